@@ -1,0 +1,62 @@
+#pragma once
+// The one seam through which the program tells the user something or asks a question.
+// Nothing else in the program opens a modal dialog: windows call interaction() and tests
+// install a scripted implementation that answers in order and records what was shown.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace ui {
+
+// Kinds of ShowMessageKind: 0 custom, 1 information, 2 warning, 3 error, 4 custom.
+enum class MessageKind { Custom = 0, Information = 1, Warning = 2, Error = 3, CustomExit = 4 };
+
+// The look of a question box (icon); the answer set is given by the call.
+enum class QuestionKind { Confirmation, Warning, Error, Information };
+
+enum class Answer { Yes, No, Ok, Cancel };
+
+struct FileChoice {
+    QString title;
+    QString folder;        // start folder
+    QString proposedName;  // file name proposed in the dialog
+    QStringList filters;   // "Paradox (*.db)", ...
+    int filterIndex = 0;   // 0-based, the filter shown first
+};
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // A box with an OK button only (ShowMessageKind); kinds outside 0..4 only beep.
+    virtual void showMessage(int kind, const QString& text, const QString& caption = QString()) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool askYesNo(const QString& text, QuestionKind kind = QuestionKind::Confirmation,
+                          const QString& caption = QString()) = 0;
+    // OK/Cancel question; true for OK.
+    virtual bool askOkCancel(const QString& text, QuestionKind kind = QuestionKind::Confirmation,
+                             const QString& caption = QString()) = 0;
+    // Yes/No/Cancel question.
+    virtual Answer askYesNoCancel(const QString& text, QuestionKind kind = QuestionKind::Confirmation,
+                                  const QString& caption = QString()) = 0;
+    // Text input; false when cancelled (value unchanged then).
+    virtual bool inputText(const QString& caption, const QString& prompt, QString& value) = 0;
+    // File and folder choices; an empty result means cancelled.
+    virtual QString chooseOpenFile(const FileChoice& choice) = 0;
+    virtual QStringList chooseOpenFiles(const FileChoice& choice) = 0;
+    virtual QString chooseSaveFile(const FileChoice& choice) = 0;
+    virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+    // The plain system beep.
+    virtual void beep() = 0;
+};
+
+// The installed implementation (the widget one unless a test installed another).
+Interaction& interaction();
+// Installs an implementation and returns the previous one (the caller keeps ownership of both).
+Interaction* setInteraction(Interaction* impl);
+
+// The widget implementation with Qt message boxes and file dialogs.
+std::unique_ptr<Interaction> makeWidgetInteraction();
+
+}  // namespace ui
