@@ -1,0 +1,240 @@
+#pragma once
+// A cursor table over one SQLite file: the model the rest of the program is written
+// against. A table has a current record, an active index (by name or by field list), an
+// optional range and filter, a state (browse, edit, insert) and events. Moving, key
+// searches and range changes are logarithmic; walking is as cheap as stepping a statement.
+//
+// Rules of the layer:
+// - One table = one file (folder + table name, e.g. ".../Ahnen.db").
+// - Field names are compared without regard to case and may be SQL keywords or contain "-".
+// - Alpha values longer than their field are cut to its size. An empty Alpha or Memo value
+//   and a missing one are the same: both read as an empty string and are stored as the
+//   empty string; keys, ranges, filters and local SQL compare them as ''.
+// - Numbers, dates and timestamps may be blank (null); a blank number sorts first.
+// - Exclusive opening locks the file against other programs ("in use"), not against our
+//   own connections (local SQL, grids) in this program.
+// - Every failure raises db::DbError.
+
+#include "platform/db/dberror.h"
+#include "platform/db/tabledef.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+class Table;
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+// A light handle on one field of a table's current record (valid while the table lives).
+class Field {
+public:
+    Field() = default;
+    Field(Table* table, int index) : table_(table), index_(index) {}
+
+    bool isValid() const { return table_ != nullptr && index_ >= 0; }
+    int index() const { return index_; }
+    QString fieldName() const;
+    FieldType dataType() const;
+    int size() const;
+    bool required() const;
+
+    QVariant value() const;
+    bool isNull() const;        // blank (an empty Alpha counts as blank)
+    QString asString() const;   // numbers in plain C form, dates as dd.MM.yyyy, blank -> ""
+    int asInteger() const;      // blank or non-number -> 0
+    double asFloat() const;     // blank -> 0
+    bool asBoolean() const;
+    QDateTime asDateTime() const;
+    QDate asDate() const;
+    QByteArray asBytes() const;
+
+    // Setters put the table into no state of their own: the table must be editing or
+    // inserting (InvalidState otherwise).
+    void setValue(const QVariant& v) const;
+    void setAsString(const QString& v) const;
+    void setAsInteger(int v) const;
+    void setAsFloat(double v) const;
+    void setAsBoolean(bool v) const;
+    void setAsDateTime(const QDateTime& v) const;
+    void clear() const;  // set blank
+
+private:
+    Table* table_ = nullptr;
+    int index_ = -1;
+};
+
+// A position in a table that survives moves (the record's row id and key).
+struct Bookmark {
+    qint64 rowId = -1;
+    bool isValid() const { return rowId >= 0; }
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;  // the field values start with the searched values
+};
+
+class Table : public QObject {
+    Q_OBJECT
+public:
+    explicit Table(QObject* parent = nullptr);
+    ~Table() override;
+
+    // ---- where the table lives
+    void setDatabaseName(const QString& folder);  // the folder, with or without trailing "/"
+    QString databaseName() const;
+    void setTableName(const QString& name);       // "Ahnen.db", or a full path
+    QString tableName() const;
+    QString filePath() const;                      // folder + table name
+    void setExclusive(bool on);
+    bool exclusive() const;
+    void setReadOnly(bool on);
+    bool readOnly() const;
+    bool exists() const;                           // the file exists (not necessarily a table)
+
+    // ---- creation and description
+    // The definition used by createTable (the original's FieldDefs and IndexDefs).
+    TableDef& definitionForCreate();
+    void setDefinitionForCreate(const TableDef& def);
+    // Creates the table empty from definitionForCreate(), replacing an existing file.
+    void createTable();
+    // The description stored in the open table (or read from the closed file).
+    TableDef definition() const;
+    QList<IndexDef> indexDefs() const;
+    void addIndex(const QString& name, const QString& fields, unsigned options);
+    void deleteIndex(const QString& name);
+
+    // ---- opening
+    void open();
+    void close();
+    bool isActive() const;
+    TableState state() const;
+
+    // ---- index
+    void setIndexName(const QString& name);        // "" = primary index (or row order without one)
+    QString indexName() const;
+    void setIndexFieldNames(const QString& fields);  // "Ort;Zusatz"
+    QString indexFieldNames() const;
+    // The fields of the active index (in order).
+    QStringList indexFields() const;
+
+    // ---- navigation
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const;
+    bool bof() const;
+    bool isEmpty() const;
+    // 1-based position in the active order (within range and filter); -1 when unknown/empty.
+    int recNo() const;
+    void setRecNo(int recNo);
+    int recordCount() const;
+    Bookmark bookmark() const;
+    void gotoBookmark(const Bookmark& b);
+    // Rereads the current record and the cached counts (after changes made by local SQL).
+    void refresh();
+
+    // ---- key search on the active index (values for the first n index fields)
+    bool findKey(const QVariantList& key);        // cursor unchanged when not found
+    void findNearest(const QVariantList& key);    // first record >= key (eof when none)
+    void setRange(const QVariantList& start, const QVariantList& end);  // partial keys allowed
+    void cancelRange();
+    bool hasRange() const;
+    // Searches by field values regardless of the active index; cursor unchanged when not found.
+    bool locate(const QString& fieldList, const QVariantList& values, LocateOptions options = {});
+
+    // ---- filters
+    // The original's filter expressions: field comparisons with quoted literals
+    // (Geschl = 'm', PN > 10, FName = 'Mül*'), and, or, not, parentheses.
+    void setFilter(const QString& expression);
+    QString filter() const;
+    void setFiltered(bool on);
+    bool filtered() const;
+    void setFilterCaseInsensitive(bool on);
+    // A filter callback that runs per record while filtered (the original's OnFilterRecord).
+    std::function<bool(Table&)> onFilterRecord;
+
+    // ---- fields of the current record
+    int fieldCount() const;
+    Field field(int index);
+    Field fieldByName(const QString& name);        // FieldNotFound when absent
+    Field findField(const QString& name);          // invalid Field when absent
+    bool hasField(const QString& name) const;
+    QVariant value(const QString& name) const;
+    void setValue(const QString& name, const QVariant& v);
+
+    // ---- editing
+    void append();      // new record at the end of the order (insert state)
+    void insert();      // new record (insert state); position follows the key at post
+    void edit();
+    void post();        // after post the cursor stands on the posted record
+    void cancel();
+    void deleteRecord();
+    bool modified() const;
+
+    // ---- events (a "before" handler may throw db::Abort to stop the operation)
+    std::function<void(Table&)> beforeOpen, afterOpen, beforeClose, afterClose;
+    std::function<void(Table&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
+    std::function<void(Table&)> beforePost, afterPost, beforeCancel, afterCancel;
+    std::function<void(Table&)> beforeDelete, afterDelete, beforeScroll, afterScroll;
+    std::function<void(Table&)> onNewRecord;
+
+    // ---- data-aware controls
+    void disableControls();   // counted, nestable
+    void enableControls();
+    bool controlsDisabled() const;
+
+    // ---- durability
+    // Opens, commits and rolls back a transaction on this table's file (nestable: only
+    // the outermost commit writes).
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+    // "Save changes to disk": everything posted is committed and durable on return.
+    void flushBuffers();
+
+signals:
+    // Something in the current record or the position changed (scroll, post, refresh ...).
+    void dataChanged();
+    // The state changed (browse/edit/insert/inactive).
+    void stateChanged();
+    // One field of the current record was set while editing.
+    void fieldChanged(int fieldIndex);
+
+public:
+    struct Impl;
+    Impl* impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+    friend class Field;
+};
+
+// Scoped transaction over several tables: commits when commit() is called, rolls back on
+// destruction otherwise (exceptions included).
+class TransactionGuard {
+public:
+    explicit TransactionGuard(std::initializer_list<Table*> tables);
+    ~TransactionGuard();
+    void commit();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+private:
+    QList<Table*> tables_;
+    bool done_ = false;
+};
+
+}  // namespace db
