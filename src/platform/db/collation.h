@@ -1,0 +1,20 @@
+#pragma once
+// German text order for indexes, key searches and ORDER BY: umlauts sort with their base
+// letter (ä with a, ö with o, ü with u, ß as ss), accented letters with theirs; ties are
+// broken so that the plain form comes first ("Muller" < "Müller" < "Mumm").
+// VLN_DE keeps case apart (upper before lower at a tie), VLN_CI folds case completely.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// Registers the collations "VLN_DE" and "VLN_CI" on a connection.
+void registerCollations(sqlite3* connection);
+
+// The same orders for use in C++ (negative, 0, positive).
+int compareGerman(const QString& a, const QString& b);
+int compareGermanCaseInsensitive(const QString& a, const QString& b);
+
+}  // namespace db

@@ -1,0 +1,58 @@
+#pragma once
+// The file format of one table and the low-level access to it. Used by the cursor table,
+// the structure operations and local SQL.
+//
+// A table file is an SQLite database (WAL journal) holding:
+// - application_id 0x564C4E44 ("VLND") and user_version 1;
+// - vln_fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL,
+//   size INTEGER NOT NULL, required INTEGER NOT NULL): the fields in order (pos from 0),
+//   type as fieldTypeName();
+// - vln_indexes(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL,
+//   options INTEGER NOT NULL): the named indexes in order, options as IndexOption bits;
+// - vln_info(key TEXT PRIMARY KEY, value): "autoinc_next" (next AutoInc value);
+// - data: one column per field, named exactly as the field (always quoted), in field order.
+//   Storage: Alpha and Memo TEXT COLLATE VLN_DE ('' for empty, never NULL); SmallInt,
+//   Integer, AutoInc INTEGER; Number REAL; Logical INTEGER 0/1; Date TEXT "yyyy-MM-dd";
+//   Timestamp TEXT "yyyy-MM-ddTHH:mm:ss.zzz"; Blob BLOB; blank numbers, dates and
+//   timestamps are NULL.
+// - one SQLite index per named index, called "vlnix_<pos>", on the index fields, Alpha
+//   fields with COLLATE VLN_CI when case-insensitive and VLN_DE otherwise, DESC on every
+//   column when descending, UNIQUE when the index is unique.
+
+#include "platform/db/tabledef.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// Quotes an identifier for SQLite ("Foko-Id" -> "\"Foko-Id\"").
+QString quoteIdent(const QString& name);
+
+// Opens a connection to an existing table file, registers the collations, checks that
+// the file is a table of this layer (NotATable otherwise, FileNotFound when missing) and
+// sets WAL mode. The caller closes it with sqlite3_close_v2.
+sqlite3* openTableFile(const QString& path, bool readOnly);
+
+// Reads the description stored in an open table file.
+TableDef readDefinition(sqlite3* connection);
+
+// Creates a new table file from a definition, replacing an existing file of that name
+// (and its -wal/-shm companions). The file is written completely or not at all.
+void createTableFile(const QString& path, const TableDef& def);
+
+// Replaces the stored description and the SQLite indexes to match def's indexes (the
+// fields must already match the data table). Runs inside the caller's transaction if any.
+void writeDefinition(sqlite3* connection, const TableDef& def);
+
+// The SQLite column declaration of one field and the SQL text of one index.
+QString columnDeclaration(const FieldDef& field);
+QString createIndexSql(const TableDef& def, int indexPos);
+
+// Throws DbError built from the connection's last error (kind Sql unless the code says
+// otherwise: SQLITE_CONSTRAINT_UNIQUE/PRIMARYKEY -> KeyViolation, SQLITE_BUSY/LOCKED ->
+// InUse, SQLITE_NOTADB/CORRUPT -> NotATable).
+[[noreturn]] void throwSqliteError(sqlite3* connection, int rc, const QString& context);
+
+}  // namespace db
