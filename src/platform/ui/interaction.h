@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+class QDialog;
+
 namespace ui {
 
 // Kinds of ShowMessageKind: 0 custom, 1 information, 2 warning, 3 error, 4 custom.
@@ -49,6 +51,10 @@ public:
     virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
     // The plain system beep.
     virtual void beep() = 0;
+    // Shows one of the program's own modal windows (error dialog, field-length window ...)
+    // and returns its result code. A scripted implementation records the window (so a test
+    // can read its controls) and answers without entering an event loop.
+    virtual int execDialog(QDialog& dialog) = 0;
 };
 
 // The installed implementation (the widget one unless a test installed another).
