@@ -376,7 +376,17 @@ void restructureTable(const QString& path, const TableDef& newDef) {
             SqliteStatement read(old, QStringLiteral("SELECT %1 FROM data ORDER BY rowid").arg(selectCols.join(u',')));
             SqliteStatement write(fresh, QStringLiteral("INSERT INTO data(%1) VALUES(%2)")
                                              .arg(insertCols.join(u','), marks.join(u',')));
-            qint64 highestAutoInc = 0;
+            // Blank AutoInc values (a new AutoInc field, or blanks of a field becoming
+            // AutoInc) get numbers above every number already stored.
+            qint64 next = readAutoIncNext(old);
+            for (int i = 0; i < newDef.fields.size(); ++i) {
+                if (newDef.fields[i].type != FieldType::AutoInc || sourceField[i] < 0)
+                    continue;
+                SqliteStatement top(old, QStringLiteral("SELECT max(CAST(%1 AS INTEGER)) FROM data")
+                                             .arg(quoteIdent(oldDef.fields[sourceField[i]].name)));
+                if (sqlite3_step(top) == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL)
+                    next = std::max(next, sqlite3_column_int64(top, 0) + 1);
+            }
             while (true) {
                 const int rc = sqlite3_step(read);
                 if (rc == SQLITE_DONE)
@@ -395,11 +405,15 @@ void restructureTable(const QString& path, const TableDef& newDef) {
                             throw DbError(ErrorKind::General,
                                           QStringLiteral("Umstrukturierung von %1 nicht möglich: %2")
                                               .arg(fileNameOf(path), error));
-                        if (target.type == FieldType::AutoInc && !stored.isNull())
-                            highestAutoInc = std::max(highestAutoInc, stored.toLongLong());
                     } else {
                         QString error;
                         toStorage(target, QVariant(), stored, &error);
+                    }
+                    if (target.type == FieldType::AutoInc) {
+                        if (stored.isNull())
+                            stored = next++;
+                        else
+                            next = std::max(next, stored.toLongLong() + 1);
                     }
                     bindSqliteValue(write, i + 2, stored);
                 }
@@ -408,7 +422,6 @@ void restructureTable(const QString& path, const TableDef& newDef) {
                     throwSqliteError(fresh, wrc, QStringLiteral("Umstrukturierung von %1").arg(fileNameOf(path)));
                 sqlite3_reset(write);
             }
-            const qint64 next = std::max(readAutoIncNext(old), highestAutoInc + 1);
             writeAutoIncNext(fresh, next);
             runSql(fresh, QStringLiteral("COMMIT"));
         } catch (...) {

@@ -67,7 +67,8 @@ void packTable(const QString& path);
 // of newDef. All rows are copied in one transaction into a new file that then replaces the
 // old one; a value that does not convert or a key violation under the new indexes raises
 // DbError and leaves the old table untouched. The AutoInc counter is kept (raised above
-// the highest value of an AutoInc field).
+// the highest value of an AutoInc field); blank values of an AutoInc field (a new one, or
+// blanks of a field turned into AutoInc) get new numbers.
 void restructureTable(const QString& path, const TableDef& newDef);
 
 // Shorthands for restructureTable.
