@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/collation.h"
+#include "platform/db/fieldvalue.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/filelock.h"
 #include "platform/db/sqlitehandle.h"
@@ -832,10 +833,10 @@ QVariant Query::value(int column) const {
         throw DbError(ErrorKind::InvalidState, QStringLiteral("Kein aktueller Datensatz in der Abfrage"));
     if (column < 0 || column >= d->names.size())
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Ergebnisspalte %1 nicht vorhanden").arg(column + 1));
-    const QVariant raw = sqliteColumn(d->stmt, column);
     const auto [t, f] = d->origins[column];
     if (t >= 0 && f >= 0)
-        return fromStorage(d->tables[t]->def.fields[f], raw);
+        return readFieldValue(d->stmt, column, d->tables[t]->def.fields[f].type);
+    const QVariant raw = sqliteColumn(d->stmt, column);
     if (raw.metaType().id() == QMetaType::LongLong) {
         const qint64 v = raw.toLongLong();
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())

@@ -1,6 +1,7 @@
 #include "platform/db/structure.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/fieldvalue.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/filelock.h"
 #include "platform/db/sqlitehandle.h"
@@ -399,7 +400,7 @@ void restructureTable(const QString& path, const TableDef& newDef) {
                     QVariant stored;
                     if (sourceField[i] >= 0) {
                         const FieldDef& from = oldDef.fields[sourceField[i]];
-                        const QVariant value = fromStorage(from, sqliteColumn(read, sourceField[i] + 1));
+                        const QVariant value = readFieldValue(read, sourceField[i] + 1, from.type);
                         QString error;
                         if (!toStorage(target, value, stored, &error))
                             throw DbError(ErrorKind::General,
