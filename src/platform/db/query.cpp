@@ -228,6 +228,9 @@ struct Query::Impl : public SqlTableResolver {
     QStringList names;
     QList<std::pair<int, int>> origins;  // per column: table index, field index (or -1)
 
+    // prepare() was asked for: execSql() keeps the statement for the next run.
+    bool keepPrepared = false;
+
     // State of vln_fit/vln_autoinc while a write runs.
     QHash<int, qint64> autoIncNext;
     std::optional<PendingError> pending;
@@ -434,6 +437,9 @@ struct Query::Impl : public SqlTableResolver {
                 if (rc != SQLITE_DONE)
                     throwSqliteError(conn, rc, tables[i]->path);
                 tables[i]->attached = true;
+                // The same durability as the table layer's own connections (WAL, commits
+                // survive a crash of the program; flushBuffers makes them durable on disk).
+                runSql(conn, QStringLiteral("PRAGMA \"vln_t%1\".synchronous = NORMAL").arg(i + 1));
             }
             stmt.prepare(conn, tr.sql);
             paramNames = tr.paramNames;
@@ -627,6 +633,7 @@ void Query::setDatabaseName(const QString& folder) {
     if (folder == d->folder)
         return;
     d->unprepare();
+    d->keepPrepared = false;
     d->folder = folder;
 }
 
@@ -644,6 +651,7 @@ void Query::setSqlLines(const QStringList& lines) {
     if (cleaned == d->lines)
         return;
     d->unprepare();
+    d->keepPrepared = false;
     d->lines = cleaned;
     d->paramValues.clear();
     try {
@@ -695,8 +703,15 @@ QVariant Query::param(const QString& name) const {
 
 void Query::clearParams() { d->paramValues.clear(); }
 
-void Query::prepare() { d->prepare(); }
-void Query::unprepare() { d->unprepare(); }
+void Query::prepare() {
+    d->prepare();
+    d->keepPrepared = true;
+}
+
+void Query::unprepare() {
+    d->unprepare();
+    d->keepPrepared = false;
+}
 bool Query::isPrepared() const { return d->prepared; }
 
 void Query::open() { d->openSelect(); }
@@ -719,16 +734,22 @@ void Query::execSql() {
             break;
         default:
             d->runStructural();
+            d->keepPrepared = false;
             break;
         }
     } catch (...) {
         d->unprepare();
+        d->keepPrepared = false;
         throw;
     }
-    d->unprepare();
+    if (!d->keepPrepared)
+        d->unprepare();
 }
 
-void Query::close() { d->unprepare(); }
+void Query::close() {
+    d->unprepare();
+    d->keepPrepared = false;
+}
 
 bool Query::isActive() const { return d->active; }
 int Query::rowsAffected() const { return d->rowsAffected; }
