@@ -16,6 +16,8 @@ struct SelectCase {
     QStringList expected;  // rows, columns as text joined by "|", in order
 };
 
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
+
 class SelectStatements : public FamilyFixture, public ::testing::WithParamInterface<SelectCase> {};
 
 TEST_P(SelectStatements, ReturnRowsAsTheDialectMeansThem) {
@@ -135,6 +137,8 @@ struct ParamCase {
     QVariant value;
     QStringList expected;
 };
+
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterValues : public FamilyFixture, public ::testing::WithParamInterface<ParamCase> {};
 
@@ -437,6 +441,8 @@ struct ErrorCase {
     const char* sql;
     db::ErrorKind kind;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingStatements : public FamilyFixture, public ::testing::WithParamInterface<ErrorCase> {};
 

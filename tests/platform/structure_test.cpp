@@ -107,6 +107,8 @@ struct RestructureCase {
     db::FieldType nrType;   // type of Nr afterwards
 };
 
+void PrintTo(const RestructureCase& c, std::ostream* os) { *os << c.name; }
+
 class Restructure : public StructureTest, public ::testing::WithParamInterface<RestructureCase> {};
 
 TEST_P(Restructure, KeepsEveryRowAndValue) {
@@ -220,6 +222,8 @@ struct ForeignUseCase {
     const char* name;
     std::function<void(const QString& folder, const QString& tab)> op;
 };
+
+void PrintTo(const ForeignUseCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedWhileAnotherProgramUsesIt : public StructureTest, public ::testing::WithParamInterface<ForeignUseCase> {};
 
