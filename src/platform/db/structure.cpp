@@ -160,6 +160,16 @@ void TableReplacement::commit() {
         if (QFileInfo::exists(temp_ + QLatin1String(suffix)))
             throw DbError(ErrorKind::Io, QStringLiteral("Temporäre Tabelle nicht abgeschlossen: %1").arg(temp_));
     syncFile(temp_);
+    // The old table's journal may still hold committed rows: fold it into the old file
+    // first, so that a crash before the rename below leaves the old table whole.
+    if (QFileInfo::exists(destination_ + QStringLiteral("-wal"))) {
+        try {
+            SqliteConnection old(openTableFile(destination_, false));
+            checkpointTableFile(old, destination_);
+        } catch (const DbError&) {
+            // Not a table of ours: its journal is nothing we could keep.
+        }
+    }
     removeCompanions(destination_);
     const QByteArray from = QFile::encodeName(temp_);
     const QByteArray to = QFile::encodeName(destination_);
