@@ -4,7 +4,7 @@
 // range and filter. The model reads records on demand, a block at a time, through a second
 // cursor of its own on the same table file, so that a grid over 100,000 rows opens and
 // scrolls without reading every record and without moving the table's own cursor (and
-// firing its scroll events) to paint. The current row follows the table's cursor; choosing
+// firing its scroll events) to paint. The second cursor is open only while it reads. The current row follows the table's cursor; choosing
 // a row moves the table there. Editing a cell writes through the table (edit, set, post).
 
 #include "platform/ui/datasource.h"
@@ -87,7 +87,7 @@ private:
     // Reads the table's shape (count, current row, state) and tells the views what changed.
     void resync(bool contentsMayHaveChanged);
     void resolveColumns();
-    bool syncReader() const;
+    bool openReader() const;
     void closeReader() const;
     const Row* rowAt(int row) const;
     void fetchBlock(int first) const;
@@ -115,7 +115,7 @@ private:
     int anchorRow_ = -1;
 
     mutable std::unique_ptr<db::Table> reader_;
-    mutable int readerRow_ = -1;      // stored row the reader stands on; -1 unknown
+    mutable int readerRow_ = -1;      // stored row the reader stands on while it reads
     mutable QList<Block> cache_;
     mutable quint64 useCounter_ = 0;
     mutable qint64 recordsRead_ = 0;
