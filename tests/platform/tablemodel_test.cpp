@@ -351,6 +351,41 @@ TEST_F(GridEditing, AClosedTableShowsNoRowsAndReopenedItsRows) {
     EXPECT_EQ(model.columnCount(), 3);
 }
 
+TEST_F(GridEditing, AnExclusivelyOpenedTableIsShownToo) {
+    table.close();
+    table.setExclusive(true);
+    table.open();
+    EXPECT_EQ(column(1), (QStringList{"Adam", "Berta", "Cäsar", "Dora", "Emil"}));
+}
+
+TEST_F(GridEditing, ATableSwitchedToAnotherFileWhileSilentShowsThatFile) {
+    db::TableDef def;
+    def.add("Ort", db::FieldType::Alpha, 20).addIndex("PrimaryIndex", "Ort", db::ixPrimary | db::ixUnique);
+    db::Table other;
+    other.setDatabaseName(dir.path());
+    other.setTableName("Orte.db");
+    other.setDefinitionForCreate(def);
+    other.createTable();
+    other.open();
+    for (const char* ort : {"Aachen", "Bonn"}) {
+        other.append();
+        other.setValue("Ort", ort);
+        other.post();
+    }
+    other.close();
+
+    model.setColumns({});  // every field of whatever table is shown
+    source.disableControls();
+    table.close();
+    table.setTableName("Orte.db");
+    table.setIndexName("");
+    table.open();
+    source.enableControls();
+    ASSERT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Ort");
+    EXPECT_EQ(column(0), (QStringList{"Aachen", "Bonn"}));
+}
+
 TEST_F(GridEditing, TheModelIsSilentWhileControlsAreDisabled) {
     int resets = 0;
     int changes = 0;

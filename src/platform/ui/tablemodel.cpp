@@ -88,8 +88,12 @@ void TableModel::tableReplaced() {
     anchor_ = db::Bookmark();
     anchorRow_ = -1;
     state_ = db::TableState::Inactive;
+    boundPath_.clear();
+    boundFieldCount_ = 0;
     db::Table* t = table();
     if (t && t->isActive() && !(source_ && source_->controlsDisabled())) {
+        boundPath_ = t->filePath();
+        boundFieldCount_ = t->fieldCount();
         state_ = t->state();
         const int stored = t->recordCount();
         if (state_ == db::TableState::Insert) {
@@ -133,6 +137,10 @@ void TableModel::resync(bool contentsMayHaveChanged) {
     }
     if (newState == db::TableState::Inactive)
         return;
+    if (t->filePath() != boundPath_ || t->fieldCount() != boundFieldCount_) {
+        tableReplaced();
+        return;
+    }
 
     int stored = 0;
     int newCurrent = -1;

@@ -108,6 +108,10 @@ private:
     int currentRow_ = -1;
     int insertRow_ = -1;              // row of the record being inserted, -1 when none
     db::TableState state_ = db::TableState::Inactive;
+    // The file and field count the columns were resolved for: a table closed and opened on
+    // another file (or restructured) while its controls were disabled starts over.
+    QString boundPath_;
+    int boundFieldCount_ = 0;
 
     // Where the stored rows are found: the table's current record as an anchor (the rows of
     // a range lie next to each other in the index order, so every row is reached from it).
