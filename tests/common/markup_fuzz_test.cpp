@@ -57,7 +57,7 @@ private:
     std::mt19937 rng_;
 };
 
-constexpr int kRounds = 6000;
+constexpr int kRounds = 20000;
 
 TEST(RandomizedMarkup, MemoRoutinesEndAndNeverLetUserTextBecomeRtf) {
     RandomText gen(20240507u);
