@@ -106,6 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, GovNameCodeTest,
                                            CodeCase{QStringLiteral("x"), QStringLiteral("XXXX")},
                                            CodeCase{QStringLiteral("  "), QString()}));
 
+TEST(PlaceIds, NameCodeAndLocator) {
+    EXPECT_EQ(FokoId(QStringLiteral("Nürnberg"), 49.45, 11.08), QStringLiteral("NURERGJN59MK"));
+    EXPECT_EQ(FokoId(QString(), 49.45, 11.08), QString());
+    EXPECT_EQ(FokoId(QStringLiteral("Fürth"), std::nan(""), 11.0), QString());
+}
+
 TEST(GaussKrueger, RoundTripWithinAMetre) {
     for (int zone : {2, 3, 4, 5}) {
         for (double lat : {47.3, 49.45, 51.0, 54.9}) {
