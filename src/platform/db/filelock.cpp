@@ -215,4 +215,10 @@ int holdersInThisProcess(const QString& path) {
     return it->shared + it->exclusive;
 }
 
+int lockDescriptor(const QString& path) {
+    Registry& reg = registry();
+    auto it = reg.entries.constFind(canonicalTablePath(path));
+    return it == reg.entries.constEnd() ? -1 : it->fd;
+}
+
 }  // namespace db

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -137,12 +138,24 @@ void removeCompanions(const QString& path) {
 // sees it: too short, another magic, or fewer bytes than the header promises (a truncated
 // copy) while no write-ahead log could supply the rest.
 void checkHeader(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(ErrorKind::Io, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(nativePath(path), f.errorString()));
-    const QByteArray h = f.read(100);
-    const qint64 size = f.size();
-    f.close();
+    QByteArray h;
+    qint64 size = 0;
+    const int fd = lockDescriptor(path);
+    if (fd >= 0) {
+        // Through the lock's descriptor: closing one of our own would drop SQLite's locks.
+        h.resize(100);
+        const ssize_t got = ::pread(fd, h.data(), 100, 0);
+        h.resize(got > 0 ? int(got) : 0);
+        struct stat st {};
+        size = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(ErrorKind::Io,
+                          QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(nativePath(path), f.errorString()));
+        h = f.read(100);
+        size = f.size();
+    }
     if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16)))
         throw notATable(path, QStringLiteral("unbekanntes Dateiformat"));
     auto be32 = [&](int at) {
