@@ -268,4 +268,35 @@ TEST(TableKeys, CaseInsensitiveIndexOnNumbersOrdersNumerically) {
     EXPECT_EQ(testsupport::walk(*t, "Kekule"), (QStringList{"1", "2", "3", "4.5", "1e+15"}));
 }
 
+TEST(TableKeys, IndexesDroppedAndAddedAgainDescribeTheTableAsBefore) {
+    TableFolder folder;
+    const db::TableDef layout = testsupport::layoutOf("Ahnen.db");
+    auto t = folder.create("Ahnen.db", layout, true);
+    for (int pn = 3; pn >= 1; --pn)
+        testsupport::addRow(*t, {{"PN", pn}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}});
+    // Dropped one by one, the last first, while the table is open on its primary order.
+    while (!t->indexDefs().isEmpty())
+        t->deleteIndex(t->indexDefs().last().name);
+    EXPECT_TRUE(t->indexFields().isEmpty());
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"3", "2", "1"}));  // order of entry
+    // Added again in another order: the primary index still comes first.
+    t->addIndex("InxVater", "Vater", db::ixCaseInsensitive);
+    t->addIndex("PrimaryIndex", "PN", db::ixPrimary | db::ixUnique);
+    t->addIndex("InxMutter", "Mutter", db::ixCaseInsensitive);
+    EXPECT_EQ(testsupport::errorKindOf([&] { t->addIndex("Zweiter", "Vater", db::ixPrimary); }), db::ErrorKind::General);
+    EXPECT_EQ(testsupport::errorKindOf([&] { t->addIndex("InxVater", "Mutter", 0); }), db::ErrorKind::General);
+    EXPECT_EQ(testsupport::errorKindOf([&] { t->addIndex("InxX", "Gibtsnicht", 0); }), db::ErrorKind::FieldNotFound);
+    ASSERT_EQ(t->indexDefs().size(), 3);
+    EXPECT_EQ(t->indexDefs()[0].name, "PrimaryIndex");
+    t->close();
+    t->open();
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"1", "2", "3"}));
+    QStringList names;
+    for (const db::IndexDef& ix : t->indexDefs())
+        names.append(ix.name);
+    EXPECT_EQ(names, (QStringList{"PrimaryIndex", "InxVater", "InxMutter"}));
+    EXPECT_EQ(t->definition().fields, layout.fields);
+    EXPECT_EQ(*t->definition().findIndexByName("InxMutter"), *layout.findIndexByName("InxMutter"));
+}
+
 }  // namespace
