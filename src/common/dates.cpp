@@ -178,8 +178,13 @@ bool IsValidDateText(const QString& display) {
     const int month = DigitValue(s.at(3)) * 10 + DigitValue(s.at(4));
     const int day = DigitValue(s.at(0)) * 10 + DigitValue(s.at(1));
 
-    if (year == 0 && month == 0 && day == 0)
+    if (year == 0 && month == 0 && day == 0) {
+        // The empty date; letters in its places are no date at all.
+        for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+            if (s.at(i) != QLatin1Char(' ') && s.at(i) != QLatin1Char('0'))
+                return false;
         return true;
+    }
 
     const bool yearValid = (yearText.size() == 3 || yearText.size() == 4) && year != 0 &&
                            year >= -999 && year <= 2099;
@@ -229,15 +234,18 @@ QString ExpandDateCentury(const QString& text, const QDate& today) {
         return QDate(year, parts[1].toInt(), parts[0].toInt());
     };
 
-    QString result = text;
-    const QDate date = readDate(text);
+    QString result = text.trimmed();
+    const QDate date = readDate(result);
     if (!date.isValid()) {
         const QDate now = today.isValid() ? today : QDate::currentDate();
         return now.toString(QStringLiteral("dd.MM.yyyy"));
     }
-    if (result.size() == 8) {
+    // The century goes in front of a two-digit year only ("1.2.1850" has eight characters
+    // too and keeps its year).
+    const qsizetype yearStart = result.lastIndexOf(QLatin1Char('.')) + 1;
+    if (result.size() - yearStart == 2) {
         const bool twentyFirst = date >= QDate(2000, 1, 1) && date <= QDate(2029, 12, 31);
-        result.insert(6, twentyFirst ? QStringLiteral("20") : QStringLiteral("19"));
+        result.insert(yearStart, twentyFirst ? QStringLiteral("20") : QStringLiteral("19"));
     }
     if (result.size() > 10)
         result.truncate(10);

@@ -1,6 +1,8 @@
 // Text and number routines: replacing, counting, words at a caret, numbers, letter classes.
 #include "common/textroutines.h"
 
+#include "qstringprinter.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
