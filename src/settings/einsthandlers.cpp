@@ -4,6 +4,8 @@
 
 #include "common/datevalue.h"
 #include "common/dates.h"
+#include <QMenu>  // before the list, whose menu pointer needs the full type
+#include "common/fenstlist.h"
 #include "common/textroutines.h"
 #include "mainwindow/mainglobals.h"
 #include "platform/ui/interaction.h"
@@ -221,8 +223,8 @@ void TFEinst::ResetFarbenClick() {
 }
 
 void TFEinst::PersLCtrClick() {
-    if (hooks.personHistory.setCapacity)
-        hooks.personHistory.setCapacity(position("PersLCtr"));
+    if (hooks.personHistory)
+        hooks.personHistory->SetCapacity(position("PersLCtr"));
     if (hooks.addShownPersonToHistory) {
         try {
             hooks.addShownPersonToHistory();
@@ -232,15 +234,15 @@ void TFEinst::PersLCtrClick() {
 }
 
 void TFEinst::DateiLCtrClick() {
-    if (hooks.databaseList.setCapacity)
-        hooks.databaseList.setCapacity(position("DateiLCtr"));
-    if (hooks.databaseList.add)
-        hooks.databaseList.add(DatabaseDir + QStringLiteral(" | ") + LookupDir);
+    if (hooks.databaseList) {
+        hooks.databaseList->SetCapacity(position("DateiLCtr"));
+        hooks.databaseList->AddName(DatabaseDir + QStringLiteral(" | ") + LookupDir);
+    }
 }
 
 void TFEinst::DocLCtrClick() {
-    if (hooks.documentList.setCapacity)
-        hooks.documentList.setCapacity(position("DocLCtr"));
+    if (hooks.documentList)
+        hooks.documentList->SetCapacity(position("DocLCtr"));
 }
 
 // ---- life cycle of the dialog
