@@ -452,3 +452,30 @@ TEST_F(SettingsTest, InternetAddressesFallBackPerRow) {
     for (int row = 1; row <= kInternetAddressCount; ++row)
         EXPECT_EQ(fresh.list("IntNetGrid").at(row - 1), row == 7 ? "nur sieben" : DefaultInternetAddress(row));
 }
+
+TEST_F(SettingsTest, TheOrderOfTheKeysInAFileDoesNotMatter) {
+    // Options that depend on each other, once with the dependants first and once last.
+    const QByteArray lines[] = {"mInxFeld=1", "mNamen=1", "mStrInh=0", "mTUBeschr=1", "mTU=1",
+                                "mQList=1",   "mDOC=1",   "KindGrp=1", "mEMemo=0",    "mVbPInx=1", "mVerbP=1"};
+    QByteArray forward = "[Einstellungen]\r\n", backward = "[Einstellungen]\r\n";
+    for (const QByteArray& l : lines)
+        forward += l + "\r\n";
+    for (auto it = std::rbegin(lines); it != std::rend(lines); ++it)
+        backward += *it + "\r\n";
+    QMap<QString, QVariant> results[2];
+    int n = 0;
+    for (const QByteArray& content : {forward, backward}) {
+        QFile f(DatabaseDir + "Vorlind.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        TFEinst e;
+        ReadSettings(e, "Vorlind.ini");
+        EXPECT_TRUE(e.checked("mInxFeld"));
+        EXPECT_TRUE(e.checked("mTUBeschr"));
+        EXPECT_TRUE(e.checked("mQList"));
+        EXPECT_TRUE(e.checked("mVbPInx"));
+        results[n++] = storedValues(e, inDatabaseFile);
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
