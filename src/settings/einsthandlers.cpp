@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include <QMenu>  // before the list, whose menu pointer needs the full type
 #include "common/fenstlist.h"
+#include "common/fileservices.h"
 #include "common/textroutines.h"
 #include "mainwindow/mainglobals.h"
 #include "platform/ui/interaction.h"
@@ -15,6 +16,7 @@
 #include "settings/tfeinst.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 #include <cmath>
 
@@ -252,12 +254,6 @@ namespace {
 const char* const kOptionFilePages[] = {"TabSheet2", "TabSheet3", "TabSheet5", "TabSheet8",
                                         "TabSheet11", "TabSheet17", "TabSheet18"};
 
-QString shortened(const QString& path, int max) {
-    if (path.size() <= max)
-        return path;
-    return QStringLiteral("...") + path.right(max - 3);
-}
-
 }  // namespace
 
 void TFEinst::FormActivate() {
@@ -314,11 +310,13 @@ void TFEinst::FormDeactivate() {
         hooks.writeRelationDefinitions();
     WriteInternetAddresses(*this);
     if (!DatabaseDir.isEmpty()) {
-        QFile separators(DatabaseDir + QStringLiteral("FNTeiler.ini"));
-        if (separators.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        QSaveFile separators(DatabaseDir + QStringLiteral("FNTeiler.ini"));
+        if (separators.open(QIODevice::WriteOnly | QIODevice::Text)) {
             QTextStream out(&separators);
             for (const QString& s : items("FNSep"))
                 out << s << '\n';
+            out.flush();
+            separators.commit();
         }
     }
     EStichjTExit();
@@ -331,7 +329,7 @@ void TFEinst::PageCont1Change() {
     for (const char* p : kOptionFilePages)
         optionPage = optionPage || page == QLatin1String(p);
     if (optionPage)
-        setWindowTitle(QStringLiteral("Einstellungen  ") + shortened(OptFileN, 60));
+        setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(OptFileN));
     else
         setWindowTitle(QStringLiteral("Einstellungen"));
     if (page == QLatin1String("TabSheet1"))
@@ -339,7 +337,7 @@ void TFEinst::PageCont1Change() {
     if (page == QLatin1String("TabSheet9")) {
         if (hooks.refreshMapList)
             hooks.refreshMapList();
-        setWindowTitle(QStringLiteral("Einstellungen  ") + shortened(MapOptFN, 60));
+        setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(MapOptFN));
     }
     setUiVisible("menu:OptionenLaden1", optionPage);
     setUiVisible("menu:OptionenSpeichern1", optionPage);

@@ -176,3 +176,38 @@ TEST_F(TemporaryOptionsTest, WhenTheSaveFileCannotBeWrittenTheRunDoesNotStart) {
     expectOptions(e, "geb.", true, 3);
     EXPECT_EQ(e.temporaryOptionDepth(), 0);
 }
+
+TEST_F(TemporaryOptionsTest, TheMenuProposesAFreeNameWhenAsked) {
+    OptFPath = DatabaseDir;
+    OptFileN = DatabaseDir + "Personen.opt";
+    ASSERT_TRUE(e.SaveOptionFile(OptFileN));
+    struct Case {
+        bool unique;
+        bool proposalIsTheOldName;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        e.setChecked("mUniqFil", c.unique);
+        user.clearCalls();
+        user.answerFile(QString());  // cancelled
+        e.OptionenSpeichern1Click();
+        const auto choices = user.callsOf(testsupport::CallKind::SaveFile);
+        ASSERT_EQ(choices.size(), 1);
+        const ui::FileChoice& choice = choices.first().fileChoice;
+        EXPECT_EQ(choice.title, "PersonenOptionen speichern");
+        EXPECT_EQ(choice.filters.at(choice.filterIndex), "Optionen (*.opt)");
+        EXPECT_EQ(choice.proposedName == "Personen.opt", c.proposalIsTheOldName) << choice.proposedName.toStdString();
+        EXPECT_FALSE(QFile::exists(DatabaseDir + choice.proposedName) && c.unique);
+    }
+    EXPECT_EQ(OptFileN, DatabaseDir + "Personen.opt");  // a cancelled choice changes nothing
+
+    user.answerFile(dir("Familienbuch"));
+    e.OptionenSpeichern1Click();
+    EXPECT_TRUE(QFile::exists(dir("Familienbuch.opt")));
+    EXPECT_EQ(OptFileN, dir("Familienbuch.opt"));
+    EXPECT_EQ(OptFPath, dir(""));
+
+    e.setText("Zgeb", "anders");
+    user.answerFile(dir("Familienbuch.opt"));
+    e.OptionenLaden1Click();
+    EXPECT_EQ(e.text("Zgeb"), "geb.");
+}
