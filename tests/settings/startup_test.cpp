@@ -2,7 +2,9 @@
 // brings back.
 #include <QMenu>  // before the list, whose menu pointer needs the full type
 #include "common/fenstlist.h"
+#include "common/fileservices.h"
 #include "settings/inifile.h"
+#include "settings/internetaddresses.h"
 #include "settings/settingsfiles.h"
 #include "settingsfixture.h"
 
@@ -177,4 +179,42 @@ TEST_F(SettingsTest, ScalingIsOffWithoutASettingsFile) {
     ScalingOn = true;
     ReadScalingSetting();
     EXPECT_FALSE(ScalingOn);
+}
+
+TEST_F(SettingsTest, ActivatingAndLeavingTheDialog) {
+    NameReloadDir = dir("nl/allg/");
+    PlaceReloadDir = dir("nl/orte/");
+    {
+        QFile separators(DatabaseDir + "FNTeiler.ini");
+        ASSERT_TRUE(separators.open(QIODevice::WriteOnly));
+        separators.write("genannt\nvulgo\n");
+    }
+    TFEinst e;
+    EXPECT_FALSE(e.settingsReached());  // the sign edits still show their own names
+    e.setItemIndex("FNGrp", 1);
+    e.setText("PageCont1", "TabSheet8");
+    OptFileN = DatabaseDir + "Personen.opt";
+    e.FormActivate();
+    EXPECT_EQ(e.items("LVGrp").at(2), "Stämme FName2");
+    EXPECT_EQ(e.text("NLad"), NameReloadDir);
+    EXPECT_EQ(e.text("NLOrte"), PlaceReloadDir);
+    EXPECT_EQ(e.items("FNSep"), (QStringList{"genannt", "vulgo"}));
+    EXPECT_EQ(e.list("IntNetGrid").size(), 18);
+    EXPECT_EQ(e.windowTitle(), "Einstellungen  " + ShortenPathForDisplay(OptFileN));  // an option-file page
+    EXPECT_TRUE(e.uiVisible("menu:OptionenLaden1"));
+
+    e.setText("PageCont1", "TabSheet7");
+    e.PageCont1Change();
+    EXPECT_EQ(e.windowTitle(), "Einstellungen");
+    EXPECT_FALSE(e.uiVisible("menu:OptionenSpeichern1"));
+
+    e.setItems("FNSep", {"genannt", "vulgo", "modo"});
+    e.setText("EStichjT", "1931");
+    e.FormDeactivate();
+    EXPECT_EQ(MarriageReferenceYear, 1931);
+    EXPECT_EQ(fileBytes(DatabaseDir + "FNTeiler.ini"), "genannt\nvulgo\nmodo\n");
+    EXPECT_TRUE(QFile::exists(settings::InternetAddressFile()));
+
+    ReadSettings(e, "Vorlind.ini");
+    EXPECT_TRUE(e.settingsReached());
 }
