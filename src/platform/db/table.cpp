@@ -1520,6 +1520,8 @@ void Table::setFilterCaseInsensitive(bool on) {
     }
 }
 
+bool Table::filterCaseInsensitive() const { return d->filterCI; }
+
 // ---------------------------------------------------------------- fields
 
 int Table::fieldCount() const {
