@@ -427,6 +427,7 @@ bool TFDSchr::eventFilter(QObject* watched, QEvent* event) {
         if (watched == Image1) {
             const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
             Image1MouseMove(p.x(), p.y());
+            return true;  // not passed on to the scroll box, which would hide the magnifier
         } else {
             Panel2MouseMove();
         }
