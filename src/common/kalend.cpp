@@ -229,6 +229,7 @@ void TKalend::buildControls() {
     left->addWidget(Edit1);
     left->addWidget(Label7);
     left->addWidget(Edit2);
+    left->addStretch();
 
     auto* calc = new QGridLayout(RechenPanel);
     calc->addWidget(PlusBtn, 0, 0);
