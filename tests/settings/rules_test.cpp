@@ -1,5 +1,7 @@
 // The dependency rules among options, the scope selectors and the handlers that derive
 // program-wide values, driven as a user or a settings reader drives the dialog.
+#include <QMenu>  // before the list, whose menu pointer needs the full type
+#include "common/fenstlist.h"
 #include "common/textroutines.h"
 #include "settingsfixture.h"
 
@@ -349,10 +351,10 @@ TEST_F(SettingsTest, DerivedValuesFollowTheirOptions) {
     EXPECT_EQ(GenerationOffset, 0);
     EXPECT_EQ(e.text("GenBiasBox"), "abc");
 
-    e.setChecked("mgLeer", true);
-    EXPECT_EQ(ProtectedBlank, "\\~");
     e.setChecked("mgLeer", false);
     EXPECT_EQ(ProtectedBlank, " ");
+    e.setChecked("mgLeer", true);
+    EXPECT_EQ(ProtectedBlank, "\\~");
 
     e.userSet("LayoutGrp", 1);
     EXPECT_EQ(LayoutStyle, 1);
@@ -436,17 +438,15 @@ TEST_F(SettingsTest, TheMapServiceNeedsCoordinates) {
 
 TEST_F(SettingsTest, HistoryLengthsReachTheirLists) {
     TFEinst e;
-    int persons = 0, databases = 0;
-    QStringList added;
-    e.hooks.personHistory.setCapacity = [&](int n) { persons = n; };
-    e.hooks.databaseList.setCapacity = [&](int n) { databases = n; };
-    e.hooks.databaseList.add = [&](const QString& s) { added << s; };
+    TFenstList persons, databases;
+    e.hooks.personHistory = &persons;
+    e.hooks.databaseList = &databases;
     e.userSet("PersLCtr", 7);
-    EXPECT_EQ(persons, 7);
+    EXPECT_EQ(persons.Capacity(), 7);
     e.setPosition("PersLCtr", 9);
     e.userSet("OSMctr", 11);  // every zoom counter reapplies the person-history length
-    EXPECT_EQ(persons, 9);
+    EXPECT_EQ(persons.Capacity(), 9);
     e.userSet("DateiLCtr", 100);  // brought into the counter's range
-    EXPECT_EQ(databases, 64);
-    EXPECT_EQ(added, QStringList{DatabaseDir + " | " + LookupDir});
+    EXPECT_EQ(databases.Capacity(), 64);
+    EXPECT_EQ(databases.Names(), QStringList{DatabaseDir + " | " + LookupDir});
 }
