@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,6 +134,10 @@ TKalend::TKalend(CalendarState& state, QWidget* parent, const QString& programDi
     showDayNumberFields(true);
     setListColors();
     OkBtn->hide();
+    // Centred on the screen; ShowForDate keeps that place.
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 TKalend::~TKalend() {
