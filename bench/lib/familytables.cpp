@@ -1,5 +1,6 @@
 #include "lib/familytables.h"
 
+#include "lib/rawsqlite.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -186,79 +187,20 @@ void writeThroughLayer(const QString& folder, const QString& tableName, const db
     table.close();
 }
 
-QByteArray timestampText(const QDateTime& t) {
-    return t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
-}
-
-// Binds one generated value with the storage rules of the table files.
-void bindValue(sqlite3_stmt* stmt, int pos, const db::FieldDef& field, const QVariant& v) {
-    if (isTextType(field.type)) {
-        QString s = v.toString();
-        if (field.type == FieldType::Alpha && s.size() > field.size)
-            s.truncate(field.size);
-        const QByteArray utf8 = s.toUtf8();
-        sqlite3_bind_text(stmt, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    if (v.isNull()) {
-        sqlite3_bind_null(stmt, pos);
-        return;
-    }
-    switch (field.type) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-    case FieldType::AutoInc:
-    case FieldType::Logical:
-        sqlite3_bind_int64(stmt, pos, v.toLongLong());
-        break;
-    case FieldType::Number:
-        sqlite3_bind_double(stmt, pos, v.toDouble());
-        break;
-    case FieldType::Timestamp: {
-        const QByteArray t = timestampText(v.toDateTime());
-        sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case FieldType::Date: {
-        const QByteArray t = v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        sqlite3_bind_text(stmt, pos, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case FieldType::Blob: {
-        const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob(stmt, pos, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default:
-        sqlite3_bind_null(stmt, pos);
-    }
-}
-
-void exec(sqlite3* c, const char* sql) {
-    const int rc = sqlite3_exec(c, sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        db::throwSqliteError(c, rc, QString::fromUtf8(sql));
-}
-
 void writeRaw(const QString& folder, const QString& tableName, const db::TableDef& def,
               const FamilyData& data) {
     const QString path = QDir(folder).filePath(tableName);
     db::createTableFile(path, def);
-    sqlite3* c = db::openTableFile(path, false);
-    sqlite3_stmt* stmt = nullptr;
+    raw::Connection c(path, false, db::LockMode::Exclusive);
+    QStringList names, marks;
+    for (const db::FieldDef& f : def.fields) {
+        names.append(db::quoteIdent(f.name));
+        marks.append(QStringLiteral("?"));
+    }
+    raw::Statement insert(c.handle(), QStringLiteral("INSERT INTO data (%1) VALUES (%2)")
+                                          .arg(names.join(','), marks.join(',')));
+    c.exec(QStringLiteral("BEGIN"));
     try {
-        QStringList names, marks;
-        for (const db::FieldDef& f : def.fields) {
-            names.append(db::quoteIdent(f.name));
-            marks.append(QStringLiteral("?"));
-        }
-        const QByteArray sql = QStringLiteral("INSERT INTO data (%1) VALUES (%2)")
-                                   .arg(names.join(','), marks.join(','))
-                                   .toUtf8();
-        int rc = sqlite3_prepare_v2(c, sql.constData(), -1, &stmt, nullptr);
-        if (rc != SQLITE_OK)
-            db::throwSqliteError(c, rc, QString::fromUtf8(sql));
-        exec(c, "BEGIN");
         const int rows = rowCount(data, tableName);
         qint64 lastAutoInc = 0;
         bool hasAutoInc = false;
@@ -269,31 +211,20 @@ void writeRaw(const QString& folder, const QString& tableName, const db::TableDe
                     hasAutoInc = true;
                     lastAutoInc = std::max(lastAutoInc, v.toLongLong());
                 }
-                bindValue(stmt, i + 1, def.fields[i], v);
+                raw::bindValue(insert.handle(), i + 1, def.fields[i], v);
             }
-            rc = sqlite3_step(stmt);
-            if (rc != SQLITE_DONE)
-                db::throwSqliteError(c, rc, QStringLiteral("INSERT"));
-            sqlite3_reset(stmt);
+            insert.step();
+            insert.reset();
         }
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
         // The table continues numbering behind the rows put in here.
-        if (hasAutoInc) {
-            const QByteArray counter =
-            QStringLiteral("INSERT OR REPLACE INTO vln_info(key, value) VALUES('autoinc_next', %1)")
-                .arg(lastAutoInc + 1)
-                    .toUtf8();
-            exec(c, counter.constData());
-        }
-        exec(c, "COMMIT");
+        if (hasAutoInc)
+            c.exec(QStringLiteral("INSERT OR REPLACE INTO vln_info(key, value) VALUES('autoinc_next', %1)")
+                       .arg(lastAutoInc + 1));
+        c.exec(QStringLiteral("COMMIT"));
     } catch (...) {
-        if (stmt)
-            sqlite3_finalize(stmt);
-        sqlite3_close_v2(c);
+        sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    sqlite3_close_v2(c);
 }
 
 }  // namespace
