@@ -252,4 +252,20 @@ TEST(TableKeys, LocateByFieldValues) {
     EXPECT_EQ(errorKindOf([&] { t->locate("Gibtsnicht", {1}); }), db::ErrorKind::FieldNotFound);
 }
 
+TEST(TableKeys, CaseInsensitiveIndexOnNumbersOrdersNumerically) {
+    TableFolder folder;
+    auto t = folder.create("Kekule.db", testsupport::layoutOf("Kekule.db"));
+    const QList<QVariantList> rows = {{1.0, 100}, {2.0, 9}, {3.0, 10}, {4.5, 9}, {1e15, 2}};
+    for (const QVariantList& r : rows)
+        testsupport::addRow(*t, {{"Kekule", r[0]}, {"PN", r[1]}});
+    t->setIndexName("InxPN");
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"2", "9", "9", "10", "100"}));
+    t->findNearest({50});
+    EXPECT_EQ(t->value("PN").toInt(), 100);
+    EXPECT_TRUE(t->findKey({"10"}));  // a key given as text is taken as its number
+    EXPECT_EQ(t->value("Kekule").toDouble(), 3.0);
+    t->setIndexName("");
+    EXPECT_EQ(testsupport::walk(*t, "Kekule"), (QStringList{"1", "2", "3", "4.5", "1e+15"}));
+}
+
 }  // namespace

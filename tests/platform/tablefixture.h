@@ -10,6 +10,12 @@
 #include <memory>
 #include <optional>
 
+#include <ostream>
+
+// Readable texts in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+
 namespace testsupport {
 
 // The kind of DbError f raises; nullopt when it raises none.
