@@ -1,0 +1,61 @@
+#pragma once
+// Process-wide state of the family database and the main window. Every subsystem reads
+// these; they are set by the program start, the settings readers and the opening and
+// closing of a database. Folder values always end with "/".
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// ---- folders of the open database and of the program
+inline QString DatabaseDir;     // family tables
+inline QString LookupDir;       // lookup tables (Orte.db, FNamen.db, ...)
+inline QString PlaceReloadDir;  // regional reload place tables
+inline QString NameReloadDir;   // name reload tables and Phrasen.db
+inline QString ProgramDir;      // the folder holding AF_Daten/ and AF_Texte/
+inline QString ProgramDrive;    // the root of ProgramDir's file system ("/" on Linux)
+inline QString ProgramTitle;    // the program's name as shown in captions
+inline QString ProgramVersion = QStringLiteral("15.0");
+inline QString TempDir;         // this running program's own temporary folder
+
+// ---- the open database
+inline int CurrentPN = 0;            // person shown
+inline int LastPN = 0;               // highest PN at open; a new person gets LastPN + 1
+inline QString KekTableName = QStringLiteral("Kekule.db");
+inline double KekLimit = 9007199254740992.0;  // 2^53: largest Kekule number kept exactly
+inline bool DBStatus = false;        // a database is open (also stored in its settings file)
+inline bool Busy = false;            // bulk work or an internal move: displays stay quiet
+inline bool HasSecondDates = false;  // Ahnen.db has GebDat2/SterDat2
+inline bool DatabaseOpening = false; // OpenDBank is running
+inline bool ScalingOn = false;
+inline int CurrentYear = 0;
+
+// ---- the person page
+inline double CurrentKekule = 0;
+inline double NextKekule = 0;
+inline int NewRelativeKind = 0;  // 1 father, 2 mother, 3 partner, 4 child, 5 sibling, 6/7 connected, 8 single
+inline int EditMode = 1;         // 1 "neu als", 2 "zuordnen als", 4 "lösen zu"
+inline bool ToolWindowsMayClose = false;
+inline bool DisplayRunning = false;
+inline bool InsertPending = false;
+inline bool KekAbort = false;
+
+// ---- program-wide lists built when the main window is created
+inline QStringList SystemTables;
+inline QStringList ToolWindowNames;
+inline QStringList UnionKinds;
+inline QStringList UnionKindNames;
+inline QStringList PeriodKinds;
+inline std::array<QStringList, 4> TagShortForms;
+inline QStringList SmallLetterWords;
+inline QStringList ExclusionList;
+inline QStringList KekuleTables;
+
+// Media extension lists (lower case with a leading point; PictureExtensions upper case).
+inline QStringList PictureExtensions;
+inline QStringList ExtraPictureExtensions;
+inline QStringList AudioExtensions;
+inline QStringList VideoExtensions;
+inline QStringList DocumentExtensions;
+inline QStringList OtherExtensions;
+
