@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -25,6 +26,7 @@ struct FileChoice {
     QString proposedName;  // file name proposed in the dialog
     QStringList filters;   // "Paradox (*.db)", ...
     int filterIndex = 0;   // 0-based, the filter shown first
+    QString defaultSuffix; // added to a saved name typed without extension ("db")
 };
 
 class Interaction {
@@ -60,9 +62,27 @@ public:
 // The installed implementation (the widget one unless a test installed another).
 Interaction& interaction();
 // Installs an implementation and returns the previous one (the caller keeps ownership of both).
+// nullptr installs the program's own widget implementation again.
 Interaction* setInteraction(Interaction* impl);
 
 // The widget implementation with Qt message boxes and file dialogs.
 std::unique_ptr<Interaction> makeWidgetInteraction();
+
+// Sounds that accompany a message box of the widget implementation, after its plain beep.
+enum class MessageSound {
+    SystemStart,  // kind 0
+    Standard,     // kind 1
+    Error,        // kinds 2 and 3
+    SystemExit    // kind 4; the box waits until it has played
+};
+// The player of those sounds. Unset, no sound beyond the beep is played. The owner of the
+// audio option installs a player that decides by that option whether to play; waitForEnd
+// asks the player to return only when the sound is over. Returns the previous player.
+using MessageSoundPlayer = std::function<void(MessageSound sound, bool waitForEnd)>;
+MessageSoundPlayer setMessageSoundPlayer(MessageSoundPlayer player);
+
+// Captions and button texts of the widget implementation's boxes.
+QString captionForMessageKind(int kind);      // "Information", "Warnung", "Fehler", program name
+QString captionForQuestion(QuestionKind kind);  // "Bestätigen", "Warnung", "Fehler", "Information"
 
 }  // namespace ui

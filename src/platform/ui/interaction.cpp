@@ -1,0 +1,284 @@
+#include "platform/ui/interaction.h"
+
+#include "platform/ui/messageboxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+MessageSoundPlayer& soundPlayer() {
+    static MessageSoundPlayer player;
+    return player;
+}
+
+QString programName() {
+    const QString name = QApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("Vorlind") : name;
+}
+
+// Boxes belong to the window the user works in, so that they stay above it.
+QWidget* dialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon iconForQuestion(QuestionKind kind) {
+    switch (kind) {
+    case QuestionKind::Confirmation: return QMessageBox::Question;
+    case QuestionKind::Warning: return QMessageBox::Warning;
+    case QuestionKind::Error: return QMessageBox::Critical;
+    case QuestionKind::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::Question;
+}
+
+void nameButton(QMessageBox& box, QMessageBox::StandardButton which, const QString& text) {
+    if (QAbstractButton* b = box.button(which))
+        b->setText(text);
+}
+
+void labelFileDialog(QFileDialog& dialog, bool saving) {
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+    dialog.setLabelText(QFileDialog::Accept,
+                        saving ? QStringLiteral("Speichern") : QStringLiteral("Öffnen"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+}
+
+void prepareFileDialog(QFileDialog& dialog, const FileChoice& choice, bool saving) {
+    dialog.setWindowTitle(choice.title);
+    if (!choice.folder.isEmpty())
+        dialog.setDirectory(choice.folder);
+    if (!choice.filters.isEmpty()) {
+        dialog.setNameFilters(choice.filters);
+        const int i = choice.filterIndex;
+        if (i >= 0 && i < choice.filters.size())
+            dialog.selectNameFilter(choice.filters.at(i));
+    }
+    if (!choice.proposedName.isEmpty())
+        dialog.selectFile(choice.proposedName);
+    if (!choice.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(choice.defaultSuffix);
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    labelFileDialog(dialog, saving);
+}
+
+class WidgetInteraction final : public Interaction {
+public:
+    void showMessage(int kind, const QString& text, const QString& caption) override {
+        beep();
+        std::unique_ptr<QMessageBox> box = makeMessageBox(kind, text, caption, dialogParent());
+        if (!box)
+            return;
+        if (const MessageSoundPlayer& play = soundPlayer()) {
+            switch (kind) {
+            case 0: play(MessageSound::SystemStart, false); break;
+            case 1: play(MessageSound::Standard, false); break;
+            case 2:
+            case 3: play(MessageSound::Error, false); break;
+            case 4: play(MessageSound::SystemExit, true); break;
+            default: break;
+            }
+        }
+        box->exec();
+    }
+
+    bool askYesNo(const QString& text, QuestionKind kind, const QString& caption) override {
+        return ask(QuestionButtons::YesNo, kind, text, caption) == Answer::Yes;
+    }
+
+    bool askOkCancel(const QString& text, QuestionKind kind, const QString& caption) override {
+        return ask(QuestionButtons::OkCancel, kind, text, caption) == Answer::Ok;
+    }
+
+    Answer askYesNoCancel(const QString& text, QuestionKind kind, const QString& caption) override {
+        return ask(QuestionButtons::YesNoCancel, kind, text, caption);
+    }
+
+    bool inputText(const QString& caption, const QString& prompt, QString& value) override {
+        QInputDialog dialog(dialogParent());
+        dialog.setInputMode(QInputDialog::TextInput);
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(value);
+        dialog.setOkButtonText(QStringLiteral("OK"));
+        dialog.setCancelButtonText(QStringLiteral("Abbrechen"));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        value = dialog.textValue();
+        return true;
+    }
+
+    QString chooseOpenFile(const FileChoice& choice) override {
+        QFileDialog dialog(dialogParent());
+        prepareFileDialog(dialog, choice, false);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    }
+
+    QStringList chooseOpenFiles(const FileChoice& choice) override {
+        QFileDialog dialog(dialogParent());
+        prepareFileDialog(dialog, choice, false);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        if (dialog.exec() != QDialog::Accepted)
+            return QStringList();
+        return dialog.selectedFiles();
+    }
+
+    QString chooseSaveFile(const FileChoice& choice) override {
+        QFileDialog dialog(dialogParent());
+        prepareFileDialog(dialog, choice, true);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    }
+
+    QString chooseFolder(const QString& title, const QString& startFolder) override {
+        return QFileDialog::getExistingDirectory(dialogParent(), title, startFolder);
+    }
+
+    void beep() override { QApplication::beep(); }
+
+    int execDialog(QDialog& dialog) override { return dialog.exec(); }
+
+private:
+    Answer ask(QuestionButtons buttons, QuestionKind kind, const QString& text, const QString& caption) {
+        std::unique_ptr<QMessageBox> box = makeQuestionBox(buttons, kind, text, caption, dialogParent());
+        box->exec();
+        return answerOfQuestionBox(*box);
+    }
+};
+
+Interaction& widgetInteraction() {
+    static const std::unique_ptr<Interaction> instance = makeWidgetInteraction();
+    return *instance;
+}
+
+Interaction*& installed() {
+    static Interaction* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+QString captionForMessageKind(int kind) {
+    switch (kind) {
+    case 1: return QStringLiteral("Information");
+    case 2: return QStringLiteral("Warnung");
+    case 3: return QStringLiteral("Fehler");
+    default: return programName();
+    }
+}
+
+QString captionForQuestion(QuestionKind kind) {
+    switch (kind) {
+    case QuestionKind::Confirmation: return QStringLiteral("Bestätigen");
+    case QuestionKind::Warning: return QStringLiteral("Warnung");
+    case QuestionKind::Error: return QStringLiteral("Fehler");
+    case QuestionKind::Information: return QStringLiteral("Information");
+    }
+    return QString();
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(int kind, const QString& text, const QString& caption,
+                                            QWidget* parent) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (kind) {
+    case 0:
+    case 4: icon = QMessageBox::NoIcon; break;
+    case 1: icon = QMessageBox::Information; break;
+    case 2: icon = QMessageBox::Warning; break;
+    case 3: icon = QMessageBox::Critical; break;
+    default: return nullptr;
+    }
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(icon);
+    box->setWindowTitle(caption.isEmpty() ? captionForMessageKind(kind) : caption);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->setStandardButtons(QMessageBox::Ok);
+    nameButton(*box, QMessageBox::Ok, QStringLiteral("OK"));
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> makeQuestionBox(QuestionButtons buttons, QuestionKind kind,
+                                             const QString& text, const QString& caption,
+                                             QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(iconForQuestion(kind));
+    box->setWindowTitle(caption.isEmpty() ? captionForQuestion(kind) : caption);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    switch (buttons) {
+    case QuestionButtons::YesNo:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::Yes);
+        box->setEscapeButton(QMessageBox::No);
+        break;
+    case QuestionButtons::OkCancel:
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Cancel);
+        break;
+    case QuestionButtons::YesNoCancel:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Yes);
+        box->setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    nameButton(*box, QMessageBox::Yes, QStringLiteral("Ja"));
+    nameButton(*box, QMessageBox::No, QStringLiteral("Nein"));
+    nameButton(*box, QMessageBox::Ok, QStringLiteral("OK"));
+    nameButton(*box, QMessageBox::Cancel, QStringLiteral("Abbrechen"));
+    return box;
+}
+
+Answer answerOfQuestionBox(const QMessageBox& box) {
+    QAbstractButton* clicked = box.clickedButton();
+    if (!clicked)
+        clicked = box.escapeButton();
+    switch (box.standardButton(clicked)) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: return Answer::Cancel;
+    }
+}
+
+Interaction& interaction() {
+    Interaction* current = installed();
+    return current ? *current : widgetInteraction();
+}
+
+Interaction* setInteraction(Interaction* impl) {
+    Interaction* previous = &interaction();
+    installed() = impl;
+    return previous;
+}
+
+std::unique_ptr<Interaction> makeWidgetInteraction() {
+    return std::make_unique<WidgetInteraction>();
+}
+
+MessageSoundPlayer setMessageSoundPlayer(MessageSoundPlayer player) {
+    MessageSoundPlayer previous = std::move(soundPlayer());
+    soundPlayer() = std::move(player);
+    return previous;
+}
+
+}  // namespace ui
