@@ -343,3 +343,21 @@ bool definitionFor(const QString& fileName, db::TableDef& def) {
 }
 
 }  // namespace familydb
+
+#include "platform/db/tablefile.h"
+
+#include <sqlite3.h>
+
+namespace familydb {
+
+bool isProgramTableFile(const QString& path) {
+    try {
+        sqlite3* c = db::openTableFile(path, true);
+        sqlite3_close_v2(c);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace familydb

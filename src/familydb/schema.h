@@ -57,3 +57,11 @@ QStringList reloadPlaceTableNames();
 bool definitionFor(const QString& fileName, db::TableDef& def);
 
 }  // namespace familydb
+
+namespace familydb {
+
+// True when the file is a table of the program's own format (not a foreign file that
+// merely ends in ".db").
+bool isProgramTableFile(const QString& path);
+
+}  // namespace familydb
