@@ -1,0 +1,76 @@
+#pragma once
+// The genealogical date as text. A date has two text forms:
+//  - the stored (key) form of the person table: "yyyy.mm.dd", "yyyy.mm." or a bare year,
+//    blanks for missing parts, "-" first for a year before Christ; empty: "" or "    .  .";
+//  - the display form of screens, reports and the other tables: "dd.mm.yyyy" in ten
+//    characters with blanks for missing parts; empty: "  .  .    " (trimmed ".  .").
+// The qualifier (before, after, about, ...) is a separate one-character text beside it.
+// Nothing here throws: bad input gives the empty or blank form, false or kind 0.
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+// Today's date in display form (dd.mm.yyyy); set by the main window at start.
+inline QString TodayText;
+
+// The empty display date and the empty stored date.
+inline const QString EmptyDisplayDate = QStringLiteral("  .  .    ");
+inline const QString EmptyStoredDate = QStringLiteral("    .  .");
+
+// A ten-character display date (possibly with the qualifier letter over the day) and its kind.
+// Kinds: 0 empty, 1 exact or unqualified, 2 month and year, 3 year only, 4 and 5 after,
+// 6 and 7 before, 8 approximate, 9 bounded, 10 a range date given.
+struct DateField {
+    QString DateText = EmptyDisplayDate;
+    int Kind = 0;
+};
+
+// Stored form -> display form.
+QString DateKeyToDisplay(const QString& stored);
+// Display form -> stored form.
+QString DisplayToDateKey(const QString& display);
+// "d.m.yyyy" with one- or two-digit parts -> stored form with zero-padded parts; "" and
+// "..." give "...".
+QString NormaliseDisplayDate(const QString& text);
+// The text of a masked date edit (empty places "_") -> display date with zero-padded parts.
+QString NormaliseDateInput(const QString& text);
+QString PadMissingDay(const QString& display);
+QString PadMissingYear(const QString& stored);
+// True when the first point stands at position 5 and positions 1-4 are digits.
+bool IsStoredDateText(const QString& text);
+// Validity of a typed display date (empty is valid; 29 February only in a leap year).
+bool IsValidDateText(const QString& display);
+// IsValidDateText; shows "ungültiges Datum: " with the text when invalid.
+bool CheckDateText(const QString& display);
+// "dd.mm.yy" or "dd.mm.yyyy" -> "dd.mm.yyyy" ("20" for 2000 to 2029, else "19"). A text that
+// is no date gives today's date (from the clock passed in, normally the system clock).
+QString ExpandDateCentury(const QString& text, const QDate& today = QDate::currentDate());
+// A ten-character field preset to "  .  .    " with the first characters of the text over it.
+QString DateTextToField10(const QString& text);
+// The lower-cased qualifier letter and a blank over the day; a blank qualifier changes nothing.
+QString PutQualifierInDateField(const QString& field, const QString& qualifier);
+// Kind of a field that may carry a qualifier letter or marks such as "<=".
+int DateFieldKind(const QString& field);
+DateField MakeDateField(const QString& display, const QString& qualifier, const QString& rangeDate);
+// The first date (birth, death) unless it is empty or withheld ("!" or an upper-case
+// qualifier), else the second date (baptism, burial) without a range.
+DateField FirstOrSecondDateField(const QString& firstDate, const QString& firstQualifier,
+                                 const QString& firstRangeDate, const QString& secondDate,
+                                 const QString& secondQualifier);
+// Year and place of the first stored date, else of the second; empty when neither.
+QString YearWithPlace(const QString& firstStored, const QString& firstPlace,
+                      const QString& secondStored, const QString& secondPlace);
+// 0-9 for a digit, 0 for any other character.
+int DigitValue(QChar c);
+// The same rule under the name the calendar arithmetic uses.
+inline int CharToDigit(QChar c) { return DigitValue(c); }
+
+// True when a trimmed date text means "no date" (empty, ".  .").
+bool IsEmptyDateText(const QString& text);
+// True when a qualifier withholds its date: "!" or an upper-case letter A-Z.
+bool IsWithholdingQualifier(QChar q);
+// First character of a qualifier text, blank when empty.
+QChar QualifierChar(const QString& qualifier);
+// The kind a qualifier character gives (blank and unlisted characters 1; see DateField).
+int DateKindOfQualifier(QChar q);
