@@ -10,11 +10,16 @@ struct sqlite3;
 
 namespace db {
 
-// Registers the collations "VLN_DE" and "VLN_CI" on a connection.
+// Registers the collations "VLN_DE" and "VLN_CI" on a connection, and the SQL function
+// vln_startswith(text, prefix, caseInsensitive) (1 when text begins with prefix in the
+// same order: accents count, case only without caseInsensitive).
 void registerCollations(sqlite3* connection);
 
 // The same orders for use in C++ (negative, 0, positive).
 int compareGerman(const QString& a, const QString& b);
 int compareGermanCaseInsensitive(const QString& a, const QString& b);
+// True when text begins with prefix under the German order (accents count; case counts
+// unless caseInsensitive).
+bool germanStartsWith(const QString& text, const QString& prefix, bool caseInsensitive);
 
 }  // namespace db

@@ -16,8 +16,14 @@
 //   Timestamp TEXT "yyyy-MM-ddTHH:mm:ss.zzz"; Blob BLOB; blank numbers, dates and
 //   timestamps are NULL.
 // - one SQLite index per named index, called "vlnix_<pos>", on the index fields, Alpha
-//   fields with COLLATE VLN_CI when case-insensitive and VLN_DE otherwise, DESC on every
-//   column when descending, UNIQUE when the index is unique.
+//   and Memo fields with COLLATE VLN_CI when case-insensitive and VLN_DE otherwise,
+//   UNIQUE when the index is unique. The SQLite index is always ascending: a descending
+//   index is walked backwards (same order, and key searches stay row-value comparisons).
+// - Alpha and Memo columns are declared NOT NULL ON CONFLICT REPLACE DEFAULT '', so that
+//   a NULL written by local SQL is stored as ''. Field names "rowid", "oid" and "_rowid_"
+//   are refused (they would hide SQLite's row id).
+// - createTableFile refuses (InUse) to replace a file that a FileLock of this or another
+//   process holds.
 
 #include "platform/db/tabledef.h"
 

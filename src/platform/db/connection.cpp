@@ -1,0 +1,256 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/tablefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+
+struct ConnectionRegistry {
+    pid_t owner = 0;
+    QHash<QString, std::weak_ptr<SharedConnection>> entries;
+};
+
+ConnectionRegistry& connections() {
+    static ConnectionRegistry r;
+    const pid_t self = ::getpid();
+    if (r.owner != self) {
+        // After fork() the parent's connections must not be used (nor closed) here.
+        for (auto& weak : r.entries) {
+            if (auto strong = weak.lock()) {
+                auto* leaked = new std::shared_ptr<SharedConnection>(std::move(strong));
+                (void)leaked;
+            }
+        }
+        r.entries.clear();
+        r.owner = self;
+    }
+    return r;
+}
+
+}  // namespace
+
+void execSql(sqlite3* connection, const QString& sql, const QString& context) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(connection, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (err)
+        sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        throwSqliteError(connection, rc, context);
+}
+
+std::shared_ptr<SharedConnection> SharedConnection::existing(const QString& path) {
+    ConnectionRegistry& reg = connections();
+    auto it = reg.entries.find(canonicalTablePath(path));
+    if (it == reg.entries.end())
+        return nullptr;
+    return it->lock();
+}
+
+std::shared_ptr<SharedConnection> SharedConnection::acquire(const QString& path) {
+    const QString key = canonicalTablePath(path);
+    ConnectionRegistry& reg = connections();
+    auto it = reg.entries.find(key);
+    if (it != reg.entries.end()) {
+        if (auto strong = it->lock())
+            return strong;
+    }
+    std::shared_ptr<SharedConnection> conn(new SharedConnection(key));
+    reg.entries.insert(key, conn);
+    return conn;
+}
+
+SharedConnection::SharedConnection(const QString& path) : path_(path) {
+    if (!QFileInfo::exists(path))
+        throw DbError(ErrorKind::FileNotFound, QStringLiteral("Die Tabelle %1 existiert nicht.").arg(QDir::toNativeSeparators(path)));
+    lock_ = FileLock(path, LockMode::Shared);
+    writable_ = QFileInfo(path).isWritable() && QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+    db_ = openTableFile(path, !writable_);
+    try {
+        def_ = readDefinition(db_);
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SharedConnection::~SharedConnection() {
+    for (sqlite3_stmt* s : std::as_const(statements_))
+        sqlite3_finalize(s);
+    sqlite3_finalize(dataVersionStmt_);
+    if (db_) {
+        if (depth_ > 0)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+    ConnectionRegistry& reg = connections();
+    auto it = reg.entries.find(path_);
+    if (it != reg.entries.end() && it->expired())
+        reg.entries.erase(it);
+}
+
+void SharedConnection::setDefinition(const TableDef& def) {
+    detachReaders();
+    writeDefinition(db_, def);
+    def_ = readDefinition(db_);
+    ++defVersion_;
+    ++generation_;
+}
+
+void SharedConnection::reloadDefinition() {
+    def_ = readDefinition(db_);
+    ++defVersion_;
+}
+
+sqlite3_stmt* SharedConnection::cachedStatement(const QString& sql) {
+    auto it = statements_.constFind(sql);
+    if (it != statements_.constEnd()) {
+        sqlite3_reset(it.value());
+        sqlite3_clear_bindings(it.value());
+        return it.value();
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK)
+        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+    statements_.insert(sql, s);
+    return s;
+}
+
+qint64 SharedConnection::dataVersion() {
+    if (!dataVersionStmt_) {
+        const int rc = sqlite3_prepare_v3(db_, "PRAGMA main.data_version", -1, SQLITE_PREPARE_PERSISTENT, &dataVersionStmt_, nullptr);
+        if (rc != SQLITE_OK)
+            throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+    }
+    qint64 v = 0;
+    const int rc = sqlite3_step(dataVersionStmt_);
+    if (rc == SQLITE_ROW)
+        v = sqlite3_column_int64(dataVersionStmt_, 0);
+    sqlite3_reset(dataVersionStmt_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+    return v;
+}
+
+void SharedConnection::addReader(Reader* r) {
+    if (!readers_.contains(r))
+        readers_.append(r);
+}
+
+void SharedConnection::removeReader(Reader* r) { readers_.removeAll(r); }
+
+void SharedConnection::detachReaders(Reader* except) {
+    for (Reader* r : std::as_const(readers_))
+        if (r != except)
+            r->detachStatements();
+}
+
+void SharedConnection::begin() {
+    if (depth_ == 0) {
+        detachReaders();
+        execSql(db_, writable_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
+                QDir::toNativeSeparators(path_));
+        rollbackOnly_ = false;
+    }
+    ++depth_;
+}
+
+void SharedConnection::commit() {
+    if (depth_ <= 0)
+        throw DbError(ErrorKind::InvalidState, QStringLiteral("Keine Transaktion aktiv (%1)").arg(QDir::toNativeSeparators(path_)));
+    if (depth_ > 1) {
+        --depth_;
+        return;
+    }
+    detachReaders();
+    if (rollbackOnly_) {
+        depth_ = 0;
+        rollbackOnly_ = false;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        ++generation_;
+        throw DbError(ErrorKind::General,
+                      QStringLiteral("Die Transaktion wurde zurückgesetzt, weil ein innerer Teil abgebrochen wurde (%1)")
+                          .arg(QDir::toNativeSeparators(path_)));
+    }
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        // The transaction stays open when COMMIT fails (e.g. busy); give it up so that
+        // the connection is usable again, and report.
+        const QByteArray msg = sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        depth_ = 0;
+        ++generation_;
+        throw DbError(ErrorKind::Io, QStringLiteral("Die Transaktion konnte nicht abgeschlossen werden: %1").arg(QString::fromUtf8(msg)), rc);
+    }
+    depth_ = 0;
+}
+
+void SharedConnection::rollback() {
+    if (depth_ <= 0)
+        throw DbError(ErrorKind::InvalidState, QStringLiteral("Keine Transaktion aktiv (%1)").arg(QDir::toNativeSeparators(path_)));
+    if (depth_ > 1) {
+        --depth_;
+        rollbackOnly_ = true;
+        return;
+    }
+    detachReaders();
+    depth_ = 0;
+    rollbackOnly_ = false;
+    const int rc = sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    ++generation_;
+    if (rc != SQLITE_OK)
+        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+}
+
+void SharedConnection::checkpoint() {
+    if (!writable_)
+        return;
+    detachReaders();
+    int logFrames = 0, done = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+}
+
+qint64 SharedConnection::nextAutoInc() {
+    sqlite3_stmt* get = cachedStatement(QStringLiteral("SELECT value FROM main.vln_info WHERE key='autoinc_next'"));
+    qint64 next = 1;
+    int rc = sqlite3_step(get);
+    if (rc == SQLITE_ROW)
+        next = sqlite3_column_int64(get, 0);
+    sqlite3_reset(get);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+    if (next < 1)
+        next = 1;
+    sqlite3_stmt* put = cachedStatement(QStringLiteral("INSERT OR REPLACE INTO main.vln_info(key, value) VALUES('autoinc_next', ?)"));
+    sqlite3_bind_int64(put, 1, next + 1);
+    rc = sqlite3_step(put);
+    sqlite3_reset(put);
+    if (rc != SQLITE_DONE)
+        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+    return next;
+}
+
+void SharedConnection::noteAutoIncUsed(qint64 value) {
+    sqlite3_stmt* put = cachedStatement(QStringLiteral(
+        "INSERT INTO main.vln_info(key, value) VALUES('autoinc_next', ?1) "
+        "ON CONFLICT(key) DO UPDATE SET value = max(coalesce(value, 1), ?1)"));
+    sqlite3_bind_int64(put, 1, value + 1);
+    const int rc = sqlite3_step(put);
+    sqlite3_reset(put);
+    if (rc != SQLITE_DONE)
+        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+}
+
+}  // namespace db

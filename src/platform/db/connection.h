@@ -1,0 +1,100 @@
+#pragma once
+// One SQLite connection per table file and process, shared by every Table object on that
+// file, so that their writes and transactions never wait on each other. The connection
+// holds a shared FileLock on the file for as long as it is open (see filelock.h), and
+// keeps the table's description for all its users.
+
+#include "platform/db/filelock.h"
+#include "platform/db/tabledef.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// Runs SQL without results on a connection; DbError (via throwSqliteError) on failure.
+void execSql(sqlite3* connection, const QString& sql, const QString& context = QString());
+
+class SharedConnection {
+public:
+    // Something that keeps statements running on the connection (a Table walking its
+    // rows). Before anyone writes, commits or checkpoints, every reader lets go of its
+    // running statements so that it neither blocks nor sees a half state.
+    class Reader {
+    public:
+        virtual ~Reader() = default;
+        virtual void detachStatements() = 0;
+    };
+
+    // The connection of this process for the table file (FileNotFound, NotATable, InUse).
+    static std::shared_ptr<SharedConnection> acquire(const QString& path);
+    // The connection when this process has one open already, else nullptr.
+    static std::shared_ptr<SharedConnection> existing(const QString& path);
+
+    ~SharedConnection();
+    SharedConnection(const SharedConnection&) = delete;
+    SharedConnection& operator=(const SharedConnection&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    QString path() const { return path_; }  // canonical
+    bool writable() const { return writable_; }
+
+    // The stored description, read once and shared.
+    const TableDef& definition() const { return def_; }
+    quint64 definitionVersion() const { return defVersion_; }
+    // Writes a new description (and its SQLite indexes) inside a savepoint.
+    void setDefinition(const TableDef& def);
+    void reloadDefinition();
+
+    // A prepared statement kept for reuse, reset and with bindings cleared. It must not
+    // be left running: reset it after use.
+    sqlite3_stmt* cachedStatement(const QString& sql);
+
+    // Counts writes made through this connection (Tables compare it to their caches).
+    quint64 generation() const { return generation_; }
+    void bumpGeneration() { ++generation_; }
+    // PRAGMA data_version: changes when another connection commits to the file.
+    qint64 dataVersion();
+
+    void addReader(Reader* r);
+    void removeReader(Reader* r);
+    // Lets every reader (except the given one) release its running statements.
+    void detachReaders(Reader* except = nullptr);
+
+    // Transactions, counted: only the outermost commit writes. A rollback inside a nested
+    // transaction marks the whole transaction for rollback; the outermost commit then
+    // rolls back and raises DbError, so that the failure is not taken for success.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return depth_; }
+    // Makes everything committed durable in the table file itself (checkpoint, synced).
+    void checkpoint();
+
+    // The next AutoInc value, and making sure the counter stays above a used value.
+    qint64 nextAutoInc();
+    void noteAutoIncUsed(qint64 value);
+
+private:
+    explicit SharedConnection(const QString& path);
+
+    FileLock lock_;  // declared first: released after the connection is closed
+    sqlite3* db_ = nullptr;
+    QString path_;
+    bool writable_ = true;
+    TableDef def_;
+    quint64 defVersion_ = 1;
+    quint64 generation_ = 1;
+    int depth_ = 0;
+    bool rollbackOnly_ = false;
+    QHash<QString, sqlite3_stmt*> statements_;
+    QList<Reader*> readers_;
+    sqlite3_stmt* dataVersionStmt_ = nullptr;
+};
+
+}  // namespace db

@@ -1,0 +1,500 @@
+#include "platform/db/tablefile.h"
+
+#include "platform/db/collation.h"
+#include "platform/db/dberror.h"
+#include "platform/db/filelock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+
+constexpr int kApplicationId = 0x564C4E44;  // "VLND"
+constexpr int kFormatVersion = 1;
+
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
+
+DbError notATable(const QString& path, const QString& why, int nativeCode = 0) {
+    DbError e(ErrorKind::NotATable, QStringLiteral("%1 ist keine Tabelle: %2").arg(nativePath(path), why), nativeCode);
+    return e;
+}
+
+// Runs a statement without results; throws with context on failure.
+void exec(sqlite3* db, const QString& sql, const QString& context) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (err)
+        sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        throwSqliteError(db, rc, context);
+}
+
+struct Stmt {
+    sqlite3_stmt* s = nullptr;
+    Stmt(sqlite3* db, const QString& sql, const QString& context) {
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr);
+        if (rc != SQLITE_OK)
+            throwSqliteError(db, rc, context);
+    }
+    ~Stmt() { sqlite3_finalize(s); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+};
+
+QString columnText(sqlite3_stmt* s, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(s, col)) : QString();
+}
+
+void bindText(sqlite3_stmt* s, int pos, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(s, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool isReservedColumnName(const QString& name) {
+    // SQLite's names for the row id: a field of that name would hide it.
+    return name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0
+           || name.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0
+           || name.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0;
+}
+
+// Checks what the engine itself cannot check: names, sizes, index fields.
+void validateDefinition(const TableDef& def, const QString& path) {
+    auto bad = [&](const QString& why) {
+        return DbError(ErrorKind::General,
+                       QStringLiteral("Ungültige Tabellendefinition für %1: %2").arg(nativePath(path), why));
+    };
+    if (def.fields.isEmpty())
+        throw bad(QStringLiteral("keine Felder"));
+    QSet<QString> names;
+    for (const FieldDef& f : def.fields) {
+        const QString name = f.name.trimmed();
+        if (name.isEmpty() || name != f.name)
+            throw bad(QStringLiteral("Feldname \"%1\" ist leer oder hat Leerzeichen am Rand").arg(f.name));
+        if (name.contains(QLatin1Char(';')) || isReservedColumnName(name))
+            throw bad(QStringLiteral("Feldname \"%1\" ist nicht erlaubt").arg(name));
+        if (names.contains(name.toLower()))
+            throw bad(QStringLiteral("Feld \"%1\" ist doppelt").arg(name));
+        names.insert(name.toLower());
+        if (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255))
+            throw bad(QStringLiteral("Feld \"%1\": Länge %2 außerhalb 1..255").arg(name).arg(f.size));
+        if (f.size < 0)
+            throw bad(QStringLiteral("Feld \"%1\": negative Größe").arg(name));
+    }
+    QSet<QString> indexNames;
+    int primaries = 0;
+    for (const IndexDef& ix : def.indexes) {
+        if (ix.name.trimmed().isEmpty())
+            throw bad(QStringLiteral("Index ohne Namen"));
+        if (indexNames.contains(ix.name.toLower()))
+            throw bad(QStringLiteral("Index \"%1\" ist doppelt").arg(ix.name));
+        indexNames.insert(ix.name.toLower());
+        if (ix.isPrimary())
+            ++primaries;
+        const QStringList fields = ix.fieldList();
+        if (fields.isEmpty())
+            throw bad(QStringLiteral("Index \"%1\" hat keine Felder").arg(ix.name));
+        for (const QString& f : fields) {
+            const FieldDef* fd = def.findField(f);
+            if (!fd)
+                throw DbError(ErrorKind::FieldNotFound,
+                              QStringLiteral("Index \"%1\": Feld \"%2\" existiert nicht in %3")
+                                  .arg(ix.name, f, nativePath(path)));
+            if (fd->type == FieldType::Blob)
+                throw bad(QStringLiteral("Index \"%1\": ein Blob-Feld kann nicht indiziert werden").arg(ix.name));
+        }
+    }
+    if (primaries > 1)
+        throw bad(QStringLiteral("mehr als ein Primärindex"));
+}
+
+void syncDirectory(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void removeCompanions(const QString& path) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Reads the fixed SQLite header and rejects what cannot be one of our files before SQLite
+// sees it: too short, another magic, or fewer bytes than the header promises (a truncated
+// copy) while no write-ahead log could supply the rest.
+void checkHeader(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(ErrorKind::Io, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(nativePath(path), f.errorString()));
+    const QByteArray h = f.read(100);
+    const qint64 size = f.size();
+    f.close();
+    if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16)))
+        throw notATable(path, QStringLiteral("unbekanntes Dateiformat"));
+    auto be32 = [&](int at) {
+        return (quint32(quint8(h[at])) << 24) | (quint32(quint8(h[at + 1])) << 16) | (quint32(quint8(h[at + 2])) << 8)
+               | quint32(quint8(h[at + 3]));
+    };
+    quint32 pageSize = (quint32(quint8(h[16])) << 8) | quint32(quint8(h[17]));
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        throw notATable(path, QStringLiteral("beschädigter Dateikopf"));
+    const quint32 pages = be32(28);
+    const bool pagesValid = pages > 0 && be32(24) == be32(92);
+    const QFileInfo wal(path + QLatin1String("-wal"));
+    if (pagesValid && (!wal.exists() || wal.size() == 0) && qint64(pages) * pageSize > size)
+        throw notATable(path, QStringLiteral("die Datei ist unvollständig"));
+}
+
+int pragmaInt(sqlite3* db, const char* pragma, const QString& path) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, pragma, -1, &s, nullptr);
+    int value = 0;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            value = sqlite3_column_int(s, 0);
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_OK) {
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_IOERR)
+            throw notATable(path, QString::fromUtf8(sqlite3_errstr(rc)), rc);
+        throwSqliteError(db, rc, nativePath(path));
+    }
+    return value;
+}
+
+std::atomic<unsigned> tempCounter{0};
+
+}  // namespace
+
+QString quoteIdent(const QString& name) {
+    QString out;
+    out.reserve(name.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : name) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+[[noreturn]] void throwSqliteError(sqlite3* connection, int rc, const QString& context) {
+    const int extended = connection ? sqlite3_extended_errcode(connection) : rc;
+    const int code = (extended & 0xff) == (rc & 0xff) ? extended : rc;
+    const QString engine = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(rc));
+    ErrorKind kind = ErrorKind::Sql;
+    QString message = engine;
+    switch (code & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            kind = ErrorKind::KeyViolation;
+            message = QStringLiteral("Schlüsselverletzung");
+        }
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        kind = ErrorKind::InUse;
+        message = QStringLiteral("Die Tabelle ist gesperrt (wird gerade benutzt)");
+        break;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        kind = ErrorKind::NotATable;
+        message = QStringLiteral("Die Datei ist keine gültige Tabelle");
+        break;
+    case SQLITE_CANTOPEN:
+        kind = ErrorKind::FileNotFound;
+        message = QStringLiteral("Die Datei kann nicht geöffnet werden");
+        break;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        kind = ErrorKind::Io;
+        break;
+    default: break;
+    }
+    QList<ErrorEntry> entries;
+    entries.append(ErrorEntry{errorCodeOf(kind), context.isEmpty() ? message : message + QStringLiteral(": ") + context, 0});
+    entries.append(ErrorEntry{errorCodeOf(kind), engine, code});
+    throw DbError(kind, entries);
+}
+
+sqlite3* openTableFile(const QString& path, bool readOnly) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw DbError(ErrorKind::FileNotFound, QStringLiteral("Die Tabelle %1 existiert nicht.").arg(nativePath(path)), ENOENT);
+    if (!info.isFile())
+        throw notATable(path, QStringLiteral("keine Datei"));
+    checkHeader(path);
+
+    sqlite3* db = nullptr;
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DbError(ErrorKind::Io, QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden: %2").arg(nativePath(path), msg), rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    try {
+        registerCollations(db);
+        sqlite3_busy_timeout(db, 5000);
+        if (pragmaInt(db, "PRAGMA application_id", path) != kApplicationId)
+            throw notATable(path, QStringLiteral("keine Tabellenbeschreibung"));
+        const int version = pragmaInt(db, "PRAGMA user_version", path);
+        if (version < 1 || version > kFormatVersion)
+            throw notATable(path, QStringLiteral("unbekannte Formatversion %1").arg(version));
+        {
+            Stmt s(db,
+                   QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='table' AND name IN "
+                                  "('vln_fields','vln_indexes','vln_info','data')"),
+                   nativePath(path));
+            rc = sqlite3_step(s.s);
+            if (rc != SQLITE_ROW)
+                throwSqliteError(db, rc, nativePath(path));
+            if (sqlite3_column_int(s.s, 0) != 4)
+                throw notATable(path, QStringLiteral("keine Tabellenbeschreibung"));
+        }
+        if (!readOnly) {
+            exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), nativePath(path));
+            exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"), nativePath(path));
+        }
+    } catch (DbError& e) {
+        sqlite3_close_v2(db);
+        if (e.kind() == ErrorKind::Sql) {
+            // An engine failure while reading the description means the file is not
+            // what it claims to be.
+            DbError wrapped = notATable(path, e.message());
+            for (const ErrorEntry& entry : e.entries().mid(1))
+                wrapped.addEntry(entry);
+            throw wrapped;
+        }
+        throw;
+    }
+    return db;
+}
+
+TableDef readDefinition(sqlite3* connection) {
+    TableDef def;
+    try {
+        Stmt f(connection, QStringLiteral("SELECT name, type, size, required FROM main.vln_fields ORDER BY pos"), QString());
+        int rc;
+        while ((rc = sqlite3_step(f.s)) == SQLITE_ROW) {
+            FieldDef field;
+            field.name = columnText(f.s, 0);
+            if (!fieldTypeFromName(columnText(f.s, 1), field.type))
+                throw DbError(ErrorKind::NotATable, QStringLiteral("Unbekannter Feldtyp \"%1\"").arg(columnText(f.s, 1)));
+            field.size = sqlite3_column_int(f.s, 2);
+            field.required = sqlite3_column_int(f.s, 3) != 0;
+            def.fields.append(field);
+        }
+        if (rc != SQLITE_DONE)
+            throwSqliteError(connection, rc, QStringLiteral("Tabellenbeschreibung"));
+        Stmt i(connection, QStringLiteral("SELECT name, fields, options FROM main.vln_indexes ORDER BY pos"), QString());
+        while ((rc = sqlite3_step(i.s)) == SQLITE_ROW)
+            def.indexes.append(IndexDef{columnText(i.s, 0), columnText(i.s, 1), unsigned(sqlite3_column_int(i.s, 2))});
+        if (rc != SQLITE_DONE)
+            throwSqliteError(connection, rc, QStringLiteral("Tabellenbeschreibung"));
+    } catch (DbError& e) {
+        if (e.kind() == ErrorKind::Sql)
+            throw DbError(ErrorKind::NotATable, e.entries());
+        throw;
+    }
+    if (def.fields.isEmpty())
+        throw DbError(ErrorKind::NotATable, QStringLiteral("Die Tabellenbeschreibung enthält keine Felder"));
+    return def;
+}
+
+QString columnDeclaration(const FieldDef& field) {
+    const QString name = quoteIdent(field.name);
+    switch (field.type) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+        // NULL written by local SQL becomes '' (an empty and a missing text are the same).
+        return name + QStringLiteral(" TEXT NOT NULL ON CONFLICT REPLACE DEFAULT '' COLLATE VLN_DE");
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Logical:
+        return name + QStringLiteral(" INTEGER");
+    case FieldType::Number:
+        return name + QStringLiteral(" REAL");
+    case FieldType::Date:
+    case FieldType::Timestamp:
+        return name + QStringLiteral(" TEXT");
+    case FieldType::Blob:
+        return name + QStringLiteral(" BLOB");
+    }
+    return name;
+}
+
+QString createIndexSql(const TableDef& def, int indexPos) {
+    const IndexDef& ix = def.indexes.at(indexPos);
+    QStringList cols;
+    for (const QString& f : ix.fieldList()) {
+        const FieldDef* fd = def.findField(f);
+        QString col = quoteIdent(fd ? fd->name : f);
+        if (fd && isTextType(fd->type))
+            col += ix.isCaseInsensitive() ? QStringLiteral(" COLLATE VLN_CI") : QStringLiteral(" COLLATE VLN_DE");
+        cols.append(col);
+    }
+    // Every SQLite index is ascending; a descending index is walked backwards, which
+    // gives the same order and keeps row-value key searches possible.
+    return QStringLiteral("CREATE %1INDEX main.%2 ON data (%3)")
+        .arg(ix.isUnique() ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(QStringLiteral("vlnix_%1").arg(indexPos)),
+             cols.join(QStringLiteral(", ")));
+}
+
+void writeDefinition(sqlite3* connection, const TableDef& def) {
+    const char* dbFile = sqlite3_db_filename(connection, "main");
+    const QString path = dbFile ? QString::fromUtf8(dbFile) : QString();
+    validateDefinition(def, path);
+    exec(connection, QStringLiteral("SAVEPOINT vln_writedef"), path);
+    try {
+        exec(connection, QStringLiteral("DELETE FROM main.vln_fields"), path);
+        exec(connection, QStringLiteral("DELETE FROM main.vln_indexes"), path);
+        {
+            Stmt s(connection, QStringLiteral("INSERT INTO main.vln_fields(pos,name,type,size,required) VALUES(?,?,?,?,?)"), path);
+            for (int i = 0; i < def.fields.size(); ++i) {
+                const FieldDef& f = def.fields[i];
+                sqlite3_bind_int(s.s, 1, i);
+                bindText(s.s, 2, f.name);
+                bindText(s.s, 3, fieldTypeName(f.type));
+                sqlite3_bind_int(s.s, 4, f.size);
+                sqlite3_bind_int(s.s, 5, f.required ? 1 : 0);
+                const int rc = sqlite3_step(s.s);
+                if (rc != SQLITE_DONE)
+                    throwSqliteError(connection, rc, path);
+                sqlite3_reset(s.s);
+            }
+        }
+        {
+            Stmt s(connection, QStringLiteral("INSERT INTO main.vln_indexes(pos,name,fields,options) VALUES(?,?,?,?)"), path);
+            for (int i = 0; i < def.indexes.size(); ++i) {
+                const IndexDef& ix = def.indexes[i];
+                sqlite3_bind_int(s.s, 1, i);
+                bindText(s.s, 2, ix.name);
+                bindText(s.s, 3, ix.fields);
+                sqlite3_bind_int(s.s, 4, int(ix.options));
+                const int rc = sqlite3_step(s.s);
+                if (rc != SQLITE_DONE)
+                    throwSqliteError(connection, rc, path);
+                sqlite3_reset(s.s);
+            }
+        }
+        // Bring the SQLite indexes in line: keep those whose text is unchanged.
+        QHash<QString, QString> existing;
+        {
+            Stmt s(connection, QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type='index' AND name LIKE 'vlnix\\_%' ESCAPE '\\'"), path);
+            int rc;
+            while ((rc = sqlite3_step(s.s)) == SQLITE_ROW)
+                existing.insert(columnText(s.s, 0), columnText(s.s, 1));
+            if (rc != SQLITE_DONE)
+                throwSqliteError(connection, rc, path);
+        }
+        QSet<QString> wanted;
+        for (int i = 0; i < def.indexes.size(); ++i) {
+            const QString name = QStringLiteral("vlnix_%1").arg(i);
+            const QString sql = createIndexSql(def, i);
+            wanted.insert(name);
+            auto it = existing.constFind(name);
+            if (it != existing.constEnd() && it.value() == sql)
+                continue;
+            if (it != existing.constEnd())
+                exec(connection, QStringLiteral("DROP INDEX main.%1").arg(quoteIdent(name)), path);
+            exec(connection, sql, path);
+        }
+        for (auto it = existing.constBegin(); it != existing.constEnd(); ++it)
+            if (!wanted.contains(it.key()))
+                exec(connection, QStringLiteral("DROP INDEX main.%1").arg(quoteIdent(it.key())), path);
+        exec(connection, QStringLiteral("RELEASE vln_writedef"), path);
+    } catch (...) {
+        sqlite3_exec(connection, "ROLLBACK TO vln_writedef; RELEASE vln_writedef", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void createTableFile(const QString& path, const TableDef& def) {
+    validateDefinition(def, path);
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        throw DbError(ErrorKind::Io, QStringLiteral("Das Verzeichnis %1 existiert nicht.").arg(nativePath(folder)), ENOENT);
+    if (target.exists() && (usedInThisProcess(path) || usedByOtherProcess(path)))
+        throw inUseError(path);
+
+    const QString temp = folder + QStringLiteral("/.%1.vlntmp-%2-%3").arg(target.fileName()).arg(::getpid()).arg(tempCounter++);
+    QFile::remove(temp);
+    removeCompanions(temp);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DbError(ErrorKind::Io, QStringLiteral("Die Tabelle %1 kann nicht angelegt werden: %2").arg(nativePath(path), msg), rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    try {
+        registerCollations(db);
+        exec(db, QStringLiteral("PRAGMA synchronous=FULL"), path);
+        exec(db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), path);
+        exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kFormatVersion), path);
+        exec(db, QStringLiteral("BEGIN"), path);
+        exec(db, QStringLiteral("CREATE TABLE main.vln_fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL, "
+                                "size INTEGER NOT NULL, required INTEGER NOT NULL)"), path);
+        exec(db, QStringLiteral("CREATE TABLE main.vln_indexes(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, fields TEXT NOT NULL, "
+                                "options INTEGER NOT NULL)"), path);
+        exec(db, QStringLiteral("CREATE TABLE main.vln_info(key TEXT PRIMARY KEY, value)"), path);
+        exec(db, QStringLiteral("INSERT INTO main.vln_info(key, value) VALUES('autoinc_next', 1)"), path);
+        QStringList cols;
+        for (const FieldDef& f : def.fields)
+            cols.append(columnDeclaration(f));
+        exec(db, QStringLiteral("CREATE TABLE main.data(%1)").arg(cols.join(QStringLiteral(", "))), path);
+        writeDefinition(db, def);
+        exec(db, QStringLiteral("COMMIT"), path);
+        exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), path);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        QFile::remove(temp);
+        removeCompanions(temp);
+        throw;
+    }
+    rc = sqlite3_close_v2(db);  // the last connection: checkpoints and removes the log
+    removeCompanions(temp);
+    // Stale companions of the old file must not be applied to the new one.
+    removeCompanions(path);
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        QFile::remove(temp);
+        throw DbError(ErrorKind::Io,
+                      QStringLiteral("Die Tabelle %1 kann nicht angelegt werden: %2").arg(nativePath(path), QString::fromLocal8Bit(strerror(err))),
+                      err);
+    }
+    syncDirectory(folder);
+}
+
+}  // namespace db
