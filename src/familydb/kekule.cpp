@@ -2,12 +2,15 @@
 // the mother 2k + 1. The main window keeps the numbers in a Kekule table of the database
 // folder; one person may hold several numbers (pedigree collapse).
 
+#include "common/dates.h"
 #include "common/textroutines.h"
 #include "familydb/descentstack.h"
 #include "familydb/globals.h"
 #include "familydb/settingslink.h"
 #include "mainwindow/showmessage.h"
 #include "mainwindow/tforma.h"
+
+namespace settingslink = familydb::settingslink;
 #include "platform/db/table.h"
 #include "platform/ui/interaction.h"
 

@@ -2,7 +2,8 @@
 // program also runs with the database closed.
 
 #include "checks/tfcheck.h"
-#include "common/fenstlist.h"
+#include "familydb/creators.h"
+#include "mainwindow/historylists.h"
 #include "exchange/tfdexch.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/globals.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextStream>
@@ -345,8 +347,7 @@ void TFormA::openTables(bool& mainTableFailed) {
     FamilyBookNumberMultiplier = 1;
     ATab->last();
     LastPN = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("PN")).asInteger();
-    if (DatabaseList)
-        DatabaseList->AddName(DatabaseDir + QStringLiteral(" | ") + LookupDir);
+    history::add(DatabaseList, DatabaseDir + QStringLiteral(" | ") + LookupDir);
 
     // 26 to 29: the other family tables; those that fail are named together.
     auto openFamilyTable = [&](db::Table* t, const QString& name, bool dialog) {
@@ -591,10 +592,8 @@ void TFormA::CreateMainTables(const QString& folder) {
     VerbundNeu(folder);
     PatenNeu(folder);
     MedienNeu(folder);
-    if (PersonHistory) {
-        PersonHistory->ClearAll();
-        PersonHistory->SaveToIni(DatabaseDir + QStringLiteral("Vorlind.ini"), QStringLiteral("PersList"));
-    }
+    history::clear(PersonHistory);
+    history::save(PersonHistory, DatabaseDir + QStringLiteral("Vorlind.ini"), QStringLiteral("PersList"));
     CreateMediaFolders();
     settingslink::setKeepMediaFolders(true);
 }
@@ -726,8 +725,7 @@ void TFormA::openDBClick() {
         return;
     if (isDatabaseOpen()) {
         CloseDBank();
-        if (PersonHistory)
-            PersonHistory->ClearAll();
+        history::clear(PersonHistory);
     }
     Init();
     if (!DefDBank() || !DefNTBank(1)) {
@@ -744,8 +742,7 @@ void TFormA::DBMenuClick(const QString& entry) {
     if (!confirmUnsavedLists())
         return;
     CloseDBank();
-    if (PersonHistory)
-        PersonHistory->ClearAll();
+    history::clear(PersonHistory);
     const int bar = entry.indexOf(QLatin1Char('|'));
     if (bar >= 0) {
         DatabaseDir = entry.left(bar).trimmed();
@@ -760,14 +757,12 @@ void TFormA::DBMenuClick(const QString& entry) {
 void TFormA::ShowMarriageGrid() {}
 
 void TFormA::ValidateDBList() {
-    if (!DatabaseList)
-        return;
-    const QStringList entries = DatabaseList->names();
+    const QStringList entries = history::names(DatabaseList);
     for (const QString& e : entries) {
         const int bar = e.indexOf(QLatin1Char('|'));
         const QString db = bar >= 0 ? e.left(bar).trimmed() : e.trimmed();
         const QString lk = bar >= 0 ? e.mid(bar + 1).trimmed() : QString();
         if (!QFileInfo(db).isDir() || (!lk.isEmpty() && !QFileInfo(lk).isDir()))
-            DatabaseList->RemoveName(e);
+            history::remove(DatabaseList, e);
     }
 }

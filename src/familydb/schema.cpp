@@ -330,6 +330,15 @@ bool definitionFor(const QString& fileName, db::TableDef& def) {
         def = kekuleDef();
         return true;
     }
+    // The name reload tables have the layouts of the lookup tables they feed.
+    const std::pair<const char*, TableDef (*)()> reloads[] = {
+        {"berufenl.db", berufeDef}, {"vnamennl.db", vNamenDef}, {"todesursnl.db", todesUrsDef}, {"abkuerznl.db", abkuerzDef}};
+    for (const auto& [n, make] : reloads) {
+        if (lower == QLatin1String(n)) {
+            def = make();
+            return true;
+        }
+    }
     if (lower == QLatin1String("enftemp.db")) { def = enfTempDef(); return true; }
     if (lower == QLatin1String("pattemp.db")) { def = patTempDef(); return true; }
     if (lower == QLatin1String("phrasen.db")) { def = phrasenDef(); return true; }

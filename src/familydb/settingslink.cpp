@@ -75,3 +75,43 @@ void resetReportState() {}
 void closeReportFile() {}
 
 }  // namespace familydb::settingslink
+
+#include "familydb/paths.h"
+#include "mainwindow/showmessage.h"
+#include "mainwindow/tforma.h"
+
+namespace familydb::settingslink {
+
+void createSettingsWindow(QWidget*) {}
+
+void runStartup(TFormA* main) {
+    main->Init();
+    DatabaseDir = defaultDatabaseDir();
+    LookupDir = DatabaseDir;
+    QDir().mkpath(DatabaseDir);
+    PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
+    NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
+    try {
+        if (main->DBankExists()) {
+            main->OpenDBank();
+        } else {
+            ShowMessageKind(QStringLiteral("In den Verzeichnissen \r\n\r\n") + DatabaseDir + QStringLiteral("\r\n") +
+                                LookupDir + QStringLiteral("\r\n\r\n") + QStringLiteral("gibt es keine Datenbank!") +
+                                QStringLiteral("\r\n\r\n") + QStringLiteral("Öffnen Sie bitte über den Menüpunkt") +
+                                QStringLiteral("\r\n") + QStringLiteral("Datei - Datenbank öffnen") +
+                                QStringLiteral("\r\n") + QStringLiteral("eine existierende Datenbank."),
+                            2);
+            main->ValidateDBList();
+        }
+    } catch (const std::exception&) {
+        main->CloseDBank();
+        ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden:\r\n\r\n") + DatabaseDir +
+                            QStringLiteral("\r\n") + LookupDir + QStringLiteral("\r\n") + PlaceReloadDir +
+                            QStringLiteral("\r\n") + NameReloadDir + QStringLiteral("\r\n\r\n") +
+                            QStringLiteral("Überprüfen Sie \"Einstellungen | Verzeichnisse/Pfade\"\r\n") +
+                            QStringLiteral("und wählen Sie \"Datei | DatenBank öffnen\""),
+                        2);
+    }
+}
+
+}  // namespace familydb::settingslink

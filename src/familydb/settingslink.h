@@ -40,3 +40,16 @@ void closeReportFile();
 inline bool musikBox() { return optionChecked(QStringLiteral("MusikBox")); }
 
 }  // namespace familydb::settingslink
+
+class QWidget;
+class TFormA;
+
+namespace familydb::settingslink {
+
+// Creates the settings dialog among the windows of the start.
+void createSettingsWindow(QWidget* parent);
+// The start-up sequence after the windows exist: the program settings, the history menus,
+// then the last database (or why none can be opened).
+void runStartup(TFormA* main);
+
+}  // namespace familydb::settingslink

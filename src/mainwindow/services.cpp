@@ -3,7 +3,7 @@
 // the idle check, and the parts of the person display that the database needs.
 
 #include "common/dates.h"
-#include "common/fenstlist.h"
+#include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/globals.h"
 #include "familydb/settingslink.h"
@@ -15,6 +15,7 @@
 #include "platform/db/table.h"
 #include "platform/ui/interaction.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -48,6 +49,9 @@ QString fieldText(db::Table* t, const char* name) {
     return f.isValid() ? f.asString() : QString();
 }
 
+// A folder as the caption shows it.
+QString shortPath(const QString& folder) { return folder; }
+
 // Line breaks of the program's message texts shown in a text control.
 QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
@@ -79,17 +83,6 @@ bool TFormA::GoToPN(int pn) {
     return ATab->findKey({pn});
 }
 
-bool TFormA::GoToValPN(int pn) {
-    if (!GoToPN(pn))
-        return false;
-    if (!settingslink::optionChecked(QStringLiteral("oLeb")))
-        return true;
-    if (settingslink::optionChecked(QStringLiteral("mPunt")) &&
-        fieldText(ATab, "Punt").trimmed().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0)
-        return false;
-    return settingslink::privacyAllows(*ATab);
-}
-
 void TFormA::UpdateStatusleiste(int panel) {
     QString text;
     try {
@@ -108,9 +101,9 @@ void TFormA::UpdateFormCaption() {
         caption = ProgramTitle;
         if (!ProgramTitle.contains(ProgramVersion))
             caption += QLatin1Char(' ') + ProgramVersion;
-        caption += QStringLiteral(":  ") + familydb::shortenPathForDisplay(DatabaseDir);
+        caption += QStringLiteral(":  ") + shortPath(DatabaseDir);
         if (FOrt && FOrt->OrtTab->isActive())
-            caption += QStringLiteral(" | ") + familydb::shortenPathForDisplay(LookupDir);
+            caption += QStringLiteral(" | ") + shortPath(LookupDir);
     } else {
         caption = ProgramTitle + QStringLiteral(":   Datenbank geschlossen");
     }
@@ -328,20 +321,20 @@ void TFormA::ShowAncestorLineCode() { AhnCode->setText(AncestorLineCode(StrToFlo
 // ---------------------------------------------------------------- person history
 
 void TFormA::AddToPersList() {
-    if (!ATab->isActive() || ATab->isEmpty() || !PersonHistory)
+    if (!ATab->isActive() || ATab->isEmpty())
         return;
     const int pn = ATab->fieldByName(QStringLiteral("PN")).asInteger();
     const QString key = QString::number(pn);
-    for (const QString& e : PersonHistory->names()) {
+    for (const QString& e : history::names(PersonHistory)) {
         const int hash = e.indexOf(QLatin1Char('#'));
         const QString before = hash >= 2 ? e.left(hash - 1).trimmed() : e.trimmed();
         if (before == key || before.isEmpty())
-            PersonHistory->RemoveName(e);
+            history::remove(PersonHistory, e);
     }
     const QString entry = key + QStringLiteral(" #") + KekBox->currentText() + QLatin1Char(' ') +
                           fieldText(ATab, "FName") + QLatin1Char(' ') + fieldText(ATab, "VName").trimmed() +
                           QStringLiteral(" *") + DateKeyToDisplay(fieldText(ATab, "GebDat"));
-    PersonHistory->AddName(entry);
+    history::add(PersonHistory, entry);
     const std::pair<double, double> pair{double(pn), StrToFloatOrZero(KekBox->currentText())};
     if (navigationRing_[navigationPos_ - 1] != pair) {
         navigationPos_ = navigationPos_ % 10 + 1;
@@ -350,13 +343,13 @@ void TFormA::AddToPersList() {
 }
 
 void TFormA::ValidatePersList() {
-    if (!PersonHistory || !ATab->isActive())
+    if (!ATab->isActive())
         return;
     const int current = CurrentPN;
-    for (const QString& e : PersonHistory->names()) {
+    for (const QString& e : history::names(PersonHistory)) {
         const int pn = StrToIntOrZero(e.section(QLatin1Char(' '), 0, 0));
         if (!GoToPN(pn))
-            PersonHistory->RemoveName(e);
+            history::remove(PersonHistory, e);
     }
     GoToPN(current);
 }
@@ -385,16 +378,14 @@ void TFormA::FenstMenuClick(const QString& entry) {
 }
 
 void TFormA::FenstMenuClose() {
-    if (!WindowList)
-        return;
     try {
-        const QStringList names = WindowList->names();
+        const QStringList names = history::names(WindowList);
         for (const QString& name : names) {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (w != this && w->windowTitle() == name)
                     w->close();
             }
-            WindowList->RemoveName(name);
+            history::remove(WindowList, name);
         }
     } catch (const std::exception&) {
     }

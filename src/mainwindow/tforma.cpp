@@ -5,7 +5,7 @@
 #include "mainwindow/tforma.h"
 
 #include "common/dates.h"
-#include "common/fenstlist.h"
+#include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/datalists.h"
 #include "familydb/globals.h"
@@ -16,6 +16,8 @@
 #include "platform/db/table.h"
 #include "platform/ui/interaction.h"
 #include "search/tfabfr.h"
+
+namespace settingslink = familydb::settingslink;
 
 #include <QAction>
 #include <QApplication>
@@ -105,9 +107,7 @@ TFormA::TFormA(QWidget* parent) : QMainWindow(parent) {
 TFormA::~TFormA() {
     if (FormA == this)
         FormA = nullptr;
-    delete PersonHistory;
-    delete WindowList;
-    delete DatabaseList;
+    history::destroy(*this);
 }
 
 QAction* TFormA::menuItem(const QString& name) const { return findChild<QAction*>(name); }
@@ -421,13 +421,7 @@ void TFormA::FormCreate() {
     ScaleFormToScreen(this);
     Init();
 
-    PersonHistory = new TFenstList;
-    WindowList = new TFenstList;
-    WindowList->SetCapacity(12);
-    DatabaseList = new TFenstList;
-    PersonHistory->OnSelect = [this](QAction*, const QString& name) { PersMenuClick(name); };
-    WindowList->OnSelect = [this](QAction*, const QString& name) { FenstMenuClick(name); };
-    DatabaseList->OnSelect = [this](QAction*, const QString& name) { DBMenuClick(name); };
+    history::create(*this);
     loadProgramLists();
     UpdateFormCaption();
 }

@@ -34,6 +34,15 @@ class DbError;
 
 class TFenstList;
 
+#include "common/datevalue.h"
+
+// The date values of the current person's events, marriage and life phase, refilled by
+// ParsePersonDates, ParseMarriageDate and ParseLifePhaseDates.
+struct ParsedEventDatesT {
+    DateValue birth, birth2, baptism, death, death2, burial, marriage, marriage2, lpFrom, lpUntil;
+};
+inline ParsedEventDatesT ParsedEventDates;
+
 class TFormA : public QMainWindow {
     Q_OBJECT
 public:
@@ -127,6 +136,7 @@ public:
     void EnableAnzeigen();
     bool GoToPN(int pn);
     bool GoToValPN(int pn);
+    bool CheckArchivGesetz();
     void UpdateStatusleiste(int panel);
     void UpdateFormCaption();
     bool SaveTableChanges(db::Table* table);
