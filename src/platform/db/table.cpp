@@ -1,0 +1,1875 @@
+#include "platform/db/table.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/fieldvalue.h"
+#include "platform/db/filelock.h"
+#include "platform/db/filterexpr.h"
+#include "platform/db/tablefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace db {
+
+namespace {
+
+enum class Dir { Fwd, Bwd };
+
+// One column of the active order. The row id closes every order so that the order is
+// total and a position can be written as a key.
+struct KeyCol {
+    int field = -1;  // -1: the row id
+    QString expr;    // SQL expression with its collation
+    FieldType type = FieldType::Integer;
+    bool nullable = false;
+};
+
+KeyCol rowIdColumn() {
+    KeyCol k;
+    k.expr = QStringLiteral("rowid");
+    return k;
+}
+
+bool isSqlNull(const BoundValue& b) {
+    return !isTextType(b.type) && (!b.value.isValid() || b.value.isNull());
+}
+
+// (cols) > (vals), or >= with orEqual; with greater false (cols) < (vals) or <=. A blank
+// (NULL) is smaller than every value. Written as a row-value comparison where NULLs
+// cannot meet it, so that SQLite seeks in the index; otherwise spelt out, with the
+// leading NULL-free columns as a row-value bound that still lets SQLite seek.
+QString lexCondition(const QList<KeyCol>& cols, const QList<BoundValue>& vals, bool greater, bool orEqual,
+                     QList<BoundValue>& params) {
+    const int n = int(vals.size());
+    if (n == 0)
+        return QString();
+    bool anyNullValue = false, anyNullableCol = false;
+    int leading = 0;
+    bool leadingRun = true;
+    for (int i = 0; i < n; ++i) {
+        const bool nullValue = isSqlNull(vals[i]);
+        anyNullValue |= nullValue;
+        anyNullableCol |= cols[i].nullable;
+        if (leadingRun && !nullValue && !cols[i].nullable)
+            ++leading;
+        else
+            leadingRun = false;
+    }
+    const QString op = greater ? (orEqual ? QStringLiteral(">=") : QStringLiteral(">"))
+                               : (orEqual ? QStringLiteral("<=") : QStringLiteral("<"));
+    auto rowValue = [&](int count, const QString& oper) {
+        QStringList l, r;
+        for (int i = 0; i < count; ++i) {
+            l.append(cols[i].expr);
+            r.append(QStringLiteral("?"));
+            params.append(vals[i]);
+        }
+        if (count == 1)
+            return QStringLiteral("%1 %2 ?").arg(l.first(), oper);
+        return QStringLiteral("(%1) %2 (%3)").arg(l.join(QStringLiteral(", ")), oper, r.join(QStringLiteral(", ")));
+    };
+    if (!anyNullValue && (greater || !anyNullableCol))
+        return rowValue(n, op);
+
+    QString prefix;
+    if (leading > 0 && leading < n)
+        prefix = rowValue(leading, greater ? QStringLiteral(">=") : QStringLiteral("<="));
+    auto strict = [&](int i) -> QString {
+        const KeyCol& c = cols[i];
+        if (greater) {
+            if (isSqlNull(vals[i]))
+                return QStringLiteral("%1 IS NOT NULL").arg(c.expr);
+            params.append(vals[i]);
+            return QStringLiteral("%1 > ?").arg(c.expr);
+        }
+        if (isSqlNull(vals[i]))
+            return QStringLiteral("0");
+        params.append(vals[i]);
+        if (c.nullable)
+            return QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c.expr);
+        return QStringLiteral("%1 < ?").arg(c.expr);
+    };
+    auto equal = [&](int i) -> QString {
+        const KeyCol& c = cols[i];
+        if (isSqlNull(vals[i]))
+            return QStringLiteral("%1 IS NULL").arg(c.expr);
+        params.append(vals[i]);
+        return QStringLiteral("%1 = ?").arg(c.expr);
+    };
+    std::function<QString(int)> build = [&](int i) -> QString {
+        const QString s = strict(i);
+        if (i == n - 1) {
+            if (!orEqual)
+                return s;
+            const QString e = equal(i);
+            return QStringLiteral("(%1 OR %2)").arg(s, e);
+        }
+        const QString e = equal(i);
+        const QString rest = build(i + 1);
+        return QStringLiteral("(%1 OR (%2 AND %3))").arg(s, e, rest);
+    };
+    const QString expanded = build(0);
+    return prefix.isEmpty() ? expanded : QStringLiteral("%1 AND %2").arg(prefix, expanded);
+}
+
+QString joinConditions(const QStringList& parts) {
+    QStringList nonEmpty;
+    for (const QString& p : parts)
+        if (!p.isEmpty())
+            nonEmpty.append(QStringLiteral("(%1)").arg(p));
+    return nonEmpty.join(QStringLiteral(" AND "));
+}
+
+void bindAll(sqlite3_stmt* s, const QList<BoundValue>& params) {
+    for (int i = 0; i < params.size(); ++i)
+        bindFieldValue(s, i + 1, params[i].type, params[i].value);
+}
+
+DbError notActive(const QString& path) {
+    return DbError(ErrorKind::InvalidState,
+                   QStringLiteral("Die Tabelle %1 ist nicht geöffnet.").arg(QDir::toNativeSeparators(path)));
+}
+
+}  // namespace
+
+// =====================================================================================
+struct Table::Impl : public SharedConnection::Reader {
+    explicit Impl(Table* table) : q(table) {}
+    ~Impl() override = default;
+
+    Table* q;
+    QString folder;
+    QString name;
+    bool exclusive = false;
+    bool readOnly = false;
+    TableDef createDef;
+
+    // open state
+    std::shared_ptr<SharedConnection> conn;
+    FileLock lock;
+    sqlite3* db = nullptr;
+    QString path;
+    TableState state = TableState::Inactive;
+    TableDef def;
+    quint64 defVersion = 0;
+
+    // order, range, filter
+    QString indexNameSetting;
+    QString indexFieldsSetting;
+    bool byFieldList = false;
+    QList<KeyCol> keyCols;  // without the row id
+    bool orderDesc = false;
+    bool rangeOn = false;
+    QVariantList rangeStart, rangeEnd;
+    QString filterText;
+    bool filteredOn = false;
+    bool filterCI = false;
+
+    // derived from the above
+    bool configValid = false;
+    QString baseWhere;
+    QList<BoundValue> baseParams;
+    QString selectCols;
+    QString orderFwd, orderBwd;
+    QHash<QString, sqlite3_stmt*> stmts;
+
+    // the running walk
+    sqlite3_stmt* walk = nullptr;
+    Dir walkDir = Dir::Fwd;
+    bool walkOnCurrent = false;
+    bool walkReusable = false;
+
+    // the current record
+    qint64 rowId = -1;
+    bool hasCurrent = false;
+    QVector<QVariant> values, spareValues;
+    QVector<char> loaded, spareLoaded;
+    sqlite3_stmt* rowSource = nullptr;
+    bool eofFlag = true, bofFlag = true;
+
+    // editing
+    QVector<char> changed;
+    bool modifiedFlag = false;
+    qint64 returnRowId = -1;
+    bool returnHad = false;
+
+    // counting
+    enum class Rec { Unknown, FromStart, FromEnd };
+    Rec recKind = Rec::Unknown;
+    qint64 recPos = 0;
+    quint64 recGen = 0;
+    qint64 countCache = -1;
+    quint64 countGen = 0;
+    qint64 countDataVersion = -1;
+
+    int disableCount = 0;
+
+    // ---------------------------------------------------------------- helpers
+    QString displayPath() const { return QDir::toNativeSeparators(path.isEmpty() ? q->filePath() : path); }
+    bool active() const { return state != TableState::Inactive; }
+    void checkActive() const {
+        if (!active())
+            throw notActive(q->filePath());
+    }
+    bool useCallback() const { return filteredOn && bool(q->onFilterRecord); }
+
+    bool runBefore(const std::function<void(Table&)>& handler) {
+        if (!handler)
+            return true;
+        try {
+            handler(*q);
+        } catch (const Abort&) {
+            return false;
+        }
+        return true;
+    }
+    void runAfter(const std::function<void(Table&)>& handler) {
+        if (handler)
+            handler(*q);
+    }
+    void notifyData() {
+        if (disableCount == 0)
+            emit q->dataChanged();
+    }
+    void notifyState() {
+        if (disableCount == 0)
+            emit q->stateChanged();
+    }
+
+    QString resolvePath() const {
+        const QString p = q->filePath();
+        if (QFileInfo::exists(p))
+            return p;
+        // The same name in another spelling of its case (files written by other
+        // programs, or older spellings of a table name).
+        const QFileInfo info(p);
+        QDir dir = info.absoluteDir();
+        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+        for (const QString& e : entries)
+            if (e.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+                return dir.filePath(e);
+        return p;
+    }
+
+    sqlite3_stmt* prepare(const QString& sql) {
+        auto it = stmts.constFind(sql);
+        if (it != stmts.constEnd()) {
+            sqlite3_stmt* s = it.value();
+            if (s == walk)
+                resetWalk();
+            if (s == rowSource)
+                materializeCurrent();
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            return s;
+        }
+        sqlite3_stmt* s = nullptr;
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        if (rc != SQLITE_OK)
+            throwSqliteError(db, rc, displayPath());
+        stmts.insert(sql, s);
+        return s;
+    }
+
+    void finalizeStatements() {
+        materializeCurrent();
+        resetWalk();
+        for (sqlite3_stmt* s : std::as_const(stmts))
+            sqlite3_finalize(s);
+        stmts.clear();
+    }
+
+    // ---------------------------------------------------------------- configuration
+    void ensureConfig() {
+        if (conn && defVersion != conn->definitionVersion()) {
+            def = conn->definition();
+            defVersion = conn->definitionVersion();
+            configValid = false;
+        }
+        if (configValid)
+            return;
+        buildOrder();
+        buildWhere();
+        configValid = true;
+    }
+
+    KeyCol keyColumn(int field, bool caseInsensitive) const {
+        const FieldDef& f = def.fields[field];
+        KeyCol k;
+        k.field = field;
+        k.type = f.type;
+        k.expr = quoteIdent(f.name);
+        if (isTextType(f.type))
+            k.expr += caseInsensitive ? QStringLiteral(" COLLATE VLN_CI") : QStringLiteral(" COLLATE VLN_DE");
+        k.nullable = !isTextType(f.type) && !f.required && f.type != FieldType::AutoInc;
+        return k;
+    }
+
+    void buildOrder() {
+        keyCols.clear();
+        orderDesc = false;
+        const IndexDef* ix = nullptr;
+        QStringList fields;
+        if (byFieldList) {
+            ix = def.findIndexByFields(indexFieldsSetting);
+            fields = ix ? ix->fieldList() : IndexDef{QString(), indexFieldsSetting, 0}.fieldList();
+        } else if (indexNameSetting.trimmed().isEmpty()) {
+            ix = def.primaryIndex();
+            if (ix)
+                fields = ix->fieldList();
+        } else {
+            ix = def.findIndexByName(indexNameSetting.trimmed());
+            if (!ix)
+                throw DbError(ErrorKind::IndexNotFound,
+                              QStringLiteral("Index %1 existiert nicht in %2").arg(indexNameSetting, displayPath()));
+            fields = ix->fieldList();
+        }
+        for (const QString& f : fields) {
+            const int i = def.fieldIndex(f);
+            if (i < 0)
+                throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Feld %1 existiert nicht in %2").arg(f, displayPath()));
+            keyCols.append(keyColumn(i, ix && ix->isCaseInsensitive()));
+        }
+        orderDesc = ix && ix->isDescending();
+
+        QStringList cols{QStringLiteral("rowid")};
+        for (const FieldDef& f : def.fields)
+            cols.append(quoteIdent(f.name));
+        selectCols = cols.join(QStringLiteral(", "));
+        auto orderBy = [&](bool desc) {
+            QStringList parts;
+            const QString dir = desc ? QStringLiteral(" DESC") : QString();
+            for (const KeyCol& k : keyCols)
+                parts.append(k.expr + dir);
+            parts.append(QStringLiteral("rowid") + dir);
+            return parts.join(QStringLiteral(", "));
+        };
+        orderFwd = orderBy(orderDesc);
+        orderBwd = orderBy(!orderDesc);
+    }
+
+    QList<BoundValue> normalizedKey(const QVariantList& key) const {
+        if (key.size() > keyCols.size())
+            throw DbError(ErrorKind::General,
+                          QStringLiteral("Zu viele Schlüsselwerte (%1) für den Index von %2").arg(key.size()).arg(displayPath()));
+        QList<BoundValue> out;
+        for (int i = 0; i < key.size(); ++i) {
+            const FieldDef& f = def.fields[keyCols[i].field];
+            out.append(BoundValue{normalizeFieldValue(f, key[i]), f.type});
+        }
+        return out;
+    }
+
+    void buildWhere() {
+        QStringList parts;
+        baseParams.clear();
+        if (rangeOn) {
+            const QList<BoundValue> start = normalizedKey(rangeStart);
+            const QList<BoundValue> end = normalizedKey(rangeEnd);
+            parts.append(lexCondition(keyCols, start, !orderDesc, true, baseParams));
+            parts.append(lexCondition(keyCols, end, orderDesc, true, baseParams));
+        }
+        if (filteredOn && !filterText.trimmed().isEmpty()) {
+            const SqlCondition c = parseFilterExpression(filterText, def, filterCI);
+            parts.append(c.sql);
+            baseParams.append(c.params);
+        }
+        baseWhere = joinConditions(parts);
+    }
+
+    QString whereClause(const QString& extra) const {
+        const QString w = joinConditions({baseWhere, extra});
+        return w.isEmpty() ? QString() : QStringLiteral(" WHERE ") + w;
+    }
+
+    // ---------------------------------------------------------------- current record
+    void resetWalk() {
+        if (walk) {
+            if (rowSource == walk)
+                materializeCurrent();
+            sqlite3_reset(walk);
+            walk = nullptr;
+        }
+        walkOnCurrent = false;
+    }
+
+    void materializeCurrent() {
+        if (!rowSource)
+            return;
+        sqlite3_stmt* s = rowSource;
+        rowSource = nullptr;
+        if (!hasCurrent)
+            return;
+        for (int i = 0; i < def.fields.size(); ++i) {
+            if (!loaded[i]) {
+                values[i] = readFieldValue(s, i + 1, def.fields[i].type);
+                loaded[i] = 1;
+            }
+        }
+    }
+
+    void detachStatements() override {
+        materializeCurrent();
+        resetWalk();
+    }
+
+    void sizeBuffers() {
+        const int n = int(def.fields.size());
+        values.resize(n);
+        spareValues.resize(n);
+        loaded.fill(0, n);
+        spareLoaded.fill(0, n);
+        changed.fill(0, n);
+    }
+
+    bool fetchCurrent() {
+        sqlite3_stmt* s = prepare(QStringLiteral("SELECT %1 FROM main.data WHERE rowid = ?").arg(selectCols));
+        sqlite3_bind_int64(s, 1, rowId);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < def.fields.size(); ++i) {
+                values[i] = readFieldValue(s, i + 1, def.fields[i].type);
+                loaded[i] = 1;
+            }
+            sqlite3_reset(s);
+            return true;
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            throwSqliteError(db, rc, displayPath());
+        for (int i = 0; i < def.fields.size(); ++i) {
+            if (!loaded[i]) {
+                values[i] = blankFieldValue(def.fields[i].type);
+                loaded[i] = 1;
+            }
+        }
+        return false;
+    }
+
+    const QVariant& valueAt(int i) {
+        if (!loaded[i]) {
+            if (state == TableState::Browse && hasCurrent) {
+                if (rowSource) {
+                    values[i] = readFieldValue(rowSource, i + 1, def.fields[i].type);
+                    loaded[i] = 1;
+                } else {
+                    fetchCurrent();
+                }
+            } else {
+                values[i] = blankFieldValue(def.fields[i].type);
+                loaded[i] = 1;
+            }
+        }
+        return values[i];
+    }
+
+    QList<BoundValue> currentKeys() {
+        QList<BoundValue> keys;
+        for (const KeyCol& k : keyCols)
+            keys.append(BoundValue{valueAt(k.field), k.type});
+        keys.append(BoundValue{QVariant(rowId), FieldType::Integer});
+        return keys;
+    }
+
+    QList<KeyCol> keyColsWithRowId() const {
+        QList<KeyCol> cols = keyCols;
+        cols.append(rowIdColumn());
+        return cols;
+    }
+
+    // Stands on a row without a running walk (after key searches, bookmarks, posts).
+    void standOn(qint64 row) {
+        resetWalk();
+        rowSource = nullptr;
+        rowId = row;
+        hasCurrent = true;
+        loaded.fill(0);
+        eofFlag = bofFlag = false;
+        recKind = Rec::Unknown;
+    }
+
+    void clearCurrent() {
+        resetWalk();
+        rowSource = nullptr;
+        hasCurrent = false;
+        rowId = -1;
+        loaded.fill(0);
+        eofFlag = bofFlag = true;
+        recKind = Rec::Unknown;
+    }
+
+    // ---------------------------------------------------------------- walking
+    struct Saved {
+        qint64 rowId;
+        bool hasCurrent;
+    };
+
+    Saved beginMove() {
+        Saved s{rowId, hasCurrent};
+        if (rowSource)
+            rowSource = nullptr;  // its unread fields are fetched by row id if needed
+        std::swap(values, spareValues);
+        std::swap(loaded, spareLoaded);
+        loaded.fill(0);
+        return s;
+    }
+
+    void undoMove(const Saved& s) {
+        std::swap(values, spareValues);
+        std::swap(loaded, spareLoaded);
+        rowSource = nullptr;
+        rowId = s.rowId;
+        hasCurrent = s.hasCurrent;
+    }
+
+    // Steps the walk to its next acceptable row; false at its end (walk released).
+    bool stepWalk() {
+        for (;;) {
+            const int rc = sqlite3_step(walk);
+            if (rc == SQLITE_ROW) {
+                rowId = sqlite3_column_int64(walk, 0);
+                hasCurrent = true;
+                loaded.fill(0);
+                rowSource = walk;
+                walkOnCurrent = true;
+                if (useCallback()) {
+                    const bool accept = q->onFilterRecord(*q);
+                    if (!walk)  // the callback's own work let go of the walk
+                        return accept;
+                    if (!accept)
+                        continue;
+                }
+                return true;
+            }
+            sqlite3_stmt* done = walk;
+            walk = nullptr;
+            walkOnCurrent = false;
+            rowSource = nullptr;
+            sqlite3_reset(done);
+            if (rc != SQLITE_DONE)
+                throwSqliteError(db, rc, displayPath());
+            return false;
+        }
+    }
+
+    // Starts a walk in direction d over the visible rows that also meet extra, and stands
+    // on its first acceptable row. Not found: the cursor is as before.
+    bool seek(Dir d, const QString& extra, const QList<BoundValue>& extraParams, bool reusable, const QString& suffix = QString(),
+              const QList<BoundValue>& suffixParams = {}) {
+        ensureConfig();
+        const QString sql = QStringLiteral("SELECT %1 FROM main.data%2 ORDER BY %3%4")
+                                .arg(selectCols, whereClause(extra), d == Dir::Fwd ? orderFwd : orderBwd, suffix);
+        sqlite3_stmt* s = prepare(sql);
+        resetWalk();
+        QList<BoundValue> params = baseParams;
+        params.append(extraParams);
+        params.append(suffixParams);
+        bindAll(s, params);
+        const Saved saved = beginMove();
+        walk = s;
+        walkDir = d;
+        walkReusable = reusable;
+        bool ok = false;
+        try {
+            ok = stepWalk();
+        } catch (...) {
+            undoMove(saved);
+            throw;
+        }
+        if (!ok)
+            undoMove(saved);
+        return ok;
+    }
+
+    bool firstRaw() {
+        if (seek(Dir::Fwd, QString(), {}, true)) {
+            bofFlag = true;
+            eofFlag = false;
+            recKind = Rec::FromStart;
+            recPos = 1;
+            recGen = conn->generation();
+            return true;
+        }
+        clearCurrent();
+        return false;
+    }
+
+    bool lastRaw() {
+        if (seek(Dir::Bwd, QString(), {}, true)) {
+            eofFlag = true;
+            bofFlag = false;
+            recKind = Rec::FromEnd;
+            recPos = 1;
+            recGen = conn->generation();
+            return true;
+        }
+        clearCurrent();
+        return false;
+    }
+
+    bool stepRaw(Dir d) {
+        if (!hasCurrent) {
+            eofFlag = bofFlag = true;
+            return false;
+        }
+        bool ok;
+        if (walk && walkDir == d && walkOnCurrent && walkReusable) {
+            const Saved saved = beginMove();
+            try {
+                ok = stepWalk();
+            } catch (...) {
+                undoMove(saved);
+                throw;
+            }
+            if (!ok)
+                undoMove(saved);
+        } else {
+            ensureConfig();
+            const QList<BoundValue> keys = currentKeys();
+            QList<BoundValue> params;
+            const bool greater = (d == Dir::Fwd) != orderDesc;
+            const QString after = lexCondition(keyColsWithRowId(), keys, greater, false, params);
+            ok = seek(d, after, params, true);
+        }
+        if (ok) {
+            eofFlag = bofFlag = false;
+            if (recKind != Rec::Unknown && recGen == conn->generation()) {
+                const bool towardsEnd = d == Dir::Fwd;
+                if (recKind == Rec::FromStart)
+                    recPos += towardsEnd ? 1 : -1;
+                else
+                    recPos += towardsEnd ? -1 : 1;
+            } else {
+                recKind = Rec::Unknown;
+            }
+        } else if (d == Dir::Fwd) {
+            eofFlag = true;
+        } else {
+            bofFlag = true;
+        }
+        return ok;
+    }
+
+    // ---------------------------------------------------------------- counting
+    // Calls f for every visible row meeting extra, with the row standing as the current
+    // record (for the filter callback); the cursor is restored afterwards.
+    qint64 countWithCallback(const QString& extra, const QList<BoundValue>& extraParams) {
+        const QString sql = QStringLiteral("SELECT %1 FROM main.data%2").arg(selectCols, whereClause(extra));
+        sqlite3_stmt* s = prepare(sql);
+        QList<BoundValue> params = baseParams;
+        params.append(extraParams);
+        bindAll(s, params);
+        materializeCurrent();
+        const Saved saved = beginMove();
+        qint64 n = 0;
+        try {
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                rowId = sqlite3_column_int64(s, 0);
+                hasCurrent = true;
+                loaded.fill(0);
+                rowSource = s;
+                if (q->onFilterRecord(*q))
+                    ++n;
+            }
+            sqlite3_reset(s);
+            if (rc != SQLITE_DONE)
+                throwSqliteError(db, rc, displayPath());
+        } catch (...) {
+            sqlite3_reset(s);
+            undoMove(saved);
+            throw;
+        }
+        undoMove(saved);
+        return n;
+    }
+
+    qint64 countVisible(const QString& extra, const QList<BoundValue>& extraParams) {
+        ensureConfig();
+        if (useCallback())
+            return countWithCallback(extra, extraParams);
+        sqlite3_stmt* s = prepare(QStringLiteral("SELECT count(*) FROM main.data%1").arg(whereClause(extra)));
+        QList<BoundValue> params = baseParams;
+        params.append(extraParams);
+        bindAll(s, params);
+        const int rc = sqlite3_step(s);
+        const qint64 n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        sqlite3_reset(s);
+        if (rc != SQLITE_ROW)
+            throwSqliteError(db, rc, displayPath());
+        return n;
+    }
+
+    bool countCacheValid() {
+        return countCache >= 0 && countGen == conn->generation() && countDataVersion == conn->dataVersion();
+    }
+
+    qint64 recordCount() {
+        if (!active())
+            return 0;
+        if (countCacheValid())
+            return countCache;
+        countCache = countVisible(QString(), {});
+        countGen = conn->generation();
+        countDataVersion = conn->dataVersion();
+        return countCache;
+    }
+
+    // Whether a row lies inside range and filter (nullopt: only the callback could tell).
+    std::optional<bool> rowVisible(qint64 row) {
+        if (useCallback())
+            return std::nullopt;
+        ensureConfig();
+        sqlite3_stmt* s = prepare(QStringLiteral("SELECT 1 FROM main.data%1").arg(whereClause(QStringLiteral("rowid = ?"))));
+        QList<BoundValue> params = baseParams;
+        params.append(BoundValue{QVariant(row), FieldType::Integer});
+        bindAll(s, params);
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throwSqliteError(db, rc, displayPath());
+        return rc == SQLITE_ROW;
+    }
+
+    // After a write of our own: keep the cached count when the change is known.
+    void adjustCount(quint64 generationBefore, int delta) {
+        if (countCache >= 0 && countGen == generationBefore && delta != INT_MIN) {
+            countCache += delta;
+            countGen = conn->generation();
+        } else {
+            countCache = -1;
+        }
+    }
+
+    int recNo() {
+        if (!active() || !hasCurrent || state == TableState::Insert)
+            return -1;
+        if (recKind != Rec::Unknown && recGen == conn->generation()) {
+            if (recKind == Rec::FromStart)
+                return int(recPos);
+            return int(recordCount() - recPos + 1);
+        }
+        ensureConfig();
+        QList<BoundValue> params;
+        const QList<BoundValue> keys = currentKeys();
+        const QString before = lexCondition(keyColsWithRowId(), keys, orderDesc, false, params);
+        const qint64 n = countVisible(before, params);
+        recKind = Rec::FromStart;
+        recPos = n + 1;
+        recGen = conn->generation();
+        return int(recPos);
+    }
+
+    // ---------------------------------------------------------------- editing helpers
+    void checkBrowseMode() {
+        if (state == TableState::Edit || state == TableState::Insert) {
+            if (modifiedFlag)
+                q->post();
+            else
+                q->cancel();
+        }
+    }
+
+    void checkWritable() const {
+        if (readOnly || !conn->writable())
+            throw DbError(ErrorKind::InvalidState, QStringLiteral("Die Tabelle %1 ist schreibgeschützt.").arg(displayPath()));
+    }
+
+    void loadAll() {
+        for (int i = 0; i < def.fields.size(); ++i)
+            valueAt(i);
+        materializeCurrent();
+    }
+
+    // Closes without events (destructor, failed open).
+    void closeInternal() {
+        finalizeStatements();
+        if (conn) {
+            conn->removeReader(this);
+            conn.reset();
+        }
+        db = nullptr;
+        lock.release();
+        state = TableState::Inactive;
+        hasCurrent = false;
+        rowId = -1;
+        eofFlag = bofFlag = true;
+        modifiedFlag = false;
+        recKind = Rec::Unknown;
+        countCache = -1;
+        configValid = false;
+    }
+};
+
+// =====================================================================================
+// Field
+
+QString Field::fieldName() const { return table_ ? table_->d->def.fields.value(index_).name : QString(); }
+FieldType Field::dataType() const { return table_ ? table_->d->def.fields.value(index_).type : FieldType::Alpha; }
+int Field::size() const { return table_ ? table_->d->def.fields.value(index_).size : 0; }
+bool Field::required() const { return table_ ? table_->d->def.fields.value(index_).required : false; }
+
+QVariant Field::value() const {
+    if (!isValid())
+        throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Ungültiges Feld"));
+    Table::Impl* d = table_->d.get();
+    d->checkActive();
+    return d->valueAt(index_);
+}
+
+bool Field::isNull() const { return isBlankFieldValue(dataType(), value()); }
+
+QString Field::asString() const { return fieldValueToString(dataType(), value()); }
+
+int Field::asInteger() const {
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    switch (dataType()) {
+    case FieldType::Number:
+        return int(std::llround(v.toDouble()));
+    case FieldType::Logical:
+        return v.toBool() ? 1 : 0;
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        bool ok = false;
+        const int n = v.toString().trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+    default: {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        return ok ? n : 0;
+    }
+    }
+}
+
+double Field::asFloat() const {
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (isTextType(dataType())) {
+        QString t = v.toString().trimmed();
+        bool ok = false;
+        double d = t.toDouble(&ok);
+        if (!ok)
+            d = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? d : 0;
+    }
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? d : 0;
+}
+
+bool Field::asBoolean() const {
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (isTextType(dataType())) {
+        const QString t = v.toString().trimmed().toLower();
+        return t == QLatin1String("true") || t == QLatin1String("ja") || t == QLatin1String("j") || t == QLatin1String("1")
+               || t == QLatin1String("t") || t == QLatin1String("yes") || t == QLatin1String("y");
+    }
+    return v.toBool();
+}
+
+QDateTime Field::asDateTime() const {
+    const QVariant v = value();
+    switch (dataType()) {
+    case FieldType::Timestamp:
+        return v.toDateTime();
+    case FieldType::Date:
+        return v.isValid() ? v.toDate().startOfDay() : QDateTime();
+    case FieldType::Alpha:
+    case FieldType::Memo: {
+        try {
+            const QVariant n = normalizeFieldValue(FieldDef{fieldName(), FieldType::Timestamp, 0, false}, v);
+            return n.toDateTime();
+        } catch (const DbError&) {
+            return QDateTime();
+        }
+    }
+    default:
+        return QDateTime();
+    }
+}
+
+QDate Field::asDate() const {
+    const QDateTime dt = asDateTime();
+    return dt.isValid() ? dt.date() : QDate();
+}
+
+QByteArray Field::asBytes() const {
+    const QVariant v = value();
+    if (dataType() == FieldType::Blob)
+        return v.toByteArray();
+    return asString().toUtf8();
+}
+
+void Field::setValue(const QVariant& v) const {
+    if (!isValid())
+        throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Ungültiges Feld"));
+    Table::Impl* d = table_->d.get();
+    d->checkActive();
+    if (d->state != TableState::Edit && d->state != TableState::Insert)
+        throw DbError(ErrorKind::InvalidState,
+                      QStringLiteral("Die Tabelle %1 ist nicht im Bearbeitungs- oder Einfügemodus.").arg(d->displayPath()));
+    const FieldDef& f = d->def.fields[index_];
+    d->values[index_] = normalizeFieldValue(f, v);
+    d->loaded[index_] = 1;
+    d->changed[index_] = 1;
+    d->modifiedFlag = true;
+    if (d->disableCount == 0)
+        emit table_->fieldChanged(index_);
+}
+
+void Field::setAsString(const QString& v) const { setValue(v); }
+void Field::setAsInteger(int v) const { setValue(v); }
+void Field::setAsFloat(double v) const { setValue(v); }
+void Field::setAsBoolean(bool v) const { setValue(v); }
+void Field::setAsDateTime(const QDateTime& v) const { setValue(v); }
+void Field::clear() const { setValue(QVariant()); }
+
+// =====================================================================================
+// Table
+
+Table::Table(QObject* parent) : QObject(parent), d(std::make_unique<Impl>(this)) {}
+
+Table::~Table() {
+    if (d->active())
+        d->closeInternal();
+}
+
+void Table::setDatabaseName(const QString& folder) {
+    if (d->active())
+        throw DbError(ErrorKind::InvalidState, QStringLiteral("Der Ordner einer geöffneten Tabelle kann nicht geändert werden."));
+    d->folder = folder;
+}
+
+QString Table::databaseName() const { return d->folder; }
+
+void Table::setTableName(const QString& name) {
+    if (d->active())
+        throw DbError(ErrorKind::InvalidState, QStringLiteral("Der Name einer geöffneten Tabelle kann nicht geändert werden."));
+    d->name = name;
+}
+
+QString Table::tableName() const { return d->name; }
+
+QString Table::filePath() const {
+    if (d->name.contains(QLatin1Char('/')) || d->folder.isEmpty())
+        return d->name;
+    QString folder = d->folder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + d->name;
+}
+
+void Table::setExclusive(bool on) {
+    if (d->active())
+        throw DbError(ErrorKind::InvalidState, QStringLiteral("Exklusiver Zugriff kann nur bei geschlossener Tabelle geändert werden."));
+    d->exclusive = on;
+}
+
+bool Table::exclusive() const { return d->exclusive; }
+
+void Table::setReadOnly(bool on) {
+    if (d->active())
+        throw DbError(ErrorKind::InvalidState, QStringLiteral("Schreibschutz kann nur bei geschlossener Tabelle geändert werden."));
+    d->readOnly = on;
+}
+
+bool Table::readOnly() const { return d->readOnly; }
+
+bool Table::exists() const { return QFileInfo(d->resolvePath()).isFile(); }
+
+TableDef& Table::definitionForCreate() { return d->createDef; }
+
+void Table::setDefinitionForCreate(const TableDef& def) { d->createDef = def; }
+
+void Table::createTable() {
+    if (d->active())
+        throw DbError(ErrorKind::InvalidState,
+                      QStringLiteral("Die Tabelle %1 ist geöffnet und kann nicht neu angelegt werden.").arg(d->displayPath()));
+    createTableFile(filePath(), d->createDef);
+}
+
+TableDef Table::definition() const {
+    if (d->active()) {
+        d->ensureConfig();
+        return d->def;
+    }
+    auto conn = SharedConnection::acquire(d->resolvePath());
+    return conn->definition();
+}
+
+QList<IndexDef> Table::indexDefs() const { return definition().indexes; }
+
+void Table::addIndex(const QString& name, const QString& fields, unsigned options) {
+    const QString path = d->active() ? d->path : d->resolvePath();
+    std::shared_ptr<SharedConnection> conn = d->active() ? d->conn : SharedConnection::acquire(path);
+    if (usedByOtherProcess(path))
+        throw inUseError(path);
+    TableDef def = conn->definition();
+    if (def.findIndexByName(name))
+        throw DbError(ErrorKind::General, QStringLiteral("Der Index %1 existiert bereits in %2").arg(name, QDir::toNativeSeparators(path)));
+    if ((options & ixPrimary) && def.primaryIndex())
+        throw DbError(ErrorKind::General, QStringLiteral("%1 hat bereits einen Primärindex").arg(QDir::toNativeSeparators(path)));
+    // A primary index comes first, as the original tables keep it.
+    if (options & ixPrimary)
+        def.indexes.prepend(IndexDef{name, fields, options});
+    else
+        def.indexes.append(IndexDef{name, fields, options});
+    if (d->active())
+        d->materializeCurrent();
+    conn->setDefinition(def);
+}
+
+void Table::deleteIndex(const QString& name) {
+    const QString path = d->active() ? d->path : d->resolvePath();
+    std::shared_ptr<SharedConnection> conn = d->active() ? d->conn : SharedConnection::acquire(path);
+    if (usedByOtherProcess(path))
+        throw inUseError(path);
+    TableDef def = conn->definition();
+    int at = -1;
+    for (int i = 0; i < def.indexes.size(); ++i)
+        if (def.indexes[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            at = i;
+    if (at < 0)
+        throw DbError(ErrorKind::IndexNotFound, QStringLiteral("Index %1 existiert nicht in %2").arg(name, QDir::toNativeSeparators(path)));
+    def.indexes.removeAt(at);
+    if (d->active())
+        d->materializeCurrent();
+    conn->setDefinition(def);
+    if (d->active() && !d->byFieldList && d->indexNameSetting.compare(name, Qt::CaseInsensitive) == 0) {
+        // The active index is gone: fall back to the primary order, on the same record.
+        d->indexNameSetting.clear();
+        d->configValid = false;
+    }
+}
+
+void Table::open() {
+    if (d->active())
+        return;
+    if (!d->runBefore(beforeOpen))
+        return;
+    const QString path = d->resolvePath();
+    if (!QFileInfo::exists(path))
+        throw DbError(ErrorKind::FileNotFound, QStringLiteral("Die Tabelle %1 existiert nicht.").arg(QDir::toNativeSeparators(path)));
+    try {
+        d->lock = FileLock(path, d->exclusive ? LockMode::Exclusive : LockMode::Shared);
+        d->conn = SharedConnection::acquire(path);
+        d->db = d->conn->handle();
+        d->path = d->conn->path();
+        d->def = d->conn->definition();
+        d->defVersion = d->conn->definitionVersion();
+        d->configValid = false;
+        d->sizeBuffers();
+        d->state = TableState::Browse;
+        d->ensureConfig();
+        d->conn->addReader(d.get());
+        d->countCache = -1;
+        d->firstRaw();
+    } catch (...) {
+        d->closeInternal();
+        throw;
+    }
+    d->runAfter(afterOpen);
+    d->notifyState();
+    d->notifyData();
+}
+
+void Table::close() {
+    if (!d->active())
+        return;
+    if (!d->runBefore(beforeClose))
+        return;
+    d->closeInternal();
+    d->runAfter(afterClose);
+    d->notifyState();
+    d->notifyData();
+}
+
+bool Table::isActive() const { return d->active(); }
+TableState Table::state() const { return d->state; }
+
+void Table::setIndexName(const QString& name) {
+    if (!d->active()) {
+        d->indexNameSetting = name;
+        d->byFieldList = false;
+        d->rangeOn = false;
+        d->configValid = false;
+        return;
+    }
+    d->checkBrowseMode();
+    const QString oldName = d->indexNameSetting;
+    const bool oldBy = d->byFieldList;
+    const bool oldRange = d->rangeOn;
+    d->indexNameSetting = name;
+    d->byFieldList = false;
+    d->rangeOn = false;  // a range belongs to its index
+    d->configValid = false;
+    try {
+        d->ensureConfig();
+    } catch (...) {
+        d->indexNameSetting = oldName;
+        d->byFieldList = oldBy;
+        d->rangeOn = oldRange;
+        d->configValid = false;
+        throw;
+    }
+    if (d->hasCurrent)
+        d->standOn(d->rowId);
+    d->notifyData();
+}
+
+QString Table::indexName() const { return d->byFieldList ? QString() : d->indexNameSetting; }
+
+void Table::setIndexFieldNames(const QString& fields) {
+    if (fields.trimmed().isEmpty()) {
+        setIndexName(QString());
+        return;
+    }
+    if (!d->active()) {
+        d->indexFieldsSetting = fields;
+        d->byFieldList = true;
+        d->rangeOn = false;
+        d->configValid = false;
+        return;
+    }
+    d->checkBrowseMode();
+    const QString oldFields = d->indexFieldsSetting;
+    const bool oldBy = d->byFieldList;
+    const bool oldRange = d->rangeOn;
+    d->indexFieldsSetting = fields;
+    d->byFieldList = true;
+    d->rangeOn = false;
+    d->configValid = false;
+    try {
+        d->ensureConfig();
+    } catch (...) {
+        d->indexFieldsSetting = oldFields;
+        d->byFieldList = oldBy;
+        d->rangeOn = oldRange;
+        d->configValid = false;
+        throw;
+    }
+    if (d->hasCurrent)
+        d->standOn(d->rowId);
+    d->notifyData();
+}
+
+QString Table::indexFieldNames() const { return d->byFieldList ? d->indexFieldsSetting : QString(); }
+
+QStringList Table::indexFields() const {
+    if (d->active()) {
+        d->ensureConfig();
+        QStringList out;
+        for (const KeyCol& k : d->keyCols)
+            out.append(d->def.fields[k.field].name);
+        return out;
+    }
+    if (d->byFieldList)
+        return IndexDef{QString(), d->indexFieldsSetting, 0}.fieldList();
+    return {};
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Table::first() {
+    d->checkActive();
+    d->checkBrowseMode();
+    if (!d->runBefore(beforeScroll))
+        return;
+    d->firstRaw();
+    d->runAfter(afterScroll);
+    d->notifyData();
+}
+
+void Table::last() {
+    d->checkActive();
+    d->checkBrowseMode();
+    if (!d->runBefore(beforeScroll))
+        return;
+    d->lastRaw();
+    d->runAfter(afterScroll);
+    d->notifyData();
+}
+
+void Table::next() { moveBy(1); }
+
+void Table::prior() { moveBy(-1); }
+
+int Table::moveBy(int distance) {
+    d->checkActive();
+    d->checkBrowseMode();
+    if (distance == 0)
+        return 0;
+    if (!d->runBefore(beforeScroll))
+        return 0;
+    int moved = 0;
+    const Dir dir = distance > 0 ? Dir::Fwd : Dir::Bwd;
+    const int steps = distance > 0 ? distance : -distance;
+    while (moved < steps && d->stepRaw(dir))
+        ++moved;
+    if (moved > 0)
+        d->runAfter(afterScroll);
+    d->notifyData();
+    return distance > 0 ? moved : -moved;
+}
+
+bool Table::eof() const { return !d->active() || d->eofFlag; }
+bool Table::bof() const { return !d->active() || d->bofFlag; }
+
+bool Table::isEmpty() const {
+    if (!d->active())
+        return true;
+    if (d->state == TableState::Insert)
+        return false;
+    if (d->useCallback())
+        return d->recordCount() == 0;
+    d->ensureConfig();
+    sqlite3_stmt* s = d->prepare(QStringLiteral("SELECT 1 FROM main.data%1 LIMIT 1").arg(d->whereClause(QString())));
+    bindAll(s, d->baseParams);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throwSqliteError(d->db, rc, d->displayPath());
+    return rc != SQLITE_ROW;
+}
+
+int Table::recNo() const { return d->recNo(); }
+
+void Table::setRecNo(int recNo) {
+    d->checkActive();
+    d->checkBrowseMode();
+    if (recNo < 1)
+        recNo = 1;
+    const int current = d->hasCurrent && d->recKind != Impl::Rec::Unknown && d->recGen == d->conn->generation() ? d->recNo() : -1;
+    if (current > 0 && std::abs(recNo - current) <= 64) {
+        moveBy(recNo - current);
+        return;
+    }
+    if (!d->runBefore(beforeScroll))
+        return;
+    if (d->useCallback()) {
+        d->firstRaw();
+        for (int i = 1; i < recNo && d->stepRaw(Dir::Fwd); ++i) {
+        }
+    } else {
+        d->ensureConfig();
+        const bool found = d->seek(Dir::Fwd, QString(), {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
+                                   {BoundValue{QVariant(qint64(recNo - 1)), FieldType::Integer}});
+        if (found) {
+            d->eofFlag = false;
+            d->bofFlag = recNo == 1;
+            d->recKind = Impl::Rec::FromStart;
+            d->recPos = recNo;
+            d->recGen = d->conn->generation();
+        } else {
+            d->lastRaw();
+        }
+    }
+    d->runAfter(afterScroll);
+    d->notifyData();
+}
+
+int Table::recordCount() const { return int(d->recordCount()); }
+
+Bookmark Table::bookmark() const {
+    Bookmark b;
+    if (d->active() && d->hasCurrent && d->state != TableState::Insert)
+        b.rowId = d->rowId;
+    return b;
+}
+
+void Table::gotoBookmark(const Bookmark& b) {
+    d->checkActive();
+    d->checkBrowseMode();
+    if (!b.isValid())
+        throw DbError(ErrorKind::General, QStringLiteral("Ungültiges Lesezeichen"));
+    sqlite3_stmt* s = d->prepare(QStringLiteral("SELECT 1 FROM main.data WHERE rowid = ?"));
+    sqlite3_bind_int64(s, 1, b.rowId);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throwSqliteError(d->db, rc, d->displayPath());
+    if (rc != SQLITE_ROW)
+        throw DbError(ErrorKind::General, QStringLiteral("Der Datensatz des Lesezeichens existiert nicht mehr (%1)").arg(d->displayPath()));
+    if (!d->runBefore(beforeScroll))
+        return;
+    d->standOn(b.rowId);
+    d->runAfter(afterScroll);
+    d->notifyData();
+}
+
+void Table::refresh() {
+    d->checkActive();
+    d->checkBrowseMode();
+    d->detachStatements();
+    d->countCache = -1;
+    d->recKind = Impl::Rec::Unknown;
+    if (d->conn)
+        d->conn->bumpGeneration();  // changes by other connections: every cache of this file is stale
+    d->configValid = false;
+    d->ensureConfig();
+    if (d->hasCurrent) {
+        // The keys of the current record as they were, to find its place if it is gone.
+        const QList<BoundValue> keys = d->currentKeys();
+        const qint64 row = d->rowId;
+        d->loaded.fill(0);
+        if (d->fetchCurrent()) {
+            d->standOn(row);
+        } else {
+            QList<BoundValue> params;
+            const QString after = lexCondition(d->keyColsWithRowId(), keys, !d->orderDesc, false, params);
+            if (!d->seek(Dir::Fwd, after, params, true) && !d->lastRaw())
+                d->clearCurrent();
+            d->recKind = Impl::Rec::Unknown;
+        }
+    } else {
+        d->firstRaw();
+    }
+    d->notifyData();
+}
+
+// ---------------------------------------------------------------- key search
+
+bool Table::findKey(const QVariantList& key) {
+    d->checkActive();
+    d->checkBrowseMode();
+    d->ensureConfig();
+    if (d->keyCols.isEmpty())
+        throw DbError(ErrorKind::IndexNotFound, QStringLiteral("Die Tabelle %1 hat keinen aktiven Index").arg(d->displayPath()));
+    const QList<BoundValue> vals = d->normalizedKey(key);
+    QStringList conds;
+    QList<BoundValue> params;
+    for (int i = 0; i < vals.size(); ++i) {
+        if (isSqlNull(vals[i])) {
+            conds.append(QStringLiteral("%1 IS NULL").arg(d->keyCols[i].expr));
+        } else {
+            conds.append(QStringLiteral("%1 = ?").arg(d->keyCols[i].expr));
+            params.append(vals[i]);
+        }
+    }
+    if (!d->runBefore(beforeScroll))
+        return false;
+    if (!d->seek(Dir::Fwd, conds.join(QStringLiteral(" AND ")), params, false))
+        return false;
+    d->eofFlag = d->bofFlag = false;
+    d->recKind = Impl::Rec::Unknown;
+    d->runAfter(afterScroll);
+    d->notifyData();
+    return true;
+}
+
+void Table::findNearest(const QVariantList& key) {
+    d->checkActive();
+    d->checkBrowseMode();
+    d->ensureConfig();
+    if (d->keyCols.isEmpty())
+        throw DbError(ErrorKind::IndexNotFound, QStringLiteral("Die Tabelle %1 hat keinen aktiven Index").arg(d->displayPath()));
+    const QList<BoundValue> vals = d->normalizedKey(key);
+    QList<BoundValue> params;
+    const QString from = lexCondition(d->keyCols, vals, !d->orderDesc, true, params);
+    if (!d->runBefore(beforeScroll))
+        return;
+    if (d->seek(Dir::Fwd, from, params, true)) {
+        d->eofFlag = d->bofFlag = false;
+        d->recKind = Impl::Rec::Unknown;
+    } else if (d->lastRaw()) {
+        d->eofFlag = true;
+    }
+    d->runAfter(afterScroll);
+    d->notifyData();
+}
+
+void Table::setRange(const QVariantList& start, const QVariantList& end) {
+    d->checkActive();
+    d->checkBrowseMode();
+    d->ensureConfig();
+    d->normalizedKey(start);  // reject bad keys before changing anything
+    d->normalizedKey(end);
+    d->rangeOn = true;
+    d->rangeStart = start;
+    d->rangeEnd = end;
+    d->configValid = false;
+    d->countCache = -1;
+    d->ensureConfig();
+    first();
+}
+
+void Table::cancelRange() {
+    d->checkActive();
+    d->checkBrowseMode();
+    if (!d->rangeOn)
+        return;
+    d->rangeOn = false;
+    d->configValid = false;
+    d->countCache = -1;
+    first();
+}
+
+bool Table::hasRange() const { return d->rangeOn; }
+
+bool Table::locate(const QString& fieldList, const QVariantList& values, LocateOptions options) {
+    d->checkActive();
+    d->checkBrowseMode();
+    d->ensureConfig();
+    const QStringList names = IndexDef{QString(), fieldList, 0}.fieldList();
+    if (names.isEmpty() || values.size() < names.size())
+        throw DbError(ErrorKind::General, QStringLiteral("Locate: Felder und Werte passen nicht zusammen (%1)").arg(fieldList));
+    QStringList conds;
+    QList<BoundValue> params;
+    for (int i = 0; i < names.size(); ++i) {
+        const int f = d->def.fieldIndex(names[i]);
+        if (f < 0)
+            throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Feld %1 existiert nicht in %2").arg(names[i], d->displayPath()));
+        const FieldDef& fd = d->def.fields[f];
+        const QString col = quoteIdent(fd.name);
+        if (isTextType(fd.type)) {
+            const QString text = values[i].isValid() ? values[i].toString() : QString();
+            if (options.partialKey) {
+                conds.append(QStringLiteral("vln_startswith(%1, ?, %2) = 1").arg(col).arg(options.caseInsensitive ? 1 : 0));
+            } else {
+                conds.append(QStringLiteral("%1 COLLATE %2 = ?").arg(col, options.caseInsensitive ? QStringLiteral("VLN_CI") : QStringLiteral("VLN_DE")));
+            }
+            params.append(BoundValue{text, FieldType::Memo});
+        } else {
+            const QVariant v = normalizeFieldValue(fd, values[i]);
+            if (!v.isValid()) {
+                conds.append(QStringLiteral("%1 IS NULL").arg(col));
+            } else {
+                conds.append(QStringLiteral("%1 = ?").arg(col));
+                params.append(BoundValue{v, fd.type});
+            }
+        }
+    }
+    if (!d->runBefore(beforeScroll))
+        return false;
+    if (!d->seek(Dir::Fwd, conds.join(QStringLiteral(" AND ")), params, false))
+        return false;
+    d->eofFlag = d->bofFlag = false;
+    d->recKind = Impl::Rec::Unknown;
+    d->runAfter(afterScroll);
+    d->notifyData();
+    return true;
+}
+
+// ---------------------------------------------------------------- filters
+
+void Table::setFilter(const QString& expression) {
+    if (d->active() && d->filteredOn) {
+        d->checkBrowseMode();
+        d->ensureConfig();
+        parseFilterExpression(expression, d->def, d->filterCI);  // errors before any change
+        d->filterText = expression;
+        d->configValid = false;
+        d->countCache = -1;
+        first();
+        return;
+    }
+    d->filterText = expression;
+    d->configValid = false;
+}
+
+QString Table::filter() const { return d->filterText; }
+
+void Table::setFiltered(bool on) {
+    if (on == d->filteredOn)
+        return;
+    if (d->active()) {
+        d->checkBrowseMode();
+        d->ensureConfig();
+        if (on)
+            parseFilterExpression(d->filterText, d->def, d->filterCI);
+        d->filteredOn = on;
+        d->configValid = false;
+        d->countCache = -1;
+        first();
+        return;
+    }
+    d->filteredOn = on;
+    d->configValid = false;
+}
+
+bool Table::filtered() const { return d->filteredOn; }
+
+void Table::setFilterCaseInsensitive(bool on) {
+    if (on == d->filterCI)
+        return;
+    d->filterCI = on;
+    d->configValid = false;
+    d->countCache = -1;
+    if (d->active() && d->filteredOn) {
+        d->checkBrowseMode();
+        first();
+    }
+}
+
+// ---------------------------------------------------------------- fields
+
+int Table::fieldCount() const {
+    if (d->active())
+        d->ensureConfig();
+    return int(d->active() ? d->def.fields.size() : 0);
+}
+
+Field Table::field(int index) {
+    d->checkActive();
+    if (index < 0 || index >= d->def.fields.size())
+        throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Feld Nummer %1 existiert nicht in %2").arg(index).arg(d->displayPath()));
+    return Field(this, index);
+}
+
+Field Table::fieldByName(const QString& name) {
+    const Field f = findField(name);
+    if (!f.isValid())
+        throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Feld %1 existiert nicht in %2").arg(name, d->displayPath()));
+    return f;
+}
+
+Field Table::findField(const QString& name) {
+    d->checkActive();
+    const int i = d->def.fieldIndex(name);
+    return i < 0 ? Field() : Field(this, i);
+}
+
+bool Table::hasField(const QString& name) const {
+    if (d->active())
+        return d->def.fieldIndex(name) >= 0;
+    return definition().fieldIndex(name) >= 0;
+}
+
+QVariant Table::value(const QString& name) const { return const_cast<Table*>(this)->fieldByName(name).value(); }
+
+void Table::setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
+
+// ---------------------------------------------------------------- editing
+
+void Table::append() { insert(); }
+
+void Table::insert() {
+    d->checkActive();
+    d->checkBrowseMode();
+    d->checkWritable();
+    if (!d->runBefore(beforeInsert))
+        return;
+    d->materializeCurrent();
+    d->returnRowId = d->rowId;
+    d->returnHad = d->hasCurrent;
+    d->resetWalk();
+    for (int i = 0; i < d->def.fields.size(); ++i) {
+        d->values[i] = blankFieldValue(d->def.fields[i].type);
+        d->loaded[i] = 1;
+    }
+    d->changed.fill(0);
+    d->modifiedFlag = false;
+    d->state = TableState::Insert;
+    d->rowId = -1;
+    if (onNewRecord)
+        onNewRecord(*this);
+    d->runAfter(afterInsert);
+    d->notifyState();
+    d->notifyData();
+}
+
+void Table::edit() {
+    d->checkActive();
+    if (d->state == TableState::Edit || d->state == TableState::Insert)
+        return;
+    d->checkWritable();
+    if (!d->hasCurrent) {
+        insert();
+        return;
+    }
+    if (!d->runBefore(beforeEdit))
+        return;
+    d->loadAll();
+    d->changed.fill(0);
+    d->modifiedFlag = false;
+    d->state = TableState::Edit;
+    d->runAfter(afterEdit);
+    d->notifyState();
+    d->notifyData();
+}
+
+void Table::post() {
+    d->checkActive();
+    if (d->state != TableState::Edit && d->state != TableState::Insert)
+        throw DbError(ErrorKind::InvalidState, QStringLiteral("Die Tabelle %1 ist nicht im Bearbeitungs- oder Einfügemodus.").arg(d->displayPath()));
+    if (!d->runBefore(beforePost))
+        return;
+    const TableDef& def = d->def;
+    for (int i = 0; i < def.fields.size(); ++i) {
+        const FieldDef& f = def.fields[i];
+        if (f.required && f.type != FieldType::AutoInc && isBlankFieldValue(f.type, d->values[i]))
+            throw DbError(ErrorKind::RequiredField,
+                          QStringLiteral("Für das Feld %1 ist ein Wert erforderlich (%2).").arg(f.name, d->displayPath()));
+    }
+    const bool inserting = d->state == TableState::Insert;
+    SharedConnection& conn = *d->conn;
+    conn.detachReaders();
+    const quint64 generationBefore = conn.generation();
+    std::optional<bool> wasVisible;
+    if (!inserting)
+        wasVisible = d->rowVisible(d->rowId);
+    QList<int> assignedAutoInc;
+    execSql(d->db, QStringLiteral("SAVEPOINT vln_post"), d->displayPath());
+    qint64 row = d->rowId;
+    try {
+        if (inserting) {
+            for (int i = 0; i < def.fields.size(); ++i) {
+                if (def.fields[i].type != FieldType::AutoInc)
+                    continue;
+                if (isBlankFieldValue(FieldType::AutoInc, d->values[i])) {
+                    d->values[i] = int(conn.nextAutoInc());
+                    assignedAutoInc.append(i);
+                } else {
+                    conn.noteAutoIncUsed(d->values[i].toLongLong());
+                }
+            }
+            QStringList cols, marks;
+            for (const FieldDef& f : def.fields) {
+                cols.append(quoteIdent(f.name));
+                marks.append(QStringLiteral("?"));
+            }
+            sqlite3_stmt* s = d->prepare(QStringLiteral("INSERT INTO main.data(%1) VALUES(%2)")
+                                             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+            for (int i = 0; i < def.fields.size(); ++i)
+                bindFieldValue(s, i + 1, def.fields[i].type, d->values[i]);
+            const int rc = sqlite3_step(s);
+            sqlite3_reset(s);
+            if (rc != SQLITE_DONE)
+                throwSqliteError(d->db, rc, d->displayPath());
+            row = sqlite3_last_insert_rowid(d->db);
+        } else {
+            QStringList sets;
+            QList<int> which;
+            for (int i = 0; i < def.fields.size(); ++i) {
+                if (!d->changed[i])
+                    continue;
+                sets.append(QStringLiteral("%1 = ?").arg(quoteIdent(def.fields[i].name)));
+                which.append(i);
+                if (def.fields[i].type == FieldType::AutoInc && d->values[i].isValid())
+                    conn.noteAutoIncUsed(d->values[i].toLongLong());
+            }
+            if (!which.isEmpty()) {
+                sqlite3_stmt* s =
+                    d->prepare(QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))));
+                int pos = 1;
+                for (int i : which)
+                    bindFieldValue(s, pos++, def.fields[i].type, d->values[i]);
+                sqlite3_bind_int64(s, pos, d->rowId);
+                const int rc = sqlite3_step(s);
+                sqlite3_reset(s);
+                if (rc != SQLITE_DONE)
+                    throwSqliteError(d->db, rc, d->displayPath());
+            }
+        }
+        execSql(d->db, QStringLiteral("RELEASE vln_post"), d->displayPath());
+    } catch (...) {
+        sqlite3_exec(d->db, "ROLLBACK TO vln_post; RELEASE vln_post", nullptr, nullptr, nullptr);
+        for (int i : assignedAutoInc)
+            d->values[i] = QVariant();  // the number was not used; the next post draws again
+        throw;
+    }
+    conn.bumpGeneration();
+    d->state = TableState::Browse;
+    d->modifiedFlag = false;
+    d->changed.fill(0);
+    d->standOn(row);
+    d->fetchCurrent();
+    const std::optional<bool> nowVisible = d->rowVisible(row);
+    int delta = INT_MIN;
+    if (nowVisible.has_value() && (inserting || wasVisible.has_value()))
+        delta = (*nowVisible ? 1 : 0) - (inserting ? 0 : (*wasVisible ? 1 : 0));
+    d->adjustCount(generationBefore, delta);
+    d->runAfter(afterPost);
+    d->notifyState();
+    d->notifyData();
+}
+
+void Table::cancel() {
+    d->checkActive();
+    if (d->state != TableState::Edit && d->state != TableState::Insert)
+        return;
+    if (!d->runBefore(beforeCancel))
+        return;
+    const bool inserting = d->state == TableState::Insert;
+    d->state = TableState::Browse;
+    d->modifiedFlag = false;
+    d->changed.fill(0);
+    if (inserting) {
+        if (d->returnHad) {
+            d->standOn(d->returnRowId);
+            if (!d->fetchCurrent())
+                d->firstRaw();
+        } else {
+            d->firstRaw();
+        }
+    } else {
+        d->loaded.fill(0);
+        d->standOn(d->rowId);
+        if (!d->fetchCurrent())
+            d->firstRaw();
+    }
+    d->runAfter(afterCancel);
+    d->notifyState();
+    d->notifyData();
+}
+
+void Table::deleteRecord() {
+    d->checkActive();
+    if (d->state == TableState::Insert) {
+        cancel();
+        return;
+    }
+    d->checkWritable();
+    if (!d->hasCurrent)
+        throw DbError(ErrorKind::InvalidState, QStringLiteral("Die Tabelle %1 hat keinen aktuellen Datensatz.").arg(d->displayPath()));
+    if (!d->runBefore(beforeDelete))
+        return;
+    SharedConnection& conn = *d->conn;
+    conn.detachReaders();
+    d->ensureConfig();
+    const QList<BoundValue> keys = d->currentKeys();
+    const qint64 row = d->rowId;
+    const std::optional<bool> wasVisible = d->rowVisible(row);
+    const quint64 generationBefore = conn.generation();
+    const Impl::Rec recKind = d->recKind;
+    const qint64 recPos = d->recPos;
+    const bool recValid = d->recGen == generationBefore;
+    sqlite3_stmt* s = d->prepare(QStringLiteral("DELETE FROM main.data WHERE rowid = ?"));
+    sqlite3_bind_int64(s, 1, row);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        throwSqliteError(d->db, rc, d->displayPath());
+    conn.bumpGeneration();
+    d->state = TableState::Browse;
+    d->modifiedFlag = false;
+    d->changed.fill(0);
+    d->adjustCount(generationBefore, wasVisible.has_value() ? (*wasVisible ? -1 : 0) : INT_MIN);
+    // Stand on the record that followed; at the end on the one before.
+    QList<BoundValue> params;
+    const QString after = lexCondition(d->keyColsWithRowId(), keys, !d->orderDesc, false, params);
+    d->hasCurrent = false;
+    if (d->seek(Dir::Fwd, after, params, true)) {
+        d->eofFlag = d->bofFlag = false;
+        d->recKind = Impl::Rec::Unknown;
+        if (recValid && wasVisible.value_or(false) && recKind == Impl::Rec::FromStart) {
+            d->recKind = Impl::Rec::FromStart;
+            d->recPos = recPos;
+            d->recGen = conn.generation();
+        } else if (recValid && wasVisible.value_or(false) && recKind == Impl::Rec::FromEnd) {
+            d->recKind = Impl::Rec::FromEnd;
+            d->recPos = recPos - 1;
+            d->recGen = conn.generation();
+        }
+    } else if (d->lastRaw()) {
+        d->eofFlag = true;
+    } else {
+        d->clearCurrent();
+    }
+    d->runAfter(afterDelete);
+    d->notifyData();
+}
+
+bool Table::modified() const { return d->modifiedFlag; }
+
+// ---------------------------------------------------------------- controls
+
+void Table::disableControls() { ++d->disableCount; }
+
+void Table::enableControls() {
+    if (d->disableCount > 0 && --d->disableCount == 0)
+        emit dataChanged();
+}
+
+bool Table::controlsDisabled() const { return d->disableCount > 0; }
+
+// ---------------------------------------------------------------- transactions
+
+void Table::startTransaction() {
+    d->checkActive();
+    d->conn->begin();
+}
+
+void Table::commit() {
+    d->checkActive();
+    d->conn->commit();
+}
+
+void Table::rollback() {
+    d->checkActive();
+    const int depthBefore = d->conn->transactionDepth();
+    d->conn->rollback();
+    if (depthBefore == 1) {
+        // Rows may have come back or gone: reread the record and counts.
+        if (d->state == TableState::Edit || d->state == TableState::Insert) {
+            d->countCache = -1;
+            d->recKind = Impl::Rec::Unknown;
+        } else {
+            refresh();
+        }
+    }
+}
+
+bool Table::inTransaction() const { return d->active() && d->conn->transactionDepth() > 0; }
+
+void Table::flushBuffers() {
+    d->checkActive();
+    // Outside a transaction everything posted is committed; the checkpoint also makes it
+    // durable against a power failure. Inside one the outermost commit does that.
+    if (d->conn->transactionDepth() == 0)
+        d->conn->checkpoint();
+}
+
+// =====================================================================================
+// TransactionGuard
+
+TransactionGuard::TransactionGuard(std::initializer_list<Table*> tables) {
+    try {
+        for (Table* t : tables) {
+            t->startTransaction();
+            tables_.append(t);
+        }
+    } catch (...) {
+        for (auto it = tables_.rbegin(); it != tables_.rend(); ++it) {
+            try {
+                (*it)->rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+TransactionGuard::~TransactionGuard() {
+    if (done_)
+        return;
+    for (auto it = tables_.rbegin(); it != tables_.rend(); ++it) {
+        try {
+            (*it)->rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void TransactionGuard::commit() {
+    if (done_)
+        return;
+    done_ = true;
+    for (Table* t : tables_)
+        t->commit();
+}
+
+}  // namespace db
