@@ -1,0 +1,50 @@
+#pragma once
+// Building blocks of the operations that change or replace a whole table file
+// (structure.cpp, batchmove.cpp).
+
+#include "platform/db/filelock.h"
+#include "platform/db/tabledef.h"
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// Takes a table file for a change of the whole file. Raises InUse while another program
+// uses it, and, unless allowOwnUse, while a Table or Query of this program has it open;
+// FileNotFound when it does not exist.
+FileLock lockForStructureChange(const QString& path, bool allowOwnUse);
+
+// Writes a table file's journal into the file itself (the file alone is then the table).
+void checkpointTableFile(sqlite3* connection, const QString& path);
+
+// The table's AutoInc counter (the next number to give) in vln_info, and setting it.
+qint64 readAutoIncNext(sqlite3* connection);
+void writeAutoIncNext(sqlite3* connection, qint64 next);
+
+// Checks a description before a table is made from it: at least one field, names present
+// and distinct, Alpha sizes 1..255, index fields present.
+void checkTableDefinition(const TableDef& def);
+
+// A table built under a temporary name beside its destination that takes the
+// destination's place in one step (commit), or is removed when it goes uncommitted.
+class TableReplacement {
+public:
+    explicit TableReplacement(const QString& destination);
+    ~TableReplacement();
+    TableReplacement(const TableReplacement&) = delete;
+    TableReplacement& operator=(const TableReplacement&) = delete;
+
+    const QString& tempPath() const { return temp_; }
+    // Every connection to tempPath() must be closed. Makes the new file durable, removes
+    // the destination's old journal files and renames the new file over the destination.
+    void commit();
+
+private:
+    QString destination_;
+    QString temp_;
+    bool done_ = false;
+};
+
+}  // namespace db
