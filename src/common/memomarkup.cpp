@@ -1,0 +1,523 @@
+#include "common/memomarkup.h"
+
+#include "common/charclasses.h"
+#include "common/htmltext.h"
+#include "common/rtftext.h"
+
+using textclass::isDigit;
+using textclass::isLetter;
+using textclass::isLetterOrDigit;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isBlankOrBreak(QChar c) { return c == u' ' || c == u'\r' || c == u'\n'; }
+
+// Index of the first "/*" from `from` that opens a confidential passage ("§/*" does not).
+qsizetype indexOfConfidentialOpen(const QString& s, qsizetype from) {
+    qsizetype i = from;
+    while ((i = s.indexOf(QStringLiteral("/*"), i)) >= 0) {
+        if (i == 0 || s[i - 1] != QChar(0x00A7)) return i;
+        ++i;
+    }
+    return -1;
+}
+
+qsizetype skipBlanksAndBreaks(const QString& s, qsizetype i) {
+    while (i < s.size() && isBlankOrBreak(s[i])) ++i;
+    return i;
+}
+
+// ---- 1-based helpers for the slash tokens
+
+QChar at(const QString& s, int i) { return s[i - 1]; }
+
+bool isTokenLead(QChar c) {
+    return isLetter(c) || c == u'^' || c == u'*' || c == u'+';
+}
+
+bool isTokenSeparator(QChar c) {
+    return c == u'\r' || c == u'\n' || c == u' ' || c == u';' || c == u'{' || c == u'}' ||
+           c == u'~';
+}
+
+bool isOpeningForNext(const QString& s, int i) {
+    const int n = int(s.size());
+    if (at(s, i) != u'/' || i >= n) return false;
+    if (i > 1 && !isTokenSeparator(at(s, i - 1))) return false;
+    return isTokenLead(at(s, i + 1));
+}
+
+// A slash of "://".
+bool isSchemeSlash(const QString& s, int i) {
+    const int n = int(s.size());
+    if (at(s, i) != u'/') return false;
+    if (i >= 2 && at(s, i - 1) == u':' && i < n && at(s, i + 1) == u'/') return true;
+    if (i >= 3 && at(s, i - 1) == u'/' && at(s, i - 2) == u':') return true;
+    return false;
+}
+
+bool isOpeningSlash(const QString& s, int i) {
+    return at(s, i) == u'/' && (i == 1 || !isLetterOrDigit(at(s, i - 1)));
+}
+
+bool isClosingMark(const QString& s, int i) {
+    const QChar c = at(s, i);
+    if (c != u'/' && c != u'~') return false;
+    if (i < int(s.size()) && isLetterOrDigit(at(s, i + 1))) return false;
+    return !isSchemeSlash(s, i);
+}
+
+// Finds the token around p; returns false when there is none. open and close are 1-based.
+bool findSlashToken(const QString& s, int p, int& open, int& close) {
+    const int n = int(s.size());
+    if (p < 1 || p > n) return false;
+    open = 0;
+    for (int i = p; i >= 1; --i) {
+        const QChar c = at(s, i);
+        if (c == u'~') return false;
+        if (c != u'/' || isSchemeSlash(s, i)) continue;
+        if (isOpeningSlash(s, i)) {
+            open = i;
+            break;
+        }
+        if (isClosingMark(s, i)) return false;
+    }
+    if (open == 0) return false;
+    close = 0;
+    for (int j = qMax(p, open + 1); j <= n; ++j) {
+        if (isClosingMark(s, j)) {
+            close = j;
+            break;
+        }
+    }
+    return close != 0;
+}
+
+bool isRejectedTokenWord(const QString& w) {
+    const QChar degree(0x00B0);
+    return w.isEmpty() || w.endsWith(u'*') || w.startsWith(QStringLiteral("* ")) ||
+           w.endsWith(degree) || w.startsWith(degree);
+}
+
+bool isAddressChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'!' && u <= u'~') return u != u'<' && u != u'>';
+    return u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7;
+}
+
+bool isTildeNameChar(QChar c) {
+    return isLetterOrDigit(c) || c == u'-' || c == u'.' || c == u':' || c == u'_';
+}
+
+bool isReferenceSeparator(QChar c) {
+    return c == u' ' || c == u'\r' || c == u'\n' || c == u',' || c == u'(' || c == u')' ||
+           c == u'[' || c == u']';
+}
+
+bool isAllDigitsText(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (QChar c : s)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- memo to RTF
+
+QString MemoToRtf(const QString& memo, bool withConfidential, bool withCaptions, MemoInput input) {
+    QString s = memo.mid(skipBlanksAndBreaks(memo, 0));
+    if (s.isEmpty()) return QString();
+    if (input == MemoInput::PlainText) s = EscapeRtfText(s);
+
+    const QChar last = s.back();
+    if (isLetterOrDigit(last) || last == u'"' || last == u')' || last == u']') s += u'.';
+    if (!s.endsWith(kCrLf)) s += kCrLf;
+
+    if (!withConfidential) {
+        qsizetype o;
+        while ((o = indexOfConfidentialOpen(s, 0)) >= 0) {
+            const qsizetype stray = s.indexOf(QStringLiteral("*/"));
+            if (stray >= 0 && stray < o) {
+                s.remove(stray, 2);
+                continue;
+            }
+            const qsizetype c = s.indexOf(QStringLiteral("*/"), o + 2);
+            if (c < 0)
+                s.truncate(o);
+            else
+                s.remove(o, skipBlanksAndBreaks(s, c + 2) - o);
+        }
+    }
+
+    const QString open = QStringLiteral("/\u00B0");
+    const QString close = QStringLiteral("\u00B0/");
+    qsizetype o;
+    while ((o = s.indexOf(open)) >= 0) {
+        const qsizetype stray = s.indexOf(close);
+        if (stray >= 0 && stray < o) {
+            s.remove(stray, 2);
+            continue;
+        }
+        const qsizetype c = s.indexOf(close, o + 2);
+        if (withCaptions) {
+            if (c >= 0) s.replace(c, skipBlanksAndBreaks(s, c + 2) - c, QStringLiteral("\r\n\\line "));
+            s.replace(o, 2, QStringLiteral("{\\i Bild: }"));
+        } else if (c < 0) {
+            s.truncate(o);
+        } else {
+            s.remove(o, skipBlanksAndBreaks(s, c + 2) - o);
+        }
+    }
+
+    s.replace(kCrLf, QStringLiteral("\r\n\\line "));
+    return s;
+}
+
+// ---------------------------------------------------------------- marked passages
+
+QString CollectMarkedPassages(const QString& memo, bool lineBreaksToBlanks) {
+    const QString open = QStringLiteral("\u00A7/");
+    const QString close = QStringLiteral("/\u00A7");
+    QString s = memo;
+    QString result;
+    for (;;) {
+        const qsizetype p1 = s.indexOf(open);
+        const qsizetype q = s.indexOf(close);
+        if (p1 < 0 || q < 0 || q < p1) break;
+        const qsizetype p2 = s.indexOf(close, p1 + 2);
+        if (p2 < 0) break;
+        result += u' ' + s.mid(p1 + 2, p2 - p1 - 2);
+        s.remove(p1, p2 + 2 - p1);
+    }
+    if (lineBreaksToBlanks) result.replace(kCrLf, QStringLiteral(" "));
+    return result;
+}
+
+QString RemoveMarkedPassages(const QString& memo) {
+    const QString open = QStringLiteral("\u00A7/");
+    const QString close = QStringLiteral("/\u00A7");
+    QString s = memo;
+    for (;;) {
+        const qsizetype p1 = s.indexOf(open);
+        const qsizetype q = s.indexOf(close);
+        if (p1 < 0 || q < 0 || q < p1) break;
+        const qsizetype p2 = s.indexOf(close, p1 + 2);
+        if (p2 < 0) break;
+        qsizetype end = p2 + 2;
+        if (QStringView(s).mid(end, 2) == kCrLf) end += 2;
+        s.remove(p1, end - p1);
+    }
+    qsizetype b = 0;
+    while (b < s.size() && s[b] == u' ') ++b;
+    return s.mid(b);
+}
+
+QString TakePictureCaption(int p, QString& text) {
+    const qsizetype start = qMax(p, 1) - 1;
+    if (start >= text.size()) return QString();
+    const qsizetype i = skipBlanksAndBreaks(text, start);
+    if (QStringView(text).mid(i, 2) != QStringLiteral("/\u00B0")) return QString();
+    const qsizetype c = text.indexOf(QStringLiteral("\u00B0/"), i + 2);
+    const qsizetype end = c < 0 ? text.size() : c;
+    const QString caption = text.mid(i + 2, end - i - 2);
+    text.remove(start, (c < 0 ? text.size() : c + 2) - start);
+    return caption;
+}
+
+// ---------------------------------------------------------------- slash tokens
+
+void NextSlashTokenPos(const QString& text, int& pos) {
+    const int n = int(text.size());
+    int i = qMax(pos + 1, 1);
+    while (i <= n && !isOpeningForNext(text, i)) ++i;
+    pos = i <= n ? i : n;
+}
+
+QString SlashTokenAt(const QString& text, int p, int* posInResult) {
+    int open = 0;
+    int close = 0;
+    if (!findSlashToken(text, p, open, close)) return QString();
+    const QString word = text.mid(open, close - open - 1);
+    if (isRejectedTokenWord(word)) return QString();
+    if (posInResult) *posInResult = p - open + 2;
+    return QStringLiteral("$ ") + word;
+}
+
+QString CollectSlashTokens(const QString& text, bool all) {
+    const int n = int(text.size());
+    QString result;
+    bool first = true;
+    int pos = 0;
+    for (;;) {
+        NextSlashTokenPos(text, pos);
+        if (pos >= n) break;
+        QString tok = SlashTokenAt(text, pos);
+        if (tok.isEmpty()) continue;
+        const int closing = pos + int(tok.size()) - 1;
+        RemoveRtfControlWords(tok);
+        tok.remove(u'{');
+        tok.remove(u'}');
+        tok.remove(u'\r');
+        tok.remove(u'\n');
+        tok = EntitiesToChars(tok);
+        if (first) {
+            result = tok;
+            first = false;
+        } else {
+            result += u' ' + (tok.startsWith(QStringLiteral("$ ")) ? tok.mid(2) : tok);
+        }
+        if (!all) break;
+        pos = closing;
+    }
+    return result;
+}
+
+QString RemoveSlashTokens(const QString& text) {
+    QString s = text;
+    int pos = 0;
+    for (;;) {
+        NextSlashTokenPos(s, pos);
+        if (pos >= int(s.size())) break;
+        const QString tok = SlashTokenAt(s, pos);
+        if (tok.isEmpty()) continue;
+        // "/word" and its closing slash; a closing "~" starts a link and stays.
+        qsizetype count = tok.size();
+        if (s[pos - 1 + count - 1] == u'~') --count;
+        s.remove(pos - 1, count);
+        pos -= 1;
+    }
+    return s;
+}
+
+QString AppendSourceKeys(const QString& sources, const QString& memo, bool all) {
+    QString src = sources;
+    if (src.endsWith(u'$')) src.clear();
+    QString keys = CollectSlashTokens(memo, all);
+    if (keys.startsWith(u'$')) keys.remove(0, 1);
+    if (keys.isEmpty()) return src;
+    if (!src.contains(u'$')) src += QStringLiteral(" $ ");
+    const qsizetype amp = src.indexOf(QStringLiteral(" &"));
+    if (amp >= 0)
+        src.insert(amp, u' ' + keys + u' ');
+    else
+        src += u' ' + keys;
+    return src;
+}
+
+// ---------------------------------------------------------------- checks
+
+QString CheckMemoMarkup(const QString& memo) {
+    QString msgs;
+    int braces = 0;
+    bool bracesNegative = false;
+    for (QChar c : memo) {
+        if (c == u'{') ++braces;
+        else if (c == u'}') --braces;
+        if (braces == -1 && !bracesNegative) {
+            bracesNegative = true;
+            msgs.prepend(QStringLiteral("Feld beginnt mit }; "));
+        }
+    }
+    if (braces > 0) msgs += QStringLiteral("Anzahl { übersteigt } um %1; ").arg(braces);
+    if (braces < 0) msgs += QStringLiteral("Anzahl } übersteigt { um %1; ").arg(-braces);
+
+    int conf = 0;
+    int cap = 0;
+    bool confNegative = false;
+    bool capNegative = false;
+    const QChar degree(0x00B0);
+    for (qsizetype i = 0; i < memo.size(); ++i) {
+        if (memo[i] != u'/') continue;
+        const QChar next = i + 1 < memo.size() ? memo[i + 1] : QChar();
+        const QChar prev = i > 0 ? memo[i - 1] : QChar();
+        if (next == u'*' && prev != QChar(0x00A7)) {
+            ++conf;
+        } else if (prev == u'*') {
+            --conf;
+            if (conf == -1 && !confNegative) {
+                confNegative = true;
+                msgs += QStringLiteral("Feld beginnt mit */; ");
+            }
+        } else if (next == degree) {
+            ++cap;
+        } else if (prev == degree) {
+            --cap;
+            if (cap == -1 && !capNegative) {
+                capNegative = true;
+                msgs += QStringLiteral("Feld beginnt mit °/; ");
+            }
+        }
+    }
+    if (conf > 0) msgs += QStringLiteral(" Anzahl /* übersteigt */ um %1; ").arg(conf);
+    if (conf < 0) msgs += QStringLiteral(" Anzahl */ übersteigt /* um %1").arg(-conf);
+    if (cap > 0) msgs += QStringLiteral(" Anzahl /° übersteigt °/ um %1; ").arg(cap);
+    if (cap < 0) msgs += QStringLiteral(" Anzahl °/ übersteigt /° um %1").arg(-cap);
+    return textclass::trimmed(msgs);
+}
+
+QString CheckBlankLines(const QString& text) {
+    QString s = text;
+    s.replace(kCrLf, QStringLiteral("\n"));
+    return s.contains(QStringLiteral("\n\n\n")) ? QStringLiteral("Leerzeilen") : QString();
+}
+
+// ---------------------------------------------------------------- links
+
+bool IsWebAddress(const QString& text) {
+    const QString l = text.toLower();
+    return l.contains(QStringLiteral("http:")) || l.contains(QStringLiteral("www.")) ||
+           l.contains(QStringLiteral("https:"));
+}
+
+QString WebAddressAt(const QString& text, int p) {
+    if (p < 1 || p > text.size()) return QString();
+    qsizetype e = p - 1;
+    while (e < text.size() && isAddressChar(text[e])) ++e;
+    return textclass::trimmed(text.mid(p - 1, e - (p - 1)));
+}
+
+QString TildeTokenAt(const QString& text, int p) {
+    int i = qMin(p - 1, int(text.size()));
+    while (i >= 1 && at(text, i) != u'~') --i;
+    if (i < 1) return QString();
+    if (i > 1 && at(text, i - 1) == u'~')
+        --i;
+    else if (i >= int(text.size()) || at(text, i + 1) != u'~')
+        return QString();  // a single "~" is no link
+    const int start = i + 2;  // 1-based first character of the name
+    qsizetype e = start - 1;
+    while (e < text.size() && isTildeNameChar(text[e])) ++e;
+    const QString name = text.mid(start - 1, e - (start - 1));
+    if (IsWebAddress(name)) return WebAddressAt(text, start);
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot < 0) return QString();
+    return textclass::trimmed(name.left(dot + 1 + 4));
+}
+
+// ---------------------------------------------------------------- name emphasis
+
+QString InlineMarkupToRtf(const QString& name) {
+    // The marks are turned into placeholders first, so that escaping the user's text cannot
+    // touch the groups this routine adds.
+    const QChar openBold(textclass::kMarkerFirst);
+    const QChar openItalic(textclass::kMarkerFirst + 1);
+    const QChar openUnderline(textclass::kMarkerFirst + 2);
+    const QChar closeGroup(textclass::kMarkerFirst + 3);
+
+    QString s = textclass::withoutInternalMarkers(name);
+    auto backToDigit = [&](QChar mark, QChar opener) {
+        qsizetype i;
+        while ((i = s.indexOf(mark)) > 0) {
+            s[i] = closeGroup;
+            qsizetype j = i - 1;
+            while (j >= 0 && !isDigit(s[j])) --j;
+            s.insert(j >= 0 ? j : 0, opener);
+        }
+    };
+    backToDigit(QChar(0x00A7), openBold);
+    backToDigit(QChar(u'&'), openItalic);
+
+    qsizetype i;
+    while ((i = s.indexOf(QChar(0x00B0))) > 0) {
+        s[i] = closeGroup;
+        qsizetype j = i;
+        while (j > 0 && (isLetter(s[j - 1]) || s[j - 1] == u'}' || s[j - 1] == closeGroup)) --j;
+        s.insert(j, openUnderline);
+    }
+    while ((i = s.indexOf(u'$')) > 0) {
+        s[i] = closeGroup;
+        s.insert(0, openUnderline);
+    }
+
+    s = EscapeRtfText(s);
+    QString r;
+    r.reserve(s.size() + 16);
+    for (QChar c : s) {
+        if (c == openBold) r += QLatin1String("{\\b ");
+        else if (c == openItalic) r += QLatin1String("{\\i ");
+        else if (c == openUnderline) r += QLatin1String("{\\ul ");
+        else if (c == closeGroup) r += u'}';
+        else r += c;
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- source references
+
+SourceReferencePart ParseSourceReference(const QString& text, int p) {
+    SourceReferencePart r;
+    r.nextPosition = p + 1;
+    const int n = int(text.size());
+    if (p < 1 || p > n) return r;
+    if (text.left(p - 1).indexOf(u'$') < 0) return r;
+    if (isReferenceSeparator(at(text, p))) return r;
+
+    int ws = p;
+    while (ws > 1 && !isReferenceSeparator(at(text, ws - 1))) --ws;
+    int we = p;
+    while (we < n && !isReferenceSeparator(at(text, we + 1))) ++we;
+    r.nextPosition = we + 1;
+    r.position = ws;
+
+    QString word = text.mid(ws - 1, we - ws + 1);
+    while (!word.isEmpty()) {
+        const QChar c = word[0];
+        int kind = 0;
+        if (c == u'*') kind = 1;
+        else if (c == u'o') kind = 2;
+        else if (c == u'+') kind = 3;
+        else if (c == u'^') kind = 4;
+        if (kind == 0) break;
+        r.eventKind = kind;
+        r.hasEventSign = true;
+        word.remove(0, 1);
+    }
+    if (word == QStringLiteral(":")) word.clear();
+    r.numeric = isAllDigitsText(word);
+    if (!r.numeric && !IsWebAddress(word)) {
+        const qsizetype slash = word.indexOf(u'/');
+        if (slash >= 0) word.truncate(slash);
+    }
+    r.entry = word;
+
+    int k = ws - 1;
+    while (k >= 1 && at(text, k) != u' ' && at(text, k) != u'(' && at(text, k) != u'[') --k;
+    int m = we + 1;
+    while (m <= n && at(text, m) != u' ' && at(text, m) != u')' && at(text, m) != u']') ++m;
+    const bool openBracket = k >= 1 && (at(text, k) == u'(' || at(text, k) == u'[');
+    const bool closeBracket = m <= n && (at(text, m) == u')' || at(text, m) == u']');
+    if (openBracket && closeBracket) {
+        int s = k - 1;
+        while (s >= 1 && !isReferenceSeparator(at(text, s))) --s;
+        r.key = textclass::trimmed(text.mid(s, k - 1 - s));
+        r.squareBrackets = at(text, k) == u'[' && at(text, m) == u']';
+    } else if (we + 1 <= n && (at(text, we + 1) == u'(' || at(text, we + 1) == u'[')) {
+        r.key = r.entry;
+    }
+    r.found = !r.entry.isEmpty() && r.entry != QStringLiteral("&") &&
+              (!r.numeric || !r.key.isEmpty());
+    return r;
+}
+
+bool HasSourceReference(const QString& text, const QString& key, const QString& entry) {
+    const QString t = QStringLiteral("$ ") + text;
+    int pos = 1;
+    while (pos <= int(t.size())) {
+        const SourceReferencePart r = ParseSourceReference(t, pos);
+        if (r.found && r.numeric && r.key == key && r.entry == entry) return true;
+        pos = qMax(r.nextPosition, pos + 1);
+    }
+    return false;
+}
+
+QString CutAtAmpersand(const QString& sources, bool cut) {
+    const qsizetype i = sources.indexOf(QStringLiteral(" &"));
+    if (i < 0) return sources;
+    if (cut) return textclass::trimmed(sources.left(i));
+    QString r = sources;
+    r.replace(QStringLiteral(" &"), QStringLiteral("  "));
+    return r;
+}
