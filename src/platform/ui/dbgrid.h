@@ -1,0 +1,36 @@
+#pragma once
+// A grid over a data source (the program's DBGrid1 and its kind): a table view with a
+// TableModel whose current row and the table's cursor follow each other.
+
+#include "platform/ui/tablemodel.h"
+
+#include <QTableView>
+
+namespace ui {
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return model_->dataSource(); }
+    // Chooses the columns and lays them out with their widths.
+    void setColumns(const QList<GridColumn>& columns);
+    TableModel* tableModel() const { return model_; }
+    // Applies the columns' widths (a width of -1 is taken from the field's size).
+    void applyColumnWidths();
+    // The width a column gets when it does not name one.
+    int defaultColumnWidth(int column) const;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void followTable(int row);
+
+    TableModel* model_;
+    bool following_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,502 @@
+#include "platform/ui/tablemodel.h"
+
+#include "platform/ui/interaction.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+bool isNumberType(db::FieldType type) {
+    return db::isIntegerType(type) || type == db::FieldType::Number;
+}
+
+}  // namespace
+
+TableModel::TableModel(DataSource* source, QObject* parent) : QAbstractTableModel(parent) {
+    setDataSource(source);
+}
+
+TableModel::~TableModel() { closeReader(); }
+
+db::Table* TableModel::table() const { return source_ ? source_->table() : nullptr; }
+
+void TableModel::setDataSource(DataSource* source) {
+    for (const QMetaObject::Connection& c : connections_)
+        disconnect(c);
+    connections_.clear();
+    source_ = source;
+    if (source) {
+        connections_ << connect(source, &DataSource::dataChanged, this, &TableModel::tableDataChanged)
+                     << connect(source, &DataSource::stateChanged, this, &TableModel::tableStateChanged)
+                     << connect(source, &DataSource::fieldChanged, this, &TableModel::tableFieldChanged)
+                     << connect(source, &DataSource::tableChanged, this, &TableModel::tableReplaced);
+    }
+    tableReplaced();
+}
+
+void TableModel::setColumns(const QList<GridColumn>& columns) {
+    columns_.clear();
+    for (const GridColumn& c : columns)
+        if (!c.fieldName.isEmpty())
+            columns_.append(c);
+    tableReplaced();
+}
+
+int TableModel::columnOfField(const QString& fieldName) const {
+    for (int i = 0; i < shown_.size(); ++i)
+        if (shown_[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// ------------------------------------------------------------------------- following the table
+
+void TableModel::resolveColumns() {
+    shown_ = columns_;
+    fieldIndex_.clear();
+    db::Table* t = table();
+    const bool active = t && t->isActive();
+    if (shown_.isEmpty() && active) {
+        for (int i = 0; i < t->fieldCount(); ++i) {
+            GridColumn c;
+            c.fieldName = t->field(i).fieldName();
+            c.title = c.fieldName;
+            shown_.append(c);
+        }
+    }
+    for (const GridColumn& c : shown_) {
+        int index = -1;
+        if (active) {
+            const db::Field f = t->findField(c.fieldName);
+            if (f.isValid())
+                index = f.index();
+        }
+        fieldIndex_.append(index);
+    }
+}
+
+void TableModel::tableReplaced() {
+    beginResetModel();
+    closeReader();
+    cache_.clear();
+    resolveColumns();
+    rowCount_ = 0;
+    currentRow_ = -1;
+    insertRow_ = -1;
+    anchor_ = db::Bookmark();
+    anchorRow_ = -1;
+    state_ = db::TableState::Inactive;
+    db::Table* t = table();
+    if (t && t->isActive() && !(source_ && source_->controlsDisabled())) {
+        state_ = t->state();
+        const int stored = t->recordCount();
+        if (state_ == db::TableState::Insert) {
+            insertRow_ = t->eof() ? stored : 0;
+            rowCount_ = stored + 1;
+            currentRow_ = insertRow_;
+        } else {
+            rowCount_ = stored;
+            const int recNo = stored > 0 ? t->recNo() : -1;
+            currentRow_ = recNo > 0 ? recNo - 1 : (stored > 0 ? 0 : -1);
+            if (currentRow_ >= 0) {
+                anchor_ = t->bookmark();
+                anchorRow_ = currentRow_;
+            }
+        }
+    }
+    endResetModel();
+    emit currentRowChanged(currentRow_);
+}
+
+void TableModel::tableDataChanged() { resync(true); }
+
+void TableModel::tableStateChanged() { resync(false); }
+
+void TableModel::tableFieldChanged(int fieldIndex) {
+    const int col = fieldIndex_.indexOf(fieldIndex);
+    if (col < 0)
+        return;
+    const int row = state_ == db::TableState::Insert ? insertRow_ : currentRow_;
+    if (row >= 0 && row < rowCount_)
+        emit dataChanged(index(row, col), index(row, col));
+}
+
+void TableModel::resync(bool contentsMayHaveChanged) {
+    db::Table* t = table();
+    const db::TableState newState = t ? t->state() : db::TableState::Inactive;
+    if ((newState == db::TableState::Inactive) != (state_ == db::TableState::Inactive)) {
+        // Opened or closed: the columns and everything else start over.
+        tableReplaced();
+        return;
+    }
+    if (newState == db::TableState::Inactive)
+        return;
+
+    int stored = 0;
+    int newCurrent = -1;
+    int newInsert = -1;
+    try {
+        stored = t->recordCount();
+        if (newState == db::TableState::Insert) {
+            // The new record is not stored yet: it is shown where the cursor stood, or at
+            // the end when it was appended.
+            if (state_ == db::TableState::Insert && insertRow_ >= 0)
+                newInsert = std::min(insertRow_, stored);
+            else
+                newInsert = t->eof() ? stored : std::clamp(currentRow_, 0, stored);
+            newCurrent = newInsert;
+        } else {
+            const int recNo = stored > 0 ? t->recNo() : -1;
+            newCurrent = recNo > 0 ? recNo - 1 : (stored > 0 ? 0 : -1);
+            if (newCurrent >= 0) {
+                anchor_ = t->bookmark();
+                anchorRow_ = newCurrent;
+            } else {
+                anchor_ = db::Bookmark();
+                anchorRow_ = -1;
+            }
+        }
+    } catch (const db::DbError&) {
+        // A table that cannot tell its shape shows nothing until it can.
+        stored = 0;
+        newCurrent = -1;
+        newInsert = -1;
+    }
+    const int newCount = stored + (newInsert >= 0 ? 1 : 0);
+    const int oldCurrent = currentRow_;
+    const int oldInsert = insertRow_;
+
+    if (contentsMayHaveChanged || newInsert != oldInsert) {
+        cache_.clear();
+        readerRow_ = -1;
+    }
+    state_ = newState;
+    insertRow_ = newInsert;
+    if (newCount > rowCount_) {
+        beginInsertRows(QModelIndex(), rowCount_, newCount - 1);
+        rowCount_ = newCount;
+        endInsertRows();
+    } else if (newCount < rowCount_) {
+        beginRemoveRows(QModelIndex(), newCount, rowCount_ - 1);
+        rowCount_ = newCount;
+        endRemoveRows();
+    }
+    const int lastColumn = columnCount() - 1;
+    if (rowCount_ > 0 && lastColumn >= 0) {
+        if (contentsMayHaveChanged || newInsert != oldInsert) {
+            emit dataChanged(index(0, 0), index(rowCount_ - 1, lastColumn));
+        } else {
+            // Only the record buffer changed (edit began or ended): its row.
+            for (int row : {oldCurrent, newCurrent})
+                if (row >= 0 && row < rowCount_)
+                    emit dataChanged(index(row, 0), index(row, lastColumn));
+        }
+    }
+    if (newCurrent != currentRow_) {
+        currentRow_ = newCurrent;
+        emit currentRowChanged(currentRow_);
+    }
+}
+
+// ----------------------------------------------------------------------------- reading rows
+
+void TableModel::closeReader() const {
+    if (reader_) {
+        try {
+            reader_->close();
+        } catch (const db::DbError&) {
+        }
+        reader_.reset();
+    }
+    readerRow_ = -1;
+}
+
+bool TableModel::syncReader() const {
+    db::Table* t = table();
+    if (!t || !t->isActive()) {
+        closeReader();
+        return false;
+    }
+    try {
+        if (reader_ && (!reader_->isActive() || reader_->filePath() != t->filePath()))
+            closeReader();
+        if (!reader_) {
+            reader_ = std::make_unique<db::Table>();
+            reader_->setDatabaseName(t->databaseName());
+            reader_->setTableName(t->tableName());
+            reader_->setReadOnly(t->readOnly());
+            reader_->open();
+            readerRow_ = -1;
+        }
+        const QString fields = t->indexFieldNames();
+        if (!fields.isEmpty()) {
+            if (reader_->indexFieldNames() != fields) {
+                reader_->setIndexFieldNames(fields);
+                readerRow_ = -1;
+            }
+        } else if (!reader_->indexFieldNames().isEmpty() || reader_->indexName() != t->indexName()) {
+            reader_->setIndexName(t->indexName());
+            readerRow_ = -1;
+        }
+        if (reader_->filter() != t->filter()) {
+            reader_->setFilter(t->filter());
+            readerRow_ = -1;
+        }
+        if (reader_->filtered() != t->filtered()) {
+            reader_->setFiltered(t->filtered());
+            readerRow_ = -1;
+        }
+        reader_->onFilterRecord = t->onFilterRecord;
+    } catch (const db::DbError&) {
+        closeReader();
+        return false;
+    }
+    return true;
+}
+
+bool TableModel::positionReader(int stored) const {
+    db::Table* t = table();
+    try {
+        if (!t->hasRange()) {
+            // Near the last read position a few steps are cheaper than a jump.
+            if (readerRow_ >= 0 && std::abs(stored - readerRow_) <= 4 * kBlockRows) {
+                readerRow_ += reader_->moveBy(stored - readerRow_);
+            } else {
+                reader_->setRecNo(stored + 1);
+                readerRow_ = stored;
+            }
+        } else {
+            // A range is one stretch of the index order: rows are reached by steps from the
+            // table's current record (the anchor) or from where the reader stands.
+            const bool useAnchor =
+                anchor_.isValid() &&
+                (readerRow_ < 0 || std::abs(stored - anchorRow_) < std::abs(stored - readerRow_));
+            if (useAnchor) {
+                reader_->gotoBookmark(anchor_);
+                readerRow_ = anchorRow_;
+            }
+            if (readerRow_ < 0)
+                return false;
+            readerRow_ += reader_->moveBy(stored - readerRow_);
+        }
+    } catch (const db::DbError&) {
+        readerRow_ = -1;
+        return false;
+    }
+    return readerRow_ == stored && !reader_->isEmpty();
+}
+
+TableModel::Row TableModel::readCurrent(db::Table& t) const {
+    Row row;
+    row.bookmark = t.bookmark();
+    row.texts.reserve(shown_.size());
+    row.values.reserve(shown_.size());
+    for (int fieldIndex : std::as_const(fieldIndex_)) {
+        if (fieldIndex < 0) {
+            row.texts.append(QString());
+            row.values.append(QVariant());
+            continue;
+        }
+        const db::Field f = t.field(fieldIndex);
+        row.texts.append(f.asString());
+        row.values.append(f.value());
+    }
+    return row;
+}
+
+void TableModel::fetchBlock(int first) const {
+    if (!syncReader())
+        return;
+    const int storedCount = rowCount_ - (insertRow_ >= 0 ? 1 : 0);
+    const int last = std::min(first + kBlockRows, storedCount);
+    if (first >= last || !positionReader(first))
+        return;
+    Block block;
+    block.first = first;
+    try {
+        for (int r = first; r < last; ++r) {
+            block.rows.append(readCurrent(*reader_));
+            ++recordsRead_;
+            if (r + 1 == last)
+                break;
+            reader_->next();
+            if (reader_->eof())
+                break;
+            readerRow_ = r + 1;
+        }
+    } catch (const db::DbError&) {
+        readerRow_ = -1;
+    }
+    block.used = ++useCounter_;
+    if (cache_.size() >= kCachedBlocks) {
+        auto oldest = std::min_element(cache_.begin(), cache_.end(),
+                                       [](const Block& a, const Block& b) { return a.used < b.used; });
+        cache_.erase(oldest);
+    }
+    cache_.append(std::move(block));
+}
+
+const TableModel::Row* TableModel::rowAt(int row) const {
+    const int stored = storedRowOf(row);
+    const int first = stored / kBlockRows * kBlockRows;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Block& b : cache_) {
+            if (b.first == first) {
+                b.used = ++useCounter_;
+                const int i = stored - first;
+                return i < b.rows.size() ? &b.rows[i] : nullptr;
+            }
+        }
+        if (pass == 0)
+            fetchBlock(first);
+    }
+    return nullptr;
+}
+
+bool TableModel::isBufferRow(int row) const {
+    if (state_ == db::TableState::Insert)
+        return row == insertRow_;
+    return state_ == db::TableState::Edit && row == currentRow_;
+}
+
+int TableModel::storedRowOf(int row) const {
+    return (insertRow_ >= 0 && row > insertRow_) ? row - 1 : row;
+}
+
+// ---------------------------------------------------------------------------------- the model
+
+int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rowCount_; }
+
+int TableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shown_.size();
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount_ || index.column() >= shown_.size())
+        return QVariant();
+    const int fieldIndex = fieldIndex_[index.column()];
+    db::Table* t = table();
+    if (role == Qt::TextAlignmentRole) {
+        if (fieldIndex >= 0 && t && isNumberType(t->field(fieldIndex).dataType()))
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    }
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    if (fieldIndex < 0)
+        return QString();
+    if (isBufferRow(index.row())) {
+        try {
+            return t->field(fieldIndex).asString();
+        } catch (const db::DbError&) {
+            return QString();
+        }
+    }
+    const Row* row = rowAt(index.row());
+    if (!row)
+        return QString();
+    return row->texts.value(index.column());
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= shown_.size())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return shown_[section].title;
+    if (role == Qt::ToolTipRole)
+        return shown_[section].fieldName;
+    return QVariant();
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    db::Table* t = table();
+    const int fieldIndex = fieldIndex_.value(index.column(), -1);
+    if (!t || fieldIndex < 0 || t->readOnly() || shown_[index.column()].readOnly)
+        return f;
+    const db::FieldType type = t->field(fieldIndex).dataType();
+    if (type == db::FieldType::AutoInc || type == db::FieldType::Blob)
+        return f;
+    return f | Qt::ItemIsEditable;
+}
+
+bool TableModel::leaveEdit() {
+    db::Table* t = table();
+    if (!t || !source_ || !source_->isEditing())
+        return true;
+    try {
+        source_->updateRecord();
+        if (t->modified())
+            t->post();
+        else
+            t->cancel();
+    } catch (const db::Abort&) {
+        return false;
+    } catch (const db::DbError& e) {
+        showDbError(e);
+        return false;
+    }
+    return true;
+}
+
+bool TableModel::setCurrentRow(int row) {
+    db::Table* t = table();
+    if (!t || row < 0 || row >= rowCount_)
+        return false;
+    if (row == currentRow_)
+        return true;
+    if (!leaveEdit())
+        return false;
+    if (row >= rowCount_)
+        return false;
+    if (row == currentRow_)
+        return true;
+    try {
+        const Row* r = rowAt(row);
+        if (r && r->bookmark.isValid())
+            t->gotoBookmark(r->bookmark);
+        else if (!t->hasRange())
+            t->setRecNo(row + 1);
+        else
+            t->moveBy(row - currentRow_);
+    } catch (const db::Abort&) {
+        return false;
+    } catch (const db::DbError& e) {
+        showDbError(e);
+        return false;
+    }
+    // The table tells its move through dataChanged; with silenced controls nothing follows.
+    return true;
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    db::Table* t = table();
+    const int row = index.row();
+    if (row != currentRow_ && !setCurrentRow(row))
+        return false;
+    if (currentRow_ != row)
+        return false;
+    if (!source_->edit()) {
+        interaction().beep();
+        return false;
+    }
+    try {
+        t->field(fieldIndex_[index.column()]).setAsString(value.toString());
+        if (postAfterEdit_)
+            t->post();
+    } catch (const db::Abort&) {
+        return false;
+    } catch (const db::DbError& e) {
+        showDbError(e);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ui
