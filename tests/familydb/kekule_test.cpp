@@ -1,6 +1,7 @@
 // Kekule numbering of a proband's ancestors, the look-ups between person and Kekule
 // numbers, the generation of a number and the shared descent stack.
 
+#include "common/dates.h"
 #include "familydb/descentstack.h"
 #include "familydb/globals.h"
 #include "support/familydbfixture.h"
@@ -261,8 +262,9 @@ TEST_F(KekuleTest, TypedKekuleTableNames) {
             user.answerYes();
         form->KekTabBox->setEditText(QString::fromLatin1(c.typed));
         form->KekTabBoxExit();
-        if (c.message)
-            EXPECT_EQ(user.messages(2), QStringList{QString::fromLatin1(c.message)});
+        if (c.message) {
+            EXPECT_EQ(user.messages(2), QStringList{QString::fromUtf8(c.message)});
+        }
         EXPECT_EQ(user.questions().size(), c.offered ? 1 : 0);
     }
     EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("Kek_Neu.db")));

@@ -51,6 +51,8 @@ void FamilyDbTest::TearDown() {
         form->CloseDBank();
     DestroyProgramWindows();
     form = nullptr;
+    familydb::removeProcessTempDir();
+    TempDir.clear();
     guard_.reset();
     home_.reset();
 }
