@@ -561,6 +561,11 @@ QStringList TFormA::OtherTableFiles(const QString& folder) const {
         }
         if (isKekule)
             system = base == QLatin1String("Kekule");
+        // The main tables are created anew right after; they are not the user's question.
+        for (const familydb::SchemaTable& t : familydb::mainTables()) {
+            if (t.fileName.compare(name, Qt::CaseInsensitive) == 0)
+                system = true;
+        }
         if (system)
             continue;
         if (!familydb::isProgramTableFile(fi.absoluteFilePath()))

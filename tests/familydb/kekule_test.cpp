@@ -60,6 +60,8 @@ struct KekCase {
     int loops;
 };
 
+void PrintTo(const KekCase& c, std::ostream* os) { *os << c.name; }
+
 QList<KekCase> kekCases() {
     return {
         {"three generations numbered 1 to 7",

@@ -62,6 +62,7 @@ void FamilyDbTest::createDatabase() {
     form->CreateMainTables(DatabaseDir);
     form->CreateLookupTables(LookupDir);
     createReloadTables();
+    user.clearCalls();
 }
 
 void FamilyDbTest::createReloadTables() {
