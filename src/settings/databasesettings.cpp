@@ -1,0 +1,164 @@
+// The settings file of a database folder: read at every opening, written at every closing,
+// when a database is created and when broken settings are replaced by the defaults.
+
+#include "mainwindow/mainglobals.h"
+#include "platform/ui/interaction.h"
+#include "settings/inifile.h"
+#include "settings/settingsfiles.h"
+#include "settings/settingsglobals.h"
+#include "settings/settingsio.h"
+#include "settings/tfeinst.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace settings {
+
+namespace {
+
+const QString kSettingsName = QStringLiteral("Vorlind.ini");
+
+// The media folders a new database keeps from the database before it.
+bool isKeptMediaFolder(const OptionDef& d) {
+    return d.window == QLatin1String("TFEinst") &&
+           (d.name == QLatin1String("DocEdit") || d.name == QLatin1String("JPGEdit") ||
+            d.name == QLatin1String("WAVEdit") || d.name == QLatin1String("AVIEdit"));
+}
+
+void readPreviewFont(TFEinst& einst, const IniFile& ini) {
+    const QString section = QStringLiteral("ALMemo");
+    for (const char* id : {"TFAhnL.FontName", "TFAhnL.FontColor", "TFAhnL.FontSize"})
+        ReadOption(einst, ini, einst.store().require(QLatin1String(id)));
+    // Bold and italic are added when stored, never taken away.
+    if (ini.readBool(section, QStringLiteral("Fontbold"), true))
+        einst.setChecked(QStringLiteral("TFAhnL.Fontbold"), true);
+    if (ini.readBool(section, QStringLiteral("Fontitalic"), false))
+        einst.setChecked(QStringLiteral("TFAhnL.Fontitalic"), true);
+}
+
+void writeUserDisplayOptions(const TFEinst& einst, IniFile& ini) {
+    // While a report runs with an option file, the user's own options are the ones kept.
+    if (const IniFile* saved = einst.userOptionsWhileApplied()) {
+        const QString section = QStringLiteral("Einstellungen");
+        for (const QString& key : saved->keys(section))
+            ini.writeString(section, key, saved->readString(section, key, QString()));
+        return;
+    }
+    WriteDisplayOptions(einst, ini);
+}
+
+}  // namespace
+
+void EraseSettingsSections(IniFile& ini) {
+    for (const char* s : {"Files", "Parameters", "Einstellungen", "DataExchange", "CheckNachSchlag", "CheckPerson",
+                          "CheckFehler", "PlausiCheck", "QuellenCheck", "EheMemo", "ALMemo", "OrteTab"})
+        ini.eraseSection(QLatin1String(s));
+}
+
+bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return true;  // nothing to write into, nothing to report
+    bool good = WriteStartSettings(einst);
+
+    IniFile ini(WithTrailingSlash(folder) + kSettingsName);
+    EraseSettingsSections(ini);
+    if (withDbState) {
+        WriteOptions(einst, ini, Store::DbParameters);
+        WriteOptions(einst, ini, Store::DbFiles);
+        if (einst.hooks.kekuleTableBoxText)
+            ini.writeString(QStringLiteral("Files"), QStringLiteral("KekTab"), einst.hooks.kekuleTableBoxText());
+    }
+    WriteOptions(einst, ini, Store::DbGeneral, withDbState);
+    // The generation offset in force, not the text of its combo box.
+    ini.writeString(QStringLiteral("Einstellungen"), QStringLiteral("GenBias"), QString::number(GenerationOffset));
+    writeUserDisplayOptions(einst, ini);
+    WriteMapSeries(einst, ini);
+    WriteSortList(ini, QStringLiteral("Einstellungen"), einst.list(QStringLiteral("TFAbfr.ListBox3")));
+    WriteExchangeSettings(einst, ini, withDbState);
+    WriteOptions(einst, ini, Store::PreviewFont);
+    WriteOptions(einst, ini, Store::PlacesWindow);
+    WriteCheckSettings(einst, ini);
+    if (withDbState && einst.hooks.personHistory.save)
+        einst.hooks.personHistory.save(ini, QStringLiteral("PersList"));
+    if (einst.hooks.documentList.save)
+        einst.hooks.documentList.save(ini, QStringLiteral("DocList"));
+    WriteOptions(einst, ini, Store::Pictures);
+
+    if (!ini.trySave()) {
+        ui::interaction().showMessage(0, QStringLiteral("Schreibfehler: ") + ini.fileName());
+        good = false;
+    }
+    return good;
+}
+
+void ReadSettings(TFEinst& einst, const QString& fileName) {
+    const IniFile ini(DatabaseDir + fileName);
+    {
+        TFEinst::LoadingScope scope(einst);
+        ReadOptions(einst, ini, Store::DbParameters);
+        for (int i : einst.store().catalogue().storedIn(Store::DbFiles)) {
+            if (KeepMediaFolders && isKeptMediaFolder(einst.store().def(i)))
+                continue;
+            ReadOption(einst, ini, i);
+        }
+        KeepMediaFolders = false;
+        ReadOptions(einst, ini, Store::DbGeneral);
+        // Only the first and the third font setting of the ancestor tables are in use.
+        const int fonts = einst.itemIndex(QStringLiteral("ATFontGrp"));
+        if (fonts != 0 && fonts != 2)
+            einst.setItemIndex(QStringLiteral("ATFontGrp"), 0);
+        ReadDisplayOptions(einst, ini);
+        ReadMapSeries(einst, ini);
+        einst.setList(QStringLiteral("TFAbfr.ListBox3"), ReadSortList(ini, QStringLiteral("Einstellungen")));
+        ReadExchangeSettings(einst, ini);
+        ReadOptions(einst, ini, Store::Pictures);
+        readPreviewFont(einst, ini);
+        ReadOptions(einst, ini, Store::PlacesWindow);
+        ReadCheckSettings(einst, ini);
+    }
+    // The rules run once on the complete state, then what other windows take from it.
+    einst.ApplyRules();
+    SettingsHooks& h = einst.hooks;
+    if (h.setPlacesReloadTableName)
+        h.setPlacesReloadTableName(einst.text(QStringLiteral("TFFOrt.N1Name")));
+    if (h.personHistory.setCapacity)
+        h.personHistory.setCapacity(einst.position(QStringLiteral("PersLCtr")));
+    if (h.documentList.setCapacity)
+        h.documentList.setCapacity(einst.position(QStringLiteral("DocLCtr")));
+    einst.setUiEnabled(QStringLiteral("sorted:LstComboBox"), einst.checked(QStringLiteral("mSort")));
+    einst.setUiEnabled(QStringLiteral("sorted:LstComboBox2"), einst.checked(QStringLiteral("mSort2")));
+    if (h.periodicBackupClick)
+        h.periodicBackupClick();
+    if (h.proposeArchiveNames)
+        h.proposeArchiveNames();
+    if (h.personHistory.load)
+        h.personHistory.load(ini, QStringLiteral("PersList"));
+    if (h.documentList.load)
+        h.documentList.load(ini, QStringLiteral("DocList"));
+    if (h.loadErrorFile) {
+        try {
+            h.loadErrorFile(einst.text(QStringLiteral("TFCheck.ComboBox1")));
+        } catch (...) {
+            // A missing or broken error file never stops the reading.
+        }
+    }
+    if (h.restoreListTemplates)
+        h.restoreListTemplates();
+    if (h.loadPlaceList)
+        h.loadPlaceList();
+    if (h.setLinkFieldsEditable)
+        h.setLinkFieldsEditable(einst.checked(QStringLiteral("NumF")));
+    einst.HintBoxClick();
+    einst.mEntSpClick();
+}
+
+void WriteDBStatus() {
+    if (DatabaseDir.isEmpty() || !QFileInfo(DatabaseDir).isDir())
+        return;
+    IniFile ini(DatabaseDir + kSettingsName);
+    ini.writeBool(QStringLiteral("Parameters"), QStringLiteral("DBStatus"), DBStatus);
+    if (!ini.trySave())
+        ui::interaction().showMessage(0, QStringLiteral("Schreibfehler: ") + ini.fileName());
+}
+
+}  // namespace settings

@@ -1,0 +1,352 @@
+// Handlers of the settings dialog that turn options into program-wide values or apply them
+// at once, the pages with behaviour of their own (maps, graphs, statistics) and the
+// dialog's activation, deactivation and page change.
+
+#include "common/datevalue.h"
+#include "common/dates.h"
+#include "common/textroutines.h"
+#include "mainwindow/mainglobals.h"
+#include "platform/ui/interaction.h"
+#include "settings/internetaddresses.h"
+#include "settings/settingsglobals.h"
+#include "settings/settingsio.h"
+#include "settings/tfeinst.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <cmath>
+
+using namespace settings;
+
+namespace settings {
+
+const PaperSize PaperSizes[8] = {{"A4", 210, 297},   {"A3", 297, 420},   {"A2", 420, 594},   {"A1", 594, 841},
+                                 {"A0", 841, 1189},  {"R2", 584, 20000}, {"R1", 889, 20000}, {"R0", 1346, 20000}};
+
+}  // namespace settings
+
+void TFEinst::HintBoxClick() {
+    if (hooks.applyShowHints)
+        hooks.applyShowHints(on("HintBox"));
+}
+
+void TFEinst::mEntSpClick() {
+    if (hooks.applyAutoEdit)
+        hooks.applyAutoEdit(on("mEntSp"));
+}
+
+void TFEinst::NumFClick() {
+    if (on("NumF")) {
+        const bool yes = ui::interaction().askYesNo(
+            QStringLiteral("Verknüpfungsfelder direkt zu verändern\r\nkann sehr gefährlich sein,\r\n"
+                           "da dies bei unsachmäßer Ausführung\r\nzu irreparablen Schäden an der Datenbank "
+                           "führen kann.\r\nWollen Sie dies trotzdem ermöglichen?"),
+            ui::QuestionKind::Warning);
+        if (!yes) {
+            setChecked("NumF", false);  // runs this handler again for the unchecked box
+            return;
+        }
+    }
+    SetLinkColumnsReadOnly();
+    if (hooks.setLinkFieldsEditable)
+        hooks.setLinkFieldsEditable(on("NumF"));
+}
+
+void TFEinst::SetLinkColumnsReadOnly() {
+    if (hooks.setLinkColumnsReadOnly)
+        hooks.setLinkColumnsReadOnly(!on("NumF"));
+}
+
+void TFEinst::mgLeerClick() { ProtectedBlank = on("mgLeer") ? QStringLiteral("\\~") : QStringLiteral(" "); }
+
+void TFEinst::GenBiasBoxChange() { GenerationOffset = StrToIntOrZero(text("GenBiasBox")); }
+
+void TFEinst::EStichjTExit() {
+    // The mask admits digits only; an incomplete entry keeps the reference year as it was.
+    bool ok = false;
+    const int year = text("EStichjT").trimmed().toInt(&ok);
+    if (ok)
+        MarriageReferenceYear = year;
+}
+
+void TFEinst::Edit1Exit() {
+    bool ok = false;
+    const int year = text("Edit1").trimmed().toInt(&ok);
+    if (!ok || year == 0)
+        showMessage(2, QStringLiteral("Eingabe fehlerhaft"));
+}
+
+void TFEinst::mDoScaleMouseUp() {
+    showMessage(0, QStringLiteral("Damit die neue Skalierung wirksam wird müssen Sie Vorlind neu starten"));
+}
+
+void TFEinst::mXBildClick() {
+    if (!DatabaseOpening && hooks.displayPerson)
+        hooks.displayPerson();
+}
+
+void TFEinst::mArchivgesClick() {
+    const int law = itemIndex("ArchGesBox");
+    setVisible("Edit1", law == 0);
+    setUiEnabled("label:Edit1", law == 0);
+    if (hooks.showArchiveLamp) {
+        const bool green = !DatabaseOpening && hooks.checkArchivGesetz && hooks.checkArchivGesetz();
+        hooks.showArchiveLamp(law > 0, green);
+    }
+}
+
+void TFEinst::mPSigAbkClick() {
+    if (!hooks.loadSignatureCaptions)
+        return;
+    try {
+        hooks.loadSignatureCaptions();
+    } catch (...) {
+        // The captions are refreshed again at the next deactivation.
+    }
+}
+
+void TFEinst::Button4Click() {
+    static const QString infinity = QStringLiteral("\\u8734?");
+    static const QString rectangle = QStringLiteral("\\u9645?");
+    if (text("Zverh") != infinity) {
+        Zverh2 = text("Zverh");
+        Zbest2 = text("Zbest");
+        setText("Zverh", infinity);
+        setText("Zbest", rectangle);
+    } else {
+        setText("Zverh", Zverh2);
+        setText("Zbest", Zbest2);
+    }
+}
+
+void TFEinst::aKekEditChange() {
+    bool ok = false;
+    const double k = text("aKekEdit").trimmed().toDouble(&ok);
+    int generation = 0;
+    if (ok && k >= 1) {
+        generation = hooks.kekuleGeneration
+                         ? hooks.kekuleGeneration(k)
+                         : static_cast<int>(std::trunc(std::log(k) / std::log(2.0) + 1e-10)) + GenerationOffset;
+    }
+    setText("akGen", QString::number(generation));
+}
+
+void TFEinst::OnBeispiel() {
+    const bool both = itemIndex("EinzDplBox") == 0;
+    setUiEnabled("label:Zget", both);
+    setUiEnabled("label:Zbest", both);
+    const QString example = hooks.eventExample ? hooks.eventExample() : QString();
+    setText("Label19", QStringLiteral("Beispiel:  ") + example);
+}
+
+void TFEinst::UnschClick() {
+    setText("Label16", FormatQualifiedDate(TodayText, QStringLiteral("v"), on("Unsch"), on("nurJahr"), text("BCGrp")));
+}
+
+void TFEinst::MapBoxChange() {
+    static const struct {
+        int index;
+        const char* group;
+    } serviceGroups[] = {{1, "MapQuest"}, {2, "MultiMap"},  {5, "Google Maps"},
+                         {7, "ACME Mapper"}, {8, "Wikimapia"}, {10, "OpenStreetMap"}};
+    if (itemIndex("MapBox") == 3 || itemIndex("MapBox") == 4)
+        setItemIndex("MapBox", 0);
+    setUiVisible("group:Link2Map24", false);
+    const bool coordinates = (hooks.placesHaveCoordinates && hooks.placesHaveCoordinates()) ||
+                             (hooks.reloadPlacesHaveCoordinates && hooks.reloadPlacesHaveCoordinates());
+    if (!coordinates)
+        setItemIndex("MapBox", 0);
+    setEnabled("MapBox", coordinates);
+    const int service = itemIndex("MapBox");
+    for (const auto& g : serviceGroups)
+        setUiVisible(QStringLiteral("group:") + QLatin1String(g.group), g.index == service);
+}
+
+void TFEinst::SetupPeriodGrid() {
+    const int rows = position("PerCtr");
+    QStringList years = list("PerGrid");
+    while (years.size() < rows)
+        years << QString();
+    while (years.size() > rows)
+        years.removeLast();
+    setList("PerGrid", years);
+    const bool free = !(hooks.statisticsWindowsOpen && hooks.statisticsWindowsOpen());
+    setEnabled("PerGrid", free);
+    setEnabled("PerCtr", free);
+    setUiVisible("label:PerGrid", !free);
+    setUiText("label:PerGrid", QStringLiteral("Jetzt keine Änderung möglich!"));
+}
+
+bool TFEinst::CheckPeriodGrid() {
+    const QStringList years = list("PerGrid");
+    PeriodYears.fill(0);
+    for (int i = 0; i < years.size() && i < static_cast<int>(PeriodYears.size()); ++i)
+        PeriodYears[i] = StrToIntOrZero(years.at(i));
+    bool good = true;
+    for (int i = 0; i < years.size() && i < static_cast<int>(PeriodYears.size()); ++i) {
+        const int year = PeriodYears[i];
+        if (year < 100 || year > 2209) {
+            showMessage(2, QStringLiteral("Perioden: fehlerhaftes Jahr: ") + QString::number(year));
+            good = false;
+        } else if (i > 0 && year < PeriodYears[i - 1]) {
+            showMessage(2, QStringLiteral("Perioden: Reihenfolge fehlerhaft"));
+            good = false;
+        }
+    }
+    return good;
+}
+
+void TFEinst::pSizeSizeChange() {
+    const int i = itemIndex("pSizeSize");
+    if (i < 0 || i >= static_cast<int>(std::size(PaperSizes)))
+        return;  // no paper size chosen: width and height stay as they are
+    const PaperSize& size = PaperSizes[i];
+    if (size.name[0] == 'R' && !on("pquer"))
+        setChecked("pquer", true);  // runs this handler again, with "Querformat" set
+    int width = size.width;
+    int height = size.height;
+    if (on("pquer"))
+        std::swap(width, height);
+    setText("pWidth", QString::number(width));
+    setText("pHeight", QString::number(height));
+    setUiText("hint:pSizeSize", QString::number(width) + QStringLiteral(" mm x ") + QString::number(height) +
+                                    QStringLiteral("mm"));
+}
+
+void TFEinst::ResetFarbenClick() {
+    setValue("FillFarb", 0xFFFFFF);
+    setValue("PanelMann", 0xE0 | (0xF0 << 8) | (0xFF << 16));
+    setValue("PanelFrau", 0xFF | (0xE0 << 8) | (0xE0 << 16));
+    setValue("PanelEhe", 0xFF | (0xFF << 8) | (0xDF << 16));
+}
+
+void TFEinst::PersLCtrClick() {
+    if (hooks.personHistory.setCapacity)
+        hooks.personHistory.setCapacity(position("PersLCtr"));
+    if (hooks.addShownPersonToHistory) {
+        try {
+            hooks.addShownPersonToHistory();
+        } catch (...) {
+        }
+    }
+}
+
+void TFEinst::DateiLCtrClick() {
+    if (hooks.databaseList.setCapacity)
+        hooks.databaseList.setCapacity(position("DateiLCtr"));
+    if (hooks.databaseList.add)
+        hooks.databaseList.add(DatabaseDir + QStringLiteral(" | ") + LookupDir);
+}
+
+void TFEinst::DocLCtrClick() {
+    if (hooks.documentList.setCapacity)
+        hooks.documentList.setCapacity(position("DocLCtr"));
+}
+
+// ---- life cycle of the dialog
+
+namespace {
+
+const char* const kOptionFilePages[] = {"TabSheet2", "TabSheet3", "TabSheet5", "TabSheet8",
+                                        "TabSheet11", "TabSheet17", "TabSheet18"};
+
+QString shortened(const QString& path, int max) {
+    if (path.size() <= max)
+        return path;
+    return QStringLiteral("...") + path.right(max - 3);
+}
+
+}  // namespace
+
+void TFEinst::FormActivate() {
+    // The third kind of ancestor list names the family-name rule.
+    QStringList kinds = items("LVGrp");
+    if (kinds.size() > 2) {
+        kinds[2] = QStringLiteral("Stämme ") + selectedText("FNGrp");
+        setItems("LVGrp", kinds);
+    }
+    UnschClick();
+    OnBeispiel();
+    if (hooks.refreshListTemplateCounts)
+        hooks.refreshListTemplateCounts();
+    PageCont1Change();
+    setText("NLad", NameReloadDir);
+    setText("NLOrte", PlaceReloadDir);
+    mDOCClick();
+    mQListClick();
+    SetupPeriodGrid();
+    fixEinstellungen();
+    MapBoxChange();
+    mVorspannClick();
+    ReadInternetAddresses(*this);
+    // The family-name separators of this database, one per line.
+    QFile separators(DatabaseDir + QStringLiteral("FNTeiler.ini"));
+    if (!DatabaseDir.isEmpty() && separators.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QStringList lines;
+        QTextStream in(&separators);
+        while (!in.atEnd())
+            lines << in.readLine();
+        if (!lines.isEmpty())
+            setItems("FNSep", lines);
+    }
+    if (hooks.researcherFieldWidth) {
+        const int width = hooks.researcherFieldWidth();
+        if (width > 0)
+            store_.setMaxLength(idx("Forsch"), width);
+    }
+    AlbumBox1Click();
+    mNFpicClick();
+    mbatchClick();
+    pkachelnClick();
+    mVorspannClick();
+    mArchivgesClick();
+    pBilderClick();
+    mSgEhelichClick();
+}
+
+void TFEinst::FormDeactivate() {
+    if (hooks.loadSignatureCaptions)
+        hooks.loadSignatureCaptions();
+    setUiVisible("WeiterBtn", false);
+    if (hooks.writeRelationDefinitions)
+        hooks.writeRelationDefinitions();
+    WriteInternetAddresses(*this);
+    if (!DatabaseDir.isEmpty()) {
+        QFile separators(DatabaseDir + QStringLiteral("FNTeiler.ini"));
+        if (separators.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+            QTextStream out(&separators);
+            for (const QString& s : items("FNSep"))
+                out << s << '\n';
+        }
+    }
+    EStichjTExit();
+}
+
+void TFEinst::PageCont1Change() {
+    aKekEditChange();
+    const QString page = text("PageCont1");
+    bool optionPage = false;
+    for (const char* p : kOptionFilePages)
+        optionPage = optionPage || page == QLatin1String(p);
+    if (optionPage)
+        setWindowTitle(QStringLiteral("Einstellungen  ") + shortened(OptFileN, 60));
+    else
+        setWindowTitle(QStringLiteral("Einstellungen"));
+    if (page == QLatin1String("TabSheet1"))
+        DatecopyClick();
+    if (page == QLatin1String("TabSheet9")) {
+        if (hooks.refreshMapList)
+            hooks.refreshMapList();
+        setWindowTitle(QStringLiteral("Einstellungen  ") + shortened(MapOptFN, 60));
+    }
+    setUiVisible("menu:OptionenLaden1", optionPage);
+    setUiVisible("menu:OptionenSpeichern1", optionPage);
+    setUiVisible("menu:KarteSerieLaden1", page == QLatin1String("TabSheet9"));
+    setUiVisible("menu:KartenserieSpeichern1", page == QLatin1String("TabSheet9"));
+    setUiVisible("menu:DefinitionenVerbPersonenLaden1", page == QLatin1String("TabSheet12"));
+    setUiVisible("menu:DefinitionenVerbPersonenSpeichern1", page == QLatin1String("TabSheet12"));
+    fixEinstellungen();
+    AlbumBox1Click();
+    mNFpicClick();
+    NamBox2Change();
+}

@@ -1,0 +1,561 @@
+#include "settings/inifile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace settings {
+
+namespace {
+
+IniFile::WriteFault& writeFault() {
+    static IniFile::WriteFault fault;
+    return fault;
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// A value is quoted when reading it back without quotes would change it.
+bool needsQuotes(const QString& v) {
+    if (v.isEmpty())
+        return false;
+    if (isBlank(v.front()) || isBlank(v.back()))
+        return true;
+    return v.size() >= 2 && v.front() == u'"' && v.back() == u'"';
+}
+
+QString oneLine(const QString& v) {
+    if (!v.contains(u'\r') && !v.contains(u'\n'))
+        return v;
+    QString out;
+    out.reserve(v.size());
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v.at(i);
+        if (c == u'\r' && i + 1 < v.size() && v.at(i + 1) == u'\n') {
+            out += u' ';
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            out += u' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString decodeFileText(const QByteArray& bytes) {
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(bytes.mid(bom.size()));
+    bool ascii = true;
+    for (char ch : bytes) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString asUtf8 = utf8(bytes);
+    if (!utf8.hasError())
+        return asUtf8;
+    QStringDecoder cp1252("windows-1252");
+    if (cp1252.isValid())
+        return cp1252(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray encodeFileText(const QString& text) {
+    QStringEncoder cp1252("windows-1252", QStringEncoder::Flag::Stateless);
+    if (cp1252.isValid()) {
+        QByteArray out = cp1252(text);
+        if (!cp1252.hasError())
+            return out;
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+}  // namespace
+
+IniWriteError::IniWriteError(const QString& path, const QString& reason)
+    : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()), path_(path), reason_(reason) {}
+
+IniFile::IniFile() = default;
+
+IniFile::IniFile(const QString& path) : path_(path) { load(); }
+
+void IniFile::setWriteFaultForTesting(WriteFault fault) { writeFault() = std::move(fault); }
+
+bool IniFile::load() {
+    clear();
+    existed_ = false;
+    if (path_.isEmpty())
+        return false;
+    QFile f(path_);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    parse(bytes);
+    existed_ = true;
+    return true;
+}
+
+void IniFile::clear() {
+    preamble_.clear();
+    sections_.clear();
+}
+
+void IniFile::parse(const QByteArray& bytes) {
+    clear();
+    const QString text = decodeFileText(bytes);
+    Section* current = nullptr;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
+            ++end;
+        const QString line = text.mid(start, end - start);
+        if (end < text.size() && text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n')
+            start = end + 2;
+        else
+            start = end + 1;
+        const QString trimmed = line.trimmed();
+        if (end >= text.size() && trimmed.isEmpty())
+            break;
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            current = &ensureSection(trimmed.mid(1, trimmed.size() - 2).trimmed());
+            continue;
+        }
+        Entry e;
+        const qsizetype eq = line.indexOf(u'=');
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || eq < 0) {
+            if (trimmed.isEmpty())
+                continue;  // blank lines are layout only; the writer puts its own
+            e.isKey = false;
+            e.value = line;
+        } else {
+            e.key = line.left(eq).trimmed();
+            QString v = line.mid(eq + 1).trimmed();
+            if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"')
+                v = v.mid(1, v.size() - 2);
+            e.value = v;
+            if (e.key.isEmpty()) {
+                e.isKey = false;
+                e.value = line;
+            }
+        }
+        if (current) {
+            // A key repeated within a section: the first one counts, as the Windows
+            // routines read it; later copies are dropped.
+            if (e.isKey && findEntry(*current, e.key))
+                continue;
+            current->entries.push_back(std::move(e));
+        } else {
+            preamble_.push_back(std::move(e));
+        }
+    }
+}
+
+QByteArray IniFile::serialize() const {
+    QString out;
+    auto appendEntry = [&out](const Entry& e) {
+        if (!e.isKey) {
+            out += e.value;
+        } else {
+            out += e.key;
+            out += u'=';
+            if (needsQuotes(e.value)) {
+                out += u'"';
+                out += e.value;
+                out += u'"';
+            } else {
+                out += e.value;
+            }
+        }
+        out += QStringLiteral("\r\n");
+    };
+    for (const Entry& e : preamble_)
+        appendEntry(e);
+    bool first = preamble_.empty();
+    for (const Section& s : sections_) {
+        if (!first)
+            out += QStringLiteral("\r\n");
+        first = false;
+        out += u'[';
+        out += s.name;
+        out += QStringLiteral("]\r\n");
+        for (const Entry& e : s.entries)
+            appendEntry(e);
+    }
+    return encodeFileText(out);
+}
+
+void IniFile::save() {
+    QString reason;
+    if (!trySave(&reason))
+        throw IniWriteError(path_, reason);
+}
+
+bool IniFile::trySave(QString* reason) {
+    auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (path_.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    const QByteArray bytes = serialize();
+    QSaveFile f(path_);
+    f.setDirectWriteFallback(false);
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(f.errorString());
+    constexpr qint64 chunk = 4096;
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        if (writeFault() && writeFault()(written)) {
+            f.cancelWriting();
+            return fail(QStringLiteral("write failed"));
+        }
+        const qint64 n = std::min(chunk, static_cast<qint64>(bytes.size()) - written);
+        if (f.write(bytes.constData() + written, n) != n) {
+            const QString why = f.errorString();
+            f.cancelWriting();
+            return fail(why);
+        }
+        written += n;
+    }
+    if (writeFault() && writeFault()(written)) {
+        f.cancelWriting();
+        return fail(QStringLiteral("write failed"));
+    }
+    if (!f.commit())
+        return fail(f.errorString());
+    existed_ = true;
+    return true;
+}
+
+IniFile::Section* IniFile::findSection(const QString& name) {
+    for (Section& s : sections_)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const {
+    for (const Section& s : sections_)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+const IniFile::Entry* IniFile::findEntry(const Section& s, const QString& key) {
+    for (const Entry& e : s.entries)
+        if (e.isKey && sameName(e.key, key))
+            return &e;
+    return nullptr;
+}
+
+IniFile::Section& IniFile::ensureSection(const QString& name) {
+    if (Section* s = findSection(name))
+        return *s;
+    sections_.push_back(Section{name, {}});
+    return sections_.back();
+}
+
+bool IniFile::sectionExists(const QString& section) const { return findSection(section) != nullptr; }
+
+bool IniFile::valueExists(const QString& section, const QString& key) const {
+    const Section* s = findSection(section);
+    return s && findEntry(*s, key);
+}
+
+QStringList IniFile::sections() const {
+    QStringList out;
+    for (const Section& s : sections_)
+        out << s.name;
+    return out;
+}
+
+QStringList IniFile::keys(const QString& section) const {
+    QStringList out;
+    if (const Section* s = findSection(section))
+        for (const Entry& e : s->entries)
+            if (e.isKey)
+                out << e.key;
+    return out;
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
+    const Section* s = findSection(section);
+    if (!s)
+        return def;
+    const Entry* e = findEntry(*s, key);
+    return e ? e->value : def;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int def) const {
+    if (!valueExists(section, key))
+        return def;
+    int v = 0;
+    return IniTextToInt(readString(section, key, QString()), v) ? v : def;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const {
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+double IniFile::readFloat(const QString& section, const QString& key, double def) const {
+    if (!valueExists(section, key))
+        return def;
+    double v = 0;
+    return IniTextToFloat(readString(section, key, QString()), v) ? v : def;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    Section& s = ensureSection(section);
+    const QString v = oneLine(value);
+    for (Entry& e : s.entries) {
+        if (e.isKey && sameName(e.key, key)) {
+            e.value = v;
+            return;
+        }
+    }
+    s.entries.push_back(Entry{key, v, true});
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value) {
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::writeFloat(const QString& section, const QString& key, double value) {
+    writeString(section, key, FloatToIniText(value));
+}
+
+void IniFile::eraseSection(const QString& section) {
+    for (auto it = sections_.begin(); it != sections_.end(); ++it) {
+        if (sameName(it->name, section)) {
+            sections_.erase(it);
+            return;
+        }
+    }
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key) {
+    Section* s = findSection(section);
+    if (!s)
+        return;
+    for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
+        if (it->isKey && sameName(it->key, key)) {
+            s->entries.erase(it);
+            return;
+        }
+    }
+}
+
+QString FloatToIniText(double value) {
+    QString t = QString::number(value, 'g', 15);
+    t.replace(u'.', u',');
+    return t;
+}
+
+bool IniTextToFloat(const QString& text, double& value) {
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return false;
+    value = v;
+    return true;
+}
+
+bool IniTextToInt(const QString& text, int& value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    qsizetype i = 0;
+    if (t.at(0) == u'+' || t.at(0) == u'-')
+        i = 1;
+    if (i >= t.size())
+        return false;
+    for (qsizetype j = i; j < t.size(); ++j)
+        if (!t.at(j).isDigit() || t.at(j).unicode() > 0x7F)
+            return false;
+    bool ok = false;
+    const int v = t.toInt(&ok, 10);
+    if (!ok)
+        return false;
+    value = v;
+    return true;
+}
+
+// --- long texts -------------------------------------------------------------------------
+
+void WriteLongIniString(IniFile& ini, const QString& section, const QString& key, const QString& text) {
+    constexpr qsizetype piece = 255;
+    int n = 0;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype len = std::min(piece, text.size() - pos);
+        // Never cut a surrogate pair: the half would not survive the file's encoding.
+        if (pos + len < text.size() && text.at(pos + len - 1).isHighSurrogate() && len > 1)
+            --len;
+        ++n;
+        ini.writeString(section, key + u'_' + QString::number(n), text.mid(pos, len));
+        pos += len;
+    }
+    const int oldCount = ini.readInteger(section, key + QStringLiteral("_cnt"), 0);
+    for (int i = n + 1; i <= oldCount; ++i)
+        ini.deleteKey(section, key + u'_' + QString::number(i));
+    ini.writeInteger(section, key + QStringLiteral("_cnt"), n);
+}
+
+QString ReadLongIniString(const IniFile& ini, const QString& section, const QString& key) {
+    const int count = ini.readInteger(section, key + QStringLiteral("_cnt"), 0);
+    QString out;
+    for (int i = 1; i <= count; ++i)
+        out += ini.readString(section, key + u'_' + QString::number(i), QString());
+    return out;
+}
+
+// --- memo texts ---------------------------------------------------------------------------
+
+namespace {
+
+// The exact form starts with this mark and never ends with "&%" (a "%" in it always
+// starts a two-digit escape), while the older form always ends with "&%".
+const QString kExactMemoMark = QStringLiteral("%M%");
+
+QString escapeMemo(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'%' || u < 0x20) {
+            out += u'%';
+            out += QStringLiteral("%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+QString unescapeMemo(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'%' && i + 2 < text.size() && hexValue(text.at(i + 1)) >= 0 && hexValue(text.at(i + 2)) >= 0) {
+            out += QChar(static_cast<char16_t>(hexValue(text.at(i + 1)) * 16 + hexValue(text.at(i + 2))));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool isExactMemoForm(const QString& stored) {
+    return stored.startsWith(kExactMemoMark) && !stored.endsWith(QStringLiteral("&%"));
+}
+
+}  // namespace
+
+QString RemoveConfidentialParts(const QString& input) {
+    QString text = input;
+    for (;;) {
+        const qsizetype p = text.indexOf(QStringLiteral("/*"));
+        if (p < 0)
+            break;
+        const qsizetype q = text.indexOf(QStringLiteral("*/"));
+        if (q < 0) {
+            text.truncate(p);
+            break;
+        }
+        qsizetype after = q + 2;
+        while (after < text.size() && (text.at(after) == u'\r' || text.at(after) == u'\n' || text.at(after) == u' '))
+            ++after;
+        text.remove(q + 2, after - (q + 2));
+        if (q < p)
+            text.remove(q, 2);
+        else
+            text.remove(p, q + 2 - p);
+    }
+    return text;
+}
+
+QString EncodeMemoForIni(const QString& text, bool keepConfidential) {
+    const QString kept = keepConfidential ? text : RemoveConfidentialParts(text);
+    if (kept.isEmpty())
+        return QString();
+    return kExactMemoMark + escapeMemo(kept);
+}
+
+QString DecodeMemoFromIni(const QString& stored) {
+    if (stored.isEmpty())
+        return QString();
+    if (isExactMemoForm(stored))
+        return unescapeMemo(QStringView(stored).mid(kExactMemoMark.size()));
+    // The older form: "%9" is a tab, each "&%" ends a line, text after the last one is lost.
+    QString t = stored;
+    t.replace(QStringLiteral("%9"), QStringLiteral("\t"));
+    QString out;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = t.indexOf(QStringLiteral("&%"), start);
+        if (end < 0)
+            break;
+        out += QStringView(t).mid(start, end - start);
+        out += QStringLiteral("\r\n");
+        start = end + 2;
+    }
+    return out;
+}
+
+// --- sort list ------------------------------------------------------------------------------
+
+void WriteSortList(IniFile& ini, const QString& section, const QStringList& items) {
+    const int old = ini.readInteger(section, QStringLiteral("SortCount"), 0);
+    ini.writeInteger(section, QStringLiteral("SortCount"), static_cast<int>(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        ini.writeString(section, QStringLiteral("Sort") + QString::number(i + 1), items.at(i));
+    for (int i = static_cast<int>(items.size()) + 1; i <= old; ++i)
+        ini.deleteKey(section, QStringLiteral("Sort") + QString::number(i));
+}
+
+QStringList ReadSortList(const IniFile& ini, const QString& section) {
+    QStringList out;
+    const int count = ini.readInteger(section, QStringLiteral("SortCount"), 0);
+    for (int i = 1; i <= count; ++i)
+        out << ini.readString(section, QStringLiteral("Sort") + QString::number(i), QString());
+    return out;
+}
+
+}  // namespace settings

@@ -1,0 +1,250 @@
+// Options of other windows whose state the database settings file keeps (query expert,
+// data exchange, checks, places, places reload, preview, source files, main window), and the
+// program-wide values of the settings files.
+
+#include "mainwindow/mainglobals.h"
+#include "settings/cataloguedecl.h"
+#include "settings/settingsglobals.h"
+
+namespace settings {
+
+using namespace decl;
+
+void DeclareOtherWindowOptions(Catalogue& c) {
+    D d{c};
+
+    // ---- main window
+    c.setPlace("TFormA", QString(), QString());
+    // The old read default 99 lies outside the range 1..53.
+    d.updown("KGenCtr", QString(), 1, 53, 53, QString()).db("53");
+    d.globalInt("Width", nullptr, 759).keep(Store::StartSize, "Size", "759");
+    d.globalInt("Height", nullptr, 526).keep(Store::StartSize, "Size", "526");
+    d.globalInt("Left", nullptr, 40).keep(Store::StartSize, "Size", "40");
+    d.globalInt("Top", nullptr, 0).keep(Store::StartSize, "Size", "0");
+
+    // ---- source-file window
+    c.setPlace("TFDOC", QString(), QString());
+    d.combo("AbsMarke", QString(), {}, 1).opt("1");
+
+    // ---- places reload window: the name of its regional places table
+    c.setPlace("TFFOrt", QString(), QString());
+    d.edit("N1Name", QString(), "Deutschland.db").db("Deutschland.db");
+
+    // ---- places window
+    c.setPlace("TFOrt", QString(), QString());
+    d.cb("PLZBox", "Ort mit &PLZ").keep(Store::PlacesWindow, "OrteTab", on(false));
+    d.combo("ComboBox2", QString(), {}, 0).keep(Store::PlacesWindow, "OrteTab", "0").withKey("wZusatz");
+
+    // ---- preview window: the font of its memo
+    c.setPlace("TFAhnL", QString(), QString());
+    d.globalText("FontName", nullptr, "Arial").keep(Store::PreviewFont, "ALMemo", "Arial");
+    // clWindowText, the system colour of window text.
+    d.globalInt("FontColor", nullptr, -16777208).keep(Store::PreviewFont, "ALMemo", "-16777208");
+    d.globalInt("FontSize", nullptr, 10).keep(Store::PreviewFont, "ALMemo", "10");
+    // A plain memo font until settings make it bold or italic.
+    d.globalBool("Fontbold", nullptr, false).keep(Store::PreviewFont, "ALMemo", on(true));
+    d.globalBool("Fontitalic", nullptr, false).keep(Store::PreviewFont, "ALMemo", on(false));
+
+    // ---- query expert
+    c.setPlace("TFAbfr", QString(), QString());
+    d.pages("PageControl1", "TabSheet1").db("TabSheet1").withKey("TabSheet1").flag(DbStateOnly);
+    d.pages("PageControl2", "TabSheet3").db("TabSheet3").withKey("TabSheet2").flag(DbStateOnly);
+    d.edit("ProbTabFN", QString()).db("{DatabaseDir}").flag(DbStateOnly);
+    d.updown("VFGenCtr", "Generationen", 1, 53, 5, QString()).db("53").withKey("VFGen");
+    d.updown("NFGenCtr", "Generationen", 1, 53, 5, QString()).db("53").withKey("NFGen");
+    d.combo("OrteGrp", QString(), {}, 0).db("0");
+    d.cb("mHeadL", QString()).db(on(true));
+    d.cb("mQuerF", QString()).db(on(true));
+    for (const char* n : {"mFolgeVerw", "mKTabMemo", "mVorlauffett", "mEinzeilig", "mCSV", "mEinz", "mEList",
+                          "mSLmAL", "mSLmNF", "mSLTab", "mSLmALHtml", "mSLmNFhtml"})
+        d.cb(n, QString()).db(on(false));
+    d.list("ListBox3", QString()).keep(Store::DbSort, "Einstellungen", QString());
+
+    // ---- data exchange window
+    c.setPlace("TFDExch", QString(), QString());
+    d.pages("PageControl1", "TabSheet1").exch("TabSheet1").withKey("TabSheet1");
+    d.pages("PageControl2", "TabSheet1").exch("TabSheet1").withKey("TabSheet2");
+    d.pages("PageControl3", "TabSheet3").exch("TabSheet3").withKey("TabSheet3");
+    d.rgroup("OrtTabGroup", QString(), {}, 0).exch("0").withKey("OrtTabItem");
+    d.rgroup("RadioGroup2", QString(), {}, 0).exch("0");
+    d.combo("gcCharSet", QString(), {}, 2).exch("2");
+    // Always shown as "Eigene Ehen-DS für Ereignisse" after reading.
+    d.combo("FamGrp", QString(), {}, 2).exch("2");
+    d.combo("ArtBox", QString(), {}, 0).exch("0");
+    d.updown("ZeitCtr1", QString(), 0, 0, 0, QString()).exch("0");
+    d.updown("GenCtr", QString(), 0, 0, 5, QString()).exch("5").alias("GenEdit");
+    d.memo("Memo2", QString()).exch(QString()).withKey("Memo2Txt");
+    d.edit("Edit1", "Letzte Sicherung:").exch("unbekannt").withKey("lastSave");
+    d.edit("Edit2", "Letzte Wiederherstellung:").exch("unbekannt").withKey("lastRest");
+    d.edit("Edit3", QString()).exch(QString()).withKey("Proc");
+    for (int n : {4, 5, 6, 7, 8, 10})
+        d.edit("Edit" + num(n), QString()).exch(QString()).withKey("Archiv" + num(n));
+    d.cb("mSonder", QString()).exch(on(false));
+    d.cb("mZwiArchiv", QString()).exch(on(false));
+    d.cb("mPeriod", QString()).exch(on(false));
+    d.updown("mPCtr", QString(), 0, 0, 15, QString()).exch("15");
+    d.cb("mDatum", QString()).exch(on(true));
+    d.cb("mZeit", QString()).exch(on(false));
+    for (int n : {4, 5})
+        d.cb("mEdit" + num(n), QString()).exch(on(true));
+    for (int n : {6, 7, 8, 10})
+        d.cb("mEdit" + num(n), QString()).exch(on(false));
+    struct KeyedText {
+        const char* control;
+        const char* key;
+    };
+    for (const KeyedText& t : {KeyedText{"GV", "GV"}, {"MNR", "MNR"}, {"Anrede", "Anrede"}, {"Vorname", "Vorname"},
+                               {"Nachname", "Nachname"}, {"Strasse", "Strasse"}, {"Stat", "Staat"}, {"BLZ", "PLZ"},
+                               {"Platz", "Ort"}, {"Telefon", "Telefon"}, {"Faxx", "Faxx"}, {"Mail", "Mail"}})
+        d.edit(t.control, QString()).exch(QString()).withKey(t.key);
+    d.edit("NetAddress", QString()).exch("http://www.meine-homepage.example/");
+    d.combo("BasisGrp", QString(), {}, 0).exch("0");
+    for (const KeyedText& t : {KeyedText{"nQuTab", "nQuTab"}, {"SignBox", "SignBox"}, {"mNO_FREL", "mNO_FREL"},
+                               {"mNO_MREL", "mNO_MREL"}, {"mNo_STAT", "mNO_STAT"}, {"mNO_UID", "mNO_UID"},
+                               {"mFOKOLebph", "mFOKOLebph"}, {"AliaBox", "AliaBox"}, {"mNamZus", "mNamZus"},
+                               {"AssoBox", "AssoBox"}, {"mGODP", "mGODP"}, {"ChanBox", "ChanBox"},
+                               {"SUBMbox", "SubmBox"}, {"OBJEbox", "OBJEbox"}, {"SOURBox", "SOURBox"},
+                               {"MemTxt", "MemTxt"}, {"MTextsecret", "MTextsecret"}, {"BDOC", "BDOC"},
+                               {"mMedFilesGC", "mMedFilesGC"}, {"mMedFilesZEZ", "mMedFilesZEZ"}, {"mXSLT", "mXSLT"}})
+        d.cb(t.control, QString()).exch(on(true)).withKey(t.key);
+    for (const KeyedText& t :
+         {KeyedText{"mCopyMed", "mCopyMed"}, {"mCopyDubl", "mCopyDubl"}, {"mHeadLst", "mHeadLst"},
+          {"mFOKOmark", "mFOKOmark"}, {"mErwKinder", "mErwKinder"}, {"mErwEheP", "mErwEheP"},
+          {"mErwVerbP", "mErwVerbP"}, {"alsALIA", "alsALIA"}, {"mMemoOBJE", "mMemoOBJE"}, {"VollSour", "VollSour"},
+          {"NoteQs", "NoteQs"}, {"SinText", "SinText"}, {"MemTxtOrte", "MemTxtOrte"}, {"XDOC", "XDOC"},
+          {"exSPFD", "exSPFD"}, {"mSFld", "mSFld"}, {"mOrtsDS", "mOrtsDS"}, {"mOrtsErg", "mOrtsErg"},
+          {"FeldVSig", "FeldvSig"}, {"VSigNote", "VSigNOTE"}, {"VSigREFN", "VSigREFN"}, {"mHDausf", "mHDausf"}})
+        d.cb(t.control, QString()).exch(on(false)).withKey(t.key);
+    d.combo("ChrSet", QString(), {}, 1).exch("1");
+    d.rgroup("ZielGrp", QString(), {}, 1).exch("1");
+    d.combo("GCL", QString(), {}, 0).exch("0");
+
+    // ---- checks window: date of the last run and status stamp of each check
+    c.setPlace("TFCheck", QString(), QString());
+    d.pages("PageControl1", "TabSheet1").checks("CheckNachSchlag", "TabSheet1").withKey("TabSheet");
+    struct Check {
+        const char* section;
+        const char* dateKey;  // nullptr: no date
+        const char* statKey;
+    };
+    for (const Check& k : {Check{"CheckNachSchlag", "FDat", "FStat"}, {"CheckNachSchlag", "VDat", "VStat"},
+                           {"CheckNachSchlag", "TDat", "TStat"}, {"CheckNachSchlag", "QDat", "QStat"},
+                           {"CheckNachSchlag", "BDat", "BStat"}, {"CheckNachSchlag", "ODat", "OStat"},
+                           {"CheckNachSchlag", "AbkDat", "AbkStat"}, {"PlausiCheck", "ADat", "AStat"},
+                           {"PlausiCheck", "EDat", "EStat"}, {"PlausiCheck", "LDat", "LStat"},
+                           {"PlausiCheck", "KDat", "KStat"}, {"QuellenCheck", "QZDat", "QZStat"},
+                           {"QuellenCheck", "QDDat", "QDStat"}, {"MemoCheck", nullptr, "MStat"}}) {
+        if (k.dateKey) {
+            const bool older = QLatin1String(k.dateKey) == QLatin1String("QDDat");
+            d.edit(k.dateKey, QString()).checks(k.section, older ? "01.01.1987" : "01.01.1998");
+        }
+        d.edit(k.statKey, QString()).checks(k.section, "aa");
+    }
+    struct Limit {
+        const char* key;
+        const char* caption;
+        const char* def;
+    };
+    for (const Limit& l : {Limit{"maxLA", "max. Lebensalter", "95"}, {"minHA", "min. Heiratsalter", "15"},
+                           {"maxGebTauf", "Geburt/Taufe", "0.3"}, {"maxTodBest", "Tod/Bestattung", "0.02"},
+                           {"minChild", "min. Alter", "15"}, {"maxChild", "max. Alter (Frauen)", "46"},
+                           {"delChild", "min. Geburtsabstand", "0.75"}, {"maxKind", "max. Geburtsabstand", "20.0"}})
+        d.mask(l.key, l.caption, QString(), QString()).checks("CheckPerson", l.def);
+    d.comboText("ComboBox1", QString(), {}, QString()).checks("CheckFehler", QString());
+    d.rgroup("RufNcodBox", "Codierung durch", {}, 3).checks("Korrrektur", "3");
+    d.rgroup("RufNGrp1", "Codierung des Rufnamens", {}, 0).checks("Korrrektur", "0");
+    d.rgroup("RufNGrp2", "codierter Rufname steht", {}, 0).checks("Korrrektur", "0");
+}
+
+void DeclareProgramWideValues(Catalogue& c) {
+    D d{c};
+    c.setPlace(QString(), QString(), QString());
+
+    // ---- program settings file
+    d.globalText("DatabaseDir", &DatabaseDir).keep(Store::StartFiles, "Files", "{DefaultDatabaseDir}").withKey("DBName");
+    d.globalText("LookupDir", &LookupDir).keep(Store::StartFiles, "Files", "{DefaultDatabaseDir}").withKey("NSName");
+    d.globalText("PlaceReloadDir", &PlaceReloadDir)
+        .keep(Store::StartFiles, "Files", "{ProgramDir}AF_Daten/AF_NLOrte/")
+        .withKey("NLName");
+    d.globalText("NameReloadDir", &NameReloadDir)
+        .keep(Store::StartFiles, "Files", "{ProgramDir}AF_Daten/AF_NLallg/")
+        .withKey("NLadName");
+    d.globalBool("mBildvorMemo", &mBildvorMemo, false).prog(on(false));
+    d.globalBool("noQuZdrag", &noQuZdrag, false).prog(on(false));
+    d.globalFloat("DisclaimerDate", &DisclaimerDate, 0).prog("0").withKey("Orkus");
+    d.globalFloat("OutputHintDate", &OutputHintDate, 0).prog("0").withKey("hwOrkus");
+    d.globalBool("ExulB", &ExulB, false).prog(on(false));
+    d.globalBool("Folge1", &Folge1, true).prog(on(true));
+    d.globalBool("EinrK1", &EinrK1, true).prog(on(true));
+    d.globalText("ReportFontSize1", &ReportFontSizes[0], "\\fs14").keep(Store::Start, "ALfontsize", "\\fs14").withKey("fs14");
+    d.globalText("ReportFontSize2", &ReportFontSizes[1], "\\fs16").keep(Store::Start, "ALfontsize", "\\fs16").withKey("fs16");
+    d.globalText("ReportFontSize3", &ReportFontSizes[2], "\\fs18").keep(Store::Start, "ALfontsize", "\\fs18").withKey("fs18");
+
+    // ---- database settings file: state of the database
+    d.globalInt("CurrentPN", &CurrentPN, 1)
+        .keep(Store::DbParameters, "Parameters", "1")
+        .withKey("PN")
+        .flag(DbStateOnly);
+    d.globalBool("DBStatus", &DBStatus, false)
+        .keep(Store::DbParameters, "Parameters", on(false))
+        .flag(DbStateOnly);
+
+    // ---- database settings file: files and folders last used
+    const QString autoGen = QStringLiteral("{ProgramDir}AF_Texte/Auto_gen/");
+    d.globalText("ImpFileN", &ImpFileN).files(autoGen + "*.*");
+    d.globalText("Autogen", &Autogen).files(autoGen);
+    d.globalText("BildListPath", &BildListPath).files(autoGen + "BilderListen/");
+    d.globalText("NFBaumPath", &NFBaumPath).files(autoGen + QString::fromUtf8("NFBäume/"));
+    d.globalText("ATBaumPath", &ATBaumPath).files(autoGen + QString::fromUtf8("ATBäume/"));
+    d.globalText("GraphVizPath", &GraphVizPath).files(autoGen);
+    d.globalText("ImpName", &ImpName).files(autoGen);
+    d.globalText("ExpName", &ExpName).files(autoGen);
+    d.globalText("ExtTabName", &ExtTabName).files("{DatabaseDir}");
+    d.globalText("DestFileN", &DestFileN).files(autoGen + "*.*");
+    d.globalText("SrcFileN", &SrcFileN).files("{DatabaseDir}");
+    d.globalText("SQLName", &SQLName).files("{ProgramDir}AF_Daten/AF_Editor/*.*");
+    d.globalText("Deltxt", &Deltxt).files("{DatabaseDir}");
+    d.globalText("Delrtf", &Delrtf).files("{opt:Autogen}");
+    d.globalText("Delged", &Delged).files("{folderNoSlash:ImpFileN}");
+    d.globalText("Deldb", &Deldb).files("{folder:DestFileN}");
+    d.globalText("Deldbf", &Deldbf).files("{folder:ImpFileN}");
+    d.globalText("KekTableName", &KekTableName, "Kekule.db").files("Kekule.db").withKey("KekTab");
+    d.globalText("LstFPath", &LstFPath).files("{DatabaseDir}");
+    d.globalText("LstFileN", &LstFileN).files("{opt:LstFPath}ListenVorlage.lst");
+    d.globalText("LstFPath2", &LstFPath2).files(QString());
+    d.globalText("LstFileN2", &LstFileN2).files(QString());
+    d.globalText("OptFPath", &OptFPath).files("{DatabaseDir}");
+    d.globalText("OptFileN", &OptFileN).files("{DatabaseDir}Personen.opt");
+    d.globalText("MapOptFPath", &MapOptFPath).files("{DatabaseDir}");
+    d.globalText("MapOptFN", &MapOptFN).files("{DatabaseDir}Karten.opt");
+    d.globalText("SortFPath", &SortFPath).files("{DatabaseDir}");
+    d.globalText("SortFileN", &SortFileN).files("{DatabaseDir}Sort1.sor").withKey("SortFilen");
+    d.globalText("OrtFPath", &OrtFPath).files("{DatabaseDir}");
+    d.globalText("OrtFileN", &OrtFileN).files("{DatabaseDir}Orte1.opt");
+
+    // ---- database settings file: generation limits of several windows
+    d.globalInt("BS_stamm", &BS_stamm, 0).db("0");
+    d.globalInt("BS_maxGen", &BS_maxGen, 4).db("4");
+    d.globalInt("AT_maxGen", &AT_maxGen, 9).db("9");
+    d.globalInt("ATA_maxGen", &ATA_maxGen, 10).db("10");
+    d.globalInt("HtmAT_maxGen", &HtmAT_maxGen, 8).db("8");
+    d.globalInt("HtmATSatz_maxGen", &HtmATSatz_maxGen, 15).db("15");
+    d.globalInt("HtmNF_maxGen", &HtmNF_maxGen, 5).db("5");
+    d.globalInt("HtmNFSatz_maxGen", &HtmNFSatz_maxGen, 8).db("8");
+
+    // ---- display block: the signs to restore when the Unicode signs are switched off
+    d.globalText("Zbest2", &Zbest2).opt("{opt:Zbest}");
+    d.globalText("Zverh2", &Zverh2).opt("{opt:Zverh}");
+
+    // ---- data exchange: folder of the researcher-contact export
+    d.globalText("FOKODir", &FOKODir).exch(autoGen).flag(DbStateOnly);
+
+    // ---- picture viewer's last state
+    d.globalText("PictureListFile", &PictureListFile).keep(Store::Pictures, "Bilddaten", QString()).withKey("HTMLName");
+    d.globalText("CurrentPictureName", &CurrentPictureName)
+        .keep(Store::Pictures, "Bilddaten", QString())
+        .withKey("BildName");
+    d.globalText("CurrentPictureDir", &CurrentPictureDir).keep(Store::Pictures, "Bilddaten", QString()).withKey("Verz");
+}
+
+}  // namespace settings

@@ -1,0 +1,125 @@
+// Option files of the display options and the temporary options of report runs.
+//
+// A report that needs other options applies an option file and gives the user's options
+// back afterwards. The options in force before each application are kept in memory, one
+// entry per application, so applications nest and a failed run still restores them (see
+// TemporaryOptions). Only the outermost application writes "_SaveOpt.opt" into the database
+// folder, and only with the user's own options: should the program end in the middle of a
+// run, that file holds the user's options and the next restore takes them from there.
+
+#include "mainwindow/mainglobals.h"
+#include "platform/ui/interaction.h"
+#include "settings/inifile.h"
+#include "settings/settingsfiles.h"
+#include "settings/settingsglobals.h"
+#include "settings/settingsio.h"
+#include "settings/tfeinst.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace settings;
+
+namespace {
+
+QString saveOptFile() { return DatabaseDir + QStringLiteral("_SaveOpt.opt"); }
+
+}  // namespace
+
+const IniFile* TFEinst::userOptionsWhileApplied() const {
+    for (const auto& saved : savedOptions_)
+        if (saved)
+            return saved.get();
+    return nullptr;
+}
+
+void TFEinst::ApplyOptionFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        savedOptions_.push_back(nullptr);  // the current options stay in force
+        return;
+    }
+    auto current = std::make_unique<IniFile>();
+    WriteDisplayOptions(*this, *current);
+    if (!userOptionsWhileApplied() && !DatabaseDir.isEmpty() && QFileInfo(DatabaseDir).isDir()) {
+        IniFile file(saveOptFile());
+        file.clear();
+        WriteDisplayOptions(*this, file);
+        file.save();
+    }
+    savedOptions_.push_back(std::move(current));
+    try {
+        ReadDisplayOptions(*this, IniFile(path));
+    } catch (...) {
+        RestoreSavedOptions();
+        throw;
+    }
+    if (hooks.loadSignatureCaptions)
+        hooks.loadSignatureCaptions();
+}
+
+void TFEinst::RestoreSavedOptions() {
+    if (savedOptions_.empty()) {
+        // Left behind by a run that never came back: the user's options.
+        const QString path = saveOptFile();
+        if (DatabaseDir.isEmpty() || !QFileInfo(path).isFile())
+            return;
+        ReadDisplayOptions(*this, IniFile(path));
+        QFile::remove(path);
+        return;
+    }
+    std::unique_ptr<IniFile> saved = std::move(savedOptions_.back());
+    savedOptions_.pop_back();
+    if (!saved)
+        return;  // its option file was missing: nothing was changed
+    ReadDisplayOptions(*this, *saved);
+    if (!userOptionsWhileApplied() && !DatabaseDir.isEmpty())
+        QFile::remove(saveOptFile());
+}
+
+bool TFEinst::SaveOptionFile(const QString& path) {
+    IniFile ini(path);
+    ini.eraseSection(QStringLiteral("Einstellungen"));
+    WriteDisplayOptions(*this, ini);
+    if (!ini.trySave()) {
+        showMessage(2, QStringLiteral("Ini-Datei ") + path + QStringLiteral(" kann nicht geschrieben werden!"));
+        return false;
+    }
+    OptFileN = path;
+    OptFPath = FolderOf(path);
+    PageCont1Change();
+    return true;
+}
+
+bool TFEinst::LoadOptionFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        showMessage(2, path + QStringLiteral(" existiert nicht!"));
+        return false;
+    }
+    OptFileN = path;
+    OptFPath = FolderOf(path);
+    ReadDisplayOptions(*this, IniFile(path));
+    PageCont1Change();
+    return true;
+}
+
+namespace settings {
+
+TemporaryOptions::TemporaryOptions(TFEinst& einst, const QString& optionFile)
+    : einst_(einst), depth_(einst.temporaryOptionDepth()) {
+    einst_.ApplyOptionFile(optionFile);
+}
+
+TemporaryOptions::~TemporaryOptions() {
+    // Back to the options in force when this guard began, also past applications inside
+    // the run that were never restored.
+    while (einst_.temporaryOptionDepth() > depth_) {
+        try {
+            einst_.RestoreSavedOptions();
+        } catch (...) {
+            // A destructor must not throw; the options kept in memory cannot fail to
+            // read, only a handler of another window could.
+        }
+    }
+}
+
+}  // namespace settings

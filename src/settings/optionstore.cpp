@@ -1,0 +1,123 @@
+#include "settings/optionstore.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace settings {
+
+OptionStore::OptionStore(QObject* parent) : QObject(parent) {
+    state_.resize(catalogue().options().size());
+    resetToDesign();
+}
+
+int OptionStore::require(const QString& id) const {
+    const int i = indexOf(id);
+    if (i < 0)
+        throw std::out_of_range(("unknown option: " + id).toStdString());
+    return i;
+}
+
+QVariant OptionStore::value(int index) const {
+    const OptionDef& d = def(index);
+    if (d.boolTarget)
+        return *d.boolTarget;
+    if (d.intTarget)
+        return *d.intTarget;
+    if (d.floatTarget)
+        return *d.floatTarget;
+    if (d.textTarget)
+        return *d.textTarget;
+    return state_[index].value;
+}
+
+QVariant OptionStore::normalised(int index, const QVariant& value) const {
+    const OptionDef& d = def(index);
+    switch (d.val) {
+    case Val::Bool:
+        return value.toBool();
+    case Val::Int: {
+        int v = value.toInt();
+        if (d.ctl == Ctl::UpDown && d.max > d.min)
+            v = std::clamp(v, d.min, d.max);
+        const int n = static_cast<int>(d.items.size());
+        if (d.ctl == Ctl::ComboBox && n > 0 && (v < -1 || v >= n))
+            v = -1;
+        if (d.ctl == Ctl::RadioGroup && n > 0)
+            v = std::clamp(v, -1, n - 1);
+        return v;
+    }
+    case Val::Float:
+        return value.toDouble();
+    case Val::Text: {
+        QString t = value.toString();
+        const int limit = state_[index].maxLength >= 0 ? state_[index].maxLength : d.maxLength;
+        if (limit > 0 && t.size() > limit)
+            t.truncate(limit);
+        return t;
+    }
+    case Val::List:
+        return value.toStringList();
+    case Val::None:
+        break;
+    }
+    return {};
+}
+
+bool OptionStore::setValue(int index, const QVariant& value) {
+    const OptionDef& d = def(index);
+    if (d.val == Val::None)
+        return false;
+    const QVariant v = normalised(index, value);
+    if (this->value(index) == v)
+        return false;
+    if (d.boolTarget)
+        *d.boolTarget = v.toBool();
+    else if (d.intTarget)
+        *d.intTarget = v.toInt();
+    else if (d.floatTarget)
+        *d.floatTarget = v.toDouble();
+    else if (d.textTarget)
+        *d.textTarget = v.toString();
+    else
+        state_[index].value = v;
+    emit valueChanged(index);
+    return true;
+}
+
+void OptionStore::setEnabled(int index, bool on) {
+    if (state_[index].enabled == on)
+        return;
+    state_[index].enabled = on;
+    emit stateChanged(index);
+}
+
+void OptionStore::setVisible(int index, bool on) {
+    if (state_[index].visible == on)
+        return;
+    state_[index].visible = on;
+    emit stateChanged(index);
+}
+
+void OptionStore::resetToDesign() {
+    for (int i = 0; i < size(); ++i) {
+        const OptionDef& d = def(i);
+        state_[i].enabled = true;
+        state_[i].visible = !d.has(Hidden);
+        state_[i].maxLength = -1;
+        if (d.val == Val::None)
+            continue;
+        const QVariant v = normalised(i, d.design);
+        if (d.boolTarget)
+            *d.boolTarget = v.toBool();
+        else if (d.intTarget)
+            *d.intTarget = v.toInt();
+        else if (d.floatTarget)
+            *d.floatTarget = v.toDouble();
+        else if (d.textTarget)
+            *d.textTarget = v.toString();
+        else
+            state_[i].value = v;
+    }
+}
+
+}  // namespace settings

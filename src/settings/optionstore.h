@@ -1,0 +1,71 @@
+#pragma once
+// The state of every option of the catalogue: its value, whether it is enabled and whether
+// it is visible. Values are held here (or in the program-wide variable an option is bound
+// to); controls of the settings dialog show them and write them back. The store itself
+// runs no handlers: setting a value here is what a control's property assignment is,
+// the settings dialog adds the handlers and the dependency rules.
+
+#include "settings/optioncatalogue.h"
+
+#include <QObject>
+#include <QVariant>
+#include <vector>
+
+namespace settings {
+
+class OptionStore : public QObject {
+    Q_OBJECT
+public:
+    explicit OptionStore(QObject* parent = nullptr);
+
+    const Catalogue& catalogue() const { return Catalogue::instance(); }
+    const OptionDef& def(int index) const { return catalogue().options()[index]; }
+    int size() const { return static_cast<int>(catalogue().options().size()); }
+
+    // Index of an option; -1 when the id is unknown.
+    int indexOf(const QString& id) const { return catalogue().indexOf(id); }
+    // Index of an option that must exist; an unknown id is a programming error and throws
+    // std::out_of_range.
+    int require(const QString& id) const;
+
+    QVariant value(int index) const;
+    // Sets the value, brought into the option's range (an up-down clamps, a combo box index
+    // outside its items becomes -1, a radio group clamps); true when the value changed.
+    bool setValue(int index, const QVariant& value);
+    // The value as the option would hold it after setValue.
+    QVariant normalised(int index, const QVariant& value) const;
+
+    bool enabled(int index) const { return state_[index].enabled; }
+    void setEnabled(int index, bool on);
+    bool visible(int index) const { return state_[index].visible; }
+    void setVisible(int index, bool on);
+
+    // An edit's maximum length set at run time (0: unlimited, -1: the catalogue's).
+    void setMaxLength(int index, int length) { state_[index].maxLength = length; }
+
+    // Every option back to its design state (values, enabled, visible).
+    void resetToDesign();
+
+    // Typed access by id (the id must exist).
+    bool checked(const QString& id) const { return value(require(id)).toBool(); }
+    int intValue(const QString& id) const { return value(require(id)).toInt(); }
+    QString text(const QString& id) const { return value(require(id)).toString(); }
+    QStringList list(const QString& id) const { return value(require(id)).toStringList(); }
+    bool enabled(const QString& id) const { return enabled(require(id)); }
+    bool visible(const QString& id) const { return visible(require(id)); }
+
+signals:
+    void valueChanged(int index);
+    void stateChanged(int index);
+
+private:
+    struct State {
+        QVariant value;
+        bool enabled = true;
+        bool visible = true;
+        int maxLength = -1;
+    };
+    std::vector<State> state_;
+};
+
+}  // namespace settings

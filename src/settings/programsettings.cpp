@@ -1,0 +1,143 @@
+// The program settings file "Vorlind.ini" in the user's settings folder and the start-up
+// sequence that reads it.
+
+#include "mainwindow/mainglobals.h"
+#include "platform/ui/interaction.h"
+#include "settings/inifile.h"
+#include "settings/settingsfiles.h"
+#include "settings/settingsglobals.h"
+#include "settings/settingsio.h"
+#include "settings/tfeinst.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace settings {
+
+namespace {
+
+const QString kEinstellungen = QStringLiteral("Einstellungen");
+
+// Today as a day number (whole days since 30 December 1899).
+double todayNumber() { return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
+
+QRect storedGeometry(const TFEinst& einst) {
+    return QRect(einst.value(QStringLiteral("TFormA.Left")).toInt(), einst.value(QStringLiteral("TFormA.Top")).toInt(),
+                 einst.value(QStringLiteral("TFormA.Width")).toInt(),
+                 einst.value(QStringLiteral("TFormA.Height")).toInt());
+}
+
+}  // namespace
+
+QString SampleDatabaseEntry() {
+    const QString sample = ProgramDir + QStringLiteral("AF_Daten/AF_DBank/Muster/");
+    return sample + QStringLiteral(" | ") + sample;
+}
+
+void ReadScalingSetting() {
+    const IniFile ini(ProgramSettingsFile());
+    ScalingOn = ini.readBool(kEinstellungen, QStringLiteral("DoScale"), false);
+}
+
+void ReadStartSettings(TFEinst& einst) {
+    const IniFile ini(ProgramSettingsFile());
+    {
+        TFEinst::LoadingScope scope(einst);
+        ReadOptions(einst, ini, Store::Start);
+        ReadOptions(einst, ini, Store::StartSize);
+        CurrentPN = ini.readInteger(QStringLiteral("Parameters"), QStringLiteral("PN"), 1);
+        ReadOptions(einst, ini, Store::StartFiles);
+        ReadOptions(einst, ini, Store::StartDBList);
+        ReadPresets(einst, ini);
+    }
+    if (einst.hooks.setMainWindowGeometry)
+        einst.hooks.setMainWindowGeometry(storedGeometry(einst));
+    // The default database folder is made when it is the one in use; a failure is left
+    // to the database check that follows.
+    if (DatabaseDir == DefaultDatabaseDir())
+        QDir().mkpath(DatabaseDir);
+    RecentListHooks& dbList = einst.hooks.databaseList;
+    if (dbList.setCapacity)
+        dbList.setCapacity(einst.position(QStringLiteral("DateiLCtr")));
+    if (dbList.load)
+        dbList.load(ini, QStringLiteral("DBList"));
+    if (dbList.count && dbList.add && dbList.count() == 0)
+        dbList.add(SampleDatabaseEntry());
+    // A date after today (the clock was set back) counts as never.
+    const double tomorrow = todayNumber() + 1;
+    if (DisclaimerDate >= tomorrow)
+        DisclaimerDate = 0;
+    if (OutputHintDate >= tomorrow)
+        OutputHintDate = 0;
+}
+
+bool WriteStartSettings(const TFEinst& einst) {
+    IniFile ini(ProgramSettingsFile());
+    ini.eraseSection(QStringLiteral("IntNet"));
+    const QRect geometry =
+        einst.hooks.mainWindowGeometry ? einst.hooks.mainWindowGeometry() : storedGeometry(einst);
+    const QString size = QStringLiteral("Size");
+    ini.writeInteger(size, QStringLiteral("Width"), geometry.width());
+    ini.writeInteger(size, QStringLiteral("Height"), geometry.height());
+    ini.writeInteger(size, QStringLiteral("Left"), geometry.x());
+    ini.writeInteger(size, QStringLiteral("Top"), geometry.y());
+    ini.eraseSection(QStringLiteral("Files"));
+    WriteOptions(einst, ini, Store::StartFiles);
+    ini.eraseSection(kEinstellungen);
+    ini.eraseSection(QStringLiteral("ALfontsize"));
+    WriteOptions(einst, ini, Store::Start);
+    WritePresets(einst, ini);
+    ini.eraseSection(QStringLiteral("Special"));
+    if (einst.hooks.databaseList.save)
+        einst.hooks.databaseList.save(ini, QStringLiteral("DBList"));
+    WriteOptions(einst, ini, Store::StartDBList);
+    QDir().mkpath(settingsPlaces().settingsDir);
+    if (!ini.trySave()) {
+        ui::interaction().showMessage(0, QStringLiteral("Schreibfehler: ") + ini.fileName());
+        return false;
+    }
+    return true;
+}
+
+QString NoDatabaseMessage() {
+    return QStringLiteral("In den Verzeichnissen \r\n\r\n") + DatabaseDir + QStringLiteral("\r\n") + LookupDir +
+           QStringLiteral("\r\n\r\ngibt es keine Datenbank!\r\n\r\nÖffnen Sie bitte über den Menüpunkt\r\n"
+                          "Datei - Datenbank öffnen\r\neine existierende Datenbank.");
+}
+
+QString CannotOpenDatabaseMessage() {
+    return QStringLiteral("Datenbank kann nicht geöffnet werden:\r\n\r\n") + DatabaseDir + QStringLiteral("\r\n") +
+           LookupDir + QStringLiteral("\r\n") + PlaceReloadDir + QStringLiteral("\r\n") + NameReloadDir +
+           QStringLiteral("\r\n\r\nÜberprüfen Sie \"Einstellungen | Verzeichnisse/Pfade\"\r\n"
+                          "und wählen Sie \"Datei | DatenBank öffnen\"");
+}
+
+void RunStartup(TFEinst& einst) {
+    SettingsHooks& h = einst.hooks;
+    if (h.init)
+        h.init();
+    ReadStartSettings(einst);
+    einst.FormActivate();
+    if (h.attachHistoryMenus)
+        h.attachHistoryMenus();
+    try {
+        if (h.dbankExists && h.dbankExists()) {
+            if (h.openDBank)
+                h.openDBank();
+        } else {
+            ui::interaction().showMessage(2, NoDatabaseMessage());
+            if (h.validateDBList)
+                h.validateDBList();
+        }
+    } catch (...) {
+        // Whatever was opened is closed again; the program goes on without a database.
+        try {
+            if (h.closeDBank)
+                h.closeDBank();
+        } catch (...) {
+        }
+        ui::interaction().showMessage(2, CannotOpenDatabaseMessage());
+    }
+}
+
+}  // namespace settings

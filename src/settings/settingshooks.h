@@ -1,0 +1,71 @@
+#pragma once
+// What the settings need from windows and tables that other parts of the program own: the
+// main window, the family database, the preview, the query expert, the data exchange and
+// checks windows, the map viewer. Each is a plain function the owner sets when it exists;
+// an unset hook is skipped (or answers false / nothing), so the options can be read,
+// changed and stored with no window and no database at all.
+
+#include <QRect>
+#include <QString>
+#include <functional>
+
+namespace settings {
+
+class IniFile;
+
+// A bounded newest-first list of names stored in one section of a settings file.
+struct RecentListHooks {
+    std::function<void(int)> setCapacity;
+    std::function<void(const IniFile&, const QString& section)> load;
+    std::function<void(IniFile&, const QString& section)> save;  // erases the section first
+    std::function<int()> count;
+    std::function<void(const QString&)> add;
+};
+
+struct SettingsHooks {
+    // ---- main window
+    std::function<void()> init;                // TFormA.Init: program folder, limits, today
+    std::function<bool()> dbankExists;         // TFormA.DBankExists
+    std::function<void()> openDBank;           // TFormA.OpenDBank
+    std::function<void()> closeDBank;          // TFormA.CloseDBank
+    std::function<void()> validateDBList;      // TFormA.ValidateDBList
+    std::function<void()> attachHistoryMenus;  // the three history lists to their menus
+    std::function<QRect()> mainWindowGeometry;              // x = left, y = top
+    std::function<void(const QRect&)> setMainWindowGeometry;
+    std::function<QString()> kekuleTableBoxText;            // text of the combo KekTabBox
+    std::function<void(bool)> applyShowHints;               // the application shows hints
+    std::function<void(bool)> applyAutoEdit;                // auto-edit of the main data sources
+    std::function<void(bool readOnly)> setLinkColumnsReadOnly;  // grid columns PNM, PNF, PNV, EN, PN
+    std::function<void(bool editable)> setLinkFieldsEditable;   // EditVater, EditMutter
+    std::function<void()> displayPerson;                    // TFormA.DisplayPerson
+    std::function<bool()> checkArchivGesetz;                // the shown person is free by archive law
+    std::function<void(bool visible, bool green)> showArchiveLamp;
+    std::function<void()> addShownPersonToHistory;          // TFormA.AddToPersList
+    std::function<int(double)> kekuleGeneration;            // TFormA.Gen
+    std::function<QString()> eventExample;                  // TFEinst.BuildEventExample (needs Ahnen.db)
+    std::function<int()> researcherFieldWidth;              // width of Ahnen.db's "Forscher", 0 = closed
+
+    // ---- recent-items lists kept in a settings section: the person history, the recent
+    // databases, the documents of the source-file window
+    RecentListHooks personHistory;
+    RecentListHooks databaseList;
+    RecentListHooks documentList;
+
+    // ---- other windows
+    std::function<void()> loadSignatureCaptions;           // TFAhnL.LoadSignatureCaptions
+    std::function<bool()> placesHaveCoordinates;           // Orte.db has the field "gLaenge"
+    std::function<bool()> reloadPlacesHaveCoordinates;     // so has the regional reload table
+    std::function<void(const QString&)> setPlacesReloadTableName;  // TFFOrt's table "N1Name"
+    std::function<void()> restoreListTemplates;            // TFEinst.RestoreListTemplates
+    std::function<void()> refreshListTemplateCounts;       // entry counts of both templates
+    std::function<void()> loadPlaceList;                   // TFAbfr.LoadPlaceList(OrtFileN), OrteGrpChange
+    std::function<void()> proposeArchiveNames;             // TFDExch.ProposeArchiveNames, empty edits only
+    std::function<void()> periodicBackupClick;             // TFDExch.mPeriodClick
+    std::function<void(const QString&)> loadErrorFile;     // TFCheck.ComboBox1Change
+    std::function<void()> closeMapViewer;                  // MapEditChange
+    std::function<void()> refreshMapList;                  // FillBtnClick
+    std::function<bool()> statisticsWindowsOpen;           // the statistics windows exist
+    std::function<void()> writeRelationDefinitions;        // relation grids to their files, menus
+};
+
+}  // namespace settings

@@ -1,0 +1,195 @@
+#include "settings/settingsio.h"
+
+#include "mainwindow/mainglobals.h"
+#include "settings/inifile.h"
+#include "settings/tfeinst.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace settings {
+
+SettingsPlaces& settingsPlaces() {
+    static SettingsPlaces places = [] {
+        SettingsPlaces p;
+        QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        if (config.isEmpty())
+            config = QDir::homePath() + QStringLiteral("/.config");
+        p.settingsDir = WithTrailingSlash(config + QStringLiteral("/Vorlind"));
+        p.homeDir = WithTrailingSlash(QDir::homePath());
+        return p;
+    }();
+    return places;
+}
+
+QString ProgramSettingsFile() { return settingsPlaces().settingsDir + QStringLiteral("Vorlind.ini"); }
+
+QString DefaultDatabaseDir() { return settingsPlaces().homeDir + QStringLiteral("Vorlind_Daten/AF_DBank/"); }
+
+QString FolderOf(const QString& path) {
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString WithTrailingSlash(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(u'/'))
+        return folder;
+    return folder + u'/';
+}
+
+namespace {
+
+QString userName() {
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("LOGNAME");
+    if (name.isEmpty())
+        name = QDir::home().dirName();
+    return name;
+}
+
+QString optionText(const TFEinst& einst, const QString& id) {
+    const QVariant v = einst.value(id);
+    return v.toString();
+}
+
+}  // namespace
+
+QString ResolveDefault(const TFEinst& einst, const QString& pattern) {
+    if (!pattern.contains(u'{'))
+        return pattern;
+    QString out;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const qsizetype open = pattern.indexOf(u'{', i);
+        const qsizetype close = open < 0 ? -1 : pattern.indexOf(u'}', open);
+        if (open < 0 || close < 0) {
+            out += pattern.mid(i);
+            break;
+        }
+        out += pattern.mid(i, open - i);
+        const QString name = pattern.mid(open + 1, close - open - 1);
+        if (name == QLatin1String("ProgramDir"))
+            out += ProgramDir;
+        else if (name == QLatin1String("DatabaseDir"))
+            out += DatabaseDir;
+        else if (name == QLatin1String("DefaultDatabaseDir"))
+            out += DefaultDatabaseDir();
+        else if (name == QLatin1String("HeaderLine"))
+            out += QChar(0x00A9) + QStringLiteral(" ") + userName();
+        else if (name.startsWith(QLatin1String("opt:")))
+            out += optionText(einst, name.mid(4));
+        else if (name.startsWith(QLatin1String("folderNoSlash:"))) {
+            QString f = FolderOf(optionText(einst, name.mid(14)));
+            if (f.endsWith(u'/') || f.endsWith(u'\\'))
+                f.chop(1);
+            out += f;
+        } else if (name.startsWith(QLatin1String("folder:")))
+            out += FolderOf(optionText(einst, name.mid(7)));
+        else
+            out += pattern.mid(open, close - open + 1);
+        i = close + 1;
+    }
+    return out;
+}
+
+QVariant ReadDefault(const TFEinst& einst, const OptionDef& def) {
+    if (def.val == Val::Text)
+        return ResolveDefault(einst, def.readDefault);
+    return def.defaultValue();
+}
+
+void WriteOption(const TFEinst& einst, IniFile& ini, int index) {
+    const OptionDef& d = einst.store().def(index);
+    if (!d.isStored() || d.key.isEmpty())
+        return;
+    const QVariant v = einst.store().value(index);
+    auto put = [&](const QString& key) {
+        switch (d.val) {
+        case Val::Bool:
+            ini.writeBool(d.section, key, v.toBool());
+            break;
+        case Val::Int:
+            ini.writeInteger(d.section, key, v.toInt());
+            break;
+        case Val::Float:
+            ini.writeFloat(d.section, key, v.toDouble());
+            break;
+        case Val::Text:
+            if (d.ctl == Ctl::Memo)
+                WriteLongIniString(ini, d.section, key, EncodeMemoForIni(v.toString(), einst.checked("mSecret")));
+            else
+                ini.writeString(d.section, key, v.toString());
+            break;
+        case Val::List:
+        case Val::None:
+            break;
+        }
+    };
+    if (!d.aliasKey.isEmpty())
+        put(d.aliasKey);
+    put(d.key);
+}
+
+void ReadOption(TFEinst& einst, const IniFile& ini, int index) {
+    const OptionDef& d = einst.store().def(index);
+    if (!d.isStored() || d.key.isEmpty() || d.val == Val::List || d.val == Val::None)
+        return;
+    QString key = d.key;
+    if (!d.aliasKey.isEmpty() && !ini.valueExists(d.section, key) && ini.valueExists(d.section, d.aliasKey))
+        key = d.aliasKey;
+    const QVariant def = ReadDefault(einst, d);
+    QVariant v;
+    switch (d.val) {
+    case Val::Bool:
+        v = ini.readBool(d.section, key, def.toBool());
+        break;
+    case Val::Int:
+        v = ini.readInteger(d.section, key, def.toInt());
+        break;
+    case Val::Float:
+        v = ini.readFloat(d.section, key, def.toDouble());
+        break;
+    case Val::Text:
+        if (d.ctl == Ctl::Memo) {
+            v = ini.valueExists(d.section, key + QStringLiteral("_cnt"))
+                    ? DecodeMemoFromIni(ReadLongIniString(ini, d.section, key))
+                    : def.toString();
+        } else {
+            v = ini.readString(d.section, key, def.toString());
+        }
+        break;
+    default:
+        return;
+    }
+    if (d.ctl == Ctl::PageControl) {
+        // A page name that matches no page of the control changes nothing.
+        const QStringList pages = einst.store().catalogue().pagesOf(d.name);
+        if (!pages.isEmpty()) {
+            const QString wanted = v.toString();
+            const auto it = std::find_if(pages.begin(), pages.end(), [&](const QString& p) {
+                return p.compare(wanted, Qt::CaseInsensitive) == 0;
+            });
+            if (it == pages.end())
+                return;
+            v = *it;
+        }
+    }
+    einst.setValue(d.id, v);
+}
+
+void WriteOptions(const TFEinst& einst, IniFile& ini, Store store, bool withDbState) {
+    for (int i : einst.store().catalogue().storedIn(store)) {
+        const OptionDef& d = einst.store().def(i);
+        if (!withDbState && d.has(DbStateOnly))
+            continue;
+        WriteOption(einst, ini, i);
+    }
+}
+
+void ReadOptions(TFEinst& einst, const IniFile& ini, Store store) {
+    for (int i : einst.store().catalogue().storedIn(store))
+        ReadOption(einst, ini, i);
+}
+
+}  // namespace settings

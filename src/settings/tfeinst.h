@@ -1,0 +1,240 @@
+#pragma once
+// The settings dialog "Einstellungen - Optionen": the program's option store. Every option
+// is the state of one of its controls; every part of the program reads options here, by
+// the control's component name. The controls' state lives in an OptionStore, so options
+// can be read, set and stored without the window ever being shown.
+//
+// Setting an option from code behaves as assigning the control's property does: check
+// boxes, radio buttons, radio groups and edits run their click or change handler (and with
+// it the dependency rules), combo boxes and up-down controls run none. userSet() is a
+// user's change in the window and runs the handlers of every kind of control.
+//
+// While options are being read from a file (LoadingScope), values are set without
+// handlers; the reader then runs the rules once on the complete state, so the result does
+// not depend on the order of the keys in the file.
+
+#include "settings/optionstore.h"
+#include "settings/settingshooks.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace settings {
+class IniFile;
+}
+
+class TFEinst : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFEinst(QWidget* parent = nullptr);
+    ~TFEinst() override;
+
+    settings::OptionStore& store() { return store_; }
+    const settings::OptionStore& store() const { return store_; }
+    settings::SettingsHooks hooks;
+
+    // ---- reading options
+    QVariant value(const QString& id) const;
+    bool checked(const QString& id) const { return value(id).toBool(); }
+    int itemIndex(const QString& id) const { return value(id).toInt(); }
+    int position(const QString& id) const { return value(id).toInt(); }
+    QString text(const QString& id) const { return value(id).toString(); }
+    QStringList list(const QString& id) const { return value(id).toStringList(); }
+    bool isEnabled(const QString& id) const;
+    bool isVisible(const QString& id) const;
+    // The items of a combo box or radio group as shown now (some are filled at run time).
+    QStringList items(const QString& id) const;
+    void setItems(const QString& id, const QStringList& items);
+    // The text of the selected item of a combo box or radio group (empty when none).
+    QString selectedText(const QString& id) const;
+
+    // ---- setting options from code (handlers as a property assignment runs them)
+    void setValue(const QString& id, const QVariant& value);
+    void setChecked(const QString& id, bool on) { setValue(id, on); }
+    void setItemIndex(const QString& id, int index) { setValue(id, index); }
+    void setPosition(const QString& id, int pos) { setValue(id, pos); }
+    void setText(const QString& id, const QString& text) { setValue(id, text); }
+    void setList(const QString& id, const QStringList& list) { setValue(id, list); }
+    void setEnabled(const QString& id, bool on);
+    void setVisible(const QString& id, bool on);
+
+    // ---- the user's actions in the window
+    void userSet(const QString& id, const QVariant& value);
+    void userClick(const QString& id);  // a button, or a click on a control
+    void userLeave(const QString& id);  // focus leaves an edit or grid
+
+    // ---- states of labels and group boxes that are no options ("group:<caption>",
+    // "label:<option id>", "menu:<item>")
+    bool uiVisible(const QString& id) const;
+    bool uiEnabled(const QString& id) const;
+    QString uiText(const QString& id) const;
+    void setUiVisible(const QString& id, bool on);
+    void setUiEnabled(const QString& id, bool on);
+    void setUiText(const QString& id, const QString& text);
+
+    // While alive, values are set without running handlers (the readers use it).
+    class LoadingScope {
+    public:
+        explicit LoadingScope(TFEinst& e) : e_(e) { ++e_.loading_; }
+        ~LoadingScope() { --e_.loading_; }
+        LoadingScope(const LoadingScope&) = delete;
+        LoadingScope& operator=(const LoadingScope&) = delete;
+
+    private:
+        TFEinst& e_;
+    };
+    bool loading() const { return loading_ > 0; }
+
+    // Runs every dependency rule and every handler that derives a program-wide value on the
+    // current state (after reading a settings or option file, at activation).
+    void ApplyRules();
+
+    // ---- the dialog's life cycle and services
+    void FormActivate();
+    void FormDeactivate();
+    void PageCont1Change();
+
+    // ---- derived values and rules (names as the rest of the program calls them)
+    void fixEinstellungen();
+    void UpdateStructureOptions();
+    bool PlacesWanted() const;
+    bool DescriptionsWanted() const;
+    bool SourceListWanted() const;
+    bool PicturesWanted() const;
+    void KindGrpClick();
+    void DatecopyClick();
+    void mTUClick();
+    void mTUBeschrClick();
+    void mDOCClick();
+    void mQListClick();
+    void mSecondColumnsClick(const QString& clicked, const QString& other);  // 2-/3-spaltig pairs
+    void pSizeClick();
+    void pkachelnClick();
+    void mbatchClick();
+    void mGrVerbPClick();
+    void pBilderClick();
+    void mVorspannClick();
+    void mNFpicClick();
+    void mPersNameClick();
+    void NamBox2Change();
+    void mSgEhelichClick();
+    void ZeitDiagrClick();
+    void AlbumBox1Click();
+    void ModelGrpClick();
+    void SetScopeShort();
+    void SetScopeCompact();
+    void SetScopeNormal();
+    void SetScopeComplete();
+    void QuOptGrpChange();
+    void ResetSourceOptions();
+    void SetStandardSourceOptions();
+    void SetMaximalSourceOptions();
+    void RegResetBtnClick();
+    void HintBoxClick();
+    void mEntSpClick();
+    void NumFClick();
+    void SetLinkColumnsReadOnly();
+    void mgLeerClick();
+    void GenBiasBoxChange();
+    void EStichjTExit();
+    void Edit1Exit();
+    void mDoScaleMouseUp();
+    void mXBildClick();
+    void mArchivgesClick();
+    void mPSigAbkClick();
+    void Button4Click();
+    void aKekEditChange();
+    void OnBeispiel();
+    void UnschClick();
+    void MapBoxChange();
+    void SetupPeriodGrid();
+    bool CheckPeriodGrid();
+    void pSizeSizeChange();
+    void ResetFarbenClick();
+    void PersLCtrClick();
+    void DateiLCtrClick();
+    void DocLCtrClick();
+
+    // ---- option files and temporary options
+    // Applies an option file for a report run after keeping the current options; a
+    // missing file changes nothing. Every call is paired with RestoreSavedOptions (use
+    // TemporaryOptions, which pairs them even when the run fails).
+    void ApplyOptionFile(const QString& path);
+    void RestoreSavedOptions();
+    // How many option files are applied at the moment (0: the options are the user's).
+    int temporaryOptionDepth() const { return static_cast<int>(savedOptions_.size()); }
+    // The user's own display options while a report runs with another option file: the
+    // settings writers store these, never a report's.
+    const settings::IniFile* userOptionsWhileApplied() const;
+    // Saves and loads the display options to and from an option file chosen by the user.
+    bool SaveOptionFile(const QString& path);
+    bool LoadOptionFile(const QString& path);
+
+    // False while the event-sign edits still show their own component names, i.e. no
+    // settings file has reached them; the database opening checks this.
+    bool settingsReached() const;
+
+private:
+    using Handler = std::function<void()>;
+    struct Handlers {
+        Handler onCode;  // also runs for user changes
+        Handler onUser;  // only for user changes
+        Handler onLeave;
+    };
+    void registerHandlers();
+    void onCode(const QString& id, Handler h);
+    void onUser(const QString& id, Handler h);
+    void onLeave(const QString& id, Handler h);
+    void changed(int index, bool byUser);
+    int idx(const QString& id) const { return store_.require(id); }
+    bool on(const QString& id) const { return checked(id); }
+    bool onAndEnabled(const QString& id) const { return checked(id) && isEnabled(id); }
+    void showMessage(int kind, const QString& text);
+
+    struct UiState {
+        bool visible = true;
+        bool enabled = true;
+        QString text;
+    };
+
+    settings::OptionStore store_;
+    std::vector<Handlers> handlers_;
+    QHash<QString, QStringList> itemOverrides_;
+    QHash<QString, UiState> ui_;
+    int loading_ = 0;
+    // Options kept while option files are applied, innermost last; an empty entry stands
+    // for an application whose file was missing.
+    std::vector<std::unique_ptr<settings::IniFile>> savedOptions_;
+};
+
+// The one settings dialog of the program (set by the first TFEinst created).
+inline TFEinst* FEinst = nullptr;
+
+namespace settings {
+
+// Applies an option file for the lifetime of the guard and gives the user's options back
+// when it ends, also when the run between ends in an exception. Guards nest.
+class TemporaryOptions {
+public:
+    TemporaryOptions(TFEinst& einst, const QString& optionFile);
+    ~TemporaryOptions();
+    TemporaryOptions(const TemporaryOptions&) = delete;
+    TemporaryOptions& operator=(const TemporaryOptions&) = delete;
+
+private:
+    TFEinst& einst_;
+    int depth_;
+};
+
+// Paper sizes of relationship charts in millimetres, portrait.
+struct PaperSize {
+    const char* name;
+    int width;
+    int height;
+};
+extern const PaperSize PaperSizes[8];
+
+}  // namespace settings
