@@ -8,6 +8,8 @@
 namespace testsupport {
 
 // The child runs body and leaves with its result (no destructors, no test framework).
+// A child that writes to a table must not find that file open in this process at the
+// fork: SQLite's per-process lock bookkeeping would be inherited with it.
 // A child killed by a signal gives 128 + the signal number; a failed fork gives -1.
 inline int runInChild(const std::function<int()>& body) {
     const pid_t pid = ::fork();

@@ -10,6 +10,11 @@
 #include <memory>
 #include <optional>
 
+#include <ostream>
+
+// Readable texts in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace testsupport {
 
 // The kind of DbError f raises; nullopt when it raises none.

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -24,8 +25,9 @@ enum class Dir { Fwd, Bwd };
 // One column of the active order. The row id closes every order so that the order is
 // total and a position can be written as a key.
 struct KeyCol {
-    int field = -1;  // -1: the row id
-    QString expr;    // SQL expression with its collation
+    int field = -1;   // -1: the row id
+    QString expr;     // the quoted column
+    QString collate;  // " COLLATE VLN_CI" / " COLLATE VLN_DE" for texts, else empty
     FieldType type = FieldType::Integer;
     bool nullable = false;
 };
@@ -43,7 +45,9 @@ bool isSqlNull(const BoundValue& b) {
 // (cols) > (vals), or >= with orEqual; with greater false (cols) < (vals) or <=. A blank
 // (NULL) is smaller than every value. Written as a row-value comparison where NULLs
 // cannot meet it, so that SQLite seeks in the index; otherwise spelt out, with the
-// leading NULL-free columns as a row-value bound that still lets SQLite seek.
+// leading NULL-free columns as a row-value bound that still lets SQLite seek. The
+// collation goes on the placeholder: SQLite uses an index for a row value only when its
+// left side holds bare columns.
 QString lexCondition(const QList<KeyCol>& cols, const QList<BoundValue>& vals, bool greater, bool orEqual,
                      QList<BoundValue>& params) {
     const int n = int(vals.size());
@@ -67,11 +71,11 @@ QString lexCondition(const QList<KeyCol>& cols, const QList<BoundValue>& vals, b
         QStringList l, r;
         for (int i = 0; i < count; ++i) {
             l.append(cols[i].expr);
-            r.append(QStringLiteral("?"));
+            r.append(QStringLiteral("?") + cols[i].collate);
             params.append(vals[i]);
         }
         if (count == 1)
-            return QStringLiteral("%1 %2 ?").arg(l.first(), oper);
+            return QStringLiteral("%1 %2 %3").arg(l.first(), oper, r.first());
         return QStringLiteral("(%1) %2 (%3)").arg(l.join(QStringLiteral(", ")), oper, r.join(QStringLiteral(", ")));
     };
     if (!anyNullValue && (greater || !anyNullableCol))
@@ -86,21 +90,21 @@ QString lexCondition(const QList<KeyCol>& cols, const QList<BoundValue>& vals, b
             if (isSqlNull(vals[i]))
                 return QStringLiteral("%1 IS NOT NULL").arg(c.expr);
             params.append(vals[i]);
-            return QStringLiteral("%1 > ?").arg(c.expr);
+            return QStringLiteral("%1 > ?%2").arg(c.expr, c.collate);
         }
         if (isSqlNull(vals[i]))
             return QStringLiteral("0");
         params.append(vals[i]);
         if (c.nullable)
-            return QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c.expr);
-        return QStringLiteral("%1 < ?").arg(c.expr);
+            return QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(c.expr, c.collate);
+        return QStringLiteral("%1 < ?%2").arg(c.expr, c.collate);
     };
     auto equal = [&](int i) -> QString {
         const KeyCol& c = cols[i];
         if (isSqlNull(vals[i]))
             return QStringLiteral("%1 IS NULL").arg(c.expr);
         params.append(vals[i]);
-        return QStringLiteral("%1 = ?").arg(c.expr);
+        return QStringLiteral("%1 = ?%2").arg(c.expr, c.collate);
     };
     std::function<QString(int)> build = [&](int i) -> QString {
         const QString s = strict(i);
@@ -307,7 +311,7 @@ struct Table::Impl : public SharedConnection::Reader {
         k.type = f.type;
         k.expr = quoteIdent(f.name);
         if (isTextType(f.type))
-            k.expr += caseInsensitive ? QStringLiteral(" COLLATE VLN_CI") : QStringLiteral(" COLLATE VLN_DE");
+            k.collate = caseInsensitive ? QStringLiteral(" COLLATE VLN_CI") : QStringLiteral(" COLLATE VLN_DE");
         k.nullable = !isTextType(f.type) && !f.required && f.type != FieldType::AutoInc;
         return k;
     }
@@ -347,7 +351,7 @@ struct Table::Impl : public SharedConnection::Reader {
             QStringList parts;
             const QString dir = desc ? QStringLiteral(" DESC") : QString();
             for (const KeyCol& k : keyCols)
-                parts.append(k.expr + dir);
+                parts.append(k.expr + k.collate + dir);
             parts.append(QStringLiteral("rowid") + dir);
             return parts.join(QStringLiteral(", "));
         };
@@ -1250,33 +1254,35 @@ int Table::recNo() const { return d->recNo(); }
 void Table::setRecNo(int recNo) {
     d->checkActive();
     d->checkBrowseMode();
-    if (recNo < 1)
-        recNo = 1;
-    const int current = d->hasCurrent && d->recKind != Impl::Rec::Unknown && d->recGen == d->conn->generation() ? d->recNo() : -1;
-    if (current > 0 && std::abs(recNo - current) <= 64) {
-        moveBy(recNo - current);
+    const qint64 count = d->recordCount();
+    if (count == 0)
         return;
-    }
+    const int target = int(std::clamp<qint64>(recNo, 1, count));
+    const int current = d->hasCurrent && d->recKind != Impl::Rec::Unknown && d->recGen == d->conn->generation() ? d->recNo() : -1;
+    if (current == target)
+        return;
     if (!d->runBefore(beforeScroll))
         return;
-    if (d->useCallback()) {
+    if (current > 0 && std::abs(target - current) <= 64) {
+        const Dir dir = target > current ? Dir::Fwd : Dir::Bwd;
+        for (int i = std::abs(target - current); i > 0 && d->stepRaw(dir); --i) {
+        }
+    } else if (d->useCallback()) {
         d->firstRaw();
-        for (int i = 1; i < recNo && d->stepRaw(Dir::Fwd); ++i) {
+        for (int i = 1; i < target && d->stepRaw(Dir::Fwd); ++i) {
         }
     } else {
-        d->ensureConfig();
         const bool found = d->seek(Dir::Fwd, QString(), {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
-                                   {BoundValue{QVariant(qint64(recNo - 1)), FieldType::Integer}});
+                                   {BoundValue{QVariant(qint64(target - 1)), FieldType::Integer}});
         if (found) {
-            d->eofFlag = false;
-            d->bofFlag = recNo == 1;
             d->recKind = Impl::Rec::FromStart;
-            d->recPos = recNo;
+            d->recPos = target;
             d->recGen = d->conn->generation();
         } else {
             d->lastRaw();
         }
     }
+    d->eofFlag = d->bofFlag = false;
     d->runAfter(afterScroll);
     d->notifyData();
 }
@@ -1355,7 +1361,7 @@ bool Table::findKey(const QVariantList& key) {
         if (isSqlNull(vals[i])) {
             conds.append(QStringLiteral("%1 IS NULL").arg(d->keyCols[i].expr));
         } else {
-            conds.append(QStringLiteral("%1 = ?").arg(d->keyCols[i].expr));
+            conds.append(QStringLiteral("%1 = ?%2").arg(d->keyCols[i].expr, d->keyCols[i].collate));
             params.append(vals[i]);
         }
     }

@@ -1,0 +1,108 @@
+// The French revolutionary calendar against the Gregorian one.
+#include "common/revolutioncalendar.h"
+
+#include "qstringprinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+TEST(RevolutionCalendar, GregorianToRevolution) {
+    struct Case {
+        int day, month, year;
+        bool inRange;
+        int rYear, rMonth, rDay;
+    };
+    const Case cases[] = {
+        {22, 9, 1792, true, 1, 0, 1},    // 1 Vendémiaire I
+        {21, 10, 1792, true, 1, 0, 30},  // 30 Vendémiaire I
+        {21, 9, 1793, true, 1, 11, 35},  // the fifth complementary day
+        {22, 9, 1793, true, 2, 0, 1},
+        {23, 9, 1795, true, 4, 0, 1},
+        {22, 9, 1795, true, 3, 11, 36},  // year III has six complementary days
+        {9, 11, 1799, true, 8, 1, 18},   // 18 Brumaire VIII
+        {31, 12, 1805, true, 14, 3, 10},
+        {21, 9, 1792, false, 0, 0, 0},
+        {1, 1, 1806, false, 0, 0, 0},
+        {31, 2, 1800, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RevolutionDate r;
+        EXPECT_EQ(GregorianToRevolution(c.day, c.month, c.year, r), c.inRange) << c.day << "." << c.month << "." << c.year;
+        if (!c.inRange)
+            continue;
+        EXPECT_EQ(r.Year, c.rYear) << c.day << "." << c.month << "." << c.year;
+        EXPECT_EQ(r.MonthIndex, c.rMonth) << c.day << "." << c.month << "." << c.year;
+        EXPECT_EQ(r.Day, c.rDay) << c.day << "." << c.month << "." << c.year;
+    }
+    EXPECT_EQ(RevolutionMonthNames().at(1), u("Brumaire"));
+    EXPECT_EQ(RevolutionYearName(8), u("VIII"));
+}
+
+TEST(RevolutionCalendar, RevolutionToGregorianAndErrors) {
+    struct Case {
+        int rYear, rMonth, rDay;
+        RevolutionError error;
+        int day, month, year;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, 0, 30, RevolutionError::None, 21, 10, 1792, ""},
+        {4, 0, 1, RevolutionError::None, 23, 9, 1795, ""},
+        {3, 11, 36, RevolutionError::None, 22, 9, 1795, ""},
+        {3, 4, 36, RevolutionError::None, 22, 9, 1795, ""},  // complementary days belong to Fructidor
+        {4, 11, 36, RevolutionError::TooFewComplementary, 0, 0, 0, "Dieses Jahr hat nur 5 Ergänzungstage!"},
+        {4, 11, 0, RevolutionError::BadDay, 0, 0, 0, "Fehlerhafte Tag-Eingabe"},
+        {4, 11, 37, RevolutionError::BadDay, 0, 0, 0, "Fehlerhafte Tag-Eingabe"},
+        {15, 0, 1, RevolutionError::BadYearOrMonth, 0, 0, 0, "Eingabefehler"},
+    };
+    for (const Case& c : cases) {
+        int day = 0, month = 0, year = 0;
+        const RevolutionError e = RevolutionToGregorian({c.rYear, c.rMonth, c.rDay}, day, month, year);
+        EXPECT_EQ(e, c.error) << c.rDay << "/" << c.rMonth << "/" << c.rYear;
+        EXPECT_EQ(RevolutionErrorText(e, c.rYear), u(c.message));
+        if (e != RevolutionError::None)
+            continue;
+        EXPECT_EQ(day, c.day);
+        EXPECT_EQ(month, c.month);
+        EXPECT_EQ(year, c.year);
+    }
+}
+
+TEST(RevolutionCalendar, EveryDayRoundTripsWithoutGaps) {
+    RevolutionDate previous;
+    for (QDate d(1792, 9, 22); d <= QDate(1805, 12, 31); d = d.addDays(1)) {
+        RevolutionDate r;
+        ASSERT_TRUE(GregorianToRevolution(d.day(), d.month(), d.year(), r)) << d.toString(Qt::ISODate).toStdString();
+        int day = 0, month = 0, year = 0;
+        ASSERT_EQ(RevolutionToGregorian(r, day, month, year), RevolutionError::None);
+        ASSERT_EQ(QDate(year, month, day), d);
+        if (previous.Year != 0) {
+            // The day after the previous one: next day of the month, first of the next month,
+            // or 1 Vendémiaire after the last complementary day.
+            const int lastDay = previous.MonthIndex == 11
+                                    ? 30 + RevolutionYearTable[previous.Year - 1].Complementary
+                                    : 30;
+            if (previous.Day < lastDay) {
+                ASSERT_EQ(r.Year, previous.Year);
+                ASSERT_EQ(r.MonthIndex, previous.MonthIndex);
+                ASSERT_EQ(r.Day, previous.Day + 1);
+            } else if (previous.MonthIndex < 11) {
+                ASSERT_EQ(r.Year, previous.Year);
+                ASSERT_EQ(r.MonthIndex, previous.MonthIndex + 1);
+                ASSERT_EQ(r.Day, 1);
+            } else {
+                ASSERT_EQ(r.Year, previous.Year + 1) << d.toString(Qt::ISODate).toStdString();
+                ASSERT_EQ(r.MonthIndex, 0);
+                ASSERT_EQ(r.Day, 1);
+            }
+        }
+        previous = r;
+    }
+}
+
+}  // namespace

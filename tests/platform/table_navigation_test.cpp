@@ -1,0 +1,366 @@
+// Moving through a table: the cursor is checked against a plain model of the visible rows
+// after every step of long random runs, under several orders, ranges and filters.
+#include "tablefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+namespace {
+
+using testsupport::TableFolder;
+
+db::TableDef numberedDef() {
+    db::TableDef d;
+    d.add("PN", db::FieldType::Integer, 0, true).add("Name", db::FieldType::Alpha, 20);
+    d.addIndex("PrimaryIndex", "PN", db::ixPrimary | db::ixUnique).addIndex("InxAbw", "PN", db::ixDescending);
+    return d;
+}
+
+struct NavConfig {
+    const char* name;
+    const char* index;   // "" primary
+    bool descending;
+    int rangeLo, rangeHi;  // 0/0: no range
+    const char* filter;  // "" none
+    bool oddCallback;    // filter callback letting only odd numbers pass
+};
+
+const NavConfig kConfigs[] = {
+    {"primary", "", false, 0, 0, "", false},
+    {"descending", "InxAbw", true, 0, 0, "", false},
+    {"range", "", false, 40, 160, "", false},
+    {"descending range", "InxAbw", true, 160, 40, "", false},
+    {"filter", "", false, 0, 0, "PN > 30 and not (PN >= 100 and PN < 120)", false},
+    {"callback", "", false, 0, 0, "", true},
+    {"filter and callback on descending", "InxAbw", true, 0, 0, "PN <= 150", true},
+};
+
+class Model {
+public:
+    explicit Model(const NavConfig& c) : c_(c) {}
+    bool visible(int pn) const {
+        if (c_.rangeLo || c_.rangeHi) {
+            const int lo = std::min(c_.rangeLo, c_.rangeHi), hi = std::max(c_.rangeLo, c_.rangeHi);
+            if (pn < lo || pn > hi)
+                return false;
+        }
+        if (std::string(c_.filter).find("PN > 30") != std::string::npos && !(pn > 30 && !(pn >= 100 && pn < 120)))
+            return false;
+        if (std::string(c_.filter).find("PN <= 150") != std::string::npos && pn > 150)
+            return false;
+        if (c_.oddCallback && pn % 2 == 0)
+            return false;
+        return true;
+    }
+    std::vector<int> rows(const std::set<int>& all) const {
+        std::vector<int> v;
+        for (int pn : all)
+            if (visible(pn))
+                v.push_back(pn);
+        if (c_.descending)
+            std::reverse(v.begin(), v.end());
+        return v;
+    }
+    // Index of the first row at or after key in the order; -1 when none.
+    int nearest(const std::vector<int>& rows, int key) const {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (c_.descending ? rows[i] <= key : rows[i] >= key)
+                return int(i);
+        return -1;
+    }
+
+private:
+    const NavConfig& c_;
+};
+
+TEST(TableNavigation, RandomMovesMatchTheModel) {
+    for (const NavConfig& config : kConfigs) {
+        SCOPED_TRACE(config.name);
+        TableFolder folder;
+        auto t = folder.create("Nummern.db", numberedDef());
+        std::mt19937 rng(20240517);
+        std::set<int> all;
+        while (all.size() < 120) {
+            const int pn = int(rng() % 200) + 1;
+            if (all.insert(pn).second)
+                testsupport::addRow(*t, {{"PN", pn}, {"Name", QStringLiteral("N%1").arg(pn)}});
+        }
+        Model model(config);
+        t->setIndexName(config.index);
+        if (config.rangeLo || config.rangeHi)
+            t->setRange({config.rangeLo}, {config.rangeHi});
+        if (config.oddCallback)
+            t->onFilterRecord = [](db::Table& tab) { return tab.fieldByName("PN").asInteger() % 2 == 1; };
+        if (*config.filter)
+            t->setFilter(config.filter);
+        t->setFiltered(*config.filter || config.oddCallback);
+
+        std::vector<int> rows = model.rows(all);
+        int pos = 0;
+        bool eof = rows.empty(), bof = true;
+        t->first();
+        for (int step = 0; step < 600; ++step) {
+            const int op = int(rng() % 11);
+            const int n = int(rows.size());
+            std::string what;
+            switch (op) {
+            case 0:
+                what = "first";
+                t->first();
+                pos = 0;
+                bof = true;
+                eof = n == 0;
+                break;
+            case 1:
+                what = "last";
+                t->last();
+                pos = n - 1;
+                eof = true;
+                bof = n == 0;
+                break;
+            case 2:
+            case 3: {
+                what = "next";
+                t->next();
+                if (pos + 1 < n) {
+                    ++pos;
+                    eof = bof = false;
+                } else {
+                    eof = true;
+                }
+                break;
+            }
+            case 4: {
+                what = "prior";
+                t->prior();
+                if (pos > 0) {
+                    --pos;
+                    eof = bof = false;
+                } else {
+                    bof = true;
+                }
+                break;
+            }
+            case 5: {
+                const int k = int(rng() % 15) - 7;
+                what = "moveBy " + std::to_string(k);
+                const int moved = t->moveBy(k);
+                int expect = std::clamp(pos + k, 0, std::max(n - 1, 0)) - pos;
+                EXPECT_EQ(moved, expect) << what;
+                pos += expect;
+                if (k != 0 && expect != k) {
+                    if (k > 0)
+                        eof = true;
+                    else
+                        bof = true;
+                } else if (expect != 0) {
+                    eof = bof = false;
+                }
+                break;
+            }
+            case 6: {
+                const int r = int(rng() % (n + 3));
+                what = "setRecNo " + std::to_string(r);
+                if (n == 0)
+                    break;
+                t->setRecNo(r);
+                const int target = std::clamp(r, 1, n);
+                if (target != pos + 1) {
+                    pos = target - 1;
+                    eof = bof = false;
+                }
+                break;
+            }
+            case 7: {
+                const int key = int(rng() % 210);
+                what = "findKey " + std::to_string(key);
+                const bool found = t->findKey({key});
+                auto it = std::find(rows.begin(), rows.end(), key);
+                EXPECT_EQ(found, it != rows.end()) << what;
+                if (it != rows.end()) {
+                    pos = int(it - rows.begin());
+                    eof = bof = false;
+                }
+                break;
+            }
+            case 8: {
+                const int key = int(rng() % 210);
+                what = "findNearest " + std::to_string(key);
+                t->findNearest({key});
+                const int at = model.nearest(rows, key);
+                if (at >= 0) {
+                    pos = at;
+                    eof = bof = false;
+                } else if (n > 0) {
+                    pos = n - 1;
+                    eof = true;
+                    bof = false;
+                }
+                break;
+            }
+            case 9: {
+                // A new visible record; the cursor stands on it after post.
+                int pn = 0;
+                for (int tries = 0; tries < 50 && pn == 0; ++tries) {
+                    const int c = int(rng() % 200) + 1;
+                    if (!all.count(c) && model.visible(c))
+                        pn = c;
+                }
+                what = "insert " + std::to_string(pn);
+                if (pn == 0)
+                    break;
+                testsupport::addRow(*t, {{"PN", pn}, {"Name", "neu"}});
+                all.insert(pn);
+                rows = model.rows(all);
+                pos = int(std::find(rows.begin(), rows.end(), pn) - rows.begin());
+                eof = bof = false;
+                break;
+            }
+            case 10: {
+                what = "delete";
+                if (n == 0 || pos < 0)
+                    break;
+                const int pn = rows[pos];
+                t->deleteRecord();
+                all.erase(pn);
+                rows = model.rows(all);
+                if (pos >= int(rows.size())) {
+                    pos = int(rows.size()) - 1;
+                    eof = true;
+                    bof = rows.empty();
+                } else {
+                    eof = bof = false;
+                }
+                break;
+            }
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+            const int count = int(rows.size());
+            ASSERT_EQ(t->recordCount(), count);
+            if (count == 0) {
+                EXPECT_TRUE(t->isEmpty());
+                EXPECT_TRUE(t->eof());
+                EXPECT_TRUE(t->bof());
+                pos = 0;
+                continue;
+            }
+            ASSERT_GE(pos, 0);
+            ASSERT_EQ(t->fieldByName("PN").asInteger(), rows[pos]);
+            EXPECT_EQ(t->recNo(), pos + 1);
+            EXPECT_EQ(t->eof(), eof);
+            EXPECT_EQ(t->bof(), bof);
+        }
+    }
+}
+
+TEST(TableNavigation, BlankNumbersSortFirstAndWalkBothWays) {
+    TableFolder folder;
+    db::TableDef def;
+    def.add("PN", db::FieldType::Integer, 0, true).add("SortDat", db::FieldType::Number).add("Folge", db::FieldType::Integer);
+    def.addIndex("PrimaryIndex", "PN", db::ixPrimary).addIndex("InxGeb", "SortDat;Folge", db::ixCaseInsensitive);
+    auto t = folder.create("EnfTemp.db", def);
+    // PN, SortDat (blank: invalid), Folge (blank: invalid)
+    const QList<QVariantList> rows = {
+        {1, 1850.5, 2}, {2, QVariant(), 1}, {3, 1850.5, QVariant()}, {4, QVariant(), QVariant()},
+        {5, 1700.0, 9}, {6, 1850.5, 2}, {7, QVariant(), 1}, {8, 1999.0, QVariant()},
+    };
+    for (const QVariantList& r : rows)
+        testsupport::addRow(*t, {{"PN", r[0]}, {"SortDat", r[1]}, {"Folge", r[2]}});
+    t->setIndexName("InxGeb");
+    // Blank before every number, blank Folge before 1; equal keys in the order of entry.
+    const QStringList expected = {"4", "2", "7", "5", "3", "1", "6", "8"};
+    EXPECT_EQ(testsupport::walk(*t, "PN"), expected);
+    EXPECT_EQ(testsupport::walkBack(*t, "PN"), expected);
+    // Walking on from a record reached by a key search (a fresh start from its key).
+    for (int i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(t->locate("PN", {expected[i].toInt()}));
+        EXPECT_EQ(testsupport::walk(*t, "PN", false), expected.mid(i)) << "from " << i;
+        ASSERT_TRUE(t->locate("PN", {expected[i].toInt()}));
+        QStringList back;
+        while (!t->bof()) {
+            back.prepend(t->fieldByName("PN").asString());
+            t->prior();
+        }
+        EXPECT_EQ(back, expected.mid(0, i + 1)) << "back from " << i;
+        ASSERT_TRUE(t->locate("PN", {expected[i].toInt()}));
+        EXPECT_EQ(t->recNo(), i + 1);
+    }
+    // Ranges on the blank key.
+    t->setRange({QVariant()}, {QVariant()});
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"4", "2", "7"}));
+    t->setRange({QVariant(), 1}, {1850.5});
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"2", "7", "5", "3", "1", "6"}));
+    t->cancelRange();
+    EXPECT_TRUE(t->findKey({QVariant(), QVariant()}));
+    EXPECT_EQ(t->fieldByName("PN").asInteger(), 4);
+    t->findNearest({1800});
+    EXPECT_EQ(t->fieldByName("PN").asInteger(), 3);
+}
+
+TEST(TableNavigation, FieldListOrdersWithOrWithoutAnIndex) {
+    TableFolder folder;
+    db::TableDef def;
+    def.add("Ort", db::FieldType::Alpha, 30, true).add("Zusatz", db::FieldType::Alpha, 30).add("PLZ", db::FieldType::Alpha, 6);
+    def.addIndex("PrimaryIndex", "Ort;Zusatz", db::ixPrimary | db::ixUnique);
+    auto t = folder.create("Orte.db", def);
+    const QList<QStringList> rows = {{"Ulm", "", "89073"}, {"Augsburg", "Bay", "86150"}, {"Ulm", "Donau", "89000"},
+                                     {"Öhringen", "", "74613"}, {"Aachen", "", "52062"}};
+    for (const QStringList& r : rows)
+        testsupport::addRow(*t, {{"Ort", r[0]}, {"Zusatz", r[1]}, {"PLZ", r[2]}});
+    t->setIndexFieldNames("ort;zusatz");  // matched to the primary index without regard to case
+    EXPECT_EQ(t->indexFields(), (QStringList{"Ort", "Zusatz"}));
+    EXPECT_EQ(testsupport::walk(*t, "PLZ"), (QStringList{"52062", "86150", "74613", "89073", "89000"}));
+    t->setIndexFieldNames("PLZ");  // no index on PLZ: ordered all the same
+    EXPECT_EQ(testsupport::walk(*t, "Ort"), (QStringList{"Aachen", "Öhringen", "Augsburg", "Ulm", "Ulm"}));
+    EXPECT_EQ(testsupport::walkBack(*t, "Ort"), (QStringList{"Aachen", "Öhringen", "Augsburg", "Ulm", "Ulm"}));
+    EXPECT_TRUE(t->findKey({"89000"}));
+    EXPECT_EQ(t->value("Zusatz").toString(), "Donau");
+    EXPECT_EQ(testsupport::errorKindOf([&] { t->setIndexFieldNames("Gibtsnicht"); }), db::ErrorKind::FieldNotFound);
+    EXPECT_EQ(testsupport::errorKindOf([&] { t->setIndexName("InxGibtsnicht"); }), db::ErrorKind::IndexNotFound);
+    // A failed change leaves the order as it was.
+    EXPECT_EQ(t->indexFields(), QStringList{"PLZ"});
+}
+
+TEST(TableNavigation, TwoTablesOnOneFileSeeEachOthersPosts) {
+    TableFolder folder;
+    auto a = folder.create("Nummern.db", numberedDef());
+    for (int pn = 1; pn <= 10; ++pn)
+        testsupport::addRow(*a, {{"PN", pn * 10}, {"Name", QStringLiteral("N%1").arg(pn)}});
+    auto b = folder.open("Nummern.db");
+    b->first();
+    b->next();
+    b->next();  // on 30, with a running walk
+    EXPECT_EQ(b->recordCount(), 10);
+    // a writes while b walks: b goes on from where it stood, sees the change.
+    ASSERT_TRUE(a->findKey({40}));
+    a->edit();
+    a->setValue("Name", "geändert");
+    a->post();
+    testsupport::addRow(*a, {{"PN", 35}, {"Name", "neu"}});
+    ASSERT_TRUE(a->findKey({50}));
+    a->deleteRecord();
+    EXPECT_EQ(b->fieldByName("PN").asInteger(), 30);
+    b->next();
+    EXPECT_EQ(b->fieldByName("PN").asInteger(), 35);
+    b->next();
+    EXPECT_EQ(b->value("Name").toString(), "geändert");
+    b->next();
+    EXPECT_EQ(b->fieldByName("PN").asInteger(), 60);
+    EXPECT_EQ(b->recordCount(), 10);
+    EXPECT_EQ(b->recNo(), 6);
+    a->startTransaction();
+    testsupport::addRow(*a, {{"PN", 5}, {"Name", "vorn"}});
+    // Both objects share the connection and so the open transaction.
+    EXPECT_TRUE(b->inTransaction());
+    b->first();
+    EXPECT_EQ(b->fieldByName("PN").asInteger(), 5);
+    a->rollback();
+    b->refresh();
+    b->first();
+    EXPECT_EQ(b->fieldByName("PN").asInteger(), 10);
+}
+
+}  // namespace

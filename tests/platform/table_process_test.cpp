@@ -1,0 +1,112 @@
+// What other processes see: exclusive use keeps them out while our own second table
+// object still works, and a writer killed in the middle of a transaction leaves the file
+// readable with its last committed state.
+#include "childprocess.h"
+#include "familyschema.h"
+#include "tablefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+using testsupport::runInChild;
+using testsupport::TableFolder;
+
+// Exit codes of the child that tries to open the table.
+constexpr int kOpened = 0, kInUse = 1, kOtherError = 2;
+
+int openInOtherProcess(const QString& folder, bool exclusive) {
+    return runInChild([&] {
+        try {
+            db::Table t;
+            t.setDatabaseName(folder);
+            t.setTableName("Ahnen.db");
+            t.setExclusive(exclusive);
+            t.open();
+            return t.value("FName").toString() == "Erster" ? kOpened : kOtherError;
+        } catch (const db::DbError& e) {
+            return e.kind() == db::ErrorKind::InUse ? kInUse : kOtherError;
+        }
+    });
+}
+
+TEST(TableProcesses, ExclusiveUseKeepsOtherProgramsOutButNotOurOwnTables) {
+    TableFolder folder;
+    {
+        auto setup = folder.create("Ahnen.db", testsupport::layoutOf("Ahnen.db"));
+        testsupport::addRow(*setup, {{"PN", 1}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}, {"FName", "Erster"}});
+    }
+    auto main = folder.open("Ahnen.db", true);
+    EXPECT_EQ(openInOtherProcess(folder.path(), false), kInUse);
+    EXPECT_EQ(openInOtherProcess(folder.path(), true), kInUse);
+
+    // A grid or local SQL of this program reads and writes the same file meanwhile.
+    auto grid = folder.open("Ahnen.db");
+    EXPECT_EQ(grid->value("FName").toString(), "Erster");
+    testsupport::addRow(*grid, {{"PN", 2}, {"Vater", 1}, {"Mutter", 0}, {"Geschl", "f"}});
+    auto second = folder.open("Ahnen.db", true);
+    EXPECT_EQ(second->recordCount(), 2);
+    main->refresh();
+    EXPECT_EQ(main->recordCount(), 2);
+
+    main->close();
+    second->close();
+    // Only shared use left: other programs may read, not take it exclusively.
+    EXPECT_EQ(openInOtherProcess(folder.path(), false), kOpened);
+    EXPECT_EQ(openInOtherProcess(folder.path(), true), kInUse);
+    grid->close();
+    EXPECT_EQ(openInOtherProcess(folder.path(), true), kOpened);
+}
+
+TEST(TableProcesses, KilledWriterLeavesTheLastCommittedState) {
+    TableFolder folder;
+    {
+        auto setup = folder.create("Ahnen.db", testsupport::layoutOf("Ahnen.db"));
+        setup->startTransaction();
+        for (int pn = 1; pn <= 100; ++pn)
+            testsupport::addRow(*setup, {{"PN", pn}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}});
+        setup->commit();
+    }
+    const QString memo(2000, QLatin1Char('x'));  // large rows: the open transaction spills into the log
+    const int status = runInChild([&] {
+        db::Table t;
+        t.setDatabaseName(folder.path());
+        t.setTableName("Ahnen.db");
+        t.open();
+        t.startTransaction();
+        for (int pn = 101; pn <= 1100; ++pn)
+            testsupport::addRow(t, {{"PN", pn}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "f"}, {"Memo", memo}});
+        t.commit();
+        for (int pn = 1101; pn <= 1110; ++pn)  // single posts, each committed on its own
+            testsupport::addRow(t, {{"PN", pn}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "f"}});
+        t.startTransaction();
+        for (int pn = 2001; pn <= 6000; ++pn) {
+            testsupport::addRow(t, {{"PN", pn}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "u"}, {"Memo", memo}});
+            if (pn == 4500)
+                ::raise(SIGKILL);
+        }
+        t.commit();
+        return 0;
+    });
+    ASSERT_EQ(status, 128 + SIGKILL);
+
+    auto t = folder.open("Ahnen.db", true);
+    EXPECT_EQ(t->recordCount(), 1110);
+    EXPECT_TRUE(t->findKey({1100}));
+    EXPECT_EQ(t->value("Memo").toString(), memo);
+    EXPECT_TRUE(t->findKey({1110}));
+    EXPECT_FALSE(t->findKey({2001}));
+    t->last();
+    EXPECT_EQ(t->value("PN").toInt(), 1110);
+    // Every record reads back whole, walking both ways.
+    EXPECT_EQ(testsupport::walk(*t, "Geschl").count("f"), 1010);
+    EXPECT_EQ(testsupport::walkBack(*t, "PN").size(), 1110);
+    // And the file takes new work.
+    testsupport::addRow(*t, {{"PN", 2001}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}});
+    t->flushBuffers();
+    EXPECT_EQ(t->recordCount(), 1111);
+}
+
+}  // namespace
