@@ -3,31 +3,28 @@
 // these; they are set by the program start, the settings readers and the opening and
 // closing of a database. Folder values always end with "/".
 
+#include "mainwindow/mainglobals.h"
+#include "settings/settingsglobals.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 
+// Declared with the settings: DatabaseDir, LookupDir, PlaceReloadDir, NameReloadDir,
+// ProgramDir, CurrentPN, KekTableName, DBStatus, DatabaseOpening, ScalingOn,
+// GenerationOffset, KeepMediaFolders.
+
 // ---- folders of the open database and of the program
-inline QString DatabaseDir;     // family tables
-inline QString LookupDir;       // lookup tables (Orte.db, FNamen.db, ...)
-inline QString PlaceReloadDir;  // regional reload place tables
-inline QString NameReloadDir;   // name reload tables and Phrasen.db
-inline QString ProgramDir;      // the folder holding AF_Daten/ and AF_Texte/
 inline QString ProgramDrive;    // the root of ProgramDir's file system ("/" on Linux)
 inline QString ProgramTitle;    // the program's name as shown in captions
 inline QString ProgramVersion = QStringLiteral("15.0");
 inline QString TempDir;         // this running program's own temporary folder
 
 // ---- the open database
-inline int CurrentPN = 0;            // person shown
 inline int LastPN = 0;               // highest PN at open; a new person gets LastPN + 1
-inline QString KekTableName = QStringLiteral("Kekule.db");
 inline double KekLimit = 9007199254740992.0;  // 2^53: largest Kekule number kept exactly
-inline bool DBStatus = false;        // a database is open (also stored in its settings file)
 inline bool Busy = false;            // bulk work or an internal move: displays stay quiet
 inline bool HasSecondDates = false;  // Ahnen.db has GebDat2/SterDat2
-inline bool DatabaseOpening = false; // OpenDBank is running
-inline bool ScalingOn = false;
 inline int CurrentYear = 0;
 
 // ---- the person page

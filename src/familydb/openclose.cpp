@@ -427,13 +427,7 @@ void TFormA::registerAbbreviations() {
 }
 
 void TFormA::CheckSettingsSane() {
-    bool unread = false;
-    for (const char* name : {"Zgeb", "Zgest", "Zverh", "Zschei", "FDat", "FStat"}) {
-        const QString n = QString::fromLatin1(name);
-        if (settingslink::optionText(n) == n)
-            unread = true;
-    }
-    if (!unread)
+    if (settingslink::settingsReached())
         return;
     ShowMessageKind(QStringLiteral("Initialisierungsfehler!\r\n\r\nDie Benutzerdaten erhalten Voreinstellungswerte."), 3);
     CloseDBank();

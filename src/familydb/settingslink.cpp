@@ -1,117 +1,148 @@
-// Interim link to the settings: the database settings file's person, open mark and Kekule
-// table name, and an in-memory option store. Replaced by the settings store once merged.
+// The family database's link to the settings: the settings files are read and written by
+// the settings subsystem through the one settings dialog FEinst, and the main window
+// answers the settings' hooks.
 
 #include "familydb/settingslink.h"
 
-#include "familydb/globals.h"
+#include "common/fenstlist.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
-#include <QSettings>
-#include <QVariant>
+#include <QMenu>
+#include "familydb/globals.h"
+#include "mainwindow/tforma.h"
+#include "places/tffort.h"
+#include "places/tfort.h"
+#include "platform/db/table.h"
+#include "reports/output/tfahnl.h"
+#include "settings/inifile.h"
+#include "settings/listtemplatestate.h"
+#include "settings/settingsfiles.h"
+#include "settings/tfeinst.h"
+
+#include <QComboBox>
+#include <QMenu>
 
 namespace familydb::settingslink {
 
 namespace {
 
-QHash<QString, QVariant>& options() {
-    static QHash<QString, QVariant> o{{QStringLiteral("MusikBox"), false}, {QStringLiteral("mWORD"), false},
-                                      {QStringLiteral("GenBias"), 1},     {QStringLiteral("Zgeb"), QStringLiteral("*")},
-                                      {QStringLiteral("Zgest"), QStringLiteral("+")},
-                                      {QStringLiteral("Zverh"), QStringLiteral("oo")},
-                                      {QStringLiteral("Zschei"), QStringLiteral("o|o")},
-                                      {QStringLiteral("FDat"), QString()}, {QStringLiteral("FStat"), QString()}};
-    return o;
-}
-
-bool keepMedia = false;
+bool known(const QString& id) { return FEinst && FEinst->store().indexOf(id) >= 0; }
 
 }  // namespace
 
 void readSettings(const QString& fileName) {
-    QSettings ini(DatabaseDir + fileName, QSettings::IniFormat);
-    CurrentPN = ini.value(QStringLiteral("Parameters/PN"), 1).toInt();
-    DBStatus = ini.value(QStringLiteral("Parameters/DBStatus"), false).toBool();
-    KekTableName = ini.value(QStringLiteral("Files/KekTab"), QStringLiteral("Kekule.db")).toString();
-    keepMedia = false;
+    if (FEinst)
+        settings::ReadSettings(*FEinst, fileName);
 }
 
 void writeSettings(const QString& folder, bool withState) {
-    if (!QFileInfo(folder).isDir())
-        return;
-    QSettings ini(folder + QStringLiteral("Vorlind.ini"), QSettings::IniFormat);
-    if (withState) {
-        ini.setValue(QStringLiteral("Parameters/PN"), CurrentPN);
-        ini.setValue(QStringLiteral("Parameters/DBStatus"), DBStatus);
-        ini.setValue(QStringLiteral("Files/KekTab"), KekTableName);
-    } else {
-        ini.remove(QStringLiteral("Parameters"));
-        ini.remove(QStringLiteral("Files"));
-    }
+    if (FEinst)
+        settings::WriteSettings(*FEinst, folder, withState);
 }
 
-void writeDBStatus() {
-    if (!QFileInfo(DatabaseDir).isDir())
-        return;
-    QSettings ini(DatabaseDir + QStringLiteral("Vorlind.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Parameters/DBStatus"), DBStatus);
+void writeDBStatus() { settings::WriteDBStatus(); }
+
+bool readScalingSetting() {
+    settings::ReadScalingSetting();
+    return ScalingOn;
 }
 
-bool readScalingSetting() { return false; }
-void setKeepMediaFolders(bool on) { keepMedia = on; }
+void setKeepMediaFolders(bool on) { KeepMediaFolders = on; }
 
-bool optionChecked(const QString& name) { return options().value(name).toBool(); }
-void setOptionChecked(const QString& name, bool on) { options()[name] = on; }
-int optionInt(const QString& name) { return options().value(name).toInt(); }
-QString optionText(const QString& name) { return options().value(name).toString(); }
-void setOptionText(const QString& name, const QString& text) { options()[name] = text; }
-QString optionItemText(const QString& name) { return options().value(name).toString(); }
-int generationOffset() { return options().value(QStringLiteral("GenBias")).toInt(); }
+bool optionChecked(const QString& name) { return known(name) && FEinst->checked(name); }
+void setOptionChecked(const QString& name, bool on) {
+    if (known(name))
+        FEinst->setChecked(name, on);
+}
+int optionInt(const QString& name) { return known(name) ? FEinst->value(name).toInt() : 0; }
+QString optionText(const QString& name) { return known(name) ? FEinst->text(name) : QString(); }
+void setOptionText(const QString& name, const QString& text) {
+    if (known(name))
+        FEinst->setText(name, text);
+}
+QString optionItemText(const QString& name) { return known(name) ? FEinst->selectedText(name) : QString(); }
+int generationOffset() { return GenerationOffset; }
 
-bool listTemplateChanged() { return false; }
-void clearListTemplateChanged() {}
+bool listTemplateChanged() { return AncestorTemplateChanged || DescendantTemplateChanged; }
+void clearListTemplateChanged() {
+    AncestorTemplateChanged = false;
+    DescendantTemplateChanged = false;
+}
+
 void resetReportState() {}
 void closeReportFile() {}
 
-}  // namespace familydb::settingslink
+bool settingsReached() { return !FEinst || FEinst->settingsReached(); }
 
-#include "familydb/paths.h"
-#include "mainwindow/showmessage.h"
-#include "mainwindow/tforma.h"
+namespace {
 
-namespace familydb::settingslink {
+settings::RecentListHooks listHooks(TFenstList* list) {
+    settings::RecentListHooks h;
+    h.setCapacity = [list](int c) { list->SetCapacity(c); };
+    h.load = [list](const settings::IniFile& ini, const QString& section) {
+        IniAccess access{[&ini](const QString& s, const QString& k) { return ini.readString(s, k, QString()); },
+                         [](const QString&, const QString&, const QString&) {}, [](const QString&) {}};
+        list->LoadFromIni(access, section);
+    };
+    h.save = [list](settings::IniFile& ini, const QString& section) { list->SaveToIni(ini, section); };
+    h.count = [list] { return list->Count(); };
+    h.add = [list](const QString& name) { list->AddName(name); };
+    return h;
+}
 
-void createSettingsWindow(QWidget*) {}
+}  // namespace
 
-void runStartup(TFormA* main) {
-    main->Init();
-    DatabaseDir = defaultDatabaseDir();
-    LookupDir = DatabaseDir;
-    QDir().mkpath(DatabaseDir);
-    PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
-    NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
-    try {
-        if (main->DBankExists()) {
-            main->OpenDBank();
-        } else {
-            ShowMessageKind(QStringLiteral("In den Verzeichnissen \r\n\r\n") + DatabaseDir + QStringLiteral("\r\n") +
-                                LookupDir + QStringLiteral("\r\n\r\n") + QStringLiteral("gibt es keine Datenbank!") +
-                                QStringLiteral("\r\n\r\n") + QStringLiteral("Öffnen Sie bitte über den Menüpunkt") +
-                                QStringLiteral("\r\n") + QStringLiteral("Datei - Datenbank öffnen") +
-                                QStringLiteral("\r\n") + QStringLiteral("eine existierende Datenbank."),
-                            2);
-            main->ValidateDBList();
-        }
-    } catch (const std::exception&) {
-        main->CloseDBank();
-        ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden:\r\n\r\n") + DatabaseDir +
-                            QStringLiteral("\r\n") + LookupDir + QStringLiteral("\r\n") + PlaceReloadDir +
-                            QStringLiteral("\r\n") + NameReloadDir + QStringLiteral("\r\n\r\n") +
-                            QStringLiteral("Überprüfen Sie \"Einstellungen | Verzeichnisse/Pfade\"\r\n") +
-                            QStringLiteral("und wählen Sie \"Datei | DatenBank öffnen\""),
-                        2);
-    }
+void createSettingsWindow(QWidget* parent) {
+    auto* einst = new TFEinst(parent);
+    TFormA* f = FormA;
+    if (!f)
+        return;
+    settings::SettingsHooks& h = einst->hooks;
+    h.init = [f] { f->Init(); };
+    h.dbankExists = [f] { return f->DBankExists(); };
+    h.openDBank = [f] { f->OpenDBank(); };
+    h.closeDBank = [f] { f->CloseDBank(); };
+    h.validateDBList = [f] { f->ValidateDBList(); };
+    h.attachHistoryMenus = [f] { f->AttachHistoryMenus(); };
+    h.mainWindowGeometry = [f] { return QRect(f->x(), f->y(), f->width(), f->height()); };
+    h.setMainWindowGeometry = [f](const QRect& r) {
+        f->move(r.x(), r.y());
+        f->resize(r.width(), r.height());
+    };
+    h.kekuleTableBoxText = [f] { return f->KekTabBox->currentText(); };
+    h.displayPerson = [f] { f->DisplayPerson(); };
+    h.checkArchivGesetz = [f] { return f->CheckArchivGesetz(); };
+    h.addShownPersonToHistory = [f] { f->AddToPersList(); };
+    h.kekuleGeneration = [f](double k) { return static_cast<int>(f->Gen(k)); };
+    h.researcherFieldWidth = [f] {
+        if (!f->ATab->isActive())
+            return 0;
+        const db::TableDef def = f->ATab->definition();
+        const db::FieldDef* fd = def.findField(QStringLiteral("Forscher"));
+        return fd ? fd->size : 0;
+    };
+    if (f->PersonHistory)
+        h.personHistory = listHooks(f->PersonHistory);
+    if (f->DatabaseList)
+        h.databaseList = listHooks(f->DatabaseList);
+    h.loadSignatureCaptions = [] {
+        if (FAhnL)
+            FAhnL->LoadSignatureCaptions();
+    };
+    h.placesHaveCoordinates = [] {
+        return FOrt && FOrt->OrtTab->isActive() && FOrt->OrtTab->hasField(QStringLiteral("gLaenge"));
+    };
+    h.reloadPlacesHaveCoordinates = [] {
+        return FFOrt && FFOrt->FOrtTab->isActive() && FFOrt->FOrtTab->hasField(QStringLiteral("gLaenge"));
+    };
+    h.setPlacesReloadTableName = [](const QString& name) {
+        if (FFOrt && !name.isEmpty())
+            FFOrt->FOrtTab->setTableName(name);
+    };
+}
+
+void runStartup(TFormA*) {
+    if (FEinst)
+        settings::RunStartup(*FEinst);
 }
 
 }  // namespace familydb::settingslink

@@ -36,6 +36,10 @@ void clearListTemplateChanged();
 void resetReportState();
 void closeReportFile();
 
+// The settings have reached the option controls (their event-sign edits no longer show
+// their own names).
+bool settingsReached();
+
 // The audio option "Meldungen mit Audio-Untermalung".
 inline bool musikBox() { return optionChecked(QStringLiteral("MusikBox")); }
 

@@ -1,21 +1,22 @@
 #include "mainwindow/historylists.h"
 
-#include "mainwindow/tforma.h"
-
-#if __has_include("common/fenstlist.h")
 #include "common/fenstlist.h"
-#define VLN_HAVE_FENSTLIST 1
-#endif
+
+#include <QMenu>
+#include "mainwindow/tforma.h"
+#include "settings/inifile.h"
 
 namespace history {
-
-#ifdef VLN_HAVE_FENSTLIST
 
 void create(TFormA& f) {
     f.PersonHistory = new TFenstList;
     f.WindowList = new TFenstList;
     f.WindowList->SetCapacity(12);
     f.DatabaseList = new TFenstList;
+    TFormA* form = &f;
+    f.PersonHistory->OnSelect = [form](QMenu*, const QString& name) { form->PersMenuClick(name); };
+    f.WindowList->OnSelect = [form](QMenu*, const QString& name) { form->FenstMenuClick(name); };
+    f.DatabaseList->OnSelect = [form](QMenu*, const QString& name) { form->DBMenuClick(name); };
 }
 
 void destroy(TFormA& f) {
@@ -29,30 +30,25 @@ void add(TFenstList* l, const QString& name) {
     if (l)
         l->AddName(name);
 }
+
 void remove(TFenstList* l, const QString& name) {
     if (l)
         l->RemoveName(name);
 }
+
 void clear(TFenstList* l) {
     if (l)
         l->ClearAll();
 }
-QStringList names(const TFenstList* l) { return l ? l->names() : QStringList(); }
+
+QStringList names(const TFenstList* l) { return l ? l->Names() : QStringList(); }
+
 void save(TFenstList* l, const QString& iniPath, const QString& section) {
-    if (l)
-        l->SaveToIni(iniPath, section);
+    if (!l)
+        return;
+    settings::IniFile ini(iniPath);
+    l->SaveToIni(ini, section);
+    ini.trySave();
 }
-
-#else
-
-void create(TFormA&) {}
-void destroy(TFormA&) {}
-void add(TFenstList*, const QString&) {}
-void remove(TFenstList*, const QString&) {}
-void clear(TFenstList*) {}
-QStringList names(const TFenstList*) { return {}; }
-void save(TFenstList*, const QString&, const QString&) {}
-
-#endif
 
 }  // namespace history

@@ -2,7 +2,10 @@
 // Items whose work belongs to subsystems that do not exist yet are present and disabled.
 
 #include "familydb/globals.h"
+#include "mainwindow/historylists.h"
 #include "mainwindow/tforma.h"
+
+#include "common/fenstlist.h"
 
 #include <QAction>
 #include <QMenu>
@@ -99,6 +102,10 @@ void TFormA::buildMenus() {
     auto* nach = later(bearb, QStringLiteral("Nachlauf der Anzeige"), QStringLiteral("Nachlauf1"));
     nach->setCheckable(true);
     later(bearb, QStringLiteral("Grundzustand herstellen"), QStringLiteral("Blockadelsen1"));
+
+    Personenliste1 = addMenu(bearb, QStringLiteral("Personenliste1"), QStringLiteral("PersonenHistoryListe"));
+    addItem(Personenliste1, QStringLiteral("Lschen2"), QStringLiteral("Löschen"), 0,
+            [this] { history::clear(PersonHistory); });
 
     // ---- Suchen
     QMenu* suchen = addMenu(nullptr, QStringLiteral("Suchen1"), QStringLiteral("&Suchen"));
@@ -249,4 +256,13 @@ void TFormA::buildMenus() {
     later(info, QStringLiteral("Programm"), QStringLiteral("Programm1"));
     later(info, QStringLiteral("Tabellen"), QStringLiteral("Tabellen1"));
     later(info, QStringLiteral("Speicher-Belegung"), QStringLiteral("RAMBelegung1"));
+}
+
+void TFormA::AttachHistoryMenus() {
+    if (PersonHistory)
+        PersonHistory->AttachMenu(Personenliste1);
+    if (WindowList)
+        WindowList->AttachMenu(findChild<QMenu*>(QStringLiteral("Fenster1")));
+    if (DatabaseList)
+        DatabaseList->AttachMenu(mainMenuDatei_);
 }

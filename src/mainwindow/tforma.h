@@ -130,6 +130,9 @@ public:
     void PersMenuClick(const QString& entry);
     void FenstMenuClick(const QString& entry);
     void FenstMenuClose();
+    // Binds the person history, the open-windows list and the recent databases to their menus.
+    void AttachHistoryMenus();
+    QMenu* Personenliste1 = nullptr;  // "PersonenHistoryListe"
 
     // ---- main-window services
     void DisableAnzeigen();

@@ -203,13 +203,17 @@ TEST_F(KekuleTest, GenerationAndPositionOfANumber) {
         double gen;
         double frac;
     };
-    // GenBias 1 (the default offset): the proband is generation 1.
-    const Case cases[] = {{0.5, 0, 0}, {1, 1, 0}, {2, 2, 1e-10}, {3, 2, 0.5849625007}, {4, 3, 1e-10}, {7, 3, 0.8073549220}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.k);
-        EXPECT_EQ(form->Gen(c.k), c.gen);
-        EXPECT_NEAR(form->fracGen(c.k), c.frac, 1e-9);
+    const Case cases[] = {{0.5, 0, 0}, {1, 0, 0}, {2, 1, 1e-10}, {3, 1, 0.5849625007}, {4, 2, 1e-10}, {7, 2, 0.8073549220}};
+    const int saved = GenerationOffset;
+    for (int offset : {0, 1}) {
+        GenerationOffset = offset;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.k);
+            EXPECT_EQ(form->Gen(c.k), c.k < 1 ? 0 : c.gen + offset) << "offset " << offset;
+            EXPECT_NEAR(form->fracGen(c.k), c.frac, 1e-9);
+        }
     }
+    GenerationOffset = saved;
     EXPECT_LT(form->fracGen(4), 1e-9) << "1e-10 goes in before the fraction is taken";
 }
 

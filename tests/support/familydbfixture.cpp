@@ -2,6 +2,7 @@
 
 #include "familydb/creators.h"
 #include "familydb/paths.h"
+#include "settings/settingsio.h"
 
 #include <QCoreApplication>
 
@@ -12,6 +13,7 @@ const char* const kVars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_D
 }
 
 ScratchHome::ScratchHome() {
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlind"));
     for (const char* v : kVars)
         saved_ << qMakePair(QByteArray(v), qgetenv(v));
     const QByteArray base = dir_.path().toUtf8();
@@ -33,6 +35,7 @@ ScratchHome::~ScratchHome() {
 void FamilyDbTest::SetUp() {
     QCoreApplication::setApplicationName(QStringLiteral("Vorlind"));
     home_ = std::make_unique<ScratchHome>();
+    settings::settingsPlaces() = {home_->path() + QStringLiteral(".config/Vorlind/"), home_->path()};
     guard_ = std::make_unique<InteractionGuard>(user);
     form = CreateProgramWindows(nullptr);
     DatabaseDir = folder(QStringLiteral("db"));
