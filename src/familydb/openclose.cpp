@@ -8,6 +8,7 @@
 #include "familydb/dberrorreport.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
+#include "familydb/reloadfolders.h"
 #include "familydb/schema.h"
 #include "familydb/settingslink.h"
 #include "html/tfanzvbp.h"
@@ -229,6 +230,8 @@ void TFormA::OpenDBank() {
 
 void TFormA::openTables(bool& mainTableFailed) {
     mainTableFailed = false;
+    PlaceReloadDir = familydb::usableReloadFolder(PlaceReloadDir, familydb::placeReloadTables());
+    NameReloadDir = familydb::usableReloadFolder(NameReloadDir, familydb::nameReloadTables());
     // 11, 12: the reload tables.
     db::Table* fort = FFOrt->FOrtTab;
     fort->close();

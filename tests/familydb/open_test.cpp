@@ -463,3 +463,32 @@ TEST_F(NewDatabaseTest, KeepingTheExistingDatabaseChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reload folders the program ships cannot be written when installed: the opening
+// uses the user's own copies, made with the program's empty tables, and says nothing.
+TEST_F(OpenTest, ShippedReloadFoldersAreUsedThroughTheUsersCopy) {
+    createDatabase();
+    PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
+    NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
+    openDatabase();
+    ASSERT_TRUE(form->isDatabaseOpen());
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(QLatin1Char('|')).toStdString();
+    const QString own = home_->path() + QStringLiteral(".local/share/Vorlind/AF_Daten/");
+    EXPECT_EQ(PlaceReloadDir, own + QStringLiteral("AF_NLOrte/"));
+    EXPECT_EQ(NameReloadDir, own + QStringLiteral("AF_NLallg/"));
+    for (const char* t : {"Deutschland.db", "Terland.db", "Spezial.db"})
+        EXPECT_TRUE(QFile::exists(PlaceReloadDir + QString::fromLatin1(t))) << t;
+    for (const char* t : {"BerufeNL.db", "VNamenNL.db", "TodesUrsNL.db", "AbkuerzNL.db", "Phrasen.db"})
+        EXPECT_TRUE(QFile::exists(NameReloadDir + QString::fromLatin1(t))) << t;
+    // The union kinds and media kinds went into the abbreviation reload table.
+    db::Table abk;
+    abk.setTableName(NameReloadDir + QStringLiteral("AbkuerzNL.db"));
+    abk.open();
+    EXPECT_TRUE(abk.locate(QStringLiteral("Abk"), {QStringLiteral("MP3")}));
+    EXPECT_EQ(abk.fieldByName(QStringLiteral("Bedeutung")).asString(), QStringLiteral("mp3-Audiodatei"));
+    EXPECT_TRUE(abk.locate(QStringLiteral("Abk"), {QStringLiteral("PAT")}));
+}
+
+}  // namespace
