@@ -57,6 +57,20 @@ QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), Q
 
 }  // namespace
 
+void useIndex(db::Table* t, const QString& name) {
+    if (!t->indexFieldNames().isEmpty()) {
+        t->setIndexName(name);
+        return;
+    }
+    const QString current = t->indexName();
+    const auto isPrimary = [](const QString& n) {
+        return n.isEmpty() || n.compare(QLatin1String("PrimaryIndex"), Qt::CaseInsensitive) == 0;
+    };
+    if (current.compare(name, Qt::CaseInsensitive) == 0 || (isPrimary(current) && isPrimary(name)))
+        return;
+    t->setIndexName(name);
+}
+
 // ---------------------------------------------------------------- displays
 
 void TFormA::DisableAnzeigen() {
@@ -79,7 +93,7 @@ bool TFormA::GoToPN(int pn) {
         return false;
     if (isBusyTable(ATab))
         Busy = true;
-    ATab->setIndexName(QString());
+    useIndex(ATab, QString());
     return ATab->findKey({pn});
 }
 
