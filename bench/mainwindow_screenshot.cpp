@@ -1,4 +1,5 @@
 // mainwindow_screenshot <file.png> [persons]
+// mainwindow_screenshot --grab <file.png>    (only a picture of the whole screen as it is)
 //
 // Starts the program as a user would on a fresh account (a scratch home folder) whose
 // default database folder already holds a generated family, runs the start sequence, shows
@@ -30,6 +31,11 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    if (argc == 3 && QByteArray(argv[1]) == "--grab") {
+        QApplication app(argc, argv);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        return shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());

@@ -10,6 +10,7 @@
 #include "lookup/tfnach.h"
 #include "mainwindow/showmessage.h"
 #include "mainwindow/tforma.h"
+#include "mainwindow/tfwaiv.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
 #include "platform/db/table.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +141,15 @@ void TFormA::SaveMainTableChanges() {
         SaveTableChanges(FOrt->OrtTab);
     if (FNach)
         SaveTableChanges(FNach->NachTab);
+}
+
+void TFormA::CheckDisclaimerDue() {
+    const double today = static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    if (today - DisclaimerDate <= 60)
+        return;
+    TFWaiv waiver(this);
+    if (ui::interaction().execDialog(waiver) == QDialog::Accepted)
+        waiver.OkBtnClick();
 }
 
 void TFormA::ClearNavigationRing() {

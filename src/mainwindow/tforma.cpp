@@ -279,6 +279,15 @@ void TFormA::buildPersonPage() {
     KekTabBox->setEditable(true);
     KekTabBox->setToolTip(QStringLiteral("aktive Kekule-Tabelle"));
     kf->addRow(QStringLiteral("Tabelle"), KekTabBox);
+    connect(KekTabBox, &QComboBox::activated, this, [this] {
+        if (isDatabaseOpen())
+            KekTabBoxClick();
+    });
+    connect(KekTabBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (isDatabaseOpen() && KekTabBox->currentText() != KekTab->tableName())
+            KekTabBoxExit();
+    });
+    KekTabBox->installEventFilter(this);
     lower->addWidget(kek);
 
     auto* buttons = new QVBoxLayout;
@@ -447,6 +456,12 @@ void TFormA::Init() {
 }
 
 // ---------------------------------------------------------------- activation
+
+bool TFormA::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == KekTabBox && event->type() == QEvent::FocusIn)
+        KekTabBoxEnter();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void TFormA::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);

@@ -145,6 +145,8 @@ public:
     bool SaveTableChanges(db::Table* table);
     void SaveMainTableChanges();
     void ClearNavigationRing();
+    // Shows the liability disclaimer when it was confirmed more than 60 days ago.
+    void CheckDisclaimerDue();
     void ParsePersonDates();
     void ParseMarriageDate();
     void ParseLifePhaseDates();
@@ -244,6 +246,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPersonPage();

@@ -8,6 +8,8 @@
 #include "support/familydbfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -313,6 +315,40 @@ TEST(ProgramFolder, EnvironmentFirstThenTheBuildTreeData) {
     qunsetenv("VORLIND_PROGRAM_DIR");
     EXPECT_EQ(familydb::locateProgramDir(), QDir::cleanPath(QStringLiteral(VORLIND_BUILD_DATA_DIR)) + QLatin1Char('/'));
     EXPECT_EQ(familydb::defaultDatabaseDir(), home.path() + QStringLiteral("Vorlind_Daten/AF_DBank/"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, DisclaimerComesBackAfterSixtyDays) {
+    const double today = static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    struct Case {
+        double confirmed;
+        bool shown;
+    };
+    const Case cases[] = {{today - 60, false}, {today - 61, true}, {0, true}, {today, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(today - c.confirmed);
+        user.clearCalls();
+        DisclaimerDate = c.confirmed;
+        if (c.shown)
+            user.answerDialog(QDialog::Accepted);
+        form->CheckDisclaimerDue();
+        const auto dialogs = user.callsOf(testsupport::CallKind::Dialog);
+        ASSERT_EQ(dialogs.size(), c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(dialogs[0].text, QStringLiteral("Haftungsausschluss"));
+            EXPECT_EQ(DisclaimerDate, 0) << "confirmed without the box: shown again next time";
+        }
+    }
+    // Ticking "Diesen Hinweis nicht mehr anzeigen" confirms it for today.
+    DisclaimerDate = 0;
+    user.answerDialog(QDialog::Accepted, [](QDialog& d) {
+        d.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+    });
+    form->CheckDisclaimerDue();
+    EXPECT_EQ(DisclaimerDate, today);
 }
 
 }  // namespace
