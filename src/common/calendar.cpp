@@ -345,7 +345,7 @@ QString CalendarState::AddAgeToDate(bool add) {
     const qint64 cycleYears = Gregorian ? 400 : 4;
     auto normaliseLargeDay = [&] {
         while (d > length(m, y)) {
-            if (m >= 1 && m <= 12 && d > cycleDays + 31) {
+            if (d > cycleDays + 31) {
                 const qint64 cycles = (d - 31) / cycleDays;
                 d -= cycles * cycleDays;
                 y += cycles * cycleYears;
@@ -366,20 +366,43 @@ QString CalendarState::AddAgeToDate(bool add) {
         return QStringLiteral("  :  :    ");
     };
 
+    // Negative ages (a "-" typed into a field) run the other way; month and day are brought
+    // back into their ranges in either direction, so the walk stays short.
+    auto normaliseMonth = [&] {
+        if (m > 12) {
+            y += (m - 1) / 12;
+            m = (m - 1) % 12 + 1;
+        } else if (m < 1) {
+            const qint64 years = (12 - m) / 12;
+            y -= years;
+            m += 12 * years;
+        }
+    };
+    auto normaliseSmallDay = [&] {
+        while (d < 1) {
+            if (d < -cycleDays) {
+                const qint64 cycles = -d / cycleDays;
+                d += cycles * cycleDays;
+                y -= cycles * cycleYears;
+                continue;
+            }
+            monthDown();
+            d += length(m, y);
+        }
+    };
+
     if (add) {
         y += AgeYears;
         if (m > 0) {
             m += AgeMonths;
-            if (m > 12) {
-                y += (m - 1) / 12;
-                m = (m - 1) % 12 + 1;
-            }
+            normaliseMonth();
             if (d > 0) {
                 d += AgeDays;
                 if (d > length(m0, y0)) {
                     d -= length(m0, y0);
                     monthUp();
                 }
+                normaliseSmallDay();
                 if (exactDay && d > length(m, y))
                     return invalid();
                 normaliseLargeDay();
@@ -391,23 +414,10 @@ QString CalendarState::AddAgeToDate(bool add) {
         y -= AgeYears;
         if (m > 0) {
             m -= AgeMonths;
-            if (m < 1) {
-                const qint64 years = (12 - m) / 12;
-                y -= years;
-                m += 12 * years;
-            }
+            normaliseMonth();
             if (d > 0) {
                 d -= AgeDays;
-                while (d < 1) {
-                    if (m >= 1 && m <= 12 && d < -cycleDays) {
-                        const qint64 cycles = -d / cycleDays;
-                        d += cycles * cycleDays;
-                        y -= cycles * cycleYears;
-                        continue;
-                    }
-                    monthDown();
-                    d += length(m, y);
-                }
+                normaliseSmallDay();
                 if (exactDay && d > length(m, y))
                     return invalid();
                 normaliseLargeDay();

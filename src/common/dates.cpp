@@ -173,14 +173,22 @@ bool IsValidDateText(const QString& display) {
     if (s.size() != 10)
         return s.isEmpty() || s == QLatin1String("  .  .");
 
+    // The points stand in their places and day and month hold digits or blanks only; any
+    // other character would be taken for a missing part.
+    if (s.at(2) != QLatin1Char('.') || s.at(5) != QLatin1Char('.'))
+        return false;
+    for (int i : {0, 1, 3, 4})
+        if (!IsDigitChar(s.at(i)) && s.at(i) != QLatin1Char(' '))
+            return false;
+
     const QString yearText = s.mid(6, 4).trimmed();
     const int year = StrToIntOrZero(yearText);
     const int month = DigitValue(s.at(3)) * 10 + DigitValue(s.at(4));
     const int day = DigitValue(s.at(0)) * 10 + DigitValue(s.at(1));
 
     if (year == 0 && month == 0 && day == 0) {
-        // The empty date; letters in its places are no date at all.
-        for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        // The empty date; letters in the year's places are no date at all.
+        for (int i : {6, 7, 8, 9})
             if (s.at(i) != QLatin1Char(' ') && s.at(i) != QLatin1Char('0'))
                 return false;
         return true;

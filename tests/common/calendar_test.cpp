@@ -364,6 +364,11 @@ TEST(CalendarAges, MoveADateByAnAge) {
         {"01.01.0003", false, 5, 0, 0, "01.01.-003"},
         {"  .  .1850", true, 1, 5, 3, "  .  .1851"},  // a missing month leaves month and day
         {"  .05.1850", true, 0, 10, 5, "  .03.1851"},  // a missing day leaves the day
+        // Negative ages run the other way and keep month and day in their ranges.
+        {"15.03.2001", true, 0, -14, 0, "15.01.2000"},
+        {"05.03.2001", true, 0, 0, -10, "23.02.2001"},
+        {"15.11.2001", false, 0, -3, 0, "15.02.2002"},
+        {"25.02.2001", false, 0, 0, -10, "07.03.2001"},
     };
     for (const Case& c : cases) {
         ScriptedInteraction user;

@@ -124,6 +124,8 @@ TEST(DateValidity, TableOfCases) {
         {"  .  .2100", false},
         {"  .  .18a0", false},  // letters are no empty date
         {"ab.cd.    ", false},
+        {"12,05,1850", false},  // the points belong in their places
+        {"x .05.1850", false},
         {"  .05.    ", false},  // month without year
         {"12.05.185", false},  // nine characters
         {"12.05.18500", false},

@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"abab", "ab", "ba", "bbaa"}));
 
 TEST(ReplaceAll, StaysLinearOnALargeMemo) {
-    // 1 MB of text with 100,000 occurrences; the naive restart-from-the-start would need
-    // minutes. This is no timing assertion: a quadratic implementation does not finish
-    // within the test timeout at all.
+    // 1 MB of text with 100,000 occurrences, as in a long memo. This is no timing assertion;
+    // the run of two million blanks below is what a quadratic implementation (moving the rest
+    // of the text for every replacement) cannot finish within the test's time limit.
     QString memo;
     memo.reserve(1 << 20);
     QString expected;
@@ -78,8 +78,8 @@ TEST(ReplaceAll, StaysLinearOnALargeMemo) {
     ReplaceAll(text, QStringLiteral("  "), QStringLiteral(" "));
     EXPECT_EQ(text, expected);
 
-    // A single run of 500,000 blanks collapses to one.
-    QString blanks = QStringLiteral("a") + QString(500000, QLatin1Char(' ')) + QStringLiteral("b");
+    // A single run of two million blanks collapses to one.
+    QString blanks = QStringLiteral("a") + QString(2'000'000, QLatin1Char(' ')) + QStringLiteral("b");
     ReplaceAll(blanks, QStringLiteral("  "), QStringLiteral(" "));
     EXPECT_EQ(blanks, QStringLiteral("a b"));
 }
