@@ -147,6 +147,13 @@ QString GovNameCode(const QString& placeName) {
     return letters.left(3) + letters.right(3);
 }
 
+QString FokoId(const QString& placeName, double latitude, double longitude) {
+    const QString code = GovNameCode(placeName);
+    const QString locator = MaidenheadLocator(latitude, longitude);
+    if (code.isEmpty() || locator.isEmpty()) return QString();
+    return code + locator;
+}
+
 void GeoToGaussKrueger(int zone, double latitude, double longitude, double& easting, double& northing) {
     Real lambda = longitude;
     if (std::isfinite(lambda)) {

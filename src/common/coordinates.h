@@ -37,6 +37,10 @@ bool MaidenheadToGeo(const QString& locator, double& longitude, double& latitude
 // letters the letters, "XX" and the letters again; empty for an empty name.
 QString GovNameCode(const QString& placeName);
 
+// The place id a program computes for a place: the name code followed by the Maidenhead
+// locator of its coordinates (twelve characters); empty without a name or coordinates.
+QString FokoId(const QString& placeName, double latitude, double longitude);
+
 // Gauss-Krueger easting (zone number in the millions, 500000 m at the central meridian 3*zone
 // degrees east) and northing in metres of a point, for the given zone.
 void GeoToGaussKrueger(int zone, double latitude, double longitude, double& easting, double& northing);

@@ -163,7 +163,8 @@ QString MemoToRtf(const QString& memo, bool withConfidential, bool withCaptions,
         }
         const qsizetype c = s.indexOf(close, o + 2);
         if (withCaptions) {
-            if (c >= 0) s.replace(c, skipBlanksAndBreaks(s, c + 2) - c, QStringLiteral("\r\n\\line "));
+            // The line break after the caption becomes "\r\n\line " with every other one.
+            if (c >= 0) s.replace(c, skipBlanksAndBreaks(s, c + 2) - c, kCrLf);
             s.replace(o, 2, QStringLiteral("{\\i Bild: }"));
         } else if (c < 0) {
             s.truncate(o);

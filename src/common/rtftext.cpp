@@ -337,6 +337,10 @@ QString BalanceBraces(const QString& text) {
         }
         r.append(c);
     }
+    // A backslash left open at the end would escape the first brace appended.
+    qsizetype trailing = 0;
+    while (trailing < r.size() && r[r.size() - 1 - trailing] == u'\\') ++trailing;
+    if (trailing % 2 == 1) r += u'\\';
     r += QString(open, u'}');
     return r;
 }
