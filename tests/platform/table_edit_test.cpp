@@ -25,6 +25,10 @@ void hookEvents(db::Table& t, QStringList& log) {
     t.afterDelete = rec("afterDelete");
     t.beforeScroll = rec("beforeScroll");
     t.afterScroll = rec("afterScroll");
+    t.beforeOpen = rec("beforeOpen");
+    t.afterOpen = rec("afterOpen");
+    t.beforeClose = rec("beforeClose");
+    t.afterClose = rec("afterClose");
 }
 
 std::unique_ptr<db::Table> persons(TableFolder& folder, int count) {
@@ -51,9 +55,11 @@ TEST(TableEdit, EventsRunInOrderAndABeforeHandlerCanAbort) {
     t->cancel();
     t->prior();
     t->deleteRecord();
+    t->close();
+    t->open();
     EXPECT_EQ(log, (QStringList{"beforeInsert", "onNewRecord", "afterInsert", "beforePost", "afterPost", "beforeEdit",
                                 "afterEdit", "beforeCancel", "afterCancel", "beforeScroll", "afterScroll", "beforeDelete",
-                                "afterDelete"}));
+                                "afterDelete", "beforeClose", "afterClose", "beforeOpen", "afterOpen"}));
 
     // Abort in each "before" handler stops its operation silently.
     struct Case {
@@ -70,6 +76,7 @@ TEST(TableEdit, EventsRunInOrderAndABeforeHandlerCanAbort) {
         {"edit", &db::Table::beforeEdit, [&] { t->edit(); }, [&] { return t->state() == db::TableState::Browse; }},
         {"delete", &db::Table::beforeDelete, [&] { t->deleteRecord(); }, [&] { return t->recordCount() == countBefore; }},
         {"scroll", &db::Table::beforeScroll, [&] { t->last(); }, [&] { return t->recNo() == 1; }},
+        {"close", &db::Table::beforeClose, [&] { t->close(); }, [&] { return t->isActive(); }},
         {"post",
          &db::Table::beforePost,
          [&] {
@@ -89,6 +96,13 @@ TEST(TableEdit, EventsRunInOrderAndABeforeHandlerCanAbort) {
     }
     t->cancel();
     EXPECT_EQ(t->value("FName").toString(), "F1");
+    t->close();
+    t->beforeOpen = abort;
+    t->open();
+    EXPECT_FALSE(t->isActive());
+    t->beforeOpen = nullptr;
+    t->open();
+    EXPECT_TRUE(t->isActive());
 }
 
 TEST(TableEdit, RequiredFieldsAndStates) {

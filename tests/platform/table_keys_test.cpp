@@ -252,4 +252,51 @@ TEST(TableKeys, LocateByFieldValues) {
     EXPECT_EQ(errorKindOf([&] { t->locate("Gibtsnicht", {1}); }), db::ErrorKind::FieldNotFound);
 }
 
+TEST(TableKeys, CaseInsensitiveIndexOnNumbersOrdersNumerically) {
+    TableFolder folder;
+    auto t = folder.create("Kekule.db", testsupport::layoutOf("Kekule.db"));
+    const QList<QVariantList> rows = {{1.0, 100}, {2.0, 9}, {3.0, 10}, {4.5, 9}, {1e15, 2}};
+    for (const QVariantList& r : rows)
+        testsupport::addRow(*t, {{"Kekule", r[0]}, {"PN", r[1]}});
+    t->setIndexName("InxPN");
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"2", "9", "9", "10", "100"}));
+    t->findNearest({50});
+    EXPECT_EQ(t->value("PN").toInt(), 100);
+    EXPECT_TRUE(t->findKey({"10"}));  // a key given as text is taken as its number
+    EXPECT_EQ(t->value("Kekule").toDouble(), 3.0);
+    t->setIndexName("");
+    EXPECT_EQ(testsupport::walk(*t, "Kekule"), (QStringList{"1", "2", "3", "4.5", "1e+15"}));
+}
+
+TEST(TableKeys, IndexesDroppedAndAddedAgainDescribeTheTableAsBefore) {
+    TableFolder folder;
+    const db::TableDef layout = testsupport::layoutOf("Ahnen.db");
+    auto t = folder.create("Ahnen.db", layout, true);
+    for (int pn = 3; pn >= 1; --pn)
+        testsupport::addRow(*t, {{"PN", pn}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}});
+    // Dropped one by one, the last first, while the table is open on its primary order.
+    while (!t->indexDefs().isEmpty())
+        t->deleteIndex(t->indexDefs().last().name);
+    EXPECT_TRUE(t->indexFields().isEmpty());
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"3", "2", "1"}));  // order of entry
+    // Added again in another order: the primary index still comes first.
+    t->addIndex("InxVater", "Vater", db::ixCaseInsensitive);
+    t->addIndex("PrimaryIndex", "PN", db::ixPrimary | db::ixUnique);
+    t->addIndex("InxMutter", "Mutter", db::ixCaseInsensitive);
+    EXPECT_EQ(testsupport::errorKindOf([&] { t->addIndex("Zweiter", "Vater", db::ixPrimary); }), db::ErrorKind::General);
+    EXPECT_EQ(testsupport::errorKindOf([&] { t->addIndex("InxVater", "Mutter", 0); }), db::ErrorKind::General);
+    EXPECT_EQ(testsupport::errorKindOf([&] { t->addIndex("InxX", "Gibtsnicht", 0); }), db::ErrorKind::FieldNotFound);
+    ASSERT_EQ(t->indexDefs().size(), 3);
+    EXPECT_EQ(t->indexDefs()[0].name, "PrimaryIndex");
+    t->close();
+    t->open();
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"1", "2", "3"}));
+    QStringList names;
+    for (const db::IndexDef& ix : t->indexDefs())
+        names.append(ix.name);
+    EXPECT_EQ(names, (QStringList{"PrimaryIndex", "InxVater", "InxMutter"}));
+    EXPECT_EQ(t->definition().fields, layout.fields);
+    EXPECT_EQ(*t->definition().findIndexByName("InxMutter"), *layout.findIndexByName("InxMutter"));
+}
+
 }  // namespace

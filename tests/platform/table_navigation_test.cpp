@@ -260,7 +260,9 @@ TEST(TableNavigation, BlankNumbersSortFirstAndWalkBothWays) {
     TableFolder folder;
     db::TableDef def;
     def.add("PN", db::FieldType::Integer, 0, true).add("SortDat", db::FieldType::Number).add("Folge", db::FieldType::Integer);
-    def.addIndex("PrimaryIndex", "PN", db::ixPrimary).addIndex("InxGeb", "SortDat;Folge", db::ixCaseInsensitive);
+    def.addIndex("PrimaryIndex", "PN", db::ixPrimary)
+        .addIndex("InxGeb", "SortDat;Folge", db::ixCaseInsensitive)
+        .addIndex("InxGebAbw", "SortDat;Folge", db::ixDescending);
     auto t = folder.create("EnfTemp.db", def);
     // PN, SortDat (blank: invalid), Folge (blank: invalid)
     const QList<QVariantList> rows = {
@@ -274,20 +276,31 @@ TEST(TableNavigation, BlankNumbersSortFirstAndWalkBothWays) {
     const QStringList expected = {"4", "2", "7", "5", "3", "1", "6", "8"};
     EXPECT_EQ(testsupport::walk(*t, "PN"), expected);
     EXPECT_EQ(testsupport::walkBack(*t, "PN"), expected);
-    // Walking on from a record reached by a key search (a fresh start from its key).
-    for (int i = 0; i < expected.size(); ++i) {
-        ASSERT_TRUE(t->locate("PN", {expected[i].toInt()}));
-        EXPECT_EQ(testsupport::walk(*t, "PN", false), expected.mid(i)) << "from " << i;
-        ASSERT_TRUE(t->locate("PN", {expected[i].toInt()}));
-        QStringList back;
-        while (!t->bof()) {
-            back.prepend(t->fieldByName("PN").asString());
-            t->prior();
+    // The descending index gives the reverse order, blanks last.
+    QStringList reversed = expected;
+    std::reverse(reversed.begin(), reversed.end());
+    for (const char* index : {"InxGeb", "InxGebAbw"}) {
+        SCOPED_TRACE(index);
+        t->setIndexName(index);
+        const QStringList& order = QString(index) == "InxGeb" ? expected : reversed;
+        EXPECT_EQ(testsupport::walk(*t, "PN"), order);
+        EXPECT_EQ(testsupport::walkBack(*t, "PN"), order);
+        // Walking on from a record reached by a key search (a fresh start from its key).
+        for (int i = 0; i < order.size(); ++i) {
+            ASSERT_TRUE(t->locate("PN", {order[i].toInt()}));
+            EXPECT_EQ(testsupport::walk(*t, "PN", false), order.mid(i)) << "from " << i;
+            ASSERT_TRUE(t->locate("PN", {order[i].toInt()}));
+            QStringList back;
+            while (!t->bof()) {
+                back.prepend(t->fieldByName("PN").asString());
+                t->prior();
+            }
+            EXPECT_EQ(back, order.mid(0, i + 1)) << "back from " << i;
+            ASSERT_TRUE(t->locate("PN", {order[i].toInt()}));
+            EXPECT_EQ(t->recNo(), i + 1);
         }
-        EXPECT_EQ(back, expected.mid(0, i + 1)) << "back from " << i;
-        ASSERT_TRUE(t->locate("PN", {expected[i].toInt()}));
-        EXPECT_EQ(t->recNo(), i + 1);
     }
+    t->setIndexName("InxGeb");
     // Ranges on the blank key.
     t->setRange({QVariant()}, {QVariant()});
     EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"4", "2", "7"}));

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -107,6 +109,44 @@ TEST(TableProcesses, KilledWriterLeavesTheLastCommittedState) {
     testsupport::addRow(*t, {{"PN", 2001}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}});
     t->flushBuffers();
     EXPECT_EQ(t->recordCount(), 1111);
+}
+
+TEST(TableProcesses, TablesInAFolderWithoutWriteAccessAreRead) {
+    TableFolder folder;
+    {
+        auto setup = folder.create("Orte.db", testsupport::layoutOf("Orte.db"));
+        testsupport::addRow(*setup, {{"Ort", "Ulm"}, {"Zusatz", "Donau"}});
+        testsupport::addRow(*setup, {{"Ort", "Aalen"}});
+    }
+    // Shipped data: neither folder nor file may be written by the user.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.filePath("Orte.db")).constData(), 0444), 0);
+    const int status = runInChild([&] {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 10;  // as root the modes above would not bind
+        db::Table t;
+        t.setDatabaseName(folder.path());
+        t.setTableName("Orte.db");
+        t.setReadOnly(true);
+        t.open();
+        if (t.recordCount() != 2 || t.value("Ort").toString() != "Aalen")
+            return 11;
+        t.next();
+        if (t.value("Zusatz").toString() != "Donau")
+            return 12;
+        t.close();
+        t.setReadOnly(false);  // asked for writing, it still opens, and refuses changes
+        t.open();
+        try {
+            t.append();
+            return 13;
+        } catch (const db::DbError& e) {
+            return e.kind() == db::ErrorKind::InvalidState ? 0 : 14;
+        }
+    });
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orte.db"});
 }
 
 }  // namespace

@@ -63,4 +63,19 @@ TEST(TableSchema, KeywordAndHyphenFieldsStoreAndReadValues) {
     EXPECT_EQ(orte->value("foko-id").toString(), "ULMULMJN58");
 }
 
+TEST(TableSchema, ATableIsFoundWithItsNameInAnyCase) {
+    TableFolder folder;
+    folder.create("TodesUrs.db", testsupport::layoutOf("TodesUrs.db"))->close();
+    db::Table t;
+    t.setDatabaseName(folder.path() + "/");
+    t.setTableName("Todesurs.db");
+    EXPECT_TRUE(t.exists());
+    t.open();
+    EXPECT_EQ(t.definition(), testsupport::layoutOf("TodesUrs.db"));
+    t.close();
+    t.setTableName("Gibtsnicht.db");
+    EXPECT_FALSE(t.exists());
+    EXPECT_EQ(testsupport::errorKindOf([&] { t.open(); }), db::ErrorKind::FileNotFound);
+}
+
 }  // namespace

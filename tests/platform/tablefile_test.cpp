@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/filelock.h"
+#include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 
 #include <QDir>
@@ -198,6 +199,12 @@ TEST(TableFile, FilesThatAreNoTableGiveNotATable) {
         EXPECT_EQ(openKind(path), ErrorKind::NotATable);
         // Reading such a file through the shared connection gives the same error.
         EXPECT_EQ(kindOf([&] { db::SharedConnection::acquire(path); }), ErrorKind::NotATable);
+        // And so does opening it as a table, which stays closed.
+        db::Table t;
+        t.setTableName(path);
+        EXPECT_EQ(kindOf([&] { t.open(); }), ErrorKind::NotATable);
+        EXPECT_FALSE(t.isActive());
+        EXPECT_FALSE(db::usedInThisProcess(path));
     }
     EXPECT_EQ(openKind(dir.filePath("Fehlt.db")), ErrorKind::FileNotFound);
     EXPECT_EQ(openKind(dir.path()), ErrorKind::NotATable);

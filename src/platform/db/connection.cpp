@@ -222,6 +222,18 @@ void SharedConnection::checkpoint() {
         throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
 }
 
+qint64 SharedConnection::peekAutoInc() {
+    sqlite3_stmt* get = cachedStatement(QStringLiteral("SELECT value FROM main.vln_info WHERE key='autoinc_next'"));
+    qint64 next = 1;
+    const int rc = sqlite3_step(get);
+    if (rc == SQLITE_ROW)
+        next = sqlite3_column_int64(get, 0);
+    sqlite3_reset(get);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+    return next < 1 ? 1 : next;
+}
+
 qint64 SharedConnection::nextAutoInc() {
     sqlite3_stmt* get = cachedStatement(QStringLiteral("SELECT value FROM main.vln_info WHERE key='autoinc_next'"));
     qint64 next = 1;

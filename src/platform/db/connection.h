@@ -76,7 +76,9 @@ public:
     // Makes everything committed durable in the table file itself (checkpoint, synced).
     void checkpoint();
 
-    // The next AutoInc value, and making sure the counter stays above a used value.
+    // The next AutoInc value: peekAutoInc reads it, nextAutoInc draws it (the counter
+    // moves on), noteAutoIncUsed keeps the counter above a value that was stored.
+    qint64 peekAutoInc();
     qint64 nextAutoInc();
     void noteAutoIncUsed(qint64 value);
 

@@ -80,7 +80,9 @@ QVariant integerValue(const FieldDef& field, const QVariant& value) {
 }  // namespace
 
 QVariant blankFieldValue(FieldType type) {
-    return isTextType(type) ? QVariant(QString(QLatin1String(""))) : QVariant();
+    static const QVariant emptyText(QString(QLatin1String("")));
+    static const QVariant blank;
+    return isTextType(type) ? emptyText : blank;
 }
 
 bool isBlankFieldValue(FieldType type, const QVariant& v) {
@@ -186,6 +188,8 @@ QVariant normalizeFieldValue(const FieldDef& field, const QVariant& value) {
         }
         if (!dt.isValid())
             throw invalidValue(field, value);
+        // Stored as local wall time: keep the value in that form so that it reads back equal.
+        dt = dt.toLocalTime();
         return dt;
     }
     case FieldType::Blob: {
@@ -240,6 +244,15 @@ void bindFieldValue(sqlite3_stmt* stmt, int pos, FieldType type, const QVariant&
     default: break;
     }
     sqlite3_bind_null(stmt, pos);
+}
+
+void bindFieldValue(sqlite3_stmt* stmt, int pos, FieldType type, const QVariant& v, QByteArray& keep) {
+    if (!isTextType(type)) {
+        bindFieldValue(stmt, pos, type, v);
+        return;
+    }
+    keep = v.toString().toUtf8();
+    sqlite3_bind_text(stmt, pos, keep.constData(), int(keep.size()), SQLITE_STATIC);
 }
 
 QVariant readFieldValue(sqlite3_stmt* stmt, int col, FieldType type) {

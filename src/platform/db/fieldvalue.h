@@ -27,6 +27,9 @@ bool isBlankFieldValue(FieldType type, const QVariant& normalized);
 QVariant blankFieldValue(FieldType type);
 
 void bindFieldValue(sqlite3_stmt* stmt, int pos, FieldType type, const QVariant& normalized);
+// The same, for texts without a copy inside SQLite: the UTF-8 is put into keep, which the
+// caller keeps unchanged until the statement has run.
+void bindFieldValue(sqlite3_stmt* stmt, int pos, FieldType type, const QVariant& normalized, QByteArray& keep);
 QVariant readFieldValue(sqlite3_stmt* stmt, int col, FieldType type);
 
 // The text form of Field::asString: numbers in plain C form, dates dd.MM.yyyy,

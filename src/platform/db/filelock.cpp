@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QtGlobal>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,6 +61,10 @@ int setLock(int fd, short type) {
     }
 }
 
+// File systems without record locks (some network mounts): the table is still usable,
+// only without protection against other programs.
+bool lockingUnsupported(int err) { return err == ENOLCK || err == EINVAL || err == EOPNOTSUPP || err == ENOSYS; }
+
 }  // namespace
 
 DbError inUseError(const QString& path, int nativeCode) {
@@ -105,7 +111,12 @@ FileLock::FileLock(const QString& path, LockMode mode) : mode_(mode) {
         // A read-only file can only be locked for reading; exclusive use then still keeps
         // out every writer of other programs, which is all it can mean there.
         const bool wantWrite = mode == LockMode::Exclusive && writable;
-        const int err = setLock(fd, wantWrite ? F_WRLCK : F_RDLCK);
+        int err = setLock(fd, wantWrite ? F_WRLCK : F_RDLCK);
+        if (err != 0 && lockingUnsupported(err)) {
+            qWarning("Vorlind: %s kann nicht gesperrt werden (%s); andere Programme werden nicht ferngehalten.",
+                     native.constData(), strerror(err));
+            err = 0;
+        }
         if (err != 0) {
             ::close(fd);
             if (err == EAGAIN || err == EACCES)
@@ -122,7 +133,9 @@ FileLock::FileLock(const QString& path, LockMode mode) : mode_(mode) {
         it = reg.entries.insert(key, entry);
     } else if (mode == LockMode::Exclusive && !it->writeLocked && it->writable) {
         // Upgrade; on failure the read lock stays as it was.
-        const int err = setLock(it->fd, F_WRLCK);
+        int err = setLock(it->fd, F_WRLCK);
+        if (err != 0 && lockingUnsupported(err))
+            err = 0;
         if (err != 0) {
             if (err == EAGAIN || err == EACCES)
                 throw inUseError(key, err);
@@ -213,6 +226,12 @@ int holdersInThisProcess(const QString& path) {
     if (it == reg.entries.constEnd())
         return 0;
     return it->shared + it->exclusive;
+}
+
+int lockDescriptor(const QString& path) {
+    Registry& reg = registry();
+    auto it = reg.entries.constFind(canonicalTablePath(path));
+    return it == reg.entries.constEnd() ? -1 : it->fd;
 }
 
 }  // namespace db

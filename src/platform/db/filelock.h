@@ -64,6 +64,11 @@ bool usedByOtherProcess(const QString& path);
 bool usedInThisProcess(const QString& path);
 int holdersInThisProcess(const QString& path);
 
+// The descriptor through which this process locks the file, -1 when it holds no lock.
+// Read the file through it (pread) rather than opening and closing another descriptor,
+// which would drop SQLite's locks on the file.
+int lockDescriptor(const QString& path);
+
 // The InUse error for a file (one wording everywhere, so that callers and users can tell
 // "in use by another program" apart from other failures).
 DbError inUseError(const QString& path, int nativeCode = 0);

@@ -1,5 +1,6 @@
 #include "platform/db/table.h"
 
+#include "platform/db/collation.h"
 #include "platform/db/connection.h"
 #include "platform/db/fieldvalue.h"
 #include "platform/db/filelock.h"
@@ -48,8 +49,11 @@ bool isSqlNull(const BoundValue& b) {
 // leading NULL-free columns as a row-value bound that still lets SQLite seek. The
 // collation goes on the placeholder: SQLite uses an index for a row value only when its
 // left side holds bare columns.
+// The SQL text depends only on the columns, the flags and which values are blank (see
+// nullMask); with wantSql false only the parameters are appended, in the same order, for
+// a statement prepared before.
 QString lexCondition(const QList<KeyCol>& cols, const QList<BoundValue>& vals, bool greater, bool orEqual,
-                     QList<BoundValue>& params) {
+                     QList<BoundValue>& params, bool wantSql = true) {
     const int n = int(vals.size());
     if (n == 0)
         return QString();
@@ -65,46 +69,50 @@ QString lexCondition(const QList<KeyCol>& cols, const QList<BoundValue>& vals, b
         else
             leadingRun = false;
     }
-    const QString op = greater ? (orEqual ? QStringLiteral(">=") : QStringLiteral(">"))
-                               : (orEqual ? QStringLiteral("<=") : QStringLiteral("<"));
-    auto rowValue = [&](int count, const QString& oper) {
+    auto rowValue = [&](int count, bool gt, bool eq) -> QString {
+        for (int i = 0; i < count; ++i)
+            params.append(vals[i]);
+        if (!wantSql)
+            return QString();
+        const QString oper = gt ? (eq ? QStringLiteral(">=") : QStringLiteral(">")) : (eq ? QStringLiteral("<=") : QStringLiteral("<"));
         QStringList l, r;
         for (int i = 0; i < count; ++i) {
             l.append(cols[i].expr);
             r.append(QStringLiteral("?") + cols[i].collate);
-            params.append(vals[i]);
         }
         if (count == 1)
             return QStringLiteral("%1 %2 %3").arg(l.first(), oper, r.first());
         return QStringLiteral("(%1) %2 (%3)").arg(l.join(QStringLiteral(", ")), oper, r.join(QStringLiteral(", ")));
     };
     if (!anyNullValue && (greater || !anyNullableCol))
-        return rowValue(n, op);
+        return rowValue(n, greater, orEqual);
 
     QString prefix;
     if (leading > 0 && leading < n)
-        prefix = rowValue(leading, greater ? QStringLiteral(">=") : QStringLiteral("<="));
+        prefix = rowValue(leading, greater, true);
     auto strict = [&](int i) -> QString {
         const KeyCol& c = cols[i];
-        if (greater) {
-            if (isSqlNull(vals[i]))
-                return QStringLiteral("%1 IS NOT NULL").arg(c.expr);
+        const bool blank = isSqlNull(vals[i]);
+        if (!blank)
             params.append(vals[i]);
-            return QStringLiteral("%1 > ?%2").arg(c.expr, c.collate);
-        }
-        if (isSqlNull(vals[i]))
+        if (!wantSql)
+            return QString();
+        if (greater)
+            return blank ? QStringLiteral("%1 IS NOT NULL").arg(c.expr) : QStringLiteral("%1 > ?%2").arg(c.expr, c.collate);
+        if (blank)
             return QStringLiteral("0");
-        params.append(vals[i]);
         if (c.nullable)
             return QStringLiteral("(%1 < ?%2 OR %1 IS NULL)").arg(c.expr, c.collate);
         return QStringLiteral("%1 < ?%2").arg(c.expr, c.collate);
     };
     auto equal = [&](int i) -> QString {
         const KeyCol& c = cols[i];
-        if (isSqlNull(vals[i]))
-            return QStringLiteral("%1 IS NULL").arg(c.expr);
-        params.append(vals[i]);
-        return QStringLiteral("%1 = ?%2").arg(c.expr, c.collate);
+        const bool blank = isSqlNull(vals[i]);
+        if (!blank)
+            params.append(vals[i]);
+        if (!wantSql)
+            return QString();
+        return blank ? QStringLiteral("%1 IS NULL").arg(c.expr) : QStringLiteral("%1 = ?%2").arg(c.expr, c.collate);
     };
     std::function<QString(int)> build = [&](int i) -> QString {
         const QString s = strict(i);
@@ -112,14 +120,35 @@ QString lexCondition(const QList<KeyCol>& cols, const QList<BoundValue>& vals, b
             if (!orEqual)
                 return s;
             const QString e = equal(i);
-            return QStringLiteral("(%1 OR %2)").arg(s, e);
+            return wantSql ? QStringLiteral("(%1 OR %2)").arg(s, e) : QString();
         }
         const QString e = equal(i);
         const QString rest = build(i + 1);
-        return QStringLiteral("(%1 OR (%2 AND %3))").arg(s, e, rest);
+        return wantSql ? QStringLiteral("(%1 OR (%2 AND %3))").arg(s, e, rest) : QString();
     };
     const QString expanded = build(0);
+    if (!wantSql)
+        return QString();
     return prefix.isEmpty() ? expanded : QStringLiteral("%1 AND %2").arg(prefix, expanded);
+}
+
+// Which values are blank, as bits (the shape of the SQL lexCondition and key searches
+// write); with the count in the low byte.
+quint64 nullMask(const QList<BoundValue>& vals) {
+    quint64 mask = quint64(vals.size()) & 0xff;
+    for (int i = 0; i < vals.size() && i < 48; ++i)
+        if (isSqlNull(vals[i]))
+            mask |= quint64(1) << (8 + i);
+    return mask;
+}
+
+// Keys of prepared statements that depend only on the configuration and a value shape.
+enum StatementKind : quint64 {
+    kEnds = 1, kStepAfter, kFindKey, kNearest, kOffset, kCountBefore, kFetch, kVisible, kAny, kCountAll,
+    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists
+};
+quint64 statementKey(StatementKind kind, Dir d = Dir::Fwd, quint64 shape = 0) {
+    return quint64(kind) | (d == Dir::Bwd ? 0x80 : 0) | (shape << 8);
 }
 
 QString joinConditions(const QStringList& parts) {
@@ -130,9 +159,9 @@ QString joinConditions(const QStringList& parts) {
     return nonEmpty.join(QStringLiteral(" AND "));
 }
 
-void bindAll(sqlite3_stmt* s, const QList<BoundValue>& params) {
+void bindAll(sqlite3_stmt* s, const QList<BoundValue>& params, int offset = 0) {
     for (int i = 0; i < params.size(); ++i)
-        bindFieldValue(s, i + 1, params[i].type, params[i].value);
+        bindFieldValue(s, offset + i + 1, params[i].type, params[i].value);
 }
 
 DbError notActive(const QString& path) {
@@ -167,7 +196,8 @@ struct Table::Impl : public SharedConnection::Reader {
     QString indexNameSetting;
     QString indexFieldsSetting;
     bool byFieldList = false;
-    QList<KeyCol> keyCols;  // without the row id
+    QList<KeyCol> keyCols;     // without the row id
+    QList<KeyCol> keyColsRow;  // with it
     bool orderDesc = false;
     bool rangeOn = false;
     QVariantList rangeStart, rangeEnd;
@@ -181,7 +211,13 @@ struct Table::Impl : public SharedConnection::Reader {
     QList<BoundValue> baseParams;
     QString selectCols;
     QString orderFwd, orderBwd;
-    QHash<QString, sqlite3_stmt*> stmts;
+    QString fetchSql, insertSql;
+    QStringList quotedNames;
+    bool hasAutoInc = false;
+    QHash<QString, sqlite3_stmt*> stmts;  // owns every statement, by SQL text
+    QHash<quint64, sqlite3_stmt*> keyed;  // the same, by statementKey, for this configuration
+    QHash<QString, int> nameCache;        // field name as asked -> position
+    QVector<QByteArray> textKeep;         // UTF-8 of texts bound to insert/update, kept until the next
 
     // the running walk
     sqlite3_stmt* walk = nullptr;
@@ -261,18 +297,20 @@ struct Table::Impl : public SharedConnection::Reader {
         return p;
     }
 
+    // Makes a cached statement ready for new bindings without losing the current record.
+    sqlite3_stmt* reuse(sqlite3_stmt* s) {
+        if (s == walk)
+            resetWalk();
+        if (s == rowSource)
+            materializeCurrent();
+        sqlite3_reset(s);  // every user binds all parameters again
+        return s;
+    }
+
     sqlite3_stmt* prepare(const QString& sql) {
         auto it = stmts.constFind(sql);
-        if (it != stmts.constEnd()) {
-            sqlite3_stmt* s = it.value();
-            if (s == walk)
-                resetWalk();
-            if (s == rowSource)
-                materializeCurrent();
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-            return s;
-        }
+        if (it != stmts.constEnd())
+            return reuse(it.value());
         sqlite3_stmt* s = nullptr;
         const QByteArray text = sql.toUtf8();
         const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
@@ -282,9 +320,21 @@ struct Table::Impl : public SharedConnection::Reader {
         return s;
     }
 
+    // The statement for a key made of its kind and value shape; the SQL text is written
+    // only the first time (the hot paths then neither build nor hash SQL text).
+    sqlite3_stmt* prepareKeyed(quint64 key, const std::function<QString()>& sql) {
+        auto it = keyed.constFind(key);
+        if (it != keyed.constEnd())
+            return reuse(it.value());
+        sqlite3_stmt* s = prepare(sql());
+        keyed.insert(key, s);
+        return s;
+    }
+
     void finalizeStatements() {
         materializeCurrent();
         resetWalk();
+        keyed.clear();
         for (sqlite3_stmt* s : std::as_const(stmts))
             sqlite3_finalize(s);
         stmts.clear();
@@ -295,10 +345,12 @@ struct Table::Impl : public SharedConnection::Reader {
         if (conn && defVersion != conn->definitionVersion()) {
             def = conn->definition();
             defVersion = conn->definitionVersion();
+            nameCache.clear();
             configValid = false;
         }
         if (configValid)
             return;
+        keyed.clear();
         buildOrder();
         buildWhere();
         configValid = true;
@@ -342,11 +394,24 @@ struct Table::Impl : public SharedConnection::Reader {
             keyCols.append(keyColumn(i, ix && ix->isCaseInsensitive()));
         }
         orderDesc = ix && ix->isDescending();
+        keyColsRow = keyCols;
+        keyColsRow.append(rowIdColumn());
 
         QStringList cols{QStringLiteral("rowid")};
-        for (const FieldDef& f : def.fields)
-            cols.append(quoteIdent(f.name));
+        quotedNames.clear();
+        hasAutoInc = false;
+        for (const FieldDef& f : def.fields) {
+            quotedNames.append(quoteIdent(f.name));
+            hasAutoInc |= f.type == FieldType::AutoInc;
+        }
+        cols.append(quotedNames);
         selectCols = cols.join(QStringLiteral(", "));
+        fetchSql = QStringLiteral("SELECT %1 FROM main.data WHERE rowid = ?").arg(selectCols);
+        QStringList marks;
+        for (int i = 0; i < quotedNames.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        insertSql = QStringLiteral("INSERT INTO main.data(%1) VALUES(%2)")
+                        .arg(quotedNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         auto orderBy = [&](bool desc) {
             QStringList parts;
             const QString dir = desc ? QStringLiteral(" DESC") : QString();
@@ -434,7 +499,8 @@ struct Table::Impl : public SharedConnection::Reader {
     }
 
     bool fetchCurrent() {
-        sqlite3_stmt* s = prepare(QStringLiteral("SELECT %1 FROM main.data WHERE rowid = ?").arg(selectCols));
+        ensureConfig();
+        sqlite3_stmt* s = prepareKeyed(statementKey(kFetch), [&] { return fetchSql; });
         sqlite3_bind_int64(s, 1, rowId);
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) {
@@ -480,12 +546,6 @@ struct Table::Impl : public SharedConnection::Reader {
             keys.append(BoundValue{valueAt(k.field), k.type});
         keys.append(BoundValue{QVariant(rowId), FieldType::Integer});
         return keys;
-    }
-
-    QList<KeyCol> keyColsWithRowId() const {
-        QList<KeyCol> cols = keyCols;
-        cols.append(rowIdColumn());
-        return cols;
     }
 
     // Stands on a row without a running walk (after key searches, bookmarks, posts).
@@ -565,17 +625,23 @@ struct Table::Impl : public SharedConnection::Reader {
 
     // Starts a walk in direction d over the visible rows that also meet extra, and stands
     // on its first acceptable row. Not found: the cursor is as before.
-    bool seek(Dir d, const QString& extra, const QList<BoundValue>& extraParams, bool reusable, const QString& suffix = QString(),
-              const QList<BoundValue>& suffixParams = {}) {
+    // key: statementKey of the search (its direction included), 0 when the SQL must be
+    // written every time; extra: the condition's SQL, asked for only when not prepared yet.
+    bool seek(Dir d, quint64 key, const std::function<QString()>& extra, const QList<BoundValue>& extraParams,
+              bool reusable, const QString& suffix = QString(), const QList<BoundValue>& suffixParams = {}) {
         ensureConfig();
-        const QString sql = QStringLiteral("SELECT %1 FROM main.data%2 ORDER BY %3%4")
-                                .arg(selectCols, whereClause(extra), d == Dir::Fwd ? orderFwd : orderBwd, suffix);
-        sqlite3_stmt* s = prepare(sql);
+        // The current record's unread fields are fetched by row id if this search fails;
+        // reading them all now would cost more than the search.
+        rowSource = nullptr;
+        auto sql = [&] {
+            return QStringLiteral("SELECT %1 FROM main.data%2 ORDER BY %3%4")
+                .arg(selectCols, whereClause(extra ? extra() : QString()), d == Dir::Fwd ? orderFwd : orderBwd, suffix);
+        };
+        sqlite3_stmt* s = key ? prepareKeyed(key, sql) : prepare(sql());
         resetWalk();
-        QList<BoundValue> params = baseParams;
-        params.append(extraParams);
-        params.append(suffixParams);
-        bindAll(s, params);
+        bindAll(s, baseParams);
+        bindAll(s, extraParams, int(baseParams.size()));
+        bindAll(s, suffixParams, int(baseParams.size() + extraParams.size()));
         const Saved saved = beginMove();
         walk = s;
         walkDir = d;
@@ -592,8 +658,55 @@ struct Table::Impl : public SharedConnection::Reader {
         return ok;
     }
 
+    // A walk in direction d from just behind the position keys (the key values and row id
+    // of a record, which need not exist any more).
+    bool seekAfter(Dir d, const QList<BoundValue>& keys) {
+        const bool greater = (d == Dir::Fwd) != orderDesc;
+        QList<BoundValue> params;
+        lexCondition(keyColsRow, keys, greater, false, params, false);
+        return seek(d, statementKey(kStepAfter, d, nullMask(keys)),
+                    [&] {
+                        QList<BoundValue> unused;
+                        return lexCondition(keyColsRow, keys, greater, false, unused);
+                    },
+                    params, true);
+    }
+
+    // A walk from the first record at or after a (partial) key in index order.
+    bool seekNearest(const QList<BoundValue>& vals) {
+        QList<BoundValue> params;
+        lexCondition(keyCols, vals, !orderDesc, true, params, false);
+        return seek(Dir::Fwd, statementKey(kNearest, Dir::Fwd, nullMask(vals)),
+                    [&] {
+                        QList<BoundValue> unused;
+                        return lexCondition(keyCols, vals, !orderDesc, true, unused);
+                    },
+                    params, true);
+    }
+
+    // Whether a stored key value equals a searched one under the index's comparison.
+    static bool keyEquals(const KeyCol& k, const QVariant& stored, const BoundValue& wanted) {
+        if (isTextType(k.type)) {
+            const QString a = stored.toString(), b = wanted.value.toString();
+            return k.collate.endsWith(QLatin1String("VLN_CI")) ? compareGermanCaseInsensitive(a, b) == 0 : a == b;
+        }
+        const bool storedBlank = !stored.isValid() || stored.isNull();
+        if (storedBlank || isSqlNull(wanted))
+            return storedBlank && isSqlNull(wanted);
+        switch (k.type) {
+        case FieldType::Date:
+            return stored.toDate() == wanted.value.toDate();
+        case FieldType::Timestamp:
+            return stored.toDateTime() == wanted.value.toDateTime();
+        case FieldType::Logical:
+            return stored.toBool() == wanted.value.toBool();
+        default:
+            return stored.toDouble() == wanted.value.toDouble();
+        }
+    }
+
     bool firstRaw() {
-        if (seek(Dir::Fwd, QString(), {}, true)) {
+        if (seek(Dir::Fwd, statementKey(kEnds, Dir::Fwd), nullptr, {}, true)) {
             bofFlag = true;
             eofFlag = false;
             recKind = Rec::FromStart;
@@ -606,7 +719,7 @@ struct Table::Impl : public SharedConnection::Reader {
     }
 
     bool lastRaw() {
-        if (seek(Dir::Bwd, QString(), {}, true)) {
+        if (seek(Dir::Bwd, statementKey(kEnds, Dir::Bwd), nullptr, {}, true)) {
             eofFlag = true;
             bofFlag = false;
             recKind = Rec::FromEnd;
@@ -636,11 +749,7 @@ struct Table::Impl : public SharedConnection::Reader {
                 undoMove(saved);
         } else {
             ensureConfig();
-            const QList<BoundValue> keys = currentKeys();
-            QList<BoundValue> params;
-            const bool greater = (d == Dir::Fwd) != orderDesc;
-            const QString after = lexCondition(keyColsWithRowId(), keys, greater, false, params);
-            ok = seek(d, after, params, true);
+            ok = seekAfter(d, currentKeys());
         }
         if (ok) {
             eofFlag = bofFlag = false;
@@ -664,12 +773,12 @@ struct Table::Impl : public SharedConnection::Reader {
     // ---------------------------------------------------------------- counting
     // Calls f for every visible row meeting extra, with the row standing as the current
     // record (for the filter callback); the cursor is restored afterwards.
-    qint64 countWithCallback(const QString& extra, const QList<BoundValue>& extraParams) {
-        const QString sql = QStringLiteral("SELECT %1 FROM main.data%2").arg(selectCols, whereClause(extra));
-        sqlite3_stmt* s = prepare(sql);
-        QList<BoundValue> params = baseParams;
-        params.append(extraParams);
-        bindAll(s, params);
+    qint64 countWithCallback(quint64 key, const std::function<QString()>& extra, const QList<BoundValue>& extraParams) {
+        sqlite3_stmt* s = prepareKeyed(key, [&] {
+            return QStringLiteral("SELECT %1 FROM main.data%2").arg(selectCols, whereClause(extra ? extra() : QString()));
+        });
+        bindAll(s, baseParams);
+        bindAll(s, extraParams, int(baseParams.size()));
         materializeCurrent();
         const Saved saved = beginMove();
         qint64 n = 0;
@@ -695,14 +804,16 @@ struct Table::Impl : public SharedConnection::Reader {
         return n;
     }
 
-    qint64 countVisible(const QString& extra, const QList<BoundValue>& extraParams) {
+    // Visible rows that also meet extra (nullptr: all); shape tells the statements apart.
+    qint64 countVisible(bool before, quint64 shape, const std::function<QString()>& extra, const QList<BoundValue>& extraParams) {
         ensureConfig();
         if (useCallback())
-            return countWithCallback(extra, extraParams);
-        sqlite3_stmt* s = prepare(QStringLiteral("SELECT count(*) FROM main.data%1").arg(whereClause(extra)));
-        QList<BoundValue> params = baseParams;
-        params.append(extraParams);
-        bindAll(s, params);
+            return countWithCallback(statementKey(before ? kCallbackBefore : kCallbackAll, Dir::Fwd, shape), extra, extraParams);
+        sqlite3_stmt* s = prepareKeyed(statementKey(before ? kCountBefore : kCountAll, Dir::Fwd, shape), [&] {
+            return QStringLiteral("SELECT count(*) FROM main.data%1").arg(whereClause(extra ? extra() : QString()));
+        });
+        bindAll(s, baseParams);
+        bindAll(s, extraParams, int(baseParams.size()));
         const int rc = sqlite3_step(s);
         const qint64 n = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
         sqlite3_reset(s);
@@ -720,7 +831,7 @@ struct Table::Impl : public SharedConnection::Reader {
             return 0;
         if (countCacheValid())
             return countCache;
-        countCache = countVisible(QString(), {});
+        countCache = countVisible(false, 0, nullptr, {});
         countGen = conn->generation();
         countDataVersion = conn->dataVersion();
         return countCache;
@@ -731,10 +842,13 @@ struct Table::Impl : public SharedConnection::Reader {
         if (useCallback())
             return std::nullopt;
         ensureConfig();
-        sqlite3_stmt* s = prepare(QStringLiteral("SELECT 1 FROM main.data%1").arg(whereClause(QStringLiteral("rowid = ?"))));
-        QList<BoundValue> params = baseParams;
-        params.append(BoundValue{QVariant(row), FieldType::Integer});
-        bindAll(s, params);
+        if (baseWhere.isEmpty())
+            return true;  // every existing row is visible
+        sqlite3_stmt* s = prepareKeyed(statementKey(kVisible), [&] {
+            return QStringLiteral("SELECT 1 FROM main.data%1").arg(whereClause(QStringLiteral("rowid = ?")));
+        });
+        bindAll(s, baseParams);
+        sqlite3_bind_int64(s, int(baseParams.size()) + 1, row);
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -763,8 +877,13 @@ struct Table::Impl : public SharedConnection::Reader {
         ensureConfig();
         QList<BoundValue> params;
         const QList<BoundValue> keys = currentKeys();
-        const QString before = lexCondition(keyColsWithRowId(), keys, orderDesc, false, params);
-        const qint64 n = countVisible(before, params);
+        lexCondition(keyColsRow, keys, orderDesc, false, params, false);
+        const qint64 n = countVisible(true, nullMask(keys),
+                                      [&] {
+                                          QList<BoundValue> unused;
+                                          return lexCondition(keyColsRow, keys, orderDesc, false, unused);
+                                      },
+                                      params);
         recKind = Rec::FromStart;
         recPos = n + 1;
         recGen = conn->generation();
@@ -790,6 +909,14 @@ struct Table::Impl : public SharedConnection::Reader {
         for (int i = 0; i < def.fields.size(); ++i)
             valueAt(i);
         materializeCurrent();
+    }
+
+    void runCached(const char* sql) {
+        sqlite3_stmt* s = conn->cachedStatement(QString::fromLatin1(sql));
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            throwSqliteError(db, rc, displayPath());
     }
 
     // Closes without events (destructor, failed open).
@@ -1240,7 +1367,9 @@ bool Table::isEmpty() const {
     if (d->useCallback())
         return d->recordCount() == 0;
     d->ensureConfig();
-    sqlite3_stmt* s = d->prepare(QStringLiteral("SELECT 1 FROM main.data%1 LIMIT 1").arg(d->whereClause(QString())));
+    sqlite3_stmt* s = d->prepareKeyed(statementKey(kAny), [&] {
+        return QStringLiteral("SELECT 1 FROM main.data%1 LIMIT 1").arg(d->whereClause(QString()));
+    });
     bindAll(s, d->baseParams);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
@@ -1272,7 +1401,7 @@ void Table::setRecNo(int recNo) {
         for (int i = 1; i < target && d->stepRaw(Dir::Fwd); ++i) {
         }
     } else {
-        const bool found = d->seek(Dir::Fwd, QString(), {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
+        const bool found = d->seek(Dir::Fwd, statementKey(kOffset), nullptr, {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
                                    {BoundValue{QVariant(qint64(target - 1)), FieldType::Integer}});
         if (found) {
             d->recKind = Impl::Rec::FromStart;
@@ -1301,7 +1430,7 @@ void Table::gotoBookmark(const Bookmark& b) {
     d->checkBrowseMode();
     if (!b.isValid())
         throw DbError(ErrorKind::General, QStringLiteral("Ungültiges Lesezeichen"));
-    sqlite3_stmt* s = d->prepare(QStringLiteral("SELECT 1 FROM main.data WHERE rowid = ?"));
+    sqlite3_stmt* s = d->prepareKeyed(statementKey(kRowExists), [] { return QStringLiteral("SELECT 1 FROM main.data WHERE rowid = ?"); });
     sqlite3_bind_int64(s, 1, b.rowId);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
@@ -1334,9 +1463,7 @@ void Table::refresh() {
         if (d->fetchCurrent()) {
             d->standOn(row);
         } else {
-            QList<BoundValue> params;
-            const QString after = lexCondition(d->keyColsWithRowId(), keys, !d->orderDesc, false, params);
-            if (!d->seek(Dir::Fwd, after, params, true) && !d->lastRaw())
+            if (!d->seekAfter(Dir::Fwd, keys) && !d->lastRaw())
                 d->clearCurrent();
             d->recKind = Impl::Rec::Unknown;
         }
@@ -1355,20 +1482,32 @@ bool Table::findKey(const QVariantList& key) {
     if (d->keyCols.isEmpty())
         throw DbError(ErrorKind::IndexNotFound, QStringLiteral("Die Tabelle %1 hat keinen aktiven Index").arg(d->displayPath()));
     const QList<BoundValue> vals = d->normalizedKey(key);
-    QStringList conds;
-    QList<BoundValue> params;
-    for (int i = 0; i < vals.size(); ++i) {
-        if (isSqlNull(vals[i])) {
-            conds.append(QStringLiteral("%1 IS NULL").arg(d->keyCols[i].expr));
-        } else {
-            conds.append(QStringLiteral("%1 = ?%2").arg(d->keyCols[i].expr, d->keyCols[i].collate));
-            params.append(vals[i]);
-        }
-    }
     if (!d->runBefore(beforeScroll))
         return false;
-    if (!d->seek(Dir::Fwd, conds.join(QStringLiteral(" AND ")), params, false))
+    // The first record at or after the key, then a check that it carries the key: the
+    // walk so started serves the following moves as well.
+    const qint64 row = d->rowId;
+    const bool had = d->hasCurrent, eof = d->eofFlag, bof = d->bofFlag;
+    const Impl::Rec recKind = d->recKind;
+    const qint64 recPos = d->recPos;
+    const quint64 recGen = d->recGen;
+    if (!d->seekNearest(vals))
         return false;
+    for (int i = 0; i < vals.size(); ++i) {
+        if (!d->keyEquals(d->keyCols[i], d->valueAt(d->keyCols[i].field), vals[i])) {
+            // Not there: the cursor stays where it was (its fields are read again on demand).
+            if (had)
+                d->standOn(row);
+            else
+                d->clearCurrent();
+            d->eofFlag = eof;
+            d->bofFlag = bof;
+            d->recKind = recKind;
+            d->recPos = recPos;
+            d->recGen = recGen;
+            return false;
+        }
+    }
     d->eofFlag = d->bofFlag = false;
     d->recKind = Impl::Rec::Unknown;
     d->runAfter(afterScroll);
@@ -1383,11 +1522,9 @@ void Table::findNearest(const QVariantList& key) {
     if (d->keyCols.isEmpty())
         throw DbError(ErrorKind::IndexNotFound, QStringLiteral("Die Tabelle %1 hat keinen aktiven Index").arg(d->displayPath()));
     const QList<BoundValue> vals = d->normalizedKey(key);
-    QList<BoundValue> params;
-    const QString from = lexCondition(d->keyCols, vals, !d->orderDesc, true, params);
     if (!d->runBefore(beforeScroll))
         return;
-    if (d->seek(Dir::Fwd, from, params, true)) {
+    if (d->seekNearest(vals)) {
         d->eofFlag = d->bofFlag = false;
         d->recKind = Impl::Rec::Unknown;
     } else if (d->lastRaw()) {
@@ -1460,7 +1597,7 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, LocateO
     }
     if (!d->runBefore(beforeScroll))
         return false;
-    if (!d->seek(Dir::Fwd, conds.join(QStringLiteral(" AND ")), params, false))
+    if (!d->seek(Dir::Fwd, 0, [&] { return conds.join(QStringLiteral(" AND ")); }, params, false))
         return false;
     d->eofFlag = d->bofFlag = false;
     d->recKind = Impl::Rec::Unknown;
@@ -1544,8 +1681,15 @@ Field Table::fieldByName(const QString& name) {
 
 Field Table::findField(const QString& name) {
     d->checkActive();
+    d->ensureConfig();
+    auto it = d->nameCache.constFind(name);
+    if (it != d->nameCache.constEnd())
+        return Field(this, it.value());
     const int i = d->def.fieldIndex(name);
-    return i < 0 ? Field() : Field(this, i);
+    if (i < 0)
+        return Field();
+    d->nameCache.insert(name, i);
+    return Field(this, i);
 }
 
 bool Table::hasField(const QString& name) const {
@@ -1627,30 +1771,33 @@ void Table::post() {
     std::optional<bool> wasVisible;
     if (!inserting)
         wasVisible = d->rowVisible(d->rowId);
+    // An AutoInc number changes two things, the row and the counter; outside a
+    // transaction a savepoint keeps them together. The counter moves only after the row
+    // is stored, so a refused post draws no number.
+    bool autoIncTouched = false;
+    for (int i = 0; i < def.fields.size(); ++i)
+        if (def.fields[i].type == FieldType::AutoInc && (inserting || d->changed[i]))
+            autoIncTouched = true;
+    const bool useSavepoint = autoIncTouched && conn.transactionDepth() == 0;
     QList<int> assignedAutoInc;
-    execSql(d->db, QStringLiteral("SAVEPOINT vln_post"), d->displayPath());
     qint64 row = d->rowId;
+    if (useSavepoint)
+        d->runCached("SAVEPOINT vln_post");
     try {
         if (inserting) {
+            qint64 drawn = -1;
             for (int i = 0; i < def.fields.size(); ++i) {
-                if (def.fields[i].type != FieldType::AutoInc)
-                    continue;
-                if (isBlankFieldValue(FieldType::AutoInc, d->values[i])) {
-                    d->values[i] = int(conn.nextAutoInc());
+                if (def.fields[i].type == FieldType::AutoInc && isBlankFieldValue(FieldType::AutoInc, d->values[i])) {
+                    if (drawn < 0)
+                        drawn = conn.peekAutoInc();
+                    d->values[i] = int(drawn);
                     assignedAutoInc.append(i);
-                } else {
-                    conn.noteAutoIncUsed(d->values[i].toLongLong());
                 }
             }
-            QStringList cols, marks;
-            for (const FieldDef& f : def.fields) {
-                cols.append(quoteIdent(f.name));
-                marks.append(QStringLiteral("?"));
-            }
-            sqlite3_stmt* s = d->prepare(QStringLiteral("INSERT INTO main.data(%1) VALUES(%2)")
-                                             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+            sqlite3_stmt* s = d->prepareKeyed(statementKey(kInsert), [&] { return d->insertSql; });
+            d->textKeep.resize(def.fields.size());
             for (int i = 0; i < def.fields.size(); ++i)
-                bindFieldValue(s, i + 1, def.fields[i].type, d->values[i]);
+                bindFieldValue(s, i + 1, def.fields[i].type, d->values[i], d->textKeep[i]);
             const int rc = sqlite3_step(s);
             sqlite3_reset(s);
             if (rc != SQLITE_DONE)
@@ -1662,17 +1809,16 @@ void Table::post() {
             for (int i = 0; i < def.fields.size(); ++i) {
                 if (!d->changed[i])
                     continue;
-                sets.append(QStringLiteral("%1 = ?").arg(quoteIdent(def.fields[i].name)));
+                sets.append(QStringLiteral("%1 = ?").arg(d->quotedNames[i]));
                 which.append(i);
-                if (def.fields[i].type == FieldType::AutoInc && d->values[i].isValid())
-                    conn.noteAutoIncUsed(d->values[i].toLongLong());
             }
             if (!which.isEmpty()) {
                 sqlite3_stmt* s =
                     d->prepare(QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))));
                 int pos = 1;
+                d->textKeep.resize(def.fields.size());
                 for (int i : which)
-                    bindFieldValue(s, pos++, def.fields[i].type, d->values[i]);
+                    bindFieldValue(s, pos++, def.fields[i].type, d->values[i], d->textKeep[i]);
                 sqlite3_bind_int64(s, pos, d->rowId);
                 const int rc = sqlite3_step(s);
                 sqlite3_reset(s);
@@ -1680,9 +1826,16 @@ void Table::post() {
                     throwSqliteError(d->db, rc, d->displayPath());
             }
         }
-        execSql(d->db, QStringLiteral("RELEASE vln_post"), d->displayPath());
+        for (int i = 0; i < def.fields.size(); ++i)
+            if (def.fields[i].type == FieldType::AutoInc && (inserting || d->changed[i]) && d->values[i].isValid())
+                conn.noteAutoIncUsed(d->values[i].toLongLong());
+        if (useSavepoint)
+            d->runCached("RELEASE vln_post");
     } catch (...) {
-        sqlite3_exec(d->db, "ROLLBACK TO vln_post; RELEASE vln_post", nullptr, nullptr, nullptr);
+        if (useSavepoint) {
+            sqlite3_exec(d->db, "ROLLBACK TO vln_post", nullptr, nullptr, nullptr);
+            sqlite3_exec(d->db, "RELEASE vln_post", nullptr, nullptr, nullptr);
+        }
         for (int i : assignedAutoInc)
             d->values[i] = QVariant();  // the number was not used; the next post draws again
         throw;
@@ -1691,8 +1844,9 @@ void Table::post() {
     d->state = TableState::Browse;
     d->modifiedFlag = false;
     d->changed.fill(0);
+    // The buffer holds exactly what was stored: the record needs no rereading.
     d->standOn(row);
-    d->fetchCurrent();
+    d->loaded.fill(1);
     const std::optional<bool> nowVisible = d->rowVisible(row);
     int delta = INT_MIN;
     if (nowVisible.has_value() && (inserting || wasVisible.has_value()))
@@ -1753,7 +1907,7 @@ void Table::deleteRecord() {
     const Impl::Rec recKind = d->recKind;
     const qint64 recPos = d->recPos;
     const bool recValid = d->recGen == generationBefore;
-    sqlite3_stmt* s = d->prepare(QStringLiteral("DELETE FROM main.data WHERE rowid = ?"));
+    sqlite3_stmt* s = d->prepareKeyed(statementKey(kDelete), [] { return QStringLiteral("DELETE FROM main.data WHERE rowid = ?"); });
     sqlite3_bind_int64(s, 1, row);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
@@ -1765,10 +1919,8 @@ void Table::deleteRecord() {
     d->changed.fill(0);
     d->adjustCount(generationBefore, wasVisible.has_value() ? (*wasVisible ? -1 : 0) : INT_MIN);
     // Stand on the record that followed; at the end on the one before.
-    QList<BoundValue> params;
-    const QString after = lexCondition(d->keyColsWithRowId(), keys, !d->orderDesc, false, params);
     d->hasCurrent = false;
-    if (d->seek(Dir::Fwd, after, params, true)) {
+    if (d->seekAfter(Dir::Fwd, keys)) {
         d->eofFlag = d->bofFlag = false;
         d->recKind = Impl::Rec::Unknown;
         if (recValid && wasVisible.value_or(false) && recKind == Impl::Rec::FromStart) {

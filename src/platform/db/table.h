@@ -10,9 +10,17 @@
 // - Alpha values longer than their field are cut to its size. An empty Alpha or Memo value
 //   and a missing one are the same: both read as an empty string and are stored as the
 //   empty string; keys, ranges, filters and local SQL compare them as ''.
-// - Numbers, dates and timestamps may be blank (null); a blank number sorts first.
+// - Numbers, dates and timestamps may be blank (null); a blank is smaller than every value,
+//   so it sorts first in an ascending and last in a descending index.
+// - Every order ends with the order of entry (the row id), so records with equal keys keep
+//   a fixed order and every position can be found again after writes.
 // - Exclusive opening locks the file against other programs ("in use"), not against our
-//   own connections (local SQL, grids) in this program.
+//   own connections (local SQL, grids) in this program (see filelock.h).
+// - All Table objects of this program on one file share one SQLite connection
+//   (connection.h): they see each other's posts at once and share its transaction.
+//   Changes made through another connection (local SQL) show after refresh().
+// - A table file whose exact name does not exist is looked for with its name in any case
+//   ("Todesurs.db" finds "TodesUrs.db").
 // - Every failure raises db::DbError.
 
 #include "platform/db/dberror.h"
@@ -127,7 +135,8 @@ public:
     // The fields of the active index (in order).
     QStringList indexFields() const;
 
-    // ---- navigation
+    // ---- navigation (a record being edited or inserted is posted first when modified,
+    // else cancelled; beforeScroll may abort a move)
     void first();
     void last();
     void next();
@@ -136,8 +145,10 @@ public:
     bool eof() const;
     bool bof() const;
     bool isEmpty() const;
-    // 1-based position in the active order (within range and filter); -1 when unknown/empty.
+    // 1-based position in the active order (within range and filter); -1 when empty or
+    // inserting. Kept while moving; after a jump it is counted when asked.
     int recNo() const;
+    // Stands on the record at that position (clamped to 1..recordCount), Eof and Bof off.
     void setRecNo(int recNo);
     int recordCount() const;
     Bookmark bookmark() const;
@@ -147,7 +158,9 @@ public:
 
     // ---- key search on the active index (values for the first n index fields)
     bool findKey(const QVariantList& key);        // cursor unchanged when not found
-    void findNearest(const QVariantList& key);    // first record >= key (eof when none)
+    // The first record at or after key in index order; when there is none the last record
+    // with Eof set.
+    void findNearest(const QVariantList& key);
     void setRange(const QVariantList& start, const QVariantList& end);  // partial keys allowed
     void cancelRange();
     bool hasRange() const;
@@ -156,7 +169,10 @@ public:
 
     // ---- filters
     // The original's filter expressions: field comparisons with quoted literals
-    // (Geschl = 'm', PN > 10, FName = 'Mül*'), and, or, not, parentheses.
+    // (Geschl = 'm', PN > 10, FName = 'Mül*'), and, or, not, parentheses; the accepted
+    // form and its meaning are described in filterexpr.h. Values are bound, never pasted
+    // into SQL. A malformed expression raises DbError and leaves the old filter in force.
+    // The filter (and onFilterRecord) apply while filtered() is on.
     void setFilter(const QString& expression);
     QString filter() const;
     void setFiltered(bool on);
@@ -178,8 +194,14 @@ public:
     void append();      // new record at the end of the order (insert state)
     void insert();      // new record (insert state); position follows the key at post
     void edit();
-    void post();        // after post the cursor stands on the posted record
+    // After post the cursor stands on the posted record at its (new) place in the order,
+    // also when its key changed or it lies outside range or filter. A key violation
+    // (KeyViolation) or a missing required field (RequiredField) leaves the table in its
+    // edit or insert state with the values entered.
+    void post();
     void cancel();
+    // Afterwards the cursor stands on the record that followed; after the last one on the
+    // new last record with Eof set.
     void deleteRecord();
     bool modified() const;
 
@@ -197,12 +219,16 @@ public:
 
     // ---- durability
     // Opens, commits and rolls back a transaction on this table's file (nestable: only
-    // the outermost commit writes).
+    // the outermost commit writes; a rollback inside marks the whole transaction, whose
+    // outermost commit then rolls back and raises DbError).
     void startTransaction();
     void commit();
     void rollback();
     bool inTransaction() const;
     // "Save changes to disk": everything posted is committed and durable on return.
+    // Outside a transaction every post is committed already; this also writes the log into
+    // the table file (checkpoint, synced). Inside a transaction it leaves the transaction
+    // alone: its outermost commit makes the data durable.
     void flushBuffers();
 
 signals:

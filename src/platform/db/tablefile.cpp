@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 #include <sqlite3.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -137,12 +139,24 @@ void removeCompanions(const QString& path) {
 // sees it: too short, another magic, or fewer bytes than the header promises (a truncated
 // copy) while no write-ahead log could supply the rest.
 void checkHeader(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(ErrorKind::Io, QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(nativePath(path), f.errorString()));
-    const QByteArray h = f.read(100);
-    const qint64 size = f.size();
-    f.close();
+    QByteArray h;
+    qint64 size = 0;
+    const int fd = lockDescriptor(path);
+    if (fd >= 0) {
+        // Through the lock's descriptor: closing one of our own would drop SQLite's locks.
+        h.resize(100);
+        const ssize_t got = ::pread(fd, h.data(), 100, 0);
+        h.resize(got > 0 ? int(got) : 0);
+        struct stat st {};
+        size = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw DbError(ErrorKind::Io,
+                          QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2").arg(nativePath(path), f.errorString()));
+        h = f.read(100);
+        size = f.size();
+    }
     if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16)))
         throw notATable(path, QStringLiteral("unbekanntes Dateiformat"));
     auto be32 = [&](int at) {
@@ -251,8 +265,15 @@ sqlite3* openTableFile(const QString& path, bool readOnly) {
     checkHeader(path);
 
     sqlite3* db = nullptr;
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+    QByteArray name = QFile::encodeName(path);
+    // A table in a folder we cannot write (shipped data): SQLite can read a WAL-mode file
+    // there only as an immutable one, unless its log companions exist already.
+    if (readOnly && !QFileInfo(info.absolutePath()).isWritable() && !QFileInfo::exists(path + QLatin1String("-shm"))) {
+        name = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
