@@ -16,6 +16,8 @@ struct SelectCase {
     QStringList expected;  // rows, columns as text joined by "|", in order
 };
 
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
+
 class SelectStatements : public FamilyFixture, public ::testing::WithParamInterface<SelectCase> {};
 
 TEST_P(SelectStatements, ReturnRowsAsTheDialectMeansThem) {
@@ -47,6 +49,9 @@ const SelectCase kSelectCases[] = {
     {"LikeIsCaseSensitive", "SELECT a.PN FROM Ahnen a WHERE a.FName LIKE 'm%'", {}},
     {"LowerLikeFindsWithoutCase", "SELECT a.PN FROM Ahnen a WHERE LOWER(a.FName) LIKE 'mü%'", {"1"}},
     {"LikeUnderscoreIsOneCharacter", "SELECT a.PN FROM Ahnen a WHERE a.FName LIKE 'Mu_ler' ORDER BY a.PN", {"2"}},
+    {"LikeWithEscapeMatchesTheWildcardItself",
+     "SELECT a.PN FROM Ahnen a WHERE a.PN = 1 AND '50%' LIKE '50!%' ESCAPE '!' AND NOT ('500' LIKE '50!%' ESCAPE '!')",
+     {"1"}},
     {"EmptyAlphaIsNull", "SELECT a.PN FROM Ahnen a WHERE a.GebDat IS NULL", {"4"}},
     {"EmptyAlphaComparesAsEmptyText", "SELECT a.PN FROM Ahnen a WHERE a.GebDat = ''", {"4"}},
     {"NotNullMeansNotEmpty", "SELECT COUNT(*) AS N FROM Ahnen a WHERE a.GebDat IS NOT NULL", {"5"}},
@@ -135,6 +140,8 @@ struct ParamCase {
     QVariant value;
     QStringList expected;
 };
+
+void PrintTo(const ParamCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterValues : public FamilyFixture, public ::testing::WithParamInterface<ParamCase> {};
 
@@ -437,6 +444,8 @@ struct ErrorCase {
     const char* sql;
     db::ErrorKind kind;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingStatements : public FamilyFixture, public ::testing::WithParamInterface<ErrorCase> {};
 

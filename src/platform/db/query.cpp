@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 
 #include "platform/db/collation.h"
+#include "platform/db/fieldvalue.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/filelock.h"
 #include "platform/db/sqlitehandle.h"
@@ -227,6 +228,9 @@ struct Query::Impl : public SqlTableResolver {
     QStringList names;
     QList<std::pair<int, int>> origins;  // per column: table index, field index (or -1)
 
+    // prepare() was asked for: execSql() keeps the statement for the next run.
+    bool keepPrepared = false;
+
     // State of vln_fit/vln_autoinc while a write runs.
     QHash<int, qint64> autoIncNext;
     std::optional<PendingError> pending;
@@ -433,6 +437,9 @@ struct Query::Impl : public SqlTableResolver {
                 if (rc != SQLITE_DONE)
                     throwSqliteError(conn, rc, tables[i]->path);
                 tables[i]->attached = true;
+                // The same durability as the table layer's own connections (WAL, commits
+                // survive a crash of the program; flushBuffers makes them durable on disk).
+                runSql(conn, QStringLiteral("PRAGMA \"vln_t%1\".synchronous = NORMAL").arg(i + 1));
             }
             stmt.prepare(conn, tr.sql);
             paramNames = tr.paramNames;
@@ -626,6 +633,7 @@ void Query::setDatabaseName(const QString& folder) {
     if (folder == d->folder)
         return;
     d->unprepare();
+    d->keepPrepared = false;
     d->folder = folder;
 }
 
@@ -643,6 +651,7 @@ void Query::setSqlLines(const QStringList& lines) {
     if (cleaned == d->lines)
         return;
     d->unprepare();
+    d->keepPrepared = false;
     d->lines = cleaned;
     d->paramValues.clear();
     try {
@@ -694,8 +703,15 @@ QVariant Query::param(const QString& name) const {
 
 void Query::clearParams() { d->paramValues.clear(); }
 
-void Query::prepare() { d->prepare(); }
-void Query::unprepare() { d->unprepare(); }
+void Query::prepare() {
+    d->prepare();
+    d->keepPrepared = true;
+}
+
+void Query::unprepare() {
+    d->unprepare();
+    d->keepPrepared = false;
+}
 bool Query::isPrepared() const { return d->prepared; }
 
 void Query::open() { d->openSelect(); }
@@ -718,16 +734,22 @@ void Query::execSql() {
             break;
         default:
             d->runStructural();
+            d->keepPrepared = false;
             break;
         }
     } catch (...) {
         d->unprepare();
+        d->keepPrepared = false;
         throw;
     }
-    d->unprepare();
+    if (!d->keepPrepared)
+        d->unprepare();
 }
 
-void Query::close() { d->unprepare(); }
+void Query::close() {
+    d->unprepare();
+    d->keepPrepared = false;
+}
 
 bool Query::isActive() const { return d->active; }
 int Query::rowsAffected() const { return d->rowsAffected; }
@@ -832,10 +854,10 @@ QVariant Query::value(int column) const {
         throw DbError(ErrorKind::InvalidState, QStringLiteral("Kein aktueller Datensatz in der Abfrage"));
     if (column < 0 || column >= d->names.size())
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Ergebnisspalte %1 nicht vorhanden").arg(column + 1));
-    const QVariant raw = sqliteColumn(d->stmt, column);
     const auto [t, f] = d->origins[column];
     if (t >= 0 && f >= 0)
-        return fromStorage(d->tables[t]->def.fields[f], raw);
+        return readFieldValue(d->stmt, column, d->tables[t]->def.fields[f].type);
+    const QVariant raw = sqliteColumn(d->stmt, column);
     if (raw.metaType().id() == QMetaType::LongLong) {
         const qint64 v = raw.toLongLong();
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())

@@ -34,7 +34,9 @@
 //   Table (same-process sharing); the Table shows the change after its refresh(). While
 //   such a Table holds an open transaction on the file, a write raises DbError(InUse).
 // - A Query keeps its files attached (and marked as in use by this program) from prepare()
-//   or open() until close(); execSql() releases them when the statement is done.
+//   or open() until close(). execSql() releases them when the statement is done, unless
+//   the query was prepared explicitly (prepare once, run many times with new parameter
+//   values, close at the end).
 
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"

@@ -12,21 +12,15 @@ struct sqlite3_value;
 
 namespace db {
 
-// Converts a value into what the file stores for the field: Alpha cut to its size and ''
-// for empty or missing text; numbers, dates ("yyyy-MM-dd", also read from "dd.MM.yyyy"),
-// timestamps and logicals in their stored form, blank ones as a null QVariant. Returns
-// false and sets *error when the value cannot be stored in such a field (a text that is
-// no number for an Integer field, a SmallInt out of range, ...). Required fields are not
-// checked here (see isBlankStorage).
+// Converts a value into what the file stores for the field, by the same rules as the
+// cursor table (normalizeFieldValue, fieldvalue.h): Alpha cut to its size and '' for empty
+// or missing text; numbers, dates ("yyyy-MM-dd"), timestamps and logicals (0/1) in their
+// stored form; blank ones as a null QVariant. Returns false and sets *error when the value
+// cannot be stored in such a field. Required fields are not checked here.
 bool toStorage(const FieldDef& field, const QVariant& value, QVariant& out, QString* error);
 
 // True when a stored value counts as blank (null or empty text).
 bool isBlankStorage(const QVariant& stored);
-
-// The value a stored field reads as: QString for Alpha and Memo ("" when blank), int for
-// SmallInt, Integer and AutoInc, double for Number, bool for Logical, QDate, QDateTime,
-// QByteArray for Blob; a null QVariant for a blank non-text field.
-QVariant fromStorage(const FieldDef& field, const QVariant& stored);
 
 // SQLite values and statement columns as plain QVariants (qlonglong, double, QString,
 // QByteArray, null) and back.

@@ -1,6 +1,7 @@
 #include "platform/db/structure.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/fieldvalue.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/filelock.h"
 #include "platform/db/sqlitehandle.h"
@@ -159,6 +160,16 @@ void TableReplacement::commit() {
         if (QFileInfo::exists(temp_ + QLatin1String(suffix)))
             throw DbError(ErrorKind::Io, QStringLiteral("Temporäre Tabelle nicht abgeschlossen: %1").arg(temp_));
     syncFile(temp_);
+    // The old table's journal may still hold committed rows: fold it into the old file
+    // first, so that a crash before the rename below leaves the old table whole.
+    if (QFileInfo::exists(destination_ + QStringLiteral("-wal"))) {
+        try {
+            SqliteConnection old(openTableFile(destination_, false));
+            checkpointTableFile(old, destination_);
+        } catch (const DbError&) {
+            // Not a table of ours: its journal is nothing we could keep.
+        }
+    }
     removeCompanions(destination_);
     const QByteArray from = QFile::encodeName(temp_);
     const QByteArray to = QFile::encodeName(destination_);
@@ -399,7 +410,7 @@ void restructureTable(const QString& path, const TableDef& newDef) {
                     QVariant stored;
                     if (sourceField[i] >= 0) {
                         const FieldDef& from = oldDef.fields[sourceField[i]];
-                        const QVariant value = fromStorage(from, sqliteColumn(read, sourceField[i] + 1));
+                        const QVariant value = readFieldValue(read, sourceField[i] + 1, from.type);
                         QString error;
                         if (!toStorage(target, value, stored, &error))
                             throw DbError(ErrorKind::General,
