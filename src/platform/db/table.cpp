@@ -1657,6 +1657,8 @@ void Table::setFilterCaseInsensitive(bool on) {
     }
 }
 
+bool Table::filterCaseInsensitive() const { return d->filterCI; }
+
 // ---------------------------------------------------------------- fields
 
 int Table::fieldCount() const {

@@ -178,6 +178,7 @@ public:
     void setFiltered(bool on);
     bool filtered() const;
     void setFilterCaseInsensitive(bool on);
+    bool filterCaseInsensitive() const;
     // A filter callback that runs per record while filtered (the original's OnFilterRecord).
     std::function<bool(Table&)> onFilterRecord;
 

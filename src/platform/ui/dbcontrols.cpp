@@ -136,7 +136,13 @@ void DBMemo::load() {
     loading_ = false;
 }
 
-void DBMemo::editingChange() { setReadOnly(!link_.editing()); }
+void DBMemo::editingChange() {
+    const bool locked = !link_.editing();
+    setReadOnly(locked);
+    // A locked memo can still be read with the keyboard (the caret moves, text is selected).
+    if (locked)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
 
 void DBMemo::userEdited() {
     if (loading_)

@@ -88,8 +88,12 @@ void TableModel::tableReplaced() {
     anchor_ = db::Bookmark();
     anchorRow_ = -1;
     state_ = db::TableState::Inactive;
+    boundPath_.clear();
+    boundFieldCount_ = 0;
     db::Table* t = table();
     if (t && t->isActive() && !(source_ && source_->controlsDisabled())) {
+        boundPath_ = t->filePath();
+        boundFieldCount_ = t->fieldCount();
         state_ = t->state();
         const int stored = t->recordCount();
         if (state_ == db::TableState::Insert) {
@@ -133,6 +137,10 @@ void TableModel::resync(bool contentsMayHaveChanged) {
     }
     if (newState == db::TableState::Inactive)
         return;
+    if (t->filePath() != boundPath_ || t->fieldCount() != boundFieldCount_) {
+        tableReplaced();
+        return;
+    }
 
     int stored = 0;
     int newCurrent = -1;
@@ -208,78 +216,58 @@ void TableModel::closeReader() const {
             reader_->close();
         } catch (const db::DbError&) {
         }
-        reader_.reset();
     }
     readerRow_ = -1;
 }
 
-bool TableModel::syncReader() const {
+// The reader is open only while a block is read: a cursor left open would keep the table
+// file's connection alive after the program closed the table (to replace or rename it).
+bool TableModel::openReader() const {
     db::Table* t = table();
-    if (!t || !t->isActive()) {
-        closeReader();
+    if (!t || !t->isActive())
         return false;
-    }
     try {
-        if (reader_ && (!reader_->isActive() || reader_->filePath() != t->filePath()))
-            closeReader();
-        if (!reader_) {
+        if (!reader_)
             reader_ = std::make_unique<db::Table>();
-            reader_->setDatabaseName(t->databaseName());
-            reader_->setTableName(t->tableName());
-            reader_->setReadOnly(t->readOnly());
-            reader_->open();
-            readerRow_ = -1;
-        }
+        reader_->setDatabaseName(t->databaseName());
+        reader_->setTableName(t->tableName());
+        reader_->setReadOnly(t->readOnly());
+        reader_->open();
         const QString fields = t->indexFieldNames();
-        if (!fields.isEmpty()) {
-            if (reader_->indexFieldNames() != fields) {
-                reader_->setIndexFieldNames(fields);
-                readerRow_ = -1;
-            }
-        } else if (!reader_->indexFieldNames().isEmpty() || reader_->indexName() != t->indexName()) {
+        if (!fields.isEmpty())
+            reader_->setIndexFieldNames(fields);
+        else
             reader_->setIndexName(t->indexName());
-            readerRow_ = -1;
-        }
-        if (reader_->filter() != t->filter()) {
-            reader_->setFilter(t->filter());
-            readerRow_ = -1;
-        }
-        if (reader_->filtered() != t->filtered()) {
-            reader_->setFiltered(t->filtered());
-            readerRow_ = -1;
-        }
+        reader_->setFilter(t->filter());
+        reader_->setFilterCaseInsensitive(t->filterCaseInsensitive());
         reader_->onFilterRecord = t->onFilterRecord;
+        reader_->setFiltered(t->filtered());
     } catch (const db::DbError&) {
         closeReader();
         return false;
     }
+    readerRow_ = -1;
     return true;
 }
 
 bool TableModel::positionReader(int stored) const {
     db::Table* t = table();
+    // A range is one stretch of the index order, so every row is reached in steps from the
+    // table's current record (the anchor); without a range a jump by record number is the
+    // alternative when the anchor is far.
+    const bool jumpAllowed = !t->hasRange();
+    const int jumpCost = 4 * kBlockRows;
+    const bool anchorUsable = anchor_.isValid() && anchorRow_ >= 0;
     try {
-        if (!t->hasRange()) {
-            // Near the last read position a few steps are cheaper than a jump.
-            if (readerRow_ >= 0 && std::abs(stored - readerRow_) <= 4 * kBlockRows) {
-                readerRow_ += reader_->moveBy(stored - readerRow_);
-            } else {
-                reader_->setRecNo(stored + 1);
-                readerRow_ = stored;
-            }
-        } else {
-            // A range is one stretch of the index order: rows are reached by steps from the
-            // table's current record (the anchor) or from where the reader stands.
-            const bool useAnchor =
-                anchor_.isValid() &&
-                (readerRow_ < 0 || std::abs(stored - anchorRow_) < std::abs(stored - readerRow_));
-            if (useAnchor) {
-                reader_->gotoBookmark(anchor_);
-                readerRow_ = anchorRow_;
-            }
-            if (readerRow_ < 0)
-                return false;
+        if (anchorUsable && (!jumpAllowed || std::abs(stored - anchorRow_) < jumpCost)) {
+            reader_->gotoBookmark(anchor_);
+            readerRow_ = anchorRow_;
             readerRow_ += reader_->moveBy(stored - readerRow_);
+        } else if (jumpAllowed) {
+            reader_->setRecNo(stored + 1);
+            readerRow_ = stored;
+        } else {
+            return false;
         }
     } catch (const db::DbError&) {
         readerRow_ = -1;
@@ -307,12 +295,14 @@ TableModel::Row TableModel::readCurrent(db::Table& t) const {
 }
 
 void TableModel::fetchBlock(int first) const {
-    if (!syncReader())
+    if (!openReader())
         return;
     const int storedCount = rowCount_ - (insertRow_ >= 0 ? 1 : 0);
     const int last = std::min(first + kBlockRows, storedCount);
-    if (first >= last || !positionReader(first))
+    if (first >= last || !positionReader(first)) {
+        closeReader();
         return;
+    }
     Block block;
     block.first = first;
     try {
@@ -329,6 +319,7 @@ void TableModel::fetchBlock(int first) const {
     } catch (const db::DbError&) {
         readerRow_ = -1;
     }
+    closeReader();
     block.used = ++useCounter_;
     if (cache_.size() >= kCachedBlocks) {
         auto oldest = std::min_element(cache_.begin(), cache_.end(),

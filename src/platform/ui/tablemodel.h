@@ -4,7 +4,7 @@
 // range and filter. The model reads records on demand, a block at a time, through a second
 // cursor of its own on the same table file, so that a grid over 100,000 rows opens and
 // scrolls without reading every record and without moving the table's own cursor (and
-// firing its scroll events) to paint. The current row follows the table's cursor; choosing
+// firing its scroll events) to paint. The second cursor is open only while it reads. The current row follows the table's cursor; choosing
 // a row moves the table there. Editing a cell writes through the table (edit, set, post).
 
 #include "platform/ui/datasource.h"
@@ -87,7 +87,7 @@ private:
     // Reads the table's shape (count, current row, state) and tells the views what changed.
     void resync(bool contentsMayHaveChanged);
     void resolveColumns();
-    bool syncReader() const;
+    bool openReader() const;
     void closeReader() const;
     const Row* rowAt(int row) const;
     void fetchBlock(int first) const;
@@ -108,6 +108,10 @@ private:
     int currentRow_ = -1;
     int insertRow_ = -1;              // row of the record being inserted, -1 when none
     db::TableState state_ = db::TableState::Inactive;
+    // The file and field count the columns were resolved for: a table closed and opened on
+    // another file (or restructured) while its controls were disabled starts over.
+    QString boundPath_;
+    int boundFieldCount_ = 0;
 
     // Where the stored rows are found: the table's current record as an anchor (the rows of
     // a range lie next to each other in the index order, so every row is reached from it).
@@ -115,7 +119,7 @@ private:
     int anchorRow_ = -1;
 
     mutable std::unique_ptr<db::Table> reader_;
-    mutable int readerRow_ = -1;      // stored row the reader stands on; -1 unknown
+    mutable int readerRow_ = -1;      // stored row the reader stands on while it reads
     mutable QList<Block> cache_;
     mutable quint64 useCounter_ = 0;
     mutable qint64 recordsRead_ = 0;
