@@ -1,6 +1,8 @@
 // The settings file of a database folder: read at every opening, written at every closing,
 // when a database is created and when broken settings are replaced by the defaults.
 
+#include <QMenu>  // before the list, whose menu pointer needs the full type
+#include "common/fenstlist.h"
 #include "mainwindow/mainglobals.h"
 #include "platform/ui/interaction.h"
 #include "settings/inifile.h"
@@ -78,10 +80,10 @@ bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
     WriteOptions(einst, ini, Store::PreviewFont);
     WriteOptions(einst, ini, Store::PlacesWindow);
     WriteCheckSettings(einst, ini);
-    if (withDbState && einst.hooks.personHistory.save)
-        einst.hooks.personHistory.save(ini, QStringLiteral("PersList"));
-    if (einst.hooks.documentList.save)
-        einst.hooks.documentList.save(ini, QStringLiteral("DocList"));
+    if (withDbState && einst.hooks.personHistory)
+        einst.hooks.personHistory->SaveToIni(ini, QStringLiteral("PersList"));
+    if (einst.hooks.documentList)
+        einst.hooks.documentList->SaveToIni(ini, QStringLiteral("DocList"));
     WriteOptions(einst, ini, Store::Pictures);
 
     if (!ini.trySave()) {
@@ -92,7 +94,7 @@ bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
 }
 
 void ReadSettings(TFEinst& einst, const QString& fileName) {
-    const IniFile ini(DatabaseDir + fileName);
+    IniFile ini(DatabaseDir + fileName);
     {
         TFEinst::LoadingScope scope(einst);
         ReadOptions(einst, ini, Store::DbParameters);
@@ -121,20 +123,20 @@ void ReadSettings(TFEinst& einst, const QString& fileName) {
     SettingsHooks& h = einst.hooks;
     if (h.setPlacesReloadTableName)
         h.setPlacesReloadTableName(einst.text(QStringLiteral("TFFOrt.N1Name")));
-    if (h.personHistory.setCapacity)
-        h.personHistory.setCapacity(einst.position(QStringLiteral("PersLCtr")));
-    if (h.documentList.setCapacity)
-        h.documentList.setCapacity(einst.position(QStringLiteral("DocLCtr")));
+    if (h.personHistory)
+        h.personHistory->SetCapacity(einst.position(QStringLiteral("PersLCtr")));
+    if (h.documentList)
+        h.documentList->SetCapacity(einst.position(QStringLiteral("DocLCtr")));
     einst.setUiEnabled(QStringLiteral("sorted:LstComboBox"), einst.checked(QStringLiteral("mSort")));
     einst.setUiEnabled(QStringLiteral("sorted:LstComboBox2"), einst.checked(QStringLiteral("mSort2")));
     if (h.periodicBackupClick)
         h.periodicBackupClick();
     if (h.proposeArchiveNames)
         h.proposeArchiveNames();
-    if (h.personHistory.load)
-        h.personHistory.load(ini, QStringLiteral("PersList"));
-    if (h.documentList.load)
-        h.documentList.load(ini, QStringLiteral("DocList"));
+    if (h.personHistory)
+        h.personHistory->LoadFromIni(ini, QStringLiteral("PersList"));
+    if (h.documentList)
+        h.documentList->LoadFromIni(ini, QStringLiteral("DocList"));
     if (h.loadErrorFile) {
         try {
             h.loadErrorFile(einst.text(QStringLiteral("TFCheck.ComboBox1")));

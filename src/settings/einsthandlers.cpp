@@ -4,6 +4,9 @@
 
 #include "common/datevalue.h"
 #include "common/dates.h"
+#include <QMenu>  // before the list, whose menu pointer needs the full type
+#include "common/fenstlist.h"
+#include "common/fileservices.h"
 #include "common/textroutines.h"
 #include "mainwindow/mainglobals.h"
 #include "platform/ui/interaction.h"
@@ -13,6 +16,7 @@
 #include "settings/tfeinst.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 #include <cmath>
 
@@ -221,8 +225,8 @@ void TFEinst::ResetFarbenClick() {
 }
 
 void TFEinst::PersLCtrClick() {
-    if (hooks.personHistory.setCapacity)
-        hooks.personHistory.setCapacity(position("PersLCtr"));
+    if (hooks.personHistory)
+        hooks.personHistory->SetCapacity(position("PersLCtr"));
     if (hooks.addShownPersonToHistory) {
         try {
             hooks.addShownPersonToHistory();
@@ -232,15 +236,15 @@ void TFEinst::PersLCtrClick() {
 }
 
 void TFEinst::DateiLCtrClick() {
-    if (hooks.databaseList.setCapacity)
-        hooks.databaseList.setCapacity(position("DateiLCtr"));
-    if (hooks.databaseList.add)
-        hooks.databaseList.add(DatabaseDir + QStringLiteral(" | ") + LookupDir);
+    if (hooks.databaseList) {
+        hooks.databaseList->SetCapacity(position("DateiLCtr"));
+        hooks.databaseList->AddName(DatabaseDir + QStringLiteral(" | ") + LookupDir);
+    }
 }
 
 void TFEinst::DocLCtrClick() {
-    if (hooks.documentList.setCapacity)
-        hooks.documentList.setCapacity(position("DocLCtr"));
+    if (hooks.documentList)
+        hooks.documentList->SetCapacity(position("DocLCtr"));
 }
 
 // ---- life cycle of the dialog
@@ -249,12 +253,6 @@ namespace {
 
 const char* const kOptionFilePages[] = {"TabSheet2", "TabSheet3", "TabSheet5", "TabSheet8",
                                         "TabSheet11", "TabSheet17", "TabSheet18"};
-
-QString shortened(const QString& path, int max) {
-    if (path.size() <= max)
-        return path;
-    return QStringLiteral("...") + path.right(max - 3);
-}
 
 }  // namespace
 
@@ -312,11 +310,13 @@ void TFEinst::FormDeactivate() {
         hooks.writeRelationDefinitions();
     WriteInternetAddresses(*this);
     if (!DatabaseDir.isEmpty()) {
-        QFile separators(DatabaseDir + QStringLiteral("FNTeiler.ini"));
-        if (separators.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        QSaveFile separators(DatabaseDir + QStringLiteral("FNTeiler.ini"));
+        if (separators.open(QIODevice::WriteOnly | QIODevice::Text)) {
             QTextStream out(&separators);
             for (const QString& s : items("FNSep"))
                 out << s << '\n';
+            out.flush();
+            separators.commit();
         }
     }
     EStichjTExit();
@@ -329,7 +329,7 @@ void TFEinst::PageCont1Change() {
     for (const char* p : kOptionFilePages)
         optionPage = optionPage || page == QLatin1String(p);
     if (optionPage)
-        setWindowTitle(QStringLiteral("Einstellungen  ") + shortened(OptFileN, 60));
+        setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(OptFileN));
     else
         setWindowTitle(QStringLiteral("Einstellungen"));
     if (page == QLatin1String("TabSheet1"))
@@ -337,7 +337,7 @@ void TFEinst::PageCont1Change() {
     if (page == QLatin1String("TabSheet9")) {
         if (hooks.refreshMapList)
             hooks.refreshMapList();
-        setWindowTitle(QStringLiteral("Einstellungen  ") + shortened(MapOptFN, 60));
+        setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(MapOptFN));
     }
     setUiVisible("menu:OptionenLaden1", optionPage);
     setUiVisible("menu:OptionenSpeichern1", optionPage);

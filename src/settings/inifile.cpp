@@ -19,7 +19,8 @@ bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+// Whatever the reader trims from a value (QString::trimmed).
+bool isBlank(QChar c) { return c.isSpace(); }
 
 // A value is quoted when reading it back without quotes would change it.
 bool needsQuotes(const QString& v) {

@@ -7,6 +7,7 @@
 // folder, and only with the user's own options: should the program end in the middle of a
 // run, that file holds the user's options and the next restore takes them from there.
 
+#include "common/fileservices.h"
 #include "mainwindow/mainglobals.h"
 #include "platform/ui/interaction.h"
 #include "settings/inifile.h"
@@ -100,6 +101,49 @@ bool TFEinst::LoadOptionFile(const QString& path) {
     ReadDisplayOptions(*this, IniFile(path));
     PageCont1Change();
     return true;
+}
+
+QStringList TFEinst::OpenDialogFilters() {
+    return {QStringLiteral("Alle Dateien (*.*)"),        QStringLiteral("Paradox (*.db)"),
+            QStringLiteral("Optionen (*.opt)"),          QStringLiteral("Text (*.txt)"),
+            QStringLiteral("Liste (*.lst)"),             QStringLiteral("Listenvorlage (*.lv*; *.ln*)"),
+            QStringLiteral("AT-Schablonen (_S*.rtf)"),   QStringLiteral("Rich Text Format (*.rtf)"),
+            QStringLiteral("WORD Dokument (*.doc)"),     QStringLiteral("Exe-Dateien (*.exe)")};
+}
+
+QStringList TFEinst::SaveDialogFilters() {
+    return {QStringLiteral("Alle Dateien (*.*)"),   QStringLiteral("Paradox (*.db)"),
+            QStringLiteral("Optionen (*.opt)"),     QStringLiteral("Text (*.txt)"),
+            QStringLiteral("Liste (*.lst)"),        QStringLiteral("LV Vorfahren (*.lv*)"),
+            QStringLiteral("LV Nachfahren (*.ln*)"), QStringLiteral("HTML-Seite (*.htm)"),
+            QStringLiteral("Grafik-Vorlage (*.gdot)")};
+}
+
+void TFEinst::OptionenSpeichern1Click() {
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("PersonenOptionen speichern");
+    choice.folder = OptFPath;
+    choice.proposedName = UniqueFileName(OptFPath, QFileInfo(OptFileN).fileName(), checked("mUniqFil"));
+    choice.filters = SaveDialogFilters();
+    choice.filterIndex = 2;  // "Optionen (*.opt)"
+    QString path = ui::interaction().chooseSaveFile(choice);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".opt");
+    SaveOptionFile(path);
+}
+
+void TFEinst::OptionenLaden1Click() {
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("PersonenOptionen laden");
+    choice.folder = OptFPath;
+    choice.proposedName = OptFileN;
+    choice.filters = OpenDialogFilters();
+    choice.filterIndex = 2;
+    const QString path = ui::interaction().chooseOpenFile(choice);
+    if (!path.isEmpty())
+        LoadOptionFile(path);
 }
 
 namespace settings {

@@ -7,7 +7,7 @@ namespace settings {
 
 OptionStore::OptionStore(QObject* parent) : QObject(parent) {
     state_.resize(catalogue().options().size());
-    resetToDesign();
+    resetToDesign(false);
 }
 
 int OptionStore::require(const QString& id) const {
@@ -98,7 +98,7 @@ void OptionStore::setVisible(int index, bool on) {
     emit stateChanged(index);
 }
 
-void OptionStore::resetToDesign() {
+void OptionStore::resetToDesign(bool programWideValuesToo) {
     for (int i = 0; i < size(); ++i) {
         const OptionDef& d = def(i);
         state_[i].enabled = true;
@@ -107,6 +107,9 @@ void OptionStore::resetToDesign() {
         if (d.val == Val::None)
             continue;
         const QVariant v = normalised(i, d.design);
+        const bool bound = d.boolTarget || d.intTarget || d.floatTarget || d.textTarget;
+        if (bound && !programWideValuesToo)
+            continue;
         if (d.boolTarget)
             *d.boolTarget = v.toBool();
         else if (d.intTarget)

@@ -43,8 +43,9 @@ public:
     // An edit's maximum length set at run time (0: unlimited, -1: the catalogue's).
     void setMaxLength(int index, int length) { state_[index].maxLength = length; }
 
-    // Every option back to its design state (values, enabled, visible).
-    void resetToDesign();
+    // Every option back to its design state (values, enabled, visible); the program-wide
+    // variables some options are bound to only when asked (a new store leaves them alone).
+    void resetToDesign(bool programWideValuesToo = true);
 
     // Typed access by id (the id must exist).
     bool checked(const QString& id) const { return value(require(id)).toBool(); }

@@ -1,6 +1,8 @@
 // The program settings file "Vorlind.ini" in the user's settings folder and the start-up
 // sequence that reads it.
 
+#include <QMenu>  // before the list, whose menu pointer needs the full type
+#include "common/fenstlist.h"
 #include "mainwindow/mainglobals.h"
 #include "platform/ui/interaction.h"
 #include "settings/inifile.h"
@@ -40,7 +42,7 @@ void ReadScalingSetting() {
 }
 
 void ReadStartSettings(TFEinst& einst) {
-    const IniFile ini(ProgramSettingsFile());
+    IniFile ini(ProgramSettingsFile());
     {
         TFEinst::LoadingScope scope(einst);
         ReadOptions(einst, ini, Store::Start);
@@ -56,13 +58,12 @@ void ReadStartSettings(TFEinst& einst) {
     // to the database check that follows.
     if (DatabaseDir == DefaultDatabaseDir())
         QDir().mkpath(DatabaseDir);
-    RecentListHooks& dbList = einst.hooks.databaseList;
-    if (dbList.setCapacity)
-        dbList.setCapacity(einst.position(QStringLiteral("DateiLCtr")));
-    if (dbList.load)
-        dbList.load(ini, QStringLiteral("DBList"));
-    if (dbList.count && dbList.add && dbList.count() == 0)
-        dbList.add(SampleDatabaseEntry());
+    if (TFenstList* databases = einst.hooks.databaseList) {
+        databases->SetCapacity(einst.position(QStringLiteral("DateiLCtr")));
+        databases->LoadFromIni(ini, QStringLiteral("DBList"));
+        if (databases->Count() == 0)
+            databases->AddName(SampleDatabaseEntry());
+    }
     // A date after today (the clock was set back) counts as never.
     const double tomorrow = todayNumber() + 1;
     if (DisclaimerDate >= tomorrow)
@@ -88,8 +89,8 @@ bool WriteStartSettings(const TFEinst& einst) {
     WriteOptions(einst, ini, Store::Start);
     WritePresets(einst, ini);
     ini.eraseSection(QStringLiteral("Special"));
-    if (einst.hooks.databaseList.save)
-        einst.hooks.databaseList.save(ini, QStringLiteral("DBList"));
+    if (einst.hooks.databaseList)
+        einst.hooks.databaseList->SaveToIni(ini, QStringLiteral("DBList"));
     WriteOptions(einst, ini, Store::StartDBList);
     QDir().mkpath(settingsPlaces().settingsDir);
     if (!ini.trySave()) {

@@ -9,18 +9,9 @@
 #include <QString>
 #include <functional>
 
+class TFenstList;
+
 namespace settings {
-
-class IniFile;
-
-// A bounded newest-first list of names stored in one section of a settings file.
-struct RecentListHooks {
-    std::function<void(int)> setCapacity;
-    std::function<void(const IniFile&, const QString& section)> load;
-    std::function<void(IniFile&, const QString& section)> save;  // erases the section first
-    std::function<int()> count;
-    std::function<void(const QString&)> add;
-};
 
 struct SettingsHooks {
     // ---- main window
@@ -45,11 +36,11 @@ struct SettingsHooks {
     std::function<QString()> eventExample;                  // TFEinst.BuildEventExample (needs Ahnen.db)
     std::function<int()> researcherFieldWidth;              // width of Ahnen.db's "Forscher", 0 = closed
 
-    // ---- recent-items lists kept in a settings section: the person history, the recent
-    // databases, the documents of the source-file window
-    RecentListHooks personHistory;
-    RecentListHooks databaseList;
-    RecentListHooks documentList;
+    // ---- recent-items lists kept in a settings section (owned by their windows): the
+    // person history, the recent databases, the documents of the source-file window
+    TFenstList* personHistory = nullptr;
+    TFenstList* databaseList = nullptr;
+    TFenstList* documentList = nullptr;
 
     // ---- other windows
     std::function<void()> loadSignatureCaptions;           // TFAhnL.LoadSignatureCaptions

@@ -172,6 +172,12 @@ public:
     // Saves and loads the display options to and from an option file chosen by the user.
     bool SaveOptionFile(const QString& path);
     bool LoadOptionFile(const QString& path);
+    // The menu items "PersonenOptionen speichern unter..." and "PersonenOptionen laden...".
+    void OptionenSpeichern1Click();
+    void OptionenLaden1Click();
+    // Filters of the dialog's open and save dialogs.
+    static QStringList OpenDialogFilters();
+    static QStringList SaveDialogFilters();
 
     // False while the event-sign edits still show their own component names, i.e. no
     // settings file has reached them; the database opening checks this.

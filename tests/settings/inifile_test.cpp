@@ -100,7 +100,8 @@ TEST(IniFile, BooleansAndFloatsAreWrittenInTheProgramsForm) {
 TEST(IniFile, TextValuesSurviveAFileRoundTripExactly) {
     const QString values[] = {
         "",  " vorn", "hinten ", "  beides  ", "\"quoted\"", "\"", "\"\"", "a=b=c", "; kein Kommentar",
-        "[keine Sektion]", "Tab\tinnen", "\tTab vorn", QString::fromUtf8("Müller ß †‡ ©"), QString::fromUtf8("∞ ▭ 😀"),
+        "[keine Sektion]", "Tab\tinnen", "\tTab vorn", QString::fromUtf8("\u00A0geschützt\u00A0"),
+        QString::fromUtf8("Müller ß †‡ ©"), QString::fromUtf8("∞ ▭ 😀"),
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

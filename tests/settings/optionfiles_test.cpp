@@ -1,0 +1,213 @@
+// Report runs with an option file: the user's options come back afterwards, also after an
+// exception and when runs nest, and "_SaveOpt.opt" only ever holds the user's options.
+#include "settings/inifile.h"
+#include "settings/settingsfiles.h"
+#include "settingsfixture.h"
+
+#include <stdexcept>
+
+using namespace settings;
+using namespace settingstest;
+
+namespace {
+
+class TemporaryOptionsTest : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        // The user's own options.
+        e.setText("Zgeb", "geb.");
+        e.setChecked("mPatT", true);
+        e.setItemIndex("KindBox", 3);
+        reportA = writeOptionFile("BerichtA.opt", "*", false, 1);
+        reportB = writeOptionFile("BerichtB.opt", "~", true, 5);
+    }
+
+    QString writeOptionFile(const QString& name, const QString& birthSign, bool godparents, int children) {
+        TFEinst other;
+        other.setText("Zgeb", birthSign);
+        other.setChecked("mPatT", godparents);
+        other.setItemIndex("KindBox", children);
+        const QString path = dir(name);
+        IniFile ini(path);
+        WriteDisplayOptions(other, ini);
+        ini.save();
+        return path;
+    }
+
+    void expectOptions(const TFEinst& einst, const QString& birthSign, bool godparents, int children) {
+        EXPECT_EQ(einst.text("Zgeb"), birthSign);
+        EXPECT_EQ(einst.checked("mPatT"), godparents);
+        EXPECT_EQ(einst.itemIndex("KindBox"), children);
+    }
+
+    QString saveFile() const { return DatabaseDir + "_SaveOpt.opt"; }
+    QString savedBirthSign() const { return IniFile(saveFile()).readString("Einstellungen", "Zgeb", "<none>"); }
+
+    TFEinst e;
+    QString reportA, reportB;
+};
+
+}  // namespace
+
+TEST_F(TemporaryOptionsTest, AReportRunsWithItsOptionsAndTheUserGetsHisBack) {
+    int captionRefreshes = 0;
+    e.hooks.loadSignatureCaptions = [&] { ++captionRefreshes; };
+    {
+        TemporaryOptions run(e, reportA);
+        expectOptions(e, "*", false, 1);
+        EXPECT_EQ(e.temporaryOptionDepth(), 1);
+        EXPECT_EQ(savedBirthSign(), "geb.");
+        EXPECT_EQ(captionRefreshes, 1);
+    }
+    expectOptions(e, "geb.", true, 3);
+    EXPECT_EQ(e.temporaryOptionDepth(), 0);
+    EXPECT_FALSE(QFile::exists(saveFile()));
+}
+
+TEST_F(TemporaryOptionsTest, AnExceptionInTheRunStillRestores) {
+    try {
+        TemporaryOptions run(e, reportA);
+        throw std::runtime_error("Bericht abgebrochen");
+    } catch (const std::runtime_error&) {
+    }
+    expectOptions(e, "geb.", true, 3);
+    EXPECT_FALSE(QFile::exists(saveFile()));
+}
+
+TEST_F(TemporaryOptionsTest, NestedRunsRestoreLevelByLevel) {
+    {
+        TemporaryOptions outer(e, reportA);
+        {
+            TemporaryOptions inner(e, reportB);
+            expectOptions(e, "~", true, 5);
+            EXPECT_EQ(e.temporaryOptionDepth(), 2);
+            EXPECT_EQ(savedBirthSign(), "geb.");  // never the outer report's options
+        }
+        expectOptions(e, "*", false, 1);
+        EXPECT_EQ(savedBirthSign(), "geb.");
+    }
+    expectOptions(e, "geb.", true, 3);
+    EXPECT_FALSE(QFile::exists(saveFile()));
+}
+
+TEST_F(TemporaryOptionsTest, AnExceptionThroughNestedRunsRestoresTheUsersOptions) {
+    try {
+        TemporaryOptions outer(e, reportA);
+        TemporaryOptions inner(e, reportB);
+        throw std::runtime_error("innen abgebrochen");
+    } catch (const std::runtime_error&) {
+    }
+    expectOptions(e, "geb.", true, 3);
+    EXPECT_EQ(e.temporaryOptionDepth(), 0);
+    EXPECT_FALSE(QFile::exists(saveFile()));
+}
+
+TEST_F(TemporaryOptionsTest, AnUnpairedApplicationInsideARunIsUndoneWithIt) {
+    {
+        TemporaryOptions run(e, reportA);
+        e.ApplyOptionFile(reportB);  // a caller that forgot its restore
+        expectOptions(e, "~", true, 5);
+    }
+    expectOptions(e, "geb.", true, 3);
+    EXPECT_EQ(e.temporaryOptionDepth(), 0);
+}
+
+TEST_F(TemporaryOptionsTest, AMissingOptionFileChangesNothingAtAnyLevel) {
+    e.ApplyOptionFile(dir("fehlt.opt"));
+    expectOptions(e, "geb.", true, 3);
+    EXPECT_FALSE(QFile::exists(saveFile()));
+    e.RestoreSavedOptions();
+    expectOptions(e, "geb.", true, 3);
+    EXPECT_EQ(QDir(DatabaseDir).entryList(QDir::Files), QStringList{});
+
+    // Inside a real run, the missing file's restore must not end the outer run.
+    e.ApplyOptionFile(reportA);
+    e.ApplyOptionFile(dir("fehlt.opt"));
+    e.RestoreSavedOptions();
+    expectOptions(e, "*", false, 1);
+    e.RestoreSavedOptions();
+    expectOptions(e, "geb.", true, 3);
+}
+
+TEST_F(TemporaryOptionsTest, ClosingTheDatabaseDuringARunKeepsTheUsersOptions) {
+    TemporaryOptions run(e, reportA);
+    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
+    const IniFile written(DatabaseDir + "Vorlind.ini");
+    EXPECT_EQ(written.readString("Einstellungen", "Zgeb", ""), "geb.");
+    EXPECT_EQ(written.readInteger("Einstellungen", "KindBox", -1), 3);
+}
+
+TEST_F(TemporaryOptionsTest, ARunCutShortByTheProgramsEndIsRepairedLater) {
+    {
+        TFEinst crashed;
+        crashed.setText("Zgeb", "geb.");
+        crashed.ApplyOptionFile(reportA);  // the program ends before the restore
+    }
+    ASSERT_TRUE(QFile::exists(saveFile()));
+    EXPECT_EQ(savedBirthSign(), "geb.");
+
+    TFEinst restarted;
+    restarted.setText("Zgeb", "x");
+    restarted.RestoreSavedOptions();
+    EXPECT_EQ(restarted.text("Zgeb"), "geb.");
+    EXPECT_FALSE(QFile::exists(saveFile()));
+}
+
+TEST_F(TemporaryOptionsTest, ALeftoverFileIsReplacedByTheUsersCurrentOptions) {
+    {
+        IniFile stale(saveFile());
+        stale.writeString("Einstellungen", "Zgeb", "alt");
+        stale.save();
+    }
+    {
+        TemporaryOptions run(e, reportA);
+        EXPECT_EQ(savedBirthSign(), "geb.");
+    }
+    expectOptions(e, "geb.", true, 3);
+}
+
+TEST_F(TemporaryOptionsTest, WhenTheSaveFileCannotBeWrittenTheRunDoesNotStart) {
+    struct FaultReset {
+        ~FaultReset() { IniFile::setWriteFaultForTesting({}); }
+    } reset;
+    IniFile::setWriteFaultForTesting([](qint64) { return true; });
+    EXPECT_THROW(TemporaryOptions run(e, reportA), IniWriteError);
+    expectOptions(e, "geb.", true, 3);
+    EXPECT_EQ(e.temporaryOptionDepth(), 0);
+}
+
+TEST_F(TemporaryOptionsTest, TheMenuProposesAFreeNameWhenAsked) {
+    OptFPath = DatabaseDir;
+    OptFileN = DatabaseDir + "Personen.opt";
+    ASSERT_TRUE(e.SaveOptionFile(OptFileN));
+    struct Case {
+        bool unique;
+        bool proposalIsTheOldName;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        e.setChecked("mUniqFil", c.unique);
+        user.clearCalls();
+        user.answerFile(QString());  // cancelled
+        e.OptionenSpeichern1Click();
+        const auto choices = user.callsOf(testsupport::CallKind::SaveFile);
+        ASSERT_EQ(choices.size(), 1);
+        const ui::FileChoice& choice = choices.first().fileChoice;
+        EXPECT_EQ(choice.title, "PersonenOptionen speichern");
+        EXPECT_EQ(choice.filters.at(choice.filterIndex), "Optionen (*.opt)");
+        EXPECT_EQ(choice.proposedName == "Personen.opt", c.proposalIsTheOldName) << choice.proposedName.toStdString();
+        EXPECT_FALSE(QFile::exists(DatabaseDir + choice.proposedName) && c.unique);
+    }
+    EXPECT_EQ(OptFileN, DatabaseDir + "Personen.opt");  // a cancelled choice changes nothing
+
+    user.answerFile(dir("Familienbuch"));
+    e.OptionenSpeichern1Click();
+    EXPECT_TRUE(QFile::exists(dir("Familienbuch.opt")));
+    EXPECT_EQ(OptFileN, dir("Familienbuch.opt"));
+    EXPECT_EQ(OptFPath, dir(""));
+
+    e.setText("Zgeb", "anders");
+    user.answerFile(dir("Familienbuch.opt"));
+    e.OptionenLaden1Click();
+    EXPECT_EQ(e.text("Zgeb"), "geb.");
+}
