@@ -40,6 +40,7 @@
 #include <functional>
 #include <limits>
 #include <sqlite3.h>
+#include <ctime>
 
 namespace {
 
@@ -87,15 +88,32 @@ struct Row {
     QString op;
     double rawMs = std::numeric_limits<double>::infinity();
     double layerMs = std::numeric_limits<double>::infinity();
+    double rawCpuMs = std::numeric_limits<double>::infinity();
+    double layerCpuMs = std::numeric_limits<double>::infinity();
     bool same = true;
 };
 
-double elapsedMs(const std::function<void()>& work) {
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall-clock and processor time of one run (the processor time is steadier on a busy
+// machine; the wall-clock time includes waiting for the disk).
+struct Timing {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+Timing timed(const std::function<void()>& work) {
     QElapsedTimer t;
+    const double cpuStart = cpuMs();
     t.start();
     work();
-    return double(t.nsecsElapsed()) / 1e6;
+    return {double(t.nsecsElapsed()) / 1e6, cpuMs() - cpuStart};
 }
+
 
 class Bench {
 public:
@@ -156,8 +174,12 @@ private:
         for (int r = 0; r < opt_.repeat; ++r) {
             if (prepare)
                 prepare();
-            row.rawMs = std::min(row.rawMs, elapsedMs([&] { rawSum = rawSide(); }));
-            row.layerMs = std::min(row.layerMs, elapsedMs([&] { layerSum = layerSide(); }));
+            const Timing raw = timed([&] { rawSum = rawSide(); });
+            const Timing layer = timed([&] { layerSum = layerSide(); });
+            row.rawMs = std::min(row.rawMs, raw.wallMs);
+            row.layerMs = std::min(row.layerMs, layer.wallMs);
+            row.rawCpuMs = std::min(row.rawCpuMs, raw.cpuMs);
+            row.layerCpuMs = std::min(row.layerCpuMs, layer.cpuMs);
         }
         row.same = rawSum == layerSum;
         rows_.append(row);
@@ -236,16 +258,20 @@ private:
             benchgen::writeFamilyTable(rawDir_, "Ahnen.db", data_, benchgen::WriteMode::RawSqlite);
         {
             raw::Connection c(rawPath("Ahnen.db"), false);
-            row.rawMs = elapsedMs([&] {
+            const Timing t = timed([&] {
                 c.exec("CREATE INDEX vln_bench_name ON data (\"FName\" COLLATE VLN_CI, \"VName\" COLLATE VLN_CI)");
             });
+            row.rawMs = t.wallMs;
+            row.rawCpuMs = t.cpuMs;
         }
         db::Table t;
         t.setDatabaseName(layerDir_);
         t.setTableName("Ahnen.db");
         t.setExclusive(true);
         t.open();
-        row.layerMs = elapsedMs([&] { t.addIndex("InxName", "FName;VName", db::ixCaseInsensitive); });
+        const Timing layer = timed([&] { t.addIndex("InxName", "FName;VName", db::ixCaseInsensitive); });
+        row.layerMs = layer.wallMs;
+        row.layerCpuMs = layer.cpuMs;
         if (wanted("index"))
             rows_.append(row);
     }
@@ -378,9 +404,9 @@ private:
                     QList<db::Field> handles;
                     for (const QString& f : fields)
                         handles.append(t->fieldByName(f));
+                    // setRange stands on the first record of the range.
                     for (int pn : rangePersons_) {
-                        t->setRange({pn}, {pn});
-                        for (t->first(); !t->eof(); t->next())
+                        for (t->setRange({pn}, {pn}); !t->eof(); t->next())
                             for (const db::Field& f : handles)
                                 sum.add(f.value());
                     }
@@ -425,13 +451,14 @@ private:
     }
 
     void print() const {
-        std::printf("\n%-52s %10s %10s %7s\n", "operation", "raw ms", "layer ms", "ratio");
-        std::printf("%s\n", QByteArray(82, '-').constData());
+        std::printf("\n%-52s %10s %10s %7s %9s\n", "operation", "raw ms", "layer ms", "ratio", "cpu ratio");
+        std::printf("%s\n", QByteArray(92, '-').constData());
         QStringList over;
         for (const Row& r : rows_) {
             const double ratio = r.layerMs / r.rawMs;
-            std::printf("%-52s %10.1f %10.1f %7.2f%s\n", qPrintable(r.op), r.rawMs, r.layerMs, ratio,
-                        r.same ? "" : "  (checksums differ)");
+            const double cpuRatio = r.layerCpuMs / r.rawCpuMs;
+            std::printf("%-52s %10.1f %10.1f %7.2f %9.2f%s\n", qPrintable(r.op), r.rawMs, r.layerMs, ratio,
+                        cpuRatio, r.same ? "" : "  (checksums differ)");
             if (ratio > 1.5)
                 over.append(r.op);
         }

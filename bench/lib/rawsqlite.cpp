@@ -111,9 +111,9 @@ QVariant columnValue(sqlite3_stmt* stmt, int col, const db::FieldDef& field) {
     case FieldType::Number:
         return sqlite3_column_double(stmt, col);
     case FieldType::Timestamp:
-        return QDateTime::fromString(columnText(stmt, col), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        return QDateTime::fromString(columnText(stmt, col), Qt::ISODateWithMs);
     case FieldType::Date:
-        return QDate::fromString(columnText(stmt, col), QStringLiteral("yyyy-MM-dd"));
+        return QDate::fromString(columnText(stmt, col), Qt::ISODate);
     case FieldType::Blob:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)),
                           sqlite3_column_bytes(stmt, col));
