@@ -1,14 +1,9 @@
 #include "familydb/dberrorreport.h"
 
-#include "mainwindow/showmessage.h"
-#include "platform/db/dberror.h"
-
-#include <QString>
+#include "common/dberrordialog.h"
 
 namespace familydb {
 
-void showDbError(const std::exception& e) {
-    ShowMessageKind(QString::fromUtf8(e.what()), 3);
-}
+void showDbError(const std::exception& e) { TDBError::ShowDatabaseError(e); }
 
 }  // namespace familydb

@@ -73,24 +73,6 @@ void closeReportFile() {}
 
 bool settingsReached() { return !FEinst || FEinst->settingsReached(); }
 
-namespace {
-
-settings::RecentListHooks listHooks(TFenstList* list) {
-    settings::RecentListHooks h;
-    h.setCapacity = [list](int c) { list->SetCapacity(c); };
-    h.load = [list](const settings::IniFile& ini, const QString& section) {
-        IniAccess access{[&ini](const QString& s, const QString& k) { return ini.readString(s, k, QString()); },
-                         [](const QString&, const QString&, const QString&) {}, [](const QString&) {}};
-        list->LoadFromIni(access, section);
-    };
-    h.save = [list](settings::IniFile& ini, const QString& section) { list->SaveToIni(ini, section); };
-    h.count = [list] { return list->Count(); };
-    h.add = [list](const QString& name) { list->AddName(name); };
-    return h;
-}
-
-}  // namespace
-
 void createSettingsWindow(QWidget* parent) {
     auto* einst = new TFEinst(parent);
     TFormA* f = FormA;
@@ -120,10 +102,8 @@ void createSettingsWindow(QWidget* parent) {
         const db::FieldDef* fd = def.findField(QStringLiteral("Forscher"));
         return fd ? fd->size : 0;
     };
-    if (f->PersonHistory)
-        h.personHistory = listHooks(f->PersonHistory);
-    if (f->DatabaseList)
-        h.databaseList = listHooks(f->DatabaseList);
+    h.personHistory = f->PersonHistory;
+    h.databaseList = f->DatabaseList;
     h.loadSignatureCaptions = [] {
         if (FAhnL)
             FAhnL->LoadSignatureCaptions();

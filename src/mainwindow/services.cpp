@@ -3,6 +3,7 @@
 // the idle check, and the parts of the person display that the database needs.
 
 #include "common/dates.h"
+#include "common/fileservices.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/globals.h"
@@ -50,9 +51,6 @@ QString fieldText(db::Table* t, const char* name) {
     db::Field f = t->findField(QString::fromLatin1(name));
     return f.isValid() ? f.asString() : QString();
 }
-
-// A folder as the caption shows it.
-QString shortPath(const QString& folder) { return folder; }
 
 // Line breaks of the program's message texts shown in a text control.
 QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -117,9 +115,9 @@ void TFormA::UpdateFormCaption() {
         caption = ProgramTitle;
         if (!ProgramTitle.contains(ProgramVersion))
             caption += QLatin1Char(' ') + ProgramVersion;
-        caption += QStringLiteral(":  ") + shortPath(DatabaseDir);
+        caption += QStringLiteral(":  ") + ShortenPathForDisplay(DatabaseDir);
         if (FOrt && FOrt->OrtTab->isActive())
-            caption += QStringLiteral(" | ") + shortPath(LookupDir);
+            caption += QStringLiteral(" | ") + ShortenPathForDisplay(LookupDir);
     } else {
         caption = ProgramTitle + QStringLiteral(":   Datenbank geschlossen");
     }

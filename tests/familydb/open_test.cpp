@@ -306,9 +306,11 @@ TEST_F(OpenTest, ADatabaseThatAnotherProgramHoldsIsNotOpenedAndKeepsItsSettings)
     ASSERT_EQ(read(ready[0], &c, 1), 1);
 
     user.clearCalls();
+    user.answerDialog(QDialog::Accepted);  // the database error dialog
     openDatabase();
     EXPECT_FALSE(form->isDatabaseOpen());
     EXPECT_TRUE(user.messages(2).contains(kInUse)) << user.messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(user.callsOf(testsupport::CallKind::Dialog).size(), 1);
     EXPECT_EQ(readAll(ini), settingsBefore) << "the other program's settings file must stay as it is";
 
     (void)!write(release[1], &c, 1);
@@ -353,6 +355,7 @@ TEST_F(OpenTest, AnErrorInTheMiddleOfOpeningClosesTheDatabaseAndIsReported) {
     addPersons({{1, 0, 0, "m"}});
     // The temporary children table cannot be created where a folder has its name.
     QDir().mkpath(DatabaseDir + QStringLiteral("EnfTemp.db"));
+    user.answerDialog(QDialog::Accepted);  // the database error dialog with the engine's words
     openDatabase();
     EXPECT_FALSE(form->isDatabaseOpen());
     EXPECT_FALSE(form->ETab->isActive());
