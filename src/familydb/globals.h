@@ -37,6 +37,10 @@ inline bool DisplayRunning = false;
 inline bool InsertPending = false;
 inline bool KekAbort = false;
 
+// ---- the link to the historical gazetteer written into HTML output
+inline QString GovLinkPrefix;  // "GOV-Id: <a href=" + the gazetteer's item page + "?id="
+inline QString GovLinkTitle;   // " title='Link zum GOV'>"
+
 // ---- program-wide lists built when the main window is created
 inline QStringList SystemTables;
 inline QStringList ToolWindowNames;

@@ -14,6 +14,7 @@
 #include "platform/db/table.h"
 #include "reports/output/tfahnl.h"
 #include "settings/inifile.h"
+#include "settings/internetaddresses.h"
 #include "settings/listtemplatestate.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
@@ -70,6 +71,11 @@ void clearListTemplateChanged() {
 
 void resetReportState() {}
 void closeReportFile() {}
+
+QString internetAddress(int row) {
+    const QStringList rows = known(QStringLiteral("IntNetGrid")) ? FEinst->list(QStringLiteral("IntNetGrid")) : QStringList();
+    return row >= 1 && row <= rows.size() ? rows.at(row - 1) : settings::DefaultInternetAddress(row);
+}
 
 bool settingsReached() { return !FEinst || FEinst->settingsReached(); }
 

@@ -40,6 +40,9 @@ void closeReportFile();
 // their own names).
 bool settingsReached();
 
+// Row 1..18 of the internet address table.
+QString internetAddress(int row);
+
 // The audio option "Meldungen mit Audio-Untermalung".
 inline bool musikBox() { return optionChecked(QStringLiteral("MusikBox")); }
 

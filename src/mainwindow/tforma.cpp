@@ -486,6 +486,8 @@ void TFormA::FormActivate() {
                          QFileInfo::exists(daten + QStringLiteral("Tafel 3b.JPG")) &&
                          QFileInfo::exists(daten + QStringLiteral("Tafel 10b.JPG"));
     enableItem(QStringLiteral("AlteSchrift1"), scripts);
+    GovLinkPrefix = QStringLiteral("GOV-Id: <a href=") + settingslink::internetAddress(6) + QStringLiteral("?id=");
+    GovLinkTitle = QStringLiteral(" title='Link zum GOV'>");
 }
 
 void TFormA::enableItem(const QString& name, bool on) {
