@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -492,6 +493,72 @@ TEST_F(OpenTest, ShippedReloadFoldersAreUsedThroughTheUsersCopy) {
     EXPECT_TRUE(abk.locate(QStringLiteral("Abk"), {QStringLiteral("MP3")}));
     EXPECT_EQ(abk.fieldByName(QStringLiteral("Bedeutung")).asString(), QStringLiteral("mp3-Audiodatei"));
     EXPECT_TRUE(abk.locate(QStringLiteral("Abk"), {QStringLiteral("PAT")}));
+}
+
+}  // namespace
+
+namespace {
+
+// A program killed while it had the database open leaves the open mark; the next start
+// asks before opening, and with "Ja" the database opens (the kill freed the table).
+TEST_F(OpenTest, AfterAKilledProgramTheNextStartAsksAndOpens) {
+    createDatabase();
+    addPersons({{1, 0, 0, "m"}});
+    openDatabase();
+    form->CloseDBank();
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        db::Table t;
+        t.setTableName(DatabaseDir + QStringLiteral("Ahnen.db"));
+        t.setExclusive(true);
+        t.open();
+        DBStatus = true;
+        familydb::settingslink::writeDBStatus();
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        for (;;)
+            pause();
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
+    DBStatus = false;
+
+    user.clearCalls();
+    user.answerYes();
+    openDatabase();
+    ASSERT_EQ(user.questions().size(), 1);
+    EXPECT_TRUE(user.questions()[0].startsWith(QStringLiteral("Zu öffnende Datenbank")));
+    EXPECT_TRUE(form->isDatabaseOpen());
+}
+
+// A conversion that a crash interrupted left its unfinished table behind; the next
+// opening starts the conversion afresh and ends with every godparent.
+TEST_F(OlderLayoutTest, AnInterruptedConversionIsDoneAgain) {
+    db::Table left;
+    left.setTableName(DatabaseDir + QStringLiteral("VerbundKonv.db"));
+    left.setDefinitionForCreate(familydb::verbundDef());
+    left.createTable();
+    left.open();
+    left.append();
+    left.setValue(QStringLiteral("PN"), 1);
+    left.setValue(QStringLiteral("PNV"), 2);
+    left.setValue(QStringLiteral("EN"), 0);
+    left.setValue(QStringLiteral("Art"), QStringLiteral("PAT"));
+    left.post();
+    left.close();
+    openDatabase();
+    ASSERT_TRUE(form->isDatabaseOpen());
+    EXPECT_EQ(form->VbTab->recordCount(), 30);
+    EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("VerbundKonv.db")));
 }
 
 }  // namespace
