@@ -94,6 +94,7 @@ bool TFormA::GoToPN(int pn) {
     if (isBusyTable(ATab))
         Busy = true;
     useIndex(ATab, QString());
+    ParentIndexState = 0;
     return ATab->findKey({pn});
 }
 
