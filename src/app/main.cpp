@@ -1,11 +1,3 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "mainwindow/startup.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorlind"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Vorlind"));
-    w.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

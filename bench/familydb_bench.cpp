@@ -1,0 +1,245 @@
+// familydb_bench [N] [--generations G] [--repeat R] [--seed S]
+//
+// Opening a generated family database of N persons (default 100,000) through the main
+// window, and the Kekule table of a proband with G generations of ancestors (default 20)
+// whose pedigree collapses. Each is printed beside plain SQLite reading the same rows:
+//   open     the main window's OpenDBank (settings, upgrades check, all tables, the last
+//            person shown) | raw: open every family table file, read the row count and the
+//            last row of Ahnen.db, the shown person's row
+//   kekule   Kekall2 of the proband (walking up the father lines, storing every number) |
+//            raw: the same walk with one prepared SELECT per person and the numbers
+//            inserted into a Kekule table file in one transaction
+// Each runs R times (default 3); the best time counts. The Kekule table is checked
+// against the generator's own numbering.
+
+#include "familydb/creators.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "lib/rawsqlite.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/ui/interaction.h"
+#include "settings/settingsio.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+namespace raw = benchgen::raw;
+
+// Answers every question with No and counts what it was told.
+class SilentUser : public ui::Interaction {
+public:
+    int messages = 0;
+    void showMessage(int, const QString& text, const QString&) override {
+        ++messages;
+        std::fprintf(stderr, "  message: %s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    }
+    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
+    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return false; }
+    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Cancel; }
+    bool inputText(const QString&, const QString&, QString&) override { return false; }
+    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
+    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
+    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    void beep() override {}
+    int execDialog(QDialog&) override { return 0; }
+};
+
+double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Raw: what the opening reads, with plain SQLite.
+double rawOpen(const QString& folder, int shownPN) {
+    QElapsedTimer t;
+    t.start();
+    qint64 sum = 0;
+    for (const char* name : {"Ahnen.db", "Ehen.db", "LebPhasen.db", "Medien.db", "Verbund.db", "Paten.db", "Kekule.db"}) {
+        raw::Connection c(folder + QString::fromLatin1(name), true);
+        raw::Statement count(c.handle(), QStringLiteral("SELECT count(*) FROM data"));
+        if (count.step())
+            sum += sqlite3_column_int64(count.handle(), 0);
+    }
+    raw::Connection a(folder + QStringLiteral("Ahnen.db"), true);
+    raw::Statement last(a.handle(), QStringLiteral("SELECT * FROM data ORDER BY \"PN\" DESC LIMIT 1"));
+    if (last.step())
+        sum += sqlite3_column_int64(last.handle(), 0);
+    raw::Statement shown(a.handle(), QStringLiteral("SELECT * FROM data WHERE \"PN\" = ?"));
+    shown.bindInt(1, shownPN);
+    if (shown.step())
+        sum += sqlite3_column_int64(shown.handle(), 1);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (sum == 0)
+        std::printf("(raw open read nothing)\n");
+    return ms;
+}
+
+// Raw: the same depth-first walk as the main window's Kekule computation.
+double rawKekule(const QString& folder, int proband, int generations, int& stored) {
+    const QString target = folder + QStringLiteral("RawKek.db");
+    db::TableDef def;
+    def.add(QStringLiteral("Kekule"), db::FieldType::Number, 0, true);
+    def.add(QStringLiteral("PN"), db::FieldType::Integer, 0, true);
+    def.addIndex(QStringLiteral("PrimaryIndex"), QStringLiteral("Kekule"), db::ixPrimary | db::ixUnique);
+    def.addIndex(QStringLiteral("InxPN"), QStringLiteral("PN"), db::ixCaseInsensitive);
+    QElapsedTimer t;
+    t.start();
+    db::createTableFile(target, def);
+    raw::Connection a(folder + QStringLiteral("Ahnen.db"), true);
+    raw::Connection k(target, false, db::LockMode::Exclusive);
+    raw::Statement parents(a.handle(), QStringLiteral("SELECT \"Vater\", \"Mutter\" FROM data WHERE \"PN\" = ?"));
+    raw::Statement insert(k.handle(), QStringLiteral("INSERT INTO data (\"Kekule\", \"PN\") VALUES (?, ?)"));
+    k.exec(QStringLiteral("BEGIN"));
+    struct Item {
+        int pn;
+        double kek;
+        int gens;
+    };
+    std::vector<Item> todo{{proband, 1.0, generations}};
+    stored = 0;
+    while (!todo.empty()) {
+        const Item it = todo.back();
+        todo.pop_back();
+        if (it.pn <= 0 || it.gens <= 0)
+            continue;
+        parents.reset();
+        parents.bindInt(1, it.pn);
+        if (!parents.step())
+            continue;
+        const int vater = sqlite3_column_int(parents.handle(), 0);
+        const int mutter = sqlite3_column_int(parents.handle(), 1);
+        insert.reset();
+        sqlite3_bind_double(insert.handle(), 1, it.kek);
+        insert.bindInt(2, it.pn);
+        insert.step();
+        ++stored;
+        todo.push_back({mutter, it.kek * 2 + 1, it.gens - 1});
+        todo.push_back({vater, it.kek * 2, it.gens - 1});
+    }
+    k.exec(QStringLiteral("COMMIT"));
+    return t.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlind"));
+
+    int persons = 100000, generations = 20, repeat = 3;
+    quint64 seed = 1850;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--generations") && i + 1 < args.size())
+            generations = args[++i].toInt();
+        else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
+            seed = args[++i].toULongLong();
+        else
+            persons = args[i].toInt();
+    }
+
+    SilentUser user;
+    ui::Interaction* previous = ui::setInteraction(&user);
+    settings::settingsPlaces() = {home.path() + QStringLiteral("/.config/Vorlind/"), home.path() + QLatin1Char('/')};
+
+    std::printf("Generating %d persons (seed %llu) ...\n", persons, static_cast<unsigned long long>(seed));
+    QElapsedTimer gen;
+    gen.start();
+    const benchgen::FamilyData data = benchgen::generateFamily(persons, seed);
+    const QString folder = home.path() + QStringLiteral("/db/");
+    QDir().mkpath(folder);
+    benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
+    std::printf("  %.0f ms\n", gen.nsecsElapsed() / 1e6);
+
+    TFormA* form = CreateProgramWindows(nullptr);
+    {
+        db::Table t;
+        familydb::createProgramTable(t, folder, QStringLiteral("Kekule.db"));
+        familydb::createProgramTable(t, folder, QStringLiteral("Paten.db"));
+    }
+    form->CreateLookupTables(folder);
+    DatabaseDir = folder;
+    LookupDir = folder;
+    PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
+    NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
+    CurrentPN = persons / 2;
+
+    std::vector<double> openMs, rawOpenMs, kekMs, rawKekMs;
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer t;
+        t.start();
+        form->OpenDBank();
+        openMs.push_back(t.nsecsElapsed() / 1e6);
+        if (!form->isDatabaseOpen()) {
+            std::printf("The database did not open.\n");
+            return 1;
+        }
+        form->CloseDBank();
+        rawOpenMs.push_back(rawOpen(folder, persons / 2));
+    }
+
+    const int proband = benchgen::probandWithAncestors(data, generations);
+    if (proband <= 0) {
+        std::printf("No proband with %d generations in %d persons.\n", generations, persons);
+        return 1;
+    }
+    const auto expected = benchgen::kekuleAncestors(data, proband, generations);
+    int distinct = 0;
+    {
+        std::vector<int> pns;
+        for (const auto& e : expected)
+            pns.push_back(e.pn);
+        std::sort(pns.begin(), pns.end());
+        distinct = int(std::unique(pns.begin(), pns.end()) - pns.begin());
+    }
+    // The proband counts as the first generation of the computation.
+    const int kekGenerations = generations + 1;
+    form->OpenDBank();
+    int rows = 0;
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer t;
+        t.start();
+        form->Kekall2(proband, kekGenerations, 1);
+        kekMs.push_back(t.nsecsElapsed() / 1e6);
+        rows = form->KekTab->recordCount();
+    }
+    form->CloseDBank();
+    int rawRows = 0;
+    for (int r = 0; r < repeat; ++r)
+        rawKekMs.push_back(rawKekule(folder, proband, kekGenerations, rawRows));
+
+    std::printf("\n%-8s %12s %12s %8s  %s\n", "", "layer ms", "raw ms", "ratio", "");
+    std::printf("%-8s %12.1f %12.1f %8.2f  opening a database of %d persons\n", "open", best(openMs), best(rawOpenMs),
+                best(openMs) / best(rawOpenMs), persons);
+    std::printf("%-8s %12.1f %12.1f %8.2f  Kekule table of PN %d: %d numbers, %d persons, %d generations\n", "kekule",
+                best(kekMs), best(rawKekMs), best(kekMs) / best(rawKekMs), proband, rows, distinct, generations);
+    if (rows != int(expected.size()) || rawRows != rows)
+        std::printf("MISMATCH: the generator counts %d numbers, raw %d, the program %d\n", int(expected.size()), rawRows,
+                    rows);
+    std::printf("(%d messages)\n", user.messages);
+    DestroyProgramWindows();
+    familydb::removeProcessTempDir();
+    ui::setInteraction(previous);
+    return 0;
+}

@@ -1,0 +1,12 @@
+#include "checks/tfcheck.h"
+
+TFCheck::TFCheck(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FCheck"));
+    setWindowTitle(QStringLiteral("Überprüfungen"));
+    FCheck = this;
+}
+
+TFCheck::~TFCheck() {
+    if (FCheck == this)
+        FCheck = nullptr;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Process-wide state of the family database and the main window. Every subsystem reads
+// these; they are set by the program start, the settings readers and the opening and
+// closing of a database. Folder values always end with "/".
+
+#include "mainwindow/mainglobals.h"
+#include "settings/settingsglobals.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// Declared with the settings: DatabaseDir, LookupDir, PlaceReloadDir, NameReloadDir,
+// ProgramDir, CurrentPN, KekTableName, DBStatus, DatabaseOpening, ScalingOn,
+// GenerationOffset, KeepMediaFolders.
+
+// ---- folders of the open database and of the program
+inline QString ProgramDrive;    // the root of ProgramDir's file system ("/" on Linux)
+inline QString ProgramTitle;    // the program's name as shown in captions
+inline QString ProgramVersion = QStringLiteral("15.0");
+inline QString TempDir;         // this running program's own temporary folder
+
+// ---- the open database
+inline int LastPN = 0;               // highest PN at open; a new person gets LastPN + 1
+inline double KekLimit = 9007199254740992.0;  // 2^53: largest Kekule number kept exactly
+inline bool Busy = false;            // bulk work or an internal move: displays stay quiet
+inline bool HasSecondDates = false;  // Ahnen.db has GebDat2/SterDat2
+inline int CurrentYear = 0;
+
+// ---- the person page
+inline double CurrentKekule = 0;
+inline double NextKekule = 0;
+inline int NewRelativeKind = 0;  // 1 father, 2 mother, 3 partner, 4 child, 5 sibling, 6/7 connected, 8 single
+inline int EditMode = 1;         // 1 "neu als", 2 "zuordnen als", 4 "lösen zu"
+inline bool ToolWindowsMayClose = false;
+inline bool DisplayRunning = false;
+inline bool InsertPending = false;
+inline bool KekAbort = false;
+inline int ParentIndexState = 0;  // index Ahnen.db now uses: 0 primary, 1 Vater, 2 Mutter
+
+// ---- the link to the historical gazetteer written into HTML output
+inline QString GovLinkPrefix;  // "GOV-Id: <a href=" + the gazetteer's item page + "?id="
+inline QString GovLinkTitle;   // " title='Link zum GOV'>"
+
+// ---- program-wide lists built when the main window is created
+inline QStringList SystemTables;
+inline QStringList ToolWindowNames;
+inline QStringList UnionKinds;
+inline QStringList UnionKindNames;
+inline QStringList PeriodKinds;
+inline std::array<QStringList, 4> TagShortForms;
+inline QStringList SmallLetterWords;
+inline QStringList ExclusionList;
+inline QStringList KekuleTables;
+
+// Media extension lists (lower case with a leading point; PictureExtensions upper case).
+inline QStringList PictureExtensions;
+inline QStringList ExtraPictureExtensions;
+inline QStringList AudioExtensions;
+inline QStringList VideoExtensions;
+inline QStringList DocumentExtensions;
+inline QStringList OtherExtensions;
+

@@ -1,0 +1,770 @@
+// Opening, creating and closing the family database. One database is open at a time; the
+// program also runs with the database closed.
+
+#include "checks/tfcheck.h"
+#include "familydb/creators.h"
+#include "mainwindow/historylists.h"
+#include "exchange/tfdexch.h"
+#include "familydb/dberrorreport.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "familydb/reloadfolders.h"
+#include "familydb/schema.h"
+#include "familydb/settingslink.h"
+#include "html/tfanzvbp.h"
+#include "lookup/tfnach.h"
+#include "lookup/tfnlad.h"
+#include "lookup/tfphras.h"
+#include "mainwindow/showmessage.h"
+#include "mainwindow/tforma.h"
+#include "places/tffort.h"
+#include "places/tfort.h"
+#include "platform/db/table.h"
+#include "platform/ui/interaction.h"
+#include "reports/familybook/familybookstate.h"
+#include "reports/output/tfahnl.h"
+#include "search/tfabfr.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextStream>
+
+using familydb::showDbError;
+namespace settingslink = familydb::settingslink;
+
+namespace {
+
+const QString kCrlf = QStringLiteral("\r\n");
+
+bool fileExists(const QString& path) { return QFileInfo(path).isFile(); }
+
+// The application title of an open database: its root, "../" and its last folder name
+// ("/home/anna/Familie/" gives "/../Familie").
+QString shortDatabaseTitle(const QString& folder) {
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    const int slash = f.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return f;
+    return QStringLiteral("/../") + f.mid(slash + 1);
+}
+
+// Loads the lines of a text file; false (list untouched) when it cannot be read.
+bool loadLines(const QString& path, QStringList& lines) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QStringList read;
+    QTextStream in(&f);
+    while (!in.atEnd())
+        read << in.readLine();
+    lines = read;
+    return true;
+}
+
+void emptyFolder(const QString& folder) {
+    QDir dir(folder);
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(fi.absoluteFilePath());
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        QDir(fi.absoluteFilePath()).removeRecursively();
+}
+
+}  // namespace
+
+// Application title shown for the open database ("DB geschlossen" when closed).
+QString ApplicationTitle = QStringLiteral("DB geschlossen");
+
+bool TFormA::isDatabaseOpen() const { return ATab && ATab->isActive(); }
+
+// ---------------------------------------------------------------- folder choice
+
+bool TFormA::DefDBank() {
+    const QString folder =
+        ui::interaction().chooseFolder(QStringLiteral("DatenBank-Pfad definieren"), DatabaseDir);
+    if (folder.isEmpty())
+        return false;
+    DatabaseDir = familydb::withSlash(QDir::cleanPath(folder));
+    return true;
+}
+
+bool TFormA::DefNTBank(int /*kind*/) {
+    const QString folder =
+        ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachschlagetabellen definieren"), LookupDir);
+    if (folder.isEmpty())
+        return false;
+    LookupDir = familydb::withSlash(QDir::cleanPath(folder));
+    return true;
+}
+
+// ---------------------------------------------------------------- existence check
+
+bool TFormA::DBankExists() {
+    if (!QFileInfo(DatabaseDir).isDir()) {
+        ShowMessageKind(QStringLiteral("Das angegebene Verzeichnis \r\n\r\n") + DatabaseDir + kCrlf + kCrlf +
+                            QStringLiteral("existiert nicht!"),
+                        2);
+        return false;
+    }
+    if (!fileExists(DatabaseDir + QStringLiteral("Ahnen.db"))) {
+        const QString q = QStringLiteral("Soll in ") + DatabaseDir +
+                          QStringLiteral("  eine neue Datenbank angelegt werden?") + kCrlf + kCrlf +
+                          QStringLiteral("Wenn nicht, können Sie über den Menüpunkt ") + kCrlf +
+                          QStringLiteral("Datei - Datenbank neu") + kCrlf +
+                          QStringLiteral("eine solche in einem von Ihnen gewählten Verzeichnis anlegen.");
+        if (!ui::interaction().askYesNo(q))
+            return false;
+        CreateMainTables(DatabaseDir);
+    }
+    if (!QFileInfo(LookupDir).isDir()) {
+        ShowMessageKind(QStringLiteral("Datenbank-Verzeichnis \r\n\r\n") + LookupDir + kCrlf + kCrlf +
+                            QStringLiteral("existiert nicht!"),
+                        2);
+        return false;
+    }
+    if (fileExists(LookupDir + QStringLiteral("FNamen.db")))
+        return true;
+    if (!ui::interaction().askYesNo(QStringLiteral("Sollen in ") + LookupDir +
+                                    QStringLiteral(" neue Nachschlagetabellen angelegt werden?")))
+        return false;
+    CreateLookupTables(LookupDir);
+    return true;
+}
+
+// ---------------------------------------------------------------- opening
+
+void TFormA::openToolTable(db::Table* table, const QString& what) {
+    try {
+        table->open();
+    } catch (const std::exception& e) {
+        ShowMessageKind(what, 2);
+        showDbError(e);
+    }
+}
+
+void TFormA::reportOpenFailure(const std::exception& e) {
+    ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden:") + kCrlf + kCrlf + DatabaseDir + kCrlf +
+                        QString::fromUtf8(e.what()),
+                    3);
+}
+
+void TFormA::OpenDBank() {
+    // 1 to 5: a clean main window while the settings are read.
+    DatabaseOpening = true;
+    if (QAction* a = menuItem(QStringLiteral("VerbPersonPerson1")))
+        a->setChecked(false);
+    if (QAction* a = menuItem(QStringLiteral("VerbEhePerson1")))
+        a->setChecked(false);
+    for (QLabel* l : {Label30, Label31}) {
+        QFont f = l->font();
+        f.setItalic(false);
+        l->setFont(f);
+    }
+    if (QAction* a = menuItem(QStringLiteral("VorwrtsVerbindungen1")))
+        a->setChecked(false);
+    if (QAction* a = menuItem(QStringLiteral("RckwrtsVerbindungen1")))
+        a->setChecked(false);
+    if (FAnzVbP)
+        FAnzVbP->close();
+    ClearNavigationRing();
+    ToolWindowsMayClose = false;
+    InitDisplay();
+    setWindowTitle(ProgramTitle + QStringLiteral(": Datenbank wird geöffnet"));
+    repaint();
+    settingslink::setOptionChecked(QStringLiteral("oLeb"), false);
+
+    // 6 to 8: the database's own settings.
+    settingslink::readSettings(QStringLiteral("Vorlind.ini"));
+    FormActivate();
+    loadLines(DatabaseDir + QStringLiteral("LBO_Ausschluss.txt"), ExclusionList);
+
+    // 9: a database marked open was not closed properly, or another program has it.
+    bool go = true;
+    if (DBStatus) {
+        if (settingslink::musikBox())
+            ui::interaction().beep();
+        const QString q = QStringLiteral("Zu öffnende Datenbank\r\n") + DatabaseDir + kCrlf + QStringLiteral("ist") +
+                          kCrlf + QStringLiteral("- entweder nicht ordnungsgemäß geschlossen worden") + kCrlf +
+                          QStringLiteral("- oder bereits in Benutzung.") + kCrlf + kCrlf +
+                          QStringLiteral("Fortfahren?");
+        if (!ui::interaction().askYesNo(q, ui::QuestionKind::Warning)) {
+            UpdateFormCaption();
+            go = false;
+        }
+    }
+
+    if (go) {
+        setStatusPanel(2, QString());
+        QApplication::processEvents();
+        // An error in the middle of the opening is reported and the database closed again,
+        // so that no half-opened database is left behind.
+        bool mainTableFailed = false;
+        try {
+            openTables(mainTableFailed);
+        } catch (const std::exception& e) {
+            Busy = false;
+            reportOpenFailure(e);
+            showDbError(e);
+            CloseDBank();
+        }
+        if (mainTableFailed) {
+            DatabaseOpening = false;
+            return;
+        }
+    }
+
+    // 38
+    CheckSettingsSane();
+    DatabaseOpening = false;
+    TempDir = familydb::processTempDir();
+    emptyFolder(TempDir);
+}
+
+void TFormA::openTables(bool& mainTableFailed) {
+    mainTableFailed = false;
+    PlaceReloadDir = familydb::usableReloadFolder(PlaceReloadDir, familydb::placeReloadTables());
+    NameReloadDir = familydb::usableReloadFolder(NameReloadDir, familydb::nameReloadTables());
+    // 11, 12: the reload tables.
+    db::Table* fort = FFOrt->FOrtTab;
+    fort->close();
+    fort->setDatabaseName(PlaceReloadDir);
+    fort->setExclusive(false);
+    fort->enableControls();
+    db::Table* nlad = FNLad->NLadTab;
+    nlad->close();
+    nlad->setDatabaseName(NameReloadDir);
+    nlad->setExclusive(false);
+    nlad->setIndexFieldNames(QString());
+    const QString reloadHint = QStringLiteral("Nachladetabelle \r\n") + fort->filePath() + kCrlf +
+                               QStringLiteral("kann nicht geöffnet werden") + kCrlf;
+    try {
+        fort->setIndexFieldNames(QStringLiteral("Ort;Zusatz"));
+        try {
+            fort->open();
+        } catch (const db::DbError& e) {
+            if (e.kind() != db::ErrorKind::IndexNotFound)
+                throw;
+            fort->setIndexFieldNames(QString());
+            fort->open();
+        }
+    } catch (const std::exception& e) {
+        ShowMessageKind(reloadHint + QStringLiteral("Überprüfen Sie \"Einstellungen | Verzeichnisse/Pfade\"") + kCrlf +
+                            QStringLiteral("und/oder die Einstellung im Fenster der Nachschlagetabelle"),
+                        2);
+        showDbError(e);
+    }
+    openToolTable(nlad, QStringLiteral("Nachladetabelle \r\n") + nlad->filePath() + kCrlf +
+                            QStringLiteral("kann nicht geöffnet werden") + kCrlf +
+                            QStringLiteral("Überprüfen Sie \"Einstellungen | Verzeichnisse/Pfade\""));
+
+    // 13, 14: the places, lookup and phrase tables.
+    db::Table* ort = FOrt->OrtTab;
+    ort->close();
+    ort->setDatabaseName(LookupDir);
+    ort->setTableName(QStringLiteral("Orte.db"));
+    ort->setExclusive(false);
+    ort->setIndexFieldNames(QString());
+    db::Table* nach = FNach->NachTab;
+    nach->close();
+    nach->setDatabaseName(LookupDir);
+    nach->setExclusive(false);
+    nach->setIndexFieldNames(QString());
+    db::Table* phr = FPhras->PhrTab;
+    phr->close();
+    phr->setDatabaseName(NameReloadDir);
+    try {
+        phr->open();
+    } catch (const std::exception& e) {
+        showDbError(e);
+    }
+    // 16 (before the lookup table opens): a lookup folder without Quellen.db and a database
+    // folder without Medien.db get the table, silently.
+    if (!fileExists(LookupDir + QStringLiteral("Quellen.db"))) {
+        db::Table creator;
+        familydb::createProgramTable(creator, LookupDir, QStringLiteral("Quellen.db"));
+    }
+    try {
+        ort->open();
+        AddPraeposField();
+        nach->open();
+        FAhnL->LoadSignatureCaptions();
+    } catch (const std::exception& e) {
+        ShowMessageKind(QStringLiteral("Nachschlagetabellen können nicht geöffnet werden"), 2);
+        showDbError(e);
+    }
+
+    // 15
+    for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, ExtTab}) {
+        t->close();
+        t->setDatabaseName(DatabaseDir);
+        t->setIndexFieldNames(QString());
+    }
+    closeQuery();
+    if (!fileExists(DatabaseDir + QStringLiteral("Medien.db")))
+        MedienNeu(DatabaseDir);
+
+    // 17, 18: Ahnen.db, exclusively; another program holding it ends the opening.
+    DisableAnzeigen();
+    ATab->setTableName(QStringLiteral("Ahnen.db"));
+    ATab->setExclusive(true);
+    try {
+        ATab->open();
+    } catch (const std::exception& e) {
+        ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden!\r\n\r\nBereits in Benutzung??"), 2);
+        showDbError(e);
+        CloseDBank();
+        EnableAnzeigen();
+        mainTableFailed = true;
+        return;
+    }
+    databaseOwned_ = true;
+
+    // 19, 20
+    HasSecondDates = ATab->hasField(QStringLiteral("GebDat2"));
+    GDat2Edit->setVisible(HasSecondDates);
+    SDat2Edit->setVisible(HasSecondDates);
+    ATab->last();
+    KinderTempNeu(DatabaseDir);
+    CTab->open();
+    VerbTempNeu(DatabaseDir);
+    CPTab->open();
+
+    // 21 to 25
+    QString failures;
+    OpenVerbundTable(failures);
+    try {
+        InitVerbundMenus(ProgramDir + QStringLiteral("AF_Daten/VerbPers.lst"),
+                         ProgramDir + QStringLiteral("AF_Daten/VerbEhe.lst"));
+    } catch (const std::exception& e) {
+        ui::interaction().showMessage(0, QStringLiteral("Problem InitVerbundMenus"));
+        showDbError(e);
+    }
+    FamilyBookNumberMultiplier = 1;
+    ATab->last();
+    LastPN = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("PN")).asInteger();
+    history::add(DatabaseList, DatabaseDir + QStringLiteral(" | ") + LookupDir);
+
+    // 26 to 29: the other family tables; those that fail are named together.
+    auto openFamilyTable = [&](db::Table* t, const QString& name, bool dialog) {
+        t->setTableName(name);
+        t->setExclusive(true);
+        try {
+            t->open();
+        } catch (const std::exception& e) {
+            failures += name + kCrlf;
+            if (dialog)
+                showDbError(e);
+        }
+    };
+    openFamilyTable(ETab, QStringLiteral("Ehen.db"), true);
+    const QString kekName =
+        fileExists(DatabaseDir + KekTableName) ? KekTableName : QStringLiteral("Kekule.db");
+    openFamilyTable(KekTab, kekName, true);
+    openFamilyTable(LTab, QStringLiteral("LebPhasen.db"), true);
+    openFamilyTable(MedTab, QStringLiteral("Medien.db"), false);
+
+    // 30: upgrades of Ahnen.db.
+    if (IsPNAutoInc())
+        ConvertPNToInteger();
+    AddPuntField();
+
+    // 32, 33
+    if (ort->isActive())
+        FOrt->LoadGridLayout();
+    if (ETab->isActive())
+        ShowMarriageGrid();
+    Busy = false;
+    if (!failures.isEmpty())
+        ShowMessageKind(failures + QStringLiteral("konnte(n) nicht geöffnet werden"), 2);
+
+    // 34 to 36: show the person of the settings.
+    try {
+        DisplayEltern(CurrentPN);
+        DisplayPerson();
+    } catch (const std::exception& e) {
+        ShowMessageKind(QStringLiteral("Fehler bei Personenanzeige"), 2);
+        showDbError(e);
+    }
+    UpdateFormCaption();
+    show();
+    QApplication::restoreOverrideCursor();
+    ApplicationTitle = shortDatabaseTitle(DatabaseDir);
+
+    // 37
+    UpdateMenuStates();
+    repaint();
+    DBStatus = true;
+    settingslink::writeDBStatus();
+    ListKekuleTables(KekTab->tableName());
+    ValidatePersList();
+    ValidateDBList();
+    registerAbbreviations();
+}
+
+// Registers the union kinds and the media file kinds as abbreviations in the reload table
+// of abbreviations. A missing reload table only means they are not registered.
+void TFormA::registerAbbreviations() {
+    try {
+        FNLad->OpenAbbreviationReload();
+    } catch (const std::exception&) {
+        return;
+    }
+    for (int i = 0; i < UnionKinds.size() && i < UnionKindNames.size(); ++i)
+        FNLad->AddAbbreviation(UnionKinds[i], UnionKindNames[i]);
+    auto addKinds = [](const QStringList& exts, const QString& word) {
+        for (const QString& e : exts)
+            FNLad->AddAbbreviation(e.toUpper(), e.toLower() + word);
+    };
+    addKinds(AudioExtensions, QStringLiteral("-Audiodatei"));
+    addKinds(VideoExtensions, QStringLiteral("-Videodatei"));
+    addKinds(PictureExtensions, QStringLiteral("-Bilddatei"));
+    addKinds(DocumentExtensions, QStringLiteral("-Dokument"));
+}
+
+void TFormA::CheckSettingsSane() {
+    if (settingslink::settingsReached())
+        return;
+    ShowMessageKind(QStringLiteral("Initialisierungsfehler!\r\n\r\nDie Benutzerdaten erhalten Voreinstellungswerte."), 3);
+    CloseDBank();
+    settingslink::readSettings(QStringLiteral("FXXXXXX.ini"));
+    settingslink::writeSettings(DatabaseDir, false);
+    OpenDBank();
+}
+
+// ---------------------------------------------------------------- closing
+
+void TFormA::closeTable(db::Table* table) {
+    if (!table)
+        return;
+    try {
+        table->close();
+    } catch (const std::exception&) {
+    }
+}
+
+void TFormA::CloseDBank() {
+    // 1
+    XBildPanel->hide();
+    if (FCheck)
+        FCheck->close();
+    FenstMenuClose();
+    // 2
+    ApplicationTitle = QStringLiteral("DB geschlossen");
+    Memo1->clear();
+    Memo3->clear();
+    Memo2->clear();
+    LPEdit->clear();
+    // 3
+    for (db::Table* t : {ATab, ETab, KekTab, LTab, MedTab, PatenTab, VbTab})
+        closeTable(t);
+    if (FNach)
+        closeTable(FNach->NachTab);
+    if (FOrt)
+        closeTable(FOrt->OrtTab);
+    if (FFOrt)
+        closeTable(FFOrt->FOrtTab);
+    if (FNLad)
+        closeTable(FNLad->NLadTab);
+    if (FPhras)
+        closeTable(FPhras->PhrTab);
+    closeQuery();
+    closeTable(ExtTab);
+    // 4: the settings are written only for a database this program had open; a database
+    // another program holds keeps its own settings file and open mark.
+    const bool owned = databaseOwned_;
+    if (owned)
+        settingslink::writeSettings(DatabaseDir, true);
+    if (FDExch)
+        closeTable(FDExch->WTab);
+    // 5
+    for (db::Table* t : {CTab, CPTab}) {
+        const QString path = t->filePath();
+        closeTable(t);
+        if (!t->tableName().isEmpty() && fileExists(path)) {
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(path + suffix);
+        }
+    }
+    // 6, 7
+    QApplication::restoreOverrideCursor();
+    UpdateFormCaption();
+    GridLabel->clear();
+    if (QAction* a = menuItem(QStringLiteral("Nachlauf1")))
+        a->setEnabled(false);
+    DBStatus = false;
+    if (owned)
+        settingslink::writeDBStatus();
+    databaseOwned_ = false;
+    // 8
+    InitDisplay();
+    if (!TempDir.isEmpty())
+        emptyFolder(TempDir);
+}
+
+// ---------------------------------------------------------------- new databases
+
+void TFormA::NewDatabase() {
+    const QString previous = DatabaseDir;
+    if (isDatabaseOpen())
+        CloseDBank();
+    if (!DefDBank()) {
+        ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
+        return;
+    }
+    if (fileExists(DatabaseDir + QStringLiteral("Ahnen.db"))) {
+        ui::interaction().beep();
+        const QString q = QStringLiteral("Soll die bereits existierende Datenbank im Verzeichnis\r\n\r\n") + DatabaseDir +
+                          kCrlf + kCrlf + QStringLiteral("tatsächlich überschrieben und damit vernichtet werden?");
+        if (!ui::interaction().askYesNo(q, ui::QuestionKind::Warning)) {
+            DatabaseDir = previous;
+            return;
+        }
+        DeleteOtherFiles(DatabaseDir);
+    }
+    CreateMainTables(DatabaseDir);
+    if (FDExch) {
+        FDExch->Edit1->setText(QStringLiteral("unbekannt"));
+        FDExch->Edit2->setText(QStringLiteral("unbekannt"));
+    }
+    if (DatabaseDir != previous)
+        settingslink::writeSettings(DatabaseDir, false);
+    InitDisplay();
+}
+
+QStringList TFormA::OtherTableFiles(const QString& folder) const {
+    // Only tables of the program's own format are candidates: work tables of an earlier
+    // database (result tables, old Kekule tables, name lists ...). Every other file of the
+    // folder is the user's and stays.
+    QStringList found;
+    const QDir dir(folder);
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        const QString name = fi.fileName();
+        if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+            continue;
+        const QString base = fi.completeBaseName();
+        const bool isKekule = base.startsWith(QLatin1String("kek"), Qt::CaseInsensitive);
+        bool system = false;
+        for (const QString& s : SystemTables) {
+            if (s.compare(base + QStringLiteral(".db"), Qt::CaseInsensitive) == 0)
+                system = true;
+        }
+        if (isKekule)
+            system = base == QLatin1String("Kekule");
+        // The main tables are created anew right after; they are not the user's question.
+        for (const familydb::SchemaTable& t : familydb::mainTables()) {
+            if (t.fileName.compare(name, Qt::CaseInsensitive) == 0)
+                system = true;
+        }
+        if (system)
+            continue;
+        if (!familydb::isProgramTableFile(fi.absoluteFilePath()))
+            continue;
+        found << name;
+    }
+    return found;
+}
+
+void TFormA::DeleteOtherFiles(const QString& folder) {
+    const QStringList others = OtherTableFiles(folder);
+    if (others.isEmpty())
+        return;
+    const QString q = QStringLiteral("Sollen die übrigen Dateien in\r\n\r\n") + folder + kCrlf + kCrlf +
+                      QStringLiteral("gelöscht werden?") + kCrlf + kCrlf + others.join(kCrlf);
+    if (!ui::interaction().askYesNo(q, ui::QuestionKind::Warning))
+        return;
+    for (const QString& name : others) {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(folder + name + suffix);
+    }
+}
+
+void TFormA::CreateMainTables(const QString& folder) {
+    AhnenNeu(folder);
+    EhenNeu(folder);
+    KekuleNeu(folder, QStringLiteral("Kekule.db"));
+    LebPhasenNeu(folder);
+    VerbundNeu(folder);
+    PatenNeu(folder);
+    MedienNeu(folder);
+    history::clear(PersonHistory);
+    history::save(PersonHistory, DatabaseDir + QStringLiteral("Vorlind.ini"), QStringLiteral("PersList"));
+    CreateMediaFolders();
+    settingslink::setKeepMediaFolders(true);
+}
+
+void TFormA::CreateMediaFolders() {
+    const QString q = QStringLiteral("Sollen in \r\n\r\n") + DatabaseDir + kCrlf + kCrlf +
+                      QStringLiteral(" eigene Verzeichnisse für Bilder, Dokumente, usw. angelegt werden?");
+    if (!ui::interaction().askYesNo(q))
+        return;
+    for (const char* sub : {"Audios", "Bilder", "Bilder/Orte", "Bilder/Personen", "Bilder/Sachen", "Bilder/Quellen",
+                            "Dokumente", "Dokumente/Quellen", "Bilder/Karten", "Videos"})
+        QDir().mkpath(DatabaseDir + QString::fromLatin1(sub));
+    settingslink::setOptionText(QStringLiteral("WAVEdit"), DatabaseDir + QStringLiteral("Audios/"));
+    settingslink::setOptionText(QStringLiteral("JPGEdit"), DatabaseDir + QStringLiteral("Bilder/"));
+    settingslink::setOptionText(QStringLiteral("DocEdit"), DatabaseDir + QStringLiteral("Dokumente/"));
+    settingslink::setOptionText(QStringLiteral("AVIEdit"), DatabaseDir + QStringLiteral("Videos/"));
+}
+
+void TFormA::CreateLookupTables(const QString& folder) {
+    familydb::FNamenNeu(folder, false);
+    familydb::VNamenNeu(folder, false);
+    familydb::TodesUrsNeu(folder, false);
+    familydb::BerufeNeu(folder, false);
+    familydb::OrteNeu(folder, false);
+    AbkuerzNeu(folder, true, false);
+    QuellenNeu(folder, true, false);
+}
+
+void TFormA::NewLookupTables() {
+    const QString previous = LookupDir;
+    if (!DefNTBank(1)) {
+        ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
+        return;
+    }
+    if (fileExists(LookupDir + QStringLiteral("Orte.db"))) {
+        ui::interaction().beep();
+        const QString q = QStringLiteral("Sollen die bereits existierenden Nachschlagetabellen im Verzeichnis\r\n\r\n") +
+                          LookupDir + kCrlf + kCrlf +
+                          QStringLiteral("tatsächlich überschrieben und damit vernichtet werden?");
+        if (!ui::interaction().askYesNo(q, ui::QuestionKind::Warning)) {
+            LookupDir = previous;
+            return;
+        }
+    }
+    if (isDatabaseOpen())
+        CloseDBank();
+    CreateLookupTables(LookupDir);
+}
+
+// ---------------------------------------------------------------- menu "Datei"
+
+void TFormA::DBankneuClick() {
+    NewDatabase();
+    if (!isDatabaseOpen())
+        OpenDBank();
+}
+
+void TFormA::alle1Click() {
+    NewDatabase();
+    LookupDir = DatabaseDir;
+    NewLookupTables();
+    if (!isDatabaseOpen())
+        OpenDBank();
+}
+
+void TFormA::alleNTClick() {
+    NewLookupTables();
+    if (!isDatabaseOpen())
+        OpenDBank();
+}
+
+void TFormA::LookupTableItemClick(int kind) {
+    if (isDatabaseOpen())
+        CloseDBank();
+    if (DefNTBank(kind)) {
+        switch (kind) {
+        case 1: familydb::OrteNeu(LookupDir, true); break;
+        case 2: familydb::FNamenNeu(LookupDir, true); break;
+        case 3: familydb::VNamenNeu(LookupDir, true); break;
+        case 4: familydb::TodesUrsNeu(LookupDir, true); break;
+        case 5: familydb::BerufeNeu(LookupDir, true); break;
+        case 6: AbkuerzNeu(LookupDir, true, true); break;
+        case 7: QuellenNeu(LookupDir, true, true); break;
+        default: break;
+        }
+    }
+    OpenDBank();
+}
+
+void TFormA::Nachladetabellen3Click() {
+    if (isDatabaseOpen())
+        CloseDBank();
+    const QString folder = ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachladetabellen definieren"),
+                                                          PlaceReloadDir);
+    if (!folder.isEmpty()) {
+        PlaceReloadDir = familydb::withSlash(QDir::cleanPath(folder));
+        NachladeOrteNeu(PlaceReloadDir);
+    }
+    if (!isDatabaseOpen())
+        OpenDBank();
+}
+
+void TFormA::LeerePhrasenTabelle1Click() {
+    if (isDatabaseOpen())
+        CloseDBank();
+    PhrasenNeu(NameReloadDir, false, true);
+    if (!isDatabaseOpen())
+        OpenDBank();
+}
+
+bool TFormA::confirmUnsavedLists() {
+    if (settingslink::listTemplateChanged()) {
+        if (!ui::interaction().askOkCancel(QStringLiteral("Geänderte Listenvorlage ist nicht gespeichert!"),
+                                           ui::QuestionKind::Warning))
+            return false;
+        settingslink::clearListTemplateChanged();
+    }
+    if (PlaceListChanged) {
+        if (!ui::interaction().askOkCancel(QStringLiteral("Geänderte OrteListe ist nicht gespeichert!"),
+                                           ui::QuestionKind::Warning))
+            return false;
+        PlaceListChanged = false;
+    }
+    return true;
+}
+
+void TFormA::openDBClick() {
+    if (!confirmUnsavedLists())
+        return;
+    if (isDatabaseOpen()) {
+        CloseDBank();
+        history::clear(PersonHistory);
+    }
+    Init();
+    if (!DefDBank() || !DefNTBank(1)) {
+        ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
+        return;
+    }
+    if (DBankExists())
+        OpenDBank();
+}
+
+void TFormA::DatenBankschlieen1Click() { CloseDBank(); }
+
+void TFormA::DBMenuClick(const QString& entry) {
+    if (!confirmUnsavedLists())
+        return;
+    CloseDBank();
+    history::clear(PersonHistory);
+    const int bar = entry.indexOf(QLatin1Char('|'));
+    if (bar >= 0) {
+        DatabaseDir = entry.left(bar).trimmed();
+        LookupDir = entry.mid(bar + 1).trimmed();
+    }
+    Init();
+    if (DBankExists())
+        OpenDBank();
+    UpdateMenuStates();
+}
+
+void TFormA::ShowMarriageGrid() {}
+
+void TFormA::ValidateDBList() {
+    const QStringList entries = history::names(DatabaseList);
+    for (const QString& e : entries) {
+        const int bar = e.indexOf(QLatin1Char('|'));
+        const QString db = bar >= 0 ? e.left(bar).trimmed() : e.trimmed();
+        const QString lk = bar >= 0 ? e.mid(bar + 1).trimmed() : QString();
+        if (!QFileInfo(db).isDir() || (!lk.isEmpty() && !QFileInfo(lk).isDir()))
+            history::remove(DatabaseList, e);
+    }
+}

@@ -1,0 +1,134 @@
+// The family database's link to the settings: the settings files are read and written by
+// the settings subsystem through the one settings dialog FEinst, and the main window
+// answers the settings' hooks.
+
+#include "familydb/settingslink.h"
+
+#include "common/fenstlist.h"
+
+#include <QMenu>
+#include "familydb/globals.h"
+#include "mainwindow/tforma.h"
+#include "places/tffort.h"
+#include "places/tfort.h"
+#include "platform/db/table.h"
+#include "reports/output/tfahnl.h"
+#include "settings/inifile.h"
+#include "settings/internetaddresses.h"
+#include "settings/listtemplatestate.h"
+#include "settings/settingsfiles.h"
+#include "settings/tfeinst.h"
+
+#include <QComboBox>
+#include <QMenu>
+
+namespace familydb::settingslink {
+
+namespace {
+
+bool known(const QString& id) { return FEinst && FEinst->store().indexOf(id) >= 0; }
+
+}  // namespace
+
+void readSettings(const QString& fileName) {
+    if (FEinst)
+        settings::ReadSettings(*FEinst, fileName);
+}
+
+void writeSettings(const QString& folder, bool withState) {
+    if (FEinst)
+        settings::WriteSettings(*FEinst, folder, withState);
+}
+
+void writeDBStatus() { settings::WriteDBStatus(); }
+
+bool readScalingSetting() {
+    settings::ReadScalingSetting();
+    return ScalingOn;
+}
+
+void setKeepMediaFolders(bool on) { KeepMediaFolders = on; }
+
+bool optionChecked(const QString& name) { return known(name) && FEinst->checked(name); }
+void setOptionChecked(const QString& name, bool on) {
+    if (known(name))
+        FEinst->setChecked(name, on);
+}
+int optionInt(const QString& name) { return known(name) ? FEinst->value(name).toInt() : 0; }
+QString optionText(const QString& name) { return known(name) ? FEinst->text(name) : QString(); }
+void setOptionText(const QString& name, const QString& text) {
+    if (known(name))
+        FEinst->setText(name, text);
+}
+QString optionItemText(const QString& name) { return known(name) ? FEinst->selectedText(name) : QString(); }
+int generationOffset() { return GenerationOffset; }
+
+bool listTemplateChanged() { return AncestorTemplateChanged || DescendantTemplateChanged; }
+void clearListTemplateChanged() {
+    AncestorTemplateChanged = false;
+    DescendantTemplateChanged = false;
+}
+
+void resetReportState() {}
+void closeReportFile() {}
+
+QString internetAddress(int row) {
+    const QStringList rows = known(QStringLiteral("IntNetGrid")) ? FEinst->list(QStringLiteral("IntNetGrid")) : QStringList();
+    return row >= 1 && row <= rows.size() ? rows.at(row - 1) : settings::DefaultInternetAddress(row);
+}
+
+bool settingsReached() { return !FEinst || FEinst->settingsReached(); }
+
+void createSettingsWindow(QWidget* parent) {
+    auto* einst = new TFEinst(parent);
+    TFormA* f = FormA;
+    if (!f)
+        return;
+    settings::SettingsHooks& h = einst->hooks;
+    h.init = [f] { f->Init(); };
+    h.dbankExists = [f] { return f->DBankExists(); };
+    h.openDBank = [f] { f->OpenDBank(); };
+    h.closeDBank = [f] { f->CloseDBank(); };
+    h.validateDBList = [f] { f->ValidateDBList(); };
+    h.attachHistoryMenus = [f] { f->AttachHistoryMenus(); };
+    h.mainWindowGeometry = [f] { return QRect(f->x(), f->y(), f->width(), f->height()); };
+    h.setMainWindowGeometry = [f](const QRect& r) {
+        f->move(r.x(), r.y());
+        f->resize(r.width(), r.height());
+    };
+    h.kekuleTableBoxText = [f] { return f->KekTabBox->currentText(); };
+    h.displayPerson = [f] { f->DisplayPerson(); };
+    h.checkArchivGesetz = [f] { return f->CheckArchivGesetz(); };
+    h.addShownPersonToHistory = [f] { f->AddToPersList(); };
+    h.kekuleGeneration = [f](double k) { return static_cast<int>(f->Gen(k)); };
+    h.researcherFieldWidth = [f] {
+        if (!f->ATab->isActive())
+            return 0;
+        const db::TableDef def = f->ATab->definition();
+        const db::FieldDef* fd = def.findField(QStringLiteral("Forscher"));
+        return fd ? fd->size : 0;
+    };
+    h.personHistory = f->PersonHistory;
+    h.databaseList = f->DatabaseList;
+    h.loadSignatureCaptions = [] {
+        if (FAhnL)
+            FAhnL->LoadSignatureCaptions();
+    };
+    h.placesHaveCoordinates = [] {
+        return FOrt && FOrt->OrtTab->isActive() && FOrt->OrtTab->hasField(QStringLiteral("gLaenge"));
+    };
+    h.reloadPlacesHaveCoordinates = [] {
+        return FFOrt && FFOrt->FOrtTab->isActive() && FFOrt->FOrtTab->hasField(QStringLiteral("gLaenge"));
+    };
+    h.setPlacesReloadTableName = [](const QString& name) {
+        if (FFOrt && !name.isEmpty())
+            FFOrt->FOrtTab->setTableName(name);
+    };
+}
+
+void runStartup(TFormA*) {
+    if (FEinst)
+        settings::RunStartup(*FEinst);
+}
+
+}  // namespace familydb::settingslink

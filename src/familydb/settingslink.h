@@ -1,0 +1,62 @@
+#pragma once
+// What the family database needs of the settings: reading and writing the database
+// settings file, the database's open mark, and the options it reads or sets. One place, so
+// that the family database does not depend on how the settings store is organised.
+
+#include <QString>
+
+namespace familydb::settingslink {
+
+// Reads the database settings file DatabaseDir + fileName into the options and globals.
+void readSettings(const QString& fileName);
+// Writes the database settings of `folder` (with the database state when withState).
+void writeSettings(const QString& folder, bool withState);
+// Writes the open mark (DBStatus) into the database settings file.
+void writeDBStatus();
+// The setting "Skaliert" of the program settings file.
+bool readScalingSetting();
+// The next settings reading keeps the media folders (a new database was created).
+void setKeepMediaFolders(bool on);
+
+bool optionChecked(const QString& name);
+void setOptionChecked(const QString& name, bool on);
+int optionInt(const QString& name);
+QString optionText(const QString& name);
+void setOptionText(const QString& name, const QString& text);
+// The text of the chosen item of a combo box or radio group option.
+QString optionItemText(const QString& name);
+// The generation offset of the settings ("GenBias").
+int generationOffset();
+
+// A changed list template is not saved; clearing forgets the change.
+bool listTemplateChanged();
+void clearListTemplateChanged();
+
+// The report output: reset at Init, closed (and shown) at the end of a run.
+void resetReportState();
+void closeReportFile();
+
+// The settings have reached the option controls (their event-sign edits no longer show
+// their own names).
+bool settingsReached();
+
+// Row 1..18 of the internet address table.
+QString internetAddress(int row);
+
+// The audio option "Meldungen mit Audio-Untermalung".
+inline bool musikBox() { return optionChecked(QStringLiteral("MusikBox")); }
+
+}  // namespace familydb::settingslink
+
+class QWidget;
+class TFormA;
+
+namespace familydb::settingslink {
+
+// Creates the settings dialog among the windows of the start.
+void createSettingsWindow(QWidget* parent);
+// The start-up sequence after the windows exist: the program settings, the history menus,
+// then the last database (or why none can be opened).
+void runStartup(TFormA* main);
+
+}  // namespace familydb::settingslink

@@ -1,0 +1,268 @@
+// The menu bar of the main window. Every item carries its component name as object name.
+// Items whose work belongs to subsystems that do not exist yet are present and disabled.
+
+#include "familydb/globals.h"
+#include "mainwindow/historylists.h"
+#include "mainwindow/tforma.h"
+
+#include "common/fenstlist.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// The component name the form designer gives an item: the letters and digits of its
+// caption (no umlauts, no "&") followed by "1".
+QString designerName(const QString& caption) {
+    QString n;
+    for (QChar c : caption) {
+        const ushort u = c.unicode();
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9'))
+            n += c;
+    }
+    return n + QLatin1Char('1');
+}
+
+}  // namespace
+
+QMenu* TFormA::addMenu(QMenu* parent, const QString& name, const QString& caption) {
+    QMenu* m = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    m->setObjectName(name.isEmpty() ? designerName(caption) : name);
+    m->menuAction()->setObjectName(m->objectName());
+    return m;
+}
+
+QAction* TFormA::addItem(QMenu* parent, const QString& name, const QString& caption, int tag,
+                         std::function<void()> handler, bool enabled) {
+    QAction* a = parent->addAction(caption);
+    a->setObjectName(name.isEmpty() ? designerName(caption) : name);
+    a->setProperty("Tag", tag);
+    if (handler)
+        connect(a, &QAction::triggered, this, [handler] { handler(); });
+    a->setEnabled(enabled && handler != nullptr);
+    return a;
+}
+
+void TFormA::buildMenus() {
+    // Items whose work comes with a later subsystem: present, disabled, marked.
+    auto later = [&](QMenu* m, const QString& caption, const QString& name = QString(), int tag = 0) {
+        QAction* a = addItem(m, name, caption, tag, {}, false);
+        a->setProperty("vlnLater", true);
+        return a;
+    };
+
+    // ---- Datei
+    QMenu* datei = addMenu(nullptr, QStringLiteral("Datei1"), QStringLiteral("&Datei"));
+    mainMenuDatei_ = datei;
+    QMenu* neu = addMenu(datei, QStringLiteral("DatenBankneu1"), QStringLiteral("DatenBank &neu"));
+    addItem(neu, QStringLiteral("alle1"), QStringLiteral("&Alles"), 0, [this] { alle1Click(); });
+    addItem(neu, QStringLiteral("DBankneu"), QStringLiteral("&HauptTabellen"), 0, [this] { DBankneuClick(); });
+    QMenu* nt = addMenu(neu, QStringLiteral("NachschlageTabellen1"), QStringLiteral("&NachschlageTabellen"));
+    addItem(nt, QStringLiteral("alleNT"), QStringLiteral("&Alle"), 0, [this] { alleNTClick(); });
+    const std::pair<const char*, const char*> lookups[] = {
+        {"OrteNeu", "Orte.db"},         {"FNamen2", "FNamen.db"},  {"VNamen2", "VNamen.db"},
+        {"Todesursachen1", "TodesUrs.db"}, {"Berufe2", "Berufe.db"}, {"Abkuerz1", "Abkuerz.db"},
+        {"Quellendb2", "Quellen.db"}};
+    int kind = 1;
+    for (const auto& [name, caption] : lookups) {
+        const int k = kind++;
+        addItem(nt, QString::fromLatin1(name), QString::fromLatin1(caption), k, [this, k] { LookupTableItemClick(k); });
+    }
+    addItem(neu, QStringLiteral("Nachladetabellen3"), QStringLiteral("Leere Nachladetabellen"), 0,
+            [this] { Nachladetabellen3Click(); });
+    addItem(neu, QStringLiteral("LeerePhrasenTabelle1"), QStringLiteral("Leere PhrasenTabelle"), 0,
+            [this] { LeerePhrasenTabelle1Click(); });
+    addItem(datei, QStringLiteral("openDB"), QStringLiteral("DatenBank ö&ffnen"), 0, [this] { openDBClick(); });
+    addItem(datei, QStringLiteral("DatenBankschlieen1"), QStringLiteral("DatenBank s&chließen"), 0,
+            [this] { DatenBankschlieen1Click(); });
+    datei->addSeparator();
+    later(datei, QStringLiteral("Daten &sichern"), QStringLiteral("Sichern1"));
+    later(datei, QStringLiteral("Daten &wiederherstellen"), QStringLiteral("Wiederherstellen1"));
+    later(datei, QStringLiteral("Daten&Austausch"), QStringLiteral("Datenaustausch1"));
+    later(datei, QStringLiteral("Seitenvorlage einrichten..."), QStringLiteral("Seiteeinrichten1"));
+    datei->addSeparator();
+    addItem(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), 0, [this] { close(); });
+
+    // ---- Bearbeiten
+    QMenu* bearb = addMenu(nullptr, QStringLiteral("Bearbeiten1"), QStringLiteral("&Bearbeiten"));
+    QMenu* ersetzen = addMenu(bearb, QStringLiteral("Personersetzen1"), QStringLiteral("Person ersetzen "));
+    later(ersetzen, QStringLiteral("1.) Person1 merken"), QStringLiteral("Person1merken1"));
+    later(ersetzen, QStringLiteral("2.) ersetzen durch Person2 ..."), QStringLiteral("ersetzendurchPerson21"));
+    later(bearb, QStringLiteral("Verbundene Person"), QStringLiteral("PatePatin1"), 16);
+    auto* vp = later(bearb, QStringLiteral("Verbindungen Person => Personen"), QStringLiteral("VerbPersonPerson1"));
+    vp->setCheckable(true);
+    auto* ve = later(bearb, QStringLiteral("Verbindungen Ehe => Personen"), QStringLiteral("VerbEhePerson1"));
+    ve->setCheckable(true);
+    auto* vw = later(bearb, QStringLiteral("Vorwärts-Verbindungen (Tabelle)"), QStringLiteral("VorwrtsVerbindungen1"));
+    vw->setCheckable(true);
+    auto* rw = later(bearb, QStringLiteral("Rückwärts-Verbindungen (Tabelle)"), QStringLiteral("RckwrtsVerbindungen1"));
+    rw->setCheckable(true);
+    auto* nach = later(bearb, QStringLiteral("Nachlauf der Anzeige"), QStringLiteral("Nachlauf1"));
+    nach->setCheckable(true);
+    later(bearb, QStringLiteral("Grundzustand herstellen"), QStringLiteral("Blockadelsen1"));
+
+    Personenliste1 = addMenu(bearb, QStringLiteral("Personenliste1"), QStringLiteral("PersonenHistoryListe"));
+    addItem(Personenliste1, QStringLiteral("Lschen2"), QStringLiteral("Löschen"), 0,
+            [this] { history::clear(PersonHistory); });
+
+    // ---- Suchen
+    QMenu* suchen = addMenu(nullptr, QStringLiteral("Suchen1"), QStringLiteral("&Suchen"));
+    later(suchen, QStringLiteral("Personensuche über Abfrage"), QStringLiteral("PersonensucheberAbfrage1"));
+    later(suchen, QStringLiteral("Personensuche über &Standard-Suchschlüssel"), QStringLiteral("PersonenSuche1"), 1);
+    later(suchen, QStringLiteral("Personensuche über &eigenen Suchschlüssel"), QStringLiteral("PersonenSuche2"), 0);
+    later(suchen, QStringLiteral("Personensuche über Namenliste: Name - &Vorname - Geburtsdatum"),
+          QStringLiteral("Namenliste0"), 0);
+    later(suchen, QStringLiteral("Personensuche über Namenliste: Name - &Geburtsdatum - Vorname"),
+          QStringLiteral("Namenliste1"), 1);
+    later(suchen, QStringLiteral("&AbfrageExperte"), QStringLiteral("AbfrageExperte1"));
+    later(suchen, QStringLiteral("S&uchExperte"), QStringLiteral("SuchExperte1"));
+    later(suchen, QStringLiteral("&PersonenVergleich"), QStringLiteral("PersonenVergleich1"));
+    QMenu* sql = addMenu(suchen, QStringLiteral("SQL1"), QStringLiteral("SQL"));
+    later(sql, QStringLiteral("Letztes SQL-Ergebnis anzeigen"), QStringLiteral("LetztesSQLErgebnis1"));
+    later(sql, QStringLiteral("SQL-Ergebnis als Tabelle abspeichern"), QStringLiteral("SQLalsTab"));
+    QMenu* filter = addMenu(suchen, QStringLiteral("Filter1"), QStringLiteral("Filter"));
+    later(filter, QStringLiteral("zurücksetzen"), QStringLiteral("zurcksetzen1"));
+    later(filter, QStringLiteral("Alle Filter zurücksetzen"), QStringLiteral("Filterzurcksetzen1"));
+
+    // ---- Einstellungen
+    QMenu* einst = addMenu(nullptr, QStringLiteral("Einstellungen1"), QStringLiteral("&Einstellungen"));
+    later(einst, QStringLiteral("Einstellungen ..."), QStringLiteral("Einstellungen2"));
+    later(einst, QStringLiteral("Verzeichnisse/Pfade"), QStringLiteral("VerzeichnissePfade1"));
+
+    // ---- Auswertungen (the reports)
+    QMenu* ausw = addMenu(nullptr, QStringLiteral("Auswertungen1"), QStringLiteral("&Auswertungen"));
+    QMenu* ahnl = addMenu(ausw, QString(), QStringLiteral("Ahnenlisten"));
+    QMenu* kekn = addMenu(ahnl, QString(), QStringLiteral("nach Kekule-Nummern"));
+    later(kekn, QStringLiteral("NormalForm"));
+    later(kekn, QStringLiteral("KurzForm"));
+    QMenu* stamm = addMenu(ahnl, QString(), QStringLiteral("einzelne Stämme"));
+    later(stamm, QStringLiteral("VaterStamm"));
+    later(stamm, QStringLiteral("NamensStamm"), QStringLiteral("NamensStamm1"));
+    later(ahnl, QStringLiteral("Stämme nach LV"));
+    later(ahnl, QStringLiteral("Spitzenahnen"));
+    later(ahnl, QStringLiteral("Stämme aus Tabelle"), QStringLiteral("StmmeausTabelle1"));
+    QMenu* nfl = addMenu(ausw, QString(), QStringLiteral("Nachfahrenlisten"));
+    later(nfl, QStringLiteral("nummeriert"));
+    later(nfl, QStringLiteral("eingerückt"));
+    later(nfl, QStringLiteral("schematisch"));
+    later(nfl, QStringLiteral("HTML-Liste"));
+    QMenu* fsl = addMenu(ausw, QString(), QStringLiteral("Familienstrukturlisten"));
+    later(fsl, QStringLiteral("VaterStämme"), QStringLiteral("VaterstmmemitNamensnderung1"));
+    for (const char* n : {"nurNamensstmmeFName1", "nurNamensstmmeFName2", "nurNamensStmmeFName3", "NamensstmmeFName3",
+                          "NamensStmmeFName4", "nurFamStmmeFName1", "NamensStamm2", "Namensstamm3",
+                          "NamensStmmeFName1", "NamensStmmeFName2"})
+        later(fsl, QStringLiteral("NamensStämme"), QString::fromLatin1(n));
+    QMenu* fb = addMenu(ausw, QString(), QStringLiteral("Familienblätter"));
+    later(fb, QStringLiteral("Einzelblatt"));
+    later(fb, QStringLiteral("Vorfahren-Satz"));
+    later(fb, QStringLiteral("nach Tabelle"), QStringLiteral("nachTabelle2"));
+    QMenu* at = addMenu(ausw, QString(), QStringLiteral("Ahnentafeln"));
+    later(at, QStringLiteral("4 Generationen"));
+    later(at, QStringLiteral("6./7. Generation"));
+    later(at, QStringLiteral("AhnenTafelSatz"));
+    later(at, QStringLiteral("HTML-AhnenBaum"));
+    QMenu* ag = addMenu(ausw, QString(), QStringLiteral("Ahnengleichheit"));
+    later(ag, QStringLiteral("Mehrfachahnen des Probanden"));
+    later(ag, QStringLiteral("Tabelle aller Mehrfachahnen"));
+    QMenu* versch = addMenu(ausw, QString(), QStringLiteral("Verschiedenes"));
+    later(versch, QStringLiteral("AT-Analyse"));
+    later(versch, QStringLiteral("Abstammungslinie"));
+    later(versch, QStringLiteral("Gonosomen-Vererbung"));
+    later(ausw, QStringLiteral("Tabellarische Listen"), QStringLiteral("Listen1"));
+    QMenu* gm = addMenu(ausw, QStringLiteral("GoogleMaps1"), QStringLiteral("GoogleMaps"));
+    QMenu* gmo = addMenu(gm, QStringLiteral("Orte2"), QStringLiteral("Orte"));
+    later(gmo, QStringLiteral("Alle Orte"), QStringLiteral("AlleOrte1"));
+    later(gmo, QStringLiteral("Vorfahren-Orte"), QStringLiteral("VorfahrenOrte1"));
+    later(gmo, QStringLiteral("Nachfahren-Orte"), QStringLiteral("NachfahrenOrte1"));
+    later(gmo, QStringLiteral("aus Abfrage-Tabelle"), QStringLiteral("ausAbfrgaeTabelle1"));
+    QMenu* gmw = addMenu(gm, QStringLiteral("Ortswechsel1"), QStringLiteral("Ortswechsel"));
+    later(gmw, QStringLiteral("der aktuellen Person"), QStringLiteral("MigrationsPfadeanzeigen1"), 0);
+    later(gmw, QStringLiteral("der Vorfahren"), QStringLiteral("MigrationsPfadeanzeigen2"), 2);
+    later(gmw, QStringLiteral("der Nachfahren"), QStringLiteral("MigrationsPfadeanzeigen3"), 3);
+    later(gmw, QStringLiteral("aus Abfrage-Tabelle"), QStringLiteral("MigrationsPfadeanzeigen4"), 1);
+
+    // ---- Überprüfungen
+    QMenu* pruef = addMenu(nullptr, QStringLiteral("berprfungen1"), QStringLiteral("Über&prüfungen"));
+    later(pruef, QStringLiteral("Überprüfungen ..."), QStringLiteral("Checks1"));
+
+    // ---- Dienste
+    QMenu* dienste = addMenu(nullptr, QStringLiteral("Dienste1"), QStringLiteral("&Dienste"));
+    QMenu* packen = addMenu(dienste, QStringLiteral("Tabellenpacken1"), QStringLiteral("Tabellen packen"));
+    later(packen, QStringLiteral("Haupttabellen"), QStringLiteral("HauptTabellen1"));
+    later(packen, QStringLiteral("Nachschlagetabellen"), QStringLiteral("Nachschlagetabellen3"));
+    later(packen, QStringLiteral("Nachladetabellen"), QStringLiteral("Nachladetabellen2"));
+    QMenu* indizes = addMenu(dienste, QStringLiteral("Indizesneuerstellen1"), QStringLiteral("Indizes neu erstellen"));
+    later(indizes, QStringLiteral("Haupttabellen"), QStringLiteral("Haupttabellen2"), 1);
+    later(indizes, QStringLiteral("Nachschlagetabellen"), QStringLiteral("Nachschlagetabellen4"), 2);
+    later(indizes, QStringLiteral("Nachladetabellen"), QStringLiteral("Nachladetabellen4"), 3);
+    later(indizes, QStringLiteral("Nachladetabellen Orte"), QStringLiteral("NachladetabellenOrte1"), 4);
+    later(dienste, QStringLiteral("Orte.db erweitern"), QStringLiteral("Ortedberweitern1"));
+    later(dienste, QStringLiteral("Orte.db Erweiterung entfernen"), QStringLiteral("OrtedbErweiterungentfernen1"));
+    auto* second = later(dienste, QStringLiteral("Zweite Datumsfelder hinzufügen"),
+                         QStringLiteral("ZweiteDatumsfelderhinzufgen1"));
+    second->setVisible(false);
+    later(dienste, QStringLiteral("Rufnamen-Codierung invertieren"), QStringLiteral("RufnamenCodierunginvertieren1"));
+    dienste->addSeparator();
+    later(dienste, QStringLiteral("Personenblock löschen"), QStringLiteral("Personenblocklschen1"));
+    later(dienste, QStringLiteral("Ehen nummerieren"), QStringLiteral("Ehennummerieren1"));
+    later(dienste, QStringLiteral("falsche Ehen anzeigen"), QStringLiteral("falscheEhenanzeigen1"));
+    QMenu* schreib = addMenu(dienste, QStringLiteral("Namenschreibweisendern1"), QStringLiteral("Namenschreibweise ändern"));
+    QMenu* fam = addMenu(schreib, QStringLiteral("Familiennamen1"), QStringLiteral("Familiennamen"));
+    later(fam, QStringLiteral("in Großbuchstaben"), QStringLiteral("NamenSchreibw0"), 0);
+    later(fam, QStringLiteral("in Groß-/Kleinbuchstaben"), QStringLiteral("NamenSchreibw1"), 1);
+    QMenu* vor = addMenu(schreib, QStringLiteral("Vornamen1"), QStringLiteral("Vornamen"));
+    later(vor, QStringLiteral("in Großbuchstaben"), QStringLiteral("NamenSchreibw2"), 2);
+    later(vor, QStringLiteral("in Groß-/Kleinbuchstaben"), QStringLiteral("NamenSchreibw3"), 3);
+    later(dienste, QStringLiteral("PN-Lücken feststellen"), QStringLiteral("PNLcken1"));
+    later(dienste, QStringLiteral("Zuletzt geänderter Datensatz"), QStringLiteral("Letztenderung1"));
+    later(dienste, QStringLiteral("Verbund.db: ART  ändern"), QStringLiteral("Verbunddbndern1"));
+    later(dienste, QStringLiteral("Feldlängenänderung"), QStringLiteral("Feldlngennderung1"));
+
+    // ---- Fenster
+    QMenu* fenster = addMenu(nullptr, QStringLiteral("Fenster1"), QStringLiteral("&Fenster"));
+    QMenu* nsch = addMenu(fenster, QStringLiteral("NachschlageTabellen2"), QStringLiteral("NachschlageTabellen"));
+    later(nsch, QStringLiteral("Orte"), QStringLiteral("Orte1"));
+    later(nsch, QStringLiteral("Phrasen"), QStringLiteral("Phrasen1"));
+    QMenu* nlad = addMenu(fenster, QStringLiteral("NachladeTabellen1"), QStringLiteral("NachladeTabellen"));
+    later(nlad, QStringLiteral("Orte"), QStringLiteral("Ortedb1"));
+    later(nlad, QStringLiteral("Vornamen"), QStringLiteral("FNamendb1"), 2);
+    later(nlad, QStringLiteral("TodesUrsachen"), QStringLiteral("FNamendb2"), 3);
+    later(nlad, QStringLiteral("Berufe"), QStringLiteral("FNamendb3"), 4);
+    later(nlad, QStringLiteral("Abkürzungen"), QStringLiteral("FNamendb4"), 5);
+    QMenu* gitter = addMenu(fenster, QStringLiteral("Gitterdarstellungfr1"), QStringLiteral("Gitterdarstellung für"));
+    int tag = 1;
+    for (const char* t : {"Ahnen.db", "Ehen.db", "LebPhasen.db", "Verbund.db", "Kekule.db", "Medien.db"})
+        later(gitter, QString::fromLatin1(t), QStringLiteral("GitterDarst%1").arg(tag), tag), ++tag;
+    later(fenster, QStringLiteral("Gruppen"), QStringLiteral("Gruppen1"));
+    later(fenster, QStringLiteral("Zeitmarken"), QStringLiteral("Zeitmarken1"));
+    later(fenster, QStringLiteral("Revolutionskalender"), QStringLiteral("Revolutionskalender1"));
+    later(fenster, QStringLiteral("Geodät. Koordinaten"), QStringLiteral("GeodtKoordinaten1"));
+    later(fenster, QStringLiteral("Landkarte"), QStringLiteral("Landkarte1"));
+
+    // ---- Hilfe
+    QMenu* hilfe = addMenu(nullptr, QStringLiteral("Hilfe1"), QStringLiteral("&Hilfe"));
+    later(hilfe, QStringLiteral("Wegweiser"), QStringLiteral("Wegweiser1"));
+    later(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"));
+    later(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"));
+    for (const char* t : {"Programmfunktionen", "Benutzeroberfläche der Hauptseite", "Menüzeile", "Programmbedienung",
+                          "Tastaturbedienung", "Monatsbezeichnungen", "Römische Zahlen"})
+        later(hilfe, QString::fromUtf8(t));
+    later(hilfe, QStringLiteral("Anleitungen, Musterlisten"), QStringLiteral("AnleitungenMusterlisten1"));
+    later(hilfe, QStringLiteral("Handbuch (für die Version 10.0)"), QStringLiteral("Handbuch1"));
+    later(hilfe, QStringLiteral("Alte Schrift"), QStringLiteral("AlteSchrift1"));
+    QMenu* info = addMenu(hilfe, QStringLiteral("Info1"), QStringLiteral("Info"));
+    later(info, QStringLiteral("Programm"), QStringLiteral("Programm1"));
+    later(info, QStringLiteral("Tabellen"), QStringLiteral("Tabellen1"));
+    later(info, QStringLiteral("Speicher-Belegung"), QStringLiteral("RAMBelegung1"));
+}
+
+void TFormA::AttachHistoryMenus() {
+    if (PersonHistory)
+        PersonHistory->AttachMenu(Personenliste1);
+    if (WindowList)
+        WindowList->AttachMenu(findChild<QMenu*>(QStringLiteral("Fenster1")));
+    if (DatabaseList)
+        DatabaseList->AttachMenu(mainMenuDatei_);
+}

@@ -1,0 +1,85 @@
+#include "mainwindow/startup.h"
+
+#include "checks/tfcheck.h"
+#include "exchange/tfdexch.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "familydb/settingslink.h"
+#include "html/tfanzvbp.h"
+#include "lookup/tfnach.h"
+#include "lookup/tfnlad.h"
+#include "lookup/tfphras.h"
+#include "mainwindow/tforma.h"
+#include "mainwindow/tsplashform.h"
+#include "places/tffort.h"
+#include "places/tfort.h"
+#include "reports/charts/tfahnt.h"
+#include "reports/charts/tfsyn.h"
+#include "reports/charts/tfzeitm.h"
+#include "reports/output/tfahnl.h"
+#include "reports/output/tfdoc.h"
+#include "reports/output/tfeditor.h"
+#include "search/tfabfr.h"
+
+#include <QApplication>
+#include <QLabel>
+
+TFormA* CreateProgramWindows(TSplashForm* splash) {
+    auto step = [splash](int n) {
+        if (splash)
+            splash->ShowNextStep(n);
+    };
+    auto* main = new TFormA;
+    new TFZeitM(main);
+    new TFPhras(main);
+    step(4);
+    new TFCheck(main);
+    step(6);
+    new TFAbfr(main);
+    step(10);
+    new TFAhnL(main);
+    new TFDOC(main);
+    step(20);
+    familydb::settingslink::createSettingsWindow(main);
+    new TFAhnT(main);
+    step(40);
+    new TFSyn(main);
+    step(50);
+    new TFNach(main);
+    new TFNLad(main);
+    step(60);
+    new TFOrt(main);
+    step(70);
+    new TFFOrt(main);
+    new TFAnzVbP(main);
+    step(80);
+    new TFEditor(main);
+    step(90);
+    new TFDExch(main);
+    return main;
+}
+
+void DestroyProgramWindows() {
+    // The tool windows are children of the main window and go with it.
+    delete FormA;
+}
+
+int RunProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlind"));
+    auto* splash = new TSplashForm;
+    splash->ShowNextStep(2);
+    QApplication::setApplicationDisplayName(QString());
+    TFormA* main = CreateProgramWindows(splash);
+    splash->Label1->setText(QStringLiteral("Datenbank wird geöffnet"));
+    splash->ShowNextStep(100);
+    familydb::settingslink::runStartup(main);
+    delete FAhnT;
+    splash->close();
+    delete splash;
+    main->show();
+    const int code = app.exec();
+    DestroyProgramWindows();
+    familydb::removeProcessTempDir();
+    return code;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The life of the process: the windows created at start in their order, the start-up
+// sequence that opens the last database, and the message loop.
+
+class TFormA;
+class TSplashForm;
+
+// Creates the main window and the windows the program keeps from its start, in the order
+// of the start (the splash window, when given, shows the progress).
+TFormA* CreateProgramWindows(TSplashForm* splash);
+// Releases every window CreateProgramWindows made (the main window last).
+void DestroyProgramWindows();
+
+// The program's entry: application, splash window, windows, start-up sequence, message
+// loop. Returns the exit code.
+int RunProgram(int argc, char** argv);

@@ -1,0 +1,552 @@
+// The main window: its controls, its creation (formats, program-wide lists, extension
+// lists, recent-item lists), the reset routine Init, the refresh on activation and the end
+// of a program run.
+
+#include "mainwindow/tforma.h"
+
+#include "common/dates.h"
+#include "mainwindow/historylists.h"
+#include "common/textroutines.h"
+#include "familydb/datalists.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "familydb/settingslink.h"
+#include "mainwindow/scaling.h"
+#include "mainwindow/showmessage.h"
+#include "platform/db/table.h"
+#include "platform/ui/interaction.h"
+#include "search/tfabfr.h"
+
+namespace settingslink = familydb::settingslink;
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+std::function<void(const QString&)> TFormA::OpenFileExternally = [](const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+};
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const QString& name, bool readOnly = false) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& name) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(name);
+    m->setReadOnly(true);
+    m->setMaximumHeight(48);
+    return m;
+}
+
+db::Table* makeTable(QObject* parent, const QString& name, const QString& table) {
+    auto* t = new db::Table(parent);
+    t->setObjectName(name);
+    t->setTableName(table);
+    return t;
+}
+
+}  // namespace
+
+TFormA::TFormA(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FormA"));
+    FormA = this;
+    ATab = makeTable(this, QStringLiteral("ATab"), QStringLiteral("Ahnen.db"));
+    ETab = makeTable(this, QStringLiteral("ETab"), QStringLiteral("Ehen.db"));
+    LTab = makeTable(this, QStringLiteral("LTab"), QStringLiteral("LebPhasen.db"));
+    MedTab = makeTable(this, QStringLiteral("MedTab"), QStringLiteral("Medien.db"));
+    KekTab = makeTable(this, QStringLiteral("KekTab"), QStringLiteral("Kekule.db"));
+    VbTab = makeTable(this, QStringLiteral("VbTab"), QStringLiteral("Verbund.db"));
+    PatenTab = makeTable(this, QStringLiteral("PatenTab"), QStringLiteral("Paten.db"));
+    CTab = makeTable(this, QStringLiteral("CTab"), QStringLiteral("EnfTemp.db"));
+    CPTab = makeTable(this, QStringLiteral("CPTab"), QStringLiteral("PatTemp.db"));
+    ExtTab = makeTable(this, QStringLiteral("ExtTab"), QString());
+    for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, CTab, CPTab})
+        t->setExclusive(true);
+    connect(ATab, &db::Table::dataChanged, this, [this] {
+        if (!Busy && ATab->state() == db::TableState::Browse)
+            DisplayPerson();
+    });
+
+    buildPersonPage();
+    buildMenus();
+    buildStatusBar();
+    FormCreate();
+}
+
+TFormA::~TFormA() {
+    if (FormA == this)
+        FormA = nullptr;
+    history::destroy(*this);
+}
+
+QAction* TFormA::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+
+// ---------------------------------------------------------------- controls
+
+void TFormA::buildPersonPage() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Panel2"));
+    auto* outer = new QVBoxLayout(central);
+
+    // Head: person number, Kekule numbers, generation and ancestor line.
+    auto* head = new QHBoxLayout;
+    head->addWidget(makeLabel(central, QStringLiteral("Label1"), QStringLiteral("PN")));
+    PNEdit = makeEdit(central, QStringLiteral("PNEdit"));
+    PNEdit->setMaximumWidth(80);
+    head->addWidget(PNEdit);
+    head->addWidget(makeLabel(central, QStringLiteral("KekLabel"), QStringLiteral("Kekule")));
+    KekBox = new QComboBox(central);
+    KekBox->setObjectName(QStringLiteral("KekBox"));
+    KekBox->setEditable(true);
+    KekBox->setMinimumWidth(120);
+    connect(KekBox, &QComboBox::currentTextChanged, this, [this] { KekBoxChange(); });
+    head->addWidget(KekBox);
+    KekDnBtn = new QPushButton(QStringLiteral("<"), central);
+    KekDnBtn->setObjectName(QStringLiteral("KekDnBtn"));
+    KekUpBtn = new QPushButton(QStringLiteral(">"), central);
+    KekUpBtn->setObjectName(QStringLiteral("KekUpBtn"));
+    for (QPushButton* b : {KekDnBtn, KekUpBtn}) {
+        b->setMaximumWidth(24);
+        b->hide();
+        head->addWidget(b);
+    }
+    mKekLabel = makeLabel(central, QStringLiteral("mKekLabel"), QString());
+    head->addWidget(mKekLabel);
+    GenLabel = makeLabel(central, QStringLiteral("GenLabel"), QStringLiteral("Gen."));
+    GLabel = makeLabel(central, QStringLiteral("GLabel"), QString());
+    head->addWidget(GenLabel);
+    head->addWidget(GLabel);
+    AhnCode = makeEdit(central, QStringLiteral("AhnCode"), true);
+    AhnCode->setMaximumWidth(110);
+    head->addWidget(AhnCode);
+    AnzKekLabel = makeLabel(central, QStringLiteral("AnzKekLabel"), QString());
+    head->addWidget(AnzKekLabel);
+    head->addStretch(1);
+    Licht = new QFrame(central);
+    Licht->setObjectName(QStringLiteral("Licht"));
+    Licht->setToolTip(QStringLiteral("Schutzfrist nach Archivgesetz"));
+    Licht->setFixedSize(14, 14);
+    Licht->setFrameShape(QFrame::Box);
+    Licht->hide();
+    head->addWidget(Licht);
+    outer->addLayout(head);
+
+    // Parents and partner.
+    auto* family = new QHBoxLayout;
+    Memo1 = makeMemo(central, QStringLiteral("Memo1"));
+    Memo3 = makeMemo(central, QStringLiteral("Memo3"));
+    Memo2 = makeMemo(central, QStringLiteral("Memo2"));
+    family->addWidget(Memo1);
+    family->addWidget(Memo3);
+    family->addWidget(Memo2);
+    outer->addLayout(family);
+
+    // The person's fields.
+    auto* box = new QGroupBox(QStringLiteral("Person"), central);
+    box->setObjectName(QStringLiteral("Panel1"));
+    auto* grid = new QGridLayout(box);
+    struct FieldSpec {
+        const char* label;
+        const char* name;
+        const char* field;
+        int row, col;
+    };
+    static const FieldSpec fields[] = {
+        {"&FName", "EditFName", "FName", 0, 0},      {"FName2", "EditFName2", "FName2", 0, 2},
+        {"VName", "EditVName", "VName", 1, 0},       {"VName2", "EditVName2", "VName2", 1, 2},
+        {"&G", "EditG", "Geschl", 2, 0},              {"Rel.", "EditR", "Rel", 2, 2},
+        {"Gebu&rt", "GDatEdit", "GebDat", 3, 0},      {"Ort", "EditGebOrt", "GebOrt", 3, 2},
+        {"Taufe", "TDatEdit", "TaufDat", 4, 0},       {"Ort", "EditTaufOrt", "TaufOrt", 4, 2},
+        {"Paten", "EditTaufPat", "TaufPat", 5, 0},    {"Herk.", "EditHerkunft", "Herkunft", 5, 2},
+        {"To&d", "SDatEdit", "SterDat", 6, 0},        {"Ort", "EditSterOrt", "SterOrt", 6, 2},
+        {"Begr.", "BDatEdit", "BestDat", 7, 0},       {"Ort", "EditBestOrt", "BestOrt", 7, 2},
+        {"T&U", "EditTodesUrs", "TodesUrs", 8, 0},    {"&Quellen", "EditQuellen", "Quellen", 8, 2},
+        {"Signatur", "EditSignatur", "Signatur", 9, 0}, {"VSig", "EditVSig", "VSig", 9, 2},
+        {"Status", "EditStatus", "Status", 10, 0},    {"Fo.", "DBEditFor", "Forscher", 10, 2},
+    };
+    for (const FieldSpec& f : fields) {
+        auto* label = new QLabel(QString::fromUtf8(f.label), box);
+        QLineEdit* edit = makeEdit(box, QString::fromLatin1(f.name), true);
+        edit->setProperty("dataField", QString::fromLatin1(f.field));
+        label->setBuddy(edit);
+        grid->addWidget(label, f.row, f.col);
+        grid->addWidget(edit, f.row, f.col + 1);
+        personFields << edit;
+    }
+    GDat2Edit = makeEdit(box, QStringLiteral("GDat2Edit"), true);
+    GDat2Edit->setProperty("dataField", QStringLiteral("GebDat2"));
+    SDat2Edit = makeEdit(box, QStringLiteral("SDat2Edit"), true);
+    SDat2Edit->setProperty("dataField", QStringLiteral("SterDat2"));
+    grid->addWidget(GDat2Edit, 3, 4);
+    grid->addWidget(SDat2Edit, 6, 4);
+    personFields << GDat2Edit << SDat2Edit;
+    grid->addWidget(makeLabel(box, QStringLiteral("Label20"), QStringLiteral("Alter")), 11, 0);
+    AltEdit = makeEdit(box, QStringLiteral("AltEdit"), true);
+    grid->addWidget(AltEdit, 11, 1);
+    grid->addWidget(makeLabel(box, QStringLiteral("Label21"), QStringLiteral("Beruf")), 11, 2);
+    LPEdit = makeEdit(box, QStringLiteral("LPEdit"), true);
+    grid->addWidget(LPEdit, 11, 3);
+    grid->addWidget(makeLabel(box, QStringLiteral("Label22"), QStringLiteral("Letzte Änderung / Erstanlage")), 12, 0);
+    ChanEdit = makeEdit(box, QStringLiteral("ChanEdit"), true);
+    grid->addWidget(ChanEdit, 12, 1);
+    Label25 = makeLabel(box, QStringLiteral("Label25"), QString());
+    grid->addWidget(Label25, 12, 2);
+    outer->addWidget(box);
+
+    // Labels that tell which sub-records exist, the edit pages and the Kekule tools.
+    auto* marks = new QHBoxLayout;
+    StaticText1 = makeLabel(central, QStringLiteral("StaticText1"), QStringLiteral("Medien"));
+    StaticText2 = makeLabel(central, QStringLiteral("StaticText2"), QStringLiteral("Ehen"));
+    StaticText3 = makeLabel(central, QStringLiteral("StaticText3"), QStringLiteral("LebensPhasen"));
+    StaticText4 = makeLabel(central, QStringLiteral("StaticText4"), QStringLiteral("Kinder"));
+    StaticText5 = makeLabel(central, QStringLiteral("StaticText5"), QStringLiteral("alle Kinder"));
+    Label30 = makeLabel(central, QStringLiteral("Label30"), QStringLiteral("Verb. P=>P"));
+    Label31 = makeLabel(central, QStringLiteral("Label31"), QStringLiteral("Verb. E=>P"));
+    for (QLabel* l : {StaticText1, StaticText2, StaticText3, StaticText4, StaticText5, Label30, Label31}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setAutoFillBackground(true);
+        marks->addWidget(l);
+    }
+    marks->addStretch(1);
+    XBildPanel = new QFrame(central);
+    XBildPanel->setObjectName(QStringLiteral("XBildPanel"));
+    XBildPanel->hide();
+    marks->addWidget(XBildPanel);
+    outer->addLayout(marks);
+
+    auto* lower = new QHBoxLayout;
+    PageControl1 = new QTabWidget(central);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    const char* pages[][2] = {{"TabSheet1", "neu als"}, {"TabSheet2", "zuordnen als"}, {"TabSheet3", "lösen zu"}};
+    const int tags[] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new QWidget(PageControl1);
+        page->setObjectName(QString::fromLatin1(pages[i][0]));
+        page->setProperty("Tag", tags[i]);
+        PageControl1->addTab(page, QString::fromUtf8(pages[i][1]));
+    }
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (QWidget* w = PageControl1->widget(i))
+            EditMode = w->property("Tag").toInt();
+    });
+    PageControl1->setMaximumHeight(70);
+    lower->addWidget(PageControl1, 1);
+
+    auto* kek = new QGroupBox(QStringLiteral("Kekule"), central);
+    kek->setObjectName(QStringLiteral("KekPanel"));
+    auto* kf = new QFormLayout(kek);
+    neuKekEdit = makeEdit(kek, QStringLiteral("neuKekEdit"));
+    neuKekEdit->setMaximumWidth(100);
+    kf->addRow(QStringLiteral("neue Nr."), neuKekEdit);
+    KGenCtr = new QSpinBox(kek);
+    KGenCtr->setObjectName(QStringLiteral("KGenCtr"));
+    KGenCtr->setRange(1, 53);
+    KGenCtr->setValue(53);
+    kf->addRow(QStringLiteral("Generationen"), KGenCtr);
+    KekTabBox = new QComboBox(kek);
+    KekTabBox->setObjectName(QStringLiteral("KekTabBox"));
+    KekTabBox->setEditable(true);
+    KekTabBox->setToolTip(QStringLiteral("aktive Kekule-Tabelle"));
+    kf->addRow(QStringLiteral("Tabelle"), KekTabBox);
+    connect(KekTabBox, &QComboBox::activated, this, [this] {
+        if (isDatabaseOpen())
+            KekTabBoxClick();
+    });
+    connect(KekTabBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (isDatabaseOpen() && KekTabBox->currentText() != KekTab->tableName())
+            KekTabBoxExit();
+    });
+    KekTabBox->installEventFilter(this);
+    lower->addWidget(kek);
+
+    auto* buttons = new QVBoxLayout;
+    SuchBtn = new QPushButton(QStringLiteral("Suchen"), central);
+    SuchBtn->setObjectName(QStringLiteral("SuchBtn"));
+    SeqBtn = new QPushButton(QStringLiteral("Folge"), central);
+    SeqBtn->setObjectName(QStringLiteral("SeqBtn"));
+    FileCloseBtn = new QPushButton(QStringLiteral("AusgabeDatei schließen"), central);
+    FileCloseBtn->setObjectName(QStringLiteral("FileCloseBtn"));
+    buttons->addWidget(SuchBtn);
+    buttons->addWidget(SeqBtn);
+    buttons->addWidget(FileCloseBtn);
+    lower->addLayout(buttons);
+    outer->addLayout(lower);
+
+    GridLabel = makeLabel(central, QStringLiteral("GridLabel"), QString());
+    outer->addWidget(GridLabel);
+    outer->addStretch(1);
+    setCentralWidget(central);
+}
+
+void TFormA::buildStatusBar() {
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 3; ++i) {
+        statusPanels_[i] = new QLabel(bar);
+        statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        bar->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
+    }
+    setStatusBar(bar);
+}
+
+void TFormA::setStatusPanel(int panel, const QString& text) {
+    if (panel >= 0 && panel < 3)
+        statusPanels_[panel]->setText(text);
+}
+
+QString TFormA::statusPanel(int panel) const {
+    return panel >= 0 && panel < 3 ? statusPanels_[panel]->text() : QString();
+}
+
+// ---------------------------------------------------------------- creation
+
+void TFormA::loadProgramLists() {
+    ToolWindowNames = {QStringLiteral("FamilienAnalyse"), QStringLiteral("FamilienBlatt / Verwandtschaft"),
+                       QStringLiteral("Dokument"), QStringLiteral("Stammbaum"), QStringLiteral("Editor"),
+                       QStringLiteral("SuchExperte"), QStringLiteral("Reihenfolge"), QStringLiteral("Lebensdaten"),
+                       QStringLiteral("Sachgebiete"), QStringLiteral("AbfrageExperte"), QStringLiteral("AT-Analyse"),
+                       QStringLiteral("HTML-Seiten-Erstellung"), QStringLiteral("Familienbuch"), QStringLiteral("Anzeige"),
+                       QStringLiteral("OrtsSuche"), QStringLiteral("BS-Ahnentafel"), QStringLiteral("Ort ersetzen")};
+    SystemTables = {QStringLiteral("Ahnen.db"),     QStringLiteral("Ehen.db"),       QStringLiteral("LebPhasen.db"),
+                    QStringLiteral("Medien.db"),    QStringLiteral("Verbund.db"),    QStringLiteral("Kekule.db"),
+                    QStringLiteral("Orte.db"),      QStringLiteral("EnfTemp.db"),    QStringLiteral("FNamen.db"),
+                    QStringLiteral("VNamen.db"),    QStringLiteral("TodesUrs.db"),   QStringLiteral("Berufe.db"),
+                    QStringLiteral("Abkuerz.db"),   QStringLiteral("Quellen.db"),    QStringLiteral("Deutschland.db"),
+                    QStringLiteral("Terland.db"),   QStringLiteral("Austria.db"),    QStringLiteral("BMS.db"),
+                    QStringLiteral("VLN_OV2.db"),   QStringLiteral("Schweiz.DB"),    QStringLiteral("USA.DB"),
+                    QStringLiteral("VNamenNL.db"),  QStringLiteral("TodesUrsNL.db"), QStringLiteral("BerufeNL.db"),
+                    QStringLiteral("AbkuerzNL.db")};
+    KekuleTables.clear();
+    ExclusionList.clear();
+
+    // The period kinds and the GEDCOM tag table are part of the installation; when one is
+    // missing the program still starts, with an empty list and a warning.
+    auto missing = [](const QString& path) {
+        ShowMessageKind(QStringLiteral("Die Datei \r\n\r\n") + path +
+                            QStringLiteral("\r\n\r\nkann nicht gelesen werden; die Liste bleibt leer."),
+                        2);
+    };
+    QString path;
+    if (!familydb::readDataList(QStringLiteral("AbkPerioden.lst"), PeriodKinds, &path))
+        missing(path);
+    QStringList tagLines;
+    if (!familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, &path))
+        missing(path);
+    TagShortForms = familydb::splitTagColumns(tagLines);
+    familydb::readDataList(QStringLiteral("KlBuchst.lst"), SmallLetterWords, nullptr);
+
+    UnionKinds.clear();
+    UnionKindNames.clear();
+    static const char* unions[][2] = {
+        {" ", "Trauung"},          {"K", "Kirchliche Trauung"}, {"K", "RELI"},           {"Z", "Ziviltrauung"},
+        {"Z", "CIVIL"},            {"F", "Fornikantentrauung"}, {"V", "Verlobung"},      {"P", "Proklamation"},
+        {"U", "Uneheliche Verbindung"}, {"G", "Gemeinschaft"}, {"S", "Scheidung"},       {"T", "Trennung"},
+        {"A", "Annullierung"},     {"W", "Wohnort der Familie"}, {"E", "Ereignis"},     {"X", "Unbestimmte Verbindung"}};
+    for (const auto& u : unions) {
+        UnionKinds << QString::fromLatin1(u[0]);
+        UnionKindNames << QString::fromUtf8(u[1]);
+    }
+
+    // Media extension lists.
+    PictureExtensions.clear();
+    for (const QByteArray& f : QImageReader::supportedImageFormats()) {
+        const QString e = QLatin1Char('.') + QString::fromLatin1(f).toUpper();
+        if (!PictureExtensions.contains(e))
+            PictureExtensions << e;
+    }
+    PictureExtensions.sort();
+    ExtraPictureExtensions = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".gif"),
+                              QStringLiteral(".png"), QStringLiteral(".ico")};
+    AudioExtensions = {QStringLiteral(".wav"), QStringLiteral(".wma"), QStringLiteral(".mp3"),
+                       QStringLiteral(".mid"), QStringLiteral(".rmi"), QStringLiteral(".aif")};
+    VideoExtensions = {QStringLiteral(".avi"), QStringLiteral(".wmv"), QStringLiteral(".mpg"),
+                       QStringLiteral(".mpeg"), QStringLiteral(".mov")};
+    DocumentExtensions = {QStringLiteral(".txt"),  QStringLiteral(".rtf"),   QStringLiteral(".doc"),
+                          QStringLiteral(".pdf"),  QStringLiteral(".wpd"),   QStringLiteral(".htm"),
+                          QStringLiteral(".html"), QStringLiteral(".mht"),   QStringLiteral(".mhtml"),
+                          QStringLiteral(".xml"),  QStringLiteral(".wri"),   QStringLiteral(".wps"),
+                          QStringLiteral(".xls"),  QStringLiteral(".djvu"),  QStringLiteral(".docx")};
+    OtherExtensions = {QStringLiteral(".ged"), QStringLiteral(".bin"), QStringLiteral(".tex"), QStringLiteral(".mac")};
+
+    // File-dialog filters: pictures, then audio, video and documents, then one pair per
+    // document kind from ".doc" on.
+    QStringList pics;
+    for (const QString& e : PictureExtensions)
+        pics << QStringLiteral("*") + e.toLower();
+    OpenPictureDialogFilter = QStringLiteral("Alle unterstützten Bildformate (") + pics.join(QLatin1Char(' ')) +
+                              QLatin1Char(')');
+    auto pair = [](const QString& title, const QStringList& exts) {
+        QStringList l;
+        for (const QString& e : exts)
+            l << QStringLiteral("*") + e;
+        const QString list = l.join(QStringLiteral("; "));
+        return title + list + QStringLiteral(") |") + list;
+    };
+    OpenDialogFilter = pair(QStringLiteral("|Audio-Clips ("), AudioExtensions) +
+                       pair(QStringLiteral("|Videoo-Clips ("), VideoExtensions) +
+                       pair(QStringLiteral("|Dokumente ("), DocumentExtensions);
+    for (int i = 2; i < DocumentExtensions.size(); ++i) {
+        const QString& e = DocumentExtensions[i];
+        OpenDialogFilter += QStringLiteral("|") + e.mid(1).toUpper() + QStringLiteral("-Dateien (*") + e +
+                            QStringLiteral(")|*") + e;
+    }
+}
+
+void TFormA::FormCreate() {
+    ProgramDir = familydb::locateProgramDir();
+    ProgramTitle = QStringLiteral("Vorlind");
+    ScalingOn = settingslink::readScalingSetting() || screenDpi(this) > 96;
+    ScaleFormToScreen(this);
+    Init();
+
+    history::create(*this);
+    loadProgramLists();
+    UpdateFormCaption();
+}
+
+void TFormA::Init() {
+    ToolWindowsMayClose = false;
+    DisplayRunning = false;
+    settingslink::resetReportState();
+    ProgramDir = familydb::locateProgramDir();
+    ProgramDrive = ProgramDir.left(1);
+    KekLimit = 9007199254740992.0;
+    TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    CurrentYear = StrToIntOrZero(TodayText.mid(6, 4));
+    InsertPending = false;
+    PageControl1->setCurrentIndex(0);
+    EditMode = 1;
+    NewRelativeKind = 0;
+    CurrentKekule = 0;
+    NextKekule = 0;
+    neuKekEdit->clear();
+    FileCloseBtn->hide();
+    SeqBtn->move(SuchBtn->pos());
+}
+
+// ---------------------------------------------------------------- activation
+
+bool TFormA::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == KekTabBox && event->type() == QEvent::FocusIn)
+        KekTabBoxEnter();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormA::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFormA::FormActivate() {
+    UpdateMenuStates();
+    const int rule = settingslink::optionInt(QStringLiteral("FNGrp"));
+    if (rule == 2)
+        Label25->setText(QStringLiteral("FN re.Teil"));
+    else if (rule == 3)
+        Label25->setText(QStringLiteral("FN li.Teil"));
+    else
+        Label25->setText(settingslink::optionItemText(QStringLiteral("FNGrp")));
+    KekBoxChange();
+    if (QAction* a = menuItem(QStringLiteral("ZweiteDatumsfelderhinzufgen1")))
+        a->setVisible(ATab->isActive() && !ATab->hasField(QStringLiteral("GebDat2")));
+    const QString daten = ProgramDir + QStringLiteral("AF_Daten/");
+    const bool scripts = QFileInfo::exists(daten + QStringLiteral("BuchstabenA2.jpg")) &&
+                         QFileInfo::exists(daten + QStringLiteral("Tafel 3b.JPG")) &&
+                         QFileInfo::exists(daten + QStringLiteral("Tafel 10b.JPG"));
+    enableItem(QStringLiteral("AlteSchrift1"), scripts);
+    GovLinkPrefix = QStringLiteral("GOV-Id: <a href=") + settingslink::internetAddress(6) + QStringLiteral("?id=");
+    GovLinkTitle = QStringLiteral(" title='Link zum GOV'>");
+}
+
+void TFormA::enableItem(const QString& name, bool on) {
+    QAction* a = menuItem(name);
+    if (a && !a->property("vlnLater").toBool())
+        a->setEnabled(on);
+}
+
+void TFormA::UpdateMenuStates() {
+    for (const char* hidden : {"RAMBelegung1", "NeuinVersion141"}) {
+        if (QAction* a = menuItem(QString::fromLatin1(hidden)))
+            a->setVisible(false);
+    }
+    const QString rule = settingslink::optionItemText(QStringLiteral("FNGrp"));
+    if (QAction* a = menuItem(QStringLiteral("NamensStamm1")))
+        a->setText(QStringLiteral("NamensStamm ") + rule);
+    for (const char* n : {"nurNamensstmmeFName1", "nurNamensstmmeFName2", "nurNamensStmmeFName3", "NamensstmmeFName3",
+                          "NamensStmmeFName4", "nurFamStmmeFName1", "NamensStamm2", "Namensstamm3",
+                          "NamensStmmeFName1", "NamensStmmeFName2"}) {
+        if (QAction* a = menuItem(QString::fromLatin1(n)))
+            a->setText(QStringLiteral("NamensStämme ") + rule);
+    }
+    if (QAction* a = menuItem(QStringLiteral("VaterstmmemitNamensnderung1")))
+        a->setText(QStringLiteral("VaterStämme ") + rule);
+    enableItem(QStringLiteral("AnleitungenMusterlisten1"),
+               QFileInfo::exists(ProgramDir + QStringLiteral("Anleitungen.htm")));
+    enableItem(QStringLiteral("Handbuch1"), QFileInfo::exists(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf")));
+    enableItem(QStringLiteral("AlteSchrift1"), false);
+    TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    for (const char* n : {"Bearbeiten1", "Einstellungen1", "Auswertungen1", "berprfungen1", "Dienste1", "Fenster1",
+                          "Hilfe1", "AbfrageExperte1", "SuchExperte1", "PersonenVergleich1"})
+        enableItem(QString::fromLatin1(n), true);
+}
+
+// ---------------------------------------------------------------- end of a run
+
+bool TFormA::FormCloseQuery() {
+    bool canClose = false;
+    CheckTablesIdle();
+    ui::interaction().beep();
+    if (settingslink::listTemplateChanged())
+        ShowMessageKind(QStringLiteral("Geänderte Listenvorlage ist nicht gespeichert!"), 2);
+    if (PlaceListChanged)
+        ShowMessageKind(QStringLiteral("Geänderte OrteListe ist nicht gespeichert!"), 2);
+    if (ui::interaction().askYesNo(QStringLiteral("Soll Sitzung tatsächlich beendet werden?"))) {
+        settingslink::closeReportFile();
+        CloseDBank();
+        InitDisplay();
+        QApplication::processEvents();
+        canClose = true;
+        InitDisplay();
+    }
+    QApplication::processEvents();
+    return canClose;
+}
+
+void TFormA::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}

@@ -1,0 +1,19 @@
+#include "places/tfort.h"
+
+#include "platform/db/table.h"
+
+TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FOrt"));
+    setWindowTitle(QStringLiteral("Nachschlagen: Orte"));
+    OrtTab = new db::Table(this);
+    OrtTab->setObjectName(QStringLiteral("OrtTab"));
+    OrtTab->setTableName(QStringLiteral("Orte.db"));
+    FOrt = this;
+}
+
+TFOrt::~TFOrt() {
+    if (FOrt == this)
+        FOrt = nullptr;
+}
+
+void TFOrt::LoadGridLayout() {}

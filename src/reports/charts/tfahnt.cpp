@@ -1,0 +1,12 @@
+#include "reports/charts/tfahnt.h"
+
+TFAhnT::TFAhnT(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FAhnT"));
+    setWindowTitle(QStringLiteral("Ahnentafel"));
+    FAhnT = this;
+}
+
+TFAhnT::~TFAhnT() {
+    if (FAhnT == this)
+        FAhnT = nullptr;
+}

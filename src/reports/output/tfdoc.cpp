@@ -1,0 +1,12 @@
+#include "reports/output/tfdoc.h"
+
+TFDOC::TFDOC(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FDOC"));
+    setWindowTitle(QStringLiteral("Dokument"));
+    FDOC = this;
+}
+
+TFDOC::~TFDOC() {
+    if (FDOC == this)
+        FDOC = nullptr;
+}

@@ -1,0 +1,12 @@
+#include "reports/output/tfeditor.h"
+
+TFEditor::TFEditor(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FEditor"));
+    setWindowTitle(QStringLiteral("Editor"));
+    FEditor = this;
+}
+
+TFEditor::~TFEditor() {
+    if (FEditor == this)
+        FEditor = nullptr;
+}

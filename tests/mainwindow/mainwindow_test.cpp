@@ -1,0 +1,354 @@
+// The main window's creation, its program-wide lists, its services and the end of a run.
+
+#include "familydb/datalists.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "mainwindow/scaling.h"
+#include "mainwindow/showmessage.h"
+#include "support/familydbfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMenuBar>
+
+namespace {
+
+using testsupport::FamilyDbTest;
+using testsupport::PersonRow;
+using testsupport::ScratchHome;
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class MainWindowTest : public FamilyDbTest {};
+
+TEST_F(MainWindowTest, ShowMessageKindGoesThroughTheSeamWithItsKind) {
+    for (int kind : {0, 1, 2, 3, 4, 7}) {
+        user.clearCalls();
+        ShowMessageKind(QStringLiteral("Text %1").arg(kind), kind);
+        const auto calls = user.callsOf(testsupport::CallKind::Message);
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls[0].messageKind, kind);
+        EXPECT_EQ(calls[0].text, QStringLiteral("Text %1").arg(kind));
+    }
+}
+
+TEST_F(MainWindowTest, ProgramWideListsOfTheCreation) {
+    EXPECT_EQ(ToolWindowNames.size(), 17);
+    EXPECT_EQ(ToolWindowNames.first(), QStringLiteral("FamilienAnalyse"));
+    EXPECT_EQ(ToolWindowNames.last(), QStringLiteral("Ort ersetzen"));
+    EXPECT_EQ(SystemTables.size(), 25);
+    EXPECT_EQ(SystemTables.at(19), QStringLiteral("Schweiz.DB"));
+    ASSERT_EQ(UnionKinds.size(), 16);
+    ASSERT_EQ(UnionKindNames.size(), 16);
+    EXPECT_EQ(UnionKinds.at(2), QStringLiteral("K"));
+    EXPECT_EQ(UnionKindNames.at(2), QStringLiteral("RELI"));
+    EXPECT_EQ(UnionKinds.at(0), QStringLiteral(" "));
+    EXPECT_EQ(UnionKindNames.at(15), QStringLiteral("Unbestimmte Verbindung"));
+    EXPECT_TRUE(PictureExtensions.contains(QStringLiteral(".PNG")));
+    EXPECT_TRUE(PictureExtensions.contains(QStringLiteral(".JPG")));
+    QStringList sorted = PictureExtensions;
+    sorted.sort();
+    EXPECT_EQ(PictureExtensions, sorted);
+    // The shipped lists: period kinds, the tag table and the name particles.
+    EXPECT_TRUE(PeriodKinds.contains(QStringLiteral("WOH")));
+    const int occu = TagShortForms[1].indexOf(QStringLiteral("OCCU"));
+    ASSERT_GE(occu, 0);
+    EXPECT_EQ(TagShortForms[0].at(occu), QStringLiteral("BER"));
+    EXPECT_EQ(TagShortForms[2].at(occu), QStringLiteral("Beruf"));
+    const int nati = TagShortForms[1].indexOf(QStringLiteral("NATU"));
+    ASSERT_GE(nati, 0);
+    EXPECT_EQ(TagShortForms[2].at(nati), QStringLiteral("Einbürgerung"));
+    for (const char* w : {"von", "zu", "van", "de"})
+        EXPECT_TRUE(SmallLetterWords.contains(QString::fromLatin1(w))) << w;
+}
+
+TEST_F(MainWindowTest, FileDialogFiltersOfTheMediaKinds) {
+    EXPECT_TRUE(form->OpenDialogFilter.startsWith(
+        QStringLiteral("|Audio-Clips (*.wav; *.wma; *.mp3; *.mid; *.rmi; *.aif) |*.wav; *.wma; *.mp3; *.mid; *.rmi; *.aif")));
+    EXPECT_TRUE(form->OpenDialogFilter.contains(QStringLiteral("|DOC-Dateien (*.doc)|*.doc")));
+    EXPECT_FALSE(form->OpenDialogFilter.contains(QStringLiteral("RTF-Dateien")));
+    EXPECT_TRUE(form->OpenDialogFilter.endsWith(QStringLiteral("|DOCX-Dateien (*.docx)|*.docx")));
+    EXPECT_TRUE(form->OpenPictureDialogFilter.startsWith(QStringLiteral("Alle unterstützten Bildformate")));
+}
+
+TEST(TagColumns, SplitAtTabsWithMissingColumnsEmpty) {
+    struct Case {
+        const char* line;
+        std::array<const char*, 4> columns;
+    };
+    const Case cases[] = {
+        {"BER\tOCCU\tBeruf\tOccupation", {"BER", "OCCU", "Beruf", "Occupation"}},
+        {"WOH\tRESI\tWohnort", {"WOH", "RESI", "Wohnort", ""}},
+        {"MIL", {"MIL", "", "", ""}},
+        {"A\tB\tC\tD\tE", {"A", "B", "C", "D"}},
+        {"", {"", "", "", ""}},
+    };
+    QStringList lines;
+    for (const Case& c : cases)
+        lines << QString::fromUtf8(c.line);
+    const auto cols = familydb::splitTagColumns(lines);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(cols[k].at(i), QString::fromUtf8(cases[i].columns[k])) << i << ' ' << k;
+    }
+}
+
+TEST(DataLists, ReadAsCodePage1252AndTheUsersCopyFirst) {
+    ScratchHome home;
+    const QString program = home.path() + QStringLiteral("prog/");
+    writeFile(program + QStringLiteral("AF_Daten/KlBuchst.lst"), "von\r\nzu\r\n");
+    writeFile(program + QStringLiteral("AF_Daten/GCXLPTags.lst"), "NAT\tNATI\tNationalit\xE4t\r\n");
+    const QString saved = ProgramDir;
+    ProgramDir = program;
+    QStringList lines;
+    ASSERT_TRUE(familydb::readDataList(QStringLiteral("GCXLPTags.lst"), lines, nullptr));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("NAT\tNATI\tNationalität")});
+    ASSERT_TRUE(familydb::readDataList(QStringLiteral("klbuchst.LST"), lines, nullptr));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("von"), QStringLiteral("zu")}));
+    writeFile(home.path() + QStringLiteral(".local/share/Vorlind/AF_Daten/KlBuchst.lst"), "van\n");
+    ASSERT_TRUE(familydb::readDataList(QStringLiteral("KlBuchst.lst"), lines, nullptr));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("van")});
+    ProgramDir = saved;
+}
+
+// Without the period kinds and the tag table the program still starts, with empty lists
+// and one warning for each; a missing list of name particles is silent.
+TEST(MainWindowStart, MissingDataListsGiveWarningsAndEmptyLists) {
+    ScratchHome home;
+    const QString program = home.path() + QStringLiteral("prog/");
+    QDir().mkpath(program + QStringLiteral("AF_Daten"));
+    qputenv("VORLIND_PROGRAM_DIR", program.toUtf8());
+    testsupport::ScriptedInteraction user;
+    {
+        testsupport::InteractionGuard guard(user);
+        TFormA* form = CreateProgramWindows(nullptr);
+        EXPECT_TRUE(PeriodKinds.isEmpty());
+        for (const QStringList& c : TagShortForms)
+            EXPECT_TRUE(c.isEmpty());
+        EXPECT_TRUE(SmallLetterWords.isEmpty());
+        const QStringList warnings = user.messages(2);
+        ASSERT_EQ(warnings.size(), 2);
+        EXPECT_TRUE(warnings[0].contains(QStringLiteral("AbkPerioden.lst")));
+        EXPECT_TRUE(warnings[1].contains(QStringLiteral("GCXLPTags.lst")));
+        EXPECT_NE(form->menuBar(), nullptr);
+        DestroyProgramWindows();
+    }
+    qunsetenv("VORLIND_PROGRAM_DIR");
+}
+
+TEST_F(MainWindowTest, EnablingAfterNestedFreezesWakesEveryTable) {
+    createDatabase();
+    openDatabase();
+    for (int i = 0; i < 3; ++i)
+        form->DisableAnzeigen();
+    Busy = true;
+    EXPECT_TRUE(form->ATab->controlsDisabled());
+    form->EnableAnzeigen();
+    for (db::Table* t : {form->ATab, form->ETab, form->LTab, form->MedTab, form->VbTab, form->CTab, form->CPTab})
+        EXPECT_FALSE(t->controlsDisabled()) << t->objectName().toStdString();
+    EXPECT_FALSE(Busy);
+}
+
+TEST_F(MainWindowTest, IdleCheckNamesTheTablesInEditing) {
+    createDatabase();
+    addPersons({{1, 0, 0, "m"}});
+    openDatabase();
+    EXPECT_TRUE(form->CheckTablesIdle());
+    EXPECT_TRUE(user.messages().isEmpty());
+
+    form->ATab->edit();
+    EXPECT_FALSE(form->CheckTablesIdle());
+    EXPECT_EQ(user.messages(2),
+              QStringList{QStringLiteral("Tabelle \r\n\r\nAhnen.db\r\n\r\n ist noch in Bearbeitung!")});
+
+    user.clearCalls();
+    form->ETab->append();
+    EXPECT_FALSE(form->CheckTablesIdle());
+    EXPECT_EQ(user.messages(2),
+              QStringList{QStringLiteral("Tabellen \r\n\r\nAhnen.db   Ehen.db\r\n\r\n sind noch in Bearbeitung!")});
+    form->ETab->cancel();
+    form->ATab->cancel();
+}
+
+TEST_F(MainWindowTest, GoToPNAndTheStatusBar) {
+    createDatabase();
+    addPersons({{4, 0, 0, "m"}, {9, 0, 0, "f"}, {12, 0, 0, "m"}});
+    openDatabase();
+    EXPECT_TRUE(form->GoToPN(9));
+    form->UpdateStatusleiste(1);
+    EXPECT_EQ(form->statusPanel(1), QStringLiteral("Datensatz 2 von 3"));
+    EXPECT_FALSE(form->GoToPN(5));
+    EXPECT_EQ(form->ATab->fieldByName(QStringLiteral("PN")).asInteger(), 9) << "a failed search stays";
+}
+
+TEST_F(MainWindowTest, CaptionOfOpenAndClosedDatabase) {
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlind:   Datenbank geschlossen"));
+    createDatabase();
+    openDatabase();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlind 15.0:  ") + DatabaseDir + QStringLiteral(" | ") + LookupDir);
+    EXPECT_EQ(ApplicationTitle, QStringLiteral("/../db"));
+    ProgramTitle = QStringLiteral("Vorlind15.0");
+    form->UpdateFormCaption();
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Vorlind15.0:  "))) << "no second version number";
+    ProgramTitle = QStringLiteral("Vorlind");
+    form->CloseDBank();
+    EXPECT_EQ(ApplicationTitle, QStringLiteral("DB geschlossen"));
+}
+
+TEST_F(MainWindowTest, ClosingAsksAndAnswerNoKeepsTheDatabaseOpen) {
+    createDatabase();
+    openDatabase();
+    user.answerNo();
+    EXPECT_FALSE(form->FormCloseQuery());
+    EXPECT_EQ(user.questions(), QStringList{QStringLiteral("Soll Sitzung tatsächlich beendet werden?")});
+    EXPECT_TRUE(form->isDatabaseOpen());
+    user.answerYes();
+    EXPECT_TRUE(form->FormCloseQuery());
+    EXPECT_FALSE(form->isDatabaseOpen());
+    EXPECT_FALSE(DBStatus);
+}
+
+TEST_F(MainWindowTest, MenusCarryTheirNamesAndLaterWorkIsDisabled) {
+    struct Item {
+        const char* name;
+        const char* caption;
+        bool enabled;
+    };
+    const Item items[] = {
+        {"Datei1", "&Datei", true},
+        {"openDB", "DatenBank ö&ffnen", true},
+        {"DatenBankschlieen1", "DatenBank s&chließen", true},
+        {"alle1", "&Alles", true},
+        {"DBankneu", "&HauptTabellen", true},
+        {"Quellendb2", "Quellen.db", true},
+        {"Sichern1", "Daten &sichern", false},
+        {"berprfungen1", "Über&prüfungen", true},
+        {"Auswertungen1", "&Auswertungen", true},
+        {"PersonenVergleich1", "&PersonenVergleich", false},
+        {"Filterzurcksetzen1", "Alle Filter zurücksetzen", false},
+    };
+    form->UpdateMenuStates();
+    for (const Item& i : items) {
+        SCOPED_TRACE(i.name);
+        QAction* a = form->menuItem(QString::fromLatin1(i.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(i.caption));
+        EXPECT_EQ(a->isEnabled(), i.enabled);
+    }
+    EXPECT_FALSE(form->menuItem(QStringLiteral("RAMBelegung1"))->isVisible());
+}
+
+TEST_F(MainWindowTest, SecondDateItemOnlyForTablesWithoutThem) {
+    createDatabase();
+    openDatabase();
+    form->FormActivate();
+    EXPECT_FALSE(form->menuItem(QStringLiteral("ZweiteDatumsfelderhinzufgen1"))->isVisible());
+    EXPECT_TRUE(HasSecondDates);
+    EXPECT_FALSE(form->GDat2Edit->isHidden());
+}
+
+TEST(Scaling, ScalesOnceByScreenHeightUpToAQuarter) {
+    struct Case {
+        int w, h;
+        bool on;
+        QSize expected;
+    };
+    // A window of 880 x 660 without limits of its own: 1024 x 768 grows it by 768/660 and
+    // limits it to 23/24 of the screen; a large screen grows it by 1.25 at most.
+    const Case cases[] = {
+        {1024, 768, true, QSize(981, 736)},
+        {1920, 1200, true, QSize(1100, 825)},
+        {880, 660, true, QSize(880, 660)},
+        {1920, 1200, false, QSize(880, 660)},
+    };
+    const bool saved = ScalingOn;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.h);
+        QWidget w;
+        w.resize(880, 660);
+        ScalingOn = c.on;
+        ScaleFormToScreen(&w, c.w, c.h, 96);
+        EXPECT_EQ(w.size(), c.expected);
+        ScaleFormToScreen(&w, c.w, c.h, 96);
+        EXPECT_EQ(w.size(), c.expected) << "a window is scaled once";
+    }
+    ScalingOn = saved;
+}
+
+TEST(TemporaryFolder, OnePerProgramAndLeftoversOfEndedProgramsAreRemoved) {
+    ScratchHome home;
+    familydb::removeProcessTempDir();
+    const QString root = home.path() + QStringLiteral(".cache/Vorlind/");
+    // A folder whose program ended (its lock can be taken) and one of a running program.
+    QDir().mkpath(root + QStringLiteral("AF_Temp-1/sub"));
+    writeFile(root + QStringLiteral("AF_Temp-1/a.txt"), "x");
+    QDir().mkpath(root + QStringLiteral("AF_Temp-2"));
+    QLockFile running(root + QStringLiteral("AF_Temp-2.lock"));
+    ASSERT_TRUE(running.tryLock(0));
+
+    const QString mine = familydb::processTempDir();
+    EXPECT_TRUE(mine.startsWith(root + QStringLiteral("AF_Temp-")));
+    EXPECT_TRUE(mine.endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(mine).isDir());
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("AF_Temp-1"))) << "left by an ended program";
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("AF_Temp-2"))) << "another running program's";
+    EXPECT_EQ(familydb::processTempDir(), mine);
+    familydb::removeProcessTempDir();
+    EXPECT_FALSE(QFileInfo::exists(mine));
+}
+
+TEST(ProgramFolder, EnvironmentFirstThenTheBuildTreeData) {
+    ScratchHome home;
+    QDir().mkpath(home.path() + QStringLiteral("p/AF_Daten"));
+    qputenv("VORLIND_PROGRAM_DIR", (home.path() + QStringLiteral("p")).toUtf8());
+    EXPECT_EQ(familydb::locateProgramDir(), home.path() + QStringLiteral("p/"));
+    qunsetenv("VORLIND_PROGRAM_DIR");
+    EXPECT_EQ(familydb::locateProgramDir(), QDir::cleanPath(QStringLiteral(VORLIND_BUILD_DATA_DIR)) + QLatin1Char('/'));
+    EXPECT_EQ(familydb::defaultDatabaseDir(), home.path() + QStringLiteral("Vorlind_Daten/AF_DBank/"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, DisclaimerComesBackAfterSixtyDays) {
+    const double today = static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    struct Case {
+        double confirmed;
+        bool shown;
+    };
+    const Case cases[] = {{today - 60, false}, {today - 61, true}, {0, true}, {today, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(today - c.confirmed);
+        user.clearCalls();
+        DisclaimerDate = c.confirmed;
+        if (c.shown)
+            user.answerDialog(QDialog::Accepted);
+        form->CheckDisclaimerDue();
+        const auto dialogs = user.callsOf(testsupport::CallKind::Dialog);
+        ASSERT_EQ(dialogs.size(), c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(dialogs[0].text, QStringLiteral("Haftungsausschluss"));
+            EXPECT_EQ(DisclaimerDate, 0) << "confirmed without the box: shown again next time";
+        }
+    }
+    // Ticking "Diesen Hinweis nicht mehr anzeigen" confirms it for today.
+    DisclaimerDate = 0;
+    user.answerDialog(QDialog::Accepted, [](QDialog& d) {
+        d.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(true);
+    });
+    form->CheckDisclaimerDue();
+    EXPECT_EQ(DisclaimerDate, today);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// A program with all its start windows over a scratch home folder: HOME and the XDG
+// folders point into a temporary folder, the user is scripted, and the database, lookup
+// and reload folders are fresh folders of their own.
+
+#include "familydb/globals.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/table.h"
+#include "support/scriptedinteraction.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable QString and QStringList values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '{';
+    for (const QString& s : l)
+        *os << " \"" << s.toStdString() << '"';
+    *os << " }";
+}
+
+namespace testsupport {
+
+// Points HOME and the XDG folders at a scratch folder for the lifetime of the object.
+class ScratchHome {
+public:
+    ScratchHome();
+    ~ScratchHome();
+    QString path() const { return dir_.path() + QLatin1Char('/'); }
+
+private:
+    QTemporaryDir dir_;
+    QList<QPair<QByteArray, QByteArray>> saved_;
+};
+
+// One person row for a fixture database.
+struct PersonRow {
+    int pn;
+    int vater;
+    int mutter;
+    const char* geschl;
+    const char* fname = "";
+    const char* vname = "";
+    const char* gebDat = "";
+};
+
+class FamilyDbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the main and lookup tables in the fixture's folders (no questions asked
+    // beyond the media folders, answered No).
+    void createDatabase();
+    // The reload tables the opening looks for (empty).
+    void createReloadTables();
+    // Appends persons to Ahnen.db of DatabaseDir (the table must not be open).
+    void addPersons(const QList<PersonRow>& rows);
+    // Opens the fixture database through the main window (no questions expected).
+    void openDatabase();
+
+    QString folder(const QString& sub) const { return home_->path() + sub + QLatin1Char('/'); }
+
+    std::unique_ptr<ScratchHome> home_;
+    ScriptedInteraction user;
+    std::unique_ptr<InteractionGuard> guard_;
+    TFormA* form = nullptr;
+};
+
+}  // namespace testsupport
