@@ -237,7 +237,9 @@ void TFormA::buildMenus() {
         later(gitter, QString::fromLatin1(t), QStringLiteral("GitterDarst%1").arg(tag), tag), ++tag;
     later(fenster, QStringLiteral("Gruppen"), QStringLiteral("Gruppen1"));
     later(fenster, QStringLiteral("Zeitmarken"), QStringLiteral("Zeitmarken1"));
-    later(fenster, QStringLiteral("Revolutionskalender"), QStringLiteral("Revolutionskalender1"));
+    addItem(fenster, QStringLiteral("Kalender1"), QStringLiteral("Kalender"), 0, [this] { Kalender1Click(); });
+    addItem(fenster, QStringLiteral("Revolutionskalender1"), QStringLiteral("Revolutionskalender"), 0,
+            [this] { Revolutionskalender1Click(); });
     later(fenster, QStringLiteral("Geodät. Koordinaten"), QStringLiteral("GeodtKoordinaten1"));
     later(fenster, QStringLiteral("Landkarte"), QStringLiteral("Landkarte1"));
 
@@ -251,7 +253,8 @@ void TFormA::buildMenus() {
         later(hilfe, QString::fromUtf8(t));
     later(hilfe, QStringLiteral("Anleitungen, Musterlisten"), QStringLiteral("AnleitungenMusterlisten1"));
     later(hilfe, QStringLiteral("Handbuch (für die Version 10.0)"), QStringLiteral("Handbuch1"));
-    later(hilfe, QStringLiteral("Alte Schrift"), QStringLiteral("AlteSchrift1"));
+    addItem(hilfe, QStringLiteral("AlteSchrift1"), QStringLiteral("Alte Schrift"), 0, [this] { AlteSchrift1Click(); },
+            false);
     QMenu* info = addMenu(hilfe, QStringLiteral("Info1"), QStringLiteral("Info"));
     later(info, QStringLiteral("Programm"), QStringLiteral("Programm1"));
     later(info, QStringLiteral("Tabellen"), QStringLiteral("Tabellen1"));

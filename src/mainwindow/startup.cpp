@@ -1,3 +1,5 @@
+#include "common/windowsettings.h"
+#include "settings/inifile.h"
 #include "mainwindow/startup.h"
 
 #include "checks/tfcheck.h"
@@ -67,6 +69,8 @@ void DestroyProgramWindows() {
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
+    // The common tool windows keep their small settings files through the program's ini reader.
+    UseIniClassForWindowSettings<settings::IniFile>();
     auto* splash = new TSplashForm;
     splash->ShowNextStep(2);
     QApplication::setApplicationDisplayName(QString());

@@ -5,6 +5,7 @@
 #include "mainwindow/tforma.h"
 
 #include "common/dates.h"
+#include "common/scriptviewer.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/datalists.h"
@@ -481,11 +482,8 @@ void TFormA::FormActivate() {
     KekBoxChange();
     if (QAction* a = menuItem(QStringLiteral("ZweiteDatumsfelderhinzufgen1")))
         a->setVisible(ATab->isActive() && !ATab->hasField(QStringLiteral("GebDat2")));
-    const QString daten = ProgramDir + QStringLiteral("AF_Daten/");
-    const bool scripts = QFileInfo::exists(daten + QStringLiteral("BuchstabenA2.jpg")) &&
-                         QFileInfo::exists(daten + QStringLiteral("Tafel 3b.JPG")) &&
-                         QFileInfo::exists(daten + QStringLiteral("Tafel 10b.JPG"));
-    enableItem(QStringLiteral("AlteSchrift1"), scripts);
+    // The viewer needs all ten pictures, which are not shipped; a user may add them.
+    enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(ProgramDir));
     GovLinkPrefix = QStringLiteral("GOV-Id: <a href=") + settingslink::internetAddress(6) + QStringLiteral("?id=");
     GovLinkTitle = QStringLiteral(" title='Link zum GOV'>");
 }

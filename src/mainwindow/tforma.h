@@ -117,6 +117,11 @@ public:
     // offer for deletion (work tables of an earlier database); never the user's other files.
     QStringList OtherTableFiles(const QString& folder) const;
 
+    // the common tool windows (calendars, old-script viewer)
+    void Kalender1Click();
+    void Revolutionskalender1Click();
+    void AlteSchrift1Click();
+
     // menu "Datei"
     void alle1Click();
     void DBankneuClick();

@@ -1,0 +1,32 @@
+// The common tool windows reached from the main menu: the calendar, the French
+// revolutionary calendar and the old-script viewer. Each is created when first needed and
+// lives until the program ends.
+#include "mainwindow/tforma.h"
+
+#include "common/kalend.h"
+#include "common/revkalend.h"
+#include "common/scriptviewer.h"
+#include "familydb/globals.h"
+
+#include <QPushButton>
+
+void TFormA::Kalender1Click() {
+    TKalend& k = OpenKalend();
+    k.move(geometry().topLeft() + QPoint(93, 191));
+    if (k.OkBtn)
+        k.OkBtn->setVisible(true);
+    k.show();
+    k.raise();
+}
+
+void TFormA::Revolutionskalender1Click() {
+    TFrzKal& w = OpenFrzKal();
+    w.show();
+    w.raise();
+}
+
+void TFormA::AlteSchrift1Click() {
+    TFDSchr& w = OpenFDSchr(DatabaseDir);
+    w.show();
+    w.raise();
+}

@@ -1,0 +1,87 @@
+// The menu items that open the common tool windows: the calendars are always there, the
+// old-script viewer only when its ten pictures (not shipped) have been put beside the program.
+
+#include "common/kalend.h"
+#include "common/revkalend.h"
+#include "common/scriptviewer.h"
+#include "common/windowsettings.h"
+#include "familydb/globals.h"
+#include "support/familydbfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class ToolWindowMenuTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        savedPlaces_ = commonWindowPlaces();
+        commonWindowPlaces() = {programDir(), scratch_.path() + QStringLiteral("/config/"),
+                                scratch_.path() + QStringLiteral("/userdata/")};
+    }
+    void TearDown() override {
+        commonWindowPlaces() = savedPlaces_;
+        FamilyDbTest::TearDown();
+    }
+    QString programDir() const { return scratch_.path() + QStringLiteral("/program/"); }
+    void addScriptPictures() {
+        QDir().mkpath(programDir() + QStringLiteral("AF_Daten"));
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        for (const QString& f : TFDSchr::PictureFiles())
+            ASSERT_TRUE(img.save(programDir() + QStringLiteral("AF_Daten/") + f, "JPG")) << f.toStdString();
+    }
+    void activate() {
+        ProgramDir = programDir();
+        form->FormActivate();
+    }
+
+private:
+    QTemporaryDir scratch_;
+    CommonWindowPlaces savedPlaces_;
+};
+
+TEST_F(ToolWindowMenuTest, CalendarItemsOpenTheirWindows) {
+    createDatabase();
+    openDatabase();
+    activate();
+    QAction* kal = form->menuItem(QStringLiteral("Kalender1"));
+    QAction* rev = form->menuItem(QStringLiteral("Revolutionskalender1"));
+    ASSERT_NE(kal, nullptr);
+    ASSERT_NE(rev, nullptr);
+    EXPECT_TRUE(kal->isEnabled());
+    EXPECT_TRUE(rev->isEnabled());
+
+    kal->trigger();
+    ASSERT_NE(Kalend(), nullptr);
+    EXPECT_TRUE(Kalend()->isVisible());
+    EXPECT_TRUE(Kalend()->OkBtn->isVisibleTo(Kalend()));
+    EXPECT_EQ(Kalend()->pos(), form->geometry().topLeft() + QPoint(93, 191));
+
+    rev->trigger();
+    ASSERT_NE(FrzKal(), nullptr);
+    EXPECT_TRUE(FrzKal()->isVisible());
+}
+
+TEST_F(ToolWindowMenuTest, OldScriptViewerOnlyWithItsPictures) {
+    createDatabase();
+    openDatabase();
+    activate();
+    QAction* item = form->menuItem(QStringLiteral("AlteSchrift1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isEnabled());
+
+    addScriptPictures();
+    activate();
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_NE(FDSchr(), nullptr);
+    EXPECT_TRUE(FDSchr()->isVisible());
+}
+
+}  // namespace
