@@ -3,6 +3,7 @@
 // (fields in order with type, size and required flag; named indexes with their options)
 // and the writers that fill a folder from generated data.
 
+#include "familydb/schema.h"
 #include "lib/familygen.h"
 #include "platform/db/tabledef.h"
 
@@ -11,11 +12,12 @@
 
 namespace benchgen {
 
-db::TableDef ahnenDef();
-db::TableDef ehenDef();
-db::TableDef lebPhasenDef();
-db::TableDef verbundDef();
-db::TableDef medienDef();
+// The program's own layouts of the family tables.
+using familydb::ahnenDef;
+using familydb::ehenDef;
+using familydb::lebPhasenDef;
+using familydb::verbundDef;
+using familydb::medienDef;
 
 // "Ahnen.db", "Ehen.db", "LebPhasen.db", "Verbund.db", "Medien.db".
 const QStringList& familyTableNames();
