@@ -207,6 +207,16 @@ struct Table::Impl : public SharedConnection::Reader {
 
     // derived from the above
     bool configValid = false;
+    // The order part of the configuration (index columns, select list, ORDER BY) is kept
+    // when only the range or the filter changes.
+    bool orderValid = false;
+    // The shape the WHERE text was written for: range key shapes and the filter.
+    bool whereShapeValid = false;
+    bool whereRangeOn = false;
+    quint64 whereStartShape = 0, whereEndShape = 0;
+    QString whereFilter;
+    bool whereFilterCI = false;
+    SqlCondition parsedFilter;
     QString baseWhere;
     QList<BoundValue> baseParams;
     QString selectCols;
@@ -347,11 +357,16 @@ struct Table::Impl : public SharedConnection::Reader {
             defVersion = conn->definitionVersion();
             nameCache.clear();
             configValid = false;
+            orderValid = false;
         }
         if (configValid)
             return;
-        keyed.clear();
-        buildOrder();
+        if (!orderValid) {
+            keyed.clear();
+            buildOrder();
+            orderValid = true;
+            whereShapeValid = false;
+        }
         buildWhere();
         configValid = true;
     }
@@ -436,21 +451,47 @@ struct Table::Impl : public SharedConnection::Reader {
         return out;
     }
 
+    // The WHERE text and its parameters. A new range of the same shape as the last one
+    // (the usual [PN]..[PN] of one person after another) only rebinds its values: the
+    // text and the statements prepared with it stay.
     void buildWhere() {
-        QStringList parts;
-        baseParams.clear();
+        const bool filterOn = filteredOn && !filterText.trimmed().isEmpty();
+        QList<BoundValue> start, end;
         if (rangeOn) {
-            const QList<BoundValue> start = normalizedKey(rangeStart);
-            const QList<BoundValue> end = normalizedKey(rangeEnd);
+            start = normalizedKey(rangeStart);
+            end = normalizedKey(rangeEnd);
+        }
+        const bool sameShape = whereShapeValid && whereRangeOn == rangeOn
+                               && (!rangeOn || (whereStartShape == nullMask(start) && whereEndShape == nullMask(end)))
+                               && whereFilter == (filterOn ? filterText : QString()) && whereFilterCI == filterCI;
+        baseParams.clear();
+        if (sameShape) {
+            if (rangeOn) {
+                lexCondition(keyCols, start, !orderDesc, true, baseParams, false);
+                lexCondition(keyCols, end, orderDesc, true, baseParams, false);
+            }
+            if (filterOn)
+                baseParams.append(parsedFilter.params);
+            return;
+        }
+        QStringList parts;
+        if (rangeOn) {
             parts.append(lexCondition(keyCols, start, !orderDesc, true, baseParams));
             parts.append(lexCondition(keyCols, end, orderDesc, true, baseParams));
         }
-        if (filteredOn && !filterText.trimmed().isEmpty()) {
-            const SqlCondition c = parseFilterExpression(filterText, def, filterCI);
-            parts.append(c.sql);
-            baseParams.append(c.params);
+        if (filterOn) {
+            parsedFilter = parseFilterExpression(filterText, def, filterCI);
+            parts.append(parsedFilter.sql);
+            baseParams.append(parsedFilter.params);
         }
         baseWhere = joinConditions(parts);
+        keyed.clear();  // prepared with the old text
+        whereShapeValid = true;
+        whereRangeOn = rangeOn;
+        whereStartShape = rangeOn ? nullMask(start) : 0;
+        whereEndShape = rangeOn ? nullMask(end) : 0;
+        whereFilter = filterOn ? filterText : QString();
+        whereFilterCI = filterCI;
     }
 
     QString whereClause(const QString& extra) const {
@@ -936,6 +977,7 @@ struct Table::Impl : public SharedConnection::Reader {
         recKind = Rec::Unknown;
         countCache = -1;
         configValid = false;
+        orderValid = false;
     }
 };
 
@@ -1183,6 +1225,7 @@ void Table::deleteIndex(const QString& name) {
         // The active index is gone: fall back to the primary order, on the same record.
         d->indexNameSetting.clear();
         d->configValid = false;
+        d->orderValid = false;
     }
 }
 
@@ -1202,6 +1245,7 @@ void Table::open() {
         d->def = d->conn->definition();
         d->defVersion = d->conn->definitionVersion();
         d->configValid = false;
+        d->orderValid = false;
         d->sizeBuffers();
         d->state = TableState::Browse;
         d->ensureConfig();
@@ -1237,6 +1281,7 @@ void Table::setIndexName(const QString& name) {
         d->byFieldList = false;
         d->rangeOn = false;
         d->configValid = false;
+        d->orderValid = false;
         return;
     }
     d->checkBrowseMode();
@@ -1247,6 +1292,7 @@ void Table::setIndexName(const QString& name) {
     d->byFieldList = false;
     d->rangeOn = false;  // a range belongs to its index
     d->configValid = false;
+    d->orderValid = false;
     try {
         d->ensureConfig();
     } catch (...) {
@@ -1254,6 +1300,7 @@ void Table::setIndexName(const QString& name) {
         d->byFieldList = oldBy;
         d->rangeOn = oldRange;
         d->configValid = false;
+        d->orderValid = false;
         throw;
     }
     if (d->hasCurrent)
@@ -1273,6 +1320,7 @@ void Table::setIndexFieldNames(const QString& fields) {
         d->byFieldList = true;
         d->rangeOn = false;
         d->configValid = false;
+        d->orderValid = false;
         return;
     }
     d->checkBrowseMode();
@@ -1283,6 +1331,7 @@ void Table::setIndexFieldNames(const QString& fields) {
     d->byFieldList = true;
     d->rangeOn = false;
     d->configValid = false;
+    d->orderValid = false;
     try {
         d->ensureConfig();
     } catch (...) {
@@ -1290,6 +1339,7 @@ void Table::setIndexFieldNames(const QString& fields) {
         d->byFieldList = oldBy;
         d->rangeOn = oldRange;
         d->configValid = false;
+        d->orderValid = false;
         throw;
     }
     if (d->hasCurrent)
@@ -1454,6 +1504,7 @@ void Table::refresh() {
     if (d->conn)
         d->conn->bumpGeneration();  // changes by other connections: every cache of this file is stale
     d->configValid = false;
+    d->orderValid = false;
     d->ensureConfig();
     if (d->hasCurrent) {
         // The keys of the current record as they were, to find its place if it is gone.
