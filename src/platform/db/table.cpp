@@ -145,7 +145,7 @@ quint64 nullMask(const QList<BoundValue>& vals) {
 // Keys of prepared statements that depend only on the configuration and a value shape.
 enum StatementKind : quint64 {
     kEnds = 1, kStepAfter, kFindKey, kNearest, kOffset, kCountBefore, kFetch, kVisible, kAny, kCountAll,
-    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists
+    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen
 };
 quint64 statementKey(StatementKind kind, Dir d = Dir::Fwd, quint64 shape = 0) {
     return quint64(kind) | (d == Dir::Bwd ? 0x80 : 0) | (shape << 8);
@@ -201,6 +201,8 @@ struct Table::Impl : public SharedConnection::Reader {
     bool orderDesc = false;
     bool rangeOn = false;
     QVariantList rangeStart, rangeEnd;
+    QList<BoundValue> rangeStartN, rangeEndN;  // normalized for the active order
+    bool rangeNormValid = false;
     QString filterText;
     bool filteredOn = false;
     bool filterCI = false;
@@ -219,7 +221,14 @@ struct Table::Impl : public SharedConnection::Reader {
     SqlCondition parsedFilter;
     QString baseWhere;
     QList<BoundValue> baseParams;
+    // The columns the walking statements select: the row id, the fields of the active
+    // order and the fields the caller has read so far. A search that reads five fields of
+    // forty makes SQLite produce five, not forty.
     QString selectCols;
+    QVector<int> colOf;         // field -> result column of those statements, -1: not selected
+    QVector<char> wanted;       // fields read by the caller (kept across orders)
+    bool projectionDirty = false;
+    bool inFilterCallback = false;
     QString orderFwd, orderBwd;
     QString fetchSql, insertSql;
     QStringList quotedNames;
@@ -412,16 +421,15 @@ struct Table::Impl : public SharedConnection::Reader {
         keyColsRow = keyCols;
         keyColsRow.append(rowIdColumn());
 
-        QStringList cols{QStringLiteral("rowid")};
         quotedNames.clear();
         hasAutoInc = false;
         for (const FieldDef& f : def.fields) {
             quotedNames.append(quoteIdent(f.name));
             hasAutoInc |= f.type == FieldType::AutoInc;
         }
-        cols.append(quotedNames);
-        selectCols = cols.join(QStringLiteral(", "));
-        fetchSql = QStringLiteral("SELECT %1 FROM main.data WHERE rowid = ?").arg(selectCols);
+        fetchSql = QStringLiteral("SELECT rowid, %1 FROM main.data WHERE rowid = ?").arg(quotedNames.join(QStringLiteral(", ")));
+        buildProjection();
+        rangeNormValid = false;
         QStringList marks;
         for (int i = 0; i < quotedNames.size(); ++i)
             marks.append(QStringLiteral("?"));
@@ -437,6 +445,31 @@ struct Table::Impl : public SharedConnection::Reader {
         };
         orderFwd = orderBy(orderDesc);
         orderBwd = orderBy(!orderDesc);
+    }
+
+    // The select list of the walking statements (see selectCols). Statements prepared for
+    // another list are dropped from the keyed cache; a live walk must be gone.
+    void buildProjection() {
+        const int n = int(def.fields.size());
+        if (wanted.size() != n)
+            wanted.fill(0, n);
+        colOf.fill(-1, n);
+        for (const KeyCol& k : keyCols)
+            colOf[k.field] = 0;
+        for (int i = 0; i < n; ++i)
+            if (wanted[i])
+                colOf[i] = 0;
+        QString cols = QStringLiteral("rowid");
+        int col = 1;
+        for (int i = 0; i < n; ++i) {
+            if (colOf[i] < 0)
+                continue;
+            colOf[i] = col++;
+            cols += QStringLiteral(", ") + quotedNames[i];
+        }
+        selectCols = cols;
+        projectionDirty = false;
+        keyed.clear();
     }
 
     QList<BoundValue> normalizedKey(const QVariantList& key) const {
@@ -456,11 +489,13 @@ struct Table::Impl : public SharedConnection::Reader {
     // text and the statements prepared with it stay.
     void buildWhere() {
         const bool filterOn = filteredOn && !filterText.trimmed().isEmpty();
-        QList<BoundValue> start, end;
-        if (rangeOn) {
-            start = normalizedKey(rangeStart);
-            end = normalizedKey(rangeEnd);
+        if (rangeOn && !rangeNormValid) {
+            rangeStartN = normalizedKey(rangeStart);
+            rangeEndN = normalizedKey(rangeEnd);
+            rangeNormValid = true;
         }
+        const QList<BoundValue>& start = rangeStartN;
+        const QList<BoundValue>& end = rangeEndN;
         const bool sameShape = whereShapeValid && whereRangeOn == rangeOn
                                && (!rangeOn || (whereStartShape == nullMask(start) && whereEndShape == nullMask(end)))
                                && whereFilter == (filterOn ? filterText : QString()) && whereFilterCI == filterCI;
@@ -517,13 +552,24 @@ struct Table::Impl : public SharedConnection::Reader {
         rowSource = nullptr;
         if (!hasCurrent)
             return;
+        bool missing = false;
         for (int i = 0; i < def.fields.size(); ++i) {
-            if (!loaded[i]) {
-                values[i] = readFieldValue(s, i + 1, def.fields[i].type);
+            if (loaded[i])
+                continue;
+            if (selected(i)) {
+                values[i] = readFieldValue(s, colOf[i], def.fields[i].type);
                 loaded[i] = 1;
+            } else {
+                missing = true;
             }
         }
+        // Fields the statement does not select are read by row id now, while the record
+        // is as it was (a write or transaction end follows).
+        if (missing)
+            fetchUnloaded(prepare(fetchSql));
     }
+
+    bool selected(int i) const { return i < colOf.size() && colOf[i] >= 0; }
 
     void detachStatements() override {
         materializeCurrent();
@@ -541,13 +587,20 @@ struct Table::Impl : public SharedConnection::Reader {
 
     bool fetchCurrent() {
         ensureConfig();
-        sqlite3_stmt* s = prepareKeyed(statementKey(kFetch), [&] { return fetchSql; });
+        return fetchUnloaded(prepareKeyed(statementKey(kFetch), [&] { return fetchSql; }));
+    }
+
+    // Reads the current record's fields not read yet by row id (s: the fetch statement);
+    // blank when the record is gone.
+    bool fetchUnloaded(sqlite3_stmt* s) {
         sqlite3_bind_int64(s, 1, rowId);
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) {
             for (int i = 0; i < def.fields.size(); ++i) {
-                values[i] = readFieldValue(s, i + 1, def.fields[i].type);
-                loaded[i] = 1;
+                if (!loaded[i]) {
+                    values[i] = readFieldValue(s, i + 1, def.fields[i].type);
+                    loaded[i] = 1;
+                }
             }
             sqlite3_reset(s);
             return true;
@@ -567,8 +620,17 @@ struct Table::Impl : public SharedConnection::Reader {
     const QVariant& valueAt(int i) {
         if (!loaded[i]) {
             if (state == TableState::Browse && hasCurrent) {
-                if (rowSource) {
-                    values[i] = readFieldValue(rowSource, i + 1, def.fields[i].type);
+                if (rowSource && !selected(i) && i < wanted.size()) {
+                    // A field the statements do not select yet: from now on they do. A
+                    // walk standing here is started again on this record with it.
+                    wanted[i] = 1;
+                    projectionDirty = true;
+                    if (rowSource == walk && walkOnCurrent && !inFilterCallback && configValid
+                        && defVersion == conn->definitionVersion())
+                        reopenWalk();
+                }
+                if (rowSource && selected(i)) {
+                    values[i] = readFieldValue(rowSource, colOf[i], def.fields[i].type);
                     loaded[i] = 1;
                 } else {
                     fetchCurrent();
@@ -634,6 +696,54 @@ struct Table::Impl : public SharedConnection::Reader {
         hasCurrent = s.hasCurrent;
     }
 
+    bool filterCallback() {
+        const bool outer = inFilterCallback;
+        inFilterCallback = true;
+        try {
+            const bool accept = q->onFilterRecord(*q);
+            inFilterCallback = outer;
+            return accept;
+        } catch (...) {
+            inFilterCallback = outer;
+            throw;
+        }
+    }
+
+    // The walk standing on the current record, started again with the select list as it
+    // is now (after a field was read that it does not select). Direction, reuse for
+    // the following moves, position flags and counts stay; the filter callback is not
+    // asked again.
+    void reopenWalk() {
+        const Dir d = walkDir;
+        const bool reusable = walkReusable;
+        const QList<BoundValue> keys = currentKeys();
+        rowSource = nullptr;  // the fields read so far stay in the buffer
+        resetWalk();
+        buildProjection();
+        const bool greater = (d == Dir::Fwd) != orderDesc;
+        QList<BoundValue> params;
+        lexCondition(keyColsRow, keys, greater, true, params, false);
+        sqlite3_stmt* s = prepareKeyed(statementKey(kReopen, d, nullMask(keys)), [&] {
+            QList<BoundValue> unused;
+            return QStringLiteral("SELECT %1 FROM main.data%2 ORDER BY %3")
+                .arg(selectCols, whereClause(lexCondition(keyColsRow, keys, greater, true, unused)), d == Dir::Fwd ? orderFwd : orderBwd);
+        });
+        bindAll(s, baseParams);
+        bindAll(s, params, int(baseParams.size()));
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW && sqlite3_column_int64(s, 0) == rowId) {
+            walk = s;
+            walkDir = d;
+            walkReusable = reusable;
+            walkOnCurrent = true;
+            rowSource = s;
+            return;
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throwSqliteError(db, rc, displayPath());
+    }
+
     // Steps the walk to its next acceptable row; false at its end (walk released).
     bool stepWalk() {
         for (;;) {
@@ -645,7 +755,7 @@ struct Table::Impl : public SharedConnection::Reader {
                 rowSource = walk;
                 walkOnCurrent = true;
                 if (useCallback()) {
-                    const bool accept = q->onFilterRecord(*q);
+                    const bool accept = filterCallback();
                     if (!walk)  // the callback's own work let go of the walk
                         return accept;
                     if (!accept)
@@ -674,6 +784,10 @@ struct Table::Impl : public SharedConnection::Reader {
         // The current record's unread fields are fetched by row id if this search fails;
         // reading them all now would cost more than the search.
         rowSource = nullptr;
+        if (projectionDirty) {
+            resetWalk();
+            buildProjection();
+        }
         auto sql = [&] {
             return QStringLiteral("SELECT %1 FROM main.data%2 ORDER BY %3%4")
                 .arg(selectCols, whereClause(extra ? extra() : QString()), d == Dir::Fwd ? orderFwd : orderBwd, suffix);
@@ -830,7 +944,7 @@ struct Table::Impl : public SharedConnection::Reader {
                 hasCurrent = true;
                 loaded.fill(0);
                 rowSource = s;
-                if (q->onFilterRecord(*q))
+                if (filterCallback())
                     ++n;
             }
             sqlite3_reset(s);
@@ -946,10 +1060,22 @@ struct Table::Impl : public SharedConnection::Reader {
             throw DbError(ErrorKind::InvalidState, QStringLiteral("Die Tabelle %1 ist schreibgeschützt.").arg(displayPath()));
     }
 
+    // The whole record into the buffer (the edit buffer starts from it).
     void loadAll() {
+        if (state != TableState::Browse || !hasCurrent) {
+            for (int i = 0; i < def.fields.size(); ++i)
+                valueAt(i);
+            return;
+        }
+        if (rowSource) {
+            materializeCurrent();
+            return;
+        }
         for (int i = 0; i < def.fields.size(); ++i)
-            valueAt(i);
-        materializeCurrent();
+            if (!loaded[i]) {
+                fetchCurrent();
+                break;
+            }
     }
 
     void runCached(const char* sql) {
@@ -1589,11 +1715,15 @@ void Table::setRange(const QVariantList& start, const QVariantList& end) {
     d->checkActive();
     d->checkBrowseMode();
     d->ensureConfig();
-    d->normalizedKey(start);  // reject bad keys before changing anything
-    d->normalizedKey(end);
+    // Bad keys are rejected before anything changes.
+    QList<BoundValue> startN = d->normalizedKey(start);
+    QList<BoundValue> endN = d->normalizedKey(end);
     d->rangeOn = true;
     d->rangeStart = start;
     d->rangeEnd = end;
+    d->rangeStartN = std::move(startN);
+    d->rangeEndN = std::move(endN);
+    d->rangeNormValid = true;
     d->configValid = false;
     d->countCache = -1;
     d->ensureConfig();
