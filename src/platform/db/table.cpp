@@ -164,6 +164,13 @@ void bindAll(sqlite3_stmt* s, const QList<BoundValue>& params, int offset = 0) {
         bindFieldValue(s, offset + i + 1, params[i].type, params[i].value);
 }
 
+// The extra condition of a search, written only when its statement is prepared.
+QString extraSql(std::nullptr_t) { return QString(); }
+template <class F>
+QString extraSql(const F& f) {
+    return f();
+}
+
 DbError notActive(const QString& path) {
     return DbError(ErrorKind::InvalidState,
                    QStringLiteral("Die Tabelle %1 ist nicht geöffnet.").arg(QDir::toNativeSeparators(path)));
@@ -202,6 +209,10 @@ struct Table::Impl : public SharedConnection::Reader {
     bool rangeOn = false;
     QVariantList rangeStart, rangeEnd;
     QList<BoundValue> rangeStartN, rangeEndN;  // normalized for the active order
+    QList<BoundValue> scratchStart, scratchEnd, searchKey, scratchParams;
+    // Where each WHERE parameter comes from, for rebinding a range of the same shape:
+    // 0 range start, 1 range end, 2 filter; and the position there.
+    QList<QPair<int, int>> paramPlan;
     bool rangeNormValid = false;
     QString filterText;
     bool filteredOn = false;
@@ -341,7 +352,8 @@ struct Table::Impl : public SharedConnection::Reader {
 
     // The statement for a key made of its kind and value shape; the SQL text is written
     // only the first time (the hot paths then neither build nor hash SQL text).
-    sqlite3_stmt* prepareKeyed(quint64 key, const std::function<QString()>& sql) {
+    template <class SqlText>
+    sqlite3_stmt* prepareKeyed(quint64 key, SqlText&& sql) {
         auto it = keyed.constFind(key);
         if (it != keyed.constEnd())
             return reuse(it.value());
@@ -473,15 +485,23 @@ struct Table::Impl : public SharedConnection::Reader {
     }
 
     QList<BoundValue> normalizedKey(const QVariantList& key) const {
+        QList<BoundValue> out;
+        normalizeKeyInto(key, out);
+        return out;
+    }
+
+    // The same into out, whose storage is reused (key searches and ranges run often).
+    void normalizeKeyInto(const QVariantList& key, QList<BoundValue>& out) const {
         if (key.size() > keyCols.size())
             throw DbError(ErrorKind::General,
                           QStringLiteral("Zu viele Schlüsselwerte (%1) für den Index von %2").arg(key.size()).arg(displayPath()));
-        QList<BoundValue> out;
+        out.resize(key.size());
         for (int i = 0; i < key.size(); ++i) {
             const FieldDef& f = def.fields[keyCols[i].field];
-            out.append(BoundValue{normalizeFieldValue(f, key[i]), f.type});
+            BoundValue& b = out[i];
+            b.value = normalizeFieldValue(f, key[i]);
+            b.type = f.type;
         }
-        return out;
     }
 
     // The WHERE text and its parameters. A new range of the same shape as the last one
@@ -499,16 +519,16 @@ struct Table::Impl : public SharedConnection::Reader {
         const bool sameShape = whereShapeValid && whereRangeOn == rangeOn
                                && (!rangeOn || (whereStartShape == nullMask(start) && whereEndShape == nullMask(end)))
                                && whereFilter == (filterOn ? filterText : QString()) && whereFilterCI == filterCI;
-        baseParams.clear();
         if (sameShape) {
-            if (rangeOn) {
-                lexCondition(keyCols, start, !orderDesc, true, baseParams, false);
-                lexCondition(keyCols, end, orderDesc, true, baseParams, false);
+            baseParams.resize(paramPlan.size());
+            for (int k = 0; k < paramPlan.size(); ++k) {
+                const QPair<int, int>& from = paramPlan[k];
+                const QList<BoundValue>& src = from.first == 0 ? start : from.first == 1 ? end : parsedFilter.params;
+                baseParams[k] = src[from.second];
             }
-            if (filterOn)
-                baseParams.append(parsedFilter.params);
             return;
         }
+        baseParams.clear();
         QStringList parts;
         if (rangeOn) {
             parts.append(lexCondition(keyCols, start, !orderDesc, true, baseParams));
@@ -520,6 +540,29 @@ struct Table::Impl : public SharedConnection::Reader {
             baseParams.append(parsedFilter.params);
         }
         baseWhere = joinConditions(parts);
+        // Which value each parameter is: the same conditions written over values that
+        // carry their own position.
+        paramPlan.clear();
+        auto tagged = [](const QList<BoundValue>& vals) {
+            QList<BoundValue> out = vals;
+            for (int i = 0; i < out.size(); ++i)
+                if (!isSqlNull(out[i]))
+                    out[i].value = QVariant(i);
+            return out;
+        };
+        if (rangeOn) {
+            QList<BoundValue> order;
+            lexCondition(keyCols, tagged(start), !orderDesc, true, order, false);
+            for (const BoundValue& b : order)
+                paramPlan.append({0, b.value.toInt()});
+            order.clear();
+            lexCondition(keyCols, tagged(end), orderDesc, true, order, false);
+            for (const BoundValue& b : order)
+                paramPlan.append({1, b.value.toInt()});
+        }
+        if (filterOn)
+            for (int i = 0; i < parsedFilter.params.size(); ++i)
+                paramPlan.append({2, i});
         keyed.clear();  // prepared with the old text
         whereShapeValid = true;
         whereRangeOn = rangeOn;
@@ -778,7 +821,8 @@ struct Table::Impl : public SharedConnection::Reader {
     // on its first acceptable row. Not found: the cursor is as before.
     // key: statementKey of the search (its direction included), 0 when the SQL must be
     // written every time; extra: the condition's SQL, asked for only when not prepared yet.
-    bool seek(Dir d, quint64 key, const std::function<QString()>& extra, const QList<BoundValue>& extraParams,
+    template <class Extra>
+    bool seek(Dir d, quint64 key, const Extra& extra, const QList<BoundValue>& extraParams,
               bool reusable, const QString& suffix = QString(), const QList<BoundValue>& suffixParams = {}) {
         ensureConfig();
         // The current record's unread fields are fetched by row id if this search fails;
@@ -790,7 +834,7 @@ struct Table::Impl : public SharedConnection::Reader {
         }
         auto sql = [&] {
             return QStringLiteral("SELECT %1 FROM main.data%2 ORDER BY %3%4")
-                .arg(selectCols, whereClause(extra ? extra() : QString()), d == Dir::Fwd ? orderFwd : orderBwd, suffix);
+                .arg(selectCols, whereClause(extraSql(extra)), d == Dir::Fwd ? orderFwd : orderBwd, suffix);
         };
         sqlite3_stmt* s = key ? prepareKeyed(key, sql) : prepare(sql());
         resetWalk();
@@ -829,8 +873,15 @@ struct Table::Impl : public SharedConnection::Reader {
 
     // A walk from the first record at or after a (partial) key in index order.
     bool seekNearest(const QList<BoundValue>& vals) {
-        QList<BoundValue> params;
+        // The parameter list's storage is reused; it is bound before any callback runs.
+        QList<BoundValue> params = std::move(scratchParams);
+        params.clear();
         lexCondition(keyCols, vals, !orderDesc, true, params, false);
+        struct Keep {
+            QList<BoundValue>& from;
+            QList<BoundValue>& to;
+            ~Keep() { to = std::move(from); }
+        } keep{params, scratchParams};
         return seek(Dir::Fwd, statementKey(kNearest, Dir::Fwd, nullMask(vals)),
                     [&] {
                         QList<BoundValue> unused;
@@ -1658,7 +1709,15 @@ bool Table::findKey(const QVariantList& key) {
     d->ensureConfig();
     if (d->keyCols.isEmpty())
         throw DbError(ErrorKind::IndexNotFound, QStringLiteral("Die Tabelle %1 hat keinen aktiven Index").arg(d->displayPath()));
-    const QList<BoundValue> vals = d->normalizedKey(key);
+    // The normalised key lives in a buffer kept between searches (handed back at the end,
+    // so that a search started by an event handler meanwhile gets its own).
+    QList<BoundValue> vals = std::move(d->searchKey);
+    struct Keep {
+        QList<BoundValue>& from;
+        QList<BoundValue>& to;
+        ~Keep() { to = std::move(from); }
+    } keep{vals, d->searchKey};
+    d->normalizeKeyInto(key, vals);
     if (!d->runBefore(beforeScroll))
         return false;
     // The first record at or after the key, then a check that it carries the key: the
@@ -1716,13 +1775,13 @@ void Table::setRange(const QVariantList& start, const QVariantList& end) {
     d->checkBrowseMode();
     d->ensureConfig();
     // Bad keys are rejected before anything changes.
-    QList<BoundValue> startN = d->normalizedKey(start);
-    QList<BoundValue> endN = d->normalizedKey(end);
+    d->normalizeKeyInto(start, d->scratchStart);
+    d->normalizeKeyInto(end, d->scratchEnd);
     d->rangeOn = true;
     d->rangeStart = start;
     d->rangeEnd = end;
-    d->rangeStartN = std::move(startN);
-    d->rangeEndN = std::move(endN);
+    std::swap(d->rangeStartN, d->scratchStart);
+    std::swap(d->rangeEndN, d->scratchEnd);
     d->rangeNormValid = true;
     d->configValid = false;
     d->countCache = -1;
