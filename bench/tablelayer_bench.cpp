@@ -421,7 +421,8 @@ private:
         measure(QStringLiteral("walk PN order with recNo, %1 rows").arg(data_.personCount()),
                 [&]() -> quint64 {
                     Checksum sum;
-                    raw::Statement s(c.handle(), "SELECT rowid, * FROM data ORDER BY \"PN\"");
+                    // Only what is read: the row id and PN (the layer reads no more either).
+                    raw::Statement s(c.handle(), "SELECT rowid, \"PN\" FROM data ORDER BY \"PN\"");
                     quint64 n = 0;
                     while (s.step()) {
                         sum.add(++n);

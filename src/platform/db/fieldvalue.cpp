@@ -50,7 +50,14 @@ QDateTime parseDateTime(const QString& text) {
 
 QVariant integerValue(const FieldDef& field, const QVariant& value) {
     qint64 n = 0;
-    if (isTextual(value)) {
+    const int id = value.metaType().id();
+    if (id == QMetaType::Int) {
+        // The usual case (keys given as numbers): no conversion needed.
+        const int i = *static_cast<const int*>(value.constData());
+        if (field.type != FieldType::SmallInt || (i >= -32768 && i <= 32767))
+            return value;
+        n = i;
+    } else if (isTextual(value)) {
         const QString t = value.toString().trimmed();
         if (t.isEmpty())
             return QVariant();
@@ -206,7 +213,8 @@ QVariant normalizeFieldValue(const FieldDef& field, const QVariant& value) {
 
 void bindFieldValue(sqlite3_stmt* stmt, int pos, FieldType type, const QVariant& v) {
     if (isTextType(type)) {
-        const QByteArray u = v.toString().toUtf8();
+        const QByteArray u = v.metaType().id() == QMetaType::QString ? static_cast<const QString*>(v.constData())->toUtf8()
+                                                                     : v.toString().toUtf8();
         sqlite3_bind_text(stmt, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         return;
     }
@@ -218,7 +226,10 @@ void bindFieldValue(sqlite3_stmt* stmt, int pos, FieldType type, const QVariant&
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc:
-        sqlite3_bind_int64(stmt, pos, v.toLongLong());
+        if (v.metaType().id() == QMetaType::Int)
+            sqlite3_bind_int64(stmt, pos, *static_cast<const int*>(v.constData()));
+        else
+            sqlite3_bind_int64(stmt, pos, v.toLongLong());
         return;
     case FieldType::Logical:
         sqlite3_bind_int(stmt, pos, v.toBool() ? 1 : 0);

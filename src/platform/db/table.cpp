@@ -145,7 +145,7 @@ quint64 nullMask(const QList<BoundValue>& vals) {
 // Keys of prepared statements that depend only on the configuration and a value shape.
 enum StatementKind : quint64 {
     kEnds = 1, kStepAfter, kFindKey, kNearest, kOffset, kCountBefore, kFetch, kVisible, kAny, kCountAll,
-    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists
+    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen
 };
 quint64 statementKey(StatementKind kind, Dir d = Dir::Fwd, quint64 shape = 0) {
     return quint64(kind) | (d == Dir::Bwd ? 0x80 : 0) | (shape << 8);
@@ -162,6 +162,13 @@ QString joinConditions(const QStringList& parts) {
 void bindAll(sqlite3_stmt* s, const QList<BoundValue>& params, int offset = 0) {
     for (int i = 0; i < params.size(); ++i)
         bindFieldValue(s, offset + i + 1, params[i].type, params[i].value);
+}
+
+// The extra condition of a search, written only when its statement is prepared.
+QString extraSql(std::nullptr_t) { return QString(); }
+template <class F>
+QString extraSql(const F& f) {
+    return f();
 }
 
 DbError notActive(const QString& path) {
@@ -201,15 +208,38 @@ struct Table::Impl : public SharedConnection::Reader {
     bool orderDesc = false;
     bool rangeOn = false;
     QVariantList rangeStart, rangeEnd;
+    QList<BoundValue> rangeStartN, rangeEndN;  // normalized for the active order
+    QList<BoundValue> scratchStart, scratchEnd, searchKey, scratchParams;
+    // Where each WHERE parameter comes from, for rebinding a range of the same shape:
+    // 0 range start, 1 range end, 2 filter; and the position there.
+    QList<QPair<int, int>> paramPlan;
+    bool rangeNormValid = false;
     QString filterText;
     bool filteredOn = false;
     bool filterCI = false;
 
     // derived from the above
     bool configValid = false;
+    // The order part of the configuration (index columns, select list, ORDER BY) is kept
+    // when only the range or the filter changes.
+    bool orderValid = false;
+    // The shape the WHERE text was written for: range key shapes and the filter.
+    bool whereShapeValid = false;
+    bool whereRangeOn = false;
+    quint64 whereStartShape = 0, whereEndShape = 0;
+    QString whereFilter;
+    bool whereFilterCI = false;
+    SqlCondition parsedFilter;
     QString baseWhere;
     QList<BoundValue> baseParams;
+    // The columns the walking statements select: the row id, the fields of the active
+    // order and the fields the caller has read so far. A search that reads five fields of
+    // forty makes SQLite produce five, not forty.
     QString selectCols;
+    QVector<int> colOf;         // field -> result column of those statements, -1: not selected
+    QVector<char> wanted;       // fields read by the caller (kept across orders)
+    bool projectionDirty = false;
+    bool inFilterCallback = false;
     QString orderFwd, orderBwd;
     QString fetchSql, insertSql;
     QStringList quotedNames;
@@ -322,7 +352,8 @@ struct Table::Impl : public SharedConnection::Reader {
 
     // The statement for a key made of its kind and value shape; the SQL text is written
     // only the first time (the hot paths then neither build nor hash SQL text).
-    sqlite3_stmt* prepareKeyed(quint64 key, const std::function<QString()>& sql) {
+    template <class SqlText>
+    sqlite3_stmt* prepareKeyed(quint64 key, SqlText&& sql) {
         auto it = keyed.constFind(key);
         if (it != keyed.constEnd())
             return reuse(it.value());
@@ -347,11 +378,16 @@ struct Table::Impl : public SharedConnection::Reader {
             defVersion = conn->definitionVersion();
             nameCache.clear();
             configValid = false;
+            orderValid = false;
         }
         if (configValid)
             return;
-        keyed.clear();
-        buildOrder();
+        if (!orderValid) {
+            keyed.clear();
+            buildOrder();
+            orderValid = true;
+            whereShapeValid = false;
+        }
         buildWhere();
         configValid = true;
     }
@@ -397,16 +433,15 @@ struct Table::Impl : public SharedConnection::Reader {
         keyColsRow = keyCols;
         keyColsRow.append(rowIdColumn());
 
-        QStringList cols{QStringLiteral("rowid")};
         quotedNames.clear();
         hasAutoInc = false;
         for (const FieldDef& f : def.fields) {
             quotedNames.append(quoteIdent(f.name));
             hasAutoInc |= f.type == FieldType::AutoInc;
         }
-        cols.append(quotedNames);
-        selectCols = cols.join(QStringLiteral(", "));
-        fetchSql = QStringLiteral("SELECT %1 FROM main.data WHERE rowid = ?").arg(selectCols);
+        fetchSql = QStringLiteral("SELECT rowid, %1 FROM main.data WHERE rowid = ?").arg(quotedNames.join(QStringLiteral(", ")));
+        buildProjection();
+        rangeNormValid = false;
         QStringList marks;
         for (int i = 0; i < quotedNames.size(); ++i)
             marks.append(QStringLiteral("?"));
@@ -424,33 +459,117 @@ struct Table::Impl : public SharedConnection::Reader {
         orderBwd = orderBy(!orderDesc);
     }
 
-    QList<BoundValue> normalizedKey(const QVariantList& key) const {
-        if (key.size() > keyCols.size())
-            throw DbError(ErrorKind::General,
-                          QStringLiteral("Zu viele Schlüsselwerte (%1) für den Index von %2").arg(key.size()).arg(displayPath()));
-        QList<BoundValue> out;
-        for (int i = 0; i < key.size(); ++i) {
-            const FieldDef& f = def.fields[keyCols[i].field];
-            out.append(BoundValue{normalizeFieldValue(f, key[i]), f.type});
+    // The select list of the walking statements (see selectCols). Statements prepared for
+    // another list are dropped from the keyed cache; a live walk must be gone.
+    void buildProjection() {
+        const int n = int(def.fields.size());
+        if (wanted.size() != n)
+            wanted.fill(0, n);
+        colOf.fill(-1, n);
+        for (const KeyCol& k : keyCols)
+            colOf[k.field] = 0;
+        for (int i = 0; i < n; ++i)
+            if (wanted[i])
+                colOf[i] = 0;
+        QString cols = QStringLiteral("rowid");
+        int col = 1;
+        for (int i = 0; i < n; ++i) {
+            if (colOf[i] < 0)
+                continue;
+            colOf[i] = col++;
+            cols += QStringLiteral(", ") + quotedNames[i];
         }
+        selectCols = cols;
+        projectionDirty = false;
+        keyed.clear();
+    }
+
+    QList<BoundValue> normalizedKey(const QVariantList& key) const {
+        QList<BoundValue> out;
+        normalizeKeyInto(key, out);
         return out;
     }
 
+    // The same into out, whose storage is reused (key searches and ranges run often).
+    void normalizeKeyInto(const QVariantList& key, QList<BoundValue>& out) const {
+        if (key.size() > keyCols.size())
+            throw DbError(ErrorKind::General,
+                          QStringLiteral("Zu viele Schlüsselwerte (%1) für den Index von %2").arg(key.size()).arg(displayPath()));
+        out.resize(key.size());
+        for (int i = 0; i < key.size(); ++i) {
+            const FieldDef& f = def.fields[keyCols[i].field];
+            BoundValue& b = out[i];
+            b.value = normalizeFieldValue(f, key[i]);
+            b.type = f.type;
+        }
+    }
+
+    // The WHERE text and its parameters. A new range of the same shape as the last one
+    // (the usual [PN]..[PN] of one person after another) only rebinds its values: the
+    // text and the statements prepared with it stay.
     void buildWhere() {
-        QStringList parts;
+        const bool filterOn = filteredOn && !filterText.trimmed().isEmpty();
+        if (rangeOn && !rangeNormValid) {
+            rangeStartN = normalizedKey(rangeStart);
+            rangeEndN = normalizedKey(rangeEnd);
+            rangeNormValid = true;
+        }
+        const QList<BoundValue>& start = rangeStartN;
+        const QList<BoundValue>& end = rangeEndN;
+        const bool sameShape = whereShapeValid && whereRangeOn == rangeOn
+                               && (!rangeOn || (whereStartShape == nullMask(start) && whereEndShape == nullMask(end)))
+                               && whereFilter == (filterOn ? filterText : QString()) && whereFilterCI == filterCI;
+        if (sameShape) {
+            baseParams.resize(paramPlan.size());
+            for (int k = 0; k < paramPlan.size(); ++k) {
+                const QPair<int, int>& from = paramPlan[k];
+                const QList<BoundValue>& src = from.first == 0 ? start : from.first == 1 ? end : parsedFilter.params;
+                baseParams[k] = src[from.second];
+            }
+            return;
+        }
         baseParams.clear();
+        QStringList parts;
         if (rangeOn) {
-            const QList<BoundValue> start = normalizedKey(rangeStart);
-            const QList<BoundValue> end = normalizedKey(rangeEnd);
             parts.append(lexCondition(keyCols, start, !orderDesc, true, baseParams));
             parts.append(lexCondition(keyCols, end, orderDesc, true, baseParams));
         }
-        if (filteredOn && !filterText.trimmed().isEmpty()) {
-            const SqlCondition c = parseFilterExpression(filterText, def, filterCI);
-            parts.append(c.sql);
-            baseParams.append(c.params);
+        if (filterOn) {
+            parsedFilter = parseFilterExpression(filterText, def, filterCI);
+            parts.append(parsedFilter.sql);
+            baseParams.append(parsedFilter.params);
         }
         baseWhere = joinConditions(parts);
+        // Which value each parameter is: the same conditions written over values that
+        // carry their own position.
+        paramPlan.clear();
+        auto tagged = [](const QList<BoundValue>& vals) {
+            QList<BoundValue> out = vals;
+            for (int i = 0; i < out.size(); ++i)
+                if (!isSqlNull(out[i]))
+                    out[i].value = QVariant(i);
+            return out;
+        };
+        if (rangeOn) {
+            QList<BoundValue> order;
+            lexCondition(keyCols, tagged(start), !orderDesc, true, order, false);
+            for (const BoundValue& b : order)
+                paramPlan.append({0, b.value.toInt()});
+            order.clear();
+            lexCondition(keyCols, tagged(end), orderDesc, true, order, false);
+            for (const BoundValue& b : order)
+                paramPlan.append({1, b.value.toInt()});
+        }
+        if (filterOn)
+            for (int i = 0; i < parsedFilter.params.size(); ++i)
+                paramPlan.append({2, i});
+        keyed.clear();  // prepared with the old text
+        whereShapeValid = true;
+        whereRangeOn = rangeOn;
+        whereStartShape = rangeOn ? nullMask(start) : 0;
+        whereEndShape = rangeOn ? nullMask(end) : 0;
+        whereFilter = filterOn ? filterText : QString();
+        whereFilterCI = filterCI;
     }
 
     QString whereClause(const QString& extra) const {
@@ -476,13 +595,24 @@ struct Table::Impl : public SharedConnection::Reader {
         rowSource = nullptr;
         if (!hasCurrent)
             return;
+        bool missing = false;
         for (int i = 0; i < def.fields.size(); ++i) {
-            if (!loaded[i]) {
-                values[i] = readFieldValue(s, i + 1, def.fields[i].type);
+            if (loaded[i])
+                continue;
+            if (selected(i)) {
+                values[i] = readFieldValue(s, colOf[i], def.fields[i].type);
                 loaded[i] = 1;
+            } else {
+                missing = true;
             }
         }
+        // Fields the statement does not select are read by row id now, while the record
+        // is as it was (a write or transaction end follows).
+        if (missing)
+            fetchUnloaded(prepare(fetchSql));
     }
+
+    bool selected(int i) const { return i < colOf.size() && colOf[i] >= 0; }
 
     void detachStatements() override {
         materializeCurrent();
@@ -500,13 +630,20 @@ struct Table::Impl : public SharedConnection::Reader {
 
     bool fetchCurrent() {
         ensureConfig();
-        sqlite3_stmt* s = prepareKeyed(statementKey(kFetch), [&] { return fetchSql; });
+        return fetchUnloaded(prepareKeyed(statementKey(kFetch), [&] { return fetchSql; }));
+    }
+
+    // Reads the current record's fields not read yet by row id (s: the fetch statement);
+    // blank when the record is gone.
+    bool fetchUnloaded(sqlite3_stmt* s) {
         sqlite3_bind_int64(s, 1, rowId);
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_ROW) {
             for (int i = 0; i < def.fields.size(); ++i) {
-                values[i] = readFieldValue(s, i + 1, def.fields[i].type);
-                loaded[i] = 1;
+                if (!loaded[i]) {
+                    values[i] = readFieldValue(s, i + 1, def.fields[i].type);
+                    loaded[i] = 1;
+                }
             }
             sqlite3_reset(s);
             return true;
@@ -526,8 +663,17 @@ struct Table::Impl : public SharedConnection::Reader {
     const QVariant& valueAt(int i) {
         if (!loaded[i]) {
             if (state == TableState::Browse && hasCurrent) {
-                if (rowSource) {
-                    values[i] = readFieldValue(rowSource, i + 1, def.fields[i].type);
+                if (rowSource && !selected(i) && i < wanted.size()) {
+                    // A field the statements do not select yet: from now on they do. A
+                    // walk standing here is started again on this record with it.
+                    wanted[i] = 1;
+                    projectionDirty = true;
+                    if (rowSource == walk && walkOnCurrent && !inFilterCallback && configValid
+                        && defVersion == conn->definitionVersion())
+                        reopenWalk();
+                }
+                if (rowSource && selected(i)) {
+                    values[i] = readFieldValue(rowSource, colOf[i], def.fields[i].type);
                     loaded[i] = 1;
                 } else {
                     fetchCurrent();
@@ -593,6 +739,54 @@ struct Table::Impl : public SharedConnection::Reader {
         hasCurrent = s.hasCurrent;
     }
 
+    bool filterCallback() {
+        const bool outer = inFilterCallback;
+        inFilterCallback = true;
+        try {
+            const bool accept = q->onFilterRecord(*q);
+            inFilterCallback = outer;
+            return accept;
+        } catch (...) {
+            inFilterCallback = outer;
+            throw;
+        }
+    }
+
+    // The walk standing on the current record, started again with the select list as it
+    // is now (after a field was read that it does not select). Direction, reuse for
+    // the following moves, position flags and counts stay; the filter callback is not
+    // asked again.
+    void reopenWalk() {
+        const Dir d = walkDir;
+        const bool reusable = walkReusable;
+        const QList<BoundValue> keys = currentKeys();
+        rowSource = nullptr;  // the fields read so far stay in the buffer
+        resetWalk();
+        buildProjection();
+        const bool greater = (d == Dir::Fwd) != orderDesc;
+        QList<BoundValue> params;
+        lexCondition(keyColsRow, keys, greater, true, params, false);
+        sqlite3_stmt* s = prepareKeyed(statementKey(kReopen, d, nullMask(keys)), [&] {
+            QList<BoundValue> unused;
+            return QStringLiteral("SELECT %1 FROM main.data%2 ORDER BY %3")
+                .arg(selectCols, whereClause(lexCondition(keyColsRow, keys, greater, true, unused)), d == Dir::Fwd ? orderFwd : orderBwd);
+        });
+        bindAll(s, baseParams);
+        bindAll(s, params, int(baseParams.size()));
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW && sqlite3_column_int64(s, 0) == rowId) {
+            walk = s;
+            walkDir = d;
+            walkReusable = reusable;
+            walkOnCurrent = true;
+            rowSource = s;
+            return;
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throwSqliteError(db, rc, displayPath());
+    }
+
     // Steps the walk to its next acceptable row; false at its end (walk released).
     bool stepWalk() {
         for (;;) {
@@ -604,7 +798,7 @@ struct Table::Impl : public SharedConnection::Reader {
                 rowSource = walk;
                 walkOnCurrent = true;
                 if (useCallback()) {
-                    const bool accept = q->onFilterRecord(*q);
+                    const bool accept = filterCallback();
                     if (!walk)  // the callback's own work let go of the walk
                         return accept;
                     if (!accept)
@@ -627,15 +821,20 @@ struct Table::Impl : public SharedConnection::Reader {
     // on its first acceptable row. Not found: the cursor is as before.
     // key: statementKey of the search (its direction included), 0 when the SQL must be
     // written every time; extra: the condition's SQL, asked for only when not prepared yet.
-    bool seek(Dir d, quint64 key, const std::function<QString()>& extra, const QList<BoundValue>& extraParams,
+    template <class Extra>
+    bool seek(Dir d, quint64 key, const Extra& extra, const QList<BoundValue>& extraParams,
               bool reusable, const QString& suffix = QString(), const QList<BoundValue>& suffixParams = {}) {
         ensureConfig();
         // The current record's unread fields are fetched by row id if this search fails;
         // reading them all now would cost more than the search.
         rowSource = nullptr;
+        if (projectionDirty) {
+            resetWalk();
+            buildProjection();
+        }
         auto sql = [&] {
             return QStringLiteral("SELECT %1 FROM main.data%2 ORDER BY %3%4")
-                .arg(selectCols, whereClause(extra ? extra() : QString()), d == Dir::Fwd ? orderFwd : orderBwd, suffix);
+                .arg(selectCols, whereClause(extraSql(extra)), d == Dir::Fwd ? orderFwd : orderBwd, suffix);
         };
         sqlite3_stmt* s = key ? prepareKeyed(key, sql) : prepare(sql());
         resetWalk();
@@ -674,8 +873,15 @@ struct Table::Impl : public SharedConnection::Reader {
 
     // A walk from the first record at or after a (partial) key in index order.
     bool seekNearest(const QList<BoundValue>& vals) {
-        QList<BoundValue> params;
+        // The parameter list's storage is reused; it is bound before any callback runs.
+        QList<BoundValue> params = std::move(scratchParams);
+        params.clear();
         lexCondition(keyCols, vals, !orderDesc, true, params, false);
+        struct Keep {
+            QList<BoundValue>& from;
+            QList<BoundValue>& to;
+            ~Keep() { to = std::move(from); }
+        } keep{params, scratchParams};
         return seek(Dir::Fwd, statementKey(kNearest, Dir::Fwd, nullMask(vals)),
                     [&] {
                         QList<BoundValue> unused;
@@ -789,7 +995,7 @@ struct Table::Impl : public SharedConnection::Reader {
                 hasCurrent = true;
                 loaded.fill(0);
                 rowSource = s;
-                if (q->onFilterRecord(*q))
+                if (filterCallback())
                     ++n;
             }
             sqlite3_reset(s);
@@ -905,10 +1111,22 @@ struct Table::Impl : public SharedConnection::Reader {
             throw DbError(ErrorKind::InvalidState, QStringLiteral("Die Tabelle %1 ist schreibgeschützt.").arg(displayPath()));
     }
 
+    // The whole record into the buffer (the edit buffer starts from it).
     void loadAll() {
+        if (state != TableState::Browse || !hasCurrent) {
+            for (int i = 0; i < def.fields.size(); ++i)
+                valueAt(i);
+            return;
+        }
+        if (rowSource) {
+            materializeCurrent();
+            return;
+        }
         for (int i = 0; i < def.fields.size(); ++i)
-            valueAt(i);
-        materializeCurrent();
+            if (!loaded[i]) {
+                fetchCurrent();
+                break;
+            }
     }
 
     void runCached(const char* sql) {
@@ -936,6 +1154,7 @@ struct Table::Impl : public SharedConnection::Reader {
         recKind = Rec::Unknown;
         countCache = -1;
         configValid = false;
+        orderValid = false;
     }
 };
 
@@ -1183,6 +1402,7 @@ void Table::deleteIndex(const QString& name) {
         // The active index is gone: fall back to the primary order, on the same record.
         d->indexNameSetting.clear();
         d->configValid = false;
+        d->orderValid = false;
     }
 }
 
@@ -1202,6 +1422,7 @@ void Table::open() {
         d->def = d->conn->definition();
         d->defVersion = d->conn->definitionVersion();
         d->configValid = false;
+        d->orderValid = false;
         d->sizeBuffers();
         d->state = TableState::Browse;
         d->ensureConfig();
@@ -1237,6 +1458,7 @@ void Table::setIndexName(const QString& name) {
         d->byFieldList = false;
         d->rangeOn = false;
         d->configValid = false;
+        d->orderValid = false;
         return;
     }
     d->checkBrowseMode();
@@ -1247,6 +1469,7 @@ void Table::setIndexName(const QString& name) {
     d->byFieldList = false;
     d->rangeOn = false;  // a range belongs to its index
     d->configValid = false;
+    d->orderValid = false;
     try {
         d->ensureConfig();
     } catch (...) {
@@ -1254,6 +1477,7 @@ void Table::setIndexName(const QString& name) {
         d->byFieldList = oldBy;
         d->rangeOn = oldRange;
         d->configValid = false;
+        d->orderValid = false;
         throw;
     }
     if (d->hasCurrent)
@@ -1273,6 +1497,7 @@ void Table::setIndexFieldNames(const QString& fields) {
         d->byFieldList = true;
         d->rangeOn = false;
         d->configValid = false;
+        d->orderValid = false;
         return;
     }
     d->checkBrowseMode();
@@ -1283,6 +1508,7 @@ void Table::setIndexFieldNames(const QString& fields) {
     d->byFieldList = true;
     d->rangeOn = false;
     d->configValid = false;
+    d->orderValid = false;
     try {
         d->ensureConfig();
     } catch (...) {
@@ -1290,6 +1516,7 @@ void Table::setIndexFieldNames(const QString& fields) {
         d->byFieldList = oldBy;
         d->rangeOn = oldRange;
         d->configValid = false;
+        d->orderValid = false;
         throw;
     }
     if (d->hasCurrent)
@@ -1454,6 +1681,7 @@ void Table::refresh() {
     if (d->conn)
         d->conn->bumpGeneration();  // changes by other connections: every cache of this file is stale
     d->configValid = false;
+    d->orderValid = false;
     d->ensureConfig();
     if (d->hasCurrent) {
         // The keys of the current record as they were, to find its place if it is gone.
@@ -1481,7 +1709,15 @@ bool Table::findKey(const QVariantList& key) {
     d->ensureConfig();
     if (d->keyCols.isEmpty())
         throw DbError(ErrorKind::IndexNotFound, QStringLiteral("Die Tabelle %1 hat keinen aktiven Index").arg(d->displayPath()));
-    const QList<BoundValue> vals = d->normalizedKey(key);
+    // The normalised key lives in a buffer kept between searches (handed back at the end,
+    // so that a search started by an event handler meanwhile gets its own).
+    QList<BoundValue> vals = std::move(d->searchKey);
+    struct Keep {
+        QList<BoundValue>& from;
+        QList<BoundValue>& to;
+        ~Keep() { to = std::move(from); }
+    } keep{vals, d->searchKey};
+    d->normalizeKeyInto(key, vals);
     if (!d->runBefore(beforeScroll))
         return false;
     // The first record at or after the key, then a check that it carries the key: the
@@ -1538,11 +1774,15 @@ void Table::setRange(const QVariantList& start, const QVariantList& end) {
     d->checkActive();
     d->checkBrowseMode();
     d->ensureConfig();
-    d->normalizedKey(start);  // reject bad keys before changing anything
-    d->normalizedKey(end);
+    // Bad keys are rejected before anything changes.
+    d->normalizeKeyInto(start, d->scratchStart);
+    d->normalizeKeyInto(end, d->scratchEnd);
     d->rangeOn = true;
     d->rangeStart = start;
     d->rangeEnd = end;
+    std::swap(d->rangeStartN, d->scratchStart);
+    std::swap(d->rangeEndN, d->scratchEnd);
+    d->rangeNormValid = true;
     d->configValid = false;
     d->countCache = -1;
     d->ensureConfig();

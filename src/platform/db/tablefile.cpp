@@ -442,7 +442,8 @@ void writeDefinition(sqlite3* connection, const TableDef& def) {
             const QString sql = createIndexSql(def, i);
             wanted.insert(name);
             auto it = existing.constFind(name);
-            if (it != existing.constEnd() && it.value() == sql)
+            // SQLite keeps the statement without the schema name ("CREATE INDEX "vlnix_0" ...").
+            if (it != existing.constEnd() && it.value() == QString(sql).replace(QLatin1String("INDEX main."), QLatin1String("INDEX ")))
                 continue;
             if (it != existing.constEnd())
                 exec(connection, QStringLiteral("DROP INDEX main.%1").arg(quoteIdent(name)), path);
