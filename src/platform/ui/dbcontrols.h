@@ -20,18 +20,25 @@ namespace ui {
 // deleting, pasting, cutting, undo/redo).
 bool isTextChangingKey(const QKeyEvent& event);
 
-class DBEdit : public QLineEdit {
-    Q_OBJECT
+// The binding every data-aware control shares: its data source, its field and its own
+// read-only switch (independent of the table's state).
+class FieldBoundControl {
 public:
-    explicit DBEdit(QWidget* parent = nullptr);
-
     void setDataSource(DataSource* source) { link_.setDataSource(source); }
     DataSource* dataSource() const { return link_.dataSource(); }
     void setDataField(const QString& name) { link_.setFieldName(name); }
     QString dataField() const { return link_.fieldName(); }
-    // The control's own read-only switch (independent of the table's state).
     void setDataReadOnly(bool on) { link_.setReadOnly(on); }
     FieldDataLink& dataLink() { return link_; }
+
+protected:
+    FieldDataLink link_;
+};
+
+class DBEdit : public QLineEdit, public FieldBoundControl {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
 
     // Writes input not yet in the record (non-text fields are written when editing ends).
     void updateRecord();
@@ -44,22 +51,14 @@ private:
     void editingChange();
     void userEdited();
 
-    FieldDataLink link_;
     bool loading_ = false;
     bool pending_ = false;
 };
 
-class DBMemo : public QPlainTextEdit {
+class DBMemo : public QPlainTextEdit, public FieldBoundControl {
     Q_OBJECT
 public:
     explicit DBMemo(QWidget* parent = nullptr);
-
-    void setDataSource(DataSource* source) { link_.setDataSource(source); }
-    DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    QString dataField() const { return link_.fieldName(); }
-    void setDataReadOnly(bool on) { link_.setReadOnly(on); }
-    FieldDataLink& dataLink() { return link_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,23 +69,16 @@ private:
     void editingChange();
     void userEdited();
 
-    FieldDataLink link_;
     bool loading_ = false;
 };
 
 // An editable combo box by default: the field's text in the edit part, the given items in
 // the list; typing or choosing an item writes the field.
-class DBComboBox : public QComboBox {
+class DBComboBox : public QComboBox, public FieldBoundControl {
     Q_OBJECT
 public:
     explicit DBComboBox(QWidget* parent = nullptr);
 
-    void setDataSource(DataSource* source) { link_.setDataSource(source); }
-    DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    QString dataField() const { return link_.fieldName(); }
-    void setDataReadOnly(bool on) { link_.setReadOnly(on); }
-    FieldDataLink& dataLink() { return link_; }
     void setItems(const QStringList& items);
     QStringList items() const;
 
@@ -104,24 +96,17 @@ private:
     bool beginInput();
     void attachLineEdit();
 
-    FieldDataLink link_;
     bool loading_ = false;
 };
 
 // Checked when the field holds one of the "checked" values (a list separated by ";",
 // compared without regard to case), unchecked otherwise; Logical fields use their truth
 // value. Clicking writes the first "checked" or "unchecked" value.
-class DBCheckBox : public QCheckBox {
+class DBCheckBox : public QCheckBox, public FieldBoundControl {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget* parent = nullptr);
 
-    void setDataSource(DataSource* source) { link_.setDataSource(source); }
-    DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    QString dataField() const { return link_.fieldName(); }
-    void setDataReadOnly(bool on) { link_.setReadOnly(on); }
-    FieldDataLink& dataLink() { return link_; }
     void setValueChecked(const QString& v);
     QString valueChecked() const { return valueChecked_; }
     void setValueUnchecked(const QString& v);
@@ -133,26 +118,18 @@ protected:
 private:
     void load();
 
-    FieldDataLink link_;
     QString valueChecked_ = QStringLiteral("True");
     QString valueUnchecked_ = QStringLiteral("False");
     bool loading_ = false;
 };
 
 // Shows a field's text; never writes.
-class DBText : public QLabel {
+class DBText : public QLabel, public FieldBoundControl {
     Q_OBJECT
 public:
     explicit DBText(QWidget* parent = nullptr);
 
-    void setDataSource(DataSource* source) { link_.setDataSource(source); }
-    DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataField(const QString& name) { link_.setFieldName(name); }
-    QString dataField() const { return link_.fieldName(); }
-    FieldDataLink& dataLink() { return link_; }
-
 private:
-    FieldDataLink link_;
 };
 
 }  // namespace ui
