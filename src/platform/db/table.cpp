@@ -721,13 +721,15 @@ struct Table::Impl : public SharedConnection::Reader {
         bool hasCurrent;
     };
 
+    // The buffers of the record left behind are kept aside for undoMove. The new buffer's
+    // load marks are cleared by whoever stands on a row next (stepWalk, the counting loop);
+    // until then nothing reads it.
     Saved beginMove() {
         Saved s{rowId, hasCurrent};
         if (rowSource)
             rowSource = nullptr;  // its unread fields are fetched by row id if needed
         std::swap(values, spareValues);
         std::swap(loaded, spareLoaded);
-        loaded.fill(0);
         return s;
     }
 
