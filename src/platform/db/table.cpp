@@ -1164,7 +1164,14 @@ struct Table::Impl : public SharedConnection::Reader {
 // Field
 
 QString Field::fieldName() const { return table_ ? table_->d->def.fields.value(index_).name : QString(); }
-FieldType Field::dataType() const { return table_ ? table_->d->def.fields.value(index_).type : FieldType::Alpha; }
+// Read in place: asString, asInteger ... ask for the type on every call, and a copy of the
+// definition would copy its name each time.
+FieldType Field::dataType() const {
+    if (!table_)
+        return FieldType::Alpha;
+    const QList<FieldDef>& fields = table_->d->def.fields;
+    return index_ >= 0 && index_ < fields.size() ? fields[index_].type : FieldType::Alpha;
+}
 int Field::size() const { return table_ ? table_->d->def.fields.value(index_).size : 0; }
 bool Field::required() const { return table_ ? table_->d->def.fields.value(index_).required : false; }
 
