@@ -721,13 +721,15 @@ struct Table::Impl : public SharedConnection::Reader {
         bool hasCurrent;
     };
 
+    // The buffers of the record left behind are kept aside for undoMove. The new buffer's
+    // load marks are cleared by whoever stands on a row next (stepWalk, the counting loop);
+    // until then nothing reads it.
     Saved beginMove() {
         Saved s{rowId, hasCurrent};
         if (rowSource)
             rowSource = nullptr;  // its unread fields are fetched by row id if needed
         std::swap(values, spareValues);
         std::swap(loaded, spareLoaded);
-        loaded.fill(0);
         return s;
     }
 
@@ -1162,7 +1164,14 @@ struct Table::Impl : public SharedConnection::Reader {
 // Field
 
 QString Field::fieldName() const { return table_ ? table_->d->def.fields.value(index_).name : QString(); }
-FieldType Field::dataType() const { return table_ ? table_->d->def.fields.value(index_).type : FieldType::Alpha; }
+// Read in place: asString, asInteger ... ask for the type on every call, and a copy of the
+// definition would copy its name each time.
+FieldType Field::dataType() const {
+    if (!table_)
+        return FieldType::Alpha;
+    const QList<FieldDef>& fields = table_->d->def.fields;
+    return index_ >= 0 && index_ < fields.size() ? fields[index_].type : FieldType::Alpha;
+}
 int Field::size() const { return table_ ? table_->d->def.fields.value(index_).size : 0; }
 bool Field::required() const { return table_ ? table_->d->def.fields.value(index_).required : false; }
 
