@@ -282,7 +282,7 @@ void TFormA::Kekall2(int pn, int generations, double k) {
 int TFormA::KekToPN(double k) {
     if (!KekTab->isActive())
         return 0;
-    useIndex(KekTab, QString());
+    KekTab->setIndexName(QString());
     if (KekTab->findKey({k}))
         return KekTab->fieldByName(QStringLiteral("PN")).asInteger();
     return 0;
@@ -291,7 +291,7 @@ int TFormA::KekToPN(double k) {
 double TFormA::PNToKek(int pn) {
     if (!KekTab->isActive())
         return 0;
-    useIndex(KekTab, QStringLiteral("InxPN"));
+    KekTab->setIndexName(QStringLiteral("InxPN"));
     if (KekTab->findKey({pn}))
         return KekTab->fieldByName(QStringLiteral("Kekule")).asFloat();
     return 0;
@@ -300,7 +300,7 @@ double TFormA::PNToKek(int pn) {
 int TFormA::KekCount(int pn) {
     if (!KekTab->isActive())
         return 0;
-    useIndex(KekTab, QStringLiteral("InxPN"));
+    KekTab->setIndexName(QStringLiteral("InxPN"));
     KekTab->setRange({pn}, {pn});
     const int n = KekTab->isEmpty() ? 0 : KekTab->recordCount();
     KekTab->cancelRange();
@@ -311,7 +311,7 @@ int TFormA::FillKekBox(int pn) {
     KekBox->clear();
     if (!KekTab->isActive())
         return 0;
-    useIndex(KekTab, QStringLiteral("InxPN"));
+    KekTab->setIndexName(QStringLiteral("InxPN"));
     KekTab->setRange({pn}, {pn});
     int count = 0;
     if (!KekTab->isEmpty()) {

@@ -57,20 +57,6 @@ QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), Q
 
 }  // namespace
 
-void useIndex(db::Table* t, const QString& name) {
-    if (!t->indexFieldNames().isEmpty()) {
-        t->setIndexName(name);
-        return;
-    }
-    const QString current = t->indexName();
-    const auto isPrimary = [](const QString& n) {
-        return n.isEmpty() || n.compare(QLatin1String("PrimaryIndex"), Qt::CaseInsensitive) == 0;
-    };
-    if (current.compare(name, Qt::CaseInsensitive) == 0 || (isPrimary(current) && isPrimary(name)))
-        return;
-    t->setIndexName(name);
-}
-
 // ---------------------------------------------------------------- displays
 
 void TFormA::DisableAnzeigen() {
@@ -93,7 +79,7 @@ bool TFormA::GoToPN(int pn) {
         return false;
     if (isBusyTable(ATab))
         Busy = true;
-    useIndex(ATab, QString());
+    ATab->setIndexName(QString());
     ParentIndexState = 0;
     return ATab->findKey({pn});
 }

@@ -303,10 +303,6 @@ private:
     friend struct NavigationRingAccess;
 };
 
-// Switches a table to the named index ("" for the primary one) unless it is on it already
-// (switching re-positions the cursor, which long walks cannot afford at every step).
-void useIndex(db::Table* table, const QString& indexName);
-
 // The letters of the ancestor line of a Kekule number, from the shown person back to the
 // proband ("V" father, "M" mother; "P" for the proband).
 QString AncestorLineCode(double k);

@@ -124,6 +124,26 @@ TEST(TableKeys, CompoundPartialRanges) {
     EXPECT_EQ(t->recordCount(), 12);
 }
 
+// Choosing the order already in use (also "" for the primary index by its name, in any
+// case) keeps range and position; another order drops the range.
+TEST(TableKeys, ChoosingTheCurrentOrderAgainChangesNothing) {
+    TableFolder folder;
+    auto t = phases(folder);
+    t->setRange({3, 0}, {3, 100});
+    ASSERT_TRUE(t->findKey({3, 12}));
+    for (const char* same : {"", "PrimaryIndex", "primaryindex"}) {
+        SCOPED_TRACE(same);
+        t->setIndexName(QString::fromLatin1(same));
+        EXPECT_TRUE(t->hasRange());
+        EXPECT_EQ(t->value("Lebensph").toString(), "3/12");
+        EXPECT_EQ(t->recordCount(), 4);
+    }
+    t->setIndexFieldNames("Lebensph");
+    EXPECT_FALSE(t->hasRange());
+    EXPECT_EQ(t->value("Lebensph").toString(), "3/12");
+    EXPECT_EQ(t->recordCount(), 12);
+}
+
 TEST(TableKeys, DuplicatePrimaryKeyIsAKeyViolationUnlessThePrimaryIsNotUnique) {
     TableFolder folder;
     auto t = phases(folder);

@@ -1461,76 +1461,71 @@ void Table::close() {
 bool Table::isActive() const { return d->active(); }
 TableState Table::state() const { return d->state; }
 
-void Table::setIndexName(const QString& name) {
-    if (!d->active()) {
-        d->indexNameSetting = name;
-        d->byFieldList = false;
-        d->rangeOn = false;
-        d->configValid = false;
-        d->orderValid = false;
-        return;
+namespace {
+
+// Switches a table to another order: an index by name, or a field list. A range belongs to
+// its order and is dropped; choosing the order already in use changes nothing. A failure
+// leaves the table in its old order.
+void changeOrder(Table::Impl& d, bool byFieldList, const QString& setting) {
+    QString& target = byFieldList ? d.indexFieldsSetting : d.indexNameSetting;
+    if (d.active() && d.byFieldList == byFieldList) {
+        // Names compare without regard to case; "" and the primary index's name are one order.
+        const auto same = [&](const QString& a, const QString& b) {
+            if (a.compare(b, Qt::CaseInsensitive) == 0)
+                return true;
+            if (byFieldList)
+                return false;
+            const IndexDef* primary = d.def.primaryIndex();
+            const auto isPrimary = [&](const QString& n) {
+                return n.isEmpty() || (primary && n.compare(primary->name, Qt::CaseInsensitive) == 0);
+            };
+            return isPrimary(a) && isPrimary(b);
+        };
+        if (same(target, setting))
+            return;
     }
-    d->checkBrowseMode();
-    const QString oldName = d->indexNameSetting;
-    const bool oldBy = d->byFieldList;
-    const bool oldRange = d->rangeOn;
-    d->indexNameSetting = name;
-    d->byFieldList = false;
-    d->rangeOn = false;  // a range belongs to its index
-    d->configValid = false;
-    d->orderValid = false;
+    const QString oldSetting = target;
+    const bool oldBy = d.byFieldList;
+    const bool oldRange = d.rangeOn;
+    if (d.active())
+        d.checkBrowseMode();
+    const qint64 oldCount = d.countCache;
+    target = setting;
+    d.byFieldList = byFieldList;
+    d.rangeOn = false;
+    d.configValid = false;
+    d.orderValid = false;
+    if (oldRange)
+        d.countCache = -1;  // the count was that of the dropped range
+    if (!d.active())
+        return;
     try {
-        d->ensureConfig();
+        d.ensureConfig();
     } catch (...) {
-        d->indexNameSetting = oldName;
-        d->byFieldList = oldBy;
-        d->rangeOn = oldRange;
-        d->configValid = false;
-        d->orderValid = false;
+        target = oldSetting;
+        d.byFieldList = oldBy;
+        d.rangeOn = oldRange;
+        d.countCache = oldCount;
+        d.configValid = false;
+        d.orderValid = false;
         throw;
     }
-    if (d->hasCurrent)
-        d->standOn(d->rowId);
-    d->notifyData();
+    if (d.hasCurrent)
+        d.standOn(d.rowId);
+    d.notifyData();
 }
+
+}  // namespace
+
+void Table::setIndexName(const QString& name) { changeOrder(*d, false, name); }
 
 QString Table::indexName() const { return d->byFieldList ? QString() : d->indexNameSetting; }
 
 void Table::setIndexFieldNames(const QString& fields) {
-    if (fields.trimmed().isEmpty()) {
+    if (fields.trimmed().isEmpty())
         setIndexName(QString());
-        return;
-    }
-    if (!d->active()) {
-        d->indexFieldsSetting = fields;
-        d->byFieldList = true;
-        d->rangeOn = false;
-        d->configValid = false;
-        d->orderValid = false;
-        return;
-    }
-    d->checkBrowseMode();
-    const QString oldFields = d->indexFieldsSetting;
-    const bool oldBy = d->byFieldList;
-    const bool oldRange = d->rangeOn;
-    d->indexFieldsSetting = fields;
-    d->byFieldList = true;
-    d->rangeOn = false;
-    d->configValid = false;
-    d->orderValid = false;
-    try {
-        d->ensureConfig();
-    } catch (...) {
-        d->indexFieldsSetting = oldFields;
-        d->byFieldList = oldBy;
-        d->rangeOn = oldRange;
-        d->configValid = false;
-        d->orderValid = false;
-        throw;
-    }
-    if (d->hasCurrent)
-        d->standOn(d->rowId);
-    d->notifyData();
+    else
+        changeOrder(*d, true, fields);
 }
 
 QString Table::indexFieldNames() const { return d->byFieldList ? d->indexFieldsSetting : QString(); }
