@@ -11,6 +11,7 @@ PACKAGES=(
   graphviz
   xvfb xauth
   fonts-dejavu-core
+  qt6-translations-l10n
 )
 
 missing=()

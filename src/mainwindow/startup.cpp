@@ -22,6 +22,7 @@
 #include "reports/output/tfdoc.h"
 #include "reports/output/tfeditor.h"
 #include "search/tfabfr.h"
+#include "platform/ui/qttranslations.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,6 +70,7 @@ void DestroyProgramWindows() {
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
+    ui::installQtGermanTranslations(app);
     // The common tool windows keep their small settings files through the program's ini reader.
     UseIniClassForWindowSettings<settings::IniFile>();
     auto* splash = new TSplashForm;

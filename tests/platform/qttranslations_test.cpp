@@ -1,0 +1,43 @@
+#include "platform/ui/qttranslations.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool germanQtTranslationsInstalled() {
+    return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm"));
+}
+
+// Qt's own buttons, dialogs and edit menus speak German once the loader has run.
+TEST(QtTranslations, QtOwnTextsBecomeGerman) {
+    if (!germanQtTranslationsInstalled())
+        GTEST_SKIP() << "Qt's German translations (qt6-translations-l10n) are not installed";
+    ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QTranslator* translator = ui::installQtGermanTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr);
+    struct Case {
+        const char* context;
+        const char* source;
+        const char* german;
+    };
+    const Case cases[] = {
+        {"QPlatformTheme", "Cancel", "Abbrechen"},
+        {"QPlatformTheme", "&Yes", "&Ja"},
+        {"QFileDialog", "Look in:", "Suchen in:"},
+        {"QLineEdit", "&Copy", "&Kopieren"},
+        {"QWidgetTextControl", "&Copy", "&Kopieren"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf8(c.german)) << c.source;
+    EXPECT_EQ(translator->parent(), QCoreApplication::instance());
+    // The other tests of this program expect Qt's own texts.
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+}  // namespace
