@@ -1,6 +1,6 @@
 // gen_familydb <folder> <N> [seed] [--raw]
 // Writes a synthetic family database of N persons into <folder> (Ahnen.db, Ehen.db,
-// LebPhasen.db, Verbund.db, Medien.db) and names a proband with 20 generations of
+// LebPhasen.db, Verbund.db, Medien.db filled; Kekule.db and Paten.db empty) and names a proband with 20 generations of
 // ancestors. By default the rows go through the cursor table; --raw puts them in with
 // plain SQLite INSERTs into files the table layer created.
 

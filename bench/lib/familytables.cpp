@@ -1,5 +1,6 @@
 #include "lib/familytables.h"
 
+#include "familydb/creators.h"
 #include "lib/rawsqlite.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
@@ -123,8 +124,17 @@ void writeFamilyTable(const QString& folder, const QString& tableName, const Fam
 
 void writeFamilyDatabase(const QString& folder, const FamilyData& data, WriteMode mode) {
     QDir().mkpath(folder);
-    for (const QString& name : familyTableNames())
-        writeFamilyTable(folder, name, data, mode);
+    // Every main table a new database gets, in the program's order: the family tables
+    // filled, the others (Kekule.db, Paten.db) empty through the program's own creator.
+    const QString dir = QDir(folder).absolutePath() + QLatin1Char('/');
+    for (const familydb::SchemaTable& t : familydb::mainTables()) {
+        if (familyTableNames().contains(t.fileName, Qt::CaseInsensitive)) {
+            writeFamilyTable(folder, t.fileName, data, mode);
+        } else {
+            db::Table component;
+            familydb::createProgramTable(component, dir, t.fileName);
+        }
+    }
 }
 
 }  // namespace benchgen

@@ -32,7 +32,8 @@ enum class WriteMode {
     RawSqlite
 };
 
-// Creates the five family tables in `folder` (replacing existing files) and fills them.
+// Creates every main table of a new database in `folder` (replacing existing files), as the
+// program does, and fills the five family tables.
 void writeFamilyDatabase(const QString& folder, const FamilyData& data,
                          WriteMode mode = WriteMode::TableLayer);
 
