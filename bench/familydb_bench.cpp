@@ -6,14 +6,17 @@
 //   open     the main window's OpenDBank (settings, upgrades check, all tables, the last
 //            person shown) | raw: open every family table file, read the row count and the
 //            last row of Ahnen.db, the shown person's row
-//   kekule   Kekall2 of the proband (walking up the father lines, storing every number) |
-//            raw: the same walk with one prepared SELECT per person and the numbers
-//            inserted into a Kekule table file in one transaction
+//   kekule   Kekall2 of the proband | raw: the parents of every person read with one
+//            SELECT into a map, the same in-memory walk, the numbers inserted in key order
+//            into a Kekule table file in one transaction
+//   kek-look the earlier way, for comparison | raw: one prepared SELECT per person visited
+//            and one INSERT per number
 // Each runs R times (default 3); the best time counts. The Kekule table is checked
 // against the generator's own numbering.
 
 #include "familydb/creators.h"
 #include "familydb/globals.h"
+#include "familydb/kekulecompute.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
@@ -86,17 +89,56 @@ double rawOpen(const QString& folder, int shownPN) {
     return ms;
 }
 
-// Raw: the same depth-first walk as the main window's Kekule computation.
-double rawKekule(const QString& folder, int proband, int generations, int& stored) {
-    const QString target = folder + QStringLiteral("RawKek.db");
+db::TableDef rawKekuleDef() {
     db::TableDef def;
     def.add(QStringLiteral("Kekule"), db::FieldType::Number, 0, true);
     def.add(QStringLiteral("PN"), db::FieldType::Integer, 0, true);
     def.addIndex(QStringLiteral("PrimaryIndex"), QStringLiteral("Kekule"), db::ixPrimary | db::ixUnique);
     def.addIndex(QStringLiteral("InxPN"), QStringLiteral("PN"), db::ixCaseInsensitive);
+    return def;
+}
+
+// Raw: one scan of the parents into a map, the main window's walk in memory, one sorted
+// insert in one transaction.
+double rawKekuleFromMap(const QString& folder, int proband, int generations, int& stored) {
+    const QString target = folder + QStringLiteral("RawKekMap.db");
     QElapsedTimer t;
     t.start();
-    db::createTableFile(target, def);
+    db::createTableFile(target, rawKekuleDef());
+    familydb::KekuleParentMap parents;
+    {
+        raw::Connection a(folder + QStringLiteral("Ahnen.db"), true);
+        raw::Statement scan(a.handle(), QStringLiteral("SELECT \"PN\", \"Vater\", \"Mutter\" FROM data"));
+        while (scan.step())
+            parents[sqlite3_column_int(scan.handle(), 0)] = {sqlite3_column_int(scan.handle(), 1),
+                                                             sqlite3_column_int(scan.handle(), 2)};
+    }
+    familydb::KekuleInput in;
+    in.parents = &parents;
+    in.proband = proband;
+    in.generations = generations;
+    familydb::KekuleResult result = familydb::computeKekule(in);
+    familydb::sortKekuleRows(result.rows);
+    raw::Connection k(target, false, db::LockMode::Exclusive);
+    raw::Statement insert(k.handle(), QStringLiteral("INSERT INTO data (\"Kekule\", \"PN\") VALUES (?, ?)"));
+    k.exec(QStringLiteral("BEGIN"));
+    for (const familydb::KekuleRow& row : result.rows) {
+        insert.reset();
+        sqlite3_bind_double(insert.handle(), 1, row.kek);
+        insert.bindInt(2, row.pn);
+        insert.step();
+    }
+    k.exec(QStringLiteral("COMMIT"));
+    stored = int(result.rows.size());
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Raw: the same depth-first walk with a look-up per person.
+double rawKekule(const QString& folder, int proband, int generations, int& stored) {
+    const QString target = folder + QStringLiteral("RawKek.db");
+    QElapsedTimer t;
+    t.start();
+    db::createTableFile(target, rawKekuleDef());
     raw::Connection a(folder + QStringLiteral("Ahnen.db"), true);
     raw::Connection k(target, false, db::LockMode::Exclusive);
     raw::Statement parents(a.handle(), QStringLiteral("SELECT \"Vater\", \"Mutter\" FROM data WHERE \"PN\" = ?"));
@@ -173,11 +215,6 @@ int main(int argc, char** argv) {
     std::printf("  %.0f ms\n", gen.nsecsElapsed() / 1e6);
 
     TFormA* form = CreateProgramWindows(nullptr);
-    {
-        db::Table t;
-        familydb::createProgramTable(t, folder, QStringLiteral("Kekule.db"));
-        familydb::createProgramTable(t, folder, QStringLiteral("Paten.db"));
-    }
     form->CreateLookupTables(folder);
     DatabaseDir = folder;
     LookupDir = folder;
@@ -185,7 +222,7 @@ int main(int argc, char** argv) {
     NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
     CurrentPN = persons / 2;
 
-    std::vector<double> openMs, rawOpenMs, kekMs, rawKekMs;
+    std::vector<double> openMs, rawOpenMs, kekMs, rawKekMs, rawMapMs;
     for (int r = 0; r < repeat; ++r) {
         QElapsedTimer t;
         t.start();
@@ -225,18 +262,22 @@ int main(int argc, char** argv) {
         rows = form->KekTab->recordCount();
     }
     form->CloseDBank();
-    int rawRows = 0;
-    for (int r = 0; r < repeat; ++r)
+    int rawRows = 0, mapRows = 0;
+    for (int r = 0; r < repeat; ++r) {
+        rawMapMs.push_back(rawKekuleFromMap(folder, proband, kekGenerations, mapRows));
         rawKekMs.push_back(rawKekule(folder, proband, kekGenerations, rawRows));
+    }
 
     std::printf("\n%-8s %12s %12s %8s  %s\n", "", "layer ms", "raw ms", "ratio", "");
     std::printf("%-8s %12.1f %12.1f %8.2f  opening a database of %d persons\n", "open", best(openMs), best(rawOpenMs),
                 best(openMs) / best(rawOpenMs), persons);
     std::printf("%-8s %12.1f %12.1f %8.2f  Kekule table of PN %d: %d numbers, %d persons, %d generations\n", "kekule",
-                best(kekMs), best(rawKekMs), best(kekMs) / best(rawKekMs), proband, rows, distinct, generations);
-    if (rows != int(expected.size()) || rawRows != rows)
-        std::printf("MISMATCH: the generator counts %d numbers, raw %d, the program %d\n", int(expected.size()), rawRows,
-                    rows);
+                best(kekMs), best(rawMapMs), best(kekMs) / best(rawMapMs), proband, rows, distinct, generations);
+    std::printf("%-8s %12.1f %12.1f %8.2f  raw look-up walk against raw map walk\n", "kek-look", best(rawKekMs),
+                best(rawMapMs), best(rawKekMs) / best(rawMapMs));
+    if (rows != int(expected.size()) || rawRows != rows || mapRows != rows)
+        std::printf("MISMATCH: the generator counts %d numbers, raw %d and %d, the program %d\n", int(expected.size()),
+                    rawRows, mapRows, rows);
     std::printf("(%d messages)\n", user.messages);
     DestroyProgramWindows();
     familydb::removeProcessTempDir();

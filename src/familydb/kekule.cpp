@@ -6,12 +6,15 @@
 #include "common/textroutines.h"
 #include "familydb/descentstack.h"
 #include "familydb/globals.h"
+#include "familydb/kekulecompute.h"
 #include "familydb/settingslink.h"
 #include "mainwindow/showmessage.h"
 #include "mainwindow/tforma.h"
 
 namespace settingslink = familydb::settingslink;
+#include "platform/db/query.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "platform/ui/interaction.h"
 
 #include <QApplication>
@@ -30,7 +33,6 @@ namespace {
 
 const QString kFiliationFile = QStringLiteral("Filiationsfehler.txt");
 constexpr int kKekPathMax = 150;
-constexpr int kFlushStep = 50000;
 
 void setEditColour(QLineEdit* edit, const QColor& colour) {
     QPalette p = edit->palette();
@@ -64,11 +66,7 @@ void TFormA::KekOverflow(double k) {
     const int mutter = ATab->fieldByName(QStringLiteral("Mutter")).asInteger();
     if (vater + mutter <= 0)
         return;
-    ShowMessageKind(QStringLiteral("Kekule-Überlauf ") + FloatToIntText(k) + QStringLiteral("\r\n\r\n") +
-                        QStringLiteral("Eltern von PN=") +
-                        QString::number(ATab->fieldByName(QStringLiteral("PN")).asInteger()) +
-                        QStringLiteral("\r\n\r\n") + QStringLiteral("Rechnung wird fortgeführt"),
-                    2);
+    ShowMessageKind(familydb::kekuleOverflowText(k, ATab->fieldByName(QStringLiteral("PN")).asInteger()), 2);
     KekOverflowWarned = true;
 }
 
@@ -180,64 +178,68 @@ void TFormA::Kekall2(int pn, int generations, double k) {
     KekTab->setIndexName(QString());
     KekTab->open();
 
-    // 3
-    kekDepth_ = 0;
-    bool ok = true;
-    int threshold = kFlushStep;
-    kekPN_ = pn;
-    kekK_ = k;
-    kekGens_ = generations;
+    // 3-5: the numbers are computed in memory from the parents of every person, read
+    // once, and go into the table in key order in one transaction.
     KekOverflowWarned = false;
     loopCount_ = 0;
     loopFileFailed_ = false;
     loopFile_.reset();
-    int failedPN = 0;
-    double failedK = 0;
-    int stored = 0;
-
-    // The rows go in one transaction per flush step; a crash leaves the last flushed state.
-    KekTab->startTransaction();
-    for (;;) {
-        bool goOn = true;
-        // 4: up the father line.
-        while (kekPN_ > 0 && kekGens_ > 0 && goOn && !KekAbort) {
-            if (!GoToPN(kekPN_)) {
-                // A parent number without a person: the line ends here, like a missing parent.
+    familydb::KekuleResult kek;
+    {
+        familydb::KekuleParentMap parents;
+        db::Query scan;
+        if (ATab->isActive()) {
+            scan.setDatabaseName(ATab->databaseName());
+            scan.setSql(QStringLiteral("SELECT \"PN\", \"Vater\", \"Mutter\" FROM ") +
+                        db::quoteIdent(ATab->tableName()));
+            scan.open();
+            for (; !scan.eof(); scan.next())
+                parents[scan.value(0).toInt()] = {scan.value(1).toInt(), scan.value(2).toInt()};
+            scan.close();
+        }
+        familydb::KekuleInput in;
+        in.parents = &parents;
+        in.proband = pn;
+        in.generations = generations;
+        in.start = k;
+        in.kekLimit = KekLimit;
+        in.pathMax = kKekPathMax;
+        in.abortRequested = [] { return KekAbort; };
+        in.progress = [this](int rows) {
+            AnzKekLabel->setText(QStringLiteral("n=%1").arg(rows));
+            QApplication::processEvents();
+        };
+        kek = familydb::computeKekule(in);
+    }
+    for (const familydb::KekuleEvent& e : kek.events) {
+        if (e.kind == familydb::KekuleEvent::Kind::PathFull) {
+            ShowMessageKind(QStringLiteral("StackOverflow in Kekule-Berechnung"), 2);
+        } else if (e.kind == familydb::KekuleEvent::Kind::Overflow) {
+            ShowMessageKind(familydb::kekuleOverflowText(e.kek, e.pn), 2);
+            KekOverflowWarned = true;
+        } else {
+            ReportFiliationLoop(e.lines);
+        }
+    }
+    bool ok = !kek.failed;
+    int failedPN = kek.failedPN;
+    double failedK = kek.failedKek;
+    familydb::sortKekuleRows(kek.rows);
+    {
+        // All numbers or none: a row that cannot be stored leaves the table empty.
+        db::TransactionGuard transaction({KekTab});
+        bool stored = true;
+        for (const familydb::KekuleRow& row : kek.rows) {
+            if (!(stored = StorePK(row.pn, row.kek))) {
+                ok = false;
+                failedPN = row.pn;
+                failedK = row.kek;
                 break;
             }
-            const bool noLoop = PushKekPath();
-            ok = StorePK(kekPN_, kekK_);
-            if (!ok) {
-                failedPN = kekPN_;
-                failedK = kekK_;
-            } else {
-                ++stored;
-            }
-            --kekGens_;
-            if (stored % 100 == 0) {
-                AnzKekLabel->setText(QStringLiteral("n=%1").arg(stored));
-                QApplication::processEvents();
-            }
-            kekK_ *= 2;
-            goOn = kekK_ <= KekLimit && ok;
-            if (goOn)
-                kekPN_ = kekPath_[std::max(kekDepth_, 1)].vater;
-            else if (ok)
-                KekOverflow(kekK_);
-            goOn = goOn && noLoop;
         }
-        // 5: back to the deepest open mother.
-        PopKekPath();
-        if (stored > threshold) {
-            KekTab->commit();
-            KekTab->flushBuffers();
-            KekTab->startTransaction();
-            threshold += kFlushStep;
-        }
-        if (kekDepth_ < 1 || KekAbort || !ok)
-            break;
+        if (stored)
+            transaction.commit();
     }
-    KekTab->commit();
 
     // 6, 7
     KekTab->flushBuffers();
