@@ -218,6 +218,14 @@ void TKalend::buildControls() {
     dateGrid->addWidget(MonEdit, 1, 2);
     dateGrid->addWidget(JahrEdit, 1, 3);
     dateGrid->addWidget(WoEdit, 1, 4);
+    // The weeks field comes and goes with the operand; its place stays reserved so that
+    // the date fields keep their positions.
+    for (QWidget* w : {static_cast<QWidget*>(WoEdit), static_cast<QWidget*>(Label8)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    dateGrid->setColumnStretch(5, 1);
     auto* dayNumber = new QHBoxLayout;
     dayNumber->addWidget(Label4);
     dayNumber->addWidget(TagnrEdit);

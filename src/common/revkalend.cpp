@@ -99,8 +99,18 @@ TFrzKal::TFrzKal(CalendarState& state, QWidget* parent)
         if (!showing_)
             MonBoxChange();
     });
+    // A day is converted while it is typed, but a day the calendar does not have is only
+    // reported once the day is complete: "3" on the way to "36" is no error, nor is "36"
+    // while the year that has six complementary days is still to be chosen.
     connect(TgEdit, &QLineEdit::textChanged, this, [this] {
         if (!showing_)
+            convertRevolutionary(false);
+    });
+    connect(TgEdit, &QLineEdit::editingFinished, this, [this] {
+        // Return, or leaving the field for anything but the month and year boxes, completes
+        // the day; those boxes convert and report when they change.
+        const QWidget* next = QApplication::focusWidget();
+        if (unreported_ && next != MonBox && next != JBox)
             MonBoxChange();
     });
     connect(GregDatEdit, &QLineEdit::editingFinished, this, [this] {
@@ -164,7 +174,10 @@ void TFrzKal::GregDatEditExit() {
     showing_ = false;
 }
 
-void TFrzKal::MonBoxChange() {
+void TFrzKal::MonBoxChange() { convertRevolutionary(true); }
+
+void TFrzKal::convertRevolutionary(bool report) {
+    unreported_ = false;
     const QString dayText = TgEdit->text().trimmed();
     if (!CalendarState::IsNumberText(dayText) || MonBox->currentIndex() < 0 || JBox->currentIndex() < 0)
         return;
@@ -183,7 +196,10 @@ void TFrzKal::MonBoxChange() {
     int year = 0;
     const RevolutionError error = RevolutionToGregorian(date, day, month, year);
     if (error != RevolutionError::None) {
-        errorBox(RevolutionErrorText(error, date.Year));
+        if (report)
+            errorBox(RevolutionErrorText(error, date.Year));
+        else
+            unreported_ = true;
         return;
     }
     const QString text = CalendarState::TwoDigitText(day) + QLatin1Char('.') +
@@ -191,7 +207,10 @@ void TFrzKal::MonBoxChange() {
                          QString::number(year);
     GregDatEdit->setText(text);
     GregDatEdit->setModified(false);
-    CheckRevolutionRange(text);
+    if (report)
+        CheckRevolutionRange(text);
+    else
+        unreported_ = !IsInRevolutionRange(day, month, year);
 }
 
 void TFrzKal::FormDeactivate() {

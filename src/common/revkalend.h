@@ -42,7 +42,9 @@ public:
     static bool CheckRevolutionRange(const QString& dateText);
 
     void GregDatEditExit();  // Gregorian to revolutionary
-    void MonBoxChange();     // revolutionary to Gregorian (month, year or day changed)
+    // Revolutionary to Gregorian (month or year chosen, or the typed day complete); a day
+    // the calendar does not have is reported.
+    void MonBoxChange();
     // Closes the window when it lost the focus.
     void FormDeactivate();
 
@@ -52,9 +54,13 @@ protected:
 
 private:
     void clearRevolutionFields();
+    // Revolutionary to Gregorian; with report false a day the calendar does not have (or a
+    // date outside its time) is kept for the report when the day is complete.
+    void convertRevolutionary(bool report);
 
     CalendarState& state_;
     bool showing_ = false;  // set while the window fills its own fields
+    bool unreported_ = false;  // the typed day gave an error not reported yet
 };
 
 // The program's revolutionary calendar window while it exists, else nullptr.

@@ -23,12 +23,13 @@ protected:
         retype(window->GregDatEdit, digits);
         emit window->GregDatEdit->editingFinished();
     }
-    // Revolutionary to Gregorian: year and month chosen, then the day typed.
+    // Revolutionary to Gregorian: year and month chosen, then the day typed and the field left.
     void enterRevolutionary(int day, int monthIndex, int year) {
         retype(window->TgEdit, QString());
         window->JBox->setCurrentIndex(year - 1);
         window->MonBox->setCurrentIndex(monthIndex);
         retype(window->TgEdit, QString::number(day));
+        emit window->TgEdit->editingFinished();
     }
     QStringList revolutionaryFields() const {
         return {window->TgEdit->text(), window->MonBox->currentText(), window->JBox->currentText()};
@@ -153,6 +154,7 @@ TEST_F(FrzKalTest, RefusesDaysTheCalendarDoesNotHave) {
         const QString before = window->GregDateText();
         user.clearCalls();
         window->TgEdit->setText(QString::number(c.day));  // pasted at once
+        emit window->TgEdit->editingFinished();
         EXPECT_EQ(user.messages(int(ui::MessageKind::Error)), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(window->GregDateText(), before);
     }
