@@ -2,6 +2,7 @@
 
 #include "common/charsets.h"
 #include "common/charclasses.h"
+#include "common/dates.h"
 #include "common/fileservices.h"
 #include "familydb/datalists.h"
 #include "familydb/paths.h"
@@ -223,14 +224,15 @@ AbbreviationCheckResult FokoAbkCheck(int tag, const AbbreviationCheckSetup& setu
     const QSet<QString> valid(validList.begin(), validList.end());
     const QSet<QString> coveredCountries(covered.begin(), covered.end());
 
-    const QString errorPath = familydb::withSlash(setup.databaseDir) + QStringLiteral("Fehler_") +
+    const QString databaseDir = setup.databaseDir.isEmpty() ? DatabaseDir : setup.databaseDir;
+    const QString errorPath = familydb::withSlash(databaseDir) + QStringLiteral("Fehler_") +
                               tableName + u'_' + fieldName + QStringLiteral(".txt");
     const QString statusText = QStringLiteral("Überprüfung ") + fieldName;
     if (setup.showStatus)
         setup.showStatus(statusText);
 
     DistinctList wrong, occurring, uncovered;
-    ErrorFile errorFile(errorPath, tableName, fieldName, setup.today);
+    ErrorFile errorFile(errorPath, tableName, fieldName, setup.today.isEmpty() ? TodayText : setup.today);
     int counter = 0;      // the error file's numbering; stopped when the file failed
     int errorCount = 0;   // every error, also those a failed file could not take
     {

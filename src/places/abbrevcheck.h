@@ -32,9 +32,11 @@ struct AbbreviationCheckSetup {
     // Folder of the abbreviation lists; empty: the data lists of the program (a user's own
     // copy before the shipped one).
     QString listFolder;
-    QString databaseDir;   // the error file is written here
-    QString generatedDir;  // code lists are written here (created when missing)
-    QString today;         // today's date "dd.mm.yyyy" for the error file's head
+    QString databaseDir;   // the error file is written here; empty: DatabaseDir
+    // Code lists are written here (created when missing); empty: the folder of generated
+    // files of the settings (Autogen), else "AF_Texte/Auto_gen/" of the program folder.
+    QString generatedDir;
+    QString today;         // "dd.mm.yyyy" for the error file's head; empty: TodayText
     // The status text of the window of the table (its second status panel).
     std::function<void(const QString&)> showStatus;
     // Shows a written file to the user (error file and code lists).
