@@ -1,15 +1,14 @@
 #pragma once
-// Readable QString values in GoogleTest failure messages.
+// Readable QString and QStringList values in failure messages (the same printers the
+// family database fixture declares, so both may meet in one test program).
 #include <QString>
 #include <QStringList>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '{';
-    for (const QString& s : list)
+    for (const QString& s : l)
         *os << " \"" << s.toStdString() << '"';
     *os << " }";
 }
-QT_END_NAMESPACE
