@@ -224,10 +224,21 @@ struct Mover {
                     note(error);
                     return false;
                 }
-                if (stored.isNull())
-                    stored = nextAutoInc++;
-                else
-                    nextAutoInc = std::max(nextAutoInc, stored.toLongLong() + 1);
+                if (stored.isNull()) {
+                    if (nextAutoInc > kAutoIncMax) {
+                        ++result.problems;
+                        try {
+                            checkAutoIncAvailable(nextAutoInc, destination);
+                        } catch (const DbError& e) {
+                            note(e.message());
+                        }
+                        return false;
+                    }
+                    stored = nextAutoInc;
+                    nextAutoInc = autoIncAfter(nextAutoInc);
+                } else {
+                    nextAutoInc = std::max(nextAutoInc, autoIncAfter(stored.toLongLong()));
+                }
             } else if (!toStorage(field, in, stored, &error)) {
                 ++result.problems;
                 note(error);

@@ -2,11 +2,16 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/tablefile.h"
+#include "platform/db/tablereplace.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -37,6 +42,25 @@ ConnectionRegistry& connections() {
 
 }  // namespace
 
+// True when a process other than this one holds the layer's lock on the file now at
+// path (which need not be the file this process has open under that name).
+bool fileAtPathUsedElsewhere(const QString& path) {
+    const QByteArray nativePath = QFile::encodeName(path);
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kTableLockOffset;
+    fl.l_len = 1;
+    const int rc = ::fcntl(fd, F_OFD_GETLK, &fl);
+    // The caller has no connection open on that file (only on the one it replaced), so
+    // closing this descriptor drops no lock of ours.
+    ::close(fd);
+    return rc == 0 && fl.l_type != F_UNLCK;
+}
+
 void execSql(sqlite3* connection, const QString& sql, const QString& context) {
     char* err = nullptr;
     const int rc = sqlite3_exec(connection, sql.toUtf8().constData(), nullptr, nullptr, &err);
@@ -59,8 +83,13 @@ std::shared_ptr<SharedConnection> SharedConnection::acquire(const QString& path)
     ConnectionRegistry& reg = connections();
     auto it = reg.entries.find(key);
     if (it != reg.entries.end()) {
-        if (auto strong = it->lock())
+        if (auto strong = it->lock()) {
+            // Another file under the old name cannot share the old file's connection, log
+            // and lock; it can be opened once every user of the old one has closed it.
+            if (!strong->sameFileAtPath())
+                throw tableFileReplacedError(key);
             return strong;
+        }
     }
     std::shared_ptr<SharedConnection> conn(new SharedConnection(key));
     reg.entries.insert(key, conn);
@@ -71,9 +100,23 @@ SharedConnection::SharedConnection(const QString& path) : path_(path) {
     if (!QFileInfo::exists(path))
         throw DbError(ErrorKind::FileNotFound, QStringLiteral("Die Tabelle %1 existiert nicht.").arg(QDir::toNativeSeparators(path)));
     lock_ = FileLock(path, LockMode::Shared);
+    removeStructureLeftovers(path);
+    nativePath_ = QFile::encodeName(path);
+    {
+        // The file this connection works on is the one the lock holds open.
+        struct stat st {};
+        const int fd = lockDescriptor(path);
+        if ((fd >= 0 ? ::fstat(fd, &st) : ::stat(nativePath_.constData(), &st)) != 0)
+            throw DbError(ErrorKind::Io, QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden.").arg(QDir::toNativeSeparators(path)), errno);
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+    }
     writable_ = QFileInfo(path).isWritable() && QFileInfo(QFileInfo(path).absolutePath()).isWritable();
     db_ = openTableFile(path, !writable_);
     try {
+        if (!sameFileAtPath())
+            throw tableFileReplacedError(path);
+        sqlite3_commit_hook(db_, &SharedConnection::commitHook, this);
         def_ = readDefinition(db_);
     } catch (...) {
         sqlite3_close_v2(db_);
@@ -89,12 +132,32 @@ SharedConnection::~SharedConnection() {
     if (db_) {
         if (depth_ > 0)
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (writable_ && !sameFileAtPath() && !fileAtPathUsedElsewhere(path_)) {
+            // The file was deleted or replaced while open. Its log (named after the path)
+            // must not survive to be applied to the file now under that name: fold it into
+            // the file that was opened, which keeps its rows wherever it went, and empty it.
+            sqlite3_commit_hook(db_, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
         sqlite3_close_v2(db_);
     }
     ConnectionRegistry& reg = connections();
     auto it = reg.entries.find(path_);
     if (it != reg.entries.end() && it->expired())
         reg.entries.erase(it);
+}
+
+bool SharedConnection::sameFileAtPath() const {
+    struct stat st {};
+    if (::stat(nativePath_.constData(), &st) != 0)
+        return false;
+    return st.st_dev == device_ && st.st_ino == inode_;
+}
+
+int SharedConnection::commitHook(void* self) {
+    // A non-zero answer turns the commit into a rollback (SQLITE_CONSTRAINT_COMMITHOOK,
+    // reported by throwSqliteError as the replaced file).
+    return static_cast<SharedConnection*>(self)->sameFileAtPath() ? 0 : 1;
 }
 
 void SharedConnection::setDefinition(const TableDef& def) {
@@ -187,9 +250,12 @@ void SharedConnection::commit() {
         // The transaction stays open when COMMIT fails (e.g. busy); give it up so that
         // the connection is usable again, and report.
         const QByteArray msg = sqlite3_errmsg(db_);
+        const int extended = sqlite3_extended_errcode(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         depth_ = 0;
         ++generation_;
+        if (extended == SQLITE_CONSTRAINT_COMMITHOOK)
+            throw tableFileReplacedError(path_);
         throw DbError(ErrorKind::Io, QStringLiteral("Die Transaktion konnte nicht abgeschlossen werden: %1").arg(QString::fromUtf8(msg)), rc);
     }
     depth_ = 0;
@@ -215,6 +281,8 @@ void SharedConnection::rollback() {
 void SharedConnection::checkpoint() {
     if (!writable_)
         return;
+    if (!sameFileAtPath())
+        throw tableFileReplacedError(path_);
     detachReaders();
     int logFrames = 0, done = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
@@ -231,7 +299,10 @@ qint64 SharedConnection::peekAutoInc() {
     sqlite3_reset(get);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
-    return next < 1 ? 1 : next;
+    if (next < 1)
+        next = 1;
+    checkAutoIncAvailable(next, path_);
+    return next;
 }
 
 qint64 SharedConnection::nextAutoInc() {
@@ -245,8 +316,9 @@ qint64 SharedConnection::nextAutoInc() {
         throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
     if (next < 1)
         next = 1;
+    checkAutoIncAvailable(next, path_);
     sqlite3_stmt* put = cachedStatement(QStringLiteral("INSERT OR REPLACE INTO main.vln_info(key, value) VALUES('autoinc_next', ?)"));
-    sqlite3_bind_int64(put, 1, next + 1);
+    sqlite3_bind_int64(put, 1, autoIncAfter(next));
     rc = sqlite3_step(put);
     sqlite3_reset(put);
     if (rc != SQLITE_DONE)
@@ -258,7 +330,7 @@ void SharedConnection::noteAutoIncUsed(qint64 value) {
     sqlite3_stmt* put = cachedStatement(QStringLiteral(
         "INSERT INTO main.vln_info(key, value) VALUES('autoinc_next', ?1) "
         "ON CONFLICT(key) DO UPDATE SET value = max(coalesce(value, 1), ?1)"));
-    sqlite3_bind_int64(put, 1, value + 1);
+    sqlite3_bind_int64(put, 1, autoIncAfter(value));
     const int rc = sqlite3_step(put);
     sqlite3_reset(put);
     if (rc != SQLITE_DONE)

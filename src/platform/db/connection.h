@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <sys/types.h>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -77,18 +78,30 @@ public:
     void checkpoint();
 
     // The next AutoInc value: peekAutoInc reads it, nextAutoInc draws it (the counter
-    // moves on), noteAutoIncUsed keeps the counter above a value that was stored.
+    // moves on), noteAutoIncUsed keeps the counter above a value that was stored. Drawing
+    // beyond the largest Integer raises DbError(General) (the numbers are exhausted).
     qint64 peekAutoInc();
     qint64 nextAutoInc();
     void noteAutoIncUsed(qint64 value);
 
+    // True while the path still names the file this connection opened (same device and
+    // inode). A table file deleted or replaced while open must not receive commits: they
+    // would be lost, and its log would later be applied to whatever file took its place.
+    // Every commit on the connection checks this (and fails with DbError(Io)), as do
+    // checkpoint() and acquire().
+    bool sameFileAtPath() const;
+
 private:
     explicit SharedConnection(const QString& path);
+    static int commitHook(void* self);
 
     FileLock lock_;  // declared first: released after the connection is closed
     sqlite3* db_ = nullptr;
     QString path_;
     bool writable_ = true;
+    QByteArray nativePath_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     TableDef def_;
     quint64 defVersion_ = 1;
     quint64 generation_ = 1;

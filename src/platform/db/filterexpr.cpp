@@ -140,6 +140,12 @@ struct Operand {
     bool number = false;
 };
 
+// How deep NOT and parentheses may nest. The parser recurses once per level, and a broken
+// or hostile filter must end in a filter error, not in an overflow of the stack; the
+// condition made from it must also stay within what SQLite's parser takes (a chain of
+// some 18 NOTs is beyond it), so that a filter refused there never replaces the old one.
+constexpr int kMaxFilterNesting = 16;
+
 class Parser {
 public:
     Parser(const QString& text, const TableDef& def, bool ci) : lex_(text), def_(def), ci_(ci) { advance(); }
@@ -155,25 +161,35 @@ public:
 private:
     void advance() { cur_ = lex_.next(); }
 
+    // A chain "a OR b OR c" stays one flat group: nesting it pair by pair would make
+    // SQLite's parser run out of stack after some 90 terms.
     QString expression(QList<BoundValue>& params) {
-        QString left = term(params);
+        QStringList terms{term(params)};
         while (cur_.kind == Tok::Or) {
             advance();
-            left = QStringLiteral("(%1 OR %2)").arg(left, term(params));
+            terms.append(term(params));
         }
-        return left;
+        return terms.size() == 1 ? terms.first() : QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
     }
 
     QString term(QList<BoundValue>& params) {
-        QString left = factor(params);
+        QStringList factors{factor(params)};
         while (cur_.kind == Tok::And) {
             advance();
-            left = QStringLiteral("(%1 AND %2)").arg(left, factor(params));
+            factors.append(factor(params));
         }
-        return left;
+        return factors.size() == 1 ? factors.first()
+                                   : QLatin1Char('(') + factors.join(QLatin1String(" AND ")) + QLatin1Char(')');
     }
 
     QString factor(QList<BoundValue>& params) {
+        if ((cur_.kind == Tok::Not || cur_.kind == Tok::LParen) && depth_ >= kMaxFilterNesting)
+            lex_.fail(cur_.pos, QStringLiteral("zu tief geschachtelt (höchstens %1 Ebenen)").arg(kMaxFilterNesting));
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth_);
         if (cur_.kind == Tok::Not) {
             advance();
             // A blank compared gives NULL; NOT of it stays "no match" (coalesce).
@@ -303,6 +319,7 @@ private:
     const TableDef& def_;
     bool ci_;
     Token cur_;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -7,14 +7,17 @@
 #include "platform/db/sqlitehandle.h"
 #include "platform/db/structure.h"
 #include "platform/db/tablefile.h"
+#include "platform/db/tablereplace.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
 #include <optional>
+#include <sys/stat.h>
 
 namespace db {
 
@@ -207,6 +210,15 @@ struct Query::Impl : public SqlTableResolver {
         TableDef def;
         FileLock lock;
         bool attached = false;
+        // The file that was attached: a file put in its place later must receive neither
+        // its writes nor its log.
+        dev_t device = 0;
+        ino_t inode = 0;
+
+        bool stillInPlace() const {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+        }
     };
 
     QString folder;
@@ -255,6 +267,14 @@ struct Query::Impl : public SqlTableResolver {
             throw DbError(ErrorKind::FileNotFound, QStringLiteral("Tabelle nicht gefunden: %1").arg(path), 2);
         t->lock = FileLock(path, LockMode::Shared);
         {
+            struct stat st {};
+            const int fd = lockDescriptor(path);
+            if (fd >= 0 && ::fstat(fd, &st) == 0) {
+                t->device = st.st_dev;
+                t->inode = st.st_ino;
+            }
+        }
+        {
             SqliteConnection c(openTableFile(path, true));
             t->def = readDefinition(c);
         }
@@ -283,6 +303,10 @@ struct Query::Impl : public SqlTableResolver {
         sqlite3_db_config(c, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
         sqlite3_db_config(c, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
         sqlite3_db_config(c, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        // Triggers and views stored in an attached file would run the file's own SQL on
+        // this connection; the layer makes neither.
+        sqlite3_db_config(c, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(c, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
         registerCollations(c);
         const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
         sqlite3_create_function(c, "upper", 1, pure, nullptr, fnUpper, nullptr, nullptr);
@@ -297,6 +321,7 @@ struct Query::Impl : public SqlTableResolver {
                                 nullptr);
         sqlite3_create_function(c, "vln_autoinc", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, &Impl::fnAutoInc,
                                 nullptr, nullptr);
+        sqlite3_commit_hook(c, &Impl::commitHook, this);
     }
 
     void fail(sqlite3_context* ctx, ErrorKind kind, const QString& message) {
@@ -345,11 +370,33 @@ struct Query::Impl : public SqlTableResolver {
             return;
         }
         if (out.isNull()) {
-            sqlite3_result_int64(ctx, next++);
+            if (next > kAutoIncMax) {
+                try {
+                    checkAutoIncAvailable(next, self->tables[t]->path);
+                } catch (const DbError& e) {
+                    self->fail(ctx, ErrorKind::General, e.message());
+                    return;
+                }
+            }
+            sqlite3_result_int64(ctx, next);
+            next = autoIncAfter(next);
             return;
         }
-        next = std::max(next, out.toLongLong() + 1);
+        next = std::max(next, autoIncAfter(out.toLongLong()));
         sqlite3_result_int64(ctx, out.toLongLong());
+    }
+
+    // Every commit first checks that each attached path still names the attached file; a
+    // non-zero answer turns the commit into a rollback.
+    static int commitHook(void* p) {
+        auto* self = static_cast<Impl*>(p);
+        for (const auto& t : self->tables) {
+            if (t && t->attached && !t->stillInPlace()) {
+                self->pending = PendingError{ErrorKind::Io, tableFileReplacedError(t->path).message()};
+                return 1;
+            }
+        }
+        return 0;
     }
 
     [[noreturn]] void raise(int rc, const QString& context) {
@@ -366,6 +413,13 @@ struct Query::Impl : public SqlTableResolver {
         stmt.finalize();
         for (auto& t : tables) {
             if (t->attached && conn.get()) {
+                const QString schema = QStringLiteral("vln_t%1").arg(indexOf(*t) + 1);
+                if (!t->stillInPlace() && !fileAtPathUsedElsewhere(t->path)) {
+                    // Deleted or replaced while attached: fold its log into the file that
+                    // was attached and empty it, so that it never meets the next file.
+                    sqlite3_wal_checkpoint_v2(conn, schema.toUtf8().constData(), SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                              nullptr);
+                }
                 const QString sql = QStringLiteral("DETACH DATABASE \"vln_t%1\"").arg(indexOf(*t) + 1);
                 sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
             }
@@ -558,7 +612,7 @@ struct Query::Impl : public SqlTableResolver {
                                               .arg(t + 1));
                 qint64 next = autoIncNext.value(t, 1);
                 if (sqlite3_step(top) == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL)
-                    next = std::max(next, sqlite3_column_int64(top, 0) + 1);
+                    next = std::max(next, autoIncAfter(sqlite3_column_int64(top, 0)));
                 top.finalize();
                 SqliteStatement put(conn, QStringLiteral("INSERT OR REPLACE INTO \"vln_t%1\".vln_info(key, value) "
                                                          "VALUES('autoinc_next', ?1)")
@@ -568,7 +622,9 @@ struct Query::Impl : public SqlTableResolver {
                 if (prc != SQLITE_DONE)
                     throwSqliteError(conn, prc, QStringLiteral("AutoInc-Zähler"));
             }
-            runSql(conn, QStringLiteral("RELEASE vln_statement"));
+            const int released = sqlite3_exec(conn, "RELEASE vln_statement", nullptr, nullptr, nullptr);
+            if (released != SQLITE_OK)
+                raise(released, text());
         } catch (...) {
             sqlite3_exec(conn, "ROLLBACK TO vln_statement; RELEASE vln_statement", nullptr, nullptr, nullptr);
             autoIncNext.clear();
@@ -577,15 +633,27 @@ struct Query::Impl : public SqlTableResolver {
         autoIncNext.clear();
     }
 
+    // A statement names any file it likes; only a table of this layer may be dropped or
+    // replaced by one, never a document or another program's database.
+    static void refuseUnlessTable(const QString& path) {
+        if (QFileInfo::exists(path) && !isTableFile(path))
+            throw DbError(ErrorKind::NotATable,
+                          QStringLiteral("%1 ist keine Tabelle und wird weder gelöscht noch ersetzt.")
+                              .arg(QDir::toNativeSeparators(path)));
+    }
+
     void runStructural() {
         const QString path = tr.targetPath;
         switch (tr.kind) {
         case SqlStatementKind::DropTable:
+            refuseUnlessTable(path);
             deleteTable(path);
             break;
         case SqlStatementKind::CreateTable:
             if (QFileInfo::exists(path) && (holdersInThisProcess(path) > 0 || usedByOtherProcess(path)))
                 throw inUseError(path);
+            if (QFileInfo::exists(path))
+                refuseUnlessTable(path);
             createTableFile(path, tr.createDef);
             break;
         case SqlStatementKind::AlterTable: {

@@ -194,6 +194,12 @@ QString defaultAliasOf(const QString& path) {
 
 // ---------------------------------------------------------------- parser
 
+// How deep expressions, parentheses and sub-selects may nest. Real statements stay far
+// below (SQLite's own parser refuses more than about 90 nested parentheses); the parser
+// recurses once per level, and a hostile or broken text must end in an SQL error, not in
+// an overflow of the stack.
+constexpr int kMaxNesting = 100;
+
 class Translator {
 public:
     Translator(const QString& text, SqlTableResolver& resolver)
@@ -234,6 +240,23 @@ public:
     }
 
 private:
+    // Counts one level of nesting for as long as it lives.
+    class Nesting {
+    public:
+        explicit Nesting(Translator& t) : t_(t) {
+            if (++t_.depth_ > kMaxNesting) {
+                --t_.depth_;
+                t_.fail(QStringLiteral("zu tief geschachtelt (höchstens %1 Ebenen)").arg(kMaxNesting));
+            }
+        }
+        ~Nesting() { --t_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Translator& t_;
+    };
+
     // ---- token helpers
     const Token& peek(int ahead = 0) const {
         const int k = std::min(i_ + ahead, int(toks_.size()) - 1);
@@ -365,6 +388,7 @@ private:
 
     // ---- SELECT
     QString parseSelectStatement() {
+        const Nesting level(*this);
         QString sql = parseSelectCore();
         while (true) {
             QString op;
@@ -553,25 +577,32 @@ private:
     }
 
     // ---- expressions
-    QString parseExpr() { return parseOr(); }
+    QString parseExpr() {
+        const Nesting level(*this);
+        return parseOr();
+    }
 
+    // A chain "a OR b OR c" stays one flat group: nesting it pair by pair would make
+    // SQLite's parser run out of stack after some 90 terms.
     QString parseOr() {
-        QString l = parseAnd();
+        QStringList terms{parseAnd()};
         while (acceptKw("OR"))
-            l = QLatin1Char('(') + l + QStringLiteral(" OR ") + parseAnd() + QLatin1Char(')');
-        return l;
+            terms.append(parseAnd());
+        return terms.size() == 1 ? terms.first() : QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
 
     QString parseAnd() {
-        QString l = parseNot();
+        QStringList terms{parseNot()};
         while (acceptKw("AND"))
-            l = QLatin1Char('(') + l + QStringLiteral(" AND ") + parseNot() + QLatin1Char(')');
-        return l;
+            terms.append(parseNot());
+        return terms.size() == 1 ? terms.first() : QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
     }
 
     QString parseNot() {
-        if (acceptKw("NOT"))
+        if (acceptKw("NOT")) {
+            const Nesting level(*this);
             return QStringLiteral("(NOT ") + parseNot() + QLatin1Char(')');
+        }
         return parsePredicate();
     }
 
@@ -685,10 +716,14 @@ private:
     }
 
     QString parseUnary() {
-        if (acceptOp("-"))
+        if (acceptOp("-")) {
+            const Nesting level(*this);
             return QStringLiteral("(-") + parseUnary() + QLatin1Char(')');
-        if (acceptOp("+"))
+        }
+        if (acceptOp("+")) {
+            const Nesting level(*this);
             return parseUnary();
+        }
         return parsePrimary();
     }
 
@@ -1184,6 +1219,7 @@ private:
     QList<Token> toks_;
     SqlTableResolver& resolver_;
     int i_ = 0;
+    int depth_ = 0;
     TranslatedSql out_;
 };
 

@@ -396,7 +396,7 @@ void restructureTable(const QString& path, const TableDef& newDef) {
                 SqliteStatement top(old, QStringLiteral("SELECT max(CAST(%1 AS INTEGER)) FROM data")
                                              .arg(quoteIdent(oldDef.fields[sourceField[i]].name)));
                 if (sqlite3_step(top) == SQLITE_ROW && sqlite3_column_type(top, 0) != SQLITE_NULL)
-                    next = std::max(next, sqlite3_column_int64(top, 0) + 1);
+                    next = std::max(next, autoIncAfter(sqlite3_column_int64(top, 0)));
             }
             while (true) {
                 const int rc = sqlite3_step(read);
@@ -421,10 +421,13 @@ void restructureTable(const QString& path, const TableDef& newDef) {
                         toStorage(target, QVariant(), stored, &error);
                     }
                     if (target.type == FieldType::AutoInc) {
-                        if (stored.isNull())
-                            stored = next++;
-                        else
-                            next = std::max(next, stored.toLongLong() + 1);
+                        if (stored.isNull()) {
+                            checkAutoIncAvailable(next, path);
+                            stored = next;
+                            next = autoIncAfter(next);
+                        } else {
+                            next = std::max(next, autoIncAfter(stored.toLongLong()));
+                        }
                     }
                     bindSqliteValue(write, i + 2, stored);
                 }

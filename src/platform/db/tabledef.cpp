@@ -1,5 +1,9 @@
 #include "platform/db/tabledef.h"
 
+#include "platform/db/dberror.h"
+
+#include <QDir>
+
 namespace db {
 
 namespace {
@@ -110,6 +114,21 @@ TableDef& TableDef::add(const QString& name, FieldType type, int size, bool requ
 TableDef& TableDef::addIndex(const QString& name, const QString& fieldList, unsigned options) {
     indexes.append(IndexDef{name, fieldList, options});
     return *this;
+}
+
+qint64 autoIncAfter(qint64 value) {
+    if (value >= kAutoIncMax)
+        return kAutoIncMax + 1;
+    return value < 1 ? 1 : value + 1;
+}
+
+void checkAutoIncAvailable(qint64 next, const QString& tablePath) {
+    if (next > kAutoIncMax)
+        throw DbError(ErrorKind::General,
+                      QStringLiteral("Die AutoInc-Nummern der Tabelle %1 sind erschöpft: die höchste Nummer %2 ist "
+                                     "vergeben, ein weiterer Datensatz kann keine Nummer erhalten.")
+                          .arg(QDir::toNativeSeparators(tablePath))
+                          .arg(kAutoIncMax));
 }
 
 }  // namespace db

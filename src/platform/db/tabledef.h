@@ -16,6 +16,14 @@ bool fieldTypeFromName(const QString& name, FieldType& type);
 bool isTextType(FieldType type);     // Alpha, Memo
 bool isIntegerType(FieldType type);  // SmallInt, Integer, AutoInc
 
+// AutoInc numbers are Integers: 1 .. kAutoIncMax.
+constexpr qint64 kAutoIncMax = 2147483647;
+// The counter that follows a stored number (value + 1, never beyond kAutoIncMax + 1, the
+// mark of an exhausted counter; never below 1).
+qint64 autoIncAfter(qint64 value);
+// Raises DbError(General) when next lies beyond kAutoIncMax: every number is used up.
+void checkAutoIncAvailable(qint64 next, const QString& tablePath);
+
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Alpha;

@@ -8,13 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <sqlite3.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +206,89 @@ int pragmaInt(sqlite3* db, const char* pragma, const QString& path) {
 
 std::atomic<unsigned> tempCounter{0};
 
+// Reads the whole file at path into out: through the lock's descriptor when this process
+// holds one (closing another descriptor would drop SQLite's locks on the file).
+bool readWholeFile(const QString& path, QByteArray& out) {
+    const int fd = lockDescriptor(path);
+    if (fd < 0) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        out = f.readAll();
+        return f.error() == QFileDevice::NoError;
+    }
+    out.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        out.append(buffer, got);
+        at += got;
+    }
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size() && f.flush();
+}
+
+// A table in a folder this program cannot write, whose log still holds committed rows:
+// SQLite could read the file only as an immutable one, without the log, and would show
+// fewer rows. Instead the file and its log are copied into a private folder and joined
+// there (SQLite folds the log in when the last connection closes); the returned name
+// opens the joined copy as an immutable file. The caller unlinks the copy once it is open.
+QString privateCopyWithLog(const QString& path, QTemporaryDir& folder) {
+    auto fail = [&](const QString& why) {
+        return DbError(ErrorKind::Io,
+                       QStringLiteral("Die Tabelle %1 liegt in einem schreibgeschützten Ordner und enthält noch nicht "
+                                      "übernommene Änderungen in %2; sie kann nicht vollständig gelesen werden (%3).")
+                           .arg(nativePath(path), nativePath(path + QLatin1String("-wal")), why));
+    };
+    if (!folder.isValid())
+        throw fail(QStringLiteral("kein temporärer Ordner"));
+    const QString copy = folder.filePath(QStringLiteral("table.db"));
+    QByteArray data;
+    if (!readWholeFile(path, data) || !writeWholeFile(copy, data))
+        throw fail(QStringLiteral("Kopie der Tabelle"));
+    QFile wal(path + QLatin1String("-wal"));
+    if (!wal.open(QIODevice::ReadOnly) || !writeWholeFile(copy + QLatin1String("-wal"), wal.readAll()))
+        throw fail(QStringLiteral("Kopie des Protokolls"));
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        rc = sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+    }
+    const QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (sqlite3_close_v2(db) != SQLITE_OK || rc != SQLITE_OK)
+        throw fail(engine);
+    if (QFileInfo::exists(copy + QLatin1String("-wal")))
+        throw fail(QStringLiteral("das Protokoll lässt sich nicht übernehmen"));
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(copy, "/")) + QStringLiteral("?immutable=1");
+}
+
+// Leftovers of structure changes of the table file named name: the temporary files that
+// createTableFile (".<name>.vlntmp-<pid>-<n>") and TableReplacement (".<name>.<8 hex
+// digits>.vlntmp", and its own creation temp inside) make, with their journal files.
+QRegularExpression leftoverPattern(const QString& name) {
+    const QString n = QRegularExpression::escape(name);
+    return QRegularExpression(QStringLiteral("^(?:\\.%1\\.vlntmp-(\\d+)-\\d+|\\.%1\\.[0-9a-f]{8}\\.vlntmp"
+                                             "|\\.\\.%1\\.[0-9a-f]{8}\\.vlntmp\\.vlntmp-(\\d+)-\\d+)"
+                                             "(?:-wal|-shm|-journal)?$")
+                                  .arg(n));
+}
+
+bool processAlive(qint64 pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return true;  // not a number we gave: leave it
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
 QString quoteIdent(const QString& name) {
@@ -215,9 +304,24 @@ QString quoteIdent(const QString& name) {
     return out;
 }
 
+DbError tableFileReplacedError(const QString& path) {
+    return DbError(ErrorKind::Io,
+                   QStringLiteral("Die Tabellendatei %1 wurde gelöscht oder durch eine andere Datei ersetzt, während "
+                                  "sie geöffnet war. Die Änderung wurde nicht gespeichert; die Tabelle muss neu "
+                                  "geöffnet werden.")
+                       .arg(nativePath(path)),
+                   EIO);
+}
+
 [[noreturn]] void throwSqliteError(sqlite3* connection, int rc, const QString& context) {
     const int extended = connection ? sqlite3_extended_errcode(connection) : rc;
     const int code = (extended & 0xff) == (rc & 0xff) ? extended : rc;
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK) {
+        const char* file = connection ? sqlite3_db_filename(connection, "main") : nullptr;
+        DbError e = tableFileReplacedError(file && *file ? QString::fromUtf8(file) : context);
+        e.addEntry(ErrorEntry{errorCodeOf(ErrorKind::Io), context, code});
+        throw e;
+    }
     const QString engine = connection ? QString::fromUtf8(sqlite3_errmsg(connection)) : QString::fromUtf8(sqlite3_errstr(rc));
     ErrorKind kind = ErrorKind::Sql;
     QString message = engine;
@@ -267,19 +371,35 @@ sqlite3* openTableFile(const QString& path, bool readOnly) {
     sqlite3* db = nullptr;
     int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     QByteArray name = QFile::encodeName(path);
+    std::optional<QTemporaryDir> privateFolder;
     // A table in a folder we cannot write (shipped data): SQLite can read a WAL-mode file
-    // there only as an immutable one, unless its log companions exist already.
+    // there only as an immutable one, unless its log companions exist already. A log
+    // with rows in it is joined with the file in a private copy.
     if (readOnly && !QFileInfo(info.absolutePath()).isWritable() && !QFileInfo::exists(path + QLatin1String("-shm"))) {
-        name = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+        const QFileInfo wal(path + QLatin1String("-wal"));
+        if (wal.exists() && wal.size() > 0) {
+            privateFolder.emplace(QDir::tempPath() + QStringLiteral("/vorlind-table-XXXXXX"));
+            name = privateCopyWithLog(path, *privateFolder).toUtf8();
+        } else {
+            name = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/") + "?immutable=1";
+        }
         flags |= SQLITE_OPEN_URI;
     }
     int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    if (privateFolder)
+        privateFolder->remove();  // the open connection keeps the copy's contents
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         throw DbError(ErrorKind::Io, QStringLiteral("Die Tabelle %1 kann nicht geöffnet werden: %2").arg(nativePath(path), msg), rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    // The layer stores no triggers or views; those in a foreign or crafted file must not
+    // run their SQL on this connection, and its schema is not trusted to call functions.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     try {
         registerCollations(db);
         sqlite3_busy_timeout(db, 5000);
@@ -517,6 +637,40 @@ void createTableFile(const QString& path, const TableDef& def) {
                       err);
     }
     syncDirectory(folder);
+}
+
+void removeStructureLeftovers(const QString& path) {
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    const QString name = target.fileName();
+    std::optional<QRegularExpression> re;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    QStringList doomed;
+    while (const dirent* entry = ::readdir(dir)) {
+        // Only hidden names that mention the marker are candidates (a cheap first test).
+        if (entry->d_name[0] != '.' || !std::strstr(entry->d_name, "vlntmp"))
+            continue;
+        const QString entryName = QFile::decodeName(entry->d_name);
+        if (!re)
+            re.emplace(leftoverPattern(name));
+        const QRegularExpressionMatch m = re->match(entryName);
+        if (!m.hasMatch())
+            continue;
+        // A temporary named after a process that still runs may be in the making.
+        const QString pid = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        if (!pid.isEmpty() && processAlive(pid.toLongLong()))
+            continue;
+        doomed.append(folder + QLatin1Char('/') + entryName);
+    }
+    ::closedir(dir);
+    for (const QString& file : doomed) {
+        struct stat st {};
+        const QByteArray native = QFile::encodeName(file);
+        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(native.constData());
+    }
 }
 
 }  // namespace db

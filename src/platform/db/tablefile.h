@@ -25,6 +25,7 @@
 // - createTableFile refuses (InUse) to replace a file that a FileLock of this or another
 //   process holds.
 
+#include "platform/db/dberror.h"
 #include "platform/db/tabledef.h"
 
 #include <QString>
@@ -58,7 +59,12 @@ QString createIndexSql(const TableDef& def, int indexPos);
 
 // Throws DbError built from the connection's last error (kind Sql unless the code says
 // otherwise: SQLITE_CONSTRAINT_UNIQUE/PRIMARYKEY -> KeyViolation, SQLITE_BUSY/LOCKED ->
-// InUse, SQLITE_NOTADB/CORRUPT -> NotATable).
+// InUse, SQLITE_NOTADB/CORRUPT -> NotATable; a commit refused by the layer's commit hook,
+// which only checks that the table file is still in place -> tableFileReplacedError).
 [[noreturn]] void throwSqliteError(sqlite3* connection, int rc, const QString& context);
+
+// The Io error for a table file that was deleted or replaced by another file while open:
+// nothing more is written to it.
+DbError tableFileReplacedError(const QString& path);
 
 }  // namespace db

@@ -23,6 +23,17 @@ void checkpointTableFile(sqlite3* connection, const QString& path);
 qint64 readAutoIncNext(sqlite3* connection);
 void writeAutoIncNext(sqlite3* connection, qint64 next);
 
+// Removes what structure changes of the table file at path left behind when they were
+// killed mid-way: only the temporary names the layer itself makes for that table (see
+// createTableFile and TableReplacement), never another file; a temporary named after a
+// process that still runs is kept. Called with the table's lock held, so that no
+// structure change of it can be running in another program.
+void removeStructureLeftovers(const QString& path);
+
+// True when a process other than this one holds the layer's lock on the file now at
+// path, which need not be the file this process opened under that name.
+bool fileAtPathUsedElsewhere(const QString& path);
+
 // Checks a description before a table is made from it: at least one field, names present
 // and distinct, Alpha sizes 1..255, index fields present.
 void checkTableDefinition(const TableDef& def);
