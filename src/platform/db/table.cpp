@@ -289,7 +289,7 @@ struct Table::Impl : public SharedConnection::Reader {
     }
     bool useCallback() const { return filteredOn && bool(q->onFilterRecord); }
 
-    bool runBefore(const std::function<void(Table&)>& handler) {
+    bool runBefore(const TableEvent<Table&>& handler) {
         if (!handler)
             return true;
         try {
@@ -299,17 +299,14 @@ struct Table::Impl : public SharedConnection::Reader {
         }
         return true;
     }
-    void runAfter(const std::function<void(Table&)>& handler) {
-        if (handler)
-            handler(*q);
-    }
+    void runAfter(const TableEvent<Table&>& handler) { handler(*q); }
     void notifyData() {
         if (disableCount == 0)
-            emit q->dataChanged();
+            q->dataChanged();
     }
     void notifyState() {
         if (disableCount == 0)
-            emit q->stateChanged();
+            q->stateChanged();
     }
 
     QString resolvePath() const {
@@ -373,6 +370,8 @@ struct Table::Impl : public SharedConnection::Reader {
 
     // ---------------------------------------------------------------- configuration
     void ensureConfig() {
+        if (conn)
+            conn->enterRead();
         if (conn && defVersion != conn->definitionVersion()) {
             def = conn->definition();
             defVersion = conn->definitionVersion();
@@ -684,6 +683,14 @@ struct Table::Impl : public SharedConnection::Reader {
             }
         }
         return values[i];
+    }
+
+    // The statement standing on the current record when field i can be read there as it
+    // is stored (not read into the buffer yet, and selected by it); nullptr otherwise.
+    sqlite3_stmt* directSource(int i) const {
+        if (!rowSource || loaded[i] || state != TableState::Browse || !hasCurrent || !selected(i))
+            return nullptr;
+        return rowSource;
     }
 
     QList<BoundValue> currentKeys() {
@@ -1175,23 +1182,101 @@ FieldType Field::dataType() const {
 int Field::size() const { return table_ ? table_->d->def.fields.value(index_).size : 0; }
 bool Field::required() const { return table_ ? table_->d->def.fields.value(index_).required : false; }
 
-QVariant Field::value() const {
-    if (!isValid())
+namespace {
+
+Table::Impl* readableImpl(const Table* table, int index) {
+    if (!table || index < 0)
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Ungültiges Feld"));
-    Table::Impl* d = table_->d.get();
+    Table::Impl* d = table->impl();
     d->checkActive();
+    return d;
+}
+
+// Integers as stored; a value outside int reads as 0.
+int columnInt(sqlite3_stmt* s, int col) {
+    const qint64 n = sqlite3_column_int64(s, col);
+    return n >= INT_MIN && n <= INT_MAX ? int(n) : 0;
+}
+
+QString columnString(sqlite3_stmt* s, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(s, col)) : QString(QLatin1String(""));
+}
+
+}  // namespace
+
+QVariant Field::value() const {
+    Table::Impl* d = readableImpl(table_, index_);
     return d->valueAt(index_);
 }
 
-bool Field::isNull() const { return isBlankFieldValue(dataType(), value()); }
+// The typed reads below take the value straight from the statement standing on the record
+// when they can (the usual case while walking or after a search): no QVariant is made. They
+// give what the conversion of value() gives; other cases go through value().
 
-QString Field::asString() const { return fieldValueToString(dataType(), value()); }
+bool Field::isNull() const {
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields[index_].type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf[index_];
+        switch (type) {
+        case FieldType::Alpha:
+        case FieldType::Memo:
+            return sqlite3_column_type(s, col) == SQLITE_NULL || sqlite3_column_bytes(s, col) == 0;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+        case FieldType::Number:
+        case FieldType::Logical:
+            return sqlite3_column_type(s, col) == SQLITE_NULL;
+        default: break;
+        }
+    }
+    return isBlankFieldValue(type, d->valueAt(index_));
+}
+
+QString Field::asString() const {
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields[index_].type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf[index_];
+        const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
+        switch (type) {
+        case FieldType::Alpha:
+        case FieldType::Memo:
+            return columnString(s, col);
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return blank ? QString(QLatin1String("")) : QString::number(sqlite3_column_int64(s, col));
+        case FieldType::Logical:
+            return blank ? QString(QLatin1String("")) : sqlite3_column_int64(s, col) != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        default: break;
+        }
+    }
+    return fieldValueToString(type, d->valueAt(index_));
+}
 
 int Field::asInteger() const {
-    const QVariant v = value();
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields[index_].type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf[index_];
+        const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
+        switch (type) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return blank ? 0 : columnInt(s, col);
+        case FieldType::Logical:
+            return blank ? 0 : sqlite3_column_int64(s, col) != 0 ? 1 : 0;
+        default: break;
+        }
+    }
+    const QVariant v = d->valueAt(index_);
     if (!v.isValid() || v.isNull())
         return 0;
-    switch (dataType()) {
+    switch (type) {
     case FieldType::Number:
         return int(std::llround(v.toDouble()));
     case FieldType::Logical:
@@ -1203,35 +1288,67 @@ int Field::asInteger() const {
         return ok ? n : 0;
     }
     default: {
+        // A number stored by another program outside int reads as 0, not wrapped around.
         bool ok = false;
-        const int n = v.toInt(&ok);
-        return ok ? n : 0;
+        const qint64 n = v.toLongLong(&ok);
+        return ok && n >= INT_MIN && n <= INT_MAX ? int(n) : 0;
     }
     }
 }
 
 double Field::asFloat() const {
-    const QVariant v = value();
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields[index_].type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf[index_];
+        const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
+        switch (type) {
+        case FieldType::Number:
+            return blank ? 0 : sqlite3_column_double(s, col);
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return blank ? 0 : double(sqlite3_column_int64(s, col));
+        default: break;
+        }
+    }
+    const QVariant v = d->valueAt(index_);
     if (!v.isValid() || v.isNull())
         return 0;
-    if (isTextType(dataType())) {
+    if (isTextType(type)) {
         QString t = v.toString().trimmed();
         bool ok = false;
-        double d = t.toDouble(&ok);
+        double r = t.toDouble(&ok);
         if (!ok)
-            d = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? d : 0;
+            r = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? r : 0;
     }
     bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : 0;
+    const double r = v.toDouble(&ok);
+    return ok ? r : 0;
 }
 
 bool Field::asBoolean() const {
-    const QVariant v = value();
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields[index_].type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf[index_];
+        const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
+        switch (type) {
+        case FieldType::Logical:
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return !blank && sqlite3_column_int64(s, col) != 0;
+        case FieldType::Number:
+            return !blank && sqlite3_column_double(s, col) != 0;
+        default: break;
+        }
+    }
+    const QVariant v = d->valueAt(index_);
     if (!v.isValid() || v.isNull())
         return false;
-    if (isTextType(dataType())) {
+    if (isTextType(type)) {
         const QString t = v.toString().trimmed().toLower();
         return t == QLatin1String("true") || t == QLatin1String("ja") || t == QLatin1String("j") || t == QLatin1String("1")
                || t == QLatin1String("t") || t == QLatin1String("yes") || t == QLatin1String("y");
@@ -1286,7 +1403,7 @@ void Field::setValue(const QVariant& v) const {
     d->changed[index_] = 1;
     d->modifiedFlag = true;
     if (d->disableCount == 0)
-        emit table_->fieldChanged(index_);
+        table_->fieldChanged(index_);
 }
 
 void Field::setAsString(const QString& v) const { setValue(v); }
@@ -1970,8 +2087,7 @@ void Table::insert() {
     d->modifiedFlag = false;
     d->state = TableState::Insert;
     d->rowId = -1;
-    if (onNewRecord)
-        onNewRecord(*this);
+    onNewRecord(*this);
     d->runAfter(afterInsert);
     d->notifyState();
     d->notifyData();
@@ -2027,6 +2143,7 @@ void Table::post() {
     const bool useSavepoint = autoIncTouched && conn.transactionDepth() == 0;
     QList<int> assignedAutoInc;
     qint64 row = d->rowId;
+    conn.endRead();
     if (useSavepoint)
         d->runCached("SAVEPOINT vln_post");
     try {
@@ -2153,6 +2270,7 @@ void Table::deleteRecord() {
     const Impl::Rec recKind = d->recKind;
     const qint64 recPos = d->recPos;
     const bool recValid = d->recGen == generationBefore;
+    conn.endRead();
     sqlite3_stmt* s = d->prepareKeyed(statementKey(kDelete), [] { return QStringLiteral("DELETE FROM main.data WHERE rowid = ?"); });
     sqlite3_bind_int64(s, 1, row);
     const int rc = sqlite3_step(s);
@@ -2195,7 +2313,7 @@ void Table::disableControls() { ++d->disableCount; }
 
 void Table::enableControls() {
     if (d->disableCount > 0 && --d->disableCount == 0)
-        emit dataChanged();
+        dataChanged();
 }
 
 bool Table::controlsDisabled() const { return d->disableCount > 0; }
@@ -2274,6 +2392,29 @@ void TransactionGuard::commit() {
     done_ = true;
     for (Table* t : tables_)
         t->commit();
+}
+
+// =====================================================================================
+// ReadGuard
+
+ReadGuard::ReadGuard(std::initializer_list<Table*> tables) {
+    for (Table* t : tables) {
+        t->impl()->checkActive();
+        const std::shared_ptr<SharedConnection>& c = t->impl()->conn;
+        if (!connections_.contains(c))
+            connections_.append(c);
+    }
+    for (const auto& c : std::as_const(connections_))
+        c->holdRead();
+}
+
+ReadGuard::~ReadGuard() {
+    for (auto it = connections_.rbegin(); it != connections_.rend(); ++it) {
+        try {
+            (*it)->releaseRead();
+        } catch (...) {
+        }
+    }
 }
 
 }  // namespace db
