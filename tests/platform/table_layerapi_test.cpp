@@ -156,10 +156,77 @@ TEST(TableTypedRead, OutOfRangeIntegersReadAsZero) {
             const Typed direct = typedOf(f);
             f.value();
             EXPECT_EQ(direct, typedOf(f)) << pn;
-            if (pn == 2)
+            if (pn == 2) {
                 EXPECT_EQ(direct, (Typed{false, "4294967298", 0, 4294967298.0, true}));
-            if (pn == 3)
+            } else if (pn == 3) {
                 EXPECT_EQ(direct, (Typed{false, "-4294967297", 0, -4294967297.0, true}));
+            }
+        }
+    }
+}
+
+// ------------------------------------------------------------------------ what is selected
+
+// A record read whole after a search: every field right, the walk from it goes on, and
+// nothing happens while editing.
+TEST(TableSelect, LoadRecordReadsTheWholeRecordAndKeepsTheWalk) {
+    TableFolder folder;
+    auto t = numbers(folder, 30);
+    ASSERT_TRUE(t->findKey({17}));
+    t->loadRecord();
+    EXPECT_EQ(t->value("Name").toString(), "N17");
+    EXPECT_EQ(t->fieldByName("Gruppe").asInteger(), 17 % 3);
+    QList<int> after;
+    for (t->next(); !t->eof(); t->next())
+        after.append(t->fieldByName("PN").asInteger() * 10 + t->fieldByName("Gruppe").asInteger());
+    EXPECT_EQ(after.size(), 13);
+    EXPECT_EQ(after.first(), 18 * 10 + 18 % 3);
+    t->first();
+    t->edit();
+    t->setValue("Name", "geaendert");
+    t->loadRecord();
+    EXPECT_EQ(t->value("Name").toString(), "geaendert");
+    t->cancel();
+    EXPECT_EQ(t->value("Name").toString(), "N1");
+}
+
+// Fields read once and then not for many moves drop out of what the walks select; read
+// again, in the middle of a walk or after a search, they are right.
+TEST(TableSelect, FieldsNotReadForAWhileAreReadRightAgain) {
+    TableFolder folder;
+    auto t = numbers(folder, 400);
+    for (t->first(); !t->eof(); t->next())
+        ASSERT_EQ(t->fieldByName("Name").asString(), QStringLiteral("N%1").arg(t->fieldByName("PN").asInteger()));
+    for (int round = 0; round < 3; ++round)
+        for (int pn = 1; pn <= 400; ++pn)
+            ASSERT_TRUE(t->findKey({pn}));
+    int checked = 0;
+    for (t->first(); !t->eof(); t->next()) {
+        const int pn = t->fieldByName("PN").asInteger();
+        if (pn > 200) {
+            ASSERT_EQ(t->fieldByName("Name").asString(), QStringLiteral("N%1").arg(pn));
+            ASSERT_EQ(t->fieldByName("Gruppe").asInteger(), pn % 3);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 200);
+    ASSERT_TRUE(t->findKey({333}));
+    EXPECT_EQ(t->fieldByName("Name").asString(), "N333");
+}
+
+// Many differently shaped searches (each filter its own statements): the statements
+// kept are bounded and dropped ones are prepared again; results stay right.
+TEST(TableSelect, ManyShapesOfStatementsStayRight) {
+    TableFolder folder;
+    auto t = numbers(folder, 60);
+    t->setFiltered(true);
+    for (int i = 0; i < 150; ++i) {
+        t->setFilter(QStringLiteral("PN > '%1'").arg(i % 60));
+        ASSERT_EQ(t->recordCount(), 60 - i % 60) << i;
+        ASSERT_EQ(pnsInOrder(*t).size(), 60 - i % 60) << i;
+        if (i % 60 < 50) {
+            ASSERT_TRUE(t->findKey({55}));
+            ASSERT_EQ(t->recNo(), 55 - i % 60);
         }
     }
 }
@@ -278,8 +345,9 @@ TEST(TableCount, CachedCountsAndRecordNumbersFollowEveryChange) {
                 position = walked;
         }
         EXPECT_EQ(count, walked);
-        if (had && position > 0)
+        if (had && position > 0) {
             EXPECT_EQ(recNo, position);
+        }
         if (here.isValid())
             t->gotoBookmark(here);
     };

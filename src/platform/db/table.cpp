@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -239,6 +240,15 @@ struct Table::Impl : public SharedConnection::Reader {
     QVector<int> colOf;         // field -> result column of those statements, -1: not selected
     QVector<char> wanted;       // fields read by the caller (kept across orders)
     bool projectionDirty = false;
+    // Fields not read for kForgetAfterMoves moves leave the select list again, so that
+    // a record shown once in full does not make every later search read all its fields.
+    static constexpr quint64 kForgetAfterMoves = 256;
+    quint64 moveSerial = 1;           // counts the records stood on
+    QVector<quint64> lastRead;        // field -> moveSerial of its last read by the caller
+    quint64 nextForgetCheck = kForgetAfterMoves;
+    // Prepared statements kept at most (one per select list, order, range shape and
+    // search kind); beyond that they are all dropped and prepared again as needed.
+    static constexpr int kMaxStatements = 96;
     bool inFilterCallback = false;
     QString orderFwd, orderBwd;
     QString fetchSql, insertSql;
@@ -254,6 +264,7 @@ struct Table::Impl : public SharedConnection::Reader {
     Dir walkDir = Dir::Fwd;
     bool walkOnCurrent = false;
     bool walkReusable = false;
+    bool walkStepped = false;  // moved on from the record it was started on
 
     // the current record
     qint64 rowId = -1;
@@ -464,6 +475,8 @@ struct Table::Impl : public SharedConnection::Reader {
         const int n = int(def.fields.size());
         if (wanted.size() != n)
             wanted.fill(0, n);
+        if (lastRead.size() != n)
+            lastRead.fill(0, n);
         colOf.fill(-1, n);
         for (const KeyCol& k : keyCols)
             colOf[k.field] = 0;
@@ -664,10 +677,12 @@ struct Table::Impl : public SharedConnection::Reader {
             if (state == TableState::Browse && hasCurrent) {
                 if (rowSource && !selected(i) && i < wanted.size()) {
                     // A field the statements do not select yet: from now on they do. A
-                    // walk standing here is started again on this record with it.
+                    // walk that has been stepped (a loop reading this field on each
+                    // record) is started again on this record with it; a record reached
+                    // by a search has its fields read by row id, all at once.
                     wanted[i] = 1;
                     projectionDirty = true;
-                    if (rowSource == walk && walkOnCurrent && !inFilterCallback && configValid
+                    if (rowSource == walk && walkOnCurrent && walkStepped && !inFilterCallback && configValid
                         && defVersion == conn->definitionVersion())
                         reopenWalk();
                 }
@@ -688,7 +703,7 @@ struct Table::Impl : public SharedConnection::Reader {
     // The statement standing on the current record when field i can be read there as it
     // is stored (not read into the buffer yet, and selected by it); nullptr otherwise.
     sqlite3_stmt* directSource(int i) const {
-        if (!rowSource || loaded[i] || state != TableState::Browse || !hasCurrent || !selected(i))
+        if (!rowSource || loaded.at(i) || state != TableState::Browse || !hasCurrent || !selected(i))
             return nullptr;
         return rowSource;
     }
@@ -710,6 +725,7 @@ struct Table::Impl : public SharedConnection::Reader {
         loaded.fill(0);
         eofFlag = bofFlag = false;
         recKind = Rec::Unknown;
+        ++moveSerial;
     }
 
     void clearCurrent() {
@@ -803,7 +819,8 @@ struct Table::Impl : public SharedConnection::Reader {
             if (rc == SQLITE_ROW) {
                 rowId = sqlite3_column_int64(walk, 0);
                 hasCurrent = true;
-                loaded.fill(0);
+                std::memset(loaded.data(), 0, size_t(loaded.size()));
+                ++moveSerial;
                 rowSource = walk;
                 walkOnCurrent = true;
                 if (useCallback()) {
@@ -833,7 +850,17 @@ struct Table::Impl : public SharedConnection::Reader {
     template <class Extra>
     bool seek(Dir d, quint64 key, const Extra& extra, const QList<BoundValue>& extraParams,
               bool reusable, const QString& suffix = QString(), const QList<BoundValue>& suffixParams = {}) {
+        if (!inFilterCallback && stmts.size() > kMaxStatements)
+            finalizeStatements();
         ensureConfig();
+        if (moveSerial >= nextForgetCheck) {
+            nextForgetCheck = moveSerial + kForgetAfterMoves;
+            for (int i = 0; i < wanted.size() && i < lastRead.size(); ++i)
+                if (wanted[i] && moveSerial - lastRead[i] > kForgetAfterMoves) {
+                    wanted[i] = 0;
+                    projectionDirty = true;
+                }
+        }
         // The current record's unread fields are fetched by row id if this search fails;
         // reading them all now would cost more than the search.
         rowSource = nullptr;
@@ -854,6 +881,7 @@ struct Table::Impl : public SharedConnection::Reader {
         walk = s;
         walkDir = d;
         walkReusable = reusable;
+        walkStepped = false;
         bool ok = false;
         try {
             ok = stepWalk();
@@ -953,6 +981,7 @@ struct Table::Impl : public SharedConnection::Reader {
         }
         bool ok;
         if (walk && walkDir == d && walkOnCurrent && walkReusable) {
+            walkStepped = true;
             const Saved saved = beginMove();
             try {
                 ok = stepWalk();
@@ -1189,6 +1218,8 @@ Table::Impl* readableImpl(const Table* table, int index) {
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Ungültiges Feld"));
     Table::Impl* d = table->impl();
     d->checkActive();
+    if (index < d->lastRead.size())
+        d->lastRead[index] = d->moveSerial;
     return d;
 }
 
@@ -1216,9 +1247,9 @@ QVariant Field::value() const {
 
 bool Field::isNull() const {
     Table::Impl* d = readableImpl(table_, index_);
-    const FieldType type = d->def.fields[index_].type;
+    const FieldType type = d->def.fields.at(index_).type;
     if (sqlite3_stmt* s = d->directSource(index_)) {
-        const int col = d->colOf[index_];
+        const int col = d->colOf.at(index_);
         switch (type) {
         case FieldType::Alpha:
         case FieldType::Memo:
@@ -1237,9 +1268,9 @@ bool Field::isNull() const {
 
 QString Field::asString() const {
     Table::Impl* d = readableImpl(table_, index_);
-    const FieldType type = d->def.fields[index_].type;
+    const FieldType type = d->def.fields.at(index_).type;
     if (sqlite3_stmt* s = d->directSource(index_)) {
-        const int col = d->colOf[index_];
+        const int col = d->colOf.at(index_);
         const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
         switch (type) {
         case FieldType::Alpha:
@@ -1259,17 +1290,17 @@ QString Field::asString() const {
 
 int Field::asInteger() const {
     Table::Impl* d = readableImpl(table_, index_);
-    const FieldType type = d->def.fields[index_].type;
+    const FieldType type = d->def.fields.at(index_).type;
     if (sqlite3_stmt* s = d->directSource(index_)) {
-        const int col = d->colOf[index_];
-        const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
+        const int col = d->colOf.at(index_);
         switch (type) {
+        // A blank reads as 0 from SQLite as well.
         case FieldType::SmallInt:
         case FieldType::Integer:
         case FieldType::AutoInc:
-            return blank ? 0 : columnInt(s, col);
+            return columnInt(s, col);
         case FieldType::Logical:
-            return blank ? 0 : sqlite3_column_int64(s, col) != 0 ? 1 : 0;
+            return sqlite3_column_int64(s, col) != 0 ? 1 : 0;
         default: break;
         }
     }
@@ -1298,9 +1329,9 @@ int Field::asInteger() const {
 
 double Field::asFloat() const {
     Table::Impl* d = readableImpl(table_, index_);
-    const FieldType type = d->def.fields[index_].type;
+    const FieldType type = d->def.fields.at(index_).type;
     if (sqlite3_stmt* s = d->directSource(index_)) {
-        const int col = d->colOf[index_];
+        const int col = d->colOf.at(index_);
         const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
         switch (type) {
         case FieldType::Number:
@@ -1330,9 +1361,9 @@ double Field::asFloat() const {
 
 bool Field::asBoolean() const {
     Table::Impl* d = readableImpl(table_, index_);
-    const FieldType type = d->def.fields[index_].type;
+    const FieldType type = d->def.fields.at(index_).type;
     if (sqlite3_stmt* s = d->directSource(index_)) {
-        const int col = d->colOf[index_];
+        const int col = d->colOf.at(index_);
         const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
         switch (type) {
         case FieldType::Logical:
@@ -2064,6 +2095,12 @@ bool Table::hasField(const QString& name) const {
 QVariant Table::value(const QString& name) const { return const_cast<Table*>(this)->fieldByName(name).value(); }
 
 void Table::setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
+
+void Table::loadRecord() {
+    d->checkActive();
+    if (d->state == TableState::Browse && d->hasCurrent)
+        d->loadAll();
+}
 
 // ---------------------------------------------------------------- editing
 

@@ -192,6 +192,11 @@ public:
     bool hasField(const QString& name) const;
     QVariant value(const QString& name) const;
     void setValue(const QString& name, const QVariant& v);
+    // Reads every field of the current record at once (for showing a whole record): its
+    // fields then read from memory, and reading them does not widen what later searches
+    // and walks select. Searches and walks select the fields of the active order and the
+    // fields read one by one on the records before (those not read for a while drop out).
+    void loadRecord();
 
     // ---- editing
     void append();      // new record at the end of the order (insert state)

@@ -99,8 +99,12 @@ public:
 
     // Calls every listener.
     void operator()(Args... args) const {
-        if (state_->live == 0)
-            return;
+        if (state_->live != 0)
+            run(args...);
+    }
+
+private:
+    void run(Args... args) const {
         // The table, and this event with it, may be destroyed by a listener.
         const std::shared_ptr<State> keep = state_;
         ++keep->running;
@@ -119,7 +123,6 @@ public:
         }
     }
 
-private:
     struct Entry {
         std::uint64_t id;
         Handler fn;
