@@ -1,5 +1,5 @@
 // tablelayer_bench [N] [--repeat R] [--lookups M] [--ranges K] [--seed S] [--keep DIR]
-//                  [--only NAME]
+//                  [--only NAME] [--raw-read-tx]
 //
 // Measures the cursor table layer against plain SQLite doing the same work on the same
 // kind of file in the same run, and prints one line per operation: raw ms, layer ms and
@@ -21,7 +21,10 @@
 //   recno    every record in PN order asking recNo() at each step (raw: a counter)
 //
 // The reading operations of both sides run on the files the layer wrote; the raw side
-// opens its own SQLite connection on them.
+// opens its own SQLite connection on them. The layer's reading loops hold a read guard, as
+// a caller doing bulk work does; the raw side runs each statement in its own read unless
+// --raw-read-tx is given, which puts each of its reading loops into one read transaction
+// too (then the ratios show the layer's own cost alone).
 
 #include "lib/familygen.h"
 #include "lib/familytables.h"
@@ -55,6 +58,7 @@ struct Options {
     quint64 seed = 1850;
     QString keep;
     QString only;
+    bool rawReadTx = false;
 };
 
 // Folds read values into a number so that nothing is optimised away and both sides can
@@ -81,6 +85,20 @@ struct Checksum {
         }
         default: add(quint64(v.isNull() ? 0 : 99)); break;
         }
+    }
+};
+
+// One read transaction over a raw reading loop, when asked for.
+struct RawRead {
+    raw::Connection& c;
+    bool on;
+    RawRead(raw::Connection& connection, bool wanted) : c(connection), on(wanted) {
+        if (on)
+            c.exec("BEGIN");
+    }
+    ~RawRead() {
+        if (on)
+            c.exec("COMMIT");
     }
 };
 
@@ -294,6 +312,7 @@ private:
         measure(QStringLiteral("FindKey by PN, %1 random keys").arg(keys_.size()),
                 [&]() -> quint64 {
                     Checksum sum;
+                    const RawRead read(c, opt_.rawReadTx);
                     raw::Statement s(c.handle(), "SELECT rowid, \"FName\" FROM data WHERE \"PN\" = ?");
                     for (int pn : keys_) {
                         s.bindInt(1, pn);
@@ -305,6 +324,7 @@ private:
                 },
                 [&]() -> quint64 {
                     Checksum sum;
+                    const db::ReadGuard read({t.get()});
                     const db::Field f = t->field(fname);
                     for (int pn : keys_)
                         if (t->findKey({pn}))
@@ -320,6 +340,7 @@ private:
         measure(QStringLiteral("walk PN order, every field, %1 rows").arg(data_.personCount()),
                 [&]() -> quint64 {
                     Checksum sum;
+                    const RawRead read(c, opt_.rawReadTx);
                     raw::Statement s(c.handle(), "SELECT rowid, * FROM data ORDER BY \"PN\"");
                     while (s.step())
                         for (int i = 0; i < def.fields.size(); ++i)
@@ -328,6 +349,7 @@ private:
                 },
                 [&]() -> quint64 {
                     Checksum sum;
+                    const db::ReadGuard read({t.get()});
                     const int n = t->fieldCount();
                     for (t->first(); !t->eof(); t->next())
                         for (int i = 0; i < n; ++i)
@@ -345,6 +367,7 @@ private:
         measure(QStringLiteral("walk CI order FName;VName, %1 rows").arg(data_.personCount()),
                 [&]() -> quint64 {
                     Checksum sum;
+                    const RawRead read(c, opt_.rawReadTx);
                     raw::Statement s(c.handle(), sql);
                     while (s.step()) {
                         sum.add(quint64(sqlite3_column_int(s.handle(), 1)));
@@ -355,6 +378,7 @@ private:
                 },
                 [&]() -> quint64 {
                     Checksum sum;
+                    const db::ReadGuard read({t.get()});
                     const db::Field pn = t->fieldByName("PN");
                     const db::Field fname = t->fieldByName("FName");
                     const db::Field vname = t->fieldByName("VName");
@@ -389,6 +413,7 @@ private:
         measure(op,
                 [&]() -> quint64 {
                     Checksum sum;
+                    const RawRead read(c, opt_.rawReadTx);
                     raw::Statement s(c.handle(), sql);
                     for (int pn : rangePersons_) {
                         s.bindInt(1, pn);
@@ -401,6 +426,7 @@ private:
                 },
                 [&]() -> quint64 {
                     Checksum sum;
+                    const db::ReadGuard read({t.get()});
                     QList<db::Field> handles;
                     for (const QString& f : fields)
                         handles.append(t->fieldByName(f));
@@ -422,6 +448,7 @@ private:
                 [&]() -> quint64 {
                     Checksum sum;
                     // Only what is read: the row id and PN (the layer reads no more either).
+                    const RawRead read(c, opt_.rawReadTx);
                     raw::Statement s(c.handle(), "SELECT rowid, \"PN\" FROM data ORDER BY \"PN\"");
                     quint64 n = 0;
                     while (s.step()) {
@@ -432,6 +459,7 @@ private:
                 },
                 [&]() -> quint64 {
                     Checksum sum;
+                    const db::ReadGuard read({t.get()});
                     const db::Field pn = t->field(0);
                     for (t->first(); !t->eof(); t->next()) {
                         sum.add(quint64(t->recNo()));
@@ -491,6 +519,8 @@ bool parse(const QStringList& args, Options& o) {
             o.keep = next();
         else if (a == "--only")
             o.only = next();
+        else if (a == "--raw-read-tx")
+            o.rawReadTx = true;
         else if (!a.startsWith("--"))
             o.persons = a.toInt(&ok);
         else
@@ -509,7 +539,8 @@ int main(int argc, char** argv) {
     if (!parse(app.arguments().mid(1), opt)) {
         std::fprintf(stderr,
                      "usage: tablelayer_bench [N] [--repeat R] [--lookups M] [--ranges K] [--seed S]\n"
-                     "                        [--keep DIR] [--only insert|index|findkey|walk|names|unions|phases|recno]\n");
+                     "                        [--keep DIR] [--only insert|index|findkey|walk|names|unions|phases|recno]\n"
+                     "                        [--raw-read-tx]\n");
         return 2;
     }
     try {

@@ -94,7 +94,7 @@ TFormA::TFormA(QWidget* parent) : QMainWindow(parent) {
     ExtTab = makeTable(this, QStringLiteral("ExtTab"), QString());
     for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, CTab, CPTab})
         t->setExclusive(true);
-    connect(ATab, &db::Table::dataChanged, this, [this] {
+    ATab->dataChanged.subscribe(this, [this] {
         if (!Busy && ATab->state() == db::TableState::Browse)
             DisplayPerson();
     });

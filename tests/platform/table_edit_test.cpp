@@ -64,7 +64,7 @@ TEST(TableEdit, EventsRunInOrderAndABeforeHandlerCanAbort) {
     // Abort in each "before" handler stops its operation silently.
     struct Case {
         const char* what;
-        std::function<void(db::Table&)> db::Table::*handler;
+        db::TableEvent<db::Table&> db::Table::*handler;
         std::function<void()> run;
         std::function<bool()> unchanged;
     };
@@ -251,9 +251,9 @@ TEST(TableEdit, SignalsAreSilencedWhileControlsAreDisabled) {
     auto t = persons(folder, 5);
     int data = 0, state = 0;
     QList<int> field;
-    QObject::connect(t.get(), &db::Table::dataChanged, [&] { ++data; });
-    QObject::connect(t.get(), &db::Table::stateChanged, [&] { ++state; });
-    QObject::connect(t.get(), &db::Table::fieldChanged, [&](int i) { field.append(i); });
+    const db::Subscription s1 = t->dataChanged.subscribe([&] { ++data; });
+    const db::Subscription s2 = t->stateChanged.subscribe([&] { ++state; });
+    const db::Subscription s3 = t->fieldChanged.subscribe([&](int i) { field.append(i); });
     t->next();
     EXPECT_EQ(data, 1);
     t->edit();

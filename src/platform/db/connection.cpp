@@ -130,7 +130,7 @@ SharedConnection::~SharedConnection() {
         sqlite3_finalize(s);
     sqlite3_finalize(dataVersionStmt_);
     if (db_) {
-        if (depth_ > 0)
+        if (depth_ > 0 || readOpen_)
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         if (writable_ && !sameFileAtPath() && !fileAtPathUsedElsewhere(path_)) {
             // The file was deleted or replaced while open. Its log (named after the path)
@@ -161,6 +161,7 @@ int SharedConnection::commitHook(void* self) {
 }
 
 void SharedConnection::setDefinition(const TableDef& def) {
+    endRead();
     detachReaders();
     writeDefinition(db_, def);
     def_ = readDefinition(db_);
@@ -220,6 +221,7 @@ void SharedConnection::detachReaders(Reader* except) {
 
 void SharedConnection::begin() {
     if (depth_ == 0) {
+        endRead();
         detachReaders();
         execSql(db_, writable_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
                 QDir::toNativeSeparators(path_));
@@ -283,11 +285,38 @@ void SharedConnection::checkpoint() {
         return;
     if (!sameFileAtPath())
         throw tableFileReplacedError(path_);
+    endRead();
     detachReaders();
     int logFrames = 0, done = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
         throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+}
+
+void SharedConnection::openRead() {
+    // Deferred: the read itself starts with the next statement.
+    execSql(db_, QStringLiteral("BEGIN"), QDir::toNativeSeparators(path_));
+    readOpen_ = true;
+}
+
+void SharedConnection::endRead() {
+    if (!readOpen_)
+        return;
+    readOpen_ = false;
+    // Ended also when a reader fails to let go (the failure is still raised).
+    struct Finish {
+        sqlite3* db;
+        ~Finish() {
+            if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    } finish{db_};
+    detachReaders();
+}
+
+void SharedConnection::releaseRead() {
+    if (readHolds_ > 0 && --readHolds_ == 0)
+        endRead();
 }
 
 qint64 SharedConnection::peekAutoInc() {
@@ -306,6 +335,7 @@ qint64 SharedConnection::peekAutoInc() {
 }
 
 qint64 SharedConnection::nextAutoInc() {
+    endRead();
     sqlite3_stmt* get = cachedStatement(QStringLiteral("SELECT value FROM main.vln_info WHERE key='autoinc_next'"));
     qint64 next = 1;
     int rc = sqlite3_step(get);

@@ -77,6 +77,20 @@ public:
     // Makes everything committed durable in the table file itself (checkpoint, synced).
     void checkpoint();
 
+    // A read transaction kept open over many statements while someone holds a read (see
+    // db::ReadGuard), so that a loop of searches starts one read instead of one per
+    // statement. It is opened by the next read (enterRead) and ended before anything is
+    // written or a transaction begins (endRead), so that writes outside a transaction
+    // still commit at once. Holds are counted.
+    void holdRead() { ++readHolds_; }
+    void releaseRead();
+    void enterRead() {
+        if (readHolds_ > 0 && !readOpen_ && depth_ == 0)
+            openRead();
+    }
+    void endRead();
+    bool readOpen() const { return readOpen_; }
+
     // The next AutoInc value: peekAutoInc reads it, nextAutoInc draws it (the counter
     // moves on), noteAutoIncUsed keeps the counter above a value that was stored. Drawing
     // beyond the largest Integer raises DbError(General) (the numbers are exhausted).
@@ -110,6 +124,10 @@ private:
     QHash<QString, sqlite3_stmt*> statements_;
     QList<Reader*> readers_;
     sqlite3_stmt* dataVersionStmt_ = nullptr;
+    int readHolds_ = 0;
+    bool readOpen_ = false;
+
+    void openRead();
 };
 
 }  // namespace db

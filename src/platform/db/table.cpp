@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -239,6 +240,15 @@ struct Table::Impl : public SharedConnection::Reader {
     QVector<int> colOf;         // field -> result column of those statements, -1: not selected
     QVector<char> wanted;       // fields read by the caller (kept across orders)
     bool projectionDirty = false;
+    // Fields not read for kForgetAfterMoves moves leave the select list again, so that
+    // a record shown once in full does not make every later search read all its fields.
+    static constexpr quint64 kForgetAfterMoves = 256;
+    quint64 moveSerial = 1;           // counts the records stood on
+    QVector<quint64> lastRead;        // field -> moveSerial of its last read by the caller
+    quint64 nextForgetCheck = kForgetAfterMoves;
+    // Prepared statements kept at most (one per select list, order, range shape and
+    // search kind); beyond that they are all dropped and prepared again as needed.
+    static constexpr int kMaxStatements = 96;
     bool inFilterCallback = false;
     QString orderFwd, orderBwd;
     QString fetchSql, insertSql;
@@ -254,6 +264,7 @@ struct Table::Impl : public SharedConnection::Reader {
     Dir walkDir = Dir::Fwd;
     bool walkOnCurrent = false;
     bool walkReusable = false;
+    bool walkStepped = false;  // moved on from the record it was started on
 
     // the current record
     qint64 rowId = -1;
@@ -289,7 +300,7 @@ struct Table::Impl : public SharedConnection::Reader {
     }
     bool useCallback() const { return filteredOn && bool(q->onFilterRecord); }
 
-    bool runBefore(const std::function<void(Table&)>& handler) {
+    bool runBefore(const TableEvent<Table&>& handler) {
         if (!handler)
             return true;
         try {
@@ -299,17 +310,14 @@ struct Table::Impl : public SharedConnection::Reader {
         }
         return true;
     }
-    void runAfter(const std::function<void(Table&)>& handler) {
-        if (handler)
-            handler(*q);
-    }
+    void runAfter(const TableEvent<Table&>& handler) { handler(*q); }
     void notifyData() {
         if (disableCount == 0)
-            emit q->dataChanged();
+            q->dataChanged();
     }
     void notifyState() {
         if (disableCount == 0)
-            emit q->stateChanged();
+            q->stateChanged();
     }
 
     QString resolvePath() const {
@@ -373,6 +381,8 @@ struct Table::Impl : public SharedConnection::Reader {
 
     // ---------------------------------------------------------------- configuration
     void ensureConfig() {
+        if (conn)
+            conn->enterRead();
         if (conn && defVersion != conn->definitionVersion()) {
             def = conn->definition();
             defVersion = conn->definitionVersion();
@@ -465,6 +475,8 @@ struct Table::Impl : public SharedConnection::Reader {
         const int n = int(def.fields.size());
         if (wanted.size() != n)
             wanted.fill(0, n);
+        if (lastRead.size() != n)
+            lastRead.fill(0, n);
         colOf.fill(-1, n);
         for (const KeyCol& k : keyCols)
             colOf[k.field] = 0;
@@ -665,10 +677,12 @@ struct Table::Impl : public SharedConnection::Reader {
             if (state == TableState::Browse && hasCurrent) {
                 if (rowSource && !selected(i) && i < wanted.size()) {
                     // A field the statements do not select yet: from now on they do. A
-                    // walk standing here is started again on this record with it.
+                    // walk that has been stepped (a loop reading this field on each
+                    // record) is started again on this record with it; a record reached
+                    // by a search has its fields read by row id, all at once.
                     wanted[i] = 1;
                     projectionDirty = true;
-                    if (rowSource == walk && walkOnCurrent && !inFilterCallback && configValid
+                    if (rowSource == walk && walkOnCurrent && walkStepped && !inFilterCallback && configValid
                         && defVersion == conn->definitionVersion())
                         reopenWalk();
                 }
@@ -684,6 +698,14 @@ struct Table::Impl : public SharedConnection::Reader {
             }
         }
         return values[i];
+    }
+
+    // The statement standing on the current record when field i can be read there as it
+    // is stored (not read into the buffer yet, and selected by it); nullptr otherwise.
+    sqlite3_stmt* directSource(int i) const {
+        if (!rowSource || loaded.at(i) || state != TableState::Browse || !hasCurrent || !selected(i))
+            return nullptr;
+        return rowSource;
     }
 
     QList<BoundValue> currentKeys() {
@@ -703,6 +725,7 @@ struct Table::Impl : public SharedConnection::Reader {
         loaded.fill(0);
         eofFlag = bofFlag = false;
         recKind = Rec::Unknown;
+        ++moveSerial;
     }
 
     void clearCurrent() {
@@ -796,7 +819,8 @@ struct Table::Impl : public SharedConnection::Reader {
             if (rc == SQLITE_ROW) {
                 rowId = sqlite3_column_int64(walk, 0);
                 hasCurrent = true;
-                loaded.fill(0);
+                std::memset(loaded.data(), 0, size_t(loaded.size()));
+                ++moveSerial;
                 rowSource = walk;
                 walkOnCurrent = true;
                 if (useCallback()) {
@@ -826,7 +850,17 @@ struct Table::Impl : public SharedConnection::Reader {
     template <class Extra>
     bool seek(Dir d, quint64 key, const Extra& extra, const QList<BoundValue>& extraParams,
               bool reusable, const QString& suffix = QString(), const QList<BoundValue>& suffixParams = {}) {
+        if (!inFilterCallback && stmts.size() > kMaxStatements)
+            finalizeStatements();
         ensureConfig();
+        if (moveSerial >= nextForgetCheck) {
+            nextForgetCheck = moveSerial + kForgetAfterMoves;
+            for (int i = 0; i < wanted.size() && i < lastRead.size(); ++i)
+                if (wanted[i] && moveSerial - lastRead[i] > kForgetAfterMoves) {
+                    wanted[i] = 0;
+                    projectionDirty = true;
+                }
+        }
         // The current record's unread fields are fetched by row id if this search fails;
         // reading them all now would cost more than the search.
         rowSource = nullptr;
@@ -847,6 +881,7 @@ struct Table::Impl : public SharedConnection::Reader {
         walk = s;
         walkDir = d;
         walkReusable = reusable;
+        walkStepped = false;
         bool ok = false;
         try {
             ok = stepWalk();
@@ -946,6 +981,7 @@ struct Table::Impl : public SharedConnection::Reader {
         }
         bool ok;
         if (walk && walkDir == d && walkOnCurrent && walkReusable) {
+            walkStepped = true;
             const Saved saved = beginMove();
             try {
                 ok = stepWalk();
@@ -1175,23 +1211,103 @@ FieldType Field::dataType() const {
 int Field::size() const { return table_ ? table_->d->def.fields.value(index_).size : 0; }
 bool Field::required() const { return table_ ? table_->d->def.fields.value(index_).required : false; }
 
-QVariant Field::value() const {
-    if (!isValid())
+namespace {
+
+Table::Impl* readableImpl(const Table* table, int index) {
+    if (!table || index < 0)
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Ungültiges Feld"));
-    Table::Impl* d = table_->d.get();
+    Table::Impl* d = table->impl();
     d->checkActive();
+    if (index < d->lastRead.size())
+        d->lastRead[index] = d->moveSerial;
+    return d;
+}
+
+// Integers as stored; a value outside int reads as 0.
+int columnInt(sqlite3_stmt* s, int col) {
+    const qint64 n = sqlite3_column_int64(s, col);
+    return n >= INT_MIN && n <= INT_MAX ? int(n) : 0;
+}
+
+QString columnString(sqlite3_stmt* s, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(s, col)) : QString(QLatin1String(""));
+}
+
+}  // namespace
+
+QVariant Field::value() const {
+    Table::Impl* d = readableImpl(table_, index_);
     return d->valueAt(index_);
 }
 
-bool Field::isNull() const { return isBlankFieldValue(dataType(), value()); }
+// The typed reads below take the value straight from the statement standing on the record
+// when they can (the usual case while walking or after a search): no QVariant is made. They
+// give what the conversion of value() gives; other cases go through value().
 
-QString Field::asString() const { return fieldValueToString(dataType(), value()); }
+bool Field::isNull() const {
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields.at(index_).type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf.at(index_);
+        switch (type) {
+        case FieldType::Alpha:
+        case FieldType::Memo:
+            return sqlite3_column_type(s, col) == SQLITE_NULL || sqlite3_column_bytes(s, col) == 0;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+        case FieldType::Number:
+        case FieldType::Logical:
+            return sqlite3_column_type(s, col) == SQLITE_NULL;
+        default: break;
+        }
+    }
+    return isBlankFieldValue(type, d->valueAt(index_));
+}
+
+QString Field::asString() const {
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields.at(index_).type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf.at(index_);
+        const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
+        switch (type) {
+        case FieldType::Alpha:
+        case FieldType::Memo:
+            return columnString(s, col);
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return blank ? QString(QLatin1String("")) : QString::number(sqlite3_column_int64(s, col));
+        case FieldType::Logical:
+            return blank ? QString(QLatin1String("")) : sqlite3_column_int64(s, col) != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        default: break;
+        }
+    }
+    return fieldValueToString(type, d->valueAt(index_));
+}
 
 int Field::asInteger() const {
-    const QVariant v = value();
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields.at(index_).type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf.at(index_);
+        switch (type) {
+        // A blank reads as 0 from SQLite as well.
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return columnInt(s, col);
+        case FieldType::Logical:
+            return sqlite3_column_int64(s, col) != 0 ? 1 : 0;
+        default: break;
+        }
+    }
+    const QVariant v = d->valueAt(index_);
     if (!v.isValid() || v.isNull())
         return 0;
-    switch (dataType()) {
+    switch (type) {
     case FieldType::Number:
         return int(std::llround(v.toDouble()));
     case FieldType::Logical:
@@ -1203,35 +1319,67 @@ int Field::asInteger() const {
         return ok ? n : 0;
     }
     default: {
+        // A number stored by another program outside int reads as 0, not wrapped around.
         bool ok = false;
-        const int n = v.toInt(&ok);
-        return ok ? n : 0;
+        const qint64 n = v.toLongLong(&ok);
+        return ok && n >= INT_MIN && n <= INT_MAX ? int(n) : 0;
     }
     }
 }
 
 double Field::asFloat() const {
-    const QVariant v = value();
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields.at(index_).type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf.at(index_);
+        const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
+        switch (type) {
+        case FieldType::Number:
+            return blank ? 0 : sqlite3_column_double(s, col);
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return blank ? 0 : double(sqlite3_column_int64(s, col));
+        default: break;
+        }
+    }
+    const QVariant v = d->valueAt(index_);
     if (!v.isValid() || v.isNull())
         return 0;
-    if (isTextType(dataType())) {
+    if (isTextType(type)) {
         QString t = v.toString().trimmed();
         bool ok = false;
-        double d = t.toDouble(&ok);
+        double r = t.toDouble(&ok);
         if (!ok)
-            d = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? d : 0;
+            r = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? r : 0;
     }
     bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? d : 0;
+    const double r = v.toDouble(&ok);
+    return ok ? r : 0;
 }
 
 bool Field::asBoolean() const {
-    const QVariant v = value();
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields.at(index_).type;
+    if (sqlite3_stmt* s = d->directSource(index_)) {
+        const int col = d->colOf.at(index_);
+        const bool blank = sqlite3_column_type(s, col) == SQLITE_NULL;
+        switch (type) {
+        case FieldType::Logical:
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::AutoInc:
+            return !blank && sqlite3_column_int64(s, col) != 0;
+        case FieldType::Number:
+            return !blank && sqlite3_column_double(s, col) != 0;
+        default: break;
+        }
+    }
+    const QVariant v = d->valueAt(index_);
     if (!v.isValid() || v.isNull())
         return false;
-    if (isTextType(dataType())) {
+    if (isTextType(type)) {
         const QString t = v.toString().trimmed().toLower();
         return t == QLatin1String("true") || t == QLatin1String("ja") || t == QLatin1String("j") || t == QLatin1String("1")
                || t == QLatin1String("t") || t == QLatin1String("yes") || t == QLatin1String("y");
@@ -1286,7 +1434,7 @@ void Field::setValue(const QVariant& v) const {
     d->changed[index_] = 1;
     d->modifiedFlag = true;
     if (d->disableCount == 0)
-        emit table_->fieldChanged(index_);
+        table_->fieldChanged(index_);
 }
 
 void Field::setAsString(const QString& v) const { setValue(v); }
@@ -1948,6 +2096,12 @@ QVariant Table::value(const QString& name) const { return const_cast<Table*>(thi
 
 void Table::setValue(const QString& name, const QVariant& v) { fieldByName(name).setValue(v); }
 
+void Table::loadRecord() {
+    d->checkActive();
+    if (d->state == TableState::Browse && d->hasCurrent)
+        d->loadAll();
+}
+
 // ---------------------------------------------------------------- editing
 
 void Table::append() { insert(); }
@@ -1970,8 +2124,7 @@ void Table::insert() {
     d->modifiedFlag = false;
     d->state = TableState::Insert;
     d->rowId = -1;
-    if (onNewRecord)
-        onNewRecord(*this);
+    onNewRecord(*this);
     d->runAfter(afterInsert);
     d->notifyState();
     d->notifyData();
@@ -2027,6 +2180,7 @@ void Table::post() {
     const bool useSavepoint = autoIncTouched && conn.transactionDepth() == 0;
     QList<int> assignedAutoInc;
     qint64 row = d->rowId;
+    conn.endRead();
     if (useSavepoint)
         d->runCached("SAVEPOINT vln_post");
     try {
@@ -2153,6 +2307,7 @@ void Table::deleteRecord() {
     const Impl::Rec recKind = d->recKind;
     const qint64 recPos = d->recPos;
     const bool recValid = d->recGen == generationBefore;
+    conn.endRead();
     sqlite3_stmt* s = d->prepareKeyed(statementKey(kDelete), [] { return QStringLiteral("DELETE FROM main.data WHERE rowid = ?"); });
     sqlite3_bind_int64(s, 1, row);
     const int rc = sqlite3_step(s);
@@ -2195,7 +2350,7 @@ void Table::disableControls() { ++d->disableCount; }
 
 void Table::enableControls() {
     if (d->disableCount > 0 && --d->disableCount == 0)
-        emit dataChanged();
+        dataChanged();
 }
 
 bool Table::controlsDisabled() const { return d->disableCount > 0; }
@@ -2274,6 +2429,29 @@ void TransactionGuard::commit() {
     done_ = true;
     for (Table* t : tables_)
         t->commit();
+}
+
+// =====================================================================================
+// ReadGuard
+
+ReadGuard::ReadGuard(std::initializer_list<Table*> tables) {
+    for (Table* t : tables) {
+        t->impl()->checkActive();
+        const std::shared_ptr<SharedConnection>& c = t->impl()->conn;
+        if (!connections_.contains(c))
+            connections_.append(c);
+    }
+    for (const auto& c : std::as_const(connections_))
+        c->holdRead();
+}
+
+ReadGuard::~ReadGuard() {
+    for (auto it = connections_.rbegin(); it != connections_.rend(); ++it) {
+        try {
+            (*it)->releaseRead();
+        } catch (...) {
+        }
+    }
 }
 
 }  // namespace db

@@ -25,6 +25,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/tabledef.h"
+#include "platform/db/tableevent.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -39,6 +40,7 @@
 namespace db {
 
 class Table;
+class SharedConnection;
 
 enum class TableState { Inactive, Browse, Edit, Insert };
 
@@ -190,6 +192,11 @@ public:
     bool hasField(const QString& name) const;
     QVariant value(const QString& name) const;
     void setValue(const QString& name, const QVariant& v);
+    // Reads every field of the current record at once (for showing a whole record): its
+    // fields then read from memory, and reading them does not widen what later searches
+    // and walks select. Searches and walks select the fields of the active order and the
+    // fields read one by one on the records before (those not read for a while drop out).
+    void loadRecord();
 
     // ---- editing
     void append();      // new record at the end of the order (insert state)
@@ -206,12 +213,20 @@ public:
     void deleteRecord();
     bool modified() const;
 
-    // ---- events (a "before" handler may throw db::Abort to stop the operation)
-    std::function<void(Table&)> beforeOpen, afterOpen, beforeClose, afterClose;
-    std::function<void(Table&)> beforeInsert, afterInsert, beforeEdit, afterEdit;
-    std::function<void(Table&)> beforePost, afterPost, beforeCancel, afterCancel;
-    std::function<void(Table&)> beforeDelete, afterDelete, beforeScroll, afterScroll;
-    std::function<void(Table&)> onNewRecord;
+    // ---- events (tableevent.h: any number of listeners; a "before" listener may throw
+    // db::Abort to stop the operation)
+    TableEvent<Table&> beforeOpen, afterOpen, beforeClose, afterClose;
+    TableEvent<Table&> beforeInsert, afterInsert, beforeEdit, afterEdit;
+    TableEvent<Table&> beforePost, afterPost, beforeCancel, afterCancel;
+    TableEvent<Table&> beforeDelete, afterDelete, beforeScroll, afterScroll;
+    TableEvent<Table&> onNewRecord;
+    // For data-aware controls, silent while the controls are disabled:
+    // something in the current record or the position changed (scroll, post, refresh ...);
+    TableEvent<> dataChanged;
+    // the state changed (browse/edit/insert/inactive);
+    TableEvent<> stateChanged;
+    // one field of the current record was set while editing.
+    TableEvent<int> fieldChanged;
 
     // ---- data-aware controls
     void disableControls();   // counted, nestable
@@ -232,15 +247,6 @@ public:
     // alone: its outermost commit makes the data durable.
     void flushBuffers();
 
-signals:
-    // Something in the current record or the position changed (scroll, post, refresh ...).
-    void dataChanged();
-    // The state changed (browse/edit/insert/inactive).
-    void stateChanged();
-    // One field of the current record was set while editing.
-    void fieldChanged(int fieldIndex);
-
-public:
     struct Impl;
     Impl* impl() const { return d.get(); }
 
@@ -262,6 +268,22 @@ public:
 private:
     QList<Table*> tables_;
     bool done_ = false;
+};
+
+// Scoped read over several tables: the statements on their files run in one read
+// transaction until the guard ends, so that a loop of searches, walks or counts starts one
+// read instead of one per statement. Nestable; a write or a transaction in between ends
+// the read (writes outside a transaction still commit at once) and the next read starts
+// another. Changes committed through other connections meanwhile show after the guard.
+class ReadGuard {
+public:
+    explicit ReadGuard(std::initializer_list<Table*> tables);
+    ~ReadGuard();
+    ReadGuard(const ReadGuard&) = delete;
+    ReadGuard& operator=(const ReadGuard&) = delete;
+
+private:
+    QList<std::shared_ptr<SharedConnection>> connections_;
 };
 
 }  // namespace db

@@ -42,13 +42,14 @@ void DataSource::setTable(db::Table* table) {
     for (const QMetaObject::Connection& c : connections_)
         disconnect(c);
     connections_.clear();
+    subscriptions_.clear();
     table_ = table;
     lastState_ = state();
     if (table) {
-        connections_ << connect(table, &db::Table::dataChanged, this, &DataSource::onTableData)
-                     << connect(table, &db::Table::stateChanged, this, &DataSource::onTableState)
-                     << connect(table, &db::Table::fieldChanged, this, &DataSource::onTableField)
-                     << connect(table, &QObject::destroyed, this, [this] {
+        subscriptions_.push_back(table->dataChanged.subscribe([this] { onTableData(); }));
+        subscriptions_.push_back(table->stateChanged.subscribe([this] { onTableState(); }));
+        subscriptions_.push_back(table->fieldChanged.subscribe([this](int i) { onTableField(i); }));
+        connections_ << connect(table, &QObject::destroyed, this, [this] {
                             lastState_ = db::TableState::Inactive;
                             emit tableChanged();
                         });

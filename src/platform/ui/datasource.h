@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 namespace ui {
 
@@ -67,6 +68,7 @@ private:
     void onTableField(int fieldIndex);
 
     QPointer<db::Table> table_;
+    std::vector<db::Subscription> subscriptions_;  // on the table's events
     QList<QMetaObject::Connection> connections_;
     bool autoEdit_ = true;
     db::TableState lastState_ = db::TableState::Inactive;
