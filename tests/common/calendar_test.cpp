@@ -2,7 +2,7 @@
 // differences and the conversion between the Julian and the Gregorian calendar.
 #include "common/calendar.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 #include "support/scriptedinteraction.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Code page 1252 and ANSEL: GEDCOM text becomes Unicode without losing characters.
 #include "common/charsets.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The church year (feasts, Advent, Sundays after Epiphany and Trinity) and the day lists.
 #include "common/calendar.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 #include "support/scriptedinteraction.h"
 #include "support/testpaths.h"
 

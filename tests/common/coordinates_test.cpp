@@ -1,7 +1,7 @@
 // Degree texts, Maidenhead locators, place-id name codes and Gauss-Krueger coordinates.
 #include "common/coordinates.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -144,6 +144,70 @@ TEST(DateFuzz, TextFormsAndValuesKeepTheirShape) {
     ScanLine.clear();
 }
 
+// A plain calendar for display dates "dd.mm.yyyy" made of two-character day and month parts
+// (two digits or two blanks) and a four-character year part: the empty date, or a year of
+// three or four characters from -999 to 2099 (no year 0), a month up to 12, and a day only
+// with a month and within it. February has 29 days in the Julian leap years, every fourth
+// year, 1 BC, 5 BC ... included.
+bool calendarValid(int day, int month, const QString& yearPart) {
+    const QString yearText = yearPart.trimmed();
+    const int year = yearText.isEmpty() ? 0 : yearText.toInt();
+    if (day == 0 && month == 0 && year == 0)
+        return true;
+    if (yearText.size() < 3 || year == 0 || year < -999 || year > 2099)
+        return false;
+    if (month > 12)
+        return false;
+    if (day == 0)
+        return true;
+    if (month == 0)
+        return false;
+    const int counted = year < 0 ? year + 1 : year;  // 1 BC is year 0 of the count
+    const int february = counted % 4 == 0 ? 29 : 28;
+    const int lengths[12] = {31, february, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= lengths[month - 1];
+}
+
+TEST(DateFuzz, ValidityFollowsTheCalendarAndValidDatesReadBack) {
+    QRandomGenerator rng(0xCA1E);
+    int valid = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const int day = rng.bounded(5) == 0 ? 0 : int(rng.bounded(36));
+        const int month = rng.bounded(5) == 0 ? 0 : int(rng.bounded(15));
+        auto part = [&](int value) {
+            return value == 0 && rng.bounded(2) ? QStringLiteral("  ") : QString::number(value).rightJustified(2, u'0');
+        };
+        QString yearPart;
+        switch (rng.bounded(6)) {
+        case 0: yearPart = QStringLiteral("    "); break;
+        case 1: yearPart = QString::number(int(rng.bounded(1100)) - 1100).rightJustified(4, u' '); break;  // before Christ
+        case 2: yearPart = QString::number(rng.bounded(1000)).rightJustified(4, rng.bounded(2) ? u'0' : u' '); break;
+        default: yearPart = QString::number(1000 + rng.bounded(1200)); break;
+        }
+        if (yearPart.size() != 4)
+            continue;  // -1000 and below do not fit the four places
+        const QString text = part(day) + u'.' + part(month) + u'.' + yearPart;
+        SCOPED_TRACE(text.toStdString());
+        const bool expected = calendarValid(day, month, yearPart);
+        ASSERT_EQ(IsValidDateText(text), expected);
+        if (!expected)
+            continue;
+        ++valid;
+        // A valid date goes to the stored form and back unchanged.
+        ASSERT_EQ(DateKeyToDisplay(DisplayToDateKey(text)), text);
+        // The free-text reader gives its value by the formula year + (month - 1) / 12 + day / 360
+        // for a full date of the years it counts.
+        const int year = yearPart.trimmed().toInt();
+        if (day > 0 && month > 0 && year >= 1000 && year <= 2100) {
+            const DateValue v = ParseDateText(text);
+            ASSERT_EQ(v.Kind, 1);
+            ASSERT_DOUBLE_EQ(v.Value, year + (month - 1) / 12.0 + day / 360.0);
+            ASSERT_EQ(MakeDateField(text, QStringLiteral(" "), QString()).DateText, text);
+        }
+    }
+    EXPECT_GT(valid, 5000);  // the run reached the valid dates, not only the invalid ones
+}
+
 TEST(DateFuzz, AgesAndDifferencesTerminate) {
     ScriptedInteraction user;  // collects the input-error boxes
     InteractionGuard guard(user);

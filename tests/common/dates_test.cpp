@@ -3,7 +3,7 @@
 
 #include "support/scriptedinteraction.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,17 @@ TEST(DateValidity, TableOfCases) {
         {"28.02.1851", true},
         {"30.02.1852", false},
         {"31.04.1850", false},
+        {"31.06.1850", false},
+        {"31.09.1850", false},
+        {"31.11.1850", false},
         {"30.04.1850", true},
+        {"30.06.1850", true},
+        {"30.09.1850", true},
+        {"30.11.1850", true},
+        {"31.05.1850", true},
+        {"31.07.1850", true},
+        {"31.08.1850", true},
+        {"31.10.1850", true},
         {"31.12.1850", true},
         {"32.01.1850", false},
         {"12.  .1850", false},  // a day without a month

@@ -3,7 +3,7 @@
 
 #include "common/textroutines.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +147,8 @@ TEST(DateValue, ParseFreeDateText) {
         {"< 1850", 1850 + 1 / 360.0, 6},
         {"<=1850", 1850 + 1 / 360.0, 7},
         {"12.05.0999", 0.0, 0},
+        {"01.01.1000", 1000 + 1 / 360.0, 1},  // the first year counted
+        {"31.12.0999", 0.0, 0},
         {"12.05.2101", 0.0, 0},
         {"01.01.2100", 2100 + 1 / 360.0, 1},
     };

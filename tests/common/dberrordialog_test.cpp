@@ -2,7 +2,7 @@
 #include "common/dberrordialog.h"
 
 #include "platform/db/dberror.h"
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 #include "support/scriptedinteraction.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The bounded name list with its menu mirror and its settings section.
 #include "common/fenstlist.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "common/fileservices.h"
 
 #include "common/datevalue.h"
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 #include "support/scriptedinteraction.h"
 
 #include <gtest/gtest.h>

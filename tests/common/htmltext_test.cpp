@@ -2,7 +2,7 @@
 // text from the database from becoming markup or a script address.
 #include "common/htmltext.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

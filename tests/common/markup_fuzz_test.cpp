@@ -99,7 +99,11 @@ TEST(RandomizedMarkup, MemoRoutinesEndAndNeverLetUserTextBecomeRtf) {
         ASSERT_EQ(pos, int(text.size()));
         ParseSourceReference(text, p);
         HasSourceReference(text, QStringLiteral("KB"), QStringLiteral("12"));
-        CutAtAmpersand(text, flag);
+        // Cut: the part before the first " &", so none is left; not cut: the same length.
+        const QString cut = CutAtAmpersand(text, true);
+        ASSERT_FALSE(cut.contains(QStringLiteral(" &"))) << text.toStdString();
+        ASSERT_TRUE(text.contains(cut)) << text.toStdString();
+        ASSERT_EQ(CutAtAmpersand(text, false).size(), text.size()) << text.toStdString();
     }
 }
 
@@ -140,14 +144,33 @@ TEST(RandomizedMarkup, HtmlRoutinesNeverLetTextBecomeMarkup) {
         } else {
             ASSERT_FALSE(link.contains(u'<')) << text.toStdString();
         }
-        EscapeBareAmpersands(text);
+        // Only "amp;" is inserted, and after it every "&" is followed by letters and ";".
+        const QString escaped = EscapeBareAmpersands(text);
+        ASSERT_EQ(QString(escaped).replace(QStringLiteral("&amp;"), QStringLiteral("&")),
+                  QString(text).replace(QStringLiteral("&amp;"), QStringLiteral("&")))
+            << text.toStdString();
+        for (qsizetype at = escaped.indexOf(u'&'); at >= 0; at = escaped.indexOf(u'&', at + 1)) {
+            qsizetype end = at + 1;
+            auto letter = [](QChar c) {
+                return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                       (c.unicode() >= 192 && c.unicode() <= 255 && c.unicode() != 215 && c.unicode() != 247);
+            };
+            while (end < escaped.size() && letter(escaped[end]))
+                ++end;
+            ASSERT_TRUE(end < escaped.size() && escaped[end] == u';') << escaped.toStdString();
+        }
         EntitiesToChars(text);
         const QString encoded = UrlEncodeUmlauts(text, round % 2 ? 2 : 0);
         for (QChar c : encoded)
             ASSERT_TRUE((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
                         QStringLiteral("%-._~").contains(c))
                 << text.toStdString();
-        NormaliseFileName(text);
+        // A web file name stays in its folder: no separators, no blanks, no capitals.
+        const QString fileName = NormaliseFileName(text);
+        ASSERT_FALSE(fileName.contains(u'/') || fileName.contains(u'\\') || fileName.contains(u' '))
+            << text.toStdString();
+        for (QChar c : fileName)
+            ASSERT_FALSE(c >= u'A' && c <= u'Z') << text.toStdString();
     }
 }
 

@@ -1,7 +1,7 @@
 // Memo markup, slash tokens, links and source references.
 #include "common/memomarkup.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 #include "rtfcheck.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Name keys, folding of accented letters and register letters.
 #include "common/namekeys.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

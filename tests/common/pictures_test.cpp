@@ -2,7 +2,7 @@
 #include "common/pictures.h"
 
 #include "common/fileservices.h"
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 #include "support/scriptedinteraction.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The French revolutionary calendar against the Gregorian one.
 #include "common/revolutioncalendar.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,16 @@ TEST(RevolutionCalendar, RevolutionToGregorianAndErrors) {
     }
 }
 
+// Years III, VII and XI end with six complementary days, every other year with five.
+constexpr int kComplementaryDays[14] = {5, 5, 6, 5, 5, 5, 6, 5, 5, 5, 6, 5, 5, 5};
+// 1 Vendémiaire of the years I to XIV in the Gregorian calendar.
+const QDate kNewYear[14] = {{1792, 9, 22}, {1793, 9, 22}, {1794, 9, 22}, {1795, 9, 23}, {1796, 9, 22},
+                            {1797, 9, 22}, {1798, 9, 22}, {1799, 9, 23}, {1800, 9, 23}, {1801, 9, 23},
+                            {1802, 9, 23}, {1803, 9, 24}, {1804, 9, 23}, {1805, 9, 23}};
+
 TEST(RevolutionCalendar, EveryDayRoundTripsWithoutGaps) {
     RevolutionDate previous;
+    int newYears = 0, sixDayEnds = 0;
     for (QDate d(1792, 9, 22); d <= QDate(1805, 12, 31); d = d.addDays(1)) {
         RevolutionDate r;
         ASSERT_TRUE(GregorianToRevolution(d.day(), d.month(), d.year(), r)) << d.toString(Qt::ISODate).toStdString();
@@ -84,9 +92,7 @@ TEST(RevolutionCalendar, EveryDayRoundTripsWithoutGaps) {
         if (previous.Year != 0) {
             // The day after the previous one: next day of the month, first of the next month,
             // or 1 Vendémiaire after the last complementary day.
-            const int lastDay = previous.MonthIndex == 11
-                                    ? 30 + RevolutionYearTable[previous.Year - 1].Complementary
-                                    : 30;
+            const int lastDay = previous.MonthIndex == 11 ? 30 + kComplementaryDays[previous.Year - 1] : 30;
             if (previous.Day < lastDay) {
                 ASSERT_EQ(r.Year, previous.Year);
                 ASSERT_EQ(r.MonthIndex, previous.MonthIndex);
@@ -99,10 +105,18 @@ TEST(RevolutionCalendar, EveryDayRoundTripsWithoutGaps) {
                 ASSERT_EQ(r.Year, previous.Year + 1) << d.toString(Qt::ISODate).toStdString();
                 ASSERT_EQ(r.MonthIndex, 0);
                 ASSERT_EQ(r.Day, 1);
+                if (previous.Day == 36)
+                    ++sixDayEnds;
             }
+        }
+        if (r.MonthIndex == 0 && r.Day == 1) {
+            EXPECT_EQ(d, kNewYear[r.Year - 1]) << r.Year;
+            ++newYears;
         }
         previous = r;
     }
+    EXPECT_EQ(newYears, 14);
+    EXPECT_EQ(sixDayEnds, 3);  // III, VII and XI; year XIV ends with the calendar
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "common/rtftext.h"
 
 #include "common/fileservices.h"
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 #include "rtfcheck.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Text and number routines: replacing, counting, words at a caret, numbers, letter classes.
 #include "common/textroutines.h"
 
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 
@@ -85,10 +85,15 @@ TEST(ReplaceAll, StaysLinearOnALargeMemo) {
 }
 
 TEST(ReplaceAll, StopsOnARuleThatGrowsForever) {
-    // "ab" -> "bba" doubles the b's for every a before them; the routine must come back.
+    // "ab" -> "bba" doubles the b's for every a before them: done to the end the text would
+    // hold 2^64 b's. The routine comes back with a bounded text that the rule has grown, each
+    // step keeping the number of a's and adding one b.
     QString text = QString(64, QLatin1Char('a')) + QLatin1Char('b');
     ReplaceAll(text, QStringLiteral("ab"), QStringLiteral("bba"));
-    EXPECT_GT(text.size(), 65);
+    EXPECT_EQ(text.count(u'a'), 64);
+    EXPECT_EQ(text.count(u'a') + text.count(u'b'), text.size()) << "only the letters of the rule";
+    EXPECT_GT(text.count(u'b'), 1000) << "the rule was applied, not refused";
+    EXPECT_LE(text.size(), 64 * 1024 * 1024) << "bounded";
 }
 
 TEST(DeleteAll, RemovesUntilNoneIsLeft) {

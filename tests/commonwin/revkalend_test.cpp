@@ -106,36 +106,32 @@ TEST_F(FrzKalTest, RevolutionaryToGregorian) {
     EXPECT_TRUE(user.calls().isEmpty());
 }
 
-// Every day of the calendar's time: the revolutionary dates follow each other day by day
-// (30 days a month, 5 or 6 complementary days), and converting back gives the day again.
-TEST_F(FrzKalTest, EveryDayConvertsBothWaysInOrder) {
-    int previousDay = 0, previousMonth = 11, previousYear = 0;
-    int leapYears = 0;
-    for (QDate date(1792, 9, 22); date <= QDate(1805, 12, 31); date = date.addDays(1)) {
-        const QString text = date.toString(QStringLiteral("dd.MM.yyyy"));
-        enterGregorian(QString(text).remove(QLatin1Char('.')));
-        const int day = window->TgEdit->text().toInt();
-        const int month = window->MonBox->currentIndex();
-        const int year = window->JBox->currentIndex() + 1;
-        const bool next = day == previousDay + 1 && month == previousMonth && year == previousYear;
-        const bool newMonth = day == 1 && month == previousMonth + 1 && year == previousYear &&
-                              previousDay == 30;
-        const bool newYear = day == 1 && month == 0 && year == previousYear + 1 && previousMonth == 11 &&
-                             (previousYear == 0 || previousDay == 35 || previousDay == 36);
-        ASSERT_TRUE(next || newMonth || newYear)
-            << text.toStdString() << " gave " << day << " " << month << " " << year;
-        if (newYear && previousDay == 36)
-            ++leapYears;
-        previousDay = day;
-        previousMonth = month;
-        previousYear = year;
-
+// The window at every turn of a year: 1 Vendémiaire and the last complementary day before
+// it, both ways. (The routine itself is walked day by day in the calendar's own tests.)
+TEST_F(FrzKalTest, EveryTurnOfTheYearConvertsBothWays) {
+    const char* newYears[14] = {"22.09.1792", "22.09.1793", "22.09.1794", "23.09.1795", "22.09.1796",
+                                "22.09.1797", "22.09.1798", "23.09.1799", "23.09.1800", "23.09.1801",
+                                "23.09.1802", "24.09.1803", "23.09.1804", "23.09.1805"};
+    const int lastDayOfYear[13] = {35, 35, 36, 35, 35, 35, 36, 35, 35, 35, 36, 35, 35};
+    for (int year = 1; year <= 14; ++year) {
+        SCOPED_TRACE(year);
+        const QDate first = QDate::fromString(QString::fromLatin1(newYears[year - 1]), QStringLiteral("dd.MM.yyyy"));
+        enterGregorian(first.toString(QStringLiteral("ddMMyyyy")));
+        EXPECT_EQ(revolutionaryFields(), (QStringList{"1", "Vendémiaire", RevolutionYearName(year)}));
         window->GregDatEdit->clear();
-        enterRevolutionary(day, month, year);
-        ASSERT_EQ(window->GregDateText(), text);
+        enterRevolutionary(1, 0, year);
+        EXPECT_EQ(window->GregDateText(), QString::fromLatin1(newYears[year - 1]));
+        if (year == 1)
+            continue;
+        const QString eve = first.addDays(-1).toString(QStringLiteral("dd.MM.yyyy"));
+        const int last = lastDayOfYear[year - 2];
+        enterGregorian(QString(eve).remove(QLatin1Char('.')));
+        EXPECT_EQ(revolutionaryFields(),
+                  (QStringList{QString::number(last), "Fructidor", RevolutionYearName(year - 1)}));
+        window->GregDatEdit->clear();
+        enterRevolutionary(last, 11, year - 1);
+        EXPECT_EQ(window->GregDateText(), eve);
     }
-    // Years III, VII and XI had six complementary days.
-    EXPECT_EQ(leapYears, 3);
     EXPECT_TRUE(user.calls().isEmpty());
 }
 

@@ -22,9 +22,29 @@ namespace {
 // Picture k is (1000 + 100k) x (700 + 37k) pixels: its left half red, its right half blue.
 QSize pictureSize(int k) { return QSize(1000 + 100 * k, 700 + 37 * k); }
 
+// The ten pictures in the order of the list: the name shown, the file in the program's
+// data folder and the source note that goes with it.
+struct Picture {
+    const char* name;
+    const char* file;
+    int note;
+};
+const Picture kPictures[10] = {
+    {"Sütterlin", "Suetterlin.jpg", 1},
+    {"Dt. Kurrent", "Deutsche_Kurrentschrift.jpg", 2},
+    {"Dt. Kurrent Kleinbst.", "BuchstabenA2.jpg", 3},
+    {"Dt. Kurrent Großbst.", "BuchstabenB2.jpg", 3},
+    {"Tafel III", "Tafel 3b.jpg", 4},
+    {"Tafel iV", "Tafel 4b.jpg", 4},
+    {"Tafel V", "Tafel 5b.jpg", 4},
+    {"Ligaturen", "Tafel 6b.jpg", 4},
+    {"Zahlen 1", "Tafel 10b.jpg", 4},
+    {"Zahlen 2", "Tafel 11b.jpg", 4},
+};
+
 // The names as they may lie on disk: the case of a name does not matter.
 QString diskName(int k) {
-    QString name = TFDSchr::PictureFiles().at(k);
+    QString name = QString::fromUtf8(kPictures[k].file);
     if (k == 4 || k == 8)
         name.replace(QStringLiteral(".jpg"), QStringLiteral(".JPG"));
     return name;
@@ -46,7 +66,7 @@ void writeNotes(const QString& folder) {
 }
 
 QString expectedNote(int k) {
-    switch (TFDSchr::NoteNumber(k)) {
+    switch (kPictures[k].note) {
     case 1: return QStringLiteral("Quelle eins");
     case 2: return QStringLiteral("Quelle zwei\nzweite Zeile");
     case 3: return QStringLiteral("Quelle drei");
@@ -104,7 +124,7 @@ TEST_F(ScriptViewerTest, StepsThroughTheTenPicturesInOrder) {
         if (k > 0)
             window->UpDown1->stepUp();
         EXPECT_EQ(window->ComboBox1->currentIndex(), k);
-        EXPECT_EQ(window->ComboBox1->currentText(), TFDSchr::PictureNames().at(k));
+        EXPECT_EQ(window->ComboBox1->currentText(), QString::fromUtf8(kPictures[k].name));
         EXPECT_EQ(window->UpDown1->Position(), k);
         EXPECT_EQ(window->Bitmap().size(), pictureSize(k));
         EXPECT_EQ(QFileInfo(window->PicturePath()).fileName(), diskName(k));

@@ -2,7 +2,7 @@
 // Helpers of the common-window tests: typing into controls as a user does, the settings
 // reader of the program for the windows' ini files, and scratch places for their files.
 
-#include "../common/qstringprinter.h"
+#include "support/qtprinters.h"
 #include "common/windowsettings.h"
 #include "settings/inifile.h"
 #include "support/scriptedinteraction.h"

@@ -1,5 +1,6 @@
 // Every table the program creates has exactly its layout: the creators write the tables,
-// and each file is read back and compared with the layout written out here field by field.
+// and each file is described back, closed and open, and compared with the layout written out
+// here field by field.
 
 #include "familydb/creators.h"
 #include "lookup/tfnach.h"
@@ -127,11 +128,26 @@ TEST_F(SchemaTest, EveryCreatedTableHasItsLayout) {
         ASSERT_TRUE(QFileInfo::exists(path));
         db::Table t;
         t.setTableName(path);
+        const db::TableDef closedDef = t.definition();  // described from the closed file
         t.open();
         const db::TableDef def = t.definition();
         EXPECT_EQ(describeFields(def), QString::fromUtf8(l.fields));
         EXPECT_EQ(describeIndexes(def), QString::fromUtf8(l.indexes));
+        EXPECT_EQ(closedDef, def);
+        EXPECT_EQ(t.indexDefs(), def.indexes);
         EXPECT_EQ(t.recordCount(), 0);
+        // Field names are found in any case, also those that are SQL keywords.
+        ASSERT_EQ(t.fieldCount(), def.fields.size());
+        for (int i = 0; i < def.fields.size(); ++i) {
+            const db::Field field = t.fieldByName(def.fields[i].name.toLower());
+            EXPECT_EQ(field.index(), i);
+            EXPECT_EQ(field.fieldName(), def.fields[i].name);
+        }
+        // Every named index can be chosen and orders the table by its fields.
+        for (const db::IndexDef& ix : def.indexes) {
+            t.setIndexName(ix.name);
+            EXPECT_EQ(t.indexFields(), ix.fieldList()) << ix.name.toStdString();
+        }
     }
 }
 

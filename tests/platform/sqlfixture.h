@@ -10,12 +10,9 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QVariantList>
-#include <ostream>
+#include "support/qtprinters.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-// Readable test output for texts.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace sqltest {
 

@@ -1,5 +1,6 @@
-// Every table of the family database, the lookup folder and the reload folders can be
-// created from its layout, closed, reopened and described back exactly.
+// Family tables made from their layouts: fields named like SQL keywords or with a hyphen keep
+// their values, and a table is found with its name in any case. (That every layout is
+// described back exactly, closed and open, is checked on the tables the program creates.)
 #include "familyschema.h"
 #include "tablefixture.h"
 
@@ -8,39 +9,6 @@
 namespace {
 
 using testsupport::TableFolder;
-
-TEST(TableSchema, EveryLayoutIsDescribedBackAfterReopening) {
-    TableFolder folder;
-    for (const testsupport::NamedLayout& layout : testsupport::familyLayouts()) {
-        SCOPED_TRACE(layout.fileName.toStdString());
-        auto t = folder.create(layout.fileName, layout.def);
-        EXPECT_EQ(t->definition(), layout.def);
-        t->close();
-        // Read back from the closed file, and again after opening it.
-        EXPECT_EQ(t->definition(), layout.def);
-        t->open();
-        EXPECT_EQ(t->definition(), layout.def);
-        EXPECT_EQ(t->indexDefs(), layout.def.indexes);
-        ASSERT_EQ(t->fieldCount(), layout.def.fields.size());
-        for (int i = 0; i < layout.def.fields.size(); ++i) {
-            const db::FieldDef& f = layout.def.fields[i];
-            // Field names are found in any case, also those that are SQL keywords.
-            const db::Field field = t->fieldByName(f.name.toLower());
-            EXPECT_EQ(field.index(), i);
-            EXPECT_EQ(field.fieldName(), f.name);
-            EXPECT_EQ(field.dataType(), f.type);
-            EXPECT_EQ(field.size(), f.size);
-            EXPECT_EQ(field.required(), f.required);
-        }
-        // Every named index can be chosen and orders the (empty) table.
-        for (const db::IndexDef& ix : layout.def.indexes) {
-            t->setIndexName(ix.name);
-            EXPECT_EQ(t->indexFields(), ix.fieldList());
-            EXPECT_TRUE(t->isEmpty());
-        }
-        t->close();
-    }
-}
 
 TEST(TableSchema, KeywordAndHyphenFieldsStoreAndReadValues) {
     TableFolder folder;

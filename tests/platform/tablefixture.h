@@ -10,11 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include <ostream>
-
-// Readable texts in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+#include "support/qtprinters.h"
 
 namespace testsupport {
 

@@ -1,6 +1,6 @@
 // The option catalogue: every control of the settings dialog is declared once, keys do not
 // collide within a file's section, and every default lies in its control's range.
-#include "qstringprint.h"
+#include "support/qtprinters.h"
 #include "settings/optioncatalogue.h"
 
 #include <QRegularExpression>

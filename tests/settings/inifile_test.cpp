@@ -1,13 +1,18 @@
 // The ini reader/writer: case rules, order, typed values, encodings, long texts, memos and
 // the atomic write.
 #include "settings/inifile.h"
-#include "qstringprint.h"
+#include "platform/childprocess.h"
+#include "support/qtprinters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace settings;
 
@@ -339,20 +344,41 @@ TEST(IniFileSave, AFailureHalfWayLeavesThePreviousFileIntact) {
     EXPECT_EQ(IniFile(path).readString("Einstellungen", "Key1999", ""), QString(40, u'v'));
 }
 
+// The save runs in a child process. Run as root (as in CI), the child first gives up its
+// rights and becomes the unprivileged owner of the folder, so that the folder's missing
+// write permission holds for it as it does for a user.
 TEST(IniFileSave, AReadOnlyFolderFailsWithoutTouchingTheOldFile) {
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Vorlind.ini");
     writeBytes(path, "[Size]\r\nWidth=800\r\n");
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    IniFile ini(path);
-    ini.writeInteger("Size", "Width", 1024);
-    QString reason;
-    const bool saved = ini.trySave(&reason);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (saved)
-        GTEST_SKIP() << "the folder stayed writable (running with elevated rights)";
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(IniFile(path).readInteger("Size", "Width", 0), 800);
+    const QByteArray before = readBytes(path);
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0500), 0);
+
+    // Exit codes of the child.
+    constexpr int kRefusedWithReason = 0, kSaved = 1, kRefusedSilently = 2, kStillPrivileged = 3;
+    const int result = testsupport::runInChild([&] {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            return kStillPrivileged;
+        if (::geteuid() == 0)
+            return kStillPrivileged;
+        IniFile ini(path);
+        ini.writeInteger("Size", "Width", 1024);
+        QString reason;
+        if (ini.trySave(&reason))
+            return kSaved;
+        return reason.isEmpty() ? kRefusedSilently : kRefusedWithReason;
+    });
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+    EXPECT_EQ(result, kRefusedWithReason);
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vorlind.ini"});
 }
 
 TEST(IniFileSave, MissingFileReadsEmptyAndSaveCreatesIt) {

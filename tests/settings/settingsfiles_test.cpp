@@ -75,6 +75,70 @@ void expectSame(const QMap<QString, QVariant>& expected, const QMap<QString, QVa
 
 }  // namespace
 
+// The display options as an option file holds them after an empty one was loaded: every
+// key with the value a missing key gives, written out here key by key.
+static QMap<QString, QString> displayDefaultsByKey() {
+    QMap<QString, QString> d;
+    for (const char* key :
+         {"Unsch",      "mgLeer",      "InOrt",      "mAlter",     "mFN2fett",  "mEmit",      "mPElt",
+          "mbekVerw",   "jKoord",      "mBildBox",   "mHtmAT_mBer", "mHtmAT_mRel", "mHATeinr", "mHtmBm_mBer",
+          "mHtmB_mRel", "mHtmB_farb",  "mGMapStd",   "mNFpic",     "mNFpicOvlay", "mGrAbstmg", "pArial",
+          "mTU",        "mQuell",      "mKekNrn",    "mSchreibw",  "mMemoWWW",  "mQ2sp",      "bEreig",
+          "elimZitat",  "mZus",        "mPatF",      "mfortlfd",   "mInxFeld",  "mInxNZus",   "mInxPLZ",
+          "mImplex",    "mNoALno",     "mPGeschw",   "mZwiUeb",    "mStrInh",   "mStrEinf",   "mStrPers",
+          "mStrOrte",   "mStrBeschr",  "mStrQuell",  "mStrBild",   "mAbBem",    "mLoGeb",     "mLoSter",
+          "mLoKindf",   "mLoKindm",    "mOrtInx1",   "mOrtInx2",   "mOrtInx3",  "mOrtInx4",   "mOrtInx5",
+          "mOrtInx6"})
+        d.insert(key, "1");
+    for (const char* key :
+         {"mSepAlle",    "nurJahr",    "ohnZus",     "wPLZ",       "mEText",     "mEBeruf",   "mAcMMarker",
+          "mBldKomm",    "pkacheln",   "pSize",      "pFill",      "pQuer",      "pKindEhen", "mGrNoNum",
+          "mGrVerbP",    "mXChr",      "LabelnurJ",  "mLabelOrt",  "m2zeilig",   "mbatch",    "mbatchexec",
+          "mgdot",       "pBilder",    "mHerk",      "mKekm",      "mLP",        "mPart",     "mPMemo",
+          "mEMemo",      "mBMemo",     "mBild",      "mMemoDok",   "mMemoAV",    "mBiog",     "mVDOC",
+          "mXDOC",       "mDOC",       "nurDOC",     "mQ3sp",      "mEQDatei",   "mKurzTit",  "mQid",
+          "mQbed",       "mQBild",     "mQList",     "mONList",    "mNBList",    "mOrteListRed", "mOBeschr",
+          "mLage",       "mEDatei",    "mZugehPers", "mPatT",      "mPatKind",   "mTRZ",      "mVerbP",
+          "mVPElt",      "mVPMemo",    "mSecret",    "mVerw",      "mPSig",      "mPSigAbk",  "mVSig",
+          "mVSigAbk",    "mStatus",    "mStatAbk",   "mForsch",    "mForschAbk", "mPN",       "mLastChg",
+          "mNamen",      "mOrte",      "mBerufe",    "mPersNr",    "mSepInx",    "mBilder",   "mQbdPers",
+          "mQKuerz",     "mTxtQu",     "mFNBeschr",  "mVNBeschr",  "mLPBeschr",  "mTUBeschr", "mQuBeschr",
+          "mAbkBeschr",  "mLeg",       "mKarte",     "mGoogleM",   "mONL",       "mVorkP",    "mPersInx",
+          "mBerufeInx",  "mOrteInx",   "mPSigInx",   "mVSigInx",   "mStatInx",   "mPatInx",   "mTrzInx",
+          "mSortFd",     "mHerkInx",   "mAbsBst",    "mE2sp",      "mE3sp",      "mRegFN",    "mEheNam",
+          "mNamChg",     "mInxRedu",   "mOrt3",      "mQuellInx",  "mPersListe", "mBmk",      "mPageRef",
+          "mMedFilesRTF", "mAlbBilderRTF", "mAbbList", "mKennW",    "mKWList",    "mKekList",  "mFilList",
+          "mGeschwList", "mEStichj",   "mStrExkurse", "mVorspann", "mMfAbst",    "mGenReg"})
+        d.insert(key, "0");
+    const std::pair<const char*, int> numbers[] = {
+        // item indexes
+        {"FNGrp", 0}, {"MapX", 8}, {"Gmbild", 0}, {"AcMBild", 0}, {"WMBild", 0}, {"LPK", 0}, {"KdSel", 0},
+        {"NFnumBox", 0}, {"Namen1", 0}, {"Namen2", 0}, {"Einzdpl", 0}, {"AlbumArt", 1}, {"AlbumBox1", 2},
+        {"AlbumBox2", 0}, {"mFillFarb", 1}, {"FrmGrp", 0}, {"pPfeilBlk", 0}, {"pRankSep", 0}, {"pBoxWidth", 3},
+        {"pEllWidth", 1}, {"pSizeSize", 4}, {"pKachRand", 2}, {"ModelGrp", 1}, {"LayoutGrp", 0}, {"KindBox", 2},
+        {"PartBox", 1}, {"BildGrp", 0}, {"DokGrp", 0}, {"AVGrp", 0}, {"wwwGrp", 0}, {"QuGrp", 0}, {"QTGrp", 0},
+        {"QLGrp", 0}, {"ONBox", 0}, {"AbsMarke", 1},
+        // positions of the up-down controls
+        {"MapXctr", 5}, {"OSMctr", 12}, {"Map24ctr", 10}, {"MMCtr", 13}, {"GmCtr", 12}, {"AcMCtr", 12},
+        {"WMCtr", 12}, {"rowCtr", 4}, {"colCtr", 4}, {"h1Ctr", 650}, {"h2Ctr", 100}, {"NFpCtr", 40},
+        {"GenEdit", 5}, {"ZeitCtr2", 0}, {"VorSpCtr", 5}, {"Years", 3},
+        // colours, red in the lowest byte
+        {"FillFarb", 0xD5 | 0xFF << 8 | 0xD5 << 16}, {"PanelMann", 0xE0 | 0xF0 << 8 | 0xFF << 16},
+        {"PanelFrau", 0xFF | 0xE0 << 8 | 0xE0 << 16}, {"PanelEhe", 0xFF | 0xFF << 8 | 0xDF << 16},
+    };
+    for (const auto& [key, value] : numbers)
+        d.insert(key, QString::number(value));
+    const std::pair<const char*, const char*> texts[] = {
+        {"FNSep", "wird"},  {"Zgeb", "*"},          {"Zget", "~"},       {"Zgest", "\u2020"}, {"Zbest", "\u2021"},
+        {"Zbest2", "\u2021"}, {"Zverh", "oo"},      {"Zverh2", "oo"},    {"Zunehel", "o-o"},  {"Zschei", "o|o"},
+        {"BCGrp", "v.Chr."}, {"LinkId", ""},        {"pWidth", "84.1"},  {"pHeight", "118.9"}, {"aKekEdit", "1"},
+        {"EStichjT", "1919"}, {"geonameid", "2856073"}, {"Years1", "1640"}, {"Years2", "1740"}, {"Years3", "1840"},
+    };
+    for (const auto& [key, value] : texts)
+        d.insert(key, QString::fromUtf8(value));
+    return d;
+}
+
 TEST_F(SettingsTest, AnEmptyOptionFileGivesEveryReadDefault) {
     const QString path = dir("leer.opt");
     QFile(path).open(QIODevice::WriteOnly);
@@ -82,13 +146,33 @@ TEST_F(SettingsTest, AnEmptyOptionFileGivesEveryReadDefault) {
     QRandomGenerator rng(11);
     randomiseForFiles(e, rng, inDisplayBlock);
     ASSERT_TRUE(e.LoadOptionFile(path));
+    EXPECT_EQ(OptFileN, path);
 
-    for (int i = 0; i < e.store().size(); ++i) {
-        const OptionDef& d = e.store().def(i);
-        if (!inDisplayBlock(d) || d.val == Val::List)
-            continue;
-        EXPECT_EQ(e.store().value(i), e.store().normalised(i, ReadDefault(e, d))) << d.id.toStdString();
+    // Saved again, the file holds exactly the keys of the display options, each with its
+    // default.
+    const QString saved = dir("gespeichert.opt");
+    ASSERT_TRUE(e.SaveOptionFile(saved));
+    const IniFile file(saved);
+    EXPECT_EQ(file.sections(), QStringList{"Einstellungen"});
+    QMap<QString, QString> expected = displayDefaultsByKey();
+    expected.insert("AlbumCss", ProgramDir + "AF_Texte/Header/StyleSheet/");
+    // Three check boxes of the dialog that the block keeps as well, so that an option file
+    // brings back their state too.
+    for (const char* key : {"mVbPInx", "pCompr", "pLandscape"})
+        expected.insert(key, "0");
+    QMap<QString, QString> written;
+    for (const QString& key : file.keys("Einstellungen"))
+        written.insert(key.toLower(), file.readString("Einstellungen", key, QString()));
+    for (auto it = expected.begin(); it != expected.end(); ++it) {
+        EXPECT_TRUE(written.contains(it.key().toLower())) << "missing key " << it.key().toStdString();
+        EXPECT_EQ(written.value(it.key().toLower()), it.value()) << it.key().toStdString();
     }
+    QStringList unexpected;
+    for (auto it = written.begin(); it != written.end(); ++it)
+        if (!std::any_of(expected.keyBegin(), expected.keyEnd(), [&](const QString& k) { return k.toLower() == it.key(); }))
+            unexpected << it.key();
+    EXPECT_EQ(unexpected, QStringList{});
+
     struct Known {
         const char* id;
         QVariant value;
@@ -108,7 +192,6 @@ TEST_F(SettingsTest, AnEmptyOptionFileGivesEveryReadDefault) {
     };
     for (const Known& k : known)
         EXPECT_EQ(e.value(k.id), k.value) << k.id;
-    EXPECT_EQ(OptFileN, path);
 }
 
 TEST_F(SettingsTest, OptionFilesKeepEveryDisplayOption) {
@@ -427,18 +510,39 @@ TEST_F(SettingsTest, ArchiveCountersAreWrittenRightAway) {
 TEST_F(SettingsTest, InternetAddressesFallBackPerRow) {
     TFEinst e;
     ReadInternetAddresses(e);
-    ASSERT_EQ(e.list("IntNetGrid").size(), kInternetAddressCount);
-    for (int row = 1; row <= kInternetAddressCount; ++row)
-        EXPECT_EQ(e.list("IntNetGrid").at(row - 1), DefaultInternetAddress(row));
-    EXPECT_TRUE(DefaultInternetAddress(6).endsWith("/item/show/"));
-    EXPECT_TRUE(DefaultInternetAddress(1).startsWith("MAILTO:"));
+    // Without a file every row has its built-in address: e-mail addresses with their prefix,
+    // web addresses of the plain web protocol with the path the service needs (the hosts
+    // are free to choose).
+    const char* const forms[18] = {
+        "MAILTO:", "MAILTO:", "",    "MAILTO:",      "",     "/item/show/",        "/maps/map.adp", "/maps/",
+        "/map.aspx", "",      "/maps", "/maps/",     "/",    "/karten/absolut/",   "/",             "/",
+        "/bayernatlas/", "/",
+    };
+    const QStringList defaults = e.list("IntNetGrid");
+    ASSERT_EQ(defaults.size(), 18);
+    for (int row = 1; row <= 18; ++row) {
+        SCOPED_TRACE(row);
+        const QString address = defaults.at(row - 1);
+        const QString form = QString::fromLatin1(forms[row - 1]);
+        if (form == "MAILTO:") {
+            EXPECT_TRUE(address.startsWith(form) && address.contains(u'@')) << address.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(address.startsWith("http://")) << address.toStdString();
+        const QString afterHost = address.mid(7).section(u'/', 1);  // the path without its first slash
+        EXPECT_FALSE(address.mid(7).section(u'/', 0, 0).isEmpty()) << "a host";
+        if (form.isEmpty())
+            EXPECT_TRUE(afterHost.isEmpty()) << address.toStdString();
+        else
+            EXPECT_EQ(u'/' + afterHost, form);
+    }
 
     QStringList rows = e.list("IntNetGrid");
     rows[6] = "https://karten.example/";
     rows[2] = "";  // cleared by the user
     e.setList("IntNetGrid", rows);
     WriteInternetAddresses(e);
-    EXPECT_EQ(IniFile(InternetAddressFile()).keys("IntNet").size(), kInternetAddressCount);
+    EXPECT_EQ(IniFile(InternetAddressFile()).keys("IntNet").size(), 18);
 
     TFEinst fresh;
     ReadInternetAddresses(fresh);
@@ -449,8 +553,8 @@ TEST_F(SettingsTest, InternetAddressesFallBackPerRow) {
     f.write("[IntNet]\r\nIntNet[7]=nur sieben\r\n");
     f.close();
     ReadInternetAddresses(fresh);
-    for (int row = 1; row <= kInternetAddressCount; ++row)
-        EXPECT_EQ(fresh.list("IntNetGrid").at(row - 1), row == 7 ? "nur sieben" : DefaultInternetAddress(row));
+    for (int row = 1; row <= 18; ++row)
+        EXPECT_EQ(fresh.list("IntNetGrid").at(row - 1), row == 7 ? "nur sieben" : defaults.at(row - 1));
 }
 
 TEST_F(SettingsTest, TheOrderOfTheKeysInAFileDoesNotMatter) {

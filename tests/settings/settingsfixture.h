@@ -4,7 +4,7 @@
 // that fill every stored option with random values.
 
 #include "mainwindow/mainglobals.h"
-#include "qstringprint.h"
+#include "support/qtprinters.h"
 #include "settings/optionstore.h"
 #include "settings/settingsglobals.h"
 #include "settings/settingsio.h"

@@ -1,0 +1,166 @@
+// Settings files written by hand, as a user's installation holds them: a program settings
+// file, the settings file of a database folder and an option file. Each value in them differs
+// from the value a missing key gives, so a key or section the readers spell differently from
+// the files shows up here as a default, which a round trip through the program's own writer
+// cannot show.
+#include <QMenu>  // before the list, whose menu pointer needs the full type
+#include "common/fenstlist.h"
+#include "settings/settingsfiles.h"
+#include "settingsfixture.h"
+#include "support/testpaths.h"
+
+#include <QFile>
+
+using namespace settings;
+
+namespace {
+
+QString reference(const char* name) { return testsupport::testDataDir() + QStringLiteral("/settings/") + QLatin1String(name); }
+
+void copyReference(const char* name, const QString& to) {
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(reference(name), to)) << name;
+    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, AHandWrittenProgramSettingsFileIsReadKeyByKey) {
+    ASSERT_TRUE(QDir().mkpath(settingsPlaces().settingsDir));
+    copyReference("program-Vorlind.ini", ProgramSettingsFile());
+    TFEinst e;
+    QRect geometry;
+    TFenstList databases;
+    e.hooks.setMainWindowGeometry = [&](const QRect& r) { geometry = r; };
+    e.hooks.databaseList = &databases;
+    ReadStartSettings(e);
+
+    EXPECT_EQ(geometry, QRect(12, 34, 1024, 700));
+    EXPECT_EQ(CurrentPN, 57);
+    EXPECT_EQ(DatabaseDir, "/daten/Familie/");
+    EXPECT_EQ(LookupDir, "/daten/Nachschlag/");
+    EXPECT_EQ(PlaceReloadDir, "/daten/NLOrte/");
+    EXPECT_EQ(NameReloadDir, "/daten/NLallg/");
+    EXPECT_EQ(e.position("DateiLCtr"), 3);
+    // The capacity of three keeps the three newest entries.
+    EXPECT_EQ(databases.Names(), (QStringList{"/daten/Familie/ | /daten/Nachschlag/", "/daten/Zweite/ | /daten/Zweite/",
+                                              "/daten/Dritte/ | /daten/Dritte/"}));
+    EXPECT_TRUE(mBildvorMemo);
+    EXPECT_TRUE(noQuZdrag);
+    EXPECT_DOUBLE_EQ(DisclaimerDate, 45000.0);
+    EXPECT_DOUBLE_EQ(OutputHintDate, 45001.5);  // the decimal comma of the file
+    EXPECT_TRUE(e.checked("mDoScale"));
+    EXPECT_TRUE(ExulB);
+    EXPECT_FALSE(Folge1);
+    EXPECT_FALSE(EinrK1);
+    EXPECT_EQ(e.text("Dot_prg"), "/usr/bin/dot");
+    EXPECT_EQ(e.itemIndex("GrafArt"), 3);
+    EXPECT_EQ(e.text("iview_prg"), "/usr/bin/eog");
+    EXPECT_EQ(e.text("geonUserID"), "ahnenfreund");
+    EXPECT_EQ(ReportFontSizes[0], "\\fs16");
+    EXPECT_EQ(ReportFontSizes[1], "\\fs18");
+    EXPECT_EQ(ReportFontSizes[2], "\\fs20");
+
+    ScalingOn = false;
+    ReadScalingSetting();
+    EXPECT_TRUE(ScalingOn);
+}
+
+TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
+    copyReference("database-Vorlind.ini", DatabaseDir + "Vorlind.ini");
+    TFEinst e;
+    ReadSettings(e, "Vorlind.ini");
+
+    EXPECT_EQ(CurrentPN, 123);
+    EXPECT_TRUE(DBStatus);
+    EXPECT_EQ(ImpFileN, "/daten/import/stamm.ged");
+    EXPECT_EQ(Autogen, "/daten/ausgabe/");
+    EXPECT_EQ(KekTableName, "Kekule2.db");
+    EXPECT_EQ(OptFPath, "/daten/optionen/");
+    EXPECT_EQ(OptFileN, "/daten/optionen/Eigene.opt");
+    EXPECT_EQ(MapOptFN, "/daten/optionen/Karten2.opt");
+    EXPECT_EQ(SortFileN, "/daten/optionen/Namen.sor");
+    EXPECT_EQ(OrtFileN, "/daten/optionen/Orte7.opt");
+    EXPECT_EQ(LstFileN, "/daten/vorlagen/Stamm.lst");
+    EXPECT_EQ(e.text("DocEdit"), "/daten/dokumente/");
+    EXPECT_EQ(e.text("JPGEdit"), "/daten/bilder/");
+    EXPECT_EQ(e.text("MapEdit"), "/daten/karten/");
+    EXPECT_EQ(e.text("ATSch"), "_SchabloneA4");
+
+    EXPECT_EQ(e.text("Kopfzeil"), "Familie Muster");
+    EXPECT_EQ(e.value("TFFOrt.N1Name"), "Terland.db");
+    EXPECT_EQ(e.text("Forsch"), "VL 2024");
+    EXPECT_EQ(e.text("GenBiasBox"), "3");
+    EXPECT_EQ(GenerationOffset, 3);
+    EXPECT_EQ(e.text("Edit1"), "1875");
+    EXPECT_EQ(e.text("PersUnt"), "geschuetzt");
+    EXPECT_EQ(e.itemIndex("ArchGesBox"), 2);
+    EXPECT_TRUE(e.checked("oLeb"));
+    EXPECT_TRUE(e.checked("mPunt"));
+    EXPECT_TRUE(e.checked("mInternet"));
+    EXPECT_TRUE(e.checked("Datecopy"));
+    EXPECT_TRUE(e.checked("Lplt"));
+    EXPECT_FALSE(e.checked("mRel"));
+    EXPECT_FALSE(e.checked("MusikBox"));
+    EXPECT_EQ(e.position("PersLCtr"), 7);
+    EXPECT_EQ(e.position("Gen1ctr"), 9);
+    EXPECT_EQ(e.position("SplitCtr"), 1200);
+    EXPECT_EQ(e.position("TFormA.KGenCtr"), 12);
+    EXPECT_EQ(e.position("TFAbfr.VFGenCtr"), 20);
+    EXPECT_EQ(e.position("TFAbfr.NFGenCtr"), 21);
+    EXPECT_EQ(BS_maxGen, 6);
+    EXPECT_EQ(AT_maxGen, 11);
+    EXPECT_FALSE(e.checked("TFAbfr.mHeadL"));
+    EXPECT_TRUE(e.checked("TFAbfr.mCSV"));
+    // The display options share the section.
+    EXPECT_EQ(e.text("Zgeb"), "geb.");
+    EXPECT_EQ(e.itemIndex("MapBox"), 2);
+
+    EXPECT_EQ(e.value("TFAhnL.FontName"), "Courier");
+    EXPECT_EQ(e.value("TFAhnL.FontSize"), 12);
+    EXPECT_EQ(e.value("TFAhnL.Fontitalic"), true);
+    EXPECT_TRUE(e.checked("TFOrt.PLZBox"));
+    EXPECT_EQ(e.value("TFOrt.ComboBox2"), 1);
+    EXPECT_EQ(PictureListFile, "/daten/bilder/liste.htm");
+    EXPECT_EQ(CurrentPictureName, "opa.jpg");
+    EXPECT_EQ(CurrentPictureDir, "/daten/bilder/");
+}
+
+TEST_F(SettingsTest, AHandWrittenOptionFileIsReadKeyByKey) {
+    const QString path = dir("Personen.opt");
+    copyReference("Personen.opt", path);
+    TFEinst e;
+    ASSERT_TRUE(e.LoadOptionFile(path));
+
+    EXPECT_EQ(e.itemIndex("FNGrp"), 2);
+    EXPECT_EQ(e.text("FNSep"), "gen.");
+    EXPECT_EQ(e.itemIndex("MapBox"), 2);
+    EXPECT_EQ(e.itemIndex("GMbild"), 3);
+    EXPECT_EQ(e.itemIndex("ModelGrp"), 3);
+    EXPECT_EQ(e.itemIndex("LayoutGrp"), 1);
+    EXPECT_EQ(LayoutStyle, 1);
+    EXPECT_EQ(e.itemIndex("KindBox"), 4);
+    EXPECT_EQ(e.itemIndex("AlbumArt"), 2);
+    EXPECT_EQ(e.position("MapXctr"), 7);
+    EXPECT_EQ(e.position("GMctr"), 15);
+    EXPECT_EQ(e.position("PerCtr"), 5);
+    EXPECT_EQ(e.list("PerGrid"), (QStringList{"1600", "1700", "1800", "1900", "2000"}));
+    EXPECT_EQ(e.text("Zgeb"), "geb.");
+    EXPECT_EQ(e.text("Zgest"), "gest.");
+    EXPECT_EQ(e.text("Zverh"), "verh.");
+    EXPECT_EQ(Zverh2, "verh.");  // missing: the marriage sign just read
+    EXPECT_EQ(e.text("BCGrp"), "v.u.Z.");
+    EXPECT_EQ(e.text("LinkIdEdit"), "vl-0042");
+    EXPECT_EQ(e.text("EStichjT"), "1933");
+    EXPECT_EQ(MarriageReferenceYear, 1933);
+    EXPECT_EQ(e.value("PanelFrau"), 255);
+    EXPECT_FALSE(e.checked("mOrtInx3"));
+    EXPECT_TRUE(e.checked("mOrtInx2"));
+    EXPECT_FALSE(e.checked("mgLeer"));
+    EXPECT_TRUE(e.checked("mSepAlle"));
+    EXPECT_TRUE(e.checked("pquer"));
+    EXPECT_TRUE(e.checked("mPatK"));
+    EXPECT_TRUE(e.checked("mSortFdInx"));
+    EXPECT_TRUE(e.checked("mMemoDoK"));
+    EXPECT_EQ(e.itemIndex("TFDOC.AbsMarke"), 0);
+}
