@@ -6,7 +6,7 @@
 #include "common/charsets.h"
 #include "familydb/schema.h"
 #include "placesfixture.h"
-#include "qstringprint.h"
+#include "support/qtprinters.h"
 #include "support/scriptedinteraction.h"
 
 #include <QDir>

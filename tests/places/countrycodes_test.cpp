@@ -3,7 +3,7 @@
 // the program's own.
 #include "places/countrycodes.h"
 
-#include "qstringprint.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

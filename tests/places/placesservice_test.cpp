@@ -3,7 +3,7 @@
 #include "places/placesservice.h"
 
 #include "placesfixture.h"
-#include "qstringprint.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

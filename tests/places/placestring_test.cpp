@@ -2,7 +2,7 @@
 // and uncertainty, and the display form built back from the parts.
 #include "places/placestring.h"
 
-#include "qstringprint.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 
