@@ -7,15 +7,17 @@
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/globals.h"
-#include "familydb/settingslink.h"
+#include "settings/settingsglobals.h"
+#include "mainwindow/settingslink.h"
+#include "settings/optionids.h"
 #include "lookup/tfnach.h"
-#include "mainwindow/showmessage.h"
+#include "common/showmessage.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tfwaiv.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
 #include "platform/db/table.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,20 +30,8 @@
 
 #include <cmath>
 
-namespace settingslink = familydb::settingslink;
 
 namespace {
-
-QList<db::Table*> displayTables(const TFormA& f) {
-    QList<db::Table*> list{f.ATab, f.ETab, f.LTab, f.MedTab, f.VbTab, f.CTab, f.CPTab};
-    if (FOrt)
-        list << FOrt->OrtTab;
-    if (FNach)
-        list << FNach->NachTab;
-    if (FFOrt)
-        list << FFOrt->FOrtTab;
-    return list;
-}
 
 bool isBusyTable(const db::Table* t) {
     return t->state() == db::TableState::Edit || t->state() == db::TableState::Insert;
@@ -58,31 +48,6 @@ QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), Q
 }  // namespace
 
 // ---------------------------------------------------------------- displays
-
-void TFormA::DisableAnzeigen() {
-    for (db::Table* t : displayTables(*this))
-        t->disableControls();
-}
-
-void TFormA::EnableAnzeigen() {
-    // Busy is cleared first, so that the change the last re-enabling reports shows the
-    // person (the display stays quiet while Busy is set).
-    Busy = false;
-    for (db::Table* t : displayTables(*this)) {
-        while (t->controlsDisabled())
-            t->enableControls();
-    }
-}
-
-bool TFormA::GoToPN(int pn) {
-    if (!ATab->isActive())
-        return false;
-    if (isBusyTable(ATab))
-        Busy = true;
-    ATab->setIndexName(QString());
-    ParentIndexState = 0;
-    return ATab->findKey({pn});
-}
 
 void TFormA::UpdateStatusleiste(int panel) {
     QString text;
@@ -172,7 +137,7 @@ bool TFormA::CheckTablesIdle() {
 }
 
 void TFormA::AutoShowFile(const QString& path) {
-    if (settingslink::optionChecked(QStringLiteral("mWORD")) && OpenFileExternally)
+    if (settingslink::optionChecked(settings::options::mWORD) && OpenFileExternally)
         OpenFileExternally(path);
 }
 
@@ -199,7 +164,7 @@ namespace {
 
 // The one-line text of a person: family name, given names, birth and death.
 QString personShortText(TFormA& f, int pn) {
-    if (pn <= 0 || !f.GoToPN(pn))
+    if (pn <= 0 || !f.database().GoToPN(pn))
         return QString();
     db::Table* a = f.ATab;
     auto date = [&](const char* first, const char* second) {
@@ -220,14 +185,14 @@ void TFormA::DisplayEltern(int pn) {
     int person = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("PN")).asInteger();
     int vater = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("Vater")).asInteger();
     int mutter = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("Mutter")).asInteger();
-    if (GoToPN(pn)) {
+    if (db_.GoToPN(pn)) {
         person = pn;
         vater = ATab->fieldByName(QStringLiteral("Vater")).asInteger();
         mutter = ATab->fieldByName(QStringLiteral("Mutter")).asInteger();
     }
     Memo1->setPlainText(forDisplay(QStringLiteral("Vater: \r\n") + personShortText(*this, vater)));
     Memo3->setPlainText(forDisplay(QStringLiteral("Mutter: \r\n") + personShortText(*this, mutter)));
-    GoToPN(person);
+    db_.GoToPN(person);
     DisplayRunning = false;
     EnableAnzeigen();
 }
@@ -268,10 +233,10 @@ void TFormA::DisplayPerson() {
 }
 
 void TFormA::ShowKekule(int pn) {
-    CurrentKekule = NextKekule != 0 ? NextKekule : PNToKek(pn);
+    CurrentKekule = NextKekule != 0 ? NextKekule : db_.PNToKek(pn);
     const int count = FillKekBox(pn);
-    if (KekToPN(CurrentKekule) != pn)
-        CurrentKekule = PNToKek(pn);
+    if (db_.KekToPN(CurrentKekule) != pn)
+        CurrentKekule = db_.PNToKek(pn);
     {
         const QSignalBlocker block(KekBox);
         KekBox->setEditText(FloatToIntText(CurrentKekule));
@@ -295,7 +260,7 @@ void TFormA::ShowKekule(int pn) {
 
 void TFormA::KekBoxChange() {
     const double k = StrToFloatOrZero(KekBox->currentText());
-    const QString g = QString::number(Gen(k));
+    const QString g = QString::number(db_.Gen(k));
     GLabel->setText(g);
     const bool visible = !g.startsWith(QLatin1Char('-'));
     GLabel->setVisible(visible);
@@ -358,10 +323,10 @@ void TFormA::ValidatePersList() {
     const int current = CurrentPN;
     for (const QString& e : history::names(PersonHistory)) {
         const int pn = StrToIntOrZero(e.section(QLatin1Char(' '), 0, 0));
-        if (!GoToPN(pn))
+        if (!db_.GoToPN(pn))
             history::remove(PersonHistory, e);
     }
-    GoToPN(current);
+    db_.GoToPN(current);
 }
 
 void TFormA::PersMenuClick(const QString& entry) {

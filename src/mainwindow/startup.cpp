@@ -5,8 +5,9 @@
 #include "checks/tfcheck.h"
 #include "exchange/tfdexch.h"
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
-#include "familydb/settingslink.h"
+#include "mainwindow/settingslink.h"
 #include "html/tfanzvbp.h"
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
@@ -22,16 +23,37 @@
 #include "reports/output/tfdoc.h"
 #include "reports/output/tfeditor.h"
 #include "search/tfabfr.h"
+#include "commonwin/dberrordialog.h"
+#include "familydb/dberrorreport.h"
+#include "familydb/familydatabase.h"
+#include "platform/ui/widgetinteraction.h"
+
+#include <memory>
 
 #include <QApplication>
 #include <QLabel>
+
+namespace {
+
+// The open family database the main window shows; it outlives the windows.
+std::unique_ptr<FamilyDatabase>& programDatabase() {
+    static std::unique_ptr<FamilyDatabase> database;
+    return database;
+}
+
+}  // namespace
 
 TFormA* CreateProgramWindows(TSplashForm* splash) {
     auto step = [splash](int n) {
         if (splash)
             splash->ShowNextStep(n);
     };
-    auto* main = new TFormA;
+    ui::useWidgetInteractionByDefault();
+    familydb::setDbErrorReporter([](const std::exception& e) { TDBError::ShowDatabaseError(e); });
+    if (!programDatabase())
+        programDatabase() = std::make_unique<FamilyDatabase>();
+    auto* main = new TFormA(*programDatabase());
+    main->database().setOptions(&settingslink::einstOptions());
     new TFZeitM(main);
     new TFPhras(main);
     step(4);
@@ -42,7 +64,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     new TFAhnL(main);
     new TFDOC(main);
     step(20);
-    familydb::settingslink::createSettingsWindow(main);
+    settingslink::createSettingsWindow(main);
     new TFAhnT(main);
     step(40);
     new TFSyn(main);
@@ -64,6 +86,8 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
 void DestroyProgramWindows() {
     // The tool windows are children of the main window and go with it.
     delete FormA;
+    programDatabase().reset();
+    familydb::setDbErrorReporter(nullptr);
 }
 
 int RunProgram(int argc, char** argv) {
@@ -77,7 +101,7 @@ int RunProgram(int argc, char** argv) {
     TFormA* main = CreateProgramWindows(splash);
     splash->Label1->setText(QStringLiteral("Datenbank wird geöffnet"));
     splash->ShowNextStep(100);
-    familydb::settingslink::runStartup(main);
+    settingslink::runStartup(main);
     delete FAhnT;
     splash->close();
     delete splash;

@@ -5,20 +5,21 @@
 #include "mainwindow/tforma.h"
 
 #include "common/dates.h"
-#include "common/scriptviewer.h"
+#include "commonwin/scriptviewer.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/datalists.h"
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
-#include "familydb/settingslink.h"
+#include "mainwindow/settingslink.h"
+#include "settings/optionids.h"
 #include "mainwindow/scaling.h"
-#include "mainwindow/showmessage.h"
+#include "common/showmessage.h"
 #include "platform/db/table.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "search/tfabfr.h"
 
-namespace settingslink = familydb::settingslink;
 
 #include <QAction>
 #include <QApplication>
@@ -79,21 +80,22 @@ db::Table* makeTable(QObject* parent, const QString& name, const QString& table)
 
 }  // namespace
 
-TFormA::TFormA(QWidget* parent) : QMainWindow(parent) {
+TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
+    : QMainWindow(parent),
+      ATab(database.ATab),
+      ETab(database.ETab),
+      LTab(database.LTab),
+      MedTab(database.MedTab),
+      KekTab(database.KekTab),
+      VbTab(database.VbTab),
+      PatenTab(database.PatenTab),
+      CTab(database.CTab),
+      CPTab(database.CPTab),
+      db_(database) {
     setObjectName(QStringLiteral("FormA"));
     FormA = this;
-    ATab = makeTable(this, QStringLiteral("ATab"), QStringLiteral("Ahnen.db"));
-    ETab = makeTable(this, QStringLiteral("ETab"), QStringLiteral("Ehen.db"));
-    LTab = makeTable(this, QStringLiteral("LTab"), QStringLiteral("LebPhasen.db"));
-    MedTab = makeTable(this, QStringLiteral("MedTab"), QStringLiteral("Medien.db"));
-    KekTab = makeTable(this, QStringLiteral("KekTab"), QStringLiteral("Kekule.db"));
-    VbTab = makeTable(this, QStringLiteral("VbTab"), QStringLiteral("Verbund.db"));
-    PatenTab = makeTable(this, QStringLiteral("PatenTab"), QStringLiteral("Paten.db"));
-    CTab = makeTable(this, QStringLiteral("CTab"), QStringLiteral("EnfTemp.db"));
-    CPTab = makeTable(this, QStringLiteral("CPTab"), QStringLiteral("PatTemp.db"));
+    db_.setListener(this);
     ExtTab = makeTable(this, QStringLiteral("ExtTab"), QString());
-    for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, CTab, CPTab})
-        t->setExclusive(true);
     connect(ATab, &db::Table::dataChanged, this, [this] {
         if (!Busy && ATab->state() == db::TableState::Browse)
             DisplayPerson();
@@ -108,6 +110,7 @@ TFormA::TFormA(QWidget* parent) : QMainWindow(parent) {
 TFormA::~TFormA() {
     if (FormA == this)
         FormA = nullptr;
+    db_.setListener(nullptr);
     history::destroy(*this);
 }
 
@@ -472,13 +475,13 @@ void TFormA::changeEvent(QEvent* event) {
 
 void TFormA::FormActivate() {
     UpdateMenuStates();
-    const int rule = settingslink::optionInt(QStringLiteral("FNGrp"));
+    const int rule = settingslink::optionInt(settings::options::FNGrp);
     if (rule == 2)
         Label25->setText(QStringLiteral("FN re.Teil"));
     else if (rule == 3)
         Label25->setText(QStringLiteral("FN li.Teil"));
     else
-        Label25->setText(settingslink::optionItemText(QStringLiteral("FNGrp")));
+        Label25->setText(settingslink::optionItemText(settings::options::FNGrp));
     KekBoxChange();
     if (QAction* a = menuItem(QStringLiteral("ZweiteDatumsfelderhinzufgen1")))
         a->setVisible(ATab->isActive() && !ATab->hasField(QStringLiteral("GebDat2")));
@@ -499,7 +502,7 @@ void TFormA::UpdateMenuStates() {
         if (QAction* a = menuItem(QString::fromLatin1(hidden)))
             a->setVisible(false);
     }
-    const QString rule = settingslink::optionItemText(QStringLiteral("FNGrp"));
+    const QString rule = settingslink::optionItemText(settings::options::FNGrp);
     if (QAction* a = menuItem(QStringLiteral("NamensStamm1")))
         a->setText(QStringLiteral("NamensStamm ") + rule);
     for (const char* n : {"nurNamensstmmeFName1", "nurNamensstmmeFName2", "nurNamensStmmeFName3", "NamensstmmeFName3",

@@ -2,12 +2,13 @@
 // the settings subsystem through the one settings dialog FEinst, and the main window
 // answers the settings' hooks.
 
-#include "familydb/settingslink.h"
+#include "mainwindow/settingslink.h"
 
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 
 #include <QMenu>
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 #include "mainwindow/tforma.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
@@ -22,7 +23,7 @@
 #include <QComboBox>
 #include <QMenu>
 
-namespace familydb::settingslink {
+namespace settingslink {
 
 namespace {
 
@@ -77,6 +78,16 @@ QString internetAddress(int row) {
     return row >= 1 && row <= rows.size() ? rows.at(row - 1) : settings::DefaultInternetAddress(row);
 }
 
+const familydb::OptionSource& einstOptions() {
+    struct EinstOptions : familydb::OptionSource {
+        bool checked(const QString& id) const override { return optionChecked(id); }
+        int number(const QString& id) const override { return optionInt(id); }
+        QString text(const QString& id) const override { return optionText(id); }
+    };
+    static const EinstOptions options;
+    return options;
+}
+
 bool settingsReached() { return !FEinst || FEinst->settingsReached(); }
 
 void createSettingsWindow(QWidget* parent) {
@@ -86,7 +97,7 @@ void createSettingsWindow(QWidget* parent) {
         return;
     settings::SettingsHooks& h = einst->hooks;
     h.init = [f] { f->Init(); };
-    h.dbankExists = [f] { return f->DBankExists(); };
+    h.dbankExists = [f] { return f->database().DBankExists(); };
     h.openDBank = [f] { f->OpenDBank(); };
     h.closeDBank = [f] { f->CloseDBank(); };
     h.validateDBList = [f] { f->ValidateDBList(); };
@@ -98,9 +109,9 @@ void createSettingsWindow(QWidget* parent) {
     };
     h.kekuleTableBoxText = [f] { return f->KekTabBox->currentText(); };
     h.displayPerson = [f] { f->DisplayPerson(); };
-    h.checkArchivGesetz = [f] { return f->CheckArchivGesetz(); };
+    h.checkArchivGesetz = [f] { return f->database().CheckArchivGesetz(); };
     h.addShownPersonToHistory = [f] { f->AddToPersList(); };
-    h.kekuleGeneration = [f](double k) { return static_cast<int>(f->Gen(k)); };
+    h.kekuleGeneration = [f](double k) { return static_cast<int>(f->database().Gen(k)); };
     h.researcherFieldWidth = [f] {
         if (!f->ATab->isActive())
             return 0;
@@ -131,4 +142,4 @@ void runStartup(TFormA*) {
         settings::RunStartup(*FEinst);
 }
 
-}  // namespace familydb::settingslink
+}  // namespace settingslink
