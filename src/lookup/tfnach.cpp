@@ -15,10 +15,7 @@ TFNach::TFNach(QWidget* parent) : QWidget(parent, Qt::Window) {
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     layout->addWidget(OkBtn);
-    FNach = this;
 }
 
 TFNach::~TFNach() {
-    if (FNach == this)
-        FNach = nullptr;
 }

@@ -23,6 +23,7 @@
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
 #include "common/showmessage.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
@@ -124,8 +125,8 @@ void TFormA::OpenDBank() {
         a->setChecked(false);
     if (QAction* a = menuItem(QStringLiteral("RckwrtsVerbindungen1")))
         a->setChecked(false);
-    if (FAnzVbP)
-        FAnzVbP->close();
+    if (programWindows().FAnzVbP)
+        programWindows().FAnzVbP->close();
     ClearNavigationRing();
     ToolWindowsMayClose = false;
     InitDisplay();
@@ -185,12 +186,12 @@ void TFormA::openTables(bool& mainTableFailed) {
     PlaceReloadDir = familydb::usableReloadFolder(PlaceReloadDir, familydb::placeReloadTables());
     NameReloadDir = familydb::usableReloadFolder(NameReloadDir, familydb::nameReloadTables());
     // 11, 12: the reload tables.
-    db::Table* fort = FFOrt->FOrtTab;
+    db::Table* fort = programWindows().FFOrt->FOrtTab;
     fort->close();
     fort->setDatabaseName(PlaceReloadDir);
     fort->setExclusive(false);
     fort->enableControls();
-    db::Table* nlad = FNLad->NLadTab;
+    db::Table* nlad = programWindows().FNLad->NLadTab;
     nlad->close();
     nlad->setDatabaseName(NameReloadDir);
     nlad->setExclusive(false);
@@ -218,18 +219,18 @@ void TFormA::openTables(bool& mainTableFailed) {
                             QStringLiteral("Überprüfen Sie \"Einstellungen | Verzeichnisse/Pfade\""));
 
     // 13, 14: the places, lookup and phrase tables.
-    db::Table* ort = FOrt->OrtTab;
+    db::Table* ort = programWindows().FOrt->OrtTab;
     ort->close();
     ort->setDatabaseName(LookupDir);
     ort->setTableName(QStringLiteral("Orte.db"));
     ort->setExclusive(false);
     ort->setIndexFieldNames(QString());
-    db::Table* nach = FNach->NachTab;
+    db::Table* nach = programWindows().FNach->NachTab;
     nach->close();
     nach->setDatabaseName(LookupDir);
     nach->setExclusive(false);
     nach->setIndexFieldNames(QString());
-    db::Table* phr = FPhras->PhrTab;
+    db::Table* phr = programWindows().FPhras->PhrTab;
     phr->close();
     phr->setDatabaseName(NameReloadDir);
     try {
@@ -247,7 +248,7 @@ void TFormA::openTables(bool& mainTableFailed) {
         ort->open();
         AddPraeposField();
         nach->open();
-        FAhnL->LoadSignatureCaptions();
+        programWindows().FAhnL->LoadSignatureCaptions();
     } catch (const std::exception& e) {
         ShowMessageKind(QStringLiteral("Nachschlagetabellen können nicht geöffnet werden"), 2);
         showDbError(e);
@@ -280,7 +281,7 @@ void TFormA::openTables(bool& mainTableFailed) {
 
     // 32, 33
     if (ort->isActive())
-        FOrt->LoadGridLayout();
+        programWindows().FOrt->LoadGridLayout();
     if (ETab->isActive())
         ShowMarriageGrid();
     Busy = false;
@@ -315,15 +316,15 @@ void TFormA::openTables(bool& mainTableFailed) {
 // of abbreviations. A missing reload table only means they are not registered.
 void TFormA::registerAbbreviations() {
     try {
-        FNLad->OpenAbbreviationReload();
+        programWindows().FNLad->OpenAbbreviationReload();
     } catch (const std::exception&) {
         return;
     }
     for (int i = 0; i < UnionKinds.size() && i < UnionKindNames.size(); ++i)
-        FNLad->AddAbbreviation(UnionKinds[i], UnionKindNames[i]);
+        programWindows().FNLad->AddAbbreviation(UnionKinds[i], UnionKindNames[i]);
     auto addKinds = [](const QStringList& exts, const QString& word) {
         for (const QString& e : exts)
-            FNLad->AddAbbreviation(e.toUpper(), e.toLower() + word);
+            programWindows().FNLad->AddAbbreviation(e.toUpper(), e.toLower() + word);
     };
     addKinds(AudioExtensions, QStringLiteral("-Audiodatei"));
     addKinds(VideoExtensions, QStringLiteral("-Videodatei"));
@@ -355,8 +356,8 @@ void TFormA::closeTable(db::Table* table) {
 void TFormA::CloseDBank() {
     // 1
     XBildPanel->hide();
-    if (FCheck)
-        FCheck->close();
+    if (programWindows().FCheck)
+        programWindows().FCheck->close();
     FenstMenuClose();
     // 2
     ApplicationTitle = QStringLiteral("DB geschlossen");
@@ -366,24 +367,24 @@ void TFormA::CloseDBank() {
     LPEdit->clear();
     // 3
     db_.CloseDBank();
-    if (FNach)
-        closeTable(FNach->NachTab);
-    if (FOrt)
-        closeTable(FOrt->OrtTab);
-    if (FFOrt)
-        closeTable(FFOrt->FOrtTab);
-    if (FNLad)
-        closeTable(FNLad->NLadTab);
-    if (FPhras)
-        closeTable(FPhras->PhrTab);
+    if (programWindows().FNach)
+        closeTable(programWindows().FNach->NachTab);
+    if (programWindows().FOrt)
+        closeTable(programWindows().FOrt->OrtTab);
+    if (programWindows().FFOrt)
+        closeTable(programWindows().FFOrt->FOrtTab);
+    if (programWindows().FNLad)
+        closeTable(programWindows().FNLad->NLadTab);
+    if (programWindows().FPhras)
+        closeTable(programWindows().FPhras->PhrTab);
     closeTable(ExtTab);
     // 4: the settings are written only for a database this program had open; a database
     // another program holds keeps its own settings file and open mark.
     const bool owned = databaseOwned_;
     if (owned)
         settingslink::writeSettings(DatabaseDir, true);
-    if (FDExch)
-        closeTable(FDExch->WTab);
+    if (programWindows().FDExch)
+        closeTable(programWindows().FDExch->WTab);
     // 5
     db_.RemoveWorkTables();
     // 6, 7
@@ -423,9 +424,9 @@ void TFormA::NewDatabase() {
         DeleteOtherFiles(DatabaseDir);
     }
     db_.CreateMainTables(DatabaseDir);
-    if (FDExch) {
-        FDExch->Edit1->setText(QStringLiteral("unbekannt"));
-        FDExch->Edit2->setText(QStringLiteral("unbekannt"));
+    if (programWindows().FDExch) {
+        programWindows().FDExch->Edit1->setText(QStringLiteral("unbekannt"));
+        programWindows().FDExch->Edit2->setText(QStringLiteral("unbekannt"));
     }
     if (DatabaseDir != previous)
         settingslink::writeSettings(DatabaseDir, false);

@@ -8,6 +8,7 @@
 #include "settings/settingsglobals.h"
 #include "familydb/guards.h"
 #include "lookup/tfnach.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
@@ -33,12 +34,12 @@ void setEditColour(QLineEdit* edit, const QColor& colour) {
 // The tables of the lookup and reload windows, whose displays follow the family tables'.
 QList<db::Table*> windowTables() {
     QList<db::Table*> list;
-    if (FOrt)
-        list << FOrt->OrtTab;
-    if (FNach)
-        list << FNach->NachTab;
-    if (FFOrt)
-        list << FFOrt->FOrtTab;
+    if (programWindows().FOrt)
+        list << programWindows().FOrt->OrtTab;
+    if (programWindows().FNach)
+        list << programWindows().FNach->NachTab;
+    if (programWindows().FFOrt)
+        list << programWindows().FFOrt->FOrtTab;
     return list;
 }
 

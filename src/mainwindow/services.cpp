@@ -12,6 +12,7 @@
 #include "settings/optionids.h"
 #include "lookup/tfnach.h"
 #include "common/showmessage.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tfwaiv.h"
 #include "places/tffort.h"
@@ -68,7 +69,7 @@ void TFormA::UpdateFormCaption() {
         if (!ProgramTitle.contains(ProgramVersion))
             caption += QLatin1Char(' ') + ProgramVersion;
         caption += QStringLiteral(":  ") + ShortenPathForDisplay(DatabaseDir);
-        if (FOrt && FOrt->OrtTab->isActive())
+        if (programWindows().FOrt && programWindows().FOrt->OrtTab->isActive())
             caption += QStringLiteral(" | ") + ShortenPathForDisplay(LookupDir);
     } else {
         caption = ProgramTitle + QStringLiteral(":   Datenbank geschlossen");
@@ -87,10 +88,10 @@ bool TFormA::SaveTableChanges(db::Table* table) {
 void TFormA::SaveMainTableChanges() {
     for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, VbTab})
         SaveTableChanges(t);
-    if (FOrt)
-        SaveTableChanges(FOrt->OrtTab);
-    if (FNach)
-        SaveTableChanges(FNach->NachTab);
+    if (programWindows().FOrt)
+        SaveTableChanges(programWindows().FOrt->OrtTab);
+    if (programWindows().FNach)
+        SaveTableChanges(programWindows().FNach->NachTab);
 }
 
 void TFormA::CheckDisclaimerDue() {

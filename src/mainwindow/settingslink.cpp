@@ -9,6 +9,7 @@
 #include <QMenu>
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
@@ -122,18 +123,18 @@ void createSettingsWindow(QWidget* parent) {
     h.personHistory = f->PersonHistory;
     h.databaseList = f->DatabaseList;
     h.loadSignatureCaptions = [] {
-        if (FAhnL)
-            FAhnL->LoadSignatureCaptions();
+        if (programWindows().FAhnL)
+            programWindows().FAhnL->LoadSignatureCaptions();
     };
     h.placesHaveCoordinates = [] {
-        return FOrt && FOrt->OrtTab->isActive() && FOrt->OrtTab->hasField(QStringLiteral("gLaenge"));
+        return programWindows().FOrt && programWindows().FOrt->OrtTab->isActive() && programWindows().FOrt->OrtTab->hasField(QStringLiteral("gLaenge"));
     };
     h.reloadPlacesHaveCoordinates = [] {
-        return FFOrt && FFOrt->FOrtTab->isActive() && FFOrt->FOrtTab->hasField(QStringLiteral("gLaenge"));
+        return programWindows().FFOrt && programWindows().FFOrt->FOrtTab->isActive() && programWindows().FFOrt->FOrtTab->hasField(QStringLiteral("gLaenge"));
     };
     h.setPlacesReloadTableName = [](const QString& name) {
-        if (FFOrt && !name.isEmpty())
-            FFOrt->FOrtTab->setTableName(name);
+        if (programWindows().FFOrt && !name.isEmpty())
+            programWindows().FFOrt->FOrtTab->setTableName(name);
     };
 }
 

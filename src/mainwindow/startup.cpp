@@ -12,6 +12,7 @@
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tsplashform.h"
 #include "places/tffort.h"
@@ -43,6 +44,11 @@ std::unique_ptr<FamilyDatabase>& programDatabase() {
 
 }  // namespace
 
+ProgramWindows& programWindows() {
+    static ProgramWindows windows;
+    return windows;
+}
+
 TFormA* CreateProgramWindows(TSplashForm* splash) {
     auto step = [splash](int n) {
         if (splash)
@@ -53,33 +59,34 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     if (!programDatabase())
         programDatabase() = std::make_unique<FamilyDatabase>();
     auto* main = new TFormA(*programDatabase());
+    ProgramWindows& windows = programWindows();
     main->database().setOptions(&settingslink::einstOptions());
-    new TFZeitM(main);
-    new TFPhras(main);
+    windows.FZeitM = new TFZeitM(main);
+    windows.FPhras = new TFPhras(main);
     step(4);
-    new TFCheck(main);
+    windows.FCheck = new TFCheck(main);
     step(6);
-    new TFAbfr(main);
+    windows.FAbfr = new TFAbfr(main);
     step(10);
-    new TFAhnL(main);
-    new TFDOC(main);
+    windows.FAhnL = new TFAhnL(main);
+    windows.FDOC = new TFDOC(main);
     step(20);
     settingslink::createSettingsWindow(main);
-    new TFAhnT(main);
+    windows.FAhnT = new TFAhnT(main);
     step(40);
-    new TFSyn(main);
+    windows.FSyn = new TFSyn(main);
     step(50);
-    new TFNach(main);
-    new TFNLad(main);
+    windows.FNach = new TFNach(main);
+    windows.FNLad = new TFNLad(main);
     step(60);
-    new TFOrt(main);
+    windows.FOrt = new TFOrt(main);
     step(70);
-    new TFFOrt(main);
-    new TFAnzVbP(main);
+    windows.FFOrt = new TFFOrt(main);
+    windows.FAnzVbP = new TFAnzVbP(main);
     step(80);
-    new TFEditor(main);
+    windows.FEditor = new TFEditor(main);
     step(90);
-    new TFDExch(main);
+    windows.FDExch = new TFDExch(main);
     return main;
 }
 
@@ -102,7 +109,7 @@ int RunProgram(int argc, char** argv) {
     splash->Label1->setText(QStringLiteral("Datenbank wird geöffnet"));
     splash->ShowNextStep(100);
     settingslink::runStartup(main);
-    delete FAhnT;
+    delete programWindows().FAhnT;
     splash->close();
     delete splash;
     main->show();

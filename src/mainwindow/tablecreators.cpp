@@ -12,6 +12,7 @@
 #include "lookup/tfnach.h"
 #include "lookup/tfphras.h"
 #include "common/showmessage.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
@@ -33,12 +34,12 @@ void createLookup(db::Table* component, const QString& folder, const QString& na
 }
 
 void createWithLookupWindow(const QString& folder, const QString& name, bool show) {
-    createLookup(FNach->NachTab, folder, name, show);
+    createLookup(programWindows().FNach->NachTab, folder, name, show);
 }
 
 }  // namespace
 
-void OrteNeu(const QString& folder, bool show) { createLookup(FOrt->OrtTab, folder, QStringLiteral("Orte.db"), show); }
+void OrteNeu(const QString& folder, bool show) { createLookup(programWindows().FOrt->OrtTab, folder, QStringLiteral("Orte.db"), show); }
 void BerufeNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("Berufe.db"), show); }
 void FNamenNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("FNamen.db"), show); }
 void VNamenNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("VNamen.db"), show); }
@@ -68,15 +69,15 @@ void createUnlessPresent(db::Table* component, const QString& folder, const QStr
 }  // namespace
 
 void TFormA::AbkuerzNeu(const QString& folder, bool overwrite, bool show) {
-    createUnlessPresent(FNach->NachTab, folder, QStringLiteral("Abkuerz.db"), overwrite, show);
+    createUnlessPresent(programWindows().FNach->NachTab, folder, QStringLiteral("Abkuerz.db"), overwrite, show);
 }
 
 void TFormA::QuellenNeu(const QString& folder, bool overwrite, bool show) {
-    createUnlessPresent(FNach->NachTab, folder, QStringLiteral("Quellen.db"), overwrite, show);
+    createUnlessPresent(programWindows().FNach->NachTab, folder, QStringLiteral("Quellen.db"), overwrite, show);
 }
 
 void TFormA::PhrasenNeu(const QString& folder, bool overwrite, bool show) {
-    createUnlessPresent(FPhras->PhrTab, folder, QStringLiteral("Phrasen.db"), overwrite, show);
+    createUnlessPresent(programWindows().FPhras->PhrTab, folder, QStringLiteral("Phrasen.db"), overwrite, show);
 }
 
 void TFormA::NachladeOrteNeu(const QString& folder) {
@@ -86,7 +87,7 @@ void TFormA::NachladeOrteNeu(const QString& folder) {
                                        ui::QuestionKind::Warning))
         return;
     for (const QString& name : familydb::reloadPlaceTableNames()) {
-        createProgramTable(*FFOrt->FOrtTab, folder, name);
+        createProgramTable(*programWindows().FFOrt->FOrtTab, folder, name);
         ui::interaction().showMessage(0, creatorReport(name, folder, true));
     }
 }

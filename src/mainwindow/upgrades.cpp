@@ -10,6 +10,7 @@
 #include "familydb/schema.h"
 #include "lookup/tfnlad.h"
 #include "common/showmessage.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/tfort.h"
 #include "platform/db/query.h"
@@ -54,7 +55,7 @@ db::TableDef placesLayoutFor(const db::TableDef& old) {
 }  // namespace
 
 void TFormA::AddPraeposField() {
-    db::Table* ort = FOrt->OrtTab;
+    db::Table* ort = programWindows().FOrt->OrtTab;
     if (!ort->isActive() || ort->hasField(QStringLiteral("Praepos")))
         return;
     ShowMessageKind(QStringLiteral("Orte.db: Feld ''Praepos'' wird hinzugefügt\r\n\r\nDies könnte einige Zeit dauern!"), 1);
@@ -110,7 +111,7 @@ void TFormA::InitVerbundMenus(const QString& personFile, const QString& marriage
     const QString reloadPath = NameReloadDir + QStringLiteral("AbkuerzNL.db");
     if (QFileInfo(reloadPath).isFile()) {
         try {
-            FNLad->OpenAbbreviationReload();
+            programWindows().FNLad->OpenAbbreviationReload();
             reloadOpen = true;
         } catch (const std::exception& ex) {
             ShowMessageKind(QStringLiteral("InitVerbundMenus: AbkuerzNL.db kann nicht geöffnet werden"), 2);
@@ -138,7 +139,7 @@ void TFormA::InitVerbundMenus(const QString& personFile, const QString& marriage
                 QAction* a = RelationPopup->addAction(parts[0] + QLatin1Char('\t') + parts[1]);
                 a->setObjectName(QStringLiteral("Relation_") + parts[0]);
                 if (reloadOpen)
-                    FNLad->AddAbbreviation(parts[0], parts[1]);
+                    programWindows().FNLad->AddAbbreviation(parts[0], parts[1]);
             }
         }
     };

@@ -8,12 +8,9 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     OrtTab = new db::Table(this);
     OrtTab->setObjectName(QStringLiteral("OrtTab"));
     OrtTab->setTableName(QStringLiteral("Orte.db"));
-    FOrt = this;
 }
 
 TFOrt::~TFOrt() {
-    if (FOrt == this)
-        FOrt = nullptr;
 }
 
 void TFOrt::LoadGridLayout() {}

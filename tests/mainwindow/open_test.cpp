@@ -6,6 +6,7 @@
 #include "mainwindow/settingslink.h"
 #include "places/tfort.h"
 #include "platform/db/structure.h"
+#include "mainwindow/programwindows.h"
 #include "support/familydbfixture.h"
 
 #include <QDir>
@@ -164,7 +165,7 @@ TEST_F(OlderLayoutTest, OpensUpgradedAndKeepsEveryRow) {
     EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("Medien.db")));
     EXPECT_TRUE(QFile::exists(LookupDir + QStringLiteral("Quellen.db")));
 
-    db::Table* o = FOrt->OrtTab;
+    db::Table* o = programWindows().FOrt->OrtTab;
     EXPECT_TRUE(o->hasField(QStringLiteral("Praepos")));
     EXPECT_EQ(o->recordCount(), 12);
     EXPECT_TRUE(o->findKey({QStringLiteral("Ort7"), QStringLiteral("Kr. Nord")}));
