@@ -49,6 +49,7 @@ inline const QString SterDat2 = QStringLiteral("SterDat2");  // second death dat
 inline const QString BestDat = QStringLiteral("BestDat");  // burial date
 inline const QString BD = QStringLiteral("BD");            // qualifier of the burial date
 inline const QString Punt = QStringLiteral("Punt");        // "ja": suppress the person in output, "nein" otherwise
+inline const QString Forscher = QStringLiteral("Forscher");  // the researcher who entered the person (short sign)
 
 // ---- Ehen.db (a marriage)
 inline const QString Datum = QStringLiteral("Datum");      // marriage date, display form

@@ -222,7 +222,7 @@ void TFormA::openTables(bool& mainTableFailed) {
     db::Table* ort = programWindows().FOrt->OrtTab;
     ort->close();
     ort->setDatabaseName(LookupDir);
-    ort->setTableName(QStringLiteral("Orte.db"));
+    ort->setTableName(familydb::tables::Orte);
     ort->setExclusive(false);
     ort->setIndexFieldNames(QString());
     db::Table* nach = programWindows().FNach->NachTab;
@@ -240,9 +240,9 @@ void TFormA::openTables(bool& mainTableFailed) {
     }
     // 16 (before the lookup table opens): a lookup folder without Quellen.db and a database
     // folder without Medien.db get the table, silently.
-    if (!fileExists(LookupDir + QStringLiteral("Quellen.db"))) {
+    if (!fileExists(LookupDir + familydb::tables::Quellen)) {
         db::Table creator;
-        familydb::createProgramTable(creator, LookupDir, QStringLiteral("Quellen.db"));
+        familydb::createProgramTable(creator, LookupDir, familydb::tables::Quellen);
     }
     try {
         ort->open();
@@ -413,7 +413,7 @@ void TFormA::NewDatabase() {
         ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
         return;
     }
-    if (fileExists(DatabaseDir + QStringLiteral("Ahnen.db"))) {
+    if (fileExists(DatabaseDir + familydb::tables::Ahnen)) {
         ui::interaction().beep();
         const QString q = QStringLiteral("Soll die bereits existierende Datenbank im Verzeichnis\r\n\r\n") + DatabaseDir +
                           kCrlf + kCrlf + QStringLiteral("tatsächlich überschrieben und damit vernichtet werden?");
@@ -486,7 +486,7 @@ void TFormA::NewLookupTables() {
         ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
         return;
     }
-    if (fileExists(LookupDir + QStringLiteral("Orte.db"))) {
+    if (fileExists(LookupDir + familydb::tables::Orte)) {
         ui::interaction().beep();
         const QString q = QStringLiteral("Sollen die bereits existierenden Nachschlagetabellen im Verzeichnis\r\n\r\n") +
                           LookupDir + kCrlf + kCrlf +

@@ -3,6 +3,7 @@
 // the idle check, and the parts of the person display that the database needs.
 
 #include "common/dates.h"
+#include "familydb/fields.h"
 #include "common/fileservices.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
@@ -183,13 +184,13 @@ QString personShortText(TFormA& f, int pn) {
 void TFormA::DisplayEltern(int pn) {
     if (!ATab->isActive())
         return;
-    int person = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("PN")).asInteger();
-    int vater = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("Vater")).asInteger();
-    int mutter = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("Mutter")).asInteger();
+    int person = ATab->isEmpty() ? 0 : ATab->fieldByName(familydb::fields::PN).asInteger();
+    int vater = ATab->isEmpty() ? 0 : ATab->fieldByName(familydb::fields::Vater).asInteger();
+    int mutter = ATab->isEmpty() ? 0 : ATab->fieldByName(familydb::fields::Mutter).asInteger();
     if (db_.GoToPN(pn)) {
         person = pn;
-        vater = ATab->fieldByName(QStringLiteral("Vater")).asInteger();
-        mutter = ATab->fieldByName(QStringLiteral("Mutter")).asInteger();
+        vater = ATab->fieldByName(familydb::fields::Vater).asInteger();
+        mutter = ATab->fieldByName(familydb::fields::Mutter).asInteger();
     }
     Memo1->setPlainText(forDisplay(QStringLiteral("Vater: \r\n") + personShortText(*this, vater)));
     Memo3->setPlainText(forDisplay(QStringLiteral("Mutter: \r\n") + personShortText(*this, mutter)));
@@ -208,7 +209,7 @@ void TFormA::DisplayPerson() {
         DisplayRunning = false;
         return;
     }
-    CurrentPN = ATab->fieldByName(QStringLiteral("PN")).asInteger();
+    CurrentPN = ATab->fieldByName(familydb::fields::PN).asInteger();
     PNEdit->setText(QString::number(CurrentPN));
     for (QWidget* w : personFields) {
         auto* e = qobject_cast<QLineEdit*>(w);
@@ -299,7 +300,7 @@ void TFormA::ShowAncestorLineCode() { AhnCode->setText(AncestorLineCode(StrToFlo
 void TFormA::AddToPersList() {
     if (!ATab->isActive() || ATab->isEmpty())
         return;
-    const int pn = ATab->fieldByName(QStringLiteral("PN")).asInteger();
+    const int pn = ATab->fieldByName(familydb::fields::PN).asInteger();
     const QString key = QString::number(pn);
     for (const QString& e : history::names(PersonHistory)) {
         const int hash = e.indexOf(QLatin1Char('#'));

@@ -3,6 +3,7 @@
 // answers the settings' hooks.
 
 #include "mainwindow/settingslink.h"
+#include "familydb/fields.h"
 
 #include "commonwin/fenstlist.h"
 
@@ -117,7 +118,7 @@ void createSettingsWindow(QWidget* parent) {
         if (!f->ATab->isActive())
             return 0;
         const db::TableDef def = f->ATab->definition();
-        const db::FieldDef* fd = def.findField(QStringLiteral("Forscher"));
+        const db::FieldDef* fd = def.findField(familydb::fields::Forscher);
         return fd ? fd->size : 0;
     };
     h.personHistory = f->PersonHistory;

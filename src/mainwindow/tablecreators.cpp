@@ -3,6 +3,7 @@
 // of the same name.
 
 #include "mainwindow/tablecreators.h"
+#include "familydb/fields.h"
 
 #include "familydb/creators.h"
 
@@ -39,9 +40,9 @@ void createWithLookupWindow(const QString& folder, const QString& name, bool sho
 
 }  // namespace
 
-void OrteNeu(const QString& folder, bool show) { createLookup(programWindows().FOrt->OrtTab, folder, QStringLiteral("Orte.db"), show); }
+void OrteNeu(const QString& folder, bool show) { createLookup(programWindows().FOrt->OrtTab, folder, familydb::tables::Orte, show); }
 void BerufeNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("Berufe.db"), show); }
-void FNamenNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("FNamen.db"), show); }
+void FNamenNeu(const QString& folder, bool show) { createWithLookupWindow(folder, familydb::tables::FNamen, show); }
 void VNamenNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("VNamen.db"), show); }
 void TodesUrsNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("TodesUrs.db"), show); }
 
@@ -73,7 +74,7 @@ void TFormA::AbkuerzNeu(const QString& folder, bool overwrite, bool show) {
 }
 
 void TFormA::QuellenNeu(const QString& folder, bool overwrite, bool show) {
-    createUnlessPresent(programWindows().FNach->NachTab, folder, QStringLiteral("Quellen.db"), overwrite, show);
+    createUnlessPresent(programWindows().FNach->NachTab, folder, familydb::tables::Quellen, overwrite, show);
 }
 
 void TFormA::PhrasenNeu(const QString& folder, bool overwrite, bool show) {

@@ -3,6 +3,7 @@
 // of a program run.
 
 #include "mainwindow/tforma.h"
+#include "familydb/fields.h"
 
 #include "common/dates.h"
 #include "commonwin/scriptviewer.h"
@@ -209,9 +210,9 @@ void TFormA::buildPersonPage() {
         personFields << edit;
     }
     GDat2Edit = makeEdit(box, QStringLiteral("GDat2Edit"), true);
-    GDat2Edit->setProperty("dataField", QStringLiteral("GebDat2"));
+    GDat2Edit->setProperty("dataField", familydb::fields::GebDat2);
     SDat2Edit = makeEdit(box, QStringLiteral("SDat2Edit"), true);
-    SDat2Edit->setProperty("dataField", QStringLiteral("SterDat2"));
+    SDat2Edit->setProperty("dataField", familydb::fields::SterDat2);
     grid->addWidget(GDat2Edit, 3, 4);
     grid->addWidget(SDat2Edit, 6, 4);
     personFields << GDat2Edit << SDat2Edit;
@@ -342,11 +343,11 @@ void TFormA::loadProgramLists() {
                        QStringLiteral("Sachgebiete"), QStringLiteral("AbfrageExperte"), QStringLiteral("AT-Analyse"),
                        QStringLiteral("HTML-Seiten-Erstellung"), QStringLiteral("Familienbuch"), QStringLiteral("Anzeige"),
                        QStringLiteral("OrtsSuche"), QStringLiteral("BS-Ahnentafel"), QStringLiteral("Ort ersetzen")};
-    SystemTables = {QStringLiteral("Ahnen.db"),     QStringLiteral("Ehen.db"),       QStringLiteral("LebPhasen.db"),
-                    QStringLiteral("Medien.db"),    QStringLiteral("Verbund.db"),    QStringLiteral("Kekule.db"),
-                    QStringLiteral("Orte.db"),      QStringLiteral("EnfTemp.db"),    QStringLiteral("FNamen.db"),
+    SystemTables = {familydb::tables::Ahnen,     familydb::tables::Ehen,       familydb::tables::LebPhasen,
+                    familydb::tables::Medien,    familydb::tables::Verbund,    familydb::tables::Kekule,
+                    familydb::tables::Orte,      familydb::tables::EnfTemp,    familydb::tables::FNamen,
                     QStringLiteral("VNamen.db"),    QStringLiteral("TodesUrs.db"),   QStringLiteral("Berufe.db"),
-                    QStringLiteral("Abkuerz.db"),   QStringLiteral("Quellen.db"),    QStringLiteral("Deutschland.db"),
+                    QStringLiteral("Abkuerz.db"),   familydb::tables::Quellen,    QStringLiteral("Deutschland.db"),
                     QStringLiteral("Terland.db"),   QStringLiteral("Austria.db"),    QStringLiteral("BMS.db"),
                     QStringLiteral("VLN_OV2.db"),   QStringLiteral("Schweiz.DB"),    QStringLiteral("USA.DB"),
                     QStringLiteral("VNamenNL.db"),  QStringLiteral("TodesUrsNL.db"), QStringLiteral("BerufeNL.db"),
@@ -484,7 +485,7 @@ void TFormA::FormActivate() {
         Label25->setText(settingslink::optionItemText(settings::options::FNGrp));
     KekBoxChange();
     if (QAction* a = menuItem(QStringLiteral("ZweiteDatumsfelderhinzufgen1")))
-        a->setVisible(ATab->isActive() && !ATab->hasField(QStringLiteral("GebDat2")));
+        a->setVisible(ATab->isActive() && !ATab->hasField(familydb::fields::GebDat2));
     // The viewer needs all ten pictures, which are not shipped; a user may add them.
     enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(ProgramDir));
     GovLinkPrefix = QStringLiteral("GOV-Id: <a href=") + settingslink::internetAddress(6) + QStringLiteral("?id=");
