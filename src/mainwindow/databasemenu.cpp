@@ -78,6 +78,17 @@ bool loadLines(const QString& path, QStringList& lines) {
     return true;
 }
 
+// A table that cannot be created or opened ends the command, not the program: the failure
+// is shown in the database error dialog and the user goes on.
+template <class Command>
+void reportingDbErrors(Command&& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        showDbError(e);
+    }
+}
+
 void emptyFolder(const QString& folder) {
     QDir dir(folder);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
@@ -504,62 +515,74 @@ void TFormA::NewLookupTables() {
 // ---------------------------------------------------------------- menu "Datei"
 
 void TFormA::DBankneuClick() {
-    NewDatabase();
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        NewDatabase();
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 void TFormA::alle1Click() {
-    NewDatabase();
-    LookupDir = DatabaseDir;
-    NewLookupTables();
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        NewDatabase();
+        LookupDir = DatabaseDir;
+        NewLookupTables();
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 void TFormA::alleNTClick() {
-    NewLookupTables();
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        NewLookupTables();
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 void TFormA::LookupTableItemClick(int kind) {
-    if (isDatabaseOpen())
-        CloseDBank();
-    if (db_.DefNTBank(kind)) {
-        switch (kind) {
-        case 1: familydb::OrteNeu(LookupDir, true); break;
-        case 2: familydb::FNamenNeu(LookupDir, true); break;
-        case 3: familydb::VNamenNeu(LookupDir, true); break;
-        case 4: familydb::TodesUrsNeu(LookupDir, true); break;
-        case 5: familydb::BerufeNeu(LookupDir, true); break;
-        case 6: AbkuerzNeu(LookupDir, true, true); break;
-        case 7: QuellenNeu(LookupDir, true, true); break;
-        default: break;
+    reportingDbErrors([&] {
+        if (isDatabaseOpen())
+            CloseDBank();
+        if (db_.DefNTBank(kind)) {
+            switch (kind) {
+            case 1: familydb::OrteNeu(LookupDir, true); break;
+            case 2: familydb::FNamenNeu(LookupDir, true); break;
+            case 3: familydb::VNamenNeu(LookupDir, true); break;
+            case 4: familydb::TodesUrsNeu(LookupDir, true); break;
+            case 5: familydb::BerufeNeu(LookupDir, true); break;
+            case 6: AbkuerzNeu(LookupDir, true, true); break;
+            case 7: QuellenNeu(LookupDir, true, true); break;
+            default: break;
+            }
         }
-    }
-    OpenDBank();
+        OpenDBank();
+    });
 }
 
 void TFormA::Nachladetabellen3Click() {
-    if (isDatabaseOpen())
-        CloseDBank();
-    const QString folder = ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachladetabellen definieren"),
-                                                          PlaceReloadDir);
-    if (!folder.isEmpty()) {
-        PlaceReloadDir = familydb::withSlash(QDir::cleanPath(folder));
-        NachladeOrteNeu(PlaceReloadDir);
-    }
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        if (isDatabaseOpen())
+            CloseDBank();
+        const QString folder = ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachladetabellen definieren"),
+                                                              PlaceReloadDir);
+        if (!folder.isEmpty()) {
+            PlaceReloadDir = familydb::withSlash(QDir::cleanPath(folder));
+            NachladeOrteNeu(PlaceReloadDir);
+        }
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 void TFormA::LeerePhrasenTabelle1Click() {
-    if (isDatabaseOpen())
-        CloseDBank();
-    PhrasenNeu(NameReloadDir, false, true);
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        if (isDatabaseOpen())
+            CloseDBank();
+        PhrasenNeu(NameReloadDir, false, true);
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 bool TFormA::confirmUnsavedLists() {
@@ -579,19 +602,21 @@ bool TFormA::confirmUnsavedLists() {
 }
 
 void TFormA::openDBClick() {
-    if (!confirmUnsavedLists())
-        return;
-    if (isDatabaseOpen()) {
-        CloseDBank();
-        history::clear(PersonHistory);
-    }
-    Init();
-    if (!db_.DefDBank() || !db_.DefNTBank(1)) {
-        ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
-        return;
-    }
-    if (db_.DBankExists())
-        OpenDBank();
+    reportingDbErrors([&] {
+        if (!confirmUnsavedLists())
+            return;
+        if (isDatabaseOpen()) {
+            CloseDBank();
+            history::clear(PersonHistory);
+        }
+        Init();
+        if (!db_.DefDBank() || !db_.DefNTBank(1)) {
+            ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
+            return;
+        }
+        if (db_.DBankExists())
+            OpenDBank();
+    });
 }
 
 void TFormA::DatenBankschlieen1Click() { CloseDBank(); }
