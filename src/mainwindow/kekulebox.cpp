@@ -3,6 +3,7 @@
 
 #include "common/showmessage.h"
 #include "common/textroutines.h"
+#include "familydb/dberrorreport.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
@@ -139,11 +140,27 @@ void TFormA::KekTabBoxClick() {
     const QString name = KekTabBox->currentText();
     if (!name.isEmpty() && QFileInfo::exists(DatabaseDir + name)) {
         familydb::WaitCursorGuard wait;
+        const QString previous = KekTab->tableName();
         KekTab->close();
         KekTab->setDatabaseName(DatabaseDir);
         KekTab->setTableName(name);
         KekTab->setExclusive(true);
-        KekTab->open();
+        try {
+            KekTab->open();
+        } catch (const std::exception& e) {
+            // A file of that name that is no table (or one another program holds): the
+            // user learns why, and the Kekule table in use stays open.
+            wait.release();
+            familydb::showDbError(e);
+            KekTab->setTableName(previous);
+            try {
+                if (!previous.isEmpty())
+                    KekTab->open();
+            } catch (const std::exception&) {
+            }
+            ListKekuleTables(previous);
+            return;
+        }
         KekTableName = name;
         ShowKekule(CurrentPN);
     } else {

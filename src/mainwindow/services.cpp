@@ -152,7 +152,9 @@ void TFormA::InitDisplay() {
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->clear();
     }
+    // The box's own text goes too: clearing the items leaves the number typed or shown last.
     KekBox->clear();
+    KekBox->setEditText(QString());
     for (QLabel* l : {AnzKekLabel, mKekLabel, GLabel, Label25})
         l->clear();
     Memo1->clear();

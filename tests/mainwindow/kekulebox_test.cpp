@@ -6,6 +6,8 @@
 #include "support/familydbfixture.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -73,6 +75,41 @@ TEST_F(KekuleBoxTest, TypedKekuleTableNames) {
     EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kek_Neu.db"));
     EXPECT_TRUE(KekuleTables.contains(QStringLiteral("Kek_Neu.db")));
     EXPECT_TRUE(SystemTables.contains(QStringLiteral("Kek_Neu.db")));
+}
+
+TEST_F(KekuleBoxTest, AFileThatIsNoTableIsReportedAndThePreviousTableStays) {
+    openWith({{1, 0, 0, "m"}});
+    ASSERT_EQ(form->KekTab->tableName(), QStringLiteral("Kekule.db"));
+    QFile junk(DatabaseDir + QStringLiteral("KekKaputt.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("keine Tabelle, nur Text\n");
+    junk.close();
+    user.answerDialog(QDialog::Accepted);  // the database error dialog
+    form->KekTabBox->setEditText(QStringLiteral("KekKaputt.db"));
+    EXPECT_NO_THROW(form->KekTabBoxClick());
+    EXPECT_EQ(user.callsOf(testsupport::CallKind::Dialog).size(), 1);
+    EXPECT_TRUE(form->KekTab->isActive());
+    EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kekule.db"));
+    EXPECT_EQ(KekTableName, QStringLiteral("Kekule.db"));
+    EXPECT_EQ(form->KekTabBox->currentText(), QStringLiteral("Kekule.db"));
+}
+
+TEST_F(KekuleBoxTest, TheBoxIsEmptyAfterTheDatabaseIsClosedAndAnotherOpened) {
+    openWith({{1, 0, 0, "m"}});
+    form->ShowKekule(1);
+    ASSERT_EQ(form->KekBox->currentText(), QStringLiteral("0"));
+    form->CloseDBank();
+    EXPECT_EQ(form->KekBox->currentText(), QString());
+    // Another database, without persons: nothing of the first one's box is left.
+    const QString other = folder(QStringLiteral("other"));
+    QDir().mkpath(other);
+    DatabaseDir = other;
+    user.answerNo();  // own media folders
+    form->database().CreateMainTables(other);
+    form->OpenDBank();
+    ASSERT_TRUE(form->isDatabaseOpen());
+    EXPECT_EQ(form->KekBox->currentText(), QString());
+    EXPECT_EQ(form->KekBox->count(), 0);
 }
 
 TEST_F(KekuleBoxTest, AncestorLineLetters) {
