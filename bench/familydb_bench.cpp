@@ -25,7 +25,7 @@
 #include "mainwindow/tforma.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "settings/settingsio.h"
 
 #include <QApplication>
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < repeat; ++r) {
         QElapsedTimer t;
         t.start();
-        form->Kekall2(proband, kekGenerations, 1);
+        form->database().Kekall2(proband, kekGenerations, 1);
         kekMs.push_back(t.nsecsElapsed() / 1e6);
         rows = form->KekTab->recordCount();
     }

@@ -15,7 +15,7 @@
 #include "mainwindow/tforma.h"
 #include "mainwindow/tsplashform.h"
 #include "platform/db/table.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 #include "settings/settingsfiles.h"
@@ -92,9 +92,9 @@ int main(int argc, char** argv) {
     delete splash;
 
     const int proband = benchgen::probandWithAncestors(data, 8);
-    main->Kekall2(proband > 0 ? proband : 1, 12, 1);
+    main->database().Kekall2(proband > 0 ? proband : 1, 12, 1);
     main->DisableAnzeigen();
-    main->DisplayEltern(main->KekToPN(5) > 0 ? main->KekToPN(5) : proband);
+    main->DisplayEltern(main->database().KekToPN(5) > 0 ? main->database().KekToPN(5) : proband);
     main->show();
     main->raise();
 

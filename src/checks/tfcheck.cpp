@@ -3,10 +3,7 @@
 TFCheck::TFCheck(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FCheck"));
     setWindowTitle(QStringLiteral("Überprüfungen"));
-    FCheck = this;
 }
 
 TFCheck::~TFCheck() {
-    if (FCheck == this)
-        FCheck = nullptr;
 }

@@ -11,4 +11,3 @@ public:
     ~TFCheck() override;
 };
 
-inline TFCheck* FCheck = nullptr;

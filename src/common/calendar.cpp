@@ -2,7 +2,7 @@
 
 #include "common/dates.h"
 #include "common/textroutines.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <limits>
 

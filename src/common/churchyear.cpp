@@ -3,7 +3,7 @@
 #include "common/calendar.h"
 
 #include "common/textroutines.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "common/charclasses.h"
 #include "common/charsets.h"
 #include "common/datevalue.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QCoreApplication>
 #include <QDir>

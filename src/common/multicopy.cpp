@@ -1,6 +1,6 @@
 #include "common/multicopy.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "common/windowsettings.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -17,10 +17,7 @@ TFDExch::TFDExch(QWidget* parent) : QWidget(parent, Qt::Window) {
     Edit2->setObjectName(QStringLiteral("Edit2"));
     layout->addRow(QStringLiteral("Letzte Sicherung"), Edit1);
     layout->addRow(QStringLiteral("Letzte Wiederherstellung"), Edit2);
-    FDExch = this;
 }
 
 TFDExch::~TFDExch() {
-    if (FDExch == this)
-        FDExch = nullptr;
 }

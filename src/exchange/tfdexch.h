@@ -20,4 +20,3 @@ public:
     QLineEdit* Edit2 = nullptr;  // last restore
 };
 
-inline TFDExch* FDExch = nullptr;

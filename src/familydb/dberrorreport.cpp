@@ -1,9 +1,31 @@
 #include "familydb/dberrorreport.h"
 
-#include "common/dberrordialog.h"
+#include "common/showmessage.h"
+
+#include <QString>
 
 namespace familydb {
 
-void showDbError(const std::exception& e) { TDBError::ShowDatabaseError(e); }
+namespace {
+
+DbErrorReporter& reporter() {
+    static DbErrorReporter r;
+    return r;
+}
+
+}  // namespace
+
+void showDbError(const std::exception& e) {
+    if (reporter())
+        reporter()(e);
+    else
+        ShowMessageKind(QString::fromUtf8(e.what()), 3);
+}
+
+DbErrorReporter setDbErrorReporter(DbErrorReporter r) {
+    DbErrorReporter previous = std::move(reporter());
+    reporter() = std::move(r);
+    return previous;
+}
 
 }  // namespace familydb

@@ -1,6 +1,6 @@
 #include "familydb/descentstack.h"
 
-#include "mainwindow/showmessage.h"
+#include "common/showmessage.h"
 
 bool ToStack(int pn, double kek, int level, int tag) {
     if (StackTop <= 0)

@@ -3,16 +3,33 @@
 // these; they are set by the program start, the settings readers and the opening and
 // closing of a database. Folder values always end with "/".
 
-#include "mainwindow/mainglobals.h"
-#include "settings/settingsglobals.h"
+#include "common/datevalue.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 
-// Declared with the settings: DatabaseDir, LookupDir, PlaceReloadDir, NameReloadDir,
-// ProgramDir, CurrentPN, KekTableName, DBStatus, DatabaseOpening, ScalingOn,
-// GenerationOffset, KeepMediaFolders.
+// ---- values the settings files read and write
+
+// Folders, each with its trailing "/".
+inline QString ProgramDir;      // holds AF_Daten/ and AF_Texte/
+inline QString DatabaseDir;     // the family tables
+inline QString LookupDir;       // the lookup tables
+inline QString PlaceReloadDir;  // reload tables of places
+inline QString NameReloadDir;   // reload tables of names, occupations, causes ...
+
+inline int CurrentPN = 1;         // the person shown
+inline QString KekTableName = QStringLiteral("Kekule.db");
+inline bool DBStatus = false;     // the database is open (also marked in its settings file)
+inline bool DatabaseOpening = false;  // set while a database is being opened
+
+// The picture viewer's last state.
+inline QString PictureListFile;
+inline QString CurrentPictureName;
+inline QString CurrentPictureDir;
+
+// Added to every generation number (the option "Bias für Gen.zählung", set by its handler).
+inline int GenerationOffset = 0;
 
 // ---- folders of the open database and of the program
 inline QString ProgramDrive;    // the root of ProgramDir's file system ("/" on Linux)
@@ -61,3 +78,10 @@ inline QStringList VideoExtensions;
 inline QStringList DocumentExtensions;
 inline QStringList OtherExtensions;
 
+
+// The date values of the current person's events, marriage and life phase, refilled by
+// ParsePersonDates, ParseMarriageDate and ParseLifePhaseDates.
+struct ParsedEventDatesT {
+    DateValue birth, birth2, baptism, death, death2, burial, marriage, marriage2, lpFrom, lpUntil;
+};
+inline ParsedEventDatesT ParsedEventDates;

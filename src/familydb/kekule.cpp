@@ -1,80 +1,69 @@
 // Kekule numbering of the main proband: the father of the person with number k has 2k,
-// the mother 2k + 1. The main window keeps the numbers in a Kekule table of the database
-// folder; one person may hold several numbers (pedigree collapse).
+// the mother 2k + 1. The numbers are kept in a Kekule table of the database folder; one
+// person may hold several numbers (pedigree collapse).
 
 #include "common/dates.h"
+#include "common/showmessage.h"
 #include "common/textroutines.h"
 #include "familydb/descentstack.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
 #include "familydb/globals.h"
+#include "familydb/guards.h"
 #include "familydb/kekulecompute.h"
-#include "familydb/settingslink.h"
-#include "mainwindow/showmessage.h"
-#include "mainwindow/tforma.h"
-
-namespace settingslink = familydb::settingslink;
 #include "platform/db/query.h"
-#include "platform/db/table.h"
 #include "platform/db/tablefile.h"
-#include "platform/ui/interaction.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
 
-#include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cmath>
 
+namespace familydb {
+
 namespace {
 
-const QString kFiliationFile = QStringLiteral("Filiationsfehler.txt");
 constexpr int kKekPathMax = 150;
-
-void setEditColour(QLineEdit* edit, const QColor& colour) {
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, colour);
-    edit->setPalette(p);
-}
 
 }  // namespace
 
-double TFormA::Gen(double k) const {
+double FamilyDatabase::Gen(double k) const {
     if (k < 1)
         return 0;
-    return std::trunc(std::log(k) / std::log(2.0) + 1e-10) + settingslink::generationOffset();
+    return std::trunc(std::log(k) / std::log(2.0) + 1e-10) + GenerationOffset;
 }
 
-double TFormA::fracGen(double k) const {
+double FamilyDatabase::fracGen(double k) const {
     if (k <= 1)
         return 0;
     const double x = std::log(k) / std::log(2.0) + 1e-10;
     return x - std::trunc(x);
 }
 
-bool TFormA::ToStack(int pn, double k, int level, int tag) { return ::ToStack(pn, k, level, tag); }
+bool FamilyDatabase::ToStack(int pn, double k, int level, int tag) { return ::ToStack(pn, k, level, tag); }
 
-void TFormA::FromStack(int& pn, double& k, int& level, int& tag) { ::FromStack(pn, k, level, tag); }
+void FamilyDatabase::FromStack(int& pn, double& k, int& level, int& tag) { ::FromStack(pn, k, level, tag); }
 
-void TFormA::KekOverflow(double k) {
+void FamilyDatabase::KekOverflow(double k) {
     if (KekOverflowWarned)
         return;
-    const int vater = ATab->fieldByName(QStringLiteral("Vater")).asInteger();
-    const int mutter = ATab->fieldByName(QStringLiteral("Mutter")).asInteger();
+    const int vater = ATab->fieldByName(fields::Vater).asInteger();
+    const int mutter = ATab->fieldByName(fields::Mutter).asInteger();
     if (vater + mutter <= 0)
         return;
-    ShowMessageKind(familydb::kekuleOverflowText(k, ATab->fieldByName(QStringLiteral("PN")).asInteger()), 2);
+    ShowMessageKind(kekuleOverflowText(k, ATab->fieldByName(fields::PN).asInteger()), 2);
     KekOverflowWarned = true;
 }
 
-bool TFormA::StorePK(int pn, double k) {
+bool FamilyDatabase::StorePK(int pn, double k) {
     try {
         KekTab->append();
-        KekTab->setValue(QStringLiteral("PN"), pn);
-        KekTab->setValue(QStringLiteral("Kekule"), k);
+        KekTab->setValue(fields::PN, pn);
+        KekTab->setValue(fields::Kekule, k);
         KekTab->post();
         return true;
     } catch (const std::exception&) {
@@ -86,7 +75,7 @@ bool TFormA::StorePK(int pn, double k) {
 
 // Pushes the current person of Ahnen.db onto the computation's own path; answers false
 // (a loop) when the person is already one of its own descendants on the path.
-bool TFormA::PushKekPath() {
+bool FamilyDatabase::PushKekPath() {
     if (kekDepth_ >= kKekPathMax) {
         ShowMessageKind(QStringLiteral("StackOverflow in Kekule-Berechnung"), 2);
         return true;
@@ -95,9 +84,9 @@ bool TFormA::PushKekPath() {
     KekPathEntry& top = kekPath_[kekDepth_];
     top.kek = kekK_;
     top.gens = kekGens_;
-    top.pn = ATab->fieldByName(QStringLiteral("PN")).asInteger();
-    top.vater = ATab->fieldByName(QStringLiteral("Vater")).asInteger();
-    top.mutter = ATab->fieldByName(QStringLiteral("Mutter")).asInteger();
+    top.pn = ATab->fieldByName(fields::PN).asInteger();
+    top.vater = ATab->fieldByName(fields::Vater).asInteger();
+    top.mutter = ATab->fieldByName(fields::Mutter).asInteger();
     if (kekDepth_ >= 2) {
         for (int j = 1; j < kekDepth_; ++j) {
             if (kekPath_[j].pn != top.pn)
@@ -115,7 +104,7 @@ bool TFormA::PushKekPath() {
 
 // Goes back to the deepest person on the path whose mother is still to be visited and
 // makes that mother the current person.
-void TFormA::PopKekPath() {
+void FamilyDatabase::PopKekPath() {
     if (kekGens_ == 0)
         --kekDepth_;
     kekPN_ = 0;
@@ -141,11 +130,11 @@ void TFormA::PopKekPath() {
         kekPath_[kekDepth_].mutter = 0;
 }
 
-void TFormA::ReportFiliationLoop(const QStringList& lines) {
+void FamilyDatabase::ReportFiliationLoop(const QStringList& lines) {
     if (loopFileFailed_)
         return;
     if (!loopFile_) {
-        auto file = std::make_unique<QFile>(DatabaseDir + kFiliationFile);
+        auto file = std::make_unique<QFile>(DatabaseDir + tables::FiliationReport);
         if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             loopFileFailed_ = true;
             ShowFileInUseMessage(file->fileName());
@@ -161,97 +150,102 @@ void TFormA::ReportFiliationLoop(const QStringList& lines) {
         out << l << '\n';
 }
 
-void TFormA::Kekall2(int pn, int generations, double k) {
-    // 1, 2: a fresh table under the name shown in the box.
-    setEditColour(neuKekEdit, Qt::red);
-    setStatusPanel(2, QStringLiteral("Kekule-Nummern werden berechnet"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    repaint();
-    DisableAnzeigen();
-    QString name = KekTabBox->currentText().trimmed();
-    if (name.isEmpty())
-        name = KekTab->tableName().isEmpty() ? QStringLiteral("Kekule.db") : KekTab->tableName();
-    KekTab->close();
-    KekuleNeu(DatabaseDir, name);
-    KekTab->setExclusive(true);
-    KekTab->setIndexFieldNames(QString());
-    KekTab->setIndexName(QString());
-    KekTab->open();
+void FamilyDatabase::Kekall2(int pn, int generations, double k) {
+    bool ok = true;
+    int failedPN = 0;
+    double failedK = 0;
+    {
+        // 1, 2: a fresh table under the name chosen for it. Whatever ends the computation,
+        // the displays thaw and the cursor comes back.
+        listener().kekuleStarted();
+        listener().statusText(2, QStringLiteral("Kekule-Nummern werden berechnet"));
+        FrozenDisplaysGuard frozen(*this);
+        WaitCursorGuard wait;
+        QString name = listener().chosenKekuleTable().trimmed();
+        if (name.isEmpty())
+            name = KekTab->tableName().isEmpty() ? tables::Kekule : KekTab->tableName();
+        KekTab->close();
+        KekuleNeu(DatabaseDir, name);
+        KekTab->setExclusive(true);
+        KekTab->setIndexFieldNames(QString());
+        KekTab->setIndexName(QString());
+        KekTab->open();
 
-    // 3-5: the numbers are computed in memory from the parents of every person, read
-    // once, and go into the table in key order in one transaction.
-    KekOverflowWarned = false;
-    loopCount_ = 0;
-    loopFileFailed_ = false;
-    loopFile_.reset();
-    familydb::KekuleResult kek;
-    {
-        familydb::KekuleParentMap parents;
-        db::Query scan;
-        if (ATab->isActive()) {
-            scan.setDatabaseName(ATab->databaseName());
-            scan.setSql(QStringLiteral("SELECT \"PN\", \"Vater\", \"Mutter\" FROM ") +
-                        db::quoteIdent(ATab->tableName()));
-            scan.open();
-            for (; !scan.eof(); scan.next())
-                parents[scan.value(0).toInt()] = {scan.value(1).toInt(), scan.value(2).toInt()};
-            scan.close();
+        // 3-5: the numbers are computed in memory from the parents of every person, read
+        // once, and go into the table in key order in one transaction.
+        KekOverflowWarned = false;
+        loopCount_ = 0;
+        loopFileFailed_ = false;
+        loopFile_.reset();
+        KekuleResult kek;
+        {
+            KekuleParentMap parents;
+            db::Query scan;
+            if (ATab->isActive()) {
+                scan.setDatabaseName(ATab->databaseName());
+                scan.setSql(QStringLiteral("SELECT ") + db::quoteIdent(fields::PN) + QStringLiteral(", ") +
+                            db::quoteIdent(fields::Vater) + QStringLiteral(", ") + db::quoteIdent(fields::Mutter) +
+                            QStringLiteral(" FROM ") + db::quoteIdent(ATab->tableName()));
+                scan.open();
+                for (; !scan.eof(); scan.next())
+                    parents[scan.value(0).toInt()] = {scan.value(1).toInt(), scan.value(2).toInt()};
+                scan.close();
+            }
+            KekuleInput in;
+            in.parents = &parents;
+            in.proband = pn;
+            in.generations = generations;
+            in.start = k;
+            in.kekLimit = KekLimit;
+            in.pathMax = kKekPathMax;
+            in.abortRequested = [] { return KekAbort; };
+            in.progress = [this](int rows) {
+                listener().kekuleProgress(rows);
+                QCoreApplication::processEvents();
+            };
+            kek = computeKekule(in);
         }
-        familydb::KekuleInput in;
-        in.parents = &parents;
-        in.proband = pn;
-        in.generations = generations;
-        in.start = k;
-        in.kekLimit = KekLimit;
-        in.pathMax = kKekPathMax;
-        in.abortRequested = [] { return KekAbort; };
-        in.progress = [this](int rows) {
-            AnzKekLabel->setText(QStringLiteral("n=%1").arg(rows));
-            QApplication::processEvents();
-        };
-        kek = familydb::computeKekule(in);
-    }
-    for (const familydb::KekuleEvent& e : kek.events) {
-        if (e.kind == familydb::KekuleEvent::Kind::PathFull) {
-            ShowMessageKind(QStringLiteral("StackOverflow in Kekule-Berechnung"), 2);
-        } else if (e.kind == familydb::KekuleEvent::Kind::Overflow) {
-            ShowMessageKind(familydb::kekuleOverflowText(e.kek, e.pn), 2);
-            KekOverflowWarned = true;
-        } else {
-            ReportFiliationLoop(e.lines);
-        }
-    }
-    bool ok = !kek.failed;
-    int failedPN = kek.failedPN;
-    double failedK = kek.failedKek;
-    familydb::sortKekuleRows(kek.rows);
-    {
-        // All numbers or none: a row that cannot be stored leaves the table empty.
-        db::TransactionGuard transaction({KekTab});
-        bool stored = true;
-        for (const familydb::KekuleRow& row : kek.rows) {
-            if (!(stored = StorePK(row.pn, row.kek))) {
-                ok = false;
-                failedPN = row.pn;
-                failedK = row.kek;
-                break;
+        for (const KekuleEvent& e : kek.events) {
+            if (e.kind == KekuleEvent::Kind::PathFull) {
+                ShowMessageKind(QStringLiteral("StackOverflow in Kekule-Berechnung"), 2);
+            } else if (e.kind == KekuleEvent::Kind::Overflow) {
+                ShowMessageKind(kekuleOverflowText(e.kek, e.pn), 2);
+                KekOverflowWarned = true;
+            } else {
+                ReportFiliationLoop(e.lines);
             }
         }
-        if (stored)
-            transaction.commit();
-    }
+        ok = !kek.failed;
+        failedPN = kek.failedPN;
+        failedK = kek.failedKek;
+        sortKekuleRows(kek.rows);
+        {
+            // All numbers or none: a row that cannot be stored leaves the table empty.
+            db::TransactionGuard transaction({KekTab});
+            bool stored = true;
+            for (const KekuleRow& row : kek.rows) {
+                if (!(stored = StorePK(row.pn, row.kek))) {
+                    ok = false;
+                    failedPN = row.pn;
+                    failedK = row.kek;
+                    break;
+                }
+            }
+            if (stored)
+                transaction.commit();
+        }
 
-    // 6, 7
-    KekTab->flushBuffers();
-    KekTab->close();
-    KekTab->setExclusive(true);
-    KekTab->open();
-    setEditColour(neuKekEdit, Qt::white);
-    setStatusPanel(2, QString());
-    QApplication::restoreOverrideCursor();
-    repaint();
-    DisplayEltern(pn);
-    if (settingslink::musikBox())
+        // 6, 7
+        KekTab->flushBuffers();
+        KekTab->close();
+        KekTab->setExclusive(true);
+        KekTab->open();
+        listener().statusText(2, QString());
+        wait.release();
+        // The window shows the proband again while the displays are still frozen.
+        listener().kekuleFinished(pn);
+    }
+    if (options().checked(options::MusikBox))
         ui::interaction().beep();
 
     if (!ok) {
@@ -276,129 +270,69 @@ void TFormA::Kekall2(int pn, int generations, double k) {
             ShowMessageKind(QString::number(loopCount_) + QStringLiteral(" Meldungen, siehe Datei") +
                                 QStringLiteral("\r\n\r\n") + path,
                             2);
-            AutoShowFile(path);
+            listener().showFile(path);
         }
     }
 }
 
-int TFormA::KekToPN(double k) {
+int FamilyDatabase::KekToPN(double k) {
     if (!KekTab->isActive())
         return 0;
     KekTab->setIndexName(QString());
     if (KekTab->findKey({k}))
-        return KekTab->fieldByName(QStringLiteral("PN")).asInteger();
+        return KekTab->fieldByName(fields::PN).asInteger();
     return 0;
 }
 
-double TFormA::PNToKek(int pn) {
+double FamilyDatabase::PNToKek(int pn) {
     if (!KekTab->isActive())
         return 0;
-    KekTab->setIndexName(QStringLiteral("InxPN"));
+    KekTab->setIndexName(fields::InxPN);
     if (KekTab->findKey({pn}))
-        return KekTab->fieldByName(QStringLiteral("Kekule")).asFloat();
+        return KekTab->fieldByName(fields::Kekule).asFloat();
     return 0;
 }
 
-int TFormA::KekCount(int pn) {
+int FamilyDatabase::KekCount(int pn) {
     if (!KekTab->isActive())
         return 0;
-    KekTab->setIndexName(QStringLiteral("InxPN"));
+    KekTab->setIndexName(fields::InxPN);
     KekTab->setRange({pn}, {pn});
     const int n = KekTab->isEmpty() ? 0 : KekTab->recordCount();
     KekTab->cancelRange();
     return n;
 }
 
-int TFormA::FillKekBox(int pn) {
-    KekBox->clear();
+QList<double> FamilyDatabase::FillKekBox(int pn) {
+    QList<double> numbers;
     if (!KekTab->isActive())
-        return 0;
-    KekTab->setIndexName(QStringLiteral("InxPN"));
+        return numbers;
+    KekTab->setIndexName(fields::InxPN);
     KekTab->setRange({pn}, {pn});
-    int count = 0;
     if (!KekTab->isEmpty()) {
         try {
             for (KekTab->first(); !KekTab->eof(); KekTab->next())
-                KekBox->addItem(FloatToIntText(KekTab->fieldByName(QStringLiteral("Kekule")).asFloat()));
+                numbers << KekTab->fieldByName(fields::Kekule).asFloat();
         } catch (const std::exception&) {
         }
-        count = KekTab->recordCount();
     }
     KekTab->cancelRange();
-    return count;
+    return numbers;
 }
 
-// ---------------------------------------------------------------- choice of the table
-
-void TFormA::ListKekuleTables(const QString& tableName) {
+QStringList FamilyDatabase::ListKekuleTables() {
     KekuleTables.clear();
     const QDir dir(DatabaseDir);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         const QString n = fi.fileName();
-        if (n.startsWith(QLatin1String("kek"), Qt::CaseInsensitive) && n.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        if (n.startsWith(tables::KekulePrefix, Qt::CaseInsensitive) && n.endsWith(tables::TableSuffix, Qt::CaseInsensitive))
             KekuleTables << n;
     }
     for (const QString& n : KekuleTables) {
         if (!SystemTables.contains(n, Qt::CaseInsensitive))
             SystemTables << n;
     }
-    const QSignalBlocker block(KekTabBox);
-    KekTabBox->clear();
-    KekTabBox->addItems(KekuleTables);
-    const int i = KekuleTables.indexOf(tableName);
-    if (i >= 0)
-        KekTabBox->setCurrentIndex(i);
-    else if (!KekuleTables.isEmpty())
-        KekTabBox->setCurrentIndex(0);
+    return KekuleTables;
 }
 
-void TFormA::KekTabBoxEnter() { KekTableName = KekTabBox->currentText(); }
-
-void TFormA::KekTabBoxExit() {
-    QString name = KekTabBox->currentText().trimmed();
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".db");
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_.\\-]+$"));
-    const bool accepted = allowed.match(name).hasMatch() && name.startsWith(QLatin1String("kek"), Qt::CaseInsensitive) &&
-                          name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
-    if (!accepted) {
-        ShowMessageKind(QStringLiteral("Tabellenname ") + name + QStringLiteral(" ungültig"), 2);
-        ListKekuleTables(KekTableName);
-        KekTabBoxClick();
-        return;
-    }
-    if (!QFileInfo::exists(DatabaseDir + name)) {
-        if (ui::interaction().askYesNo(QStringLiteral("Soll neue Tabelle\r\n\r\n") + name + QStringLiteral("\r\n\r\n") +
-                                       QStringLiteral("angelegt werden?"))) {
-            KekuleNeu(DatabaseDir, name);
-            ListKekuleTables(name);
-        } else {
-            ListKekuleTables(KekTableName);
-        }
-    } else {
-        KekTabBox->setEditText(name);
-    }
-    KekTabBoxClick();
-}
-
-void TFormA::KekTabBoxClick() {
-    const QString name = KekTabBox->currentText();
-    if (!name.isEmpty() && QFileInfo::exists(DatabaseDir + name)) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        KekTab->close();
-        KekTab->setDatabaseName(DatabaseDir);
-        KekTab->setTableName(name);
-        KekTab->setExclusive(true);
-        try {
-            KekTab->open();
-            KekTableName = name;
-            ShowKekule(CurrentPN);
-        } catch (const std::exception& e) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        QApplication::restoreOverrideCursor();
-    } else {
-        ShowMessageKind(QStringLiteral("Tabelle ") + name + QStringLiteral(" existiert nicht"), 2);
-    }
-}
+}  // namespace familydb

@@ -13,12 +13,9 @@ TFAnzVbP::TFAnzVbP(QWidget* parent) : QWidget(parent, Qt::Tool) {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     layout->addWidget(Memo1);
-    FAnzVbP = this;
 }
 
 TFAnzVbP::~TFAnzVbP() {
-    if (FAnzVbP == this)
-        FAnzVbP = nullptr;
 }
 
 void TFAnzVbP::ShowLinkedPersons(const QString& text) {

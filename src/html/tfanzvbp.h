@@ -19,4 +19,3 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
 };
 
-inline TFAnzVbP* FAnzVbP = nullptr;

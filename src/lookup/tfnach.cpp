@@ -1,4 +1,5 @@
 #include "lookup/tfnach.h"
+#include "familydb/fields.h"
 
 #include "platform/db/table.h"
 
@@ -10,15 +11,12 @@ TFNach::TFNach(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Nachschlagen: FNamen.db"));
     NachTab = new db::Table(this);
     NachTab->setObjectName(QStringLiteral("NachTab"));
-    NachTab->setTableName(QStringLiteral("FNamen.db"));
+    NachTab->setTableName(familydb::tables::FNamen);
     auto* layout = new QVBoxLayout(this);
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     layout->addWidget(OkBtn);
-    FNach = this;
 }
 
 TFNach::~TFNach() {
-    if (FNach == this)
-        FNach = nullptr;
 }

@@ -18,4 +18,3 @@ public:
     QPushButton* OkBtn = nullptr;
 };
 
-inline TFNach* FNach = nullptr;

@@ -9,12 +9,9 @@ TFNLad::TFNLad(QWidget* parent) : QWidget(parent, Qt::Window) {
     NLadTab = new db::Table(this);
     NLadTab->setObjectName(QStringLiteral("NLadTab"));
     NLadTab->setTableName(QStringLiteral("AbkuerzNL.db"));
-    FNLad = this;
 }
 
 TFNLad::~TFNLad() {
-    if (FNLad == this)
-        FNLad = nullptr;
 }
 
 void TFNLad::OpenAbbreviationReload() {

@@ -25,4 +25,3 @@ public:
     void AddAbbreviation(const QString& code, const QString& meaning);
 };
 
-inline TFNLad* FNLad = nullptr;

@@ -8,10 +8,7 @@ TFPhras::TFPhras(QWidget* parent) : QWidget(parent, Qt::Window) {
     PhrTab = new db::Table(this);
     PhrTab->setObjectName(QStringLiteral("PhrTab"));
     PhrTab->setTableName(QStringLiteral("Phrasen.db"));
-    FPhras = this;
 }
 
 TFPhras::~TFPhras() {
-    if (FPhras == this)
-        FPhras = nullptr;
 }

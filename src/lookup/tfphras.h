@@ -15,4 +15,3 @@ public:
     db::Table* PhrTab = nullptr;
 };
 
-inline TFPhras* FPhras = nullptr;

@@ -1,6 +1,6 @@
 #include "mainwindow/historylists.h"
 
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 
 #include <QMenu>
 #include "mainwindow/tforma.h"

@@ -2,10 +2,11 @@
 // Items whose work belongs to subsystems that do not exist yet are present and disabled.
 
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/tforma.h"
 
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 
 #include <QAction>
 #include <QMenu>

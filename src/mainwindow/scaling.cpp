@@ -1,6 +1,7 @@
 #include "mainwindow/scaling.h"
 
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -3,19 +3,23 @@
 // the idle check, and the parts of the person display that the database needs.
 
 #include "common/dates.h"
+#include "familydb/fields.h"
 #include "common/fileservices.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/globals.h"
-#include "familydb/settingslink.h"
+#include "settings/settingsglobals.h"
+#include "mainwindow/settingslink.h"
+#include "settings/optionids.h"
 #include "lookup/tfnach.h"
-#include "mainwindow/showmessage.h"
+#include "common/showmessage.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tfwaiv.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
 #include "platform/db/table.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,20 +32,8 @@
 
 #include <cmath>
 
-namespace settingslink = familydb::settingslink;
 
 namespace {
-
-QList<db::Table*> displayTables(const TFormA& f) {
-    QList<db::Table*> list{f.ATab, f.ETab, f.LTab, f.MedTab, f.VbTab, f.CTab, f.CPTab};
-    if (FOrt)
-        list << FOrt->OrtTab;
-    if (FNach)
-        list << FNach->NachTab;
-    if (FFOrt)
-        list << FFOrt->FOrtTab;
-    return list;
-}
 
 bool isBusyTable(const db::Table* t) {
     return t->state() == db::TableState::Edit || t->state() == db::TableState::Insert;
@@ -58,31 +50,6 @@ QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), Q
 }  // namespace
 
 // ---------------------------------------------------------------- displays
-
-void TFormA::DisableAnzeigen() {
-    for (db::Table* t : displayTables(*this))
-        t->disableControls();
-}
-
-void TFormA::EnableAnzeigen() {
-    // Busy is cleared first, so that the change the last re-enabling reports shows the
-    // person (the display stays quiet while Busy is set).
-    Busy = false;
-    for (db::Table* t : displayTables(*this)) {
-        while (t->controlsDisabled())
-            t->enableControls();
-    }
-}
-
-bool TFormA::GoToPN(int pn) {
-    if (!ATab->isActive())
-        return false;
-    if (isBusyTable(ATab))
-        Busy = true;
-    ATab->setIndexName(QString());
-    ParentIndexState = 0;
-    return ATab->findKey({pn});
-}
 
 void TFormA::UpdateStatusleiste(int panel) {
     QString text;
@@ -103,7 +70,7 @@ void TFormA::UpdateFormCaption() {
         if (!ProgramTitle.contains(ProgramVersion))
             caption += QLatin1Char(' ') + ProgramVersion;
         caption += QStringLiteral(":  ") + ShortenPathForDisplay(DatabaseDir);
-        if (FOrt && FOrt->OrtTab->isActive())
+        if (programWindows().FOrt && programWindows().FOrt->OrtTab->isActive())
             caption += QStringLiteral(" | ") + ShortenPathForDisplay(LookupDir);
     } else {
         caption = ProgramTitle + QStringLiteral(":   Datenbank geschlossen");
@@ -122,10 +89,10 @@ bool TFormA::SaveTableChanges(db::Table* table) {
 void TFormA::SaveMainTableChanges() {
     for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, VbTab})
         SaveTableChanges(t);
-    if (FOrt)
-        SaveTableChanges(FOrt->OrtTab);
-    if (FNach)
-        SaveTableChanges(FNach->NachTab);
+    if (programWindows().FOrt)
+        SaveTableChanges(programWindows().FOrt->OrtTab);
+    if (programWindows().FNach)
+        SaveTableChanges(programWindows().FNach->NachTab);
 }
 
 void TFormA::CheckDisclaimerDue() {
@@ -172,7 +139,7 @@ bool TFormA::CheckTablesIdle() {
 }
 
 void TFormA::AutoShowFile(const QString& path) {
-    if (settingslink::optionChecked(QStringLiteral("mWORD")) && OpenFileExternally)
+    if (settingslink::optionChecked(settings::options::mWORD) && OpenFileExternally)
         OpenFileExternally(path);
 }
 
@@ -185,7 +152,9 @@ void TFormA::InitDisplay() {
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->clear();
     }
+    // The box's own text goes too: clearing the items leaves the number typed or shown last.
     KekBox->clear();
+    KekBox->setEditText(QString());
     for (QLabel* l : {AnzKekLabel, mKekLabel, GLabel, Label25})
         l->clear();
     Memo1->clear();
@@ -199,7 +168,7 @@ namespace {
 
 // The one-line text of a person: family name, given names, birth and death.
 QString personShortText(TFormA& f, int pn) {
-    if (pn <= 0 || !f.GoToPN(pn))
+    if (pn <= 0 || !f.database().GoToPN(pn))
         return QString();
     db::Table* a = f.ATab;
     auto date = [&](const char* first, const char* second) {
@@ -217,17 +186,17 @@ QString personShortText(TFormA& f, int pn) {
 void TFormA::DisplayEltern(int pn) {
     if (!ATab->isActive())
         return;
-    int person = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("PN")).asInteger();
-    int vater = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("Vater")).asInteger();
-    int mutter = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("Mutter")).asInteger();
-    if (GoToPN(pn)) {
+    int person = ATab->isEmpty() ? 0 : ATab->fieldByName(familydb::fields::PN).asInteger();
+    int vater = ATab->isEmpty() ? 0 : ATab->fieldByName(familydb::fields::Vater).asInteger();
+    int mutter = ATab->isEmpty() ? 0 : ATab->fieldByName(familydb::fields::Mutter).asInteger();
+    if (db_.GoToPN(pn)) {
         person = pn;
-        vater = ATab->fieldByName(QStringLiteral("Vater")).asInteger();
-        mutter = ATab->fieldByName(QStringLiteral("Mutter")).asInteger();
+        vater = ATab->fieldByName(familydb::fields::Vater).asInteger();
+        mutter = ATab->fieldByName(familydb::fields::Mutter).asInteger();
     }
     Memo1->setPlainText(forDisplay(QStringLiteral("Vater: \r\n") + personShortText(*this, vater)));
     Memo3->setPlainText(forDisplay(QStringLiteral("Mutter: \r\n") + personShortText(*this, mutter)));
-    GoToPN(person);
+    db_.GoToPN(person);
     DisplayRunning = false;
     EnableAnzeigen();
 }
@@ -242,7 +211,7 @@ void TFormA::DisplayPerson() {
         DisplayRunning = false;
         return;
     }
-    CurrentPN = ATab->fieldByName(QStringLiteral("PN")).asInteger();
+    CurrentPN = ATab->fieldByName(familydb::fields::PN).asInteger();
     PNEdit->setText(QString::number(CurrentPN));
     for (QWidget* w : personFields) {
         auto* e = qobject_cast<QLineEdit*>(w);
@@ -268,10 +237,10 @@ void TFormA::DisplayPerson() {
 }
 
 void TFormA::ShowKekule(int pn) {
-    CurrentKekule = NextKekule != 0 ? NextKekule : PNToKek(pn);
+    CurrentKekule = NextKekule != 0 ? NextKekule : db_.PNToKek(pn);
     const int count = FillKekBox(pn);
-    if (KekToPN(CurrentKekule) != pn)
-        CurrentKekule = PNToKek(pn);
+    if (db_.KekToPN(CurrentKekule) != pn)
+        CurrentKekule = db_.PNToKek(pn);
     {
         const QSignalBlocker block(KekBox);
         KekBox->setEditText(FloatToIntText(CurrentKekule));
@@ -295,7 +264,7 @@ void TFormA::ShowKekule(int pn) {
 
 void TFormA::KekBoxChange() {
     const double k = StrToFloatOrZero(KekBox->currentText());
-    const QString g = QString::number(Gen(k));
+    const QString g = QString::number(db_.Gen(k));
     GLabel->setText(g);
     const bool visible = !g.startsWith(QLatin1Char('-'));
     GLabel->setVisible(visible);
@@ -333,7 +302,7 @@ void TFormA::ShowAncestorLineCode() { AhnCode->setText(AncestorLineCode(StrToFlo
 void TFormA::AddToPersList() {
     if (!ATab->isActive() || ATab->isEmpty())
         return;
-    const int pn = ATab->fieldByName(QStringLiteral("PN")).asInteger();
+    const int pn = ATab->fieldByName(familydb::fields::PN).asInteger();
     const QString key = QString::number(pn);
     for (const QString& e : history::names(PersonHistory)) {
         const int hash = e.indexOf(QLatin1Char('#'));
@@ -358,10 +327,10 @@ void TFormA::ValidatePersList() {
     const int current = CurrentPN;
     for (const QString& e : history::names(PersonHistory)) {
         const int pn = StrToIntOrZero(e.section(QLatin1Char(' '), 0, 0));
-        if (!GoToPN(pn))
+        if (!db_.GoToPN(pn))
             history::remove(PersonHistory, e);
     }
-    GoToPN(current);
+    db_.GoToPN(current);
 }
 
 void TFormA::PersMenuClick(const QString& entry) {

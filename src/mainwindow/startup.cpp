@@ -5,12 +5,14 @@
 #include "checks/tfcheck.h"
 #include "exchange/tfdexch.h"
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
-#include "familydb/settingslink.h"
+#include "mainwindow/settingslink.h"
 #include "html/tfanzvbp.h"
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tsplashform.h"
 #include "places/tffort.h"
@@ -23,48 +25,77 @@
 #include "reports/output/tfeditor.h"
 #include "search/tfabfr.h"
 #include "platform/ui/qttranslations.h"
+#include "commonwin/dberrordialog.h"
+#include "familydb/dberrorreport.h"
+#include "familydb/familydatabase.h"
+#include "platform/ui/widgetinteraction.h"
+
+#include <memory>
 
 #include <QApplication>
 #include <QLabel>
+
+namespace {
+
+// The open family database the main window shows; it outlives the windows.
+std::unique_ptr<FamilyDatabase>& programDatabase() {
+    static std::unique_ptr<FamilyDatabase> database;
+    return database;
+}
+
+}  // namespace
+
+ProgramWindows& programWindows() {
+    static ProgramWindows windows;
+    return windows;
+}
 
 TFormA* CreateProgramWindows(TSplashForm* splash) {
     auto step = [splash](int n) {
         if (splash)
             splash->ShowNextStep(n);
     };
-    auto* main = new TFormA;
-    new TFZeitM(main);
-    new TFPhras(main);
+    ui::useWidgetInteractionByDefault();
+    familydb::setDbErrorReporter([](const std::exception& e) { TDBError::ShowDatabaseError(e); });
+    if (!programDatabase())
+        programDatabase() = std::make_unique<FamilyDatabase>();
+    auto* main = new TFormA(*programDatabase());
+    ProgramWindows& windows = programWindows();
+    main->database().setOptions(&settingslink::einstOptions());
+    windows.FZeitM = new TFZeitM(main);
+    windows.FPhras = new TFPhras(main);
     step(4);
-    new TFCheck(main);
+    windows.FCheck = new TFCheck(main);
     step(6);
-    new TFAbfr(main);
+    windows.FAbfr = new TFAbfr(main);
     step(10);
-    new TFAhnL(main);
-    new TFDOC(main);
+    windows.FAhnL = new TFAhnL(main);
+    windows.FDOC = new TFDOC(main);
     step(20);
-    familydb::settingslink::createSettingsWindow(main);
-    new TFAhnT(main);
+    settingslink::createSettingsWindow(main);
+    windows.FAhnT = new TFAhnT(main);
     step(40);
-    new TFSyn(main);
+    windows.FSyn = new TFSyn(main);
     step(50);
-    new TFNach(main);
-    new TFNLad(main);
+    windows.FNach = new TFNach(main);
+    windows.FNLad = new TFNLad(main);
     step(60);
-    new TFOrt(main);
+    windows.FOrt = new TFOrt(main);
     step(70);
-    new TFFOrt(main);
-    new TFAnzVbP(main);
+    windows.FFOrt = new TFFOrt(main);
+    windows.FAnzVbP = new TFAnzVbP(main);
     step(80);
-    new TFEditor(main);
+    windows.FEditor = new TFEditor(main);
     step(90);
-    new TFDExch(main);
+    windows.FDExch = new TFDExch(main);
     return main;
 }
 
 void DestroyProgramWindows() {
     // The tool windows are children of the main window and go with it.
     delete FormA;
+    programDatabase().reset();
+    familydb::setDbErrorReporter(nullptr);
 }
 
 int RunProgram(int argc, char** argv) {
@@ -79,8 +110,8 @@ int RunProgram(int argc, char** argv) {
     TFormA* main = CreateProgramWindows(splash);
     splash->Label1->setText(QStringLiteral("Datenbank wird geöffnet"));
     splash->ShowNextStep(100);
-    familydb::settingslink::runStartup(main);
-    delete FAhnT;
+    settingslink::runStartup(main);
+    delete programWindows().FAhnT;
     splash->close();
     delete splash;
     main->show();

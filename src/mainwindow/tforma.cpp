@@ -3,22 +3,24 @@
 // of a program run.
 
 #include "mainwindow/tforma.h"
+#include "familydb/fields.h"
 
 #include "common/dates.h"
-#include "common/scriptviewer.h"
+#include "commonwin/scriptviewer.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/datalists.h"
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
-#include "familydb/settingslink.h"
+#include "mainwindow/settingslink.h"
+#include "settings/optionids.h"
 #include "mainwindow/scaling.h"
-#include "mainwindow/showmessage.h"
+#include "common/showmessage.h"
 #include "platform/db/table.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "search/tfabfr.h"
 
-namespace settingslink = familydb::settingslink;
 
 #include <QAction>
 #include <QApplication>
@@ -79,21 +81,22 @@ db::Table* makeTable(QObject* parent, const QString& name, const QString& table)
 
 }  // namespace
 
-TFormA::TFormA(QWidget* parent) : QMainWindow(parent) {
+TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
+    : QMainWindow(parent),
+      ATab(database.ATab),
+      ETab(database.ETab),
+      LTab(database.LTab),
+      MedTab(database.MedTab),
+      KekTab(database.KekTab),
+      VbTab(database.VbTab),
+      PatenTab(database.PatenTab),
+      CTab(database.CTab),
+      CPTab(database.CPTab),
+      db_(database) {
     setObjectName(QStringLiteral("FormA"));
     FormA = this;
-    ATab = makeTable(this, QStringLiteral("ATab"), QStringLiteral("Ahnen.db"));
-    ETab = makeTable(this, QStringLiteral("ETab"), QStringLiteral("Ehen.db"));
-    LTab = makeTable(this, QStringLiteral("LTab"), QStringLiteral("LebPhasen.db"));
-    MedTab = makeTable(this, QStringLiteral("MedTab"), QStringLiteral("Medien.db"));
-    KekTab = makeTable(this, QStringLiteral("KekTab"), QStringLiteral("Kekule.db"));
-    VbTab = makeTable(this, QStringLiteral("VbTab"), QStringLiteral("Verbund.db"));
-    PatenTab = makeTable(this, QStringLiteral("PatenTab"), QStringLiteral("Paten.db"));
-    CTab = makeTable(this, QStringLiteral("CTab"), QStringLiteral("EnfTemp.db"));
-    CPTab = makeTable(this, QStringLiteral("CPTab"), QStringLiteral("PatTemp.db"));
+    db_.setListener(this);
     ExtTab = makeTable(this, QStringLiteral("ExtTab"), QString());
-    for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, CTab, CPTab})
-        t->setExclusive(true);
     ATab->dataChanged.subscribe(this, [this] {
         if (!Busy && ATab->state() == db::TableState::Browse)
             DisplayPerson();
@@ -108,6 +111,7 @@ TFormA::TFormA(QWidget* parent) : QMainWindow(parent) {
 TFormA::~TFormA() {
     if (FormA == this)
         FormA = nullptr;
+    db_.setListener(nullptr);
     history::destroy(*this);
 }
 
@@ -206,9 +210,9 @@ void TFormA::buildPersonPage() {
         personFields << edit;
     }
     GDat2Edit = makeEdit(box, QStringLiteral("GDat2Edit"), true);
-    GDat2Edit->setProperty("dataField", QStringLiteral("GebDat2"));
+    GDat2Edit->setProperty("dataField", familydb::fields::GebDat2);
     SDat2Edit = makeEdit(box, QStringLiteral("SDat2Edit"), true);
-    SDat2Edit->setProperty("dataField", QStringLiteral("SterDat2"));
+    SDat2Edit->setProperty("dataField", familydb::fields::SterDat2);
     grid->addWidget(GDat2Edit, 3, 4);
     grid->addWidget(SDat2Edit, 6, 4);
     personFields << GDat2Edit << SDat2Edit;
@@ -339,11 +343,11 @@ void TFormA::loadProgramLists() {
                        QStringLiteral("Sachgebiete"), QStringLiteral("AbfrageExperte"), QStringLiteral("AT-Analyse"),
                        QStringLiteral("HTML-Seiten-Erstellung"), QStringLiteral("Familienbuch"), QStringLiteral("Anzeige"),
                        QStringLiteral("OrtsSuche"), QStringLiteral("BS-Ahnentafel"), QStringLiteral("Ort ersetzen")};
-    SystemTables = {QStringLiteral("Ahnen.db"),     QStringLiteral("Ehen.db"),       QStringLiteral("LebPhasen.db"),
-                    QStringLiteral("Medien.db"),    QStringLiteral("Verbund.db"),    QStringLiteral("Kekule.db"),
-                    QStringLiteral("Orte.db"),      QStringLiteral("EnfTemp.db"),    QStringLiteral("FNamen.db"),
+    SystemTables = {familydb::tables::Ahnen,     familydb::tables::Ehen,       familydb::tables::LebPhasen,
+                    familydb::tables::Medien,    familydb::tables::Verbund,    familydb::tables::Kekule,
+                    familydb::tables::Orte,      familydb::tables::EnfTemp,    familydb::tables::FNamen,
                     QStringLiteral("VNamen.db"),    QStringLiteral("TodesUrs.db"),   QStringLiteral("Berufe.db"),
-                    QStringLiteral("Abkuerz.db"),   QStringLiteral("Quellen.db"),    QStringLiteral("Deutschland.db"),
+                    QStringLiteral("Abkuerz.db"),   familydb::tables::Quellen,    QStringLiteral("Deutschland.db"),
                     QStringLiteral("Terland.db"),   QStringLiteral("Austria.db"),    QStringLiteral("BMS.db"),
                     QStringLiteral("VLN_OV2.db"),   QStringLiteral("Schweiz.DB"),    QStringLiteral("USA.DB"),
                     QStringLiteral("VNamenNL.db"),  QStringLiteral("TodesUrsNL.db"), QStringLiteral("BerufeNL.db"),
@@ -472,16 +476,16 @@ void TFormA::changeEvent(QEvent* event) {
 
 void TFormA::FormActivate() {
     UpdateMenuStates();
-    const int rule = settingslink::optionInt(QStringLiteral("FNGrp"));
+    const int rule = settingslink::optionInt(settings::options::FNGrp);
     if (rule == 2)
         Label25->setText(QStringLiteral("FN re.Teil"));
     else if (rule == 3)
         Label25->setText(QStringLiteral("FN li.Teil"));
     else
-        Label25->setText(settingslink::optionItemText(QStringLiteral("FNGrp")));
+        Label25->setText(settingslink::optionItemText(settings::options::FNGrp));
     KekBoxChange();
     if (QAction* a = menuItem(QStringLiteral("ZweiteDatumsfelderhinzufgen1")))
-        a->setVisible(ATab->isActive() && !ATab->hasField(QStringLiteral("GebDat2")));
+        a->setVisible(ATab->isActive() && !ATab->hasField(familydb::fields::GebDat2));
     // The viewer needs all ten pictures, which are not shipped; a user may add them.
     enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(ProgramDir));
     GovLinkPrefix = QStringLiteral("GOV-Id: <a href=") + settingslink::internetAddress(6) + QStringLiteral("?id=");
@@ -499,7 +503,7 @@ void TFormA::UpdateMenuStates() {
         if (QAction* a = menuItem(QString::fromLatin1(hidden)))
             a->setVisible(false);
     }
-    const QString rule = settingslink::optionItemText(QStringLiteral("FNGrp"));
+    const QString rule = settingslink::optionItemText(settings::options::FNGrp);
     if (QAction* a = menuItem(QStringLiteral("NamensStamm1")))
         a->setText(QStringLiteral("NamensStamm ") + rule);
     for (const char* n : {"nurNamensstmmeFName1", "nurNamensstmmeFName2", "nurNamensStmmeFName3", "NamensstmmeFName3",

@@ -1,9 +1,9 @@
 #pragma once
-// The main window: it owns the open family database (the table components of the family
-// tables), shows one person, and offers the services every subsystem calls (messages,
-// freezing the displays, positioning on a person, the Kekule table, the descent stack).
-// The methods are spread over files by topic: this folder holds the window, its menus and
-// its services; src/familydb holds the creators, opening/closing, upgrades and Kekule code.
+// The main window: it shows the open family database (a FamilyDatabase it holds by
+// reference) one person at a time and keeps the window's own handlers: menus, buttons, the
+// person display, the Kekule box. The data services (creators, opening the family tables,
+// positioning, the privacy filter, the Kekule table) are the database's; the window answers
+// the database's listener calls (frozen displays, status texts, progress).
 
 #include <QFile>
 #include <QMainWindow>
@@ -34,33 +34,29 @@ class DbError;
 
 class TFenstList;
 
-#include "common/datevalue.h"
+#include "familydb/familydatabase.h"
 
-// The date values of the current person's events, marriage and life phase, refilled by
-// ParsePersonDates, ParseMarriageDate and ParseLifePhaseDates.
-struct ParsedEventDatesT {
-    DateValue birth, birth2, baptism, death, death2, burial, marriage, marriage2, lpFrom, lpUntil;
-};
-inline ParsedEventDatesT ParsedEventDates;
 
-class TFormA : public QMainWindow {
+class TFormA : public QMainWindow, private familydb::DatabaseListener {
     Q_OBJECT
 public:
-    explicit TFormA(QWidget* parent = nullptr);
+    explicit TFormA(FamilyDatabase& database, QWidget* parent = nullptr);
     ~TFormA() override;
 
-    // ---- table components of the open database
-    db::Table* ATab = nullptr;      // Ahnen.db, exclusive
-    db::Table* ETab = nullptr;      // Ehen.db, exclusive
-    db::Table* LTab = nullptr;      // LebPhasen.db, exclusive
-    db::Table* MedTab = nullptr;    // Medien.db, exclusive
-    db::Table* KekTab = nullptr;    // the current Kekule table, exclusive
-    db::Table* VbTab = nullptr;     // Verbund.db, shared
-    db::Table* PatenTab = nullptr;  // Paten.db, shared
-    db::Table* CTab = nullptr;      // EnfTemp.db, exclusive, created at every open
-    db::Table* CPTab = nullptr;     // PatTemp.db, exclusive, created at every open
+    // The database this window shows.
+    FamilyDatabase& database() const { return db_; }
+
+    // ---- the window's view of the database's table components (owned by the database)
+    db::Table* const ATab;
+    db::Table* const ETab;
+    db::Table* const LTab;
+    db::Table* const MedTab;
+    db::Table* const KekTab;
+    db::Table* const VbTab;
+    db::Table* const PatenTab;
+    db::Table* const CTab;
+    db::Table* const CPTab;
     db::Table* ExtTab = nullptr;    // any table shown in the multipurpose grid
-    db::Query* Query1 = nullptr;    // SQL statements on the database folder
 
     // ---- recent-items lists
     TFenstList* PersonHistory = nullptr;
@@ -75,47 +71,25 @@ public:
     // Asks whether the session ends; true when the window may close.
     bool FormCloseQuery();
 
-    // ---- creators of the tables
-    void AhnenNeu(const QString& folder);
-    void EhenNeu(const QString& folder);
-    void LebPhasenNeu(const QString& folder);
-    void PatenNeu(const QString& folder);
-    void CreateMainTables(const QString& folder);
-    void KekuleNeu(const QString& folder, const QString& tableName);
-    void VerbundNeu(const QString& folder);
-    void MedienNeu(const QString& folder);
-    void KinderTempNeu(const QString& folder);
-    void VerbTempNeu(const QString& folder);
+    // ---- creators of the tables the lookup windows own
     void AbkuerzNeu(const QString& folder, bool overwrite, bool show);
     void QuellenNeu(const QString& folder, bool overwrite, bool show);
     void PhrasenNeu(const QString& folder, bool overwrite, bool show);
     void NachladeOrteNeu(const QString& folder);
 
     // ---- opening, creating and closing
-    bool DefDBank();
-    bool DefNTBank(int kind);
-    bool DBankExists();
     void OpenDBank();
     void CloseDBank();
     void CheckSettingsSane();
     void ShowMarriageGrid();
-    void ExecSQLStatement(const QString& statement);
     void NewDatabase();
     void DeleteOtherFiles(const QString& folder);
     void CreateMediaFolders();
     void NewLookupTables();
     void CreateLookupTables(const QString& folder);
-    void AddPuntField();
     void AddPraeposField();
-    void OpenVerbundTable(QString& failures);
-    void ConvPatenTab();
-    bool IsPNAutoInc();
-    void ConvertPNToInteger();
     void InitVerbundMenus(const QString& personFile, const QString& marriageFile);
-    bool isDatabaseOpen() const;
-    // The tables of the program's own format in a folder that a new database there would
-    // offer for deletion (work tables of an earlier database); never the user's other files.
-    QStringList OtherTableFiles(const QString& folder) const;
+    bool isDatabaseOpen() const { return db_.isDatabaseOpen(); }
 
     // the common tool windows (calendars, old-script viewer)
     void Kalender1Click();
@@ -140,11 +114,8 @@ public:
     QMenu* Personenliste1 = nullptr;  // "PersonenHistoryListe"
 
     // ---- main-window services
-    void DisableAnzeigen();
-    void EnableAnzeigen();
-    bool GoToPN(int pn);
-    bool GoToValPN(int pn);
-    bool CheckArchivGesetz();
+    void DisableAnzeigen() { db_.DisableAnzeigen(); }
+    void EnableAnzeigen() { db_.EnableAnzeigen(); }
     void UpdateStatusleiste(int panel);
     void UpdateFormCaption();
     bool SaveTableChanges(db::Table* table);
@@ -152,9 +123,6 @@ public:
     void ClearNavigationRing();
     // Shows the liability disclaimer when it was confirmed more than 60 days ago.
     void CheckDisclaimerDue();
-    void ParsePersonDates();
-    void ParseMarriageDate();
-    void ParseLifePhaseDates();
     bool CheckTablesIdle();
     bool EditingTablesList(QString& list);
     void AutoShowFile(const QString& path);
@@ -173,24 +141,13 @@ public:
     void ShowAncestorLineCode();
     void AddToPersList();
 
-    // ---- Kekule numbering and the descent stack
-    double Gen(double k) const;
-    double fracGen(double k) const;
-    bool ToStack(int pn, double k, int level, int tag);
-    void FromStack(int& pn, double& k, int& level, int& tag);
-    void KekOverflow(double k);
-    bool StorePK(int pn, double k);
-    void Kekall2(int pn, int generations, double k);
-    int KekToPN(double k);
-    double PNToKek(int pn);
-    int KekCount(int pn);
+    // ---- the Kekule box and the choice of the Kekule table
+    // Fills the Kekule box with the person's Kekule numbers; answers their count.
     int FillKekBox(int pn);
     void ListKekuleTables(const QString& tableName);
     void KekTabBoxEnter();
     void KekTabBoxExit();
     void KekTabBoxClick();
-    // Number of filiation loops reported by the last Kekall2.
-    int lastLoopCount() const { return loopCount_; }
 
     // ---- relation kinds (code, meaning, male, female, plural, backward male, backward female)
     QList<QStringList> PersonRelations;
@@ -263,15 +220,26 @@ private:
     void loadProgramLists();
     void applyGermanFormats();
     void openToolTable(db::Table* table, const QString& what);
-    bool PushKekPath();
-    void PopKekPath();
-    void ReportFiliationLoop(const QStringList& lines);
     void reportOpenFailure(const std::exception& e);
     void closeTable(db::Table* table);
-    void closeQuery();
     void openTables(bool& mainTableFailed);
     void registerAbbreviations();
     bool confirmUnsavedLists();
+
+    // ---- what the database tells the window
+    void freezeDisplays() override;
+    void thawDisplays() override;
+    void statusText(int panel, const QString& text) override;
+    void tableFileReplaced(const QString& path) override;
+    void mainTablesCreated(const QString& folder) override;
+    void createLookupTables(const QString& folder) override;
+    void kekuleStarted() override;
+    void kekuleProgress(int stored) override;
+    void kekuleFinished(int pn) override;
+    QString chosenKekuleTable() const override;
+    void showFile(const QString& path) override;
+
+    FamilyDatabase& db_;
 
     // True while this program has the open database's Ahnen.db (its settings are ours to write).
     bool databaseOwned_ = false;
@@ -279,22 +247,6 @@ private:
     std::array<QLabel*, 3> statusPanels_{};
     QMenu* mainMenuDatei_ = nullptr;
 
-    // Path of the Kekule computation (at most 150 persons).
-    struct KekPathEntry {
-        double kek = 0;
-        int gens = 0;
-        int pn = 0;
-        int vater = 0;
-        int mutter = 0;
-    };
-    std::array<KekPathEntry, 151> kekPath_{};
-    int kekDepth_ = 0;
-    int kekGens_ = 0;
-    int kekPN_ = 0;
-    double kekK_ = 0;
-    int loopCount_ = 0;
-    bool loopFileFailed_ = false;
-    std::unique_ptr<QFile> loopFile_;
     QString kekTabEnterName_;
 
     // The ten persons shown last (PN, Kekule number) and the ring's position 1..10.

@@ -1,6 +1,7 @@
 #include "mainwindow/tfwaiv.h"
 
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 
 #include <QCheckBox>
 #include <QDate>

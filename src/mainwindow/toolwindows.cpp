@@ -3,10 +3,11 @@
 // lives until the program ends.
 #include "mainwindow/tforma.h"
 
-#include "common/kalend.h"
-#include "common/revkalend.h"
-#include "common/scriptviewer.h"
+#include "commonwin/kalend.h"
+#include "commonwin/revkalend.h"
+#include "commonwin/scriptviewer.h"
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 
 #include <QPushButton>
 

@@ -1,6 +1,7 @@
 #include "mainwindow/tsplashform.h"
 
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 
 #include <QEvent>
 #include <QGuiApplication>

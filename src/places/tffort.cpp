@@ -8,10 +8,7 @@ TFFOrt::TFFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     FOrtTab = new db::Table(this);
     FOrtTab->setObjectName(QStringLiteral("FOrtTab"));
     FOrtTab->setTableName(QStringLiteral("Deutschland.db"));
-    FFOrt = this;
 }
 
 TFFOrt::~TFFOrt() {
-    if (FFOrt == this)
-        FFOrt = nullptr;
 }

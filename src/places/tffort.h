@@ -15,4 +15,3 @@ public:
     db::Table* FOrtTab = nullptr;
 };
 
-inline TFFOrt* FFOrt = nullptr;

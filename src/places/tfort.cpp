@@ -1,4 +1,5 @@
 #include "places/tfort.h"
+#include "familydb/fields.h"
 
 #include "platform/db/table.h"
 
@@ -7,13 +8,10 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Nachschlagen: Orte"));
     OrtTab = new db::Table(this);
     OrtTab->setObjectName(QStringLiteral("OrtTab"));
-    OrtTab->setTableName(QStringLiteral("Orte.db"));
-    FOrt = this;
+    OrtTab->setTableName(familydb::tables::Orte);
 }
 
 TFOrt::~TFOrt() {
-    if (FOrt == this)
-        FOrt = nullptr;
 }
 
 void TFOrt::LoadGridLayout() {}

@@ -19,4 +19,3 @@ public:
     void LoadGridLayout();
 };
 
-inline TFOrt* FOrt = nullptr;

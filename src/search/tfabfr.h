@@ -17,4 +17,3 @@ public:
     ~TFAbfr() override;
 };
 
-inline TFAbfr* FAbfr = nullptr;

@@ -2,9 +2,9 @@
 // when a database is created and when broken settings are replaced by the defaults.
 
 #include <QMenu>  // before the list, whose menu pointer needs the full type
-#include "common/fenstlist.h"
-#include "mainwindow/mainglobals.h"
-#include "platform/ui/interaction.h"
+#include "commonwin/fenstlist.h"
+#include "familydb/globals.h"
+#include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsglobals.h"

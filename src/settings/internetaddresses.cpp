@@ -1,6 +1,6 @@
 #include "settings/internetaddresses.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"

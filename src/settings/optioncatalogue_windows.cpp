@@ -2,7 +2,7 @@
 // data exchange, checks, places, places reload, preview, source files, main window), and the
 // program-wide values of the settings files.
 
-#include "mainwindow/mainglobals.h"
+#include "familydb/globals.h"
 #include "settings/cataloguedecl.h"
 #include "settings/settingsglobals.h"
 

@@ -8,8 +8,8 @@
 // run, that file holds the user's options and the next restore takes them from there.
 
 #include "common/fileservices.h"
-#include "mainwindow/mainglobals.h"
-#include "platform/ui/interaction.h"
+#include "familydb/globals.h"
+#include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsglobals.h"

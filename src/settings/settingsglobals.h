@@ -2,6 +2,8 @@
 // Program-wide values that come from the settings files or are derived from options of the
 // settings dialog. The settings readers set them; many subsystems read them.
 
+#include "familydb/globals.h"
+
 #include <QString>
 #include <array>
 
@@ -64,7 +66,6 @@ inline int HtmNFSatz_maxGen = 8;
 inline bool KeepMediaFolders = false;
 
 // ---- derived from options by their handlers
-inline int GenerationOffset = 0;         // "Bias für Gen.zählung"
 inline int MarriageReferenceYear = 1919; // "Ehen-Stichjahr"
 inline int LayoutStyle = 0;              // item index of LayoutGrp
 inline int TimeDiagramInterval = 10;     // years per interval of the time diagrams

@@ -1,6 +1,6 @@
 #include "settings/settingsio.h"
 
-#include "mainwindow/mainglobals.h"
+#include "familydb/globals.h"
 #include "settings/inifile.h"
 #include "settings/tfeinst.h"
 

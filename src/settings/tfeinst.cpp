@@ -1,6 +1,6 @@
 #include "settings/tfeinst.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
 
 using namespace settings;

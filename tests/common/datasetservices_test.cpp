@@ -1,6 +1,6 @@
 // Dataset services over real tables: field and index queries, the column search, and the
 // Kekule share sums of a person; control hit-tests and list selections.
-#include "common/datasetservices.h"
+#include "commonwin/datasetservices.h"
 
 #include "common/kekuleanalysis.h"
 #include "platform/tablefixture.h"

@@ -1,5 +1,5 @@
 // The database error dialog, read through the scripted interaction.
-#include "common/dberrordialog.h"
+#include "commonwin/dberrordialog.h"
 
 #include "platform/db/dberror.h"
 #include "support/qtprinters.h"

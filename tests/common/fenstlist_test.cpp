@@ -1,5 +1,5 @@
 // The bounded name list with its menu mirror and its settings section.
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 
 #include "support/qtprinters.h"
 

@@ -1,5 +1,5 @@
 // JPEG comments and sizes, read from small JPEG files the tests make themselves.
-#include "common/pictures.h"
+#include "commonwin/pictures.h"
 
 #include "common/fileservices.h"
 #include "support/qtprinters.h"

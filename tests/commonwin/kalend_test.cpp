@@ -1,10 +1,10 @@
 // The calendar window driven through its controls: showing dates, Easter and feasts, the
 // Julian/Gregorian switch of 1582 and the conversion, the calculator, the day-number
 // stepping, searches, the clipboard buttons, the input filter and its settings file.
-#include "common/kalend.h"
+#include "commonwin/kalend.h"
 
-#include "common/revkalend.h"
-#include "common/windowcontrols.h"
+#include "commonwin/revkalend.h"
+#include "commonwin/windowcontrols.h"
 #include "windowtest.h"
 
 #include <QClipboard>

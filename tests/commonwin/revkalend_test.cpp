@@ -1,5 +1,5 @@
 // The French revolutionary calendar window driven through its controls, both ways.
-#include "common/revkalend.h"
+#include "commonwin/revkalend.h"
 
 #include "common/revolutioncalendar.h"
 #include "windowtest.h"

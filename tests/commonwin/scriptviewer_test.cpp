@@ -1,8 +1,8 @@
 // The old-script viewer over pictures the tests generate: stepping through the ten pictures,
 // fitting, the magnifier, the source notes, missing pictures and the settings file.
-#include "common/scriptviewer.h"
+#include "commonwin/scriptviewer.h"
 
-#include "common/windowcontrols.h"
+#include "commonwin/windowcontrols.h"
 #include "windowtest.h"
 
 #include <QComboBox>

@@ -1,14 +1,16 @@
 // Kekule numbering of a proband's ancestors, the look-ups between person and Kekule
-// numbers, the generation of a number and the shared descent stack.
+// numbers, the generation of a number and the shared descent stack: the family database
+// alone, with no window.
 
 #include "common/dates.h"
 #include "familydb/descentstack.h"
 #include "familydb/globals.h"
-#include "support/familydbfixture.h"
+#include "familydb/fields.h"
+#include "platform/db/dberror.h"
+#include "platform/db/table.h"
+#include "support/headlessdb.h"
 
-#include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -16,26 +18,26 @@
 
 namespace {
 
-using testsupport::FamilyDbTest;
+using testsupport::HeadlessDbTest;
 using testsupport::PersonRow;
 
 constexpr double k2p52 = 4503599627370496.0;
 constexpr double k2p53 = 9007199254740992.0;
 
-class KekuleTest : public FamilyDbTest {
+class KekuleTest : public HeadlessDbTest {
 protected:
     void openWith(const QList<PersonRow>& persons) {
         createDatabase();
         addPersons(persons);
-        openDatabase();
-        ASSERT_TRUE(form->isDatabaseOpen());
+        ASSERT_TRUE(openDatabase());
+        ASSERT_TRUE(database->isDatabaseOpen());
         user.clearCalls();
     }
 
     // The Kekule table as number -> PN.
     QMap<double, int> table() {
         QMap<double, int> m;
-        db::Table* t = form->KekTab;
+        db::Table* t = database->KekTab;
         t->setIndexName(QString());
         for (t->first(); !t->eof(); t->next())
             m.insert(t->fieldByName(QStringLiteral("Kekule")).asFloat(), t->fieldByName(QStringLiteral("PN")).asInteger());
@@ -112,12 +114,12 @@ class KekuleCaseTest : public KekuleTest, public ::testing::WithParamInterface<K
 TEST_P(KekuleCaseTest, NumbersTheAncestorsOfAProband) {
     const KekCase& c = GetParam();
     openWith(c.persons);
-    form->Kekall2(c.proband, c.generations, c.start);
+    database->Kekall2(c.proband, c.generations, c.start);
     EXPECT_EQ(table(), c.expected);
-    EXPECT_EQ(form->lastLoopCount(), c.loops);
+    EXPECT_EQ(database->lastLoopCount(), c.loops);
     EXPECT_EQ(QFile::exists(DatabaseDir + QStringLiteral("Filiationsfehler.txt")), c.loops > 0);
-    EXPECT_TRUE(form->KekTab->isActive());
-    EXPECT_EQ(CurrentPN, c.proband);
+    EXPECT_TRUE(database->KekTab->isActive());
+    EXPECT_FALSE(database->ATab->controlsDisabled()) << "the displays thaw after the computation";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pedigrees, KekuleCaseTest, ::testing::ValuesIn(kekCases()),
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Pedigrees, KekuleCaseTest, ::testing::ValuesIn(kekCases
 
 TEST_F(KekuleTest, LoopReportNamesThePathAndWarnsWithItsCount) {
     openWith({{1, 2, 0, "m"}, {2, 3, 0, "m"}, {3, 1, 0, "m"}});
-    form->Kekall2(1, 53, 1);
+    database->Kekall2(1, 53, 1);
     const QString report = loopFile();
     EXPECT_TRUE(report.startsWith(QStringLiteral("Folgende Filiationsschleifen wurden festgestellt:\n1.) Schleife:\n"
                                                  "PN=1  Kek=1\nPN=2  Kek=2\nPN=3  Kek=4\nPN=1  Kek=8\n")))
@@ -146,7 +148,7 @@ TEST_F(KekuleTest, LoopReportNamesThePathAndWarnsWithItsCount) {
 TEST_F(KekuleTest, OverflowWarnsOnceAndNamesTheParentsOfThePerson) {
     openWith({{1, 2, 3, "m"}, {2, 4, 5, "m"}, {3, 6, 7, "f"}, {4, 0, 0, "m"}, {5, 0, 0, "f"}, {6, 0, 0, "m"},
               {7, 0, 0, "f"}});
-    form->Kekall2(1, 53, k2p52);
+    database->Kekall2(1, 53, k2p52);
     const QStringList warnings = user.messages(2);
     ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("Kekule-Überlauf ")));
@@ -155,12 +157,12 @@ TEST_F(KekuleTest, OverflowWarnsOnceAndNamesTheParentsOfThePerson) {
 
 TEST_F(KekuleTest, AFailedStoreEndsTheComputationAndIsReported) {
     openWith({{1, 2, 3, "m"}, {2, 4, 0, "m"}, {3, 0, 0, "f"}, {4, 0, 0, "m"}});
-    form->KekTab->beforePost = [](db::Table& t) {
+    database->KekTab->beforePost = [](db::Table& t) {
         if (t.fieldByName(QStringLiteral("PN")).asInteger() == 4)
             throw db::DbError(db::ErrorKind::Io, QStringLiteral("Datenträger voll"));
     };
-    form->Kekall2(1, 53, 1);
-    form->KekTab->beforePost = nullptr;
+    database->Kekall2(1, 53, 1);
+    database->KekTab->beforePost = nullptr;
     const QMap<double, int> t = table();
     EXPECT_FALSE(t.contains(4));
     EXPECT_FALSE(t.contains(3)) << "the walk must end after the failed store";
@@ -172,29 +174,25 @@ TEST_F(KekuleTest, AFailedStoreEndsTheComputationAndIsReported) {
 TEST_F(KekuleTest, LookupsBetweenPersonAndKekuleNumbers) {
     openWith({{1, 2, 3, "m"}, {2, 4, 5, "m"}, {3, 6, 7, "f"}, {4, 20, 21, "m"}, {5, 0, 0, "f"}, {6, 0, 0, "m"},
               {7, 20, 21, "f"}, {20, 0, 0, "m"}, {21, 0, 0, "f"}});
-    form->Kekall2(1, 53, 1);
+    database->Kekall2(1, 53, 1);
     struct Case {
         int pn;
         double firstKek;
         int count;
-        QStringList box;
+        QList<double> numbers;
     };
     const Case cases[] = {
-        {1, 1, 1, {"1"}}, {20, 8, 2, {"8", "14"}}, {21, 9, 2, {"9", "15"}}, {99, 0, 0, {}},
+        {1, 1, 1, {1}}, {20, 8, 2, {8, 14}}, {21, 9, 2, {9, 15}}, {99, 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pn);
-        EXPECT_EQ(form->PNToKek(c.pn), c.firstKek);
-        EXPECT_EQ(form->KekCount(c.pn), c.count);
-        EXPECT_EQ(form->FillKekBox(c.pn), c.count);
-        QStringList items;
-        for (int i = 0; i < form->KekBox->count(); ++i)
-            items << form->KekBox->itemText(i);
-        EXPECT_EQ(items, c.box);
+        EXPECT_EQ(database->PNToKek(c.pn), c.firstKek);
+        EXPECT_EQ(database->KekCount(c.pn), c.count);
+        EXPECT_EQ(database->FillKekBox(c.pn), c.numbers);
     }
-    EXPECT_EQ(form->KekToPN(14), 20);
-    EXPECT_EQ(form->KekToPN(7), 7);
-    EXPECT_EQ(form->KekToPN(12), 0);
+    EXPECT_EQ(database->KekToPN(14), 20);
+    EXPECT_EQ(database->KekToPN(7), 7);
+    EXPECT_EQ(database->KekToPN(12), 0);
 }
 
 TEST_F(KekuleTest, GenerationAndPositionOfANumber) {
@@ -209,24 +207,24 @@ TEST_F(KekuleTest, GenerationAndPositionOfANumber) {
         GenerationOffset = offset;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.k);
-            EXPECT_EQ(form->Gen(c.k), c.k < 1 ? 0 : c.gen + offset) << "offset " << offset;
-            EXPECT_NEAR(form->fracGen(c.k), c.frac, 1e-9);
+            EXPECT_EQ(database->Gen(c.k), c.k < 1 ? 0 : c.gen + offset) << "offset " << offset;
+            EXPECT_NEAR(database->fracGen(c.k), c.frac, 1e-9);
         }
     }
     GenerationOffset = saved;
-    EXPECT_LT(form->fracGen(4), 1e-9) << "1e-10 goes in before the fraction is taken";
+    EXPECT_LT(database->fracGen(4), 1e-9) << "1e-10 goes in before the fraction is taken";
 }
 
 TEST_F(KekuleTest, DescentStackRefusesWhenFullAndWarnsOncePerWalk) {
     StackTop = 0;
     for (int i = 1; i <= 256; ++i)
-        ASSERT_TRUE(form->ToStack(i, i * 2.0, i, 0));
-    EXPECT_FALSE(form->ToStack(257, 1, 1, 0));
-    EXPECT_FALSE(form->ToStack(258, 1, 1, 0));
+        ASSERT_TRUE(database->ToStack(i, i * 2.0, i, 0));
+    EXPECT_FALSE(database->ToStack(257, 1, 1, 0));
+    EXPECT_FALSE(database->ToStack(258, 1, 1, 0));
     EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("ToStack: StackOverflow")});
     int pn = 0, level = 0, tag = 0;
     double k = 0;
-    form->FromStack(pn, k, level, tag);
+    database->FromStack(pn, k, level, tag);
     EXPECT_EQ(pn, 256);
     EXPECT_EQ(k, 512.0);
     EXPECT_EQ(StackTop, 255);
@@ -234,69 +232,19 @@ TEST_F(KekuleTest, DescentStackRefusesWhenFullAndWarnsOncePerWalk) {
 
 TEST_F(KekuleTest, PoppingTheEmptyStackSignalsTheEnd) {
     StackTop = 0;
-    ASSERT_TRUE(form->ToStack(7, 3, 2, 1));
+    ASSERT_TRUE(database->ToStack(7, 3, 2, 1));
     int pn = 0, level = 0, tag = 0;
     double k = 0;
-    form->FromStack(pn, k, level, tag);
+    database->FromStack(pn, k, level, tag);
     EXPECT_EQ(std::tuple(pn, k, level, tag), std::tuple(7, 3.0, 2, 1));
-    form->FromStack(pn, k, level, tag);
-    form->FromStack(pn, k, level, tag);
+    database->FromStack(pn, k, level, tag);
+    database->FromStack(pn, k, level, tag);
     EXPECT_EQ(StackTop, -2);
     EXPECT_EQ(pn, 7) << "a pop from the empty stack leaves the values";
     // A new walk starts at 0 again and is warned anew.
     StackTop = 0;
-    EXPECT_TRUE(form->ToStack(1, 1, 1, 0));
+    EXPECT_TRUE(database->ToStack(1, 1, 1, 0));
     EXPECT_EQ(StackTop, 1);
-}
-
-TEST_F(KekuleTest, TypedKekuleTableNames) {
-    openWith({{1, 0, 0, "m"}});
-    struct Case {
-        const char* typed;
-        bool offered;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"MyTable", false, "Tabellenname MyTable.db ungültig"},
-        {"Kek$1", false, "Tabellenname Kek$1.db ungültig"},
-        {"Kek_Neu", true, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        user.clearCalls();
-        if (c.offered)
-            user.answerYes();
-        form->KekTabBox->setEditText(QString::fromLatin1(c.typed));
-        form->KekTabBoxExit();
-        if (c.message) {
-            EXPECT_EQ(user.messages(2), QStringList{QString::fromUtf8(c.message)});
-        }
-        EXPECT_EQ(user.questions().size(), c.offered ? 1 : 0);
-    }
-    EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("Kek_Neu.db")));
-    EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kek_Neu.db"));
-    EXPECT_TRUE(KekuleTables.contains(QStringLiteral("Kek_Neu.db")));
-    EXPECT_TRUE(SystemTables.contains(QStringLiteral("Kek_Neu.db")));
-}
-
-TEST_F(KekuleTest, AncestorLineLetters) {
-    struct Case {
-        double k;
-        const char* code;
-    };
-    const Case cases[] = {
-        {1, "P"},
-        {2, "V"},
-        {3, "M"},
-        {5, "MV"},
-        {6, "VM"},
-        {4096, "VVxVVVVVVV"},               // twelve letters: the first two, "x", the last seven
-        {1073741824.0 + 5, "xxxxxxxxMV"},  // beyond 2^30: eleven "x" before "MV", then cut
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.k);
-        EXPECT_EQ(AncestorLineCode(c.k), QString::fromLatin1(c.code));
-    }
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include "familydb/datalists.h"
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "mainwindow/scaling.h"
-#include "mainwindow/showmessage.h"
+#include "common/showmessage.h"
 #include "support/familydbfixture.h"
 
 #include <QAction>
@@ -146,17 +147,21 @@ TEST(MainWindowStart, MissingDataListsGiveWarningsAndEmptyLists) {
     qunsetenv("VORLIND_PROGRAM_DIR");
 }
 
-TEST_F(MainWindowTest, EnablingAfterNestedFreezesWakesEveryTable) {
+TEST_F(MainWindowTest, NestedFreezesThawAtTheOutermostEnable) {
     createDatabase();
     openDatabase();
     for (int i = 0; i < 3; ++i)
         form->DisableAnzeigen();
     Busy = true;
     EXPECT_TRUE(form->ATab->controlsDisabled());
+    // An inner service's thaw leaves its caller's freezing in place.
+    form->EnableAnzeigen();
+    form->EnableAnzeigen();
+    EXPECT_TRUE(form->ATab->controlsDisabled());
+    EXPECT_FALSE(Busy);
     form->EnableAnzeigen();
     for (db::Table* t : {form->ATab, form->ETab, form->LTab, form->MedTab, form->VbTab, form->CTab, form->CPTab})
         EXPECT_FALSE(t->controlsDisabled()) << t->objectName().toStdString();
-    EXPECT_FALSE(Busy);
 }
 
 TEST_F(MainWindowTest, IdleCheckNamesTheTablesInEditing) {
@@ -184,10 +189,10 @@ TEST_F(MainWindowTest, GoToPNAndTheStatusBar) {
     createDatabase();
     addPersons({{4, 0, 0, "m"}, {9, 0, 0, "f"}, {12, 0, 0, "m"}});
     openDatabase();
-    EXPECT_TRUE(form->GoToPN(9));
+    EXPECT_TRUE(form->database().GoToPN(9));
     form->UpdateStatusleiste(1);
     EXPECT_EQ(form->statusPanel(1), QStringLiteral("Datensatz 2 von 3"));
-    EXPECT_FALSE(form->GoToPN(5));
+    EXPECT_FALSE(form->database().GoToPN(5));
     EXPECT_EQ(form->ATab->fieldByName(QStringLiteral("PN")).asInteger(), 9) << "a failed search stays";
 }
 

@@ -66,8 +66,8 @@ TEST_F(PrivacyTest, SuppressedPersonsBirthYearRuleAndArchiveLaws) {
     // Without "Personen unterdrücken" everyone may appear.
     FEinst->setChecked(QStringLiteral("oLeb"), false);
     for (int i = 0; i < int(std::size(cases)); ++i)
-        EXPECT_TRUE(form->GoToValPN(i + 1)) << cases[i].name;
-    EXPECT_FALSE(form->GoToValPN(999)) << "a missing person";
+        EXPECT_TRUE(form->database().GoToValPN(i + 1)) << cases[i].name;
+    EXPECT_FALSE(form->database().GoToValPN(999)) << "a missing person";
 
     FEinst->setChecked(QStringLiteral("oLeb"), true);
     FEinst->setText(QStringLiteral("Edit1"), QStringLiteral("1900"));
@@ -76,7 +76,7 @@ TEST_F(PrivacyTest, SuppressedPersonsBirthYearRuleAndArchiveLaws) {
         SCOPED_TRACE(c.name);
         FEinst->setItemIndex(QStringLiteral("ArchGesBox"), c.archiveLaw);
         FEinst->setChecked(QStringLiteral("mPunt"), c.markedOnly);
-        EXPECT_EQ(form->GoToValPN(i + 1), c.shown);
+        EXPECT_EQ(form->database().GoToValPN(i + 1), c.shown);
         EXPECT_EQ(form->ATab->fieldByName(QStringLiteral("PN")).asInteger(), i + 1) << "positioned also when hidden";
     }
 }
@@ -99,13 +99,13 @@ TEST_F(PrivacyTest, BaptismStandsInForAMissingBirthAndASecondDateMakesARange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.birth);
-        form->GoToPN(1);
+        form->database().GoToPN(1);
         form->ATab->edit();
         form->ATab->setValue(QStringLiteral("GebDat"), QString::fromLatin1(c.birth));
         form->ATab->setValue(QStringLiteral("GebDat2"), QString::fromLatin1(c.birth2));
         form->ATab->setValue(QStringLiteral("TaufDat"), QString::fromLatin1(c.baptism));
         form->ATab->post();
-        form->ParsePersonDates();
+        form->database().ParsePersonDates();
         EXPECT_EQ(int(ParsedEventDates.birth.Value), int(c.birthValue));
         EXPECT_EQ(ParsedEventDates.birth.Kind, c.birthKind);
     }

@@ -1,9 +1,9 @@
 // The menu items that open the common tool windows: the calendars are always there, the
 // old-script viewer only when its ten pictures (not shipped) have been put beside the program.
 
-#include "common/kalend.h"
-#include "common/revkalend.h"
-#include "common/scriptviewer.h"
+#include "commonwin/kalend.h"
+#include "commonwin/revkalend.h"
+#include "commonwin/scriptviewer.h"
 #include "common/windowsettings.h"
 #include "familydb/globals.h"
 #include "support/familydbfixture.h"

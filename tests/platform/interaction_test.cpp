@@ -1,5 +1,6 @@
 // The interaction seam: the scripted user of the tests and the widget implementation.
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
+#include "platform/ui/widgetinteraction.h"
 #include "platform/ui/messageboxes.h"
 #include "support/scriptedinteraction.h"
 

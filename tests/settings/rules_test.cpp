@@ -1,7 +1,7 @@
 // The dependency rules among options, the scope selectors and the handlers that derive
 // program-wide values, driven as a user or a settings reader drives the dialog.
 #include <QMenu>  // before the list, whose menu pointer needs the full type
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 #include "common/textroutines.h"
 #include "settingsfixture.h"
 

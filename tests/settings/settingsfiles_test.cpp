@@ -1,7 +1,7 @@
 // The settings files: defaults of empty files, round trips over every key, the special
 // readings of single keys, and writes that fail.
 #include <QMenu>  // before the list, whose menu pointer needs the full type
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 #include "settings/inifile.h"
 #include "settings/internetaddresses.h"
 #include "settings/settingsfiles.h"

@@ -3,7 +3,7 @@
 // folder and a database folder inside one temporary folder, a scripted user, and helpers
 // that fill every stored option with random values.
 
-#include "mainwindow/mainglobals.h"
+#include "familydb/globals.h"
 #include "support/qtprinters.h"
 #include "settings/optionstore.h"
 #include "settings/settingsglobals.h"

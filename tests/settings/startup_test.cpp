@@ -1,7 +1,7 @@
 // The program start: the program settings file, the start-up sequence and what a restart
 // brings back.
 #include <QMenu>  // before the list, whose menu pointer needs the full type
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 #include "common/fileservices.h"
 #include "settings/inifile.h"
 #include "settings/internetaddresses.h"

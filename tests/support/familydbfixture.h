@@ -7,6 +7,8 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
 #include "platform/db/table.h"
+#include "support/headlessdb.h"
+#include "support/scratchhome.h"
 #include "support/scriptedinteraction.h"
 
 #include <QDir>
@@ -17,29 +19,6 @@
 #include "support/qtprinters.h"
 
 namespace testsupport {
-
-// Points HOME and the XDG folders at a scratch folder for the lifetime of the object.
-class ScratchHome {
-public:
-    ScratchHome();
-    ~ScratchHome();
-    QString path() const { return dir_.path() + QLatin1Char('/'); }
-
-private:
-    QTemporaryDir dir_;
-    QList<QPair<QByteArray, QByteArray>> saved_;
-};
-
-// One person row for a fixture database.
-struct PersonRow {
-    int pn;
-    int vater;
-    int mutter;
-    const char* geschl;
-    const char* fname = "";
-    const char* vname = "";
-    const char* gebDat = "";
-};
 
 class FamilyDbTest : public ::testing::Test {
 protected:

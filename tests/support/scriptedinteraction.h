@@ -11,7 +11,7 @@
 //   ... code under test ...
 //   EXPECT_EQ(user.messages(), QStringList{"Fertig"});
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,5 +1,7 @@
 // Test entry: every test program owns one QApplication (offscreen in CI) so that widgets,
 // fonts and event processing work as in the program.
+#include "platform/ui/widgetinteraction.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::useWidgetInteractionByDefault();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

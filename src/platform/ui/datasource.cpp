@@ -1,6 +1,6 @@
 #include "platform/ui/datasource.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/dbcontrols.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

@@ -3,7 +3,7 @@
 // that their look (icon, caption, German buttons, default and escape buttons) is one
 // place to read and to check.
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QMessageBox>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/ui/tablemodel.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <algorithm>
 

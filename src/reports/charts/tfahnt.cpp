@@ -3,10 +3,7 @@
 TFAhnT::TFAhnT(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FAhnT"));
     setWindowTitle(QStringLiteral("Ahnentafel"));
-    FAhnT = this;
 }
 
 TFAhnT::~TFAhnT() {
-    if (FAhnT == this)
-        FAhnT = nullptr;
 }

@@ -10,4 +10,3 @@ public:
     ~TFAhnT() override;
 };
 
-inline TFAhnT* FAhnT = nullptr;

@@ -10,4 +10,3 @@ public:
     ~TFSyn() override;
 };
 
-inline TFSyn* FSyn = nullptr;

@@ -10,4 +10,3 @@ public:
     ~TFZeitM() override;
 };
 
-inline TFZeitM* FZeitM = nullptr;

@@ -7,12 +7,9 @@ TFAhnL::TFAhnL(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("FamilienBlatt / Verwandtschaft"));
     KTab = new db::Table(this);
     KTab->setObjectName(QStringLiteral("KTab"));
-    FAhnL = this;
 }
 
 TFAhnL::~TFAhnL() {
-    if (FAhnL == this)
-        FAhnL = nullptr;
 }
 
 void TFAhnL::LoadSignatureCaptions() {}

@@ -19,4 +19,3 @@ public:
     void LoadSignatureCaptions();
 };
 
-inline TFAhnL* FAhnL = nullptr;

@@ -3,10 +3,7 @@
 TFDOC::TFDOC(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FDOC"));
     setWindowTitle(QStringLiteral("Dokument"));
-    FDOC = this;
 }
 
 TFDOC::~TFDOC() {
-    if (FDOC == this)
-        FDOC = nullptr;
 }

@@ -10,4 +10,3 @@ public:
     ~TFDOC() override;
 };
 
-inline TFDOC* FDOC = nullptr;

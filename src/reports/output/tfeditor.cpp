@@ -3,10 +3,7 @@
 TFEditor::TFEditor(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FEditor"));
     setWindowTitle(QStringLiteral("Editor"));
-    FEditor = this;
 }
 
 TFEditor::~TFEditor() {
-    if (FEditor == this)
-        FEditor = nullptr;
 }

@@ -10,4 +10,3 @@ public:
     ~TFEditor() override;
 };
 
-inline TFEditor* FEditor = nullptr;

@@ -1,6 +1,6 @@
-#include "mainwindow/showmessage.h"
+#include "common/showmessage.h"
 
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 void ShowMessageKind(const QString& text, int kind) {
     ui::interaction().showMessage(kind, text);

@@ -1,4 +1,4 @@
-#include "platform/ui/interaction.h"
+#include "platform/ui/widgetinteraction.h"
 
 #include "platform/ui/messageboxes.h"
 
@@ -13,11 +13,6 @@
 namespace ui {
 
 namespace {
-
-MessageSoundPlayer& soundPlayer() {
-    static MessageSoundPlayer player;
-    return player;
-}
 
 QString programName() {
     const QString name = QApplication::applicationDisplayName();
@@ -80,7 +75,7 @@ public:
         std::unique_ptr<QMessageBox> box = makeMessageBox(kind, text, caption, dialogParent());
         if (!box)
             return;
-        if (const MessageSoundPlayer& play = soundPlayer()) {
+        if (const MessageSoundPlayer& play = messageSoundPlayer()) {
             switch (kind) {
             case 0: play(MessageSound::SystemStart, false); break;
             case 1: play(MessageSound::Standard, false); break;
@@ -162,36 +157,7 @@ private:
     }
 };
 
-Interaction& widgetInteraction() {
-    static const std::unique_ptr<Interaction> instance = makeWidgetInteraction();
-    return *instance;
-}
-
-Interaction*& installed() {
-    static Interaction* current = nullptr;
-    return current;
-}
-
 }  // namespace
-
-QString captionForMessageKind(int kind) {
-    switch (kind) {
-    case 1: return QStringLiteral("Information");
-    case 2: return QStringLiteral("Warnung");
-    case 3: return QStringLiteral("Fehler");
-    default: return programName();
-    }
-}
-
-QString captionForQuestion(QuestionKind kind) {
-    switch (kind) {
-    case QuestionKind::Confirmation: return QStringLiteral("Bestätigen");
-    case QuestionKind::Warning: return QStringLiteral("Warnung");
-    case QuestionKind::Error: return QStringLiteral("Fehler");
-    case QuestionKind::Information: return QStringLiteral("Information");
-    }
-    return QString();
-}
 
 std::unique_ptr<QMessageBox> makeMessageBox(int kind, const QString& text, const QString& caption,
                                             QWidget* parent) {
@@ -260,25 +226,12 @@ Answer answerOfQuestionBox(const QMessageBox& box) {
     }
 }
 
-Interaction& interaction() {
-    Interaction* current = installed();
-    return current ? *current : widgetInteraction();
-}
-
-Interaction* setInteraction(Interaction* impl) {
-    Interaction* previous = &interaction();
-    installed() = impl;
-    return previous;
-}
-
 std::unique_ptr<Interaction> makeWidgetInteraction() {
     return std::make_unique<WidgetInteraction>();
 }
 
-MessageSoundPlayer setMessageSoundPlayer(MessageSoundPlayer player) {
-    MessageSoundPlayer previous = std::move(soundPlayer());
-    soundPlayer() = std::move(player);
-    return previous;
+void useWidgetInteractionByDefault() {
+    setDefaultInteraction([] { return makeWidgetInteraction(); });
 }
 
 }  // namespace ui

@@ -1,7 +1,7 @@
-#include "common/dberrordialog.h"
+#include "commonwin/dberrordialog.h"
 
 #include "platform/db/dberror.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QFontMetrics>
 #include <QFrame>

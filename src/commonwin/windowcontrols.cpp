@@ -1,4 +1,4 @@
-#include "common/windowcontrols.h"
+#include "commonwin/windowcontrols.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // window and folders; closing and starting again brings them back.
 
 #include "familydb/globals.h"
-#include "familydb/settingslink.h"
+#include "mainwindow/settingslink.h"
 #include "support/familydbfixture.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ protected:
         DatabaseDir.clear();
         LookupDir.clear();
         form = CreateProgramWindows(nullptr);
-        familydb::settingslink::runStartup(form);
+        settingslink::runStartup(form);
     }
     // The window's place as the settings store it (left and top of the frame).
     QRect frameRect() const { return QRect(form->x(), form->y(), form->width(), form->height()); }
@@ -41,7 +41,7 @@ TEST_F(ProgramStartTest, FirstStartCreatesTheDefaultDatabaseAndARestartBringsItB
     user.answerYes();  // a new database in the default folder
     user.answerNo();   // own media folders
     user.answerYes();  // new lookup tables
-    familydb::settingslink::runStartup(form);
+    settingslink::runStartup(form);
 
     EXPECT_EQ(DatabaseDir, defaultDb);
     EXPECT_TRUE(form->isDatabaseOpen());

@@ -1,9 +1,9 @@
-#include "common/datasetservices.h"
+#include "commonwin/datasetservices.h"
 
 #include "common/charclasses.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QListWidget>
 #include <QWidget>

@@ -59,14 +59,17 @@ public:
     virtual int execDialog(QDialog& dialog) = 0;
 };
 
-// The installed implementation (the widget one unless a test installed another).
+// The installed implementation (the default one unless a test installed another).
 Interaction& interaction();
 // Installs an implementation and returns the previous one (the caller keeps ownership of both).
-// nullptr installs the program's own widget implementation again.
+// nullptr installs the default implementation again.
 Interaction* setInteraction(Interaction* impl);
 
-// The widget implementation with Qt message boxes and file dialogs.
-std::unique_ptr<Interaction> makeWidgetInteraction();
+// The default implementation: the program installs its widget implementation at start
+// (platform/ui/widgetinteraction.h). Without one, messages go to the log and every
+// question is answered No or Cancel, so a program without windows never blocks.
+using InteractionFactory = std::function<std::unique_ptr<Interaction>()>;
+void setDefaultInteraction(InteractionFactory factory);
 
 // Sounds that accompany a message box of the widget implementation, after its plain beep.
 enum class MessageSound {
@@ -80,8 +83,10 @@ enum class MessageSound {
 // asks the player to return only when the sound is over. Returns the previous player.
 using MessageSoundPlayer = std::function<void(MessageSound sound, bool waitForEnd)>;
 MessageSoundPlayer setMessageSoundPlayer(MessageSoundPlayer player);
+// The installed player (empty when none), for the implementations that play the sounds.
+const MessageSoundPlayer& messageSoundPlayer();
 
-// Captions and button texts of the widget implementation's boxes.
+// Captions and button texts of the message boxes.
 QString captionForMessageKind(int kind);      // "Information", "Warnung", "Fehler", program name
 QString captionForQuestion(QuestionKind kind);  // "Bestätigen", "Warnung", "Fehler", "Information"
 

@@ -1,10 +1,10 @@
-#include "common/kalend.h"
+#include "commonwin/kalend.h"
 
-#include "common/revkalend.h"
+#include "commonwin/revkalend.h"
 #include "common/textroutines.h"
-#include "common/windowcontrols.h"
+#include "commonwin/windowcontrols.h"
 #include "common/windowsettings.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QApplication>
 #include <QClipboard>

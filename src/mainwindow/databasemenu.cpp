@@ -1,26 +1,34 @@
-// Opening, creating and closing the family database. One database is open at a time; the
-// program also runs with the database closed.
+// The main window's part of opening, creating and closing a database: it clears and fills
+// the display, reads the database's settings, opens the tables of the lookup and reload
+// windows, and has the family database open its own tables in between. One database is
+// open at a time; the program also runs with the database closed.
 
 #include "checks/tfcheck.h"
 #include "familydb/creators.h"
+#include "familydb/fields.h"
+#include "familydb/guards.h"
+#include "mainwindow/tablecreators.h"
 #include "mainwindow/historylists.h"
 #include "exchange/tfdexch.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "familydb/reloadfolders.h"
 #include "familydb/schema.h"
-#include "familydb/settingslink.h"
+#include "mainwindow/settingslink.h"
+#include "settings/optionids.h"
 #include "html/tfanzvbp.h"
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
-#include "mainwindow/showmessage.h"
+#include "common/showmessage.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
 #include "platform/db/table.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 #include "reports/familybook/familybookstate.h"
 #include "reports/output/tfahnl.h"
 #include "search/tfabfr.h"
@@ -37,7 +45,7 @@
 #include <QTextStream>
 
 using familydb::showDbError;
-namespace settingslink = familydb::settingslink;
+namespace tables = familydb::tables;
 
 namespace {
 
@@ -70,6 +78,17 @@ bool loadLines(const QString& path, QStringList& lines) {
     return true;
 }
 
+// A table that cannot be created or opened ends the command, not the program: the failure
+// is shown in the database error dialog and the user goes on.
+template <class Command>
+void reportingDbErrors(Command&& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        showDbError(e);
+    }
+}
+
 void emptyFolder(const QString& folder) {
     QDir dir(folder);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
@@ -83,61 +102,6 @@ void emptyFolder(const QString& folder) {
 // Application title shown for the open database ("DB geschlossen" when closed).
 QString ApplicationTitle = QStringLiteral("DB geschlossen");
 
-bool TFormA::isDatabaseOpen() const { return ATab && ATab->isActive(); }
-
-// ---------------------------------------------------------------- folder choice
-
-bool TFormA::DefDBank() {
-    const QString folder =
-        ui::interaction().chooseFolder(QStringLiteral("DatenBank-Pfad definieren"), DatabaseDir);
-    if (folder.isEmpty())
-        return false;
-    DatabaseDir = familydb::withSlash(QDir::cleanPath(folder));
-    return true;
-}
-
-bool TFormA::DefNTBank(int /*kind*/) {
-    const QString folder =
-        ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachschlagetabellen definieren"), LookupDir);
-    if (folder.isEmpty())
-        return false;
-    LookupDir = familydb::withSlash(QDir::cleanPath(folder));
-    return true;
-}
-
-// ---------------------------------------------------------------- existence check
-
-bool TFormA::DBankExists() {
-    if (!QFileInfo(DatabaseDir).isDir()) {
-        ShowMessageKind(QStringLiteral("Das angegebene Verzeichnis \r\n\r\n") + DatabaseDir + kCrlf + kCrlf +
-                            QStringLiteral("existiert nicht!"),
-                        2);
-        return false;
-    }
-    if (!fileExists(DatabaseDir + QStringLiteral("Ahnen.db"))) {
-        const QString q = QStringLiteral("Soll in ") + DatabaseDir +
-                          QStringLiteral("  eine neue Datenbank angelegt werden?") + kCrlf + kCrlf +
-                          QStringLiteral("Wenn nicht, können Sie über den Menüpunkt ") + kCrlf +
-                          QStringLiteral("Datei - Datenbank neu") + kCrlf +
-                          QStringLiteral("eine solche in einem von Ihnen gewählten Verzeichnis anlegen.");
-        if (!ui::interaction().askYesNo(q))
-            return false;
-        CreateMainTables(DatabaseDir);
-    }
-    if (!QFileInfo(LookupDir).isDir()) {
-        ShowMessageKind(QStringLiteral("Datenbank-Verzeichnis \r\n\r\n") + LookupDir + kCrlf + kCrlf +
-                            QStringLiteral("existiert nicht!"),
-                        2);
-        return false;
-    }
-    if (fileExists(LookupDir + QStringLiteral("FNamen.db")))
-        return true;
-    if (!ui::interaction().askYesNo(QStringLiteral("Sollen in ") + LookupDir +
-                                    QStringLiteral(" neue Nachschlagetabellen angelegt werden?")))
-        return false;
-    CreateLookupTables(LookupDir);
-    return true;
-}
 
 // ---------------------------------------------------------------- opening
 
@@ -172,14 +136,14 @@ void TFormA::OpenDBank() {
         a->setChecked(false);
     if (QAction* a = menuItem(QStringLiteral("RckwrtsVerbindungen1")))
         a->setChecked(false);
-    if (FAnzVbP)
-        FAnzVbP->close();
+    if (programWindows().FAnzVbP)
+        programWindows().FAnzVbP->close();
     ClearNavigationRing();
     ToolWindowsMayClose = false;
     InitDisplay();
     setWindowTitle(ProgramTitle + QStringLiteral(": Datenbank wird geöffnet"));
     repaint();
-    settingslink::setOptionChecked(QStringLiteral("oLeb"), false);
+    settingslink::setOptionChecked(settings::options::oLeb, false);
 
     // 6 to 8: the database's own settings.
     settingslink::readSettings(QStringLiteral("Vorlind.ini"));
@@ -233,12 +197,12 @@ void TFormA::openTables(bool& mainTableFailed) {
     PlaceReloadDir = familydb::usableReloadFolder(PlaceReloadDir, familydb::placeReloadTables());
     NameReloadDir = familydb::usableReloadFolder(NameReloadDir, familydb::nameReloadTables());
     // 11, 12: the reload tables.
-    db::Table* fort = FFOrt->FOrtTab;
+    db::Table* fort = programWindows().FFOrt->FOrtTab;
     fort->close();
     fort->setDatabaseName(PlaceReloadDir);
     fort->setExclusive(false);
     fort->enableControls();
-    db::Table* nlad = FNLad->NLadTab;
+    db::Table* nlad = programWindows().FNLad->NLadTab;
     nlad->close();
     nlad->setDatabaseName(NameReloadDir);
     nlad->setExclusive(false);
@@ -266,18 +230,18 @@ void TFormA::openTables(bool& mainTableFailed) {
                             QStringLiteral("Überprüfen Sie \"Einstellungen | Verzeichnisse/Pfade\""));
 
     // 13, 14: the places, lookup and phrase tables.
-    db::Table* ort = FOrt->OrtTab;
+    db::Table* ort = programWindows().FOrt->OrtTab;
     ort->close();
     ort->setDatabaseName(LookupDir);
-    ort->setTableName(QStringLiteral("Orte.db"));
+    ort->setTableName(familydb::tables::Orte);
     ort->setExclusive(false);
     ort->setIndexFieldNames(QString());
-    db::Table* nach = FNach->NachTab;
+    db::Table* nach = programWindows().FNach->NachTab;
     nach->close();
     nach->setDatabaseName(LookupDir);
     nach->setExclusive(false);
     nach->setIndexFieldNames(QString());
-    db::Table* phr = FPhras->PhrTab;
+    db::Table* phr = programWindows().FPhras->PhrTab;
     phr->close();
     phr->setDatabaseName(NameReloadDir);
     try {
@@ -287,59 +251,35 @@ void TFormA::openTables(bool& mainTableFailed) {
     }
     // 16 (before the lookup table opens): a lookup folder without Quellen.db and a database
     // folder without Medien.db get the table, silently.
-    if (!fileExists(LookupDir + QStringLiteral("Quellen.db"))) {
+    if (!fileExists(LookupDir + familydb::tables::Quellen)) {
         db::Table creator;
-        familydb::createProgramTable(creator, LookupDir, QStringLiteral("Quellen.db"));
+        familydb::createProgramTable(creator, LookupDir, familydb::tables::Quellen);
     }
     try {
         ort->open();
         AddPraeposField();
         nach->open();
-        FAhnL->LoadSignatureCaptions();
+        programWindows().FAhnL->LoadSignatureCaptions();
     } catch (const std::exception& e) {
         ShowMessageKind(QStringLiteral("Nachschlagetabellen können nicht geöffnet werden"), 2);
         showDbError(e);
     }
 
-    // 15
-    for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, ExtTab}) {
-        t->close();
-        t->setDatabaseName(DatabaseDir);
-        t->setIndexFieldNames(QString());
-    }
-    closeQuery();
-    if (!fileExists(DatabaseDir + QStringLiteral("Medien.db")))
-        MedienNeu(DatabaseDir);
-
-    // 17, 18: Ahnen.db, exclusively; another program holding it ends the opening.
-    DisableAnzeigen();
-    ATab->setTableName(QStringLiteral("Ahnen.db"));
-    ATab->setExclusive(true);
-    try {
-        ATab->open();
-    } catch (const std::exception& e) {
-        ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden!\r\n\r\nBereits in Benutzung??"), 2);
-        showDbError(e);
+    // 15 to 30: the family tables, with the displays frozen until the person is shown.
+    ExtTab->close();
+    ExtTab->setDatabaseName(DatabaseDir);
+    ExtTab->setIndexFieldNames(QString());
+    familydb::FrozenDisplaysGuard frozen(db_);
+    QString failures;
+    if (!db_.OpenDBank(failures)) {
         CloseDBank();
-        EnableAnzeigen();
+        frozen.release();
         mainTableFailed = true;
         return;
     }
     databaseOwned_ = true;
-
-    // 19, 20
-    HasSecondDates = ATab->hasField(QStringLiteral("GebDat2"));
     GDat2Edit->setVisible(HasSecondDates);
     SDat2Edit->setVisible(HasSecondDates);
-    ATab->last();
-    KinderTempNeu(DatabaseDir);
-    CTab->open();
-    VerbTempNeu(DatabaseDir);
-    CPTab->open();
-
-    // 21 to 25
-    QString failures;
-    OpenVerbundTable(failures);
     try {
         InitVerbundMenus(ProgramDir + QStringLiteral("AF_Daten/VerbPers.lst"),
                          ProgramDir + QStringLiteral("AF_Daten/VerbEhe.lst"));
@@ -348,37 +288,11 @@ void TFormA::openTables(bool& mainTableFailed) {
         showDbError(e);
     }
     FamilyBookNumberMultiplier = 1;
-    ATab->last();
-    LastPN = ATab->isEmpty() ? 0 : ATab->fieldByName(QStringLiteral("PN")).asInteger();
     history::add(DatabaseList, DatabaseDir + QStringLiteral(" | ") + LookupDir);
-
-    // 26 to 29: the other family tables; those that fail are named together.
-    auto openFamilyTable = [&](db::Table* t, const QString& name, bool dialog) {
-        t->setTableName(name);
-        t->setExclusive(true);
-        try {
-            t->open();
-        } catch (const std::exception& e) {
-            failures += name + kCrlf;
-            if (dialog)
-                showDbError(e);
-        }
-    };
-    openFamilyTable(ETab, QStringLiteral("Ehen.db"), true);
-    const QString kekName =
-        fileExists(DatabaseDir + KekTableName) ? KekTableName : QStringLiteral("Kekule.db");
-    openFamilyTable(KekTab, kekName, true);
-    openFamilyTable(LTab, QStringLiteral("LebPhasen.db"), true);
-    openFamilyTable(MedTab, QStringLiteral("Medien.db"), false);
-
-    // 30: upgrades of Ahnen.db.
-    if (IsPNAutoInc())
-        ConvertPNToInteger();
-    AddPuntField();
 
     // 32, 33
     if (ort->isActive())
-        FOrt->LoadGridLayout();
+        programWindows().FOrt->LoadGridLayout();
     if (ETab->isActive())
         ShowMarriageGrid();
     Busy = false;
@@ -413,15 +327,15 @@ void TFormA::openTables(bool& mainTableFailed) {
 // of abbreviations. A missing reload table only means they are not registered.
 void TFormA::registerAbbreviations() {
     try {
-        FNLad->OpenAbbreviationReload();
+        programWindows().FNLad->OpenAbbreviationReload();
     } catch (const std::exception&) {
         return;
     }
     for (int i = 0; i < UnionKinds.size() && i < UnionKindNames.size(); ++i)
-        FNLad->AddAbbreviation(UnionKinds[i], UnionKindNames[i]);
+        programWindows().FNLad->AddAbbreviation(UnionKinds[i], UnionKindNames[i]);
     auto addKinds = [](const QStringList& exts, const QString& word) {
         for (const QString& e : exts)
-            FNLad->AddAbbreviation(e.toUpper(), e.toLower() + word);
+            programWindows().FNLad->AddAbbreviation(e.toUpper(), e.toLower() + word);
     };
     addKinds(AudioExtensions, QStringLiteral("-Audiodatei"));
     addKinds(VideoExtensions, QStringLiteral("-Videodatei"));
@@ -453,8 +367,8 @@ void TFormA::closeTable(db::Table* table) {
 void TFormA::CloseDBank() {
     // 1
     XBildPanel->hide();
-    if (FCheck)
-        FCheck->close();
+    if (programWindows().FCheck)
+        programWindows().FCheck->close();
     FenstMenuClose();
     // 2
     ApplicationTitle = QStringLiteral("DB geschlossen");
@@ -463,36 +377,27 @@ void TFormA::CloseDBank() {
     Memo2->clear();
     LPEdit->clear();
     // 3
-    for (db::Table* t : {ATab, ETab, KekTab, LTab, MedTab, PatenTab, VbTab})
-        closeTable(t);
-    if (FNach)
-        closeTable(FNach->NachTab);
-    if (FOrt)
-        closeTable(FOrt->OrtTab);
-    if (FFOrt)
-        closeTable(FFOrt->FOrtTab);
-    if (FNLad)
-        closeTable(FNLad->NLadTab);
-    if (FPhras)
-        closeTable(FPhras->PhrTab);
-    closeQuery();
+    db_.CloseDBank();
+    if (programWindows().FNach)
+        closeTable(programWindows().FNach->NachTab);
+    if (programWindows().FOrt)
+        closeTable(programWindows().FOrt->OrtTab);
+    if (programWindows().FFOrt)
+        closeTable(programWindows().FFOrt->FOrtTab);
+    if (programWindows().FNLad)
+        closeTable(programWindows().FNLad->NLadTab);
+    if (programWindows().FPhras)
+        closeTable(programWindows().FPhras->PhrTab);
     closeTable(ExtTab);
     // 4: the settings are written only for a database this program had open; a database
     // another program holds keeps its own settings file and open mark.
     const bool owned = databaseOwned_;
     if (owned)
         settingslink::writeSettings(DatabaseDir, true);
-    if (FDExch)
-        closeTable(FDExch->WTab);
+    if (programWindows().FDExch)
+        closeTable(programWindows().FDExch->WTab);
     // 5
-    for (db::Table* t : {CTab, CPTab}) {
-        const QString path = t->filePath();
-        closeTable(t);
-        if (!t->tableName().isEmpty() && fileExists(path)) {
-            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(path + suffix);
-        }
-    }
+    db_.RemoveWorkTables();
     // 6, 7
     QApplication::restoreOverrideCursor();
     UpdateFormCaption();
@@ -515,11 +420,11 @@ void TFormA::NewDatabase() {
     const QString previous = DatabaseDir;
     if (isDatabaseOpen())
         CloseDBank();
-    if (!DefDBank()) {
+    if (!db_.DefDBank()) {
         ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
         return;
     }
-    if (fileExists(DatabaseDir + QStringLiteral("Ahnen.db"))) {
+    if (fileExists(DatabaseDir + familydb::tables::Ahnen)) {
         ui::interaction().beep();
         const QString q = QStringLiteral("Soll die bereits existierende Datenbank im Verzeichnis\r\n\r\n") + DatabaseDir +
                           kCrlf + kCrlf + QStringLiteral("tatsächlich überschrieben und damit vernichtet werden?");
@@ -529,51 +434,18 @@ void TFormA::NewDatabase() {
         }
         DeleteOtherFiles(DatabaseDir);
     }
-    CreateMainTables(DatabaseDir);
-    if (FDExch) {
-        FDExch->Edit1->setText(QStringLiteral("unbekannt"));
-        FDExch->Edit2->setText(QStringLiteral("unbekannt"));
+    db_.CreateMainTables(DatabaseDir);
+    if (programWindows().FDExch) {
+        programWindows().FDExch->Edit1->setText(QStringLiteral("unbekannt"));
+        programWindows().FDExch->Edit2->setText(QStringLiteral("unbekannt"));
     }
     if (DatabaseDir != previous)
         settingslink::writeSettings(DatabaseDir, false);
     InitDisplay();
 }
 
-QStringList TFormA::OtherTableFiles(const QString& folder) const {
-    // Only tables of the program's own format are candidates: work tables of an earlier
-    // database (result tables, old Kekule tables, name lists ...). Every other file of the
-    // folder is the user's and stays.
-    QStringList found;
-    const QDir dir(folder);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        const QString name = fi.fileName();
-        if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-            continue;
-        const QString base = fi.completeBaseName();
-        const bool isKekule = base.startsWith(QLatin1String("kek"), Qt::CaseInsensitive);
-        bool system = false;
-        for (const QString& s : SystemTables) {
-            if (s.compare(base + QStringLiteral(".db"), Qt::CaseInsensitive) == 0)
-                system = true;
-        }
-        if (isKekule)
-            system = base == QLatin1String("Kekule");
-        // The main tables are created anew right after; they are not the user's question.
-        for (const familydb::SchemaTable& t : familydb::mainTables()) {
-            if (t.fileName.compare(name, Qt::CaseInsensitive) == 0)
-                system = true;
-        }
-        if (system)
-            continue;
-        if (!familydb::isProgramTableFile(fi.absoluteFilePath()))
-            continue;
-        found << name;
-    }
-    return found;
-}
-
 void TFormA::DeleteOtherFiles(const QString& folder) {
-    const QStringList others = OtherTableFiles(folder);
+    const QStringList others = db_.OtherTableFiles(folder);
     if (others.isEmpty())
         return;
     const QString q = QStringLiteral("Sollen die übrigen Dateien in\r\n\r\n") + folder + kCrlf + kCrlf +
@@ -586,19 +458,14 @@ void TFormA::DeleteOtherFiles(const QString& folder) {
     }
 }
 
-void TFormA::CreateMainTables(const QString& folder) {
-    AhnenNeu(folder);
-    EhenNeu(folder);
-    KekuleNeu(folder, QStringLiteral("Kekule.db"));
-    LebPhasenNeu(folder);
-    VerbundNeu(folder);
-    PatenNeu(folder);
-    MedienNeu(folder);
+void TFormA::mainTablesCreated(const QString& /*folder*/) {
     history::clear(PersonHistory);
     history::save(PersonHistory, DatabaseDir + QStringLiteral("Vorlind.ini"), QStringLiteral("PersList"));
     CreateMediaFolders();
     settingslink::setKeepMediaFolders(true);
 }
+
+void TFormA::createLookupTables(const QString& folder) { CreateLookupTables(folder); }
 
 void TFormA::CreateMediaFolders() {
     const QString q = QStringLiteral("Sollen in \r\n\r\n") + DatabaseDir + kCrlf + kCrlf +
@@ -608,10 +475,10 @@ void TFormA::CreateMediaFolders() {
     for (const char* sub : {"Audios", "Bilder", "Bilder/Orte", "Bilder/Personen", "Bilder/Sachen", "Bilder/Quellen",
                             "Dokumente", "Dokumente/Quellen", "Bilder/Karten", "Videos"})
         QDir().mkpath(DatabaseDir + QString::fromLatin1(sub));
-    settingslink::setOptionText(QStringLiteral("WAVEdit"), DatabaseDir + QStringLiteral("Audios/"));
-    settingslink::setOptionText(QStringLiteral("JPGEdit"), DatabaseDir + QStringLiteral("Bilder/"));
-    settingslink::setOptionText(QStringLiteral("DocEdit"), DatabaseDir + QStringLiteral("Dokumente/"));
-    settingslink::setOptionText(QStringLiteral("AVIEdit"), DatabaseDir + QStringLiteral("Videos/"));
+    settingslink::setOptionText(settings::options::WAVEdit, DatabaseDir + QStringLiteral("Audios/"));
+    settingslink::setOptionText(settings::options::JPGEdit, DatabaseDir + QStringLiteral("Bilder/"));
+    settingslink::setOptionText(settings::options::DocEdit, DatabaseDir + QStringLiteral("Dokumente/"));
+    settingslink::setOptionText(settings::options::AVIEdit, DatabaseDir + QStringLiteral("Videos/"));
 }
 
 void TFormA::CreateLookupTables(const QString& folder) {
@@ -626,11 +493,11 @@ void TFormA::CreateLookupTables(const QString& folder) {
 
 void TFormA::NewLookupTables() {
     const QString previous = LookupDir;
-    if (!DefNTBank(1)) {
+    if (!db_.DefNTBank(1)) {
         ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
         return;
     }
-    if (fileExists(LookupDir + QStringLiteral("Orte.db"))) {
+    if (fileExists(LookupDir + familydb::tables::Orte)) {
         ui::interaction().beep();
         const QString q = QStringLiteral("Sollen die bereits existierenden Nachschlagetabellen im Verzeichnis\r\n\r\n") +
                           LookupDir + kCrlf + kCrlf +
@@ -648,62 +515,74 @@ void TFormA::NewLookupTables() {
 // ---------------------------------------------------------------- menu "Datei"
 
 void TFormA::DBankneuClick() {
-    NewDatabase();
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        NewDatabase();
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 void TFormA::alle1Click() {
-    NewDatabase();
-    LookupDir = DatabaseDir;
-    NewLookupTables();
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        NewDatabase();
+        LookupDir = DatabaseDir;
+        NewLookupTables();
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 void TFormA::alleNTClick() {
-    NewLookupTables();
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        NewLookupTables();
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 void TFormA::LookupTableItemClick(int kind) {
-    if (isDatabaseOpen())
-        CloseDBank();
-    if (DefNTBank(kind)) {
-        switch (kind) {
-        case 1: familydb::OrteNeu(LookupDir, true); break;
-        case 2: familydb::FNamenNeu(LookupDir, true); break;
-        case 3: familydb::VNamenNeu(LookupDir, true); break;
-        case 4: familydb::TodesUrsNeu(LookupDir, true); break;
-        case 5: familydb::BerufeNeu(LookupDir, true); break;
-        case 6: AbkuerzNeu(LookupDir, true, true); break;
-        case 7: QuellenNeu(LookupDir, true, true); break;
-        default: break;
+    reportingDbErrors([&] {
+        if (isDatabaseOpen())
+            CloseDBank();
+        if (db_.DefNTBank(kind)) {
+            switch (kind) {
+            case 1: familydb::OrteNeu(LookupDir, true); break;
+            case 2: familydb::FNamenNeu(LookupDir, true); break;
+            case 3: familydb::VNamenNeu(LookupDir, true); break;
+            case 4: familydb::TodesUrsNeu(LookupDir, true); break;
+            case 5: familydb::BerufeNeu(LookupDir, true); break;
+            case 6: AbkuerzNeu(LookupDir, true, true); break;
+            case 7: QuellenNeu(LookupDir, true, true); break;
+            default: break;
+            }
         }
-    }
-    OpenDBank();
+        OpenDBank();
+    });
 }
 
 void TFormA::Nachladetabellen3Click() {
-    if (isDatabaseOpen())
-        CloseDBank();
-    const QString folder = ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachladetabellen definieren"),
-                                                          PlaceReloadDir);
-    if (!folder.isEmpty()) {
-        PlaceReloadDir = familydb::withSlash(QDir::cleanPath(folder));
-        NachladeOrteNeu(PlaceReloadDir);
-    }
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        if (isDatabaseOpen())
+            CloseDBank();
+        const QString folder = ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachladetabellen definieren"),
+                                                              PlaceReloadDir);
+        if (!folder.isEmpty()) {
+            PlaceReloadDir = familydb::withSlash(QDir::cleanPath(folder));
+            NachladeOrteNeu(PlaceReloadDir);
+        }
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 void TFormA::LeerePhrasenTabelle1Click() {
-    if (isDatabaseOpen())
-        CloseDBank();
-    PhrasenNeu(NameReloadDir, false, true);
-    if (!isDatabaseOpen())
-        OpenDBank();
+    reportingDbErrors([&] {
+        if (isDatabaseOpen())
+            CloseDBank();
+        PhrasenNeu(NameReloadDir, false, true);
+        if (!isDatabaseOpen())
+            OpenDBank();
+    });
 }
 
 bool TFormA::confirmUnsavedLists() {
@@ -723,19 +602,21 @@ bool TFormA::confirmUnsavedLists() {
 }
 
 void TFormA::openDBClick() {
-    if (!confirmUnsavedLists())
-        return;
-    if (isDatabaseOpen()) {
-        CloseDBank();
-        history::clear(PersonHistory);
-    }
-    Init();
-    if (!DefDBank() || !DefNTBank(1)) {
-        ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
-        return;
-    }
-    if (DBankExists())
-        OpenDBank();
+    reportingDbErrors([&] {
+        if (!confirmUnsavedLists())
+            return;
+        if (isDatabaseOpen()) {
+            CloseDBank();
+            history::clear(PersonHistory);
+        }
+        Init();
+        if (!db_.DefDBank() || !db_.DefNTBank(1)) {
+            ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
+            return;
+        }
+        if (db_.DBankExists())
+            OpenDBank();
+    });
 }
 
 void TFormA::DatenBankschlieen1Click() { CloseDBank(); }
@@ -751,7 +632,7 @@ void TFormA::DBMenuClick(const QString& entry) {
         LookupDir = entry.mid(bar + 1).trimmed();
     }
     Init();
-    if (DBankExists())
+    if (db_.DBankExists())
         OpenDBank();
     UpdateMenuStates();
 }

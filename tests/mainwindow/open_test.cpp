@@ -3,9 +3,10 @@
 #include "familydb/creators.h"
 #include "familydb/paths.h"
 #include "familydb/schema.h"
-#include "familydb/settingslink.h"
+#include "mainwindow/settingslink.h"
 #include "places/tfort.h"
 #include "platform/db/structure.h"
+#include "mainwindow/programwindows.h"
 #include "support/familydbfixture.h"
 
 #include <QDir>
@@ -164,7 +165,7 @@ TEST_F(OlderLayoutTest, OpensUpgradedAndKeepsEveryRow) {
     EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("Medien.db")));
     EXPECT_TRUE(QFile::exists(LookupDir + QStringLiteral("Quellen.db")));
 
-    db::Table* o = FOrt->OrtTab;
+    db::Table* o = programWindows().FOrt->OrtTab;
     EXPECT_TRUE(o->hasField(QStringLiteral("Praepos")));
     EXPECT_EQ(o->recordCount(), 12);
     EXPECT_TRUE(o->findKey({QStringLiteral("Ort7"), QStringLiteral("Kr. Nord")}));
@@ -334,7 +335,7 @@ TEST_F(OpenTest, ADatabaseLeftMarkedOpenAsksBeforeOpening) {
     form->CloseDBank();
     // The program ended without closing: the mark stays set.
     DBStatus = true;
-    familydb::settingslink::writeDBStatus();
+    settingslink::writeDBStatus();
     DBStatus = false;
 
     user.clearCalls();
@@ -383,7 +384,7 @@ TEST_F(OpenTest, FirstStartInAnEmptyFolderCreatesTheDatabase) {
     user.answerYes();  // new database here
     user.answerNo();   // own media folders
     user.answerYes();  // new lookup tables
-    ASSERT_TRUE(form->DBankExists());
+    ASSERT_TRUE(form->database().DBankExists());
     openDatabase();
     EXPECT_TRUE(form->isDatabaseOpen());
     EXPECT_EQ(user.questions().size(), 3);
@@ -395,10 +396,10 @@ TEST_F(OpenTest, FirstStartInAnEmptyFolderCreatesTheDatabase) {
 
 TEST_F(OpenTest, DeclinedCreationLeavesTheFolderEmpty) {
     user.answerNo();
-    EXPECT_FALSE(form->DBankExists());
+    EXPECT_FALSE(form->database().DBankExists());
     EXPECT_TRUE(QDir(DatabaseDir).entryList(QDir::Files).isEmpty());
     DatabaseDir = folder(QStringLiteral("fehlt"));
-    EXPECT_FALSE(form->DBankExists());
+    EXPECT_FALSE(form->database().DBankExists());
     EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Das angegebene Verzeichnis \r\n\r\n") + DatabaseDir +
                                             QStringLiteral("\r\n\r\nexistiert nicht!")});
 }
@@ -517,7 +518,7 @@ TEST_F(OpenTest, AfterAKilledProgramTheNextStartAsksAndOpens) {
         t.setExclusive(true);
         t.open();
         DBStatus = true;
-        familydb::settingslink::writeDBStatus();
+        settingslink::writeDBStatus();
         char c = 1;
         (void)!write(ready[1], &c, 1);
         for (;;)

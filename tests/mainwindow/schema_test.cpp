@@ -115,8 +115,8 @@ class SchemaTest : public FamilyDbTest {};
 
 TEST_F(SchemaTest, EveryCreatedTableHasItsLayout) {
     createDatabase();
-    form->KinderTempNeu(DatabaseDir);
-    form->VerbTempNeu(DatabaseDir);
+    form->database().KinderTempNeu(DatabaseDir);
+    form->database().VerbTempNeu(DatabaseDir);
     form->PhrasenNeu(NameReloadDir, true, false);
     user.answerYes();  // "Leere Nachladetabellen sollen ... angelegt werden"
     form->NachladeOrteNeu(PlaceReloadDir);
@@ -153,8 +153,8 @@ TEST_F(SchemaTest, EveryCreatedTableHasItsLayout) {
 
 TEST_F(SchemaTest, TemporaryTablesAcceptTwoRowsOfOnePerson) {
     createDatabase();
-    form->KinderTempNeu(DatabaseDir);
-    form->VerbTempNeu(DatabaseDir);
+    form->database().KinderTempNeu(DatabaseDir);
+    form->database().VerbTempNeu(DatabaseDir);
     for (db::Table* t : {form->CTab, form->CPTab}) {
         t->open();
         for (int i = 0; i < 2; ++i) {

@@ -2,12 +2,15 @@
 // the settings subsystem through the one settings dialog FEinst, and the main window
 // answers the settings' hooks.
 
-#include "familydb/settingslink.h"
+#include "mainwindow/settingslink.h"
+#include "familydb/fields.h"
 
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 
 #include <QMenu>
 #include "familydb/globals.h"
+#include "settings/settingsglobals.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
@@ -22,7 +25,7 @@
 #include <QComboBox>
 #include <QMenu>
 
-namespace familydb::settingslink {
+namespace settingslink {
 
 namespace {
 
@@ -77,6 +80,16 @@ QString internetAddress(int row) {
     return row >= 1 && row <= rows.size() ? rows.at(row - 1) : settings::DefaultInternetAddress(row);
 }
 
+const familydb::OptionSource& einstOptions() {
+    struct EinstOptions : familydb::OptionSource {
+        bool checked(const QString& id) const override { return optionChecked(id); }
+        int number(const QString& id) const override { return optionInt(id); }
+        QString text(const QString& id) const override { return optionText(id); }
+    };
+    static const EinstOptions options;
+    return options;
+}
+
 bool settingsReached() { return !FEinst || FEinst->settingsReached(); }
 
 void createSettingsWindow(QWidget* parent) {
@@ -86,7 +99,7 @@ void createSettingsWindow(QWidget* parent) {
         return;
     settings::SettingsHooks& h = einst->hooks;
     h.init = [f] { f->Init(); };
-    h.dbankExists = [f] { return f->DBankExists(); };
+    h.dbankExists = [f] { return f->database().DBankExists(); };
     h.openDBank = [f] { f->OpenDBank(); };
     h.closeDBank = [f] { f->CloseDBank(); };
     h.validateDBList = [f] { f->ValidateDBList(); };
@@ -98,31 +111,31 @@ void createSettingsWindow(QWidget* parent) {
     };
     h.kekuleTableBoxText = [f] { return f->KekTabBox->currentText(); };
     h.displayPerson = [f] { f->DisplayPerson(); };
-    h.checkArchivGesetz = [f] { return f->CheckArchivGesetz(); };
+    h.checkArchivGesetz = [f] { return f->database().CheckArchivGesetz(); };
     h.addShownPersonToHistory = [f] { f->AddToPersList(); };
-    h.kekuleGeneration = [f](double k) { return static_cast<int>(f->Gen(k)); };
+    h.kekuleGeneration = [f](double k) { return static_cast<int>(f->database().Gen(k)); };
     h.researcherFieldWidth = [f] {
         if (!f->ATab->isActive())
             return 0;
         const db::TableDef def = f->ATab->definition();
-        const db::FieldDef* fd = def.findField(QStringLiteral("Forscher"));
+        const db::FieldDef* fd = def.findField(familydb::fields::Forscher);
         return fd ? fd->size : 0;
     };
     h.personHistory = f->PersonHistory;
     h.databaseList = f->DatabaseList;
     h.loadSignatureCaptions = [] {
-        if (FAhnL)
-            FAhnL->LoadSignatureCaptions();
+        if (programWindows().FAhnL)
+            programWindows().FAhnL->LoadSignatureCaptions();
     };
     h.placesHaveCoordinates = [] {
-        return FOrt && FOrt->OrtTab->isActive() && FOrt->OrtTab->hasField(QStringLiteral("gLaenge"));
+        return programWindows().FOrt && programWindows().FOrt->OrtTab->isActive() && programWindows().FOrt->OrtTab->hasField(QStringLiteral("gLaenge"));
     };
     h.reloadPlacesHaveCoordinates = [] {
-        return FFOrt && FFOrt->FOrtTab->isActive() && FFOrt->FOrtTab->hasField(QStringLiteral("gLaenge"));
+        return programWindows().FFOrt && programWindows().FFOrt->FOrtTab->isActive() && programWindows().FFOrt->FOrtTab->hasField(QStringLiteral("gLaenge"));
     };
     h.setPlacesReloadTableName = [](const QString& name) {
-        if (FFOrt && !name.isEmpty())
-            FFOrt->FOrtTab->setTableName(name);
+        if (programWindows().FFOrt && !name.isEmpty())
+            programWindows().FFOrt->FOrtTab->setTableName(name);
     };
 }
 
@@ -131,4 +144,4 @@ void runStartup(TFormA*) {
         settings::RunStartup(*FEinst);
 }
 
-}  // namespace familydb::settingslink
+}  // namespace settingslink

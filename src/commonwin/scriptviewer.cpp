@@ -1,8 +1,8 @@
-#include "common/scriptviewer.h"
+#include "commonwin/scriptviewer.h"
 
-#include "common/windowcontrols.h"
+#include "commonwin/windowcontrols.h"
 #include "common/windowsettings.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QApplication>
 #include <QCloseEvent>

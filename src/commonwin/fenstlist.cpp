@@ -1,4 +1,4 @@
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "common/revkalend.h"
+#include "commonwin/revkalend.h"
 
 #include "common/revolutioncalendar.h"
 #include "common/textroutines.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QApplication>
 #include <QClipboard>

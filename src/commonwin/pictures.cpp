@@ -1,8 +1,8 @@
-#include "common/pictures.h"
+#include "commonwin/pictures.h"
 
 #include "common/charsets.h"
 #include "common/fileservices.h"
-#include "platform/ui/interaction.h"
+#include "platform/interaction/interaction.h"
 
 #include <QFile>
 #include <QFileInfo>

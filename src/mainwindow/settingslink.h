@@ -3,9 +3,11 @@
 // settings file, the database's open mark, and the options it reads or sets. One place, so
 // that the family database does not depend on how the settings store is organised.
 
+#include "familydb/dboptions.h"
+
 #include <QString>
 
-namespace familydb::settingslink {
+namespace settingslink {
 
 // Reads the database settings file DatabaseDir + fileName into the options and globals.
 void readSettings(const QString& fileName);
@@ -43,15 +45,18 @@ bool settingsReached();
 // Row 1..18 of the internet address table.
 QString internetAddress(int row);
 
+// The options of the settings dialog as the family database reads them.
+const familydb::OptionSource& einstOptions();
+
 // The audio option "Meldungen mit Audio-Untermalung".
 inline bool musikBox() { return optionChecked(QStringLiteral("MusikBox")); }
 
-}  // namespace familydb::settingslink
+}  // namespace settingslink
 
 class QWidget;
 class TFormA;
 
-namespace familydb::settingslink {
+namespace settingslink {
 
 // Creates the settings dialog among the windows of the start.
 void createSettingsWindow(QWidget* parent);
@@ -59,4 +64,4 @@ void createSettingsWindow(QWidget* parent);
 // then the last database (or why none can be opened).
 void runStartup(TFormA* main);
 
-}  // namespace familydb::settingslink
+}  // namespace settingslink

@@ -1,0 +1,48 @@
+#pragma once
+// The options the family database's services read (the privacy filter, the sound of a
+// finished computation). The settings dialog answers them in the program; a database
+// without settings (a test, a tool) reads stand-alone values.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+namespace familydb {
+
+class OptionSource {
+public:
+    virtual ~OptionSource() = default;
+    // A check box option; false when unknown.
+    virtual bool checked(const QString& id) const = 0;
+    // A number or the chosen item index of a combo box or radio group; 0 when unknown.
+    virtual int number(const QString& id) const = 0;
+    // The text of an edit option; empty when unknown.
+    virtual QString text(const QString& id) const = 0;
+};
+
+// Option values held in a plain table: what a database without the settings dialog reads.
+class OptionValues : public OptionSource {
+public:
+    void set(const QString& id, const QVariant& value) { values_.insert(id, value); }
+    void clear() { values_.clear(); }
+    bool checked(const QString& id) const override { return values_.value(id).toBool(); }
+    int number(const QString& id) const override { return values_.value(id).toInt(); }
+    QString text(const QString& id) const override { return values_.value(id).toString(); }
+
+private:
+    QHash<QString, QVariant> values_;
+};
+
+}  // namespace familydb
+
+namespace familydb::options {
+
+// Component names of the options the database's services read (the settings dialog's
+// controls of the same name hold them).
+inline const QString oLeb = QStringLiteral("oLeb");              // "Personen unterdrücken": the privacy filter is on
+inline const QString mPunt = QStringLiteral("mPunt");            // "markierte Personen": persons with Punt "ja" are hidden
+inline const QString ArchGesBox = QStringLiteral("ArchGesBox");  // archive law chosen: 0 none (birth-year rule), 1 to 3 a law's protection periods
+inline const QString Edit1 = QStringLiteral("Edit1");            // "ab Geb.-Jahr": persons born in or after this year are hidden
+inline const QString MusikBox = QStringLiteral("MusikBox");      // "Meldungen mit Audio-Untermalung": sounds accompany messages
+
+}  // namespace familydb::options

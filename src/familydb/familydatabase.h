@@ -1,0 +1,185 @@
+#pragma once
+// The open family database as one object without widgets: the table components of the
+// family tables, the state of the open database and the services every subsystem uses
+// (creating the tables, opening and closing them, positioning on a person, the privacy
+// filter, the Kekule table). Reports, exchange, search, checks and the web site receive this
+// object, the option store and the interaction seam; they never reach into a window.
+//
+// What a window must learn (the displays are frozen, a status text, the progress of a long
+// computation) goes to a DatabaseListener; questions and messages go through the
+// interaction seam.
+
+#include "familydb/dboptions.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QFile>
+
+#include <array>
+#include <memory>
+
+namespace db {
+class Table;
+class Query;
+}  // namespace db
+
+namespace familydb {
+
+// What the database tells the window that shows it. Every method has a do-nothing default,
+// so a database without a window (a test, a report run) needs no listener.
+class DatabaseListener {
+public:
+    virtual ~DatabaseListener() = default;
+    // The displays of tables the database does not own (lookup and reload tables) follow
+    // the family tables' freezing and thawing.
+    virtual void freezeDisplays() {}
+    virtual void thawDisplays() {}
+    // A status bar panel (0 to 2) gets a text.
+    virtual void statusText(int /*panel*/, const QString& /*text*/) {}
+    // A table was created in a folder; a window showing that file lets go of it first.
+    virtual void tableFileReplaced(const QString& /*path*/) {}
+    // The main tables of a new database exist; the window resets its person history and
+    // offers the media folders.
+    virtual void mainTablesCreated(const QString& /*folder*/) {}
+    // The lookup tables of a folder are to be created (they belong to the lookup windows).
+    virtual void createLookupTables(const QString& /*folder*/) {}
+    // The Kekule computation starts, has stored n numbers, has ended for proband pn.
+    virtual void kekuleStarted() {}
+    virtual void kekuleProgress(int /*stored*/) {}
+    virtual void kekuleFinished(int /*pn*/) {}
+    // The name typed or chosen for the next Kekule table (empty: keep the current one).
+    virtual QString chosenKekuleTable() const { return QString(); }
+    // A report file was written and is to be shown.
+    virtual void showFile(const QString& /*path*/) {}
+};
+
+class FamilyDatabase : public QObject {
+    Q_OBJECT
+public:
+    explicit FamilyDatabase(QObject* parent = nullptr);
+    ~FamilyDatabase() override;
+
+    FamilyDatabase(const FamilyDatabase&) = delete;
+    FamilyDatabase& operator=(const FamilyDatabase&) = delete;
+
+    // The listener (nullptr: none) and the options the services read (nullptr: all off).
+    // Both stay owned by the caller.
+    void setListener(DatabaseListener* listener);
+    DatabaseListener& listener() const;
+    void setOptions(const OptionSource* options);
+    const OptionSource& options() const;
+
+    // ---- table components of the open database
+    db::Table* ATab = nullptr;      // Ahnen.db, exclusive
+    db::Table* ETab = nullptr;      // Ehen.db, exclusive
+    db::Table* LTab = nullptr;      // LebPhasen.db, exclusive
+    db::Table* MedTab = nullptr;    // Medien.db, exclusive
+    db::Table* KekTab = nullptr;    // the current Kekule table, exclusive
+    db::Table* VbTab = nullptr;     // Verbund.db, shared
+    db::Table* PatenTab = nullptr;  // Paten.db, shared
+    db::Table* CTab = nullptr;      // EnfTemp.db, exclusive, created at every open
+    db::Table* CPTab = nullptr;     // PatTemp.db, exclusive, created at every open
+    db::Query* Query1 = nullptr;    // SQL statements on the database folder
+
+    // ---- creators of the family tables
+    void AhnenNeu(const QString& folder);
+    void EhenNeu(const QString& folder);
+    void LebPhasenNeu(const QString& folder);
+    void PatenNeu(const QString& folder);
+    void KekuleNeu(const QString& folder, const QString& tableName);
+    void VerbundNeu(const QString& folder);
+    void MedienNeu(const QString& folder);
+    void KinderTempNeu(const QString& folder);
+    void VerbTempNeu(const QString& folder);
+    // The seven main tables of a new database in `folder`.
+    void CreateMainTables(const QString& folder);
+
+    // ---- folders, opening, upgrading and closing
+    bool DefDBank();
+    bool DefNTBank(int kind);
+    bool DBankExists();
+    // Opens the family tables of DatabaseDir (the other tables are the windows' business).
+    // False when Ahnen.db cannot be opened (reported; the tables are closed again). Tables
+    // that fail beside it are named, one per line, in `failures`.
+    bool OpenDBank(QString& failures);
+    // Closes the family tables and the SQL query.
+    void CloseDBank();
+    // Closes and deletes the work tables EnfTemp.db and PatTemp.db.
+    void RemoveWorkTables();
+    bool isDatabaseOpen() const;
+    void ExecSQLStatement(const QString& statement);
+    void closeQuery();
+    void AddPuntField();
+    void OpenVerbundTable(QString& failures);
+    void ConvPatenTab();
+    bool IsPNAutoInc();
+    void ConvertPNToInteger();
+    // The tables of the program's own format in a folder that a new database there would
+    // offer for deletion (work tables of an earlier database); never the user's other files.
+    QStringList OtherTableFiles(const QString& folder) const;
+
+    // ---- positioning and the privacy filter
+    // Freezes (and thaws) the displays of the family tables; nested calls are counted.
+    void DisableAnzeigen();
+    void EnableAnzeigen();
+    bool GoToPN(int pn);
+    // Positions Ahnen.db on the person and answers whether the person may appear in output.
+    bool GoToValPN(int pn);
+    bool CheckArchivGesetz();
+    void ParsePersonDates();
+    void ParseMarriageDate();
+    void ParseLifePhaseDates();
+    // The second date of a range as display text: 1 the second birth date and 2 the second
+    // death date of the current person, 3 the second date of the current marriage. Empty
+    // without second date fields or when the date is empty.
+    QString SecondDate(int kind) const;
+
+    // ---- Kekule numbering and the descent stack
+    double Gen(double k) const;
+    double fracGen(double k) const;
+    bool ToStack(int pn, double k, int level, int tag);
+    void FromStack(int& pn, double& k, int& level, int& tag);
+    void KekOverflow(double k);
+    bool StorePK(int pn, double k);
+    void Kekall2(int pn, int generations, double k);
+    int KekToPN(double k);
+    double PNToKek(int pn);
+    int KekCount(int pn);
+    // The Kekule numbers of a person in ascending order (what the Kekule box lists).
+    QList<double> FillKekBox(int pn);
+    // The Kekule tables of DatabaseDir (file names starting "Kek", ending ".db"); they are
+    // added to SystemTables.
+    QStringList ListKekuleTables();
+    // Number of filiation loops reported by the last Kekall2.
+    int lastLoopCount() const { return loopCount_; }
+
+private:
+    bool PushKekPath();
+    void PopKekPath();
+    void ReportFiliationLoop(const QStringList& lines);
+
+    DatabaseListener* listener_ = nullptr;
+    const OptionSource* options_ = nullptr;
+
+    // Path of the Kekule computation (at most 150 persons).
+    struct KekPathEntry {
+        double kek = 0;
+        int gens = 0;
+        int pn = 0;
+        int vater = 0;
+        int mutter = 0;
+    };
+    std::array<KekPathEntry, 151> kekPath_{};
+    int kekDepth_ = 0;
+    int kekGens_ = 0;
+    int kekPN_ = 0;
+    double kekK_ = 0;
+    int loopCount_ = 0;
+    bool loopFileFailed_ = false;
+    std::unique_ptr<QFile> loopFile_;
+};
+
+}  // namespace familydb
+
+using familydb::FamilyDatabase;

@@ -1,0 +1,75 @@
+#pragma once
+// Names of the family tables and of the fields the program's code reads and writes by
+// name. Code spells a table or field through these constants, never as a literal, so a
+// misspelt name is a compile error and this file doubles as a glossary of the German and
+// abbreviated names the stored files use.
+
+#include <QString>
+
+namespace familydb::tables {
+
+inline const QString Ahnen = QStringLiteral("Ahnen.db");          // the persons
+inline const QString Ehen = QStringLiteral("Ehen.db");            // the marriages and unions
+inline const QString LebPhasen = QStringLiteral("LebPhasen.db");  // life phases (residence, occupation ... over a period)
+inline const QString Medien = QStringLiteral("Medien.db");        // media files linked to persons, marriages, places
+inline const QString Kekule = QStringLiteral("Kekule.db");        // default Kekule table: ancestor numbers of the proband
+inline const QString Verbund = QStringLiteral("Verbund.db");      // connected persons (godparents, guardians, witnesses)
+inline const QString Paten = QStringLiteral("Paten.db");          // the older godparent table, converted into Verbund.db
+inline const QString EnfTemp = QStringLiteral("EnfTemp.db");      // work table: the children of the shown person
+inline const QString PatTemp = QStringLiteral("PatTemp.db");      // work table: the connected persons of the shown person
+inline const QString VerbundKonv = QStringLiteral("VerbundKonv.db");  // work table of the godparent conversion
+inline const QString Orte = QStringLiteral("Orte.db");            // lookup table of places
+inline const QString FNamen = QStringLiteral("FNamen.db");        // lookup table of family names
+inline const QString Quellen = QStringLiteral("Quellen.db");      // lookup table of sources
+// Prefix and suffix of every Kekule table's file name ("Kek....db").
+inline const QString KekulePrefix = QStringLiteral("kek");
+inline const QString TableSuffix = QStringLiteral(".db");
+// The report of filiation loops the Kekule computation writes into the database folder.
+inline const QString FiliationReport = QStringLiteral("Filiationsfehler.txt");
+
+}  // namespace familydb::tables
+
+namespace familydb::fields {
+
+// ---- Ahnen.db (a person)
+inline const QString PN = QStringLiteral("PN");            // person number, the key of a person
+inline const QString Vater = QStringLiteral("Vater");      // PN of the father, 0 unknown
+inline const QString Mutter = QStringLiteral("Mutter");    // PN of the mother, 0 unknown
+inline const QString FName = QStringLiteral("FName");      // family name
+inline const QString VName = QStringLiteral("VName");      // given names
+inline const QString Geschl = QStringLiteral("Geschl");    // sex: "m", "f" or blank
+inline const QString GebDat = QStringLiteral("GebDat");    // birth date, stored form YYYY.MM.DD
+inline const QString GD = QStringLiteral("GD");            // qualifier of the birth date
+inline const QString GebDat2 = QStringLiteral("GebDat2");  // second birth date (end of a range)
+inline const QString TaufDat = QStringLiteral("TaufDat");  // baptism date
+inline const QString TD = QStringLiteral("TD");            // qualifier of the baptism date
+inline const QString SterDat = QStringLiteral("SterDat");  // death date
+inline const QString SD = QStringLiteral("SD");            // qualifier of the death date
+inline const QString SterDat2 = QStringLiteral("SterDat2");  // second death date (end of a range)
+inline const QString BestDat = QStringLiteral("BestDat");  // burial date
+inline const QString BD = QStringLiteral("BD");            // qualifier of the burial date
+inline const QString Punt = QStringLiteral("Punt");        // "ja": suppress the person in output, "nein" otherwise
+inline const QString Forscher = QStringLiteral("Forscher");  // the researcher who entered the person (short sign)
+
+// ---- Ehen.db (a marriage)
+inline const QString Datum = QStringLiteral("Datum");      // marriage date, display form
+inline const QString D = QStringLiteral("D");              // qualifier of the marriage date
+inline const QString Datum2 = QStringLiteral("Datum2");    // second marriage date (end of a range)
+
+// ---- LebPhasen.db (a life phase)
+inline const QString VonDatum = QStringLiteral("vonDatum");  // start of the phase, display form
+inline const QString V = QStringLiteral("V");                // qualifier of the start
+inline const QString BisDatum = QStringLiteral("bisDatum");  // end of the phase, display form
+inline const QString B = QStringLiteral("B");                // qualifier of the end
+
+// ---- Kekule tables
+inline const QString Kekule = QStringLiteral("Kekule");    // the Kekule number (father of k is 2k, mother 2k+1)
+inline const QString InxPN = QStringLiteral("InxPN");      // index of a Kekule table by person number
+
+// ---- Verbund.db and Paten.db (connected persons)
+inline const QString PNV = QStringLiteral("PNV");          // PN of the connected person
+inline const QString EN = QStringLiteral("EN");            // marriage number of a connection to a marriage, 0 none
+inline const QString Art = QStringLiteral("Art");          // kind of connection ("PAT" godparent, "VOM" guardian ...)
+inline const QString Pate = QStringLiteral("Pate");        // Paten.db: PN of the godparent
+
+}  // namespace familydb::fields

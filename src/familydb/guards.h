@@ -1,0 +1,72 @@
+#pragma once
+// Guards for the paired calls of the family database's services: whatever leaves the scope
+// (a return, an exception), the pair is closed again. Like db::TransactionGuard they undo in
+// the destructor and never throw from it.
+
+#include "familydb/familydatabase.h"
+#include "familydb/globals.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace familydb {
+
+// Freezes the displays of the database's tables for the scope (DisableAnzeigen /
+// EnableAnzeigen). Nested guards nest: only the outermost thaw wakes the displays.
+class FrozenDisplaysGuard {
+public:
+    explicit FrozenDisplaysGuard(FamilyDatabase& database) : db_(&database) { db_->DisableAnzeigen(); }
+    ~FrozenDisplaysGuard() { release(); }
+    // Thaws before the end of the scope (once).
+    void release() noexcept {
+        if (!db_)
+            return;
+        try {
+            db_->EnableAnzeigen();
+        } catch (...) {
+        }
+        db_ = nullptr;
+    }
+    FrozenDisplaysGuard(const FrozenDisplaysGuard&) = delete;
+    FrozenDisplaysGuard& operator=(const FrozenDisplaysGuard&) = delete;
+
+private:
+    FamilyDatabase* db_;
+};
+
+// Sets Busy for the scope (the main tables' handlers give no defaults, messages or
+// redisplays) and gives back the caller's state at its end, so an inner service never
+// clears its caller's flag.
+class BusyGuard {
+public:
+    BusyGuard() : previous_(Busy) { Busy = true; }
+    ~BusyGuard() { Busy = previous_; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    bool previous_;
+};
+
+// Shows the wait cursor for the scope. Without a graphical application (a test, a tool run
+// with a core application only) there is no cursor and the guard does nothing.
+class WaitCursorGuard {
+public:
+    WaitCursorGuard() : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (active_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursorGuard() { release(); }
+    void release() noexcept {
+        if (active_)
+            QGuiApplication::restoreOverrideCursor();
+        active_ = false;
+    }
+    WaitCursorGuard(const WaitCursorGuard&) = delete;
+    WaitCursorGuard& operator=(const WaitCursorGuard&) = delete;
+
+private:
+    bool active_;
+};
+
+}  // namespace familydb

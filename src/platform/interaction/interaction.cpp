@@ -1,0 +1,115 @@
+#include "platform/interaction/interaction.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace ui {
+
+namespace {
+
+MessageSoundPlayer& soundPlayer() {
+    static MessageSoundPlayer player;
+    return player;
+}
+
+// Without windows: messages go to the log, questions get the cautious answer.
+class LogInteraction final : public Interaction {
+public:
+    void showMessage(int kind, const QString& text, const QString&) override {
+        qInfo().noquote() << "message" << kind << text;
+    }
+    bool askYesNo(const QString& text, QuestionKind, const QString&) override {
+        qInfo().noquote() << "question (answered No)" << text;
+        return false;
+    }
+    bool askOkCancel(const QString& text, QuestionKind, const QString&) override {
+        qInfo().noquote() << "question (answered Cancel)" << text;
+        return false;
+    }
+    Answer askYesNoCancel(const QString& text, QuestionKind, const QString&) override {
+        qInfo().noquote() << "question (answered Cancel)" << text;
+        return Answer::Cancel;
+    }
+    bool inputText(const QString&, const QString&, QString&) override { return false; }
+    QString chooseOpenFile(const FileChoice&) override { return QString(); }
+    QStringList chooseOpenFiles(const FileChoice&) override { return {}; }
+    QString chooseSaveFile(const FileChoice&) override { return QString(); }
+    QString chooseFolder(const QString&, const QString&) override { return QString(); }
+    void beep() override {}
+    int execDialog(QDialog&) override { return 0; }
+};
+
+// The caption of custom message boxes: the application's name.
+QString programName() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Vorlind") : name;
+}
+
+InteractionFactory& defaultFactory() {
+    static InteractionFactory factory;
+    return factory;
+}
+
+std::unique_ptr<Interaction>& defaultInstance() {
+    static std::unique_ptr<Interaction> instance;
+    return instance;
+}
+
+Interaction& defaultInteraction() {
+    std::unique_ptr<Interaction>& instance = defaultInstance();
+    if (!instance)
+        instance = defaultFactory() ? defaultFactory()() : std::make_unique<LogInteraction>();
+    return *instance;
+}
+
+Interaction*& installed() {
+    static Interaction* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+QString captionForMessageKind(int kind) {
+    switch (kind) {
+    case 1: return QStringLiteral("Information");
+    case 2: return QStringLiteral("Warnung");
+    case 3: return QStringLiteral("Fehler");
+    default: return programName();
+    }
+}
+
+QString captionForQuestion(QuestionKind kind) {
+    switch (kind) {
+    case QuestionKind::Confirmation: return QStringLiteral("Bestätigen");
+    case QuestionKind::Warning: return QStringLiteral("Warnung");
+    case QuestionKind::Error: return QStringLiteral("Fehler");
+    case QuestionKind::Information: return QStringLiteral("Information");
+    }
+    return QString();
+}
+
+Interaction& interaction() {
+    Interaction* current = installed();
+    return current ? *current : defaultInteraction();
+}
+
+Interaction* setInteraction(Interaction* impl) {
+    Interaction* previous = &interaction();
+    installed() = impl;
+    return previous;
+}
+
+void setDefaultInteraction(InteractionFactory factory) {
+    defaultFactory() = std::move(factory);
+    defaultInstance().reset();
+}
+
+MessageSoundPlayer setMessageSoundPlayer(MessageSoundPlayer player) {
+    MessageSoundPlayer previous = std::move(soundPlayer());
+    soundPlayer() = std::move(player);
+    return previous;
+}
+
+const MessageSoundPlayer& messageSoundPlayer() { return soundPlayer(); }
+
+}  // namespace ui

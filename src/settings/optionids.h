@@ -1,0 +1,32 @@
+#pragma once
+// Component names of the options that code outside the settings dialog reads or sets. An
+// option's key in the settings files is, as a rule, the component name of its control; code
+// names an option through these constants, never as a literal, so this file doubles as a
+// glossary of the abbreviated names.
+
+#include "familydb/dboptions.h"
+
+#include <QString>
+
+namespace settings::options {
+
+// The options the family database reads (declared with it).
+using familydb::options::ArchGesBox;
+using familydb::options::Edit1;
+using familydb::options::mPunt;
+using familydb::options::MusikBox;
+using familydb::options::oLeb;
+
+// Which family-name field the person page shows and sorts by: "FName", "FName2", or the
+// right or left part of "FName" (combo box; its chosen text labels the name field).
+inline const QString FNGrp = QStringLiteral("FNGrp");
+// "Automatische Dateianzeige": a report file just written is opened for the user at once.
+inline const QString mWORD = QStringLiteral("mWORD");
+// Folders of a database's media, set when the media folders are created: audio files,
+// pictures, documents, videos.
+inline const QString WAVEdit = QStringLiteral("WAVEdit");
+inline const QString JPGEdit = QStringLiteral("JPGEdit");
+inline const QString DocEdit = QStringLiteral("DocEdit");
+inline const QString AVIEdit = QStringLiteral("AVIEdit");
+
+}  // namespace settings::options

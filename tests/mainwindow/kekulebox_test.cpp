@@ -1,0 +1,135 @@
+// The main window's side of the Kekule numbering: the Kekule box lists a person's numbers,
+// typed table names are checked, a computation started from the window shows the proband
+// afterwards, and the letters of the ancestor line.
+
+#include "familydb/globals.h"
+#include "support/familydbfixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using testsupport::FamilyDbTest;
+
+class KekuleBoxTest : public FamilyDbTest {
+protected:
+    void openWith(const QList<testsupport::PersonRow>& persons) {
+        createDatabase();
+        addPersons(persons);
+        openDatabase();
+        ASSERT_TRUE(form->isDatabaseOpen());
+        user.clearCalls();
+    }
+};
+
+TEST_F(KekuleBoxTest, TheBoxListsEveryNumberOfThePersonAndTheWindowShowsTheProband) {
+    openWith({{1, 2, 3, "m"}, {2, 4, 5, "m"}, {3, 6, 7, "f"}, {4, 20, 21, "m"}, {5, 0, 0, "f"}, {6, 0, 0, "m"},
+              {7, 20, 21, "f"}, {20, 0, 0, "m"}, {21, 0, 0, "f"}});
+    CurrentPN = 0;
+    form->database().Kekall2(1, 53, 1);
+    EXPECT_EQ(CurrentPN, 1) << "the window shows the proband after the computation";
+    EXPECT_FALSE(form->ATab->controlsDisabled());
+    struct Case {
+        int pn;
+        QStringList box;
+    };
+    const Case cases[] = {{1, {"1"}}, {20, {"8", "14"}}, {21, {"9", "15"}}, {99, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pn);
+        EXPECT_EQ(form->FillKekBox(c.pn), c.box.size());
+        QStringList items;
+        for (int i = 0; i < form->KekBox->count(); ++i)
+            items << form->KekBox->itemText(i);
+        EXPECT_EQ(items, c.box);
+    }
+}
+
+TEST_F(KekuleBoxTest, TypedKekuleTableNames) {
+    openWith({{1, 0, 0, "m"}});
+    struct Case {
+        const char* typed;
+        bool offered;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"MyTable", false, "Tabellenname MyTable.db ungültig"},
+        {"Kek$1", false, "Tabellenname Kek$1.db ungültig"},
+        {"Kek_Neu", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        user.clearCalls();
+        if (c.offered)
+            user.answerYes();
+        form->KekTabBox->setEditText(QString::fromLatin1(c.typed));
+        form->KekTabBoxExit();
+        if (c.message) {
+            EXPECT_EQ(user.messages(2), QStringList{QString::fromUtf8(c.message)});
+        }
+        EXPECT_EQ(user.questions().size(), c.offered ? 1 : 0);
+    }
+    EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("Kek_Neu.db")));
+    EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kek_Neu.db"));
+    EXPECT_TRUE(KekuleTables.contains(QStringLiteral("Kek_Neu.db")));
+    EXPECT_TRUE(SystemTables.contains(QStringLiteral("Kek_Neu.db")));
+}
+
+TEST_F(KekuleBoxTest, AFileThatIsNoTableIsReportedAndThePreviousTableStays) {
+    openWith({{1, 0, 0, "m"}});
+    ASSERT_EQ(form->KekTab->tableName(), QStringLiteral("Kekule.db"));
+    QFile junk(DatabaseDir + QStringLiteral("KekKaputt.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("keine Tabelle, nur Text\n");
+    junk.close();
+    user.answerDialog(QDialog::Accepted);  // the database error dialog
+    form->KekTabBox->setEditText(QStringLiteral("KekKaputt.db"));
+    EXPECT_NO_THROW(form->KekTabBoxClick());
+    EXPECT_EQ(user.callsOf(testsupport::CallKind::Dialog).size(), 1);
+    EXPECT_TRUE(form->KekTab->isActive());
+    EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kekule.db"));
+    EXPECT_EQ(KekTableName, QStringLiteral("Kekule.db"));
+    EXPECT_EQ(form->KekTabBox->currentText(), QStringLiteral("Kekule.db"));
+}
+
+TEST_F(KekuleBoxTest, TheBoxIsEmptyAfterTheDatabaseIsClosedAndAnotherOpened) {
+    openWith({{1, 0, 0, "m"}});
+    form->ShowKekule(1);
+    ASSERT_EQ(form->KekBox->currentText(), QStringLiteral("0"));
+    form->CloseDBank();
+    EXPECT_EQ(form->KekBox->currentText(), QString());
+    // Another database, without persons: nothing of the first one's box is left.
+    const QString other = folder(QStringLiteral("other"));
+    QDir().mkpath(other);
+    DatabaseDir = other;
+    user.answerNo();  // own media folders
+    form->database().CreateMainTables(other);
+    form->OpenDBank();
+    ASSERT_TRUE(form->isDatabaseOpen());
+    EXPECT_EQ(form->KekBox->currentText(), QString());
+    EXPECT_EQ(form->KekBox->count(), 0);
+}
+
+TEST_F(KekuleBoxTest, AncestorLineLetters) {
+    struct Case {
+        double k;
+        const char* code;
+    };
+    const Case cases[] = {
+        {1, "P"},
+        {2, "V"},
+        {3, "M"},
+        {5, "MV"},
+        {6, "VM"},
+        {4096, "VVxVVVVVVV"},               // twelve letters: the first two, "x", the last seven
+        {1073741824.0 + 5, "xxxxxxxxMV"},  // beyond 2^30: eleven "x" before "MV", then cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        EXPECT_EQ(AncestorLineCode(c.k), QString::fromLatin1(c.code));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// Test entry of the areas whose code runs without windows: only a QCoreApplication, so a
+// test that needed a widget, a font or a screen fails instead of passing by accident.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

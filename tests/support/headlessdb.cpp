@@ -1,0 +1,73 @@
+#include "support/headlessdb.h"
+
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "platform/db/table.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace testsupport {
+
+namespace fields = familydb::fields;
+
+void appendPersons(const QString& folder, const QList<PersonRow>& rows) {
+    db::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(familydb::tables::Ahnen);
+    t.open();
+    t.startTransaction();
+    for (const PersonRow& r : rows) {
+        t.append();
+        t.setValue(fields::PN, r.pn);
+        t.setValue(fields::Vater, r.vater);
+        t.setValue(fields::Mutter, r.mutter);
+        t.setValue(fields::Geschl, QString::fromLatin1(r.geschl));
+        t.setValue(fields::FName, QString::fromUtf8(r.fname));
+        t.setValue(fields::VName, QString::fromUtf8(r.vname));
+        t.setValue(fields::GebDat, QString::fromLatin1(r.gebDat));
+        t.setValue(fields::Punt, QStringLiteral("nein"));
+        t.post();
+    }
+    t.commit();
+    t.close();
+}
+
+void HeadlessDbTest::SetUp() {
+    QCoreApplication::setApplicationName(QStringLiteral("Vorlind"));
+    home_ = std::make_unique<ScratchHome>();
+    guard_ = std::make_unique<InteractionGuard>(user);
+    DatabaseDir = home_->path() + QStringLiteral("db/");
+    LookupDir = home_->path() + QStringLiteral("lookup/");
+    QDir().mkpath(DatabaseDir);
+    QDir().mkpath(LookupDir);
+    DBStatus = false;
+    CurrentPN = 1;
+    KekTableName = familydb::tables::Kekule;
+    Busy = false;
+    database = std::make_unique<FamilyDatabase>();
+    database->setOptions(&options);
+}
+
+void HeadlessDbTest::TearDown() {
+    if (database) {
+        database->CloseDBank();
+        database->RemoveWorkTables();
+    }
+    database.reset();
+    guard_.reset();
+    home_.reset();
+}
+
+void HeadlessDbTest::createDatabase() {
+    database->CreateMainTables(DatabaseDir);
+    user.clearCalls();
+}
+
+bool HeadlessDbTest::openDatabase() {
+    failures.clear();
+    return database->OpenDBank(failures);
+}
+
+}  // namespace testsupport

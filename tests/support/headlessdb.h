@@ -1,0 +1,53 @@
+#pragma once
+// A family database without any window over a scratch home folder: the database object,
+// option values of its own and a scripted user. The database folder is fresh; tables are
+// created, filled and opened through the database object only.
+
+#include "familydb/dboptions.h"
+#include "familydb/familydatabase.h"
+#include "familydb/globals.h"
+#include "support/scratchhome.h"
+#include "support/scriptedinteraction.h"
+
+#include <QList>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+// One person row for a fixture database.
+struct PersonRow {
+    int pn;
+    int vater;
+    int mutter;
+    const char* geschl;
+    const char* fname = "";
+    const char* vname = "";
+    const char* gebDat = "";
+};
+
+// Appends persons to Ahnen.db of `folder` (the table must not be open).
+void appendPersons(const QString& folder, const QList<PersonRow>& rows);
+
+class HeadlessDbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the main tables in DatabaseDir.
+    void createDatabase();
+    void addPersons(const QList<PersonRow>& rows) { appendPersons(DatabaseDir, rows); }
+    // Opens the family tables of DatabaseDir; false when Ahnen.db could not be opened.
+    bool openDatabase();
+
+    std::unique_ptr<ScratchHome> home_;
+    ScriptedInteraction user;
+    std::unique_ptr<InteractionGuard> guard_;
+    familydb::OptionValues options;
+    std::unique_ptr<FamilyDatabase> database;
+    QString failures;  // tables the last opening named as failed
+};
+
+}  // namespace testsupport
