@@ -1,9 +1,9 @@
 // Typing into the calendar windows: a revolutionary day is judged once it is complete, not
 // at each keystroke, and the calendar's date fields stay in place when the weeks field comes
 // and goes.
-#include "common/kalend.h"
-#include "common/revkalend.h"
-#include "common/windowcontrols.h"
+#include "commonwin/kalend.h"
+#include "commonwin/revkalend.h"
+#include "commonwin/windowcontrols.h"
 #include "windowtest.h"
 
 #include <QComboBox>

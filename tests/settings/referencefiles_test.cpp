@@ -4,7 +4,7 @@
 // the files shows up here as a default, which a round trip through the program's own writer
 // cannot show.
 #include <QMenu>  // before the list, whose menu pointer needs the full type
-#include "common/fenstlist.h"
+#include "commonwin/fenstlist.h"
 #include "settings/settingsfiles.h"
 #include "settingsfixture.h"
 #include "support/testpaths.h"
