@@ -1254,7 +1254,7 @@ bool Field::required() const { return table_ ? table_->d->def.fields.value(index
 
 namespace {
 
-Table::Impl* readableImpl(const Table* table, int index) {
+Q_ALWAYS_INLINE Table::Impl* readableImpl(const Table* table, int index) {
     if (!table || index < 0)
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Ungültiges Feld"));
     Table::Impl* d = table->impl();
