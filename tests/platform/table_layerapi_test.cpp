@@ -380,6 +380,53 @@ TEST(TableCount, CachedCountsAndRecordNumbersFollowEveryChange) {
     check("filter off");
 }
 
+// After a search the record number is counted from the nearer end of the order: right
+// for every record, in ascending and descending orders, with gaps in the keys, after
+// deletes, and next to records with a blank key.
+TEST(TableCount, RecordNumbersAfterSearchesFromEitherEnd) {
+    TableFolder folder;
+    db::TableDef def = numbersDef();
+    def.addIndex("InxAbw", "PN", db::ixDescending);
+    auto t = folder.create("Zahlen.db", def);
+    QList<int> pns;
+    for (int pn = 1; pn <= 90; ++pn) {
+        const int key = pn < 60 ? pn : pn * 7;  // dense at the start, sparse at the end
+        pns.append(key);
+        testsupport::addRow(*t, {{"PN", key}, {"Gruppe", pn % 4 == 0 ? QVariant() : QVariant(pn % 4)}});
+    }
+    for (int step = 0; step < 2; ++step) {
+        for (const char* index : {"", "InxAbw"}) {
+            SCOPED_TRACE(std::string(index) + (step ? " after deletes" : ""));
+            t->setIndexName(QString::fromLatin1(index));
+            const bool desc = *index != 0;
+            for (int i = 0; i < pns.size(); ++i) {
+                ASSERT_TRUE(t->findKey({pns[i]}));
+                ASSERT_EQ(t->recNo(), desc ? int(pns.size()) - i : i + 1) << pns[i];
+                t->next();
+                if (!t->eof()) {
+                    ASSERT_EQ(t->recNo(), desc ? int(pns.size()) - i + 1 : i + 2) << pns[i];
+                }
+            }
+        }
+        t->setIndexName(QString());
+        for (int key : {pns.takeAt(70), pns.takeAt(5), pns.takeLast()}) {
+            ASSERT_TRUE(t->findKey({key}));
+            t->deleteRecord();
+        }
+    }
+    // An order on a field with blanks (sorted first).
+    t->setIndexName("InxGruppe");
+    const int count = t->recordCount();
+    int expected = 0;
+    for (t->first(); !t->eof(); t->next()) {
+        const db::Bookmark b = t->bookmark();
+        ++expected;
+        t->gotoBookmark(b);
+        ASSERT_EQ(t->recNo(), expected);
+        ASSERT_EQ(t->recordCount(), count);
+    }
+}
+
 // ------------------------------------------------------------------------ events
 
 TEST(TableEvents, EveryListenerIsCalledAndTheOwnHandlerReplacesOnlyItself) {

@@ -146,7 +146,7 @@ quint64 nullMask(const QList<BoundValue>& vals) {
 // Keys of prepared statements that depend only on the configuration and a value shape.
 enum StatementKind : quint64 {
     kEnds = 1, kStepAfter, kFindKey, kNearest, kOffset, kCountBefore, kFetch, kVisible, kAny, kCountAll,
-    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen
+    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen, kCountAfter, kKeyEnd
 };
 quint64 statementKey(StatementKind kind, Dir d = Dir::Fwd, quint64 shape = 0) {
     return quint64(kind) | (d == Dir::Bwd ? 0x80 : 0) | (shape << 8);
@@ -207,6 +207,7 @@ struct Table::Impl : public SharedConnection::Reader {
     QList<KeyCol> keyCols;     // without the row id
     QList<KeyCol> keyColsRow;  // with it
     bool orderDesc = false;
+    bool orderIndexed = false;  // an index of the file keeps the active order
     bool rangeOn = false;
     QVariantList rangeStart, rangeEnd;
     QList<BoundValue> rangeStartN, rangeEndN;  // normalized for the active order
@@ -440,6 +441,7 @@ struct Table::Impl : public SharedConnection::Reader {
             keyCols.append(keyColumn(i, ix && ix->isCaseInsensitive()));
         }
         orderDesc = ix && ix->isDescending();
+        orderIndexed = ix != nullptr;
         keyColsRow = keyCols;
         keyColsRow.append(rowIdColumn());
 
@@ -1049,11 +1051,12 @@ struct Table::Impl : public SharedConnection::Reader {
     }
 
     // Visible rows that also meet extra (nullptr: all); shape tells the statements apart.
-    qint64 countVisible(bool before, quint64 shape, const std::function<QString()>& extra, const QList<BoundValue>& extraParams) {
+    // kind: kCountAll, kCountBefore or kCountAfter (the last never with the filter callback).
+    qint64 countVisible(StatementKind kind, quint64 shape, const std::function<QString()>& extra, const QList<BoundValue>& extraParams) {
         ensureConfig();
         if (useCallback())
-            return countWithCallback(statementKey(before ? kCallbackBefore : kCallbackAll, Dir::Fwd, shape), extra, extraParams);
-        sqlite3_stmt* s = prepareKeyed(statementKey(before ? kCountBefore : kCountAll, Dir::Fwd, shape), [&] {
+            return countWithCallback(statementKey(kind == kCountBefore ? kCallbackBefore : kCallbackAll, Dir::Fwd, shape), extra, extraParams);
+        sqlite3_stmt* s = prepareKeyed(statementKey(kind, Dir::Fwd, shape), [&] {
             return QStringLiteral("SELECT count(*) FROM main.data%1").arg(whereClause(extra ? extra() : QString()));
         });
         bindAll(s, baseParams);
@@ -1075,7 +1078,7 @@ struct Table::Impl : public SharedConnection::Reader {
             return 0;
         if (countCacheValid())
             return countCache;
-        countCache = countVisible(false, 0, nullptr, {});
+        countCache = countVisible(kCountAll, 0, nullptr, {});
         countGen = conn->generation();
         countDataVersion = conn->dataVersion();
         return countCache;
@@ -1121,17 +1124,55 @@ struct Table::Impl : public SharedConnection::Reader {
         ensureConfig();
         QList<BoundValue> params;
         const QList<BoundValue> keys = currentKeys();
-        lexCondition(keyColsRow, keys, orderDesc, false, params, false);
-        const qint64 n = countVisible(true, nullMask(keys),
+        // The rows before the record are counted, or those after it when it lies nearer
+        // to the end (then the count of all, kept between writes, gives the number).
+        const bool fromEnd = !useCallback() && nearerToEnd(keys);
+        const bool greater = fromEnd != orderDesc;
+        lexCondition(keyColsRow, keys, greater, false, params, false);
+        const qint64 n = countVisible(fromEnd ? kCountAfter : kCountBefore, nullMask(keys),
                                       [&] {
                                           QList<BoundValue> unused;
-                                          return lexCondition(keyColsRow, keys, orderDesc, false, unused);
+                                          return lexCondition(keyColsRow, keys, greater, false, unused);
                                       },
                                       params);
-        recKind = Rec::FromStart;
+        recKind = fromEnd ? Rec::FromEnd : Rec::FromStart;
         recPos = n + 1;
         recGen = conn->generation();
-        return int(recPos);
+        return fromEnd ? int(recordCount() - n) : int(recPos);
+    }
+
+    // Whether the current record lies in the second half of the order, judged by its
+    // first key between the smallest and the largest (numbers in an indexed order without
+    // range or filter only: each end is then one index seek).
+    bool nearerToEnd(const QList<BoundValue>& keys) {
+        if (!baseWhere.isEmpty() || !orderIndexed || keyCols.isEmpty() || keys.isEmpty())
+            return false;
+        const KeyCol& k = keyCols.first();
+        if (k.type != FieldType::SmallInt && k.type != FieldType::Integer && k.type != FieldType::AutoInc
+            && k.type != FieldType::Number)
+            return false;
+        if (isSqlNull(keys.first()))
+            return false;
+        const double v = keys.first().value.toDouble();
+        double ends[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            sqlite3_stmt* s = prepareKeyed(statementKey(kKeyEnd, i == 0 ? Dir::Fwd : Dir::Bwd), [&] {
+                return QStringLiteral("SELECT %1(%2) FROM main.data").arg(i == 0 ? QStringLiteral("min") : QStringLiteral("max"), k.expr);
+            });
+            const int rc = sqlite3_step(s);
+            const bool have = rc == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL;
+            if (have)
+                ends[i] = sqlite3_column_double(s, 0);
+            sqlite3_reset(s);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                throwSqliteError(db, rc, displayPath());
+            if (!have)
+                return false;
+        }
+        if (!(ends[1] > ends[0]))
+            return false;
+        const double share = (v - ends[0]) / (ends[1] - ends[0]);
+        return orderDesc ? share < 0.5 : share > 0.5;
     }
 
     // ---------------------------------------------------------------- editing helpers
@@ -1213,7 +1254,7 @@ bool Field::required() const { return table_ ? table_->d->def.fields.value(index
 
 namespace {
 
-Table::Impl* readableImpl(const Table* table, int index) {
+Q_ALWAYS_INLINE Table::Impl* readableImpl(const Table* table, int index) {
     if (!table || index < 0)
         throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Ungültiges Feld"));
     Table::Impl* d = table->impl();

@@ -11,6 +11,7 @@
 // Raising an event with nobody listening costs one test.
 
 #include <QObject>
+#include <QtGlobal>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,8 +98,8 @@ public:
     explicit operator bool() const { return hasListeners(); }
     int listenerCount() const { return state_->live; }
 
-    // Calls every listener.
-    void operator()(Args... args) const {
+    // Calls every listener (the test for none is kept inline: most events have none).
+    Q_ALWAYS_INLINE void operator()(Args... args) const {
         if (state_->live != 0)
             run(args...);
     }
