@@ -1,8 +1,9 @@
-// Times the text routines and the ini reader on large inputs and on inputs twice as large,
-// and prints the ratio time(2n)/time(n). A routine that works in one pass shows a ratio of
+// Times the text routines and the ini reader on large inputs and on inputs twice as large
+// (processor time, best of several runs), and prints the ratio time(2n)/time(n). A routine that works in one pass shows a ratio of
 // about 2; a routine that rescans or shifts its text per mark shows about 4.
-//   build/bench/linear_text_bench [scale]
-// scale (default 1) multiplies every input size, e.g. 0.1 for a quick run.
+//   build/bench/linear_text_bench [scale [name]]
+// scale (default 1) multiplies every input size, e.g. 0.1 for a quick run; name runs only the
+// cases whose title contains it.
 #include "common/memomarkup.h"
 #include "common/rtftext.h"
 #include "settings/inifile.h"
@@ -12,13 +13,14 @@
 #include <QString>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
 qsizetype sink = 0;  // keeps the results alive
+QString only;        // the cases to run (part of their title); all when empty
 
 QString repeated(const QString& unit, qsizetype size) {
     QString s;
@@ -27,22 +29,36 @@ QString repeated(const QString& unit, qsizetype size) {
     return s;
 }
 
-// Seconds for one call; the best of `rounds` runs for small inputs.
-double timeOnce(const std::function<void()>& body) {
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Processor seconds of this process for one call: on a busy machine the wall-clock time also
+// counts the waits for a processor, which say nothing about the routine.
+double cpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+double timeOnce(const std::function<void()>& body) {
+    const double start = cpuNow();
+    body();
+    return cpuNow() - start;
+}
+
+// The best of at least three runs (more for short ones): on a shared machine the best run is
+// the one least disturbed by other work.
 double bestOf(const std::function<void()>& body) {
     double best = timeOnce(body);
-    // Short runs are noisy: repeat them and take the best.
-    for (int i = 0; i < 4 && best < 0.5; ++i) best = std::min(best, timeOnce(body));
+    double total = best;
+    for (int i = 1; i < 3 || (i < 9 && total < 1.0); ++i) {
+        const double t = timeOnce(body);
+        best = std::min(best, t);
+        total += t;
+    }
     return best;
 }
 
 void report(const char* name, qsizetype n, const char* unit,
             const std::function<std::function<void()>(qsizetype)>& make) {
+    if (!QString::fromLatin1(name).contains(only, Qt::CaseInsensitive)) return;
     const double t1 = bestOf(make(n));
     const double t2 = bestOf(make(2 * n));
     std::printf("%-34s n=%9lld %-9s %9.4f s   2n: %9.4f s   ratio %5.2f\n", name,
@@ -73,6 +89,7 @@ QByteArray iniWithKeys(qsizetype count) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
+    if (argc > 2) only = QString::fromLocal8Bit(argv[2]);
     auto scaled = [scale](qsizetype n) { return std::max<qsizetype>(1, qsizetype(n * scale)); };
 
     report("ini: sections read", scaled(100'000), "sections", [](qsizetype n) {

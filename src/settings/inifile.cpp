@@ -200,12 +200,11 @@ void IniFile::parse(const QByteArray& bytes) {
             // A key repeated within a section: the first one counts, as the Windows
             // routines read it; later copies are dropped.
             if (e.isKey) {
-                bool added = false;
-                indexFor(current->keyIndex, foldedName(e.key), qsizetype(current->entries.size()), added);
-                if (!added)
+                e.folded = foldedName(e.key);
+                if (current->find(e.folded) >= 0)
                     continue;
             }
-            current->entries.push_back(std::move(e));
+            current->add(std::move(e));
         } else {
             preamble_.push_back(std::move(e));
         }
@@ -300,21 +299,55 @@ const IniFile::Section* IniFile::findSection(const QString& name) const {
     return it == sectionIndex_.constEnd() ? nullptr : &sections_[size_t(*it)];
 }
 
-const IniFile::Entry* IniFile::findEntry(const Section& s, const QString& key) {
-    const auto it = s.keyIndex.constFind(foldedName(key));
-    return it == s.keyIndex.constEnd() ? nullptr : &s.entries[size_t(*it)];
+namespace {
+// A section of more lines than this gets its hashed index of keys.
+constexpr size_t kIndexedFrom = 16;
+}  // namespace
+
+qsizetype IniFile::Section::find(const QString& folded) const {
+    if (indexed) {
+        const auto it = keyIndex.constFind(folded);
+        return it == keyIndex.constEnd() ? -1 : *it;
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].isKey && entries[i].folded == folded)
+            return qsizetype(i);
+    return -1;
 }
 
-IniFile::Entry* IniFile::findEntry(Section& s, const QString& key) {
-    const auto it = s.keyIndex.constFind(foldedName(key));
-    return it == s.keyIndex.constEnd() ? nullptr : &s.entries[size_t(*it)];
+void IniFile::Section::add(Entry e) {
+    entries.push_back(std::move(e));
+    if (indexed) {
+        if (entries.back().isKey)
+            keyIndex.insert(entries.back().folded, qsizetype(entries.size()) - 1);
+    } else if (entries.size() > kIndexedFrom) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].isKey)
+                keyIndex.insert(entries[i].folded, qsizetype(i));
+        indexed = true;
+    }
+}
+
+void IniFile::Section::erase(qsizetype gone) {
+    if (indexed) {
+        keyIndex.remove(entries[size_t(gone)].folded);
+        for (auto i = keyIndex.begin(); i != keyIndex.end(); ++i)
+            if (*i > gone)
+                --*i;
+    }
+    entries.erase(entries.begin() + gone);
+}
+
+const IniFile::Entry* IniFile::findEntry(const Section& s, const QString& key) {
+    const qsizetype i = s.find(foldedName(key));
+    return i < 0 ? nullptr : &s.entries[size_t(i)];
 }
 
 IniFile::Section& IniFile::ensureSection(const QString& name) {
     bool added = false;
     const qsizetype i = indexFor(sectionIndex_, foldedName(name), qsizetype(sections_.size()), added);
     if (added)
-        sections_.push_back(Section{name, {}, {}});
+        sections_.push_back(Section{name, {}, {}, false});
     return sections_[size_t(i)];
 }
 
@@ -386,10 +419,10 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         return false;
     Section& s = ensureSection(section);
     const QString v = oneLine(value);
-    bool added = false;
-    const qsizetype i = indexFor(s.keyIndex, foldedName(key), qsizetype(s.entries.size()), added);
-    if (added)
-        s.entries.push_back(Entry{key, v, true});
+    QString folded = foldedName(key);
+    const qsizetype i = s.find(folded);
+    if (i < 0)
+        s.add(Entry{key, v, true, std::move(folded)});
     else
         s.entries[size_t(i)].value = v;
     return true;
@@ -423,15 +456,9 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
     Section* s = findSection(section);
     if (!s)
         return;
-    const auto it = s->keyIndex.constFind(foldedName(key));
-    if (it == s->keyIndex.constEnd())
-        return;
-    const qsizetype gone = *it;
-    s->keyIndex.erase(it);
-    s->entries.erase(s->entries.begin() + gone);
-    for (auto i = s->keyIndex.begin(); i != s->keyIndex.end(); ++i)
-        if (*i > gone)
-            --*i;
+    const qsizetype i = s->find(foldedName(key));
+    if (i >= 0)
+        s->erase(i);
 }
 
 QString FloatToIniText(double value) {

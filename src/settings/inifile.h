@@ -96,17 +96,24 @@ private:
         QString key;    // empty for a line that is no key (comment, garbage)
         QString value;  // the value, or the whole raw line for a non-key line
         bool isKey = true;
+        QString folded;  // the key as it is compared (letter case folded)
     };
+    // The lines of a section in file order. Most sections hold a few keys, which are found
+    // by a scan; a section that grows beyond that gets a hashed index of its keys.
     struct Section {
         QString name;
-        std::vector<Entry> entries;               // in file order
-        QHash<QString, qsizetype> keyIndex;       // folded key name -> index in entries
+        std::vector<Entry> entries;
+        QHash<QString, qsizetype> keyIndex;  // folded key -> index in entries, once indexed
+        bool indexed = false;
+
+        qsizetype find(const QString& folded) const;  // -1 when the key is missing
+        void add(Entry e);
+        void erase(qsizetype i);
     };
 
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
     static const Entry* findEntry(const Section& s, const QString& key);
-    static Entry* findEntry(Section& s, const QString& key);
     Section& ensureSection(const QString& name);
 
     QString path_;

@@ -137,4 +137,33 @@ TEST(IniNames, LargeFilesKeepTheFirstCopyAndTheOrderAfterDeletes) {
     EXPECT_EQ(again.readString(QStringLiteral("teil7"), QStringLiteral("WERT"), QString()), QStringLiteral("neu"));
 }
 
+TEST(IniNames, ASectionOfManyKeysKeepsOrderAndValuesThroughDeletesAndWrites) {
+    QByteArray bytes = "[Liste]\r\n; Anfang\r\n";
+    for (int i = 0; i < 100; ++i)
+        bytes += "Eintrag" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    bytes += "EINTRAG5=doppelt\r\n";
+    IniFile ini;
+    ini.parse(bytes);
+    QStringList expected;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 3 == 0)
+            ini.deleteKey(QStringLiteral("liste"), QStringLiteral("eintrag") + QString::number(i));
+        else
+            expected << QStringLiteral("Eintrag") + QString::number(i);
+    }
+    ini.writeString(QStringLiteral("Liste"), QStringLiteral("EINTRAG4"), QStringLiteral("vier"));
+    ini.writeString(QStringLiteral("Liste"), QStringLiteral("Eintrag0"), QStringLiteral("neu"));
+    expected << QStringLiteral("Eintrag0");
+    const IniFile again = reread(ini);
+    EXPECT_EQ(again.keys(QStringLiteral("Liste")), expected);
+    EXPECT_TRUE(again.serialize().startsWith("[Liste]\r\n; Anfang\r\nEintrag1=1\r\n"));
+    for (int i = 1; i < 100; ++i) {
+        const QString key = QStringLiteral("eintrag") + QString::number(i);
+        const QString want = i % 3 == 0 ? QStringLiteral("-") : i == 4 ? QStringLiteral("vier") : QString::number(i);
+        EXPECT_EQ(again.readString(QStringLiteral("LISTE"), key, QStringLiteral("-")), want) << i;
+        EXPECT_EQ(ini.readString(QStringLiteral("LISTE"), key, QStringLiteral("-")), want) << i;
+    }
+    EXPECT_EQ(again.readString(QStringLiteral("Liste"), QStringLiteral("Eintrag0"), QString()), QStringLiteral("neu"));
+}
+
 }  // namespace
