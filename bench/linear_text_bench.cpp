@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <malloc.h>
 #include <cstdio>
 #include <functional>
 
@@ -87,6 +88,11 @@ QByteArray iniWithKeys(qsizetype count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Memory freed by one run is kept for the next: otherwise large blocks go back to the
+    // system after each run and the next run pays for fresh pages, which varies from run
+    // to run and hides the routine's own time.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? QString::fromLocal8Bit(argv[1]).toDouble() : 1.0;
     if (argc > 2) only = QString::fromLocal8Bit(argv[2]);
@@ -151,6 +157,12 @@ int main(int argc, char** argv) {
                            "{\\fldrslt }}\\line {\\i Bild: }Haus\\line "
                            "{\\field{\\*\\fldinst { HYPERLINK  \"http://x.de\" }}{\\fldrslt {\\ul x}}}"
                            "\\par "),
+            n);
+        return std::function<void()>([text] { sink += RtfToPlainText(text).size(); });
+    });
+    report("RtfToPlainText links on one line", scaled(1'000'000), "chars", [](qsizetype n) {
+        const QString text = repeated(
+            QStringLiteral("{\\field{\\*\\fldinst { HYPERLINK  \"C:/Texte/brief.doc\" }}{\\fldrslt {\\ul Brief}}} "),
             n);
         return std::function<void()>([text] { sink += RtfToPlainText(text).size(); });
     });
