@@ -60,8 +60,7 @@ QChar QualifierChar(const QString& qualifier) {
 }
 
 QString DateKeyToDisplay(const QString& stored) {
-    if (stored.isEmpty())
-        return EmptyDisplayDate;
+    // An empty text is read like a bare year: "  .  ." and nothing after it.
     if (stored.size() > 4 || stored.contains(QLatin1Char('.'))) {
         QString s = stored;
         if (s.size() == 8)
@@ -74,8 +73,7 @@ QString DateKeyToDisplay(const QString& stored) {
 }
 
 QString DisplayToDateKey(const QString& display) {
-    if (display.isEmpty())
-        return QString();
+    // An empty text is read like a bare year: nothing, then ".  .  ".
     if (display.size() > 4 || display.contains(QLatin1Char('.'))) {
         QString s = display;
         if (s.size() == 8)

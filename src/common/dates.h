@@ -26,9 +26,12 @@ struct DateField {
     int Kind = 0;
 };
 
-// Stored form -> display form.
+// Stored form -> display form. A text of up to four characters without a point is a bare
+// year ("" gives "  .  ."); a dated text of another length than 8 or 10 gives the empty
+// display date.
 QString DateKeyToDisplay(const QString& stored);
-// Display form -> stored form.
+// Display form -> stored form. A bare year of up to four characters gets ".  .  " ("" gives
+// ".  .  "); a dated text of another length than 8 or 10 gives the empty text.
 QString DisplayToDateKey(const QString& display);
 // "d.m.yyyy" with one- or two-digit parts -> stored form with zero-padded parts; "" and
 // "..." give "...".

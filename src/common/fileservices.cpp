@@ -290,7 +290,8 @@ QString LocateFileFolder(const QString& fileName, const QString& folder, const Q
 }
 
 QString ShortenPathForDisplay(const QString& path) {
-    if (path.size() <= 60) return path;
+    // The cut at the fourth-last separator is always made (a short path keeps the same
+    // shape as a long one); the nearer cuts only while the result is still too long.
     const bool drive = path.size() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/');
     const qsizetype rootLen = drive ? 3 : (path.startsWith(u'/') || path.startsWith(u'\\') ? 1 : 0);
     QList<qsizetype> seps;

@@ -80,8 +80,9 @@ QString FolderOfPath(const QString& path);
 // The folder when the file is there, else the folder of the file found below the root, else
 // the folder.
 QString LocateFileFolder(const QString& fileName, const QString& folder, const QString& root);
-// A path for display of at most 60 characters where possible, folders in the middle
-// replaced by "..".
+// A path for display, folders in the middle replaced by "..": the path from its fourth-last
+// separator on (when that stands after position 6), then from the third-last and the
+// second-last while the result is longer than 60 characters.
 QString ShortenPathForDisplay(const QString& path);
 // A table caption without ".db" and without a leading "@" word, trimmed.
 QString TableNameFromText(const QString& caption);

@@ -1,6 +1,7 @@
 #include "common/memomarkup.h"
 
 #include "common/charclasses.h"
+#include "common/gaptext.h"
 #include "common/htmltext.h"
 #include "common/rtftext.h"
 
@@ -13,16 +14,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 bool isBlankOrBreak(QChar c) { return c == u' ' || c == u'\r' || c == u'\n'; }
-
-// Index of the first "/*" from `from` that opens a confidential passage ("§/*" does not).
-qsizetype indexOfConfidentialOpen(const QString& s, qsizetype from) {
-    qsizetype i = from;
-    while ((i = s.indexOf(QStringLiteral("/*"), i)) >= 0) {
-        if (i == 0 || s[i - 1] != QChar(0x00A7)) return i;
-        ++i;
-    }
-    return -1;
-}
 
 qsizetype skipBlanksAndBreaks(const QString& s, qsizetype i) {
     while (i < s.size() && isBlankOrBreak(s[i])) ++i;
@@ -123,6 +114,46 @@ bool isAllDigitsText(const QString& s) {
     return true;
 }
 
+qsizetype skipBlanksAndBreaks(const GapText& s, qsizetype i) {
+    while (i < s.size() && isBlankOrBreak(s[i])) ++i;
+    return i;
+}
+
+// The first "/*" at or after `from` that opens a confidential passage ("§/*" does not).
+qsizetype indexOfConfidentialOpen(const GapText& s, qsizetype from) {
+    qsizetype i = from;
+    while ((i = s.indexOf(u"/*", i)) >= 0) {
+        if (i == 0 || s[i - 1] != QChar(0x00A7)) return i;
+        ++i;
+    }
+    return -1;
+}
+
+// The closing marks of slash tokens, found from left to right: each query starts at or after
+// the previous one, so the text is scanned once in all.
+class ClosingMarks {
+public:
+    explicit ClosingMarks(const QString& s) : s_(s) {}
+    // The first closing mark at or after the 1-based position `from`; 0 when none.
+    int from(int from) {
+        if (found_ >= from) return found_;
+        for (int j = qMax(from, scanned_ + 1); j <= int(s_.size()); ++j) {
+            if (isClosingMarkAt(j)) {
+                found_ = scanned_ = j;
+                return j;
+            }
+        }
+        scanned_ = int(s_.size());
+        return 0;
+    }
+
+private:
+    bool isClosingMarkAt(int j) const { return isClosingMark(s_, j); }
+    const QString& s_;
+    int found_ = 0;
+    int scanned_ = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- memo to RTF
@@ -136,42 +167,62 @@ QString MemoToRtf(const QString& memo, bool withConfidential, bool withCaptions,
     if (isLetterOrDigit(last) || last == u'"' || last == u')' || last == u']') s += u'.';
     if (!s.endsWith(kCrLf)) s += kCrLf;
 
+    // Each step searches again from just before the last change: a removal can join the
+    // characters on either side of it into a new mark, but before that point none is left.
     if (!withConfidential) {
+        GapText t(std::move(s));
+        qsizetype from = 0;
         qsizetype o;
-        while ((o = indexOfConfidentialOpen(s, 0)) >= 0) {
-            const qsizetype stray = s.indexOf(QStringLiteral("*/"));
+        while ((o = indexOfConfidentialOpen(t, from)) >= 0) {
+            const qsizetype stray = t.indexOf(u"*/", from);
             if (stray >= 0 && stray < o) {
-                s.remove(stray, 2);
+                t.remove(stray, 2);
+                from = stray - 1;
                 continue;
             }
-            const qsizetype c = s.indexOf(QStringLiteral("*/"), o + 2);
-            if (c < 0)
-                s.truncate(o);
-            else
-                s.remove(o, skipBlanksAndBreaks(s, c + 2) - o);
+            const qsizetype c = t.indexOf(u"*/", o + 2);
+            if (c < 0) {
+                t.truncate(o);
+                break;
+            }
+            t.remove(o, skipBlanksAndBreaks(t, c + 2) - o);
+            from = o - 1;
         }
+        s = t.take();
     }
 
+    GapText t(std::move(s));
     const QString open = QStringLiteral("/\u00B0");
     const QString close = QStringLiteral("\u00B0/");
+    const QString captionStart = QStringLiteral("{\\i Bild: }");
+    qsizetype from = 0;
     qsizetype o;
-    while ((o = s.indexOf(open)) >= 0) {
-        const qsizetype stray = s.indexOf(close);
+    while ((o = t.indexOf(open, from)) >= 0) {
+        const qsizetype stray = t.indexOf(close, from);
         if (stray >= 0 && stray < o) {
-            s.remove(stray, 2);
+            t.remove(stray, 2);
+            from = stray - 1;
             continue;
         }
-        const qsizetype c = s.indexOf(close, o + 2);
+        const qsizetype c = t.indexOf(close, o + 2);
         if (withCaptions) {
             // The line break after the caption becomes "\r\n\line " with every other one.
-            if (c >= 0) s.replace(c, skipBlanksAndBreaks(s, c + 2) - c, kCrLf);
-            s.replace(o, 2, QStringLiteral("{\\i Bild: }"));
+            // Neither replacement can form a new mark with its neighbours.
+            t.replace(o, 2, captionStart);
+            if (c >= 0) {
+                const qsizetype c2 = c + captionStart.size() - 2;
+                t.replace(c2, skipBlanksAndBreaks(t, c2 + 2) - c2, kCrLf);
+            }
+            from = o + captionStart.size();
         } else if (c < 0) {
-            s.truncate(o);
+            t.truncate(o);
+            break;
         } else {
-            s.remove(o, skipBlanksAndBreaks(s, c + 2) - o);
+            t.remove(o, skipBlanksAndBreaks(t, c + 2) - o);
+            from = o - 1;
         }
     }
+    s = t.take();
 
     s.replace(kCrLf, QStringLiteral("\r\n\\line "));
     return s;
@@ -182,16 +233,21 @@ QString MemoToRtf(const QString& memo, bool withConfidential, bool withCaptions,
 QString CollectMarkedPassages(const QString& memo, bool lineBreaksToBlanks) {
     const QString open = QStringLiteral("\u00A7/");
     const QString close = QStringLiteral("/\u00A7");
-    QString s = memo;
+    GapText s(memo);
     QString result;
+    // Removing a passage can join its neighbours into a new mark, but only from one
+    // character before the cut on.
+    qsizetype from = 0;
     for (;;) {
-        const qsizetype p1 = s.indexOf(open);
-        const qsizetype q = s.indexOf(close);
+        const qsizetype p1 = s.indexOf(open, from);
+        const qsizetype q = s.indexOf(close, from);
         if (p1 < 0 || q < 0 || q < p1) break;
         const qsizetype p2 = s.indexOf(close, p1 + 2);
         if (p2 < 0) break;
-        result += u' ' + s.mid(p1 + 2, p2 - p1 - 2);
+        result += u' ';
+        result += s.mid(p1 + 2, p2 - p1 - 2);
         s.remove(p1, p2 + 2 - p1);
+        from = p1 - 1;
     }
     if (lineBreaksToBlanks) result.replace(kCrLf, QStringLiteral(" "));
     return result;
@@ -200,20 +256,23 @@ QString CollectMarkedPassages(const QString& memo, bool lineBreaksToBlanks) {
 QString RemoveMarkedPassages(const QString& memo) {
     const QString open = QStringLiteral("\u00A7/");
     const QString close = QStringLiteral("/\u00A7");
-    QString s = memo;
+    GapText s(memo);
+    qsizetype from = 0;
     for (;;) {
-        const qsizetype p1 = s.indexOf(open);
-        const qsizetype q = s.indexOf(close);
+        const qsizetype p1 = s.indexOf(open, from);
+        const qsizetype q = s.indexOf(close, from);
         if (p1 < 0 || q < 0 || q < p1) break;
         const qsizetype p2 = s.indexOf(close, p1 + 2);
         if (p2 < 0) break;
         qsizetype end = p2 + 2;
-        if (QStringView(s).mid(end, 2) == kCrLf) end += 2;
+        if (s.matchesAt(kCrLf, end)) end += 2;
         s.remove(p1, end - p1);
+        from = p1 - 1;
     }
+    const QString r = s.take();
     qsizetype b = 0;
-    while (b < s.size() && s[b] == u' ') ++b;
-    return s.mid(b);
+    while (b < r.size() && r[b] == u' ') ++b;
+    return r.mid(b);
 }
 
 QString TakePictureCaption(int p, QString& text) {
@@ -247,17 +306,31 @@ QString SlashTokenAt(const QString& text, int p, int* posInResult) {
     return QStringLiteral("$ ") + word;
 }
 
+// The token opening at the 1-based position p (a slash that NextSlashTokenPos stops at) and
+// its closing mark; false when it has none or its word is no token. Such a slash is its own
+// opening, so only the closing mark is searched, and the word is looked at without a copy.
+bool tokenAt(const QString& text, int p, ClosingMarks& closings, int& close) {
+    close = closings.from(p + 1);
+    if (close == 0) return false;
+    const QStringView word = QStringView(text).mid(p, close - p - 1);
+    const QChar degree(0x00B0);
+    return !(word.isEmpty() || word.endsWith(u'*') || word.startsWith(u"* ") ||
+             word.endsWith(degree) || word.startsWith(degree));
+}
+
 QString CollectSlashTokens(const QString& text, bool all) {
     const int n = int(text.size());
+    ClosingMarks closings(text);
     QString result;
     bool first = true;
     int pos = 0;
     for (;;) {
         NextSlashTokenPos(text, pos);
         if (pos >= n) break;
-        QString tok = SlashTokenAt(text, pos);
-        if (tok.isEmpty()) continue;
-        const int closing = pos + int(tok.size()) - 1;
+        int closing = 0;
+        if (!tokenAt(text, pos, closings, closing)) continue;
+        QString tok = QStringLiteral("$ ");
+        tok += QStringView(text).mid(pos, closing - pos - 1);
         RemoveRtfControlWords(tok);
         tok.remove(u'{');
         tok.remove(u'}');
@@ -268,7 +341,8 @@ QString CollectSlashTokens(const QString& text, bool all) {
             result = tok;
             first = false;
         } else {
-            result += u' ' + (tok.startsWith(QStringLiteral("$ ")) ? tok.mid(2) : tok);
+            result += u' ';
+            result += tok.startsWith(QStringLiteral("$ ")) ? QStringView(tok).mid(2) : QStringView(tok);
         }
         if (!all) break;
         pos = closing;
@@ -277,20 +351,29 @@ QString CollectSlashTokens(const QString& text, bool all) {
 }
 
 QString RemoveSlashTokens(const QString& text) {
-    QString s = text;
-    int pos = 0;
-    for (;;) {
-        NextSlashTokenPos(s, pos);
-        if (pos >= int(s.size())) break;
-        const QString tok = SlashTokenAt(s, pos);
-        if (tok.isEmpty()) continue;
-        // "/word" and its closing slash; a closing "~" starts a link and stays.
-        qsizetype count = tok.size();
-        if (s[pos - 1 + count - 1] == u'~') --count;
-        s.remove(pos - 1, count);
-        pos -= 1;
+    // One pass over the text: `out` is the text with the tokens so far removed. Whether a
+    // slash opens a token depends on the character before it in `out` (a removal can put a
+    // blank before a slash that had none), the closing mark on the text after it, which no
+    // removal has touched.
+    const qsizetype n = text.size();
+    ClosingMarks closings(text);
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        const bool opens = c == u'/' && i + 1 < n &&
+                           (out.isEmpty() || isTokenSeparator(out.back())) && isTokenLead(text[i + 1]);
+        int close = 0;
+        if (opens && tokenAt(text, int(i) + 1, closings, close)) {
+            // "/word" and its closing slash; a closing "~" starts a link and stays.
+            i = text[close - 1] == u'~' ? close - 1 : close;
+            continue;
+        }
+        out += c;
+        ++i;
     }
-    return s;
+    return out;
 }
 
 QString AppendSourceKeys(const QString& sources, const QString& memo, bool all) {
@@ -408,7 +491,15 @@ QString InlineMarkupToRtf(const QString& name) {
     const QChar openUnderline(textclass::kMarkerFirst + 2);
     const QChar closeGroup(textclass::kMarkerFirst + 3);
 
+    // A mark in the first position is text, not a mark: it is kept aside as a placeholder
+    // while the later marks are converted (an opener put in front of it moves it).
+    const QChar keptMark(textclass::kMarkerFirst + 4);
     QString s = textclass::withoutInternalMarkers(name);
+    QChar firstMark;
+    if (!s.isEmpty() && (s[0] == QChar(0x00A7) || s[0] == u'&' || s[0] == QChar(0x00B0) || s[0] == u'$')) {
+        firstMark = s[0];
+        s[0] = keptMark;
+    }
     auto backToDigit = [&](QChar mark, QChar opener) {
         qsizetype i;
         while ((i = s.indexOf(mark)) > 0) {
@@ -432,6 +523,7 @@ QString InlineMarkupToRtf(const QString& name) {
         s[i] = closeGroup;
         s.insert(0, openUnderline);
     }
+    if (!firstMark.isNull()) s[s.indexOf(keptMark)] = firstMark;
 
     s = EscapeRtfText(s);
     QString r;

@@ -11,7 +11,7 @@
 //   ~~name          link to a file (a name with an extension) or a web address
 // Name emphasis marks (names and list texts that become RTF): "§" bold, "&" italic (back to
 // the nearest digit or the text start), "°" underlines the word before it, "$" underlines
-// from the text start.
+// from the text start. A mark in the first position is no mark.
 // Source references: after the first "$" of a source text each word is a reference part;
 // a key is followed directly by its entry in brackets, Key(Entry) or Key[Entry]; an entry
 // may begin with the event signs "*" birth, "o" marriage, "+" death, "^" burial.
@@ -75,7 +75,8 @@ QString WebAddressAt(const QString& text, int p);
 // The file name or web address of the "~~" link around position p.
 QString TildeTokenAt(const QString& text, int p);
 
-// A name text with emphasis marks as RTF; "\", "{" and "}" of the text are escaped.
+// A name text with emphasis marks as RTF; "\", "{" and "}" of the text are escaped. A mark in
+// the first position of the name stays text; the later marks are converted.
 QString InlineMarkupToRtf(const QString& name);
 
 // One part of a source reference.

@@ -40,13 +40,36 @@ qsizetype matchingBrace(const QString& s, qsizetype open) {
 }
 
 // Removes every group that begins with `head` (up to its matching brace or the text end).
+// The search goes on after each removed group, so the text is copied once.
 void removeGroups(QString& s, const QString& head) {
-    qsizetype i = 0;
-    while ((i = s.indexOf(head, i)) >= 0) {
+    qsizetype i = s.indexOf(head);
+    if (i < 0) return;
+    QString out;
+    out.reserve(s.size());
+    qsizetype from = 0;
+    while (i >= 0) {
+        out += QStringView(s).mid(from, i - from);
         const qsizetype e = matchingBrace(s, i);
-        s.remove(i, (e < 0 ? s.size() : e + 1) - i);
+        from = e < 0 ? s.size() : e + 1;
+        i = e < 0 ? -1 : s.indexOf(head, from);
     }
+    out += QStringView(s).mid(from);
+    s = std::move(out);
 }
+
+// The next CR at or after `from`, remembered between calls whose positions only grow.
+class NextCr {
+public:
+    explicit NextCr(const QString& s) : s_(s) {}
+    qsizetype from(qsizetype from) {
+        if (found_ != -1 && found_ < from) found_ = s_.indexOf(u'\r', from);
+        return found_;
+    }
+
+private:
+    const QString& s_;
+    qsizetype found_ = -2;  // not searched yet
+};
 
 // Positions of the braces that are group marks (not escaped).
 QList<qsizetype> groupBracePositions(const QString& s) {
@@ -182,38 +205,50 @@ void TrailingLineToPar(QString& text) {
 
 void SetRtfKeywordValue(QString& text, const QString& keyword, const QString& value) {
     if (keyword.isEmpty()) return;
-    QString rest = text;
+    // `from` is where the text not yet copied into the result begins.
     QString result;
+    qsizetype from = 0;
     for (;;) {
-        qsizetype i = rest.indexOf(keyword);
+        qsizetype i = text.indexOf(keyword, from);
         // Only occurrences followed by digits carry a value.
         while (i >= 0) {
             const qsizetype d = i + keyword.size();
-            if (d < rest.size() && (textclass::isDigit(rest[d]) || rest[d] == u'-')) break;
-            i = rest.indexOf(keyword, i + 1);
+            if (d < text.size() && (textclass::isDigit(text[d]) || text[d] == u'-')) break;
+            i = text.indexOf(keyword, i + 1);
         }
         if (i < 0) break;
         qsizetype j = i + keyword.size();
-        if (rest[j] == u'-') ++j;
-        while (j < rest.size() && textclass::isDigit(rest[j])) ++j;
-        if (rest.mid(i + keyword.size(), j - i - keyword.size()) == value) break;
-        result += rest.left(i) + keyword + value;
-        rest.remove(0, j);
+        if (text[j] == u'-') ++j;
+        while (j < text.size() && textclass::isDigit(text[j])) ++j;
+        if (QStringView(text).mid(i + keyword.size(), j - i - keyword.size()) == value) break;
+        result += QStringView(text).mid(from, i - from);
+        result += keyword;
+        result += value;
+        from = j;
     }
-    result += rest;
-    if (!result.isEmpty()) text = result;
+    result += QStringView(text).mid(from);
+    if (!result.isEmpty()) text = std::move(result);
 }
 
 void DeleteRtfKeyword(const QString& keyword, QString& text) {
     if (keyword.isEmpty()) return;
-    qsizetype i = 0;
-    while ((i = text.indexOf(keyword, i)) >= 0) {
+    qsizetype i = text.indexOf(keyword);
+    if (i < 0) return;
+    // The search goes on after each removed keyword: what follows it is unchanged text.
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    while (i >= 0) {
+        out += QStringView(text).mid(from, i - from);
         qsizetype j = i + keyword.size();
         while (j < text.size() && textclass::isAsciiLower(text[j])) ++j;
         while (j < text.size() && textclass::isDigit(text[j])) ++j;
         if (j < text.size() && text[j] == u' ') ++j;
-        text.remove(i, j - i);
+        from = j;
+        i = text.indexOf(keyword, from);
     }
+    out += QStringView(text).mid(from);
+    text = std::move(out);
 }
 
 void RemoveRtfControlWords(QString& text) {
@@ -481,60 +516,90 @@ QString RtfToPlainText(const QString& rtf) {
                              "\\* MERGEFORMAT", "MERGEFORMAT"})
         s.remove(QString::fromLatin1(code));
 
+    // Pictures, captions and links are each rewritten in one pass into a new text; every
+    // search goes on after the part just rewritten, which is unchanged input.
     // Pictures: the field becomes "~~" and the picture's file name (its "\d" switch goes).
     const QString picture = QStringLiteral("INCLUDEPICTURE");
-    qsizetype i = 0;
-    while ((i = s.indexOf(picture, i)) >= 0) {
-        const qsizetype q1 = s.indexOf(u'"', i + picture.size());
-        const qsizetype q2 = q1 < 0 ? -1 : s.indexOf(u'"', q1 + 1);
-        if (q2 < 0) {
-            i += picture.size();
-            continue;
+    qsizetype i = s.indexOf(picture);
+    if (i >= 0) {
+        QString out;
+        out.reserve(s.size());
+        qsizetype from = 0;
+        while (i >= 0) {
+            const qsizetype q1 = s.indexOf(u'"', i + picture.size());
+            const qsizetype q2 = q1 < 0 ? -1 : s.indexOf(u'"', q1 + 1);
+            if (q2 < 0) break;  // no later field has its quotes either
+            QString path = s.mid(q1 + 1, q2 - q1 - 1);
+            path.replace(u'/', u'\\');
+            qsizetype end = q2 + 1;
+            qsizetype k = end;
+            while (k < s.size() && s[k] == u' ') ++k;
+            if (QStringView(s).mid(k, 2) == QLatin1String("/d")) end = k + 2;
+            out += QStringView(s).mid(from, i - from);
+            out += QStringLiteral("~~");
+            out += fileNamePart(path);
+            from = end;
+            i = s.indexOf(picture, from);
         }
-        QString path = s.mid(q1 + 1, q2 - q1 - 1);
-        path.replace(u'/', u'\\');
-        qsizetype end = q2 + 1;
-        qsizetype k = end;
-        while (k < s.size() && s[k] == u' ') ++k;
-        if (QStringView(s).mid(k, 2) == QLatin1String("/d")) end = k + 2;
-        const QString token = QStringLiteral("~~") + fileNamePart(path);
-        s.replace(i, end - i, token);
-        i += token.size();
+        out += QStringView(s).mid(from);
+        s = std::move(out);
     }
 
     // Captions: "Bild: " opens, the line end closes.
     const QString caption = QStringLiteral("Bild: ");
-    i = 0;
-    while ((i = s.indexOf(caption, i)) >= 0) {
-        s.replace(i, caption.size(), QStringLiteral("/\u00B0"));
-        qsizetype e = s.indexOf(u'\r', i + 2);
-        if (e < 0) e = s.size();
-        s.insert(e, QStringLiteral("\u00B0/"));
-        i = e + 2;
+    i = s.indexOf(caption);
+    if (i >= 0) {
+        QString out;
+        out.reserve(s.size() + 64);
+        qsizetype from = 0;
+        while (i >= 0) {
+            qsizetype e = s.indexOf(u'\r', i + caption.size());
+            if (e < 0) e = s.size();
+            out += QStringView(s).mid(from, i - from);
+            out += QStringLiteral("/\u00B0");
+            out += QStringView(s).mid(i + caption.size(), e - i - caption.size());
+            out += QStringLiteral("\u00B0/");
+            from = e;
+            i = s.indexOf(caption, from);
+        }
+        out += QStringView(s).mid(from);
+        s = std::move(out);
     }
 
     // Hyperlinks: "~~" and the target's name, the display text as a caption.
     const QString link = QStringLiteral("HYPERLINK");
-    i = 0;
-    while ((i = s.indexOf(link, i)) >= 0) {
-        const qsizetype q1 = s.indexOf(u'"', i + link.size());
-        const qsizetype q2 = q1 < 0 ? -1 : s.indexOf(u'"', q1 + 1);
-        if (q2 < 0) {
-            i += link.size();
-            continue;
+    i = s.indexOf(link);
+    if (i >= 0) {
+        QString out;
+        out.reserve(s.size());
+        NextCr nextCr(s);
+        qsizetype from = 0;
+        while (i >= 0) {
+            const qsizetype q1 = s.indexOf(u'"', i + link.size());
+            const qsizetype q2 = q1 < 0 ? -1 : s.indexOf(u'"', q1 + 1);
+            if (q2 < 0) break;  // no later link has its quotes either
+            const QString target = s.mid(q1 + 1, q2 - q1 - 1);
+            const QString name = IsWebAddress(target) ? target : fileNamePart(target);
+            qsizetype e = nextCr.from(q2 + 1);
+            const qsizetype nextLink = s.indexOf(link, q2 + 1);
+            if (e < 0) e = s.size();
+            if (nextLink >= 0 && nextLink < e) e = nextLink;
+            const QString display = textclass::trimmed(s.mid(q2 + 1, e - q2 - 1));
+            out += QStringView(s).mid(from, i - from);
+            out += QStringLiteral("~~");
+            out += name;
+            if (!display.isEmpty() && display != name) {
+                out += QStringLiteral(" /\u00B0");
+                out += display;
+                out += QStringLiteral("\u00B0/");
+            }
+            from = e;
+            // The next link is the first one after this link's target, which lies at or
+            // after its end.
+            i = nextLink;
         }
-        const QString target = s.mid(q1 + 1, q2 - q1 - 1);
-        const QString name = IsWebAddress(target) ? target : fileNamePart(target);
-        qsizetype e = s.indexOf(u'\r', q2 + 1);
-        const qsizetype nextLink = s.indexOf(link, q2 + 1);
-        if (e < 0) e = s.size();
-        if (nextLink >= 0 && nextLink < e) e = nextLink;
-        const QString display = textclass::trimmed(s.mid(q2 + 1, e - q2 - 1));
-        QString token = QStringLiteral("~~") + name;
-        if (!display.isEmpty() && display != name)
-            token += QStringLiteral(" /\u00B0") + display + QStringLiteral("\u00B0/");
-        s.replace(i, e - i, token);
-        i += token.size();
+        out += QStringView(s).mid(from);
+        s = std::move(out);
     }
 
     s.replace(openText, u'{');
@@ -557,24 +622,32 @@ QString SimplifyRtf(const QString& rtf) {
 }
 
 QString FootnotesToParentheses(const QString& rtf) {
-    QString s = rtf;
     const QString head = QStringLiteral("{\\footnote");
-    qsizetype i = 0;
-    while ((i = s.indexOf(head, i)) >= 0) {
-        const qsizetype g1 = s.indexOf(u'{', i + 1);
-        const qsizetype g2 = g1 < 0 ? -1 : s.indexOf(u'{', g1 + 1);
-        const qsizetype c1 = g2 < 0 ? -1 : s.indexOf(u'}', g2 + 1);
-        const qsizetype c2 = c1 < 0 ? -1 : s.indexOf(u'}', c1 + 1);
+    qsizetype i = rtf.indexOf(head);
+    if (i < 0) return rtf;
+    // Each search goes on after the footnote just replaced, in the unchanged input.
+    QString s;
+    s.reserve(rtf.size());
+    qsizetype from = 0;
+    while (i >= 0) {
+        const qsizetype g1 = rtf.indexOf(u'{', i + 1);
+        const qsizetype g2 = g1 < 0 ? -1 : rtf.indexOf(u'{', g1 + 1);
+        const qsizetype c1 = g2 < 0 ? -1 : rtf.indexOf(u'}', g2 + 1);
+        const qsizetype c2 = c1 < 0 ? -1 : rtf.indexOf(u'}', c1 + 1);
         if (c2 < 0) break;
-        QString inner = s.mid(g2, c2 - g2);
+        QString inner = rtf.mid(g2, c2 - g2);
         const qsizetype blank = inner.indexOf(u' ');
         inner = blank < 0 ? QString() : inner.mid(blank + 1);
         inner.remove(u'{');
         inner.remove(u'}');
-        const QString replacement = QStringLiteral(" (") + textclass::trimmed(inner) + u')';
-        s.replace(i, c2 - i, replacement);
-        i += replacement.size();
+        s += QStringView(rtf).mid(from, i - from);
+        s += QStringLiteral(" (");
+        s += textclass::trimmed(inner);
+        s += u')';
+        from = c2;
+        i = rtf.indexOf(head, from);
     }
+    s += QStringView(rtf).mid(from);
     return s;
 }
 

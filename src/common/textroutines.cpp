@@ -1,5 +1,7 @@
 #include "common/textroutines.h"
 
+#include "common/gaptext.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -170,25 +172,27 @@ int ContainsWholeWord(const QString& word, const QString& text) {
 }
 
 void ReplaceWordByPrefix(QString& text, const QString& prefix, const QString& newText) {
-    if (prefix.isEmpty())
+    if (prefix.isEmpty() || !text.contains(prefix))
         return;
     // Every replacement restarts the search where a new occurrence could begin at the
     // earliest; before that point the text holds none. A new text that contains the prefix
     // would never end, so such a call replaces each occurrence once instead.
     const bool once = newText.contains(prefix);
+    GapText t(text);
     qsizetype from = 0;
     qsizetype rounds = 0;
     const qsizetype maxRounds = qMax<qsizetype>(1000, text.size() * 4);
     while (rounds++ < maxRounds) {
-        const qsizetype at = text.indexOf(prefix, from);
+        const qsizetype at = t.indexOf(prefix, from);
         if (at < 0)
             break;
-        qsizetype end = text.indexOf(QLatin1Char(' '), at + prefix.size());
+        qsizetype end = t.indexOf(u" ", at + prefix.size());
         if (end < 0)
-            end = text.size();
-        text.replace(at, end - at, newText);
+            end = t.size();
+        t.replace(at, end - at, newText);
         from = once ? at + newText.size() : qMax<qsizetype>(0, at - prefix.size() + 1);
     }
+    text = t.take();
 }
 
 QString SpaceBeforeCapitals(const QString& text) {

@@ -121,6 +121,10 @@ QString ReadJpegComment(const QString& path) {
     ByteReader in(f);
     int a, b;
     if (!in.byte(a) || !in.byte(b) || a != 0xFF || b != 0xD8) return QString();
+    // A later comment replaces an earlier one (an editor appends its new caption); when the
+    // last one is unusable, the first usable one stands.
+    QString first;
+    QString last;
     int m;
     while (in.marker(m)) {
         if (m == 0xD9 || m == 0xDA) break;  // end of image, or the picture data begins
@@ -129,14 +133,17 @@ QString ReadJpegComment(const QString& path) {
         if (!in.word(length) || length < 2) break;
         if (m == 0xFE) {
             QByteArray data;
-            if (!in.bytes(length - 2, data)) break;  // truncated: no usable comment follows
-            const QString comment = usableComment(data);
-            if (!comment.isEmpty()) return comment;
+            if (!in.bytes(length - 2, data)) {  // truncated: the last comment is unusable
+                last.clear();
+                break;
+            }
+            last = usableComment(data);
+            if (first.isEmpty()) first = last;
         } else if (!in.skip(length - 2)) {
             break;
         }
     }
-    return QString();
+    return last.isEmpty() ? first : last;
 }
 
 bool ReadJpegInfo(QIODevice& stream, JpegInfo& info) {

@@ -15,8 +15,8 @@ class QWidget;
 // below it (each extension searched through the whole tree before the next); empty when none.
 QString FindPictureFile(const QString& baseName, const QString& folder);
 
-// The text of the first usable comment segment of a ".jpg" file; empty when there is none or
-// the file is no JPEG. Comments written by programs ("File written by", "Created by",
+// The text of the last comment segment of a ".jpg" file when that one is usable, else of the
+// first usable one; empty when there is none or the file is no JPEG. Comments written by programs ("File written by", "Created by",
 // "LEAD"), comments holding a zero byte and truncated comments are not used. Line ends become
 // CR LF. A file that cannot be opened is reported to the user.
 QString ReadJpegComment(const QString& path);

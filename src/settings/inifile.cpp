@@ -15,18 +15,59 @@ IniFile::WriteFault& writeFault() {
     return fault;
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// Names are compared without regard to letter case: two names are the same when their
+// case-folded forms are equal, which is how QString::compare(Qt::CaseInsensitive) compares
+// (one code point folded at a time). The folded form is the key of the look-up tables.
+QString foldedName(const QString& name) {
+    const qsizetype n = name.size();
+    const QChar* d = name.constData();
+    bool plain = true;  // ASCII without capitals: already folded
+    for (qsizetype i = 0; i < n && plain; ++i)
+        plain = d[i].unicode() < 0x80 && !(d[i].unicode() >= u'A' && d[i].unicode() <= u'Z');
+    if (plain)
+        return name;
+    QString out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = d[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && d[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(d[i], d[i + 1]);
+            ++i;
+        }
+        const char32_t f = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(f)) {
+            out += QChar(QChar::highSurrogate(f));
+            out += QChar(QChar::lowSurrogate(f));
+        } else {
+            out += QChar(char16_t(f));
+        }
+    }
+    return out;
 }
+
+// The index kept under the name, or `next` entered under it when the name is new.
+qsizetype indexFor(QHash<QString, qsizetype>& index, const QString& folded, qsizetype next, bool& added) {
+    const auto it = index.constFind(folded);
+    added = it == index.constEnd();
+    if (!added)
+        return *it;
+    index.insert(folded, next);
+    return next;
+}
+
+bool hasLineBreak(const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); }
 
 // Whatever the reader trims from a value (QString::trimmed).
 bool isBlank(QChar c) { return c.isSpace(); }
 
-// A value is quoted when reading it back without quotes would change it.
-bool needsQuotes(const QString& v) {
+// A value is quoted when reading it back without quotes would change it: blanks at its ends,
+// quotes around it, or a line that would read as a section ("[key=value]").
+bool needsQuotes(const QString& key, const QString& v) {
     if (v.isEmpty())
         return false;
     if (isBlank(v.front()) || isBlank(v.back()))
+        return true;
+    if (key.startsWith(u'[') && v.back() == u']')
         return true;
     return v.size() >= 2 && v.front() == u'"' && v.back() == u'"';
 }
@@ -113,6 +154,7 @@ bool IniFile::load() {
 void IniFile::clear() {
     preamble_.clear();
     sections_.clear();
+    sectionIndex_.clear();
 }
 
 void IniFile::parse(const QByteArray& bytes) {
@@ -157,9 +199,12 @@ void IniFile::parse(const QByteArray& bytes) {
         if (current) {
             // A key repeated within a section: the first one counts, as the Windows
             // routines read it; later copies are dropped.
-            if (e.isKey && findEntry(*current, e.key))
-                continue;
-            current->entries.push_back(std::move(e));
+            if (e.isKey) {
+                e.folded = foldedName(e.key);
+                if (current->find(e.folded) >= 0)
+                    continue;
+            }
+            current->add(std::move(e));
         } else {
             preamble_.push_back(std::move(e));
         }
@@ -174,7 +219,7 @@ QByteArray IniFile::serialize() const {
         } else {
             out += e.key;
             out += u'=';
-            if (needsQuotes(e.value)) {
+            if (needsQuotes(e.key, e.value)) {
                 out += u'"';
                 out += e.value;
                 out += u'"';
@@ -245,31 +290,79 @@ bool IniFile::trySave(QString* reason) {
 }
 
 IniFile::Section* IniFile::findSection(const QString& name) {
-    for (Section& s : sections_)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto it = sectionIndex_.constFind(foldedName(name));
+    return it == sectionIndex_.constEnd() ? nullptr : &sections_[size_t(*it)];
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const {
-    for (const Section& s : sections_)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto it = sectionIndex_.constFind(foldedName(name));
+    return it == sectionIndex_.constEnd() ? nullptr : &sections_[size_t(*it)];
+}
+
+namespace {
+// A section of more lines than this gets its hashed index of keys.
+constexpr size_t kIndexedFrom = 16;
+}  // namespace
+
+qsizetype IniFile::Section::find(const QString& folded) const {
+    if (indexed) {
+        const auto it = keyIndex.constFind(folded);
+        return it == keyIndex.constEnd() ? -1 : *it;
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].isKey && entries[i].folded == folded)
+            return qsizetype(i);
+    return -1;
+}
+
+void IniFile::Section::add(Entry e) {
+    entries.push_back(std::move(e));
+    if (indexed) {
+        if (entries.back().isKey)
+            keyIndex.insert(entries.back().folded, qsizetype(entries.size()) - 1);
+    } else if (entries.size() > kIndexedFrom) {
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].isKey)
+                keyIndex.insert(entries[i].folded, qsizetype(i));
+        indexed = true;
+    }
+}
+
+void IniFile::Section::erase(qsizetype gone) {
+    if (indexed) {
+        keyIndex.remove(entries[size_t(gone)].folded);
+        for (auto i = keyIndex.begin(); i != keyIndex.end(); ++i)
+            if (*i > gone)
+                --*i;
+    }
+    entries.erase(entries.begin() + gone);
 }
 
 const IniFile::Entry* IniFile::findEntry(const Section& s, const QString& key) {
-    for (const Entry& e : s.entries)
-        if (e.isKey && sameName(e.key, key))
-            return &e;
-    return nullptr;
+    const qsizetype i = s.find(foldedName(key));
+    return i < 0 ? nullptr : &s.entries[size_t(i)];
 }
 
 IniFile::Section& IniFile::ensureSection(const QString& name) {
-    if (Section* s = findSection(name))
-        return *s;
-    sections_.push_back(Section{name, {}});
-    return sections_.back();
+    bool added = false;
+    const qsizetype i = indexFor(sectionIndex_, foldedName(name), qsizetype(sections_.size()), added);
+    if (added)
+        sections_.push_back(Section{name, {}, {}, false});
+    return sections_[size_t(i)];
+}
+
+bool IniFile::isWritableSectionName(const QString& section) {
+    if (hasLineBreak(section))
+        return false;
+    return section.isEmpty() || (!isBlank(section.front()) && !isBlank(section.back()));
+}
+
+bool IniFile::isWritableKeyName(const QString& key) {
+    if (key.isEmpty() || hasLineBreak(key) || key.contains(u'='))
+        return false;
+    if (key.front() == u';')
+        return false;
+    return !isBlank(key.front()) && !isBlank(key.back());
 }
 
 bool IniFile::sectionExists(const QString& section) const { return findSection(section) != nullptr; }
@@ -321,49 +414,51 @@ double IniFile::readFloat(const QString& section, const QString& key, double def
     return IniTextToFloat(readString(section, key, QString()), v) ? v : def;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    if (!isWritableSectionName(section) || !isWritableKeyName(key))
+        return false;
     Section& s = ensureSection(section);
     const QString v = oneLine(value);
-    for (Entry& e : s.entries) {
-        if (e.isKey && sameName(e.key, key)) {
-            e.value = v;
-            return;
-        }
-    }
-    s.entries.push_back(Entry{key, v, true});
+    QString folded = foldedName(key);
+    const qsizetype i = s.find(folded);
+    if (i < 0)
+        s.add(Entry{key, v, true, std::move(folded)});
+    else
+        s.entries[size_t(i)].value = v;
+    return true;
 }
 
-void IniFile::writeInteger(const QString& section, const QString& key, int value) {
-    writeString(section, key, QString::number(value));
+bool IniFile::writeInteger(const QString& section, const QString& key, int value) {
+    return writeString(section, key, QString::number(value));
 }
 
-void IniFile::writeBool(const QString& section, const QString& key, bool value) {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+bool IniFile::writeBool(const QString& section, const QString& key, bool value) {
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void IniFile::writeFloat(const QString& section, const QString& key, double value) {
-    writeString(section, key, FloatToIniText(value));
+bool IniFile::writeFloat(const QString& section, const QString& key, double value) {
+    return writeString(section, key, FloatToIniText(value));
 }
 
 void IniFile::eraseSection(const QString& section) {
-    for (auto it = sections_.begin(); it != sections_.end(); ++it) {
-        if (sameName(it->name, section)) {
-            sections_.erase(it);
-            return;
-        }
-    }
+    const auto it = sectionIndex_.constFind(foldedName(section));
+    if (it == sectionIndex_.constEnd())
+        return;
+    const qsizetype gone = *it;
+    sectionIndex_.erase(it);
+    sections_.erase(sections_.begin() + gone);
+    for (auto i = sectionIndex_.begin(); i != sectionIndex_.end(); ++i)
+        if (*i > gone)
+            --*i;
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
     Section* s = findSection(section);
     if (!s)
         return;
-    for (auto it = s->entries.begin(); it != s->entries.end(); ++it) {
-        if (it->isKey && sameName(it->key, key)) {
-            s->entries.erase(it);
-            return;
-        }
-    }
+    const qsizetype i = s->find(foldedName(key));
+    if (i >= 0)
+        s->erase(i);
 }
 
 QString FloatToIniText(double value) {

@@ -14,6 +14,7 @@
 // UTF-8; they are written as Windows-1252 when every character fits, else as UTF-8 with a
 // byte order mark, so that every text survives a round trip.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -66,11 +67,20 @@ public:
     double readFloat(const QString& section, const QString& key, double def) const;
 
     // A text is stored on one line: line breaks inside it become blanks (multi-line texts
-    // go through EncodeMemoForIni).
-    void writeString(const QString& section, const QString& key, const QString& value);
-    void writeInteger(const QString& section, const QString& key, int value);
-    void writeBool(const QString& section, const QString& key, bool value);
-    void writeFloat(const QString& section, const QString& key, double value);
+    // go through EncodeMemoForIni). A section or key name that would read back as something
+    // else (see isWritableSectionName, isWritableKeyName) is refused: nothing is written and
+    // the answer is false.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    bool writeInteger(const QString& section, const QString& key, int value);
+    bool writeBool(const QString& section, const QString& key, bool value);
+    bool writeFloat(const QString& section, const QString& key, double value);
+
+    // A section name reads back as written unless it holds a line break or begins or ends
+    // with a blank (or other white space).
+    static bool isWritableSectionName(const QString& section);
+    // A key name reads back as written unless it is empty, holds "=" or a line break, begins
+    // with ";" (a comment line), or begins or ends with white space.
+    static bool isWritableKeyName(const QString& key);
 
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
@@ -86,10 +96,19 @@ private:
         QString key;    // empty for a line that is no key (comment, garbage)
         QString value;  // the value, or the whole raw line for a non-key line
         bool isKey = true;
+        QString folded;  // the key as it is compared (letter case folded)
     };
+    // The lines of a section in file order. Most sections hold a few keys, which are found
+    // by a scan; a section that grows beyond that gets a hashed index of its keys.
     struct Section {
         QString name;
         std::vector<Entry> entries;
+        QHash<QString, qsizetype> keyIndex;  // folded key -> index in entries, once indexed
+        bool indexed = false;
+
+        qsizetype find(const QString& folded) const;  // -1 when the key is missing
+        void add(Entry e);
+        void erase(qsizetype i);
     };
 
     Section* findSection(const QString& name);
@@ -100,7 +119,8 @@ private:
     QString path_;
     bool existed_ = false;
     std::vector<Entry> preamble_;  // lines before the first section, kept as they are
-    std::vector<Section> sections_;
+    std::vector<Section> sections_;             // in file order
+    QHash<QString, qsizetype> sectionIndex_;    // folded section name -> index in sections_
 };
 
 // Number texts as the settings files hold them.

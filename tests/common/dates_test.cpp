@@ -25,7 +25,7 @@ TEST(DateForms, StoredToDisplay) {
         {"1850.0", "  .  .    "},  // 6 characters
         {"1850.05.1", "  .  .    "},  // 9 characters
         {"1850.05.123", "  .  .    "},
-        {"", "  .  .    "},
+        {"", "  .  ."},  // read as a bare year
         {"    .  .", "  .  .    "},  // the empty stored date
     };
     for (const auto& [stored, display] : cases)
@@ -41,7 +41,7 @@ TEST(DateForms, DisplayToStored) {
         {"1850", "1850.  .  "},
         {"5.1850", ""},  // 7 characters
         {"1.05.1850", ""},  // 9 characters
-        {"", ""},
+        {"", ".  .  "},  // read as a bare year
     };
     for (const auto& [display, stored] : cases)
         EXPECT_EQ(DisplayToDateKey(u(display)), u(stored)) << display;

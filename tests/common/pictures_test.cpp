@@ -96,9 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CommentCase{"UTF-8 text", QByteArray("M\xC3\xBCller"), QStringLiteral("Müller")},
                       CommentCase{"an empty comment", QByteArray(), QString()}));
 
-TEST_F(PictureFiles, TheFirstUsableCommentCounts) {
-    const QByteArray data = withComment(withComment(withComment(plain, "zweiter Titel"), "Taufe"), "Created by X");
-    EXPECT_EQ(ReadJpegComment(write(QStringLiteral("a.jpg"), data)), QStringLiteral("Taufe"));
+TEST_F(PictureFiles, TheLastCommentCountsWhenUsable) {
+    // Each comment is put in front of the ones before, so the file order is the reverse.
+    const QByteArray lastUsable = withComment(withComment(withComment(plain, "zweiter Titel"), "Taufe"), "Created by X");
+    EXPECT_EQ(ReadJpegComment(write(QStringLiteral("a.jpg"), lastUsable)), QStringLiteral("zweiter Titel"));
+    // An unusable last comment leaves the first usable one.
+    const QByteArray lastUnusable = withComment(withComment(withComment(plain, "Created by X"), "zweiter Titel"), "Taufe");
+    EXPECT_EQ(ReadJpegComment(write(QStringLiteral("b.jpg"), lastUnusable)), QStringLiteral("Taufe"));
+    const QByteArray lastEmpty = withComment(withComment(plain, ""), "Taufe");
+    EXPECT_EQ(ReadJpegComment(write(QStringLiteral("c.jpg"), lastEmpty)), QStringLiteral("Taufe"));
 }
 
 TEST_F(PictureFiles, BrokenLengthsNeitherLoopNorReadBeyondTheData) {
