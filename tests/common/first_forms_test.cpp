@@ -3,7 +3,7 @@
 #include "common/dates.h"
 #include "common/fileservices.h"
 #include "common/memomarkup.h"
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "common/memomarkup.h"
 #include "common/rtftext.h"
 #include "common/textroutines.h"
-#include "qstringprinter.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

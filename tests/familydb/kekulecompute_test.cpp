@@ -8,7 +8,8 @@
 #include "common/textroutines.h"
 #include "familydb/globals.h"
 #include "familydb/kekulecompute.h"
-#include "support/familydbfixture.h"
+#include "platform/db/table.h"
+#include "support/headlessdb.h"
 
 #include <QFile>
 #include <QMap>
@@ -325,7 +326,7 @@ TEST(KekuleComputation, WithoutParentsNothingIsFound) {
 
 // ---------------------------------------------------------------- through the main window
 
-class KekuleTableTest : public testsupport::FamilyDbTest {
+class KekuleTableTest : public testsupport::HeadlessDbTest {
 protected:
     void openWith(const KekuleParentMap& persons) {
         createDatabase();
@@ -337,14 +338,14 @@ protected:
         for (int pn : pns)
             rows.append({pn, persons.at(pn).vater, persons.at(pn).mutter, pn % 2 ? "m" : "f"});
         addPersons(rows);
-        openDatabase();
-        ASSERT_TRUE(form->isDatabaseOpen());
+        ASSERT_TRUE(openDatabase());
+        ASSERT_TRUE(database->isDatabaseOpen());
         user.clearCalls();
     }
 
     QMap<double, int> table() {
         QMap<double, int> m;
-        db::Table* t = form->KekTab;
+        db::Table* t = database->KekTab;
         t->setIndexName(QString());
         for (t->first(); !t->eof(); t->next())
             m.insert(t->fieldByName(QStringLiteral("Kekule")).asFloat(), t->fieldByName(QStringLiteral("PN")).asInteger());
@@ -387,7 +388,7 @@ protected:
             EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("Filiationsfehler.txt")));
         }
         EXPECT_EQ(user.messages(2), warnings);
-        EXPECT_EQ(form->lastLoopCount(), loops);
+        EXPECT_EQ(database->lastLoopCount(), loops);
     }
 };
 
@@ -412,7 +413,7 @@ TEST_F(KekuleTableTest, GeneratedPedigreeWithCollapseAndLoops) {
             continue;
         SCOPED_TRACE(seed);
         openWith(p.persons);
-        form->Kekall2(p.proband, p.generations, p.start);
+        database->Kekall2(p.proband, p.generations, p.start);
         expectAsTheLookUpWalk(p);
         found = true;
     }
@@ -429,7 +430,7 @@ TEST_F(KekuleTableTest, AFullPathWarnsAtEveryFurtherPersonAndGoesOn) {
     p.generations = 160;
     p.start = std::ldexp(1.0, -120);
     openWith(p.persons);
-    form->Kekall2(p.proband, p.generations, p.start);
+    database->Kekall2(p.proband, p.generations, p.start);
     expectAsTheLookUpWalk(p);
     EXPECT_FALSE(user.messages(2).isEmpty());
 }
@@ -440,7 +441,7 @@ TEST_F(KekuleTableTest, ANumberFoundTwiceKeepsTheRowsBeforeIt) {
     p.persons = {{1, {2, 3}}, {2, {0, 0}}, {3, {0, 0}}};
     p.start = 0;
     openWith(p.persons);
-    form->Kekall2(p.proband, 53, p.start);
+    database->Kekall2(p.proband, 53, p.start);
     EXPECT_EQ(table(), (QMap<double, int>{{0, 1}}));
     const QStringList errors = user.messages(3);
     ASSERT_EQ(errors.size(), 1);

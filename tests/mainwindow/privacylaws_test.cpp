@@ -75,7 +75,7 @@ protected:
         FEinst->setChecked(QStringLiteral("mPunt"), false);
         FEinst->setText(QStringLiteral("Edit1"), o.birthYearLimit);
         FEinst->setItemIndex(QStringLiteral("ArchGesBox"), o.archiveLaw);
-        return form->GoToValPN(pn);
+        return form->database().GoToValPN(pn);
     }
 };
 

@@ -1,7 +1,7 @@
 // Names in the ini files: what cannot be read back is refused, and the look-up by name keeps
 // the case rule, the first-copy rule and the order on large files.
 #include "settings/inifile.h"
-#include "qstringprint.h"
+#include "support/qtprinters.h"
 
 #include <QChar>
 #include <gtest/gtest.h>
