@@ -190,7 +190,7 @@ void TFormA::Kekall2(int pn, int generations, double k) {
         db::Query scan;
         if (ATab->isActive()) {
             scan.setDatabaseName(ATab->databaseName());
-            scan.setSql(QStringLiteral("SELECT \"PN\", \"Vater\", \"Mutter\" FROM ") +
+            scan.setSql(QStringLiteral("SELECT PN, Vater, Mutter FROM ") +
                         db::quoteIdent(ATab->tableName()));
             scan.open();
             for (; !scan.eof(); scan.next())
