@@ -20,6 +20,7 @@ namespace settingslink = familydb::settingslink;
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,7 +206,15 @@ void TFormA::Kekall2(int pn, int generations, double k) {
         in.kekLimit = KekLimit;
         in.pathMax = kKekPathMax;
         in.abortRequested = [] { return KekAbort; };
-        in.progress = [this](int rows) {
+        // The walk runs in memory: showing the counter and handling pending events at
+        // every 100th number would cost more than the walk, so that happens at most every
+        // 50 ms (often enough for the double click that stops the computation).
+        QElapsedTimer shown;
+        shown.start();
+        in.progress = [this, &shown](int rows) {
+            if (shown.elapsed() < 50)
+                return;
+            shown.restart();
             AnzKekLabel->setText(QStringLiteral("n=%1").arg(rows));
             QApplication::processEvents();
         };
