@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -183,9 +184,10 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
             db::Query scan;
             if (ATab->isActive()) {
                 scan.setDatabaseName(ATab->databaseName());
-                scan.setSql(QStringLiteral("SELECT ") + db::quoteIdent(fields::PN) + QStringLiteral(", ") +
-                            db::quoteIdent(fields::Vater) + QStringLiteral(", ") + db::quoteIdent(fields::Mutter) +
-                            QStringLiteral(" FROM ") + db::quoteIdent(ATab->tableName()));
+                // Field names stay unquoted: a quoted name is a text in local SQL.
+                scan.setSql(QStringLiteral("SELECT ") + fields::PN + QStringLiteral(", ") + fields::Vater +
+                            QStringLiteral(", ") + fields::Mutter + QStringLiteral(" FROM ") +
+                            db::quoteIdent(ATab->tableName()));
                 scan.open();
                 for (; !scan.eof(); scan.next())
                     parents[scan.value(0).toInt()] = {scan.value(1).toInt(), scan.value(2).toInt()};
@@ -199,7 +201,15 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
             in.kekLimit = KekLimit;
             in.pathMax = kKekPathMax;
             in.abortRequested = [] { return KekAbort; };
-            in.progress = [this](int rows) {
+            // The walk runs in memory: showing the counter and handling pending events at
+            // every 100th number would cost more than the walk, so that happens at most every
+            // 50 ms (often enough for the double click that stops the computation).
+            QElapsedTimer shown;
+            shown.start();
+            in.progress = [this, &shown](int rows) {
+                if (shown.elapsed() < 50)
+                    return;
+                shown.restart();
                 listener().kekuleProgress(rows);
                 QCoreApplication::processEvents();
             };

@@ -128,9 +128,12 @@ TEST_F(CalendarLayout, DateFieldsKeepTheirPlaceWhenTheWeeksFieldAppears) {
             r << QRect(w->mapTo(window.get(), QPoint(0, 0)), w->size());
         return r;
     };
+    // An operation waits for a date as its operand: no weeks field.
+    window->PlusBtn->click();
+    window->OpType->Button(1)->click();
+    QApplication::processEvents();
     ASSERT_FALSE(window->WoEdit->isVisibleTo(window.get()));
     const QList<QRect> before = places();
-    window->PlusBtn->click();
     window->OpType->Button(0)->click();  // a period: weeks, days, months, years
     QApplication::processEvents();
     ASSERT_TRUE(window->WoEdit->isVisibleTo(window.get()));

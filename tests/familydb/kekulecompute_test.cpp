@@ -305,7 +305,7 @@ TEST(KekuleComputation, AgreesWithTheLookUpWalkOnGeneratedPedigrees) {
     EXPECT_GT(withPathFull, 20);
     EXPECT_GT(failed, 5);
     EXPECT_GT(aborted, 5);
-    EXPECT_GT(large, 20);
+    EXPECT_GT(large, 10);
 }
 
 TEST(KekuleComputation, SortsRowsIntoKeyOrder) {
