@@ -155,26 +155,11 @@ public:
     int lastLoopCount() const { return loopCount_; }
 
 private:
-    bool PushKekPath();
-    void PopKekPath();
     void ReportFiliationLoop(const QStringList& lines);
 
     DatabaseListener* listener_ = nullptr;
     const OptionSource* options_ = nullptr;
 
-    // Path of the Kekule computation (at most 150 persons).
-    struct KekPathEntry {
-        double kek = 0;
-        int gens = 0;
-        int pn = 0;
-        int vater = 0;
-        int mutter = 0;
-    };
-    std::array<KekPathEntry, 151> kekPath_{};
-    int kekDepth_ = 0;
-    int kekGens_ = 0;
-    int kekPN_ = 0;
-    double kekK_ = 0;
     int loopCount_ = 0;
     bool loopFileFailed_ = false;
     std::unique_ptr<QFile> loopFile_;

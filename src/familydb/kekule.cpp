@@ -76,61 +76,6 @@ bool FamilyDatabase::StorePK(int pn, double k) {
 
 // Pushes the current person of Ahnen.db onto the computation's own path; answers false
 // (a loop) when the person is already one of its own descendants on the path.
-bool FamilyDatabase::PushKekPath() {
-    if (kekDepth_ >= kKekPathMax) {
-        ShowMessageKind(QStringLiteral("StackOverflow in Kekule-Berechnung"), 2);
-        return true;
-    }
-    ++kekDepth_;
-    KekPathEntry& top = kekPath_[kekDepth_];
-    top.kek = kekK_;
-    top.gens = kekGens_;
-    top.pn = ATab->fieldByName(fields::PN).asInteger();
-    top.vater = ATab->fieldByName(fields::Vater).asInteger();
-    top.mutter = ATab->fieldByName(fields::Mutter).asInteger();
-    if (kekDepth_ >= 2) {
-        for (int j = 1; j < kekDepth_; ++j) {
-            if (kekPath_[j].pn != top.pn)
-                continue;
-            QStringList lines;
-            for (int i = j; i <= kekDepth_; ++i)
-                lines << QStringLiteral("PN=%1  Kek=%2").arg(kekPath_[i].pn).arg(FloatToIntText(kekPath_[i].kek));
-            ReportFiliationLoop(lines);
-            --kekDepth_;
-            return false;
-        }
-    }
-    return true;
-}
-
-// Goes back to the deepest person on the path whose mother is still to be visited and
-// makes that mother the current person.
-void FamilyDatabase::PopKekPath() {
-    if (kekGens_ == 0)
-        --kekDepth_;
-    kekPN_ = 0;
-    while (kekDepth_ > 0) {
-        KekPathEntry& top = kekPath_[kekDepth_];
-        kekPN_ = top.mutter;
-        kekK_ = top.kek * 2 + 1;
-        kekGens_ = top.gens - 1;
-        if (kekPN_ != 0 && kekK_ > KekLimit) {
-            // Beyond 2^53 the mother's number is no longer exact (it would fall on her
-            // husband's): her line is left out like a father's beyond the limit.
-            if (!GoToPN(top.pn))
-                ATab->first();
-            KekOverflow(kekK_);
-            kekPN_ = 0;
-        }
-        if (kekPN_ == 0)
-            --kekDepth_;
-        else
-            break;
-    }
-    if (kekDepth_ > 0)
-        kekPath_[kekDepth_].mutter = 0;
-}
-
 void FamilyDatabase::ReportFiliationLoop(const QStringList& lines) {
     if (loopFileFailed_)
         return;
