@@ -38,10 +38,6 @@ inline QString ProgramVersion = QStringLiteral("15.0");
 inline QString TempDir;         // this running program's own temporary folder
 
 // ---- the open database
-inline int LastPN = 0;               // highest PN at open; a new person gets LastPN + 1
-inline double KekLimit = 9007199254740992.0;  // 2^53: largest Kekule number kept exactly
-inline bool Busy = false;            // bulk work or an internal move: displays stay quiet
-inline bool HasSecondDates = false;  // Ahnen.db has GebDat2/SterDat2
 inline int CurrentYear = 0;
 
 // ---- the person page
@@ -78,10 +74,3 @@ inline QStringList VideoExtensions;
 inline QStringList DocumentExtensions;
 inline QStringList OtherExtensions;
 
-
-// The date values of the current person's events, marriage and life phase, refilled by
-// ParsePersonDates, ParseMarriageDate and ParseLifePhaseDates.
-struct ParsedEventDatesT {
-    DateValue birth, birth2, baptism, death, death2, burial, marriage, marriage2, lpFrom, lpUntil;
-};
-inline ParsedEventDatesT ParsedEventDates;
