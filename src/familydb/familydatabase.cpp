@@ -484,7 +484,7 @@ bool FamilyDatabase::GoToPN(int pn) {
     if (isBusyTable(ATab))
         movedWhileFrozen_ = true;
     ATab->setIndexName(QString());
-    ParentIndexState = 0;
+    parentIndexState_ = 0;
     return ATab->findKey({pn});
 }
 

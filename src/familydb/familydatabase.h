@@ -191,6 +191,10 @@ public:
             --busyCount_;
     }
     void setMovedWhileFrozen(bool moved) { movedWhileFrozen_ = moved; }
+    // The index Ahnen.db now uses: 0 primary, 1 Vater, 2 Mutter.
+    int ParentIndexState() const { return parentIndexState_; }
+    // Asks a running Kekall2 to stop at its next step (the user's abort).
+    void setKekAbort(bool abort) { kekAbort_ = abort; }
 
 private:
     void ReportFiliationLoop(const QStringList& lines);
@@ -205,6 +209,8 @@ private:
     int busyCount_ = 0;
     bool movedWhileFrozen_ = false;
     DescentStack descentStack_;
+    int parentIndexState_ = 0;
+    bool kekAbort_ = false;
     bool kekOverflowWarned_ = false;
 
     int loopCount_ = 0;

@@ -48,8 +48,6 @@ inline int EditMode = 1;         // 1 "neu als", 2 "zuordnen als", 4 "lösen zu"
 inline bool ToolWindowsMayClose = false;
 inline bool DisplayRunning = false;
 inline bool InsertPending = false;
-inline bool KekAbort = false;
-inline int ParentIndexState = 0;  // index Ahnen.db now uses: 0 primary, 1 Vater, 2 Mutter
 
 // ---- the link to the historical gazetteer written into HTML output
 inline QString GovLinkPrefix;  // "GOV-Id: <a href=" + the gazetteer's item page + "?id="

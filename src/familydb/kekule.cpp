@@ -145,7 +145,7 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
             in.start = k;
             in.kekLimit = kekLimit_;
             in.pathMax = kKekPathMax;
-            in.abortRequested = [] { return KekAbort; };
+            in.abortRequested = [this] { return kekAbort_; };
             // The walk runs in memory: showing the counter and handling pending events at
             // every 100th number would cost more than the walk, so that happens at most every
             // 50 ms (often enough for the double click that stops the computation).
