@@ -2,29 +2,29 @@
 
 #include "common/showmessage.h"
 
-bool ToStack(int pn, double kek, int level, int tag) {
-    if (StackTop <= 0)
-        StackWarned = false;
-    if (StackTop < 0)
-        StackTop = 0;
-    if (StackTop >= DescentStackSize) {
-        if (!StackWarned)
+bool DescentStack::push(int pn, double kek, int level, int tag) {
+    if (top_ <= 0)
+        warned_ = false;
+    if (top_ < 0)
+        top_ = 0;
+    if (top_ >= DescentStackSize) {
+        if (!warned_)
             ShowMessageKind(QStringLiteral("ToStack: StackOverflow"), 2);
-        StackWarned = true;
+        warned_ = true;
         return false;
     }
-    ++StackTop;
-    DescentStack[StackTop] = {pn, kek, level, tag};
+    ++top_;
+    entries_[top_] = {pn, kek, level, tag};
     return true;
 }
 
-void FromStack(int& pn, double& kek, int& level, int& tag) {
-    if (StackTop > 0) {
-        const DescentStackEntry& e = DescentStack[StackTop];
+void DescentStack::pop(int& pn, double& kek, int& level, int& tag) {
+    if (top_ > 0) {
+        const DescentStackEntry& e = entries_[top_];
         pn = e.pn;
         kek = e.kek;
         level = e.level;
         tag = e.tag;
     }
-    --StackTop;
+    --top_;
 }

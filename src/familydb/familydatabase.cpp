@@ -216,7 +216,7 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
         return false;
     }
 
-    HasSecondDates = ATab->hasField(fields::GebDat2);
+    hasSecondDates_ = ATab->hasField(fields::GebDat2);
     ATab->last();
     KinderTempNeu(DatabaseDir);
     CTab->open();
@@ -225,7 +225,7 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
 
     OpenVerbundTable(failures);
     ATab->last();
-    LastPN = ATab->isEmpty() ? 0 : ATab->fieldByName(fields::PN).asInteger();
+    lastPN_ = ATab->isEmpty() ? 0 : ATab->fieldByName(fields::PN).asInteger();
 
     // The other family tables; those that fail are named together.
     auto openFamilyTable = [&](db::Table* t, const QString& name, bool dialog) {
@@ -469,10 +469,10 @@ void FamilyDatabase::DisableAnzeigen() {
 }
 
 void FamilyDatabase::EnableAnzeigen() {
-    // Busy is cleared first, so that the change the last re-enabling reports shows the
-    // person (the display stays quiet while Busy is set). Each call undoes one freezing:
+    // A quiet move is forgotten first, so that the change the last re-enabling reports
+    // shows the person (the display stays quiet while the database is busy). Each call undoes one freezing:
     // a caller's own freezing outlives the inner service's thaw.
-    Busy = false;
+    movedWhileFrozen_ = false;
     for (db::Table* t : {ATab, ETab, LTab, MedTab, VbTab, CTab, CPTab})
         t->enableControls();
     listener().thawDisplays();
@@ -482,9 +482,9 @@ bool FamilyDatabase::GoToPN(int pn) {
     if (!ATab->isActive())
         return false;
     if (isBusyTable(ATab))
-        Busy = true;
+        movedWhileFrozen_ = true;
     ATab->setIndexName(QString());
-    ParentIndexState = 0;
+    parentIndexState_ = 0;
     return ATab->findKey({pn});
 }
 
@@ -545,7 +545,7 @@ bool FamilyDatabase::CheckArchivGesetz() {
 }
 
 QString FamilyDatabase::SecondDate(int kind) const {
-    if (!HasSecondDates)
+    if (!hasSecondDates_)
         return QString();
     auto read = [](db::Table* t, const QString& field) {
         if (!t || !t->isActive() || t->isEmpty())
@@ -568,7 +568,7 @@ void FamilyDatabase::ParsePersonDates() {
     auto parse = [&](const QString& date, const QString& qual) {
         return ParseDateValue(DateKeyToDisplay(text(ATab, date)), text(ATab, qual));
     };
-    ParsedEventDatesT& p = ParsedEventDates;
+    ParsedEventDatesT& p = parsedDates_;
     p.birth = parse(fields::GebDat, fields::GD);
     p.birth2 = ParseDateValue(SecondDate(1), QStringLiteral("v"));
     if (p.birth2.Value != 0)
@@ -586,7 +586,7 @@ void FamilyDatabase::ParsePersonDates() {
 }
 
 void FamilyDatabase::ParseMarriageDate() {
-    ParsedEventDatesT& p = ParsedEventDates;
+    ParsedEventDatesT& p = parsedDates_;
     p.marriage = ParseDateValue(text(ETab, fields::Datum), text(ETab, fields::D));
     p.marriage2 = ParseDateValue(SecondDate(3), QStringLiteral("v"));
     if (p.marriage2.Value != 0)
@@ -594,7 +594,7 @@ void FamilyDatabase::ParseMarriageDate() {
 }
 
 void FamilyDatabase::ParseLifePhaseDates() {
-    ParsedEventDatesT& p = ParsedEventDates;
+    ParsedEventDatesT& p = parsedDates_;
     p.lpFrom = ParseDateValue(text(LTab, fields::VonDatum), text(LTab, fields::V));
     p.lpUntil = ParseDateValue(text(LTab, fields::BisDatum), text(LTab, fields::B));
 }

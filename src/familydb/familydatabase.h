@@ -9,7 +9,9 @@
 // computation) goes to a DatabaseListener; questions and messages go through the
 // interaction seam.
 
+#include "common/datevalue.h"
 #include "familydb/dboptions.h"
+#include "familydb/descentstack.h"
 
 #include <QObject>
 #include <QString>
@@ -52,6 +54,12 @@ public:
     virtual QString chosenKekuleTable() const { return QString(); }
     // A report file was written and is to be shown.
     virtual void showFile(const QString& /*path*/) {}
+};
+
+// The date values of the current person's events, marriage and life phase, refilled by
+// ParsePersonDates, ParseMarriageDate and ParseLifePhaseDates.
+struct ParsedEventDatesT {
+    DateValue birth, birth2, baptism, death, death2, burial, marriage, marriage2, lpFrom, lpUntil;
 };
 
 class FamilyDatabase : public QObject {
@@ -140,6 +148,12 @@ public:
     double fracGen(double k) const;
     bool ToStack(int pn, double k, int level, int tag);
     void FromStack(int& pn, double& k, int& level, int& tag);
+    // The top of the descent stack; a walker sets it to 0 before it starts.
+    int StackTop() const { return descentStack_.top(); }
+    void setStackTop(int top) { descentStack_.setTop(top); }
+    // The overflow of a Kekule number was reported in this walk.
+    bool KekOverflowWarned() const { return kekOverflowWarned_; }
+    void setKekOverflowWarned(bool warned) { kekOverflowWarned_ = warned; }
     void KekOverflow(double k);
     bool StorePK(int pn, double k);
     void Kekall2(int pn, int generations, double k);
@@ -154,11 +168,50 @@ public:
     // Number of filiation loops reported by the last Kekall2.
     int lastLoopCount() const { return loopCount_; }
 
+    // ---- state of the open database
+    // Highest PN when the database was opened; a new person gets LastPN + 1.
+    int LastPN() const { return lastPN_; }
+    void setLastPN(int pn) { lastPN_ = pn; }
+    // Largest Kekule number kept exactly (2^53); larger numbers are reported as overflow.
+    double KekLimit() const { return kekLimit_; }
+    void setKekLimit(double limit) { kekLimit_ = limit; }
+    // Ahnen.db has the second date fields GebDat2 and SterDat2.
+    bool HasSecondDates() const { return hasSecondDates_; }
+    // The dates the Parse... services filled last.
+    const ParsedEventDatesT& ParsedEventDates() const { return parsedDates_; }
+
+    // Busy: bulk work or an internal move is under way, so the main tables' handlers give
+    // no defaults, messages or redisplays. Bulk work counts up and down (BusyGuard), so a
+    // nested service never clears its caller's state; a move made while the displays are
+    // frozen stays quiet until the next thaw.
+    bool isBusy() const { return busyCount_ > 0 || movedWhileFrozen_; }
+    void enterBusy() { ++busyCount_; }
+    void leaveBusy() {
+        if (busyCount_ > 0)
+            --busyCount_;
+    }
+    void setMovedWhileFrozen(bool moved) { movedWhileFrozen_ = moved; }
+    // The index Ahnen.db now uses: 0 primary, 1 Vater, 2 Mutter.
+    int ParentIndexState() const { return parentIndexState_; }
+    // Asks a running Kekall2 to stop at its next step (the user's abort).
+    void setKekAbort(bool abort) { kekAbort_ = abort; }
+
 private:
     void ReportFiliationLoop(const QStringList& lines);
 
     DatabaseListener* listener_ = nullptr;
     const OptionSource* options_ = nullptr;
+
+    int lastPN_ = 0;
+    double kekLimit_ = 9007199254740992.0;
+    bool hasSecondDates_ = false;
+    ParsedEventDatesT parsedDates_;
+    int busyCount_ = 0;
+    bool movedWhileFrozen_ = false;
+    DescentStack descentStack_;
+    int parentIndexState_ = 0;
+    bool kekAbort_ = false;
+    bool kekOverflowWarned_ = false;
 
     int loopCount_ = 0;
     bool loopFileFailed_ = false;

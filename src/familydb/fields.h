@@ -21,6 +21,20 @@ inline const QString VerbundKonv = QStringLiteral("VerbundKonv.db");  // work ta
 inline const QString Orte = QStringLiteral("Orte.db");            // lookup table of places
 inline const QString FNamen = QStringLiteral("FNamen.db");        // lookup table of family names
 inline const QString Quellen = QStringLiteral("Quellen.db");      // lookup table of sources
+inline const QString VNamen = QStringLiteral("VNamen.db");        // lookup table of given names
+inline const QString TodesUrs = QStringLiteral("TodesUrs.db");    // lookup table of causes of death
+inline const QString Berufe = QStringLiteral("Berufe.db");        // lookup table of occupations
+inline const QString Abkuerz = QStringLiteral("Abkuerz.db");      // lookup table of abbreviations and their long forms
+inline const QString Phrasen = QStringLiteral("Phrasen.db");      // text phrases offered while typing (a name reload table)
+// Reload tables of names: ready-made entries the lookup tables of the same layout take over.
+inline const QString BerufeNL = QStringLiteral("BerufeNL.db");      // occupations to reload
+inline const QString VNamenNL = QStringLiteral("VNamenNL.db");      // given names to reload
+inline const QString TodesUrsNL = QStringLiteral("TodesUrsNL.db");  // causes of death to reload
+inline const QString AbkuerzNL = QStringLiteral("AbkuerzNL.db");    // abbreviations to reload
+// Reload tables of places: regional place lists the places table takes entries from.
+inline const QString Deutschland = QStringLiteral("Deutschland.db");  // places of Germany
+inline const QString Terland = QStringLiteral("Terland.db");          // former German territories
+inline const QString Spezial = QStringLiteral("Spezial.db");          // the user's own place list
 // Prefix and suffix of every Kekule table's file name ("Kek....db").
 inline const QString KekulePrefix = QStringLiteral("kek");
 inline const QString TableSuffix = QStringLiteral(".db");
@@ -50,6 +64,7 @@ inline const QString BestDat = QStringLiteral("BestDat");  // burial date
 inline const QString BD = QStringLiteral("BD");            // qualifier of the burial date
 inline const QString Punt = QStringLiteral("Punt");        // "ja": suppress the person in output, "nein" otherwise
 inline const QString Forscher = QStringLiteral("Forscher");  // the researcher who entered the person (short sign)
+inline const QString ActDate = QStringLiteral("ActDate");  // date and time of the person's last change
 
 // ---- Ehen.db (a marriage)
 inline const QString Datum = QStringLiteral("Datum");      // marriage date, display form
@@ -71,5 +86,9 @@ inline const QString PNV = QStringLiteral("PNV");          // PN of the connecte
 inline const QString EN = QStringLiteral("EN");            // marriage number of a connection to a marriage, 0 none
 inline const QString Art = QStringLiteral("Art");          // kind of connection ("PAT" godparent, "VOM" guardian ...)
 inline const QString Pate = QStringLiteral("Pate");        // Paten.db: PN of the godparent
+
+// ---- Orte.db and the reload tables of places (a place)
+inline const QString Praepos = QStringLiteral("Praepos");  // preposition used before the place name ("in", "bei" ...)
+inline const QString GLaenge = QStringLiteral("gLaenge");  // geographic longitude; tables without it hold no coordinates
 
 }  // namespace familydb::fields

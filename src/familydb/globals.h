@@ -38,10 +38,6 @@ inline QString ProgramVersion = QStringLiteral("15.0");
 inline QString TempDir;         // this running program's own temporary folder
 
 // ---- the open database
-inline int LastPN = 0;               // highest PN at open; a new person gets LastPN + 1
-inline double KekLimit = 9007199254740992.0;  // 2^53: largest Kekule number kept exactly
-inline bool Busy = false;            // bulk work or an internal move: displays stay quiet
-inline bool HasSecondDates = false;  // Ahnen.db has GebDat2/SterDat2
 inline int CurrentYear = 0;
 
 // ---- the person page
@@ -52,8 +48,6 @@ inline int EditMode = 1;         // 1 "neu als", 2 "zuordnen als", 4 "lösen zu"
 inline bool ToolWindowsMayClose = false;
 inline bool DisplayRunning = false;
 inline bool InsertPending = false;
-inline bool KekAbort = false;
-inline int ParentIndexState = 0;  // index Ahnen.db now uses: 0 primary, 1 Vater, 2 Mutter
 
 // ---- the link to the historical gazetteer written into HTML output
 inline QString GovLinkPrefix;  // "GOV-Id: <a href=" + the gazetteer's item page + "?id="
@@ -78,10 +72,3 @@ inline QStringList VideoExtensions;
 inline QStringList DocumentExtensions;
 inline QStringList OtherExtensions;
 
-
-// The date values of the current person's events, marriage and life phase, refilled by
-// ParsePersonDates, ParseMarriageDate and ParseLifePhaseDates.
-struct ParsedEventDatesT {
-    DateValue birth, birth2, baptism, death, death2, burial, marriage, marriage2, lpFrom, lpUntil;
-};
-inline ParsedEventDatesT ParsedEventDates;

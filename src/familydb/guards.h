@@ -34,18 +34,18 @@ private:
     FamilyDatabase* db_;
 };
 
-// Sets Busy for the scope (the main tables' handlers give no defaults, messages or
-// redisplays) and gives back the caller's state at its end, so an inner service never
-// clears its caller's flag.
+// Keeps the database busy for the scope (the main tables' handlers give no defaults,
+// messages or redisplays). Guards count, so an inner service's end never clears its
+// caller's busy state.
 class BusyGuard {
 public:
-    BusyGuard() : previous_(Busy) { Busy = true; }
-    ~BusyGuard() { Busy = previous_; }
+    explicit BusyGuard(FamilyDatabase& database) : db_(database) { db_.enterBusy(); }
+    ~BusyGuard() { db_.leaveBusy(); }
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
 
 private:
-    bool previous_;
+    FamilyDatabase& db_;
 };
 
 // Shows the wait cursor for the scope. Without a graphical application (a test, a tool run

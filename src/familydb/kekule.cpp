@@ -45,19 +45,19 @@ double FamilyDatabase::fracGen(double k) const {
     return x - std::trunc(x);
 }
 
-bool FamilyDatabase::ToStack(int pn, double k, int level, int tag) { return ::ToStack(pn, k, level, tag); }
+bool FamilyDatabase::ToStack(int pn, double k, int level, int tag) { return descentStack_.push(pn, k, level, tag); }
 
-void FamilyDatabase::FromStack(int& pn, double& k, int& level, int& tag) { ::FromStack(pn, k, level, tag); }
+void FamilyDatabase::FromStack(int& pn, double& k, int& level, int& tag) { descentStack_.pop(pn, k, level, tag); }
 
 void FamilyDatabase::KekOverflow(double k) {
-    if (KekOverflowWarned)
+    if (kekOverflowWarned_)
         return;
     const int vater = ATab->fieldByName(fields::Vater).asInteger();
     const int mutter = ATab->fieldByName(fields::Mutter).asInteger();
     if (vater + mutter <= 0)
         return;
     ShowMessageKind(kekuleOverflowText(k, ATab->fieldByName(fields::PN).asInteger()), 2);
-    KekOverflowWarned = true;
+    kekOverflowWarned_ = true;
 }
 
 bool FamilyDatabase::StorePK(int pn, double k) {
@@ -119,7 +119,7 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
 
         // 3-5: the numbers are computed in memory from the parents of every person, read
         // once, and go into the table in key order in one transaction.
-        KekOverflowWarned = false;
+        kekOverflowWarned_ = false;
         loopCount_ = 0;
         loopFileFailed_ = false;
         loopFile_.reset();
@@ -143,9 +143,9 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
             in.proband = pn;
             in.generations = generations;
             in.start = k;
-            in.kekLimit = KekLimit;
+            in.kekLimit = kekLimit_;
             in.pathMax = kKekPathMax;
-            in.abortRequested = [] { return KekAbort; };
+            in.abortRequested = [this] { return kekAbort_; };
             // The walk runs in memory: showing the counter and handling pending events at
             // every 100th number would cost more than the walk, so that happens at most every
             // 50 ms (often enough for the double click that stops the computation).
@@ -165,7 +165,7 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
                 ShowMessageKind(QStringLiteral("StackOverflow in Kekule-Berechnung"), 2);
             } else if (e.kind == KekuleEvent::Kind::Overflow) {
                 ShowMessageKind(kekuleOverflowText(e.kek, e.pn), 2);
-                KekOverflowWarned = true;
+                kekOverflowWarned_ = true;
             } else {
                 ReportFiliationLoop(e.lines);
             }

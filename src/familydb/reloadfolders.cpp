@@ -1,6 +1,7 @@
 #include "familydb/reloadfolders.h"
 
 #include "familydb/creators.h"
+#include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
 #include "platform/db/structure.h"
@@ -13,12 +14,11 @@
 namespace familydb {
 
 QStringList placeReloadTables() {
-    return {QStringLiteral("Deutschland.db"), QStringLiteral("Terland.db"), QStringLiteral("Spezial.db")};
+    return {tables::Deutschland, tables::Terland, tables::Spezial};
 }
 
 QStringList nameReloadTables() {
-    return {QStringLiteral("BerufeNL.db"), QStringLiteral("VNamenNL.db"), QStringLiteral("TodesUrsNL.db"),
-            QStringLiteral("AbkuerzNL.db"), QStringLiteral("Phrasen.db")};
+    return {tables::BerufeNL, tables::VNamenNL, tables::TodesUrsNL, tables::AbkuerzNL, tables::Phrasen};
 }
 
 QString usableReloadFolder(const QString& folder, const QStringList& tables) {

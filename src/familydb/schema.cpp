@@ -1,5 +1,7 @@
 #include "familydb/schema.h"
 
+#include "familydb/fields.h"
+
 namespace familydb {
 
 using db::FieldType;
@@ -286,31 +288,31 @@ TableDef reloadPlacesDef() {
 QList<SchemaTable> mainTables() {
     const auto db = TableFolder::Database;
     return {
-        {QStringLiteral("Ahnen.db"), db, ahnenDef()},
-        {QStringLiteral("Ehen.db"), db, ehenDef()},
-        {QStringLiteral("Kekule.db"), db, kekuleDef()},
-        {QStringLiteral("LebPhasen.db"), db, lebPhasenDef()},
-        {QStringLiteral("Verbund.db"), db, verbundDef()},
-        {QStringLiteral("Paten.db"), db, patenDef()},
-        {QStringLiteral("Medien.db"), db, medienDef()},
+        {tables::Ahnen, db, ahnenDef()},
+        {tables::Ehen, db, ehenDef()},
+        {tables::Kekule, db, kekuleDef()},
+        {tables::LebPhasen, db, lebPhasenDef()},
+        {tables::Verbund, db, verbundDef()},
+        {tables::Paten, db, patenDef()},
+        {tables::Medien, db, medienDef()},
     };
 }
 
 QList<SchemaTable> lookupTables() {
     const auto lk = TableFolder::Lookup;
     return {
-        {QStringLiteral("FNamen.db"), lk, fNamenDef()},
-        {QStringLiteral("VNamen.db"), lk, vNamenDef()},
-        {QStringLiteral("TodesUrs.db"), lk, todesUrsDef()},
-        {QStringLiteral("Berufe.db"), lk, berufeDef()},
-        {QStringLiteral("Orte.db"), lk, orteDef()},
-        {QStringLiteral("Abkuerz.db"), lk, abkuerzDef()},
-        {QStringLiteral("Quellen.db"), lk, quellenDef()},
+        {tables::FNamen, lk, fNamenDef()},
+        {tables::VNamen, lk, vNamenDef()},
+        {tables::TodesUrs, lk, todesUrsDef()},
+        {tables::Berufe, lk, berufeDef()},
+        {tables::Orte, lk, orteDef()},
+        {tables::Abkuerz, lk, abkuerzDef()},
+        {tables::Quellen, lk, quellenDef()},
     };
 }
 
 QStringList reloadPlaceTableNames() {
-    return {QStringLiteral("Terland.db"), QStringLiteral("Deutschland.db"), QStringLiteral("Spezial.db")};
+    return {tables::Terland, tables::Deutschland, tables::Spezial};
 }
 
 bool definitionFor(const QString& fileName, db::TableDef& def) {
@@ -326,22 +328,24 @@ bool definitionFor(const QString& fileName, db::TableDef& def) {
     };
     if (match(mainTables()) || match(lookupTables()))
         return true;
-    if (lower.startsWith(QLatin1String("kek")) && lower.endsWith(QLatin1String(".db"))) {
+    if (lower.startsWith(tables::KekulePrefix) && lower.endsWith(tables::TableSuffix)) {
         def = kekuleDef();
         return true;
     }
     // The name reload tables have the layouts of the lookup tables they feed.
-    const std::pair<const char*, TableDef (*)()> reloads[] = {
-        {"berufenl.db", berufeDef}, {"vnamennl.db", vNamenDef}, {"todesursnl.db", todesUrsDef}, {"abkuerznl.db", abkuerzDef}};
+    const std::pair<const QString&, TableDef (*)()> reloads[] = {{tables::BerufeNL, berufeDef},
+                                                                  {tables::VNamenNL, vNamenDef},
+                                                                  {tables::TodesUrsNL, todesUrsDef},
+                                                                  {tables::AbkuerzNL, abkuerzDef}};
     for (const auto& [n, make] : reloads) {
-        if (lower == QLatin1String(n)) {
+        if (lower == n.toLower()) {
             def = make();
             return true;
         }
     }
-    if (lower == QLatin1String("enftemp.db")) { def = enfTempDef(); return true; }
-    if (lower == QLatin1String("pattemp.db")) { def = patTempDef(); return true; }
-    if (lower == QLatin1String("phrasen.db")) { def = phrasenDef(); return true; }
+    if (lower == tables::EnfTemp.toLower()) { def = enfTempDef(); return true; }
+    if (lower == tables::PatTemp.toLower()) { def = patTempDef(); return true; }
+    if (lower == tables::Phrasen.toLower()) { def = phrasenDef(); return true; }
     for (const QString& n : reloadPlaceTableNames()) {
         if (n.toLower() == lower) {
             def = reloadPlacesDef();

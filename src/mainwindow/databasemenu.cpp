@@ -174,7 +174,7 @@ void TFormA::OpenDBank() {
         try {
             openTables(mainTableFailed);
         } catch (const std::exception& e) {
-            Busy = false;
+            db_.setMovedWhileFrozen(false);
             reportOpenFailure(e);
             showDbError(e);
             CloseDBank();
@@ -278,8 +278,8 @@ void TFormA::openTables(bool& mainTableFailed) {
         return;
     }
     databaseOwned_ = true;
-    GDat2Edit->setVisible(HasSecondDates);
-    SDat2Edit->setVisible(HasSecondDates);
+    GDat2Edit->setVisible(db_.HasSecondDates());
+    SDat2Edit->setVisible(db_.HasSecondDates());
     try {
         InitVerbundMenus(ProgramDir + QStringLiteral("AF_Daten/VerbPers.lst"),
                          ProgramDir + QStringLiteral("AF_Daten/VerbEhe.lst"));
@@ -295,7 +295,7 @@ void TFormA::openTables(bool& mainTableFailed) {
         programWindows().FOrt->LoadGridLayout();
     if (ETab->isActive())
         ShowMarriageGrid();
-    Busy = false;
+    db_.setMovedWhileFrozen(false);
     if (!failures.isEmpty())
         ShowMessageKind(failures + QStringLiteral("konnte(n) nicht geöffnet werden"), 2);
 

@@ -113,11 +113,12 @@ void TFormA::ClearNavigationRing() {
 
 bool TFormA::EditingTablesList(QString& list) {
     list.clear();
-    const std::pair<db::Table*, const char*> tables[] = {
-        {ATab, "Ahnen.db"}, {LTab, "LebPhasen.db"}, {ETab, "Ehen.db"}, {MedTab, "Medien.db"}, {VbTab, "Verbund.db"}};
+    namespace tn = familydb::tables;
+    const std::pair<db::Table*, const QString&> tables[] = {
+        {ATab, tn::Ahnen}, {LTab, tn::LebPhasen}, {ETab, tn::Ehen}, {MedTab, tn::Medien}, {VbTab, tn::Verbund}};
     for (const auto& [t, name] : tables) {
         if (t && isBusyTable(t))
-            list += QStringLiteral("   ") + QString::fromLatin1(name);
+            list += QStringLiteral("   ") + name;
     }
     list = list.trimmed();
     return !list.isEmpty();
@@ -225,7 +226,7 @@ void TFormA::DisplayPerson() {
     }
     ShowKekule(CurrentPN);
     KekBoxChange();
-    ChanEdit->setText(ExpandDateCentury(ATab->fieldByName(QStringLiteral("ActDate")).asDateTime().toString(
+    ChanEdit->setText(ExpandDateCentury(ATab->fieldByName(familydb::fields::ActDate).asDateTime().toString(
                           QStringLiteral("dd.MM.yyyy"))) +
                       QStringLiteral(" / ") + fieldText(ATab, "FstDate"));
     EnableAnzeigen();

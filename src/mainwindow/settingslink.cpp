@@ -128,10 +128,10 @@ void createSettingsWindow(QWidget* parent) {
             programWindows().FAhnL->LoadSignatureCaptions();
     };
     h.placesHaveCoordinates = [] {
-        return programWindows().FOrt && programWindows().FOrt->OrtTab->isActive() && programWindows().FOrt->OrtTab->hasField(QStringLiteral("gLaenge"));
+        return programWindows().FOrt && programWindows().FOrt->OrtTab->isActive() && programWindows().FOrt->OrtTab->hasField(familydb::fields::GLaenge);
     };
     h.reloadPlacesHaveCoordinates = [] {
-        return programWindows().FFOrt && programWindows().FFOrt->FOrtTab->isActive() && programWindows().FFOrt->FOrtTab->hasField(QStringLiteral("gLaenge"));
+        return programWindows().FFOrt && programWindows().FFOrt->FOrtTab->isActive() && programWindows().FFOrt->FOrtTab->hasField(familydb::fields::GLaenge);
     };
     h.setPlacesReloadTableName = [](const QString& name) {
         if (programWindows().FFOrt && !name.isEmpty())

@@ -41,10 +41,10 @@ void createWithLookupWindow(const QString& folder, const QString& name, bool sho
 }  // namespace
 
 void OrteNeu(const QString& folder, bool show) { createLookup(programWindows().FOrt->OrtTab, folder, familydb::tables::Orte, show); }
-void BerufeNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("Berufe.db"), show); }
+void BerufeNeu(const QString& folder, bool show) { createWithLookupWindow(folder, familydb::tables::Berufe, show); }
 void FNamenNeu(const QString& folder, bool show) { createWithLookupWindow(folder, familydb::tables::FNamen, show); }
-void VNamenNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("VNamen.db"), show); }
-void TodesUrsNeu(const QString& folder, bool show) { createWithLookupWindow(folder, QStringLiteral("TodesUrs.db"), show); }
+void VNamenNeu(const QString& folder, bool show) { createWithLookupWindow(folder, familydb::tables::VNamen, show); }
+void TodesUrsNeu(const QString& folder, bool show) { createWithLookupWindow(folder, familydb::tables::TodesUrs, show); }
 
 }  // namespace familydb
 
@@ -70,7 +70,7 @@ void createUnlessPresent(db::Table* component, const QString& folder, const QStr
 }  // namespace
 
 void TFormA::AbkuerzNeu(const QString& folder, bool overwrite, bool show) {
-    createUnlessPresent(programWindows().FNach->NachTab, folder, QStringLiteral("Abkuerz.db"), overwrite, show);
+    createUnlessPresent(programWindows().FNach->NachTab, folder, familydb::tables::Abkuerz, overwrite, show);
 }
 
 void TFormA::QuellenNeu(const QString& folder, bool overwrite, bool show) {
@@ -78,7 +78,7 @@ void TFormA::QuellenNeu(const QString& folder, bool overwrite, bool show) {
 }
 
 void TFormA::PhrasenNeu(const QString& folder, bool overwrite, bool show) {
-    createUnlessPresent(programWindows().FPhras->PhrTab, folder, QStringLiteral("Phrasen.db"), overwrite, show);
+    createUnlessPresent(programWindows().FPhras->PhrTab, folder, familydb::tables::Phrasen, overwrite, show);
 }
 
 void TFormA::NachladeOrteNeu(const QString& folder) {

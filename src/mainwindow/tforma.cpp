@@ -98,7 +98,7 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
     db_.setListener(this);
     ExtTab = makeTable(this, QStringLiteral("ExtTab"), QString());
     ATab->dataChanged.subscribe(this, [this] {
-        if (!Busy && ATab->state() == db::TableState::Browse)
+        if (!db_.isBusy() && ATab->state() == db::TableState::Browse)
             DisplayPerson();
     });
 
@@ -446,7 +446,7 @@ void TFormA::Init() {
     settingslink::resetReportState();
     ProgramDir = familydb::locateProgramDir();
     ProgramDrive = ProgramDir.left(1);
-    KekLimit = 9007199254740992.0;
+    db_.setKekLimit(9007199254740992.0);
     TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     CurrentYear = StrToIntOrZero(TodayText.mid(6, 4));
     InsertPending = false;

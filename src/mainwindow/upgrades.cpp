@@ -5,6 +5,7 @@
 
 #include "familydb/dberrorreport.h"
 #include "familydb/datalists.h"
+#include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
 #include "familydb/schema.h"
@@ -56,7 +57,7 @@ db::TableDef placesLayoutFor(const db::TableDef& old) {
 
 void TFormA::AddPraeposField() {
     db::Table* ort = programWindows().FOrt->OrtTab;
-    if (!ort->isActive() || ort->hasField(QStringLiteral("Praepos")))
+    if (!ort->isActive() || ort->hasField(familydb::fields::Praepos))
         return;
     ShowMessageKind(QStringLiteral("Orte.db: Feld ''Praepos'' wird hinzugefügt\r\n\r\nDies könnte einige Zeit dauern!"), 1);
     repaint();
@@ -108,7 +109,7 @@ void TFormA::InitVerbundMenus(const QString& personFile, const QString& marriage
     MarriageRelations.clear();
 
     bool reloadOpen = false;
-    const QString reloadPath = NameReloadDir + QStringLiteral("AbkuerzNL.db");
+    const QString reloadPath = NameReloadDir + familydb::tables::AbkuerzNL;
     if (QFileInfo(reloadPath).isFile()) {
         try {
             programWindows().FNLad->OpenAbbreviationReload();

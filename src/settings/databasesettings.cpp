@@ -6,6 +6,7 @@
 #include "familydb/globals.h"
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
@@ -106,9 +107,9 @@ void ReadSettings(TFEinst& einst, const QString& fileName) {
         KeepMediaFolders = false;
         ReadOptions(einst, ini, Store::DbGeneral);
         // Only the first and the third font setting of the ancestor tables are in use.
-        const int fonts = einst.itemIndex(QStringLiteral("ATFontGrp"));
+        const int fonts = einst.itemIndex(options::ATFontGrp);
         if (fonts != 0 && fonts != 2)
-            einst.setItemIndex(QStringLiteral("ATFontGrp"), 0);
+            einst.setItemIndex(options::ATFontGrp, 0);
         ReadDisplayOptions(einst, ini);
         ReadMapSeries(einst, ini);
         einst.setList(QStringLiteral("TFAbfr.ListBox3"), ReadSortList(ini, QStringLiteral("Einstellungen")));
@@ -124,11 +125,11 @@ void ReadSettings(TFEinst& einst, const QString& fileName) {
     if (h.setPlacesReloadTableName)
         h.setPlacesReloadTableName(einst.text(QStringLiteral("TFFOrt.N1Name")));
     if (h.personHistory)
-        h.personHistory->SetCapacity(einst.position(QStringLiteral("PersLCtr")));
+        h.personHistory->SetCapacity(einst.position(options::PersLCtr));
     if (h.documentList)
-        h.documentList->SetCapacity(einst.position(QStringLiteral("DocLCtr")));
-    einst.setUiEnabled(QStringLiteral("sorted:LstComboBox"), einst.checked(QStringLiteral("mSort")));
-    einst.setUiEnabled(QStringLiteral("sorted:LstComboBox2"), einst.checked(QStringLiteral("mSort2")));
+        h.documentList->SetCapacity(einst.position(options::DocLCtr));
+    einst.setUiEnabled(QStringLiteral("sorted:LstComboBox"), einst.checked(options::mSort));
+    einst.setUiEnabled(QStringLiteral("sorted:LstComboBox2"), einst.checked(options::mSort2));
     if (h.periodicBackupClick)
         h.periodicBackupClick();
     if (h.proposeArchiveNames)
@@ -149,7 +150,7 @@ void ReadSettings(TFEinst& einst, const QString& fileName) {
     if (h.loadPlaceList)
         h.loadPlaceList();
     if (h.setLinkFieldsEditable)
-        h.setLinkFieldsEditable(einst.checked(QStringLiteral("NumF")));
+        h.setLinkFieldsEditable(einst.checked(options::NumF));
     einst.HintBoxClick();
     einst.mEntSpClick();
 }

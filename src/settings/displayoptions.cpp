@@ -2,6 +2,7 @@
 // several settings files share.
 
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
@@ -20,11 +21,11 @@ constexpr int kPresetRows = 16;
 void WriteDisplayOptions(const TFEinst& einst, IniFile& ini) {
     WriteOptions(einst, ini, Store::Display);
     // The period rows: "Years1" .. "YearsN" from the grid, then the row count.
-    const QStringList rows = einst.list(QStringLiteral("PerGrid"));
+    const QStringList rows = einst.list(options::PerGrid);
     for (qsizetype i = 0; i < rows.size(); ++i)
         ini.writeString(kEinstellungen, kYears + QString::number(i + 1), rows.at(i));
     ini.writeInteger(kEinstellungen, kYears,
-                     rows.isEmpty() ? einst.position(QStringLiteral("PerCtr")) : static_cast<int>(rows.size()));
+                     rows.isEmpty() ? einst.position(options::PerCtr) : static_cast<int>(rows.size()));
 }
 
 void ReadDisplayOptions(TFEinst& einst, const IniFile& ini) {
@@ -33,12 +34,12 @@ void ReadDisplayOptions(TFEinst& einst, const IniFile& ini) {
         TFEinst::LoadingScope scope(einst);
         ReadOptions(einst, ini, Store::Display);
         einst.SetupPeriodGrid();
-        QStringList rows = einst.list(QStringLiteral("PerGrid"));
+        QStringList rows = einst.list(options::PerGrid);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const int n = static_cast<int>(i) + 1;
             rows[i] = ini.readString(kEinstellungen, kYears + QString::number(n), QString::number(100 * n + 1540));
         }
-        einst.setList(QStringLiteral("PerGrid"), rows);
+        einst.setList(options::PerGrid, rows);
     }
     if (outermost)
         einst.ApplyRules();
@@ -47,7 +48,7 @@ void ReadDisplayOptions(TFEinst& einst, const IniFile& ini) {
 void WriteMapSeries(const TFEinst& einst, IniFile& ini) {
     const QString section = QStringLiteral("Karten");
     ini.eraseSection(section);
-    const QStringList maps = einst.list(QStringLiteral("DstList"));
+    const QStringList maps = einst.list(options::DstList);
     ini.writeInteger(section, QStringLiteral("Anzahl"), static_cast<int>(maps.size()));
     for (qsizetype i = 0; i < maps.size(); ++i)
         ini.writeString(section, QStringLiteral("Karte") + QString::number(i), maps.at(i));
@@ -59,7 +60,7 @@ void ReadMapSeries(TFEinst& einst, const IniFile& ini) {
     QStringList maps;
     for (int i = 0; i < count; ++i)
         maps << ini.readString(section, QStringLiteral("Karte") + QString::number(i), QString());
-    einst.setList(QStringLiteral("DstList"), maps);
+    einst.setList(options::DstList, maps);
 }
 
 int PresetCell(int column, int row) { return (column - 1) * kPresetRows + (row - 1); }

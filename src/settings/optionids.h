@@ -28,5 +28,20 @@ inline const QString WAVEdit = QStringLiteral("WAVEdit");
 inline const QString JPGEdit = QStringLiteral("JPGEdit");
 inline const QString DocEdit = QStringLiteral("DocEdit");
 inline const QString AVIEdit = QStringLiteral("AVIEdit");
+// "Verknüpfungsfelder änderbar": the link fields (PN, Vater, Mutter ...) may be edited by hand.
+inline const QString NumF = QStringLiteral("NumF");
+// "sortiert": the choice list of the first and of the second list template is kept sorted.
+inline const QString mSort = QStringLiteral("mSort");
+inline const QString mSort2 = QStringLiteral("mSort2");
+// Length of the person history and of the list of documents shown ("HistoryListen-Länge").
+inline const QString PersLCtr = QStringLiteral("PersLCtr");
+inline const QString DocLCtr = QStringLiteral("DocLCtr");
+// Which of the three font settings the RTF ancestor tables use (0 to 2).
+inline const QString ATFontGrp = QStringLiteral("ATFontGrp");
+// The limits of the periods (one year per row) and their number.
+inline const QString PerGrid = QStringLiteral("PerGrid");
+inline const QString PerCtr = QStringLiteral("PerCtr");
+// The maps chosen for output ("Ausgewählt").
+inline const QString DstList = QStringLiteral("DstList");
 
 }  // namespace settings::options

@@ -5,6 +5,7 @@
 #include "support/qtprinters.h"
 #include "support/scriptedinteraction.h"
 
+#include <QDialog>
 #include <gtest/gtest.h>
 
 #include <QFrame>

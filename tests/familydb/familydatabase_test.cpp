@@ -61,7 +61,7 @@ benchgen::FamilyData* GeneratedDatabaseTest::data_ = nullptr;
 TEST_F(GeneratedDatabaseTest, KekuleTableOfAProbandMatchesItsPedigree) {
     ASSERT_TRUE(openDatabase()) << failures.toStdString();
     EXPECT_EQ(failures, QString());
-    EXPECT_EQ(LastPN, data_->personCount());
+    EXPECT_EQ(database->LastPN(), data_->personCount());
     const int proband = benchgen::probandWithAncestors(*data_, 20);
     ASSERT_GT(proband, 0);
 
@@ -83,7 +83,7 @@ TEST_F(GeneratedDatabaseTest, KekuleTableOfAProbandMatchesItsPedigree) {
     EXPECT_EQ(database->PNToKek(proband), 1.0);
     EXPECT_EQ(database->lastLoopCount(), 0);
     EXPECT_FALSE(database->ATab->controlsDisabled());
-    EXPECT_FALSE(Busy);
+    EXPECT_FALSE(database->isBusy());
     EXPECT_TRUE(user.messages(3).isEmpty());
 }
 
@@ -148,7 +148,7 @@ TEST_F(HeadlessDbTest, OpeningOpensTheFamilyTablesAndCreatesTheWorkTables) {
     for (db::Table* t : {database->ATab, database->ETab, database->LTab, database->MedTab, database->KekTab,
                          database->VbTab, database->PatenTab, database->CTab, database->CPTab})
         EXPECT_TRUE(t->isActive()) << t->objectName().toStdString();
-    EXPECT_EQ(LastPN, 3);
+    EXPECT_EQ(database->LastPN(), 3);
     EXPECT_TRUE(QFile::exists(DatabaseDir + tables::EnfTemp));
     EXPECT_FALSE(database->ATab->controlsDisabled()) << "the opening thaws what it froze";
 
@@ -252,16 +252,26 @@ TEST_F(HeadlessDbTest, GuardsUndoTheirPairOnEveryWayOut) {
     }
     EXPECT_FALSE(a->controlsDisabled());
 
-    Busy = false;
+    EXPECT_FALSE(database->isBusy());
     {
-        familydb::BusyGuard outer;
+        familydb::BusyGuard outer(*database);
         {
-            familydb::BusyGuard inner;
-            EXPECT_TRUE(Busy);
+            familydb::BusyGuard inner(*database);
+            EXPECT_TRUE(database->isBusy());
+            // A thaw inside bulk work forgets a quiet move, never the bulk work.
+            database->DisableAnzeigen();
+            database->EnableAnzeigen();
+            EXPECT_TRUE(database->isBusy());
         }
-        EXPECT_TRUE(Busy) << "an inner service never clears its caller's flag";
+        EXPECT_TRUE(database->isBusy()) << "an inner service never clears its caller's state";
+        try {
+            familydb::BusyGuard thrown(*database);
+            throw std::runtime_error("x");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_TRUE(database->isBusy());
     }
-    EXPECT_FALSE(Busy);
+    EXPECT_FALSE(database->isBusy());
 
     // Without a graphical application there is no cursor to change.
     familydb::WaitCursorGuard wait;

@@ -216,7 +216,7 @@ TEST_F(KekuleTest, GenerationAndPositionOfANumber) {
 }
 
 TEST_F(KekuleTest, DescentStackRefusesWhenFullAndWarnsOncePerWalk) {
-    StackTop = 0;
+    database->setStackTop(0);
     for (int i = 1; i <= 256; ++i)
         ASSERT_TRUE(database->ToStack(i, i * 2.0, i, 0));
     EXPECT_FALSE(database->ToStack(257, 1, 1, 0));
@@ -227,11 +227,11 @@ TEST_F(KekuleTest, DescentStackRefusesWhenFullAndWarnsOncePerWalk) {
     database->FromStack(pn, k, level, tag);
     EXPECT_EQ(pn, 256);
     EXPECT_EQ(k, 512.0);
-    EXPECT_EQ(StackTop, 255);
+    EXPECT_EQ(database->StackTop(), 255);
 }
 
 TEST_F(KekuleTest, PoppingTheEmptyStackSignalsTheEnd) {
-    StackTop = 0;
+    database->setStackTop(0);
     ASSERT_TRUE(database->ToStack(7, 3, 2, 1));
     int pn = 0, level = 0, tag = 0;
     double k = 0;
@@ -239,12 +239,12 @@ TEST_F(KekuleTest, PoppingTheEmptyStackSignalsTheEnd) {
     EXPECT_EQ(std::tuple(pn, k, level, tag), std::tuple(7, 3.0, 2, 1));
     database->FromStack(pn, k, level, tag);
     database->FromStack(pn, k, level, tag);
-    EXPECT_EQ(StackTop, -2);
+    EXPECT_EQ(database->StackTop(), -2);
     EXPECT_EQ(pn, 7) << "a pop from the empty stack leaves the values";
     // A new walk starts at 0 again and is warned anew.
-    StackTop = 0;
+    database->setStackTop(0);
     EXPECT_TRUE(database->ToStack(1, 1, 1, 0));
-    EXPECT_EQ(StackTop, 1);
+    EXPECT_EQ(database->StackTop(), 1);
 }
 
 }  // namespace

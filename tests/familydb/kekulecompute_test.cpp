@@ -397,7 +397,7 @@ TEST_F(KekuleTableTest, GeneratedPedigreeWithCollapseAndLoops) {
     bool found = false;
     for (quint32 seed = 1; seed <= 2000 && !found; ++seed) {
         Pedigree p = generatePedigree(seed);
-        p.kekLimit = KekLimit;
+        p.kekLimit = database->KekLimit();
         p.pathMax = 150;
         p.abortAfter = -1;
         p.generations = std::max(p.generations, 8);

@@ -8,6 +8,7 @@
 #include "common/showmessage.h"
 #include "support/familydbfixture.h"
 
+#include <QDialog>
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
@@ -152,13 +153,13 @@ TEST_F(MainWindowTest, NestedFreezesThawAtTheOutermostEnable) {
     openDatabase();
     for (int i = 0; i < 3; ++i)
         form->DisableAnzeigen();
-    Busy = true;
+    form->database().setMovedWhileFrozen(true);
     EXPECT_TRUE(form->ATab->controlsDisabled());
     // An inner service's thaw leaves its caller's freezing in place.
     form->EnableAnzeigen();
     form->EnableAnzeigen();
     EXPECT_TRUE(form->ATab->controlsDisabled());
-    EXPECT_FALSE(Busy);
+    EXPECT_FALSE(form->database().isBusy());
     form->EnableAnzeigen();
     for (db::Table* t : {form->ATab, form->ETab, form->LTab, form->MedTab, form->VbTab, form->CTab, form->CPTab})
         EXPECT_FALSE(t->controlsDisabled()) << t->objectName().toStdString();
@@ -258,7 +259,7 @@ TEST_F(MainWindowTest, SecondDateItemOnlyForTablesWithoutThem) {
     openDatabase();
     form->FormActivate();
     EXPECT_FALSE(form->menuItem(QStringLiteral("ZweiteDatumsfelderhinzufgen1"))->isVisible());
-    EXPECT_TRUE(HasSecondDates);
+    EXPECT_TRUE(form->database().HasSecondDates());
     EXPECT_FALSE(form->GDat2Edit->isHidden());
 }
 

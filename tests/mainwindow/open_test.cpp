@@ -9,6 +9,7 @@
 #include "mainwindow/programwindows.h"
 #include "support/familydbfixture.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,7 +60,7 @@ TEST_F(OpenTest, OpensSilentlyAndReopensAtTheLastPerson) {
     ASSERT_TRUE(form->isDatabaseOpen());
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(DBStatus);
-    EXPECT_EQ(LastPN, 3);
+    EXPECT_EQ(form->database().LastPN(), 3);
     EXPECT_TRUE(form->windowTitle().endsWith(DatabaseDir + QStringLiteral(" | ") + LookupDir));
 
     form->DisableAnzeigen();
@@ -160,7 +161,7 @@ TEST_F(OlderLayoutTest, OpensUpgradedAndKeepsEveryRow) {
         EXPECT_EQ(a->fieldByName(QStringLiteral("FName")).asString(), QStringLiteral("Name%1").arg(pn));
         EXPECT_EQ(a->fieldByName(QStringLiteral("Punt")).asString(), QStringLiteral("nein"));
     }
-    EXPECT_EQ(LastPN, 5);
+    EXPECT_EQ(form->database().LastPN(), 5);
 
     EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("Medien.db")));
     EXPECT_TRUE(QFile::exists(LookupDir + QStringLiteral("Quellen.db")));

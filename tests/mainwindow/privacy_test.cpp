@@ -106,8 +106,8 @@ TEST_F(PrivacyTest, BaptismStandsInForAMissingBirthAndASecondDateMakesARange) {
         form->ATab->setValue(QStringLiteral("TaufDat"), QString::fromLatin1(c.baptism));
         form->ATab->post();
         form->database().ParsePersonDates();
-        EXPECT_EQ(int(ParsedEventDates.birth.Value), int(c.birthValue));
-        EXPECT_EQ(ParsedEventDates.birth.Kind, c.birthKind);
+        EXPECT_EQ(int(form->database().ParsedEventDates().birth.Value), int(c.birthValue));
+        EXPECT_EQ(form->database().ParsedEventDates().birth.Kind, c.birthKind);
     }
 }
 

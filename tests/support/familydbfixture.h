@@ -11,6 +11,7 @@
 #include "support/scratchhome.h"
 #include "support/scriptedinteraction.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -45,7 +45,6 @@ void HeadlessDbTest::SetUp() {
     DBStatus = false;
     CurrentPN = 1;
     KekTableName = familydb::tables::Kekule;
-    Busy = false;
     database = std::make_unique<FamilyDatabase>();
     database->setOptions(&options);
 }

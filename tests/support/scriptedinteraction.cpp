@@ -1,16 +1,14 @@
 #include "support/scriptedinteraction.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+namespace {
+DialogSupport dialogSupport;
+}  // namespace
+
+void setDialogSupport(const DialogSupport& support) { dialogSupport = support; }
 
 const char* callKindName(CallKind kind) {
     switch (kind) {
@@ -327,67 +325,29 @@ void ScriptedInteraction::beep() {
     calls_.append(call);
 }
 
-QStringList ScriptedInteraction::visibleTexts(const QWidget& dialog) {
-    QStringList texts;
-    const QList<QWidget*> children = dialog.findChildren<QWidget*>();
-    for (const QWidget* w : children) {
-        // The dialog is not shown: ask whether the control would be visible if it were.
-        if (!w->isVisibleTo(&dialog))
-            continue;
-        QString text;
-        bool has = true;
-        if (auto* label = qobject_cast<const QLabel*>(w))
-            text = label->text();
-        else if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
-            // The line edit inside an editable combo box is read through the combo box.
-            if (qobject_cast<const QComboBox*>(w->parentWidget()))
-                has = false;
-            else
-                text = edit->text();
-        } else if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-            text = plain->toPlainText();
-        else if (auto* rich = qobject_cast<const QTextEdit*>(w))
-            text = rich->toPlainText();
-        else if (auto* button = qobject_cast<const QAbstractButton*>(w))
-            text = button->text();
-        else if (auto* combo = qobject_cast<const QComboBox*>(w))
-            text = combo->currentText();
-        else if (auto* group = qobject_cast<const QGroupBox*>(w))
-            text = group->title();
-        else if (auto* list = qobject_cast<const QListWidget*>(w)) {
-            QStringList items;
-            for (int i = 0; i < list->count(); ++i)
-                items.append(list->item(i)->text());
-            text = items.join(QLatin1Char('\n'));
-        } else
-            has = false;
-        if (has)
-            texts.append(text);
-    }
-    return texts;
-}
-
 int ScriptedInteraction::execDialog(QDialog& dialog) {
     InteractionCall call;
     call.kind = CallKind::Dialog;
-    call.text = dialog.windowTitle();
-    call.caption = dialog.windowTitle();
-    call.dialogName = dialog.objectName();
-    call.dialogTexts = visibleTexts(dialog);
+    if (!dialogSupport.describe || !dialogSupport.setResult) {
+        ADD_FAILURE() << "a window was given to execDialog in a test program without windows";
+        calls_.append(call);
+        return 0;
+    }
+    dialogSupport.describe(dialog, call);
     Scripted s;
     const bool scripted = take({Slot::Dialog}, call, s);
     // Recorded before the action runs, so that questions the dialog asks while the scripted
     // user fills it in come after it.
     calls_.append(call);
     const qsizetype at = calls_.size() - 1;
-    int result = QDialog::Rejected;
+    int result = 0;  // rejected
     if (scripted) {
         if (s.action)
             s.action(dialog);
         result = s.result;
     }
     // As after a real exec: the dialog carries its result.
-    dialog.setResult(result);
+    dialogSupport.setResult(dialog, result);
     calls_[at].answer = QString::number(result);
     return result;
 }

@@ -2,7 +2,7 @@
 // A scripted user for tests: answers the program's questions from a queue, in order, and
 // records everything the program told or asked. Program windows given to execDialog are
 // recorded (name, title, the texts of their visible controls) and answered without an
-// event loop. An unexpected question fails the test and is answered with No / Cancel /
+// event loop (in test programs with windows: see dialogsupport.h). An unexpected question fails the test and is answered with No / Cancel /
 // nothing, so a test never hangs on a dialog.
 //
 //   testsupport::ScriptedInteraction user;
@@ -13,11 +13,12 @@
 
 #include "platform/interaction/interaction.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class QDialog;
 
 namespace testsupport {
 
@@ -98,9 +99,6 @@ public:
     void beep() override;
     int execDialog(QDialog& dialog) override;
 
-    // The texts of a dialog's visible controls as execDialog records them.
-    static QStringList visibleTexts(const QWidget& dialog);
-
 private:
     enum class Slot { Bool, Answer, Text, CancelText, File, Files, Folder, Dialog };
     struct Scripted {
@@ -122,6 +120,16 @@ private:
     QList<Scripted> script_;
     QList<InteractionCall> calls_;
 };
+
+// How execDialog reads and answers a window: its title, object name and visible texts go
+// into the recorded call, and the window carries the result as after a real exec. Test
+// programs with windows install the widget version at their start (dialogsupport.h); the
+// core part links no widgets, and a window given to execDialog without it fails the test.
+struct DialogSupport {
+    void (*describe)(QDialog& dialog, InteractionCall& call) = nullptr;
+    void (*setResult)(QDialog& dialog, int result) = nullptr;
+};
+void setDialogSupport(const DialogSupport& support);
 
 // Installs a scripted interaction for the lifetime of the guard and restores the previous
 // one afterwards. At the end, answers left in the script fail the test (a question the

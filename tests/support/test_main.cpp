@@ -1,6 +1,7 @@
 // Test entry: every test program owns one QApplication (offscreen in CI) so that widgets,
 // fonts and event processing work as in the program.
 #include "platform/ui/widgetinteraction.h"
+#include "support/dialogsupport.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::useWidgetInteractionByDefault();
+    testsupport::installWidgetDialogSupport();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
