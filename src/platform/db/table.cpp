@@ -1208,6 +1208,20 @@ struct Table::Impl : public SharedConnection::Reader {
             }
     }
 
+    // Parses a filter and lets SQLite compile its condition, so that a filter SQLite
+    // refuses (an expression too large for it, say) raises before it replaces the old one.
+    void checkFilter(const QString& expression) {
+        const SqlCondition c = parseFilterExpression(expression, def, filterCI);
+        if (c.isEmpty())
+            return;
+        const QByteArray text = QStringLiteral("SELECT rowid FROM main.data WHERE %1").arg(c.sql).toUtf8();
+        sqlite3_stmt* s = nullptr;
+        const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), 0, &s, nullptr);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK)
+            throwSqliteError(db, rc, displayPath());
+    }
+
     void runCached(const char* sql) {
         sqlite3_stmt* s = conn->cachedStatement(QString::fromLatin1(sql));
         const int rc = sqlite3_step(s);
@@ -2045,7 +2059,7 @@ void Table::setFilter(const QString& expression) {
     if (d->active() && d->filteredOn) {
         d->checkBrowseMode();
         d->ensureConfig();
-        parseFilterExpression(expression, d->def, d->filterCI);  // errors before any change
+        d->checkFilter(expression);  // errors before any change
         d->filterText = expression;
         d->configValid = false;
         d->countCache = -1;
@@ -2065,7 +2079,7 @@ void Table::setFiltered(bool on) {
         d->checkBrowseMode();
         d->ensureConfig();
         if (on)
-            parseFilterExpression(d->filterText, d->def, d->filterCI);
+            d->checkFilter(d->filterText);
         d->filteredOn = on;
         d->configValid = false;
         d->countCache = -1;
