@@ -724,7 +724,7 @@ struct Table::Impl : public SharedConnection::Reader {
         rowSource = nullptr;
         rowId = row;
         hasCurrent = true;
-        loaded.fill(0);
+        std::memset(loaded.data(), 0, size_t(loaded.size()));
         eofFlag = bofFlag = false;
         recKind = Rec::Unknown;
         ++moveSerial;
@@ -2175,7 +2175,7 @@ void Table::insert() {
         d->values[i] = blankFieldValue(d->def.fields[i].type);
         d->loaded[i] = 1;
     }
-    d->changed.fill(0);
+    std::memset(d->changed.data(), 0, size_t(d->changed.size()));
     d->modifiedFlag = false;
     d->state = TableState::Insert;
     d->rowId = -1;
@@ -2298,10 +2298,10 @@ void Table::post() {
     conn.bumpGeneration();
     d->state = TableState::Browse;
     d->modifiedFlag = false;
-    d->changed.fill(0);
+    std::memset(d->changed.data(), 0, size_t(d->changed.size()));
     // The buffer holds exactly what was stored: the record needs no rereading.
     d->standOn(row);
-    d->loaded.fill(1);
+    std::memset(d->loaded.data(), 1, size_t(d->loaded.size()));
     const std::optional<bool> nowVisible = d->rowVisible(row);
     int delta = INT_MIN;
     if (nowVisible.has_value() && (inserting || wasVisible.has_value()))
