@@ -123,6 +123,31 @@ TEST(TableFilter, MalformedExpressionsAreRefusedAndTheOldFilterStays) {
     }
 }
 
+// A filter our parser accepts but SQLite cannot compile (a chain of comparisons longer than
+// SQLite's expression depth) is refused as a whole: the filter in force stays, whether it
+// is set while filtered or switched on later.
+TEST(TableFilter, AFilterSQLiteRefusesLeavesTheOldFilter) {
+    TableFolder folder;
+    auto t = sample(folder);
+    QStringList terms;
+    for (int i = 0; i < 1200; ++i)
+        terms.append(QStringLiteral("PN = %1").arg(i + 100));
+    const QString tooLarge = terms.join(QStringLiteral(" or "));
+    t->setFilter("Geschl = 'f'");
+    t->setFiltered(true);
+    EXPECT_TRUE(errorKindOf([&] { t->setFilter(tooLarge); }).has_value());
+    ASSERT_TRUE(t->filter() == "Geschl = 'f'");
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"2", "5"}));
+    EXPECT_EQ(t->recordCount(), 2);
+
+    t->setFiltered(false);
+    t->setFilter(tooLarge);  // not compiled while no filter applies
+    EXPECT_TRUE(errorKindOf([&] { t->setFiltered(true); }).has_value());
+    EXPECT_FALSE(t->filtered());
+    EXPECT_EQ(t->recordCount(), 5);
+    EXPECT_EQ(testsupport::walk(*t, "PN"), (QStringList{"1", "2", "3", "4", "5"}));
+}
+
 TEST(TableFilter, CallbackAndExpressionWorkTogether) {
     TableFolder folder;
     auto t = sample(folder);

@@ -218,6 +218,17 @@ void bindFieldValue(sqlite3_stmt* stmt, int pos, FieldType type, const QVariant&
         sqlite3_bind_text(stmt, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
         return;
     }
+    // The usual forms first: a held int or double is never blank, and asking QVariant
+    // whether it is null costs a call per value on bulk inserts.
+    const int id = v.metaType().id();
+    if (id == QMetaType::Int && (type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::AutoInc)) {
+        sqlite3_bind_int64(stmt, pos, *static_cast<const int*>(v.constData()));
+        return;
+    }
+    if (id == QMetaType::Double && type == FieldType::Number) {
+        sqlite3_bind_double(stmt, pos, *static_cast<const double*>(v.constData()));
+        return;
+    }
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(stmt, pos);
         return;

@@ -724,7 +724,7 @@ struct Table::Impl : public SharedConnection::Reader {
         rowSource = nullptr;
         rowId = row;
         hasCurrent = true;
-        loaded.fill(0);
+        std::memset(loaded.data(), 0, size_t(loaded.size()));
         eofFlag = bofFlag = false;
         recKind = Rec::Unknown;
         ++moveSerial;
@@ -1206,6 +1206,20 @@ struct Table::Impl : public SharedConnection::Reader {
                 fetchCurrent();
                 break;
             }
+    }
+
+    // Parses a filter and lets SQLite compile its condition, so that a filter SQLite
+    // refuses (an expression too large for it, say) raises before it replaces the old one.
+    void checkFilter(const QString& expression) {
+        const SqlCondition c = parseFilterExpression(expression, def, filterCI);
+        if (c.isEmpty())
+            return;
+        const QByteArray text = QStringLiteral("SELECT rowid FROM main.data WHERE %1").arg(c.sql).toUtf8();
+        sqlite3_stmt* s = nullptr;
+        const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), 0, &s, nullptr);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK)
+            throwSqliteError(db, rc, displayPath());
     }
 
     void runCached(const char* sql) {
@@ -2045,7 +2059,7 @@ void Table::setFilter(const QString& expression) {
     if (d->active() && d->filteredOn) {
         d->checkBrowseMode();
         d->ensureConfig();
-        parseFilterExpression(expression, d->def, d->filterCI);  // errors before any change
+        d->checkFilter(expression);  // errors before any change
         d->filterText = expression;
         d->configValid = false;
         d->countCache = -1;
@@ -2065,7 +2079,7 @@ void Table::setFiltered(bool on) {
         d->checkBrowseMode();
         d->ensureConfig();
         if (on)
-            parseFilterExpression(d->filterText, d->def, d->filterCI);
+            d->checkFilter(d->filterText);
         d->filteredOn = on;
         d->configValid = false;
         d->countCache = -1;
@@ -2161,7 +2175,7 @@ void Table::insert() {
         d->values[i] = blankFieldValue(d->def.fields[i].type);
         d->loaded[i] = 1;
     }
-    d->changed.fill(0);
+    std::memset(d->changed.data(), 0, size_t(d->changed.size()));
     d->modifiedFlag = false;
     d->state = TableState::Insert;
     d->rowId = -1;
@@ -2284,10 +2298,10 @@ void Table::post() {
     conn.bumpGeneration();
     d->state = TableState::Browse;
     d->modifiedFlag = false;
-    d->changed.fill(0);
+    std::memset(d->changed.data(), 0, size_t(d->changed.size()));
     // The buffer holds exactly what was stored: the record needs no rereading.
     d->standOn(row);
-    d->loaded.fill(1);
+    std::memset(d->loaded.data(), 1, size_t(d->loaded.size()));
     const std::optional<bool> nowVisible = d->rowVisible(row);
     int delta = INT_MIN;
     if (nowVisible.has_value() && (inserting || wasVisible.has_value()))
