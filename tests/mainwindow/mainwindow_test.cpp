@@ -6,6 +6,8 @@
 #include "familydb/paths.h"
 #include "mainwindow/scaling.h"
 #include "common/showmessage.h"
+#include "mainwindow/settingslink.h"
+#include "platform/interaction/interaction.h"
 #include "support/familydbfixture.h"
 
 #include <QAction>
@@ -354,6 +356,30 @@ TEST_F(MainWindowTest, DisclaimerComesBackAfterSixtyDays) {
     });
     form->CheckDisclaimerDue();
     EXPECT_EQ(DisclaimerDate, today);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, MessagesSoundOnlyWithTheAudioOption) {
+    const ui::MessageSoundPlayer& play = ui::messageSoundPlayer();
+    ASSERT_TRUE(play) << "the program installs the player of message sounds";
+    struct Case {
+        bool audio;
+        ui::MessageSound sound;
+        int beeps;
+    };
+    const Case cases[] = {{true, ui::MessageSound::Standard, 1},  {true, ui::MessageSound::Error, 1},
+                          {true, ui::MessageSound::SystemExit, 1}, {false, ui::MessageSound::Standard, 0},
+                          {false, ui::MessageSound::Error, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.audio);
+        settingslink::setOptionChecked(QStringLiteral("MusikBox"), c.audio);
+        user.clearCalls();
+        play(c.sound, c.sound == ui::MessageSound::SystemExit);
+        EXPECT_EQ(user.callsOf(testsupport::CallKind::Beep).size(), c.beeps);
+    }
 }
 
 }  // namespace
