@@ -462,7 +462,20 @@ void TFormA::Init() {
 
 // ---------------------------------------------------------------- activation
 
+void TFormA::applyShowHints(bool on) {
+    if (showHints_ == on)
+        return;
+    showHints_ = on;
+    // Without hints the window filters every tooltip request of the application.
+    if (on)
+        qApp->removeEventFilter(this);
+    else
+        qApp->installEventFilter(this);
+}
+
 bool TFormA::eventFilter(QObject* watched, QEvent* event) {
+    if (!showHints_ && event->type() == QEvent::ToolTip)
+        return true;
     if (watched == KekTabBox && event->type() == QEvent::FocusIn)
         KekTabBoxEnter();
     return QMainWindow::eventFilter(watched, event);
@@ -476,6 +489,7 @@ void TFormA::changeEvent(QEvent* event) {
 
 void TFormA::FormActivate() {
     UpdateMenuStates();
+    settingslink::applyActivationOptions();
     const int rule = settingslink::optionInt(settings::options::FNGrp);
     if (rule == 2)
         Label25->setText(QStringLiteral("FN re.Teil"));

@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenuBar>
@@ -380,6 +382,46 @@ TEST_F(MainWindowTest, MessagesSoundOnlyWithTheAudioOption) {
         play(c.sound, c.sound == ui::MessageSound::SystemExit);
         EXPECT_EQ(user.callsOf(testsupport::CallKind::Beep).size(), c.beeps);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Notes every tooltip request that reaches the watched widget.
+class TooltipProbe : public QObject {
+public:
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            ++seen;
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, ShortHintsFollowTheirOptionAlsoAfterActivation) {
+    QWidget probe;
+    probe.setToolTip(QStringLiteral("Kurzhinweis"));
+    TooltipProbe watcher;
+    probe.installEventFilter(&watcher);
+    auto askForHint = [&] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(&probe, &help);
+    };
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), true);
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), false);
+    askForHint();
+    EXPECT_EQ(watcher.seen, 0);
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), true);
+    askForHint();
+    EXPECT_EQ(watcher.seen, 1);
+    // Activating the window applies the option again, whatever happened in between.
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), false);
+    form->applyShowHints(true);
+    form->FormActivate();
+    askForHint();
+    EXPECT_EQ(watcher.seen, 1);
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), true);
 }
 
 }  // namespace
