@@ -221,7 +221,6 @@ private:
     QAction* addItem(QMenu* parent, const QString& name, const QString& caption, int tag = 0,
                      std::function<void()> handler = {}, bool enabled = true);
     void loadProgramLists();
-    void applyGermanFormats();
     void openToolTable(db::Table* table, const QString& what);
     void reportOpenFailure(const std::exception& e);
     void closeTable(db::Table* table);

@@ -6,6 +6,8 @@
 #include "familydb/paths.h"
 #include "mainwindow/scaling.h"
 #include "common/showmessage.h"
+#include "common/dates.h"
+#include "common/textroutines.h"
 #include "mainwindow/settingslink.h"
 #include "platform/interaction/interaction.h"
 #include "support/familydbfixture.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenuBar>
@@ -422,6 +425,22 @@ TEST_F(MainWindowTest, ShortHintsFollowTheirOptionAlsoAfterActivation) {
     askForHint();
     EXPECT_EQ(watcher.seen, 1);
     settingslink::setOptionChecked(QStringLiteral("HintBox"), true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, GermanFormatsDoNotDependOnTheProcessLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    form->Init();
+    EXPECT_EQ(TodayText, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(StrToFloatOrZero(QStringLiteral("1,5")), 1.5);
+    EXPECT_EQ(DecimalSeparator, QLatin1Char(','));
+    // The program keeps its formats to itself: the process locale stays as it was.
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    QLocale::setDefault(before);
 }
 
 }  // namespace
