@@ -6,6 +6,7 @@
 #include "familydb/globals.h"
 #include "familydb/schema.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 
 #include <QFileInfo>
 
@@ -16,7 +17,9 @@ QString creatorReport(const QString& name, const QString& folder, bool created) 
            QStringLiteral("\r\n\r\n") + (created ? QStringLiteral("generiert") : QStringLiteral("existiert bereits"));
 }
 
-void createProgramTable(db::Table& component, const QString& folder, const QString& name) {
+namespace {
+
+void createTable(db::Table& component, const QString& folder, const QString& name, db::Durability durability) {
     db::TableDef def;
     if (!definitionFor(name, def))
         throw db::DbError(db::ErrorKind::General, QStringLiteral("Keine Tabellendefinition für ") + name);
@@ -24,7 +27,17 @@ void createProgramTable(db::Table& component, const QString& folder, const QStri
     component.setDatabaseName(folder);
     component.setTableName(name);
     component.setDefinitionForCreate(def);
-    component.createTable();
+    db::createTableFile(component.filePath(), def, durability);
+}
+
+}  // namespace
+
+void createProgramTable(db::Table& component, const QString& folder, const QString& name) {
+    createTable(component, folder, name, db::Durability::Durable);
+}
+
+void createWorkTable(db::Table& component, const QString& folder, const QString& name) {
+    createTable(component, folder, name, db::Durability::Scratch);
 }
 
 }  // namespace familydb

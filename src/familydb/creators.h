@@ -13,6 +13,8 @@ namespace familydb {
 // through the given table component (which keeps the new folder and name). Replaces an
 // existing file of that name.
 void createProgramTable(db::Table& component, const QString& folder, const QString& name);
+// The same for a work table that is rebuilt at every open: made without disk syncs.
+void createWorkTable(db::Table& component, const QString& folder, const QString& name);
 // The report of a creator: "Tabelle <name> in\r\n\r\n<folder>\r\n\r\ngeneriert" (or
 // "existiert bereits").
 QString creatorReport(const QString& name, const QString& folder, bool created);

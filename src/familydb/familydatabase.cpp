@@ -118,12 +118,12 @@ void FamilyDatabase::KekuleNeu(const QString& folder, const QString& tableName) 
 }
 
 void FamilyDatabase::KinderTempNeu(const QString& folder) {
-    createProgramTable(*CTab, folder, tables::EnfTemp);
+    createWorkTable(*CTab, folder, tables::EnfTemp);
     CTab->setExclusive(true);
 }
 
 void FamilyDatabase::VerbTempNeu(const QString& folder) {
-    createProgramTable(*CPTab, folder, tables::PatTemp);
+    createWorkTable(*CPTab, folder, tables::PatTemp);
     CPTab->setExclusive(true);
 }
 

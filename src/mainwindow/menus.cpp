@@ -189,7 +189,7 @@ void TFormA::buildMenus() {
     later(pruef, QStringLiteral("Überprüfungen ..."), QStringLiteral("Checks1"));
 
     // ---- Dienste
-    QMenu* dienste = addMenu(nullptr, QStringLiteral("Dienste1"), QStringLiteral("&Dienste"));
+    QMenu* dienste = addMenu(nullptr, QStringLiteral("Dienste1"), QStringLiteral("D&ienste"));  // Alt+D opens "&Datei"
     QMenu* packen = addMenu(dienste, QStringLiteral("Tabellenpacken1"), QStringLiteral("Tabellen packen"));
     later(packen, QStringLiteral("Haupttabellen"), QStringLiteral("HauptTabellen1"));
     later(packen, QStringLiteral("Nachschlagetabellen"), QStringLiteral("Nachschlagetabellen3"));

@@ -111,6 +111,7 @@ void createSettingsWindow(QWidget* parent) {
     };
     h.kekuleTableBoxText = [f] { return f->KekTabBox->currentText(); };
     h.displayPerson = [f] { f->DisplayPerson(); };
+    h.applyShowHints = [f](bool on) { f->applyShowHints(on); };
     h.checkArchivGesetz = [f] { return f->database().CheckArchivGesetz(); };
     h.addShownPersonToHistory = [f] { f->AddToPersList(); };
     h.kekuleGeneration = [f](double k) { return static_cast<int>(f->database().Gen(k)); };
@@ -137,6 +138,13 @@ void createSettingsWindow(QWidget* parent) {
         if (programWindows().FFOrt && !name.isEmpty())
             programWindows().FFOrt->FOrtTab->setTableName(name);
     };
+}
+
+void applyActivationOptions() {
+    if (!FEinst)
+        return;
+    FEinst->HintBoxClick();
+    FEinst->mEntSpClick();
 }
 
 void runStartup(TFormA*) {

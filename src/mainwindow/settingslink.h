@@ -42,6 +42,9 @@ void closeReportFile();
 // their own names).
 bool settingsReached();
 
+// The short-hint and automatic-unlock options applied again (the main window's activation).
+void applyActivationOptions();
+
 // Row 1..18 of the internet address table.
 QString internetAddress(int row);
 

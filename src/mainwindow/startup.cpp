@@ -28,6 +28,7 @@
 #include "commonwin/dberrordialog.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/familydatabase.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/widgetinteraction.h"
 
 #include <memory>
@@ -57,6 +58,12 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     };
     ui::useWidgetInteractionByDefault();
     familydb::setDbErrorReporter([](const std::exception& e) { TDBError::ShowDatabaseError(e); });
+    // Messages are accompanied by a sound only when the audio option asks for it; the
+    // system beep is the sound.
+    ui::setMessageSoundPlayer([](ui::MessageSound, bool) {
+        if (settingslink::musikBox())
+            ui::interaction().beep();
+    });
     if (!programDatabase())
         programDatabase() = std::make_unique<FamilyDatabase>();
     auto* main = new TFormA(*programDatabase());
@@ -96,6 +103,7 @@ void DestroyProgramWindows() {
     delete FormA;
     programDatabase().reset();
     familydb::setDbErrorReporter(nullptr);
+    ui::setMessageSoundPlayer({});
 }
 
 int RunProgram(int argc, char** argv) {

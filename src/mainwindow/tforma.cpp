@@ -188,13 +188,13 @@ void TFormA::buildPersonPage() {
         int row, col;
     };
     static const FieldSpec fields[] = {
-        {"&FName", "EditFName", "FName", 0, 0},      {"FName2", "EditFName2", "FName2", 0, 2},
+        {"F&Name", "EditFName", "FName", 0, 0},      {"FName2", "EditFName2", "FName2", 0, 2},
         {"VName", "EditVName", "VName", 1, 0},       {"VName2", "EditVName2", "VName2", 1, 2},
         {"&G", "EditG", "Geschl", 2, 0},              {"Rel.", "EditR", "Rel", 2, 2},
         {"Gebu&rt", "GDatEdit", "GebDat", 3, 0},      {"Ort", "EditGebOrt", "GebOrt", 3, 2},
         {"Taufe", "TDatEdit", "TaufDat", 4, 0},       {"Ort", "EditTaufOrt", "TaufOrt", 4, 2},
         {"Paten", "EditTaufPat", "TaufPat", 5, 0},    {"Herk.", "EditHerkunft", "Herkunft", 5, 2},
-        {"To&d", "SDatEdit", "SterDat", 6, 0},        {"Ort", "EditSterOrt", "SterOrt", 6, 2},
+        {"T&od", "SDatEdit", "SterDat", 6, 0},        {"Ort", "EditSterOrt", "SterOrt", 6, 2},
         {"Begr.", "BDatEdit", "BestDat", 7, 0},       {"Ort", "EditBestOrt", "BestOrt", 7, 2},
         {"T&U", "EditTodesUrs", "TodesUrs", 8, 0},    {"&Quellen", "EditQuellen", "Quellen", 8, 2},
         {"Signatur", "EditSignatur", "Signatur", 9, 0}, {"VSig", "EditVSig", "VSig", 9, 2},
@@ -462,7 +462,20 @@ void TFormA::Init() {
 
 // ---------------------------------------------------------------- activation
 
+void TFormA::applyShowHints(bool on) {
+    if (showHints_ == on)
+        return;
+    showHints_ = on;
+    // Without hints the window filters every tooltip request of the application.
+    if (on)
+        qApp->removeEventFilter(this);
+    else
+        qApp->installEventFilter(this);
+}
+
 bool TFormA::eventFilter(QObject* watched, QEvent* event) {
+    if (!showHints_ && event->type() == QEvent::ToolTip)
+        return true;
     if (watched == KekTabBox && event->type() == QEvent::FocusIn)
         KekTabBoxEnter();
     return QMainWindow::eventFilter(watched, event);
@@ -476,6 +489,7 @@ void TFormA::changeEvent(QEvent* event) {
 
 void TFormA::FormActivate() {
     UpdateMenuStates();
+    settingslink::applyActivationOptions();
     const int rule = settingslink::optionInt(settings::options::FNGrp);
     if (rule == 2)
         Label25->setText(QStringLiteral("FN re.Teil"));

@@ -67,6 +67,8 @@ public:
     void FormCreate();
     void Init();
     void FormActivate();
+    // Short hints (tooltips) of the whole program on or off.
+    void applyShowHints(bool on);
     void UpdateMenuStates();
     // Asks whether the session ends; true when the window may close.
     bool FormCloseQuery();
@@ -211,6 +213,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool showHints_ = true;
     void buildPersonPage();
     void buildMenus();
     void buildStatusBar();
@@ -218,7 +221,6 @@ private:
     QAction* addItem(QMenu* parent, const QString& name, const QString& caption, int tag = 0,
                      std::function<void()> handler = {}, bool enabled = true);
     void loadProgramLists();
-    void applyGermanFormats();
     void openToolTable(db::Table* table, const QString& what);
     void reportOpenFailure(const std::exception& e);
     void closeTable(db::Table* table);

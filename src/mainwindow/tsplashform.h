@@ -3,13 +3,19 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QProgressBar;
 
+// The splash window never stays on top of other windows, and while it is shown every
+// message and question of the start goes through it: it steps out of sight for the time
+// the user is asked, so the question is visible and has the focus.
 class TSplashForm : public QWidget {
     Q_OBJECT
 public:
     explicit TSplashForm(QWidget* parent = nullptr);
+    ~TSplashForm() override;
 
     // Progress bar position := step, then repaint.
     void ShowNextStep(int step);
@@ -22,4 +28,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    class YieldingInteraction;
+    std::unique_ptr<YieldingInteraction> yielding_;
 };

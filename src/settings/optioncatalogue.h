@@ -83,7 +83,8 @@ struct OptionDef {
     QString label;           // a label beside the control
     QString hint;
     QString mask;            // mask edits
-    int maxLength = 0;       // edits, 0 = unlimited
+    int maxLength = 0;       // edits: the typing limit, 0 = unlimited
+    int keptLength = 0;      // edits: what a value set by code keeps, 0 = the typing limit
     QVariant design;         // the state before any settings file is read
     // Storage.
     Store store = Store::None;
@@ -121,6 +122,7 @@ struct OptionDef {
     OptionDef& withHint(const QString& h) { hint = h; return *this; }
     OptionDef& withLabel(const QString& l) { label = l; return *this; }
     OptionDef& maxLen(int n) { maxLength = n; return *this; }
+    OptionDef& keptLen(int n) { keptLength = n; return *this; }
     OptionDef& bind(bool* p) { boolTarget = p; return *this; }
     OptionDef& bind(int* p) { intTarget = p; return *this; }
     OptionDef& bind(double* p) { floatTarget = p; return *this; }

@@ -68,7 +68,8 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.cb("mSplit", "Ausgabedateien unterteilen").db(on(false));
     d.updown("SplitCtr", QString(), 100, 10000, 2500, "Edit14").db("2500");
     d.rgroup("KindGrp", "Kinder", {"aus Datenbank", "aus Ehen-Memo"}, 0).db("0");
-    d.edit("Forsch", QString()).withLabel("Forscher").maxLen(10).db("VL xxxx");
+    // Stored signs keep up to the width of the person table's "Forscher" field.
+    d.edit("Forsch", QString()).withLabel("Forscher").maxLen(10).keptLen(20).db("VL xxxx");
     d.edit("Kopfzeil", QString()).db("{HeaderLine}").withKey("Kopfzeile");
     d.cb("mKopfZeil", "Kopfzeile in Dokumenten").db(on(false));
     d.cb("oLeb", "Personen unterdrücken").db(on(false));

@@ -74,8 +74,9 @@ void DeclareOtherWindowOptions(Catalogue& c) {
     d.updown("ZeitCtr1", QString(), 0, 0, 0, QString()).exch("0");
     d.updown("GenCtr", QString(), 0, 0, 5, QString()).exch("5").alias("GenEdit");
     d.memo("Memo2", QString()).exch(QString()).withKey("Memo2Txt");
-    d.edit("Edit1", "Letzte Sicherung:").exch("unbekannt").withKey("lastSave");
-    d.edit("Edit2", "Letzte Wiederherstellung:").exch("unbekannt").withKey("lastRest");
+    // The dates belong to the database they were taken of: a new database starts "unbekannt".
+    d.edit("Edit1", "Letzte Sicherung:").exch("unbekannt").withKey("lastSave").flag(DbStateOnly);
+    d.edit("Edit2", "Letzte Wiederherstellung:").exch("unbekannt").withKey("lastRest").flag(DbStateOnly);
     d.edit("Edit3", QString()).exch(QString()).withKey("Proc");
     for (int n : {4, 5, 6, 7, 8, 10})
         d.edit("Edit" + num(n), QString()).exch(QString()).withKey("Archiv" + num(n));

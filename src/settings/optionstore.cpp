@@ -50,7 +50,11 @@ QVariant OptionStore::normalised(int index, const QVariant& value) const {
         return value.toDouble();
     case Val::Text: {
         QString t = value.toString();
-        const int limit = state_[index].maxLength >= 0 ? state_[index].maxLength : d.maxLength;
+        // The typing limit is the dialog's business; a value set by code (read from a file)
+        // keeps up to the width it may be stored with.
+        const int limit = state_[index].maxLength >= 0 ? state_[index].maxLength
+                          : d.keptLength > 0           ? d.keptLength
+                                                       : d.maxLength;
         if (limit > 0 && t.size() > limit)
             t.truncate(limit);
         return t;

@@ -42,6 +42,10 @@ public:
 
     // An edit's maximum length set at run time (0: unlimited, -1: the catalogue's).
     void setMaxLength(int index, int length) { state_[index].maxLength = length; }
+    // What the user may type into an edit (0: unlimited).
+    int typingLimit(int index) const {
+        return state_[index].maxLength >= 0 ? state_[index].maxLength : def(index).maxLength;
+    }
 
     // Every option back to its design state (values, enabled, visible); the program-wide
     // variables some options are bound to only when asked (a new store leaves them alone).

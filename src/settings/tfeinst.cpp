@@ -57,7 +57,11 @@ void TFEinst::setValue(const QString& id, const QVariant& value) {
 
 void TFEinst::userSet(const QString& id, const QVariant& value) {
     const int i = idx(id);
-    const bool isChange = store_.setValue(i, value);
+    QVariant typed = value;
+    const int limit = store_.typingLimit(i);
+    if (store_.def(i).val == Val::Text && limit > 0 && typed.toString().size() > limit)
+        typed = typed.toString().left(limit);
+    const bool isChange = store_.setValue(i, typed);
     const Ctl ctl = store_.def(i).ctl;
     // A combo box reports every choice of the user, also of the item already chosen.
     if (isChange || ctl == Ctl::ComboBox || ctl == Ctl::UpDown)

@@ -6,6 +6,10 @@
 #include "familydb/paths.h"
 #include "mainwindow/scaling.h"
 #include "common/showmessage.h"
+#include "common/dates.h"
+#include "common/textroutines.h"
+#include "mainwindow/settingslink.h"
+#include "platform/interaction/interaction.h"
 #include "support/familydbfixture.h"
 
 #include <QDialog>
@@ -14,6 +18,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QLocale>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenuBar>
@@ -355,6 +362,86 @@ TEST_F(MainWindowTest, DisclaimerComesBackAfterSixtyDays) {
     });
     form->CheckDisclaimerDue();
     EXPECT_EQ(DisclaimerDate, today);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, MessagesSoundOnlyWithTheAudioOption) {
+    const ui::MessageSoundPlayer& play = ui::messageSoundPlayer();
+    ASSERT_TRUE(play) << "the program installs the player of message sounds";
+    struct Case {
+        bool audio;
+        ui::MessageSound sound;
+        int beeps;
+    };
+    const Case cases[] = {{true, ui::MessageSound::Standard, 1},  {true, ui::MessageSound::Error, 1},
+                          {true, ui::MessageSound::SystemExit, 1}, {false, ui::MessageSound::Standard, 0},
+                          {false, ui::MessageSound::Error, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.audio);
+        settingslink::setOptionChecked(QStringLiteral("MusikBox"), c.audio);
+        user.clearCalls();
+        play(c.sound, c.sound == ui::MessageSound::SystemExit);
+        EXPECT_EQ(user.callsOf(testsupport::CallKind::Beep).size(), c.beeps);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Notes every tooltip request that reaches the watched widget.
+class TooltipProbe : public QObject {
+public:
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip)
+            ++seen;
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, ShortHintsFollowTheirOptionAlsoAfterActivation) {
+    QWidget probe;
+    probe.setToolTip(QStringLiteral("Kurzhinweis"));
+    TooltipProbe watcher;
+    probe.installEventFilter(&watcher);
+    auto askForHint = [&] {
+        QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(&probe, &help);
+    };
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), true);
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), false);
+    askForHint();
+    EXPECT_EQ(watcher.seen, 0);
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), true);
+    askForHint();
+    EXPECT_EQ(watcher.seen, 1);
+    // Activating the window applies the option again, whatever happened in between.
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), false);
+    form->applyShowHints(true);
+    form->FormActivate();
+    askForHint();
+    EXPECT_EQ(watcher.seen, 1);
+    settingslink::setOptionChecked(QStringLiteral("HintBox"), true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, GermanFormatsDoNotDependOnTheProcessLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    form->Init();
+    EXPECT_EQ(TodayText, QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(StrToFloatOrZero(QStringLiteral("1,5")), 1.5);
+    EXPECT_EQ(DecimalSeparator, QLatin1Char(','));
+    // The program keeps its formats to itself: the process locale stays as it was.
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    QLocale::setDefault(before);
 }
 
 }  // namespace

@@ -583,3 +583,42 @@ TEST_F(SettingsTest, TheOrderOfTheKeysInAFileDoesNotMatter) {
     }
     EXPECT_EQ(results[0], results[1]);
 }
+
+TEST_F(SettingsTest, StoredTextsKeepMoreThanTheTypingLimit) {
+    // The researcher sign may be typed with 10 characters, but a file written with a
+    // wider field keeps its value through a read and a write.
+    const QString sign = "ABCDEFGHIJKLMNO";
+    {
+        IniFile ini(DatabaseDir + "Vorlind.ini");
+        ini.writeString("Einstellungen", "Forsch", sign);
+        ini.save();
+    }
+    TFEinst e;
+    ReadSettings(e, "Vorlind.ini");
+    EXPECT_EQ(e.text("Forsch"), sign);
+    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
+    EXPECT_EQ(IniFile(DatabaseDir + "Vorlind.ini").readString("Einstellungen", "Forsch", ""), sign);
+
+    // Beyond the field's width a stored value is cut; typing stops at the typing limit.
+    e.setText("Forsch", QString(30, u'x'));
+    EXPECT_EQ(e.text("Forsch"), QString(20, u'x'));
+    e.userSet("Forsch", "1234567890123");
+    EXPECT_EQ(e.text("Forsch"), "1234567890");
+}
+
+TEST_F(SettingsTest, ANewDatabaseDoesNotInheritBackupDates) {
+    TFEinst e;
+    e.setText("TFDExch.Edit1", "01.02.2026");
+    e.setText("TFDExch.Edit2", "03.04.2026");
+    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
+    const QString folder = dir("neu/");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(WriteSettings(e, folder, false));
+    const IniFile written(folder + "Vorlind.ini");
+    EXPECT_FALSE(written.valueExists("DataExchange", "lastSave"));
+    EXPECT_FALSE(written.valueExists("DataExchange", "lastRest"));
+    DatabaseDir = folder;
+    ReadSettings(e, "Vorlind.ini");
+    EXPECT_EQ(e.text("TFDExch.Edit1"), "unbekannt");
+    EXPECT_EQ(e.text("TFDExch.Edit2"), "unbekannt");
+}

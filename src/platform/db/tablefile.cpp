@@ -579,7 +579,7 @@ void writeDefinition(sqlite3* connection, const TableDef& def) {
     }
 }
 
-void createTableFile(const QString& path, const TableDef& def) {
+void createTableFile(const QString& path, const TableDef& def, Durability durability) {
     validateDefinition(def, path);
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
@@ -602,7 +602,8 @@ void createTableFile(const QString& path, const TableDef& def) {
     sqlite3_extended_result_codes(db, 1);
     try {
         registerCollations(db);
-        exec(db, QStringLiteral("PRAGMA synchronous=FULL"), path);
+        const bool durable = durability == Durability::Durable;
+        exec(db, durable ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=OFF"), path);
         exec(db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId), path);
         exec(db, QStringLiteral("PRAGMA user_version=%1").arg(kFormatVersion), path);
         exec(db, QStringLiteral("BEGIN"), path);
@@ -636,7 +637,8 @@ void createTableFile(const QString& path, const TableDef& def) {
                       QStringLiteral("Die Tabelle %1 kann nicht angelegt werden: %2").arg(nativePath(path), QString::fromLocal8Bit(strerror(err))),
                       err);
     }
-    syncDirectory(folder);
+    if (durability == Durability::Durable)
+        syncDirectory(folder);
 }
 
 void removeStructureLeftovers(const QString& path) {

@@ -45,9 +45,13 @@ sqlite3* openTableFile(const QString& path, bool readOnly);
 // Reads the description stored in an open table file.
 TableDef readDefinition(sqlite3* connection);
 
+// How much a new table file is worth to the disk: Durable syncs it before it replaces an
+// old one; Scratch (work tables rebuilt at every use) skips every sync.
+enum class Durability { Durable, Scratch };
+
 // Creates a new table file from a definition, replacing an existing file of that name
 // (and its -wal/-shm companions). The file is written completely or not at all.
-void createTableFile(const QString& path, const TableDef& def);
+void createTableFile(const QString& path, const TableDef& def, Durability durability = Durability::Durable);
 
 // Replaces the stored description and the SQLite indexes to match def's indexes (the
 // fields must already match the data table). Runs inside the caller's transaction if any.
