@@ -123,6 +123,10 @@ TFrzKal::TFrzKal(CalendarState& state, QWidget* parent)
 TFrzKal::~TFrzKal() {
     if (instance() == this)
         instance() = nullptr;
+    // The children outlive this destructor by a moment: a field losing its focus while they
+    // are torn down would still call the handlers above on a window that is already gone.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
 }
 
 QString TFrzKal::GregDateText() const { return GregDatEdit->displayText(); }
