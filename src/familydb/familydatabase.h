@@ -10,6 +10,7 @@
 // interaction seam.
 
 #include "common/datevalue.h"
+#include "familydb/databasestate.h"
 #include "familydb/dboptions.h"
 #include "familydb/descentstack.h"
 
@@ -169,6 +170,10 @@ public:
     int lastLoopCount() const { return loopCount_; }
 
     // ---- state of the open database
+    // Folders, the person shown, the Kekule table in use and the open mark, as the settings
+    // files read and write them.
+    DatabaseState& state() { return state_; }
+    const DatabaseState& state() const { return state_; }
     // Highest PN when the database was opened; a new person gets LastPN + 1.
     int LastPN() const { return lastPN_; }
     void setLastPN(int pn) { lastPN_ = pn; }
@@ -200,6 +205,7 @@ private:
     void ReportFiliationLoop(const QStringList& lines);
 
     DatabaseListener* listener_ = nullptr;
+    DatabaseState state_;
     const OptionSource* options_ = nullptr;
 
     int lastPN_ = 0;
