@@ -216,11 +216,11 @@ int main(int argc, char** argv) {
 
     TFormA* form = CreateProgramWindows(nullptr);
     form->CreateLookupTables(folder);
-    DatabaseDir = folder;
-    LookupDir = folder;
-    PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
-    NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
-    CurrentPN = persons / 2;
+    form->database().state().DatabaseDir = folder;
+    form->database().state().LookupDir = folder;
+    form->database().state().PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
+    form->database().state().NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
+    form->database().state().CurrentPN = persons / 2;
 
     std::vector<double> openMs, rawOpenMs, kekMs, rawKekMs, rawMapMs;
     for (int r = 0; r < repeat; ++r) {

@@ -1,24 +1,23 @@
 #pragma once
 // The state of the open family database that the settings files keep between runs: its
 // folders, the person shown, the Kekule table in use, whether it is marked open. Folder
-// values always end with "/".
-
-#include "familydb/globals.h"
+// values always end with "/". The settings dialog's option store is bound to the state of
+// the program's database, so reading and writing the settings files reads and writes it.
 
 #include <QString>
 
 namespace familydb {
 
 struct DatabaseState {
-    QString& DatabaseDir = ::DatabaseDir;        // the family tables
-    QString& LookupDir = ::LookupDir;            // the lookup tables
-    QString& PlaceReloadDir = ::PlaceReloadDir;  // reload tables of places
-    QString& NameReloadDir = ::NameReloadDir;    // reload tables of names, occupations, causes ...
-    int& CurrentPN = ::CurrentPN;                // the person shown
-    QString& KekTableName = ::KekTableName;      // the Kekule table in use
-    bool& DBStatus = ::DBStatus;                 // open (also marked in its settings file)
-    bool& DatabaseOpening = ::DatabaseOpening;   // set while the database is being opened
-    int& GenerationOffset = ::GenerationOffset;  // added to every generation number
+    QString DatabaseDir;     // the family tables
+    QString LookupDir;       // the lookup tables
+    QString PlaceReloadDir;  // reload tables of places
+    QString NameReloadDir;   // reload tables of names, occupations, causes ...
+    int CurrentPN = 1;       // the person shown
+    QString KekTableName = QStringLiteral("Kekule.db");  // the Kekule table in use
+    bool DBStatus = false;          // open (also marked in its settings file)
+    bool DatabaseOpening = false;   // set while the database is being opened
+    int GenerationOffset = 0;       // added to every generation number ("Bias für Gen.zählung")
 };
 
 }  // namespace familydb

@@ -141,53 +141,53 @@ void FamilyDatabase::CreateMainTables(const QString& folder) {
 // ---------------------------------------------------------------- folder choice
 
 bool FamilyDatabase::DefDBank() {
-    const QString folder = ui::interaction().chooseFolder(QStringLiteral("DatenBank-Pfad definieren"), DatabaseDir);
+    const QString folder = ui::interaction().chooseFolder(QStringLiteral("DatenBank-Pfad definieren"), state_.DatabaseDir);
     if (folder.isEmpty())
         return false;
-    DatabaseDir = withSlash(QDir::cleanPath(folder));
+    state_.DatabaseDir = withSlash(QDir::cleanPath(folder));
     return true;
 }
 
 bool FamilyDatabase::DefNTBank(int /*kind*/) {
     const QString folder =
-        ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachschlagetabellen definieren"), LookupDir);
+        ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachschlagetabellen definieren"), state_.LookupDir);
     if (folder.isEmpty())
         return false;
-    LookupDir = withSlash(QDir::cleanPath(folder));
+    state_.LookupDir = withSlash(QDir::cleanPath(folder));
     return true;
 }
 
 // ---------------------------------------------------------------- existence check
 
 bool FamilyDatabase::DBankExists() {
-    if (!QFileInfo(DatabaseDir).isDir()) {
-        ShowMessageKind(QStringLiteral("Das angegebene Verzeichnis \r\n\r\n") + DatabaseDir + kCrlf + kCrlf +
+    if (!QFileInfo(state_.DatabaseDir).isDir()) {
+        ShowMessageKind(QStringLiteral("Das angegebene Verzeichnis \r\n\r\n") + state_.DatabaseDir + kCrlf + kCrlf +
                             QStringLiteral("existiert nicht!"),
                         2);
         return false;
     }
-    if (!fileExists(DatabaseDir + tables::Ahnen)) {
-        const QString q = QStringLiteral("Soll in ") + DatabaseDir +
+    if (!fileExists(state_.DatabaseDir + tables::Ahnen)) {
+        const QString q = QStringLiteral("Soll in ") + state_.DatabaseDir +
                           QStringLiteral("  eine neue Datenbank angelegt werden?") + kCrlf + kCrlf +
                           QStringLiteral("Wenn nicht, können Sie über den Menüpunkt ") + kCrlf +
                           QStringLiteral("Datei - Datenbank neu") + kCrlf +
                           QStringLiteral("eine solche in einem von Ihnen gewählten Verzeichnis anlegen.");
         if (!ui::interaction().askYesNo(q))
             return false;
-        CreateMainTables(DatabaseDir);
+        CreateMainTables(state_.DatabaseDir);
     }
-    if (!QFileInfo(LookupDir).isDir()) {
-        ShowMessageKind(QStringLiteral("Datenbank-Verzeichnis \r\n\r\n") + LookupDir + kCrlf + kCrlf +
+    if (!QFileInfo(state_.LookupDir).isDir()) {
+        ShowMessageKind(QStringLiteral("Datenbank-Verzeichnis \r\n\r\n") + state_.LookupDir + kCrlf + kCrlf +
                             QStringLiteral("existiert nicht!"),
                         2);
         return false;
     }
-    if (fileExists(LookupDir + tables::FNamen))
+    if (fileExists(state_.LookupDir + tables::FNamen))
         return true;
-    if (!ui::interaction().askYesNo(QStringLiteral("Sollen in ") + LookupDir +
+    if (!ui::interaction().askYesNo(QStringLiteral("Sollen in ") + state_.LookupDir +
                                     QStringLiteral(" neue Nachschlagetabellen angelegt werden?")))
         return false;
-    listener().createLookupTables(LookupDir);
+    listener().createLookupTables(state_.LookupDir);
     return true;
 }
 
@@ -196,12 +196,12 @@ bool FamilyDatabase::DBankExists() {
 bool FamilyDatabase::OpenDBank(QString& failures) {
     for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab}) {
         t->close();
-        t->setDatabaseName(DatabaseDir);
+        t->setDatabaseName(state_.DatabaseDir);
         t->setIndexFieldNames(QString());
     }
     closeQuery();
-    if (!fileExists(DatabaseDir + tables::Medien))
-        MedienNeu(DatabaseDir);
+    if (!fileExists(state_.DatabaseDir + tables::Medien))
+        MedienNeu(state_.DatabaseDir);
 
     // Ahnen.db, exclusively; another program holding it ends the opening.
     FrozenDisplaysGuard frozen(*this);
@@ -218,9 +218,9 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
 
     hasSecondDates_ = ATab->hasField(fields::GebDat2);
     ATab->last();
-    KinderTempNeu(DatabaseDir);
+    KinderTempNeu(state_.DatabaseDir);
     CTab->open();
-    VerbTempNeu(DatabaseDir);
+    VerbTempNeu(state_.DatabaseDir);
     CPTab->open();
 
     OpenVerbundTable(failures);
@@ -240,7 +240,7 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
         }
     };
     openFamilyTable(ETab, tables::Ehen, true);
-    const QString kekName = fileExists(DatabaseDir + KekTableName) ? KekTableName : tables::Kekule;
+    const QString kekName = fileExists(state_.DatabaseDir + state_.KekTableName) ? state_.KekTableName : tables::Kekule;
     openFamilyTable(KekTab, kekName, true);
     openFamilyTable(LTab, tables::LebPhasen, true);
     openFamilyTable(MedTab, tables::Medien, false);
@@ -312,7 +312,7 @@ void FamilyDatabase::closeQuery() {
 void FamilyDatabase::ExecSQLStatement(const QString& statement) {
     closeQuery();
     Query1 = new db::Query;
-    Query1->setDatabaseName(DatabaseDir);
+    Query1->setDatabaseName(state_.DatabaseDir);
     Query1->setSqlLines({statement});
     Query1->prepare();
     Query1->execSql();
@@ -323,7 +323,7 @@ void FamilyDatabase::AddPuntField() {
         return;
     const QString path = ATab->filePath();
     ATab->close();
-    ShowMessageKind(DatabaseDir + tables::Ahnen + QStringLiteral(":") + kCrlf + kCrlf +
+    ShowMessageKind(state_.DatabaseDir + tables::Ahnen + QStringLiteral(":") + kCrlf + kCrlf +
                         QStringLiteral("Feld ''Punt = Person unterdrücken'' wird hinzugefügt.") + kCrlf + kCrlf +
                         QStringLiteral("Dies wird einige Zeit dauern!"),
                     1);
@@ -332,7 +332,7 @@ void FamilyDatabase::AddPuntField() {
         try {
             // Structure change through the table layer; the value goes in as a bound parameter.
             db::addFields(path, {db::FieldDef{fields::Punt, db::FieldType::Alpha, 4, false}});
-            db::execSqlStatement(DatabaseDir, QStringLiteral("UPDATE \"Ahnen.db\" SET Punt = :v"),
+            db::execSqlStatement(state_.DatabaseDir, QStringLiteral("UPDATE \"Ahnen.db\" SET Punt = :v"),
                                  {QStringLiteral("nein")});
         } catch (...) {
             wait.release();
@@ -345,14 +345,14 @@ void FamilyDatabase::AddPuntField() {
 }
 
 void FamilyDatabase::OpenVerbundTable(QString& failures) {
-    const bool verbundExists = QFileInfo(DatabaseDir + tables::Verbund).isFile();
+    const bool verbundExists = QFileInfo(state_.DatabaseDir + tables::Verbund).isFile();
     VbTab->close();
-    VbTab->setDatabaseName(DatabaseDir);
+    VbTab->setDatabaseName(state_.DatabaseDir);
     VbTab->setTableName(tables::Verbund);
     VbTab->setExclusive(false);
     VbTab->setIndexFieldNames(QString());
     PatenTab->close();
-    PatenTab->setDatabaseName(DatabaseDir);
+    PatenTab->setDatabaseName(state_.DatabaseDir);
     PatenTab->setTableName(tables::Paten);
     PatenTab->setExclusive(false);
     PatenTab->setIndexFieldNames(QString());
@@ -369,7 +369,7 @@ void FamilyDatabase::OpenVerbundTable(QString& failures) {
             ConvPatenTab();
         } else if (!patenExists) {
             // Nothing to convert.
-            VerbundNeu(DatabaseDir);
+            VerbundNeu(state_.DatabaseDir);
         }
         // A Paten.db that exists but cannot be read is not replaced by an empty Verbund.db:
         // the conversion runs again at the next opening.
@@ -384,12 +384,12 @@ void FamilyDatabase::OpenVerbundTable(QString& failures) {
 void FamilyDatabase::ConvPatenTab() {
     if (!PatenTab->isActive())
         return;
-    const QString tmpPath = DatabaseDir + tables::VerbundKonv;
+    const QString tmpPath = state_.DatabaseDir + tables::VerbundKonv;
     try {
         if (QFileInfo::exists(tmpPath))
             db::deleteTable(tmpPath);
         db::Table tmp;
-        tmp.setDatabaseName(DatabaseDir);
+        tmp.setDatabaseName(state_.DatabaseDir);
         tmp.setTableName(tables::VerbundKonv);
         tmp.setDefinitionForCreate(verbundDef());
         tmp.createTable();

@@ -1,7 +1,7 @@
 #pragma once
-// Process-wide state of the family database and the main window. Every subsystem reads
-// these; they are set by the program start, the settings readers and the opening and
-// closing of a database. Folder values always end with "/".
+// Process-wide values of the program and its main window: the program folder, the program's
+// own lists and the person page's editing state. The open database's folders and state
+// belong to the database object (FamilyDatabase::state()). Folder values end with "/".
 
 #include "common/datevalue.h"
 
@@ -11,25 +11,12 @@
 
 // ---- values the settings files read and write
 
-// Folders, each with its trailing "/".
 inline QString ProgramDir;      // holds AF_Daten/ and AF_Texte/
-inline QString DatabaseDir;     // the family tables
-inline QString LookupDir;       // the lookup tables
-inline QString PlaceReloadDir;  // reload tables of places
-inline QString NameReloadDir;   // reload tables of names, occupations, causes ...
-
-inline int CurrentPN = 1;         // the person shown
-inline QString KekTableName = QStringLiteral("Kekule.db");
-inline bool DBStatus = false;     // the database is open (also marked in its settings file)
-inline bool DatabaseOpening = false;  // set while a database is being opened
 
 // The picture viewer's last state.
 inline QString PictureListFile;
 inline QString CurrentPictureName;
 inline QString CurrentPictureDir;
-
-// Added to every generation number (the option "Bias für Gen.zählung", set by its handler).
-inline int GenerationOffset = 0;
 
 // ---- folders of the open database and of the program
 inline QString ProgramDrive;    // the root of ProgramDir's file system ("/" on Linux)

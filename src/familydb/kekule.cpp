@@ -35,7 +35,7 @@ constexpr int kKekPathMax = 150;
 double FamilyDatabase::Gen(double k) const {
     if (k < 1)
         return 0;
-    return std::trunc(std::log(k) / std::log(2.0) + 1e-10) + GenerationOffset;
+    return std::trunc(std::log(k) / std::log(2.0) + 1e-10) + state_.GenerationOffset;
 }
 
 double FamilyDatabase::fracGen(double k) const {
@@ -80,7 +80,7 @@ void FamilyDatabase::ReportFiliationLoop(const QStringList& lines) {
     if (loopFileFailed_)
         return;
     if (!loopFile_) {
-        auto file = std::make_unique<QFile>(DatabaseDir + tables::FiliationReport);
+        auto file = std::make_unique<QFile>(state_.DatabaseDir + tables::FiliationReport);
         if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             loopFileFailed_ = true;
             ShowFileInUseMessage(file->fileName());
@@ -111,7 +111,7 @@ void FamilyDatabase::Kekall2(int pn, int generations, double k) {
         if (name.isEmpty())
             name = KekTab->tableName().isEmpty() ? tables::Kekule : KekTab->tableName();
         KekTab->close();
-        KekuleNeu(DatabaseDir, name);
+        KekuleNeu(state_.DatabaseDir, name);
         KekTab->setExclusive(true);
         KekTab->setIndexFieldNames(QString());
         KekTab->setIndexName(QString());
@@ -277,7 +277,7 @@ QList<double> FamilyDatabase::FillKekBox(int pn) {
 
 QStringList FamilyDatabase::ListKekuleTables() {
     KekuleTables.clear();
-    const QDir dir(DatabaseDir);
+    const QDir dir(state_.DatabaseDir);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         const QString n = fi.fileName();
         if (n.startsWith(tables::KekulePrefix, Qt::CaseInsensitive) && n.endsWith(tables::TableSuffix, Qt::CaseInsensitive))

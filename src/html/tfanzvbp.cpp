@@ -18,12 +18,12 @@ TFAnzVbP::TFAnzVbP(QWidget* parent) : QWidget(parent, Qt::Tool) {
 TFAnzVbP::~TFAnzVbP() {
 }
 
-void TFAnzVbP::ShowLinkedPersons(const QString& text) {
+void TFAnzVbP::ShowLinkedPersons(int pn, const QString& text) {
     Memo1->clear();
     if (text.isEmpty()) {
         hide();
         return;
     }
-    Memo1->setPlainText(QStringLiteral("Mit PN=%1 sind verbunden:\n").arg(CurrentPN) + text);
+    Memo1->setPlainText(QStringLiteral("Mit PN=%1 sind verbunden:\n").arg(pn) + text);
     show();
 }

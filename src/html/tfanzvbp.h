@@ -13,8 +13,8 @@ public:
     ~TFAnzVbP() override;
 
     // Empties the window; an empty text hides it, any other is shown under the heading
-    // "Mit PN=<CurrentPN> sind verbunden:".
-    void ShowLinkedPersons(const QString& text);
+    // "Mit PN=<pn> sind verbunden:".
+    void ShowLinkedPersons(int pn, const QString& text);
 
     QPlainTextEdit* Memo1 = nullptr;
 };

@@ -14,9 +14,9 @@ TFNLad::TFNLad(QWidget* parent) : QWidget(parent, Qt::Window) {
 TFNLad::~TFNLad() {
 }
 
-void TFNLad::OpenAbbreviationReload() {
+void TFNLad::OpenAbbreviationReload(const QString& folder) {
     NLadTab->close();
-    NLadTab->setDatabaseName(NameReloadDir);
+    NLadTab->setDatabaseName(folder);
     NLadTab->setTableName(QStringLiteral("AbkuerzNL.db"));
     NLadTab->setFilter(QString());
     NLadTab->setFiltered(false);

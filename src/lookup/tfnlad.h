@@ -18,7 +18,8 @@ public:
 
     // Points NLadTab at "AbkuerzNL.db" without filter or index and opens it. Engine errors
     // reach the caller.
-    void OpenAbbreviationReload();
+    // Opens AbkuerzNL.db of the reload folder `folder`.
+    void OpenAbbreviationReload(const QString& folder);
     // Appends (code, meaning) unless the code is empty, the table is closed or the code is
     // present already; one leading "." is dropped from each text. A row that cannot be
     // posted is cancelled.

@@ -115,14 +115,14 @@ void TFormA::openToolTable(db::Table* table, const QString& what) {
 }
 
 void TFormA::reportOpenFailure(const std::exception& e) {
-    ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden:") + kCrlf + kCrlf + DatabaseDir + kCrlf +
+    ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden:") + kCrlf + kCrlf + db_.state().DatabaseDir + kCrlf +
                         QString::fromUtf8(e.what()),
                     3);
 }
 
 void TFormA::OpenDBank() {
     // 1 to 5: a clean main window while the settings are read.
-    DatabaseOpening = true;
+    db_.state().DatabaseOpening = true;
     if (QAction* a = menuItem(QStringLiteral("VerbPersonPerson1")))
         a->setChecked(false);
     if (QAction* a = menuItem(QStringLiteral("VerbEhePerson1")))
@@ -148,14 +148,14 @@ void TFormA::OpenDBank() {
     // 6 to 8: the database's own settings.
     settingslink::readSettings(QStringLiteral("Vorlind.ini"));
     FormActivate();
-    loadLines(DatabaseDir + QStringLiteral("LBO_Ausschluss.txt"), ExclusionList);
+    loadLines(db_.state().DatabaseDir + QStringLiteral("LBO_Ausschluss.txt"), ExclusionList);
 
     // 9: a database marked open was not closed properly, or another program has it.
     bool go = true;
-    if (DBStatus) {
+    if (db_.state().DBStatus) {
         if (settingslink::musikBox())
             ui::interaction().beep();
-        const QString q = QStringLiteral("Zu öffnende Datenbank\r\n") + DatabaseDir + kCrlf + QStringLiteral("ist") +
+        const QString q = QStringLiteral("Zu öffnende Datenbank\r\n") + db_.state().DatabaseDir + kCrlf + QStringLiteral("ist") +
                           kCrlf + QStringLiteral("- entweder nicht ordnungsgemäß geschlossen worden") + kCrlf +
                           QStringLiteral("- oder bereits in Benutzung.") + kCrlf + kCrlf +
                           QStringLiteral("Fortfahren?");
@@ -180,31 +180,31 @@ void TFormA::OpenDBank() {
             CloseDBank();
         }
         if (mainTableFailed) {
-            DatabaseOpening = false;
+            db_.state().DatabaseOpening = false;
             return;
         }
     }
 
     // 38
     CheckSettingsSane();
-    DatabaseOpening = false;
+    db_.state().DatabaseOpening = false;
     TempDir = familydb::processTempDir();
     emptyFolder(TempDir);
 }
 
 void TFormA::openTables(bool& mainTableFailed) {
     mainTableFailed = false;
-    PlaceReloadDir = familydb::usableReloadFolder(PlaceReloadDir, familydb::placeReloadTables());
-    NameReloadDir = familydb::usableReloadFolder(NameReloadDir, familydb::nameReloadTables());
+    db_.state().PlaceReloadDir = familydb::usableReloadFolder(db_.state().PlaceReloadDir, familydb::placeReloadTables());
+    db_.state().NameReloadDir = familydb::usableReloadFolder(db_.state().NameReloadDir, familydb::nameReloadTables());
     // 11, 12: the reload tables.
     db::Table* fort = programWindows().FFOrt->FOrtTab;
     fort->close();
-    fort->setDatabaseName(PlaceReloadDir);
+    fort->setDatabaseName(db_.state().PlaceReloadDir);
     fort->setExclusive(false);
     fort->enableControls();
     db::Table* nlad = programWindows().FNLad->NLadTab;
     nlad->close();
-    nlad->setDatabaseName(NameReloadDir);
+    nlad->setDatabaseName(db_.state().NameReloadDir);
     nlad->setExclusive(false);
     nlad->setIndexFieldNames(QString());
     const QString reloadHint = QStringLiteral("Nachladetabelle \r\n") + fort->filePath() + kCrlf +
@@ -232,18 +232,18 @@ void TFormA::openTables(bool& mainTableFailed) {
     // 13, 14: the places, lookup and phrase tables.
     db::Table* ort = programWindows().FOrt->OrtTab;
     ort->close();
-    ort->setDatabaseName(LookupDir);
+    ort->setDatabaseName(db_.state().LookupDir);
     ort->setTableName(familydb::tables::Orte);
     ort->setExclusive(false);
     ort->setIndexFieldNames(QString());
     db::Table* nach = programWindows().FNach->NachTab;
     nach->close();
-    nach->setDatabaseName(LookupDir);
+    nach->setDatabaseName(db_.state().LookupDir);
     nach->setExclusive(false);
     nach->setIndexFieldNames(QString());
     db::Table* phr = programWindows().FPhras->PhrTab;
     phr->close();
-    phr->setDatabaseName(NameReloadDir);
+    phr->setDatabaseName(db_.state().NameReloadDir);
     try {
         phr->open();
     } catch (const std::exception& e) {
@@ -251,9 +251,9 @@ void TFormA::openTables(bool& mainTableFailed) {
     }
     // 16 (before the lookup table opens): a lookup folder without Quellen.db and a database
     // folder without Medien.db get the table, silently.
-    if (!fileExists(LookupDir + familydb::tables::Quellen)) {
+    if (!fileExists(db_.state().LookupDir + familydb::tables::Quellen)) {
         db::Table creator;
-        familydb::createProgramTable(creator, LookupDir, familydb::tables::Quellen);
+        familydb::createProgramTable(creator, db_.state().LookupDir, familydb::tables::Quellen);
     }
     try {
         ort->open();
@@ -267,7 +267,7 @@ void TFormA::openTables(bool& mainTableFailed) {
 
     // 15 to 30: the family tables, with the displays frozen until the person is shown.
     ExtTab->close();
-    ExtTab->setDatabaseName(DatabaseDir);
+    ExtTab->setDatabaseName(db_.state().DatabaseDir);
     ExtTab->setIndexFieldNames(QString());
     familydb::FrozenDisplaysGuard frozen(db_);
     QString failures;
@@ -288,7 +288,7 @@ void TFormA::openTables(bool& mainTableFailed) {
         showDbError(e);
     }
     FamilyBookNumberMultiplier = 1;
-    history::add(DatabaseList, DatabaseDir + QStringLiteral(" | ") + LookupDir);
+    history::add(DatabaseList, db_.state().DatabaseDir + QStringLiteral(" | ") + db_.state().LookupDir);
 
     // 32, 33
     if (ort->isActive())
@@ -301,7 +301,7 @@ void TFormA::openTables(bool& mainTableFailed) {
 
     // 34 to 36: show the person of the settings.
     try {
-        DisplayEltern(CurrentPN);
+        DisplayEltern(db_.state().CurrentPN);
         DisplayPerson();
     } catch (const std::exception& e) {
         ShowMessageKind(QStringLiteral("Fehler bei Personenanzeige"), 2);
@@ -310,13 +310,13 @@ void TFormA::openTables(bool& mainTableFailed) {
     UpdateFormCaption();
     show();
     QApplication::restoreOverrideCursor();
-    ApplicationTitle = shortDatabaseTitle(DatabaseDir);
+    ApplicationTitle = shortDatabaseTitle(db_.state().DatabaseDir);
 
     // 37
     UpdateMenuStates();
     repaint();
-    DBStatus = true;
-    settingslink::writeDBStatus();
+    db_.state().DBStatus = true;
+    settingslink::writeDBStatus(db_.state());
     ListKekuleTables(KekTab->tableName());
     ValidatePersList();
     ValidateDBList();
@@ -327,7 +327,7 @@ void TFormA::openTables(bool& mainTableFailed) {
 // of abbreviations. A missing reload table only means they are not registered.
 void TFormA::registerAbbreviations() {
     try {
-        programWindows().FNLad->OpenAbbreviationReload();
+        programWindows().FNLad->OpenAbbreviationReload(db_.state().NameReloadDir);
     } catch (const std::exception&) {
         return;
     }
@@ -349,7 +349,7 @@ void TFormA::CheckSettingsSane() {
     ShowMessageKind(QStringLiteral("Initialisierungsfehler!\r\n\r\nDie Benutzerdaten erhalten Voreinstellungswerte."), 3);
     CloseDBank();
     settingslink::readSettings(QStringLiteral("FXXXXXX.ini"));
-    settingslink::writeSettings(DatabaseDir, false);
+    settingslink::writeSettings(db_.state().DatabaseDir, false);
     OpenDBank();
 }
 
@@ -393,7 +393,7 @@ void TFormA::CloseDBank() {
     // another program holds keeps its own settings file and open mark.
     const bool owned = databaseOwned_;
     if (owned)
-        settingslink::writeSettings(DatabaseDir, true);
+        settingslink::writeSettings(db_.state().DatabaseDir, true);
     if (programWindows().FDExch)
         closeTable(programWindows().FDExch->WTab);
     // 5
@@ -404,9 +404,9 @@ void TFormA::CloseDBank() {
     GridLabel->clear();
     if (QAction* a = menuItem(QStringLiteral("Nachlauf1")))
         a->setEnabled(false);
-    DBStatus = false;
+    db_.state().DBStatus = false;
     if (owned)
-        settingslink::writeDBStatus();
+        settingslink::writeDBStatus(db_.state());
     databaseOwned_ = false;
     // 8
     InitDisplay();
@@ -417,30 +417,30 @@ void TFormA::CloseDBank() {
 // ---------------------------------------------------------------- new databases
 
 void TFormA::NewDatabase() {
-    const QString previous = DatabaseDir;
+    const QString previous = db_.state().DatabaseDir;
     if (isDatabaseOpen())
         CloseDBank();
     if (!db_.DefDBank()) {
         ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
         return;
     }
-    if (fileExists(DatabaseDir + familydb::tables::Ahnen)) {
+    if (fileExists(db_.state().DatabaseDir + familydb::tables::Ahnen)) {
         ui::interaction().beep();
-        const QString q = QStringLiteral("Soll die bereits existierende Datenbank im Verzeichnis\r\n\r\n") + DatabaseDir +
+        const QString q = QStringLiteral("Soll die bereits existierende Datenbank im Verzeichnis\r\n\r\n") + db_.state().DatabaseDir +
                           kCrlf + kCrlf + QStringLiteral("tatsächlich überschrieben und damit vernichtet werden?");
         if (!ui::interaction().askYesNo(q, ui::QuestionKind::Warning)) {
-            DatabaseDir = previous;
+            db_.state().DatabaseDir = previous;
             return;
         }
-        DeleteOtherFiles(DatabaseDir);
+        DeleteOtherFiles(db_.state().DatabaseDir);
     }
-    db_.CreateMainTables(DatabaseDir);
+    db_.CreateMainTables(db_.state().DatabaseDir);
     if (programWindows().FDExch) {
         programWindows().FDExch->Edit1->setText(QStringLiteral("unbekannt"));
         programWindows().FDExch->Edit2->setText(QStringLiteral("unbekannt"));
     }
-    if (DatabaseDir != previous)
-        settingslink::writeSettings(DatabaseDir, false);
+    if (db_.state().DatabaseDir != previous)
+        settingslink::writeSettings(db_.state().DatabaseDir, false);
     InitDisplay();
 }
 
@@ -460,7 +460,7 @@ void TFormA::DeleteOtherFiles(const QString& folder) {
 
 void TFormA::mainTablesCreated(const QString& /*folder*/) {
     history::clear(PersonHistory);
-    history::save(PersonHistory, DatabaseDir + QStringLiteral("Vorlind.ini"), QStringLiteral("PersList"));
+    history::save(PersonHistory, db_.state().DatabaseDir + QStringLiteral("Vorlind.ini"), QStringLiteral("PersList"));
     CreateMediaFolders();
     settingslink::setKeepMediaFolders(true);
 }
@@ -468,17 +468,17 @@ void TFormA::mainTablesCreated(const QString& /*folder*/) {
 void TFormA::createLookupTables(const QString& folder) { CreateLookupTables(folder); }
 
 void TFormA::CreateMediaFolders() {
-    const QString q = QStringLiteral("Sollen in \r\n\r\n") + DatabaseDir + kCrlf + kCrlf +
+    const QString q = QStringLiteral("Sollen in \r\n\r\n") + db_.state().DatabaseDir + kCrlf + kCrlf +
                       QStringLiteral(" eigene Verzeichnisse für Bilder, Dokumente, usw. angelegt werden?");
     if (!ui::interaction().askYesNo(q))
         return;
     for (const char* sub : {"Audios", "Bilder", "Bilder/Orte", "Bilder/Personen", "Bilder/Sachen", "Bilder/Quellen",
                             "Dokumente", "Dokumente/Quellen", "Bilder/Karten", "Videos"})
-        QDir().mkpath(DatabaseDir + QString::fromLatin1(sub));
-    settingslink::setOptionText(settings::options::WAVEdit, DatabaseDir + QStringLiteral("Audios/"));
-    settingslink::setOptionText(settings::options::JPGEdit, DatabaseDir + QStringLiteral("Bilder/"));
-    settingslink::setOptionText(settings::options::DocEdit, DatabaseDir + QStringLiteral("Dokumente/"));
-    settingslink::setOptionText(settings::options::AVIEdit, DatabaseDir + QStringLiteral("Videos/"));
+        QDir().mkpath(db_.state().DatabaseDir + QString::fromLatin1(sub));
+    settingslink::setOptionText(settings::options::WAVEdit, db_.state().DatabaseDir + QStringLiteral("Audios/"));
+    settingslink::setOptionText(settings::options::JPGEdit, db_.state().DatabaseDir + QStringLiteral("Bilder/"));
+    settingslink::setOptionText(settings::options::DocEdit, db_.state().DatabaseDir + QStringLiteral("Dokumente/"));
+    settingslink::setOptionText(settings::options::AVIEdit, db_.state().DatabaseDir + QStringLiteral("Videos/"));
 }
 
 void TFormA::CreateLookupTables(const QString& folder) {
@@ -492,24 +492,24 @@ void TFormA::CreateLookupTables(const QString& folder) {
 }
 
 void TFormA::NewLookupTables() {
-    const QString previous = LookupDir;
+    const QString previous = db_.state().LookupDir;
     if (!db_.DefNTBank(1)) {
         ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
         return;
     }
-    if (fileExists(LookupDir + familydb::tables::Orte)) {
+    if (fileExists(db_.state().LookupDir + familydb::tables::Orte)) {
         ui::interaction().beep();
         const QString q = QStringLiteral("Sollen die bereits existierenden Nachschlagetabellen im Verzeichnis\r\n\r\n") +
-                          LookupDir + kCrlf + kCrlf +
+                          db_.state().LookupDir + kCrlf + kCrlf +
                           QStringLiteral("tatsächlich überschrieben und damit vernichtet werden?");
         if (!ui::interaction().askYesNo(q, ui::QuestionKind::Warning)) {
-            LookupDir = previous;
+            db_.state().LookupDir = previous;
             return;
         }
     }
     if (isDatabaseOpen())
         CloseDBank();
-    CreateLookupTables(LookupDir);
+    CreateLookupTables(db_.state().LookupDir);
 }
 
 // ---------------------------------------------------------------- menu "Datei"
@@ -525,7 +525,7 @@ void TFormA::DBankneuClick() {
 void TFormA::alle1Click() {
     reportingDbErrors([&] {
         NewDatabase();
-        LookupDir = DatabaseDir;
+        db_.state().LookupDir = db_.state().DatabaseDir;
         NewLookupTables();
         if (!isDatabaseOpen())
             OpenDBank();
@@ -546,13 +546,13 @@ void TFormA::LookupTableItemClick(int kind) {
             CloseDBank();
         if (db_.DefNTBank(kind)) {
             switch (kind) {
-            case 1: familydb::OrteNeu(LookupDir, true); break;
-            case 2: familydb::FNamenNeu(LookupDir, true); break;
-            case 3: familydb::VNamenNeu(LookupDir, true); break;
-            case 4: familydb::TodesUrsNeu(LookupDir, true); break;
-            case 5: familydb::BerufeNeu(LookupDir, true); break;
-            case 6: AbkuerzNeu(LookupDir, true, true); break;
-            case 7: QuellenNeu(LookupDir, true, true); break;
+            case 1: familydb::OrteNeu(db_.state().LookupDir, true); break;
+            case 2: familydb::FNamenNeu(db_.state().LookupDir, true); break;
+            case 3: familydb::VNamenNeu(db_.state().LookupDir, true); break;
+            case 4: familydb::TodesUrsNeu(db_.state().LookupDir, true); break;
+            case 5: familydb::BerufeNeu(db_.state().LookupDir, true); break;
+            case 6: AbkuerzNeu(db_.state().LookupDir, true, true); break;
+            case 7: QuellenNeu(db_.state().LookupDir, true, true); break;
             default: break;
             }
         }
@@ -565,10 +565,10 @@ void TFormA::Nachladetabellen3Click() {
         if (isDatabaseOpen())
             CloseDBank();
         const QString folder = ui::interaction().chooseFolder(QStringLiteral("Pfad der Nachladetabellen definieren"),
-                                                              PlaceReloadDir);
+                                                              db_.state().PlaceReloadDir);
         if (!folder.isEmpty()) {
-            PlaceReloadDir = familydb::withSlash(QDir::cleanPath(folder));
-            NachladeOrteNeu(PlaceReloadDir);
+            db_.state().PlaceReloadDir = familydb::withSlash(QDir::cleanPath(folder));
+            NachladeOrteNeu(db_.state().PlaceReloadDir);
         }
         if (!isDatabaseOpen())
             OpenDBank();
@@ -579,7 +579,7 @@ void TFormA::LeerePhrasenTabelle1Click() {
     reportingDbErrors([&] {
         if (isDatabaseOpen())
             CloseDBank();
-        PhrasenNeu(NameReloadDir, false, true);
+        PhrasenNeu(db_.state().NameReloadDir, false, true);
         if (!isDatabaseOpen())
             OpenDBank();
     });
@@ -628,8 +628,8 @@ void TFormA::DBMenuClick(const QString& entry) {
     history::clear(PersonHistory);
     const int bar = entry.indexOf(QLatin1Char('|'));
     if (bar >= 0) {
-        DatabaseDir = entry.left(bar).trimmed();
-        LookupDir = entry.mid(bar + 1).trimmed();
+        db_.state().DatabaseDir = entry.left(bar).trimmed();
+        db_.state().LookupDir = entry.mid(bar + 1).trimmed();
     }
     Init();
     if (db_.DBankExists())

@@ -106,7 +106,7 @@ void TFormA::ListKekuleTables(const QString& tableName) {
         KekTabBox->setCurrentIndex(0);
 }
 
-void TFormA::KekTabBoxEnter() { KekTableName = KekTabBox->currentText(); }
+void TFormA::KekTabBoxEnter() { db_.state().KekTableName = KekTabBox->currentText(); }
 
 void TFormA::KekTabBoxExit() {
     QString name = KekTabBox->currentText().trimmed();
@@ -118,17 +118,17 @@ void TFormA::KekTabBoxExit() {
                           name.endsWith(familydb::tables::TableSuffix, Qt::CaseInsensitive);
     if (!accepted) {
         ShowMessageKind(QStringLiteral("Tabellenname ") + name + QStringLiteral(" ungültig"), 2);
-        ListKekuleTables(KekTableName);
+        ListKekuleTables(db_.state().KekTableName);
         KekTabBoxClick();
         return;
     }
-    if (!QFileInfo::exists(DatabaseDir + name)) {
+    if (!QFileInfo::exists(db_.state().DatabaseDir + name)) {
         if (ui::interaction().askYesNo(QStringLiteral("Soll neue Tabelle\r\n\r\n") + name + QStringLiteral("\r\n\r\n") +
                                        QStringLiteral("angelegt werden?"))) {
-            db_.KekuleNeu(DatabaseDir, name);
+            db_.KekuleNeu(db_.state().DatabaseDir, name);
             ListKekuleTables(name);
         } else {
-            ListKekuleTables(KekTableName);
+            ListKekuleTables(db_.state().KekTableName);
         }
     } else {
         KekTabBox->setEditText(name);
@@ -138,11 +138,11 @@ void TFormA::KekTabBoxExit() {
 
 void TFormA::KekTabBoxClick() {
     const QString name = KekTabBox->currentText();
-    if (!name.isEmpty() && QFileInfo::exists(DatabaseDir + name)) {
+    if (!name.isEmpty() && QFileInfo::exists(db_.state().DatabaseDir + name)) {
         familydb::WaitCursorGuard wait;
         const QString previous = KekTab->tableName();
         KekTab->close();
-        KekTab->setDatabaseName(DatabaseDir);
+        KekTab->setDatabaseName(db_.state().DatabaseDir);
         KekTab->setTableName(name);
         KekTab->setExclusive(true);
         try {
@@ -161,8 +161,8 @@ void TFormA::KekTabBoxClick() {
             ListKekuleTables(previous);
             return;
         }
-        KekTableName = name;
-        ShowKekule(CurrentPN);
+        db_.state().KekTableName = name;
+        ShowKekule(db_.state().CurrentPN);
     } else {
         ShowMessageKind(QStringLiteral("Tabelle ") + name + QStringLiteral(" existiert nicht"), 2);
     }

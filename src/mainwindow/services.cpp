@@ -69,9 +69,9 @@ void TFormA::UpdateFormCaption() {
         caption = ProgramTitle;
         if (!ProgramTitle.contains(ProgramVersion))
             caption += QLatin1Char(' ') + ProgramVersion;
-        caption += QStringLiteral(":  ") + ShortenPathForDisplay(DatabaseDir);
+        caption += QStringLiteral(":  ") + ShortenPathForDisplay(db_.state().DatabaseDir);
         if (programWindows().FOrt && programWindows().FOrt->OrtTab->isActive())
-            caption += QStringLiteral(" | ") + ShortenPathForDisplay(LookupDir);
+            caption += QStringLiteral(" | ") + ShortenPathForDisplay(db_.state().LookupDir);
     } else {
         caption = ProgramTitle + QStringLiteral(":   Datenbank geschlossen");
     }
@@ -207,13 +207,13 @@ void TFormA::DisplayPerson() {
         return;
     DisplayRunning = true;
     if (ATab->isEmpty()) {
-        CurrentPN = 0;
+        db_.state().CurrentPN = 0;
         PNEdit->clear();
         DisplayRunning = false;
         return;
     }
-    CurrentPN = ATab->fieldByName(familydb::fields::PN).asInteger();
-    PNEdit->setText(QString::number(CurrentPN));
+    db_.state().CurrentPN = ATab->fieldByName(familydb::fields::PN).asInteger();
+    PNEdit->setText(QString::number(db_.state().CurrentPN));
     for (QWidget* w : personFields) {
         auto* e = qobject_cast<QLineEdit*>(w);
         const QString field = w->property("dataField").toString();
@@ -224,7 +224,7 @@ void TFormA::DisplayPerson() {
             v = DateKeyToDisplay(v);
         e->setText(v);
     }
-    ShowKekule(CurrentPN);
+    ShowKekule(db_.state().CurrentPN);
     KekBoxChange();
     ChanEdit->setText(ExpandDateCentury(ATab->fieldByName(familydb::fields::ActDate).asDateTime().toString(
                           QStringLiteral("dd.MM.yyyy"))) +
@@ -325,7 +325,7 @@ void TFormA::AddToPersList() {
 void TFormA::ValidatePersList() {
     if (!ATab->isActive())
         return;
-    const int current = CurrentPN;
+    const int current = db_.state().CurrentPN;
     for (const QString& e : history::names(PersonHistory)) {
         const int pn = StrToIntOrZero(e.section(QLatin1Char(' '), 0, 0));
         if (!db_.GoToPN(pn))

@@ -43,7 +43,7 @@ void writeSettings(const QString& folder, bool withState) {
         settings::WriteSettings(*FEinst, folder, withState);
 }
 
-void writeDBStatus() { settings::WriteDBStatus(); }
+void writeDBStatus(const familydb::DatabaseState& state) { settings::WriteDBStatus(state); }
 
 bool readScalingSetting() {
     settings::ReadScalingSetting();
@@ -64,7 +64,6 @@ void setOptionText(const QString& name, const QString& text) {
         FEinst->setText(name, text);
 }
 QString optionItemText(const QString& name) { return known(name) ? FEinst->selectedText(name) : QString(); }
-int generationOffset() { return GenerationOffset; }
 
 bool listTemplateChanged() { return AncestorTemplateChanged || DescendantTemplateChanged; }
 void clearListTemplateChanged() {
@@ -97,6 +96,7 @@ void createSettingsWindow(QWidget* parent) {
     TFormA* f = FormA;
     if (!f)
         return;
+    einst->store().bindDatabaseState(f->database().state());
     settings::SettingsHooks& h = einst->hooks;
     h.init = [f] { f->Init(); };
     h.dbankExists = [f] { return f->database().DBankExists(); };

@@ -3,18 +3,19 @@
 // settings file, the database's open mark, and the options it reads or sets. One place, so
 // that the family database does not depend on how the settings store is organised.
 
+#include "familydb/databasestate.h"
 #include "familydb/dboptions.h"
 
 #include <QString>
 
 namespace settingslink {
 
-// Reads the database settings file DatabaseDir + fileName into the options and globals.
+// Reads the database settings file (database folder + fileName) into the options and globals.
 void readSettings(const QString& fileName);
 // Writes the database settings of `folder` (with the database state when withState).
 void writeSettings(const QString& folder, bool withState);
 // Writes the open mark (DBStatus) into the database settings file.
-void writeDBStatus();
+void writeDBStatus(const familydb::DatabaseState& state);
 // The setting "Skaliert" of the program settings file.
 bool readScalingSetting();
 // The next settings reading keeps the media folders (a new database was created).
@@ -28,7 +29,6 @@ void setOptionText(const QString& name, const QString& text);
 // The text of the chosen item of a combo box or radio group option.
 QString optionItemText(const QString& name);
 // The generation offset of the settings ("GenBias").
-int generationOffset();
 
 // A changed list template is not saved; clearing forgets the change.
 bool listTemplateChanged();

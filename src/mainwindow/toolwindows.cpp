@@ -27,7 +27,7 @@ void TFormA::Revolutionskalender1Click() {
 }
 
 void TFormA::AlteSchrift1Click() {
-    TFDSchr& w = OpenFDSchr(DatabaseDir);
+    TFDSchr& w = OpenFDSchr(db_.state().DatabaseDir);
     w.show();
     w.raise();
 }

@@ -109,10 +109,10 @@ void TFormA::InitVerbundMenus(const QString& personFile, const QString& marriage
     MarriageRelations.clear();
 
     bool reloadOpen = false;
-    const QString reloadPath = NameReloadDir + familydb::tables::AbkuerzNL;
+    const QString reloadPath = db_.state().NameReloadDir + familydb::tables::AbkuerzNL;
     if (QFileInfo(reloadPath).isFile()) {
         try {
-            programWindows().FNLad->OpenAbbreviationReload();
+            programWindows().FNLad->OpenAbbreviationReload(db_.state().NameReloadDir);
             reloadOpen = true;
         } catch (const std::exception& ex) {
             ShowMessageKind(QStringLiteral("InitVerbundMenus: AbkuerzNL.db kann nicht geöffnet werden"), 2);

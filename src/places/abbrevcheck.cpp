@@ -224,8 +224,7 @@ AbbreviationCheckResult FokoAbkCheck(int tag, const AbbreviationCheckSetup& setu
     const QSet<QString> valid(validList.begin(), validList.end());
     const QSet<QString> coveredCountries(covered.begin(), covered.end());
 
-    const QString databaseDir = setup.databaseDir.isEmpty() ? DatabaseDir : setup.databaseDir;
-    const QString errorPath = familydb::withSlash(databaseDir) + QStringLiteral("Fehler_") +
+    const QString errorPath = familydb::withSlash(setup.databaseDir) + QStringLiteral("Fehler_") +
                               tableName + u'_' + fieldName + QStringLiteral(".txt");
     const QString statusText = QStringLiteral("Überprüfung ") + fieldName;
     if (setup.showStatus)

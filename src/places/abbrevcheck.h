@@ -32,7 +32,7 @@ struct AbbreviationCheckSetup {
     // Folder of the abbreviation lists; empty: the data lists of the program (a user's own
     // copy before the shipped one).
     QString listFolder;
-    QString databaseDir;   // the error file is written here; empty: DatabaseDir
+    QString databaseDir;   // the error file is written here (the database folder)
     // Code lists are written here (created when missing); empty: the folder of generated
     // files of the settings (Autogen), else "AF_Texte/Auto_gen/" of the program folder.
     QString generatedDir;

@@ -127,6 +127,26 @@ struct D {
         d.textTarget = target;
         return d;
     }
+    // Values of the open database's state (see OptionStore::bindDatabaseState).
+    OptionDef& stateBool(const QString& name, bool familydb::DatabaseState::*member, bool initial) {
+        OptionDef& d = c.add(Ctl::Global, Val::Bool, name, QString());
+        d.design = initial;
+        d.boolState = member;
+        return d;
+    }
+    OptionDef& stateInt(const QString& name, int familydb::DatabaseState::*member, int initial) {
+        OptionDef& d = c.add(Ctl::Global, Val::Int, name, QString());
+        d.design = initial;
+        d.intState = member;
+        return d;
+    }
+    OptionDef& stateText(const QString& name, QString familydb::DatabaseState::*member,
+                         const QString& initial = QString()) {
+        OptionDef& d = c.add(Ctl::Global, Val::Text, name, QString());
+        d.design = initial;
+        d.textState = member;
+        return d;
+    }
 };
 
 }  // namespace settings::decl

@@ -73,7 +73,7 @@ bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
     }
     WriteOptions(einst, ini, Store::DbGeneral, withDbState);
     // The generation offset in force, not the text of its combo box.
-    ini.writeString(QStringLiteral("Einstellungen"), QStringLiteral("GenBias"), QString::number(GenerationOffset));
+    ini.writeString(QStringLiteral("Einstellungen"), QStringLiteral("GenBias"), QString::number(einst.dbState().GenerationOffset));
     writeUserDisplayOptions(einst, ini);
     WriteMapSeries(einst, ini);
     WriteSortList(ini, QStringLiteral("Einstellungen"), einst.list(QStringLiteral("TFAbfr.ListBox3")));
@@ -95,7 +95,7 @@ bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState) {
 }
 
 void ReadSettings(TFEinst& einst, const QString& fileName) {
-    IniFile ini(DatabaseDir + fileName);
+    IniFile ini(einst.dbState().DatabaseDir + fileName);
     {
         TFEinst::LoadingScope scope(einst);
         ReadOptions(einst, ini, Store::DbParameters);
@@ -155,11 +155,11 @@ void ReadSettings(TFEinst& einst, const QString& fileName) {
     einst.mEntSpClick();
 }
 
-void WriteDBStatus() {
-    if (DatabaseDir.isEmpty() || !QFileInfo(DatabaseDir).isDir())
+void WriteDBStatus(const familydb::DatabaseState& st) {
+    if (st.DatabaseDir.isEmpty() || !QFileInfo(st.DatabaseDir).isDir())
         return;
-    IniFile ini(DatabaseDir + kSettingsName);
-    ini.writeBool(QStringLiteral("Parameters"), QStringLiteral("DBStatus"), DBStatus);
+    IniFile ini(st.DatabaseDir + kSettingsName);
+    ini.writeBool(QStringLiteral("Parameters"), QStringLiteral("DBStatus"), st.DBStatus);
     if (!ini.trySave())
         ui::interaction().showMessage(0, QStringLiteral("Schreibfehler: ") + ini.fileName());
 }

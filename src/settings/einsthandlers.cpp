@@ -63,7 +63,7 @@ void TFEinst::SetLinkColumnsReadOnly() {
 
 void TFEinst::mgLeerClick() { ProtectedBlank = on("mgLeer") ? QStringLiteral("\\~") : QStringLiteral(" "); }
 
-void TFEinst::GenBiasBoxChange() { GenerationOffset = StrToIntOrZero(text("GenBiasBox")); }
+void TFEinst::GenBiasBoxChange() { dbState().GenerationOffset = StrToIntOrZero(text("GenBiasBox")); }
 
 void TFEinst::EStichjTExit() {
     // The mask admits digits only; an incomplete entry keeps the reference year as it was.
@@ -85,7 +85,7 @@ void TFEinst::mDoScaleMouseUp() {
 }
 
 void TFEinst::mXBildClick() {
-    if (!DatabaseOpening && hooks.displayPerson)
+    if (!dbState().DatabaseOpening && hooks.displayPerson)
         hooks.displayPerson();
 }
 
@@ -94,7 +94,7 @@ void TFEinst::mArchivgesClick() {
     setVisible("Edit1", law == 0);
     setUiEnabled("label:Edit1", law == 0);
     if (hooks.showArchiveLamp) {
-        const bool green = !DatabaseOpening && hooks.checkArchivGesetz && hooks.checkArchivGesetz();
+        const bool green = !dbState().DatabaseOpening && hooks.checkArchivGesetz && hooks.checkArchivGesetz();
         hooks.showArchiveLamp(law > 0, green);
     }
 }
@@ -130,7 +130,7 @@ void TFEinst::aKekEditChange() {
     if (ok && k >= 1) {
         generation = hooks.kekuleGeneration
                          ? hooks.kekuleGeneration(k)
-                         : static_cast<int>(std::trunc(std::log(k) / std::log(2.0) + 1e-10)) + GenerationOffset;
+                         : static_cast<int>(std::trunc(std::log(k) / std::log(2.0) + 1e-10)) + dbState().GenerationOffset;
     }
     setText("akGen", QString::number(generation));
 }
@@ -238,7 +238,7 @@ void TFEinst::PersLCtrClick() {
 void TFEinst::DateiLCtrClick() {
     if (hooks.databaseList) {
         hooks.databaseList->SetCapacity(position("DateiLCtr"));
-        hooks.databaseList->AddName(DatabaseDir + QStringLiteral(" | ") + LookupDir);
+        hooks.databaseList->AddName(dbState().DatabaseDir + QStringLiteral(" | ") + dbState().LookupDir);
     }
 }
 
@@ -268,8 +268,8 @@ void TFEinst::FormActivate() {
     if (hooks.refreshListTemplateCounts)
         hooks.refreshListTemplateCounts();
     PageCont1Change();
-    setText("NLad", NameReloadDir);
-    setText("NLOrte", PlaceReloadDir);
+    setText("NLad", dbState().NameReloadDir);
+    setText("NLOrte", dbState().PlaceReloadDir);
     mDOCClick();
     mQListClick();
     SetupPeriodGrid();
@@ -278,8 +278,8 @@ void TFEinst::FormActivate() {
     mVorspannClick();
     ReadInternetAddresses(*this);
     // The family-name separators of this database, one per line.
-    QFile separators(DatabaseDir + QStringLiteral("FNTeiler.ini"));
-    if (!DatabaseDir.isEmpty() && separators.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile separators(dbState().DatabaseDir + QStringLiteral("FNTeiler.ini"));
+    if (!dbState().DatabaseDir.isEmpty() && separators.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QStringList lines;
         QTextStream in(&separators);
         while (!in.atEnd())
@@ -309,8 +309,8 @@ void TFEinst::FormDeactivate() {
     if (hooks.writeRelationDefinitions)
         hooks.writeRelationDefinitions();
     WriteInternetAddresses(*this);
-    if (!DatabaseDir.isEmpty()) {
-        QSaveFile separators(DatabaseDir + QStringLiteral("FNTeiler.ini"));
+    if (!dbState().DatabaseDir.isEmpty()) {
+        QSaveFile separators(dbState().DatabaseDir + QStringLiteral("FNTeiler.ini"));
         if (separators.open(QIODevice::WriteOnly | QIODevice::Text)) {
             QTextStream out(&separators);
             for (const QString& s : items("FNSep"))

@@ -202,7 +202,7 @@ void TFEinst::mbatchClick() { setEnabled("mbatchexec", on("mbatch")); }
 void TFEinst::mGrVerbPClick() { setEnabled("mGrAbstmg", on("mGrVerbP")); }
 
 void TFEinst::pBilderClick() {
-    if (DatabaseOpening)
+    if (dbState().DatabaseOpening)
         return;
     if (on("pBilder") && itemIndex("FrmGrp") > 3) {
         showMessage(2, QStringLiteral("Grafiken mit Bildern sind nur in den Ausgabeformaten\r\n\r\n"
@@ -382,7 +382,7 @@ void TFEinst::RegResetBtnClick() {
 void TFEinst::ApplyRules() {
     // Values derived from single options.
     mgLeerClick();
-    GenerationOffset = StrToIntOrZero(text("GenBiasBox"));
+    dbState().GenerationOffset = StrToIntOrZero(text("GenBiasBox"));
     LayoutStyle = itemIndex("LayoutGrp");
     {
         bool ok = false;

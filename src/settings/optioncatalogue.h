@@ -9,6 +9,8 @@
 // dialog are named "Window.Component" (e.g. "TFDExch.GenCtr"), program-wide values that
 // have no control by their own name (e.g. "DisclaimerDate").
 
+#include "familydb/databasestate.h"
+
 #include <QString>
 #include <QStringList>
 #include <QHash>
@@ -101,7 +103,15 @@ struct OptionDef {
     int* intTarget = nullptr;
     double* floatTarget = nullptr;
     QString* textTarget = nullptr;
+    // A value of the open database's state (folders, current person ...) that holds the
+    // value instead of the store; which database is the store's binding.
+    bool familydb::DatabaseState::*boolState = nullptr;
+    int familydb::DatabaseState::*intState = nullptr;
+    QString familydb::DatabaseState::*textState = nullptr;
 
+    bool boundToVariable() const {
+        return boolTarget || intTarget || floatTarget || textTarget || boolState || intState || textState;
+    }
     bool has(OptionFlag f) const { return (flags & f) != 0; }
     bool isStored() const { return store != Store::None && store != Store::OwnFile; }
     bool holdsValue() const { return val != Val::None; }

@@ -162,12 +162,12 @@ void DeclareProgramWideValues(Catalogue& c) {
     c.setPlace(QString(), QString(), QString());
 
     // ---- program settings file
-    d.globalText("DatabaseDir", &DatabaseDir).keep(Store::StartFiles, "Files", "{DefaultDatabaseDir}").withKey("DBName");
-    d.globalText("LookupDir", &LookupDir).keep(Store::StartFiles, "Files", "{DefaultDatabaseDir}").withKey("NSName");
-    d.globalText("PlaceReloadDir", &PlaceReloadDir)
+    d.stateText("DatabaseDir", &familydb::DatabaseState::DatabaseDir).keep(Store::StartFiles, "Files", "{DefaultDatabaseDir}").withKey("DBName");
+    d.stateText("LookupDir", &familydb::DatabaseState::LookupDir).keep(Store::StartFiles, "Files", "{DefaultDatabaseDir}").withKey("NSName");
+    d.stateText("PlaceReloadDir", &familydb::DatabaseState::PlaceReloadDir)
         .keep(Store::StartFiles, "Files", "{ProgramDir}AF_Daten/AF_NLOrte/")
         .withKey("NLName");
-    d.globalText("NameReloadDir", &NameReloadDir)
+    d.stateText("NameReloadDir", &familydb::DatabaseState::NameReloadDir)
         .keep(Store::StartFiles, "Files", "{ProgramDir}AF_Daten/AF_NLallg/")
         .withKey("NLadName");
     d.globalBool("mBildvorMemo", &mBildvorMemo, false).prog(on(false));
@@ -182,11 +182,11 @@ void DeclareProgramWideValues(Catalogue& c) {
     d.globalText("ReportFontSize3", &ReportFontSizes[2], "\\fs18").keep(Store::Start, "ALfontsize", "\\fs18").withKey("fs18");
 
     // ---- database settings file: state of the database
-    d.globalInt("CurrentPN", &CurrentPN, 1)
+    d.stateInt("CurrentPN", &familydb::DatabaseState::CurrentPN, 1)
         .keep(Store::DbParameters, "Parameters", "1")
         .withKey("PN")
         .flag(DbStateOnly);
-    d.globalBool("DBStatus", &DBStatus, false)
+    d.stateBool("DBStatus", &familydb::DatabaseState::DBStatus, false)
         .keep(Store::DbParameters, "Parameters", on(false))
         .flag(DbStateOnly);
 
@@ -209,7 +209,7 @@ void DeclareProgramWideValues(Catalogue& c) {
     d.globalText("Delged", &Delged).files("{folderNoSlash:ImpFileN}");
     d.globalText("Deldb", &Deldb).files("{folder:DestFileN}");
     d.globalText("Deldbf", &Deldbf).files("{folder:ImpFileN}");
-    d.globalText("KekTableName", &KekTableName, "Kekule.db").files("Kekule.db").withKey("KekTab");
+    d.stateText("KekTableName", &familydb::DatabaseState::KekTableName, "Kekule.db").files("Kekule.db").withKey("KekTab");
     d.globalText("LstFPath", &LstFPath).files("{DatabaseDir}");
     d.globalText("LstFileN", &LstFileN).files("{opt:LstFPath}ListenVorlage.lst");
     d.globalText("LstFPath2", &LstFPath2).files(QString());

@@ -23,7 +23,7 @@ using namespace settings;
 
 namespace {
 
-QString saveOptFile() { return DatabaseDir + QStringLiteral("_SaveOpt.opt"); }
+QString saveOptFile(const familydb::DatabaseState& st) { return st.DatabaseDir + QStringLiteral("_SaveOpt.opt"); }
 
 }  // namespace
 
@@ -41,8 +41,8 @@ void TFEinst::ApplyOptionFile(const QString& path) {
     }
     auto current = std::make_unique<IniFile>();
     WriteDisplayOptions(*this, *current);
-    if (!userOptionsWhileApplied() && !DatabaseDir.isEmpty() && QFileInfo(DatabaseDir).isDir()) {
-        IniFile file(saveOptFile());
+    if (!userOptionsWhileApplied() && !dbState().DatabaseDir.isEmpty() && QFileInfo(dbState().DatabaseDir).isDir()) {
+        IniFile file(saveOptFile(dbState()));
         file.clear();
         WriteDisplayOptions(*this, file);
         file.save();
@@ -61,8 +61,8 @@ void TFEinst::ApplyOptionFile(const QString& path) {
 void TFEinst::RestoreSavedOptions() {
     if (savedOptions_.empty()) {
         // Left behind by a run that never came back: the user's options.
-        const QString path = saveOptFile();
-        if (DatabaseDir.isEmpty() || !QFileInfo(path).isFile())
+        const QString path = saveOptFile(dbState());
+        if (dbState().DatabaseDir.isEmpty() || !QFileInfo(path).isFile())
             return;
         ReadDisplayOptions(*this, IniFile(path));
         QFile::remove(path);
@@ -73,8 +73,8 @@ void TFEinst::RestoreSavedOptions() {
     if (!saved)
         return;  // its option file was missing: nothing was changed
     ReadDisplayOptions(*this, *saved);
-    if (!userOptionsWhileApplied() && !DatabaseDir.isEmpty())
-        QFile::remove(saveOptFile());
+    if (!userOptionsWhileApplied() && !dbState().DatabaseDir.isEmpty())
+        QFile::remove(saveOptFile(dbState()));
 }
 
 bool TFEinst::SaveOptionFile(const QString& path) {

@@ -27,6 +27,12 @@ QVariant OptionStore::value(int index) const {
         return *d.floatTarget;
     if (d.textTarget)
         return *d.textTarget;
+    if (d.boolState)
+        return dbState_->*d.boolState;
+    if (d.intState)
+        return dbState_->*d.intState;
+    if (d.textState)
+        return dbState_->*d.textState;
     return state_[index].value;
 }
 
@@ -74,15 +80,7 @@ bool OptionStore::setValue(int index, const QVariant& value) {
     const QVariant v = normalised(index, value);
     if (this->value(index) == v)
         return false;
-    if (d.boolTarget)
-        *d.boolTarget = v.toBool();
-    else if (d.intTarget)
-        *d.intTarget = v.toInt();
-    else if (d.floatTarget)
-        *d.floatTarget = v.toDouble();
-    else if (d.textTarget)
-        *d.textTarget = v.toString();
-    else
+    if (!writeBound(d, v))
         state_[index].value = v;
     emit valueChanged(index);
     return true;
@@ -111,20 +109,31 @@ void OptionStore::resetToDesign(bool programWideValuesToo) {
         if (d.val == Val::None)
             continue;
         const QVariant v = normalised(i, d.design);
-        const bool bound = d.boolTarget || d.intTarget || d.floatTarget || d.textTarget;
-        if (bound && !programWideValuesToo)
+        if (d.boundToVariable() && !programWideValuesToo)
             continue;
-        if (d.boolTarget)
-            *d.boolTarget = v.toBool();
-        else if (d.intTarget)
-            *d.intTarget = v.toInt();
-        else if (d.floatTarget)
-            *d.floatTarget = v.toDouble();
-        else if (d.textTarget)
-            *d.textTarget = v.toString();
-        else
+        if (!writeBound(d, v))
             state_[i].value = v;
     }
+}
+
+bool OptionStore::writeBound(const OptionDef& d, const QVariant& v) {
+    if (d.boolTarget)
+        *d.boolTarget = v.toBool();
+    else if (d.intTarget)
+        *d.intTarget = v.toInt();
+    else if (d.floatTarget)
+        *d.floatTarget = v.toDouble();
+    else if (d.textTarget)
+        *d.textTarget = v.toString();
+    else if (d.boolState)
+        dbState_->*d.boolState = v.toBool();
+    else if (d.intState)
+        dbState_->*d.intState = v.toInt();
+    else if (d.textState)
+        dbState_->*d.textState = v.toString();
+    else
+        return false;
+    return true;
 }
 
 }  // namespace settings

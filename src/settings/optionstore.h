@@ -18,6 +18,13 @@ class OptionStore : public QObject {
 public:
     explicit OptionStore(QObject* parent = nullptr);
 
+    // The database state whose folders, current person and open mark the store reads and
+    // writes (options declared with stateText/stateInt/stateBool). Until bound, the store
+    // keeps them in a state of its own. The bound state must outlive the store's use.
+    void bindDatabaseState(familydb::DatabaseState& state) { dbState_ = &state; }
+    familydb::DatabaseState& databaseState() { return *dbState_; }
+    const familydb::DatabaseState& databaseState() const { return *dbState_; }
+
     const Catalogue& catalogue() const { return Catalogue::instance(); }
     const OptionDef& def(int index) const { return catalogue().options()[index]; }
     int size() const { return static_cast<int>(catalogue().options().size()); }
@@ -71,6 +78,12 @@ private:
         int maxLength = -1;
     };
     std::vector<State> state_;
+    familydb::DatabaseState ownDbState_;
+    familydb::DatabaseState* dbState_ = &ownDbState_;
+
+    // Writes v into the variable or database-state value the option is bound to; false when
+    // the option is not bound to one.
+    bool writeBound(const OptionDef& d, const QVariant& v);
 };
 
 }  // namespace settings

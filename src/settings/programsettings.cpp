@@ -47,7 +47,7 @@ void ReadStartSettings(TFEinst& einst) {
         TFEinst::LoadingScope scope(einst);
         ReadOptions(einst, ini, Store::Start);
         ReadOptions(einst, ini, Store::StartSize);
-        CurrentPN = ini.readInteger(QStringLiteral("Parameters"), QStringLiteral("PN"), 1);
+        einst.dbState().CurrentPN = ini.readInteger(QStringLiteral("Parameters"), QStringLiteral("PN"), 1);
         ReadOptions(einst, ini, Store::StartFiles);
         ReadOptions(einst, ini, Store::StartDBList);
         ReadPresets(einst, ini);
@@ -56,8 +56,8 @@ void ReadStartSettings(TFEinst& einst) {
         einst.hooks.setMainWindowGeometry(storedGeometry(einst));
     // The default database folder is made when it is the one in use; a failure is left
     // to the database check that follows.
-    if (DatabaseDir == DefaultDatabaseDir())
-        QDir().mkpath(DatabaseDir);
+    if (einst.dbState().DatabaseDir == DefaultDatabaseDir())
+        QDir().mkpath(einst.dbState().DatabaseDir);
     if (TFenstList* databases = einst.hooks.databaseList) {
         databases->SetCapacity(einst.position(QStringLiteral("DateiLCtr")));
         databases->LoadFromIni(ini, QStringLiteral("DBList"));
@@ -100,15 +100,15 @@ bool WriteStartSettings(const TFEinst& einst) {
     return true;
 }
 
-QString NoDatabaseMessage() {
-    return QStringLiteral("In den Verzeichnissen \r\n\r\n") + DatabaseDir + QStringLiteral("\r\n") + LookupDir +
+QString NoDatabaseMessage(const familydb::DatabaseState& st) {
+    return QStringLiteral("In den Verzeichnissen \r\n\r\n") + st.DatabaseDir + QStringLiteral("\r\n") + st.LookupDir +
            QStringLiteral("\r\n\r\ngibt es keine Datenbank!\r\n\r\nÖffnen Sie bitte über den Menüpunkt\r\n"
                           "Datei - Datenbank öffnen\r\neine existierende Datenbank.");
 }
 
-QString CannotOpenDatabaseMessage() {
-    return QStringLiteral("Datenbank kann nicht geöffnet werden:\r\n\r\n") + DatabaseDir + QStringLiteral("\r\n") +
-           LookupDir + QStringLiteral("\r\n") + PlaceReloadDir + QStringLiteral("\r\n") + NameReloadDir +
+QString CannotOpenDatabaseMessage(const familydb::DatabaseState& st) {
+    return QStringLiteral("Datenbank kann nicht geöffnet werden:\r\n\r\n") + st.DatabaseDir + QStringLiteral("\r\n") +
+           st.LookupDir + QStringLiteral("\r\n") + st.PlaceReloadDir + QStringLiteral("\r\n") + st.NameReloadDir +
            QStringLiteral("\r\n\r\nÜberprüfen Sie \"Einstellungen | Verzeichnisse/Pfade\"\r\n"
                           "und wählen Sie \"Datei | DatenBank öffnen\"");
 }
@@ -126,7 +126,7 @@ void RunStartup(TFEinst& einst) {
             if (h.openDBank)
                 h.openDBank();
         } else {
-            ui::interaction().showMessage(2, NoDatabaseMessage());
+            ui::interaction().showMessage(2, NoDatabaseMessage(einst.dbState()));
             if (h.validateDBList)
                 h.validateDBList();
         }
@@ -137,7 +137,7 @@ void RunStartup(TFEinst& einst) {
                 h.closeDBank();
         } catch (...) {
         }
-        ui::interaction().showMessage(2, CannotOpenDatabaseMessage());
+        ui::interaction().showMessage(2, CannotOpenDatabaseMessage(einst.dbState()));
     }
 }
 

@@ -8,6 +8,8 @@
 // failing write leaves the previous file as it was; the failure is shown as
 // "Schreibfehler: " with the file's path.
 
+#include "familydb/databasestate.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,15 +32,15 @@ bool WriteStartSettings(const TFEinst& einst);
 // settings dialog's activation, the history menus, then the database of the last run.
 void RunStartup(TFEinst& einst);
 // The text shown when the folders hold no database, and when opening failed.
-QString NoDatabaseMessage();
-QString CannotOpenDatabaseMessage();
+QString NoDatabaseMessage(const familydb::DatabaseState& st);
+QString CannotOpenDatabaseMessage(const familydb::DatabaseState& st);
 
 // The recent-databases entry of the sample database.
 QString SampleDatabaseEntry();
 
 // ---- database settings file ("Vorlind.ini" in the database folder)
 
-// Reads DatabaseDir + fileName into options and globals ("FXXXXXX.ini", which is never
+// Reads the database folder + fileName into options and globals ("FXXXXXX.ini", which is never
 // written, gives every setting its default).
 void ReadSettings(TFEinst& einst, const QString& fileName);
 // Writes the settings into folder + "Vorlind.ini" (folder ends with "/"); withDbState adds
@@ -48,7 +50,7 @@ void ReadSettings(TFEinst& einst, const QString& fileName);
 bool WriteSettings(TFEinst& einst, const QString& folder, bool withDbState);
 void EraseSettingsSections(IniFile& ini);
 // Writes only "Parameters"/"DBStatus" of the open database's settings file.
-void WriteDBStatus();
+void WriteDBStatus(const familydb::DatabaseState& st);
 
 // ---- blocks shared by several files
 

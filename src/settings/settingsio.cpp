@@ -72,7 +72,7 @@ QString ResolveDefault(const TFEinst& einst, const QString& pattern) {
         if (name == QLatin1String("ProgramDir"))
             out += ProgramDir;
         else if (name == QLatin1String("DatabaseDir"))
-            out += DatabaseDir;
+            out += einst.dbState().DatabaseDir;
         else if (name == QLatin1String("DefaultDatabaseDir"))
             out += DefaultDatabaseDir();
         else if (name == QLatin1String("HeaderLine"))

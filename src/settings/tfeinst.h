@@ -35,6 +35,9 @@ public:
     settings::OptionStore& store() { return store_; }
     const settings::OptionStore& store() const { return store_; }
     settings::SettingsHooks hooks;
+    // The open database's folders, current person and open mark, as the store is bound.
+    familydb::DatabaseState& dbState() { return store_.databaseState(); }
+    const familydb::DatabaseState& dbState() const { return store_.databaseState(); }
 
     // ---- reading options
     QVariant value(const QString& id) const;

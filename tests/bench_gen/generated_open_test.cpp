@@ -18,13 +18,13 @@ TEST_F(GeneratedDatabase, HasEveryMainTableAndOpensWithoutAReport) {
         if (form->isDatabaseOpen())
             form->CloseDBank();
         for (const familydb::SchemaTable& t : familydb::mainTables())
-            QFile::remove(DatabaseDir + t.fileName);
-        benchgen::writeFamilyDatabase(DatabaseDir, benchgen::generateFamily(300, 77), mode);
+            QFile::remove(state().DatabaseDir + t.fileName);
+        benchgen::writeFamilyDatabase(state().DatabaseDir, benchgen::generateFamily(300, 77), mode);
         for (const familydb::SchemaTable& t : familydb::mainTables()) {
             SCOPED_TRACE(t.fileName.toStdString());
-            ASSERT_TRUE(familydb::isProgramTableFile(DatabaseDir + t.fileName));
+            ASSERT_TRUE(familydb::isProgramTableFile(state().DatabaseDir + t.fileName));
             db::Table table;
-            table.setDatabaseName(DatabaseDir);
+            table.setDatabaseName(state().DatabaseDir);
             table.setTableName(t.fileName);
             table.open();
             const db::TableDef def = table.definition();
@@ -41,7 +41,7 @@ TEST_F(GeneratedDatabase, HasEveryMainTableAndOpensWithoutAReport) {
             EXPECT_EQ(indexes, expectedIndexes);
         }
         // The lookup and reload tables are folders of their own, made by their own items.
-        form->CreateLookupTables(LookupDir);
+        form->CreateLookupTables(state().LookupDir);
         createReloadTables();
         user.clearCalls();
         openDatabase();

@@ -47,10 +47,10 @@ protected:
 
     void SetUp() override {
         HeadlessDbTest::SetUp();
-        benchgen::writeFamilyDatabase(DatabaseDir, *data_, benchgen::WriteMode::RawSqlite);
+        benchgen::writeFamilyDatabase(state().DatabaseDir, *data_, benchgen::WriteMode::RawSqlite);
         // The tables the generator does not write, as a new database has them.
-        database->KekuleNeu(DatabaseDir, tables::Kekule);
-        database->PatenNeu(DatabaseDir);
+        database->KekuleNeu(state().DatabaseDir, tables::Kekule);
+        database->PatenNeu(state().DatabaseDir);
     }
 
     static benchgen::FamilyData* data_;
@@ -142,27 +142,27 @@ TEST_F(GeneratedDatabaseTest, PrivacyFilterOverEveryPerson) {
 
 TEST_F(HeadlessDbTest, OpeningOpensTheFamilyTablesAndCreatesTheWorkTables) {
     createDatabase();
-    testsupport::appendPersons(DatabaseDir, {{1, 2, 3, "m"}, {2, 0, 0, "m"}, {3, 0, 0, "f"}});
+    testsupport::appendPersons(state().DatabaseDir, {{1, 2, 3, "m"}, {2, 0, 0, "m"}, {3, 0, 0, "f"}});
     ASSERT_TRUE(openDatabase());
     EXPECT_EQ(failures, QString());
     for (db::Table* t : {database->ATab, database->ETab, database->LTab, database->MedTab, database->KekTab,
                          database->VbTab, database->PatenTab, database->CTab, database->CPTab})
         EXPECT_TRUE(t->isActive()) << t->objectName().toStdString();
     EXPECT_EQ(database->LastPN(), 3);
-    EXPECT_TRUE(QFile::exists(DatabaseDir + tables::EnfTemp));
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + tables::EnfTemp));
     EXPECT_FALSE(database->ATab->controlsDisabled()) << "the opening thaws what it froze";
 
     database->CloseDBank();
     database->RemoveWorkTables();
     EXPECT_FALSE(database->isDatabaseOpen());
-    EXPECT_FALSE(QFile::exists(DatabaseDir + tables::EnfTemp));
-    EXPECT_FALSE(QFile::exists(DatabaseDir + tables::PatTemp));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + tables::EnfTemp));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + tables::PatTemp));
 }
 
 TEST_F(HeadlessDbTest, MissingTablesBesideAhnenAreNamedTogether) {
     createDatabase();
-    QFile::remove(DatabaseDir + tables::Ehen);
-    QFile::remove(DatabaseDir + tables::LebPhasen);
+    QFile::remove(state().DatabaseDir + tables::Ehen);
+    QFile::remove(state().DatabaseDir + tables::LebPhasen);
     ASSERT_TRUE(openDatabase());
     EXPECT_EQ(failures, QStringLiteral("Ehen.db\r\nLebPhasen.db\r\n"));
     EXPECT_TRUE(database->isDatabaseOpen());
@@ -170,7 +170,7 @@ TEST_F(HeadlessDbTest, MissingTablesBesideAhnenAreNamedTogether) {
 
 TEST_F(HeadlessDbTest, AMissingAhnenEndsTheOpeningWithEverythingClosedAndThawed) {
     createDatabase();
-    QFile::remove(DatabaseDir + tables::Ahnen);
+    QFile::remove(state().DatabaseDir + tables::Ahnen);
     EXPECT_FALSE(openDatabase());
     EXPECT_FALSE(database->isDatabaseOpen());
     EXPECT_FALSE(database->ETab->isActive());
@@ -179,11 +179,11 @@ TEST_F(HeadlessDbTest, AMissingAhnenEndsTheOpeningWithEverythingClosedAndThawed)
 }
 
 TEST_F(HeadlessDbTest, AnExistingDatabaseIsFoundAndAMissingOneOfferedWithoutAWindow) {
-    EXPECT_FALSE(QFile::exists(DatabaseDir + tables::Ahnen));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + tables::Ahnen));
     user.answerYes();  // a new database in the folder
     user.answerNo();   // no lookup tables (they belong to the lookup windows)
     EXPECT_FALSE(database->DBankExists());
-    EXPECT_TRUE(QFile::exists(DatabaseDir + tables::Ahnen));
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + tables::Ahnen));
     EXPECT_EQ(user.questions().size(), 2);
 }
 
@@ -206,7 +206,7 @@ struct RecordingListener : familydb::DatabaseListener {
 
 TEST_F(HeadlessDbTest, KekuleComputationTellsTheListenerAndUsesTheChosenTable) {
     createDatabase();
-    testsupport::appendPersons(DatabaseDir, {{1, 2, 3, "m"}, {2, 0, 0, "m"}, {3, 0, 0, "f"}});
+    testsupport::appendPersons(state().DatabaseDir, {{1, 2, 3, "m"}, {2, 0, 0, "m"}, {3, 0, 0, "f"}});
     ASSERT_TRUE(openDatabase());
     RecordingListener listener;
     database->setListener(&listener);
@@ -221,7 +221,7 @@ TEST_F(HeadlessDbTest, KekuleComputationTellsTheListenerAndUsesTheChosenTable) {
 
 TEST_F(HeadlessDbTest, AnErrorInTheMiddleOfTheKekuleComputationLeavesNothingFrozen) {
     createDatabase();
-    testsupport::appendPersons(DatabaseDir, {{1, 0, 0, "m"}});
+    testsupport::appendPersons(state().DatabaseDir, {{1, 0, 0, "m"}});
     ASSERT_TRUE(openDatabase());
     RecordingListener listener;
     listener.throwOnReplace = true;

@@ -45,7 +45,7 @@ protected:
     }
 
     QString loopFile() const {
-        QFile f(DatabaseDir + QStringLiteral("Filiationsfehler.txt"));
+        QFile f(state().DatabaseDir + QStringLiteral("Filiationsfehler.txt"));
         if (!f.open(QIODevice::ReadOnly))
             return QString();
         return QString::fromUtf8(f.readAll());
@@ -117,7 +117,7 @@ TEST_P(KekuleCaseTest, NumbersTheAncestorsOfAProband) {
     database->Kekall2(c.proband, c.generations, c.start);
     EXPECT_EQ(table(), c.expected);
     EXPECT_EQ(database->lastLoopCount(), c.loops);
-    EXPECT_EQ(QFile::exists(DatabaseDir + QStringLiteral("Filiationsfehler.txt")), c.loops > 0);
+    EXPECT_EQ(QFile::exists(state().DatabaseDir + QStringLiteral("Filiationsfehler.txt")), c.loops > 0);
     EXPECT_TRUE(database->KekTab->isActive());
     EXPECT_FALSE(database->ATab->controlsDisabled()) << "the displays thaw after the computation";
 }
@@ -141,7 +141,7 @@ TEST_F(KekuleTest, LoopReportNamesThePathAndWarnsWithItsCount) {
                                                  "PN=1  Kek=1\nPN=2  Kek=2\nPN=3  Kek=4\nPN=1  Kek=8\n")))
         << report.toStdString();
     EXPECT_TRUE(report.endsWith(QStringLiteral("      ") + TodayText + QLatin1Char('\n')));
-    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("1 Meldungen, siehe Datei\r\n\r\n") + DatabaseDir +
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("1 Meldungen, siehe Datei\r\n\r\n") + state().DatabaseDir +
                                             QStringLiteral("Filiationsfehler.txt")});
 }
 
@@ -202,16 +202,16 @@ TEST_F(KekuleTest, GenerationAndPositionOfANumber) {
         double frac;
     };
     const Case cases[] = {{0.5, 0, 0}, {1, 0, 0}, {2, 1, 1e-10}, {3, 1, 0.5849625007}, {4, 2, 1e-10}, {7, 2, 0.8073549220}};
-    const int saved = GenerationOffset;
+    const int saved = state().GenerationOffset;
     for (int offset : {0, 1}) {
-        GenerationOffset = offset;
+        state().GenerationOffset = offset;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.k);
             EXPECT_EQ(database->Gen(c.k), c.k < 1 ? 0 : c.gen + offset) << "offset " << offset;
             EXPECT_NEAR(database->fracGen(c.k), c.frac, 1e-9);
         }
     }
-    GenerationOffset = saved;
+    state().GenerationOffset = saved;
     EXPECT_LT(database->fracGen(4), 1e-9) << "1e-10 goes in before the fraction is taken";
 }
 

@@ -353,7 +353,7 @@ protected:
     }
 
     QString loopFile() const {
-        QFile f(DatabaseDir + QStringLiteral("Filiationsfehler.txt"));
+        QFile f(state().DatabaseDir + QStringLiteral("Filiationsfehler.txt"));
         if (!f.open(QIODevice::ReadOnly))
             return QString();
         return QString::fromUtf8(f.readAll());
@@ -380,12 +380,12 @@ protected:
                           QLatin1Char('\n');
         }
         if (loops > 0) {
-            warnings << QStringLiteral("%1 Meldungen, siehe Datei\r\n\r\n").arg(loops) + DatabaseDir +
+            warnings << QStringLiteral("%1 Meldungen, siehe Datei\r\n\r\n").arg(loops) + state().DatabaseDir +
                             QStringLiteral("Filiationsfehler.txt");
             EXPECT_EQ(loopFile(), QStringLiteral("Folgende Filiationsschleifen wurden festgestellt:\n") + report +
                                       QStringLiteral("      ") + TodayText + QLatin1Char('\n'));
         } else {
-            EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("Filiationsfehler.txt")));
+            EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("Filiationsfehler.txt")));
         }
         EXPECT_EQ(user.messages(2), warnings);
         EXPECT_EQ(database->lastLoopCount(), loops);

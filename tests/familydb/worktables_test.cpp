@@ -138,7 +138,7 @@ TEST_F(WorkTablesTest, AreMadeWithoutDiskSyncsWhileFamilyTablesKeepThem) {
         EXPECT_TRUE(database->CTab->exclusive());
 
         // A family table made under the same counter is synced: the count is real.
-        const QString other = DatabaseDir + QStringLiteral("anders/");
+        const QString other = state().DatabaseDir + QStringLiteral("anders/");
         ASSERT_TRUE(QDir().mkpath(other));
         database->MedienNeu(other);
         EXPECT_GT(SyncCounter::of(tables::Medien), 0);

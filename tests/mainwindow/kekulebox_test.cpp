@@ -28,9 +28,9 @@ protected:
 TEST_F(KekuleBoxTest, TheBoxListsEveryNumberOfThePersonAndTheWindowShowsTheProband) {
     openWith({{1, 2, 3, "m"}, {2, 4, 5, "m"}, {3, 6, 7, "f"}, {4, 20, 21, "m"}, {5, 0, 0, "f"}, {6, 0, 0, "m"},
               {7, 20, 21, "f"}, {20, 0, 0, "m"}, {21, 0, 0, "f"}});
-    CurrentPN = 0;
+    state().CurrentPN = 0;
     form->database().Kekall2(1, 53, 1);
-    EXPECT_EQ(CurrentPN, 1) << "the window shows the proband after the computation";
+    EXPECT_EQ(state().CurrentPN, 1) << "the window shows the proband after the computation";
     EXPECT_FALSE(form->ATab->controlsDisabled());
     struct Case {
         int pn;
@@ -71,7 +71,7 @@ TEST_F(KekuleBoxTest, TypedKekuleTableNames) {
         }
         EXPECT_EQ(user.questions().size(), c.offered ? 1 : 0);
     }
-    EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("Kek_Neu.db")));
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("Kek_Neu.db")));
     EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kek_Neu.db"));
     EXPECT_TRUE(KekuleTables.contains(QStringLiteral("Kek_Neu.db")));
     EXPECT_TRUE(SystemTables.contains(QStringLiteral("Kek_Neu.db")));
@@ -80,7 +80,7 @@ TEST_F(KekuleBoxTest, TypedKekuleTableNames) {
 TEST_F(KekuleBoxTest, AFileThatIsNoTableIsReportedAndThePreviousTableStays) {
     openWith({{1, 0, 0, "m"}});
     ASSERT_EQ(form->KekTab->tableName(), QStringLiteral("Kekule.db"));
-    QFile junk(DatabaseDir + QStringLiteral("KekKaputt.db"));
+    QFile junk(state().DatabaseDir + QStringLiteral("KekKaputt.db"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("keine Tabelle, nur Text\n");
     junk.close();
@@ -90,7 +90,7 @@ TEST_F(KekuleBoxTest, AFileThatIsNoTableIsReportedAndThePreviousTableStays) {
     EXPECT_EQ(user.callsOf(testsupport::CallKind::Dialog).size(), 1);
     EXPECT_TRUE(form->KekTab->isActive());
     EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kekule.db"));
-    EXPECT_EQ(KekTableName, QStringLiteral("Kekule.db"));
+    EXPECT_EQ(state().KekTableName, QStringLiteral("Kekule.db"));
     EXPECT_EQ(form->KekTabBox->currentText(), QStringLiteral("Kekule.db"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(KekuleBoxTest, TheBoxIsEmptyAfterTheDatabaseIsClosedAndAnotherOpened) {
     // Another database, without persons: nothing of the first one's box is left.
     const QString other = folder(QStringLiteral("other"));
     QDir().mkpath(other);
-    DatabaseDir = other;
+    state().DatabaseDir = other;
     user.answerNo();  // own media folders
     form->database().CreateMainTables(other);
     form->OpenDBank();

@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, CaptionOfOpenAndClosedDatabase) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlind:   Datenbank geschlossen"));
     createDatabase();
     openDatabase();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlind 15.0:  ") + DatabaseDir + QStringLiteral(" | ") + LookupDir);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlind 15.0:  ") + state().DatabaseDir + QStringLiteral(" | ") + state().LookupDir);
     EXPECT_EQ(ApplicationTitle, QStringLiteral("/../db"));
     ProgramTitle = QStringLiteral("Vorlind15.0");
     form->UpdateFormCaption();
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, ClosingAsksAndAnswerNoKeepsTheDatabaseOpen) {
     user.answerYes();
     EXPECT_TRUE(form->FormCloseQuery());
     EXPECT_FALSE(form->isDatabaseOpen());
-    EXPECT_FALSE(DBStatus);
+    EXPECT_FALSE(state().DBStatus);
 }
 
 TEST_F(MainWindowTest, MenusCarryTheirNamesAndLaterWorkIsDisabled) {

@@ -72,7 +72,7 @@ TEST_F(MenuErrorTest, EveryTableCommandReportsAFailedCreationAndTheProgramGoesOn
 
 TEST_F(MenuErrorTest, EmptyPhraseTableInAFolderThatCannotHoldItIsReported) {
     createDatabase();
-    NameReloadDir = folderBelowAFile();
+    state().NameReloadDir = folderBelowAFile();
     user.answerDialog(QDialog::Accepted);
     EXPECT_NO_THROW(form->LeerePhrasenTabelle1Click());
     EXPECT_EQ(user.callsOf(CallKind::Dialog).size(), 1);
@@ -80,7 +80,7 @@ TEST_F(MenuErrorTest, EmptyPhraseTableInAFolderThatCannotHoldItIsReported) {
 
 TEST_F(MenuErrorTest, OpeningAFolderWhoseNewDatabaseCannotBeCreatedIsReported) {
     createDatabase();
-    const QString lookup = LookupDir;
+    const QString lookup = state().LookupDir;
     user.answerFolder(blockedFolder());
     user.answerFolder(lookup);
     user.answerYes();  // a new database in the chosen folder

@@ -59,23 +59,23 @@ TEST_F(OpenTest, OpensSilentlyAndReopensAtTheLastPerson) {
     openDatabase();
     ASSERT_TRUE(form->isDatabaseOpen());
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(DBStatus);
+    EXPECT_TRUE(state().DBStatus);
     EXPECT_EQ(form->database().LastPN(), 3);
-    EXPECT_TRUE(form->windowTitle().endsWith(DatabaseDir + QStringLiteral(" | ") + LookupDir));
+    EXPECT_TRUE(form->windowTitle().endsWith(state().DatabaseDir + QStringLiteral(" | ") + state().LookupDir));
 
     form->DisableAnzeigen();
     form->DisplayEltern(2);
-    EXPECT_EQ(CurrentPN, 2);
+    EXPECT_EQ(state().CurrentPN, 2);
     form->CloseDBank();
     EXPECT_FALSE(form->isDatabaseOpen());
-    EXPECT_FALSE(DBStatus);
+    EXPECT_FALSE(state().DBStatus);
     EXPECT_EQ(form->windowTitle(), ProgramTitle + QStringLiteral(":   Datenbank geschlossen"));
-    EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("EnfTemp.db")));
-    EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("PatTemp.db")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("EnfTemp.db")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("PatTemp.db")));
 
-    CurrentPN = 1;
+    state().CurrentPN = 1;
     openDatabase();
-    EXPECT_EQ(CurrentPN, 2);
+    EXPECT_EQ(state().CurrentPN, 2);
     EXPECT_EQ(form->PNEdit->text(), QStringLiteral("2"));
     EXPECT_TRUE(user.questions().isEmpty()) << user.questions().join(QLatin1Char('|')).toStdString();
 }
@@ -98,15 +98,15 @@ protected:
         FamilyDbTest::SetUp();
         createDatabase();
         for (const char* gone : {"Medien.db", "Verbund.db", "Ahnen.db", "Paten.db"})
-            db::deleteTable(DatabaseDir + QString::fromLatin1(gone));
+            db::deleteTable(state().DatabaseDir + QString::fromLatin1(gone));
         for (const char* gone : {"Quellen.db", "Orte.db"})
-            db::deleteTable(LookupDir + QString::fromLatin1(gone));
+            db::deleteTable(state().LookupDir + QString::fromLatin1(gone));
 
         db::TableDef ahnen = db::withoutFields(familydb::ahnenDef(), {QStringLiteral("Punt")});
         ahnen.fields[0].type = db::FieldType::AutoInc;
-        createTable(DatabaseDir + QStringLiteral("Ahnen.db"), ahnen);
+        createTable(state().DatabaseDir + QStringLiteral("Ahnen.db"), ahnen);
         db::Table a;
-        a.setTableName(DatabaseDir + QStringLiteral("Ahnen.db"));
+        a.setTableName(state().DatabaseDir + QStringLiteral("Ahnen.db"));
         a.open();
         for (int i = 1; i <= 5; ++i) {
             a.append();
@@ -118,9 +118,9 @@ protected:
         }
         a.close();
 
-        createTable(DatabaseDir + QStringLiteral("Paten.db"), familydb::patenDef());
+        createTable(state().DatabaseDir + QStringLiteral("Paten.db"), familydb::patenDef());
         db::Table p;
-        p.setTableName(DatabaseDir + QStringLiteral("Paten.db"));
+        p.setTableName(state().DatabaseDir + QStringLiteral("Paten.db"));
         p.open();
         for (int i = 1; i <= 30; ++i) {
             p.append();
@@ -130,9 +130,9 @@ protected:
         }
         p.close();
 
-        createTable(LookupDir + QStringLiteral("Orte.db"), db::withoutFields(familydb::orteDef(), {QStringLiteral("Praepos")}));
+        createTable(state().LookupDir + QStringLiteral("Orte.db"), db::withoutFields(familydb::orteDef(), {QStringLiteral("Praepos")}));
         db::Table o;
-        o.setTableName(LookupDir + QStringLiteral("Orte.db"));
+        o.setTableName(state().LookupDir + QStringLiteral("Orte.db"));
         o.open();
         for (int i = 1; i <= 12; ++i) {
             o.append();
@@ -163,8 +163,8 @@ TEST_F(OlderLayoutTest, OpensUpgradedAndKeepsEveryRow) {
     }
     EXPECT_EQ(form->database().LastPN(), 5);
 
-    EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("Medien.db")));
-    EXPECT_TRUE(QFile::exists(LookupDir + QStringLiteral("Quellen.db")));
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("Medien.db")));
+    EXPECT_TRUE(QFile::exists(state().LookupDir + QStringLiteral("Quellen.db")));
 
     db::Table* o = programWindows().FOrt->OrtTab;
     EXPECT_TRUE(o->hasField(QStringLiteral("Praepos")));
@@ -184,7 +184,7 @@ TEST_F(OlderLayoutTest, OpensUpgradedAndKeepsEveryRow) {
     for (int i = 1; i <= 30; ++i)
         EXPECT_TRUE(pairs.contains({1 + i % 5, 100 + i})) << i;
     EXPECT_EQ(form->PatenTab->recordCount(), 30);
-    EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("VerbundKonv.db")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("VerbundKonv.db")));
 
     // The information texts of the upgrades, nothing else.
     const QStringList infos = user.messages(1);
@@ -202,12 +202,12 @@ TEST_F(OlderLayoutTest, OpensUpgradedAndKeepsEveryRow) {
 
 TEST_F(OlderLayoutTest, AFailingPlacesUpgradeLeavesTheOldTable) {
     // Two rows of the same place: the new table's unique primary index refuses them.
-    db::deleteTable(LookupDir + QStringLiteral("Orte.db"));
+    db::deleteTable(state().LookupDir + QStringLiteral("Orte.db"));
     db::TableDef old = db::withoutFields(familydb::orteDef(), {QStringLiteral("Praepos")});
     old.indexes.clear();
-    createTable(LookupDir + QStringLiteral("Orte.db"), old);
+    createTable(state().LookupDir + QStringLiteral("Orte.db"), old);
     db::Table o;
-    o.setTableName(LookupDir + QStringLiteral("Orte.db"));
+    o.setTableName(state().LookupDir + QStringLiteral("Orte.db"));
     o.open();
     for (int i = 0; i < 3; ++i) {
         o.append();
@@ -223,7 +223,7 @@ TEST_F(OlderLayoutTest, AFailingPlacesUpgradeLeavesTheOldTable) {
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Orte.db: Feldanpassung nicht durchgeführt")));
     form->CloseDBank();
     db::Table check;
-    check.setTableName(LookupDir + QStringLiteral("Orte.db"));
+    check.setTableName(state().LookupDir + QStringLiteral("Orte.db"));
     check.open();
     EXPECT_FALSE(check.hasField(QStringLiteral("Praepos")));
     EXPECT_EQ(check.recordCount(), 3);
@@ -231,13 +231,13 @@ TEST_F(OlderLayoutTest, AFailingPlacesUpgradeLeavesTheOldTable) {
 
 TEST_F(OlderLayoutTest, AFailedGodparentConversionIsNotTakenForDone) {
     // A godparent row without godparent cannot become a connection (PNV is required).
-    db::deleteTable(DatabaseDir + QStringLiteral("Paten.db"));
+    db::deleteTable(state().DatabaseDir + QStringLiteral("Paten.db"));
     db::TableDef loose = familydb::patenDef();
     loose.fields[1].required = false;
     loose.indexes.clear();
-    createTable(DatabaseDir + QStringLiteral("Paten.db"), loose);
+    createTable(state().DatabaseDir + QStringLiteral("Paten.db"), loose);
     db::Table p;
-    p.setTableName(DatabaseDir + QStringLiteral("Paten.db"));
+    p.setTableName(state().DatabaseDir + QStringLiteral("Paten.db"));
     p.open();
     for (int i = 0; i < 4; ++i) {
         p.append();
@@ -253,11 +253,11 @@ TEST_F(OlderLayoutTest, AFailedGodparentConversionIsNotTakenForDone) {
     const QStringList plain = user.messages(0);
     ASSERT_EQ(plain.size(), 1);
     EXPECT_TRUE(plain[0].startsWith(QStringLiteral("Problem ConvPatenTab")));
-    EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("Verbund.db")));
-    EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("VerbundKonv.db")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("Verbund.db")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("VerbundKonv.db")));
     EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Verbund.db\r\nkonnte(n) nicht geöffnet werden")});
     form->CloseDBank();
-    EXPECT_EQ(rowCount(DatabaseDir + QStringLiteral("Paten.db")), 4);
+    EXPECT_EQ(rowCount(state().DatabaseDir + QStringLiteral("Paten.db")), 4);
 
     // Once the godparent table is mended, the next opening converts it.
     p.open();
@@ -280,7 +280,7 @@ TEST_F(OpenTest, ADatabaseThatAnotherProgramHoldsIsNotOpenedAndKeepsItsSettings)
     addPersons({{1, 0, 0, "m"}});
     openDatabase();
     form->CloseDBank();
-    const QString ini = DatabaseDir + QStringLiteral("Vorlind.ini");
+    const QString ini = state().DatabaseDir + QStringLiteral("Vorlind.ini");
     const QByteArray settingsBefore = readAll(ini);
     ASSERT_FALSE(settingsBefore.isEmpty());
 
@@ -294,7 +294,7 @@ TEST_F(OpenTest, ADatabaseThatAnotherProgramHoldsIsNotOpenedAndKeepsItsSettings)
         int code = 0;
         try {
             db::Table t;
-            t.setTableName(DatabaseDir + QStringLiteral("Ahnen.db"));
+            t.setTableName(state().DatabaseDir + QStringLiteral("Ahnen.db"));
             t.setExclusive(true);
             t.open();
             char c = 1;
@@ -335,16 +335,16 @@ TEST_F(OpenTest, ADatabaseLeftMarkedOpenAsksBeforeOpening) {
     openDatabase();
     form->CloseDBank();
     // The program ended without closing: the mark stays set.
-    DBStatus = true;
-    settingslink::writeDBStatus();
-    DBStatus = false;
+    state().DBStatus = true;
+    settingslink::writeDBStatus(state());
+    state().DBStatus = false;
 
     user.clearCalls();
     user.answerNo();
     openDatabase();
     EXPECT_FALSE(form->isDatabaseOpen());
     ASSERT_EQ(user.questions().size(), 1);
-    EXPECT_TRUE(user.questions()[0].startsWith(QStringLiteral("Zu öffnende Datenbank\r\n") + DatabaseDir));
+    EXPECT_TRUE(user.questions()[0].startsWith(QStringLiteral("Zu öffnende Datenbank\r\n") + state().DatabaseDir));
     EXPECT_TRUE(user.questions()[0].endsWith(QStringLiteral("- oder bereits in Benutzung.\r\n\r\nFortfahren?")));
     EXPECT_FALSE(TempDir.isEmpty()) << "the temporary folder is set up also when the user declines";
 
@@ -357,15 +357,15 @@ TEST_F(OpenTest, AnErrorInTheMiddleOfOpeningClosesTheDatabaseAndIsReported) {
     createDatabase();
     addPersons({{1, 0, 0, "m"}});
     // The temporary children table cannot be created where a folder has its name.
-    QDir().mkpath(DatabaseDir + QStringLiteral("EnfTemp.db"));
+    QDir().mkpath(state().DatabaseDir + QStringLiteral("EnfTemp.db"));
     user.answerDialog(QDialog::Accepted);  // the database error dialog with the engine's words
     openDatabase();
     EXPECT_FALSE(form->isDatabaseOpen());
     EXPECT_FALSE(form->ETab->isActive());
-    EXPECT_FALSE(DBStatus);
+    EXPECT_FALSE(state().DBStatus);
     const QStringList errors = user.messages(3);
     ASSERT_FALSE(errors.isEmpty());
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Datenbank kann nicht geöffnet werden:\r\n\r\n") + DatabaseDir));
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Datenbank kann nicht geöffnet werden:\r\n\r\n") + state().DatabaseDir));
     EXPECT_EQ(form->windowTitle(), ProgramTitle + QStringLiteral(":   Datenbank geschlossen"));
 }
 
@@ -373,7 +373,7 @@ TEST_F(OpenTest, AMissingKekuleTableOfTheSettingsFallsBackToKekuleDb) {
     createDatabase();
     addPersons({{1, 0, 0, "m"}});
     openDatabase();
-    KekTableName = QStringLiteral("KekWeg.db");
+    state().KekTableName = QStringLiteral("KekWeg.db");
     form->CloseDBank();
     openDatabase();
     EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kekule.db"));
@@ -390,18 +390,18 @@ TEST_F(OpenTest, FirstStartInAnEmptyFolderCreatesTheDatabase) {
     EXPECT_TRUE(form->isDatabaseOpen());
     EXPECT_EQ(user.questions().size(), 3);
     for (const char* t : {"Ahnen.db", "Ehen.db", "LebPhasen.db", "Verbund.db", "Paten.db", "Medien.db", "Kekule.db"})
-        EXPECT_TRUE(QFile::exists(DatabaseDir + QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(QFile::exists(state().DatabaseDir + QString::fromLatin1(t))) << t;
     for (const char* t : {"FNamen.db", "VNamen.db", "TodesUrs.db", "Berufe.db", "Orte.db", "Abkuerz.db", "Quellen.db"})
-        EXPECT_TRUE(QFile::exists(LookupDir + QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(QFile::exists(state().LookupDir + QString::fromLatin1(t))) << t;
 }
 
 TEST_F(OpenTest, DeclinedCreationLeavesTheFolderEmpty) {
     user.answerNo();
     EXPECT_FALSE(form->database().DBankExists());
-    EXPECT_TRUE(QDir(DatabaseDir).entryList(QDir::Files).isEmpty());
-    DatabaseDir = folder(QStringLiteral("fehlt"));
+    EXPECT_TRUE(QDir(state().DatabaseDir).entryList(QDir::Files).isEmpty());
+    state().DatabaseDir = folder(QStringLiteral("fehlt"));
     EXPECT_FALSE(form->database().DBankExists());
-    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Das angegebene Verzeichnis \r\n\r\n") + DatabaseDir +
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Das angegebene Verzeichnis \r\n\r\n") + state().DatabaseDir +
                                             QStringLiteral("\r\n\r\nexistiert nicht!")});
 }
 
@@ -413,19 +413,19 @@ protected:
         FamilyDbTest::SetUp();
         createDatabase();
         addPersons({{1, 0, 0, "m"}});
-        writeText(DatabaseDir + QStringLiteral("Familie.ged"), "0 HEAD\n");
-        writeText(DatabaseDir + QStringLiteral("Notizen.txt"), "meine Notizen");
-        writeText(DatabaseDir + QStringLiteral("Fremd.db"), "kein Tabelleninhalt");
-        writeText(DatabaseDir + QStringLiteral("Sicherung.zip"), "PK");
+        writeText(state().DatabaseDir + QStringLiteral("Familie.ged"), "0 HEAD\n");
+        writeText(state().DatabaseDir + QStringLiteral("Notizen.txt"), "meine Notizen");
+        writeText(state().DatabaseDir + QStringLiteral("Fremd.db"), "kein Tabelleninhalt");
+        writeText(state().DatabaseDir + QStringLiteral("Sicherung.zip"), "PK");
         db::Table t;
-        familydb::createProgramTable(t, DatabaseDir, QStringLiteral("Kek2.db"));
+        familydb::createProgramTable(t, state().DatabaseDir, QStringLiteral("Kek2.db"));
         t.setTableName(QStringLiteral("_WorkScr.db"));
         t.setDefinitionForCreate(familydb::kekuleDef());
         t.createTable();
     }
 
     void runNewDatabase(bool deleteOthers) {
-        user.answerFolder(DatabaseDir);
+        user.answerFolder(state().DatabaseDir);
         user.answerYes();  // overwrite the existing database
         user.answer(deleteOthers);
         user.answerNo();  // own media folders
@@ -440,30 +440,30 @@ TEST_F(NewDatabaseTest, ListsTheWorkTablesAndDeletesOnlyThem) {
     runNewDatabase(true);
     const QStringList q = user.questions();
     ASSERT_EQ(q.size(), 3) << q.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(q[1], QStringLiteral("Sollen die übrigen Dateien in\r\n\r\n") + DatabaseDir +
+    EXPECT_EQ(q[1], QStringLiteral("Sollen die übrigen Dateien in\r\n\r\n") + state().DatabaseDir +
                         QStringLiteral("\r\n\r\ngelöscht werden?\r\n\r\n_WorkScr.db\r\nKek2.db"));
     for (const QString& f : userFiles)
-        EXPECT_TRUE(QFile::exists(DatabaseDir + f)) << f.toStdString();
-    EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("Kek2.db")));
-    EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("_WorkScr.db")));
-    EXPECT_EQ(rowCount(DatabaseDir + QStringLiteral("Ahnen.db")), 0);
+        EXPECT_TRUE(QFile::exists(state().DatabaseDir + f)) << f.toStdString();
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("Kek2.db")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("_WorkScr.db")));
+    EXPECT_EQ(rowCount(state().DatabaseDir + QStringLiteral("Ahnen.db")), 0);
 }
 
 TEST_F(NewDatabaseTest, DecliningDeletesNothing) {
     runNewDatabase(false);
     for (const QString& f : userFiles)
-        EXPECT_TRUE(QFile::exists(DatabaseDir + f)) << f.toStdString();
-    EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("Kek2.db")));
-    EXPECT_TRUE(QFile::exists(DatabaseDir + QStringLiteral("_WorkScr.db")));
+        EXPECT_TRUE(QFile::exists(state().DatabaseDir + f)) << f.toStdString();
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("Kek2.db")));
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("_WorkScr.db")));
 }
 
 TEST_F(NewDatabaseTest, KeepingTheExistingDatabaseChangesNothing) {
-    const QString previous = DatabaseDir;
-    DatabaseDir = folder(QStringLiteral("anders"));
+    const QString previous = state().DatabaseDir;
+    state().DatabaseDir = folder(QStringLiteral("anders"));
     user.answerFolder(previous);
     user.answerNo();
     form->NewDatabase();
-    EXPECT_EQ(DatabaseDir, folder(QStringLiteral("anders")));
+    EXPECT_EQ(state().DatabaseDir, folder(QStringLiteral("anders")));
     EXPECT_EQ(rowCount(previous + QStringLiteral("Ahnen.db")), 1);
     EXPECT_TRUE(QFile::exists(previous + QStringLiteral("_WorkScr.db")));
 }
@@ -476,21 +476,21 @@ namespace {
 // uses the user's own copies, made with the program's empty tables, and says nothing.
 TEST_F(OpenTest, ShippedReloadFoldersAreUsedThroughTheUsersCopy) {
     createDatabase();
-    PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
-    NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
+    state().PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
+    state().NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
     openDatabase();
     ASSERT_TRUE(form->isDatabaseOpen());
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(QLatin1Char('|')).toStdString();
     const QString own = home_->path() + QStringLiteral(".local/share/Vorlind/AF_Daten/");
-    EXPECT_EQ(PlaceReloadDir, own + QStringLiteral("AF_NLOrte/"));
-    EXPECT_EQ(NameReloadDir, own + QStringLiteral("AF_NLallg/"));
+    EXPECT_EQ(state().PlaceReloadDir, own + QStringLiteral("AF_NLOrte/"));
+    EXPECT_EQ(state().NameReloadDir, own + QStringLiteral("AF_NLallg/"));
     for (const char* t : {"Deutschland.db", "Terland.db", "Spezial.db"})
-        EXPECT_TRUE(QFile::exists(PlaceReloadDir + QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(QFile::exists(state().PlaceReloadDir + QString::fromLatin1(t))) << t;
     for (const char* t : {"BerufeNL.db", "VNamenNL.db", "TodesUrsNL.db", "AbkuerzNL.db", "Phrasen.db"})
-        EXPECT_TRUE(QFile::exists(NameReloadDir + QString::fromLatin1(t))) << t;
+        EXPECT_TRUE(QFile::exists(state().NameReloadDir + QString::fromLatin1(t))) << t;
     // The union kinds and media kinds went into the abbreviation reload table.
     db::Table abk;
-    abk.setTableName(NameReloadDir + QStringLiteral("AbkuerzNL.db"));
+    abk.setTableName(state().NameReloadDir + QStringLiteral("AbkuerzNL.db"));
     abk.open();
     EXPECT_TRUE(abk.locate(QStringLiteral("Abk"), {QStringLiteral("MP3")}));
     EXPECT_EQ(abk.fieldByName(QStringLiteral("Bedeutung")).asString(), QStringLiteral("mp3-Audiodatei"));
@@ -515,11 +515,11 @@ TEST_F(OpenTest, AfterAKilledProgramTheNextStartAsksAndOpens) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         db::Table t;
-        t.setTableName(DatabaseDir + QStringLiteral("Ahnen.db"));
+        t.setTableName(state().DatabaseDir + QStringLiteral("Ahnen.db"));
         t.setExclusive(true);
         t.open();
-        DBStatus = true;
-        settingslink::writeDBStatus();
+        state().DBStatus = true;
+        settingslink::writeDBStatus(state());
         char c = 1;
         (void)!write(ready[1], &c, 1);
         for (;;)
@@ -532,7 +532,7 @@ TEST_F(OpenTest, AfterAKilledProgramTheNextStartAsksAndOpens) {
     waitpid(child, &status, 0);
     close(ready[0]);
     close(ready[1]);
-    DBStatus = false;
+    state().DBStatus = false;
 
     user.clearCalls();
     user.answerYes();
@@ -546,7 +546,7 @@ TEST_F(OpenTest, AfterAKilledProgramTheNextStartAsksAndOpens) {
 // opening starts the conversion afresh and ends with every godparent.
 TEST_F(OlderLayoutTest, AnInterruptedConversionIsDoneAgain) {
     db::Table left;
-    left.setTableName(DatabaseDir + QStringLiteral("VerbundKonv.db"));
+    left.setTableName(state().DatabaseDir + QStringLiteral("VerbundKonv.db"));
     left.setDefinitionForCreate(familydb::verbundDef());
     left.createTable();
     left.open();
@@ -560,7 +560,7 @@ TEST_F(OlderLayoutTest, AnInterruptedConversionIsDoneAgain) {
     openDatabase();
     ASSERT_TRUE(form->isDatabaseOpen());
     EXPECT_EQ(form->VbTab->recordCount(), 30);
-    EXPECT_FALSE(QFile::exists(DatabaseDir + QStringLiteral("VerbundKonv.db")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("VerbundKonv.db")));
 }
 
 }  // namespace

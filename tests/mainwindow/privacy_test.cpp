@@ -27,7 +27,7 @@ class PrivacyTest : public FamilyDbTest {
 protected:
     void addPerson(int pn, const PrivacyCase& c) {
         db::Table t;
-        t.setTableName(DatabaseDir + QStringLiteral("Ahnen.db"));
+        t.setTableName(state().DatabaseDir + QStringLiteral("Ahnen.db"));
         t.open();
         t.append();
         t.setValue(QStringLiteral("PN"), pn);

@@ -43,7 +43,7 @@ protected:
     void openWith(const QList<Dates>& persons) {
         createDatabase();
         db::Table t;
-        t.setTableName(DatabaseDir + QStringLiteral("Ahnen.db"));
+        t.setTableName(state().DatabaseDir + QStringLiteral("Ahnen.db"));
         t.open();
         int pn = 0;
         for (const Dates& d : persons) {

@@ -18,15 +18,15 @@ protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
         // Nothing known yet: the start must find its own folders.
-        DatabaseDir.clear();
-        LookupDir.clear();
-        PlaceReloadDir.clear();
-        NameReloadDir.clear();
+        state().DatabaseDir.clear();
+        state().LookupDir.clear();
+        state().PlaceReloadDir.clear();
+        state().NameReloadDir.clear();
     }
     void restart() {
         DestroyProgramWindows();
-        DatabaseDir.clear();
-        LookupDir.clear();
+        state().DatabaseDir.clear();
+        state().LookupDir.clear();
         form = CreateProgramWindows(nullptr);
         settingslink::runStartup(form);
     }
@@ -43,7 +43,7 @@ TEST_F(ProgramStartTest, FirstStartCreatesTheDefaultDatabaseAndARestartBringsItB
     user.answerYes();  // new lookup tables
     settingslink::runStartup(form);
 
-    EXPECT_EQ(DatabaseDir, defaultDb);
+    EXPECT_EQ(state().DatabaseDir, defaultDb);
     EXPECT_TRUE(form->isDatabaseOpen());
     for (const char* t : {"Ahnen.db", "Ehen.db", "LebPhasen.db", "Verbund.db", "Medien.db", "Kekule.db"})
         EXPECT_TRUE(QFile::exists(defaultDb + QString::fromLatin1(t))) << t;
@@ -61,7 +61,7 @@ TEST_F(ProgramStartTest, FirstStartCreatesTheDefaultDatabaseAndARestartBringsItB
     user.clearCalls();
     restart();
     EXPECT_TRUE(user.questions().isEmpty()) << user.questions().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(DatabaseDir, defaultDb);
+    EXPECT_EQ(state().DatabaseDir, defaultDb);
     EXPECT_TRUE(form->isDatabaseOpen());
     EXPECT_EQ(frameRect(), left);
 }

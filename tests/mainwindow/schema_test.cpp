@@ -115,11 +115,11 @@ class SchemaTest : public FamilyDbTest {};
 
 TEST_F(SchemaTest, EveryCreatedTableHasItsLayout) {
     createDatabase();
-    form->database().KinderTempNeu(DatabaseDir);
-    form->database().VerbTempNeu(DatabaseDir);
-    form->PhrasenNeu(NameReloadDir, true, false);
+    form->database().KinderTempNeu(state().DatabaseDir);
+    form->database().VerbTempNeu(state().DatabaseDir);
+    form->PhrasenNeu(state().NameReloadDir, true, false);
     user.answerYes();  // "Leere Nachladetabellen sollen ... angelegt werden"
-    form->NachladeOrteNeu(PlaceReloadDir);
+    form->NachladeOrteNeu(state().PlaceReloadDir);
     EXPECT_EQ(user.messages().size(), 3) << user.messages().join(QLatin1Char('|')).toStdString();
 
     for (const Layout& l : kLayouts) {
@@ -153,8 +153,8 @@ TEST_F(SchemaTest, EveryCreatedTableHasItsLayout) {
 
 TEST_F(SchemaTest, TemporaryTablesAcceptTwoRowsOfOnePerson) {
     createDatabase();
-    form->database().KinderTempNeu(DatabaseDir);
-    form->database().VerbTempNeu(DatabaseDir);
+    form->database().KinderTempNeu(state().DatabaseDir);
+    form->database().VerbTempNeu(state().DatabaseDir);
     for (db::Table* t : {form->CTab, form->CPTab}) {
         t->open();
         for (int i = 0; i < 2; ++i) {
@@ -170,9 +170,9 @@ TEST_F(SchemaTest, TemporaryTablesAcceptTwoRowsOfOnePerson) {
 TEST_F(SchemaTest, NewDatabaseHasSecondDatesFromTheStart) {
     createDatabase();
     db::Table a;
-    a.setTableName(DatabaseDir + QStringLiteral("Ahnen.db"));
+    a.setTableName(state().DatabaseDir + QStringLiteral("Ahnen.db"));
     db::Table e;
-    e.setTableName(DatabaseDir + QStringLiteral("Ehen.db"));
+    e.setTableName(state().DatabaseDir + QStringLiteral("Ehen.db"));
     for (db::Table* t : {&a, &e})
         t->open();
     EXPECT_TRUE(a.hasField(QStringLiteral("GebDat2")));
@@ -195,22 +195,22 @@ TEST_F(SchemaTest, KeepingCreatorsLeaveAnExistingTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         const QString name = QString::fromLatin1(c.table);
-        c.create(form, LookupDir, true);
+        c.create(form, state().LookupDir, true);
         db::Table t;
-        t.setTableName(LookupDir + name);
+        t.setTableName(state().LookupDir + name);
         t.open();
         t.append();
         t.setValue(t.field(0).fieldName(), QStringLiteral("a"));
         t.post();
         t.close();
         user.clearCalls();
-        c.create(form, LookupDir, false);
-        EXPECT_EQ(user.messages(), QStringList{QStringLiteral("Tabelle ") + name + QStringLiteral(" in\r\n\r\n") + LookupDir +
+        c.create(form, state().LookupDir, false);
+        EXPECT_EQ(user.messages(), QStringList{QStringLiteral("Tabelle ") + name + QStringLiteral(" in\r\n\r\n") + state().LookupDir +
                                                 QStringLiteral("\r\n\r\nexistiert bereits")});
         t.open();
         EXPECT_EQ(t.recordCount(), 1);
         t.close();
-        c.create(form, LookupDir, true);
+        c.create(form, state().LookupDir, true);
         t.open();
         EXPECT_EQ(t.recordCount(), 0);
         t.close();

@@ -15,6 +15,7 @@ class TemporaryOptionsTest : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
+        bindState(e);
         // The user's own options.
         e.setText("Zgeb", "geb.");
         e.setChecked("mPatT", true);
@@ -25,6 +26,7 @@ protected:
 
     QString writeOptionFile(const QString& name, const QString& birthSign, bool godparents, int children) {
         TFEinst other;
+        bindState(other);
         other.setText("Zgeb", birthSign);
         other.setChecked("mPatT", godparents);
         other.setItemIndex("KindBox", children);
@@ -41,7 +43,7 @@ protected:
         EXPECT_EQ(einst.itemIndex("KindBox"), children);
     }
 
-    QString saveFile() const { return DatabaseDir + "_SaveOpt.opt"; }
+    QString saveFile() const { return st.DatabaseDir + "_SaveOpt.opt"; }
     QString savedBirthSign() const { return IniFile(saveFile()).readString("Einstellungen", "Zgeb", "<none>"); }
 
     TFEinst e;
@@ -119,7 +121,7 @@ TEST_F(TemporaryOptionsTest, AMissingOptionFileChangesNothingAtAnyLevel) {
     EXPECT_FALSE(QFile::exists(saveFile()));
     e.RestoreSavedOptions();
     expectOptions(e, "geb.", true, 3);
-    EXPECT_EQ(QDir(DatabaseDir).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(st.DatabaseDir).entryList(QDir::Files), QStringList{});
 
     // Inside a real run, the missing file's restore must not end the outer run.
     e.ApplyOptionFile(reportA);
@@ -132,8 +134,8 @@ TEST_F(TemporaryOptionsTest, AMissingOptionFileChangesNothingAtAnyLevel) {
 
 TEST_F(TemporaryOptionsTest, ClosingTheDatabaseDuringARunKeepsTheUsersOptions) {
     TemporaryOptions run(e, reportA);
-    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
-    const IniFile written(DatabaseDir + "Vorlind.ini");
+    ASSERT_TRUE(WriteSettings(e, st.DatabaseDir, true));
+    const IniFile written(st.DatabaseDir + "Vorlind.ini");
     EXPECT_EQ(written.readString("Einstellungen", "Zgeb", ""), "geb.");
     EXPECT_EQ(written.readInteger("Einstellungen", "KindBox", -1), 3);
 }
@@ -141,6 +143,7 @@ TEST_F(TemporaryOptionsTest, ClosingTheDatabaseDuringARunKeepsTheUsersOptions) {
 TEST_F(TemporaryOptionsTest, ARunCutShortByTheProgramsEndIsRepairedLater) {
     {
         TFEinst crashed;
+        bindState(crashed);
         crashed.setText("Zgeb", "geb.");
         crashed.ApplyOptionFile(reportA);  // the program ends before the restore
     }
@@ -148,6 +151,7 @@ TEST_F(TemporaryOptionsTest, ARunCutShortByTheProgramsEndIsRepairedLater) {
     EXPECT_EQ(savedBirthSign(), "geb.");
 
     TFEinst restarted;
+    bindState(restarted);
     restarted.setText("Zgeb", "x");
     restarted.RestoreSavedOptions();
     EXPECT_EQ(restarted.text("Zgeb"), "geb.");
@@ -178,8 +182,8 @@ TEST_F(TemporaryOptionsTest, WhenTheSaveFileCannotBeWrittenTheRunDoesNotStart) {
 }
 
 TEST_F(TemporaryOptionsTest, TheMenuProposesAFreeNameWhenAsked) {
-    OptFPath = DatabaseDir;
-    OptFileN = DatabaseDir + "Personen.opt";
+    OptFPath = st.DatabaseDir;
+    OptFileN = st.DatabaseDir + "Personen.opt";
     ASSERT_TRUE(e.SaveOptionFile(OptFileN));
     struct Case {
         bool unique;
@@ -196,9 +200,9 @@ TEST_F(TemporaryOptionsTest, TheMenuProposesAFreeNameWhenAsked) {
         EXPECT_EQ(choice.title, "PersonenOptionen speichern");
         EXPECT_EQ(choice.filters.at(choice.filterIndex), "Optionen (*.opt)");
         EXPECT_EQ(choice.proposedName == "Personen.opt", c.proposalIsTheOldName) << choice.proposedName.toStdString();
-        EXPECT_FALSE(QFile::exists(DatabaseDir + choice.proposedName) && c.unique);
+        EXPECT_FALSE(QFile::exists(st.DatabaseDir + choice.proposedName) && c.unique);
     }
-    EXPECT_EQ(OptFileN, DatabaseDir + "Personen.opt");  // a cancelled choice changes nothing
+    EXPECT_EQ(OptFileN, st.DatabaseDir + "Personen.opt");  // a cancelled choice changes nothing
 
     user.answerFile(dir("Familienbuch"));
     e.OptionenSpeichern1Click();

@@ -29,6 +29,7 @@ TEST_F(SettingsTest, AHandWrittenProgramSettingsFileIsReadKeyByKey) {
     ASSERT_TRUE(QDir().mkpath(settingsPlaces().settingsDir));
     copyReference("program-Vorlind.ini", ProgramSettingsFile());
     TFEinst e;
+    bindState(e);
     QRect geometry;
     TFenstList databases;
     e.hooks.setMainWindowGeometry = [&](const QRect& r) { geometry = r; };
@@ -36,11 +37,11 @@ TEST_F(SettingsTest, AHandWrittenProgramSettingsFileIsReadKeyByKey) {
     ReadStartSettings(e);
 
     EXPECT_EQ(geometry, QRect(12, 34, 1024, 700));
-    EXPECT_EQ(CurrentPN, 57);
-    EXPECT_EQ(DatabaseDir, "/daten/Familie/");
-    EXPECT_EQ(LookupDir, "/daten/Nachschlag/");
-    EXPECT_EQ(PlaceReloadDir, "/daten/NLOrte/");
-    EXPECT_EQ(NameReloadDir, "/daten/NLallg/");
+    EXPECT_EQ(st.CurrentPN, 57);
+    EXPECT_EQ(st.DatabaseDir, "/daten/Familie/");
+    EXPECT_EQ(st.LookupDir, "/daten/Nachschlag/");
+    EXPECT_EQ(st.PlaceReloadDir, "/daten/NLOrte/");
+    EXPECT_EQ(st.NameReloadDir, "/daten/NLallg/");
     EXPECT_EQ(e.position("DateiLCtr"), 3);
     // The capacity of three keeps the three newest entries.
     EXPECT_EQ(databases.Names(), (QStringList{"/daten/Familie/ | /daten/Nachschlag/", "/daten/Zweite/ | /daten/Zweite/",
@@ -67,15 +68,16 @@ TEST_F(SettingsTest, AHandWrittenProgramSettingsFileIsReadKeyByKey) {
 }
 
 TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
-    copyReference("database-Vorlind.ini", DatabaseDir + "Vorlind.ini");
+    copyReference("database-Vorlind.ini", st.DatabaseDir + "Vorlind.ini");
     TFEinst e;
+    bindState(e);
     ReadSettings(e, "Vorlind.ini");
 
-    EXPECT_EQ(CurrentPN, 123);
-    EXPECT_TRUE(DBStatus);
+    EXPECT_EQ(st.CurrentPN, 123);
+    EXPECT_TRUE(st.DBStatus);
     EXPECT_EQ(ImpFileN, "/daten/import/stamm.ged");
     EXPECT_EQ(Autogen, "/daten/ausgabe/");
-    EXPECT_EQ(KekTableName, "Kekule2.db");
+    EXPECT_EQ(st.KekTableName, "Kekule2.db");
     EXPECT_EQ(OptFPath, "/daten/optionen/");
     EXPECT_EQ(OptFileN, "/daten/optionen/Eigene.opt");
     EXPECT_EQ(MapOptFN, "/daten/optionen/Karten2.opt");
@@ -91,7 +93,7 @@ TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
     EXPECT_EQ(e.value("TFFOrt.N1Name"), "Terland.db");
     EXPECT_EQ(e.text("Forsch"), "VL 2024");
     EXPECT_EQ(e.text("GenBiasBox"), "3");
-    EXPECT_EQ(GenerationOffset, 3);
+    EXPECT_EQ(st.GenerationOffset, 3);
     EXPECT_EQ(e.text("Edit1"), "1875");
     EXPECT_EQ(e.text("PersUnt"), "geschuetzt");
     EXPECT_EQ(e.itemIndex("ArchGesBox"), 2);
@@ -130,6 +132,7 @@ TEST_F(SettingsTest, AHandWrittenOptionFileIsReadKeyByKey) {
     const QString path = dir("Personen.opt");
     copyReference("Personen.opt", path);
     TFEinst e;
+    bindState(e);
     ASSERT_TRUE(e.LoadOptionFile(path));
 
     EXPECT_EQ(e.itemIndex("FNGrp"), 2);

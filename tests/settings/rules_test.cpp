@@ -238,6 +238,7 @@ class Rules : public SettingsTest, public ::testing::WithParamInterface<RuleCase
 TEST_P(Rules, Hold) {
     const RuleCase& c = GetParam();
     TFEinst e;
+    bindState(e);
     e.hooks.placesHaveCoordinates = [&c] { return c.coordinates; };
     e.ApplyRules();
     for (const Step& s : c.steps) {
@@ -285,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Options, Rules, ::testing::ValuesIn(kRuleCases), [](con
 
 TEST_F(SettingsTest, AppendixQueriesTellWhichPartsAreWanted) {
     TFEinst e;
+    bindState(e);
     e.hooks.placesHaveCoordinates = [] { return false; };
     e.ApplyRules();
     EXPECT_FALSE(e.SourceListWanted());
@@ -309,6 +311,7 @@ TEST_F(SettingsTest, AppendixQueriesTellWhichPartsAreWanted) {
 
 TEST_F(SettingsTest, PicturesInVectorChartsAreRefusedExceptWhileOpening) {
     TFEinst e;
+    bindState(e);
     e.setItemIndex("FrmGrp", 5);
     e.setChecked("pBilder", true);
     EXPECT_FALSE(e.checked("pBilder"));
@@ -316,9 +319,9 @@ TEST_F(SettingsTest, PicturesInVectorChartsAreRefusedExceptWhileOpening) {
     EXPECT_TRUE(user.messages(2).first().startsWith("Grafiken mit Bildern sind nur in den Ausgabeformaten"));
 
     user.clearCalls();
-    DatabaseOpening = true;
+    st.DatabaseOpening = true;
     e.setChecked("pBilder", true);
-    DatabaseOpening = false;
+    st.DatabaseOpening = false;
     EXPECT_TRUE(e.checked("pBilder"));
     EXPECT_TRUE(user.messages().isEmpty());
 }
@@ -330,6 +333,7 @@ TEST_F(SettingsTest, LinkFieldsBecomeEditableOnlyAfterAYes) {
     };
     for (const Case& c : {Case{true, true}, Case{false, false}}) {
         TFEinst e;
+        bindState(e);
         bool readOnly = true, editable = false;
         e.hooks.setLinkColumnsReadOnly = [&](bool r) { readOnly = r; };
         e.hooks.setLinkFieldsEditable = [&](bool ed) { editable = ed; };
@@ -345,10 +349,11 @@ TEST_F(SettingsTest, LinkFieldsBecomeEditableOnlyAfterAYes) {
 
 TEST_F(SettingsTest, DerivedValuesFollowTheirOptions) {
     TFEinst e;
+    bindState(e);
     e.userSet("GenBiasBox", "2");
-    EXPECT_EQ(GenerationOffset, 2);
+    EXPECT_EQ(st.GenerationOffset, 2);
     e.userSet("GenBiasBox", "abc");
-    EXPECT_EQ(GenerationOffset, 0);
+    EXPECT_EQ(st.GenerationOffset, 0);
     EXPECT_EQ(e.text("GenBiasBox"), "abc");
 
     e.setChecked("mgLeer", false);
@@ -382,6 +387,7 @@ TEST_F(SettingsTest, DerivedValuesFollowTheirOptions) {
 
 TEST_F(SettingsTest, UnicodeButtonPressedTwiceRestoresTheSigns) {
     TFEinst e;
+    bindState(e);
     e.setText("Zverh", "oo");
     e.setText("Zbest", "b.");
     e.userClick("Button4");
@@ -406,6 +412,7 @@ TEST_F(SettingsTest, PeriodLimitsAreChecked) {
     };
     for (const Case& c : cases) {
         TFEinst e;
+        bindState(e);
         user.clearCalls();
         e.setPosition("PerCtr", static_cast<int>(c.years.size()));
         e.SetupPeriodGrid();
@@ -419,6 +426,7 @@ TEST_F(SettingsTest, PeriodLimitsAreChecked) {
 
 TEST_F(SettingsTest, TheMapServiceNeedsCoordinates) {
     TFEinst e;
+    bindState(e);
     e.setItemIndex("MapBox", 5);
     e.MapBoxChange();
     EXPECT_EQ(e.itemIndex("MapBox"), 0);
@@ -438,6 +446,7 @@ TEST_F(SettingsTest, TheMapServiceNeedsCoordinates) {
 
 TEST_F(SettingsTest, HistoryLengthsReachTheirLists) {
     TFEinst e;
+    bindState(e);
     TFenstList persons, databases;
     e.hooks.personHistory = &persons;
     e.hooks.databaseList = &databases;
@@ -448,5 +457,5 @@ TEST_F(SettingsTest, HistoryLengthsReachTheirLists) {
     EXPECT_EQ(persons.Capacity(), 9);
     e.userSet("DateiLCtr", 100);  // brought into the counter's range
     EXPECT_EQ(databases.Capacity(), 64);
-    EXPECT_EQ(databases.Names(), QStringList{DatabaseDir + " | " + LookupDir});
+    EXPECT_EQ(databases.Names(), QStringList{st.DatabaseDir + " | " + st.LookupDir});
 }

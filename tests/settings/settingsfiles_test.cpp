@@ -143,6 +143,7 @@ TEST_F(SettingsTest, AnEmptyOptionFileGivesEveryReadDefault) {
     const QString path = dir("leer.opt");
     QFile(path).open(QIODevice::WriteOnly);
     TFEinst e;
+    bindState(e);
     QRandomGenerator rng(11);
     randomiseForFiles(e, rng, inDisplayBlock);
     ASSERT_TRUE(e.LoadOptionFile(path));
@@ -199,6 +200,7 @@ TEST_F(SettingsTest, OptionFilesKeepEveryDisplayOption) {
         SCOPED_TRACE(seed);
         QRandomGenerator rng(seed);
         TFEinst e;
+        bindState(e);
         randomiseForFiles(e, rng, inDisplayBlock);
         const auto before = storedValues(e, inDisplayBlock);
         const QStringList years = e.list("PerGrid");
@@ -206,6 +208,8 @@ TEST_F(SettingsTest, OptionFilesKeepEveryDisplayOption) {
         ASSERT_TRUE(e.SaveOptionFile(path));
 
         TFEinst fresh;
+
+        bindState(fresh);
         fresh.store().resetToDesign(true);
         ASSERT_TRUE(fresh.LoadOptionFile(path));
         expectSame(before, storedValues(fresh, inDisplayBlock));
@@ -219,8 +223,9 @@ TEST_F(SettingsTest, TheSettingsFilesKeepEveryKey) {
     for (quint32 seed : {21u, 22u, 23u}) {
         SCOPED_TRACE(seed);
         QRandomGenerator rng(seed);
-        const QString folder = DatabaseDir;
+        const QString folder = st.DatabaseDir;
         TFEinst e;
+        bindState(e);
         TFenstList persons, documents, databases;
         e.hooks.personHistory = &persons;
         e.hooks.documentList = &documents;
@@ -239,6 +244,8 @@ TEST_F(SettingsTest, TheSettingsFilesKeepEveryKey) {
         EXPECT_TRUE(user.messages().isEmpty());
 
         TFEinst fresh;
+
+        bindState(fresh);
         TFenstList persons2, documents2, databases2;
         fresh.hooks.personHistory = &persons2;
         fresh.hooks.documentList = &documents2;
@@ -249,7 +256,7 @@ TEST_F(SettingsTest, TheSettingsFilesKeepEveryKey) {
         EXPECT_EQ(fresh.list("StringGrid1"), lists[3]);
         EXPECT_EQ(databases2.Names(), databases.Names());
 
-        DatabaseDir = folder;
+        st.DatabaseDir = folder;
         ReadSettings(fresh, "Vorlind.ini");
         expectSame(database, storedValues(fresh, inDatabaseFile));
         EXPECT_EQ(fresh.list("PerGrid"), lists[0]);
@@ -275,11 +282,13 @@ TEST_F(SettingsTest, MemosAndLongTextsSurviveTheDatabaseFile) {
     for (const QString& memo : memos) {
         SCOPED_TRACE(memo.left(40).toStdString());
         TFEinst e;
+        bindState(e);
         e.setChecked("mSecret", true);
         e.setText("TFDExch.Memo2", memo);
         e.setText("Kopfzeil", memo.left(300).replace("\r\n", " "));
-        ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
+        ASSERT_TRUE(WriteSettings(e, st.DatabaseDir, true));
         TFEinst fresh;
+        bindState(fresh);
         ReadSettings(fresh, "Vorlind.ini");
         EXPECT_EQ(fresh.text("TFDExch.Memo2"), memo);
         EXPECT_EQ(fresh.text("Kopfzeil"), e.text("Kopfzeil"));
@@ -288,20 +297,23 @@ TEST_F(SettingsTest, MemosAndLongTextsSurviveTheDatabaseFile) {
 
 TEST_F(SettingsTest, ConfidentialMemoPartsStayOutUnlessWanted) {
     TFEinst e;
+    bindState(e);
     e.setChecked("mSecret", false);
     e.setText("TFDExch.Memo2", "offen /*geheim*/ Ende");
-    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
-    EXPECT_FALSE(fileBytes(DatabaseDir + "Vorlind.ini").contains("geheim"));
+    ASSERT_TRUE(WriteSettings(e, st.DatabaseDir, true));
+    EXPECT_FALSE(fileBytes(st.DatabaseDir + "Vorlind.ini").contains("geheim"));
     TFEinst fresh;
+    bindState(fresh);
     ReadSettings(fresh, "Vorlind.ini");
     EXPECT_EQ(fresh.text("TFDExch.Memo2"), "offen Ende");
 }
 
 TEST_F(SettingsTest, TheNeverWrittenFileGivesEveryDefault) {
     TFEinst e;
+    bindState(e);
     QRandomGenerator rng(5);
     randomiseForFiles(e, rng, inDatabaseFile);
-    DatabaseDir = dir("db/");
+    st.DatabaseDir = dir("db/");
     ReadSettings(e, "FXXXXXX.ini");
     struct Known {
         const char* id;
@@ -319,15 +331,15 @@ TEST_F(SettingsTest, TheNeverWrittenFileGivesEveryDefault) {
         {"GenBiasBox", "1"},
         {"Forsch", "VL xxxx"},
         {"TFFOrt.N1Name", "Deutschland.db"},
-        {"OptFileN", DatabaseDir + "Personen.opt"},
-        {"MapOptFN", DatabaseDir + "Karten.opt"},
-        {"SortFileN", DatabaseDir + "Sort1.sor"},
-        {"OrtFileN", DatabaseDir + "Orte1.opt"},
+        {"OptFileN", st.DatabaseDir + "Personen.opt"},
+        {"MapOptFN", st.DatabaseDir + "Karten.opt"},
+        {"SortFileN", st.DatabaseDir + "Sort1.sor"},
+        {"OrtFileN", st.DatabaseDir + "Orte1.opt"},
         {"Delrtf", ProgramDir + "AF_Texte/Auto_gen/"},
         {"Delged", ProgramDir + "AF_Texte/Auto_gen"},
         {"Deldb", ProgramDir + "AF_Texte/Auto_gen/"},
-        {"LstFileN", DatabaseDir + "ListenVorlage.lst"},
-        {"TFAbfr.ProbTabFN", DatabaseDir},
+        {"LstFileN", st.DatabaseDir + "ListenVorlage.lst"},
+        {"TFAbfr.ProbTabFN", st.DatabaseDir},
         {"PageCtrlVP", "TabSheet13"},
         {"TFDExch.Edit1", "unbekannt"},
         {"TFDExch.ChrSet", 1},
@@ -345,7 +357,7 @@ TEST_F(SettingsTest, TheNeverWrittenFileGivesEveryDefault) {
     };
     for (const Known& k : known)
         EXPECT_EQ(e.value(k.id), k.value) << k.id;
-    EXPECT_EQ(GenerationOffset, 1);
+    EXPECT_EQ(st.GenerationOffset, 1);
     EXPECT_EQ(TimeDiagramInterval, 10);
     EXPECT_TRUE(e.text("Kopfzeil").startsWith(QChar(0x00A9)));
     EXPECT_EQ(e.items("TFCheck.ComboBox1"), QStringList{"(leer)"});
@@ -353,13 +365,14 @@ TEST_F(SettingsTest, TheNeverWrittenFileGivesEveryDefault) {
 
 TEST_F(SettingsTest, SingleKeysAreReadAsTheirOwnersExpect) {
     auto readFile = [this](const QByteArray& content, TFEinst& e) {
-        QFile f(DatabaseDir + "Vorlind.ini");
+        QFile f(st.DatabaseDir + "Vorlind.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
         f.close();
         ReadSettings(e, "Vorlind.ini");
     };
     TFEinst e;
+    bindState(e);
     e.setText("PageCont1", "TabSheet8");
     e.setChecked("TFAhnL.Fontbold", true);
     readFile("[Einstellungen]\r\nATFonts=1\r\nGenBias=abc\r\nTabSheet=TabSheet99\r\nYears=6\r\nYears5=1905\r\n"
@@ -370,7 +383,7 @@ TEST_F(SettingsTest, SingleKeysAreReadAsTheirOwnersExpect) {
              e);
     EXPECT_EQ(e.itemIndex("ATFontGrp"), 0);
     EXPECT_EQ(e.text("GenBiasBox"), "abc");
-    EXPECT_EQ(GenerationOffset, 0);
+    EXPECT_EQ(st.GenerationOffset, 0);
     EXPECT_EQ(e.text("PageCont1"), "TabSheet8");  // no such page: the page stays
     EXPECT_EQ(e.position("PerCtr"), 6);
     EXPECT_EQ(e.list("PerGrid"), (QStringList{"1640", "1740", "1840", "1940", "1905", "2140"}));
@@ -392,13 +405,14 @@ TEST_F(SettingsTest, SingleKeysAreReadAsTheirOwnersExpect) {
 
 TEST_F(SettingsTest, ANewDatabaseStartsWithTheCurrentOptionsButNoState) {
     TFEinst e;
+    bindState(e);
     TFenstList persons;
     e.hooks.personHistory = &persons;
     persons.AddName("7 Vorige Person");
     e.setChecked("mPatT", true);
     e.setText("DocEdit", "/alt/Dokumente/");
     e.setText("JPGEdit", "/alt/Bilder/");
-    CurrentPN = 77;
+    st.CurrentPN = 77;
     OptFileN = "/alt/Personen.opt";
     const QString folder = dir("neu/");
     QDir().mkpath(folder);
@@ -410,12 +424,12 @@ TEST_F(SettingsTest, ANewDatabaseStartsWithTheCurrentOptionsButNoState) {
     EXPECT_FALSE(written.valueExists("Einstellungen", "TabSheet"));
     EXPECT_FALSE(written.valueExists("DataExchange", "FOKODir"));
 
-    DatabaseDir = folder;
+    st.DatabaseDir = folder;
     KeepMediaFolders = true;
     e.setText("DocEdit", "/neu/Dokumente/");
     e.setText("JPGEdit", "/neu/Bilder/");
     ReadSettings(e, "Vorlind.ini");
-    EXPECT_EQ(CurrentPN, 1);
+    EXPECT_EQ(st.CurrentPN, 1);
     EXPECT_EQ(OptFileN, folder + "Personen.opt");
     EXPECT_EQ(MapOptFN, folder + "Karten.opt");
     EXPECT_EQ(e.text("DocEdit"), "/neu/Dokumente/");  // kept for the new database
@@ -433,6 +447,7 @@ TEST_F(SettingsTest, SavingUnderAnExistingNameDropsOldKeys) {
         f.write("[Einstellungen]\r\nVeraltet=1\r\n[Anderes]\r\nBleibt=1\r\n");
     }
     TFEinst e;
+    bindState(e);
     ASSERT_TRUE(e.SaveOptionFile(path));
     const IniFile saved(path);
     EXPECT_FALSE(saved.valueExists("Einstellungen", "Veraltet"));
@@ -442,6 +457,7 @@ TEST_F(SettingsTest, SavingUnderAnExistingNameDropsOldKeys) {
 
 TEST_F(SettingsTest, LoadingAMissingOptionFileChangesNothing) {
     TFEinst e;
+    bindState(e);
     e.setText("Zgeb", "geb.");
     OptFileN = "vorher.opt";
     EXPECT_FALSE(e.LoadOptionFile(dir("weg.opt")));
@@ -452,6 +468,7 @@ TEST_F(SettingsTest, LoadingAMissingOptionFileChangesNothing) {
 
 TEST_F(SettingsTest, AMissingDatabaseFolderGetsNothing) {
     TFEinst e;
+    bindState(e);
     EXPECT_TRUE(WriteSettings(e, dir("gibtsnicht/"), true));
     EXPECT_FALSE(QFile::exists(dir("gibtsnicht/Vorlind.ini")));
     EXPECT_FALSE(QFile::exists(ProgramSettingsFile()));
@@ -463,45 +480,48 @@ TEST_F(SettingsTest, AFailedWriteIsReportedAndKeepsThePreviousFile) {
         ~FaultReset() { IniFile::setWriteFaultForTesting({}); }
     } reset;
     TFEinst e;
+    bindState(e);
     e.setText("Forsch", "erste");
-    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
-    const QByteArray before = fileBytes(DatabaseDir + "Vorlind.ini");
+    ASSERT_TRUE(WriteSettings(e, st.DatabaseDir, true));
+    const QByteArray before = fileBytes(st.DatabaseDir + "Vorlind.ini");
     const QByteArray programBefore = fileBytes(ProgramSettingsFile());
 
     e.setText("Forsch", "zweite");
     e.setText("Dot_prg", "/usr/bin/dot");
     IniFile::setWriteFaultForTesting([](qint64 written) { return written > 1000; });
-    EXPECT_FALSE(WriteSettings(e, DatabaseDir, true));
-    EXPECT_EQ(fileBytes(DatabaseDir + "Vorlind.ini"), before);
+    EXPECT_FALSE(WriteSettings(e, st.DatabaseDir, true));
+    EXPECT_EQ(fileBytes(st.DatabaseDir + "Vorlind.ini"), before);
     EXPECT_EQ(fileBytes(ProgramSettingsFile()), programBefore);
     EXPECT_EQ(user.messages(0), (QStringList{"Schreibfehler: " + ProgramSettingsFile(),
-                                             "Schreibfehler: " + DatabaseDir + "Vorlind.ini"}));
+                                             "Schreibfehler: " + st.DatabaseDir + "Vorlind.ini"}));
 }
 
 TEST_F(SettingsTest, TheDatabaseMarkIsWrittenOnItsOwn) {
     TFEinst e;
+    bindState(e);
     e.setText("Forsch", "bleibt");
-    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
-    DBStatus = true;
-    WriteDBStatus();
-    const IniFile ini(DatabaseDir + "Vorlind.ini");
+    ASSERT_TRUE(WriteSettings(e, st.DatabaseDir, true));
+    st.DBStatus = true;
+    WriteDBStatus(st);
+    const IniFile ini(st.DatabaseDir + "Vorlind.ini");
     EXPECT_TRUE(ini.readBool("Parameters", "DBStatus", false));
     EXPECT_EQ(ini.readString("Einstellungen", "Forsch", ""), "bleibt");
-    DBStatus = false;
-    DatabaseDir = dir("fehlt/");
-    WriteDBStatus();
-    EXPECT_FALSE(QFile::exists(DatabaseDir + "Vorlind.ini"));
+    st.DBStatus = false;
+    st.DatabaseDir = dir("fehlt/");
+    WriteDBStatus(st);
+    EXPECT_FALSE(QFile::exists(st.DatabaseDir + "Vorlind.ini"));
 }
 
 TEST_F(SettingsTest, ArchiveCountersAreWrittenRightAway) {
     TFEinst e;
+    bindState(e);
     e.setText("Forsch", "zu");
-    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
+    ASSERT_TRUE(WriteSettings(e, st.DatabaseDir, true));
     e.setText("Forsch", "offen");
     e.setText("TFDExch.Edit1", "01.02.2026");
     e.setText("TFDExch.Edit10", "Sicherung10.zip");
     WriteArchiveCounters(e);
-    const IniFile ini(DatabaseDir + "Vorlind.ini");
+    const IniFile ini(st.DatabaseDir + "Vorlind.ini");
     EXPECT_EQ(ini.readString("DataExchange", "lastSave", ""), "01.02.2026");
     EXPECT_EQ(ini.readString("DataExchange", "Archiv10", ""), "Sicherung10.zip");
     EXPECT_EQ(ini.readString("Einstellungen", "Forsch", ""), "zu");
@@ -509,6 +529,7 @@ TEST_F(SettingsTest, ArchiveCountersAreWrittenRightAway) {
 
 TEST_F(SettingsTest, InternetAddressesFallBackPerRow) {
     TFEinst e;
+    bindState(e);
     ReadInternetAddresses(e);
     // Without a file every row has its built-in address: e-mail addresses with their prefix,
     // web addresses of the plain web protocol with the path the service needs (the hosts
@@ -545,6 +566,7 @@ TEST_F(SettingsTest, InternetAddressesFallBackPerRow) {
     EXPECT_EQ(IniFile(InternetAddressFile()).keys("IntNet").size(), 18);
 
     TFEinst fresh;
+    bindState(fresh);
     ReadInternetAddresses(fresh);
     EXPECT_EQ(fresh.list("IntNetGrid"), rows);
 
@@ -569,11 +591,12 @@ TEST_F(SettingsTest, TheOrderOfTheKeysInAFileDoesNotMatter) {
     QMap<QString, QVariant> results[2];
     int n = 0;
     for (const QByteArray& content : {forward, backward}) {
-        QFile f(DatabaseDir + "Vorlind.ini");
+        QFile f(st.DatabaseDir + "Vorlind.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
         f.close();
         TFEinst e;
+        bindState(e);
         ReadSettings(e, "Vorlind.ini");
         EXPECT_TRUE(e.checked("mInxFeld"));
         EXPECT_TRUE(e.checked("mTUBeschr"));
@@ -589,15 +612,16 @@ TEST_F(SettingsTest, StoredTextsKeepMoreThanTheTypingLimit) {
     // wider field keeps its value through a read and a write.
     const QString sign = "ABCDEFGHIJKLMNO";
     {
-        IniFile ini(DatabaseDir + "Vorlind.ini");
+        IniFile ini(st.DatabaseDir + "Vorlind.ini");
         ini.writeString("Einstellungen", "Forsch", sign);
         ini.save();
     }
     TFEinst e;
+    bindState(e);
     ReadSettings(e, "Vorlind.ini");
     EXPECT_EQ(e.text("Forsch"), sign);
-    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
-    EXPECT_EQ(IniFile(DatabaseDir + "Vorlind.ini").readString("Einstellungen", "Forsch", ""), sign);
+    ASSERT_TRUE(WriteSettings(e, st.DatabaseDir, true));
+    EXPECT_EQ(IniFile(st.DatabaseDir + "Vorlind.ini").readString("Einstellungen", "Forsch", ""), sign);
 
     // Beyond the field's width a stored value is cut; typing stops at the typing limit.
     e.setText("Forsch", QString(30, u'x'));
@@ -608,16 +632,17 @@ TEST_F(SettingsTest, StoredTextsKeepMoreThanTheTypingLimit) {
 
 TEST_F(SettingsTest, ANewDatabaseDoesNotInheritBackupDates) {
     TFEinst e;
+    bindState(e);
     e.setText("TFDExch.Edit1", "01.02.2026");
     e.setText("TFDExch.Edit2", "03.04.2026");
-    ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));
+    ASSERT_TRUE(WriteSettings(e, st.DatabaseDir, true));
     const QString folder = dir("neu/");
     QDir().mkpath(folder);
     ASSERT_TRUE(WriteSettings(e, folder, false));
     const IniFile written(folder + "Vorlind.ini");
     EXPECT_FALSE(written.valueExists("DataExchange", "lastSave"));
     EXPECT_FALSE(written.valueExists("DataExchange", "lastRest"));
-    DatabaseDir = folder;
+    st.DatabaseDir = folder;
     ReadSettings(e, "Vorlind.ini");
     EXPECT_EQ(e.text("TFDExch.Edit1"), "unbekannt");
     EXPECT_EQ(e.text("TFDExch.Edit2"), "unbekannt");

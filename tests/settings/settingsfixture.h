@@ -27,12 +27,12 @@ protected:
         settings::settingsPlaces().settingsDir = dir("config/Vorlind/");
         settings::settingsPlaces().homeDir = dir("home/");
         ProgramDir = dir("prog/");
-        DatabaseDir = dir("db/");
-        LookupDir = DatabaseDir;
-        DatabaseOpening = false;
+        st.DatabaseDir = dir("db/");
+        st.LookupDir = st.DatabaseDir;
+        st.DatabaseOpening = false;
         KeepMediaFolders = false;
         QDir().mkpath(ProgramDir);
-        QDir().mkpath(DatabaseDir);
+        QDir().mkpath(st.DatabaseDir);
         guard_ = std::make_unique<testsupport::InteractionGuard>(user);
         guard_->allowUnusedAnswers();
     }
@@ -43,7 +43,11 @@ protected:
 
     QString dir(const QString& relative) const { return tmp_.path() + u'/' + relative; }
 
+    // The database state the dialogs of a test read and write (bind each TFEinst to it).
+    void bindState(TFEinst& e) { e.store().bindDatabaseState(st); }
+
     testsupport::ScriptedInteraction user;
+    familydb::DatabaseState st;
 
 private:
     QTemporaryDir tmp_;

@@ -49,58 +49,61 @@ double dayNumber(const QDate& d) { return static_cast<double>(QDate(1899, 12, 30
 }  // namespace
 
 TEST_F(SettingsTest, AFirstStartUsesTheBuiltInPlaces) {
-    DatabaseDir.clear();
-    LookupDir.clear();
+    st.DatabaseDir.clear();
+    st.LookupDir.clear();
     TFEinst e;
+    bindState(e);
     FakeMainWindow main;
     main.wire(e);
     RunStartup(e);
 
     EXPECT_EQ(main.geometry, QRect(40, 0, 759, 526));
-    EXPECT_EQ(DatabaseDir, dir("home/Vorlind_Daten/AF_DBank/"));
-    EXPECT_TRUE(QDir(DatabaseDir).exists());
-    EXPECT_EQ(LookupDir, DatabaseDir);
-    EXPECT_EQ(PlaceReloadDir, ProgramDir + "AF_Daten/AF_NLOrte/");
-    EXPECT_EQ(NameReloadDir, ProgramDir + "AF_Daten/AF_NLallg/");
-    EXPECT_EQ(e.text("NLOrte"), PlaceReloadDir);
-    EXPECT_EQ(CurrentPN, 1);
+    EXPECT_EQ(st.DatabaseDir, dir("home/Vorlind_Daten/AF_DBank/"));
+    EXPECT_TRUE(QDir(st.DatabaseDir).exists());
+    EXPECT_EQ(st.LookupDir, st.DatabaseDir);
+    EXPECT_EQ(st.PlaceReloadDir, ProgramDir + "AF_Daten/AF_NLOrte/");
+    EXPECT_EQ(st.NameReloadDir, ProgramDir + "AF_Daten/AF_NLallg/");
+    EXPECT_EQ(e.text("NLOrte"), st.PlaceReloadDir);
+    EXPECT_EQ(st.CurrentPN, 1);
     EXPECT_EQ(main.databases.Capacity(), 8);
     EXPECT_EQ(main.databases.Names(), QStringList{SampleDatabaseEntry()});
     EXPECT_EQ(e.text("Dot_prg"), "nicht definiert");
     EXPECT_EQ(e.list("IntNetGrid").size(), 18);
     EXPECT_EQ(main.calls, (QStringList{"Init", "AttachMenus", "DBankExists", "ValidateDBList"}));
     ASSERT_EQ(user.messages(2).size(), 1);
-    EXPECT_EQ(user.messages(2).first(), NoDatabaseMessage());
-    EXPECT_TRUE(NoDatabaseMessage().startsWith("In den Verzeichnissen \r\n\r\n" + DatabaseDir + "\r\n"));
+    EXPECT_EQ(user.messages(2).first(), NoDatabaseMessage(st));
+    EXPECT_TRUE(NoDatabaseMessage(st).startsWith("In den Verzeichnissen \r\n\r\n" + st.DatabaseDir + "\r\n"));
 }
 
 TEST_F(SettingsTest, ClosingAndRestartingBringsBackWindowAndFolders) {
     const QString otherDb = dir("familie/");
     {
         TFEinst e;
+        bindState(e);
         FakeMainWindow main;
         main.wire(e);
         RunStartup(e);
         main.geometry = QRect(120, 80, 1024, 700);
         QDir().mkpath(otherDb);
-        DatabaseDir = otherDb;
-        LookupDir = dir("nachschlag/");
-        main.databases.AddName(DatabaseDir + " | " + LookupDir);
+        st.DatabaseDir = otherDb;
+        st.LookupDir = dir("nachschlag/");
+        main.databases.AddName(st.DatabaseDir + " | " + st.LookupDir);
         e.setChecked("mDoScale", true);
-        ASSERT_TRUE(WriteSettings(e, DatabaseDir, true));  // closing the database
+        ASSERT_TRUE(WriteSettings(e, st.DatabaseDir, true));  // closing the database
     }
-    DatabaseDir.clear();
-    LookupDir.clear();
+    st.DatabaseDir.clear();
+    st.LookupDir.clear();
     user.clearCalls();
     TFEinst e;
+    bindState(e);
     FakeMainWindow main;
     main.databaseExists = true;
     main.wire(e);
     RunStartup(e);
     EXPECT_EQ(main.geometry, QRect(120, 80, 1024, 700));
-    EXPECT_EQ(DatabaseDir, otherDb);
-    EXPECT_EQ(LookupDir, dir("nachschlag/"));
-    EXPECT_FALSE(QDir(LookupDir).exists());  // only the default folder is ever created
+    EXPECT_EQ(st.DatabaseDir, otherDb);
+    EXPECT_EQ(st.LookupDir, dir("nachschlag/"));
+    EXPECT_FALSE(QDir(st.LookupDir).exists());  // only the default folder is ever created
     EXPECT_EQ(main.databases.Names().first(), otherDb + " | " + dir("nachschlag/"));
     EXPECT_TRUE(e.checked("mDoScale"));
     EXPECT_EQ(main.calls, (QStringList{"Init", "AttachMenus", "DBankExists", "OpenDBank"}));
@@ -111,6 +114,7 @@ TEST_F(SettingsTest, ClosingAndRestartingBringsBackWindowAndFolders) {
 
 TEST_F(SettingsTest, AFailedOpeningClosesAgainAndNamesTheFolders) {
     TFEinst e;
+    bindState(e);
     FakeMainWindow main;
     main.databaseExists = true;
     main.openingFails = true;
@@ -119,7 +123,7 @@ TEST_F(SettingsTest, AFailedOpeningClosesAgainAndNamesTheFolders) {
     EXPECT_EQ(main.calls, (QStringList{"Init", "AttachMenus", "DBankExists", "OpenDBank", "CloseDBank"}));
     ASSERT_EQ(user.messages(2).size(), 1);
     const QString text = user.messages(2).first();
-    EXPECT_TRUE(text.startsWith("Datenbank kann nicht geöffnet werden:\r\n\r\n" + DatabaseDir + "\r\n" + LookupDir));
+    EXPECT_TRUE(text.startsWith("Datenbank kann nicht geöffnet werden:\r\n\r\n" + st.DatabaseDir + "\r\n" + st.LookupDir));
     EXPECT_TRUE(text.endsWith("und wählen Sie \"Datei | DatenBank öffnen\""));
 }
 
@@ -144,6 +148,8 @@ TEST_F(SettingsTest, TheProgramSettingsFileIsReadAsStored) {
         ini.save();
 
         TFEinst e;
+
+        bindState(e);
         TFenstList databases;
         e.hooks.databaseList = &databases;
         ReadStartSettings(e);
@@ -163,6 +169,7 @@ TEST_F(SettingsTest, TheProgramSettingsFileIsReadAsStored) {
 
 TEST_F(SettingsTest, PresetsWithoutKeysAreTheBuiltInMarks) {
     TFEinst e;
+    bindState(e);
     e.setList("StringGrid1", QStringList(7 * 16, QString()));
     ReadStartSettings(e);
     const QStringList marks = e.list("StringGrid1");
@@ -182,22 +189,23 @@ TEST_F(SettingsTest, ScalingIsOffWithoutASettingsFile) {
 }
 
 TEST_F(SettingsTest, ActivatingAndLeavingTheDialog) {
-    NameReloadDir = dir("nl/allg/");
-    PlaceReloadDir = dir("nl/orte/");
+    st.NameReloadDir = dir("nl/allg/");
+    st.PlaceReloadDir = dir("nl/orte/");
     {
-        QFile separators(DatabaseDir + "FNTeiler.ini");
+        QFile separators(st.DatabaseDir + "FNTeiler.ini");
         ASSERT_TRUE(separators.open(QIODevice::WriteOnly));
         separators.write("genannt\nvulgo\n");
     }
     TFEinst e;
+    bindState(e);
     EXPECT_FALSE(e.settingsReached());  // the sign edits still show their own names
     e.setItemIndex("FNGrp", 1);
     e.setText("PageCont1", "TabSheet8");
-    OptFileN = DatabaseDir + "Personen.opt";
+    OptFileN = st.DatabaseDir + "Personen.opt";
     e.FormActivate();
     EXPECT_EQ(e.items("LVGrp").at(2), "Stämme FName2");
-    EXPECT_EQ(e.text("NLad"), NameReloadDir);
-    EXPECT_EQ(e.text("NLOrte"), PlaceReloadDir);
+    EXPECT_EQ(e.text("NLad"), st.NameReloadDir);
+    EXPECT_EQ(e.text("NLOrte"), st.PlaceReloadDir);
     EXPECT_EQ(e.items("FNSep"), (QStringList{"genannt", "vulgo"}));
     EXPECT_EQ(e.list("IntNetGrid").size(), 18);
     EXPECT_EQ(e.windowTitle(), "Einstellungen  " + ShortenPathForDisplay(OptFileN));  // an option-file page
@@ -212,7 +220,7 @@ TEST_F(SettingsTest, ActivatingAndLeavingTheDialog) {
     e.setText("EStichjT", "1931");
     e.FormDeactivate();
     EXPECT_EQ(MarriageReferenceYear, 1931);
-    EXPECT_EQ(fileBytes(DatabaseDir + "FNTeiler.ini"), "genannt\nvulgo\nmodo\n");
+    EXPECT_EQ(fileBytes(st.DatabaseDir + "FNTeiler.ini"), "genannt\nvulgo\nmodo\n");
     EXPECT_TRUE(QFile::exists(settings::InternetAddressFile()));
 
     ReadSettings(e, "Vorlind.ini");

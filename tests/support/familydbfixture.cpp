@@ -14,15 +14,15 @@ void FamilyDbTest::SetUp() {
     settings::settingsPlaces() = {home_->path() + QStringLiteral(".config/Vorlind/"), home_->path()};
     guard_ = std::make_unique<InteractionGuard>(user);
     form = CreateProgramWindows(nullptr);
-    DatabaseDir = folder(QStringLiteral("db"));
-    LookupDir = folder(QStringLiteral("lookup"));
-    PlaceReloadDir = folder(QStringLiteral("nlorte"));
-    NameReloadDir = folder(QStringLiteral("nlallg"));
-    for (const QString& f : {DatabaseDir, LookupDir, PlaceReloadDir, NameReloadDir})
+    state().DatabaseDir = folder(QStringLiteral("db"));
+    state().LookupDir = folder(QStringLiteral("lookup"));
+    state().PlaceReloadDir = folder(QStringLiteral("nlorte"));
+    state().NameReloadDir = folder(QStringLiteral("nlallg"));
+    for (const QString& f : {state().DatabaseDir, state().LookupDir, state().PlaceReloadDir, state().NameReloadDir})
         QDir().mkpath(f);
-    DBStatus = false;
-    CurrentPN = 1;
-    KekTableName = QStringLiteral("Kekule.db");
+    state().DBStatus = false;
+    state().CurrentPN = 1;
+    state().KekTableName = QStringLiteral("Kekule.db");
 }
 
 void FamilyDbTest::TearDown() {
@@ -38,20 +38,20 @@ void FamilyDbTest::TearDown() {
 
 void FamilyDbTest::createDatabase() {
     user.answerNo();  // own media folders
-    form->database().CreateMainTables(DatabaseDir);
-    form->CreateLookupTables(LookupDir);
+    form->database().CreateMainTables(state().DatabaseDir);
+    form->CreateLookupTables(state().LookupDir);
     createReloadTables();
     user.clearCalls();
 }
 
 void FamilyDbTest::createReloadTables() {
     db::Table t;
-    familydb::createProgramTable(t, PlaceReloadDir, QStringLiteral("Deutschland.db"));
-    familydb::createProgramTable(t, NameReloadDir, QStringLiteral("AbkuerzNL.db"));
-    familydb::createProgramTable(t, NameReloadDir, QStringLiteral("Phrasen.db"));
+    familydb::createProgramTable(t, state().PlaceReloadDir, QStringLiteral("Deutschland.db"));
+    familydb::createProgramTable(t, state().NameReloadDir, QStringLiteral("AbkuerzNL.db"));
+    familydb::createProgramTable(t, state().NameReloadDir, QStringLiteral("Phrasen.db"));
 }
 
-void FamilyDbTest::addPersons(const QList<PersonRow>& rows) { appendPersons(DatabaseDir, rows); }
+void FamilyDbTest::addPersons(const QList<PersonRow>& rows) { appendPersons(state().DatabaseDir, rows); }
 
 void FamilyDbTest::openDatabase() { form->OpenDBank(); }
 

@@ -35,6 +35,8 @@ protected:
     void addPersons(const QList<PersonRow>& rows);
     // Opens the fixture database through the main window (no questions expected).
     void openDatabase();
+    // The folders and state of the database the main window shows.
+    familydb::DatabaseState& state() { return form->database().state(); }
 
     QString folder(const QString& sub) const { return home_->path() + sub + QLatin1Char('/'); }
 

@@ -38,14 +38,14 @@ void HeadlessDbTest::SetUp() {
     QCoreApplication::setApplicationName(QStringLiteral("Vorlind"));
     home_ = std::make_unique<ScratchHome>();
     guard_ = std::make_unique<InteractionGuard>(user);
-    DatabaseDir = home_->path() + QStringLiteral("db/");
-    LookupDir = home_->path() + QStringLiteral("lookup/");
-    QDir().mkpath(DatabaseDir);
-    QDir().mkpath(LookupDir);
-    DBStatus = false;
-    CurrentPN = 1;
-    KekTableName = familydb::tables::Kekule;
     database = std::make_unique<FamilyDatabase>();
+    state().DatabaseDir = home_->path() + QStringLiteral("db/");
+    state().LookupDir = home_->path() + QStringLiteral("lookup/");
+    QDir().mkpath(state().DatabaseDir);
+    QDir().mkpath(state().LookupDir);
+    state().DBStatus = false;
+    state().CurrentPN = 1;
+    state().KekTableName = familydb::tables::Kekule;
     database->setOptions(&options);
 }
 
@@ -60,7 +60,7 @@ void HeadlessDbTest::TearDown() {
 }
 
 void HeadlessDbTest::createDatabase() {
-    database->CreateMainTables(DatabaseDir);
+    database->CreateMainTables(state().DatabaseDir);
     user.clearCalls();
 }
 

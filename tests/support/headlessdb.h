@@ -38,9 +38,12 @@ protected:
 
     // Creates the main tables in DatabaseDir.
     void createDatabase();
-    void addPersons(const QList<PersonRow>& rows) { appendPersons(DatabaseDir, rows); }
+    void addPersons(const QList<PersonRow>& rows) { appendPersons(state().DatabaseDir, rows); }
     // Opens the family tables of DatabaseDir; false when Ahnen.db could not be opened.
     bool openDatabase();
+    // The database's folders and state.
+    familydb::DatabaseState& state() { return database->state(); }
+    const familydb::DatabaseState& state() const { return database->state(); }
 
     std::unique_ptr<ScratchHome> home_;
     ScriptedInteraction user;
