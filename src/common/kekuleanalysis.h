@@ -47,10 +47,11 @@ struct AncestorShareResult {
 // The analysis of one Kekule number (k >= 1; a smaller or non-finite k gives all zeros).
 KekuleAnalysis AnalyseKekuleNumber(double k);
 
-// The sums over all positions of a person in a Kekule table (index field "PN", range pn to
-// pn); the range is cancelled afterwards. Each "Bits" field is -log2 of its sum, 0 for a sum
-// of 0. A missing number field raises the table's error.
-AncestorShareResult AncestorShare(db::Table& kekuleTable, const QString& numberField, qint32 pn);
+// The sums over all positions of a person in a Kekule table (indexed on its person field,
+// range pn to pn); the range is cancelled afterwards. Each "Bits" field is -log2 of its sum,
+// 0 for a sum of 0. A missing field raises the table's error.
+AncestorShareResult AncestorShare(db::Table& kekuleTable, const QString& personField, const QString& numberField,
+                                  qint32 pn);
 
 // True when k lies on an X-chromosomal inheritance path of a proband of the given sex: no
 // father of a man on the way (the proband counts as a man when `maleProband` is set).

@@ -11,9 +11,10 @@ double bits(double sum) { return sum > 0 ? -std::log(sum) / std::log(2.0) : 0.0;
 
 }  // namespace
 
-AncestorShareResult AncestorShare(db::Table& kekuleTable, const QString& numberField, qint32 pn) {
+AncestorShareResult AncestorShare(db::Table& kekuleTable, const QString& personField, const QString& numberField,
+                                  qint32 pn) {
     AncestorShareResult r;
-    kekuleTable.setIndexFieldNames(QStringLiteral("PN"));
+    kekuleTable.setIndexFieldNames(personField);
     kekuleTable.setRange({pn}, {pn});
     struct RangeGuard {
         db::Table& t;

@@ -112,6 +112,20 @@ public:
     // False when Ahnen.db cannot be opened (reported; the tables are closed again). Tables
     // that fail beside it are named, one per line, in `failures`.
     bool OpenDBank(QString& failures);
+    // Asks before opening a database whose open mark is set (it was not closed properly, or
+    // another program has it open); false when the user declines. No mark: true.
+    bool ConfirmOpenMarked();
+    // Brings the lookup folder's tables up to the current layout before they are opened:
+    // a missing Quellen.db is created, Orte.db gets its preposition field.
+    void PrepareLookupTables();
+    // Adds the preposition field to the places table at `path` (not open anywhere): all rows
+    // go into a new file that replaces the old one only when complete; a failure is
+    // reported and leaves the old table as it was.
+    void AddPraeposField(const QString& path);
+    enum class OpenOutcome { Opened, MainTableFailed, Failed };
+    // OpenDBank, with an error in the middle reported ("Datenbank kann nicht geöffnet
+    // werden:") and the family tables closed again, so nothing is left half-open.
+    OpenOutcome OpenFamilyTables(QString& failures);
     // Closes the family tables and the SQL query.
     void CloseDBank();
     // Closes and deletes the work tables EnfTemp.db and PatTemp.db.

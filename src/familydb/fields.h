@@ -88,6 +88,9 @@ inline const QString Art = QStringLiteral("Art");          // kind of connection
 inline const QString Pate = QStringLiteral("Pate");        // Paten.db: PN of the godparent
 
 // ---- Orte.db and the reload tables of places (a place)
+inline const QString Ort = QStringLiteral("Ort");          // the place's name; with Zusatz the key of Orte.db
+inline const QString Zusatz = QStringLiteral("Zusatz");    // addition that tells places of one name apart ("Kr. Nord")
+inline const QString PLZ = QStringLiteral("PLZ");          // postcode
 inline const QString Praepos = QStringLiteral("Praepos");  // preposition used before the place name ("in", "bei" ...)
 inline const QString GLaenge = QStringLiteral("gLaenge");  // geographic longitude; tables without it hold no coordinates
 

@@ -151,19 +151,9 @@ void TFormA::OpenDBank() {
     loadLines(db_.state().DatabaseDir + QStringLiteral("LBO_Ausschluss.txt"), ExclusionList);
 
     // 9: a database marked open was not closed properly, or another program has it.
-    bool go = true;
-    if (db_.state().DBStatus) {
-        if (settingslink::musikBox())
-            ui::interaction().beep();
-        const QString q = QStringLiteral("Zu öffnende Datenbank\r\n") + db_.state().DatabaseDir + kCrlf + QStringLiteral("ist") +
-                          kCrlf + QStringLiteral("- entweder nicht ordnungsgemäß geschlossen worden") + kCrlf +
-                          QStringLiteral("- oder bereits in Benutzung.") + kCrlf + kCrlf +
-                          QStringLiteral("Fortfahren?");
-        if (!ui::interaction().askYesNo(q, ui::QuestionKind::Warning)) {
-            UpdateFormCaption();
-            go = false;
-        }
-    }
+    const bool go = db_.ConfirmOpenMarked();
+    if (!go)
+        UpdateFormCaption();
 
     if (go) {
         setStatusPanel(2, QString());
@@ -210,7 +200,7 @@ void TFormA::openTables(bool& mainTableFailed) {
     const QString reloadHint = QStringLiteral("Nachladetabelle \r\n") + fort->filePath() + kCrlf +
                                QStringLiteral("kann nicht geöffnet werden") + kCrlf;
     try {
-        fort->setIndexFieldNames(QStringLiteral("Ort;Zusatz"));
+        fort->setIndexFieldNames(familydb::fields::Ort + QLatin1Char(';') + familydb::fields::Zusatz);
         try {
             fort->open();
         } catch (const db::DbError& e) {
@@ -249,15 +239,11 @@ void TFormA::openTables(bool& mainTableFailed) {
     } catch (const std::exception& e) {
         showDbError(e);
     }
-    // 16 (before the lookup table opens): a lookup folder without Quellen.db and a database
-    // folder without Medien.db get the table, silently.
-    if (!fileExists(db_.state().LookupDir + familydb::tables::Quellen)) {
-        db::Table creator;
-        familydb::createProgramTable(creator, db_.state().LookupDir, familydb::tables::Quellen);
-    }
+    // 16 (before the lookup tables open): a lookup folder without Quellen.db gets the table,
+    // silently; an older Orte.db gets its preposition field.
     try {
+        db_.PrepareLookupTables();
         ort->open();
-        AddPraeposField();
         nach->open();
         programWindows().FAhnL->LoadSignatureCaptions();
     } catch (const std::exception& e) {
@@ -271,10 +257,13 @@ void TFormA::openTables(bool& mainTableFailed) {
     ExtTab->setIndexFieldNames(QString());
     familydb::FrozenDisplaysGuard frozen(db_);
     QString failures;
-    if (!db_.OpenDBank(failures)) {
+    const FamilyDatabase::OpenOutcome opened = db_.OpenFamilyTables(failures);
+    if (opened != FamilyDatabase::OpenOutcome::Opened) {
         CloseDBank();
         frozen.release();
-        mainTableFailed = true;
+        // Ahnen.db could not be opened: nothing more of the opening runs. An error later in
+        // the family tables was reported; the opening ends as after any error.
+        mainTableFailed = opened == FamilyDatabase::OpenOutcome::MainTableFailed;
         return;
     }
     databaseOwned_ = true;

@@ -89,7 +89,6 @@ public:
     void CreateMediaFolders();
     void NewLookupTables();
     void CreateLookupTables(const QString& folder);
-    void AddPraeposField();
     void InitVerbundMenus(const QString& personFile, const QString& marriageFile);
     bool isDatabaseOpen() const { return db_.isDatabaseOpen(); }
 

@@ -1,7 +1,5 @@
-// The main window's part of bringing a database up to date at opening: the preposition
-// field of Orte.db (the places window's table) and the relation kinds of the connected
-// persons' menus. The upgrade copies all rows into a new table before it replaces the old
-// one, so a failure leaves the old table as it was and is reported.
+// The main window's part of bringing a database up to date at opening: the relation kinds
+// of the connected persons' menus.
 
 #include "familydb/dberrorreport.h"
 #include "familydb/datalists.h"
@@ -22,73 +20,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
-
-namespace {
-
-const QString kCrlf = QStringLiteral("\r\n");
-
-int countRows(const QString& path) {
-    db::Table t;
-    t.setTableName(path);
-    t.open();
-    const int n = t.recordCount();
-    t.close();
-    return n;
-}
-
-// The Orte.db layout with the sizes of the old table where they are larger (so no value is
-// cut) and the old table's own further fields kept at the end.
-db::TableDef placesLayoutFor(const db::TableDef& old) {
-    db::TableDef def = familydb::orteDef(old.findIndexByName(QStringLiteral("Sindex")) != nullptr);
-    for (db::FieldDef& f : def.fields) {
-        if (const db::FieldDef* o = old.findField(f.name)) {
-            if (f.type == db::FieldType::Alpha && o->type == db::FieldType::Alpha && o->size > f.size)
-                f.size = o->size;
-        }
-    }
-    for (const db::FieldDef& o : old.fields) {
-        if (!def.findField(o.name))
-            def.fields << o;
-    }
-    return def;
-}
-
-}  // namespace
-
-void TFormA::AddPraeposField() {
-    db::Table* ort = programWindows().FOrt->OrtTab;
-    if (!ort->isActive() || ort->hasField(familydb::fields::Praepos))
-        return;
-    ShowMessageKind(QStringLiteral("Orte.db: Feld ''Praepos'' wird hinzugefügt\r\n\r\nDies könnte einige Zeit dauern!"), 1);
-    repaint();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString path = ort->filePath();
-    const db::TableDef old = ort->definition();
-    const int before = ort->recordCount();
-    ort->close();
-    QString failure;
-    int after = -1;
-    try {
-        // All rows go in one transaction into a new file that replaces the old one only
-        // when complete; a failure leaves the old table untouched.
-        db::restructureTable(path, placesLayoutFor(old));
-        after = countRows(path);
-        if (after != before)
-            failure = QStringLiteral("%1 von %2 Datensätzen übernommen").arg(after).arg(before);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    if (failure.isEmpty())
-        ShowMessageKind(QStringLiteral("Orte.db: Feldanpassung durchgeführt") + kCrlf + kCrlf +
-                            QStringLiteral("%1 Datensätze übernommen").arg(after),
-                        1);
-    else
-        ShowMessageKind(QStringLiteral("Orte.db: Feldanpassung nicht durchgeführt") + kCrlf + kCrlf + failure + kCrlf +
-                            kCrlf + QStringLiteral("Die bisherige Tabelle bleibt unverändert."),
-                        3);
-    ort->open();
-}
 
 // ---------------------------------------------------------------- relation kinds
 

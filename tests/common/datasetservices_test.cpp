@@ -174,7 +174,7 @@ protected:
 };
 
 TEST_F(KekuleTable, SharesOfAPersonAtTwoPositions) {
-    const AncestorShareResult r = AncestorShare(*table, QStringLiteral("Kekule"), 7);
+    const AncestorShareResult r = AncestorShare(*table, QStringLiteral("PN"), QStringLiteral("Kekule"), 7);
     EXPECT_EQ(r.RowCount, 2);
     EXPECT_EQ(r.FirstGeneration, 4);
     EXPECT_DOUBLE_EQ(r.TotalShare, 0.25);
@@ -194,19 +194,19 @@ TEST_F(KekuleTable, SharesOfAPersonAtTwoPositions) {
 }
 
 TEST_F(KekuleTable, FatherLineAndAbsentPersons) {
-    const AncestorShareResult y = AncestorShare(*table, QStringLiteral("Kekule"), 8);
+    const AncestorShareResult y = AncestorShare(*table, QStringLiteral("PN"), QStringLiteral("Kekule"), 8);
     EXPECT_DOUBLE_EQ(y.YLineCount, 1.0);
     EXPECT_DOUBLE_EQ(y.MotherSideShare, 0.0);
     EXPECT_DOUBLE_EQ(y.MotherSideBits, 0.0);  // no logarithm of 0
     EXPECT_DOUBLE_EQ(y.XFatherBits, 0.0);
 
-    const AncestorShareResult none = AncestorShare(*table, QStringLiteral("Kekule"), 99);
+    const AncestorShareResult none = AncestorShare(*table, QStringLiteral("PN"), QStringLiteral("Kekule"), 99);
     EXPECT_EQ(none.RowCount, 0);
     EXPECT_DOUBLE_EQ(none.TotalShare, 0.0);
     EXPECT_DOUBLE_EQ(none.TotalBits, 0.0);
     EXPECT_DOUBLE_EQ(none.SideProductBits, 0.0);
 
-    EXPECT_THROW(AncestorShare(*table, QStringLiteral("Fehlt"), 7), db::DbError);
+    EXPECT_THROW(AncestorShare(*table, QStringLiteral("PN"), QStringLiteral("Fehlt"), 7), db::DbError);
     EXPECT_FALSE(table->hasRange());
 }
 

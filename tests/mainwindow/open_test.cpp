@@ -90,189 +90,20 @@ TEST_F(OpenTest, OpeningEmptiesThisProgramsTemporaryFolder) {
     EXPECT_FALSE(QFile::exists(TempDir + QStringLiteral("rest.txt")));
 }
 
-// An older database: Ahnen.db with PN as auto-increment and without Punt, no Medien.db, no
-// Verbund.db but a Paten.db with rows, Orte.db without Praepos, no Quellen.db.
-class OlderLayoutTest : public FamilyDbTest {
-protected:
-    void SetUp() override {
-        FamilyDbTest::SetUp();
-        createDatabase();
-        for (const char* gone : {"Medien.db", "Verbund.db", "Ahnen.db", "Paten.db"})
-            db::deleteTable(state().DatabaseDir + QString::fromLatin1(gone));
-        for (const char* gone : {"Quellen.db", "Orte.db"})
-            db::deleteTable(state().LookupDir + QString::fromLatin1(gone));
-
-        db::TableDef ahnen = db::withoutFields(familydb::ahnenDef(), {QStringLiteral("Punt")});
-        ahnen.fields[0].type = db::FieldType::AutoInc;
-        createTable(state().DatabaseDir + QStringLiteral("Ahnen.db"), ahnen);
-        db::Table a;
-        a.setTableName(state().DatabaseDir + QStringLiteral("Ahnen.db"));
-        a.open();
-        for (int i = 1; i <= 5; ++i) {
-            a.append();
-            a.setValue(QStringLiteral("Vater"), 0);
-            a.setValue(QStringLiteral("Mutter"), 0);
-            a.setValue(QStringLiteral("Geschl"), QStringLiteral("m"));
-            a.setValue(QStringLiteral("FName"), QStringLiteral("Name%1").arg(i));
-            a.post();
-        }
-        a.close();
-
-        createTable(state().DatabaseDir + QStringLiteral("Paten.db"), familydb::patenDef());
-        db::Table p;
-        p.setTableName(state().DatabaseDir + QStringLiteral("Paten.db"));
-        p.open();
-        for (int i = 1; i <= 30; ++i) {
-            p.append();
-            p.setValue(QStringLiteral("PN"), 1 + i % 5);
-            p.setValue(QStringLiteral("Pate"), 100 + i);
-            p.post();
-        }
-        p.close();
-
-        createTable(state().LookupDir + QStringLiteral("Orte.db"), db::withoutFields(familydb::orteDef(), {QStringLiteral("Praepos")}));
-        db::Table o;
-        o.setTableName(state().LookupDir + QStringLiteral("Orte.db"));
-        o.open();
-        for (int i = 1; i <= 12; ++i) {
-            o.append();
-            o.setValue(QStringLiteral("Ort"), QStringLiteral("Ort%1").arg(i));
-            o.setValue(QStringLiteral("Zusatz"), i % 2 ? QStringLiteral("Kr. Nord") : QString());
-            o.setValue(QStringLiteral("PLZ"), QString::number(10000 + i));
-            o.post();
-        }
-        o.close();
-    }
-};
-
-TEST_F(OlderLayoutTest, OpensUpgradedAndKeepsEveryRow) {
-    openDatabase();
-    ASSERT_TRUE(form->isDatabaseOpen());
-
-    db::Table* a = form->ATab;
-    EXPECT_TRUE(a->hasField(QStringLiteral("Punt")));
-    EXPECT_EQ(a->definition().findField(QStringLiteral("PN"))->type, db::FieldType::Integer);
-    ASSERT_EQ(a->recordCount(), 5);
-    a->setIndexName(QString());
-    int pn = 0;
-    for (a->first(); !a->eof(); a->next()) {
-        ++pn;
-        EXPECT_EQ(a->fieldByName(QStringLiteral("PN")).asInteger(), pn);
-        EXPECT_EQ(a->fieldByName(QStringLiteral("FName")).asString(), QStringLiteral("Name%1").arg(pn));
-        EXPECT_EQ(a->fieldByName(QStringLiteral("Punt")).asString(), QStringLiteral("nein"));
-    }
-    EXPECT_EQ(form->database().LastPN(), 5);
-
-    EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("Medien.db")));
-    EXPECT_TRUE(QFile::exists(state().LookupDir + QStringLiteral("Quellen.db")));
-
-    db::Table* o = programWindows().FOrt->OrtTab;
-    EXPECT_TRUE(o->hasField(QStringLiteral("Praepos")));
-    EXPECT_EQ(o->recordCount(), 12);
-    EXPECT_TRUE(o->findKey({QStringLiteral("Ort7"), QStringLiteral("Kr. Nord")}));
-    EXPECT_EQ(o->fieldByName(QStringLiteral("PLZ")).asString(), QStringLiteral("10007"));
-
-    db::Table* v = form->VbTab;
-    ASSERT_TRUE(v->isActive());
-    EXPECT_EQ(v->recordCount(), 30);
-    QSet<QPair<int, int>> pairs;
-    for (v->first(); !v->eof(); v->next()) {
-        EXPECT_EQ(v->fieldByName(QStringLiteral("Art")).asString(), QStringLiteral("PAT"));
-        EXPECT_EQ(v->fieldByName(QStringLiteral("EN")).asInteger(), 0);
-        pairs.insert({v->fieldByName(QStringLiteral("PN")).asInteger(), v->fieldByName(QStringLiteral("PNV")).asInteger()});
-    }
-    for (int i = 1; i <= 30; ++i)
-        EXPECT_TRUE(pairs.contains({1 + i % 5, 100 + i})) << i;
-    EXPECT_EQ(form->PatenTab->recordCount(), 30);
-    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("VerbundKonv.db")));
-
-    // The information texts of the upgrades, nothing else.
-    const QStringList infos = user.messages(1);
-    EXPECT_EQ(infos.size(), 6) << infos.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(user.messages(2).isEmpty()) << user.messages(2).join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(user.messages(3).isEmpty()) << user.messages(3).join(QLatin1Char('|')).toStdString();
-
-    // The next opening finds everything up to date and converts nothing again.
-    form->CloseDBank();
-    user.clearCalls();
-    openDatabase();
-    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(form->VbTab->recordCount(), 30);
-}
-
-TEST_F(OlderLayoutTest, AFailingPlacesUpgradeLeavesTheOldTable) {
-    // Two rows of the same place: the new table's unique primary index refuses them.
+// The window brings the lookup folder up to date before its places window opens Orte.db
+// (the upgrades themselves are tested with the database alone).
+TEST_F(OpenTest, TheOpeningUpgradesTheLookupFolderBeforeThePlacesWindowOpensIt) {
+    createDatabase();
+    db::deleteTable(state().LookupDir + QStringLiteral("Quellen.db"));
     db::deleteTable(state().LookupDir + QStringLiteral("Orte.db"));
-    db::TableDef old = db::withoutFields(familydb::orteDef(), {QStringLiteral("Praepos")});
-    old.indexes.clear();
-    createTable(state().LookupDir + QStringLiteral("Orte.db"), old);
-    db::Table o;
-    o.setTableName(state().LookupDir + QStringLiteral("Orte.db"));
-    o.open();
-    for (int i = 0; i < 3; ++i) {
-        o.append();
-        o.setValue(QStringLiteral("Ort"), i < 2 ? QStringLiteral("Berlin") : QStringLiteral("Bonn"));
-        o.post();
-    }
-    o.close();
-
+    createTable(state().LookupDir + QStringLiteral("Orte.db"), db::withoutFields(familydb::orteDef(), {QStringLiteral("Praepos")}));
     openDatabase();
     ASSERT_TRUE(form->isDatabaseOpen());
-    const QStringList errors = user.messages(3);
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Orte.db: Feldanpassung nicht durchgeführt")));
-    form->CloseDBank();
-    db::Table check;
-    check.setTableName(state().LookupDir + QStringLiteral("Orte.db"));
-    check.open();
-    EXPECT_FALSE(check.hasField(QStringLiteral("Praepos")));
-    EXPECT_EQ(check.recordCount(), 3);
-}
-
-TEST_F(OlderLayoutTest, AFailedGodparentConversionIsNotTakenForDone) {
-    // A godparent row without godparent cannot become a connection (PNV is required).
-    db::deleteTable(state().DatabaseDir + QStringLiteral("Paten.db"));
-    db::TableDef loose = familydb::patenDef();
-    loose.fields[1].required = false;
-    loose.indexes.clear();
-    createTable(state().DatabaseDir + QStringLiteral("Paten.db"), loose);
-    db::Table p;
-    p.setTableName(state().DatabaseDir + QStringLiteral("Paten.db"));
-    p.open();
-    for (int i = 0; i < 4; ++i) {
-        p.append();
-        p.setValue(QStringLiteral("PN"), i + 1);
-        if (i != 2)
-            p.setValue(QStringLiteral("Pate"), 50 + i);
-        p.post();
-    }
-    p.close();
-
-    openDatabase();
-    ASSERT_TRUE(form->isDatabaseOpen());
-    const QStringList plain = user.messages(0);
-    ASSERT_EQ(plain.size(), 1);
-    EXPECT_TRUE(plain[0].startsWith(QStringLiteral("Problem ConvPatenTab")));
-    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("Verbund.db")));
-    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("VerbundKonv.db")));
-    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Verbund.db\r\nkonnte(n) nicht geöffnet werden")});
-    form->CloseDBank();
-    EXPECT_EQ(rowCount(state().DatabaseDir + QStringLiteral("Paten.db")), 4);
-
-    // Once the godparent table is mended, the next opening converts it.
-    p.open();
-    p.first();
-    while (!p.eof()) {
-        if (p.fieldByName(QStringLiteral("Pate")).isNull())
-            p.deleteRecord();
-        else
-            p.next();
-    }
-    p.close();
-    user.clearCalls();
-    openDatabase();
-    EXPECT_TRUE(user.messages(0).isEmpty());
-    EXPECT_EQ(form->VbTab->recordCount(), 3);
+    db::Table* o = programWindows().FOrt->OrtTab;
+    EXPECT_TRUE(o->isActive());
+    EXPECT_TRUE(o->hasField(QStringLiteral("Praepos")));
+    EXPECT_TRUE(QFile::exists(state().LookupDir + QStringLiteral("Quellen.db")));
+    EXPECT_EQ(user.messages(1).size(), 2) << user.messages(1).join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(OpenTest, ADatabaseThatAnotherProgramHoldsIsNotOpenedAndKeepsItsSettings) {
@@ -369,16 +200,6 @@ TEST_F(OpenTest, AnErrorInTheMiddleOfOpeningClosesTheDatabaseAndIsReported) {
     EXPECT_EQ(form->windowTitle(), ProgramTitle + QStringLiteral(":   Datenbank geschlossen"));
 }
 
-TEST_F(OpenTest, AMissingKekuleTableOfTheSettingsFallsBackToKekuleDb) {
-    createDatabase();
-    addPersons({{1, 0, 0, "m"}});
-    openDatabase();
-    state().KekTableName = QStringLiteral("KekWeg.db");
-    form->CloseDBank();
-    openDatabase();
-    EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kekule.db"));
-    EXPECT_TRUE(form->KekTab->isActive());
-}
 
 TEST_F(OpenTest, FirstStartInAnEmptyFolderCreatesTheDatabase) {
     createReloadTables();
@@ -542,25 +363,5 @@ TEST_F(OpenTest, AfterAKilledProgramTheNextStartAsksAndOpens) {
     EXPECT_TRUE(form->isDatabaseOpen());
 }
 
-// A conversion that a crash interrupted left its unfinished table behind; the next
-// opening starts the conversion afresh and ends with every godparent.
-TEST_F(OlderLayoutTest, AnInterruptedConversionIsDoneAgain) {
-    db::Table left;
-    left.setTableName(state().DatabaseDir + QStringLiteral("VerbundKonv.db"));
-    left.setDefinitionForCreate(familydb::verbundDef());
-    left.createTable();
-    left.open();
-    left.append();
-    left.setValue(QStringLiteral("PN"), 1);
-    left.setValue(QStringLiteral("PNV"), 2);
-    left.setValue(QStringLiteral("EN"), 0);
-    left.setValue(QStringLiteral("Art"), QStringLiteral("PAT"));
-    left.post();
-    left.close();
-    openDatabase();
-    ASSERT_TRUE(form->isDatabaseOpen());
-    EXPECT_EQ(form->VbTab->recordCount(), 30);
-    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("VerbundKonv.db")));
-}
 
 }  // namespace

@@ -1,0 +1,389 @@
+// Opening a family database without any window: older layouts brought up to date with
+// every row kept, failed upgrades leaving the old tables, a database another program holds,
+// the question before opening a database left marked open, an error in the middle of the
+// opening, and the fallback for a Kekule table that is gone.
+
+#include "familydb/fields.h"
+#include "familydb/schema.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+#include "support/headlessdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPair>
+#include <QSet>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::HeadlessDbTest;
+namespace fields = familydb::fields;
+namespace tables = familydb::tables;
+
+const QString kInUse = QStringLiteral("Datenbank kann nicht geöffnet werden!\r\n\r\nBereits in Benutzung??");
+
+void createTable(const QString& path, const db::TableDef& def) {
+    db::Table t;
+    t.setTableName(path);
+    t.setDefinitionForCreate(def);
+    t.createTable();
+}
+
+void deleteIfThere(const QString& path) {
+    if (QFile::exists(path))
+        db::deleteTable(path);
+}
+
+int rowCount(const QString& path) {
+    db::Table t;
+    t.setTableName(path);
+    t.open();
+    return t.recordCount();
+}
+
+QString joined(const QStringList& l) { return l.join(QLatin1Char('|')); }
+
+// An older database: Ahnen.db with PN as auto-increment and without Punt, no Medien.db, no
+// Verbund.db but a Paten.db with rows, Orte.db without Praepos, no Quellen.db.
+class OlderLayoutTest : public HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        const QString dbDir = state().DatabaseDir;
+        for (const QString& gone : {tables::Medien, tables::Verbund, tables::Ahnen, tables::Paten})
+            deleteIfThere(dbDir + gone);
+
+        db::TableDef ahnen = db::withoutFields(familydb::ahnenDef(), {fields::Punt});
+        ahnen.fields[0].type = db::FieldType::AutoInc;
+        createTable(dbDir + tables::Ahnen, ahnen);
+        db::Table a;
+        a.setTableName(dbDir + tables::Ahnen);
+        a.open();
+        for (int i = 1; i <= 5; ++i) {
+            a.append();
+            a.setValue(fields::Vater, 0);
+            a.setValue(fields::Mutter, 0);
+            a.setValue(fields::Geschl, QStringLiteral("m"));
+            a.setValue(fields::FName, QStringLiteral("Name%1").arg(i));
+            a.post();
+        }
+        a.close();
+
+        writeGodparents(familydb::patenDef(), 30, [](int i) { return 100 + i; });
+        writePlaces(db::withoutFields(familydb::orteDef(), {fields::Praepos}), 12);
+    }
+
+    // Paten.db with `rows` rows for the persons 1 to 5; godparent(i) < 0 leaves it empty.
+    void writeGodparents(const db::TableDef& def, int rows, int (*godparent)(int)) {
+        const QString path = state().DatabaseDir + tables::Paten;
+        deleteIfThere(path);
+        createTable(path, def);
+        db::Table p;
+        p.setTableName(path);
+        p.open();
+        for (int i = 1; i <= rows; ++i) {
+            p.append();
+            p.setValue(fields::PN, 1 + i % 5);
+            if (godparent(i) >= 0)
+                p.setValue(fields::Pate, godparent(i));
+            p.post();
+        }
+        p.close();
+    }
+
+    void writePlaces(const db::TableDef& def, int rows) {
+        const QString path = state().LookupDir + tables::Orte;
+        deleteIfThere(path);
+        createTable(path, def);
+        db::Table o;
+        o.setTableName(path);
+        o.open();
+        for (int i = 1; i <= rows; ++i) {
+            o.append();
+            o.setValue(fields::Ort, QStringLiteral("Ort%1").arg(i));
+            o.setValue(fields::Zusatz, i % 2 ? QStringLiteral("Kr. Nord") : QString());
+            o.setValue(fields::PLZ, QString::number(10000 + i));
+            o.post();
+        }
+        o.close();
+    }
+
+    // The opening as the program runs it: the lookup folder first, then the family tables.
+    bool openAsTheProgramDoes() {
+        database->PrepareLookupTables();
+        return database->OpenFamilyTables(failures) == FamilyDatabase::OpenOutcome::Opened;
+    }
+};
+
+TEST_F(OlderLayoutTest, OpensUpgradedAndKeepsEveryRow) {
+    ASSERT_TRUE(openAsTheProgramDoes());
+
+    db::Table* a = database->ATab;
+    EXPECT_TRUE(a->hasField(fields::Punt));
+    EXPECT_EQ(a->definition().findField(fields::PN)->type, db::FieldType::Integer);
+    ASSERT_EQ(a->recordCount(), 5);
+    a->setIndexName(QString());
+    int pn = 0;
+    for (a->first(); !a->eof(); a->next()) {
+        ++pn;
+        EXPECT_EQ(a->fieldByName(fields::PN).asInteger(), pn);
+        EXPECT_EQ(a->fieldByName(fields::FName).asString(), QStringLiteral("Name%1").arg(pn));
+        EXPECT_EQ(a->fieldByName(fields::Punt).asString(), QStringLiteral("nein"));
+    }
+    EXPECT_EQ(database->LastPN(), 5);
+
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + tables::Medien));
+    EXPECT_TRUE(QFile::exists(state().LookupDir + tables::Quellen));
+
+    db::Table o;
+    o.setTableName(state().LookupDir + tables::Orte);
+    o.open();
+    EXPECT_TRUE(o.hasField(fields::Praepos));
+    EXPECT_EQ(o.recordCount(), 12);
+    EXPECT_TRUE(o.findKey({QStringLiteral("Ort7"), QStringLiteral("Kr. Nord")}));
+    EXPECT_EQ(o.fieldByName(fields::PLZ).asString(), QStringLiteral("10007"));
+    o.close();
+
+    db::Table* v = database->VbTab;
+    ASSERT_TRUE(v->isActive());
+    EXPECT_EQ(v->recordCount(), 30);
+    QSet<QPair<int, int>> pairs;
+    for (v->first(); !v->eof(); v->next()) {
+        EXPECT_EQ(v->fieldByName(fields::Art).asString(), QStringLiteral("PAT"));
+        EXPECT_EQ(v->fieldByName(fields::EN).asInteger(), 0);
+        pairs.insert({v->fieldByName(fields::PN).asInteger(), v->fieldByName(fields::PNV).asInteger()});
+    }
+    for (int i = 1; i <= 30; ++i)
+        EXPECT_TRUE(pairs.contains({1 + i % 5, 100 + i})) << i;
+    EXPECT_EQ(database->PatenTab->recordCount(), 30);
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + tables::VerbundKonv));
+
+    // The information texts of the upgrades, nothing else.
+    EXPECT_EQ(user.messages(1).size(), 6) << joined(user.messages(1)).toStdString();
+    EXPECT_TRUE(user.messages(2).isEmpty()) << joined(user.messages(2)).toStdString();
+    EXPECT_TRUE(user.messages(3).isEmpty()) << joined(user.messages(3)).toStdString();
+
+    // The next opening finds everything up to date and converts nothing again.
+    database->CloseDBank();
+    user.clearCalls();
+    ASSERT_TRUE(openAsTheProgramDoes());
+    EXPECT_TRUE(user.messages().isEmpty()) << joined(user.messages()).toStdString();
+    EXPECT_EQ(database->VbTab->recordCount(), 30);
+}
+
+TEST_F(OlderLayoutTest, AFailingPlacesUpgradeLeavesTheOldTable) {
+    // Two rows of the same place: the new table's unique primary index refuses them.
+    db::TableDef old = db::withoutFields(familydb::orteDef(), {fields::Praepos});
+    old.indexes.clear();
+    const QString path = state().LookupDir + tables::Orte;
+    deleteIfThere(path);
+    createTable(path, old);
+    db::Table o;
+    o.setTableName(path);
+    o.open();
+    for (int i = 0; i < 3; ++i) {
+        o.append();
+        o.setValue(fields::Ort, i < 2 ? QStringLiteral("Berlin") : QStringLiteral("Bonn"));
+        o.post();
+    }
+    o.close();
+
+    ASSERT_TRUE(openAsTheProgramDoes());
+    const QStringList errors = user.messages(3);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Orte.db: Feldanpassung nicht durchgeführt")));
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("Die bisherige Tabelle bleibt unverändert.")));
+    db::Table check;
+    check.setTableName(path);
+    check.open();
+    EXPECT_FALSE(check.hasField(fields::Praepos));
+    EXPECT_EQ(check.recordCount(), 3);
+}
+
+TEST_F(OlderLayoutTest, AFailedGodparentConversionIsNotTakenForDone) {
+    // A godparent row without godparent cannot become a connection (PNV is required).
+    db::TableDef loose = familydb::patenDef();
+    loose.fields[1].required = false;
+    loose.indexes.clear();
+    writeGodparents(loose, 4, [](int i) { return i == 3 ? -1 : 50 + i; });
+
+    ASSERT_TRUE(openAsTheProgramDoes());
+    const QStringList plain = user.messages(0);
+    ASSERT_EQ(plain.size(), 1);
+    EXPECT_TRUE(plain[0].startsWith(QStringLiteral("Problem ConvPatenTab")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + tables::Verbund));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + tables::VerbundKonv));
+    EXPECT_EQ(failures, QStringLiteral("Verbund.db\r\n"));
+    database->CloseDBank();
+    EXPECT_EQ(rowCount(state().DatabaseDir + tables::Paten), 4);
+
+    // Once the godparent table is mended, the next opening converts it.
+    db::Table p;
+    p.setTableName(state().DatabaseDir + tables::Paten);
+    p.open();
+    p.first();
+    while (!p.eof()) {
+        if (p.fieldByName(fields::Pate).isNull())
+            p.deleteRecord();
+        else
+            p.next();
+    }
+    p.close();
+    user.clearCalls();
+    ASSERT_TRUE(openAsTheProgramDoes());
+    EXPECT_TRUE(user.messages(0).isEmpty());
+    EXPECT_EQ(database->VbTab->recordCount(), 3);
+}
+
+// A conversion that a crash interrupted left its unfinished table behind; the next
+// opening starts the conversion afresh and ends with every godparent.
+TEST_F(OlderLayoutTest, AnInterruptedConversionIsDoneAgain) {
+    db::Table left;
+    left.setTableName(state().DatabaseDir + tables::VerbundKonv);
+    left.setDefinitionForCreate(familydb::verbundDef());
+    left.createTable();
+    left.open();
+    left.append();
+    left.setValue(fields::PN, 1);
+    left.setValue(fields::PNV, 2);
+    left.setValue(fields::EN, 0);
+    left.setValue(fields::Art, QStringLiteral("PAT"));
+    left.post();
+    left.close();
+    ASSERT_TRUE(openAsTheProgramDoes());
+    EXPECT_EQ(database->VbTab->recordCount(), 30);
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + tables::VerbundKonv));
+}
+
+// ---------------------------------------------------------------- another program, the open mark
+
+class OpeningTest : public HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        addPersons({{1, 0, 0, "m"}});
+    }
+
+    // A child process that holds Ahnen.db exclusively; it writes one byte to `ready` once
+    // it holds the table and then waits for a byte on `release` (or to be killed).
+    pid_t holdAhnenInAChild(int ready, int release) {
+        const QString path = state().DatabaseDir + tables::Ahnen;
+        const pid_t child = fork();
+        if (child != 0)
+            return child;
+        int code = 0;
+        try {
+            db::Table t;
+            t.setTableName(path);
+            t.setExclusive(true);
+            t.open();
+            char c = 1;
+            (void)!write(ready, &c, 1);
+            (void)!read(release, &c, 1);
+        } catch (...) {
+            code = 1;
+        }
+        _exit(code);
+    }
+};
+
+TEST_F(OpeningTest, ADatabaseThatAnotherProgramHoldsIsNotOpened) {
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = holdAhnenInAChild(ready[1], release[0]);
+    ASSERT_GT(child, 0);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+    EXPECT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::MainTableFailed);
+    EXPECT_FALSE(database->isDatabaseOpen());
+    EXPECT_EQ(user.messages(2), QStringList{kInUse});
+    for (db::Table* t : {database->ETab, database->VbTab, database->CTab})
+        EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+
+    (void)!write(release[1], &c, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
+
+    // Free again: it opens.
+    EXPECT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+}
+
+// A program killed while it had the database open leaves the open mark; the next opening
+// asks first, and with "Ja" the database opens (the kill freed the table).
+TEST_F(OpeningTest, AfterAKilledProgramTheOpeningAsksAndOpens) {
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = holdAhnenInAChild(ready[1], release[0]);
+    ASSERT_GT(child, 0);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
+    state().DBStatus = true;  // as the killed program's settings file left it
+
+    user.answerYes();
+    ASSERT_TRUE(database->ConfirmOpenMarked());
+    const QStringList q = user.questions();
+    ASSERT_EQ(q.size(), 1);
+    EXPECT_EQ(q[0], QStringLiteral("Zu öffnende Datenbank\r\n") + state().DatabaseDir +
+                        QStringLiteral("\r\nist\r\n- entweder nicht ordnungsgemäß geschlossen worden\r\n"
+                                       "- oder bereits in Benutzung.\r\n\r\nFortfahren?"));
+    EXPECT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+}
+
+TEST_F(OpeningTest, TheOpenMarkAsksAndANoStopsTheOpening) {
+    struct Case {
+        bool marked;
+        bool answer;
+        bool goesOn;
+        int questions;
+    };
+    for (const Case& c : {Case{false, false, true, 0}, Case{true, false, false, 1}, Case{true, true, true, 1}}) {
+        user.clearCalls();
+        state().DBStatus = c.marked;
+        if (c.marked)
+            user.answer(c.answer);
+        EXPECT_EQ(database->ConfirmOpenMarked(), c.goesOn) << c.marked << c.answer;
+        EXPECT_EQ(user.questions().size(), c.questions);
+    }
+}
+
+TEST_F(OpeningTest, AnErrorInTheMiddleClosesEverythingAndIsReported) {
+    // The temporary children table cannot be created where a folder has its name.
+    QDir().mkpath(state().DatabaseDir + tables::EnfTemp);
+    EXPECT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Failed);
+    EXPECT_FALSE(database->isDatabaseOpen());
+    for (db::Table* t : {database->ATab, database->ETab, database->VbTab, database->PatenTab})
+        EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+    EXPECT_FALSE(database->ATab->controlsDisabled()) << "nothing stays frozen";
+    // The program's words, then the engine's.
+    const QStringList errors = user.messages(3);
+    ASSERT_EQ(errors.size(), 2) << joined(errors).toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Datenbank kann nicht geöffnet werden:\r\n\r\n") + state().DatabaseDir));
+    EXPECT_TRUE(errors[0].endsWith(errors[1])) << joined(errors).toStdString();
+}
+
+TEST_F(OpeningTest, AKekuleTableThatIsGoneFallsBackToKekuleDb) {
+    state().KekTableName = QStringLiteral("KekWeg.db");
+    ASSERT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+    EXPECT_EQ(database->KekTab->tableName(), tables::Kekule);
+    EXPECT_TRUE(database->KekTab->isActive());
+    EXPECT_EQ(failures, QString());
+}
+
+}  // namespace
