@@ -122,6 +122,11 @@ public:
     // go into a new file that replaces the old one only when complete; a failure is
     // reported and leaves the old table as it was.
     void AddPraeposField(const QString& path);
+    // Creates an empty places table folder + tableName with the fields of Orte.db in their
+    // standard order, each text field as wide as the standard or as the field of the same
+    // name in the table at `sourcePath` (when that exists), whichever is wider; with the
+    // primary index on Ort;Zusatz and "Sindex" on Ort;PLZ. No rows are copied.
+    void RebuildPlacesTable(const QString& sourcePath, const QString& folder, const QString& tableName);
     enum class OpenOutcome { Opened, MainTableFailed, Failed };
     // OpenDBank, with an error in the middle reported ("Datenbank kann nicht geöffnet
     // werden:") and the family tables closed again, so nothing is left half-open.

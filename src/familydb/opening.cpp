@@ -47,6 +47,26 @@ db::TableDef placesLayoutFor(const db::TableDef& old) {
 
 }  // namespace
 
+void FamilyDatabase::RebuildPlacesTable(const QString& sourcePath, const QString& folder, const QString& tableName) {
+    db::TableDef def = orteDef(true);
+    if (QFileInfo(sourcePath).isFile()) {
+        db::Table old;
+        old.setTableName(sourcePath);
+        old.open();
+        const db::TableDef noted = old.definition();
+        for (db::FieldDef& f : def.fields) {
+            const db::FieldDef* o = noted.findField(f.name);
+            if (o && f.type == db::FieldType::Alpha && o->size > f.size)
+                f.size = o->size;
+        }
+    }
+    db::Table created;
+    created.setDatabaseName(folder);
+    created.setTableName(tableName);
+    created.setDefinitionForCreate(def);
+    created.createTable();
+}
+
 bool FamilyDatabase::ConfirmOpenMarked() {
     if (!state_.DBStatus)
         return true;

@@ -387,3 +387,42 @@ TEST_F(OpeningTest, AKekuleTableThatIsGoneFallsBackToKekuleDb) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessDbTest, RebuildingThePlacesTableKeepsWiderFieldsAndTheStandardOrder) {
+    // An older places table: Ort wider than the standard, Status narrower, no Praepos, and a
+    // field of its own.
+    db::TableDef old = db::withoutFields(familydb::orteDef(), {fields::Praepos});
+    old.fields[old.fieldIndex(fields::Ort)].size = 40;
+    old.fields[old.fieldIndex(QStringLiteral("Status"))].size = 2;
+    old.add(QStringLiteral("Eigenes"), db::FieldType::Alpha, 8);
+    const QString source = state().LookupDir + QStringLiteral("Orte0.db");
+    createTable(source, old);
+
+    database->RebuildPlacesTable(source, state().LookupDir, tables::Orte);
+    db::Table rebuilt;
+    rebuilt.setTableName(state().LookupDir + tables::Orte);
+    rebuilt.open();
+    const db::TableDef def = rebuilt.definition();
+    const db::TableDef standard = familydb::orteDef(true);
+    ASSERT_EQ(def.fields.size(), standard.fields.size());
+    for (int i = 0; i < def.fields.size(); ++i) {
+        EXPECT_EQ(def.fields[i].name, standard.fields[i].name) << i;
+        const int expected = def.fields[i].name == fields::Ort ? 40 : standard.fields[i].size;
+        EXPECT_EQ(def.fields[i].size, expected) << def.fields[i].name.toStdString();
+    }
+    EXPECT_NE(def.findIndexByName(QStringLiteral("Sindex")), nullptr);
+    EXPECT_EQ(rebuilt.recordCount(), 0);
+    rebuilt.close();
+
+    // Without a source table the standard layout is made.
+    database->RebuildPlacesTable(state().LookupDir + QStringLiteral("fehlt.db"), state().LookupDir,
+                                 QStringLiteral("Orte1.db"));
+    db::Table plain;
+    plain.setTableName(state().LookupDir + QStringLiteral("Orte1.db"));
+    plain.open();
+    EXPECT_EQ(plain.definition().findField(fields::Ort)->size, 30);
+}
+
+}  // namespace
