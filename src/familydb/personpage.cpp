@@ -57,20 +57,30 @@ DateWording wording(const FamilyDatabase& db) {
     return {o.checked(options::Unsch), o.checked(options::nurJahr), o.text(options::BCGrp)};
 }
 
-// Birth (or baptism) and death (or burial) of the current Ahnen.db row as worded dates.
-void wordedLifeDates(FamilyDatabase& db, QString& birth, QString& death) {
-    db::Table* a = db.ATab;
+// The second date of a range on a row of Ahnen.db (GebDat2, SterDat2) in display form;
+// empty when the database has none or it is empty.
+QString secondDateOf(FamilyDatabase& db, db::Table* a, const QString& field) {
+    if (!db.HasSecondDates())
+        return QString();
+    const QString d = DateKeyToDisplay(text(a, field));
+    return IsEmptyDateText(d) ? QString() : d;
+}
+
+// Birth (or baptism) and death (or burial) of the current row of a table on Ahnen.db as
+// worded dates.
+void wordedLifeDates(FamilyDatabase& db, db::Table* a, QString& birth, QString& death) {
     const DateWording w = wording(db);
     const QString birthDate = DateKeyToDisplay(text(a, f::GebDat));
     QString birthQual = text(a, f::GD);
-    if (HasLaterDate(birthDate, db.SecondDate(1), w.yearOnly))
+    if (HasLaterDate(birthDate, secondDateOf(db, a, f::GebDat2), w.yearOnly))
         birthQual = QStringLiteral("n");
     birth = FirstOrSecondDateText(birthDate, birthQual, DateKeyToDisplay(text(a, f::TaufDat)), text(a, f::TD),
                                   w.withWords, w.yearOnly, w.bcSuffix);
     QString deathDate = DateKeyToDisplay(text(a, f::SterDat));
     QString deathQual = text(a, f::SD);
-    if (HasLaterDate(deathDate, db.SecondDate(2), w.yearOnly)) {
-        deathDate = db.SecondDate(2);
+    const QString death2 = secondDateOf(db, a, f::SterDat2);
+    if (HasLaterDate(deathDate, death2, w.yearOnly)) {
+        deathDate = death2;
         deathQual = QStringLiteral("v");
     }
     death = FirstOrSecondDateText(deathDate, deathQual, DateKeyToDisplay(text(a, f::BestDat)), text(a, f::BD),
@@ -82,6 +92,13 @@ QString leftTrimmed(const QString& s) {
     while (i < s.size() && s[i].isSpace())
         ++i;
     return s.mid(i);
+}
+
+QString shortTextOfRow(FamilyDatabase& db, db::Table* a) {
+    QString birth, death;
+    wordedLifeDates(db, a, birth, death);
+    return text(a, f::FName) + QStringLiteral(", ") + text(a, f::VName) + QStringLiteral(" *") + leftTrimmed(birth) +
+           QStringLiteral(" +") + leftTrimmed(death);
 }
 
 }  // namespace
@@ -109,10 +126,36 @@ QString AncestorLineCode(double k) {
 QString PersonShortText(FamilyDatabase& db, int pn) {
     if (pn <= 0 || !db.GoToPN(pn))
         return QString();
-    QString birth, death;
-    wordedLifeDates(db, birth, death);
-    return text(db.ATab, f::FName) + QStringLiteral(", ") + text(db.ATab, f::VName) + QStringLiteral(" *") +
-           leftTrimmed(birth) + QStringLiteral(" +") + leftTrimmed(death);
+    return shortTextOfRow(db, db.ATab);
+}
+
+db::Table* AhnenLookupTable(FamilyDatabase& db) {
+    if (!usable(db.ATab))
+        return nullptr;
+    static const QString name = QStringLiteral("AhnenLookup");
+    auto* t = db.findChild<db::Table*>(name, Qt::FindDirectChildrenOnly);
+    if (!t) {
+        t = new db::Table(&db);
+        t->setObjectName(name);
+        // It never keeps the file open beyond the database's own table.
+        db.ATab->beforeClose.subscribe(t, [t](db::Table&) { t->close(); });
+    }
+    if (!t->isActive() || t->filePath() != db.ATab->filePath()) {
+        t->close();
+        t->setTableName(db.ATab->filePath());
+        t->open();
+    }
+    return t;
+}
+
+QString PersonLine(FamilyDatabase& db, int pn) {
+    db::Table* t = pn > 0 ? AhnenLookupTable(db) : nullptr;
+    if (!t)
+        return QString();
+    t->setIndexName(QString());
+    if (!t->findKey({pn}))
+        return QString();
+    return shortTextOfRow(db, t);
 }
 
 QString PersonShortTextPlaces(FamilyDatabase& db, int pn) {
@@ -253,7 +296,6 @@ ExistenceMarks ExistenceOf(FamilyDatabase& db, int pn) {
     if (pn <= 0 || !usable(db.ATab))
         return e;
     const bool man = text(db.ATab, f::Geschl) == QLatin1String("m");
-    db::ReadGuard read({db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab});
     if (usable(db.MedTab)) {
         db.MedTab->setIndexName(QString());
         db.MedTab->cancelRange();
@@ -290,12 +332,11 @@ ExistenceMarks ExistenceOf(FamilyDatabase& db, int pn) {
         e.connections = any || e.marriageConnections;
         v->setIndexName(QString());
     }
-    {
-        // Children: a person who names this one as father (a man) or mother.
-        db::Table* a = db.ATab;
+    if (db::Table* a = AhnenLookupTable(db)) {
+        // Children: a person who names this one as father (a man) or mother. Ahnen.db itself
+        // stays where it is, so a walk over it is not disturbed by the display.
         a->setIndexFieldNames(man ? f::Vater : f::Mutter);
         e.children = a->findKey({pn});
-        db.GoToPN(pn);
     }
     return e;
 }

@@ -30,6 +30,11 @@ QString AncestorLineCode(double k);
 // Family name, given names, birth and death in one line ("Müller, Hans *05.03.1850 +1901").
 // Empty when pn names no person. Leaves Ahnen.db on pn when found.
 QString PersonShortText(FamilyDatabase& db, int pn);
+// PersonShortText without moving Ahnen.db (read through a second cursor on the same file).
+QString PersonLine(FamilyDatabase& db, int pn);
+// A second cursor on Ahnen.db for look-ups that must not move Ahnen.db (nullptr while
+// Ahnen.db is closed); it closes with Ahnen.db.
+db::Table* AhnenLookupTable(FamilyDatabase& db);
 // Family name, the name key of the given names, the years with the places of birth and
 // death. Empty when pn names no person. Leaves Ahnen.db on pn when found.
 QString PersonShortTextPlaces(FamilyDatabase& db, int pn);

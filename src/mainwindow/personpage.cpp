@@ -183,8 +183,6 @@ void TFormA::DisplayPerson() {
         DisplayMed(CurrentPN);
         SetELMLabel();
         DisplayEhePartner();
-        db_.GoToPN(CurrentPN);
-        db_.setMovedWhileFrozen(false);
     }
 
     AltEdit->setText(familydb::PersonAgeText(age, TodayText));
@@ -328,8 +326,6 @@ void TFormA::DisplayEhePartner() {
         db_.ParentIndexState() >= 3)
         return;
     Memo2->clear();
-    familydb::BusyGuard busy(db_);
-    familydb::FrozenDisplaysGuard frozen(db_);
     const int person = ATab->fieldByName(f::PN).asInteger();
     const bool man = ATab->fieldByName(f::Geschl).asString() == QLatin1String("m");
     int pnm = 0, pnf = 0;
@@ -340,9 +336,7 @@ void TFormA::DisplayEhePartner() {
     // The other side of the marriage; a person of sex "u" may stand on either side.
     const int partner = person == pnm ? pnf : pnm;
     const QString head = man ? QStringLiteral("Partnerin: \r\n") : QStringLiteral("Partner: \r\n");
-    Memo2->setPlainText(forDisplay(head + (partner == person ? QString() : PersonShortText(partner))));
-    db_.GoToPN(person);
-    db_.setMovedWhileFrozen(false);
+    Memo2->setPlainText(forDisplay(head + (partner == person ? QString() : familydb::PersonLine(db_, partner))));
 }
 
 void TFormA::AhnSourceDataChange() {

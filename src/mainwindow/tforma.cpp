@@ -256,7 +256,7 @@ void TFormA::buildPersonPage() {
     grid->addWidget(AltEdit, 11, 1);
     grid->addWidget(makeLabel(box, QStringLiteral("Label21"), QStringLiteral("Beruf")), 11, 2);
     LPEdit = makeEdit(box, QStringLiteral("LPEdit"), true);
-    grid->addWidget(LPEdit, 11, 3);
+    grid->addWidget(LPEdit, 11, 3, 1, 2);
     grid->addWidget(makeLabel(box, QStringLiteral("Label22"), QStringLiteral("Letzte Änderung / Erstanlage")), 12, 0);
     ChanEdit = makeEdit(box, QStringLiteral("ChanEdit"), true);
     grid->addWidget(ChanEdit, 12, 1);
