@@ -259,6 +259,7 @@ void TFormA::buildPersonPage() {
     grid->addWidget(LPEdit, 11, 3, 1, 2);
     grid->addWidget(makeLabel(box, QStringLiteral("Label22"), QStringLiteral("Letzte Änderung / Erstanlage")), 12, 0);
     ChanEdit = makeEdit(box, QStringLiteral("ChanEdit"), true);
+    ChanEdit->setMinimumWidth(ChanEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 / 00.00.0000")) + 16);
     grid->addWidget(ChanEdit, 12, 1);
     Label25 = makeLabel(box, QStringLiteral("Label25"), QString());
     grid->addWidget(Label25, 12, 2);
