@@ -44,5 +44,10 @@ inline const QString mPunt = QStringLiteral("mPunt");            // "markierte P
 inline const QString ArchGesBox = QStringLiteral("ArchGesBox");  // archive law chosen: 0 none (birth-year rule), 1 to 3 a law's protection periods
 inline const QString Edit1 = QStringLiteral("Edit1");            // "ab Geb.-Jahr": persons born in or after this year are hidden
 inline const QString MusikBox = QStringLiteral("MusikBox");      // "Meldungen mit Audio-Untermalung": sounds accompany messages
+inline const QString Unsch = QStringLiteral("Unsch");            // "Unschärfe als Präfix": qualifiers of dates are worded ("vor", "ca.")
+inline const QString nurJahr = QStringLiteral("nurJahr");        // "nur Jahreszahl": dates are shown by their year only
+inline const QString BCGrp = QStringLiteral("BCGrp");            // suffix of negative years ("v.Chr.")
+inline const QString mXBild = QStringLiteral("mXBild");          // "Vorzugsbild dauernd anzeigen": the person page shows the preferred picture
+inline const QString dKind = QStringLiteral("dKind");            // "Kinder-Anzeige nachführen": the children list follows the person shown
 
 }  // namespace familydb::options

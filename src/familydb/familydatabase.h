@@ -217,6 +217,7 @@ public:
     void setMovedWhileFrozen(bool moved) { movedWhileFrozen_ = moved; }
     // The index Ahnen.db now uses: 0 primary, 1 Vater, 2 Mutter.
     int ParentIndexState() const { return parentIndexState_; }
+    void setParentIndexState(int state) { parentIndexState_ = state; }
     // Asks a running Kekall2 to stop at its next step (the user's abort).
     void setKekAbort(bool abort) { kekAbort_ = abort; }
 

@@ -65,17 +65,36 @@ inline const QString BD = QStringLiteral("BD");            // qualifier of the b
 inline const QString Punt = QStringLiteral("Punt");        // "ja": suppress the person in output, "nein" otherwise
 inline const QString Forscher = QStringLiteral("Forscher");  // the researcher who entered the person (short sign)
 inline const QString ActDate = QStringLiteral("ActDate");  // date and time of the person's last change
+inline const QString FstDate = QStringLiteral("FstDate");  // date the person was first entered
+inline const QString GebOrt = QStringLiteral("GebOrt");    // birth place
+inline const QString SterOrt = QStringLiteral("SterOrt");  // death place
+inline const QString Memo = QStringLiteral("Memo");        // the free note of a row (persons, marriages, phases, connections)
 
 // ---- Ehen.db (a marriage)
 inline const QString Datum = QStringLiteral("Datum");      // marriage date, display form
 inline const QString D = QStringLiteral("D");              // qualifier of the marriage date
 inline const QString Datum2 = QStringLiteral("Datum2");    // second marriage date (end of a range)
+inline const QString PNM = QStringLiteral("PNM");          // the man of a marriage
+inline const QString ENrM = QStringLiteral("ENrM");        // the man's ordinal of this marriage
+inline const QString PNF = QStringLiteral("PNF");          // the woman of a marriage
+inline const QString ENrF = QStringLiteral("ENrF");        // the woman's ordinal of this marriage
 
 // ---- LebPhasen.db (a life phase)
 inline const QString VonDatum = QStringLiteral("vonDatum");  // start of the phase, display form
 inline const QString V = QStringLiteral("V");                // qualifier of the start
 inline const QString BisDatum = QStringLiteral("bisDatum");  // end of the phase, display form
 inline const QString B = QStringLiteral("B");                // qualifier of the end
+inline const QString Vorzug = QStringLiteral("Vorzug");      // "X": the preferred row of a person (life phases, media)
+inline const QString Lebensph = QStringLiteral("Lebensph");  // the text of a life phase (occupation, residence ...)
+inline const QString VonDat = QStringLiteral("vonDat");      // start of a phase in stored form, in lists other code builds
+
+// ---- Medien.db (a medium of a person)
+inline const QString Datei = QStringLiteral("Datei");        // file name of the medium, below the media folder
+
+// ---- EnfTemp.db and PatTemp.db (the children and connected-person work tables)
+inline const QString PNE = QStringLiteral("PNE");            // the other parent of a child, or the marriage of a connection
+inline const QString SortDat = QStringLiteral("SortDat");    // the birth as a fractional year, for ordering
+inline const QString Folge = QStringLiteral("Folge");        // running number of a row
 
 // ---- Kekule tables
 inline const QString Kekule = QStringLiteral("Kekule");    // the Kekule number (father of k is 2k, mother 2k+1)
@@ -88,8 +107,8 @@ inline const QString Art = QStringLiteral("Art");          // kind of connection
 inline const QString Pate = QStringLiteral("Pate");        // Paten.db: PN of the godparent
 
 // ---- Orte.db and the reload tables of places (a place)
-inline const QString Ort = QStringLiteral("Ort");          // the place's name; with Zusatz the key of Orte.db
-inline const QString Zusatz = QStringLiteral("Zusatz");    // addition that tells places of one name apart ("Kr. Nord")
+inline const QString Ort = QStringLiteral("Ort");          // the place's name (also the place of a life phase or marriage); with Zusatz the key of Orte.db
+inline const QString Zusatz = QStringLiteral("Zusatz");    // addition that tells places of one name apart ("Kr. Nord"), also of a life phase's place
 inline const QString PLZ = QStringLiteral("PLZ");          // postcode
 inline const QString Praepos = QStringLiteral("Praepos");  // preposition used before the place name ("in", "bei" ...)
 inline const QString GLaenge = QStringLiteral("gLaenge");  // geographic longitude; tables without it hold no coordinates

@@ -3,7 +3,9 @@
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QToolTip>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -45,4 +47,18 @@ void ScaleFormToScreen(QWidget* window, int w, int h, int dpi) {
     const int minW = static_cast<int>(std::trunc(f * window->minimumWidth()));
     window->setMinimumSize(minW, minH);
     window->setMaximumSize(maxW, maxH);
+}
+
+void ApplyWindowFontToMenus(const QWidget* window) {
+    const QFont source = window->font();
+    auto sized = [&source](QFont font) {
+        if (source.pixelSize() > 0)
+            font.setPixelSize(source.pixelSize());
+        else if (source.pointSizeF() > 0)
+            font.setPointSizeF(source.pointSizeF());
+        return font;
+    };
+    for (const char* kind : {"QMenu", "QMenuBar"})
+        QApplication::setFont(sized(QApplication::font(kind)), kind);
+    QToolTip::setFont(sized(QToolTip::font()));
 }

@@ -11,3 +11,6 @@ int screenDpi(const QWidget* window);
 void ScaleFormToScreen(QWidget* window);
 // The same for a given screen size (the window's own screen is asked by the one above).
 void ScaleFormToScreen(QWidget* window, int screenWidth, int screenHeight, int dpi);
+// Menus, menu bars and hints (tooltips) of the program take the window's font size, so a
+// scaled main window does not keep small menus.
+void ApplyWindowFontToMenus(const QWidget* window);

@@ -51,12 +51,25 @@ ProgramWindows& programWindows() {
     return windows;
 }
 
+namespace {
+
+// The widget interaction becomes the default once per run: making it the default again
+// would destroy the instance that the splash window hands the user back to.
+void useWidgetInteractionOnce() {
+    static bool done = false;
+    if (!done)
+        ui::useWidgetInteractionByDefault();
+    done = true;
+}
+
+}  // namespace
+
 TFormA* CreateProgramWindows(TSplashForm* splash) {
     auto step = [splash](int n) {
         if (splash)
             splash->ShowNextStep(n);
     };
-    ui::useWidgetInteractionByDefault();
+    useWidgetInteractionOnce();
     familydb::setDbErrorReporter([](const std::exception& e) { TDBError::ShowDatabaseError(e); });
     // Messages are accompanied by a sound only when the audio option asks for it; the
     // system beep is the sound.
@@ -112,6 +125,7 @@ int RunProgram(int argc, char** argv) {
     ui::installQtGermanTranslations(app);
     // The common tool windows keep their small settings files through the program's ini reader.
     UseIniClassForWindowSettings<settings::IniFile>();
+    useWidgetInteractionOnce();
     auto* splash = new TSplashForm;
     splash->ShowNextStep(2);
     QApplication::setApplicationDisplayName(QString());

@@ -68,7 +68,13 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& name) {
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(name);
     m->setReadOnly(true);
-    m->setMaximumHeight(48);
+    // Three lines without scroll bars: the heading and the person's line, wrapped once.
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    const int frame = 2 * m->frameWidth() + 2 * int(m->document()->documentMargin()) + 2;
+    m->setFixedHeight(3 * m->fontMetrics().lineSpacing() + frame);
+    m->viewport()->setCursor(Qt::PointingHandCursor);
     return m;
 }
 
@@ -97,10 +103,8 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
     FormA = this;
     db_.setListener(this);
     ExtTab = makeTable(this, QStringLiteral("ExtTab"), QString());
-    ATab->dataChanged.subscribe(this, [this] {
-        if (!db_.isBusy() && ATab->state() == db::TableState::Browse)
-            DisplayPerson();
-    });
+    ATab->dataChanged.subscribe(this, [this] { AhnSourceDataChange(); });
+    ETab->dataChanged.subscribe(this, [this] { EhenSourceDataChange(); });
 
     buildPersonPage();
     buildMenus();
@@ -128,7 +132,8 @@ void TFormA::buildPersonPage() {
     auto* head = new QHBoxLayout;
     head->addWidget(makeLabel(central, QStringLiteral("Label1"), QStringLiteral("PN")));
     PNEdit = makeEdit(central, QStringLiteral("PNEdit"));
-    PNEdit->setMaximumWidth(80);
+    PNEdit->setMaximumWidth(PNEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
+    connect(PNEdit, &QLineEdit::editingFinished, this, [this] { PNEditExit(); });
     head->addWidget(PNEdit);
     head->addWidget(makeLabel(central, QStringLiteral("KekLabel"), QStringLiteral("Kekule")));
     KekBox = new QComboBox(central);
@@ -141,8 +146,12 @@ void TFormA::buildPersonPage() {
     KekDnBtn->setObjectName(QStringLiteral("KekDnBtn"));
     KekUpBtn = new QPushButton(QStringLiteral(">"), central);
     KekUpBtn->setObjectName(QStringLiteral("KekUpBtn"));
+    KekUpBtn->setToolTip(QStringLiteral("Kekule-Nr. aufwärts"));
+    KekDnBtn->setToolTip(QStringLiteral("Kekule-Nr. abwärts "));
+    connect(KekUpBtn, &QPushButton::clicked, this, [this] { KekUpBtnClick(); });
+    connect(KekDnBtn, &QPushButton::clicked, this, [this] { KekDnBtnClick(); });
     for (QPushButton* b : {KekDnBtn, KekUpBtn}) {
-        b->setMaximumWidth(24);
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("<<")) + 16);
         b->hide();
         head->addWidget(b);
     }
@@ -153,7 +162,8 @@ void TFormA::buildPersonPage() {
     head->addWidget(GenLabel);
     head->addWidget(GLabel);
     AhnCode = makeEdit(central, QStringLiteral("AhnCode"), true);
-    AhnCode->setMaximumWidth(110);
+    AhnCode->setMinimumWidth(AhnCode->fontMetrics().horizontalAdvance(QStringLiteral("MMxMMMMMMMM")) + 12);
+    AhnCode->setMaximumWidth(AhnCode->minimumWidth());
     head->addWidget(AhnCode);
     AnzKekLabel = makeLabel(central, QStringLiteral("AnzKekLabel"), QString());
     head->addWidget(AnzKekLabel);
@@ -167,14 +177,39 @@ void TFormA::buildPersonPage() {
     head->addWidget(Licht);
     outer->addLayout(head);
 
-    // Parents and partner.
+    // Parents and partner, each panel with its step button.
     auto* family = new QHBoxLayout;
     Memo1 = makeMemo(central, QStringLiteral("Memo1"));
     Memo3 = makeMemo(central, QStringLiteral("Memo3"));
     Memo2 = makeMemo(central, QStringLiteral("Memo2"));
-    family->addWidget(Memo1);
-    family->addWidget(Memo3);
-    family->addWidget(Memo2);
+    VatBtn = new QPushButton(QStringLiteral("&Vater"), central);
+    VatBtn->setObjectName(QStringLiteral("VatBtn"));
+    VatBtn->setProperty("Tag", 1);
+    MutBtn = new QPushButton(QStringLiteral("&Mutter"), central);
+    MutBtn->setObjectName(QStringLiteral("MutBtn"));
+    MutBtn->setProperty("Tag", 2);
+    PartBtn = new QPushButton(QStringLiteral("Par&tner"), central);
+    PartBtn->setObjectName(QStringLiteral("PartBtn"));
+    NachkBtn = new QPushButton(QStringLiteral("&Kind"), central);
+    NachkBtn->setObjectName(QStringLiteral("NachkBtn"));
+    NachkBtn->setToolTip(QStringLiteral("Nachkomme in der Ahnenlinie"));
+    connect(VatBtn, &QPushButton::clicked, this, [this] { VatMutBtnClick(1); });
+    connect(MutBtn, &QPushButton::clicked, this, [this] { VatMutBtnClick(2); });
+    connect(PartBtn, &QPushButton::clicked, this, [this] { PartBtnClick(); });
+    connect(NachkBtn, &QPushButton::clicked, this, [this] { NachkBtnClick(); });
+    const std::pair<QPlainTextEdit*, QPushButton*> panels[] = {{Memo1, VatBtn}, {Memo3, MutBtn}, {Memo2, PartBtn}};
+    for (const auto& [memo, button] : panels) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(memo);
+        auto* row = new QHBoxLayout;
+        row->addWidget(button);
+        if (button == PartBtn)
+            row->addWidget(NachkBtn);
+        row->addStretch(1);
+        column->addLayout(row);
+        family->addLayout(column, 1);
+        memo->viewport()->installEventFilter(this);
+    }
     outer->addLayout(family);
 
     // The person's fields.
@@ -221,13 +256,29 @@ void TFormA::buildPersonPage() {
     grid->addWidget(AltEdit, 11, 1);
     grid->addWidget(makeLabel(box, QStringLiteral("Label21"), QStringLiteral("Beruf")), 11, 2);
     LPEdit = makeEdit(box, QStringLiteral("LPEdit"), true);
-    grid->addWidget(LPEdit, 11, 3);
+    grid->addWidget(LPEdit, 11, 3, 1, 2);
     grid->addWidget(makeLabel(box, QStringLiteral("Label22"), QStringLiteral("Letzte Änderung / Erstanlage")), 12, 0);
     ChanEdit = makeEdit(box, QStringLiteral("ChanEdit"), true);
+    ChanEdit->setMinimumWidth(ChanEdit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 / 00.00.0000")) + 16);
     grid->addWidget(ChanEdit, 12, 1);
     Label25 = makeLabel(box, QStringLiteral("Label25"), QString());
     grid->addWidget(Label25, 12, 2);
-    outer->addWidget(box);
+    auto* personRow = new QHBoxLayout;
+    personRow->addWidget(box, 1);
+    XBildPanel = new QFrame(central);
+    XBildPanel->setObjectName(QStringLiteral("XBildPanel"));
+    XBildPanel->setFrameShape(QFrame::StyledPanel);
+    XBildPanel->setMinimumHeight(124);
+    auto* pictureLayout = new QVBoxLayout(XBildPanel);
+    pictureLayout->setContentsMargins(2, 2, 2, 2);
+    Image2 = new QLabel(XBildPanel);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    pictureLayout->addWidget(Image2);
+    pictureLayout->addStretch(1);
+    XBildPanel->hide();
+    personRow->addWidget(XBildPanel, 0, Qt::AlignTop);
+    outer->addLayout(personRow);
 
     // Labels that tell which sub-records exist, the edit pages and the Kekule tools.
     auto* marks = new QHBoxLayout;
@@ -244,10 +295,6 @@ void TFormA::buildPersonPage() {
         marks->addWidget(l);
     }
     marks->addStretch(1);
-    XBildPanel = new QFrame(central);
-    XBildPanel->setObjectName(QStringLiteral("XBildPanel"));
-    XBildPanel->hide();
-    marks->addWidget(XBildPanel);
     outer->addLayout(marks);
 
     auto* lower = new QHBoxLayout;
@@ -272,7 +319,8 @@ void TFormA::buildPersonPage() {
     kek->setObjectName(QStringLiteral("KekPanel"));
     auto* kf = new QFormLayout(kek);
     neuKekEdit = makeEdit(kek, QStringLiteral("neuKekEdit"));
-    neuKekEdit->setMaximumWidth(100);
+    neuKekEdit->setMaximumWidth(neuKekEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
+    connect(neuKekEdit, &QLineEdit::editingFinished, this, [this] { neuKekEditExit(); });
     kf->addRow(QStringLiteral("neue Nr."), neuKekEdit);
     KGenCtr = new QSpinBox(kek);
     KGenCtr->setObjectName(QStringLiteral("KGenCtr"));
@@ -433,6 +481,7 @@ void TFormA::FormCreate() {
     ProgramTitle = QStringLiteral("Vorlind");
     ScalingOn = settingslink::readScalingSetting() || screenDpi(this) > 96;
     ScaleFormToScreen(this);
+    ApplyWindowFontToMenus(this);
     Init();
 
     history::create(*this);
@@ -478,6 +527,14 @@ bool TFormA::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (watched == KekTabBox && event->type() == QEvent::FocusIn)
         KekTabBoxEnter();
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == Memo1->viewport())
+            Memo1Click();
+        else if (watched == Memo3->viewport())
+            Memo3Click();
+        else if (watched == Memo2->viewport())
+            Memo2Click();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

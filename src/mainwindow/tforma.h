@@ -35,6 +35,11 @@ class DbError;
 class TFenstList;
 
 #include "familydb/familydatabase.h"
+#include "familydb/personpage.h"
+
+#include <QPixmap>
+
+class QTimer;
 
 
 class TFormA : public QMainWindow, private familydb::DatabaseListener {
@@ -133,14 +138,47 @@ public:
     void setStatusPanel(int panel, const QString& text);
     QString statusPanel(int panel) const;
 
-    // ---- person display (the parts the database opening and the Kekule code need)
+    // ---- person display
     void InitDisplay();
+    // Refreshes the page for the current Ahnen.db row (nested calls return at once).
     void DisplayPerson();
+    // Moves to the person (stays when pn names none), fills the parent panels and wakes the
+    // displays, which shows the person.
     void DisplayEltern(int pn);
+    QString PersonShortText(int pn);
+    QString PersonShortTextPlaces(int pn);
     void ShowKekule(int pn);
     void KekBoxChange();
     void ShowAncestorLineCode();
+    void DisplayLP(int pn);
+    void DisplayMed(int pn);
+    // Shows a picture file (below the picture folder) in XBildPanel; false when it cannot.
+    bool ShowPreferredPicture(const QString& fileName);
+    void SetELMLabel();
+    void DisplayEhePartner();
+    bool DisplayEhen(int pn);
+    void AhnSourceDataChange();
+    void EhenSourceDataChange();
     void AddToPersList();
+    void RemoveFmPersList(int pn);
+    void Lschen1Click();
+
+    // ---- navigation
+    void VatMutBtnClick(int tag);  // 1 father, 2 mother
+    void PartBtnClick();
+    void NachkBtnClick();
+    void Memo1Click();
+    void Memo2Click();
+    void Memo3Click();
+    void PNEditExit();
+    void neuKekEditExit();
+    void KekDnBtnClick();
+    void KekUpBtnClick();
+    // Man and woman of the marriage row last read.
+    int MarriagePNM = 0;
+    int MarriagePNF = 0;
+    // The ten persons shown last.
+    const familydb::NavigationRing& navigationRing() const { return navigationRing_; }
 
     // ---- the Kekule box and the choice of the Kekule table
     // Fills the Kekule box with the person's Kekule numbers; answers their count.
@@ -166,6 +204,10 @@ public:
     QLabel* GLabel = nullptr;
     QLabel* GenLabel = nullptr;
     QLineEdit* AhnCode = nullptr;
+    QPushButton* VatBtn = nullptr;
+    QPushButton* MutBtn = nullptr;
+    QPushButton* PartBtn = nullptr;
+    QPushButton* NachkBtn = nullptr;
     QPlainTextEdit* Memo1 = nullptr;  // father
     QPlainTextEdit* Memo2 = nullptr;  // partner
     QPlainTextEdit* Memo3 = nullptr;  // mother
@@ -173,6 +215,7 @@ public:
     QLineEdit* AltEdit = nullptr;
     QLineEdit* ChanEdit = nullptr;
     QFrame* XBildPanel = nullptr;
+    QLabel* Image2 = nullptr;  // the preferred picture inside XBildPanel
     QFrame* Licht = nullptr;
     QLabel* StaticText1 = nullptr;
     QLabel* StaticText2 = nullptr;
@@ -250,15 +293,17 @@ private:
 
     QString kekTabEnterName_;
 
-    // The ten persons shown last (PN, Kekule number) and the ring's position 1..10.
-    std::array<std::pair<double, double>, 10> navigationRing_{};
-    int navigationPos_ = 10;
-    friend struct NavigationRingAccess;
+    familydb::NavigationRing navigationRing_;
+    // The record counter of the status bar waits until moving pauses.
+    QTimer* statusTimer_ = nullptr;
+    QPixmap preferredPicture_;
+    // Fits the preferred picture into XBildPanel's height.
+    void FitPreferredPicture();
+    bool goToPersonAllowed();
+    void moveTo(int pn);
 };
 
-// The letters of the ancestor line of a Kekule number, from the shown person back to the
-// proband ("V" father, "M" mother; "P" for the proband).
-QString AncestorLineCode(double k);
+using familydb::AncestorLineCode;
 
 // Application title shown for the open database ("DB geschlossen" when closed).
 extern QString ApplicationTitle;

@@ -3,6 +3,7 @@
 
 #include "support/familydbfixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -93,6 +94,12 @@ TEST_F(MainWindowAccelerators, EveryMenuAndLabelLetterIsUniqueInTheWindow) {
         window.add(l->text());
     }
     EXPECT_GT(labels, 0);
+    // Buttons of the window take Alt plus their letter as well.
+    for (const QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (b->window() != form || acceleratorOf(b->text()).isNull())
+            continue;
+        window.add(b->text());
+    }
     faults += window.collisions();
     EXPECT_EQ(faults, QStringList());
 }

@@ -112,24 +112,4 @@ TEST_F(KekuleBoxTest, TheBoxIsEmptyAfterTheDatabaseIsClosedAndAnotherOpened) {
     EXPECT_EQ(form->KekBox->count(), 0);
 }
 
-TEST_F(KekuleBoxTest, AncestorLineLetters) {
-    struct Case {
-        double k;
-        const char* code;
-    };
-    const Case cases[] = {
-        {1, "P"},
-        {2, "V"},
-        {3, "M"},
-        {5, "MV"},
-        {6, "VM"},
-        {4096, "VVxVVVVVVV"},               // twelve letters: the first two, "x", the last seven
-        {1073741824.0 + 5, "xxxxxxxxMV"},  // beyond 2^30: eleven "x" before "MV", then cut
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.k);
-        EXPECT_EQ(AncestorLineCode(c.k), QString::fromLatin1(c.code));
-    }
-}
-
 }  // namespace

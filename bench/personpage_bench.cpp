@@ -1,0 +1,364 @@
+// personpage_bench [N] [--repeat R] [--seed S]
+//
+// The person page on a generated family database of N persons (default 100,000, seed 7),
+// each printed beside plain SQLite reading what it needs:
+//   display   DisplayEltern + DisplayPerson of a person with 20 children, 6 marriages, 30
+//             media and three life phases (median of R displays, default 200) | raw: the
+//             person's row, the parents' and the partner's short rows, the person's Kekule
+//             numbers and the table's size, the marriages, life phases and media of the
+//             person, the child, connection and marriage-connection look-ups
+//   picture   the same display with the preferred picture (a 1600x1200 JPEG) shown
+//   walk      one step of "next" on the person page (Ahnen.db next, which redisplays), mean
+//             over 2,000 steps | raw: the same reads for each person of the walk
+//   privacy   100,000 GoToValPN calls with the state archive law | raw: one prepared
+//             SELECT of the dates per person
+// The goal for a display is well under 20 ms.
+
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "lib/rawsqlite.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "settings/settingsio.h"
+#include "settings/tfeinst.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+namespace raw = benchgen::raw;
+
+class SilentUser : public ui::Interaction {
+public:
+    int messages = 0;
+    void showMessage(int, const QString& text, const QString&) override {
+        ++messages;
+        std::fprintf(stderr, "  message: %s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+    }
+    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
+    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return false; }
+    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Cancel; }
+    bool inputText(const QString&, const QString&, QString&) override { return false; }
+    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
+    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
+    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    void beep() override {}
+    int execDialog(QDialog&) override { return 0; }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Adds a person with six wives, twenty children, thirty media and three life phases; answers
+// the person's PN.
+int addHeavyPerson(benchgen::FamilyData& data, int father) {
+    const int heavy = data.personCount() + 1;
+    auto newPerson = [&](int pn, const char* sex, const QString& vname, int vater, int mutter, int year) {
+        benchgen::Person p;
+        p.pn = pn;
+        p.vater = vater;
+        p.mutter = mutter;
+        p.geschl = QString::fromLatin1(sex);
+        p.fname = QStringLiteral("Vielmann");
+        p.vname = vname;
+        p.gebDat = QStringLiteral("%1.03.05").arg(year);
+        p.gd = QStringLiteral(" ");
+        p.punt = QStringLiteral("nein");
+        p.birthYear = year;
+        data.persons.push_back(p);
+    };
+    newPerson(heavy, "m", QStringLiteral("Heinrich"), father, 0, 1850);
+    for (int w = 1; w <= 6; ++w) {
+        newPerson(heavy + w, "f", QStringLiteral("Frau %1").arg(w), 0, 0, 1852 + w);
+        benchgen::Union u;
+        u.en = int(data.unions.size()) + 1;
+        u.pnm = heavy;
+        u.enrM = w;
+        u.pnf = heavy + w;
+        u.enrF = 1;
+        u.v = QStringLiteral("X");
+        u.datum = QStringLiteral("01.06.%1").arg(1870 + 3 * w);
+        u.d = QStringLiteral(" ");
+        data.unions.push_back(u);
+    }
+    for (int c = 0; c < 20; ++c)
+        newPerson(heavy + 7 + c, c % 2 ? "f" : "m", QStringLiteral("Kind %1").arg(c + 1), heavy, heavy + 1 + c % 6,
+                  1871 + c);
+    for (int m = 1; m <= 30; ++m) {
+        benchgen::Medium md;
+        md.pn = heavy;
+        md.folge = m;
+        md.art = QStringLiteral("BILD");
+        md.vorzug = m == 17 ? QStringLiteral("X") : QString();
+        md.datei = m == 17 ? QStringLiteral("vorzug.jpg") : QStringLiteral("bild%1.jpg").arg(m);
+        data.media.push_back(md);
+    }
+    for (int l = 1; l <= 3; ++l) {
+        benchgen::LifePhase lp;
+        lp.pn = heavy;
+        lp.folge = l;
+        lp.art = l == 2 ? QStringLiteral("BER") : QStringLiteral("WOH");
+        lp.vorzug = l == 2 ? QStringLiteral("X") : QString();
+        lp.vonDatum = QStringLiteral("01.01.%1").arg(1870 + 10 * l);
+        lp.v = QStringLiteral(" ");
+        lp.lebensph = l == 2 ? QStringLiteral("Müller") : QString();
+        lp.ort = QStringLiteral("Hamburg");
+        data.lifePhases.push_back(lp);
+    }
+    return heavy;
+}
+
+// The reads one display needs, with plain SQLite.
+struct RawPage {
+    explicit RawPage(const QString& folder)
+        : ahnen(folder + QStringLiteral("Ahnen.db"), true),
+          ehen(folder + QStringLiteral("Ehen.db"), true),
+          phasen(folder + QStringLiteral("LebPhasen.db"), true),
+          medien(folder + QStringLiteral("Medien.db"), true),
+          verbund(folder + QStringLiteral("Verbund.db"), true),
+          kekule(folder + QStringLiteral("Kekule.db"), true),
+          person(ahnen.handle(), QStringLiteral("SELECT * FROM data WHERE \"PN\" = ?")),
+          shortRow(ahnen.handle(), QStringLiteral("SELECT \"FName\", \"VName\", \"GebDat\", \"GD\", \"TaufDat\", \"TD\", "
+                                                  "\"SterDat\", \"SD\", \"BestDat\", \"BD\", \"GebDat2\", \"SterDat2\" "
+                                                  "FROM data WHERE \"PN\" = ?")),
+          child(ahnen.handle(), QStringLiteral("SELECT 1 FROM data WHERE \"Vater\" = ? LIMIT 1")),
+          kekNumbers(kekule.handle(), QStringLiteral("SELECT \"Kekule\" FROM data WHERE \"PN\" = ? ORDER BY \"Kekule\"")),
+          kekCount(kekule.handle(), QStringLiteral("SELECT count(*) FROM data")),
+          marriages(ehen.handle(), QStringLiteral("SELECT * FROM data WHERE \"PNM\" = ? AND \"ENrM\" BETWEEN 0 AND 100 "
+                                                  "ORDER BY \"ENrM\"")),
+          phases(phasen.handle(), QStringLiteral("SELECT * FROM data WHERE \"PN\" = ? ORDER BY \"Folge\"")),
+          media(medien.handle(), QStringLiteral("SELECT * FROM data WHERE \"PN\" = ? ORDER BY \"Folge\"")),
+          byPN(verbund.handle(), QStringLiteral("SELECT 1 FROM data WHERE \"PN\" = ? LIMIT 1")),
+          byPNV(verbund.handle(), QStringLiteral("SELECT 1 FROM data WHERE \"PNV\" = ? LIMIT 1")),
+          byEN(verbund.handle(), QStringLiteral("SELECT 1 FROM data WHERE \"EN\" = ? LIMIT 1")) {}
+
+    qint64 read(int pn) {
+        qint64 sum = 0;
+        auto one = [&](raw::Statement& s, qint64 key) {
+            s.reset();
+            s.bindInt(1, key);
+            bool any = false;
+            while (s.step()) {
+                any = true;
+                sum += sqlite3_column_int64(s.handle(), 0) + sqlite3_column_bytes(s.handle(), 1);
+            }
+            return any;
+        };
+        person.reset();
+        person.bindInt(1, pn);
+        int vater = 0, mutter = 0;
+        if (person.step()) {
+            vater = sqlite3_column_int(person.handle(), 1);
+            mutter = sqlite3_column_int(person.handle(), 2);
+            for (int c = 0; c < sqlite3_column_count(person.handle()); ++c)
+                sum += sqlite3_column_bytes(person.handle(), c);
+        }
+        one(shortRow, vater);
+        one(shortRow, mutter);
+        one(kekNumbers, pn);
+        kekCount.reset();
+        if (kekCount.step())
+            sum += sqlite3_column_int64(kekCount.handle(), 0);
+        std::vector<int> ens;
+        int partner = 0;
+        marriages.reset();
+        marriages.bindInt(1, pn);
+        while (marriages.step()) {
+            ens.push_back(sqlite3_column_int(marriages.handle(), 0));
+            if (!partner)
+                partner = sqlite3_column_int(marriages.handle(), 3);
+        }
+        one(shortRow, partner);
+        one(phases, pn);
+        one(media, pn);
+        one(child, pn);
+        one(byPN, pn);
+        one(byPNV, pn);
+        for (int en : ens)
+            one(byEN, en);
+        return sum;
+    }
+
+    raw::Connection ahnen, ehen, phasen, medien, verbund, kekule;
+    raw::Statement person, shortRow, child, kekNumbers, kekCount, marriages, phases, media, byPN, byPNV, byEN;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlind"));
+
+    int persons = 100000, repeat = 200;
+    quint64 seed = 7;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
+            repeat = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
+            seed = args[++i].toULongLong();
+        else
+            persons = args[i].toInt();
+    }
+
+    SilentUser user;
+    ui::Interaction* previous = ui::setInteraction(&user);
+    settings::settingsPlaces() = {home.path() + QStringLiteral("/.config/Vorlind/"), home.path() + QLatin1Char('/')};
+
+    std::printf("Generating %d persons (seed %llu) ...\n", persons, static_cast<unsigned long long>(seed));
+    benchgen::FamilyData data = benchgen::generateFamily(persons, seed);
+    const int proband = benchgen::probandWithAncestors(data, 12);
+    const int heavy = addHeavyPerson(data, proband);
+    const QString folder = home.path() + QStringLiteral("/db/");
+    QDir().mkpath(folder);
+    benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
+    const QString pictures = home.path() + QStringLiteral("/bilder/");
+    QDir().mkpath(pictures);
+    {
+        QImage picture(1600, 1200, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        picture.save(pictures + QStringLiteral("vorzug.jpg"), "JPEG", 90);
+    }
+
+    TFormA* form = CreateProgramWindows(nullptr);
+    form->CreateLookupTables(folder);
+    form->database().state().DatabaseDir = folder;
+    form->database().state().LookupDir = folder;
+    form->database().state().PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
+    form->database().state().NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
+    form->database().state().CurrentPN = heavy;
+    form->OpenDBank();
+    if (!form->isDatabaseOpen()) {
+        std::printf("The database did not open.\n");
+        return 1;
+    }
+    form->resize(1400, 900);
+    form->show();
+    QApplication::processEvents();
+    form->database().Kekall2(heavy, 30, 1);
+    FEinst->setChecked(QStringLiteral("mXBild"), false);
+
+    auto display = [&](int pn) {
+        QElapsedTimer t;
+        t.start();
+        form->DisableAnzeigen();
+        form->DisplayEltern(pn);
+        return t.nsecsElapsed() / 1e6;
+    };
+    std::vector<double> displayMs, pictureMs, rawMs;
+    for (int r = 0; r < repeat; ++r)
+        displayMs.push_back(display(heavy));
+    const bool allThere = form->ATab->fieldByName(QStringLiteral("PN")).asInteger() == heavy &&
+                          form->StaticText4->property("exists").toBool() && !form->LPEdit->text().isEmpty();
+    FEinst->setChecked(QStringLiteral("mXBild"), true);
+    FEinst->setText(QStringLiteral("JPGEdit"), pictures);
+    for (int r = 0; r < std::max(1, repeat / 4); ++r)
+        pictureMs.push_back(display(heavy));
+    const bool pictureShown = form->XBildPanel->isVisible();
+    FEinst->setChecked(QStringLiteral("mXBild"), false);
+
+    // Walking with "next" from the middle of the table.
+    const int steps = std::min(2000, persons / 2);
+    display(persons / 2);
+    std::vector<int> walked;
+    QElapsedTimer walk;
+    walk.start();
+    for (int i = 0; i < steps; ++i) {
+        form->ATab->next();
+        walked.push_back(form->ATab->fieldByName(QStringLiteral("PN")).asInteger());
+    }
+    const double walkMs = walk.nsecsElapsed() / 1e6 / steps;
+    QApplication::processEvents();
+
+    // The privacy filter with the state archive law.
+    FEinst->setChecked(QStringLiteral("oLeb"), true);
+    FEinst->setItemIndex(QStringLiteral("ArchGesBox"), 1);
+    int shown = 0;
+    QElapsedTimer priv;
+    priv.start();
+    {
+        form->DisableAnzeigen();
+        for (int pn = 1; pn <= persons; ++pn)
+            shown += form->database().GoToValPN(pn) ? 1 : 0;
+        form->database().setMovedWhileFrozen(false);
+    }
+    const double privacyMs = priv.nsecsElapsed() / 1e6;
+    form->database().GoToPN(heavy);
+    form->EnableAnzeigen();
+    FEinst->setChecked(QStringLiteral("oLeb"), false);
+    form->CloseDBank();
+
+    double rawPrivacyMs = 0, rawWalkMs = 0;
+    qint64 sum = 0;
+    {
+        RawPage page(folder);
+        for (int r = 0; r < repeat; ++r) {
+            QElapsedTimer t;
+            t.start();
+            sum += page.read(heavy);
+            rawMs.push_back(t.nsecsElapsed() / 1e6);
+        }
+        QElapsedTimer t;
+        t.start();
+        for (int pn : walked)
+            sum += page.read(pn);
+        rawWalkMs = t.nsecsElapsed() / 1e6 / std::max<size_t>(1, walked.size());
+        raw::Statement dates(page.ahnen.handle(),
+                             QStringLiteral("SELECT \"GebDat\", \"GD\", \"GebDat2\", \"TaufDat\", \"TD\", \"SterDat\", "
+                                            "\"SD\", \"SterDat2\", \"BestDat\", \"BD\", \"Punt\" FROM data WHERE \"PN\" = ?"));
+        t.restart();
+        for (int pn = 1; pn <= persons; ++pn) {
+            dates.reset();
+            dates.bindInt(1, pn);
+            if (dates.step())
+                sum += sqlite3_column_bytes(dates.handle(), 0) + sqlite3_column_bytes(dates.handle(), 5);
+        }
+        rawPrivacyMs = t.nsecsElapsed() / 1e6;
+    }
+
+    std::printf("\n%-8s %12s %12s %8s  %s\n", "", "layer ms", "raw ms", "ratio", "");
+    std::printf("%-8s %12.2f %12.2f %8.2f  display of PN %d: 20 children, 6 marriages, 30 media (median of %d)\n",
+                "display", median(displayMs), median(rawMs), median(displayMs) / median(rawMs), heavy, repeat);
+    std::printf("%-8s %12.2f %12.2f %8.2f  the same with the preferred picture (1600x1200 JPEG)%s\n", "picture",
+                median(pictureMs), median(rawMs), median(pictureMs) / median(rawMs),
+                pictureShown ? "" : " -- NOT SHOWN");
+    std::printf("%-8s %12.2f %12.2f %8.2f  one step of \"next\" on the page (mean of %d)\n", "walk", walkMs, rawWalkMs,
+                walkMs / rawWalkMs, steps);
+    std::printf("%-8s %12.1f %12.1f %8.2f  %d GoToValPN calls, state archive law (%d shown)\n", "privacy", privacyMs,
+                rawPrivacyMs, privacyMs / rawPrivacyMs, persons, shown);
+    if (!allThere)
+        std::printf("MISMATCH: the page did not show the person with children and life phase\n");
+    std::printf("(%d messages, checksum %lld)\n", user.messages, static_cast<long long>(sum % 1000));
+    DestroyProgramWindows();
+    familydb::removeProcessTempDir();
+    ui::setInteraction(previous);
+    return 0;
+}

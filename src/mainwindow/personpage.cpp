@@ -1,0 +1,409 @@
+// The person page of the main window: the display of the current Ahnen.db row with
+// everything computed around it (Kekule numbers and ancestor line, parent and partner
+// panels, preferred life phase and picture, the coloured existence labels, age, last
+// change, archive-law lamp, the record counter) and the person history.
+
+#include "common/dates.h"
+#include "common/fileservices.h"
+#include "common/textroutines.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/guards.h"
+#include "familydb/personpage.h"
+#include "mainwindow/historylists.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/table.h"
+#include "settings/optionids.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+namespace f = familydb::fields;
+
+// Line breaks of the program's texts shown in a text control.
+QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+const QColor kExists(217, 255, 222);
+const QColor kAbsent(Qt::lightGray);
+
+void paintLabel(QLabel* label, bool exists) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, exists ? kExists : kAbsent);
+    label->setPalette(p);
+    label->setProperty("exists", exists);
+}
+
+// Clears the display's running mark whatever leaves DisplayPerson (a return, an exception).
+class DisplayRunningGuard {
+public:
+    DisplayRunningGuard() { DisplayRunning = true; }
+    ~DisplayRunningGuard() { DisplayRunning = false; }
+    DisplayRunningGuard(const DisplayRunningGuard&) = delete;
+    DisplayRunningGuard& operator=(const DisplayRunningGuard&) = delete;
+};
+
+// A file name taken from the data stays inside its folder: no absolute names, no "..".
+bool isPlainRelativeName(const QString& name) {
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+    return !parts.contains(QStringLiteral(".."));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- empty page
+
+void TFormA::InitDisplay() {
+    for (QLineEdit* e : {PNEdit, AltEdit, LPEdit, ChanEdit, AhnCode, GDat2Edit, SDat2Edit})
+        e->clear();
+    for (QWidget* w : personFields) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->clear();
+    }
+    // The box's own text goes too: clearing the items leaves the number typed or shown last.
+    KekBox->clear();
+    KekBox->setEditText(QString());
+    for (QLabel* l : {AnzKekLabel, mKekLabel, GLabel, Label25})
+        l->clear();
+    Memo1->clear();
+    Memo2->clear();
+    Memo3->clear();
+    XBildPanel->hide();
+    Licht->hide();
+    if (statusTimer_)
+        statusTimer_->stop();
+    for (int i = 0; i < 3; ++i)
+        setStatusPanel(i, QString());
+}
+
+// ---------------------------------------------------------------- texts of a person
+
+QString TFormA::PersonShortText(int pn) { return familydb::PersonShortText(db_, pn); }
+
+QString TFormA::PersonShortTextPlaces(int pn) { return familydb::PersonShortTextPlaces(db_, pn); }
+
+// ---------------------------------------------------------------- moving to a person
+
+void TFormA::DisplayEltern(int pn) {
+    if (!ATab->isActive())
+        return;
+    int person = 0, vater = 0, mutter = 0;
+    {
+        // The panels' look-ups move Ahnen.db; the displays wake once at the end.
+        familydb::BusyGuard busy(db_);
+        if (!ATab->isEmpty()) {
+            person = ATab->fieldByName(f::PN).asInteger();
+            vater = ATab->fieldByName(f::Vater).asInteger();
+            mutter = ATab->fieldByName(f::Mutter).asInteger();
+        }
+        if (db_.GoToPN(pn)) {
+            person = pn;
+            vater = ATab->fieldByName(f::Vater).asInteger();
+            mutter = ATab->fieldByName(f::Mutter).asInteger();
+        }
+        // A person recorded as his own parent gets an empty panel, not himself.
+        Memo1->setPlainText(forDisplay(QStringLiteral("Vater: \r\n") +
+                                       (vater == person ? QString() : PersonShortText(vater))));
+        Memo3->setPlainText(forDisplay(QStringLiteral("Mutter: \r\n") +
+                                       (mutter == person ? QString() : PersonShortText(mutter))));
+        db_.GoToPN(person);
+        db_.setMovedWhileFrozen(false);
+    }
+    DisplayRunning = false;
+    if (ATab->controlsDisabled()) {
+        EnableAnzeigen();
+    } else if (!db_.isBusy() && ATab->state() == db::TableState::Browse) {
+        // Nobody froze the displays, so waking them reports nothing: show the person here.
+        DisplayPerson();
+    }
+}
+
+// ---------------------------------------------------------------- the display
+
+void TFormA::DisplayPerson() {
+    if (DisplayRunning || !ATab->isActive())
+        return;
+    DisplayRunningGuard running;
+    if (ATab->isEmpty()) {
+        db_.state().CurrentPN = 0;
+        PNEdit->clear();
+        return;
+    }
+    // The whole record once; every field below reads from memory.
+    ATab->loadRecord();
+    db_.state().CurrentPN = ATab->fieldByName(f::PN).asInteger();
+    PNEdit->setText(QString::number(db_.state().CurrentPN));
+    const bool protectedPerson = db_.options().number(familydb::options::ArchGesBox) > 0 && !db_.CheckArchivGesetz();
+    auto value = [this](const QString& field) {
+        const db::Field fd = ATab->findField(field);
+        return fd.isValid() ? fd.asString() : QString();
+    };
+    for (QWidget* w : personFields) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        const QString field = w->property("dataField").toString();
+        if (!e || field.isEmpty())
+            continue;
+        QString v = value(field);
+        if (field.contains(QLatin1String("Dat")))
+            v = DateKeyToDisplay(v);
+        e->setText(v);
+    }
+    familydb::AgeDates age;
+    age.birth = DateKeyToDisplay(value(f::GebDat));
+    age.birthQualifier = value(f::GD);
+    age.birth2 = db_.SecondDate(1);
+    age.baptism = DateKeyToDisplay(value(f::TaufDat));
+    age.baptismQualifier = value(f::TD);
+    age.death = DateKeyToDisplay(value(f::SterDat));
+    age.deathQualifier = value(f::SD);
+    age.death2 = db_.SecondDate(2);
+    age.burial = DateKeyToDisplay(value(f::BestDat));
+    age.burialQualifier = value(f::BD);
+    const QDateTime changed = ATab->fieldByName(f::ActDate).asDateTime();
+    const QString firstEntered = value(f::FstDate);
+
+    {
+        // The look-ups below move the tables; their displays stay quiet meanwhile.
+        familydb::BusyGuard busy(db_);
+        familydb::FrozenDisplaysGuard frozen(db_);
+        ShowKekule(db_.state().CurrentPN);
+        DisplayEhen(db_.state().CurrentPN);
+        DisplayLP(db_.state().CurrentPN);
+        DisplayMed(db_.state().CurrentPN);
+        SetELMLabel();
+        DisplayEhePartner();
+    }
+
+    AltEdit->setText(familydb::PersonAgeText(age, TodayText));
+    KekBoxChange();
+    ChanEdit->setText((changed.isValid() ? ExpandDateCentury(changed.toString(QStringLiteral("dd.MM.yyyy")))
+                                         : QString()) +
+                      QStringLiteral(" / ") + firstEntered);
+    // The record counter waits until moving pauses: holding "next" counts once at the end.
+    if (!statusTimer_) {
+        statusTimer_ = new QTimer(this);
+        statusTimer_->setSingleShot(true);
+        statusTimer_->setInterval(150);
+        connect(statusTimer_, &QTimer::timeout, this, [this] { UpdateStatusleiste(1); });
+    }
+    statusTimer_->start();
+    if (!InsertPending)
+        NextKekule = 0;
+    AddToPersList();
+    const bool lawChosen = db_.options().number(familydb::options::ArchGesBox) > 0;
+    Licht->setVisible(lawChosen);
+    if (lawChosen) {
+        Licht->setStyleSheet(protectedPerson ? QStringLiteral("background-color: red;")
+                                             : QStringLiteral("background-color: lime;"));
+        Licht->setProperty("protected", protectedPerson);
+    }
+}
+
+void TFormA::ShowKekule(int pn) {
+    CurrentKekule = NextKekule != 0 ? NextKekule : db_.PNToKek(pn);
+    const int count = FillKekBox(pn);
+    if (db_.KekToPN(CurrentKekule) != pn)
+        CurrentKekule = db_.PNToKek(pn);
+    {
+        const QSignalBlocker block(KekBox);
+        KekBox->setEditText(FloatToIntText(CurrentKekule));
+    }
+    bool dn = false, up = false;
+    int rows = 0;
+    if (KekTab->isActive()) {
+        rows = KekTab->recordCount();
+        if (CurrentKekule > 0) {
+            KekTab->setIndexName(QString());
+            if (KekTab->findKey({CurrentKekule})) {
+                const int at = KekTab->recNo();
+                dn = at >= 2;
+                up = at < rows;
+            }
+        }
+    }
+    KekDnBtn->setVisible(dn);
+    KekUpBtn->setVisible(up);
+    KekBoxChange();
+    mKekLabel->setVisible(count > 1);
+    mKekLabel->setText(count > 1 ? QString::number(count) : QString());
+    AnzKekLabel->setText(QStringLiteral("n=%1").arg(rows));
+}
+
+void TFormA::KekBoxChange() {
+    const double k = StrToFloatOrZero(KekBox->currentText());
+    const QString g = QString::number(db_.Gen(k));
+    GLabel->setText(g);
+    const bool visible = !g.startsWith(QLatin1Char('-'));
+    GLabel->setVisible(visible);
+    GenLabel->setVisible(visible);
+    ShowAncestorLineCode();
+}
+
+void TFormA::ShowAncestorLineCode() { AhnCode->setText(AncestorLineCode(StrToFloatOrZero(KekBox->currentText()))); }
+
+void TFormA::DisplayLP(int pn) { LPEdit->setText(familydb::PreferredLifePhaseText(db_, pn)); }
+
+void TFormA::DisplayMed(int pn) {
+    const QString file = familydb::PreferredMediumFile(db_, pn);
+    if (file.isEmpty() || !db_.options().checked(familydb::options::mXBild) || !ShowPreferredPicture(file)) {
+        preferredPicture_ = QPixmap();
+        Image2->clear();
+        XBildPanel->hide();
+    }
+}
+
+bool TFormA::ShowPreferredPicture(const QString& fileName) {
+    if (!isPlainRelativeName(fileName))
+        return false;
+    const QString ext = QLatin1Char('.') + QFileInfo(fileName).suffix().toUpper();
+    if (!PictureExtensions.contains(ext))
+        return false;
+    QString folder = settingslink::optionText(settings::options::JPGEdit);
+    if (folder.isEmpty())
+        folder = db_.state().DatabaseDir;
+    const QString path = FindFileInPaths(fileName, folder);
+    if (path.isEmpty())
+        return false;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    const int height = 120;
+    // A large picture is decoded at the size shown (JPEG decodes scaled for far less).
+    if (size.isValid() && size.height() > height * 2)
+        reader.setScaledSize(size.scaled(QSize(height * 8, height * 2), Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    preferredPicture_ = QPixmap::fromImage(image);
+    XBildPanel->show();
+    FitPreferredPicture();
+    return true;
+}
+
+void TFormA::FitPreferredPicture() {
+    if (preferredPicture_.isNull() || !XBildPanel->isVisible())
+        return;
+    const int h = qMax(XBildPanel->height(), 120) - 4;
+    Image2->setPixmap(preferredPicture_.scaledToHeight(h, Qt::SmoothTransformation));
+    XBildPanel->setFixedWidth(Image2->pixmap().width() + 4);
+}
+
+void TFormA::SetELMLabel() {
+    const familydb::ExistenceMarks e = familydb::ExistenceOf(db_, db_.state().CurrentPN);
+    paintLabel(StaticText1, e.media);
+    paintLabel(StaticText2, e.marriages);
+    paintLabel(StaticText3, e.lifePhases);
+    paintLabel(StaticText4, e.children);
+    paintLabel(StaticText5, e.children);
+    paintLabel(Label30, e.connections);
+    paintLabel(Label31, e.marriageConnections);
+}
+
+bool TFormA::DisplayEhen(int pn) {
+    const bool found = familydb::DisplayEhen(db_, pn);
+    if (ETab->isActive() && !ETab->isEmpty()) {
+        MarriagePNM = ETab->fieldByName(f::PNM).asInteger();
+        MarriagePNF = ETab->fieldByName(f::PNF).asInteger();
+    } else {
+        MarriagePNM = MarriagePNF = 0;
+    }
+    return found;
+}
+
+void TFormA::DisplayEhePartner() {
+    if (!ATab->isActive() || ATab->isEmpty() || ATab->state() != db::TableState::Browse ||
+        db_.ParentIndexState() >= 3)
+        return;
+    Memo2->clear();
+    const int person = ATab->fieldByName(f::PN).asInteger();
+    const bool man = ATab->fieldByName(f::Geschl).asString() == QLatin1String("m");
+    int pnm = 0, pnf = 0;
+    if (ETab->isActive() && !ETab->isEmpty()) {
+        pnm = ETab->fieldByName(f::PNM).asInteger();
+        pnf = ETab->fieldByName(f::PNF).asInteger();
+    }
+    // The other side of the marriage; a person of sex "u" may stand on either side.
+    const int partner = person == pnm ? pnf : pnm;
+    const QString head = man ? QStringLiteral("Partnerin: \r\n") : QStringLiteral("Partner: \r\n");
+    Memo2->setPlainText(forDisplay(head + (partner == person ? QString() : familydb::PersonLine(db_, partner))));
+}
+
+void TFormA::AhnSourceDataChange() {
+    if (db_.isBusy() || ATab->state() != db::TableState::Browse)
+        return;
+    DisplayPerson();
+}
+
+void TFormA::EhenSourceDataChange() {
+    if (db_.isBusy() || !ETab->isActive())
+        return;
+    try {
+        if (!ETab->isEmpty()) {
+            MarriagePNM = ETab->fieldByName(f::PNM).asInteger();
+            MarriagePNF = ETab->fieldByName(f::PNF).asInteger();
+        }
+        DisplayEhePartner();
+    } catch (const std::exception&) {
+        // A marriage row that cannot be read leaves the panel as it was.
+    }
+}
+
+// ---------------------------------------------------------------- person history
+
+void TFormA::RemoveFmPersList(int pn) {
+    const QString key = QString::number(pn);
+    for (const QString& e : history::names(PersonHistory)) {
+        const int hash = e.indexOf(QLatin1Char('#'));
+        const QString before = hash >= 2 ? e.left(hash - 1).trimmed() : e.trimmed();
+        if (before == key || before.isEmpty())
+            history::remove(PersonHistory, e);
+    }
+}
+
+void TFormA::AddToPersList() {
+    if (!ATab->isActive() || ATab->isEmpty())
+        return;
+    const int pn = ATab->fieldByName(f::PN).asInteger();
+    RemoveFmPersList(pn);
+    const QString entry = QString::number(pn) + QStringLiteral(" #") + KekBox->currentText() + QLatin1Char(' ') +
+                          ATab->fieldByName(f::FName).asString() + QLatin1Char(' ') +
+                          ATab->fieldByName(f::VName).asString().trimmed() + QStringLiteral(" *") +
+                          DateKeyToDisplay(ATab->fieldByName(f::GebDat).asString());
+    history::add(PersonHistory, entry);
+    navigationRing_.add(double(pn), StrToFloatOrZero(KekBox->currentText()));
+}
+
+void TFormA::Lschen1Click() { history::clear(PersonHistory); }
+
+void TFormA::ValidatePersList() {
+    if (!ATab->isActive())
+        return;
+    const int current = db_.state().CurrentPN;
+    for (const QString& e : history::names(PersonHistory)) {
+        const int pn = StrToIntOrZero(e.section(QLatin1Char(' '), 0, 0));
+        if (!db_.GoToPN(pn))
+            history::remove(PersonHistory, e);
+    }
+    db_.GoToPN(current);
+}
+
+void TFormA::PersMenuClick(const QString& entry) {
+    if (!CheckTablesIdle())
+        return;
+    const int pn = StrToIntOrZero(entry.section(QLatin1Char(' '), 0, 0));
+    if (pn > 0) {
+        DisableAnzeigen();
+        DisplayEltern(pn);
+    }
+}
