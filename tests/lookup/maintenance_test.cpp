@@ -317,7 +317,9 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     window->last();
     lookup::ReportLookup service(*database);
     ASSERT_TRUE(service.OpenSourceTable());
-    EXPECT_FALSE(service.OpenSourceTable());  // already open: nothing reopened
+    service.table().last();
+    ASSERT_TRUE(service.OpenSourceTable());  // already open: nothing reopened, the position stays
+    EXPECT_EQ(service.table().value(f::Abk).toString(), "WEB");
     struct Case {
         const char* key;
         bool full;

@@ -3,6 +3,7 @@
 #include "lookupfixture.h"
 
 #include "familydb/fields.h"
+#include "familydb/globals.h"
 #include "lookup/reportlookup.h"
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
@@ -37,6 +38,7 @@ protected:
         fname2 = new QLineEdit(page.get());
         fname2->setObjectName("EditFName2");
         fname2->setProperty("dataField", f::FName2);
+        ProgramDir = QStringLiteral(VORLIND_SOURCE_DATA_DIR "/");
         nach = std::make_unique<TFNach>(*database, page.get());
         nach->NachTab->setDatabaseName(LookupDir);
     }
