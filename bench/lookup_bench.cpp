@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -68,22 +69,23 @@ int main(int argc, char** argv) {
     names.open();
     QStringList sorted;
     {
-        db::TransactionGuard tx({&names});
+        // Distinct names: a stem with an ending, numbered once the combinations run out.
+        QSet<QString> seen;
         int serial = 0;
-        while (names.recordCount() < nameCount) {
+        while (seen.size() < nameCount) {
             QString n = makeName(rng, stems);
-            if (sorted.size() >= stems.size() * 12)
+            if (seen.contains(n))
                 n = (n.left(14) + QString::number(++serial)).left(20);
+            seen.insert(n);
+        }
+        sorted = QStringList(seen.begin(), seen.end());
+        db::TransactionGuard tx({&names});
+        for (const QString& n : sorted) {
             names.append();
             names.setValue(f::Vorlage, n);
             names.setValue(f::Vorzug, n);
             names.setValue(f::Art, QStringLiteral("u"));
-            try {
-                names.post();
-                sorted << n;
-            } catch (const db::DbError&) {
-                names.cancel();
-            }
+            names.post();
         }
         tx.commit();
     }

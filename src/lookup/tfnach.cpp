@@ -573,7 +573,7 @@ void TFNach::ShowTableStatus() {
         StatusPanel1->clear();
         return;
     }
-    StatusPanel0->setText(QStringLiteral("Datensatz ") + QString::number(NachTab->recNo()) + QStringLiteral(" von ") +
+    StatusPanel0->setText(QStringLiteral("Datensatz ") + QString::number(qMax(0, NachTab->recNo())) + QStringLiteral(" von ") +
                           QString::number(NachTab->recordCount()) + QStringLiteral(" Datensätzen"));
     if (NachTab->filtered())
         StatusPanel1->setText(QStringLiteral("Filter: ") + NachTab->filter());

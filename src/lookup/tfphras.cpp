@@ -187,7 +187,7 @@ void TFPhras::ImportClick() {
 void TFPhras::ShowTableStatus() {
     if (!PhrTab->isActive())
         return;
-    StatusPanel0->setText(QStringLiteral("Datensatz ") + QString::number(PhrTab->recNo()) + QStringLiteral(" von ") +
+    StatusPanel0->setText(QStringLiteral("Datensatz ") + QString::number(qMax(0, PhrTab->recNo())) + QStringLiteral(" von ") +
                           QString::number(PhrTab->recordCount()) + QStringLiteral(" Datensätzen"));
     StatusPanel1->setText(PhrTab->filtered() ? QStringLiteral("Filter: ") + PhrTab->filter()
                                              : QStringLiteral("Sortierung: ") + familydb::fields::Phrase);
