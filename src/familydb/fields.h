@@ -113,4 +113,24 @@ inline const QString PLZ = QStringLiteral("PLZ");          // postcode
 inline const QString Praepos = QStringLiteral("Praepos");  // preposition used before the place name ("in", "bei" ...)
 inline const QString GLaenge = QStringLiteral("gLaenge");  // geographic longitude; tables without it hold no coordinates
 
+// ---- the lookup tables (FNamen.db, VNamen.db, TodesUrs.db, Berufe.db, Quellen.db, Abkuerz.db)
+inline const QString Vorlage = QStringLiteral("Vorlage");      // a name as sources spell it (template)
+inline const QString Vorzug = QStringLiteral("Vorzug");        // the preferred spelling entry fields receive
+inline const QString Abk = QStringLiteral("Abk");              // key of a source or abbreviation
+inline const QString Bedeutung = QStringLiteral("Bedeutung");  // meaning of a source key or abbreviation
+inline const QString Status = QStringLiteral("Status");        // origin mark of an entry ("xx" typed by hand); also a person's status
+inline const QString Memo = QStringLiteral("Memo");            // free text of a record
+inline const QString Phrase = QStringLiteral("Phrase");        // Phrasen.db: one stock phrase, its key
+inline const QString FName2 = QStringLiteral("FName2");        // further family names of a person
+inline const QString VName2 = QStringLiteral("VName2");        // further given names of a person
+inline const QString TodesUrs = QStringLiteral("TodesUrs");    // cause of death of a person
+inline const QString Signatur = QStringLiteral("Signatur");    // signature abbreviation of a person
+inline const QString VSig = QStringLiteral("VSig");            // second signature abbreviation of a person
+inline const QString TaufPat = QStringLiteral("TaufPat");      // godparents of a person, free text
+inline const QString Lebensph = QStringLiteral("Lebensph");    // LebPhasen.db: the occupation or phase text
+inline const QString MarriageKind = QStringLiteral("A");       // Ehen.db: kind of union (abbreviation)
+inline const QString Nat = QStringLiteral("Nat");              // Orte.db: country code
+inline const QString Terr = QStringLiteral("Terr");            // Orte.db: territory code
+inline const QString Quellen = QStringLiteral("Quellen");      // a person's source references ("$ key ...")
+
 }  // namespace familydb::fields

@@ -1,43 +1,186 @@
 #include "lookup/tfnlad.h"
 
-#include "familydb/globals.h"
+#include "common/fileservices.h"
+#include "familydb/fields.h"
+#include "lookup/lookuptables.h"
+#include "lookup/tfnach.h"
+#include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace t = familydb::tables;
 
 TFNLad::TFNLad(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FNLad"));
     setWindowTitle(QStringLiteral("Nachladen: AbkuerzNL.db"));
+    resize(600, 300);
     NLadTab = new db::Table(this);
     NLadTab->setObjectName(QStringLiteral("NLadTab"));
-    NLadTab->setTableName(QStringLiteral("AbkuerzNL.db"));
+    NLadTab->setTableName(t::AbkuerzNL);
+    DataSource1 = new ui::DataSource(NLadTab, this);
+    auto* layout = new QVBoxLayout(this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    DBGrid1 = new ui::DBGrid(split);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DataSource1);
+    DBMemo1 = new ui::DBMemo(split);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setDataSource(DataSource1);
+    DBMemo1->setDataField(familydb::fields::Memo);
+    split->setStretchFactor(0, 3);
+    layout->addWidget(split, 1);
+    auto* buttons = new QHBoxLayout;
+    EinfBtn = new QPushButton(QStringLiteral("&Einfügen"), this);
+    EinfBtn->setObjectName(QStringLiteral("EinfBtn"));
+    buttons->addWidget(EinfBtn);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    auto* bar = new QStatusBar(this);
+    StatusPanel0 = new QLabel(bar);
+    StatusPanel1 = new QLabel(bar);
+    bar->addWidget(StatusPanel0, 1);
+    bar->addWidget(StatusPanel1, 1);
+    layout->addWidget(bar);
+    connect(EinfBtn, &QPushButton::clicked, this, [this] {
+        TFNach* lookup = lookupWindow_ ? lookupWindow_ : (parentWidget() ? parentWidget()->findChild<TFNach*>() : nullptr);
+        if (lookup && NLadTab->isActive())
+            lookup->TakeOverReloadEntry(*NLadTab, QString());
+        close();
+    });
+    NLadTab->dataChanged.subscribe(this, [this] {
+        if (isVisible())
+            ShowTableStatus();
+    });
+    // Reload tables are saved at once, also during bulk work.
+    NLadTab->afterPost.subscribe(this, [](db::Table& t) { t.flushBuffers(); });
+    NLadTab->afterDelete.subscribe(this, [](db::Table& t) { t.flushBuffers(); });
 }
 
-TFNLad::~TFNLad() {
+TFNLad::~TFNLad() = default;
+
+void TFNLad::ResetReloadFilter() { lookup::ResetLookupFilter(*NLadTab); }
+
+void TFNLad::OpenReloadTable(int kind) {
+    NLadTab->close();
+    ResetReloadFilter();
+    switch (kind) {
+    case 2: NLadTab->setTableName(t::VNamenNL); break;
+    case 3: NLadTab->setTableName(t::TodesUrsNL); break;
+    case 4: NLadTab->setTableName(t::BerufeNL); break;
+    case 5: NLadTab->setTableName(t::AbkuerzNL); break;
+    default: break;
+    }
+    NLadTab->open();
+    FitColumns();
+    show();
+    raise();
+    FormActivate();
 }
 
 void TFNLad::OpenAbbreviationReload(const QString& folder) {
     NLadTab->close();
     NLadTab->setDatabaseName(folder);
-    NLadTab->setTableName(QStringLiteral("AbkuerzNL.db"));
-    NLadTab->setFilter(QString());
-    NLadTab->setFiltered(false);
-    NLadTab->setIndexFieldNames(QString());
+    NLadTab->setTableName(t::AbkuerzNL);
+    ResetReloadFilter();
     NLadTab->open();
 }
 
 void TFNLad::AddAbbreviation(const QString& code, const QString& meaning) {
-    auto dropPoint = [](const QString& s) { return s.startsWith(QLatin1Char('.')) ? s.mid(1) : s; };
-    const QString c = dropPoint(code);
-    const QString m = dropPoint(meaning);
-    if (c.isEmpty() || !NLadTab->isActive())
+    lookup::AddAbbreviation(*NLadTab, code, meaning);
+}
+
+void TFNLad::OpenReloadAtEntry(const QString& text, TFNach& lookupWindow) {
+    lookupWindow_ = &lookupWindow;
+    NLadTab->close();
+    const QString name = lookup::ReloadNameFor(lookupWindow.NachTab->tableName());
+    if (!QFileInfo::exists(db::findFileNoCase(NLadTab->databaseName(), name)))
         return;
-    if (NLadTab->locate(QStringLiteral("Abk"), {c}))
-        return;
-    NLadTab->append();
+    NLadTab->setTableName(name);
+    ResetReloadFilter();
     try {
-        NLadTab->setValue(QStringLiteral("Abk"), c);
-        NLadTab->setValue(QStringLiteral("Bedeutung"), m);
-        NLadTab->post();
-    } catch (const std::exception&) {
-        NLadTab->cancel();
+        NLadTab->open();
+    } catch (const db::DbError& e) {
+        ui::interaction().showMessage(3, QString::fromUtf8(e.what()));
+        return;
     }
+    show();
+    move(lookupWindow.x(), qMax(0, lookupWindow.y() - height()));
+    NLadTab->setFiltered(false);
+    NLadTab->setIndexFieldNames(QString());
+    NLadTab->findNearest({text});
+    raise();
+    FormActivate();
+}
+
+void TFNLad::ShowTableStatus() {
+    if (!NLadTab->isActive())
+        return;
+    StatusPanel0->setText(QStringLiteral("Datensatz ") + QString::number(qMax(0, NLadTab->recNo())) + QStringLiteral(" von ") +
+                          QString::number(NLadTab->recordCount()) + QStringLiteral(" Datensätzen"));
+    if (NLadTab->filtered())
+        StatusPanel1->setText(QStringLiteral("Filter: ") + NLadTab->filter());
+    else
+        StatusPanel1->setText(QStringLiteral("Sortierung: ") +
+                              (NLadTab->indexFieldNames().isEmpty() && NLadTab->fieldCount() > 0
+                                   ? NLadTab->field(0).fieldName()
+                                   : NLadTab->indexFieldNames()));
+}
+
+void TFNLad::FitColumns() {
+    if (!NLadTab->isActive())
+        return;
+    QList<int> widths;
+    int sum = 0;
+    for (int i = 0; i < NLadTab->fieldCount(); ++i) {
+        const int w = NLadTab->field(i).fieldName().compare(familydb::fields::Memo, Qt::CaseInsensitive) == 0
+                          ? 0
+                          : DBGrid1->defaultColumnWidth(i);
+        widths << w;
+        sum += w;
+    }
+    const double factor = double(DBGrid1->width() - 35) / qMax(1, sum);
+    for (int i = 0; i < widths.size(); ++i) {
+        if (widths.at(i) == 0)
+            DBGrid1->setColumnHidden(i, true);
+        else
+            DBGrid1->setColumnWidth(i, qMax(20, qRound(widths.at(i) * factor)));
+    }
+}
+
+void TFNLad::FormActivate() {
+    // The lookup table a reload table feeds: its name without the "NL" before the ".".
+    const QString fed = QString(NLadTab->tableName()).replace(QStringLiteral("NL."), QStringLiteral("."), Qt::CaseInsensitive);
+    const int kind = lookup::TableKindOf(fed);
+    const QString word = lookup::CaptionWordOf(kind);
+    if (lookup::ReloadTableForKind(kind).isEmpty()) {
+        ui::interaction().showMessage(0, QStringLiteral("Fehler ") + NLadTab->tableName());
+        return;
+    }
+    setWindowTitle(QStringLiteral("Nachladen: ") + word + QStringLiteral("   ") +
+                   ShortenPathForDisplay(NLadTab->databaseName()) + NLadTab->tableName());
+    FitColumns();
+    ShowTableStatus();
+}
+
+void TFNLad::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && NLadTab->isActive())
+        FormActivate();
+}
+
+void TFNLad::closeEvent(QCloseEvent* event) {
+    NLadTab->close();
+    QWidget::closeEvent(event);
 }

@@ -1,12 +1,23 @@
 #pragma once
 // The name reload window "Nachladen: *". It owns the reload table component NLadTab (one of
-// "BerufeNL.db", "VNamenNL.db", "TodesUrsNL.db", "AbkuerzNL.db" in NameReloadDir). The main
-// window registers its union, relation and media kinds as abbreviations through it.
+// "VNamenNL.db", "TodesUrsNL.db", "BerufeNL.db", "AbkuerzNL.db" in NameReloadDir) and shows
+// it in a grid with a memo pane; "Einfügen" copies the current entry into the lookup
+// window's table. The database opening registers the union, relation and media kinds as
+// abbreviations through it.
 
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class TFNach;
 namespace db { class Table; }
+namespace ui {
+class DataSource;
+class DBGrid;
+class DBMemo;
+}  // namespace ui
 
 class TFNLad : public QWidget {
     Q_OBJECT
@@ -15,14 +26,36 @@ public:
     ~TFNLad() override;
 
     db::Table* NLadTab = nullptr;
+    ui::DataSource* DataSource1 = nullptr;
+    ui::DBGrid* DBGrid1 = nullptr;
+    ui::DBMemo* DBMemo1 = nullptr;
+    QPushButton* EinfBtn = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
 
+    // Opens the reload table of a kind (2 VNamenNL.db, 3 TodesUrsNL.db, 4 BerufeNL.db,
+    // 5 AbkuerzNL.db; any other kind keeps the current name) and shows the window. An
+    // opening error reaches the caller.
+    void OpenReloadTable(int kind);
     // Points NLadTab at "AbkuerzNL.db" without filter or index and opens it. Engine errors
     // reach the caller.
     // Opens AbkuerzNL.db of the reload folder `folder`.
     void OpenAbbreviationReload(const QString& folder);
     // Appends (code, meaning) unless the code is empty, the table is closed or the code is
-    // present already; one leading "." is dropped from each text. A row that cannot be
-    // posted is cancelled.
+    // present already; one leading "." is dropped from each text.
     void AddAbbreviation(const QString& code, const QString& meaning);
-};
+    // Opens the reload table of the lookup window's table (nothing when there is none) at
+    // the nearest key to text, above the lookup window.
+    void OpenReloadAtEntry(const QString& text, TFNach& lookupWindow);
+    void ResetReloadFilter();
+    void ShowTableStatus();
+    void FitColumns();
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormActivate();
+    TFNach* lookupWindow_ = nullptr;
+};

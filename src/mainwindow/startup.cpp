@@ -12,6 +12,7 @@
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
+#include "mainwindow/lookuphooks.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tsplashform.h"
@@ -83,7 +84,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     ProgramWindows& windows = programWindows();
     main->database().setOptions(&settingslink::einstOptions());
     windows.FZeitM = new TFZeitM(main);
-    windows.FPhras = new TFPhras(main);
+    windows.FPhras = new TFPhras(main->database(), main);
     step(4);
     windows.FCheck = new TFCheck(main);
     step(6);
@@ -97,7 +98,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     step(40);
     windows.FSyn = new TFSyn(main);
     step(50);
-    windows.FNach = new TFNach(main);
+    windows.FNach = new TFNach(main->database(), main);
     windows.FNLad = new TFNLad(main);
     step(60);
     windows.FOrt = new TFOrt(main);
@@ -108,6 +109,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FEditor = new TFEditor(main);
     step(90);
     windows.FDExch = new TFDExch(main);
+    installLookupHooks(*main, *windows.FNach, *windows.FPhras);
     return main;
 }
 

@@ -1,0 +1,55 @@
+#pragma once
+// The meaning of source keys and abbreviations while a report is written. The service keeps
+// a table cursor of its own on Quellen.db or Abkuerz.db in the lookup folder, so a report
+// never moves, filters or reorders the table the lookup window shows.
+
+#include <QString>
+#include <memory>
+
+namespace familydb { class FamilyDatabase; }
+using familydb::FamilyDatabase;
+namespace db { class Table; }
+
+namespace lookup {
+
+class ReportLookup {
+public:
+    explicit ReportLookup(FamilyDatabase& db);
+    ~ReportLookup();
+
+    // Points the cursor at Abkuerz.db or Quellen.db; when it stands on that file already,
+    // nothing is reopened. False when the lookup folder is empty (nothing changes then).
+    // An engine error of the opening reaches the caller.
+    bool OpenAbbreviationTable();
+    bool OpenSourceTable();
+    // Filter off and primary order.
+    void ResetLookupFilter();
+
+    // The key's Bedeutung, or the key with a red " Quelle nicht definiert".
+    QString SourceMeaning(const QString& key);
+    // The key's report text (RTF): its memo (reduced to the first line unless full) or its
+    // Bedeutung; see the report writers for the options read.
+    QString SourceTextForReport(const QString& key, bool full);
+
+    db::Table& table() { return *table_; }
+
+private:
+    bool openOn(const QString& name);
+    bool find(const QString& key);
+
+    FamilyDatabase& db_;
+    std::unique_ptr<db::Table> table_;
+};
+
+// Option ids the report texts of sources read (components of the settings dialog).
+namespace options {
+inline const QString mQid = QStringLiteral("mQid");        // "Quellenkürzel" printed with a source
+inline const QString mDOC = QStringLiteral("mDOC");        // "einfügen": source texts are inserted
+inline const QString mQbed = QStringLiteral("mQbed");      // "+ [Bedeutung]": the meaning leads the source text
+inline const QString mSecret = QStringLiteral("mSecret");  // "vertraul. Memotext": confidential memo parts are printed
+inline const QString mNach = QStringLiteral("mNach");      // "Nachschl.Tabellen bei Eingabe verwenden"
+inline const QString mEing = QStringLiteral("mEing");      // "automat. Eingabeergänzung": type-ahead from the lookup tables
+inline const QString mEntSp = QStringLiteral("mEntSp");    // "Automatische Entsperrung bei Eingaben": typing puts a table into edit mode
+}  // namespace options
+
+}  // namespace lookup
