@@ -354,3 +354,41 @@ TEST_F(VolumeSplitTest, ANewReportAfterASplitListAsksForItsFileAgain) {
     EXPECT_EQ(report->OutputFileName(), outDir + QStringLiteral("Neu_ALS.rtf"));
     report->CloseReportFile(false);
 }
+
+TEST_F(ReportOutputTest, AKeptWorkTableNeverReplacesATableOfTheDatabase) {
+    createDatabase();
+    options.set(opt::mSTab, true);
+    const QString ahnen = DatabaseDir + QStringLiteral("Ahnen.db");
+    const QByteArray table = readBytes(ahnen);
+    const struct {
+        QString output;   // the report file
+        QString kept;     // where the work table ends up
+        bool refused;
+    } cases[] = {
+        {DatabaseDir + QStringLiteral("Ahnen.rtf"), DatabaseDir + QStringLiteral("_WorkScr.db"), true},
+        {DatabaseDir + QStringLiteral("kek_Meier.rtf"), DatabaseDir + QStringLiteral("_WorkScr.db"), true},
+        {LookupDir + QStringLiteral("Liste.rtf"), DatabaseDir + QStringLiteral("_WorkScr.db"), true},
+        {outDir + QStringLiteral("Liste_ALS.rtf"), outDir + QStringLiteral("Liste_ALS.db"), false},
+    };
+    for (const auto& c : cases) {
+        const QString work = DatabaseDir + QStringLiteral("_WorkScr.db");
+        writeBytes(work, "work table");
+        user.clearCalls();
+        user.answerFile(c.output).answerYes();  // keep the work table
+        report->OpenReportFile(QStringLiteral("x"), 4);
+        ASSERT_EQ(report->OpenReportKind(), 4) << c.output.toStdString();
+        report->workTablePath = work;
+        report->CloseReportFile(false);
+        EXPECT_EQ(readBytes(c.kept), QByteArray("work table")) << c.output.toStdString();
+        EXPECT_EQ(user.messages(2).size(), c.refused ? 1 : 0) << c.output.toStdString();
+        QFile::remove(c.kept);
+    }
+    EXPECT_EQ(readBytes(ahnen), table);
+    // Without the option the work table is deleted.
+    options.set(opt::mSTab, false);
+    writeBytes(DatabaseDir + QStringLiteral("_WorkScr.db"), "work table");
+    openReport(QStringLiteral("y_ALS.rtf"));
+    report->workTablePath = DatabaseDir + QStringLiteral("_WorkScr.db");
+    report->CloseReportFile(false);
+    EXPECT_FALSE(QFileInfo::exists(DatabaseDir + QStringLiteral("_WorkScr.db")));
+}

@@ -6,6 +6,7 @@
 #include "common/rtftext.h"
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
+#include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "platform/interaction/interaction.h"
 #include "reports/output/pagetemplate.h"
@@ -113,6 +114,67 @@ bool ReportOutput::IsTablePath(const QString& path) {
     if (f.open(QIODevice::ReadOnly))
         return f.read(16) == QByteArray("SQLite format 3\0", 16);
     return false;
+}
+
+bool ReportOutput::IsDatabaseTable(const QString& path) const {
+    namespace t = familydb::tables;
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    const QString folder = folderWithSlash(fi.absoluteFilePath());
+    const auto same = [](const QString& a, const QString& b) {
+        return !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    };
+    const auto& st = db_.state();
+    if (same(folder, st.LookupDir) || same(folder, st.PlaceReloadDir) || same(folder, st.NameReloadDir))
+        return true;
+    for (const QString& n : {t::Ahnen, t::Ehen, t::LebPhasen, t::Medien, t::Kekule, t::Verbund, t::Paten, t::EnfTemp,
+                             t::PatTemp, t::VerbundKonv, t::Orte, t::FNamen, t::Quellen, t::VNamen, t::TodesUrs,
+                             t::Berufe, t::Abkuerz, t::Phrasen, t::BerufeNL, t::VNamenNL, t::TodesUrsNL, t::AbkuerzNL,
+                             t::Deutschland, t::Terland, t::Spezial, st.KekTableName})
+        if (name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    return name.startsWith(t::KekulePrefix, Qt::CaseInsensitive) && name.endsWith(t::TableSuffix, Qt::CaseInsensitive);
+}
+
+void ReportOutput::keepOrDropWorkTable() {
+    const QString work = workTablePath;
+    workTablePath.clear();
+    if (work.isEmpty() || !QFileInfo::exists(work))
+        return;
+    const auto removeTable = [](const QString& path) {
+        for (const char* companion : {"-wal", "-shm", "-journal"})
+            QFile::remove(path + QString::fromLatin1(companion));
+        return QFile::remove(path);
+    };
+    if (!options_.checked(opt::mSTab)) {
+        removeTable(work);
+        return;
+    }
+    QString target = outputFileName_;
+    if (target.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
+        target.chop(4);
+    target += QStringLiteral(".db");
+    const QString shownWork = QDir::toNativeSeparators(work);
+    if (!ui_.askYesNo(QStringLiteral("Soll die Hilfstabelle\r\n") + shownWork + QStringLiteral("\r\nals\r\n") +
+                      QDir::toNativeSeparators(target) + QStringLiteral("\r\nbewahrt werden?"))) {
+        removeTable(work);
+        return;
+    }
+    if (IsDatabaseTable(target)) {
+        ui_.showMessage(2, QStringLiteral("Tabelle \r\n\r\n") + target +
+                               QStringLiteral("\r\n\r\n ist eine Tabelle der Datenbank und wird nicht ersetzt"));
+        return;
+    }
+    if (QFileInfo::exists(target)) {
+        ui_.showMessage(2, QStringLiteral("Tabelle \r\n\r\n") + target +
+                               QStringLiteral("\r\n\r\n existiert bereits und wird ersetzt"));
+        if (!removeTable(target)) {
+            ui_.showMessage(2, QStringLiteral("Tabelle ") + target + QStringLiteral(" ist in Gebrauch"));
+            return;
+        }
+    }
+    if (!QFile::rename(work, target))
+        ui_.showMessage(2, QStringLiteral("Tabelle ") + work + QStringLiteral(" konnte nicht umbenannt werden"));
 }
 
 // ------------------------------------------------------------------ writing
@@ -620,6 +682,7 @@ void ReportOutput::CloseReportFile(bool show) {
         statusText(QString());
     if (written && show && saved != 14 && on(opt::mWORD) && FileOpener)
         FileOpener(outputFileName_);
+    keepOrDropWorkTable();
     if (closing.pictureAlbums && on(opt::mAlbBilderRTF))
         closing.pictureAlbums();
     FamilyBookAbbreviations = false;

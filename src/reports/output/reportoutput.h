@@ -139,6 +139,9 @@ public:
     bool FamilyBookAbbreviations = false;
     bool UseMainKekuleTable = true;
     int listedPersons = 0;  // rows of the list work table: the closing run's persons
+    // The list work table's file (set by the list that made it); the closing run keeps it
+    // under the report's name (option "Hilfstabellen ... bewahren") or deletes it.
+    QString workTablePath;
     ReportOptions& options() { return options_; }
 
     // ---- seams
@@ -156,6 +159,9 @@ public:
     // True when `path` names a table file (".db" and its companions, or any SQLite file):
     // no report output replaces one.
     static bool IsTablePath(const QString& path);
+    // True when `path` names a table of the family database, of the lookup or reload
+    // folders or a Kekule table: a kept work table never replaces one.
+    bool IsDatabaseTable(const QString& path) const;
 
 private:
     bool chooseAndCreate(const QString& stem, const QString& suffix, const QString& extension, int filterIndex,
@@ -164,6 +170,7 @@ private:
     void flushBuffer();
     void closeFile();
     void failWrite();
+    void keepOrDropWorkTable();
     bool autoSplitWithoutDialog() const;
 
     familydb::FamilyDatabase& db_;
