@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth
   fonts-dejavu-core
   qt6-translations-l10n
+  libreoffice-writer-nogui poppler-utils
 )
 
 missing=()

@@ -1,0 +1,49 @@
+#pragma once
+// The register lists of a report: twenty registers, each a list of entries with the
+// references under which the entry was filed ("Personen", "Orte", ... "Wohnorte").
+// Entries and references are plain text from the data; the register writer escapes them
+// for RTF. Filing is linear: an entry is found by a hash, and a reference already filed
+// under an entry is recognised by a set, never by searching the reference text.
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace reports {
+
+struct RegisterEntry {
+    QString key;         // the entry text
+    QStringList refs;    // references in filing order
+    QSet<QString> seen;  // the same, for the membership test
+};
+
+class ReportRegister {
+public:
+    // Files `ref` under `key`; an empty ref files the entry without a reference (it is then
+    // listed as "Unterdrückt"). A reference already filed under the entry is not repeated.
+    void add(const QString& key, const QString& ref);
+    void clear();
+    bool isEmpty() const { return entries_.isEmpty(); }
+    int size() const { return static_cast<int>(entries_.size()); }
+    const QList<RegisterEntry>& entries() const { return entries_; }
+    // The reference text of an entry as it is printed: " " + the references joined by ",".
+    static QString referenceText(const RegisterEntry& e);
+    // The entries in German alphabetical order.
+    QList<const RegisterEntry*> sorted() const;
+
+private:
+    QList<RegisterEntry> entries_;
+    QHash<QString, qsizetype> index_;
+};
+
+// Register numbers: 0 Personen, 1 Orte, 2 Berufe-/Lebensphasen, 3 Signatur, 4 VSig,
+// 5 Status, 6 Quellen, 7 Paten, 8 Trauzeugen, 9 (none), 10 Sortierfeld, 11 Herkunft,
+// 12 Verbundene Personen, 13 Generationen, 14 to 19 the places of birth, baptism, death,
+// burial, marriage and residence.
+constexpr int kRegisterCount = 20;
+using ReportRegisters = std::array<ReportRegister, kRegisterCount>;
+
+}  // namespace reports

@@ -1,0 +1,123 @@
+// A small report read back by a word processor: LibreOffice converts the written RTF to PDF
+// (and to HTML for the colours), pdftotext gives its text. The tests need LibreOffice; in CI
+// (VORLIND_CI set) its absence is a failure, elsewhere the tests are skipped.
+
+#include "reports/output/reportoptions.h"
+#include "reports/output/reporttext.h"
+#include "reportfixture.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace reports;
+namespace opt = reports::options;
+
+namespace {
+
+// Converts `file` with LibreOffice into `format` in a folder of its own; the converted
+// file's path, or empty on failure (the reason in `error`).
+QString convert(const QString& file, const QString& format, const QString& scratch, QString& error) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString outDir = scratch + QStringLiteral("converted/");
+    QDir().mkpath(outDir);
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("lo")).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
+                      QStringLiteral("--outdir"), outDir, file});
+    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
+        error = QString::fromLocal8Bit(p.readAllStandardError());
+        return QString();
+    }
+    const QString ext = format.section(QLatin1Char(':'), 0, 0);
+    const QString out = outDir + QFileInfo(file).completeBaseName() + QLatin1Char('.') + ext;
+    if (!QFileInfo::exists(out))
+        error = QStringLiteral("no output: ") + QString::fromLocal8Bit(p.readAllStandardOutput());
+    return QFileInfo::exists(out) ? out : QString();
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+class LibreOfficeReportTest : public reportstest::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            if (testsupport::runningInCi())
+                FAIL() << "soffice or pdftotext missing (libreoffice-writer-nogui, poppler-utils)";
+            GTEST_SKIP() << "soffice or pdftotext missing";
+        }
+    }
+};
+
+TEST_F(LibreOfficeReportTest, HeadingsRegisterMissingPictureHeaderAndDataTextComeOutAsText) {
+    options.set(opt::mKopfZeil, true);
+    options.set(opt::Kopfzeil, QStringLiteral("Chronik {Haus} \\ Eiche"));
+    options.set(opt::mPersInx, true);
+    openReport(QStringLiteral("Bericht_ALS.rtf"));
+    ASSERT_EQ(report->OpenReportKind(), 4);
+    const int start = report->StartList(QStringLiteral("Liste"), false, false);
+    report->writeHeading(1, QStringLiteral("Vorfahren der Familie"));
+    report->writeHeading(2, QStringLiteral("Generation II"));
+    report->writeLine(report->styles.body + QStringLiteral(" ") +
+                      RtfDataText(QStringLiteral("Anna {Maria} Back\\slash aus Łódź")));
+    report->writeLine(report->styles.body + QStringLiteral(" ") +
+                      PictureParagraph(report->styles, PictureOptions{}, QString(), QStringLiteral("fehlt.jpg"),
+                                       QStringLiteral("Hof")));
+    report->registers[0].add(QStringLiteral("Mustermann, Anna"), QStringLiteral("2"));
+    report->registers[0].add(QStringLiteral("Zeh, Otto {Sohn}"), QStringLiteral("3"));
+    report->FinishList(start, true, true);
+
+    const QString rtf = outDir + QStringLiteral("Bericht_ALS.rtf");
+    QString error;
+    const QString pdf = convert(rtf, QStringLiteral("pdf"), home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    const QString text = pdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("Vorfahren der Familie"), QStringLiteral("Generation II"),
+          QStringLiteral("Anna {Maria} Back\\slash aus Łódź"), QStringLiteral("fehlt.jpg: nicht vorhanden"),
+          QStringLiteral("Personen-Register"), QStringLiteral("Mustermann, Anna 2"), QStringLiteral("Zeh, Otto {Sohn} 3"),
+          QStringLiteral("Chronik {Haus} \\ Eiche"), QStringLiteral("Erstellt mit")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n--- text:\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("xxx")));
+    EXPECT_FALSE(text.contains(QStringLiteral("\\cf6")));
+
+    // "nicht vorhanden" is red.
+    const QString html = convert(rtf, QStringLiteral("html"), home_->path(), error);
+    ASSERT_FALSE(html.isEmpty()) << error.toStdString();
+    const QString page = QString::fromUtf8(reportstest::readBytes(html));
+    const qsizetype at = page.indexOf(QStringLiteral("nicht vorhanden"));
+    ASSERT_GT(at, 0);
+    const QString before = page.mid(qMax<qsizetype>(0, at - 200), 200).toLower();
+    EXPECT_TRUE(before.contains(QStringLiteral("#ff0000"))) << before.toStdString();
+}
+
+TEST_F(LibreOfficeReportTest, AVolumeEndingInTwentyBracesStillOpens) {
+    options.set(opt::mSplit, true);
+    options.set(opt::mUauto, true);
+    options.set(opt::SplitCtr, 100);
+    openReport(QStringLiteral("Band_ALS.rtf"));
+    user.answerYes();
+    const int start = report->StartList(QStringLiteral("Liste"), true, false);
+    for (int i = 1; i <= 130; ++i) {
+        ASSERT_TRUE(report->NextVolumeIfDue(130, QString::number(i), QString()));
+        report->writeLine(report->styles.body + QStringLiteral(" Eintrag Nummer ") + QString::number(i));
+    }
+    report->FinishList(start, true, true);
+    QString error;
+    const QString pdf = convert(outDir + QStringLiteral("Band_2_ALS.rtf"), QStringLiteral("pdf"), home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Band II der Liste")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Eintrag Nummer 130")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Eintrag Nummer 100\n")));
+}
