@@ -245,12 +245,19 @@ TEST_F(DialogTest, RollPaperTurnsTheSizeAndChecksLandscape) {
     EXPECT_TRUE(get<QCheckBox>(e, "pquer")->isChecked());
     EXPECT_EQ(get<QLineEdit>(e, "pWidth")->text(), "20000");
     EXPECT_EQ(get<QComboBox>(e, "pSizeSize")->toolTip(), "20000 mm x 889mm");
-    // A portrait size with "Querformat" unchecked again.
-    get<QCheckBox>(e, "pquer")->click();
+    // A sheet size keeps "Querformat"; unchecking it turns the sheet upright.
     sizes->setCurrentIndex(0);
     emit sizes->activated(0);
+    EXPECT_EQ(e.text("pWidth"), "297");
+    EXPECT_EQ(e.text("pHeight"), "210");
+    get<QCheckBox>(e, "pquer")->click();
     EXPECT_EQ(e.text("pWidth"), "210");
     EXPECT_EQ(e.text("pHeight"), "297");
+    // A roll cannot be upright: choosing it checks "Querformat" again.
+    sizes->setCurrentIndex(5);
+    emit sizes->activated(5);
+    EXPECT_TRUE(get<QCheckBox>(e, "pquer")->isChecked());
+    EXPECT_EQ(e.text("pHeight"), "584");
 }
 
 // ---- relation definitions
@@ -331,7 +338,8 @@ TEST_F(DialogTest, RelationFilesWithOddLinesBecomeSevenCellRows) {
 TEST_F(DialogTest, RelationRowsAreWrittenOnlyWithContentAndTheHeadingIsNoRow) {
     const QString path = dir("out/VerbPers.lst");
     ASSERT_TRUE(WriteRelationFile({"A\t\t\t\t\t\t", "", "AB\t\t\t\t\t\t", "\tx\t\t\t\t\t"}, path));
-    EXPECT_EQ(settingstest::fileBytes(path), "AB\t\t\t\t\t\t\r\n\tx\t\t\t\t\t\r\n");
+    // Six TABs and one character are not enough for a row.
+    EXPECT_EQ(settingstest::fileBytes(path), "AB\t\t\t\t\t\t\r\n");
     TFEinst e;
     EXPECT_FALSE(e.GetRelationDefRow("Art").has_value());
     EXPECT_FALSE(e.GetRelationDefRow("").has_value());

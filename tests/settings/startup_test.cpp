@@ -212,7 +212,7 @@ TEST_F(SettingsTest, ActivatingAndLeavingTheDialog) {
     e.setText("EStichjT", "1931");
     e.FormDeactivate();
     EXPECT_EQ(MarriageReferenceYear, 1931);
-    EXPECT_EQ(fileBytes(DatabaseDir + "FNTeiler.ini"), "genannt\nvulgo\nmodo\n");
+    EXPECT_EQ(fileBytes(DatabaseDir + "FNTeiler.ini"), "genannt\r\nvulgo\r\nmodo\r\n");
     EXPECT_TRUE(QFile::exists(settings::InternetAddressFile()));
 
     ReadSettings(e, "Vorlind.ini");
