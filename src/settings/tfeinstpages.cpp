@@ -755,8 +755,13 @@ void TFEinst::showUiState(const QString& id) {
         w = groups_.value(id.mid(6));
     else if (id == QLatin1String("label:PerGrid"))
         w = controls_.value(QStringLiteral("PerGridLocked"));
-    else if (id.startsWith(QLatin1String("label:")))
-        w = rowLabels_.value(id.mid(6));
+    else if (id.startsWith(QLatin1String("label:"))) {
+        // A label beside a control is shown and hidden with its control; here only its
+        // enabled state is set.
+        if (QWidget* l = rowLabels_.value(id.mid(6)))
+            l->setEnabled(s.enabled);
+        return;
+    }
     else if (id.startsWith(QLatin1String("menu:"))) {
         if (QAction* a = menuItems_.value(id.mid(5))) {
             a->setVisible(s.visible);
