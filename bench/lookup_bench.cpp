@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
     names.close();
 
     // ---- the unused-entry scan for sources
-    DatabaseDir = folder + QStringLiteral("db/");
-    LookupDir = folder + QStringLiteral("lookup/");
+    const QString DatabaseDir = folder + QStringLiteral("db/");
+    const QString LookupDir = folder + QStringLiteral("lookup/");
     QDir().mkpath(DatabaseDir);
     QDir().mkpath(LookupDir);
     const benchgen::FamilyData data = benchgen::generateFamily(persons, seed);
@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
         tx.commit();
     }
     FamilyDatabase database;
+    database.state().DatabaseDir = DatabaseDir;
+    database.state().LookupDir = LookupDir;
     timer.start();
     const QStringList used = lookup::CollectUsedEntries(database, lookup::KindSources);
     const QStringList unused = lookup::FindUnusedEntries(sources, used, false);

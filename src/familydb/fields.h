@@ -68,7 +68,7 @@ inline const QString ActDate = QStringLiteral("ActDate");  // date and time of t
 inline const QString FstDate = QStringLiteral("FstDate");  // date the person was first entered
 inline const QString GebOrt = QStringLiteral("GebOrt");    // birth place
 inline const QString SterOrt = QStringLiteral("SterOrt");  // death place
-inline const QString Memo = QStringLiteral("Memo");        // the free note of a row (persons, marriages, phases, connections)
+inline const QString Memo = QStringLiteral("Memo");        // the free note of a row (persons, marriages, phases, connections, lookup entries)
 
 // ---- Ehen.db (a marriage)
 inline const QString Datum = QStringLiteral("Datum");      // marriage date, display form
@@ -84,7 +84,7 @@ inline const QString VonDatum = QStringLiteral("vonDatum");  // start of the pha
 inline const QString V = QStringLiteral("V");                // qualifier of the start
 inline const QString BisDatum = QStringLiteral("bisDatum");  // end of the phase, display form
 inline const QString B = QStringLiteral("B");                // qualifier of the end
-inline const QString Vorzug = QStringLiteral("Vorzug");      // "X": the preferred row of a person (life phases, media)
+inline const QString Vorzug = QStringLiteral("Vorzug");      // "X": the preferred row of a person (life phases, media); in a lookup table the preferred spelling entry fields receive
 inline const QString Lebensph = QStringLiteral("Lebensph");  // the text of a life phase (occupation, residence ...)
 inline const QString VonDat = QStringLiteral("vonDat");      // start of a phase in stored form, in lists other code builds
 
@@ -115,11 +115,9 @@ inline const QString GLaenge = QStringLiteral("gLaenge");  // geographic longitu
 
 // ---- the lookup tables (FNamen.db, VNamen.db, TodesUrs.db, Berufe.db, Quellen.db, Abkuerz.db)
 inline const QString Vorlage = QStringLiteral("Vorlage");      // a name as sources spell it (template)
-inline const QString Vorzug = QStringLiteral("Vorzug");        // the preferred spelling entry fields receive
 inline const QString Abk = QStringLiteral("Abk");              // key of a source or abbreviation
 inline const QString Bedeutung = QStringLiteral("Bedeutung");  // meaning of a source key or abbreviation
 inline const QString Status = QStringLiteral("Status");        // origin mark of an entry ("xx" typed by hand); also a person's status
-inline const QString Memo = QStringLiteral("Memo");            // free text of a record
 inline const QString Phrase = QStringLiteral("Phrase");        // Phrasen.db: one stock phrase, its key
 inline const QString FName2 = QStringLiteral("FName2");        // further family names of a person
 inline const QString VName2 = QStringLiteral("VName2");        // further given names of a person
@@ -127,7 +125,6 @@ inline const QString TodesUrs = QStringLiteral("TodesUrs");    // cause of death
 inline const QString Signatur = QStringLiteral("Signatur");    // signature abbreviation of a person
 inline const QString VSig = QStringLiteral("VSig");            // second signature abbreviation of a person
 inline const QString TaufPat = QStringLiteral("TaufPat");      // godparents of a person, free text
-inline const QString Lebensph = QStringLiteral("Lebensph");    // LebPhasen.db: the occupation or phase text
 inline const QString MarriageKind = QStringLiteral("A");       // Ehen.db: kind of union (abbreviation)
 inline const QString Nat = QStringLiteral("Nat");              // Orte.db: country code
 inline const QString Terr = QStringLiteral("Terr");            // Orte.db: territory code

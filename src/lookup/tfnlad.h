@@ -37,9 +37,8 @@ public:
     // 5 AbkuerzNL.db; any other kind keeps the current name) and shows the window. An
     // opening error reaches the caller.
     void OpenReloadTable(int kind);
-    // Points NLadTab at "AbkuerzNL.db" without filter or index and opens it. Engine errors
-    // reach the caller.
-    // Opens AbkuerzNL.db of the reload folder `folder`.
+    // Points NLadTab at "AbkuerzNL.db" of the reload folder `folder`, without filter or
+    // index, and opens it. Engine errors reach the caller.
     void OpenAbbreviationReload(const QString& folder);
     // Appends (code, meaning) unless the code is empty, the table is closed or the code is
     // present already; one leading "." is dropped from each text.

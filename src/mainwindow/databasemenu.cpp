@@ -7,6 +7,7 @@
 #include "familydb/creators.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
+#include "settings/relationdefs.h"
 #include "mainwindow/tablecreators.h"
 #include "mainwindow/historylists.h"
 #include "exchange/tfdexch.h"
@@ -270,8 +271,9 @@ void TFormA::openTables(bool& mainTableFailed) {
     GDat2Edit->setVisible(db_.HasSecondDates());
     SDat2Edit->setVisible(db_.HasSecondDates());
     try {
-        InitVerbundMenus(ProgramDir + QStringLiteral("AF_Daten/VerbPers.lst"),
-                         ProgramDir + QStringLiteral("AF_Daten/VerbEhe.lst"));
+        // The user's own relation definitions (saved by the settings dialog) before the shipped ones.
+        InitVerbundMenus(settings::RelationListPath(QStringLiteral("VerbPers.lst")),
+                         settings::RelationListPath(QStringLiteral("VerbEhe.lst")));
     } catch (const std::exception& e) {
         ui::interaction().showMessage(0, QStringLiteral("Problem InitVerbundMenus"));
         showDbError(e);

@@ -5,6 +5,7 @@
 #include "settings/settingsglobals.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/tforma.h"
+#include "settings/tfeinst.h"
 
 #include "commonwin/fenstlist.h"
 
@@ -129,7 +130,15 @@ void TFormA::buildMenus() {
 
     // ---- Einstellungen
     QMenu* einst = addMenu(nullptr, QStringLiteral("Einstellungen1"), QStringLiteral("&Einstellungen"));
-    later(einst, QStringLiteral("Einstellungen ..."), QStringLiteral("Einstellungen2"));
+    addItem(einst, QStringLiteral("Einstellungen2"), QStringLiteral("Einstellungen ..."), 0, [this] {
+        if (!FEinst)
+            return;
+        if (!FEinst->hooks.relationDefinitionsChanged)
+            FEinst->hooks.relationDefinitionsChanged = [this](const QString& p, const QString& e) {
+                InitVerbundMenus(p, e);
+            };
+        FEinst->ShowSettingsPage();
+    });
     later(einst, QStringLiteral("Verzeichnisse/Pfade"), QStringLiteral("VerzeichnissePfade1"));
 
     // ---- Auswertungen (the reports)

@@ -6,10 +6,12 @@
 #include "common/dates.h"
 #include <QMenu>  // before the list, whose menu pointer needs the full type
 #include "commonwin/fenstlist.h"
+#include "common/charsets.h"
 #include "common/fileservices.h"
 #include "common/textroutines.h"
 #include "familydb/globals.h"
 #include "platform/interaction/interaction.h"
+#include "settings/chartlines.h"
 #include "settings/internetaddresses.h"
 #include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
@@ -66,11 +68,17 @@ void TFEinst::mgLeerClick() { ProtectedBlank = on("mgLeer") ? QStringLiteral("\\
 void TFEinst::GenBiasBoxChange() { dbState().GenerationOffset = StrToIntOrZero(text("GenBiasBox")); }
 
 void TFEinst::EStichjTExit() {
-    // The mask admits digits only; an incomplete entry keeps the reference year as it was.
+    // The mask admits digits only, but an incomplete entry may still be no year: say so and
+    // keep the reference year as it was.
     bool ok = false;
-    const int year = text("EStichjT").trimmed().toInt(&ok);
-    if (ok)
+    const QString typed = text("EStichjT").trimmed();
+    const int year = typed.toInt(&ok);
+    if (ok && year > 0)
         MarriageReferenceYear = year;
+    else
+        showMessage(2, QStringLiteral("Ehen-Stichjahr: \"") + typed +
+                           QStringLiteral("\" ist keine Jahreszahl.\r\nEs bleibt bei ") +
+                           QString::number(MarriageReferenceYear) + QStringLiteral("."));
 }
 
 void TFEinst::Edit1Exit() {
@@ -182,22 +190,27 @@ void TFEinst::SetupPeriodGrid() {
 }
 
 bool TFEinst::CheckPeriodGrid() {
-    const QStringList years = list("PerGrid");
-    PeriodYears.fill(0);
-    for (int i = 0; i < years.size() && i < static_cast<int>(PeriodYears.size()); ++i)
-        PeriodYears[i] = StrToIntOrZero(years.at(i));
-    bool good = true;
-    for (int i = 0; i < years.size() && i < static_cast<int>(PeriodYears.size()); ++i) {
-        const int year = PeriodYears[i];
-        if (year < 100 || year > 2209) {
-            showMessage(2, QStringLiteral("Perioden: fehlerhaftes Jahr: ") + QString::number(year));
-            good = false;
-        } else if (i > 0 && year < PeriodYears[i - 1]) {
+    // The limits are taken only when all of them are good; after a warning the statistics
+    // go on with the limits of the last good check.
+    const QStringList cells = list("PerGrid");
+    std::array<int, 8> years{};
+    const int rows = std::min(static_cast<int>(cells.size()), static_cast<int>(years.size()));
+    for (int i = 0; i < rows; ++i) {
+        bool ok = false;
+        const int year = cells.at(i).trimmed().toInt(&ok);
+        years[i] = ok ? year : 0;
+        if (!ok || year < 100 || year > 2209) {
+            showMessage(2, QStringLiteral("Perioden: fehlerhaftes Jahr: ") +
+                               (ok ? QString::number(year) : cells.at(i).trimmed()));
+            return false;
+        }
+        if (i > 0 && year < years[i - 1]) {
             showMessage(2, QStringLiteral("Perioden: Reihenfolge fehlerhaft"));
-            good = false;
+            return false;
         }
     }
-    return good;
+    PeriodYears = years;
+    return true;
 }
 
 void TFEinst::pSizeSizeChange() {
@@ -279,13 +292,10 @@ void TFEinst::FormActivate() {
     ReadInternetAddresses(*this);
     // The family-name separators of this database, one per line.
     QFile separators(dbState().DatabaseDir + QStringLiteral("FNTeiler.ini"));
-    if (!dbState().DatabaseDir.isEmpty() && separators.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QStringList lines;
-        QTextStream in(&separators);
-        while (!in.atEnd())
-            lines << in.readLine();
-        if (!lines.isEmpty())
-            setItems("FNSep", lines);
+    if (!dbState().DatabaseDir.isEmpty() && separators.open(QIODevice::ReadOnly)) {
+        const QStringList words = ParseNameSeparators(DecodeUtf8OrCp1252(separators.readAll()));
+        if (!words.isEmpty())
+            setItems("FNSep", words);
     }
     if (hooks.researcherFieldWidth) {
         const int width = hooks.researcherFieldWidth();
@@ -306,16 +316,22 @@ void TFEinst::FormDeactivate() {
     if (hooks.loadSignatureCaptions)
         hooks.loadSignatureCaptions();
     setUiVisible("WeiterBtn", false);
+    // The program folder is read-only: the definitions go to the user's data folder, where
+    // the relation kinds are read from first.
+    if (WriteRelationGrid(QStringLiteral("PPersGrid"), PersonRelationFile()) &&
+        WriteRelationGrid(QStringLiteral("EPersGrid"), MarriageRelationFile()) && hooks.relationDefinitionsChanged)
+        hooks.relationDefinitionsChanged(PersonRelationFile(), MarriageRelationFile());
     if (hooks.writeRelationDefinitions)
         hooks.writeRelationDefinitions();
     WriteInternetAddresses(*this);
     if (!dbState().DatabaseDir.isEmpty()) {
         QSaveFile separators(dbState().DatabaseDir + QStringLiteral("FNTeiler.ini"));
-        if (separators.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            QTextStream out(&separators);
+        if (separators.open(QIODevice::WriteOnly)) {
+            QByteArray bytes;
             for (const QString& s : items("FNSep"))
-                out << s << '\n';
-            out.flush();
+                if (!s.trimmed().isEmpty())
+                    bytes += EncodeCp1252(s.trimmed()) + "\r\n";
+            separators.write(bytes);
             separators.commit();
         }
     }
@@ -335,8 +351,7 @@ void TFEinst::PageCont1Change() {
     if (page == QLatin1String("TabSheet1"))
         DatecopyClick();
     if (page == QLatin1String("TabSheet9")) {
-        if (hooks.refreshMapList)
-            hooks.refreshMapList();
+        FillBtnClick();
         setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(MapOptFN));
     }
     setUiVisible("menu:OptionenLaden1", optionPage);

@@ -57,6 +57,9 @@ struct SettingsHooks {
     std::function<void()> refreshMapList;                  // FillBtnClick
     std::function<bool()> statisticsWindowsOpen;           // the statistics windows exist
     std::function<void()> writeRelationDefinitions;        // relation grids to their files, menus
+    // The relation definitions now stand in these two files: rebuild the relation kinds and
+    // their menus from them (TFormA.InitVerbundMenus).
+    std::function<void(const QString& personFile, const QString& marriageFile)> relationDefinitionsChanged;
 };
 
 }  // namespace settings

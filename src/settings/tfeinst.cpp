@@ -2,16 +2,23 @@
 
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
+#include "settings/relationdefs.h"
 
 using namespace settings;
 
 TFEinst::TFEinst(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FEinst"));
     setWindowTitle(QStringLiteral("Einstellungen - Optionen"));
-    setFixedSize(596, 432);
     handlers_.resize(store_.size());
     registerHandlers();
     SetupPeriodGrid();
+    // Fonts of this platform need more room than the original's 8-point dialog font.
+    setFixedSize(1000, 740);
+    setAcceptDrops(true);
+    buildWindow();
+    LoadRelationGrids(RelationListPath(QStringLiteral("VerbPers.lst")),
+                      RelationListPath(QStringLiteral("VerbEhe.lst")));
+    SetupInternetGrid();
     if (!FEinst)
         FEinst = this;
 }
@@ -35,8 +42,9 @@ QStringList TFEinst::items(const QString& id) const {
 }
 
 void TFEinst::setItems(const QString& id, const QStringList& items) {
-    idx(id);
+    const int i = idx(id);
     itemOverrides_.insert(id, items);
+    showValue(i);
 }
 
 QString TFEinst::selectedText(const QString& id) const {
@@ -124,11 +132,20 @@ bool TFEinst::uiEnabled(const QString& id) const { return ui_.value(id).enabled;
 
 QString TFEinst::uiText(const QString& id) const { return ui_.value(id).text; }
 
-void TFEinst::setUiVisible(const QString& id, bool on) { ui_[id].visible = on; }
+void TFEinst::setUiVisible(const QString& id, bool on) {
+    ui_[id].visible = on;
+    showUiState(id);
+}
 
-void TFEinst::setUiEnabled(const QString& id, bool on) { ui_[id].enabled = on; }
+void TFEinst::setUiEnabled(const QString& id, bool on) {
+    ui_[id].enabled = on;
+    showUiState(id);
+}
 
-void TFEinst::setUiText(const QString& id, const QString& text) { ui_[id].text = text; }
+void TFEinst::setUiText(const QString& id, const QString& text) {
+    ui_[id].text = text;
+    showUiState(id);
+}
 
 void TFEinst::showMessage(int kind, const QString& text) { ui::interaction().showMessage(kind, text); }
 
@@ -209,6 +226,7 @@ void TFEinst::registerHandlers() {
     onCode("mGMapStd", [this] { setChecked("mGMapSch", !checked("mGMapStd")); });
     onCode("mGMapSch", [this] { setChecked("mGMapStd", !checked("mGMapSch")); });
     onUser("MapBox", [this] { MapBoxChange(); });
+    onLeave("FNSep", [this] { FNSepExit(); });
     onUser("PerCtr", [this] { SetupPeriodGrid(); });
     for (const char* id : {"pSizeSize", "pquer"})
         onCode(QLatin1String(id), [this] { pSizeSizeChange(); });

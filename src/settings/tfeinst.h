@@ -18,9 +18,17 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPoint>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QMenu;
+class QTabWidget;
+class QTableWidget;
+class QListWidget;
+class QLabel;
 
 namespace settings {
 class IniFile;
@@ -99,6 +107,57 @@ public:
     void FormActivate();
     void FormDeactivate();
     void PageCont1Change();
+    // Shows the dialog (modeless) on its first page.
+    void ShowSettingsPage();
+    // Makes the page with that component name the active one of its page control.
+    void setActivePage(const QString& page);
+    // The widget showing an option or an extra control of the window (by component name).
+    QWidget* control(const QString& name) const;
+
+    // ---- relation definitions (the grids PPersGrid and EPersGrid, rows as TAB-joined cells)
+    // Fills both grids from definition files; a file that cannot be read gives the
+    // built-in kinds of its grid.
+    void LoadRelationGrids(const QString& personFile, const QString& marriageFile);
+    // Writes a grid as a definition file; false (after a message) when it cannot be written.
+    bool WriteRelationGrid(const QString& gridId, const QString& path);
+    std::optional<QStringList> GetRelationDefRow(const QString& code) const;
+    void InsertGridRow(const QString& gridId, int row);
+    void DeleteGridRow(const QString& gridId, int row);
+    // The buttons "Zeile einfügen" / "Zeile löschen": tag 1 the person grid, 2 the marriage
+    // grid; `row` is the grid's current row.
+    void RelationRowButton(int tag, bool insert, int row);
+    void DefinitionenVerbPersonenLaden1Click();
+    void DefinitionenVerbPersonenSpeichern1Click();
+    // Where the dialog writes the definitions at deactivation (the user's data folder).
+    static QString PersonRelationFile();
+    static QString MarriageRelationFile();
+
+    // ---- chart lines and family-name separators
+    void SetChartLineChars(QString* fontPrefix = nullptr);
+    QString ChartLineToRtf(const QString& line) const;
+    int FindNameSeparator(const QString& name, QString& separator) const;
+    void FNSepExit();
+
+    // ---- map page, internet grid, graph page
+    void FillBtnClick();
+    void UpdateMapButtons();
+    void IncludeBtnClick();
+    void IncAllBtnClick();
+    void ExcludeBtnClick();
+    void LoeDstBtnClick();
+    void UpBtnClick(int tag);
+    void KarteSerieLaden1Click();
+    void KartenserieSpeichern1Click();
+    void SetupInternetGrid();
+    void PanelMannDblClick(const QString& panel);
+    // Selected rows of a list box (map lists); set by the window or by tests.
+    QList<int> selectedRows(const QString& listId) const;
+    void selectRows(const QString& listId, const QList<int>& rows);
+
+    // ---- folder choices and dropped files
+    void ChooseFolder(const QString& editId);
+    // Files dropped at `pos` (dialog coordinates) onto the dialog.
+    void FilesDropped(const QStringList& files, const QPoint& pos);
 
     // ---- derived values and rules (names as the rest of the program calls them)
     void fixEinstellungen();
@@ -186,8 +245,32 @@ public:
     // settings file has reached them; the database opening checks this.
     bool settingsReached() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(class QDragEnterEvent* event) override;
+    void dropEvent(class QDropEvent* event) override;
+
 private:
     using Handler = std::function<void()>;
+    // The window: pages, controls and their binding to the store (tfeinstpages.cpp).
+    void buildWindow();
+    void buildMenu();
+    QWidget* buildPageContent(const QString& page);
+    QWidget* makeControl(int index);
+    void showValue(int index);
+    void showState(int index);
+    void showUiState(const QString& id);
+    void rebuildGrid(const QString& gridId);
+    void showMapPreview(const QString& listId);
+    void showMapCounts();
+    void SearchProgram(const QString& editId);
+    QHash<QString, QWidget*> controls_;
+    QHash<QString, QWidget*> rowLabels_;  // option id -> the label beside its control
+    QString editingGrid_;                 // the grid whose cells the user is editing
+    QHash<QString, QWidget*> groups_;   // "page|group" and "group" -> group box
+    QHash<QString, QAction*> menuItems_;
+    QTabWidget* pageCont1_ = nullptr;
+    bool activeOnce_ = false;
     struct Handlers {
         Handler onCode;  // also runs for user changes
         Handler onUser;  // only for user changes
@@ -203,12 +286,14 @@ private:
     bool onAndEnabled(const QString& id) const { return checked(id) && isEnabled(id); }
     void showMessage(int kind, const QString& text);
 
+public:
     struct UiState {
         bool visible = true;
         bool enabled = true;
         QString text;
     };
 
+private:
     settings::OptionStore store_;
     std::vector<Handlers> handlers_;
     QHash<QString, QStringList> itemOverrides_;
@@ -237,6 +322,9 @@ private:
     TFEinst& einst_;
     int depth_;
 };
+
+// The use of each of the 18 internet addresses (column "Zuordnung").
+QStringList InternetGridUses();
 
 // Paper sizes of relationship charts in millimetres, portrait.
 struct PaperSize {

@@ -37,10 +37,10 @@ inline std::unique_ptr<db::Table> makeTable(const QString& folder, const QString
 class LookupTest : public testsupport::HeadlessDbTest {
 protected:
     std::unique_ptr<db::Table> names(std::initializer_list<Row> rows) {
-        return makeTable(LookupDir, familydb::tables::FNamen, familydb::fNamenDef(), rows);
+        return makeTable(state().LookupDir, familydb::tables::FNamen, familydb::fNamenDef(), rows);
     }
     std::unique_ptr<db::Table> givenNames(std::initializer_list<Row> rows) {
-        return makeTable(LookupDir, familydb::tables::VNamen, familydb::vNamenDef(), rows);
+        return makeTable(state().LookupDir, familydb::tables::VNamen, familydb::vNamenDef(), rows);
     }
 };
 

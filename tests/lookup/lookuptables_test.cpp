@@ -36,13 +36,13 @@ TEST(LookupNames, KindsAndReloadNamesIgnoreCase) {
 }
 
 TEST_F(LookupTest, TableFoundWhateverTheCaseOfItsFileName) {
-    makeTable(LookupDir, QStringLiteral("TodesUrs.db"), familydb::todesUrsDef(), {{"Typhus", "Typhus"}});
+    makeTable(state().LookupDir, QStringLiteral("TodesUrs.db"), familydb::todesUrsDef(), {{"Typhus", "Typhus"}});
     db::Table t;
-    ASSERT_TRUE(lookup::PointTableAt(t, LookupDir, QStringLiteral("Todesurs.db")));
+    ASSERT_TRUE(lookup::PointTableAt(t, state().LookupDir, QStringLiteral("Todesurs.db")));
     EXPECT_EQ(t.recordCount(), 1);
     EXPECT_EQ(t.value(f::Vorlage).toString(), "Typhus");
     // Opening the same file again reopens nothing.
-    EXPECT_FALSE(lookup::PointTableAt(t, LookupDir, QStringLiteral("Todesurs.db")));
+    EXPECT_FALSE(lookup::PointTableAt(t, state().LookupDir, QStringLiteral("Todesurs.db")));
 }
 
 TEST_F(LookupTest, TypeAheadCompletesFromTheKeyAndDropsAMismatch) {
@@ -186,7 +186,7 @@ TEST(LookupWriteBack, OkWritesByTarget) {
 }
 
 TEST_F(LookupTest, NewEntriesByTableKind) {
-    auto occupations = makeTable(LookupDir, familydb::tables::Berufe, familydb::berufeDef(), {});
+    auto occupations = makeTable(state().LookupDir, familydb::tables::Berufe, familydb::berufeDef(), {});
     EXPECT_EQ(lookup::AddNewEntry(*occupations, "Schmied", ""), lookup::NewEntryResult::ArtMissing);
     EXPECT_EQ(occupations->recordCount(), 0);
     EXPECT_EQ(lookup::AddNewEntry(*occupations, " Schmied ", "B"), lookup::NewEntryResult::Inserted);
@@ -197,7 +197,7 @@ TEST_F(LookupTest, NewEntriesByTableKind) {
     EXPECT_EQ(lookup::AddNewEntry(*occupations, "Schmied", "B"), lookup::NewEntryResult::NotStored);
     EXPECT_EQ(occupations->state(), db::TableState::Browse);
 
-    auto abbreviations = makeTable(LookupDir, familydb::tables::Abkuerz, familydb::abkuerzDef(), {});
+    auto abbreviations = makeTable(state().LookupDir, familydb::tables::Abkuerz, familydb::abkuerzDef(), {});
     EXPECT_EQ(lookup::AddNewEntry(*abbreviations, "rk", ""), lookup::NewEntryResult::Inserted);
     EXPECT_EQ(abbreviations->value(f::Bedeutung).toString(), "xx");
     EXPECT_EQ(lookup::AddNewEntry(*abbreviations, "  ", ""), lookup::NewEntryResult::Empty);
@@ -205,7 +205,7 @@ TEST_F(LookupTest, NewEntriesByTableKind) {
 
 TEST_F(LookupTest, ReloadTakeOverChecksTheTableAndCopiesByPosition) {
     auto given = givenNames({{"Maria", "Maria", "f", "xx"}});
-    auto reload = makeTable(DatabaseDir, familydb::tables::VNamenNL, familydb::vNamenDef(),
+    auto reload = makeTable(state().DatabaseDir, familydb::tables::VNamenNL, familydb::vNamenDef(),
                             {{"Maria", "Marie", "f", "", "aus der Liste"}, {"Paul", "Paul", "m"}});
     auto family = names({});
     // A given-name reload table does not feed the family names.
@@ -225,7 +225,7 @@ TEST_F(LookupTest, ReloadTakeOverChecksTheTableAndCopiesByPosition) {
 }
 
 TEST_F(LookupTest, AddAbbreviationDropsALeadingPointAndKeepsExisting) {
-    auto t = makeTable(DatabaseDir, familydb::tables::AbkuerzNL, familydb::abkuerzDef(), {{"OO", "verheiratet"}});
+    auto t = makeTable(state().DatabaseDir, familydb::tables::AbkuerzNL, familydb::abkuerzDef(), {{"OO", "verheiratet"}});
     lookup::AddAbbreviation(*t, ".PAT", ".Pate");
     lookup::AddAbbreviation(*t, "OO", "anders");
     lookup::AddAbbreviation(*t, "", "leer");

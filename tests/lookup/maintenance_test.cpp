@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(MergeTest, CountsCheckedInsertedAndDiscrepancies) {
-    makeTable(DatabaseDir, QStringLiteral("Fremd.db"), familydb::vNamenDef(),
+    makeTable(state().DatabaseDir, QStringLiteral("Fremd.db"), familydb::vNamenDef(),
               {
                   {"Anna", "Anna", "f", "NL", "neu"},     // found: memo filled, status never compared
                   {"Maria", "Marie", "f", "", "anders"},  // found: Art filled, memo differs
@@ -51,7 +51,7 @@ TEST_F(MergeTest, CountsCheckedInsertedAndDiscrepancies) {
                   {"Emil", "Emil", "m"},                  // inserted
                   {"Zoe", "Zoe", "f"},                    // inserted
               });
-    const lookup::MergeResult r = lookup::MergeLookupTable(*target, DatabaseDir + "Fremd.db", DatabaseDir);
+    const lookup::MergeResult r = lookup::MergeLookupTable(*target, state().DatabaseDir + "Fremd.db", state().DatabaseDir);
     EXPECT_EQ(r.status, lookup::MergeResult::Merged);
     EXPECT_EQ(r.examined, 3);
     EXPECT_EQ(r.inserted, 2);
@@ -81,17 +81,17 @@ TEST_F(MergeTest, BadSourcesMergeNothing) {
     two.add("Vorlage", db::FieldType::Alpha, 20);
     two.add("Vorzug", db::FieldType::Alpha, 20);
     two.add("Anderes", db::FieldType::Alpha, 20);
-    makeTable(DatabaseDir, QStringLiteral("Zwei.db"), two, {{"Neu", "Neu", "x"}});
-    EXPECT_EQ(lookup::MergeLookupTable(*target, DatabaseDir + "Zwei.db", DatabaseDir).status,
+    makeTable(state().DatabaseDir, QStringLiteral("Zwei.db"), two, {{"Neu", "Neu", "x"}});
+    EXPECT_EQ(lookup::MergeLookupTable(*target, state().DatabaseDir + "Zwei.db", state().DatabaseDir).status,
               lookup::MergeResult::TooFewSharedFields);
     // A file named like a table that is none.
-    QFile fake(DatabaseDir + "Kaputt.db");
+    QFile fake(state().DatabaseDir + "Kaputt.db");
     ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
     fake.write("Vorlage;Vorzug\nNeu;Neu\n");
     fake.close();
-    EXPECT_EQ(lookup::MergeLookupTable(*target, DatabaseDir + "Kaputt.db", DatabaseDir).status,
+    EXPECT_EQ(lookup::MergeLookupTable(*target, state().DatabaseDir + "Kaputt.db", state().DatabaseDir).status,
               lookup::MergeResult::NotATable);
-    EXPECT_EQ(lookup::MergeLookupTable(*target, DatabaseDir + "Fehlt.db", DatabaseDir).status,
+    EXPECT_EQ(lookup::MergeLookupTable(*target, state().DatabaseDir + "Fehlt.db", state().DatabaseDir).status,
               lookup::MergeResult::NotATable);
     EXPECT_EQ(target->recordCount(), 3);
     // Only ".db" in any case is offered for import.
@@ -101,9 +101,9 @@ TEST_F(MergeTest, BadSourcesMergeNothing) {
 }
 
 TEST_F(LookupTest, OccupationsMergeByTheirKeyAloneWithoutRegardToCase) {
-    auto occupations = makeTable(LookupDir, t::Berufe, familydb::berufeDef(), {{"Schmied", "Schmied", "B"}});
-    makeTable(DatabaseDir, t::BerufeNL, familydb::berufeDef(), {{"schmied", "Hufschmied", "B"}, {"Bauer", "Bauer", "B"}});
-    const lookup::MergeResult r = lookup::MergeLookupTable(*occupations, DatabaseDir + t::BerufeNL, DatabaseDir);
+    auto occupations = makeTable(state().LookupDir, t::Berufe, familydb::berufeDef(), {{"Schmied", "Schmied", "B"}});
+    makeTable(state().DatabaseDir, t::BerufeNL, familydb::berufeDef(), {{"schmied", "Hufschmied", "B"}, {"Bauer", "Bauer", "B"}});
+    const lookup::MergeResult r = lookup::MergeLookupTable(*occupations, state().DatabaseDir + t::BerufeNL, state().DatabaseDir);
     EXPECT_EQ(r.examined, 1);
     EXPECT_EQ(r.inserted, 1);
     EXPECT_EQ(r.discrepancies, 2);  // Vorlage and Vorzug differ
@@ -117,12 +117,12 @@ protected:
         LookupTest::SetUp();
         createDatabase();
         addPersons({{1, 0, 0, "m", "Meier", "Hans Peter II"}, {2, 0, 0, "f", "Schulz", "Anna,Maria"}});
-        setPersonField(DatabaseDir, 2, f::FName2, "Meyer, Schultze");
-        setPersonField(DatabaseDir, 1, f::TodesUrs, "\"Typhus\", Ruhr (vermutlich)");
-        setPersonField(DatabaseDir, 1, f::Signatur, "ev");
-        setPersonField(DatabaseDir, 2, f::Forscher, "AB CD");
-        setPersonField(DatabaseDir, 1, f::Quellen, "$ KB1 KB2/S._12 http://x.de");
-        setPersonField(DatabaseDir, 2, f::Memo, "siehe /KB3/ und §/ /Geheim/ /§");
+        setPersonField(state().DatabaseDir, 2, f::FName2, "Meyer, Schultze");
+        setPersonField(state().DatabaseDir, 1, f::TodesUrs, "\"Typhus\", Ruhr (vermutlich)");
+        setPersonField(state().DatabaseDir, 1, f::Signatur, "ev");
+        setPersonField(state().DatabaseDir, 2, f::Forscher, "AB CD");
+        setPersonField(state().DatabaseDir, 1, f::Quellen, "$ KB1 KB2/S._12 http://x.de");
+        setPersonField(state().DatabaseDir, 2, f::Memo, "siehe /KB3/ und §/ /Geheim/ /§");
     }
     QStringList unused(int kind, std::unique_ptr<db::Table>& table) {
         return lookup::FindUnusedEntries(*table, lookup::CollectUsedEntries(*database, kind), false);
@@ -154,7 +154,7 @@ TEST_F(UnusedTest, RulesPerKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table.toStdString());
         auto table = std::make_unique<db::Table>();
-        table->setDatabaseName(LookupDir);
+        table->setDatabaseName(state().LookupDir);
         table->setTableName(c.table);
         table->setDefinitionForCreate(c.def);
         table->createTable();
@@ -177,27 +177,27 @@ TEST_F(UnusedTest, RulesPerKind) {
 
 TEST_F(UnusedTest, OccupationsFromLifePhasesAndDeletion) {
     db::Table phases;
-    phases.setDatabaseName(DatabaseDir);
+    phases.setDatabaseName(state().DatabaseDir);
     phases.setTableName(t::LebPhasen);
     phases.open();
     phases.append();
     phases.setValue(f::PN, 1);
     phases.setValue(f::Lebensph, QStringLiteral("Bauer und Schmied, 2 Kühe"));
     phases.post();
-    auto occupations = makeTable(LookupDir, t::Berufe, familydb::berufeDef(),
+    auto occupations = makeTable(state().LookupDir, t::Berufe, familydb::berufeDef(),
                                  {{"Bauer", "Bauer", "B"}, {"Schmied", "Schmied", "B"}, {"2 Kühe", "", "B"}, {"Weber", "", "B"}});
     const QStringList used = lookup::CollectUsedEntries(*database, lookup::KindOccupations);
     const QStringList removed = lookup::FindUnusedEntries(*occupations, used, true);
     EXPECT_EQ(removed, (QStringList{"2 Kühe", "Weber"}));
     EXPECT_EQ(occupations->recordCount(), 2);
-    const QString report = lookup::WriteUnusedReport(DatabaseDir, occupations->filePath(), removed, true);
+    const QString report = lookup::WriteUnusedReport(state().DatabaseDir, occupations->filePath(), removed, true);
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     EXPECT_TRUE(text.startsWith("2 gelöschte Einträge in ")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("2 Kühe\r\nWeber\r\n")) << text.toStdString();
     // A second report does not overwrite the first.
-    EXPECT_NE(lookup::WriteUnusedReport(DatabaseDir, occupations->filePath(), removed, true), report);
+    EXPECT_NE(lookup::WriteUnusedReport(state().DatabaseDir, occupations->filePath(), removed, true), report);
 }
 
 // ---- filters typed by the user
@@ -283,7 +283,7 @@ TEST(Phrases, FragmentBeforeTheCaret) {
 }
 
 TEST_F(LookupTest, PhraseTableNewPhrasesAndImport) {
-    auto phrases = makeTable(DatabaseDir, t::Phrasen, familydb::phrasenDef(), {{"Taufpate war"}});
+    auto phrases = makeTable(state().DatabaseDir, t::Phrasen, familydb::phrasenDef(), {{"Taufpate war"}});
     EXPECT_TRUE(lookup::FindPhrase(*phrases, "Taufpate war"));
     EXPECT_FALSE(lookup::FindPhrase(*phrases, "Tauf"));
     EXPECT_EQ(phrases->value(f::Phrase).toString(), "Taufpate war");  // the nearest phrase
@@ -291,9 +291,9 @@ TEST_F(LookupTest, PhraseTableNewPhrasesAndImport) {
     EXPECT_FALSE(lookup::AddPhrase(*phrases, "   "));
     EXPECT_TRUE(lookup::AddPhrase(*phrases, " Zeuge war "));
 
-    makeTable(LookupDir, QStringLiteral("Andere.DB"), familydb::phrasenDef(),
+    makeTable(state().LookupDir, QStringLiteral("Andere.DB"), familydb::phrasenDef(),
               {{"Taufpate war"}, {"Trauzeuge war"}, {"begraben am"}});
-    const lookup::PhraseImport r = lookup::ImportPhrases(*phrases, LookupDir + "Andere.DB");
+    const lookup::PhraseImport r = lookup::ImportPhrases(*phrases, state().LookupDir + "Andere.DB");
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.read, 3);
     EXPECT_EQ(r.inserted, 2);
@@ -301,15 +301,15 @@ TEST_F(LookupTest, PhraseTableNewPhrasesAndImport) {
     EXPECT_EQ(lookup::PhraseImportSummary(r),
               "Phrasen.db:\r\n\r\n3 Datensätze eingelesen\r\n\r\n2 Datensätze eingefügt");
     // Another kind of file imports nothing.
-    QFile::copy(LookupDir + "Andere.DB", LookupDir + "Andere.dbf");
-    EXPECT_FALSE(lookup::ImportPhrases(*phrases, LookupDir + "Andere.dbf").done);
+    QFile::copy(state().LookupDir + "Andere.DB", state().LookupDir + "Andere.dbf");
+    EXPECT_FALSE(lookup::ImportPhrases(*phrases, state().LookupDir + "Andere.dbf").done);
     EXPECT_EQ(phrases->recordCount(), 4);
 }
 
 // ---- report services
 
 TEST_F(LookupTest, ReportTextsOfSources) {
-    makeTable(LookupDir, t::Quellen, familydb::quellenDef(),
+    makeTable(state().LookupDir, t::Quellen, familydb::quellenDef(),
               {{"KB1", "Kirchenbuch Ulm."},
                {"KB2", "Kirchenbuch Bern", "Taufen 1700-1750:\r\nzweite Zeile"},
                {"WEB", "Netz", "http://example.org/seite\r\nText"}});

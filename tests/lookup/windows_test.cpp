@@ -40,7 +40,7 @@ protected:
         fname2->setProperty("dataField", f::FName2);
         ProgramDir = QStringLiteral(VORLIND_SOURCE_DATA_DIR "/");
         nach = std::make_unique<TFNach>(*database, page.get());
-        nach->NachTab->setDatabaseName(LookupDir);
+        nach->NachTab->setDatabaseName(state().LookupDir);
     }
     void TearDown() override {
         nach.reset();
@@ -104,7 +104,7 @@ TEST_F(WindowTest, OkWithoutEditModeWritesNothing) {
 }
 
 TEST_F(WindowTest, ReloadOfAnotherKindDoesNotFit) {
-    auto reload = makeTable(DatabaseDir, t::VNamenNL, familydb::vNamenDef(), {{"Maria", "Marie", "f"}});
+    auto reload = makeTable(state().DatabaseDir, t::VNamenNL, familydb::vNamenDef(), {{"Maria", "Marie", "f"}});
     nach->OpenLookupTableByNumber(1);
     nach->TakeOverReloadEntry(*reload, QString());
     ASSERT_EQ(user.messages(2).size(), 1);
@@ -113,7 +113,7 @@ TEST_F(WindowTest, ReloadOfAnotherKindDoesNotFit) {
 }
 
 TEST_F(WindowTest, NewEntriesAndFiltersFromTheUser) {
-    makeTable(LookupDir, t::Berufe, familydb::berufeDef(), {})->close();
+    makeTable(state().LookupDir, t::Berufe, familydb::berufeDef(), {})->close();
     nach->OpenLookupTableByNumber(4);
     nach->Edit1->setText("Weber");
     nach->AbkCombo->setCurrentIndex(-1);
@@ -148,14 +148,14 @@ TEST_F(WindowTest, DeletingUnusedEntriesAnsweredNoChangesNothing) {
 }
 
 TEST_F(WindowTest, ImportAcceptsOnlyDbFiles) {
-    makeTable(DatabaseDir, QStringLiteral("Mehr.DB"), familydb::fNamenDef(), {{"Lang", "Lang"}})->close();
-    QFile::copy(DatabaseDir + "Mehr.DB", DatabaseDir + "Mehr.dbf");
+    makeTable(state().DatabaseDir, QStringLiteral("Mehr.DB"), familydb::fNamenDef(), {{"Lang", "Lang"}})->close();
+    QFile::copy(state().DatabaseDir + "Mehr.DB", state().DatabaseDir + "Mehr.dbf");
     nach->OpenLookupTableByNumber(1);
-    user.answerFile(DatabaseDir + "Mehr.dbf");
+    user.answerFile(state().DatabaseDir + "Mehr.dbf");
     nach->Import1Click();
     EXPECT_EQ(nach->NachTab->recordCount(), 2);
     EXPECT_TRUE(user.messages().isEmpty());
-    user.answerFile(DatabaseDir + "Mehr.DB");
+    user.answerFile(state().DatabaseDir + "Mehr.DB");
     nach->Import1Click();
     EXPECT_EQ(nach->NachTab->recordCount(), 3);
     ASSERT_EQ(user.messages(1).size(), 1);
@@ -173,10 +173,10 @@ TEST_F(WindowTest, WebLookupAsksBeforeOpening) {
 }
 
 TEST_F(WindowTest, PhraseCompletionReplacesTheFragment) {
-    makeTable(NameReloadDir.isEmpty() ? LookupDir : NameReloadDir, t::Phrasen, familydb::phrasenDef(),
+    makeTable(state().NameReloadDir.isEmpty() ? state().LookupDir : state().NameReloadDir, t::Phrasen, familydb::phrasenDef(),
               {{"Taufpate war"}, {"Trauzeuge war"}})
         ->close();
-    database->state().NameReloadDir = NameReloadDir.isEmpty() ? LookupDir : NameReloadDir;
+    database->state().NameReloadDir = state().NameReloadDir.isEmpty() ? state().LookupDir : state().NameReloadDir;
     TFPhras phras(*database, page.get());
     auto* memo = new QPlainTextEdit(page.get());
     memo->setPlainText("Der Taufpa");

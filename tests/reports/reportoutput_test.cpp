@@ -138,13 +138,13 @@ TEST_F(ReportOutputTest, BadTemplatesAndUnknownCodesLeaveNoReportOpen) {
 
 TEST_F(ReportOutputTest, RefusedAndDeclinedOutputFiles) {
     createDatabase();
-    const QString ahnen = DatabaseDir + QStringLiteral("Ahnen.db");
+    const QString ahnen = state().DatabaseDir + QStringLiteral("Ahnen.db");
     const QByteArray table = readBytes(ahnen);
     ASSERT_FALSE(table.isEmpty());
     // The database's own table, and any other SQLite file under another name.
     const QString disguised = outDir + QStringLiteral("liste.rtf");
     writeBytes(disguised, table);
-    for (const QString& path : {ahnen, DatabaseDir + QStringLiteral("neu.db"), disguised}) {
+    for (const QString& path : {ahnen, state().DatabaseDir + QStringLiteral("neu.db"), disguised}) {
         user.clearCalls();
         user.answerFile(path);
         report->OpenReportFile(QStringLiteral("T"), 4);
@@ -154,7 +154,7 @@ TEST_F(ReportOutputTest, RefusedAndDeclinedOutputFiles) {
         EXPECT_TRUE(user.questions().isEmpty());
     }
     EXPECT_EQ(readBytes(ahnen), table);
-    EXPECT_FALSE(QFileInfo::exists(DatabaseDir + QStringLiteral("neu.db")));
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("neu.db")));
 
     // Save dialog cancelled.
     user.clearCalls();
@@ -358,20 +358,20 @@ TEST_F(VolumeSplitTest, ANewReportAfterASplitListAsksForItsFileAgain) {
 TEST_F(ReportOutputTest, AKeptWorkTableNeverReplacesATableOfTheDatabase) {
     createDatabase();
     options.set(opt::mSTab, true);
-    const QString ahnen = DatabaseDir + QStringLiteral("Ahnen.db");
+    const QString ahnen = state().DatabaseDir + QStringLiteral("Ahnen.db");
     const QByteArray table = readBytes(ahnen);
     const struct {
         QString output;   // the report file
         QString kept;     // where the work table ends up
         bool refused;
     } cases[] = {
-        {DatabaseDir + QStringLiteral("Ahnen.rtf"), DatabaseDir + QStringLiteral("_WorkScr.db"), true},
-        {DatabaseDir + QStringLiteral("kek_Meier.rtf"), DatabaseDir + QStringLiteral("_WorkScr.db"), true},
-        {LookupDir + QStringLiteral("Liste.rtf"), DatabaseDir + QStringLiteral("_WorkScr.db"), true},
+        {state().DatabaseDir + QStringLiteral("Ahnen.rtf"), state().DatabaseDir + QStringLiteral("_WorkScr.db"), true},
+        {state().DatabaseDir + QStringLiteral("kek_Meier.rtf"), state().DatabaseDir + QStringLiteral("_WorkScr.db"), true},
+        {state().LookupDir + QStringLiteral("Liste.rtf"), state().DatabaseDir + QStringLiteral("_WorkScr.db"), true},
         {outDir + QStringLiteral("Liste_ALS.rtf"), outDir + QStringLiteral("Liste_ALS.db"), false},
     };
     for (const auto& c : cases) {
-        const QString work = DatabaseDir + QStringLiteral("_WorkScr.db");
+        const QString work = state().DatabaseDir + QStringLiteral("_WorkScr.db");
         writeBytes(work, "work table");
         user.clearCalls();
         user.answerFile(c.output).answerYes();  // keep the work table
@@ -386,9 +386,9 @@ TEST_F(ReportOutputTest, AKeptWorkTableNeverReplacesATableOfTheDatabase) {
     EXPECT_EQ(readBytes(ahnen), table);
     // Without the option the work table is deleted.
     options.set(opt::mSTab, false);
-    writeBytes(DatabaseDir + QStringLiteral("_WorkScr.db"), "work table");
+    writeBytes(state().DatabaseDir + QStringLiteral("_WorkScr.db"), "work table");
     openReport(QStringLiteral("y_ALS.rtf"));
-    report->workTablePath = DatabaseDir + QStringLiteral("_WorkScr.db");
+    report->workTablePath = state().DatabaseDir + QStringLiteral("_WorkScr.db");
     report->CloseReportFile(false);
-    EXPECT_FALSE(QFileInfo::exists(DatabaseDir + QStringLiteral("_WorkScr.db")));
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("_WorkScr.db")));
 }

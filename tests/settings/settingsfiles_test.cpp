@@ -208,6 +208,7 @@ TEST_F(SettingsTest, OptionFilesKeepEveryDisplayOption) {
         ASSERT_TRUE(e.SaveOptionFile(path));
 
         TFEinst fresh;
+        bindState(fresh);
 
         bindState(fresh);
         fresh.store().resetToDesign(true);
@@ -244,6 +245,7 @@ TEST_F(SettingsTest, TheSettingsFilesKeepEveryKey) {
         EXPECT_TRUE(user.messages().isEmpty());
 
         TFEinst fresh;
+        bindState(fresh);
 
         bindState(fresh);
         TFenstList persons2, documents2, databases2;

@@ -3,6 +3,7 @@
 // folder and a database folder inside one temporary folder, a scripted user, and helpers
 // that fill every stored option with random values.
 
+#include "common/windowsettings.h"
 #include "familydb/globals.h"
 #include "support/qtprinters.h"
 #include "settings/optionstore.h"
@@ -33,12 +34,16 @@ protected:
         KeepMediaFolders = false;
         QDir().mkpath(ProgramDir);
         QDir().mkpath(st.DatabaseDir);
+        // Lists the program writes for the user (relation definitions ...) stay in here.
+        savedUserData_ = commonWindowPlaces().userDataDir;
+        commonWindowPlaces().userDataDir = dir("userdata/AF_Daten/");
         guard_ = std::make_unique<testsupport::InteractionGuard>(user);
         guard_->allowUnusedAnswers();
     }
     void TearDown() override {
         guard_.reset();
         settings::settingsPlaces() = savedPlaces_;
+        commonWindowPlaces().userDataDir = savedUserData_;
     }
 
     QString dir(const QString& relative) const { return tmp_.path() + u'/' + relative; }
@@ -52,6 +57,7 @@ protected:
 private:
     QTemporaryDir tmp_;
     settings::SettingsPlaces savedPlaces_;
+    QString savedUserData_;
     std::unique_ptr<testsupport::InteractionGuard> guard_;
 };
 

@@ -148,7 +148,6 @@ TEST_F(SettingsTest, TheProgramSettingsFileIsReadAsStored) {
         ini.save();
 
         TFEinst e;
-
         bindState(e);
         TFenstList databases;
         e.hooks.databaseList = &databases;
@@ -220,7 +219,7 @@ TEST_F(SettingsTest, ActivatingAndLeavingTheDialog) {
     e.setText("EStichjT", "1931");
     e.FormDeactivate();
     EXPECT_EQ(MarriageReferenceYear, 1931);
-    EXPECT_EQ(fileBytes(st.DatabaseDir + "FNTeiler.ini"), "genannt\nvulgo\nmodo\n");
+    EXPECT_EQ(fileBytes(st.DatabaseDir + "FNTeiler.ini"), "genannt\r\nvulgo\r\nmodo\r\n");
     EXPECT_TRUE(QFile::exists(settings::InternetAddressFile()));
 
     ReadSettings(e, "Vorlind.ini");
