@@ -90,5 +90,12 @@ inline const QString Pate = QStringLiteral("Pate");        // Paten.db: PN of th
 // ---- Orte.db and the reload tables of places (a place)
 inline const QString Praepos = QStringLiteral("Praepos");  // preposition used before the place name ("in", "bei" ...)
 inline const QString GLaenge = QStringLiteral("gLaenge");  // geographic longitude; tables without it hold no coordinates
+// ---- place fields of the family tables (each holds a place string)
+inline const QString GebOrt = QStringLiteral("GebOrt");      // Ahnen.db: place of birth
+inline const QString TaufOrt = QStringLiteral("TaufOrt");    // Ahnen.db: place of baptism
+inline const QString SterOrt = QStringLiteral("SterOrt");    // Ahnen.db: place of death
+inline const QString BestOrt = QStringLiteral("BestOrt");    // Ahnen.db: place of burial
+inline const QString Herkunft = QStringLiteral("Herkunft");  // Ahnen.db: place of origin
+inline const QString Ort = QStringLiteral("Ort");            // Ehen.db, LebPhasen.db: place of the marriage or life phase
 
 }  // namespace familydb::fields

@@ -35,6 +35,7 @@ class DbError;
 class TFenstList;
 
 #include "familydb/familydatabase.h"
+#include "mainwindow/placehooks.h"
 
 
 class TFormA : public QMainWindow, private familydb::DatabaseListener {
@@ -255,6 +256,9 @@ private:
     std::array<std::pair<double, double>, 10> navigationRing_{};
     int navigationPos_ = 10;
     friend struct NavigationRingAccess;
+
+    // F12 in the person's place fields opens the places window (placehooks.cpp).
+    QObject* placeHooks_ = InstallPlaceHooks(*this);
 };
 
 // The letters of the ancestor line of a Kekule number, from the shown person back to the
