@@ -67,7 +67,9 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     OrtTab->setTableName(familydb::tables::Orte);
     places::InstallPlacesTableRules(*OrtTab, [this] { return busy(); });
     OrtTab->beforeClose.subscribe(this, [this](db::Table&) { saveGridLayout(); });
-    source_ = new ui::DataSource(OrtTab, this);
+    // The grid and the memo are bound when the window is first shown: until then the table
+    // serves the look-ups of other code without displays listening to it.
+    source_ = new ui::DataSource(this);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);
@@ -211,6 +213,12 @@ void TFOrt::setFound(bool found, bool hasText) {
     Edit2->setStyleSheet(style);
     Edit1->setProperty("found", found);
     BitBtn1->setVisible(hasText && !found);
+}
+
+void TFOrt::showEvent(QShowEvent* event) {
+    if (!source_->table())
+        source_->setTable(OrtTab);
+    QWidget::showEvent(event);
 }
 
 void TFOrt::LookUpPlace(const QString& placeString, bool explicitLookUp, QWidget* anchor) {
