@@ -177,9 +177,9 @@ double rawRegisterRun(const QString& folder, const QStringList& strings, int* ad
     timer.start();
     raw::Connection o(QDir(folder).filePath(QStringLiteral("Orte.db")), false);
     raw::Connection r(QDir(folder).filePath(QStringLiteral("Deutschland.db")), true);
-    raw::Statement find(o.handle(), QStringLiteral("SELECT 1 FROM data WHERE \"Ort\"=?1 AND \"Zusatz\" IS ?2 LIMIT 1"));
+    raw::Statement find(o.handle(), QStringLiteral("SELECT 1 FROM data WHERE \"Ort\"=?1 AND coalesce(\"Zusatz\",'') = coalesce(?2,'') LIMIT 1"));
     raw::Statement reloadFind(r.handle(), QStringLiteral("SELECT \"PLZ\",\"Nat\",\"Terr\" FROM data WHERE \"Ort\"=?1 LIMIT 2"));
-    raw::Statement insert(o.handle(), QStringLiteral("INSERT INTO data(\"Ort\",\"Zusatz\",\"PLZ\",\"Nat\",\"Status\") VALUES(?1,?2,?3,?4,?5)"));
+    raw::Statement insert(o.handle(), QStringLiteral("INSERT OR IGNORE INTO data(\"Ort\",\"Zusatz\",\"PLZ\",\"Nat\",\"Status\") VALUES(?1,?2,?3,?4,?5)"));
     o.exec(QStringLiteral("BEGIN"));
     *added = 0;
     for (const QString& s : strings) {
