@@ -220,6 +220,7 @@ public:
     void setParentIndexState(int state) { parentIndexState_ = state; }
     // Asks a running Kekall2 to stop at its next step (the user's abort).
     void setKekAbort(bool abort) { kekAbort_ = abort; }
+    bool KekAbort() const { return kekAbort_; }
 
 private:
     void ReportFiliationLoop(const QStringList& lines);

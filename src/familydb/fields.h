@@ -113,6 +113,12 @@ inline const QString PLZ = QStringLiteral("PLZ");          // postcode
 inline const QString Praepos = QStringLiteral("Praepos");  // preposition used before the place name ("in", "bei" ...)
 inline const QString GLaenge = QStringLiteral("gLaenge");  // geographic longitude; tables without it hold no coordinates
 
+// ---- place fields of the family tables (each holds a place string; GebOrt and SterOrt
+// above, Ort of Ehen.db and LebPhasen.db)
+inline const QString TaufOrt = QStringLiteral("TaufOrt");    // Ahnen.db: place of baptism
+inline const QString BestOrt = QStringLiteral("BestOrt");    // Ahnen.db: place of burial
+inline const QString Herkunft = QStringLiteral("Herkunft");  // Ahnen.db: place of origin
+
 // ---- the lookup tables (FNamen.db, VNamen.db, TodesUrs.db, Berufe.db, Quellen.db, Abkuerz.db)
 inline const QString Vorlage = QStringLiteral("Vorlage");      // a name as sources spell it (template)
 inline const QString Abk = QStringLiteral("Abk");              // key of a source or abbreviation

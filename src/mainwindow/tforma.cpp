@@ -321,6 +321,11 @@ void TFormA::buildPersonPage() {
     neuKekEdit = makeEdit(kek, QStringLiteral("neuKekEdit"));
     neuKekEdit->setMaximumWidth(neuKekEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     connect(neuKekEdit, &QLineEdit::editingFinished, this, [this] { neuKekEditExit(); });
+    // A double click on the field stops a running Kekule computation (the computation
+    // handles pending events while it runs); leaving the field or typing a new number
+    // withdraws the request.
+    neuKekEdit->installEventFilter(this);
+    connect(neuKekEdit, &QLineEdit::textEdited, this, [this] { db_.setKekAbort(false); });
     kf->addRow(QStringLiteral("neue Nr."), neuKekEdit);
     KGenCtr = new QSpinBox(kek);
     KGenCtr->setObjectName(QStringLiteral("KGenCtr"));
@@ -527,6 +532,12 @@ bool TFormA::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (watched == KekTabBox && event->type() == QEvent::FocusIn)
         KekTabBoxEnter();
+    if (watched == neuKekEdit) {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            db_.setKekAbort(true);
+        else if (event->type() == QEvent::FocusOut)
+            db_.setKekAbort(false);
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == Memo1->viewport())
             Memo1Click();

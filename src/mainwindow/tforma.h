@@ -36,6 +36,7 @@ class TFenstList;
 
 #include "familydb/familydatabase.h"
 #include "familydb/personpage.h"
+#include "mainwindow/placehooks.h"
 
 #include <QPixmap>
 
@@ -301,6 +302,9 @@ private:
     void FitPreferredPicture();
     bool goToPersonAllowed();
     void moveTo(int pn);
+
+    // F12 in the person's place fields opens the places window (placehooks.cpp).
+    QObject* placeHooks_ = InstallPlaceHooks(*this);
 };
 
 using familydb::AncestorLineCode;

@@ -1,11 +1,28 @@
 #pragma once
-// The places window "Nachschlagen: Orte". It owns the places table Orte.db, which the main
-// window opens, closes, repoints and packs. The window's own lookup work comes with the
-// places subsystem; what exists here is what the family database needs of it.
+// The places window "Nachschlagen: Orte" over the places table Orte.db. A place field asks
+// it to look a place string up; when the place is missing, or when the user asks with F12,
+// the window appears on the nearest place with the looked-up text split into its parts
+// (green when found, red when not). "OK" writes the chosen place back into the field that
+// asked, keeping a "#" suffix. The window also browses the table: grid with its layout file,
+// sorting by any column, search, filter, memo, keys, and its settings file VLNOrteDB.ini.
+// It owns the places table, which the main window opens, closes, repoints and packs.
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+namespace familydb { class FamilyDatabase; }
+using familydb::FamilyDatabase;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class TFFOrt;
 namespace db { class Table; }
+namespace ui { class DataSource; class DBGrid; class DBMemo; }
 
 class TFOrt : public QWidget {
     Q_OBJECT
@@ -15,7 +32,83 @@ public:
 
     db::Table* OrtTab = nullptr;
 
-    // Loads the layout of the places grid (the window has no grid yet: nothing to load).
-    void LoadGridLayout();
-};
+    // The open family database (its folder keeps the window's files; its busy state quiets
+    // the table's messages) and the reload window searched by "Nachladen".
+    void setDatabase(FamilyDatabase* database);
+    void setReloadWindow(TFFOrt* reload);
 
+    // Writes a chosen place string into the field that asked; false when the field cannot
+    // take it (the person table can not be put into edit state).
+    using TargetWriter = std::function<bool(const QString& placeText)>;
+    // The field that asks: its edit (for the old text and the "#" suffix) and how to write.
+    void setLookupTarget(QLineEdit* edit, TargetWriter writer);
+    void clearLookupTarget();
+
+    // Looks the place up; shows the window next to `anchor` (when given) when the place is
+    // missing or explicit is set.
+    void LookUpPlace(const QString& placeString, bool explicitLookUp, QWidget* anchor = nullptr);
+    // "OK": the current place into the field that asked, then the window closes.
+    void OkBtnClick();
+    // "Übernehmen": the looked-up text as a new place.
+    void BitBtn1Click();
+    // "Nachladen": the place in the regional reload table.
+    void NachlBtnClick();
+
+    // Loads the grid layout from FOrtGrid.cfg of the database folder, or builds the default
+    // columns, and fits their widths.
+    void LoadGridLayout();
+    void ShowTableStatus();
+
+    // The text "OK" writes for the current record (display form, with postcode when
+    // "Ort mit PLZ" is checked).
+    QString CurrentPlaceText() const;
+
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QComboBox* Edit3 = nullptr;
+    QPushButton* OkBtn = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* NachlBtn = nullptr;
+    QCheckBox* PLZBox = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* SuchEdit = nullptr;
+    ui::DBGrid* DBGrid1 = nullptr;
+    ui::DBMemo* DBMemo1 = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+
+    bool positionedByLookUp = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenu(QMenuBar* bar);
+    void setFound(bool found, bool hasText);
+    void gridKey(int key);
+    void sortByColumn(int column);
+    void search();
+    void filterSet(bool preset);
+    void filterClear();
+    void unusedPlaces(bool deleteThem);
+    void replacePlace();
+    void saveAs();
+    void newTable();
+    void readWindowSettings();
+    void writeWindowSettings();
+    void saveGridLayout();
+    QString databaseDir() const;
+    QString gridLayoutFile() const;
+    bool busy() const;
+    void runGuarded(const std::function<void()>& work);
+
+    ui::DataSource* source_ = nullptr;
+    QPointer<QLineEdit> targetEdit_;
+    TargetWriter targetWriter_;
+    FamilyDatabase* database_ = nullptr;
+    QPointer<TFFOrt> reload_;
+    bool settingsRead_ = false;
+};

@@ -9,6 +9,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -110,6 +115,43 @@ TEST_F(KekuleBoxTest, TheBoxIsEmptyAfterTheDatabaseIsClosedAndAnotherOpened) {
     ASSERT_TRUE(form->isDatabaseOpen());
     EXPECT_EQ(form->KekBox->currentText(), QString());
     EXPECT_EQ(form->KekBox->count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on "neue Nr." asks a running computation to stop; leaving the field or
+// typing withdraws the request. A computation asked to stop stores fewer numbers.
+TEST_F(KekuleBoxTest, ADoubleClickOnTheNewNumberStopsTheComputation) {
+    QList<testsupport::PersonRow> persons;
+    for (int pn = 1; pn <= 63; ++pn)
+        persons << testsupport::PersonRow{pn, pn <= 31 ? 2 * pn : 0, pn <= 31 ? 2 * pn + 1 : 0, pn % 2 ? "f" : "m"};
+    openWith(persons);
+    QLineEdit* field = form->neuKekEdit;
+    const auto doubleClick = [field] {
+        const QPointF at(4, 4);
+        QMouseEvent ev(QEvent::MouseButtonDblClick, at, field->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(field, &ev);
+    };
+
+    doubleClick();
+    EXPECT_TRUE(form->database().KekAbort());
+    form->database().Kekall2(1, 53, 1);
+    const int stopped = form->KekTab->recordCount();
+    EXPECT_LT(stopped, 63);
+
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QApplication::sendEvent(field, &key);
+    EXPECT_FALSE(form->database().KekAbort()) << "typing a new number withdraws the request";
+    doubleClick();
+    ASSERT_TRUE(form->database().KekAbort());
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &leave);
+    EXPECT_FALSE(form->database().KekAbort()) << "leaving the field withdraws the request";
+    form->database().Kekall2(1, 53, 1);
+    EXPECT_EQ(form->KekTab->recordCount(), 63);
 }
 
 }  // namespace
