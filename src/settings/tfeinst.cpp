@@ -150,8 +150,13 @@ void TFEinst::setUiText(const QString& id, const QString& text) {
 void TFEinst::showMessage(int kind, const QString& text) { ui::interaction().showMessage(kind, text); }
 
 bool TFEinst::settingsReached() const {
+    // The event signs of this dialog and the first check's date and status of the checks
+    // window: each still shows its own name until a settings file has been read into it.
     for (const char* id : {"Zgeb", "Zgest", "Zverh", "Zschei"})
         if (text(QLatin1String(id)) == QLatin1String(id))
+            return false;
+    for (const char* id : {"FDat", "FStat"})
+        if (text(QStringLiteral("TFCheck.") + QLatin1String(id)) == QLatin1String(id))
             return false;
     return true;
 }

@@ -224,4 +224,14 @@ TEST_F(SettingsTest, ActivatingAndLeavingTheDialog) {
 
     ReadSettings(e, "Vorlind.ini");
     EXPECT_TRUE(e.settingsReached());
+    // The checks window's values count too: one left at its own name means the settings
+    // never reached it.
+    for (const char* name : {"FDat", "FStat"}) {
+        const QString id = QStringLiteral("TFCheck.") + QLatin1String(name);
+        const QString before = e.text(id);
+        e.setText(id, QLatin1String(name));
+        EXPECT_FALSE(e.settingsReached()) << name;
+        e.setText(id, before);
+    }
+    EXPECT_TRUE(e.settingsReached());
 }
