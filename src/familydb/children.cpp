@@ -7,6 +7,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
+#include "familydb/fieldreads.h"
 #include "platform/db/table.h"
 
 namespace familydb {
@@ -15,17 +16,9 @@ namespace {
 
 namespace f = fields;
 
-QString text(db::Table* t, const QString& field) {
-    const db::Field fd = t->findField(field);
-    return fd.isValid() ? fd.asString() : QString();
-}
-
-int number(db::Table* t, const QString& field) {
-    const db::Field fd = t->findField(field);
-    return fd.isValid() ? fd.asInteger() : 0;
-}
-
-bool usable(const db::Table* t) { return t && t->isActive(); }
+using rows::number;
+using rows::text;
+using rows::usable;
 
 bool yearMissing(const QString& stored) { return stored.isEmpty() || stored.left(4).trimmed().isEmpty(); }
 

@@ -12,6 +12,7 @@
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "familydb/guards.h"
+#include "familydb/fieldreads.h"
 #include "platform/db/table.h"
 
 #include <cmath>
@@ -22,17 +23,9 @@ namespace {
 
 namespace f = fields;
 
-QString text(db::Table* t, const QString& field) {
-    const db::Field fd = t->findField(field);
-    return fd.isValid() ? fd.asString() : QString();
-}
-
-int number(db::Table* t, const QString& field) {
-    const db::Field fd = t->findField(field);
-    return fd.isValid() ? fd.asInteger() : 0;
-}
-
-bool usable(const db::Table* t) { return t && t->isActive(); }
+using rows::number;
+using rows::text;
+using rows::usable;
 
 // The sort key of a display date (year first), for comparing two dates.
 QString sortKey(const QString& display) { return DisplayToDateKey(display.trimmed()); }

@@ -34,21 +34,7 @@ using testsupport::FamilyDbTest;
 namespace f = familydb::fields;
 namespace tables = familydb::tables;
 
-void appendRows(const QString& folder, const QString& table, const QList<QVariantMap>& rows) {
-    db::Table t;
-    t.setDatabaseName(folder);
-    t.setTableName(table);
-    t.open();
-    t.startTransaction();
-    for (const QVariantMap& r : rows) {
-        t.append();
-        for (auto it = r.constBegin(); it != r.constEnd(); ++it)
-            t.setValue(it.key(), it.value());
-        t.post();
-    }
-    t.commit();
-    t.close();
-}
+using testsupport::appendRows;
 
 QVariantMap person(int pn, int vater, int mutter, const char* sex, const char* fname, const char* vname,
                    const char* birth) {

@@ -34,6 +34,22 @@ void appendPersons(const QString& folder, const QList<PersonRow>& rows) {
     t.close();
 }
 
+void appendRows(const QString& folder, const QString& table, const QList<QVariantMap>& rows) {
+    db::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(table);
+    t.open();
+    t.startTransaction();
+    for (const QVariantMap& r : rows) {
+        t.append();
+        for (auto it = r.constBegin(); it != r.constEnd(); ++it)
+            t.setValue(it.key(), it.value());
+        t.post();
+    }
+    t.commit();
+    t.close();
+}
+
 void HeadlessDbTest::SetUp() {
     QCoreApplication::setApplicationName(QStringLiteral("Vorlind"));
     home_ = std::make_unique<ScratchHome>();

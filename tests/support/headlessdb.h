@@ -10,6 +10,7 @@
 #include "support/scriptedinteraction.h"
 
 #include <QList>
+#include <QVariantMap>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ struct PersonRow {
 
 // Appends persons to Ahnen.db of `folder` (the table must not be open).
 void appendPersons(const QString& folder, const QList<PersonRow>& rows);
+// Appends rows given as field-value maps to folder + table, in one transaction.
+void appendRows(const QString& folder, const QString& table, const QList<QVariantMap>& rows);
 
 class HeadlessDbTest : public ::testing::Test {
 protected:
