@@ -36,7 +36,7 @@ const char* const kUses[kInternetAddressCount] = {
     "eMail HVM-Programmbetreuer",
     "eMail Bestellung bei HVM",
     "HVM-Homepage",
-    "eMail Programmberater Regionalgruppe",
+    "eMail Programmberater",  // the adviser's region follows when one is known
     "Vorlind-Homepage",
     "Schaltfläche [=> GOV] in Orte-Tabellen",
     "Landkarten-Service MapQuest",

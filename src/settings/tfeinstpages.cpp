@@ -5,6 +5,7 @@
 // change goes through TFEinst::userSet and with it through the handlers and rules.
 
 #include "platform/interaction/interaction.h"
+#include "settings/internetaddresses.h"
 #include "settings/relationdefs.h"
 #include "settings/tfeinst.h"
 
@@ -60,26 +61,6 @@ int maskDigits(const QString& mask) {
     return n;
 }
 
-// The use of each internet address, rows 1 to 18.
-const char* const kInternetUses[18] = {"eMail HVM-Programmbetreuer",
-                                       "eMail Bestellung bei HVM",
-                                       "HVM-Homepage",
-                                       "eMail Programmberater",
-                                       "Vorlind-Homepage",
-                                       "Schaltfläche [=> GOV] in Orte-Tabellen",
-                                       "Landkarten-Service MapQuest",
-                                       "Landkarten-Service MultiMap",
-                                       "Microsoft-Landkarten-Service",
-                                       "Landkarten-Service Map24",
-                                       "Landkarten-Service Google.Maps",
-                                       "Landkarten-Service GeoNames",
-                                       "Landkarten-Service ACME Mapper",
-                                       "FNamen-Verteilung in Deutschland",
-                                       "Landkarten-Service WikiMapia",
-                                       "GeoNames-Webservice",
-                                       "Landkarten-Service BayernViewer",
-                                       "Landkarten-Service OpenStreetMap"};
-
 // The folder edits of "Verzeichnisse" and their "Durchsuchen..." buttons.
 struct FolderButton {
     const char* edit;
@@ -99,8 +80,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 QStringList settings::InternetGridUses() {
     QStringList out;
-    for (const char* u : kInternetUses)
-        out << QString::fromUtf8(u);
+    for (int row = 1; row <= kInternetAddressCount; ++row)
+        out << InternetAddressUse(row);
     return out;
 }
 
