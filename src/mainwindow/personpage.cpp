@@ -201,13 +201,15 @@ void TFormA::DisplayPerson() {
     if (!InsertPending)
         NextKekule = 0;
     AddToPersList();
-    const bool lawChosen = db_.options().number(familydb::options::ArchGesBox) > 0;
-    Licht->setVisible(lawChosen);
-    if (lawChosen) {
-        Licht->setStyleSheet(protectedPerson ? QStringLiteral("background-color: red;")
-                                             : QStringLiteral("background-color: lime;"));
-        Licht->setProperty("protected", protectedPerson);
-    }
+    ShowArchiveLamp(db_.options().number(familydb::options::ArchGesBox) > 0, !protectedPerson);
+}
+
+void TFormA::ShowArchiveLamp(bool visible, bool free) {
+    Licht->setVisible(visible);
+    if (!visible)
+        return;
+    Licht->setStyleSheet(free ? QStringLiteral("background-color: lime;") : QStringLiteral("background-color: red;"));
+    Licht->setProperty("protected", !free);
 }
 
 void TFormA::ShowKekule(int pn) {

@@ -112,7 +112,9 @@ void createSettingsWindow(QWidget* parent) {
     h.kekuleTableBoxText = [f] { return f->KekTabBox->currentText(); };
     h.displayPerson = [f] { f->DisplayPerson(); };
     h.applyShowHints = [f](bool on) { f->applyShowHints(on); };
-    h.checkArchivGesetz = [f] { return f->database().CheckArchivGesetz(); };
+    // Without an open database there is no person to judge and no lamp to show.
+    h.checkArchivGesetz = [f] { return f->isDatabaseOpen() && f->database().CheckArchivGesetz(); };
+    h.showArchiveLamp = [f](bool visible, bool free) { f->ShowArchiveLamp(visible && f->isDatabaseOpen(), free); };
     h.addShownPersonToHistory = [f] { f->AddToPersList(); };
     h.kekuleGeneration = [f](double k) { return static_cast<int>(f->database().Gen(k)); };
     h.researcherFieldWidth = [f] {

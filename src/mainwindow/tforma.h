@@ -217,7 +217,8 @@ public:
     QLineEdit* ChanEdit = nullptr;
     QFrame* XBildPanel = nullptr;
     QLabel* Image2 = nullptr;  // the preferred picture inside XBildPanel
-    QFrame* Licht = nullptr;
+    QFrame* Licht = nullptr;  // the archive-law lamp: green the person is free, red protected
+    void ShowArchiveLamp(bool visible, bool free);
     QLabel* StaticText1 = nullptr;
     QLabel* StaticText2 = nullptr;
     QLabel* StaticText3 = nullptr;

@@ -288,6 +288,13 @@ TEST_F(PersonPageTest, ArchiveLawLamp) {
     FEinst->setItemIndex(QStringLiteral("ArchGesBox"), 0);
     show(9);
     EXPECT_FALSE(form->Licht->isVisibleTo(form));
+
+    // Choosing a law in the dialog shows the lamp for the person on the page at once.
+    FEinst->userSet(QStringLiteral("ArchGesBox"), 1);
+    EXPECT_TRUE(form->Licht->isVisibleTo(form));
+    EXPECT_TRUE(form->Licht->property("protected").toBool());
+    FEinst->userSet(QStringLiteral("ArchGesBox"), 0);
+    EXPECT_FALSE(form->Licht->isVisibleTo(form));
 }
 
 }  // namespace
