@@ -86,6 +86,7 @@ private:
 
 void installLookupHooks(TFormA& main, TFNach& lookupWindow, TFPhras& phraseWindow) {
     auto* keys = new LookupKeys(main, lookupWindow, phraseWindow);
+    keys->setObjectName(QStringLiteral("LookupKeys"));
     for (QWidget* w : main.personFields)
         for (const LookupField& f : kFields)
             if (w->objectName() == QLatin1String(f.name))

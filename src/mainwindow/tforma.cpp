@@ -113,6 +113,17 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
 }
 
 TFormA::~TFormA() {
+    // The children outlive this body (QObject deletes them afterwards) and still get their
+    // last focus-out: neither their signals nor the hooks' event filters may reach a window
+    // that is going away.
+    delete placeHooks_;
+    placeHooks_ = nullptr;
+    delete findChild<QObject*>(QStringLiteral("LookupKeys"));
+    for (QObject* child : findChildren<QObject*>()) {
+        disconnect(child, nullptr, this, nullptr);
+        child->removeEventFilter(this);
+    }
+    qApp->removeEventFilter(this);
     if (FormA == this)
         FormA = nullptr;
     db_.setListener(nullptr);

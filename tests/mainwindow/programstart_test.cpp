@@ -23,11 +23,11 @@ protected:
         state().PlaceReloadDir.clear();
         state().NameReloadDir.clear();
     }
+    // A new run: a new database object with nothing known, the start reads its folders.
     void restart() {
         DestroyProgramWindows();
-        state().DatabaseDir.clear();
-        state().LookupDir.clear();
         form = CreateProgramWindows(nullptr);
+        ASSERT_TRUE(state().DatabaseDir.isEmpty());
         settingslink::runStartup(form);
     }
     // The window's place as the settings store it (left and top of the frame).
