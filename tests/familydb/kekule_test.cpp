@@ -34,22 +34,6 @@ protected:
         user.clearCalls();
     }
 
-    // The Kekule table as number -> PN.
-    QMap<double, int> table() {
-        QMap<double, int> m;
-        db::Table* t = database->KekTab;
-        t->setIndexName(QString());
-        for (t->first(); !t->eof(); t->next())
-            m.insert(t->fieldByName(QStringLiteral("Kekule")).asFloat(), t->fieldByName(QStringLiteral("PN")).asInteger());
-        return m;
-    }
-
-    QString loopFile() const {
-        QFile f(state().DatabaseDir + QStringLiteral("Filiationsfehler.txt"));
-        if (!f.open(QIODevice::ReadOnly))
-            return QString();
-        return QString::fromUtf8(f.readAll());
-    }
 };
 
 struct KekCase {
@@ -115,7 +99,7 @@ TEST_P(KekuleCaseTest, NumbersTheAncestorsOfAProband) {
     const KekCase& c = GetParam();
     openWith(c.persons);
     database->Kekall2(c.proband, c.generations, c.start);
-    EXPECT_EQ(table(), c.expected);
+    EXPECT_EQ(kekuleTable(), c.expected);
     EXPECT_EQ(database->lastLoopCount(), c.loops);
     EXPECT_EQ(QFile::exists(state().DatabaseDir + QStringLiteral("Filiationsfehler.txt")), c.loops > 0);
     EXPECT_TRUE(database->KekTab->isActive());
@@ -163,7 +147,7 @@ TEST_F(KekuleTest, AFailedStoreEndsTheComputationAndIsReported) {
     };
     database->Kekall2(1, 53, 1);
     database->KekTab->beforePost = nullptr;
-    const QMap<double, int> t = table();
+    const QMap<double, int> t = kekuleTable();
     EXPECT_FALSE(t.contains(4));
     EXPECT_FALSE(t.contains(3)) << "the walk must end after the failed store";
     const QStringList errors = user.messages(3);

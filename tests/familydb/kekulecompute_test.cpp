@@ -343,21 +343,6 @@ protected:
         user.clearCalls();
     }
 
-    QMap<double, int> table() {
-        QMap<double, int> m;
-        db::Table* t = database->KekTab;
-        t->setIndexName(QString());
-        for (t->first(); !t->eof(); t->next())
-            m.insert(t->fieldByName(QStringLiteral("Kekule")).asFloat(), t->fieldByName(QStringLiteral("PN")).asInteger());
-        return m;
-    }
-
-    QString loopFile() const {
-        QFile f(state().DatabaseDir + QStringLiteral("Filiationsfehler.txt"));
-        if (!f.open(QIODevice::ReadOnly))
-            return QString();
-        return QString::fromUtf8(f.readAll());
-    }
 
     // What the earlier computation stored, reported and warned.
     void expectAsTheLookUpWalk(const Pedigree& p) {
@@ -365,7 +350,7 @@ protected:
         QMap<double, int> rows;
         for (const KekuleRow& r : ref.result.rows)
             rows.insert(r.kek, r.pn);
-        EXPECT_EQ(table(), rows);
+        EXPECT_EQ(kekuleTable(), rows);
         QStringList warnings;
         QString report;
         int loops = 0;
@@ -442,7 +427,7 @@ TEST_F(KekuleTableTest, ANumberFoundTwiceKeepsTheRowsBeforeIt) {
     p.start = 0;
     openWith(p.persons);
     database->Kekall2(p.proband, 53, p.start);
-    EXPECT_EQ(table(), (QMap<double, int>{{0, 1}}));
+    EXPECT_EQ(kekuleTable(), (QMap<double, int>{{0, 1}}));
     const QStringList errors = user.messages(3);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("PN=2"))) << errors[0].toStdString();

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace testsupport {
 
@@ -48,6 +49,22 @@ void appendRows(const QString& folder, const QString& table, const QList<QVarian
     }
     t.commit();
     t.close();
+}
+
+QMap<double, int> HeadlessDbTest::kekuleTable() const {
+    QMap<double, int> m;
+    db::Table* t = database->KekTab;
+    t->setIndexName(QString());
+    for (t->first(); !t->eof(); t->next())
+        m.insert(t->fieldByName(fields::Kekule).asFloat(), t->fieldByName(fields::PN).asInteger());
+    return m;
+}
+
+QString HeadlessDbTest::loopFile() const {
+    QFile f(state().DatabaseDir + familydb::tables::FiliationReport);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
 }
 
 void HeadlessDbTest::SetUp() {

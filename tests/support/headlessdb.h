@@ -10,6 +10,7 @@
 #include "support/scriptedinteraction.h"
 
 #include <QList>
+#include <QMap>
 #include <QVariantMap>
 #include <QString>
 #include <gtest/gtest.h>
@@ -44,6 +45,10 @@ protected:
     void addPersons(const QList<PersonRow>& rows) { appendPersons(state().DatabaseDir, rows); }
     // Opens the family tables of DatabaseDir; false when Ahnen.db could not be opened.
     bool openDatabase();
+    // The open Kekule table as number -> PN.
+    QMap<double, int> kekuleTable() const;
+    // The text of the filiation-loop report of the database folder (empty when none).
+    QString loopFile() const;
     // The database's folders and state.
     familydb::DatabaseState& state() { return database->state(); }
     const familydb::DatabaseState& state() const { return database->state(); }
