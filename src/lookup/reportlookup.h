@@ -3,6 +3,8 @@
 // a table cursor of its own on Quellen.db or Abkuerz.db in the lookup folder, so a report
 // never moves, filters or reorders the table the lookup window shows.
 
+#include "settings/optionids.h"
+
 #include <QString>
 #include <memory>
 
@@ -49,7 +51,7 @@ inline const QString mQbed = QStringLiteral("mQbed");      // "+ [Bedeutung]": t
 inline const QString mSecret = QStringLiteral("mSecret");  // "vertraul. Memotext": confidential memo parts are printed
 inline const QString mNach = QStringLiteral("mNach");      // "Nachschl.Tabellen bei Eingabe verwenden"
 inline const QString mEing = QStringLiteral("mEing");      // "automat. Eingabeergänzung": type-ahead from the lookup tables
-inline const QString mEntSp = QStringLiteral("mEntSp");    // "Automatische Entsperrung bei Eingaben": typing puts a table into edit mode
+using settings::options::mEntSp;
 }  // namespace options
 
 }  // namespace lookup

@@ -1,3 +1,4 @@
+#include "settings/optionids.h"
 #include "mainwindow/placehooks.h"
 
 #include "commonwin/datasetservices.h"
@@ -16,10 +17,6 @@
 #include <QLineEdit>
 
 namespace {
-
-// The option "Automatische Entsperrung bei Eingaben": a browsing person record may be put
-// into edit state by an entry.
-const QString kAutoUnlock = QStringLiteral("mEntSp");
 
 bool isPlaceEdit(const QObject* o) {
     static const QStringList names{QStringLiteral("EditGebOrt"), QStringLiteral("EditTaufOrt"),
@@ -56,7 +53,7 @@ private:
         db::Table* person = main_.ATab;
         fort->setLookupTarget(edit, [person, field](const QString& text) {
             try {
-                if (!EnsureEditState(*person, settingslink::optionChecked(kAutoUnlock)))
+                if (!EnsureEditState(*person, settingslink::optionChecked(settings::options::mEntSp)))
                     return false;
                 person->setValue(field, text);
                 person->post();

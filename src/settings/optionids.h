@@ -22,6 +22,8 @@ using familydb::options::oLeb;
 inline const QString FNGrp = QStringLiteral("FNGrp");
 // "Automatische Dateianzeige": a report file just written is opened for the user at once.
 inline const QString mWORD = QStringLiteral("mWORD");
+// "Automatische Entsperrung bei Eingaben": an entry puts a browsing table into edit state.
+inline const QString mEntSp = QStringLiteral("mEntSp");
 // Folders of a database's media, set when the media folders are created: audio files,
 // pictures, documents, videos.
 inline const QString WAVEdit = QStringLiteral("WAVEdit");

@@ -3,6 +3,7 @@
 // the name of the settings dialog's control that holds the option (and its ini key).
 
 #include "familydb/dboptions.h"
+#include "settings/optionids.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@ namespace reports::options {
 
 using familydb::options::MusikBox;  // "Meldungen mit Audio-Untermalung": messages beep
 
-inline const QString mWORD = QStringLiteral("mWORD");          // "Automatische Dateianzeige": open a written report
+using settings::options::mWORD;  // "Automatische Dateianzeige": open a written report
 inline const QString mUniqFil = QStringLiteral("mUniqFil");    // "Datei-Vorschläge eindeutig": propose free file names
 inline const QString mSplit = QStringLiteral("mSplit");        // "Ausgabedateien unterteilen": split long lists into volumes
 inline const QString mUauto = QStringLiteral("mUauto");        // "autom.": volumes are named without asking
