@@ -20,6 +20,7 @@
 #include <QFile>
 
 #include <array>
+#include <exception>
 #include <memory>
 
 namespace db {
@@ -131,6 +132,9 @@ public:
     // OpenDBank, with an error in the middle reported ("Datenbank kann nicht geöffnet
     // werden:") and the family tables closed again, so nothing is left half-open.
     OpenOutcome OpenFamilyTables(QString& failures);
+    // "Datenbank kann nicht geöffnet werden:" with the folder and the error, then the
+    // engine's own words.
+    void ReportOpenFailure(const std::exception& e);
     // Closes the family tables and the SQL query.
     void CloseDBank();
     // Closes and deletes the work tables EnfTemp.db and PatTemp.db.

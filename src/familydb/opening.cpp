@@ -127,6 +127,13 @@ void FamilyDatabase::AddPraeposField(const QString& path) {
                         3);
 }
 
+void FamilyDatabase::ReportOpenFailure(const std::exception& e) {
+    ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden:") + kCrlf + kCrlf + state_.DatabaseDir + kCrlf +
+                        QString::fromUtf8(e.what()),
+                    3);
+    showDbError(e);
+}
+
 FamilyDatabase::OpenOutcome FamilyDatabase::OpenFamilyTables(QString& failures) {
     failures.clear();
     try {
@@ -137,10 +144,7 @@ FamilyDatabase::OpenOutcome FamilyDatabase::OpenFamilyTables(QString& failures) 
         // An error in the middle of the opening is reported and the database closed again,
         // so that no half-opened database is left behind.
         setMovedWhileFrozen(false);
-        ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden:") + kCrlf + kCrlf + state_.DatabaseDir +
-                            kCrlf + QString::fromUtf8(e.what()),
-                        3);
-        showDbError(e);
+        ReportOpenFailure(e);
     }
     CloseDBank();
     return OpenOutcome::Failed;

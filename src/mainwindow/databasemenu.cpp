@@ -115,12 +115,6 @@ void TFormA::openToolTable(db::Table* table, const QString& what) {
     }
 }
 
-void TFormA::reportOpenFailure(const std::exception& e) {
-    ShowMessageKind(QStringLiteral("Datenbank kann nicht geöffnet werden:") + kCrlf + kCrlf + db_.state().DatabaseDir + kCrlf +
-                        QString::fromUtf8(e.what()),
-                    3);
-}
-
 void TFormA::OpenDBank() {
     // 1 to 5: a clean main window while the settings are read.
     db_.state().DatabaseOpening = true;
@@ -166,8 +160,7 @@ void TFormA::OpenDBank() {
             openTables(mainTableFailed);
         } catch (const std::exception& e) {
             db_.setMovedWhileFrozen(false);
-            reportOpenFailure(e);
-            showDbError(e);
+            db_.ReportOpenFailure(e);
             CloseDBank();
         }
         if (mainTableFailed) {

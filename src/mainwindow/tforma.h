@@ -266,7 +266,6 @@ private:
                      std::function<void()> handler = {}, bool enabled = true);
     void loadProgramLists();
     void openToolTable(db::Table* table, const QString& what);
-    void reportOpenFailure(const std::exception& e);
     void closeTable(db::Table* table);
     void openTables(bool& mainTableFailed);
     void registerAbbreviations();
