@@ -19,6 +19,10 @@ TFEinst::TFEinst(QWidget* parent) : QDialog(parent) {
     LoadRelationGrids(RelationListPath(QStringLiteral("VerbPers.lst")),
                       RelationListPath(QStringLiteral("VerbEhe.lst")));
     SetupInternetGrid();
+    // Their windows (the list-template display, the user-name look-up on the internet) are
+    // not built yet: the buttons stay visible but cannot be pressed.
+    for (const char* id : {"AnzeigenBtn", "Button3"})
+        setEnabled(QLatin1String(id), false);
     if (!FEinst)
         FEinst = this;
 }

@@ -602,3 +602,17 @@ TEST_F(DialogTest, FilesDroppedOnFolderEditsGiveTheirFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+// Buttons whose windows do not exist yet cannot be pressed.
+TEST_F(SettingsTest, ButtonsWithoutTheirWindowsAreDisabled) {
+    TFEinst e;
+    bindState(e);
+    for (const char* id : {"AnzeigenBtn", "Button3"}) {
+        ASSERT_NE(e.control(QLatin1String(id)), nullptr) << id;
+        EXPECT_FALSE(e.control(QLatin1String(id))->isEnabled()) << id;
+    }
+}
+
+}  // namespace
