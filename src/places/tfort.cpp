@@ -1,5 +1,6 @@
 #include "places/tfort.h"
 
+#include "common/showmessage.h"
 #include "commonwin/dberrordialog.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -8,6 +9,7 @@
 #include "places/placelookup.h"
 #include "places/placeregistry.h"
 #include "places/placesmaintenance.h"
+#include "places/placesmerge.h"
 #include "places/placesservice.h"
 #include "places/reloadsearch.h"
 #include "places/tffort.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -587,6 +590,7 @@ void TFOrt::buildMenu(QMenuBar* bar) {
         ShowTableStatus();
     });
     file->addAction(QStringLiteral("Speichern unter..."), this, [this] { saveAs(); });
+    file->addAction(QStringLiteral("Import..."), this, [this] { importTable(); });
 
     QMenu* services = bar->addMenu(QStringLiteral("D&ienste"));
     services->addAction(QStringLiteral("Gitter ausrichten"), this, [this] {
@@ -616,6 +620,65 @@ void TFOrt::buildMenu(QMenuBar* bar) {
         ui::interaction().showMessage(1, QStringLiteral("Normalisieren fertig"));
     });
     services->addAction(QStringLiteral("Ort ersetzen"), this, [this] { replacePlace(); });
+    services->addAction(QStringLiteral("Foko-Id gegen Orte-NL überprüfen"), this, [this] { checkPlaceIds(); });
+}
+
+void TFOrt::importTable() {
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("OrtsTabelle für Import auswählen");
+    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.folder = QFileInfo(OrtTab->filePath()).absolutePath();
+    choice.proposedName = QStringLiteral("Orte.db");
+    const QString path = ui::interaction().chooseOpenFile(choice);
+    if (path.isEmpty() || !path.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+        return;
+    MergePlacesTable(path);
+}
+
+void TFOrt::MergePlacesTable(const QString& sourcePath) {
+    if (sourcePath.isEmpty() || !OrtTab->isActive())
+        return;
+    const QString status = database_ ? database_->options().text(settings::options::OStat) : QString();
+    places::PlaceMergeResult r;
+    runGuarded([&] { r = places::MergePlacesTable(*OrtTab, sourcePath, databaseDir(), status); });
+    switch (r.status) {
+    case places::PlaceMergeResult::NotExtended:
+        ui::interaction().showMessage(2, places::NotExtendedMessage());
+        break;
+    case places::PlaceMergeResult::NotATable:
+    case places::PlaceMergeResult::CannotOpen:
+        ui::interaction().showMessage(2, sourcePath + QStringLiteral("\r\n") +
+                                             QStringLiteral("ist keine Orte-Tabelle des Programms."));
+        return;
+    case places::PlaceMergeResult::Merged:
+        break;
+    }
+    ui::interaction().showMessage(1, places::PlaceMergeSummary(QFileInfo(OrtTab->tableName()).fileName(), r));
+    if (!r.logFile.isEmpty())
+        ui::interaction().showMessage(2, QString::number(r.discrepancies) + QStringLiteral(" Meldungen, siehe Datei") +
+                                             QStringLiteral("\r\n\r\n") + r.logFile);
+    ShowTableStatus();
+}
+
+void TFOrt::checkPlaceIds() {
+    if (!reload_ || !reload_->FOrtTab || !OrtTab->isActive())
+        return;
+    places::PlaceIdCheckResult r;
+    runGuarded([&] {
+        if (!reload_->FOrtTab->isActive())
+            reload_->FOrtTab->open();
+        r = places::CheckPlaceIds(*OrtTab, *reload_->FOrtTab, databaseDir(), QDate::currentDate());
+    });
+    if (r.fileFailed) {
+        ShowFileInUseMessage(QDir(databaseDir()).filePath(QStringLiteral("Foko-Id_Fehler.txt")));
+        return;
+    }
+    if (r.missing == 0) {
+        ui::interaction().showMessage(1, QStringLiteral("Überprüfung OK"));
+        return;
+    }
+    if (!r.errorFile.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(r.errorFile));
 }
 
 void TFOrt::unusedPlaces(bool deleteThem) {

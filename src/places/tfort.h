@@ -53,6 +53,9 @@ public:
     void BitBtn1Click();
     // "Nachladen": the place in the regional reload table.
     void NachlBtnClick();
+    // Merges the places table at sourcePath into the open one (also the data exchange's
+    // way to take another database's places over) and tells the counts.
+    void MergePlacesTable(const QString& sourcePath);
 
     // Loads the grid layout from FOrtGrid.cfg of the database folder, or builds the default
     // columns, and fits their widths.
@@ -97,6 +100,8 @@ private:
     void replacePlace();
     void saveAs();
     void newTable();
+    void importTable();
+    void checkPlaceIds();
     void readWindowSettings();
     void writeWindowSettings();
     void saveGridLayout();

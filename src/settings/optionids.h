@@ -45,5 +45,8 @@ inline const QString PerGrid = QStringLiteral("PerGrid");
 inline const QString PerCtr = QStringLiteral("PerCtr");
 // The maps chosen for output ("Ausgewählt").
 inline const QString DstList = QStringLiteral("DstList");
+// The checks window's status stamp of the last places check; records a merge of another
+// places table completes are stamped with it.
+inline const QString OStat = QStringLiteral("TFCheck.OStat");
 
 }  // namespace settings::options
