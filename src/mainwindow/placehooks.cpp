@@ -47,6 +47,7 @@ private:
         fort->setDatabase(&main_.database());
         if (TFFOrt* reload = programWindows().FFOrt) {
             fort->setReloadWindow(reload);
+            reload->setDatabase(&main_.database());
             reload->setPlacesWindow(fort);
         }
         const QString field = edit->property("dataField").toString();

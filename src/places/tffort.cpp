@@ -1,23 +1,41 @@
 #include "places/tffort.h"
 
+#include "common/fileservices.h"
 #include "commonwin/dberrordialog.h"
+#include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "places/orteconstants.h"
 #include "places/placeregistry.h"
 #include "places/reloadsearch.h"
+#include "places/reloadtools.h"
 #include "places/tfort.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "platform/ui/datasource.h"
+#include "platform/interaction/interaction.h"
 #include "platform/ui/dbgrid.h"
+#include "settings/inifile.h"
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace f = fields::orte;
+
+namespace {
+const QString kSettingsFile = QStringLiteral("VLNOrteNL.ini");
+const QString kSection = QStringLiteral("Orte");
+}  // namespace
 
 TFFOrt::TFFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FFOrt"));
@@ -29,6 +47,24 @@ TFFOrt::TFFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     source_ = new ui::DataSource(FOrtTab, this);
 
     auto* outer = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    QMenu* services = bar->addMenu(QStringLiteral("D&ienste"));
+    services->addAction(QStringLiteral("Indizes neu erstellen"), this, [this] { RebuildIndexes(); });
+    services->addAction(QStringLiteral("Status löschen"), this, [this] {
+        try {
+            FOrtTab->edit();
+            FOrtTab->setValue(f::Status, QString());
+            FOrtTab->post();
+        } catch (const db::DbError&) {
+            if (FOrtTab->state() != db::TableState::Browse)
+                FOrtTab->cancel();
+        }
+    });
+    QMenu* copy = bar->addMenu(QStringLiteral("&Kopieren"));
+    copy->addAction(QStringLiteral("Ort + Zusatz"), this, [this] { CopyToClipboard(0); });
+    copy->addAction(QStringLiteral("Nat + PLZ + Ort + Zusatz"), this, [this] { CopyToClipboard(1); });
+    copy->addAction(QStringLiteral("Nat + PLZ + Ort + Zusatz + Terr"), this, [this] { CopyToClipboard(2); });
+    outer->setMenuBar(bar);
     auto* top = new QHBoxLayout;
     LED = new QLabel(this);
     LED->setObjectName(QStringLiteral("LED"));
@@ -36,8 +72,18 @@ TFFOrt::TFFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     LED->hide();
     auto* insert = new QPushButton(QStringLiteral("&Einfügen"), this);
     insert->setObjectName(QStringLiteral("EinfBtn"));
+    auto* tableLabel = new QLabel(QStringLiteral("zu benutzende Nachladetabelle"), this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumContentsLength(16);
+    GovBtn = new QPushButton(QStringLiteral("GOV-&Werte einfügen"), this);
+    GovBtn->setObjectName(QStringLiteral("GovBtn"));
+    GovBtn->hide();
     top->addWidget(LED);
+    top->addWidget(tableLabel);
+    top->addWidget(ComboBox1);
     top->addStretch(1);
+    top->addWidget(GovBtn);
     top->addWidget(insert);
     outer->addLayout(top);
     DBGrid1 = new ui::DBGrid(this);
@@ -46,6 +92,171 @@ TFFOrt::TFFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     outer->addWidget(DBGrid1, 1);
     connect(insert, &QPushButton::clicked, this, [this] { EinfuegenClick(); });
     connect(source_, &ui::DataSource::dataChanged, this, [this] { LED->hide(); });
+    connect(GovBtn, &QPushButton::clicked, this, [this] { GovWerteClick(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ChooseTable(ComboBox1->itemText(index)); });
+}
+
+QString TFFOrt::settingsPath() const {
+    if (!database_ || database_->state().DatabaseDir.isEmpty())
+        return {};
+    return QDir(database_->state().DatabaseDir).filePath(kSettingsFile);
+}
+
+void TFFOrt::updateControls() {
+    const bool reloadIds = FOrtTab->isActive() && FOrtTab->hasField(f::FokoId);
+    const bool placesIds = places_ && places_->OrtTab->isActive() && places_->OrtTab->hasField(f::FokoId);
+    GovBtn->setVisible(reloadIds && placesIds);
+    setWindowTitle(QStringLiteral("Nachladen: ") + QFileInfo(FOrtTab->tableName()).fileName());
+}
+
+void TFFOrt::Activate() {
+    if (activating_)
+        return;
+    activating_ = true;
+    ReadSettings();
+    QString folder = FOrtTab->databaseName();
+    if (folder.isEmpty() && database_)
+        folder = database_->state().PlaceReloadDir;
+    QStringList tables;
+    ListDbTables(folder, tables);
+    const QString inUse = QFileInfo(FOrtTab->tableName()).fileName();
+    ComboBox1->clear();
+    ComboBox1->addItems(tables);
+    int at = -1;
+    for (int i = 0; i < tables.size(); ++i)
+        if (tables.at(i).compare(inUse, Qt::CaseInsensitive) == 0)
+            at = i;
+    try {
+        if (at < 0 && !tables.isEmpty()) {
+            ComboBox1->setCurrentIndex(0);
+            activating_ = false;
+            ChooseTable(tables.first());
+            return;
+        }
+        ComboBox1->setCurrentIndex(at);
+        if (!FOrtTab->isActive() && QFileInfo::exists(QDir(folder).filePath(inUse))) {
+            try {
+                FOrtTab->open();
+            } catch (const db::DbError&) {
+                FOrtTab->setIndexFieldNames(QString());
+                throw;
+            }
+        }
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+    if (source_->table() != FOrtTab)
+        source_->setTable(FOrtTab);
+    updateControls();
+    activating_ = false;
+}
+
+void TFFOrt::ChooseTable(const QString& name) {
+    if (name.isEmpty())
+        return;
+    if (FOrtTab->isActive() && QFileInfo(FOrtTab->tableName()).fileName().compare(name, Qt::CaseInsensitive) == 0)
+        return;
+    QString folder = FOrtTab->databaseName();
+    if (folder.isEmpty() && database_)
+        folder = database_->state().PlaceReloadDir;
+    try {
+        if (!places::OpenReloadFile(*FOrtTab, folder, name))
+            ui::interaction().showMessage(2, places::MissingReloadTableMessage(QDir(folder).filePath(name)));
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+    LED->hide();
+    updateControls();
+}
+
+void TFFOrt::RebuildIndexes() {
+    if (FOrtTab->tableName().isEmpty())
+        return;
+    ui::interaction().showMessage(1, QStringLiteral("Indizes werden generiert"));
+    try {
+        places::RebuildReloadIndexes(*FOrtTab);
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+    updateControls();
+}
+
+void TFFOrt::GovWerteClick() {
+    if (!places_)
+        return;
+    try {
+        places::TakeOverReloadValues(*places_->OrtTab, *FOrtTab, QDate::currentDate());
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+}
+
+void TFFOrt::CopyToClipboard(int tag) {
+    const QString text = places::ReloadCopyText(*FOrtTab, tag);
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TFFOrt::ReadSettings() {
+    const QString path = settingsPath();
+    const bool positioned = reloadPositioned;
+    reloadPositioned = false;
+    if (path.isEmpty() || positioned || !FOrtTab->isActive())
+        return;
+    settings::IniFile ini(path);
+    try {
+        const QString order = ini.readString(kSection, QStringLiteral("Index"), f::PrimaryOrder);
+        FOrtTab->setIndexFieldNames(order.contains(f::Ort, Qt::CaseInsensitive) ? order : QString(f::Ort));
+        const QString ort = ini.readString(kSection, QStringLiteral("Ort"), QStringLiteral("A"));
+        const QString zus = ini.readString(kSection, QStringLiteral("Zus"), QStringLiteral("B"));
+        if (FOrtTab->indexFields().size() > 1)
+            FOrtTab->findNearest({ort, zus});
+        else
+            FOrtTab->findNearest({ort});
+    } catch (const db::DbError&) {
+        // A saved order the table no longer has: the table keeps its own.
+    }
+}
+
+void TFFOrt::WriteSettings() {
+    const QString path = settingsPath();
+    if (path.isEmpty() || !FOrtTab->isActive())
+        return;
+    settings::IniFile ini(path);
+    // Keys of the web and map look-ups are kept as they were; the section is written whole.
+    const int lexicon = ini.readInteger(kSection, QStringLiteral("onlineLexikon1"), 1);
+    const bool several = ini.readBool(kSection, QStringLiteral("mMfOrte"), false);
+    const bool standardBrowser = ini.readBool(kSection, QStringLiteral("StdBrowser"), true);
+    ini.eraseSection(kSection);
+    ini.writeInteger(kSection, QStringLiteral("onlineLexikon1"), lexicon);
+    const bool empty = FOrtTab->isEmpty();
+    ini.writeString(kSection, QStringLiteral("Ort"), empty ? QString() : FOrtTab->value(f::Ort).toString());
+    ini.writeString(kSection, QStringLiteral("Zus"), empty ? QString() : FOrtTab->value(f::Zusatz).toString());
+    ini.writeBool(kSection, QStringLiteral("mMfOrte"), several);
+    ini.writeBool(kSection, QStringLiteral("StdBrowser"), standardBrowser);
+    ini.writeBool(kSection, QStringLiteral("VLNBrowser"), !standardBrowser);
+    // The primary order is saved by its fields, so that it reads back as the same order.
+    QString order = FOrtTab->indexFields().join(u';');
+    if (!order.contains(f::Ort, Qt::CaseInsensitive))
+        order = f::Ort;
+    ini.writeString(kSection, QStringLiteral("Index"), order);
+    if (!ini.trySave())
+        ui::interaction().showMessage(2, QStringLiteral("Ini-Datei VLNOrteNL.ini kann nicht geschrieben werden!"));
+}
+
+void TFFOrt::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        Activate();
+    else
+        WriteSettings();
+}
+
+void TFFOrt::hideEvent(QHideEvent* event) {
+    WriteSettings();
+    QWidget::hideEvent(event);
 }
 
 TFFOrt::~TFFOrt() = default;

@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
+class QPushButton;
 class TFOrt;
+namespace familydb { class FamilyDatabase; }
 namespace db { class Table; }
 namespace ui { class DataSource; class DBGrid; }
 
@@ -20,6 +23,9 @@ public:
 
     db::Table* FOrtTab = nullptr;
 
+    // The open family database: its folder keeps the window's settings file VLNOrteNL.ini.
+    void setDatabase(familydb::FamilyDatabase* database) { database_ = database; }
+
     // The places window whose table "Einfügen" adds to.
     void setPlacesWindow(TFOrt* places) { places_ = places; }
     // Shows the window right above the places window.
@@ -28,12 +34,36 @@ public:
     void ShowResult(int result);
     // "Einfügen": the current place into the places table, with an empty status.
     void EinfuegenClick();
+    // "GOV-Werte einfügen": id, coordinates and empty codes into the places window's record.
+    void GovWerteClick();
+    // Fills the table choice with the reload tables of the folder and opens the one in use
+    // (switching to the first when it is gone), then shows what the table offers.
+    void Activate();
+    // A table chosen in the list: opened in place of the one in use.
+    void ChooseTable(const QString& name);
+    // "Indizes neu erstellen".
+    void RebuildIndexes();
+    // "Kopieren" (tag 0), "Nat + PLZ + Ort + Zusatz" (1), "... + Terr" (2).
+    void CopyToClipboard(int tag);
+    void ReadSettings();
+    void WriteSettings();
 
     QLabel* LED = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QPushButton* GovBtn = nullptr;
     ui::DBGrid* DBGrid1 = nullptr;
     bool reloadPositioned = false;
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    QString settingsPath() const;
+    void updateControls();
+
     ui::DataSource* source_ = nullptr;
+    familydb::FamilyDatabase* database_ = nullptr;
+    bool activating_ = false;
     QPointer<TFOrt> places_;
 };
