@@ -6,6 +6,8 @@
 #include "common/charsets.h"
 #include "familydb/schema.h"
 #include "placesfixture.h"
+#include "reloadfixture.h"
+#include "support/testpaths.h"
 #include "support/qtprinters.h"
 #include "support/scriptedinteraction.h"
 
@@ -300,3 +302,20 @@ TEST(ContainsDigit, AnyDigit) {
 }
 
 }  // namespace
+
+// The shipped lists know every code of real places: the 289 German places of the test data
+// (Nat "D", Terr the federal state) pass the country and territory checks without an error.
+TEST_F(AbbreviationCheckTest, ShippedListsAcceptTheCodesOfRealPlaces) {
+    setup.listFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Daten/");
+    auto reload = placestest::makeGermanReloadTable(dir.path());
+    setup.reload = reload.get();
+    testsupport::InteractionGuard guard(user);
+    for (int tag : {10, 11}) {
+        SCOPED_TRACE(tag);
+        const AbbreviationCheckResult r = FokoAbkCheck(tag, setup);
+        EXPECT_TRUE(r.ran);
+        EXPECT_EQ(r.errorCount, 0) << r.wrongValues.join(u' ').toStdString();
+        EXPECT_TRUE(r.uncoveredPairs.isEmpty()) << r.uncoveredPairs.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(user.messages(2).isEmpty()) << user.messages(2).join(u'\n').toStdString();
+}
