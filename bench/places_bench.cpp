@@ -7,8 +7,8 @@
 //             it); per call | raw: one prepared SELECT on Orte.db by name and addition,
 //             one on the reload table by name, one INSERT for a new place
 //   grid      the places grid over 20,000 places: the window's table opened, the grid
-//             filled and paged from top to bottom | raw: SELECT of every row in the
-//             primary order
+//             filled and paged from top to bottom, each page painted | raw: every row
+//             read with SELECT into a plain Qt table view, paged and painted the same way
 //   unused    the unused-places report over a generated database of N persons (default
 //             100,000) and an Orte.db of its places | raw: SELECT of the seven place fields,
 //             each cut at its first separator, the names in a hash set, then a walk of
@@ -33,6 +33,9 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/dbgrid.h"
+
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include <QApplication>
 #include <QDir>
@@ -248,16 +251,34 @@ double gridRun(const QString& folder) {
     return timer.nsecsElapsed() / 1e6;
 }
 
+// The same rows read with plain SQLite into a plain Qt table view of the same size, paged
+// and repainted the same way: what painting the rows costs without the table layer.
 double rawGridRun(const QString& folder) {
     QElapsedTimer timer;
     timer.start();
     raw::Connection o(QDir(folder).filePath(QStringLiteral("Orte.db")), true);
     raw::Statement all(o.handle(), QStringLiteral("SELECT * FROM data ORDER BY \"Ort\",\"Zusatz\""));
-    qint64 chars = 0;
-    while (all.step())
-        for (int c = 0; c < sqlite3_column_count(all.handle()); ++c)
-            chars += raw::columnText(all.handle(), c).size();
-    (void)chars;
+    QStandardItemModel model;
+    const int columns = sqlite3_column_count(all.handle());
+    model.setColumnCount(columns);
+    while (all.step()) {
+        QList<QStandardItem*> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << new QStandardItem(raw::columnText(all.handle(), c));
+        model.appendRow(row);
+    }
+    QTableView view;
+    view.resize(1000, 700);
+    view.setModel(&model);
+    view.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = view.verticalScrollBar();
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        view.viewport()->repaint();
+    }
+    QCoreApplication::processEvents();
     return timer.nsecsElapsed() / 1e6;
 }
 
