@@ -78,6 +78,7 @@ inline const QString PNM = QStringLiteral("PNM");          // the man of a marri
 inline const QString ENrM = QStringLiteral("ENrM");        // the man's ordinal of this marriage
 inline const QString PNF = QStringLiteral("PNF");          // the woman of a marriage
 inline const QString ENrF = QStringLiteral("ENrF");        // the woman's ordinal of this marriage
+inline const QString EText = QStringLiteral("Text");        // Ehen.db: a free text of the marriage (witnesses, sources)
 
 // ---- LebPhasen.db (a life phase)
 inline const QString VonDatum = QStringLiteral("vonDatum");  // start of the phase, display form

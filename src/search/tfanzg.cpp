@@ -1,0 +1,188 @@
+#include "search/tfanzg.h"
+
+#include "common/fileservices.h"
+#include "commonwin/dberrordialog.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "platform/db/dberror.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace f = familydb::fields;
+
+TFAnzg::TFAnzg(familydb::FamilyDatabase& database, search::UsageDescriber describe, QWidget* parent)
+    : QWidget(parent, Qt::Window), database_(database), search_(database, std::move(describe)) {
+    setObjectName(QStringLiteral("FAnzg"));
+    setWindowTitle(QStringLiteral("Anzeige"));
+    resize(400, 280);
+    table_ = new db::Table(this);
+    table_->setObjectName(QStringLiteral("ATab"));
+    source_ = new ui::DataSource(table_, this);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    bar->addMenu(QStringLiteral("&Datei"))->addAction(QStringLiteral("Tabelle umbenennen"), this, [this] { RenameTable(); });
+    outer->setMenuBar(bar);
+    auto* top = new QHBoxLayout;
+    Heading = new QLabel(this);
+    Heading->setObjectName(QStringLiteral("Label1"));
+    auto* find = new QPushButton(QStringLiteral("&Suchen"), this);
+    find->setObjectName(QStringLiteral("SuchBtn"));
+    top->addWidget(Heading, 1);
+    top->addWidget(find);
+    outer->addLayout(top);
+    DBGridA = new ui::DBGrid(this);
+    DBGridA->setObjectName(QStringLiteral("DBGridA"));
+    DBGridA->setDataSource(source_);
+    outer->addWidget(DBGridA, 1);
+    auto* status = new QHBoxLayout;
+    StatusPanel0 = new QLabel(this);
+    StatusPanel1 = new QLabel(this);
+    status->addWidget(StatusPanel0, 1);
+    status->addWidget(StatusPanel1, 2);
+    outer->addLayout(status);
+
+    connect(find, &QPushButton::clicked, this, [this] {
+        QString text;
+        if (ui::interaction().inputText(QStringLiteral("Suchen"), QStringLiteral("Suchen nach:"), text))
+            SearchName(text);
+    });
+    connect(DBGridA, &QAbstractItemView::clicked, this, [this] {
+        if (showPerson && table_->isActive() && !table_->isEmpty())
+            showPerson(table_->value(f::PN).toInt());
+    });
+    connect(source_, &ui::DataSource::dataChanged, this, [this] { showRowNumber(); });
+}
+
+TFAnzg::~TFAnzg() {
+    table_->close();
+}
+
+QString TFAnzg::databaseDir() const { return database_.state().DatabaseDir; }
+
+void TFAnzg::FindPersonsUsingEntry(const search::UsageQuery& query) {
+    if (tablesIdle && !tablesIdle())
+        return;
+    const QString value = search::CleanUsageValue(query.value);
+    Heading->setText(search::UsageHeading(value, query.addition));
+    show();
+    raise();
+    try {
+        search_.CreateDisplayTable(*table_, QDir(databaseDir()).filePath(search::UsageDisplayFileName(value)));
+        table_->disableControls();
+        const int count = search_.Find(*table_, query);
+        table_->setIndexFieldNames(QStringLiteral("Sort"));
+        table_->enableControls();
+        table_->first();
+        QString shown = value;
+        if (!query.addition.isEmpty())
+            shown += QStringLiteral(" (") + query.addition + QStringLiteral(")");
+        StatusPanel1->setText(shown + QStringLiteral(": ") + QString::number(count) + QStringLiteral(" Personen"));
+    } catch (const db::DbError& e) {
+        if (table_->isActive())
+            table_->enableControls();
+        TDBError::ShowDatabaseError(e);
+    }
+    fitColumns();
+    showRowNumber();
+}
+
+void TFAnzg::SearchName(const QString& text) {
+    if (!table_->isActive() || text.isEmpty())
+        return;
+    try {
+        table_->setIndexFieldNames(QStringLiteral("Sort"));
+        table_->findNearest({text});
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+}
+
+void TFAnzg::RenameTable() {
+    if (!table_->isActive())
+        return;
+    QString name = QFileInfo(table_->tableName()).fileName();
+    if (!ui::interaction().inputText(QStringLiteral("Namen ändern"), QStringLiteral("Geben Sie den neuen Namen ein:"), name))
+        return;
+    name = name.trimmed();
+    if (name.isEmpty())
+        return;
+    // The new name stays a table of the database folder: no folders, no other extension.
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) {
+        ui::interaction().showMessage(2, QStringLiteral("Ungültiger Tabellenname: ") + name);
+        return;
+    }
+    if (!name.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
+        name += QStringLiteral(".db");
+    const QString folder = table_->databaseName();
+    if (QFileInfo::exists(QDir(folder).filePath(name))) {
+        ui::interaction().showMessage(2, QStringLiteral("Tabelle ") + name + QStringLiteral(" existiert bereits!"));
+        return;
+    }
+    try {
+        const QString old = table_->filePath();
+        table_->close();
+        if (QFile::rename(old, QDir(folder).filePath(name)))
+            table_->setTableName(name);
+        else
+            ui::interaction().showMessage(2, QStringLiteral("Tabelle kann nicht umbenannt werden: ") + name);
+        table_->open();
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+}
+
+void TFAnzg::fitColumns() {
+    if (!table_->isActive())
+        return;
+    const int width = DBGridA->viewport()->width() - 35;
+    QList<ui::GridColumn> columns;
+    const int weights[] = {10, 15, 48, 22};
+    for (int i = 0; i < table_->fieldCount(); ++i) {
+        ui::GridColumn c;
+        c.fieldName = table_->field(i).fieldName();
+        c.title = c.fieldName;
+        c.readOnly = true;
+        if (i < 4)
+            c.width = int(std::lround(width * weights[i] / 100.0));
+        columns << c;
+    }
+    DBGridA->setColumns(columns);
+}
+
+void TFAnzg::showRowNumber() {
+    if (!table_->isActive()) {
+        StatusPanel0->clear();
+        return;
+    }
+    StatusPanel0->setText(QStringLiteral("Datensatz ") + QString::number(table_->isEmpty() ? 0 : table_->recNo()) +
+                          QStringLiteral(" von ") + QString::number(table_->recordCount()));
+}
+
+void TFAnzg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void TFAnzg::closeEvent(QCloseEvent* event) {
+    table_->close();
+    if (!databaseDir().isEmpty())
+        DeleteFilesByMask(databaseDir(), QStringLiteral("_Pers_*.*"));
+    StatusPanel1->clear();
+    QWidget::closeEvent(event);
+}

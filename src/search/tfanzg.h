@@ -1,0 +1,57 @@
+#pragma once
+// The usage display "Anzeige": the persons who use one entry of a lookup table, in a table
+// of its own sorted by name. A click on a row shows that person in the main window. The
+// window exists once; its tables ("_Pers_*" in the database folder) are removed when it
+// closes.
+
+#include "search/usagesearch.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+namespace familydb { class FamilyDatabase; }
+namespace db { class Table; }
+namespace ui { class DataSource; class DBGrid; }
+
+class TFAnzg : public QWidget {
+    Q_OBJECT
+public:
+    TFAnzg(familydb::FamilyDatabase& database, search::UsageDescriber describe, QWidget* parent = nullptr);
+    ~TFAnzg() override;
+
+    // Whether no family table is being edited (the main window's check, which warns).
+    std::function<bool()> tablesIdle;
+    // Shows a person in the main window and brings it to the front.
+    std::function<void(int pn)> showPerson;
+
+    // Fills the display with the persons who use the entry and shows the window.
+    void FindPersonsUsingEntry(const search::UsageQuery& query);
+    // "&Suchen": the row nearest to the text in the name order.
+    void SearchName(const QString& text);
+    // "Tabelle umbenennen".
+    void RenameTable();
+
+    db::Table* table() const { return table_; }
+    QLabel* Heading = nullptr;
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    ui::DBGrid* DBGridA = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitColumns();
+    void showRowNumber();
+    QString databaseDir() const;
+
+    familydb::FamilyDatabase& database_;
+    search::UsageSearch search_;
+    db::Table* table_ = nullptr;
+    ui::DataSource* source_ = nullptr;
+};
