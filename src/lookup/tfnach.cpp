@@ -1,6 +1,7 @@
 #include "lookup/tfnach.h"
 
 #include "common/fileservices.h"
+#include "common/textroutines.h"
 #include "commonwin/datasetservices.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -11,6 +12,7 @@
 #include "lookup/lookuptables.h"
 #include "lookup/reportlookup.h"
 #include "lookup/tfnlad.h"
+#include "lookup/windowservices.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
@@ -160,11 +162,12 @@ TFNach::TFNach(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt::
     SuchBtn->setObjectName(QStringLiteral("SuchBtn"));
     PersBtn = new QPushButton(QStringLiteral("&Zugehörige Personen"), this);
     PersBtn->setObjectName(QStringLiteral("PersBtn"));
-    PersBtn->setEnabled(false);  // the usage window belongs to the search subsystem
+    PersBtn->setEnabled(false);  // enabled once the program offers the usage display
     WebBtn = new QPushButton(QStringLiteral("=>GenWiki"), this);
     WebBtn->setObjectName(QStringLiteral("WebBtn"));
     for (QPushButton* b : {OkBtn, SuchBtn, PersBtn, WebBtn})
         buttons->addWidget(b);
+    connect(PersBtn, &QPushButton::clicked, this, [this] { PersBtnClick(); });
     buttons->addStretch(1);
     layout->addLayout(buttons);
     StatusBar1 = new QStatusBar(this);
@@ -656,6 +659,30 @@ void TFNach::WriteWindowSettings() {
         ui::interaction().showMessage(2, QStringLiteral("Ini-Datei VLNNSTabDB.ini kann nicht geschrieben werden!"));
 }
 
+void TFNach::PersBtnClick() {
+    const auto& find = lookup::windowServices().findPersonsUsingEntry;
+    const int kind = TableKind();
+    if (!find || !NachTab->isActive() || NachTab->isEmpty() || kind < 1 || kind > 6)
+        return;
+    lookup::UsageRequest request;
+    request.kind = kind;
+    if (fndDoc->isVisible() && fndDoc->isChecked()) {
+        QString entry;
+        if (!ui::interaction().inputText(QStringLiteral("Suche in Quellen-Datei"),
+                                         QStringLiteral("Geben Sie die Eintrags-Nummer ein"), entry))
+            return;
+        if (StrToIntOrZero(entry) == 0) {
+            ui::interaction().showMessage(2, QStringLiteral("Ungültige Eingabe"));
+            return;
+        }
+        request.addition = entry.trimmed();
+        request.sourceByEntry = true;
+    }
+    const QString field = kind <= lookup::KindOccupations ? f::Vorlage : f::Abk;
+    request.value = NachTab->value(NachTab->hasField(field) ? field : NachTab->field(0).fieldName()).toString();
+    find(request);
+}
+
 void TFNach::FormActivate() {
     if (!NachTab->isActive() || NachTab->state() != db::TableState::Browse)
         return;
@@ -670,6 +697,8 @@ void TFNach::FormActivate() {
     SexCombo->setVisible(kind == lookup::KindGivenNames);
     AbkCombo->setVisible(kind == lookup::KindOccupations);
     unusedMenu_->menuAction()->setVisible(kind >= 1 && kind <= 6);
+    PersBtn->setVisible(kind >= 1 && kind <= 6);
+    PersBtn->setEnabled(bool(lookup::windowServices().findPersonsUsingEntry));
     mapAction_->setVisible(kind == lookup::KindFamilyNames);
     nlImport_->setVisible(!lookup::ReloadTableForKind(kind).isEmpty());
     lexikaMenu_->menuAction()->setVisible(kind >= 1 && kind <= 4);

@@ -87,6 +87,11 @@ public:
     void NLTabImport1Click();
     // "unbenützte Einträge" > "melden" (tag 1) / "löschen" (tag 2)
     void UnusedEntries(int tag);
+    // "Zugehörige Personen": the persons who use the current entry.
+    void PersBtnClick();
+    // What the window does on becoming active: settings, caption, the controls its table
+    // kind offers.
+    void FormActivate();
     // The web button and "Karte: Verteilung"
     void WebBtnClick();
     void MapDistributionClick();
@@ -105,7 +110,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormActivate();
     void openTable(const QString& name, const QString& order);
     void openUrlAsked(const QString& url);
     QString settingsPath() const;

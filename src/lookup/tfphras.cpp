@@ -5,6 +5,7 @@
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "lookup/lookuptables.h"
+#include "lookup/windowservices.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
@@ -60,7 +61,14 @@ TFPhras::TFPhras(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt
     layout->addWidget(DBGrid1, 1);
     OkBtn = new QPushButton(QStringLiteral("&OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    layout->addWidget(OkBtn);
+    PersBtn = new QPushButton(QStringLiteral("&Zugehörige Personen"), this);
+    PersBtn->setObjectName(QStringLiteral("PersBtn"));
+    PersBtn->setEnabled(false);  // until the program offers the usage display
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(OkBtn);
+    buttons->addWidget(PersBtn);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
     auto* bar = new QStatusBar(this);
     StatusPanel0 = new QLabel(bar);
     StatusPanel1 = new QLabel(bar);
@@ -68,6 +76,7 @@ TFPhras::TFPhras(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt
     bar->addWidget(StatusPanel1, 1);
     layout->addWidget(bar);
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+    connect(PersBtn, &QPushButton::clicked, this, [this] { PersBtnClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(ImportBtn, &QPushButton::clicked, this, [this] { ImportClick(); });
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -222,11 +231,23 @@ void TFPhras::WriteSettings() {
         ui::interaction().showMessage(2, QStringLiteral("Ini-Datei VLNPhras.ini kann nicht geschrieben werden!"));
 }
 
+void TFPhras::PersBtnClick() {
+    const auto& find = lookup::windowServices().findPersonsUsingEntry;
+    if (!find || !PhrTab->isActive() || PhrTab->isEmpty())
+        return;
+    lookup::UsageRequest request;
+    request.kind = 10;
+    request.value = PhrTab->value(familydb::fields::Phrase).toString();
+    find(request);
+}
+
 void TFPhras::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
+        if (isActiveWindow()) {
             ReadSettings();
+            PersBtn->setEnabled(bool(lookup::windowServices().findPersonsUsingEntry));
+        }
         else if (isVisible())
             WriteSettings();
     }

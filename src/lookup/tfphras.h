@@ -31,6 +31,7 @@ public:
     ui::DBGrid* DBGrid1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QPushButton* OkBtn = nullptr;
+    QPushButton* PersBtn = nullptr;  // "Zugehörige Personen"
     QPushButton* BitBtn1 = nullptr;  // "Übernehmen"
     QPushButton* ImportBtn = nullptr;
     QLabel* StatusPanel0 = nullptr;
@@ -48,6 +49,8 @@ public:
     void CompletePhrase(QWidget* target, bool show);
     // "OK": the fragment replaced by the current phrase.
     void OkBtnClick();
+    // "Zugehörige Personen": the persons whose texts use the current phrase.
+    void PersBtnClick();
     // "Übernehmen": Edit1 as a new phrase.
     void BitBtn1Click();
     // "Import...": the phrases of another phrase table.

@@ -5,12 +5,14 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
+#include "lookup/windowservices.h"
 #include "places/orteconstants.h"
 #include "places/placelookup.h"
 #include "places/placeregistry.h"
 #include "places/placesmaintenance.h"
 #include "places/placesmerge.h"
 #include "places/placesservice.h"
+#include "places/placestring.h"
 #include "places/reloadsearch.h"
 #include "places/tffort.h"
 #include "places/tfreplort.h"
@@ -99,12 +101,15 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("Ü&bernehmen"));
     BitBtn1->hide();
     NachlBtn = button(this, "NachlBtn", QStringLiteral("&Nachladen"));
+    BitBtn2 = button(this, "BitBtn2", QStringLiteral("&Zugehörige Personen"));
+    BitBtn2->setEnabled(false);  // until the program offers the usage display
     top->addWidget(Edit1, 3);
     top->addWidget(Edit3);
     top->addWidget(Edit2, 3);
     top->addWidget(OkBtn);
     top->addWidget(BitBtn1);
     top->addWidget(NachlBtn);
+    top->addWidget(BitBtn2);
     outer->addLayout(top);
 
     auto* options = new QHBoxLayout;
@@ -157,6 +162,7 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(NachlBtn, &QPushButton::clicked, this, [this] { NachlBtnClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(SuchEdit, &QLineEdit::textEdited, this, [this] { search(); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
         if (!reload_)
@@ -487,6 +493,7 @@ void TFOrt::changeEvent(QEvent* event) {
         readWindowSettings();
         setWindowTitle(QStringLiteral("Nachschlagen: Orte   ") + QDir::toNativeSeparators(OrtTab->filePath()));
         ShowTableStatus();
+        BitBtn2->setEnabled(bool(lookup::windowServices().findPersonsUsingEntry));
     } else if (isVisible()) {
         writeWindowSettings();
     }
@@ -621,6 +628,21 @@ void TFOrt::buildMenu(QMenuBar* bar) {
     });
     services->addAction(QStringLiteral("Ort ersetzen"), this, [this] { replacePlace(); });
     services->addAction(QStringLiteral("Foko-Id gegen Orte-NL überprüfen"), this, [this] { checkPlaceIds(); });
+}
+
+void TFOrt::BitBtn2Click() {
+    const auto& find = lookup::windowServices().findPersonsUsingEntry;
+    const int comparison = ComboBox2->currentIndex();
+    if (!find || comparison < 0 || !OrtTab->isActive() || OrtTab->isEmpty())
+        return;
+    lookup::UsageRequest request;
+    request.kind = 0;
+    request.value = OrtTab->value(f::Ort).toString();
+    if (comparison == int(places::PlaceComparison::OrtAndZusatz))
+        request.addition = OrtTab->value(f::Zusatz).toString();
+    request.placeComparison = comparison;
+    find(request);
+    readWindowSettings();
 }
 
 void TFOrt::importTable() {

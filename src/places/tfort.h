@@ -53,6 +53,9 @@ public:
     void BitBtn1Click();
     // "Nachladen": the place in the regional reload table.
     void NachlBtnClick();
+    // "Zugehörige Personen": the persons who use the current place, compared as the choice
+    // "nur Ort", "Ort - Zusatz" or "Ort - (leer)" says.
+    void BitBtn2Click();
     // Merges the places table at sourcePath into the open one (also the data exchange's
     // way to take another database's places over) and tells the counts.
     void MergePlacesTable(const QString& sourcePath);
@@ -72,6 +75,7 @@ public:
     QPushButton* OkBtn = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QPushButton* NachlBtn = nullptr;
+    QPushButton* BitBtn2 = nullptr;  // "Zugehörige Personen"
     QCheckBox* PLZBox = nullptr;
     QComboBox* ComboBox2 = nullptr;
     QLineEdit* SuchEdit = nullptr;

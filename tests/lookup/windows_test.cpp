@@ -8,6 +8,7 @@
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
+#include "lookup/windowservices.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -190,4 +191,23 @@ TEST_F(WindowTest, PhraseCompletionReplacesTheFragment) {
     phras.OkBtnClick();
     EXPECT_EQ(memo->toPlainText(), "Der Taufpate war");
     EXPECT_EQ(memo->textCursor().position(), 16);
+}
+
+TEST_F(WindowTest, PersonsOfTheEntryAreAskedForOnlyWhileTheProgramOffersTheUsageDisplay) {
+    nach->NachTab->setTableName(t::FNamen);
+    nach->NachTab->open();
+    nach->FormActivate();
+    EXPECT_FALSE(nach->PersBtn->isEnabled());
+
+    QList<lookup::UsageRequest> asked;
+    lookup::windowServices().findPersonsUsingEntry = [&](const lookup::UsageRequest& r) { asked << r; };
+    nach->FormActivate();
+    EXPECT_TRUE(nach->PersBtn->isEnabled());
+    ASSERT_TRUE(nach->NachTab->locate(f::Vorlage, {QStringLiteral("Schulz")}));
+    nach->PersBtn->click();
+    lookup::windowServices().findPersonsUsingEntry = {};
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).kind, 1);
+    EXPECT_EQ(asked.at(0).value, QStringLiteral("Schulz"));
+    EXPECT_FALSE(asked.at(0).sourceByEntry);
 }
