@@ -21,7 +21,9 @@
 #include "settings/tfeinst.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,8 +89,13 @@ public:
         setObjectName(QStringLiteral("PersonEditing"));
         buildButtons();
         buildMenu();
-        for (QWidget* w : m_.personFields)
+        for (QWidget* w : m_.personFields) {
             w->installEventFilter(this);
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                e->setContextMenuPolicy(Qt::CustomContextMenu);
+                connect(e, &QLineEdit::customContextMenuRequested, this, [this, e](const QPoint& at) { popup(e, at); });
+            }
+        }
         m_.AltEdit->installEventFilter(this);
         auto connectExit = [this](const char* name, void (PersonEditing::*handler)()) {
             if (auto* e = m_.findChild<QLineEdit*>(QString::fromLatin1(name)))
@@ -103,10 +110,91 @@ public:
         m_.ATab->afterOpen.subscribe(this, [this](db::Table&) { stateChanged(); });
         m_.ATab->afterClose.subscribe(this, [this](db::Table&) { stateChanged(); });
         editkeys::InstallWheelHook(&m_);
+        subscribeSubRecordEvents();
         UpdateEditMenu();
     }
 
     PersonEditSession& session() { return session_; }
+
+    // The edit popup of a person field: 1 cut, 2 copy, 3 paste, 4 delete, 5 select all,
+    // 6 copy all. Cutting, pasting and deleting unlock the person without asking for the
+    // automatic unlock option.
+    void PopupAction(QLineEdit* e, int tag) {
+        auto unlock = [this] {
+            if (!editing() && familydb::CheckTablesIdle(db()) && session_.StartEdit())
+                setFieldsWritable(true);
+            return editing();
+        };
+        switch (tag) {
+        case 1:
+            if (unlock())
+                e->cut();
+            break;
+        case 2: e->copy(); break;
+        case 3:
+            if (unlock())
+                e->paste();
+            break;
+        case 4:
+            if (unlock())
+                e->del();
+            break;
+        case 5: e->selectAll(); break;
+        case 6:
+            e->selectAll();
+            e->copy();
+            break;
+        default: break;
+        }
+    }
+
+    void popup(QLineEdit* e, const QPoint& at) {
+        QMenu menu;
+        menu.setObjectName(QStringLiteral("PopupMenu4"));
+        const char* captions[] = {"Ausschneiden", "Kopieren", "Einfügen", "Löschen", "Alles markieren", "Alles kopieren"};
+        for (int tag = 1; tag <= 6; ++tag) {
+            QAction* a = menu.addAction(QString::fromUtf8(captions[tag - 1]));
+            a->setData(tag);
+            if (tag == 1 || tag == 2 || tag == 4)
+                a->setEnabled(e->hasSelectedText());
+            else if (tag == 3)
+                a->setEnabled(QGuiApplication::clipboard() && !QGuiApplication::clipboard()->text().isEmpty());
+        }
+        if (QAction* chosen = menu.exec(e->mapToGlobal(at)))
+            PopupAction(e, chosen->data().toInt());
+    }
+
+    // The record events of marriages and life phases, whoever edits them (the grid, code).
+    void subscribeSubRecordEvents() {
+        db::Table* e = m_.ETab;
+        db::Table* l = m_.LTab;
+        e->afterInsert.subscribe(this, [this](db::Table&) {
+            if (db().isBusy() || !m_.ATab->isActive() || m_.ATab->isEmpty())
+                return;
+            familydb::MarriageInsertDefaults(db(), db().state().CurrentPN, m_.ATab->fieldByName(f::Geschl).asString());
+        });
+        e->beforePost.subscribe(this, [this](db::Table&) { familydb::MarriageBeforePost(db()); });
+        e->afterPost.subscribe(this, [this](db::Table& t) {
+            if (db().isBusy())
+                return;
+            const int pn = db().state().CurrentPN;
+            familydb::ShowPlainMessages(familydb::MarriagePlausibility(db(), pn, limits()));
+            const int pnm = t.fieldByName(f::PNM).asInteger();
+            const int pnf = t.fieldByName(f::PNF).asInteger();
+            familydb::TouchActDate(db(), pn, pn == pnm ? pnf : pnm);
+            t.flushBuffers();
+        });
+        l->beforePost.subscribe(this, [this](db::Table&) { familydb::LifePhaseBeforePost(db()); });
+        l->afterPost.subscribe(this, [this](db::Table& t) {
+            if (db().isBusy() || session_.lifePhasePresetWanted())
+                return;
+            const int pn = db().state().CurrentPN;
+            familydb::ShowPlainMessages(familydb::LifePhasePlausibility(db(), pn, limits()));
+            familydb::TouchActDate(db(), pn);
+            t.flushBuffers();
+        });
+    }
+    familydb::PlausibilityLimits limits() const { return familydb::PlausibilityLimits::fromOptions(m_.database().options()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -132,6 +220,9 @@ private:
     QPushButton* button(QWidget* page, const char* name, const char* caption, std::function<void()> handler) {
         auto* b = new QPushButton(QString::fromUtf8(caption), page);
         b->setObjectName(QString::fromLatin1(name));
+        // The buttons share the page's width; they never widen the window.
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        b->setMinimumWidth(30);
         connect(b, &QPushButton::clicked, this, [handler] { handler(); });
         if (!page->layout())
             new QHBoxLayout(page);
@@ -533,6 +624,11 @@ private:
 }  // namespace
 
 QObject* InstallPersonEditing(TFormA& main) { return new PersonEditing(main); }
+
+void PersonFieldPopupAction(TFormA& main, QLineEdit* field, int tag) {
+    if (QObject* editing = main.findChild<QObject*>(QStringLiteral("PersonEditing"), Qt::FindDirectChildrenOnly))
+        static_cast<PersonEditing*>(editing)->PopupAction(field, tag);
+}
 
 familydb::PersonEditSession* PersonEditingSession(TFormA& main) {
     QObject* editing = main.findChild<QObject*>(QStringLiteral("PersonEditing"), Qt::FindDirectChildrenOnly);

@@ -5,6 +5,7 @@
 // its references. The work is done by the database's editing services; this object owns
 // the window side (buttons, menu items, keys, the date and age edits).
 
+class QLineEdit;
 class QObject;
 class TFormA;
 
@@ -14,5 +15,8 @@ class PersonEditSession;
 
 // Creates the editing controller of the main window (a child named "PersonEditing").
 QObject* InstallPersonEditing(TFormA& main);
+// An item of the edit popup of a person field (1 cut, 2 copy, 3 paste, 4 delete, 5 select
+// all, 6 copy all), as the popup runs it.
+void PersonFieldPopupAction(TFormA& main, QLineEdit* field, int tag);
 // The editing session of the main window's controller (nullptr before it is installed).
 familydb::PersonEditSession* PersonEditingSession(TFormA& main);

@@ -7,6 +7,7 @@
 
 #include "common/dates.h"
 #include "familydb/fields.h"
+#include "mainwindow/editing.h"
 #include "mainwindow/editkeys.h"
 #include "familydb/globals.h"
 #include "mainwindow/settingslink.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +189,43 @@ TEST_F(EditingPageTest, DeleteFromTheMenuAsksFirst) {
     EXPECT_EQ(user.questions().last(), QStringLiteral("Datensatz löschen?"));
     EXPECT_EQ(form->ATab->recordCount(), 3);
     EXPECT_EQ(vaterOf(3), 0);
+}
+
+TEST_F(EditingPageTest, MarriagePostedAnywhereGetsItsDefaultsAndChecks) {
+    show(3);
+    form->ETab->cancelRange();
+    form->ETab->append();
+    EXPECT_EQ(form->ETab->fieldByName(f::PNM).asInteger(), 3) << "the shown man is the husband";
+    EXPECT_EQ(form->ETab->fieldByName(f::V).asString(), QStringLiteral("X"));
+    form->ETab->setValue(f::ENrM, 2);
+    form->ETab->setValue(f::ENrF, 0);
+    form->ETab->setValue(f::Datum, QStringLiteral(".06.1860"));
+    form->ETab->setValue(f::D, QStringLiteral("C"));
+    user.clearCalls();
+    form->ETab->post();
+    EXPECT_EQ(form->ETab->fieldByName(f::Datum).asString(), QStringLiteral("  .06.1860"));
+    EXPECT_EQ(form->ETab->fieldByName(f::D).asString(), QStringLiteral("c"));
+    ASSERT_EQ(user.messages().size(), 1) << qPrintable(user.messages().join(QLatin1Char('|')));
+    EXPECT_TRUE(user.messages()[0].startsWith(QStringLiteral("PN 3 Fehler Möglicherweise  Heiratsalter: 10:")));
+}
+
+TEST_F(EditingPageTest, PopupCutUnlocksWithoutTheOption) {
+    show(3);
+    settingslink::setOptionChecked(settings::options::mEntSp, false);
+    QLineEdit* name = edit("EditVName");
+    name->setSelection(0, 2);
+    PersonFieldPopupAction(*form, name, 2);
+    EXPECT_EQ(form->ATab->state(), db::TableState::Browse) << "copying does not unlock";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Ka"));
+    PersonFieldPopupAction(*form, name, 1);
+    EXPECT_EQ(form->ATab->state(), db::TableState::Edit);
+    EXPECT_EQ(name->text(), QStringLiteral("rl"));
+    name->setCursorPosition(2);
+    PersonFieldPopupAction(*form, name, 3);
+    EXPECT_EQ(name->text(), QStringLiteral("rlKa"));
+    key(name, Qt::Key_Return);
+    form->database().GoToPN(3);
+    EXPECT_EQ(form->ATab->fieldByName(f::VName).asString(), QStringLiteral("rlKa"));
 }
 
 TEST(WheelSteps, MemoAndListStayWithinTheirBounds) {
