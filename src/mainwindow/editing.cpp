@@ -21,8 +21,13 @@
 #include "settings/tfeinst.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -82,6 +87,8 @@ int windowsKey(const QKeyEvent* e) {
     default: return e->text().isEmpty() ? 0 : 'A';
     }
 }
+
+const QString kFieldMime = QStringLiteral("application/x-vorlind-field");
 
 class PersonEditing : public QObject {
 public:
@@ -198,9 +205,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        return HandleEditKey(qobject_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+        switch (event->type()) {
+        case QEvent::KeyPress: return HandleEditKey(qobject_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove: return dragStart(qobject_cast<QLineEdit*>(watched), static_cast<QMouseEvent*>(event));
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: return dragOverOrDrop(qobject_cast<QLineEdit*>(watched), static_cast<QDropEvent*>(event));
+        default: return false;
+        }
     }
 
 private:
@@ -476,6 +489,54 @@ private:
         }
     }
 
+    // ---- dragging places and dates between the person's fields (only while editing)
+    static int dragGroup(const QObject* o) {
+        static const QStringList places{QStringLiteral("EditGebOrt"), QStringLiteral("EditTaufOrt"),
+                                        QStringLiteral("EditSterOrt"), QStringLiteral("EditBestOrt"),
+                                        QStringLiteral("EditHerkunft")};
+        if (!o)
+            return 0;
+        if (places.contains(o->objectName()))
+            return 1;
+        return isDateEdit(o) ? 2 : 0;
+    }
+
+    bool dragStart(QLineEdit* e, QMouseEvent* m) {
+        if (!e || dragGroup(e) == 0 || !editing())
+            return false;
+        if (m->type() == QEvent::MouseButtonPress) {
+            if (m->button() == Qt::LeftButton)
+                dragFrom_ = m->position().toPoint();
+            return false;
+        }
+        if (!(m->buttons() & Qt::LeftButton) ||
+            (m->position().toPoint() - dragFrom_).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        auto* drag = new QDrag(e);
+        drag->setMimeData(FieldDragData(e));
+        drag->exec(Qt::CopyAction);
+        return true;
+    }
+
+    bool dragOverOrDrop(QLineEdit* target, QDropEvent* d) {
+        const int group = dragGroup(target);
+        if (!target || group == 0)
+            return false;
+        const QMimeData* data = d->mimeData();
+        const QString source = data ? QString::fromUtf8(data->data(kFieldMime)) : QString();
+        QObject* sourceField = source.isEmpty() ? nullptr : m_.findChild<QLineEdit*>(source);
+        const bool fits = editing() && sourceField && sourceField != target && dragGroup(sourceField) == group;
+        if (!fits) {
+            d->ignore();
+            return true;
+        }
+        d->setDropAction(Qt::CopyAction);
+        d->accept();
+        if (d->type() == QEvent::Drop)
+            target->setText(data->text());
+        return true;
+    }
+
     // ---- keys
     bool HandleEditKey(QWidget* control, QKeyEvent* e) {
         if (!control || !m_.ATab->isActive())
@@ -619,11 +680,19 @@ private:
 
     TFormA& m_;
     PersonEditSession session_;
+    QPoint dragFrom_;
 };
 
 }  // namespace
 
 QObject* InstallPersonEditing(TFormA& main) { return new PersonEditing(main); }
+
+QMimeData* FieldDragData(QLineEdit* field) {
+    auto* data = new QMimeData;
+    data->setText(field->text());
+    data->setData(kFieldMime, field->objectName().toUtf8());
+    return data;
+}
 
 void PersonFieldPopupAction(TFormA& main, QLineEdit* field, int tag) {
     if (QObject* editing = main.findChild<QObject*>(QStringLiteral("PersonEditing"), Qt::FindDirectChildrenOnly))

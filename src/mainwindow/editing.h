@@ -6,6 +6,7 @@
 // the window side (buttons, menu items, keys, the date and age edits).
 
 class QLineEdit;
+class QMimeData;
 class QObject;
 class TFormA;
 
@@ -18,5 +19,7 @@ QObject* InstallPersonEditing(TFormA& main);
 // An item of the edit popup of a person field (1 cut, 2 copy, 3 paste, 4 delete, 5 select
 // all, 6 copy all), as the popup runs it.
 void PersonFieldPopupAction(TFormA& main, QLineEdit* field, int tag);
+// What dragging a person field carries: its text and the field's name.
+QMimeData* FieldDragData(QLineEdit* field);
 // The editing session of the main window's controller (nullptr before it is installed).
 familydb::PersonEditSession* PersonEditingSession(TFormA& main);

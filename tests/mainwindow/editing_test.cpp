@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVariantMap>
@@ -226,6 +228,46 @@ TEST_F(EditingPageTest, PopupCutUnlocksWithoutTheOption) {
     key(name, Qt::Key_Return);
     form->database().GoToPN(3);
     EXPECT_EQ(form->ATab->fieldByName(f::VName).asString(), QStringLiteral("rlKa"));
+}
+
+TEST_F(EditingPageTest, PlacesAndDatesAreDraggedBetweenTheirFieldsOnly) {
+    show(3);
+    auto offer = [this](const char* from, const char* to, bool drop) {
+        std::unique_ptr<QMimeData> data(FieldDragData(edit(from)));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit(to), &enter);
+        if (enter.isAccepted() && drop) {
+            QDropEvent dropped(QPointF(2, 2), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit(to), &dropped);
+        }
+        return enter.isAccepted();
+    };
+    EXPECT_FALSE(offer("EditGebOrt", "EditHerkunft", false)) << "not while the person is locked";
+    settingslink::setOptionChecked(settings::options::mEntSp, true);
+    key(edit("EditGebOrt"), Qt::Key_H, Qt::NoModifier, QStringLiteral("H"));
+    ASSERT_EQ(form->ATab->state(), db::TableState::Edit);
+    edit("EditGebOrt")->setText(QStringLiteral("Hamm"));
+    edit("GDatEdit")->setText(QStringLiteral("05.03.1850"));
+    struct Case {
+        const char* from;
+        const char* to;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"EditGebOrt", "EditHerkunft", true}, {"EditGebOrt", "EditSterOrt", true},
+        {"EditVName", "EditTaufOrt", false},  {"GDatEdit", "SDatEdit", true},
+        {"EditGebOrt", "BDatEdit", false},    {"GDatEdit", "EditBestOrt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        const QString before = edit(c.to)->text();
+        EXPECT_EQ(offer(c.from, c.to, true), c.accepted);
+        EXPECT_EQ(edit(c.to)->text(), c.accepted ? edit(c.from)->text() : before);
+    }
+    key(edit("EditGebOrt"), Qt::Key_Return);
+    form->database().GoToPN(3);
+    EXPECT_EQ(form->ATab->fieldByName(f::Herkunft).asString(), QStringLiteral("Hamm"));
+    EXPECT_EQ(form->ATab->fieldByName(f::SterDat).asString(), QStringLiteral("1850.03.05"));
 }
 
 TEST(WheelSteps, MemoAndListStayWithinTheirBounds) {
