@@ -50,4 +50,14 @@ inline const QString BCGrp = QStringLiteral("BCGrp");            // suffix of ne
 inline const QString mXBild = QStringLiteral("mXBild");          // "Vorzugsbild dauernd anzeigen": the person page shows the preferred picture
 inline const QString dKind = QStringLiteral("dKind");            // "Kinder-Anzeige nachführen": the children list follows the person shown
 
+// Options the editing of persons reads.
+inline const QString Forsch = QStringLiteral("Forsch");          // researcher's short sign written into a new person's Forscher
+inline const QString mJedMal = QStringLiteral("mJedMal");        // "bei jeder Anwendung anzeigen": presets are confirmed per new person
+inline const QString Datecopy = QStringLiteral("Datecopy");      // "Datumsfelder kopieren": baptism (burial) fills an empty birth (death)
+inline const QString mMark = QStringLiteral("mMark");            // "mit !-Markierung": a copied date without qualifier is marked "!"
+inline const QString maxLA = QStringLiteral("maxLA");            // highest plausible age in years
+inline const QString minHA = QStringLiteral("minHA");            // lowest plausible marriage age in years
+inline const QString maxGebTauf = QStringLiteral("maxGebTauf");  // longest plausible time from birth to baptism in years
+inline const QString maxTodBest = QStringLiteral("maxTodBest");  // longest plausible time from death to burial in years
+
 }  // namespace familydb::options

@@ -137,4 +137,13 @@ inline const QString Nat = QStringLiteral("Nat");              // Orte.db: count
 inline const QString Terr = QStringLiteral("Terr");            // Orte.db: territory code
 inline const QString Quellen = QStringLiteral("Quellen");      // a person's source references ("$ key ...")
 
+
+// ---- fields the editing of persons writes
+inline const QString Rel = QStringLiteral("Rel");          // Ahnen.db: religion (denomination) of a person
+inline const QString GO = QStringLiteral("GO");            // Ahnen.db: qualifier of the birth place
+inline const QString TO = QStringLiteral("TO");            // Ahnen.db: qualifier of the baptism place
+inline const QString SO = QStringLiteral("SO");            // Ahnen.db: qualifier of the death place
+inline const QString BO = QStringLiteral("BO");            // Ahnen.db: qualifier of the burial place
+inline const QString Text = QStringLiteral("Text");        // Ehen.db: free text of a marriage ("unbekannt" for a placeholder)
+
 }  // namespace familydb::fields

@@ -3,6 +3,7 @@
 // of a program run.
 
 #include "mainwindow/tforma.h"
+#include "mainwindow/editing.h"
 #include "familydb/fields.h"
 
 #include "common/dates.h"
@@ -109,6 +110,7 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
     buildPersonPage();
     buildMenus();
     buildStatusBar();
+    InstallPersonEditing(*this);
     FormCreate();
 }
 

@@ -5,6 +5,7 @@
 // change goes through TFEinst::userSet and with it through the handlers and rules.
 
 #include "platform/interaction/interaction.h"
+#include "settings/presetspage.h"
 #include "settings/internetaddresses.h"
 #include "settings/relationdefs.h"
 #include "settings/tfeinst.h"
@@ -798,16 +799,7 @@ void TFEinst::rebuildGrid(const QString& id) {
         t->setColumnWidth(1, 300);
         t->horizontalHeader()->setStretchLastSection(true);
     } else if (id == QLatin1String("StringGrid1")) {
-        const int columns = 7;
-        const int perColumn = static_cast<int>(rows.size()) / columns;
-        t->setColumnCount(columns + 1);
-        t->setRowCount(perColumn);
-        for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < perColumn; ++r)
-                t->setItem(r, c + 1, new QTableWidgetItem(rows.at(c * perColumn + r)));
-        t->setColumnWidth(0, 12);
-        for (int c = 1; c <= columns; ++c)
-            t->setColumnWidth(c, 40);
+        SetupPresetGrid(t, rows);
     } else {  // the period limits: numbered rows, the year in column 1
         t->setColumnCount(2);
         t->horizontalHeader()->setVisible(false);

@@ -1,0 +1,22 @@
+#pragma once
+// Deleting a person with everything that refers to it: the person's row in Ahnen.db, the
+// parent links of its children, its side of every marriage (a marriage left without
+// anybody is deleted), its life phases, media and connections, and its numbers in every
+// Kekule table of the database folder. All of it is one transaction: a failure on the way
+// leaves every table as it was.
+//
+// Every reference is cut by person number, whatever the person's recorded sex: a child's
+// father and mother link, both sides of a marriage and every ordinal are searched. A person
+// whose sex is neither "m" nor "f" therefore loses exactly the links that name it, and a
+// marriage row keeps its other partner.
+
+#include "familydb/familydatabase.h"
+
+namespace familydb {
+
+// Deletes person pn (see above). False when there is no such person or the delete failed;
+// a failure is reported and nothing is changed. Ahnen.db stands afterwards on the row that
+// followed the deleted one.
+bool DeletePerson(FamilyDatabase& db, int pn);
+
+}  // namespace familydb

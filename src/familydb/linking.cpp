@@ -1,0 +1,540 @@
+#include "familydb/linking.h"
+
+#include "common/calendar.h"
+#include "common/dates.h"
+#include "common/showmessage.h"
+#include "familydb/dberrorreport.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "familydb/guards.h"
+#include "familydb/personpage.h"
+#include "familydb/presets.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+
+#include <cmath>
+
+namespace familydb {
+
+namespace {
+
+namespace f = fields;
+using rows::number;
+using rows::text;
+using rows::usable;
+
+const QString kManIndex = QStringLiteral("PNM;ENrM");
+const QString kWomanIndex = QStringLiteral("PNF;ENrF");
+
+bool busyState(const db::Table* t) {
+    return t && t->isActive() && (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert);
+}
+
+QString sexLetter(const QString& geschl) { return geschl.trimmed().left(1).toLower(); }
+
+// The highest ordinal of pn's marriages on one side (0 when none).
+int highestOrdinal(db::Table* e, const QString& index, const QString& ordinalField, int pn) {
+    e->setIndexFieldNames(index);
+    e->setRange({pn}, {pn});
+    int highest = 0;
+    for (e->first(); !e->eof(); e->next())
+        highest = std::max(highest, number(e, ordinalField));
+    e->cancelRange();
+    return highest;
+}
+
+QString missingSexText() {
+    return QStringLiteral("Das Feld 'Geschl' hat keinen Wert!\r\n\r\nFehlerhafter Datenbestand!");
+}
+
+void cancelIfEditing(db::Table* t) {
+    if (busyState(t))
+        t->cancel();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reference person
+
+ReferencePerson RememberReferencePerson(FamilyDatabase& db, double kekule) {
+    ReferencePerson r;
+    db::Table* a = db.ATab;
+    if (!usable(a) || a->isEmpty())
+        return r;
+    r.pn = number(a, f::PN);
+    r.sex = sexLetter(text(a, f::Geschl));
+    r.fname = text(a, f::FName);
+    r.kekule = kekule;
+    r.fatherPN = number(a, f::Vater);
+    r.motherPN = number(a, f::Mutter);
+    r.line = QString::number(r.pn) + QLatin1Char(' ') + r.fname + QLatin1Char(' ') + text(a, f::VName) +
+             QStringLiteral(" *") + DateKeyToDisplay(text(a, f::GebDat)) + QLatin1Char(' ') + text(a, f::GebOrt);
+    r.snapshot = FillAhnenTyp(db);
+    db.GoToPN(r.pn);
+    DisplayEhen(db, r.pn);
+    if (!usable(db.ETab) || db.ETab->isEmpty()) {
+        if (r.sex == QLatin1String("f"))
+            r.childMotherPN = r.pn;
+        else if (r.sex == QLatin1String("m"))
+            r.childFatherPN = r.pn;
+    } else {
+        r.childFatherPN = number(db.ETab, f::PNM);
+        r.childMotherPN = number(db.ETab, f::PNF);
+        r.en = number(db.ETab, f::EN);
+    }
+    r.snapshot.fields.insert(f::EN, QString::number(r.en));
+    return r;
+}
+
+double NewRelativeKekule(int kind, double k, double unchanged) {
+    if (k == 0)
+        return unchanged;
+    switch (kind) {
+    case KindFather: return 2 * k;
+    case KindMother: return 2 * k + 1;
+    case KindPartner: return std::fmod(k, 2.0) < 0.1 ? k + 1 : k - 1;
+    case KindChild: return 0;
+    default: return unchanged;
+    }
+}
+
+bool StoreKekuleRow(FamilyDatabase& db, int pn, double k) {
+    if (k < 1 || !usable(db.KekTab))
+        return false;
+    return db.StorePK(pn, k);
+}
+
+// ---------------------------------------------------------------- couple records
+
+int NewMarriage(FamilyDatabase& db, int man, int woman) {
+    db::Table* e = db.ETab;
+    const int manOrdinal = highestOrdinal(e, kManIndex, f::ENrM, man) + 1;
+    const int womanOrdinal = highestOrdinal(e, kWomanIndex, f::ENrF, woman) + 1;
+    e->setIndexName(QString());
+    e->append();
+    e->setValue(f::PNM, man);
+    e->setValue(f::ENrM, manOrdinal);
+    e->setValue(f::PNF, woman);
+    e->setValue(f::ENrF, womanOrdinal);
+    e->setValue(f::V, QStringLiteral("X"));
+    e->post();
+    const int en = number(e, f::EN);
+    e->flushBuffers();
+    ShowMessageKind(QStringLiteral("Neue Ehe angelegt für: \r\n\r\n") + QString::number(man) + QLatin1Char(' ') +
+                        PersonLine(db, man) + QStringLiteral("\r\n") + QStringLiteral(" oo ") +
+                        QStringLiteral("\r\n") + QString::number(woman) + QLatin1Char(' ') + PersonLine(db, woman) +
+                        QStringLiteral("\r\n\r\n") +
+                        QStringLiteral("Den neuen Ehedatensatz sollten Sie jetzt gleich ergänzen"),
+                    1);
+    GoToEN(db, en);
+    return en;
+}
+
+bool MarriageOfCouple(FamilyDatabase& db, int man, int woman) {
+    db::Table* e = db.ETab;
+    if (man <= 0 || woman <= 0 || !usable(e))
+        return false;
+    e->setIndexFieldNames(kManIndex);
+    e->setRange({man}, {man});
+    for (e->first(); !e->eof(); e->next()) {
+        if (number(e, f::PNF) == woman) {
+            const int en = number(e, f::EN);
+            e->cancelRange();
+            e->setIndexName(QString());
+            e->findKey({en});
+            return true;
+        }
+    }
+    e->cancelRange();
+    return false;
+}
+
+// ---------------------------------------------------------------- questions
+
+QString KindText(int kind) {
+    switch (kind) {
+    case KindFather: return QStringLiteral("Vater");
+    case KindMother: return QStringLiteral("Mutter");
+    case KindPartner: return QStringLiteral("Partner");
+    case KindChild: return QStringLiteral("Kind");
+    case KindSibling: return QStringLiteral("Geschwister");
+    default: return QString();
+    }
+}
+
+bool ConfirmNewPerson(const QString& kindText) {
+    return ui::interaction().askYesNo(QStringLiteral("Soll neue Person als ") + kindText +
+                                      QStringLiteral(" angelegt werden?"));
+}
+
+bool ConfirmDetach(const QString& text) {
+    return ui::interaction().askYesNo(QStringLiteral("Soll die Verbindung zu ") + text +
+                                      QStringLiteral(" gelöst werden?"));
+}
+
+QString AgeDifferenceText(FamilyDatabase& db, const ReferencePerson& ref) {
+    db::Table* a = db.ATab;
+    if (!usable(a) || a->isEmpty())
+        return QString();
+    const PersonSnapshot& s = ref.snapshot;
+    const DateField first = FirstOrSecondDateField(DateKeyToDisplay(s.value(f::GebDat)), s.value(f::GD), QString(),
+                                                   DateKeyToDisplay(s.value(f::TaufDat)), s.value(f::TD));
+    const DateField second = FirstOrSecondDateField(DateKeyToDisplay(text(a, f::GebDat)), text(a, f::GD),
+                                                    db.SecondDate(1), DateKeyToDisplay(text(a, f::TaufDat)),
+                                                    text(a, f::TD));
+    if (first.Kind == 0 || second.Kind == 0)
+        return QString();
+    CalendarState calendar;
+    return DateDifference(calendar, first.DateText, second.DateText, true);
+}
+
+bool ConfirmAssignment(FamilyDatabase& db, const ReferencePerson& ref, int pn, const QString& kindText) {
+    if (pn == ref.pn) {
+        ui::interaction().beep();
+        ShowMessageKind(QStringLiteral("Dieselbe Person!!"), 3);
+        return false;
+    }
+    const bool yes = ui::interaction().askYesNo(
+        QStringLiteral("Soll diese Person der Person\r\r") + ref.line + QStringLiteral("\r\r") + QStringLiteral("als ") +
+        kindText + QStringLiteral(" zugeordnet werden?") + QStringLiteral("\r\r") +
+        QStringLiteral("Altersunterschied =") + AgeDifferenceText(db, ref));
+    if (!yes)
+        ShowMessageKind(QStringLiteral("Zuordnungsvorgang bitte mit \"P1 merken\" neu beginnen!"), 1);
+    return yes;
+}
+
+// ---------------------------------------------------------------- idle checks
+
+QString EditingTablesList(FamilyDatabase& db) {
+    QString list;
+    const std::pair<db::Table*, const QString&> main[] = {{db.ATab, tables::Ahnen},
+                                                          {db.LTab, tables::LebPhasen},
+                                                          {db.ETab, tables::Ehen},
+                                                          {db.MedTab, tables::Medien},
+                                                          {db.VbTab, tables::Verbund}};
+    for (const auto& [t, name] : main) {
+        if (busyState(t))
+            list += QStringLiteral("   ") + name;
+    }
+    return list.trimmed();
+}
+
+bool CheckTablesIdle(FamilyDatabase& db) {
+    const QString list = EditingTablesList(db);
+    if (list.isEmpty())
+        return true;
+    if (list.contains(QStringLiteral("  ")))
+        ShowMessageKind(QStringLiteral("Tabellen \r\n\r\n") + list + QStringLiteral("\r\n\r\n") +
+                            QStringLiteral(" sind noch in Bearbeitung!"),
+                        2);
+    else
+        ShowMessageKind(QStringLiteral("Tabelle \r\n\r\n") + list + QStringLiteral("\r\n\r\n") +
+                            QStringLiteral(" ist noch in Bearbeitung!"),
+                        2);
+    return false;
+}
+
+bool CheckPersonIdle(FamilyDatabase& db) {
+    if (!busyState(db.ATab))
+        return true;
+    ShowMessageKind(QStringLiteral("Tabelle \r\n\r\n") + tables::Ahnen + QStringLiteral("\r\n\r\n") +
+                        QStringLiteral(" ist noch in Bearbeitung!"),
+                    2);
+    return false;
+}
+
+// ---------------------------------------------------------------- the session
+
+bool PersonEditSession::StartNewRelative(int kind, double kekule) {
+    db::Table* a = db_.ATab;
+    if (!usable(a) || !CheckTablesIdle(db_) || InsertPending)
+        return false;
+    if (kind != KindSingle && a->isEmpty())
+        return false;
+    const QString caption = (kind == KindConnectedPerson || kind == KindConnectedMarriage) ? connectionCaption
+                                                                                          : KindText(kind);
+    if (kind != KindSingle && !ConfirmNewPerson(caption))
+        return false;
+    ref_ = RememberReferencePerson(db_, kekule);
+    if (kind == KindChild && (!usable(db_.ETab) || db_.ETab->isEmpty())) {
+        ShowMessageKind(QStringLiteral("Keine Ehe definiert!"), 2);
+        return false;
+    }
+    if (kind == KindConnectedMarriage && ref_.en == 0) {
+        ShowMessageKind(QStringLiteral("Es ist keine Ehe ausgewählt!\r\n\r\nDer Vorgang wird abgebrochen."), 2);
+        return false;
+    }
+    kind_ = kind;
+    NewRelativeKind = kind;
+    CurrentKekule = 0;
+    NextKekule = NewRelativeKekule(kind, ref_.kekule, NextKekule);
+    a->append();
+    NewPersonDefaults(db_, kind, ref_.sex, ref_.snapshot, ref_.childFatherPN, researcher);
+    if (kind == KindSibling) {
+        a->setValue(f::Vater, ref_.fatherPN);
+        a->setValue(f::Mutter, ref_.motherPN);
+    }
+    InsertPending = true;
+    lifePhasePresetWanted_ = false;
+    if (!presetsEachTime && !presetMarks.isEmpty())
+        lifePhasePresetWanted_ = ApplyPresetToPerson(db_, presetMarks, kind, ref_.snapshot);
+    return true;
+}
+
+bool PersonEditSession::StartSinglePerson(double kekule) {
+    if (!usable(db_.ATab))
+        return false;
+    return StartNewRelative(KindSingle, kekule);
+}
+
+bool PersonEditSession::StartEdit() {
+    db::Table* a = db_.ATab;
+    if (!usable(a) || a->isEmpty())
+        return false;
+    if (a->state() == db::TableState::Browse)
+        a->edit();
+    lifePhasePresetWanted_ = false;
+    return true;
+}
+
+bool PersonEditSession::PostPerson(PersonDateInputs dates) {
+    db::Table* a = db_.ATab;
+    if (!busyState(a))
+        return false;
+    const QStringList invalid = InvalidDateInputs(db_, dates);
+    if (!invalid.isEmpty()) {
+        ShowMessageKind(QStringLiteral("ungültiges Datum: ") + invalid.join(QStringLiteral(", ")) +
+                            QStringLiteral("\r\n\r\nDie Person wird nicht gespeichert."),
+                        2);
+        return false;
+    }
+    const QString sex = sexLetter(text(a, f::Geschl));
+    if (sex.isEmpty()) {
+        ShowMessageKind(missingSexText(), 2);
+        return false;
+    }
+    const bool inserting = a->state() == db::TableState::Insert && InsertPending;
+    if (inserting && kind_ == KindPartner && sex == ref_.sex) {
+        ShowMessageKind(QStringLiteral("Der Partner muss heterosexuell sein!"), 2);
+        return false;
+    }
+    PersonBeforePost(db_, dates);
+    try {
+        a->post();
+        a->flushBuffers();
+    } catch (const std::exception& e) {
+        showDbError(e);
+        return false;
+    }
+    ShowPlainMessages(PersonPlausibility(db_, limits));
+    if (!inserting)
+        return true;
+    InsertPending = false;
+    newPN_ = number(a, f::PN);
+    if (lifePhasePresetWanted_ && !presetMarks.isEmpty())
+        ApplyPresetToLifePhase(db_, presetMarks, kind_, ref_.snapshot, newPN_);
+    lifePhasePresetWanted_ = false;
+    if (kind_ != KindSingle) {
+        TakeNewRelativeKekule(kind_, newPN_);
+        LinkNewRelative(kind_, newPN_, sex);
+    }
+    NewRelativeKind = 0;
+    kind_ = 0;
+    db_.GoToPN(newPN_);
+    return true;
+}
+
+void PersonEditSession::CancelPerson() {
+    db::Table* a = db_.ATab;
+    const bool inserting = InsertPending;
+    cancelIfEditing(a);
+    lifePhasePresetWanted_ = false;
+    InsertPending = false;
+    NewRelativeKind = 0;
+    kind_ = 0;
+    if (inserting && ref_.pn > 0)
+        db_.GoToPN(ref_.pn);
+}
+
+void PersonEditSession::Remember(double kekule) { ref_ = RememberReferencePerson(db_, kekule); }
+
+void PersonEditSession::TakeNewRelativeKekule(int kind, int pn) {
+    CurrentKekule = NewRelativeKekule(kind, ref_.kekule, NextKekule);
+    NextKekule = 0;
+    StoreKekuleRow(db_, pn, CurrentKekule);
+}
+
+bool PersonEditSession::AssignShownPerson(int kind) {
+    db::Table* a = db_.ATab;
+    if (!usable(a) || a->isEmpty() || !CheckTablesIdle(db_) || ref_.pn == 0)
+        return false;
+    const int pn = number(a, f::PN);
+    if (!ConfirmAssignment(db_, ref_, pn, KindText(kind)))
+        return false;
+    const QString sex = sexLetter(text(a, f::Geschl));
+    if (sex.isEmpty()) {
+        ShowMessageKind(missingSexText(), 2);
+        return false;
+    }
+    if (kind == KindFather && sex != QLatin1String("m")) {
+        ui::interaction().beep();
+        ShowMessageKind(QStringLiteral("Der Vater sollte eigentlich männlich sein!! Oder?"), 3);
+        return false;
+    }
+    if (kind == KindMother && sex != QLatin1String("f")) {
+        ui::interaction().beep();
+        ShowMessageKind(QStringLiteral("Die Mutter sollte eigentlich weiblich sein!! Oder?"), 3);
+        return false;
+    }
+    if (kind == KindPartner && sex == ref_.sex) {
+        ShowMessageKind(QStringLiteral("Der Partner sollte eigentlich heterosexuell sein."), 2);
+        return false;
+    }
+    if (kind == KindSibling) {
+        // The shown person gets the reference person's parents.
+        a->edit();
+        a->setValue(f::Vater, ref_.fatherPN);
+        a->setValue(f::Mutter, ref_.motherPN);
+        a->post();
+        return true;
+    }
+    NewRelativeKind = kind;
+    if (kind != KindChild)
+        TakeNewRelativeKekule(kind, pn);
+    const bool linked = LinkNewRelative(kind, pn, sex);
+    NewRelativeKind = 0;
+    return linked;
+}
+
+bool PersonEditSession::LinkNewRelative(int kind, int newPN, const QString& newSex) {
+    db::Table* a = db_.ATab;
+    if (newSex.isEmpty()) {
+        ShowMessageKind(missingSexText(), 2);
+        return false;
+    }
+    switch (kind) {
+    case KindFather:
+    case KindMother: {
+        if (!db_.GoToPN(ref_.pn))
+            return false;
+        a->edit();
+        a->setValue(kind == KindFather ? f::Vater : f::Mutter, newPN);
+        a->post();
+        const int vater = number(a, f::Vater);
+        const int mutter = number(a, f::Mutter);
+        if (vater > 0 && mutter > 0 && !MarriageOfCouple(db_, vater, mutter))
+            NewMarriage(db_, vater, mutter);
+        break;
+    }
+    case KindPartner: {
+        if (newSex == ref_.sex) {
+            ShowMessageKind(QStringLiteral("Der Partner muss heterosexuell sein!"), 2);
+            return false;
+        }
+        // The man of the couple is whoever is male; of two persons without "m" the one
+        // that is not female.
+        const bool newIsMan = newSex == QLatin1String("m") ||
+                              (ref_.sex != QLatin1String("m") && newSex != QLatin1String("f"));
+        const int man = newIsMan ? newPN : ref_.pn;
+        const int woman = newIsMan ? ref_.pn : newPN;
+        bool filled = false;
+        if (ref_.en > 0 && GoToEN(db_, ref_.en)) {
+            db::Table* e = db_.ETab;
+            const bool refIsMan = !newIsMan;
+            const QString refSide = refIsMan ? f::PNM : f::PNF;
+            const QString otherSide = refIsMan ? f::PNF : f::PNM;
+            const QString otherOrdinal = refIsMan ? f::ENrF : f::ENrM;
+            if (number(e, refSide) == ref_.pn && number(e, otherSide) == 0) {
+                e->edit();
+                e->setValue(otherSide, newPN);
+                if (number(e, otherOrdinal) == 0)
+                    e->setValue(otherOrdinal, 1);
+                if (text(e, f::Text).trimmed() == QLatin1String("unbekannt"))
+                    e->setValue(f::Text, QString());
+                e->post();
+                e->flushBuffers();
+                filled = true;
+            }
+        }
+        if (!filled)
+            ref_.en = NewMarriage(db_, man, woman);
+        break;
+    }
+    case KindChild: {
+        if (!db_.GoToPN(newPN))
+            return false;
+        a->edit();
+        if (number(a, f::Vater) == 0)
+            a->setValue(f::Vater, ref_.childFatherPN);
+        if (number(a, f::Mutter) == 0)
+            a->setValue(f::Mutter, ref_.childMotherPN);
+        a->post();
+        break;
+    }
+    case KindConnectedPerson:
+    case KindConnectedMarriage: {
+        db::Table* v = db_.VbTab;
+        if (!usable(v))
+            return false;
+        const bool ofMarriage = kind == KindConnectedMarriage;
+        v->setIndexFieldNames(QStringLiteral("PNV;Art"));
+        v->setRange({newPN, connectionKind}, {newPN, connectionKind});
+        bool exists = false;
+        for (v->first(); !v->eof() && !exists; v->next()) {
+            exists = ofMarriage ? number(v, f::EN) == ref_.en : number(v, f::PN) == ref_.pn;
+            if (exists)
+                break;
+        }
+        v->cancelRange();
+        if (exists) {
+            ShowMessageKind(QStringLiteral("Zuordnung existiert bereits"), 2);
+            return false;
+        }
+        v->append();
+        v->setValue(f::Art, connectionKind);
+        v->setValue(f::PNV, newPN);
+        v->setValue(f::PN, ofMarriage ? 0 : ref_.pn);
+        v->setValue(f::EN, ofMarriage ? ref_.en : 0);
+        v->post();
+        break;
+    }
+    default: break;
+    }
+    a->flushBuffers();
+    return true;
+}
+
+bool PersonEditSession::Detach(int kind) {
+    db::Table* a = db_.ATab;
+    if (!CheckTablesIdle(db_) || ref_.pn == 0)
+        return false;
+    if (!ConfirmDetach(KindText(kind)))
+        return false;
+    BusyGuard busy(db_);
+    if (kind == KindPartner) {
+        if (ref_.en == 0 || !GoToEN(db_, ref_.en)) {
+            ShowMessageKind(QStringLiteral("Es ist keine Ehe ausgewählt!\r\n\r\nDer Vorgang wird abgebrochen."), 2);
+            return false;
+        }
+        db::Table* e = db_.ETab;
+        e->edit();
+        if (number(e, f::PNM) == ref_.pn)
+            e->setValue(f::PNF, 0);
+        else
+            e->setValue(f::PNM, 0);
+        e->post();
+        e->flushBuffers();
+        return true;
+    }
+    if (kind != KindFather && kind != KindMother)
+        return false;
+    if (!db_.GoToPN(ref_.pn))
+        return false;
+    a->edit();
+    a->setValue(kind == KindFather ? f::Vater : f::Mutter, 0);
+    a->post();
+    a->flushBuffers();
+    return true;
+}
+
+}  // namespace familydb
