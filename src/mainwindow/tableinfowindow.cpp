@@ -91,13 +91,8 @@ void TFinfo::fillGrid(QTableWidget* grid, const QList<QStringList>& rows) {
             grid->setItem(r, c, item);
         }
     }
-    // The first column holds the row number; the others share the rest.
-    if (columns > 1) {
-        grid->setColumnWidth(0, 32);
-        const int each = std::max(40, (grid->viewport()->width() - 32 - 24) / (columns - 1));
-        for (int c = 1; c < columns; ++c)
-            grid->setColumnWidth(c, each);
-    }
+    // Every column as wide as its longest text, so names and option words stay readable.
+    grid->resizeColumnsToContents();
 }
 
 bool TFinfo::ShowTable(const QString& path) {
