@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MixedCase{"DEVON", "Devon"}, MixedCase{"NN", "NN"}, MixedCase{"NN.", "NN."},
                       MixedCase{"KARL  OTTO", "Karl  Otto"}, MixedCase{"", ""}, MixedCase{"  ", "  "},
                       MixedCase{"KOŠIR", "Košir"}, MixedCase{"ÉMILE", "Émile"},
-                      MixedCase{"anna-maria", "Anna-Maria"}));
+                      MixedCase{"anna-maria", "Anna-Maria"}),
+    [](const ::testing::TestParamInfo<MixedCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(UpperCaseNameTest, KeepsTheLengthOfEveryName) {
     const struct {

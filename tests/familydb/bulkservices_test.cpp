@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using testsupport::appendRows;
@@ -56,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         // the same partner again after another one starts a new ordinal
         OrdinalCase{"partner returns", {u(1, "01.01.1850", 'X', ' ', 7), u(2, "01.01.1860", 'X', ' ', 8),
                                         u(3, "01.01.1870", 'X', ' ', 7)}, {1, 2, 3}},
-        OrdinalCase{"none", {}, {}}));
+        OrdinalCase{"none", {}, {}}),
+    [](const ::testing::TestParamInfo<OrdinalCase>& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 TEST(MarriageSortKeyTest, PadsToTwentyFourCharacters) {
     const struct {

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SwitchCase{{"\\u8734?", "\\u9645?"}, {"oo", "‡"}, {"&infin;", "&#9645;"}},
                       SwitchCase{{"\\u8734?", "+"}, {"oo", "+"}, {"&infin;", "+"}},
                       SwitchCase{{"oo", "\\u9645?"}, {"oo", "‡"}, {"oo", "&#9645;"}},
-                      SwitchCase{{"verh.", "begr."}, {"verh.", "begr."}, {"verh.", "begr."}}));
+                      SwitchCase{{"verh.", "begr."}, {"verh.", "begr."}, {"verh.", "begr."}}),
+    [](const ::testing::TestParamInfo<SwitchCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
