@@ -3,6 +3,7 @@
 
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/tforma.h"
 #include "settings/tfeinst.h"
@@ -90,8 +91,17 @@ void TFormA::buildMenus() {
     // ---- Bearbeiten
     QMenu* bearb = addMenu(nullptr, QStringLiteral("Bearbeiten1"), QStringLiteral("&Bearbeiten"));
     QMenu* ersetzen = addMenu(bearb, QStringLiteral("Personersetzen1"), QStringLiteral("Person ersetzen "));
-    later(ersetzen, QStringLiteral("1.) Person1 merken"), QStringLiteral("Person1merken1"));
-    later(ersetzen, QStringLiteral("2.) ersetzen durch Person2 ..."), QStringLiteral("ersetzendurchPerson21"));
+    addItem(ersetzen, QStringLiteral("Person1merken1"), QStringLiteral("1.) Person1 merken"), 0,
+            [this] { commands::Person1merken1Click(*this); });
+    QMenu* person2 = addMenu(ersetzen, QStringLiteral("ersetzendurchPerson21"), QStringLiteral("2.) ersetzen durch Person2 ..."));
+    int replaceTag = 0;
+    for (const char* step : {"komplett", "in Ehen + bei Kindern", "in Lebensphasen + Medien", "bei verbundenen Personen",
+                             "in Kekule-Tabellen", "in allen Hilfstabellen"}) {
+        const QString caption = QString::fromUtf8(step);
+        const int t = replaceTag++;
+        addItem(person2, QStringLiteral("Personersetzen%1").arg(t + 2), caption, t,
+                [this, t, caption] { commands::Personersetzen1Click(*this, t, caption); });
+    }
     later(bearb, QStringLiteral("Verbundene Person"), QStringLiteral("PatePatin1"), 16);
     auto* vp = later(bearb, QStringLiteral("Verbindungen Person => Personen"), QStringLiteral("VerbPersonPerson1"));
     vp->setCheckable(true);
@@ -103,7 +113,8 @@ void TFormA::buildMenus() {
     rw->setCheckable(true);
     auto* nach = later(bearb, QStringLiteral("Nachlauf der Anzeige"), QStringLiteral("Nachlauf1"));
     nach->setCheckable(true);
-    later(bearb, QStringLiteral("Grundzustand herstellen"), QStringLiteral("Blockadelsen1"));
+    addItem(bearb, QStringLiteral("Blockadelsen1"), QStringLiteral("Grundzustand herstellen"), 0,
+            [this] { commands::Blockadelsen1Click(*this); });
 
     Personenliste1 = addMenu(bearb, QStringLiteral("Personenliste1"), QStringLiteral("PersonenHistoryListe"));
     addItem(Personenliste1, QStringLiteral("Lschen2"), QStringLiteral("Löschen"), 0,
@@ -123,10 +134,12 @@ void TFormA::buildMenus() {
     later(suchen, QStringLiteral("&PersonenVergleich"), QStringLiteral("PersonenVergleich1"));
     QMenu* sql = addMenu(suchen, QStringLiteral("SQL1"), QStringLiteral("SQL"));
     later(sql, QStringLiteral("Letztes SQL-Ergebnis anzeigen"), QStringLiteral("LetztesSQLErgebnis1"));
-    later(sql, QStringLiteral("SQL-Ergebnis als Tabelle abspeichern"), QStringLiteral("SQLalsTab"));
+    addItem(sql, QStringLiteral("SQLalsTab"), QStringLiteral("SQL-Ergebnis als Tabelle abspeichern"), 0,
+            [this] { commands::SQLalsTabClick(*this); });
     QMenu* filter = addMenu(suchen, QStringLiteral("Filter1"), QStringLiteral("Filter"));
     later(filter, QStringLiteral("zurücksetzen"), QStringLiteral("zurcksetzen1"));
-    later(filter, QStringLiteral("Alle Filter zurücksetzen"), QStringLiteral("Filterzurcksetzen1"));
+    addItem(filter, QStringLiteral("Filterzurcksetzen1"), QStringLiteral("Alle Filter zurücksetzen"), 0,
+            [this] { commands::Filterzurcksetzen1Click(*this); });
 
     // ---- Einstellungen
     QMenu* einst = addMenu(nullptr, QStringLiteral("Einstellungen1"), QStringLiteral("&Einstellungen"));
@@ -200,35 +213,56 @@ void TFormA::buildMenus() {
     // ---- Dienste
     QMenu* dienste = addMenu(nullptr, QStringLiteral("Dienste1"), QStringLiteral("D&ienste"));  // Alt+D opens "&Datei"
     QMenu* packen = addMenu(dienste, QStringLiteral("Tabellenpacken1"), QStringLiteral("Tabellen packen"));
-    later(packen, QStringLiteral("Haupttabellen"), QStringLiteral("HauptTabellen1"));
-    later(packen, QStringLiteral("Nachschlagetabellen"), QStringLiteral("Nachschlagetabellen3"));
-    later(packen, QStringLiteral("Nachladetabellen"), QStringLiteral("Nachladetabellen2"));
+    addItem(packen, QStringLiteral("HauptTabellen1"), QStringLiteral("Haupttabellen"), 0,
+            [this] { commands::PackTablesClick(*this, 1); });
+    addItem(packen, QStringLiteral("Nachschlagetabellen3"), QStringLiteral("Nachschlagetabellen"), 0,
+            [this] { commands::PackTablesClick(*this, 2); });
+    addItem(packen, QStringLiteral("Nachladetabellen2"), QStringLiteral("Nachladetabellen"), 0,
+            [this] { commands::PackTablesClick(*this, 3); });
     QMenu* indizes = addMenu(dienste, QStringLiteral("Indizesneuerstellen1"), QStringLiteral("Indizes neu erstellen"));
-    later(indizes, QStringLiteral("Haupttabellen"), QStringLiteral("Haupttabellen2"), 1);
-    later(indizes, QStringLiteral("Nachschlagetabellen"), QStringLiteral("Nachschlagetabellen4"), 2);
-    later(indizes, QStringLiteral("Nachladetabellen"), QStringLiteral("Nachladetabellen4"), 3);
-    later(indizes, QStringLiteral("Nachladetabellen Orte"), QStringLiteral("NachladetabellenOrte1"), 4);
-    later(dienste, QStringLiteral("Orte.db erweitern"), QStringLiteral("Ortedberweitern1"));
-    later(dienste, QStringLiteral("Orte.db Erweiterung entfernen"), QStringLiteral("OrtedbErweiterungentfernen1"));
-    auto* second = later(dienste, QStringLiteral("Zweite Datumsfelder hinzufügen"),
-                         QStringLiteral("ZweiteDatumsfelderhinzufgen1"));
+    int indexTag = 1;
+    for (const auto& [name, caption] : {std::pair{"Haupttabellen2", "Haupttabellen"},
+                                        std::pair{"Nachschlagetabellen4", "Nachschlagetabellen"},
+                                        std::pair{"Nachladetabellen4", "Nachladetabellen"},
+                                        std::pair{"NachladetabellenOrte1", "Nachladetabellen Orte"}}) {
+        const int t = indexTag++;
+        addItem(indizes, QString::fromLatin1(name), QString::fromLatin1(caption), t,
+                [this, t] { commands::RegenerateIndexesClick(*this, t); });
+    }
+    addItem(dienste, QStringLiteral("Ortedberweitern1"), QStringLiteral("Orte.db erweitern"), 0,
+            [this] { commands::OrteNeuFokoIdClick(*this); });
+    addItem(dienste, QStringLiteral("OrtedbErweiterungentfernen1"), QStringLiteral("Orte.db Erweiterung entfernen"), 0,
+            [this] { commands::OrtedbRueckgaengigClick(*this); });
+    auto* second = addItem(dienste, QStringLiteral("ZweiteDatumsfelderhinzufgen1"),
+                           QStringLiteral("Zweite Datumsfelder hinzufügen"), 0,
+                           [this] { commands::ZweiteDatumsfelderhinzufgen1Click(*this); });
     second->setVisible(false);
-    later(dienste, QStringLiteral("Rufnamen-Codierung invertieren"), QStringLiteral("RufnamenCodierunginvertieren1"));
+    addItem(dienste, QStringLiteral("RufnamenCodierunginvertieren1"), QStringLiteral("Rufnamen-Codierung invertieren"), 0,
+            [this] { commands::RufnamenCodierunginvertieren1Click(*this); });
     dienste->addSeparator();
-    later(dienste, QStringLiteral("Personenblock löschen"), QStringLiteral("Personenblocklschen1"));
-    later(dienste, QStringLiteral("Ehen nummerieren"), QStringLiteral("Ehennummerieren1"));
+    addItem(dienste, QStringLiteral("Personenblocklschen1"), QStringLiteral("Personenblock löschen"), 0,
+            [this] { commands::Personenblocklschen1Click(*this); });
+    addItem(dienste, QStringLiteral("Ehennummerieren1"), QStringLiteral("Ehen nummerieren"), 0,
+            [this] { commands::Ehennummerieren1Click(*this); });
     later(dienste, QStringLiteral("falsche Ehen anzeigen"), QStringLiteral("falscheEhenanzeigen1"));
     QMenu* schreib = addMenu(dienste, QStringLiteral("Namenschreibweisendern1"), QStringLiteral("Namenschreibweise ändern"));
     QMenu* fam = addMenu(schreib, QStringLiteral("Familiennamen1"), QStringLiteral("Familiennamen"));
-    later(fam, QStringLiteral("in Großbuchstaben"), QStringLiteral("NamenSchreibw0"), 0);
-    later(fam, QStringLiteral("in Groß-/Kleinbuchstaben"), QStringLiteral("NamenSchreibw1"), 1);
+    addItem(fam, QStringLiteral("NamenSchreibw0"), QStringLiteral("in Großbuchstaben"), 0,
+            [this] { commands::NamenSchreibwClick(*this, 0); });
+    addItem(fam, QStringLiteral("NamenSchreibw1"), QStringLiteral("in Groß-/Kleinbuchstaben"), 1,
+            [this] { commands::NamenSchreibwClick(*this, 1); });
     QMenu* vor = addMenu(schreib, QStringLiteral("Vornamen1"), QStringLiteral("Vornamen"));
-    later(vor, QStringLiteral("in Großbuchstaben"), QStringLiteral("NamenSchreibw2"), 2);
-    later(vor, QStringLiteral("in Groß-/Kleinbuchstaben"), QStringLiteral("NamenSchreibw3"), 3);
-    later(dienste, QStringLiteral("PN-Lücken feststellen"), QStringLiteral("PNLcken1"));
-    later(dienste, QStringLiteral("Zuletzt geänderter Datensatz"), QStringLiteral("Letztenderung1"));
+    addItem(vor, QStringLiteral("NamenSchreibw2"), QStringLiteral("in Großbuchstaben"), 2,
+            [this] { commands::NamenSchreibwClick(*this, 2); });
+    addItem(vor, QStringLiteral("NamenSchreibw3"), QStringLiteral("in Groß-/Kleinbuchstaben"), 3,
+            [this] { commands::NamenSchreibwClick(*this, 3); });
+    addItem(dienste, QStringLiteral("PNLcken1"), QStringLiteral("PN-Lücken feststellen"), 0,
+            [this] { commands::PNLcken1Click(*this); });
+    addItem(dienste, QStringLiteral("Letztenderung1"), QStringLiteral("Zuletzt geänderter Datensatz"), 0,
+            [this] { commands::Letztenderung1Click(*this); });
     later(dienste, QStringLiteral("Verbund.db: ART  ändern"), QStringLiteral("Verbunddbndern1"));
-    later(dienste, QStringLiteral("Feldlängenänderung"), QStringLiteral("Feldlngennderung1"));
+    addItem(dienste, QStringLiteral("Feldlngennderung1"), QStringLiteral("Feldlängenänderung"), 0,
+            [this] { commands::Feldlngennderung1Click(*this); });
 
     // ---- Fenster
     QMenu* fenster = addMenu(nullptr, QStringLiteral("Fenster1"), QStringLiteral("&Fenster"));
@@ -267,7 +301,7 @@ void TFormA::buildMenus() {
             false);
     QMenu* info = addMenu(hilfe, QStringLiteral("Info1"), QStringLiteral("Info"));
     later(info, QStringLiteral("Programm"), QStringLiteral("Programm1"));
-    later(info, QStringLiteral("Tabellen"), QStringLiteral("Tabellen1"));
+    addItem(info, QStringLiteral("Tabellen1"), QStringLiteral("Tabellen"), 0, [this] { commands::Tabellen1Click(*this); });
     later(info, QStringLiteral("Speicher-Belegung"), QStringLiteral("RAMBelegung1"));
 }
 

@@ -248,7 +248,8 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesAndLaterWorkIsDisabled) {
         {"berprfungen1", "Über&prüfungen", true},
         {"Auswertungen1", "&Auswertungen", true},
         {"PersonenVergleich1", "&PersonenVergleich", false},
-        {"Filterzurcksetzen1", "Alle Filter zurücksetzen", false},
+        {"Filterzurcksetzen1", "Alle Filter zurücksetzen", true},
+        {"zurcksetzen1", "zurücksetzen", false},
     };
     form->UpdateMenuStates();
     for (const Item& i : items) {

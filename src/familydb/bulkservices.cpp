@@ -1,0 +1,464 @@
+#include "familydb/bulkservices.h"
+
+#include "common/datevalue.h"
+#include "common/namecase.h"
+#include "common/textroutines.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/guards.h"
+#include "platform/db/batchmove.h"
+#include "platform/db/query.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace familydb {
+
+namespace f = fields;
+
+namespace {
+
+bool g_blockDeleteRunning = false;
+
+QChar firstCharOr(const QString& text, QChar fallback) {
+    const QString t = text.trimmed();
+    return t.isEmpty() ? fallback : t.at(0);
+}
+
+// The cp1252-era message boxes: the beep first when the user wants sounds.
+void errorBeep(FamilyDatabase& db) {
+    if (db.options().checked(options::MusikBox))
+        ui::interaction().beep();
+}
+
+QString sameFilePath(const QString& path) {
+    const QFileInfo fi(path);
+    return fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ union ordinals
+
+QString MarriageSortKey(double dateValue) {
+    QString key = QString::number(dateValue, 'g', 15);
+    key.replace(QLatin1Char('.'), QLatin1Char(','));
+    int comma = key.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        comma = key.size();
+    if (comma < 4)
+        key.prepend(QString(4 - comma, QLatin1Char('0')));
+    if (key.size() < 24)
+        key.append(QString(24 - key.size(), QLatin1Char('0')));
+    return key;
+}
+
+QList<int> UnionOrdinals(const QList<UnionForOrdinal>& unions) {
+    // The sort line of the original layout, so that equal dates keep its order.
+    struct Line {
+        QString text;
+        int pos;
+    };
+    QList<Line> lines;
+    lines.reserve(unions.size());
+    for (int i = 0; i < unions.size(); ++i) {
+        const UnionForOrdinal& u = unions[i];
+        const double value = ParseDateValue(u.date, QStringLiteral(" ")).Value;
+        lines.append({MarriageSortKey(value) + QStringLiteral(" $") + QString::number(u.en) + QStringLiteral(" §") +
+                          u.mark + QStringLiteral(" &") + u.kind + QStringLiteral(" P") +
+                          (u.partner > 0 ? QString::number(u.partner) : QString()),
+                      i});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
+    QList<int> result(unions.size(), 0);
+    int ordinal = 0;
+    bool advance = true;
+    int previousPartner = -1;
+    for (const Line& line : lines) {
+        const UnionForOrdinal& u = unions[line.pos];
+        const bool couple = u.mark == QLatin1Char('X');
+        if (u.partner > 0) {
+            if (u.partner != previousPartner)
+                ++ordinal;
+            previousPartner = u.partner;
+        } else {
+            const bool continuing = (u.kind == QLatin1Char('K') || u.kind == QLatin1Char('S') ||
+                                     u.kind == QLatin1Char('T')) && !couple;
+            if (!continuing) {
+                if (advance)
+                    ++ordinal;
+                advance = couple;
+            }
+        }
+        result[line.pos] = ordinal;
+    }
+    return result;
+}
+
+int RenumberMarriages(FamilyDatabase& db, int startPN) {
+    struct UnionRow {
+        UnionForOrdinal base;
+        int pnm = 0, pnf = 0, enrM = 0, enrF = 0;
+    };
+    const QString folder = db.state().DatabaseDir;
+    FrozenDisplaysGuard frozen(db);
+    BusyGuard busy(db);
+    WaitCursorGuard wait;
+    db.listener().statusText(2, QStringLiteral("Ehen werden neu nummeriert"));
+    const int shownPN = db.ATab->isActive() && !db.ATab->isEmpty() ? db.ATab->value(f::PN).toInt() : 0;
+
+    // Everything is read once; the unions of a person are then found in memory.
+    QList<UnionRow> rows;
+    QHash<int, QList<int>> byMan, byWoman;
+    {
+        db::Query q;
+        q.setDatabaseName(folder);
+        q.setSql(QStringLiteral("SELECT EN, PNM, PNF, ENrM, ENrF, A, V, Datum FROM \"") + tables::Ehen +
+                 QStringLiteral("\""));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            UnionRow r;
+            r.base.en = q.asInteger(f::EN);
+            r.base.date = q.asString(f::Datum);
+            r.base.mark = firstCharOr(q.asString(f::V), QLatin1Char(' '));
+            r.base.kind = firstCharOr(q.asString(f::MarriageKind), QLatin1Char(' '));
+            r.pnm = q.asInteger(f::PNM);
+            r.pnf = q.asInteger(f::PNF);
+            r.enrM = q.asInteger(f::ENrM);
+            r.enrF = q.asInteger(f::ENrF);
+            byMan[r.pnm].append(rows.size());
+            byWoman[r.pnf].append(rows.size());
+            rows.append(r);
+        }
+    }
+    QList<QPair<int, bool>> persons;  // PN, is a man
+    {
+        db::Query q;
+        q.setDatabaseName(folder);
+        q.setSql(QStringLiteral("SELECT PN, Geschl FROM \"") + tables::Ahnen +
+                 QStringLiteral("\" WHERE PN >= :s ORDER BY PN"));
+        q.setParam(QStringLiteral("s"), startPN);
+        q.open();
+        for (; !q.eof(); q.next())
+            persons.append({q.asInteger(f::PN), q.asString(f::Geschl).trimmed() == QLatin1String("m")});
+    }
+
+    int changed = 0;
+    db::Table& e = *db.ETab;
+    e.cancelRange();
+    e.setIndexName(QString());
+    db::TransactionGuard transaction({&e});
+    for (const auto& [pn, man] : persons) {
+        const QList<int>& own = man ? byMan.value(pn) : byWoman.value(pn);
+        if (own.isEmpty())
+            continue;
+        QList<UnionForOrdinal> unions;
+        for (int i : own) {
+            UnionForOrdinal u = rows[i].base;
+            u.partner = rows[i].pnm == pn ? rows[i].pnf : rows[i].pnm;
+            unions.append(u);
+        }
+        const QList<int> ordinals = UnionOrdinals(unions);
+        for (int k = 0; k < own.size(); ++k) {
+            const UnionRow& r = rows[own[k]];
+            if ((man ? r.enrM : r.enrF) == ordinals[k])
+                continue;
+            if (!e.findKey({r.base.en})) {
+                ui::interaction().showMessage(0, QStringLiteral("Fehler PN=") + QString::number(pn) +
+                                                     QStringLiteral(" EN=") + QString::number(r.base.en));
+                continue;
+            }
+            e.edit();
+            e.setValue(man ? f::ENrM : f::ENrF, ordinals[k]);
+            e.post();
+            ++changed;
+        }
+    }
+    transaction.commit();
+    e.flushBuffers();
+    db.listener().statusText(2, QString());
+    if (shownPN > 0)
+        db.GoToPN(shownPN);
+    return changed;
+}
+
+// ------------------------------------------------------------------ block delete
+
+bool IsSystemTableName(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    for (const QString& s : SystemTables) {
+        if (name.compare(s, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    static const QStringList always = {tables::Ahnen, tables::Ehen, tables::LebPhasen, tables::Medien,
+                                       tables::Kekule, tables::Verbund, tables::Paten, tables::EnfTemp,
+                                       tables::PatTemp};
+    for (const QString& s : always) {
+        if (name.compare(s, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool BlockDeleteRunning() { return g_blockDeleteRunning; }
+
+BlockDeleteResult DeletePersonBlock(FamilyDatabase& db, const QString& listPath) {
+    BlockDeleteResult result;
+    ui::Interaction& user = ui::interaction();
+    if (IsSystemTableName(listPath)) {
+        user.showMessage(2, QStringLiteral("Tabelle ungeeignet"));
+        return result;
+    }
+    // The list is read completely before anything is deleted.
+    QList<int> pns;
+    try {
+        db::Table list;
+        list.setTableName(listPath);
+        list.setReadOnly(true);
+        list.open();
+        if (!list.hasField(f::PN)) {
+            user.showMessage(2, QStringLiteral("Tabelle hat kein Feld PN!"));
+            return result;
+        }
+        db::ReadGuard read({&list});
+        for (list.first(); !list.eof(); list.next())
+            pns.append(list.fieldByName(f::PN).asInteger());
+    } catch (const db::DbError& e) {
+        user.showMessage(2, QStringLiteral("Tabelle ungeeignet") + QStringLiteral("\r\n\r\n") + e.message());
+        return result;
+    }
+    result.listed = pns.size();
+    QList<int> persons;
+    QSet<int> seen;
+    for (int pn : pns) {
+        if (seen.contains(pn)) {
+            ++result.duplicates;
+            continue;
+        }
+        seen.insert(pn);
+        if (pn > 0 && db.GoToPN(pn))
+            persons.append(pn);
+        else
+            ++result.unknown;
+    }
+    errorBeep(db);
+    const QString question = QStringLiteral("Möchten Sie wirklich ") + QString::number(persons.size()) +
+                             QStringLiteral(" Personen ") + QStringLiteral("entsprechend der Tabelle ") +
+                             QStringLiteral("\r\n\r\n") + listPath + QStringLiteral("\r\n\r\n") +
+                             QStringLiteral(" löschen?");
+    if (persons.isEmpty() || !user.askYesNo(question, ui::QuestionKind::Warning)) {
+        user.showMessage(1, QStringLiteral("Löschung nicht durchgeführt"));
+        return result;
+    }
+
+    result.ran = true;
+    std::exception_ptr failure;
+    db.listener().statusText(2, QStringLiteral("Personenblock wird gelöscht"));
+    g_blockDeleteRunning = true;
+    try {
+        FrozenDisplaysGuard frozen(db);
+        WaitCursorGuard wait;
+        db::TransactionGuard transaction({db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab});
+        for (int pn : persons) {
+            if (db.GoToPN(pn)) {
+                db.ATab->deleteRecord();
+                ++result.deleted;
+            }
+        }
+        transaction.commit();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    db.listener().statusText(2, QString());
+    g_blockDeleteRunning = false;
+    db.CloseDBank();
+    QString failures;
+    if (db.OpenDBank(failures)) {
+        db.state().CurrentPN = db.LastPN();
+        db.GoToPN(db.LastPN());
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    user.showMessage(1, QStringLiteral("Löschvorgang beendet"));
+    return result;
+}
+
+// ------------------------------------------------------------------ name case
+
+int ChangeNameCase(FamilyDatabase& db, int tag, const QStringList& smallWords) {
+    const bool upper = tag % 2 == 0;
+    QStringList names = tag < 2 ? QStringList{f::FName, f::FName2} : QStringList{f::VName, f::VName2};
+    db::Table& a = *db.ATab;
+    names.erase(std::remove_if(names.begin(), names.end(), [&](const QString& n) { return !a.hasField(n); }),
+                names.end());
+    const int shownPN = !a.isEmpty() ? a.value(f::PN).toInt() : 0;
+    int changed = 0;
+    {
+        FrozenDisplaysGuard frozen(db);
+        BusyGuard busy(db);
+        a.setIndexName(QString());
+        db::TransactionGuard transaction({&a});
+        for (a.first(); !a.eof(); a.next()) {
+            QList<QPair<QString, QString>> updates;
+            for (const QString& n : names) {
+                const QString old = a.value(n).toString();
+                const bool needs = upper ? !HasNoLowerCase(old) : HasNoLowerCase(old);
+                if (!needs)
+                    continue;
+                const QString converted = upper ? UpperCaseName(old) : MixedCaseName(old, smallWords);
+                if (converted != old)
+                    updates.append({n, converted});
+            }
+            if (updates.isEmpty())
+                continue;
+            a.edit();
+            for (const auto& [n, v] : updates)
+                a.setValue(n, v);
+            a.post();
+            ++changed;
+        }
+        transaction.commit();
+        a.flushBuffers();
+    }
+    if (shownPN > 0)
+        db.GoToPN(shownPN);
+    return changed;
+}
+
+// ------------------------------------------------------------------ person numbers
+
+QStringList PNGapLines(FamilyDatabase& db) {
+    QStringList lines;
+    db::Query q;
+    q.setDatabaseName(db.state().DatabaseDir);
+    q.setSql(QStringLiteral("SELECT PN FROM \"") + tables::Ahnen + QStringLiteral("\" ORDER BY PN"));
+    q.open();
+    bool first = true;
+    qint64 previous = 0;
+    for (; !q.eof(); q.next()) {
+        const qint64 pn = q.asInteger(f::PN);
+        if (first ? pn > 1 : pn > previous + 1)
+            lines << QStringLiteral("Soll=") + QString::number(first ? 1 : previous + 1) + QStringLiteral("  Ist=") +
+                         QString::number(pn);
+        first = false;
+        previous = pn;
+    }
+    return lines;
+}
+
+QString WritePNGapFile(FamilyDatabase& db) {
+    const QStringList gaps = PNGapLines(db);
+    if (gaps.isEmpty()) {
+        ui::interaction().showMessage(0, QStringLiteral("Keine PN-Lücken festgestellt"));
+        return QString();
+    }
+    const QString path = db.state().DatabaseDir + QStringLiteral("PNLuecken.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        ui::interaction().showMessage(3, QStringLiteral("Datei ") + path +
+                                             QStringLiteral(" kann nicht geschrieben werden!"));
+        return QString();
+    }
+    QTextStream out(&file);
+    out << QStringLiteral("Im Bestand ") << db.state().DatabaseDir << QStringLiteral(" wurden folgende ")
+        << gaps.size() << QStringLiteral(" PN-Lücken festgestellt:") << '\n'
+        << ' ' << '\n';
+    for (const QString& l : gaps)
+        out << l << '\n';
+    out.flush();
+    if (file.error() != QFileDevice::NoError) {
+        ui::interaction().showMessage(3, QStringLiteral("Datei ") + path +
+                                             QStringLiteral(" kann nicht geschrieben werden!"));
+        return QString();
+    }
+    return path;
+}
+
+LastChange FindLastChange(FamilyDatabase& db) {
+    LastChange best;
+    db::Query q;
+    q.setDatabaseName(db.state().DatabaseDir);
+    q.setSql(QStringLiteral("SELECT PN, ActDate FROM \"") + tables::Ahnen + QStringLiteral("\""));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QDateTime stamp = q.value(f::ActDate).toDateTime();
+        if (!stamp.isValid())
+            continue;
+        if (!best.stamp.isValid() || stamp > best.stamp) {
+            best.stamp = stamp;
+            best.pn = q.asInteger(f::PN);
+        }
+    }
+    return best;
+}
+
+// ------------------------------------------------------------------ change stamp
+
+void TouchActDate(FamilyDatabase& db, int otherPN, const QDateTime& now) {
+    db::Table& a = *db.ATab;
+    if (!a.isActive() || a.isEmpty())
+        return;
+    BusyGuard busy(db);
+    FrozenDisplaysGuard frozen(db);
+    const int pn = a.value(f::PN).toInt();
+    const auto stamp = [&] {
+        a.edit();
+        a.setValue(f::ActDate, now);
+        a.post();
+    };
+    db::TransactionGuard t({&a});
+    stamp();
+    if (otherPN > 0 && otherPN != pn && db.GoToPN(otherPN))
+        stamp();
+    t.commit();
+    a.flushBuffers();
+    db.GoToPN(pn);
+}
+
+// ------------------------------------------------------------------ SQL result as table
+
+bool SaveQueryAsTable(FamilyDatabase& db, db::Query& query, const QString& path) {
+    ui::Interaction& user = ui::interaction();
+    const QString target = sameFilePath(path);
+    bool open = false;
+    for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.KekTab, db.VbTab, db.PatenTab, db.CTab, db.CPTab}) {
+        if (t && t->isActive() && sameFilePath(t->filePath()) == target)
+            open = true;
+    }
+    if (open || IsSystemTableName(path)) {
+        user.showMessage(2, QStringLiteral("Tabelle ungeeignet"));
+        return false;
+    }
+    if (QFileInfo::exists(path) &&
+        !user.askYesNo(QStringLiteral("Die Datei ") + path + QStringLiteral(" existiert bereits.\r\n\r\nSoll sie ersetzt werden?"),
+                       ui::QuestionKind::Warning))
+        return false;
+    try {
+        const db::BatchMoveResult r = db::batchMove(query, path, db::BatchMode::Copy);
+        if (r.notStored() > 0) {
+            user.showMessage(3, QStringLiteral("SQL-Kopie-Fehler") + QStringLiteral("\r\n\r\n") +
+                                    QString::number(r.notStored()) + QStringLiteral(" von ") + QString::number(r.read) +
+                                    QStringLiteral(" Sätzen nicht übernommen") + QStringLiteral("\r\n") +
+                                    r.messages.join(QStringLiteral("\r\n")));
+            return false;
+        }
+    } catch (const db::DbError& e) {
+        user.showMessage(3, QStringLiteral("SQL-Kopie-Fehler") + QStringLiteral("\r\n\r\n") + e.message());
+        return false;
+    }
+    user.showMessage(0, QStringLiteral("Fertig!"));
+    return true;
+}
+
+}  // namespace familydb
