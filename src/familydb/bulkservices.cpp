@@ -1,8 +1,11 @@
 #include "familydb/bulkservices.h"
 
+#include "familydb/deletion.h"
+
 #include "common/datevalue.h"
 #include "common/namecase.h"
 #include "common/textroutines.h"
+#include "familydb/deletion.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
@@ -270,11 +273,12 @@ BlockDeleteResult DeletePersonBlock(FamilyDatabase& db, const QString& listPath)
         FrozenDisplaysGuard frozen(db);
         WaitCursorGuard wait;
         db::TransactionGuard transaction({db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab});
+        // Each person goes with everything that refers to it; one that cannot be deleted
+        // ends the block, and the block's transaction restores every table.
         for (int pn : persons) {
-            if (db.GoToPN(pn)) {
-                db.ATab->deleteRecord();
-                ++result.deleted;
-            }
+            if (!DeletePerson(db, pn))
+                throw std::runtime_error(QStringLiteral("PN %1 konnte nicht gelöscht werden").arg(pn).toStdString());
+            ++result.deleted;
         }
         transaction.commit();
     } catch (...) {

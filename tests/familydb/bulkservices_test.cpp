@@ -257,6 +257,21 @@ protected:
     }
 };
 
+TEST_F(BlockDeleteTest, DeletedPersonsTakeTheirLinksAndUnionsWithThem) {
+    QVariantMap child = person(3, "m");
+    child[f::Vater] = 1;
+    child[f::Mutter] = 2;
+    open({person(1, "m"), person(2, "w"), child}, {union_(1, 1, 2, 1, "01.01.1900")});
+    user.answerYes();
+    const auto r = familydb::DeletePersonBlock(*database, listTable({1}));
+    EXPECT_EQ(r.deleted, 1);
+    EXPECT_EQ(pns(), (QList<int>{2, 3}));
+    EXPECT_EQ(name(3, f::Vater), QStringLiteral("0")) << "the child's father link is cut";
+    EXPECT_EQ(name(3, f::Mutter), QStringLiteral("2"));
+    const auto unions = ordinals();
+    ASSERT_EQ(unions.size(), 1) << "the union keeps its other partner";
+}
+
 TEST_F(BlockDeleteTest, RefusesUnsuitableLists) {
     open({person(1, "m"), person(2, "w")});
     const struct {
