@@ -46,7 +46,7 @@
 #include <QVBoxLayout>
 
 std::function<void(const QString&)> TFormA::OpenFileExternally = [](const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenFileExternallyDefault(path);
 };
 
 namespace {

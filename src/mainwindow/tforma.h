@@ -33,6 +33,9 @@ class DbError;
 }  // namespace db
 
 class TFenstList;
+class MemoPopup;
+class TFEheM;
+namespace ui { class DataSource; }
 
 #include "familydb/familydatabase.h"
 #include "familydb/personpage.h"
@@ -251,6 +254,26 @@ public:
     // How files are shown to the user (the desktop's viewer by default). Tests replace it.
     static std::function<void(const QString&)> OpenFileExternally;
 
+    // ---- external files, memo tools and small windows (toolsmenu.cpp)
+    // Opens a file or web address with the desktop, documents and http/https/mailto only.
+    static void OpenFileExternallyDefault(const QString& path);
+    // The picture tools' handling of a picture list file (path, "AlbumArt"); true when taken.
+    static inline std::function<bool(const QString&, int)> PictureListHandler;
+    bool HandlePictureListFile(const QString& path);
+    bool OpenInternetUrl(const QString& address);
+    bool OpenFileAtCursor(QWidget* control);
+    QStringList ProtectedTableNames() const;
+    void addFileManagementMenus(QMenu* datei);
+    void DeleteDateienClick(int tag);
+    void Hilfe1Click();
+    void AnleitungenMusterlisten1Click();
+    void RAMBelegung1Click();
+    void ShowOutputFileHint();
+    MemoPopup* memoPopup();
+    void MemoEnter(QWidget* memo);
+    TFEheM* ShowMemoEditor(ui::DataSource* source, std::function<QString()> caption = {});
+    QPointer<TFEheM> MemoEditor;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -303,6 +326,7 @@ private:
     bool goToPersonAllowed();
     void moveTo(int pn);
 
+    MemoPopup* memoPopup_ = nullptr;
     // F12 in the person's place fields opens the places window (placehooks.cpp).
     QObject* placeHooks_ = InstallPlaceHooks(*this);
 };

@@ -45,5 +45,13 @@ inline const QString PerGrid = QStringLiteral("PerGrid");
 inline const QString PerCtr = QStringLiteral("PerCtr");
 // The maps chosen for output ("Ausgewählt").
 inline const QString DstList = QStringLiteral("DstList");
+// "Internet-Verbindung zulassen": web addresses may be opened in the browser.
+inline const QString mInternet = QStringLiteral("mInternet");
+// How a picture list file is shown: 0 picture viewer, 1 HTML album, 2 RTF album.
+inline const QString AlbumArt = QStringLiteral("AlbumArt");
+// Type-ahead also in the cause-of-death field ("bei Todesursachen") and the grid's
+// occupations ("bei Berufen").
+inline const QString mEingTU = QStringLiteral("mEingTU");
+inline const QString mEingLP = QStringLiteral("mEingLP");
 
 }  // namespace settings::options

@@ -1,0 +1,257 @@
+// The main window's external files, memo tools and small windows: opening files and web
+// addresses safely, the link under the caret, the file management of "Datei" > "Löschen" /
+// "Umbenennen", the help pages, the memory window, the output-file hint, the shared memo
+// popup and the memo editor.
+
+#include "commonwin/externalfiles.h"
+#include "common/fileservices.h"
+#include "common/memomarkup.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "lookup/tfnach.h"
+#include "mainwindow/memoeditor.h"
+#include "mainwindow/memopopup.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/smallwindows.h"
+#include "mainwindow/tforma.h"
+#include "platform/interaction/interaction.h"
+#include "platform/db/table.h"
+#include "platform/ui/dbcontrols.h"
+#include "settings/optionids.h"
+#include "settings/settingsglobals.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+void warn(const QString& text) { ui::interaction().showMessage(int(ui::MessageKind::Warning), text); }
+
+externalfiles::OpenContext openContext() {
+    externalfiles::OpenContext c;
+    c.status = [](const QString& text) {
+        if (FormA)
+            FormA->setStatusPanel(2, text);
+    };
+    c.pictureList = [](const QString& path) { return FormA && FormA->HandlePictureListFile(path); };
+    return c;
+}
+
+// The remembered start folder of the file management by filter number.
+QString* rememberedFolder(int k) {
+    static QString session;  // list templates: kept while the program runs
+    switch (k) {
+    case 2: return &Deldb;
+    case 3: return &Deldbf;
+    case 4: return &Delged;
+    case 5: return &Deltxt;
+    case 6: return &LstFPath;
+    case 8: return &OptFPath;
+    case 9: return &SortFPath;
+    case 10: return &Delrtf;
+    case 12: return &session;
+    default: return nullptr;
+    }
+}
+
+bool isEditing(const db::Table* t) {
+    return t && (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert);
+}
+
+}  // namespace
+
+void TFormA::OpenFileExternallyDefault(const QString& path) { externalfiles::OpenFileExternally(path, openContext()); }
+
+bool TFormA::HandlePictureListFile(const QString& path) {
+    if (!externalfiles::IsPictureListFile(path))
+        return false;
+    if (externalfiles::ReportMissingPictureList(path))
+        return true;
+    if (PictureListHandler)
+        return PictureListHandler(path, settingslink::optionInt(settings::options::AlbumArt));
+    return false;
+}
+
+bool TFormA::OpenInternetUrl(const QString& address) {
+    return externalfiles::OpenInternetUrl(address, settingslink::optionChecked(settings::options::mInternet),
+                                          [this] { CheckDisclaimerDue(); }, openContext());
+}
+
+bool TFormA::OpenFileAtCursor(QWidget* control) {
+    QString text;
+    int caret = 0;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        text = edit->text();
+        caret = edit->cursorPosition();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        text = memo->toPlainText();
+        caret = memo->textCursor().position();
+    } else {
+        return false;
+    }
+    const QString token = TildeTokenAt(text, qMax(caret, 1)).trimmed();
+    if (token.isEmpty())
+        return false;
+    if (IsWebAddress(token)) {
+        OpenInternetUrl(token);
+        return false;
+    }
+    const QString suffix = QFileInfo(token).suffix();
+    if (suffix.isEmpty())
+        return false;
+    // A link names a file below the media folders; it never leaves them.
+    if (token.contains(QLatin1String("..")) || QFileInfo(token).isAbsolute()) {
+        warn(token + QStringLiteral("\r\n\r\n") + QStringLiteral("existiert nicht!"));
+        return false;
+    }
+    const QString ext = QLatin1Char('.') + suffix.toLower();
+    QString folder = settingslink::optionText(settings::options::DocEdit);
+    if (PictureExtensions.contains(ext.toUpper()) || ExtraPictureExtensions.contains(ext))
+        folder = settingslink::optionText(settings::options::JPGEdit);
+    else if (AudioExtensions.contains(ext))
+        folder = settingslink::optionText(settings::options::WAVEdit);
+    else if (VideoExtensions.contains(ext))
+        folder = settingslink::optionText(settings::options::AVIEdit);
+    const QString found = folder.isEmpty() ? QString() : FindFileInPaths(QFileInfo(token).fileName(), folder);
+    if (found.isEmpty()) {
+        warn(token + QStringLiteral("\r\n\r\n") + QStringLiteral("existiert nicht!"));
+        return false;
+    }
+    return externalfiles::OpenFileExternally(found, openContext());
+}
+
+// ---------------------------------------------------------------- file management
+
+QStringList TFormA::ProtectedTableNames() const {
+    QStringList names = SystemTables;
+    names << familydb::tables::Paten << familydb::tables::PatTemp << familydb::tables::VerbundKonv
+          << familydb::tables::Phrasen << db_.state().KekTableName;
+    for (const db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, VbTab, PatenTab, CTab, CPTab})
+        if (t && t->isActive())
+            names << QFileInfo(t->tableName()).fileName();
+    return names;
+}
+
+void TFormA::addFileManagementMenus(QMenu* datei) {
+    QMenu* del = addMenu(datei, QStringLiteral("Lschen3"), QStringLiteral("Löschen"));
+    QMenu* ren = addMenu(datei, QStringLiteral("Umbenennen1"), QStringLiteral("Umbenennen"));
+    for (const externalfiles::ManagedKind& k : externalfiles::ManagedKinds()) {
+        const int n = k.number;
+        addItem(del, QStringLiteral("Del") + QString::number(n), k.caption, n, [this, n] { DeleteDateienClick(n); });
+        if (k.renamable)
+            addItem(ren, QStringLiteral("Ren") + QString::number(n), k.caption, 100 + n,
+                    [this, n] { DeleteDateienClick(100 + n); });
+    }
+}
+
+void TFormA::DeleteDateienClick(int tag) {
+    const bool rename = tag / 100 == 1;
+    const externalfiles::ManagedKind* kind = externalfiles::ManagedKindByNumber(tag % 100);
+    if (!kind)
+        return;
+    ui::FileChoice choice;
+    if (kind->tables)
+        choice.title = rename ? QStringLiteral("Tabelle umbenennen") : QStringLiteral("Tabelle löschen");
+    else
+        choice.title = rename ? QStringLiteral("Datei umbenennen") : QStringLiteral("Datei löschen");
+    QString* remembered = rememberedFolder(kind->number);
+    choice.folder = kind->number == 11 ? QFileInfo(SQLName).absolutePath() : (remembered ? *remembered : QString());
+    if (choice.folder.isEmpty() || (kind->number == 11 && SQLName.isEmpty()))
+        choice.folder = db_.state().DatabaseDir;
+    choice.filters = {kind->filter};
+    const QStringList files = ui::interaction().chooseOpenFiles(choice);
+    for (const QString& path : files) {
+        if (kind->tables && ExtTab && ExtTab->isActive() &&
+            QFileInfo(ExtTab->filePath()).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+            ExtTab->close();
+        const QStringList protectedNames = ProtectedTableNames();
+        if (rename)
+            externalfiles::RenameManaged(*kind, path, protectedNames);
+        else
+            externalfiles::DeleteManaged(*kind, path, protectedNames);
+        if (remembered)
+            *remembered = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    }
+}
+
+// ---------------------------------------------------------------- help
+
+void TFormA::Hilfe1Click() {
+    const QString page = externalfiles::HelpPagePath();
+    if (page.isEmpty()) {
+        warn(QStringLiteral("Die Hilfeseiten sind nicht installiert."));
+        return;
+    }
+    externalfiles::OpenFileExternally(page, openContext());
+}
+
+void TFormA::AnleitungenMusterlisten1Click() {
+    const QString page = externalfiles::HelpPagePath(QStringLiteral("Anleitungen.htm"));
+    if (page.isEmpty()) {
+        warn(QStringLiteral("Die Anleitungen sind nicht installiert."));
+        return;
+    }
+    externalfiles::OpenFileExternally(page, openContext());
+}
+
+// ---------------------------------------------------------------- small windows
+
+void TFormA::RAMBelegung1Click() {
+    auto* w = new TFMemory(this);
+    w->show();
+}
+
+void TFormA::ShowOutputFileHint() {
+    if (!FileCloseBtn || FileCloseBtn->isHidden())
+        return;
+    if (!smallwindows::NoticeDue(OutputHintDate, smallwindows::TodayDayNumber()))
+        return;
+    TFHinw hint(this);
+    if (ui::interaction().execDialog(hint) == QDialog::Accepted)
+        hint.OkBtnClick();
+}
+
+// ---------------------------------------------------------------- memos
+
+MemoPopup* TFormA::memoPopup() {
+    if (!memoPopup_) {
+        MemoPopup::Hooks hooks;
+        hooks.autoUnlock = [] { return settingslink::optionChecked(settings::options::mEntSp); };
+        hooks.documentFolder = [] { return settingslink::optionText(settings::options::DocEdit); };
+        hooks.pictureFolder = [] { return settingslink::optionText(settings::options::JPGEdit); };
+        hooks.mediaFolder = [](int tag) {
+            return settingslink::optionText(tag == 16   ? settings::options::WAVEdit
+                                            : tag == 17 ? settings::options::AVIEdit
+                                                        : settings::options::DocEdit);
+        };
+        hooks.openSourceTable = [] {
+            if (programWindows().FNach)
+                programWindows().FNach->OpenLookupTableByNumber(6);
+        };
+        memoPopup_ = new MemoPopup(this, hooks);
+    }
+    return memoPopup_;
+}
+
+void TFormA::MemoEnter(QWidget* memo) { memoPopup()->MemoEnter(memo); }
+
+TFEheM* TFormA::ShowMemoEditor(ui::DataSource* source, std::function<QString()> caption) {
+    if (MemoEditor && MemoEditor->source() != source) {
+        MemoEditor->close();
+        MemoEditor = nullptr;
+    }
+    if (!MemoEditor) {
+        MemoEditor = new TFEheM(db_.state().DatabaseDir, memoPopup(), this);
+        MemoEditor->onF12 = [this](ui::DBMemo* memo) { OpenFileAtCursor(memo); };
+        MemoEditor->bindTo(source, std::move(caption));
+    }
+    MemoEditor->show();
+    MemoEditor->raise();
+    MemoEditor->activateWindow();
+    return MemoEditor;
+}

@@ -1,0 +1,275 @@
+// The memo popup on real memo controls (plain and bound to Ahnen.db) and the enlarged memo
+// editor with its caption, status line, settings file and closing question.
+
+#include "mainwindow/memoeditor.h"
+#include "mainwindow/memopopup.h"
+
+#include "familydb/fields.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/table.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
+#include "settings/inifile.h"
+#include "support/familydbfixture.h"
+#include "support/qtprinters.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+using testsupport::CallKind;
+namespace f = familydb::fields;
+
+namespace {
+
+void select(QPlainTextEdit& memo, int start, int length) {
+    QTextCursor c = memo.textCursor();
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    memo.setTextCursor(c);
+}
+
+class MemoPopupTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        MemoPopup::Hooks hooks;
+        hooks.autoUnlock = [this] { return autoUnlock; };
+        hooks.documentFolder = [this] { return docs.path() + QLatin1Char('/'); };
+        popup = new MemoPopup(form, hooks);
+        memo = new QPlainTextEdit(form);
+        popup->MemoEnter(memo);
+    }
+    QString text() const { return memo->toPlainText(); }
+
+    QTemporaryDir docs;
+    bool autoUnlock = false;
+    MemoPopup* popup = nullptr;
+    QPlainTextEdit* memo = nullptr;
+};
+
+TEST_F(MemoPopupTest, CtrlHReachesReplaceAndNothingElse) {
+    const QKeySequence ctrlH(Qt::CTRL | Qt::Key_H);
+    QStringList withCtrlH;
+    for (QAction* a : popup->PopupMenu3->findChildren<QAction*>())
+        if (a->shortcut() == ctrlH)
+            withCtrlH << a->text();
+    EXPECT_EQ(withCtrlH, QStringList{QStringLiteral("Ersetzen...")});
+    EXPECT_TRUE(popup->action(5)->shortcut().isEmpty());  // "leere Halbzeile"
+    EXPECT_EQ(popup->action(31)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_EQ(popup->action(32)->shortcut(), QKeySequence(Qt::Key_F3));
+    // The memo carries the shortcuts.
+    EXPECT_TRUE(memo->actions().contains(popup->action(33)));
+    // Anything but a memo is refused.
+    QLabel label;
+    popup->MemoEnter(&label);
+    EXPECT_EQ(user.messages(), QStringList{QStringLiteral("Memo-Enter-Fehler")});
+    EXPECT_EQ(popup->MemoPopupTarget, memo);
+}
+
+TEST_F(MemoPopupTest, FormattingNeedsASelection) {
+    memo->setPlainText(QStringLiteral("ab cd"));
+    struct Case {
+        int tag;
+        const char* expected;
+    } cases[] = {{1, "ab {\\ul cd}"}, {2, "ab {\\b cd}"}, {3, "ab {\\i cd}"}, {4, "ab {\\v cd}"}, {6, "ab /*cd*/"},
+                 {8, "ab /°cd°/"}};
+    for (const Case& c : cases) {
+        memo->setPlainText(QStringLiteral("ab cd"));
+        select(*memo, 3, 2);
+        popup->PopupActionClick(c.tag);
+        EXPECT_EQ(text(), QString::fromUtf8(c.expected)) << c.tag;
+    }
+    memo->setPlainText(QStringLiteral("ab cd"));
+    popup->PopupActionClick(2);
+    EXPECT_EQ(text(), "ab cd");
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Kein Text markiert!")});
+    // A locked memo only beeps.
+    memo->setReadOnly(true);
+    select(*memo, 0, 2);
+    popup->PopupActionClick(2);
+    EXPECT_EQ(text(), "ab cd");
+    EXPECT_EQ(user.beeps(), 1);
+}
+
+TEST_F(MemoPopupTest, PopupEnablesByTextAndSelection) {
+    memo->clear();
+    popup->PopupMenu3Popup();
+    for (int tag : {21, 22, 24, 1, 25, 26, 31, 32, 33})
+        EXPECT_FALSE(popup->action(tag)->isEnabled()) << tag;
+    memo->setPlainText(QStringLiteral("Text"));
+    select(*memo, 0, 2);
+    popup->PopupMenu3Popup();
+    for (int tag : {21, 22, 24, 1, 25, 26, 31, 33})
+        EXPECT_TRUE(popup->action(tag)->isEnabled()) << tag;
+    EXPECT_FALSE(popup->action(32)->isEnabled()) << "no search done yet";
+}
+
+TEST_F(MemoPopupTest, FindFindNextAndReplace) {
+    memo->setPlainText(QStringLiteral("Der Müller und der MÜLLER"));
+    popup->PopupActionClick(32);
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Ungültige Suchoperation")});
+    user.answerText(QStringLiteral("müller"));
+    popup->PopupActionClick(31);
+    EXPECT_EQ(memo->textCursor().selectedText(), "Müller");
+    popup->PopupActionClick(32);
+    EXPECT_EQ(memo->textCursor().selectedText(), "MÜLLER");
+    user.clearCalls();
+    popup->PopupActionClick(32);
+    EXPECT_EQ(user.messages(), QStringList{QStringLiteral("\"müller\"\r\nkann nicht gefunden werden")});
+    EXPECT_EQ(memo->textCursor().selectedText(), "MÜLLER") << "a failed search keeps the selection";
+
+    // Replace all with a replacement that holds the search text: one pass.
+    memo->setPlainText(QStringLiteral("a b a"));
+    user.answerText(QStringLiteral("a")).answerText(QStringLiteral("aa")).answer(ui::Answer::Yes);
+    popup->PopupActionClick(33);
+    EXPECT_EQ(text(), "aa b aa");
+    // A single replace replaces the hit and selects the next one.
+    memo->setPlainText(QStringLiteral("x x"));
+    user.answerText(QStringLiteral("x")).answerText(QStringLiteral("y")).answer(ui::Answer::No);
+    popup->PopupActionClick(33);
+    EXPECT_EQ(text(), "y x");
+    EXPECT_EQ(memo->textCursor().selectedText(), "x");
+    // An empty search text searches nothing.
+    user.clearCalls();
+    memo->setPlainText(QStringLiteral("abc"));
+    user.answerText(QString());
+    popup->PopupActionClick(31);
+    EXPECT_FALSE(memo->textCursor().hasSelection());
+    EXPECT_TRUE(user.messages().isEmpty());
+}
+
+TEST_F(MemoPopupTest, SourceFileMustLieInTheDocumentFolder) {
+    QTemporaryDir elsewhere;
+    auto touch = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    touch(docs.filePath(QStringLiteral("Akte.rtf")));
+    touch(docs.filePath(QStringLiteral("1234.rtf")));
+    touch(elsewhere.filePath(QStringLiteral("Fremd.rtf")));
+    struct Case {
+        QString chosen;
+        const char* message;
+        const char* expected;
+    } cases[] = {
+        {elsewhere.filePath(QStringLiteral("Fremd.rtf")), "Sie dürfen nicht das Hauptverzeichnis wechseln!", "ab"},
+        {docs.filePath(QStringLiteral("../x/Akte.rtf")), "Sie dürfen nicht das Hauptverzeichnis wechseln!", "ab"},
+        {docs.filePath(QStringLiteral("1234.rtf")), "Der Name einer Quellen-Datei muss mindestens 1 Buchstaben enthalten!",
+         "ab"},
+        {docs.filePath(QStringLiteral("Akte.rtf")), "", "ab /Akte()/ "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        user.clearCalls();
+        memo->setPlainText(QStringLiteral("ab"));
+        select(*memo, 2, 0);
+        user.answerFile(c.chosen);
+        popup->PopupActionClick(11);
+        EXPECT_EQ(text(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(user.messages(2), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+    }
+    // A web address as a source inside a token.
+    memo->setPlainText(QStringLiteral("a /KB/ b"));
+    select(*memo, 4, 0);
+    user.answerText(QStringLiteral("www.example.org"));
+    popup->PopupActionClick(14);
+    EXPECT_EQ(text(), "a /KB www.example.org/ b");
+}
+
+// ---------------------------------------------------------------- bound to the person memo
+
+class BoundMemoTest : public MemoPopupTest {
+protected:
+    void SetUp() override {
+        MemoPopupTest::SetUp();
+        createDatabase();
+        addPersons({{1, 0, 0, "m", "Meier", "Hans"}});
+        openDatabase();
+        ASSERT_TRUE(form->ATab->findKey({1}));
+        source = new ui::DataSource(form->ATab, form);
+        bound = new ui::DBMemo(form);
+        bound->setDataSource(source);
+        bound->setDataField(f::Memo);
+        popup->MemoEnter(bound);
+    }
+    void TearDown() override {
+        if (form->ATab->state() != db::TableState::Browse)
+            form->ATab->cancel();
+        MemoPopupTest::TearDown();
+    }
+    ui::DataSource* source = nullptr;
+    ui::DBMemo* bound = nullptr;
+};
+
+TEST_F(BoundMemoTest, EditingStartsOnlyWithAutomaticUnlock) {
+    popup->PopupActionClick(5);
+    EXPECT_EQ(form->ATab->state(), db::TableState::Browse);
+    EXPECT_EQ(user.beeps(), 1);
+    EXPECT_EQ(bound->toPlainText(), QString());
+    autoUnlock = true;
+    popup->PopupActionClick(5);
+    EXPECT_EQ(form->ATab->state(), db::TableState::Edit);
+    EXPECT_EQ(form->ATab->value(f::Memo).toString(), "{\\fs09 \\line }");
+}
+
+TEST_F(BoundMemoTest, EditorCaptionStatusAndClosingQuestion) {
+    auto* editor = new TFEheM(state().DatabaseDir, popup, form);
+    editor->bindTo(source, {});
+    EXPECT_EQ(editor->captionText(), QStringLiteral("Notizen zur Person"));
+    form->ATab->edit();
+    bound->setPlainText(QStringLiteral("Notiz"));
+    EXPECT_EQ(editor->DBMemo1->toPlainText(), "Notiz");
+    editor->UpdateStatus();
+    EXPECT_EQ(editor->StatusLine->text(), QStringLiteral("Länge: 5"));
+    select(*editor->DBMemo1, 1, 2);
+    EXPECT_EQ(editor->StatusLine->text(), QStringLiteral("Länge: 5  Position: 1"));
+    // Closing while the text is edited asks; Yes stores it.
+    user.answerYes();
+    editor->close();
+    EXPECT_EQ(user.questions(), QStringList{QStringLiteral("Tabelle Ahnen.db noch in Bearbeitung.\r\n\r\nText abspeichern?")});
+    EXPECT_EQ(form->ATab->state(), db::TableState::Browse);
+    form->ATab->refresh();
+    ASSERT_TRUE(form->ATab->findKey({1}));
+    EXPECT_EQ(form->ATab->value(f::Memo).toString(), "Notiz");
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("VLNEheM.ini")));
+
+    // A source without a record shows "?????"; another table asks its opener.
+    TFEheM other(state().DatabaseDir, nullptr);
+    ui::DataSource none;
+    other.bindTo(&none, [] { return QStringLiteral("Ehen.db: Notizen"); });
+    EXPECT_EQ(other.captionText(), QStringLiteral("?????"));
+    ui::DataSource marriages(form->ETab);
+    other.bindTo(&marriages, [] { return QStringLiteral("Notizen zur Ehe"); });
+    EXPECT_EQ(other.captionText(), form->ETab->isEmpty() ? QStringLiteral("?????") : QStringLiteral("Notizen zur Ehe"));
+}
+
+TEST_F(BoundMemoTest, EditorFontSettings) {
+    struct Case {
+        const char* size;
+        const char* bold;
+        const char* italic;
+        bool expectBold, expectItalic;
+    } cases[] = {{"14", "1", "0", true, false}, {"8", "1", "1", false, true}, {"10", "0", "0", false, false}};
+    for (const Case& c : cases) {
+        settings::IniFile ini(state().DatabaseDir + QStringLiteral("VLNEheM.ini"));
+        ini.writeString(QStringLiteral("EheMemo"), QStringLiteral("FontSize"), QString::fromLatin1(c.size));
+        ini.writeString(QStringLiteral("EheMemo"), QStringLiteral("Fontbold"), QString::fromLatin1(c.bold));
+        ini.writeString(QStringLiteral("EheMemo"), QStringLiteral("Fontitalic"), QString::fromLatin1(c.italic));
+        ASSERT_TRUE(ini.trySave());
+        TFEheM editor(state().DatabaseDir, popup);
+        EXPECT_EQ(editor.DBMemo1->font().bold(), c.expectBold) << c.size;
+        EXPECT_EQ(editor.DBMemo1->font().italic(), c.expectItalic) << c.size;
+        editor.bindTo(source, {});
+        editor.FormActivate();
+        // The stored size is replaced by the reading size.
+        EXPECT_EQ(editor.DBMemo1->font().pointSize(), editor.property("vlnScaled").toBool() ? 12 : 10);
+        EXPECT_EQ(popup->MemoPopupTarget, editor.DBMemo1);
+    }
+}
+
+}  // namespace
