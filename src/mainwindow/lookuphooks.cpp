@@ -4,13 +4,16 @@
 #include "common/memotools.h"
 #include "common/namekeys.h"
 #include "familydb/fields.h"
+#include "familydb/globals.h"
 #include "lookup/reportlookup.h"
 #include "settings/optionids.h"
 #include "lookup/tfnach.h"
 #include "lookup/tfphras.h"
 #include "platform/db/table.h"
+#include "platform/ui/dbcontrols.h"
 #include "mainwindow/tforma.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -35,6 +38,7 @@ const LookupField kFields[] = {
     {"EditVSig", "", ""},
     {"EditStatus", "", ""},
     {"DBEditFor", "", ""},
+    {"EditR", "", ""},
 };
 
 class LookupKeys : public QObject {
@@ -56,6 +60,11 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() != Qt::Key_F12)
                 return false;
+            if (edit->objectName() == QLatin1String("EditR")) {
+                // The explanation of the religion abbreviations.
+                TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/FOKOAbkRel.txt"));
+                return true;
+            }
             if (key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) {
                 phras_->CompletePhrase(edit, true);
             } else {
@@ -69,7 +78,8 @@ protected:
             keyUp(*edit, *field, static_cast<QKeyEvent*>(event)->key());
             return false;
         }
-        if (event->type() == QEvent::FocusOut && edit->isModified() && !nach_->isActiveWindow())
+        if (event->type() == QEvent::FocusOut && edit->isModified() && !nach_->isActiveWindow() &&
+            edit->objectName() != QLatin1String("EditR"))
             nachExit(*edit);
         return false;
     }
@@ -136,6 +146,41 @@ private:
     QPointer<TFPhras> phras_;
 };
 
+// The lookup window's memo: the shared memo popup, and a double click opens the enlarged
+// memo editor on the entry.
+class LookupMemoHooks : public QObject {
+public:
+    LookupMemoHooks(TFormA& main, TFNach& nach) : QObject(&main), main_(main), nach_(&nach) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!nach_ || (watched != nach_->DBMemo1 && watched != nach_->DBMemo1->viewport()))
+            return false;
+        if (event->type() == QEvent::FocusIn)
+            main_.MemoEnter(nach_->DBMemo1);
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            QPointer<TFNach> nach = nach_;
+            main_.ShowMemoEditor(nach_->DataSource1, [nach]() -> QString {
+                db::Table* t = nach ? nach->NachTab : nullptr;
+                if (!t || !t->isActive() || t->fieldCount() < 2)
+                    return QString();
+                QString caption = QFileInfo(t->tableName()).fileName() + QStringLiteral(": Notizen zu ") +
+                                  t->field(0).asString();
+                const QString second = t->field(1).asString();
+                if (!second.isEmpty())
+                    caption += QStringLiteral(" (") + second + QLatin1Char(')');
+                return caption;
+            });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TFormA& main_;
+    QPointer<TFNach> nach_;
+};
+
 }  // namespace
 
 void installLookupHooks(TFormA& main, TFNach& lookupWindow, TFPhras& phraseWindow) {
@@ -145,4 +190,10 @@ void installLookupHooks(TFormA& main, TFNach& lookupWindow, TFPhras& phraseWindo
         for (const LookupField& f : kFields)
             if (w->objectName() == QLatin1String(f.name))
                 w->installEventFilter(keys);
+    if (lookupWindow.DBMemo1) {
+        lookupWindow.DBMemo1->setProperty("vlnLookupMemo", true);
+        auto* memoHooks = new LookupMemoHooks(main, lookupWindow);
+        lookupWindow.DBMemo1->installEventFilter(memoHooks);
+        lookupWindow.DBMemo1->viewport()->installEventFilter(memoHooks);
+    }
 }
