@@ -225,6 +225,44 @@ SourcesSplit SplitSourcesText(const QString& text, const QString& memo, int fiel
     return r;
 }
 
+QString SourcesWithDollar(const QString& sources) {
+    return sources.contains(u'$') ? sources : sources + QStringLiteral(" $");
+}
+
+QString SourcesWithFile(const QString& sources, const QString& stem) {
+    QString t = sources;
+    const QString ref = QLatin1Char(' ') + stem + QStringLiteral("()");
+    const qsizetype amp = t.indexOf(QStringLiteral(" &"));
+    if (amp < 0)
+        t += ref;
+    else
+        t.insert(amp, ref);
+    return t;
+}
+
+QString SourcesWithPicture(const QString& sources, const QString& stem) {
+    QString t = sources;
+    if (!t.contains(QStringLiteral(" &")))
+        t += QStringLiteral(" &");
+    return t + QLatin1Char(' ') + stem;
+}
+
+QString SourcesWithKeyPlaceholder(const QString& sources, int* caret) {
+    QString t = sources;
+    const qsizetype amp = t.indexOf(QStringLiteral(" &"));
+    int after = 0;
+    if (amp < 0) {
+        t += QStringLiteral(" q ");
+        after = int(t.size()) - 1;
+    } else {
+        t.insert(amp + 1, QStringLiteral(" q "));
+        after = int(amp) + 3;
+    }
+    if (caret)
+        *caret = after;
+    return t;
+}
+
 PassageAtCaret ContinuationPassageAt(const QString& sources, const QString& memo, int caret) {
     PassageAtCaret r;
     const qsizetype p = memo.indexOf(kPassageOpen);

@@ -88,6 +88,17 @@ QString JoinSourcesText(const QString& sources, const QString& memo);
 // without "$".
 QString SourceFileReference(const QString& sources, const QString& memo);
 
+// ---- the insert commands of the sources field (T is the whole sources text)
+// T with " $" appended when it holds no "$".
+QString SourcesWithDollar(const QString& sources);
+// " " + stem + "()" before the first " &" (the picture part), appended when there is none.
+QString SourcesWithFile(const QString& sources, const QString& stem);
+// The picture part " &" made when missing, then " " + stem appended.
+QString SourcesWithPicture(const QString& sources, const QString& stem);
+// The placeholder "q" of a source key between the blank and the "&" of the first " &"
+// (appended when there is none); caret receives the position right after the "q".
+QString SourcesWithKeyPlaceholder(const QString& sources, int* caret);
+
 // The continuation passage at a caret of the person memo: the joined text (sources, a blank,
 // the passage) and the caret's place in it. found is false when the caret is not inside a
 // passage, and when the memo has an opening "§/" without a closing "/§".

@@ -84,7 +84,7 @@ void TFormA::buildMenus() {
     later(datei, QStringLiteral("Daten &wiederherstellen"), QStringLiteral("Wiederherstellen1"));
     later(datei, QStringLiteral("Daten&Austausch"), QStringLiteral("Datenaustausch1"));
     later(datei, QStringLiteral("Seitenvorlage einrichten..."), QStringLiteral("Seiteeinrichten1"));
-    addFileManagementMenus(datei);
+    addToolsMenus(datei);
     datei->addSeparator();
     addItem(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), 0, [this] { close(); });
 

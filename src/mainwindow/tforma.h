@@ -263,7 +263,12 @@ public:
     bool OpenInternetUrl(const QString& address);
     bool OpenFileAtCursor(QWidget* control);
     QStringList ProtectedTableNames() const;
-    void addFileManagementMenus(QMenu* datei);
+    // The file management submenus of "Datei" and the sources field's popup.
+    void addToolsMenus(QMenu* datei);
+    // The sources field's insert commands: 1 source file, 2 picture, 3 source key.
+    void Dateieinfgen1Click(int tag);
+    QMenu* PopupMenu2 = nullptr;
+    QAction* BildAnz = nullptr;  // "Bilder anzeigen"
     void DeleteDateienClick(int tag);
     void Hilfe1Click();
     void AnleitungenMusterlisten1Click();

@@ -6,6 +6,8 @@
 #include "commonwin/externalfiles.h"
 #include "common/fileservices.h"
 #include "common/memomarkup.h"
+#include "common/memotools.h"
+#include "familydb/sourcefield.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "lookup/tfnach.h"
@@ -22,6 +24,7 @@
 #include "settings/settingsglobals.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -137,7 +140,25 @@ QStringList TFormA::ProtectedTableNames() const {
     return names;
 }
 
-void TFormA::addFileManagementMenus(QMenu* datei) {
+void TFormA::addToolsMenus(QMenu* datei) {
+    // The sources field's own popup.
+    if (auto* sources = findChild<QLineEdit*>(QStringLiteral("EditQuellen"))) {
+        PopupMenu2 = new QMenu(sources);
+        PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+        QMenu* insert = PopupMenu2->addMenu(QStringLiteral("Einfügen"));
+        insert->setObjectName(QStringLiteral("Dateieinfgen1"));
+        addItem(insert, QStringLiteral("QuellenDatei2"), QStringLiteral("Quellen-Datei"), 1, [this] { Dateieinfgen1Click(1); });
+        addItem(insert, QStringLiteral("BildDatei2"), QStringLiteral("Bild-Datei"), 2, [this] { Dateieinfgen1Click(2); });
+        addItem(insert, QStringLiteral("QuellenKrzel2"), QStringLiteral("Quellen-Kürzel"), 3, [this] { Dateieinfgen1Click(3); });
+        BildAnz = PopupMenu2->addAction(QStringLiteral("Bilder anzeigen"));
+        BildAnz->setObjectName(QStringLiteral("BildAnz"));
+        BildAnz->setCheckable(true);
+        BildAnz->setChecked(true);
+        sources->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(sources, &QWidget::customContextMenuRequested, this,
+                [this, sources](const QPoint& pos) { PopupMenu2->popup(sources->mapToGlobal(pos)); });
+    }
+
     QMenu* del = addMenu(datei, QStringLiteral("Lschen3"), QStringLiteral("Löschen"));
     QMenu* ren = addMenu(datei, QStringLiteral("Umbenennen1"), QStringLiteral("Umbenennen"));
     for (const externalfiles::ManagedKind& k : externalfiles::ManagedKinds()) {
@@ -147,6 +168,77 @@ void TFormA::addFileManagementMenus(QMenu* datei) {
             addItem(ren, QStringLiteral("Ren") + QString::number(n), k.caption, 100 + n,
                     [this, n] { DeleteDateienClick(100 + n); });
     }
+}
+
+void TFormA::Dateieinfgen1Click(int tag) {
+    db::Table* persons = ATab;
+    if (!persons || !persons->isActive() || persons->isEmpty())
+        return;
+    if (!isEditing(persons)) {
+        if (!settingslink::optionChecked(settings::options::mEntSp)) {
+            warn(QStringLiteral("Tabelle nicht im Bearbeiten-Mode"));
+            return;
+        }
+        try {
+            persons->edit();
+        } catch (const db::DbError& e) {
+            ui::showDbError(e);
+            return;
+        }
+    }
+    const QString memo = persons->value(familydb::fields::Memo).toString();
+    QString t = memotools::SourcesWithDollar(
+        memotools::JoinSourcesText(persons->value(familydb::fields::Quellen).toString(), memo));
+    auto store = [&](const QString& text) { familydb::AddSourceToPerson(*persons, text, memo); };
+    if (tag == 3) {
+        if (programWindows().FNach)
+            programWindows().FNach->OpenLookupTableByNumber(6);
+        int caret = 0;
+        store(memotools::SourcesWithKeyPlaceholder(t, &caret));
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("EditQuellen"))) {
+            edit->setText(persons->value(familydb::fields::Quellen).toString());
+            edit->setCursorPosition(qMin(caret, int(edit->text().size())));
+        }
+        return;
+    }
+    const bool picture = tag == 2;
+    if (picture && !t.contains(QStringLiteral(" &")))
+        t += QStringLiteral(" &");
+    const QString folder =
+        settingslink::optionText(picture ? settings::options::JPGEdit : settings::options::DocEdit);
+    ui::FileChoice choice;
+    choice.title = picture ? QStringLiteral("Bild-Datei einfügen") : QStringLiteral("Quellen-Datei einfügen");
+    choice.folder = folder;
+    choice.proposedName = picture ? QString() : QStringLiteral("Quellen-Dateien");
+    choice.filters = {picture ? OpenPictureDialogFilter : QStringLiteral("Quellen-Dateien (*.rtf *.txt)")};
+    const QString path = ui::interaction().chooseOpenFile(choice);
+    if (path.isEmpty()) {
+        store(t);
+        return;
+    }
+    const QString rel = folder.isEmpty() ? QString() : QDir(folder).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    if (rel.isEmpty() || rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel)) {
+        warn(QStringLiteral("Sie dürfen nicht das Hauptverzeichnis wechseln!"));
+        store(t);
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    if (picture) {
+        const QString ext = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
+        if (!ExtraPictureExtensions.contains(ext) && ext != QLatin1String(".bmp")) {
+            warn(QStringLiteral("Hier nicht erlaubter Bildtyp!"));
+            store(t);
+            return;
+        }
+    }
+    const QString bad =
+        memotools::CheckReferenceFileName(name, picture ? QStringLiteral("Bild-Datei") : QStringLiteral("Dokumentendatei"));
+    if (!bad.isEmpty()) {
+        warn(bad);
+        return;
+    }
+    const QString stem = memotools::FileStem(name);
+    store(picture ? memotools::SourcesWithPicture(t, stem) : memotools::SourcesWithFile(t, stem));
 }
 
 void TFormA::DeleteDateienClick(int tag) {

@@ -193,6 +193,30 @@ TEST(SourcesSplit, SourceFileReferenceFromTheDollar) {
     EXPECT_EQ(SourceFileReference(QStringLiteral("Akte"), QStringLiteral("Rest")), QString());
 }
 
+TEST(SourcesField, InsertCommands) {
+    struct Case {
+        const char* sources;
+        const char* withFile;
+        const char* withPicture;
+        const char* withKey;
+        int keyCaret;
+    } cases[] = {
+        {"$ KB(1)", "$ KB(1) Akte()", "$ KB(1) & Akte", "$ KB(1) q ", 9},
+        {"$ KB(1) & Bild", "$ KB(1) Akte() & Bild", "$ KB(1) & Bild Akte", "$ KB(1)  q & Bild", 10},
+    };
+    for (const Case& c : cases) {
+        const QString s = QString::fromUtf8(c.sources);
+        EXPECT_EQ(SourcesWithFile(s, QStringLiteral("Akte")), u8(c.withFile));
+        EXPECT_EQ(SourcesWithPicture(s, QStringLiteral("Akte")), u8(c.withPicture));
+        int caret = -1;
+        EXPECT_EQ(SourcesWithKeyPlaceholder(s, &caret), u8(c.withKey));
+        EXPECT_EQ(caret, c.keyCaret);
+        EXPECT_EQ(u8(c.withKey).at(caret - 1), u'q');
+    }
+    EXPECT_EQ(SourcesWithDollar(QStringLiteral("Akte")), "Akte $");
+    EXPECT_EQ(SourcesWithDollar(QStringLiteral("$ KB")), "$ KB");
+}
+
 TEST(SourcesSplit, PassageAtTheCaret) {
     const QString sources = QStringLiteral("$ KB(1)");
     const QString m = u8("§/Taufbuch(7)/§\r\nText");

@@ -5,7 +5,9 @@
 #include "mainwindow/memopopup.h"
 
 #include "familydb/fields.h"
+#include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
+#include "settings/optionids.h"
 #include "platform/db/table.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
@@ -269,6 +271,51 @@ TEST_F(BoundMemoTest, EditorFontSettings) {
         // The stored size is replaced by the reading size.
         EXPECT_EQ(editor.DBMemo1->font().pointSize(), editor.property("vlnScaled").toBool() ? 12 : 10);
         EXPECT_EQ(popup->MemoPopupTarget, editor.DBMemo1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoundMemoTest, SourcesFieldInsertCommands) {
+    settingslink::setOptionChecked(settings::options::mEntSp, false);
+    settingslink::setOptionText(settings::options::DocEdit, docs.path() + QLatin1Char('/'));
+    settingslink::setOptionText(settings::options::JPGEdit, docs.path() + QLatin1Char('/'));
+    for (const char* name : {"Akte.rtf", "Hof.jpg", "Hof.tif", "12.jpg"}) {
+        QFile f(docs.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_NE(form->PopupMenu2, nullptr);
+    EXPECT_TRUE(form->BildAnz->isChecked());
+    // Not being edited and no automatic unlock: refused.
+    form->Dateieinfgen1Click(1);
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Tabelle nicht im Bearbeiten-Mode")});
+    EXPECT_EQ(form->ATab->state(), db::TableState::Browse);
+
+    form->ATab->edit();
+    struct Case {
+        int tag;
+        QString chosen;
+        const char* message;
+        const char* sources;
+    } cases[] = {
+        {1, docs.filePath(QStringLiteral("Akte.rtf")), "", "$ Akte()"},
+        {2, docs.filePath(QStringLiteral("Hof.tif")), "Hier nicht erlaubter Bildtyp!", "$ Akte() &"},
+        {2, docs.filePath(QStringLiteral("12.jpg")), "Der Name einer Bild-Datei muss mindestens 1 Buchstaben enthalten!",
+         "$ Akte() &"},
+        {2, docs.filePath(QStringLiteral("Hof.jpg")), "", "$ Akte() & Hof"},
+        {1, docs.filePath(QStringLiteral("Akte.rtf")), "", "$ Akte() Akte() & Hof"},
+        {3, QString(), "", "$ Akte() Akte()  q & Hof"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sources);
+        user.clearCalls();
+        if (c.tag != 3)
+            user.answerFile(c.chosen);
+        form->Dateieinfgen1Click(c.tag);
+        EXPECT_EQ(form->ATab->value(f::Quellen).toString(), QString::fromUtf8(c.sources));
+        EXPECT_EQ(user.messages(2), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
     }
 }
 
