@@ -269,6 +269,11 @@ public:
     void Dateieinfgen1Click(int tag);
     QMenu* PopupMenu2 = nullptr;
     QAction* BildAnz = nullptr;  // "Bilder anzeigen"
+    // Dragging a source reference from the sources field into a memo of the grid: the memo
+    // accepts such drops once this was called for it.
+    void AcceptSourceReferenceDrops(QPlainTextEdit* memo);
+    // The drop: the reference at the sources field's caret moves into the memo's first line.
+    bool DBMemo2DragDrop(QPlainTextEdit* memo);
     void DeleteDateienClick(int tag);
     void Hilfe1Click();
     void AnleitungenMusterlisten1Click();

@@ -25,6 +25,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -239,6 +243,118 @@ void TFormA::Dateieinfgen1Click(int tag) {
     }
     const QString stem = memotools::FileStem(name);
     store(picture ? memotools::SourcesWithPicture(t, stem) : memotools::SourcesWithFile(t, stem));
+}
+
+namespace {
+
+const char* const kReferenceMime = "application/x-vorlind-source-reference";
+
+// Starts the drag of a source reference from the sources field and takes its drops on the
+// memos that accept them.
+class SourceReferenceDrag : public QObject {
+public:
+    SourceReferenceDrag(TFormA& main, QLineEdit* sources) : QObject(&main), main_(main), sources_(sources) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == sources_ && event->type() == QEvent::MouseMove) {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if ((move->buttons() & Qt::LeftButton) && !noQuZdrag && !sources_->text().isEmpty()) {
+                auto* drag = new QDrag(sources_);
+                auto* data = new QMimeData;
+                data->setData(QString::fromLatin1(kReferenceMime), QByteArray::number(sources_->cursorPosition()));
+                drag->setMimeData(data);
+                drag->exec(Qt::MoveAction);
+                return true;
+            }
+            return false;
+        }
+        auto* memo = qobject_cast<QPlainTextEdit*>(watched);
+        if (!memo)
+            if (auto* viewport = qobject_cast<QWidget*>(watched))
+                memo = qobject_cast<QPlainTextEdit*>(viewport->parentWidget());
+        if (!memo)
+            return false;
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            // Only a reference from the sources field is taken.
+            if (drag->mimeData()->hasFormat(QString::fromLatin1(kReferenceMime)) && drag->source() == sources_) {
+                drag->acceptProposedAction();
+                return true;
+            }
+            return false;
+        }
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->mimeData()->hasFormat(QString::fromLatin1(kReferenceMime)) && drop->source() == sources_) {
+                main_.DBMemo2DragDrop(memo);
+                drop->acceptProposedAction();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    TFormA& main_;
+    QLineEdit* sources_;
+};
+
+SourceReferenceDrag* referenceDrag(TFormA& main) {
+    auto* drag = main.findChild<SourceReferenceDrag*>(QStringLiteral("SourceReferenceDrag"));
+    if (!drag) {
+        auto* sources = main.findChild<QLineEdit*>(QStringLiteral("EditQuellen"));
+        drag = new SourceReferenceDrag(main, sources);
+        drag->setObjectName(QStringLiteral("SourceReferenceDrag"));
+        if (sources)
+            sources->installEventFilter(drag);
+    }
+    return drag;
+}
+
+}  // namespace
+
+void TFormA::AcceptSourceReferenceDrops(QPlainTextEdit* memo) {
+    if (!memo)
+        return;
+    SourceReferenceDrag* drag = referenceDrag(*this);
+    memo->setAcceptDrops(true);
+    memo->installEventFilter(drag);
+    memo->viewport()->installEventFilter(drag);
+}
+
+bool TFormA::DBMemo2DragDrop(QPlainTextEdit* memo) {
+    auto* sources = findChild<QLineEdit*>(QStringLiteral("EditQuellen"));
+    if (!memo || !sources || !ATab || !ATab->isActive())
+        return false;
+    const memotools::ReferenceDrop d =
+        memotools::DropSourceReference(sources->text(), sources->cursorPosition(), memo->toPlainText());
+    if (!d.done)
+        return false;
+    // The memo's record must be editable.
+    if (auto* bound = qobject_cast<ui::DBMemo*>(memo); bound && bound->dataSource()) {
+        ui::DataSource* src = bound->dataSource();
+        if (!src->isEditing() && !(settingslink::optionChecked(settings::options::mEntSp) && src->edit())) {
+            ui::interaction().beep();
+            return false;
+        }
+    } else if (memo->isReadOnly()) {
+        ui::interaction().beep();
+        return false;
+    }
+    QString text = d.memo;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));  // the control's own line breaks
+    memo->setPlainText(text);
+    try {
+        if (!isEditing(ATab))
+            ATab->edit();
+        ATab->setValue(familydb::fields::Quellen, d.sources);
+    } catch (const db::DbError& e) {
+        ui::showDbError(e);
+        return false;
+    }
+    sources->setText(d.sources);
+    return true;
 }
 
 void TFormA::DeleteDateienClick(int tag) {

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -317,6 +318,32 @@ TEST_F(BoundMemoTest, SourcesFieldInsertCommands) {
         EXPECT_EQ(form->ATab->value(f::Quellen).toString(), QString::fromUtf8(c.sources));
         EXPECT_EQ(user.messages(2), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoundMemoTest, DraggedReferenceLeavesTheSourcesAtItsOwnPlace) {
+    auto* sources = form->findChild<QLineEdit*>(QStringLiteral("EditQuellen"));
+    ASSERT_NE(sources, nullptr);
+    settingslink::setOptionChecked(settings::options::mEntSp, false);
+    sources->setText(QStringLiteral("$ KB(13,3)"));
+    sources->setCursorPosition(8);  // on the "3" after the comma
+    // The memo's record is not being edited: a beep and nothing moves.
+    EXPECT_FALSE(form->DBMemo2DragDrop(bound));
+    EXPECT_EQ(user.beeps(), 1);
+    EXPECT_EQ(sources->text(), "$ KB(13,3)");
+
+    form->ATab->edit();
+    ASSERT_TRUE(form->DBMemo2DragDrop(bound));
+    EXPECT_EQ(sources->text(), "$ KB(13)");
+    EXPECT_EQ(form->ATab->value(f::Quellen).toString(), "$ KB(13)");
+    EXPECT_TRUE(form->ATab->value(f::Memo).toString().startsWith(QStringLiteral(" /KB(3)/ ")));
+    // A caret on no reference moves nothing.
+    sources->setCursorPosition(1);
+    EXPECT_FALSE(form->DBMemo2DragDrop(bound));
+    EXPECT_EQ(sources->text(), "$ KB(13)");
 }
 
 }  // namespace
