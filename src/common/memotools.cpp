@@ -177,7 +177,8 @@ QString JoinSourcesText(const QString& sources, const QString& memo) {
     QString passages = CollectMarkedPassages(memo, true);
     passages.replace(u'\n', u' ');
     passages.replace(u'\r', u' ');
-    return (sources + QLatin1Char(' ') + passages).trimmed();
+    // Each passage comes with its blank before it.
+    return (sources + passages).trimmed();
 }
 
 QString SourceFileReference(const QString& sources, const QString& memo) {

@@ -66,7 +66,7 @@ TEST(MemoFormatting, HalfLineCaptionAndRemoval) {
     EXPECT_FALSE(CaptionSelection(none));
     EXPECT_FALSE(RemoveMarksFromSelection(none));
 
-    MemoText marked = memo("vor /*geheim*/ /°Bild°/ {x} nach", 4, 25);
+    MemoText marked = memo("vor /*geheim*/ /°Bild°/ {x} nach", 4, 23);
     ASSERT_TRUE(RemoveMarksFromSelection(marked));
     EXPECT_EQ(marked.text, "vor geheim Bild x nach");
 }

@@ -242,11 +242,11 @@ TEST_F(BoundMemoTest, EditorCaptionStatusAndClosingQuestion) {
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("VLNEheM.ini")));
 
     // A source without a record shows "?????"; another table asks its opener.
-    TFEheM other(state().DatabaseDir, nullptr);
     ui::DataSource none;
+    ui::DataSource marriages(form->ETab);
+    TFEheM other(state().DatabaseDir, nullptr);
     other.bindTo(&none, [] { return QStringLiteral("Ehen.db: Notizen"); });
     EXPECT_EQ(other.captionText(), QStringLiteral("?????"));
-    ui::DataSource marriages(form->ETab);
     other.bindTo(&marriages, [] { return QStringLiteral("Notizen zur Ehe"); });
     EXPECT_EQ(other.captionText(), form->ETab->isEmpty() ? QStringLiteral("?????") : QStringLiteral("Notizen zur Ehe"));
 }
