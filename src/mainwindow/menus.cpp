@@ -234,6 +234,12 @@ void TFormA::buildMenus() {
     // ---- Fenster
     QMenu* fenster = addMenu(nullptr, QStringLiteral("Fenster1"), QStringLiteral("&Fenster"));
     QMenu* nsch = addMenu(fenster, QStringLiteral("NachschlageTabellen2"), QStringLiteral("NachschlageTabellen"));
+    for (const auto& [name, caption, t] : {std::tuple{"FNamen1", "Familiennamen", 1}, {"Vnamen1", "Vornamen", 2},
+                                           {"TodesUrs1", "TodesUrsachen", 3}, {"Berufe1", "Berufe", 4},
+                                           {"Abkrzungen1", "Abkürzungen", 5}, {"Quellendb1", "Quellen", 6}}) {
+        const int n = t;
+        addItem(nsch, QString::fromLatin1(name), QString::fromUtf8(caption), n, [this, n] { NachTabClick(n); });
+    }
     later(nsch, QStringLiteral("Orte"), QStringLiteral("Orte1"));
     later(nsch, QStringLiteral("Phrasen"), QStringLiteral("Phrasen1"));
     QMenu* nlad = addMenu(fenster, QStringLiteral("NachladeTabellen1"), QStringLiteral("NachladeTabellen"));

@@ -275,6 +275,8 @@ public:
     // The drop: the reference at the sources field's caret moves into the memo's first line.
     bool DBMemo2DragDrop(QPlainTextEdit* memo);
     void DeleteDateienClick(int tag);
+    // "Fenster" > "NachschlageTabellen": the lookup window on one of its tables (1 to 6).
+    void NachTabClick(int tag);
     void Hilfe1Click();
     void AnleitungenMusterlisten1Click();
     void RAMBelegung1Click();

@@ -387,6 +387,11 @@ void TFormA::DeleteDateienClick(int tag) {
     }
 }
 
+void TFormA::NachTabClick(int tag) {
+    if (programWindows().FNach)
+        programWindows().FNach->OpenLookupTableByNumber(tag);
+}
+
 // ---------------------------------------------------------------- help
 
 void TFormA::Hilfe1Click() {
