@@ -82,7 +82,7 @@ bool alwaysActs(int tag) { return tag == 0 || tag == 22 || tag == 25 || tag == 2
 QString insideFolder(const QString& folder, const QString& path) {
     if (folder.isEmpty())
         return QString();
-    const QString rel = QDir(folder).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    const QString rel = QDir(folder).relativeFilePath(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     if (rel.isEmpty() || rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel))
         return QString();
     return rel;

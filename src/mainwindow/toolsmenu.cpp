@@ -220,7 +220,7 @@ void TFormA::Dateieinfgen1Click(int tag) {
         store(t);
         return;
     }
-    const QString rel = folder.isEmpty() ? QString() : QDir(folder).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    const QString rel = folder.isEmpty() ? QString() : QDir(folder).relativeFilePath(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     if (rel.isEmpty() || rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel)) {
         warn(QStringLiteral("Sie dürfen nicht das Hauptverzeichnis wechseln!"));
         store(t);

@@ -114,6 +114,7 @@ TEST_F(MemoPopupTest, PopupEnablesByTextAndSelection) {
 
 TEST_F(MemoPopupTest, FindFindNextAndReplace) {
     memo->setPlainText(QStringLiteral("Der Müller und der MÜLLER"));
+    select(*memo, 0, 0);
     popup->PopupActionClick(32);
     EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Ungültige Suchoperation")});
     user.answerText(QStringLiteral("müller"));
@@ -128,11 +129,13 @@ TEST_F(MemoPopupTest, FindFindNextAndReplace) {
 
     // Replace all with a replacement that holds the search text: one pass.
     memo->setPlainText(QStringLiteral("a b a"));
+    select(*memo, 0, 0);
     user.answerText(QStringLiteral("a")).answerText(QStringLiteral("aa")).answer(ui::Answer::Yes);
     popup->PopupActionClick(33);
     EXPECT_EQ(text(), "aa b aa");
     // A single replace replaces the hit and selects the next one.
     memo->setPlainText(QStringLiteral("x x"));
+    select(*memo, 0, 0);
     user.answerText(QStringLiteral("x")).answerText(QStringLiteral("y")).answer(ui::Answer::No);
     popup->PopupActionClick(33);
     EXPECT_EQ(text(), "y x");
@@ -330,12 +333,17 @@ TEST_F(BoundMemoTest, DraggedReferenceLeavesTheSourcesAtItsOwnPlace) {
     settingslink::setOptionChecked(settings::options::mEntSp, false);
     sources->setText(QStringLiteral("$ KB(13,3)"));
     sources->setCursorPosition(8);  // on the "3" after the comma
-    // The memo's record is not being edited: a beep and nothing moves.
-    EXPECT_FALSE(form->DBMemo2DragDrop(bound));
+    // A memo that may not be edited: a beep and nothing moves.
+    memo->setReadOnly(true);
+    EXPECT_FALSE(form->DBMemo2DragDrop(memo));
     EXPECT_EQ(user.beeps(), 1);
     EXPECT_EQ(sources->text(), "$ KB(13,3)");
+    EXPECT_EQ(memo->toPlainText(), QString());
 
     form->ATab->edit();
+    form->ATab->setValue(f::Quellen, QStringLiteral("$ KB(13,3)"));
+    sources->setText(QStringLiteral("$ KB(13,3)"));
+    sources->setCursorPosition(8);
     ASSERT_TRUE(form->DBMemo2DragDrop(bound));
     EXPECT_EQ(sources->text(), "$ KB(13)");
     EXPECT_EQ(form->ATab->value(f::Quellen).toString(), "$ KB(13)");
