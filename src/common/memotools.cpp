@@ -281,6 +281,24 @@ PassageAtCaret ContinuationPassageAt(const QString& sources, const QString& memo
     return r;
 }
 
+PictureReference PictureReferenceAt(const QString& sources, int caret) {
+    PictureReference r;
+    const qsizetype amp = sources.indexOf(QStringLiteral(" &"));
+    if (amp < 0 || caret < amp + 2)
+        return r;
+    const QString part = QStringLiteral("$ ") + sources.mid(amp + 2);
+    const int inPart = caret - int(amp) - 2 + 2;  // the same character in the picture part
+    for (int p : {inPart + 1, inPart}) {  // the character at the caret, else the one before it
+        const SourceReferencePart ref = ParseSourceReference(part, p);
+        if (ref.found && !ref.numeric) {
+            r.found = true;
+            r.entry = ref.entry;
+            return r;
+        }
+    }
+    return r;
+}
+
 // ---------------------------------------------------------------- dragging a reference
 
 ReferenceDrop DropSourceReference(const QString& sources, int caret, const QString& memo) {

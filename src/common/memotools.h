@@ -109,6 +109,15 @@ struct PassageAtCaret {
 };
 PassageAtCaret ContinuationPassageAt(const QString& sources, const QString& memo, int caret);
 
+// The entry of the reference at the caret in the picture part (after the first " &") of a
+// sources text, when it parses with an entry that is not a number (a picture's name or a
+// web address); found is false otherwise.
+struct PictureReference {
+    bool found = false;
+    QString entry;
+};
+PictureReference PictureReferenceAt(const QString& sources, int caret);
+
 // ---- dragging a source reference into a memo
 struct ReferenceDrop {
     bool done = false;

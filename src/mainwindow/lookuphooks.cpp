@@ -60,6 +60,9 @@ protected:
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() != Qt::Key_F12)
                 return false;
+            if (edit->objectName() == QLatin1String("EditQuellen") && !(key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) &&
+                main_.OpenSourceFieldFile(edit))
+                return true;  // a picture or web address of the sources was opened
             if (edit->objectName() == QLatin1String("EditR")) {
                 // The explanation of the religion abbreviations.
                 TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/FOKOAbkRel.txt"));

@@ -262,6 +262,12 @@ public:
     bool HandlePictureListFile(const QString& path);
     bool OpenInternetUrl(const QString& address);
     bool OpenFileAtCursor(QWidget* control);
+    // F12 on the picture part of the sources field, or on the continuation passage of the
+    // person memo: a picture or web address named there is opened. False when the caret
+    // stands on none (the passage: when it is not inside the passage).
+    bool OpenSourceFieldFile(QLineEdit* edit);
+    bool OpenSourceAtCursor(QPlainTextEdit* memo);
+    bool OpenPictureEntry(const QString& entry);
     QStringList ProtectedTableNames() const;
     // The file management submenus of "Datei" and the sources field's popup.
     void addToolsMenus(QMenu* datei);

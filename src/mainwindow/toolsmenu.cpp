@@ -132,6 +132,49 @@ bool TFormA::OpenFileAtCursor(QWidget* control) {
     return externalfiles::OpenFileExternally(found, openContext());
 }
 
+bool TFormA::OpenPictureEntry(const QString& entry) {
+    if (IsWebAddress(entry)) {
+        OpenInternetUrl(entry);
+        return true;
+    }
+    const QString folder = settingslink::optionText(settings::options::JPGEdit);
+    QString found;
+    if (!folder.isEmpty() && !entry.contains(QLatin1String("..")) && !QFileInfo(entry).isAbsolute()) {
+        found = FindFileInPaths(entry, folder);
+        // A name without its extension: the picture kinds in their order.
+        for (int i = 0; found.isEmpty() && QFileInfo(entry).suffix().isEmpty() && i < ExtraPictureExtensions.size(); ++i)
+            found = FindFileInPaths(entry + ExtraPictureExtensions.at(i), folder);
+    }
+    if (found.isEmpty()) {
+        warn(entry + QStringLiteral("\r\n\r\n") + QStringLiteral("existiert nicht!"));
+        return false;
+    }
+    return externalfiles::OpenFileExternally(found, openContext());
+}
+
+bool TFormA::OpenSourceFieldFile(QLineEdit* edit) {
+    if (!edit || (BildAnz && !BildAnz->isChecked()))
+        return false;
+    const memotools::PictureReference p = memotools::PictureReferenceAt(edit->text(), edit->cursorPosition());
+    return p.found && OpenPictureEntry(p.entry);
+}
+
+bool TFormA::OpenSourceAtCursor(QPlainTextEdit* memo) {
+    if (!memo)
+        return false;
+    auto* sources = findChild<QLineEdit*>(QStringLiteral("EditQuellen"));
+    const memotools::PassageAtCaret at = memotools::ContinuationPassageAt(
+        sources ? sources->text() : QString(), memo->toPlainText(), memo->textCursor().position());
+    if (!at.found)
+        return false;
+    if (!BildAnz || BildAnz->isChecked()) {
+        const memotools::PictureReference p = memotools::PictureReferenceAt(at.joined, at.caret);
+        if (p.found)
+            OpenPictureEntry(p.entry);
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- file management
 
 QStringList TFormA::ProtectedTableNames() const {
@@ -460,7 +503,12 @@ TFEheM* TFormA::ShowMemoEditor(ui::DataSource* source, std::function<QString()> 
     }
     if (!MemoEditor) {
         MemoEditor = new TFEheM(db_.state().DatabaseDir, memoPopup(), this);
-        MemoEditor->onF12 = [this](ui::DBMemo* memo) { OpenFileAtCursor(memo); };
+        const bool personMemo = source && source->table() == ATab;
+        MemoEditor->onF12 = [this, personMemo](ui::DBMemo* memo) {
+            // The person memo's continuation passage first, then a link at the caret.
+            if (!(personMemo && OpenSourceAtCursor(memo)))
+                OpenFileAtCursor(memo);
+        };
         MemoEditor->bindTo(source, std::move(caption));
     }
     MemoEditor->show();

@@ -239,6 +239,26 @@ TEST(SourcesSplit, PassageAtTheCaret) {
         EXPECT_FALSE(ContinuationPassageAt(sources, u8(c.memo), c.caret).found) << c.memo << " " << c.caret;
 }
 
+TEST(SourcesField, PictureReferenceAtTheCaret) {
+    const QString sources = QStringLiteral("$ KB(12) & Hof.jpg www.example.org/a");
+    struct Case {
+        int caret;
+        bool found;
+        const char* entry;
+    } cases[] = {
+        {5, false, ""},                   // before the picture part
+        {12, true, "Hof.jpg"},            // inside the picture's name
+        {18, true, "Hof.jpg"},            // right after it
+        {22, true, "www.example.org/a"},  // a web address keeps its slash
+    };
+    for (const Case& c : cases) {
+        const PictureReference r = PictureReferenceAt(sources, c.caret);
+        EXPECT_EQ(r.found, c.found) << c.caret;
+        EXPECT_EQ(r.entry, u8(c.entry)) << c.caret;
+    }
+    EXPECT_FALSE(PictureReferenceAt(QStringLiteral("$ KB(12)"), 5).found);  // no picture part
+}
+
 // ---------------------------------------------------------------- dragging a reference
 
 TEST(SourceDrop, ReferenceMovesIntoTheFirstLine) {

@@ -4,6 +4,7 @@
 #include "mainwindow/memoeditor.h"
 #include "mainwindow/memopopup.h"
 
+#include "commonwin/externalfiles.h"
 #include "familydb/fields.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using testsupport::CallKind;
 namespace f = familydb::fields;
@@ -352,6 +354,62 @@ TEST_F(BoundMemoTest, DraggedReferenceLeavesTheSourcesAtItsOwnPlace) {
     sources->setCursorPosition(1);
     EXPECT_FALSE(form->DBMemo2DragDrop(bound));
     EXPECT_EQ(sources->text(), "$ KB(13)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoundMemoTest, F12OpensPicturesNamedInTheSources) {
+    QStringList launched;
+    const externalfiles::Launcher previous = externalfiles::setLauncher([&](const QUrl& url) {
+        launched << url.toLocalFile();
+        return true;
+    });
+    QFile picture(docs.filePath(QStringLiteral("Hof.jpg")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    settingslink::setOptionText(settings::options::JPGEdit, docs.path() + QLatin1Char('/'));
+    auto* sources = form->findChild<QLineEdit*>(QStringLiteral("EditQuellen"));
+    ASSERT_NE(sources, nullptr);
+
+    // The picture part of the sources field.
+    sources->setText(QStringLiteral("$ KB(12) & Hof Scheune"));
+    sources->setCursorPosition(12);
+    EXPECT_TRUE(form->OpenSourceFieldFile(sources));
+    EXPECT_EQ(launched, QStringList{docs.filePath(QStringLiteral("Hof.jpg"))});
+    sources->setCursorPosition(17);
+    EXPECT_FALSE(form->OpenSourceFieldFile(sources));
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Scheune\r\n\r\nexistiert nicht!")});
+    sources->setCursorPosition(4);  // a numeric reference before the picture part
+    EXPECT_FALSE(form->OpenSourceFieldFile(sources));
+    form->BildAnz->setChecked(false);
+    sources->setCursorPosition(12);
+    EXPECT_FALSE(form->OpenSourceFieldFile(sources));
+    form->BildAnz->setChecked(true);
+    EXPECT_EQ(launched.size(), 1);
+
+    // The continuation passage of the person memo.
+    sources->setText(QStringLiteral("$ KB(1)"));
+    struct Case {
+        const char* memo;
+        int caret;
+        bool inside;
+        int opened;
+    } cases[] = {
+        {"§/Band(2) & Hof/§\nNotiz", 13, true, 2},
+        {"§/Band(2) & Hof/§\nNotiz", 20, false, 2},
+        {"§/Band(2) & Hof\nNotiz", 13, false, 2},  // no closing mark: no passage
+        {"§/Band(2)/§\nNotiz", 5, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.memo);
+        memo->setPlainText(QString::fromUtf8(c.memo));
+        select(*memo, c.caret, 0);
+        EXPECT_EQ(form->OpenSourceAtCursor(memo), c.inside);
+        EXPECT_EQ(launched.size(), c.opened);
+    }
+    externalfiles::setLauncher(previous);
 }
 
 }  // namespace
