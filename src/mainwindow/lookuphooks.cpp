@@ -73,7 +73,9 @@ protected:
             } else {
                 nach_->LookupTargetEdit = edit;
                 nach_->LookupTargetField.clear();
-                nach_->OpenLookupForField(edit->text(), true);
+                // A cause of death is looked up without the source keys written into it.
+                const bool cause = edit->objectName() == QLatin1String("EditTodesUrs");
+                nach_->OpenLookupForField(cause ? RemoveSlashTokens(edit->text()).trimmed() : edit->text(), true);
             }
             return true;
         }
