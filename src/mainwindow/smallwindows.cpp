@@ -275,10 +275,3 @@ void TFMemo::arrange() {
         DBMemoB->setGeometry(left, 0, w - left, h);
     }
 }
-
-void ShowFileInUseMessage(const QString& path) {
-    ui::interaction().showMessage(int(ui::MessageKind::Warning),
-                                  QStringLiteral("Die Datei \r\n\r\n") + path +
-                                      QStringLiteral("\r\n\r\nkann nicht geöffnet werden,\r\nmöglicherweise in Benutzung "
-                                                     "(durch Textsystem?)"));
-}

@@ -115,6 +115,3 @@ private:
     void arrange();
     int mode_ = 0;
 };
-
-// "Die Datei ... kann nicht geöffnet werden, möglicherweise in Benutzung".
-void ShowFileInUseMessage(const QString& path);

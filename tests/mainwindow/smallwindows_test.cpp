@@ -3,6 +3,7 @@
 
 #include "mainwindow/smallwindows.h"
 
+#include "common/showmessage.h"
 #include "mainwindow/tforma.h"
 #include "platform/ui/dbcontrols.h"
 #include "settings/settingsglobals.h"
