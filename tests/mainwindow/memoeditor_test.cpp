@@ -7,6 +7,8 @@
 #include "commonwin/externalfiles.h"
 #include "familydb/fields.h"
 #include "mainwindow/settingslink.h"
+#include "mainwindow/smallwindows.h"
+#include "settings/settingsglobals.h"
 #include "mainwindow/tforma.h"
 #include "settings/optionids.h"
 #include "platform/db/table.h"
@@ -408,6 +410,50 @@ TEST_F(BoundMemoTest, F12OpensPicturesNamedInTheSources) {
         select(*memo, c.caret, 0);
         EXPECT_EQ(form->OpenSourceAtCursor(memo), c.inside);
         EXPECT_EQ(launched.size(), c.opened);
+    }
+    externalfiles::setLauncher(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoundMemoTest, LinkAtTheCaretStaysInsideTheMediaFolders) {
+    QStringList launched;
+    const externalfiles::Launcher previous = externalfiles::setLauncher([&](const QUrl& url) {
+        launched << url.toString();
+        return true;
+    });
+    QFile picture(docs.filePath(QStringLiteral("Hof.jpg")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    settingslink::setOptionText(settings::options::JPGEdit, docs.path() + QLatin1Char('/'));
+    settingslink::setOptionChecked(settings::options::mInternet, false);
+    DisclaimerDate = smallwindows::TodayDayNumber();
+    struct Case {
+        const char* text;
+        int caret;
+        bool opened;
+        const char* message;
+    } cases[] = {
+        {"Bild ~~Hof.jpg ", 8, true, ""},
+        {"Bild ~~../Hof.jpg ", 8, false, "?"},  // never opened, whatever the link reads as
+        {"Bild ~~Fehlt.jpg ", 8, false, "Fehlt.jpg\r\n\r\nexistiert nicht!"},
+        {"Bild ~~ohne ", 8, false, ""},
+        {"Netz ~~www.example.org ", 9, false,
+         "Internet-Datei\r\n\r\nwww.example.org\r\n\r\nInternet-Zugang ist seitens Vorlind nicht aktiviert\r\n\r\nsiehe "
+         "Einstellungen - Einstellungen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        user.clearCalls();
+        launched.clear();
+        memo->setPlainText(QString::fromUtf8(c.text));
+        select(*memo, c.caret, 0);
+        EXPECT_EQ(form->OpenFileAtCursor(memo), c.opened);
+        EXPECT_EQ(launched.size(), c.opened ? 1 : 0);
+        if (QLatin1String(c.message) != QLatin1String("?"))
+            EXPECT_EQ(user.messages(2), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
     }
     externalfiles::setLauncher(previous);
 }
