@@ -1,10 +1,19 @@
 #include "mainwindow/lookuphooks.h"
 
+#include "common/memomarkup.h"
+#include "common/memotools.h"
+#include "common/namekeys.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
 #include "lookup/reportlookup.h"
+#include "settings/optionids.h"
 #include "lookup/tfnach.h"
 #include "lookup/tfphras.h"
+#include "platform/db/table.h"
+#include "platform/ui/dbcontrols.h"
 #include "mainwindow/tforma.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +38,7 @@ const LookupField kFields[] = {
     {"EditVSig", "", ""},
     {"EditStatus", "", ""},
     {"DBEditFor", "", ""},
+    {"EditR", "", ""},
 };
 
 class LookupKeys : public QObject {
@@ -46,32 +56,127 @@ protected:
                 field = &f;
         if (!field)
             return false;
-        const familydb::OptionSource& options = main_.database().options();
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() != Qt::Key_F12)
                 return false;
+            if (edit->objectName() == QLatin1String("EditQuellen") && !(key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) &&
+                main_.OpenSourceFieldFile(edit))
+                return true;  // a picture or web address of the sources was opened
+            if (edit->objectName() == QLatin1String("EditR")) {
+                // The explanation of the religion abbreviations.
+                TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/FOKOAbkRel.txt"));
+                return true;
+            }
             if (key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) {
                 phras_->CompletePhrase(edit, true);
             } else {
                 nach_->LookupTargetEdit = edit;
                 nach_->LookupTargetField.clear();
-                nach_->OpenLookupForField(edit->text(), true);
+                // A cause of death is looked up without the source keys written into it.
+                const bool cause = edit->objectName() == QLatin1String("EditTodesUrs");
+                nach_->OpenLookupForField(cause ? RemoveSlashTokens(edit->text()).trimmed() : edit->text(), true);
             }
             return true;
         }
-        if (event->type() == QEvent::KeyRelease && *field->table && options.checked(lookup::options::mNach) &&
-            options.checked(lookup::options::mEing)) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->text().isEmpty() && key->text().at(0).isPrint())
-                nach_->CompleteFromLookup(edit, QString::fromUtf8(field->table), QString::fromUtf8(field->delimiters));
+        if (event->type() == QEvent::KeyRelease) {
+            keyUp(*edit, *field, static_cast<QKeyEvent*>(event)->key());
             return false;
         }
-        if (event->type() == QEvent::FocusOut && options.checked(lookup::options::mNach) && edit->isModified() &&
-            !nach_->isActiveWindow()) {
-            nach_->LookupTargetEdit = edit;
-            nach_->LookupTargetField.clear();
-            nach_->OpenLookupForField(edit->text(), false);
+        if (event->type() == QEvent::FocusOut && edit->isModified() && !nach_->isActiveWindow() &&
+            edit->objectName() != QLatin1String("EditR"))
+            nachExit(*edit);
+        return false;
+    }
+
+private:
+    bool personEditing() const {
+        const db::Table* t = main_.ATab;
+        return t && (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert);
+    }
+
+    // Leaving a field: its value is looked up (with look-ups on input). A cause of death that
+    // ends in "und" or "u." is still being written and is not looked up yet.
+    void nachExit(QLineEdit& edit) {
+        if (!main_.database().options().checked(lookup::options::mNach))
+            return;
+        QString text = edit.text();
+        if (edit.objectName() == QLatin1String("EditTodesUrs")) {
+            if (!memotools::CauseOfDeathNeedsLookup(text))
+                return;
+            text = RemoveSlashTokens(text).trimmed();
+        }
+        nach_->LookupTargetEdit = &edit;
+        nach_->LookupTargetField.clear();
+        nach_->OpenLookupForField(text, false);
+    }
+
+    // Key up: a delimiter just typed looks the word before it up; otherwise the word before
+    // the caret is completed from its lookup table.
+    void keyUp(QLineEdit& edit, const LookupField& field, int key) {
+        const familydb::OptionSource& options = main_.database().options();
+        if (memotools::IsCompletionStopKey(key, false) || !personEditing() || !options.checked(lookup::options::mNach) ||
+            !options.checked(lookup::options::mEing))
+            return;
+        const QString name = edit.objectName();
+        const int caret = edit.cursorPosition();
+        const QChar before = caret > 0 ? edit.text().at(caret - 1) : QChar();
+        if (name == QLatin1String("EditFName") || name == QLatin1String("EditFName2")) {
+            if (before == u',')
+                nachExit(edit);
+        } else if (name == QLatin1String("EditVName") && before == u' ') {
+            nachExit(edit);
+            return;
+        } else if (name == QLatin1String("EditVName2") && before == u',') {
+            nachExit(edit);
+            return;
+        } else if (name == QLatin1String("EditTodesUrs")) {
+            if (before == u' ' || before == u',') {
+                nachExit(edit);
+                return;
+            }
+            if (!options.checked(settings::options::mEingTU))
+                return;
+            const bool list = HasAndList(edit.text());
+            nach_->CompleteFromLookup(&edit, familydb::tables::TodesUrs,
+                                      list ? QStringLiteral(" \",") : QStringLiteral("\","));
+            return;
+        }
+        if (*field.table)
+            nach_->CompleteFromLookup(&edit, QString::fromUtf8(field.table), QString::fromUtf8(field.delimiters));
+    }
+
+    TFormA& main_;
+    QPointer<TFNach> nach_;
+    QPointer<TFPhras> phras_;
+};
+
+// The lookup window's memo: the shared memo popup, and a double click opens the enlarged
+// memo editor on the entry.
+class LookupMemoHooks : public QObject {
+public:
+    LookupMemoHooks(TFormA& main, TFNach& nach) : QObject(&main), main_(main), nach_(&nach) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!nach_ || (watched != nach_->DBMemo1 && watched != nach_->DBMemo1->viewport()))
+            return false;
+        if (event->type() == QEvent::FocusIn)
+            main_.MemoEnter(nach_->DBMemo1);
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            QPointer<TFNach> nach = nach_;
+            main_.ShowMemoEditor(nach_->DataSource1, [nach]() -> QString {
+                db::Table* t = nach ? nach->NachTab : nullptr;
+                if (!t || !t->isActive() || t->fieldCount() < 2)
+                    return QString();
+                QString caption = QFileInfo(t->tableName()).fileName() + QStringLiteral(": Notizen zu ") +
+                                  t->field(0).asString();
+                const QString second = t->field(1).asString();
+                if (!second.isEmpty())
+                    caption += QStringLiteral(" (") + second + QLatin1Char(')');
+                return caption;
+            });
+            return true;
         }
         return false;
     }
@@ -79,7 +184,6 @@ protected:
 private:
     TFormA& main_;
     QPointer<TFNach> nach_;
-    QPointer<TFPhras> phras_;
 };
 
 }  // namespace
@@ -91,4 +195,10 @@ void installLookupHooks(TFormA& main, TFNach& lookupWindow, TFPhras& phraseWindo
         for (const LookupField& f : kFields)
             if (w->objectName() == QLatin1String(f.name))
                 w->installEventFilter(keys);
+    if (lookupWindow.DBMemo1) {
+        lookupWindow.DBMemo1->setProperty("vlnLookupMemo", true);
+        auto* memoHooks = new LookupMemoHooks(main, lookupWindow);
+        lookupWindow.DBMemo1->installEventFilter(memoHooks);
+        lookupWindow.DBMemo1->viewport()->installEventFilter(memoHooks);
+    }
 }

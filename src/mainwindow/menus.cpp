@@ -85,6 +85,7 @@ void TFormA::buildMenus() {
     later(datei, QStringLiteral("Daten &wiederherstellen"), QStringLiteral("Wiederherstellen1"));
     later(datei, QStringLiteral("Daten&Austausch"), QStringLiteral("Datenaustausch1"));
     later(datei, QStringLiteral("Seitenvorlage einrichten..."), QStringLiteral("Seiteeinrichten1"));
+    addToolsMenus(datei);
     datei->addSeparator();
     addItem(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), 0, [this] { close(); });
 
@@ -267,6 +268,12 @@ void TFormA::buildMenus() {
     // ---- Fenster
     QMenu* fenster = addMenu(nullptr, QStringLiteral("Fenster1"), QStringLiteral("&Fenster"));
     QMenu* nsch = addMenu(fenster, QStringLiteral("NachschlageTabellen2"), QStringLiteral("NachschlageTabellen"));
+    for (const auto& [name, caption, t] : {std::tuple{"FNamen1", "Familiennamen", 1}, {"Vnamen1", "Vornamen", 2},
+                                           {"TodesUrs1", "TodesUrsachen", 3}, {"Berufe1", "Berufe", 4},
+                                           {"Abkrzungen1", "Abkürzungen", 5}, {"Quellendb1", "Quellen", 6}}) {
+        const int n = t;
+        addItem(nsch, QString::fromLatin1(name), QString::fromUtf8(caption), n, [this, n] { NachTabClick(n); });
+    }
     later(nsch, QStringLiteral("Orte"), QStringLiteral("Orte1"));
     later(nsch, QStringLiteral("Phrasen"), QStringLiteral("Phrasen1"));
     QMenu* nlad = addMenu(fenster, QStringLiteral("NachladeTabellen1"), QStringLiteral("NachladeTabellen"));
@@ -289,20 +296,23 @@ void TFormA::buildMenus() {
 
     // ---- Hilfe
     QMenu* hilfe = addMenu(nullptr, QStringLiteral("Hilfe1"), QStringLiteral("&Hilfe"));
+    addItem(hilfe, QStringLiteral("Hilfethemen1"), QStringLiteral("Hilfethemen"), 0, [this] { Hilfe1Click(); })
+        ->setShortcut(QKeySequence(Qt::Key_F2));
     later(hilfe, QStringLiteral("Wegweiser"), QStringLiteral("Wegweiser1"));
     later(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"));
     later(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"));
     for (const char* t : {"Programmfunktionen", "Benutzeroberfläche der Hauptseite", "Menüzeile", "Programmbedienung",
                           "Tastaturbedienung", "Monatsbezeichnungen", "Römische Zahlen"})
         later(hilfe, QString::fromUtf8(t));
-    later(hilfe, QStringLiteral("Anleitungen, Musterlisten"), QStringLiteral("AnleitungenMusterlisten1"));
+    addItem(hilfe, QStringLiteral("AnleitungenMusterlisten1"), QStringLiteral("Anleitungen, Musterlisten"), 0,
+            [this] { AnleitungenMusterlisten1Click(); });
     later(hilfe, QStringLiteral("Handbuch (für die Version 10.0)"), QStringLiteral("Handbuch1"));
     addItem(hilfe, QStringLiteral("AlteSchrift1"), QStringLiteral("Alte Schrift"), 0, [this] { AlteSchrift1Click(); },
             false);
     QMenu* info = addMenu(hilfe, QStringLiteral("Info1"), QStringLiteral("Info"));
     later(info, QStringLiteral("Programm"), QStringLiteral("Programm1"));
     addItem(info, QStringLiteral("Tabellen1"), QStringLiteral("Tabellen"), 0, [this] { commands::Tabellen1Click(*this); });
-    later(info, QStringLiteral("Speicher-Belegung"), QStringLiteral("RAMBelegung1"));
+    addItem(info, QStringLiteral("RAMBelegung1"), QStringLiteral("Speicher-Belegung"), 0, [this] { RAMBelegung1Click(); });
 }
 
 void TFormA::AttachHistoryMenus() {

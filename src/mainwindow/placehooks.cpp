@@ -11,8 +11,11 @@
 #include "places/tfort.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
+#include "platform/ui/dbcontrols.h"
+#include "places/orteconstants.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -30,6 +33,8 @@ public:
     explicit PlaceHooks(TFormA& main) : QObject(&main), main_(main) { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return openMemoEditor(watched);
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F12)
             return false;
         auto* edit = qobject_cast<QLineEdit*>(watched);
@@ -40,6 +45,27 @@ public:
     }
 
 private:
+    // A double click on the places window's memo opens the enlarged memo editor on the place.
+    bool openMemoEditor(QObject* watched) {
+        TFOrt* fort = programWindows().FOrt;
+        if (!fort || !fort->DBMemo1 || (watched != fort->DBMemo1 && watched != fort->DBMemo1->viewport()) ||
+            !fort->DBMemo1->dataSource())
+            return false;
+        ui::DataSource* source = fort->DBMemo1->dataSource();
+        main_.ShowMemoEditor(source, [source]() -> QString {
+            db::Table* t = source->table();
+            if (!t || !t->isActive() || !t->hasField(fields::orte::Ort))
+                return QString();
+            QString caption = QFileInfo(t->tableName()).fileName() + QStringLiteral(": Notizen zu ") +
+                              t->value(fields::orte::Ort).toString();
+            const QString addition = t->hasField(fields::orte::Zusatz) ? t->value(fields::orte::Zusatz).toString() : QString();
+            if (!addition.isEmpty())
+                caption += QStringLiteral(" / ") + addition;
+            return caption;
+        });
+        return true;
+    }
+
     void lookUp(QLineEdit* edit) {
         TFOrt* fort = programWindows().FOrt;
         if (!fort || !main_.ATab->isActive() || main_.ATab->isEmpty())

@@ -15,6 +15,7 @@
 #include "common/showmessage.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
+#include "mainwindow/smallwindows.h"
 #include "mainwindow/tfwaiv.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
@@ -87,8 +88,7 @@ void TFormA::SaveMainTableChanges() {
 }
 
 void TFormA::CheckDisclaimerDue() {
-    const double today = static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
-    if (today - DisclaimerDate <= 60)
+    if (!smallwindows::NoticeDue(DisclaimerDate, smallwindows::TodayDayNumber()))
         return;
     TFWaiv waiver(this);
     if (ui::interaction().execDialog(waiver) == QDialog::Accepted)

@@ -47,7 +47,7 @@
 #include <QVBoxLayout>
 
 std::function<void(const QString&)> TFormA::OpenFileExternally = [](const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenFileExternallyDefault(path);
 };
 
 namespace {

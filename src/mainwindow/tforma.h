@@ -33,6 +33,9 @@ class DbError;
 }  // namespace db
 
 class TFenstList;
+class MemoPopup;
+class TFEheM;
+namespace ui { class DataSource; }
 
 #include "familydb/familydatabase.h"
 #include "familydb/personpage.h"
@@ -251,6 +254,44 @@ public:
     // How files are shown to the user (the desktop's viewer by default). Tests replace it.
     static std::function<void(const QString&)> OpenFileExternally;
 
+    // ---- external files, memo tools and small windows (toolsmenu.cpp)
+    // Opens a file or web address with the desktop, documents and http/https/mailto only.
+    static void OpenFileExternallyDefault(const QString& path);
+    // The picture tools' handling of a picture list file (path, "AlbumArt"); true when taken.
+    static inline std::function<bool(const QString&, int)> PictureListHandler;
+    bool HandlePictureListFile(const QString& path);
+    bool OpenInternetUrl(const QString& address);
+    bool OpenFileAtCursor(QWidget* control);
+    // F12 on the picture part of the sources field, or on the continuation passage of the
+    // person memo: a picture or web address named there is opened. False when the caret
+    // stands on none (the passage: when it is not inside the passage).
+    bool OpenSourceFieldFile(QLineEdit* edit);
+    bool OpenSourceAtCursor(QPlainTextEdit* memo);
+    bool OpenPictureEntry(const QString& entry);
+    QStringList ProtectedTableNames() const;
+    // The file management submenus of "Datei" and the sources field's popup.
+    void addToolsMenus(QMenu* datei);
+    // The sources field's insert commands: 1 source file, 2 picture, 3 source key.
+    void Dateieinfgen1Click(int tag);
+    QMenu* PopupMenu2 = nullptr;
+    QAction* BildAnz = nullptr;  // "Bilder anzeigen"
+    // Dragging a source reference from the sources field into a memo of the grid: the memo
+    // accepts such drops once this was called for it.
+    void AcceptSourceReferenceDrops(QPlainTextEdit* memo);
+    // The drop: the reference at the sources field's caret moves into the memo's first line.
+    bool DBMemo2DragDrop(QPlainTextEdit* memo);
+    void DeleteDateienClick(int tag);
+    // "Fenster" > "NachschlageTabellen": the lookup window on one of its tables (1 to 6).
+    void NachTabClick(int tag);
+    void Hilfe1Click();
+    void AnleitungenMusterlisten1Click();
+    void RAMBelegung1Click();
+    void ShowOutputFileHint();
+    MemoPopup* memoPopup();
+    void MemoEnter(QWidget* memo);
+    TFEheM* ShowMemoEditor(ui::DataSource* source, std::function<QString()> caption = {});
+    QPointer<TFEheM> MemoEditor;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -303,6 +344,7 @@ private:
     bool goToPersonAllowed();
     void moveTo(int pn);
 
+    MemoPopup* memoPopup_ = nullptr;
     // F12 in the person's place fields opens the places window (placehooks.cpp).
     QObject* placeHooks_ = InstallPlaceHooks(*this);
 };

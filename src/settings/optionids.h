@@ -48,5 +48,13 @@ inline const QString DstList = QStringLiteral("DstList");
 // The checks window's status stamp of the last places check; records a merge of another
 // places table completes are stamped with it.
 inline const QString OStat = QStringLiteral("TFCheck.OStat");
+// "Internet-Verbindung zulassen": web addresses may be opened in the browser.
+inline const QString mInternet = QStringLiteral("mInternet");
+// How a picture list file is shown: 0 picture viewer, 1 HTML album, 2 RTF album.
+inline const QString AlbumArt = QStringLiteral("AlbumArt");
+// Type-ahead also in the cause-of-death field ("bei Todesursachen") and the grid's
+// occupations ("bei Berufen").
+inline const QString mEingTU = QStringLiteral("mEingTU");
+inline const QString mEingLP = QStringLiteral("mEingLP");
 
 }  // namespace settings::options
