@@ -1,5 +1,6 @@
 #include "lookup/tfnach.h"
 
+#include "commonwin/externalfiles.h"
 #include "common/fileservices.h"
 #include "common/textroutines.h"
 #include "commonwin/datasetservices.h"
@@ -554,7 +555,7 @@ void TFNach::openUrlAsked(const QString& url) {
         return;
     const QUrl u(url, QUrl::StrictMode);
     if (u.isValid() && (u.scheme() == QLatin1String("https") || u.scheme() == QLatin1String("http")))
-        QDesktopServices::openUrl(u);
+        externalfiles::OpenFileExternally(u.toString());
 }
 
 void TFNach::WebBtnClick() {

@@ -1,5 +1,6 @@
 #include "places/tfort.h"
 
+#include "commonwin/externalfiles.h"
 #include "common/showmessage.h"
 #include "commonwin/dberrordialog.h"
 #include "familydb/familydatabase.h"
@@ -700,7 +701,7 @@ void TFOrt::checkPlaceIds() {
         return;
     }
     if (!r.errorFile.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(r.errorFile));
+        externalfiles::OpenFileExternally(r.errorFile);
 }
 
 void TFOrt::unusedPlaces(bool deleteThem) {
@@ -708,7 +709,7 @@ void TFOrt::unusedPlaces(bool deleteThem) {
         return;
     runGuarded([&] {
         places::UnusedPlaces(*database_, *OrtTab, deleteThem, QDateTime::currentDateTime(),
-                             [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+                             [](const QString& path) { externalfiles::OpenFileExternally(path); });
     });
     ShowTableStatus();
 }

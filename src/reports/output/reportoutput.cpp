@@ -1,5 +1,6 @@
 #include "reports/output/reportoutput.h"
 
+#include "commonwin/externalfiles.h"
 #include "common/charsets.h"
 #include "common/dates.h"
 #include "common/fileservices.h"
@@ -92,7 +93,7 @@ QString ReportOptions::text(const QString& id) const {
 std::function<void(const QString&)> ReportOutput::FileOpener = [](const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if ((suffix == QLatin1String("rtf") || suffix == QLatin1String("txt")) && QFileInfo(path).isFile())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        externalfiles::OpenFileExternally(path);
 };
 
 ReportOutput::ReportOutput(familydb::FamilyDatabase& db, const familydb::OptionSource& options, ui::Interaction& ui)
