@@ -136,4 +136,15 @@ inline const QString Nat = QStringLiteral("Nat");              // Orte.db: count
 inline const QString Terr = QStringLiteral("Terr");            // Orte.db: territory code
 inline const QString Quellen = QStringLiteral("Quellen");      // a person's source references ("$ key ...")
 
+// ---- fields of the snapshot, the order window and the multipurpose grid
+inline const QString Rel = QStringLiteral("Rel");      // Ahnen.db: religion (two letters)
+inline const QString GO = QStringLiteral("GO");        // Ahnen.db: qualifier of the birth place
+inline const QString TO = QStringLiteral("TO");        // Ahnen.db: qualifier of the baptism place
+inline const QString SO = QStringLiteral("SO");        // Ahnen.db: qualifier of the death place
+inline const QString BO = QStringLiteral("BO");        // Ahnen.db: qualifier of the burial place
+inline const QString O = QStringLiteral("O");          // Ehen.db, LebPhasen.db: qualifier of the place
+inline const QString Text = QStringLiteral("Text");    // Ehen.db, Medien.db: free text of the row
+inline const QString VN = QStringLiteral("VN");        // Verbund.db: number of a connection, its key
+inline const QString Tz = QStringLiteral("Tz");        // Orte.db: mark shown in the places grid
+
 }  // namespace familydb::fields
