@@ -45,5 +45,7 @@ inline const QString PerGrid = QStringLiteral("PerGrid");
 inline const QString PerCtr = QStringLiteral("PerCtr");
 // The maps chosen for output ("Ausgewählt").
 inline const QString DstList = QStringLiteral("DstList");
+// "Internet-Verbindung zulassen": web addresses of media and links may be opened.
+inline const QString mInternet = QStringLiteral("mInternet");
 
 }  // namespace settings::options
