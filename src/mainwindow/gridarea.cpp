@@ -221,8 +221,11 @@ ui::DataSource* GridArea::sourceFor(db::Table* table) {
 db::Table* GridArea::shownTable() const { return shown_ ? shown_->table() : nullptr; }
 
 familydb::media::MediaFolders GridArea::mediaFolders() const {
-    auto folder = [](const QString& option) {
+    // Without a folder setting the media lie in the database folder, as for the person's picture.
+    auto folder = [this](const QString& option) {
         QString f = settingslink::optionText(option).trimmed();
+        if (f.isEmpty())
+            f = db_.state().DatabaseDir;
         if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')))
             f += QLatin1Char('/');
         return f;

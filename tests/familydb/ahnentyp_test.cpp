@@ -18,7 +18,7 @@ using testsupport::appendRows;
 
 QVariantMap phase(int pn, int folge, const char* vorzug, const char* art, const char* text) {
     return {{f::PN, pn}, {f::Folge, folge}, {f::Vorzug, QString::fromLatin1(vorzug)},
-            {f::Art, QString::fromLatin1(art)}, {f::Lebensph, QString::fromLatin1(text)}, {f::Ort, "Ort"}};
+            {f::Art, QString::fromLatin1(art)}, {f::Lebensph, QString::fromUtf8(text)}, {f::Ort, "Ort"}};
 }
 
 QVariantMap marriage(int pnm, int enrM, int pnf, int enrF, const char* date, const char* place) {
@@ -54,7 +54,7 @@ protected:
         marriages.append(marriage(18, 1, 3, 1, "02.02.1870", "X"));
         appendRows(state().DatabaseDir, tables::Ehen, marriages);
         appendRows(state().DatabaseDir, tables::LebPhasen,
-                   {phase(1, 9, "X", "BER", "Bauer"), phase(1, 12, "", "WOH", "Hof"), phase(1, 15, "x", "BERUFX", "Müller"),
+                   {phase(1, 9, "X", "BER", "Bauer"), phase(1, 12, "", "WOH", "Hof"), phase(1, 15, "x", "MUEL", "Müller"),
                     phase(2, 9, "", "WOH", "Stadt")});
         ASSERT_TRUE(openDatabase());
     }
@@ -68,7 +68,7 @@ TEST_F(AhnenTypTest, SnapshotTakesTheLastPreferredPhaseAndTheSelectedMarriage) {
     EXPECT_EQ(r.Rel, "rk");  // cut to two characters
     EXPECT_EQ(r.GebDat, "1820.05.01");
     EXPECT_EQ(r.GD, "c");
-    EXPECT_EQ(r.Art, "BERUFX");
+    EXPECT_EQ(r.Art, "MUEL");
     EXPECT_EQ(r.Lebensph, "Müller");
     EXPECT_EQ(r.EN, 4);
     // Another person without a preferred phase: the fields are empty again; no marriage.

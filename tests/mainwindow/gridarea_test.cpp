@@ -100,9 +100,9 @@ protected:
     void openFamily() {
         createDatabase();
         appendRows(state().DatabaseDir, tables::Ahnen,
-                   {{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Adam"}, {f::VName, "Karl"}, {f::Punt, "nein"}},
-                    {{f::PN, 2}, {f::Geschl, "f"}, {f::FName, "Berg"}, {f::VName, "Berta"}, {f::Punt, "nein"}},
-                    {{f::PN, 3}, {f::Geschl, "m"}, {f::FName, "Pate"}, {f::VName, "Paul"}, {f::Punt, "nein"}}});
+                   {{{f::PN, 1}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "m"}, {f::FName, "Adam"}, {f::VName, "Karl"}, {f::Punt, "nein"}},
+                    {{f::PN, 2}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "f"}, {f::FName, "Berg"}, {f::VName, "Berta"}, {f::Punt, "nein"}},
+                    {{f::PN, 3}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "m"}, {f::FName, "Pate"}, {f::VName, "Paul"}, {f::Punt, "nein"}}});
         appendRows(state().DatabaseDir, tables::Ehen,
                    {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, "X"}, {f::Memo, "Ehe-Notiz"}}});
         appendRows(state().DatabaseDir, tables::LebPhasen,
