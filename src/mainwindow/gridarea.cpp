@@ -86,9 +86,11 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     QFont bold = GridLabel->font();
     bold.setBold(true);
     GridLabel->setFont(bold);
-    top->addSpacing(12);
-    top->addWidget(GridLabel);
     top->addStretch(1);
+    // The caption and the navigator on a row of their own, so the area stays narrow.
+    auto* second = new QHBoxLayout;
+    second->addWidget(GridLabel);
+    second->addStretch(1);
 
     DBNavigator1 = new QWidget(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -139,8 +141,9 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
         });
         nav->addWidget(b);
     }
-    top->addWidget(DBNavigator1);
+    second->addWidget(DBNavigator1);
     outer->addLayout(top);
+    outer->addLayout(second);
 
     auto* body = new QHBoxLayout;
     DBGrid1 = new ui::DBGrid(this);
@@ -167,7 +170,8 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     DBMemo2->setReadOnly(true);
     Preview = new MediaView(this);
     Preview->hide();
-    MemoBtn = new QPushButton(QStringLiteral("Notiz&en"), this);
+    // Without an accelerator: its letter belongs to the menu "Einstellungen".
+    MemoBtn = new QPushButton(QStringLiteral("Notizen"), this);
     MemoBtn->setObjectName(QStringLiteral("MemoBtn"));
     connect(MemoBtn, &QPushButton::clicked, this, [this] {
         if (MemoBtn->property("Tag").toInt() == 1 && !Preview->picturePath().isEmpty())
@@ -303,7 +307,7 @@ void GridArea::ApplyGridConfig(GridId id) {
         Preview->hide();
         DBMemo2->show();
         MemoBtn->setProperty("Tag", 0);
-        MemoBtn->setText(QStringLiteral("Notiz&en"));
+        MemoBtn->setText(QStringLiteral("Notizen"));
         MemoBtn->setToolTip(QStringLiteral("Vergrößerte Darstellung des Memofelds"));
     }
     setSelectorChecks();
@@ -416,6 +420,9 @@ void GridArea::PersonShown() {
     } catch (const db::DbError&) {
         // A table that cannot be restricted keeps showing what it showed.
     }
+    // The grid starts over on the person's rows (its cached rows belong to the last person).
+    DBGrid1->setDataSource(shown_);
+    layColumns();
     UpdateMediaPreview();
     updateStatus();
     showPersonConnections();

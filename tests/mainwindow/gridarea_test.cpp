@@ -126,6 +126,9 @@ TEST_F(GridAreaTest, SelectorsShowThePersonsSubRecords) {
     grid().PopUpTClick(3);
     EXPECT_EQ(grid().GridLabel->text(), " Lebensphasen ");
     EXPECT_EQ(rows(), 2);  // Karl's two, not Berta's
+    const int column = grid().DBGrid1->tableModel()->columnOfField(f::Lebensph);
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(grid().DBGrid1->tableModel()->index(1, column).data().toString(), "Hof");
     EXPECT_TRUE(form->SeqBtn->isVisibleTo(form));
     grid().PopUpTClick(6);
     EXPECT_EQ(grid().GridLabel->text(), " Medien ");
