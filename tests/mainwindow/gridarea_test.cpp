@@ -106,8 +106,8 @@ protected:
         appendRows(state().DatabaseDir, tables::Ehen,
                    {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, "X"}, {f::Memo, "Ehe-Notiz"}}});
         appendRows(state().DatabaseDir, tables::LebPhasen,
-                   {{{f::PN, 1}, {f::Folge, 9}, {f::Lebensph, "Bauer"}}, {{f::PN, 1}, {f::Folge, 12}, {f::Lebensph, "Hof"}},
-                    {{f::PN, 2}, {f::Folge, 9}, {f::Lebensph, "Magd"}}});
+                   {{{f::PN, 2}, {f::Folge, 9}, {f::Lebensph, "Magd"}}, {{f::PN, 3}, {f::Folge, 9}, {f::Lebensph, "Pate"}},
+                    {{f::PN, 1}, {f::Folge, 9}, {f::Lebensph, "Bauer"}}, {{f::PN, 1}, {f::Folge, 12}, {f::Lebensph, "Hof"}}});
         appendRows(state().DatabaseDir, tables::Verbund,
                    {{{f::PN, 1}, {f::PNV, 3}, {f::EN, 0}, {f::Art, "PAT"}}, {{f::PN, 2}, {f::PNV, 3}, {f::EN, 0}, {f::Art, "PAT"}}});
         openDatabase();
