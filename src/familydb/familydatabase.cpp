@@ -8,6 +8,7 @@
 #include "common/datevalue.h"
 #include "common/showmessage.h"
 #include "common/textroutines.h"
+#include "familydb/connections.h"
 #include "familydb/creators.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/fields.h"
@@ -15,6 +16,7 @@
 #include "familydb/guards.h"
 #include "familydb/paths.h"
 #include "familydb/schema.h"
+#include "familydb/subrecords.h"
 #include "platform/db/query.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
@@ -89,6 +91,8 @@ FamilyDatabase::FamilyDatabase(QObject* parent) : QObject(parent) {
     CPTab = makeTable(this, QStringLiteral("CPTab"), tables::PatTemp);
     for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, CTab, CPTab})
         t->setExclusive(true);
+    connections::WatchMarriageDeletes(*this);
+    WatchSubRecordEdits(*this);
 }
 
 FamilyDatabase::~FamilyDatabase() {

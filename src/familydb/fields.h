@@ -78,7 +78,6 @@ inline const QString PNM = QStringLiteral("PNM");          // the man of a marri
 inline const QString ENrM = QStringLiteral("ENrM");        // the man's ordinal of this marriage
 inline const QString PNF = QStringLiteral("PNF");          // the woman of a marriage
 inline const QString ENrF = QStringLiteral("ENrF");        // the woman's ordinal of this marriage
-inline const QString EText = QStringLiteral("Text");        // Ehen.db: a free text of the marriage (witnesses, sources)
 
 // ---- LebPhasen.db (a life phase)
 inline const QString VonDatum = QStringLiteral("vonDatum");  // start of the phase, display form
@@ -138,12 +137,15 @@ inline const QString Terr = QStringLiteral("Terr");            // Orte.db: terri
 inline const QString Quellen = QStringLiteral("Quellen");      // a person's source references ("$ key ...")
 
 
-// ---- fields the editing of persons writes
-inline const QString Rel = QStringLiteral("Rel");          // Ahnen.db: religion (denomination) of a person
-inline const QString GO = QStringLiteral("GO");            // Ahnen.db: qualifier of the birth place
-inline const QString TO = QStringLiteral("TO");            // Ahnen.db: qualifier of the baptism place
-inline const QString SO = QStringLiteral("SO");            // Ahnen.db: qualifier of the death place
-inline const QString BO = QStringLiteral("BO");            // Ahnen.db: qualifier of the burial place
-inline const QString Text = QStringLiteral("Text");        // Ehen.db: free text of a marriage ("unbekannt" for a placeholder)
+// ---- fields of the snapshot, the order window and the multipurpose grid
+inline const QString Rel = QStringLiteral("Rel");      // Ahnen.db: religion (two letters)
+inline const QString GO = QStringLiteral("GO");        // Ahnen.db: qualifier of the birth place
+inline const QString TO = QStringLiteral("TO");        // Ahnen.db: qualifier of the baptism place
+inline const QString SO = QStringLiteral("SO");        // Ahnen.db: qualifier of the death place
+inline const QString BO = QStringLiteral("BO");        // Ahnen.db: qualifier of the burial place
+inline const QString O = QStringLiteral("O");          // Ehen.db, LebPhasen.db: qualifier of the place
+inline const QString Text = QStringLiteral("Text");    // Ehen.db, Medien.db: free text of the row ("unbekannt" for a placeholder marriage)
+inline const QString VN = QStringLiteral("VN");        // Verbund.db: number of a connection, its key
+inline const QString Tz = QStringLiteral("Tz");        // Orte.db: mark shown in the places grid
 
 }  // namespace familydb::fields

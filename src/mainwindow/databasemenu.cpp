@@ -26,6 +26,7 @@
 #include "common/showmessage.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
+#include "mainwindow/gridarea.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
 #include "platform/db/table.h"
@@ -621,7 +622,10 @@ void TFormA::DBMenuClick(const QString& entry) {
     UpdateMenuStates();
 }
 
-void TFormA::ShowMarriageGrid() {}
+void TFormA::ShowMarriageGrid() {
+    if (Grid)
+        Grid->ShowMarriageGrid();
+}
 
 void TFormA::ValidateDBList() {
     const QStringList entries = history::names(DatabaseList);

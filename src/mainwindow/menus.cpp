@@ -104,13 +104,18 @@ void TFormA::buildMenus() {
                 [this, t, caption] { commands::Personersetzen1Click(*this, t, caption); });
     }
     later(bearb, QStringLiteral("Verbundene Person"), QStringLiteral("PatePatin1"), 16);
-    auto* vp = later(bearb, QStringLiteral("Verbindungen Person => Personen"), QStringLiteral("VerbPersonPerson1"));
+    auto* vp = addItem(bearb, QStringLiteral("VerbPersonPerson1"), QStringLiteral("Verbindungen Person => Personen"), 0,
+                       [this] { VerbPersonPerson1Click(); });
     vp->setCheckable(true);
     auto* ve = later(bearb, QStringLiteral("Verbindungen Ehe => Personen"), QStringLiteral("VerbEhePerson1"));
     ve->setCheckable(true);
-    auto* vw = later(bearb, QStringLiteral("Vorwärts-Verbindungen (Tabelle)"), QStringLiteral("VorwrtsVerbindungen1"));
+    auto* vw = addItem(bearb, QStringLiteral("VorwrtsVerbindungen1"), QStringLiteral("Vorwärts-Verbindungen (Tabelle)"), 7,
+                       [this] { ConnectionTableClick(7); });
+    vw->setShortcut(QKeySequence(QStringLiteral("Ctrl+F7")));
     vw->setCheckable(true);
-    auto* rw = later(bearb, QStringLiteral("Rückwärts-Verbindungen (Tabelle)"), QStringLiteral("RckwrtsVerbindungen1"));
+    auto* rw = addItem(bearb, QStringLiteral("RckwrtsVerbindungen1"), QStringLiteral("Rückwärts-Verbindungen (Tabelle)"), 8,
+                       [this] { ConnectionTableClick(8); });
+    rw->setShortcut(QKeySequence(QStringLiteral("Ctrl+F8")));
     rw->setCheckable(true);
     auto* nach = later(bearb, QStringLiteral("Nachlauf der Anzeige"), QStringLiteral("Nachlauf1"));
     nach->setCheckable(true);

@@ -13,6 +13,7 @@
 #include "mainwindow/historylists.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
+#include "mainwindow/gridarea.h"
 #include "platform/db/table.h"
 #include "settings/optionids.h"
 
@@ -202,6 +203,8 @@ void TFormA::DisplayPerson() {
         NextKekule = 0;
     AddToPersList();
     ShowArchiveLamp(db_.options().number(familydb::options::ArchGesBox) > 0, !protectedPerson);
+    if (Grid)
+        Grid->PersonShown();
 }
 
 void TFormA::ShowArchiveLamp(bool visible, bool free) {

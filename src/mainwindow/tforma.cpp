@@ -4,6 +4,7 @@
 
 #include "mainwindow/tforma.h"
 #include "mainwindow/editing.h"
+#include "mainwindow/gridarea.h"
 #include "familydb/fields.h"
 
 #include "common/dates.h"
@@ -374,9 +375,10 @@ void TFormA::buildPersonPage() {
     lower->addLayout(buttons);
     outer->addLayout(lower);
 
-    GridLabel = makeLabel(central, QStringLiteral("GridLabel"), QString());
-    outer->addWidget(GridLabel);
-    outer->addStretch(1);
+    // The multipurpose grid (gridarea.cpp) takes the rest of the height.
+    Grid = new GridArea(*this, db_, central);
+    GridLabel = Grid->GridLabel;
+    outer->addWidget(Grid, 1);
     setCentralWidget(central);
 }
 

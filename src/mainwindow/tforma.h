@@ -36,6 +36,7 @@ class TFenstList;
 class MemoPopup;
 class TFEheM;
 namespace ui { class DataSource; }
+class GridArea;
 
 #include "familydb/familydatabase.h"
 #include "familydb/personpage.h"
@@ -250,6 +251,12 @@ public:
     // File-dialog filters built at creation.
     QString OpenPictureDialogFilter;
     QString OpenDialogFilter;
+
+    // The multipurpose grid with its selectors, table view and media preview.
+    GridArea* Grid = nullptr;
+    // "Vorwärts-Verbindungen (Tabelle)" (7) and "Rückwärts-Verbindungen (Tabelle)" (8).
+    void ConnectionTableClick(int tag);
+    void VerbPersonPerson1Click();
 
     // How files are shown to the user (the desktop's viewer by default). Tests replace it.
     static std::function<void(const QString&)> OpenFileExternally;

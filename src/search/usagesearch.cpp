@@ -250,7 +250,7 @@ int UsageSearch::Find(db::Table& display, const UsageQuery& q, const std::functi
         });
         d->walk(t::Ehen, step, [&](db::Table& e) {
             if (matches(prepared(CollectSlashTokens(text(e, f::Memo), true), false)) ||
-                matches(prepared(CollectSlashTokens(text(e, f::EText), true), false)))
+                matches(prepared(CollectSlashTokens(text(e, f::Text), true), false)))
                 addPair(e);
         });
         break;

@@ -1,0 +1,148 @@
+// The multipurpose grid over a large external table, and the media preview lookup.
+//
+// 1. A 100,000-row table file is opened read-only as an external table (as the table view
+//    does) in a grid of about 30 visible rows; the grid then scrolls screen by screen
+//    (page down) over the first 300 screens and jumps to 50 places across the table. Printed:
+//    the time per screen and the records the grid model read per screen, beside the rows a
+//    screen shows.
+// 2. A media tree of 10,000 files; the preview classification (what the panel beside the
+//    grid shows) is asked for 20,000 rows, half of them naming a file that exists. Printed:
+//    the first call (which indexes the tree) and the mean per row after it.
+//
+//   build/bench/grid_bench [rows] [files]
+
+#include "familydb/media.h"
+#include "platform/db/table.h"
+#include "platform/ui/dbgrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+double ms(QElapsedTimer& t) {
+    const double v = t.nsecsElapsed() / 1e6;
+    t.restart();
+    return v;
+}
+
+void buildTable(const QString& folder, int rows) {
+    db::TableDef def;
+    def.add("PN", db::FieldType::Integer, 0, true)
+        .add("FName", db::FieldType::Alpha, 30)
+        .add("VName", db::FieldType::Alpha, 40)
+        .add("GebDat", db::FieldType::Alpha, 10)
+        .add("GebOrt", db::FieldType::Alpha, 40)
+        .add("Memo", db::FieldType::Memo, 1)
+        .addIndex("PrimaryIndex", "PN", db::ixPrimary | db::ixUnique)
+        .addIndex("Name", "FName;VName", db::ixCaseInsensitive);
+    db::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName("Extern.db");
+    t.setDefinitionForCreate(def);
+    t.createTable();
+    t.open();
+    t.startTransaction();
+    for (int pn = 1; pn <= rows; ++pn) {
+        t.append();
+        t.setValue("PN", pn);
+        t.setValue("FName", QStringLiteral("Name%1").arg((pn * 7919) % rows));
+        t.setValue("VName", QStringLiteral("Vorname%1").arg(pn % 997));
+        t.setValue("GebDat", QStringLiteral("18%1.01.01").arg(pn % 100, 2, 10, QLatin1Char('0')));
+        t.setValue("GebOrt", QStringLiteral("Ort%1").arg(pn % 313));
+        t.post();
+    }
+    t.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(100, atoi(argv[1])) : 100000;
+    const int files = argc > 2 ? std::max(10, atoi(argv[2])) : 10000;
+
+    QTemporaryDir dir;
+    QElapsedTimer clock;
+    clock.start();
+    buildTable(dir.path(), rows);
+    std::printf("external table of %d rows built in %.0f ms\n", rows, ms(clock));
+
+    db::Table table;
+    table.setDatabaseName(dir.path());
+    table.setTableName("Extern.db");
+    table.setReadOnly(true);
+    table.open();
+    table.setIndexFieldNames("FName;VName");  // the table view orders by the last index
+    ui::DataSource source(&table);
+    ui::DBGrid grid;
+    grid.resize(900, 30 * grid.verticalHeader()->defaultSectionSize() + grid.horizontalHeader()->sizeHint().height() + 4);
+    grid.setDataSource(&source);
+    grid.show();
+    grid.grab();
+    const double open = ms(clock);
+    QScrollBar* bar = grid.verticalScrollBar();
+    const int perScreen = bar->pageStep();
+    std::printf("open and first paint: %.2f ms, records read %lld (a screen shows %d rows)\n", open,
+                static_cast<long long>(grid.tableModel()->recordsRead()), perScreen);
+
+    const int screens = 300;
+    qint64 before = grid.tableModel()->recordsRead();
+    for (int i = 0; i < screens; ++i) {
+        bar->setValue(bar->value() + bar->pageStep());
+        grid.grab();
+    }
+    double t = ms(clock);
+    std::printf("page down over %d screens: %.3f ms per screen, %.1f records read per screen (%d shown)\n", screens,
+                t / screens, double(grid.tableModel()->recordsRead() - before) / screens, perScreen);
+
+    before = grid.tableModel()->recordsRead();
+    const int jumps = 50;
+    for (int i = 1; i <= jumps; ++i) {
+        bar->setValue(bar->maximum() * i / jumps);
+        grid.grab();
+    }
+    t = ms(clock);
+    std::printf("%d jumps across the table: %.3f ms per jump, %.1f records read per jump\n", jumps, t / jumps,
+                double(grid.tableModel()->recordsRead() - before) / jumps);
+
+    // ---- media preview lookup
+    const QString root = dir.path() + "/media/";
+    const QStringList kinds = {"Bilder/", "Audio/", "Video/", "Dokumente/"};
+    const QStringList exts = {".jpg", ".mp3", ".avi", ".pdf"};
+    for (int i = 0; i < files; ++i) {
+        const int k = i % 4;
+        const QString folder = root + kinds[k] + QStringLiteral("f%1/g%2/").arg(i % 37).arg(i % 11);
+        QDir().mkpath(folder);
+        QFile f(folder + QStringLiteral("m%1").arg(i) + exts[k]);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+    }
+    std::printf("media tree of %d files built in %.0f ms\n", files, ms(clock));
+    familydb::media::MediaExtensions ext;
+    ext.picture = {".jpg", ".png"};
+    ext.audio = {".mp3", ".wav"};
+    ext.video = {".avi", ".mpg"};
+    const familydb::media::MediaFolders folders{root + kinds[0], root + kinds[1], root + kinds[2], root + kinds[3]};
+    familydb::media::ClassifyMedium("m0.jpg", ext, folders, false);
+    std::printf("first preview (indexes the four trees): %.2f ms\n", ms(clock));
+    const int lookups = 20000;
+    int found = 0;
+    for (int i = 0; i < lookups; ++i) {
+        const int n = (i * 7) % (2 * files);  // half of the names exist
+        const QString name = QStringLiteral("m%1").arg(n) + exts[n % 4];
+        found += familydb::media::ClassifyMedium(name, ext, folders, false).panelText != "Datei nicht vorhanden";
+    }
+    t = ms(clock);
+    std::printf("%d preview lookups (%d found): %.1f us per row\n", lookups, found, t * 1000.0 / lookups);
+    return 0;
+}

@@ -1,0 +1,174 @@
+#include "commonwin/safeopen.h"
+
+#include "platform/interaction/interaction.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace commonwin {
+
+namespace {
+
+DocumentOpener& opener() {
+    static DocumentOpener o = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return o;
+}
+
+const QSet<QString>& openableExtensions() {
+    static const QSet<QString> set = [] {
+        QSet<QString> s = {
+            // documents
+            "txt", "rtf", "doc", "docx", "docm", "odt", "ott", "pdf", "wpd", "htm", "html", "mht",
+            "mhtml", "xml", "wri", "wps", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp", "djvu",
+            "djv", "ps", "eps", "epub", "md", "ged", "tex", "odg", "vsd",
+            // pictures
+            "bmp", "jpg", "jpeg", "jpe", "gif", "png", "ico", "tif", "tiff", "webp", "svg", "pcx",
+            "psd", "xcf", "jp2", "heic",
+            // audio
+            "wav", "wma", "mp3", "mid", "midi", "rmi", "aif", "aiff", "ogg", "oga", "flac", "m4a",
+            "opus", "aac",
+            // video
+            "avi", "wmv", "mpg", "mpeg", "mov", "mp4", "m4v", "mkv", "webm", "ogv", "flv", "3gp"};
+        for (const QByteArray& f : QImageReader::supportedImageFormats())
+            s.insert(QString::fromLatin1(f).toLower());
+        return s;
+    }();
+    return set;
+}
+
+// Content kinds that the desktop may run instead of showing.
+bool isRunnableMime(const QMimeType& mime) {
+    static const char* const runnable[] = {
+        "application/x-executable",     "application/x-pie-executable", "application/x-sharedlib",
+        "application/x-desktop",        "application/x-shellscript",    "application/x-msdownload",
+        "application/x-ms-dos-executable", "application/x-msi",        "application/x-ms-shortcut",
+        "application/x-perl",           "application/x-python-bytecode", "text/x-python",
+        "text/x-python3",               "application/x-ruby",           "application/x-java-archive",
+        "application/java-archive",     "application/x-appimage",       "application/vnd.appimage",
+        "application/x-csh",            "application/x-bat",            "application/x-executable-script",
+        "application/x-mach-binary",    "application/x-elf",            "application/javascript",
+        "text/javascript"};
+    for (const char* name : runnable) {
+        const QString n = QString::fromLatin1(name);
+        if (mime.name() == n || mime.inherits(n))
+            return true;
+    }
+    return false;
+}
+
+bool startsLikeProgram(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(64);
+    if (head.startsWith("#!") || head.startsWith("\x7f" "ELF") || head.startsWith("MZ"))
+        return true;
+    return head.trimmed().startsWith("[Desktop Entry]");
+}
+
+OpenCheck refused(OpenVerdict verdict, const QString& reason) {
+    OpenCheck c;
+    c.verdict = verdict;
+    c.reason = reason;
+    return c;
+}
+
+}  // namespace
+
+bool looksLikeAddress(const QString& target) {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    // "C:\..." is a drive letter (a one-letter scheme), never an address.
+    return scheme.match(target.trimmed()).hasMatch();
+}
+
+bool isOpenableExtension(const QString& suffix) {
+    return !suffix.isEmpty() && openableExtensions().contains(suffix.toLower());
+}
+
+OpenCheck checkOpenable(const QString& target) {
+    const QString t = target.trimmed();
+    if (t.isEmpty())
+        return refused(OpenVerdict::Empty, QStringLiteral("Keine Datei angegeben"));
+    if (looksLikeAddress(t) || t.startsWith(QStringLiteral("www."), Qt::CaseInsensitive)) {
+        QUrl url = QUrl(t, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty())
+            url = QUrl(QStringLiteral("http://") + t, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        const bool web = (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+        const bool mail = scheme == QLatin1String("mailto") && !url.path().isEmpty();
+        if (!url.isValid() || !(web || mail))
+            return refused(OpenVerdict::BadScheme,
+                           QStringLiteral("Die Adresse ") + t +
+                               QStringLiteral(" wird nicht geöffnet (nur http, https und mailto)."));
+        OpenCheck c;
+        c.verdict = OpenVerdict::WebAddress;
+        c.url = url;
+        return c;
+    }
+    const QFileInfo fi(t);
+    if (!fi.exists() || !fi.isFile())
+        return refused(OpenVerdict::Missing, QStringLiteral("Datei ") + t + QStringLiteral(" nicht vorhanden"));
+    const QString canonical = fi.canonicalFilePath();
+    const QFileInfo real(canonical);
+    const QString refusal = QStringLiteral("Die Datei ") + t +
+                            QStringLiteral(" ist kein Dokument und wird nicht geöffnet.");
+    // A link is judged by what it points to.
+    if (!isOpenableExtension(fi.suffix()) || !isOpenableExtension(real.suffix()))
+        return refused(OpenVerdict::Refused, refusal);
+    QMimeDatabase mimes;
+    if (isRunnableMime(mimes.mimeTypeForFile(canonical, QMimeDatabase::MatchContent)) ||
+        isRunnableMime(mimes.mimeTypeForFile(canonical, QMimeDatabase::MatchExtension)) ||
+        startsLikeProgram(canonical))
+        return refused(OpenVerdict::Refused, refusal);
+    OpenCheck c;
+    c.verdict = OpenVerdict::Document;
+    c.url = QUrl::fromLocalFile(canonical);
+    return c;
+}
+
+bool openDocument(const QString& target, QString* why) {
+    const OpenCheck c = checkOpenable(target);
+    if (!c.allowed()) {
+        if (why)
+            *why = c.reason;
+        return false;
+    }
+    if (!opener() || !opener()(c.url)) {
+        if (why)
+            *why = target + QStringLiteral(" kann nicht geöffnet werden.");
+        return false;
+    }
+    return true;
+}
+
+bool openRecordFile(const QString& target) {
+    const OpenCheck c = checkOpenable(target);
+    if (!c.allowed()) {
+        ui::interaction().showMessage(2, c.reason);
+        return false;
+    }
+    if (c.verdict == OpenVerdict::Document &&
+        !ui::interaction().askYesNo(QStringLiteral("Datei ") + QDir::toNativeSeparators(c.url.toLocalFile()) +
+                                    QStringLiteral(" öffnen?")))
+        return false;
+    QString why;
+    if (!openDocument(target, &why)) {
+        ui::interaction().showMessage(2, why);
+        return false;
+    }
+    return true;
+}
+
+DocumentOpener setDocumentOpener(DocumentOpener o) {
+    DocumentOpener previous = std::move(opener());
+    opener() = std::move(o);
+    return previous;
+}
+
+}  // namespace commonwin

@@ -1,0 +1,161 @@
+#include "familydb/ahnentyp.h"
+
+#include "common/dates.h"
+#include "common/datevalue.h"
+#include "common/textroutines.h"
+#include "familydb/dboptions.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "familydb/personpage.h"
+#include "platform/db/table.h"
+
+namespace familydb {
+
+namespace f = familydb::fields;
+using rows::number;
+using rows::text;
+using rows::usable;
+
+namespace {
+
+QString cut(const QString& s, int width) { return s.left(width); }
+
+// Whether a second date lies later than the first (compared only under "nur Jahreszahl";
+// otherwise any second date counts).
+bool hasLaterDate(const QString& first, const QString& second, bool compare) {
+    if (IsEmptyDateText(second))
+        return false;
+    if (!compare)
+        return true;
+    return DisplayToDateKey(first.trimmed()) < DisplayToDateKey(second.trimmed());
+}
+
+QString secondDate(FamilyDatabase& db, const QString& field) {
+    if (!db.HasSecondDates())
+        return QString();
+    const QString d = DateKeyToDisplay(text(db.ATab, field));
+    return IsEmptyDateText(d) ? QString() : d;
+}
+
+}  // namespace
+
+void FillAhnenTyp(FamilyDatabase& db, AhnenTyp& r, int selectedMarriageEn) {
+    db::Table* a = db.ATab;
+    r = AhnenTyp();
+    if (!usable(a) || a->isEmpty())
+        return;
+    r.PN = number(a, f::PN);
+    r.Vater = number(a, f::Vater);
+    r.Mutter = number(a, f::Mutter);
+    r.FName = text(a, f::FName);
+    r.FName2 = text(a, f::FName2);
+    r.VName = text(a, f::VName);
+    r.VName2 = text(a, f::VName2);
+    r.Geschl = cut(text(a, f::Geschl), 1);
+    r.Rel = cut(text(a, f::Rel), 2);
+    r.GebDat = cut(text(a, f::GebDat), 10);
+    r.GD = cut(text(a, f::GD), 1);
+    r.GebOrt = text(a, f::GebOrt);
+    r.GO = cut(text(a, f::GO), 1);
+    r.TaufDat = cut(text(a, f::TaufDat), 10);
+    r.TD = cut(text(a, f::TD), 1);
+    r.TaufOrt = text(a, f::TaufOrt);
+    r.TO = cut(text(a, f::TO), 1);
+    r.TaufPat = text(a, f::TaufPat);
+    r.SterDat = cut(text(a, f::SterDat), 10);
+    r.SD = cut(text(a, f::SD), 1);
+    r.SterOrt = text(a, f::SterOrt);
+    r.SO = cut(text(a, f::SO), 1);
+    r.BestDat = cut(text(a, f::BestDat), 10);
+    r.BD = cut(text(a, f::BD), 1);
+    r.BestOrt = text(a, f::BestOrt);
+    r.BO = cut(text(a, f::BO), 1);
+    r.TodesUrs = text(a, f::TodesUrs);
+    r.Quellen = text(a, f::Quellen);
+    r.Herkunft = text(a, f::Herkunft);
+    r.Signatur = text(a, f::Signatur);
+    r.VSig = text(a, f::VSig);
+    r.Status = text(a, f::Status);
+
+    if (usable(db.LTab)) {
+        db::Table* l = db.LTab;
+        l->setIndexName(QString());
+        l->setRange({r.PN}, {r.PN});
+        for (l->first(); !l->eof(); l->next()) {
+            if (text(l, f::Vorzug).trimmed().toUpper() != QLatin1String("X"))
+                continue;
+            r.Art = cut(text(l, f::Art), 6);
+            r.Lebensph = text(l, f::Lebensph);
+            r.Ort = text(l, f::Ort);
+            r.Zusatz = text(l, f::Zusatz);
+        }
+        l->cancelRange();
+    }
+    r.EN = selectedMarriageEn > 0 ? selectedMarriageEn : 0;
+}
+
+void ToAhn(FamilyDatabase& db, AnalysisPersonArray& array, int pn, int slot, int depth) {
+    if (pn <= 0 || slot < 0 || slot >= array.persons.size() || !usable(db.ATab))
+        return;
+    if (!db.GoToPN(pn))
+        return;
+    db::Table* a = db.ATab;
+    array.pns[slot] = pn;
+    AnalysisPerson& p = array.persons[slot];
+    p.FName = TextToField30(text(a, f::FName));
+    p.VName = TextToField30(text(a, f::VName));
+    p.Vater = number(a, f::Vater);
+    p.Mutter = number(a, f::Mutter);
+    p.kekuleCount = usable(db.KekTab) ? db.KekCount(pn) : 0;
+    p.Rel = TextToField2(text(a, f::Rel));
+
+    const bool yearOnly = db.options().checked(options::nurJahr);
+    const QString birth = DateKeyToDisplay(text(a, f::GebDat));
+    QString birthQual = text(a, f::GD);
+    if (hasLaterDate(birth, secondDate(db, f::GebDat2), yearOnly))
+        birthQual = QStringLiteral("n");
+    p.birth = DateTextToField10(
+        FirstOrSecondDateMarked(birth, birthQual, DateKeyToDisplay(text(a, f::TaufDat)), text(a, f::TD)));
+    p.birthPlace = PlaceToField40(text(a, f::GebOrt));
+
+    QString death = DateKeyToDisplay(text(a, f::SterDat));
+    QString deathQual = text(a, f::SD);
+    const QString death2 = secondDate(db, f::SterDat2);
+    if (hasLaterDate(death, death2, yearOnly)) {
+        death = death2;
+        deathQual = QStringLiteral("v");
+    }
+    p.death = DateTextToField10(
+        FirstOrSecondDateMarked(death, deathQual, DateKeyToDisplay(text(a, f::BestDat)), text(a, f::BD)));
+    p.deathPlace = PlaceToField40(text(a, f::SterOrt));
+    const QString sex = text(a, f::Geschl);
+    p.Geschl = TextToFieldN(sex.left(1), 1);
+
+    if (depth < 1)
+        return;
+    for (AnalysisMarriage& m : p.marriages)
+        m = AnalysisMarriage{0, EmptyDisplayDate, TextToField40(QString()), TextToField100(QString())};
+    if (!DisplayEhen(db, pn))
+        return;
+    const bool man = sex == QLatin1String("m");
+    const bool woman = sex == QLatin1String("f");
+    if (!man && !woman)
+        return;
+    db::Table* e = db.ETab;
+    int i = 0;
+    for (; i < 5 && !e->eof(); e->next(), ++i) {
+        AnalysisMarriage& m = p.marriages[i];
+        if (man && number(e, f::PNM) == pn)
+            m.partner = number(e, f::PNF);
+        else if (woman && number(e, f::PNF) == pn)
+            m.partner = number(e, f::PNM);
+        const QString qualifier = db.SecondDate(3).isEmpty() ? text(e, f::D) : QStringLiteral("n");
+        m.date = PutQualifierInDateField(DateTextToField10(text(e, f::Datum)), qualifier);
+        m.place = PlaceToField40(text(e, f::Ort));
+        m.text = TextToField100(text(e, f::Text));
+    }
+    e->first();
+}
+
+}  // namespace familydb

@@ -1,0 +1,144 @@
+#include "familydb/connections.h"
+
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/personpage.h"
+#include "platform/db/table.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace familydb::connections {
+
+namespace f = familydb::fields;
+
+namespace {
+
+const QString kByPerson = QStringLiteral("PN;Art");
+const QString kByConnected = QStringLiteral("PNV;Art");
+const QString kByMarriage = QStringLiteral("EN;Art");
+
+}  // namespace
+
+int DeleteMarriageConnections(db::Table& verbund, int en) {
+    if (en <= 0 || !verbund.isActive())
+        return 0;
+    int deleted = 0;
+    {
+        db::TransactionGuard tx({&verbund});
+        verbund.cancelRange();
+        verbund.setIndexFieldNames(kByMarriage);
+        verbund.setRange({en}, {en});
+        verbund.first();
+        while (!verbund.isEmpty()) {
+            verbund.deleteRecord();
+            ++deleted;
+        }
+        verbund.cancelRange();
+        tx.commit();
+    }
+    verbund.setIndexName(QString());
+    verbund.flushBuffers();
+    return deleted;
+}
+
+void WatchMarriageDeletes(FamilyDatabase& db) {
+    // The EN read before the delete; the connections go once the marriage is gone.
+    auto pending = std::make_shared<int>(0);
+    db.ETab->beforeDelete.subscribe(&db, [pending](db::Table& ehen) { *pending = ehen.value(f::EN).toInt(); });
+    FamilyDatabase* database = &db;
+    db.ETab->afterDelete.subscribe(&db, [pending, database](db::Table&) {
+        const int en = *pending;
+        *pending = 0;
+        if (en > 0 && database->VbTab->isActive())
+            DeleteMarriageConnections(*database->VbTab, en);
+    });
+}
+
+QSet<QString> DetachableKinds(db::Table& verbund, int referencePn, int referenceEn, int connectedPn) {
+    QSet<QString> kinds;
+    if (!verbund.isActive() || connectedPn <= 0)
+        return kinds;
+    const std::pair<const QString*, int> passes[] = {{&kByPerson, referencePn}, {&kByMarriage, referenceEn}};
+    for (const auto& [index, key] : passes) {
+        if (key <= 0)
+            continue;
+        verbund.cancelRange();
+        verbund.setIndexFieldNames(*index);
+        verbund.setRange({key}, {key});
+        for (verbund.first(); !verbund.eof(); verbund.next())
+            if (verbund.value(f::PNV).toInt() == connectedPn)
+                kinds.insert(verbund.value(f::Art).toString().trimmed().toUpper());
+    }
+    verbund.cancelRange();
+    verbund.setIndexName(QString());
+    return kinds;
+}
+
+void RangeConnections(db::Table& verbund, int pn, Direction direction) {
+    verbund.cancelRange();
+    verbund.setIndexFieldNames(direction == Direction::Forward ? kByPerson : kByConnected);
+    verbund.setRange({pn}, {pn});
+}
+
+QString Designation(const QList<QStringList>& relationRows, const QString& kind, const QString& sex,
+                    Direction direction) {
+    for (const QStringList& row : relationRows) {
+        if (row.isEmpty() || row[0].compare(kind.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        const bool female = sex.trimmed().toLower() == QLatin1String("f");
+        const int column = direction == Direction::Forward ? (female ? 3 : 2) : (female ? 6 : 5);
+        const QString text = column < row.size() ? row[column].trimmed() : QString();
+        if (!text.isEmpty())
+            return text;
+        return row.size() > 1 && !row[1].trimmed().isEmpty() ? row[1].trimmed() : kind.trimmed();
+    }
+    return kind.trimmed();
+}
+
+QList<ConnectionLine> PersonConnections(FamilyDatabase& db, const QList<QStringList>& relationRows, int pn) {
+    QList<ConnectionLine> lines;
+    db::Table* v = db.VbTab;
+    if (pn <= 0 || !v || !v->isActive() || !db.ATab->isActive())
+        return lines;
+    struct Raw {
+        QString kind;
+        int other;
+        int en;
+        Direction direction;
+    };
+    QList<Raw> raw;
+    for (Direction d : {Direction::Forward, Direction::Backward}) {
+        RangeConnections(*v, pn, d);
+        for (v->first(); !v->eof(); v->next()) {
+            const int other = v->value(d == Direction::Forward ? f::PNV : f::PN).toInt();
+            raw.append({v->value(f::Art).toString().trimmed(), other, v->value(f::EN).toInt(), d});
+        }
+    }
+    v->cancelRange();
+    v->setIndexName(QString());
+    // Names are read through the second cursor: the page's Ahnen.db stays on its person.
+    db::Table* a = AhnenLookupTable(db);
+    if (!a)
+        return lines;
+    a->setIndexName(QString());
+    const QString ownSex = a->findKey({pn}) ? a->value(f::Geschl).toString() : QString();
+    for (const Raw& r : raw) {
+        if (r.other <= 0 || !a->findKey({r.other}))
+            continue;
+        // Forward: what the other person is to pn (their sex); backward: what pn is to them.
+        ConnectionLine line;
+        line.kind = r.kind;
+        line.otherPn = r.other;
+        line.en = r.en;
+        const QString name =
+            (a->value(f::VName).toString().trimmed() + QLatin1Char(' ') + a->value(f::FName).toString().trimmed()).trimmed();
+        const QString sex = r.direction == Direction::Forward ? a->value(f::Geschl).toString() : ownSex;
+        line.text = Designation(relationRows, r.kind, sex, r.direction) + QStringLiteral(": ") +
+                    QString::number(r.other) + QLatin1Char(' ') + name;
+        lines << line;
+    }
+    return lines;
+}
+
+}  // namespace familydb::connections

@@ -1,0 +1,60 @@
+#pragma once
+// Connected persons (Verbund.db) without windows: the clean-up when a marriage is deleted,
+// the relation kinds that may be detached between two persons, the restriction of the table
+// to a person's forward or backward connections, and the text of a person's connections.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace familydb {
+class FamilyDatabase;
+}
+using familydb::FamilyDatabase;
+
+namespace db {
+class Table;
+}
+
+namespace familydb::connections {
+
+// Deletes every Verbund.db row that refers to marriage en (en > 0; person relations carry
+// EN 0 and are never touched). Answers the number of rows deleted. The table's index and
+// range are left on the primary index without range.
+int DeleteMarriageConnections(db::Table& verbund, int en);
+
+// Makes deleting a row of the database's Ehen.db delete the connection rows of its EN (the
+// row's EN is taken before the delete, the connections go after it). Installed once by the
+// database; the subscription lives as long as the tables.
+void WatchMarriageDeletes(FamilyDatabase& db);
+
+// The relation codes by which connectedPn is joined to the person referencePn (rows with
+// PN = referencePn) or to the marriage referenceEn (rows with EN = referenceEn, when above
+// 0): the kinds "lösen zu" may offer.
+QSet<QString> DetachableKinds(db::Table& verbund, int referencePn, int referenceEn, int connectedPn);
+
+enum class Direction { Forward, Backward };
+// Restricts the table to the rows of pn: forward = the connections the person has (index
+// "PN;Art"), backward = the connections in which the person is the connected one
+// ("PNV;Art").
+void RangeConnections(db::Table& verbund, int pn, Direction direction);
+
+// One connection of a person, resolved to a line of text.
+struct ConnectionLine {
+    QString kind;    // relation code
+    int otherPn = 0; // the connected person
+    int en = 0;      // marriage of a marriage relation, 0 else
+    QString text;    // "<designation>: <PN> <name>"
+};
+// The designation of a relation kind for the connected person's sex, from relation rows
+// (cells: code, meaning, male, female, plural, backward male, backward female); forward
+// designations for forward connections, backward ones otherwise; the code itself when the
+// kind is not defined.
+QString Designation(const QList<QStringList>& relationRows, const QString& kind, const QString& sex, Direction direction);
+// The person's connections in both directions, forward ones first, each ordered by kind,
+// for the display "Verbindungen Person => Personen" (a screen view of the page, like the
+// parent panels). Ahnen.db does not move: names are read through a second cursor.
+QList<ConnectionLine> PersonConnections(FamilyDatabase& db, const QList<QStringList>& relationRows, int pn);
+
+}  // namespace familydb::connections

@@ -1,0 +1,121 @@
+#pragma once
+// The multipurpose area of the main window: one table at a time in the grid DBGrid1 with
+// its navigator, caption, memo view and buttons. By default it shows the current person's
+// marriages; selectors switch it to life phases, media (with the preview beside it) and
+// forward or backward connections; the table view shows any table file read-only when it
+// belongs to the open database. The grid reads rows a screen at a time, so a table of
+// 100,000 rows opens and scrolls without reading them all.
+
+#include "familydb/connections.h"
+#include "familydb/media.h"
+#include "mainwindow/gridconfig.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace familydb {
+class FamilyDatabase;
+}
+using familydb::FamilyDatabase;
+class MediaView;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TFormA;
+class TFGridArr;
+
+namespace db {
+class Table;
+}
+namespace ui {
+class DBGrid;
+class DataSource;
+}  // namespace ui
+
+class GridArea : public QWidget {
+    Q_OBJECT
+public:
+    GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent = nullptr);
+    ~GridArea() override;
+
+    // ---- controls
+    QLabel* GridLabel = nullptr;
+    ui::DBGrid* DBGrid1 = nullptr;
+    QWidget* DBNavigator1 = nullptr;
+    QPlainTextEdit* DBMemo2 = nullptr;
+    QPushButton* MemoBtn = nullptr;
+    QPushButton* SuchBtn = nullptr;
+    QPushButton* SeqBtn = nullptr;
+    MediaView* Preview = nullptr;
+    // Selectors: "Ehen" (1), "LebensPhasen" (3), "Medien" (6), forward (7) and backward (8)
+    // connections, and the table view.
+    QToolButton* selector(int tag) const;
+    QToolButton* TabAnsichtBtn = nullptr;
+
+    // ---- state
+    gridconfig::Gitter CurrentGrid;
+    QString GridMemoCaption;
+    QString ExternalTablePath;
+    bool forwardConnections() const { return forward_; }
+    bool backwardConnections() const { return backward_; }
+    // The table the grid shows now (the configuration's, or the external table).
+    db::Table* shownTable() const;
+    db::Table* externalTable() const { return ext_.get(); }
+
+    // ---- operations
+    void ApplyGridConfig(gridconfig::GridId id);
+    void ShowMarriageGrid();
+    void PopUpTClick(int tag);
+    // Toggles the forward (7) or backward (8) connections table, as its check item does.
+    void ConnectionTableClick(int tag);
+    void ResetConnectionViews();
+    // "Verbindungen Person => Personen": the window listing the persons connected to the
+    // person shown, following the person while on.
+    void VerbPersonPerson1Click();
+    bool personConnectionsShown() const { return personView_; }
+    // The text that window shows for the person (empty when none).
+    QString PersonConnectionsText(int pn) const;
+    // Opens a table file in the grid ("Extern: "). Tables of the open database and the
+    // program's system tables are opened read-only. False (with the reason) when the file
+    // is no table.
+    bool OpenExternalTable(const QString& path, QString* why = nullptr);
+    void externe1Click();
+    void FitExtTableColumns();
+    // Restricts the sub-record tables to the person shown and refreshes the preview.
+    void PersonShown();
+    void UpdateMediaPreview();
+    void HideMediaPreview();
+    void SeqBtnClick();
+    // Attaches a file to the current media row: 1 picture, 2 audio, 3 video, 4 document.
+    void AttachMediaFile(int kind);
+    familydb::media::MediaFolders mediaFolders() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ui::DataSource* sourceFor(db::Table* table);
+    void layColumns();
+    void bindMemo(ui::DataSource* source, const QString& caption);
+    void showMemo();
+    void sourceChanged();
+    void updateStatus();
+    void setSelectorChecks();
+
+    TFormA& form_;
+    FamilyDatabase& db_;
+    std::unique_ptr<db::Table> ext_;
+    QList<ui::DataSource*> sources_;
+    ui::DataSource* shown_ = nullptr;
+    ui::DataSource* memoSource_ = nullptr;
+    QList<QToolButton*> selectors_;
+    bool forward_ = false;
+    bool backward_ = false;
+    bool external_ = false;
+    bool personView_ = false;
+    void showPersonConnections();
+    QPointer<TFGridArr> orderWindow_;
+};
