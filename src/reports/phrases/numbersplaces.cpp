@@ -178,12 +178,12 @@ QString joinedName(const PhraseContext& c, const PlaceInfo& p) {
 QString PlacePreposition(PhraseContext& c, const QString& place) {
     if (place.trimmed().isEmpty())
         return QString();
-    const PlaceInfo& p = c.Place(place);
+    const PlaceInfo p = c.Place(place);
     return p.Praepos.isEmpty() ? QStringLiteral(" in ") : QLatin1Char(' ') + p.Praepos + QLatin1Char(' ');
 }
 
 QString PlaceText(PhraseContext& c, const QString& place, const QString& placeQualifier) {
-    const PlaceInfo& p = c.Place(place);
+    const PlaceInfo p = c.Place(place);
     QString r = joinedName(c, p);
     if (c.FamilyBookAbbreviations()) {
         r = AbbreviateWords(c, r, 0);
@@ -200,7 +200,7 @@ QString PlaceText(PhraseContext& c, const QString& place, const QString& placeQu
 }
 
 QString PlaceIndexText(PhraseContext& c, const QString& place) {
-    const PlaceInfo& p = c.Place(place);
+    const PlaceInfo p = c.Place(place);
     QString r = joinedName(c, p);
     if ((c.on(opt::wPLZ) || c.on(opt::mInxPLZ)) && p.found) {
         const QString code = (p.Nat + QLatin1Char(' ') + p.PLZ).trimmed();

@@ -136,7 +136,7 @@ db::Table* PhraseContext::placesTable() {
     return orte_.get();
 }
 
-const PlaceInfo& PhraseContext::Place(const QString& placeString) {
+PlaceInfo PhraseContext::Place(const QString& placeString) {
     auto it = places_.constFind(placeString);
     if (it != places_.constEnd())
         return it.value();

@@ -92,7 +92,7 @@ public:
 
     // ---- look-ups, each at most once per run
     // The place string taken apart and looked up in the places table of the lookup folder.
-    const PlaceInfo& Place(const QString& placeString);
+    PlaceInfo Place(const QString& placeString);
     // True when the Kekule table holds the person.
     bool HasKekuleNumber(int pn);
     // Table look-ups made so far (privacy filter, places, Kekule numbers, list tables).
