@@ -73,7 +73,9 @@ TEST_F(NamePhraseTest, UnbalancedMarksAndRtfCharactersNeverBreakTheGroups) {
                                    PersonNameKekuleMarked(*ctx), IndexedPersonName(*ctx, QStringLiteral("\\:")),
                                    NameWithCallName(*ctx), PersonNameText(*ctx)}) {
             EXPECT_TRUE(bracesBalance(out)) << n << " -> " << out.toStdString();
-            EXPECT_FALSE(out.contains(QStringLiteral("\\par"))) << n << " -> " << out.toStdString();
+            // The typed control word stays text: its backslash is escaped.
+            EXPECT_FALSE(QString(out).remove(QStringLiteral("\\\\")).contains(QStringLiteral("\\par")))
+                << n << " -> " << out.toStdString();
         }
     }
 }
