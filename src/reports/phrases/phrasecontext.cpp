@@ -1,0 +1,261 @@
+#include "reports/phrases/phrasecontext.h"
+
+#include "common/charclasses.h"
+#include "common/dates.h"
+#include "common/rtftext.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "places/orteconstants.h"
+#include "places/placesservice.h"
+#include "places/placestring.h"
+#include "platform/db/table.h"
+#include "reports/output/reportoutput.h"
+#include "reports/phrases/phraseoptions.h"
+
+namespace reports::phrases {
+
+namespace f = familydb::fields;
+namespace opt = reports::options;
+
+
+QString Esc(const QString& s) { return EscapeRtfText(s); }
+
+PhraseContext::PhraseContext(familydb::FamilyDatabase& db_, const familydb::OptionSource& opts,
+                             ReportOutput* out)
+    : database(db_), options(opts), report(out) {
+    separatorWords = {QStringLiteral("alias"),   QStringLiteral("früher"), QStringLiteral("gen."),
+                      QStringLiteral("nachher"), QStringLiteral("später"), QStringLiteral("war"),
+                      QStringLiteral("wird")};
+}
+
+PhraseContext::~PhraseContext() = default;
+
+bool PhraseContext::SetPerson(int pn) {
+    countLookup();
+    const bool allowed = pn > 0 && database.ATab && database.GoToValPN(pn);
+    // GoToValPN stands on the person also when it is hidden; a missing person leaves the
+    // table where it was, so nothing of another person may be read then.
+    const bool found = pn > 0 && database.ATab && database.ATab->isActive() && !database.ATab->eof() &&
+                       familydb::rows::number(database.ATab, f::PN) == pn;
+    readCurrent(pn, allowed && found);
+    person_.suppressed = found && !allowed;
+    return person_.valid;
+}
+
+bool PhraseContext::TakeCurrentPerson() {
+    if (!database.ATab || !database.ATab->isActive() || database.ATab->eof())
+        return SetPerson(0);
+    return SetPerson(familydb::rows::number(database.ATab, f::PN));
+}
+
+namespace {
+
+// Data text without the program's internal markers, so nothing typed can pose as one.
+QString clean(db::Table* t, const QString& field) {
+    return textclass::withoutInternalMarkers(familydb::rows::text(t, field));
+}
+
+}  // namespace
+
+void PhraseContext::readCurrent(int pn, bool allowed) {
+    person_ = PersonData{};
+    person_.PN = pn;
+    if (!allowed)
+        return;
+    db::Table* a = database.ATab;
+    person_.valid = true;
+    person_.Vater = familydb::rows::number(a, f::Vater);
+    person_.Mutter = familydb::rows::number(a, f::Mutter);
+    person_.Geschl = clean(a, f::Geschl);
+    person_.FName = clean(a, f::FName);
+    person_.FName2 = clean(a, f::FName2);
+    person_.VName = clean(a, f::VName);
+    person_.VName2 = clean(a, f::VName2);
+    person_.GebDat = clean(a, f::GebDat);
+    person_.GD = clean(a, f::GD);
+    person_.GebOrt = clean(a, f::GebOrt);
+    person_.GO = clean(a, f::GO);
+    person_.TaufDat = clean(a, f::TaufDat);
+    person_.TD = clean(a, f::TD);
+    person_.TaufOrt = clean(a, f::TaufOrt);
+    person_.TO = clean(a, f::TO);
+    person_.SterDat = clean(a, f::SterDat);
+    person_.SD = clean(a, f::SD);
+    person_.SterOrt = clean(a, f::SterOrt);
+    person_.SO = clean(a, f::SO);
+    person_.BestDat = clean(a, f::BestDat);
+    person_.BD = clean(a, f::BD);
+    person_.BestOrt = clean(a, f::BestOrt);
+    person_.BO = clean(a, f::BO);
+    person_.TodesUrs = clean(a, f::TodesUrs);
+    person_.Herkunft = clean(a, f::Herkunft);
+    if (database.HasSecondDates()) {
+        person_.GebDat2Stored = clean(a, f::GebDat2);
+        person_.SterDat2Stored = clean(a, f::SterDat2);
+        person_.GebDat2 = textclass::withoutInternalMarkers(database.SecondDate(1));
+        person_.SterDat2 = textclass::withoutInternalMarkers(database.SecondDate(2));
+    }
+}
+
+QString PhraseContext::SuppressedPersonText() const {
+    if (!on(opt::mPersName))
+        return text(opt::PersUnt);
+    // The user chose to show the names of hidden persons, and nothing more.
+    if (!database.ATab || !database.ATab->isActive() || database.ATab->eof() ||
+        familydb::rows::number(database.ATab, f::PN) != person_.PN)
+        return text(opt::PersUnt);
+    const QString surname = clean(database.ATab, f::FName).trimmed();
+    const QString given = clean(database.ATab, f::VName).trimmed();
+    QString name = surname.isEmpty() ? QString() : QStringLiteral("{\\b ") + Esc(surname) + QStringLiteral("}");
+    if (!given.isEmpty())
+        name += (name.isEmpty() ? QString() : QStringLiteral(" ")) + Esc(given);
+    return QStringLiteral("(") + name + QStringLiteral(")");
+}
+
+db::Table* PhraseContext::placesTable() {
+    if (orteTried_)
+        return orte_.get();
+    orteTried_ = true;
+    const QString folder = database.state().LookupDir;
+    if (folder.isEmpty())
+        return nullptr;
+    // A cursor of its own, so the places window's table keeps its order, filter and row.
+    auto t = std::make_unique<db::Table>();
+    t->setDatabaseName(folder);
+    t->setTableName(QString(::tables::Orte));
+    if (!t->exists())
+        return nullptr;
+    try {
+        t->setReadOnly(true);
+        t->open();
+    } catch (...) {
+        return nullptr;
+    }
+    orte_ = std::move(t);
+    return orte_.get();
+}
+
+PlaceInfo PhraseContext::Place(const QString& placeString) {
+    auto it = places_.constFind(placeString);
+    if (it != places_.constEnd())
+        return it.value();
+    PlaceInfo info;
+    QString name = textclass::trimmedRight(placeString);
+    places::SplitPlaceName(name, info.Zusatz, info.Tz, info.Suffix);
+    info.Ort = name;
+    if (db::Table* t = info.Ort.isEmpty() ? nullptr : placesTable()) {
+        try {
+            countLookup();
+            bool found = places::FindPlace(*t, info.Ort, info.Zusatz);
+            if (!found && !info.Zusatz.isEmpty()) {
+                countLookup();
+                found = places::FindPlace(*t, info.Ort, QString());
+            }
+            if (found) {
+                info.found = true;
+                info.Nat = familydb::rows::text(t, f::Nat).trimmed();
+                info.PLZ = familydb::rows::text(t, f::PLZ).trimmed();
+                info.Praepos = familydb::rows::text(t, f::Praepos).trimmed();
+            }
+        } catch (...) {
+            // A failing look-up gives the defaults: no postcode, the preposition "in".
+            info.found = false;
+        }
+    }
+    return places_.insert(placeString, info).value();
+}
+
+bool PhraseContext::HasKekuleNumber(int pn) {
+    auto it = kekule_.constFind(pn);
+    if (it != kekule_.constEnd())
+        return it.value();
+    bool has = false;
+    if (pn > 0 && database.KekTab && database.KekTab->isActive()) {
+        countLookup();
+        try {
+            database.KekTab->setIndexName(f::InxPN);
+            has = database.KekTab->findKey({pn});
+        } catch (...) {
+            has = false;
+        }
+    }
+    kekule_.insert(pn, has);
+    return has;
+}
+
+QString PhraseContext::CurrentIndexKey() const { return report ? report->CurrentIndexKey : QString(); }
+bool PhraseContext::FamilyBookAbbreviations() const { return report && report->FamilyBookAbbreviations; }
+QString PhraseContext::StemPrefix() const { return report ? report->styles.stemPrefix : QString(); }
+bool PhraseContext::HtmlRun() const { return report && !report->styles.rtf(); }
+
+void PhraseContext::File(int n, const QString& key, const QString& ref) {
+    if (!report || n < 0 || n >= kRegisterCount || key.isEmpty())
+        return;
+    report->registers[n].add(key, ref);
+}
+
+// ---------------------------------------------------------------- name marks
+
+QString NameMarkupToRtf(const QString& input) {
+    // The user's marks become placeholders first (as the common conversion does), the
+    // program's own markers pass through, then the rest is escaped and both are expanded.
+    const QChar openBold(textclass::kMarkerFirst);
+    const QChar openItalic(textclass::kMarkerFirst + 1);
+    const QChar openUnderline(textclass::kMarkerFirst + 2);
+    const QChar closeGroup(textclass::kMarkerFirst + 3);
+    const QChar keptMark(textclass::kMarkerFirst + 4);
+    const QChar myClose(kCloseGroup);
+    const QChar section(0x00A7), degree(0x00B0);
+
+    QString s = input;
+    QChar firstMark;
+    if (!s.isEmpty() && (s[0] == section || s[0] == u'&' || s[0] == degree || s[0] == u'$')) {
+        firstMark = s[0];
+        s[0] = keptMark;
+    }
+    auto backToDigit = [&](QChar mark, QChar opener) {
+        qsizetype i;
+        while ((i = s.indexOf(mark)) > 0) {
+            s[i] = closeGroup;
+            qsizetype j = i - 1;
+            while (j >= 0 && !textclass::isDigit(s[j])) --j;
+            s.insert(j >= 0 ? j : 0, opener);
+        }
+    };
+    backToDigit(section, openBold);
+    backToDigit(QChar(u'&'), openItalic);
+    qsizetype i;
+    while ((i = s.indexOf(degree)) > 0) {
+        s[i] = closeGroup;
+        qsizetype j = i;
+        while (j > 0 && (textclass::isLetter(s[j - 1]) || s[j - 1] == closeGroup || s[j - 1] == myClose)) --j;
+        s.insert(j, openUnderline);
+    }
+    while ((i = s.indexOf(u'$')) > 0) {
+        s[i] = closeGroup;
+        s.insert(0, openUnderline);
+    }
+    if (!firstMark.isNull())
+        s[s.indexOf(keptMark)] = firstMark;
+
+    s = EscapeRtfText(s);
+    QString r;
+    r.reserve(s.size() + 24);
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case kOpenBold: r += QLatin1String("{\\b "); break;
+        case kOpenUnderline: r += QLatin1String("{\\ul "); break;
+        case kCloseGroup: r += u'}'; break;
+        default:
+            if (c == openBold) r += QLatin1String("{\\b ");
+            else if (c == openItalic) r += QLatin1String("{\\i ");
+            else if (c == openUnderline) r += QLatin1String("{\\ul ");
+            else if (c == closeGroup) r += u'}';
+            else r += c;
+        }
+    }
+    return r;
+}
+
+}  // namespace reports::phrases

@@ -1,0 +1,149 @@
+#pragma once
+// What the phrase builders of one report run share: the family database, the options, the
+// open report (its registers, index key and report-wide switches), the person being worded
+// and the look-ups of places and Kekule numbers, each made once per run.
+//
+// The builders turn the current person (or an event of it) into RTF. The person is chosen
+// with SetPerson, which asks the privacy filter: a person that output must hide keeps no
+// data here, so every builder gives either the placeholder text (names) or nothing.
+//
+// Text from the data enters the RTF escaped; the signs of the events and the placeholder
+// come from the settings, where the user may type RTF on purpose, and stay as they are.
+
+#include "familydb/dboptions.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace familydb { class FamilyDatabase; }
+namespace db { class Table; }
+
+namespace reports {
+
+class ReportOutput;
+
+namespace phrases {
+
+// The fields of the current person that the builders read, taken once per person. Dates
+// are in the stored form of the person table; the second dates in display form.
+struct PersonData {
+    int PN = 0;
+    bool valid = false;       // a person was found and may be shown
+    bool suppressed = false;  // found, but output must hide it
+    int Vater = 0;
+    int Mutter = 0;
+    QString Geschl;
+    QString FName, FName2, VName, VName2;
+    QString GebDat, GD, GebOrt, GO;
+    QString TaufDat, TD, TaufOrt, TO;
+    QString SterDat, SD, SterOrt, SO;
+    QString BestDat, BD, BestOrt, BO;
+    QString GebDat2Stored, SterDat2Stored;  // as stored (for the year of the second date)
+    QString GebDat2, SterDat2;              // display form, empty when none
+    QString TodesUrs, Herkunft;
+};
+
+// A place string taken apart, with what the places table says about it.
+struct PlaceInfo {
+    QString Ort, Zusatz, Tz, Suffix;
+    bool found = false;  // the places table holds it (by name and addition, else by name)
+    QString Nat, PLZ, Praepos;
+};
+
+// Register numbers of the report's register lists.
+namespace reg {
+inline constexpr int Personen = 0;
+inline constexpr int Orte = 1;
+inline constexpr int Berufe = 2;
+inline constexpr int Signatur = 3;  // 3 to 6: Signatur, VSig, Status, Quellen
+inline constexpr int Herkunft = 11;
+inline constexpr int FirstEventPlace = 14;  // 14 to 19: birth, baptism, death, burial, marriage, residence places
+}  // namespace reg
+
+class PhraseContext {
+public:
+    // `report` may be null: the builders then file nothing into registers.
+    PhraseContext(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                  ReportOutput* report = nullptr);
+    ~PhraseContext();
+    PhraseContext(const PhraseContext&) = delete;
+    PhraseContext& operator=(const PhraseContext&) = delete;
+
+    familydb::FamilyDatabase& database;
+    const familydb::OptionSource& options;
+    ReportOutput* report;
+
+    bool on(const QString& id) const { return options.checked(id); }
+    int number(const QString& id) const { return options.number(id); }
+    QString text(const QString& id) const { return options.text(id); }
+
+    // ---- the person
+    // Makes pn the current person through the privacy filter and reads its fields. False
+    // when the person is missing or hidden (then person().suppressed tells which).
+    bool SetPerson(int pn);
+    // Reads the fields of the person Ahnen.db stands on, through the privacy filter.
+    bool TakeCurrentPerson();
+    const PersonData& person() const { return person_; }
+    // The text printed instead of a hidden person: the placeholder of the settings, or with
+    // "nur Personenname" the name in parentheses with a bold surname.
+    QString SuppressedPersonText() const;
+
+    // ---- look-ups, each at most once per run
+    // The place string taken apart and looked up in the places table of the lookup folder.
+    PlaceInfo Place(const QString& placeString);
+    // True when the Kekule table holds the person.
+    bool HasKekuleNumber(int pn);
+    // Table look-ups made so far (privacy filter, places, Kekule numbers, list tables).
+    qint64 tableLookups() const { return lookups_; }
+    void countLookup(int n = 1) { lookups_ += n; }
+
+    // ---- the report's state (harmless defaults without a report)
+    QString CurrentIndexKey() const;
+    bool FamilyBookAbbreviations() const;
+    QString StemPrefix() const;
+    bool HtmlRun() const;
+    // Files ref under key in register n (nothing without a report).
+    void File(int n, const QString& key, const QString& ref);
+
+    // ---- what the list writers set up
+    // The abbreviations of the family book (long form -> short form), used while
+    // FamilyBookAbbreviations is set.
+    QHash<QString, QString> abbreviations;
+    // The separator words of the left and right surname rules, in the order they are tried.
+    QStringList separatorWords;
+    // The list's number table (Kekule work table or result table: PN, Kek, num, sort) and
+    // its work table of persons written (PN, Sort, gen, lfd); either may be null.
+    db::Table* numberTable = nullptr;
+    db::Table* workTable = nullptr;
+    // Stems already written by a combined list.
+    int StemLetterOffset = 0;
+
+private:
+    void readCurrent(int pn, bool allowed);
+    db::Table* placesTable();
+
+    PersonData person_;
+    QHash<QString, PlaceInfo> places_;
+    QHash<int, bool> kekule_;
+    std::unique_ptr<db::Table> orte_;
+    bool orteTried_ = false;
+    qint64 lookups_ = 0;
+};
+
+// Data text for RTF: "\", "{" and "}" escaped.
+QString Esc(const QString& text);
+
+// A name text with the user's emphasis marks ("§" bold, "&" italic, "°" underlined word,
+// "$" underlined from the start) as RTF, data escaped. The program's own groups are given
+// as the markers below, so the marks and the escaping never touch them.
+QString NameMarkupToRtf(const QString& textWithMarkers);
+inline constexpr char16_t kOpenBold = 0xFDE0;
+inline constexpr char16_t kOpenUnderline = 0xFDE1;
+inline constexpr char16_t kCloseGroup = 0xFDE2;
+inline QString Bold(const QString& s) { return QChar(kOpenBold) + s + QChar(kCloseGroup); }
+inline QString Underlined(const QString& s) { return QChar(kOpenUnderline) + s + QChar(kCloseGroup); }
+
+}  // namespace phrases
+}  // namespace reports
