@@ -135,18 +135,13 @@ inline const QString MarriageKind = QStringLiteral("A");       // Ehen.db: kind 
 inline const QString Nat = QStringLiteral("Nat");              // Orte.db: country code
 inline const QString Terr = QStringLiteral("Terr");            // Orte.db: territory code
 inline const QString Quellen = QStringLiteral("Quellen");      // a person's source references ("$ key ...")
-// ---- report phrases: place qualifiers of the person's events, the list tables' fields
-inline const QString GO = QStringLiteral("GO");            // Ahnen.db: qualifier of the birth place
-inline const QString TO = QStringLiteral("TO");            // Ahnen.db: qualifier of the baptism place
-inline const QString SO = QStringLiteral("SO");            // Ahnen.db: qualifier of the death place
-inline const QString BO = QStringLiteral("BO");            // Ahnen.db: qualifier of the burial place
+// ---- report phrases: the list tables' fields
 inline const QString Kek = QStringLiteral("Kek");          // list number table: the Kekule number of the row
 inline const QString Num = QStringLiteral("num");          // list number table: the running number of the row
 inline const QString SortKey = QStringLiteral("sort");     // list number table: the sort value ("group!rest")
 inline const QString GenStem = QStringLiteral("gen");      // list work table: stem times 100 plus generation
 inline const QString Lfd = QStringLiteral("lfd");          // list work table: running number within the generation
 inline const QString WorkSort = QStringLiteral("Sort");    // list work table: the descendant number key
-
 
 // ---- fields of the snapshot, the order window and the multipurpose grid
 inline const QString Rel = QStringLiteral("Rel");      // Ahnen.db: religion (two letters)
