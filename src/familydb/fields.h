@@ -135,5 +135,16 @@ inline const QString MarriageKind = QStringLiteral("A");       // Ehen.db: kind 
 inline const QString Nat = QStringLiteral("Nat");              // Orte.db: country code
 inline const QString Terr = QStringLiteral("Terr");            // Orte.db: territory code
 inline const QString Quellen = QStringLiteral("Quellen");      // a person's source references ("$ key ...")
+// Result tables and the list work table (the lists, list templates and queries share them)
+inline const QString Kek = QStringLiteral("Kek");        // a Kekule number of the row's person
+inline const QString Sort = QStringLiteral("Sort");      // sort key: name, given names, birth ("Berg !Karl !1850.03.07 !")
+inline const QString Num = QStringLiteral("Num");        // a running or report number
+inline const QString Gen = QStringLiteral("Gen");        // a generation number ("gen" in the work table)
+inline const QString RefNr = QStringLiteral("RefNr");    // the work table's reference number text
+inline const QString Lfd = QStringLiteral("lfd");        // the work table's running number within a generation
+inline const QString InxMann = QStringLiteral("InxMann");      // Ehen.db index of the man's marriages (PNM;ENrM)
+inline const QString InxFrau = QStringLiteral("InxFrau");      // Ehen.db index of the woman's marriages (PNF;ENrF)
+inline const QString InxVater = QStringLiteral("InxVater");    // Ahnen.db index of the children by father
+inline const QString InxMutter = QStringLiteral("InxMutter");  // Ahnen.db index of the children by mother
 
 }  // namespace familydb::fields
