@@ -104,6 +104,8 @@ void TFormA::buildMenus() {
     auto* nach = later(bearb, QStringLiteral("Nachlauf der Anzeige"), QStringLiteral("Nachlauf1"));
     nach->setCheckable(true);
     later(bearb, QStringLiteral("Grundzustand herstellen"), QStringLiteral("Blockadelsen1"));
+    addItem(bearb, QStringLiteral("Personkopieren1"), QStringLiteral("Person &kopieren"), 0, [this] { Personkopieren1Click(); });
+    addItem(bearb, QStringLiteral("Personeinfgen1"), QStringLiteral("Person &einfügen"), 0, [this] { Personeinfgen1Click(); });
 
     Personenliste1 = addMenu(bearb, QStringLiteral("Personenliste1"), QStringLiteral("PersonenHistoryListe"));
     addItem(Personenliste1, QStringLiteral("Lschen2"), QStringLiteral("Löschen"), 0,

@@ -251,6 +251,10 @@ public:
     // How files are shown to the user (the desktop's viewer by default). Tests replace it.
     static std::function<void(const QString&)> OpenFileExternally;
 
+    // menu "Bearbeiten": the shown person to and from the person transfer file (transfer.cpp)
+    void Personkopieren1Click();
+    void Personeinfgen1Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
