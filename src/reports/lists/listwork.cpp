@@ -11,6 +11,7 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace reports {
@@ -173,6 +174,7 @@ void ListWorkTables::dropWorkTable() {
     const QString path = STab->filePath();
     STab->close();
     STab.reset();
+    children_.reset();
     try {
         db::deleteTable(path);
     } catch (const std::exception&) {
@@ -180,10 +182,7 @@ void ListWorkTables::dropWorkTable() {
     }
 }
 
-void ListWorkTables::clearDescendants() {
-    descendants_.clear();
-    children_.reset();
-}
+void ListWorkTables::clearDescendants() { descendants_.clear(); }
 
 void ListWorkTables::pushDescendant(int level) {
     descendants_ << QString::asprintf("P %3d %8d ", level, number(db_.ATab, f::PN)) + numbering_;
@@ -209,6 +208,9 @@ bool ListWorkTables::pushChildren(int father, int mother, int kind, const QStrin
     const int parent = father > 0 ? father : mother;
     if (parent <= 0)
         return false;
+    // The look-up table follows the database open now.
+    if (children_ && QDir(children_->databaseName()) != QDir(db_.state().DatabaseDir))
+        children_.reset();
     if (!children_) {
         children_ = std::make_unique<db::Table>();
         children_->setDatabaseName(db_.state().DatabaseDir);

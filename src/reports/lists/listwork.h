@@ -36,11 +36,10 @@ public:
     void openWorkTable() override;
     bool isListed(int pn) override;
     void addToWorkTable(int generation, int pn, const QString& sort) override;
+    // Drops the work table and lets go of the table the children were looked up in.
     void dropWorkTable() override;
     db::Table* workTable() { return STab.get(); }
 
-    // Also lets go of the table the children are looked up in (it is opened again on demand,
-    // in the folder of the database open then).
     void clearDescendants() override;
     void pushDescendant(int level) override;
     bool popDescendant(int& level) override;
