@@ -98,6 +98,7 @@ TEST_F(TemplatePageTest, MenuItemsOfTheTemplatesWorkAndTheNameStemKindNamesTheRu
         EXPECT_TRUE(a->isEnabled()) << name;
     }
     // Saving without a name is refused before any dialog.
+    einst->setText(o::LstEdit, QString());
     einst->findChild<QAction*>("ListenvorlageSpeichern1")->trigger();
     EXPECT_EQ(user.messages(3), QStringList{"Kein Name angegeben - Speicherung unmöglich!"});
 
