@@ -135,12 +135,9 @@ inline const QString MarriageKind = QStringLiteral("A");       // Ehen.db: kind 
 inline const QString Nat = QStringLiteral("Nat");              // Orte.db: country code
 inline const QString Terr = QStringLiteral("Terr");            // Orte.db: territory code
 inline const QString Quellen = QStringLiteral("Quellen");      // a person's source references ("$ key ...")
-// ---- report phrases: the list tables' fields
-inline const QString Kek = QStringLiteral("Kek");          // list number table: the Kekule number of the row
-inline const QString Num = QStringLiteral("num");          // list number table: the running number of the row
+// ---- report phrases: the list tables' fields (field names compare without regard to case)
 inline const QString SortKey = QStringLiteral("sort");     // list number table: the sort value ("group!rest")
 inline const QString GenStem = QStringLiteral("gen");      // list work table: stem times 100 plus generation
-inline const QString Lfd = QStringLiteral("lfd");          // list work table: running number within the generation
 inline const QString WorkSort = QStringLiteral("Sort");    // list work table: the descendant number key
 
 // ---- fields of the snapshot, the order window and the multipurpose grid
@@ -153,5 +150,17 @@ inline const QString O = QStringLiteral("O");          // Ehen.db, LebPhasen.db:
 inline const QString Text = QStringLiteral("Text");    // Ehen.db, Medien.db: free text of the row ("unbekannt" for a placeholder marriage)
 inline const QString VN = QStringLiteral("VN");        // Verbund.db: number of a connection, its key
 inline const QString Tz = QStringLiteral("Tz");        // Orte.db: mark shown in the places grid
+
+// Result tables and the list work table (the lists, list templates and queries share them)
+inline const QString Kek = QStringLiteral("Kek");        // a Kekule number of the row's person
+inline const QString Sort = QStringLiteral("Sort");      // sort key: name, given names, birth ("Berg !Karl !1850.03.07 !")
+inline const QString Num = QStringLiteral("Num");        // a running or report number
+inline const QString Gen = QStringLiteral("Gen");        // a generation number ("gen" in the work table)
+inline const QString RefNr = QStringLiteral("RefNr");    // the work table's reference number text
+inline const QString Lfd = QStringLiteral("lfd");        // the work table's running number within a generation
+inline const QString InxMann = QStringLiteral("InxMann");      // Ehen.db index of the man's marriages (PNM;ENrM)
+inline const QString InxFrau = QStringLiteral("InxFrau");      // Ehen.db index of the woman's marriages (PNF;ENrF)
+inline const QString InxVater = QStringLiteral("InxVater");    // Ahnen.db index of the children by father
+inline const QString InxMutter = QStringLiteral("InxMutter");  // Ahnen.db index of the children by mother
 
 }  // namespace familydb::fields

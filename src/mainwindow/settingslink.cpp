@@ -19,6 +19,7 @@
 #include "settings/inifile.h"
 #include "settings/internetaddresses.h"
 #include "settings/listtemplatestate.h"
+#include "mainwindow/listtemplatelink.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 
@@ -140,6 +141,7 @@ void createSettingsWindow(QWidget* parent) {
         if (programWindows().FFOrt && !name.isEmpty())
             programWindows().FFOrt->FOrtTab->setTableName(name);
     };
+    attachListTemplates(*f, *einst);
 }
 
 void applyActivationOptions() {

@@ -298,6 +298,9 @@ public:
     void MemoEnter(QWidget* memo);
     TFEheM* ShowMemoEditor(ui::DataSource* source, std::function<QString()> caption = {});
     QPointer<TFEheM> MemoEditor;
+    // menu "Bearbeiten": the shown person to and from the person transfer file (transfer.cpp)
+    void Personkopieren1Click();
+    void Personeinfgen1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -57,4 +57,25 @@ inline const QString AlbumArt = QStringLiteral("AlbumArt");
 inline const QString mEingTU = QStringLiteral("mEingTU");
 inline const QString mEingLP = QStringLiteral("mEingLP");
 
+// The list templates: the ancestor template's entries, name, kind of stems (0 father, 1
+// mother, 2 name stems), generation depth and "NN-Personen unterdrücken"; the same for the
+// descendant template (kinds 0 all, 1 father, 2 mother, 3 name stems), which may also keep
+// to the persons of the chosen table ("nur Personen aus Tabelle").
+inline const QString LstComboBox = QStringLiteral("LstComboBox");
+inline const QString LstEdit = QStringLiteral("LstEdit");
+inline const QString LVGrp = QStringLiteral("LVGrp");
+inline const QString LVCtr = QStringLiteral("LVCtr");
+inline const QString noNN = QStringLiteral("noNN");
+inline const QString LstComboBox2 = QStringLiteral("LstComboBox2");
+inline const QString LstEdit2 = QStringLiteral("LstEdit2");
+inline const QString LVGrp2 = QStringLiteral("LVGrp2");
+inline const QString LVCtr2 = QStringLiteral("LVCtr2");
+inline const QString noNN2 = QStringLiteral("noNN2");
+inline const QString mAusTab = QStringLiteral("mAusTab");
+// "Ehen-Stichjahr": marriages are judged by the reference year in reports.
+inline const QString mEStichj = QStringLiteral("mEStichj");
+// The family-name separator word ("alias", "gen." ...) and "alle": every listed word is tried.
+inline const QString FNSep = QStringLiteral("FNSep");
+inline const QString mSepAlle = QStringLiteral("mSepAlle");
+
 }  // namespace settings::options

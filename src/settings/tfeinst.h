@@ -32,7 +32,11 @@ class QLabel;
 
 namespace settings {
 class IniFile;
+class ListTemplates;
+class AutoTemplates;
+enum class TemplateKind;
 }
+class QVBoxLayout;
 
 class TFEinst : public QDialog {
     Q_OBJECT
@@ -245,6 +249,13 @@ public:
     // settings file has reached them; the database opening checks this.
     bool settingsReached() const;
 
+    // ---- list templates (listtemplatepage.cpp): the templates and their automatic builds
+    // the page and the menu items work on (set once a database object exists).
+    void setListTemplates(settings::ListTemplates* templates, settings::AutoTemplates* builds);
+    settings::ListTemplates* listTemplates() const { return listTemplates_; }
+    // Shows a template's entries, status and count on its page.
+    void showListTemplate(settings::TemplateKind kind);
+
 protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(class QDragEnterEvent* event) override;
@@ -264,6 +275,10 @@ private:
     void showMapPreview(const QString& listId);
     void showMapCounts();
     void SearchProgram(const QString& editId);
+    void addListTemplateControls(const QString& page, QVBoxLayout* column);
+    void wireListTemplateMenu();
+    settings::ListTemplates* listTemplates_ = nullptr;
+    settings::AutoTemplates* autoTemplates_ = nullptr;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QWidget*> rowLabels_;  // option id -> the label beside its control
     QString editingGrid_;                 // the grid whose cells the user is editing

@@ -610,6 +610,8 @@ QWidget* TFEinst::buildPageContent(const QString& page) {
         cols[c]->addWidget(b.widget);
         heights[c] += b.weight;
     }
+    if (page == QLatin1String("TabSheet15") || page == QLatin1String("TabSheet16"))
+        addListTemplateControls(page, cols.front());
     for (QVBoxLayout* c : cols)
         c->addStretch();
 

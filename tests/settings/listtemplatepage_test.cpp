@@ -1,0 +1,108 @@
+// The list template pages of the settings dialog: the buttons reach the templates and the
+// page shows their entries, status and count.
+
+#include "reports/lists/listwork.h"
+#include "settings/autotemplates.h"
+#include "settings/listtemplates.h"
+#include "settings/listtemplatestate.h"
+#include "settings/optionids.h"
+#include "settings/tfeinst.h"
+#include "support/headlessdb.h"
+#include "support/qtprinters.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using settings::TemplateKind;
+namespace o = settings::options;
+
+class TemplatePageTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        addPersons({{1, 2, 3, "m", "Berg", "Karl"}, {2, 0, 0, "m", "Berg", "Otto"}, {3, 0, 0, "f", "Acker", "Anna"}});
+        ASSERT_TRUE(openDatabase());
+        AncestorTemplateChanged = DescendantTemplateChanged = false;
+        einst = std::make_unique<TFEinst>();
+        einst->store().bindDatabaseState(state());
+        templates = std::make_unique<settings::ListTemplates>(*database, einst->store());
+        work = std::make_unique<reports::ListWorkTables>(*database);
+        templates->setListWork(work.get());
+        autos = std::make_unique<settings::AutoTemplates>(*templates);
+        einst->setListTemplates(templates.get(), autos.get());
+        user.clearCalls();
+    }
+    void TearDown() override {
+        einst.reset();
+        autos.reset();
+        templates.reset();
+        work.reset();
+        AncestorTemplateChanged = DescendantTemplateChanged = false;
+        HeadlessDbTest::TearDown();
+    }
+    void click(const QString& name) {
+        auto* b = qobject_cast<QPushButton*>(einst->control(name));
+        ASSERT_NE(b, nullptr) << name.toStdString();
+        b->click();
+    }
+    QString labelText(const QString& name) const {
+        auto* l = qobject_cast<QLabel*>(einst->control(name));
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+
+    std::unique_ptr<TFEinst> einst;
+    std::unique_ptr<settings::ListTemplates> templates;
+    std::unique_ptr<reports::ListWorkTables> work;
+    std::unique_ptr<settings::AutoTemplates> autos;
+};
+
+TEST_F(TemplatePageTest, ButtonsReachTheTemplatesAndThePageShowsThem) {
+    ASSERT_TRUE(database->GoToPN(3));
+    click("LstAddBtn");
+    EXPECT_EQ(einst->list(o::LstComboBox), templates->entries(TemplateKind::Ancestors));
+    EXPECT_EQ(einst->list(o::LstComboBox).size(), 1);
+    EXPECT_EQ(labelText("LstStatus"), "Listenvorlage geändert");
+    EXPECT_EQ(labelText("Label21"), "1 Einträge, sortiert");
+
+    // The automatic build: the changed template may be changed, the loaded one is deleted.
+    state().CurrentPN = 1;
+    einst->store().setValue(einst->store().require(o::LVCtr), 2);
+    user.answerYes().answerYes();
+    click("LstAutoBtn");
+    const QStringList shown = einst->list(o::LstComboBox);
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(settings::EntryPN(shown.value(1)), 3);
+    // The proband's leading blank keeps it first in sorted order.
+    EXPECT_EQ(labelText("Label21"), "2 Einträge, sortiert");
+
+    auto* list = qobject_cast<QListWidget*>(einst->control(o::LstComboBox));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentRow(0);
+    click("LstDelBtn");
+    EXPECT_EQ(einst->list(o::LstComboBox).size(), 1);
+
+    click("LstClearBtn2");
+    EXPECT_EQ(labelText("LstStatus2"), "Listenvorlage leer");
+    EXPECT_EQ(labelText("Label77"), "0 Einträge, sortiert");
+}
+
+TEST_F(TemplatePageTest, MenuItemsOfTheTemplatesWorkAndTheNameStemKindNamesTheRule) {
+    for (const char* name : {"ListenvorlageLaden1", "Listenvorlagehinzufgen1", "ListenvorlageausTabelleLaden1",
+                             "ListenvorlageSpeichern1", "ListenVorlageLaden2", "ListenvorlageausTabelleLaden2",
+                             "ListenVorlageSpeichern2"}) {
+        auto* a = einst->findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_TRUE(a->isEnabled()) << name;
+    }
+    // Saving without a name is refused before any dialog.
+    einst->setText(o::LstEdit, QString());
+    einst->findChild<QAction*>("ListenvorlageSpeichern1")->trigger();
+    EXPECT_EQ(user.messages(3), QStringList{"Kein Name angegeben - Speicherung unmöglich!"});
+
+    einst->setItemIndex(o::FNGrp, 1);
+    templates->LstComboBoxDropDown(TemplateKind::Ancestors);
+    EXPECT_EQ(einst->items(o::LVGrp).value(2), "Stämme FName2");
+}
