@@ -122,7 +122,7 @@ void TFormA::buildMenus() {
     addItem(bearb, QStringLiteral("Blockadelsen1"), QStringLiteral("Grundzustand herstellen"), 0,
             [this] { commands::Blockadelsen1Click(*this); });
     addItem(bearb, QStringLiteral("Personkopieren1"), QStringLiteral("Person &kopieren"), 0, [this] { Personkopieren1Click(); });
-    addItem(bearb, QStringLiteral("Personeinfgen1"), QStringLiteral("Person &einfügen"), 0, [this] { Personeinfgen1Click(); });
+    addItem(bearb, QStringLiteral("Personeinfgen1"), QStringLiteral("Person ein&fügen"), 0, [this] { Personeinfgen1Click(); });
 
     Personenliste1 = addMenu(bearb, QStringLiteral("Personenliste1"), QStringLiteral("PersonenHistoryListe"));
     addItem(Personenliste1, QStringLiteral("Lschen2"), QStringLiteral("Löschen"), 0,

@@ -110,6 +110,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     step(90);
     windows.FDExch = new TFDExch(main);
     installLookupHooks(*main, *windows.FNach, *windows.FPhras);
+    main->installUsageDisplay();
     return main;
 }
 

@@ -3,6 +3,8 @@
 // of a program run.
 
 #include "mainwindow/tforma.h"
+
+#include "lookup/windowservices.h"
 #include "mainwindow/editing.h"
 #include "mainwindow/gridarea.h"
 #include "familydb/fields.h"
@@ -121,6 +123,7 @@ TFormA::~TFormA() {
     // that is going away.
     delete placeHooks_;
     placeHooks_ = nullptr;
+    lookup::windowServices().findPersonsUsingEntry = {};
     delete findChild<QObject*>(QStringLiteral("LookupKeys"));
     for (QObject* child : findChildren<QObject*>()) {
         disconnect(child, nullptr, this, nullptr);

@@ -300,6 +300,9 @@ public:
     QPointer<TFEheM> MemoEditor;
     // menu "Bearbeiten": the shown person to and from the person transfer file (transfer.cpp)
     void Personkopieren1Click();
+    // Offers the usage display ("Zugehörige Personen") to the lookup, phrase and places
+    // windows (usagelink.cpp).
+    void installUsageDisplay();
     void Personeinfgen1Click();
 
 protected:

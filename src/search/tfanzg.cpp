@@ -78,6 +78,7 @@ QString TFAnzg::databaseDir() const { return database_.state().DatabaseDir; }
 void TFAnzg::FindPersonsUsingEntry(const search::UsageQuery& query) {
     if (tablesIdle && !tablesIdle())
         return;
+    const int remembered = currentPerson ? currentPerson() : 0;
     const QString value = search::CleanUsageValue(query.value);
     Heading->setText(search::UsageHeading(value, query.addition));
     show();
@@ -100,6 +101,8 @@ void TFAnzg::FindPersonsUsingEntry(const search::UsageQuery& query) {
     }
     fitColumns();
     showRowNumber();
+    if (redisplay && remembered > 0)
+        redisplay(remembered);
 }
 
 void TFAnzg::SearchName(const QString& text) {

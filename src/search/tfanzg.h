@@ -27,6 +27,10 @@ public:
     std::function<bool()> tablesIdle;
     // Shows a person in the main window and brings it to the front.
     std::function<void(int pn)> showPerson;
+    // The main window's person and showing it again after a search (the wording of the rows
+    // moves the person table).
+    std::function<int()> currentPerson;
+    std::function<void(int pn)> redisplay;
 
     // Fills the display with the persons who use the entry and shows the window.
     void FindPersonsUsingEntry(const search::UsageQuery& query);

@@ -1,0 +1,35 @@
+// The usage display ("Zugehörige Personen") offered to the lookup, phrase and places
+// windows: created on first use as a window of the main window, closed windows are made
+// anew; a row clicked there shows its person here.
+#include "mainwindow/tforma.h"
+
+#include "lookup/windowservices.h"
+#include "search/tfanzg.h"
+#include "search/usagedescriber.h"
+
+#include <QPointer>
+
+void TFormA::installUsageDisplay() {
+    lookup::windowServices().findPersonsUsingEntry = [this](const lookup::UsageRequest& r) {
+        static QPointer<TFAnzg> window;
+        if (!window) {
+            window = new TFAnzg(database(), search::UsageDescriberFor(database(), database().options()), this);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->tablesIdle = [this] { return CheckTablesIdle(); };
+            window->currentPerson = [this] { return database().state().CurrentPN; };
+            window->redisplay = [this](int pn) { DisplayEltern(pn); };
+            window->showPerson = [this](int pn) {
+                DisplayEltern(pn);
+                raise();
+                activateWindow();
+            };
+        }
+        search::UsageQuery q;
+        q.kind = r.kind;
+        q.value = r.value;
+        q.addition = r.addition;
+        q.placeComparison = r.placeComparison;
+        q.sourceByEntry = r.sourceByEntry;
+        window->FindPersonsUsingEntry(q);
+    };
+}
