@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "familydb/fields.h"
+#include "familydb/linking.h"
 #include "common/fileservices.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
@@ -32,15 +33,6 @@
 #include <QPushButton>
 
 #include <cmath>
-
-
-namespace {
-
-bool isBusyTable(const db::Table* t) {
-    return t->state() == db::TableState::Edit || t->state() == db::TableState::Insert;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- displays
 
@@ -100,32 +92,11 @@ void TFormA::ClearNavigationRing() { navigationRing_.clear(); }
 // ---------------------------------------------------------------- idle checks
 
 bool TFormA::EditingTablesList(QString& list) {
-    list.clear();
-    namespace tn = familydb::tables;
-    const std::pair<db::Table*, const QString&> tables[] = {
-        {ATab, tn::Ahnen}, {LTab, tn::LebPhasen}, {ETab, tn::Ehen}, {MedTab, tn::Medien}, {VbTab, tn::Verbund}};
-    for (const auto& [t, name] : tables) {
-        if (t && isBusyTable(t))
-            list += QStringLiteral("   ") + name;
-    }
-    list = list.trimmed();
+    list = familydb::EditingTablesList(database());
     return !list.isEmpty();
 }
 
-bool TFormA::CheckTablesIdle() {
-    QString list;
-    if (!EditingTablesList(list))
-        return true;
-    if (list.contains(QStringLiteral("  ")))
-        ShowMessageKind(QStringLiteral("Tabellen \r\n\r\n") + list + QStringLiteral("\r\n\r\n") +
-                            QStringLiteral(" sind noch in Bearbeitung!"),
-                        2);
-    else
-        ShowMessageKind(QStringLiteral("Tabelle \r\n\r\n") + list + QStringLiteral("\r\n\r\n") +
-                            QStringLiteral(" ist noch in Bearbeitung!"),
-                        2);
-    return false;
-}
+bool TFormA::CheckTablesIdle() { return familydb::CheckTablesIdle(database()); }
 
 void TFormA::AutoShowFile(const QString& path) {
     if (settingslink::optionChecked(settings::options::mWORD) && OpenFileExternally)
