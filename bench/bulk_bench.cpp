@@ -11,6 +11,7 @@
 //   gaps       the PN gaps after that deletion | raw: SELECT PN ORDER BY PN
 // Each runs R times (default 3) on a fresh copy; the best time counts.
 
+#include "benchuser.h"
 #include "common/namecase.h"
 #include "familydb/bulkservices.h"
 #include "familydb/dboptions.h"
@@ -42,19 +43,8 @@ namespace raw = benchgen::raw;
 namespace tables = familydb::tables;
 
 // Answers every question with Yes and shows nothing.
-class YesUser : public ui::Interaction {
-public:
-    void showMessage(int, const QString&, const QString&) override {}
-    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
+struct YesUser : BenchUser {
+    YesUser() : BenchUser(true) {}
 };
 
 double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

@@ -10,6 +10,7 @@
 //             connections and 3 Kekule numbers, median over 10 such men | raw: the same
 //             deletes and updates in one transaction over the attached table files
 
+#include "benchuser.h"
 #include "common/dates.h"
 #include "familydb/deletion.h"
 #include "familydb/editing.h"
@@ -36,20 +37,8 @@ namespace {
 
 namespace raw = benchgen::raw;
 
-class SilentUser : public ui::Interaction {
-public:
-    int messages = 0;
-    void showMessage(int, const QString&, const QString&) override { ++messages; }
-    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
+struct SilentUser : BenchUser {
+    SilentUser() : BenchUser(true) {}
 };
 
 double median(std::vector<double> v) {

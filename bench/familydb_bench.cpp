@@ -14,6 +14,7 @@
 // Each runs R times (default 3); the best time counts. The Kekule table is checked
 // against the generator's own numbering.
 
+#include "benchuser.h"
 #include "familydb/creators.h"
 #include "familydb/globals.h"
 #include "familydb/kekulecompute.h"
@@ -43,23 +44,8 @@ namespace {
 namespace raw = benchgen::raw;
 
 // Answers every question with No and counts what it was told.
-class SilentUser : public ui::Interaction {
-public:
-    int messages = 0;
-    void showMessage(int, const QString& text, const QString&) override {
-        ++messages;
-        std::fprintf(stderr, "  message: %s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
-    }
-    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return false; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Cancel; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
+struct SilentUser : BenchUser {
+    SilentUser() : BenchUser(false, true) {}
 };
 
 double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

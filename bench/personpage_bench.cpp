@@ -14,6 +14,7 @@
 //             SELECT of the dates per person
 // The goal for a display is well under 20 ms.
 
+#include "benchuser.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
@@ -44,23 +45,8 @@ namespace {
 
 namespace raw = benchgen::raw;
 
-class SilentUser : public ui::Interaction {
-public:
-    int messages = 0;
-    void showMessage(int, const QString& text, const QString&) override {
-        ++messages;
-        std::fprintf(stderr, "  message: %s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
-    }
-    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return false; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Cancel; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
+struct SilentUser : BenchUser {
+    SilentUser() : BenchUser(false, true) {}
 };
 
 double median(std::vector<double> v) {

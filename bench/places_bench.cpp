@@ -15,6 +15,7 @@
 //             Orte.db
 // Each runs R times (default 3); the best time counts.
 
+#include "benchuser.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -54,19 +55,8 @@ namespace {
 namespace raw = benchgen::raw;
 namespace f = fields::orte;
 
-class SilentUser : public ui::Interaction {
-public:
-    void showMessage(int, const QString&, const QString&) override {}
-    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return false; }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return false; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Cancel; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
+struct SilentUser : BenchUser {
+    SilentUser() : BenchUser(false) {}
 };
 
 double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

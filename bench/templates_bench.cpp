@@ -10,6 +10,7 @@
 // Each size runs R times (default 3) in a fresh database; the best time counts. Printed per
 // size: the time, the time per person (or row) and its ratio to the smallest size.
 
+#include "benchuser.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
@@ -36,23 +37,8 @@ namespace {
 namespace f = familydb::fields;
 namespace o = settings::options;
 
-class SilentUser : public ui::Interaction {
-public:
-    int messages = 0;
-    void showMessage(int, const QString& text, const QString&) override {
-        ++messages;
-        std::fprintf(stderr, "  message: %s\n", qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
-    }
-    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
+struct SilentUser : BenchUser {
+    SilentUser() : BenchUser(true, true) {}
 };
 
 struct Person {
