@@ -7,6 +7,8 @@
 #include "platform/db/table.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <memory>
 #include <stdexcept>
@@ -24,7 +26,8 @@ using rows::usable;
 // unless committed.
 class TablesTransaction {
 public:
-    explicit TablesTransaction(const QList<db::Table*>& tables) {
+    // `committed` counts the tables committed so far (the first is the one that matters).
+    explicit TablesTransaction(const QList<db::Table*>& tables, int* committed = nullptr) : committed_(committed) {
         try {
             for (db::Table* t : tables) {
                 t->startTransaction();
@@ -36,10 +39,18 @@ public:
         }
     }
     ~TablesTransaction() { rollback(); }
+    // Commits in the order the tables were given; a failure on the way leaves the rest
+    // rolled back (the journal finishes them at the next opening).
     void commit() {
-        for (db::Table* t : started_)
+        while (!started_.isEmpty()) {
+            db::Table* t = started_.first();
             t->commit();
-        started_.clear();
+            started_.removeFirst();
+            if (committed_)
+                ++*committed_;
+            if (DeleteCommitObserver)
+                DeleteCommitObserver(t->tableName());
+        }
     }
     TablesTransaction(const TablesTransaction&) = delete;
     TablesTransaction& operator=(const TablesTransaction&) = delete;
@@ -55,6 +66,7 @@ private:
         started_.clear();
     }
     QList<db::Table*> started_;
+    int* committed_ = nullptr;
 };
 
 // A step of the cascade that left its row in the range (a listener refused the change)
@@ -115,7 +127,134 @@ void cutMarriages(db::Table* e, int pn, bool manSide) {
     e->cancelRange();
 }
 
+QString journalPath(FamilyDatabase& db) { return QDir(db.state().DatabaseDir).filePath(kDeleteJournal); }
+
+// The journal holds the person number; it is on disk before the first commit.
+bool writeJournal(FamilyDatabase& db, int pn) {
+    QSaveFile f(journalPath(db));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QByteArray::number(pn) + '\n');
+    return f.commit();
+}
+
+// The Kekule tables of the folder beside the one in use, opened for the cascade.
+std::vector<std::unique_ptr<db::Table>> otherKekuleTables(FamilyDatabase& db) {
+    std::vector<std::unique_ptr<db::Table>> other;
+    const QString current = usable(db.KekTab) ? QFileInfo(db.KekTab->filePath()).canonicalFilePath() : QString();
+    for (const QString& name : db.ListKekuleTables()) {
+        const QString path = QDir(db.state().DatabaseDir).filePath(name);
+        if (QFileInfo(path).canonicalFilePath() == current)
+            continue;
+        auto t = std::make_unique<db::Table>();
+        t->setDatabaseName(db.state().DatabaseDir);
+        t->setTableName(name);
+        t->open();
+        if (!t->hasField(f::PN) || !t->hasField(f::Kekule))
+            continue;
+        other.push_back(std::move(t));
+    }
+    return other;
+}
+
+// Everything outside Ahnen.db that names pn: its side of each marriage, its life phases,
+// media, connections and Kekule numbers.
+void cutOutsideReferences(FamilyDatabase& db, int pn, const std::vector<std::unique_ptr<db::Table>>& otherKekule) {
+    if (usable(db.ETab)) {
+        cutMarriages(db.ETab, pn, true);
+        cutMarriages(db.ETab, pn, false);
+        db.ETab->setIndexName(QString());
+    }
+    for (db::Table* t : {db.LTab, db.MedTab}) {
+        if (!usable(t))
+            continue;
+        t->setIndexName(QString());
+        deleteRange(t, {pn});
+    }
+    if (usable(db.VbTab)) {
+        db.VbTab->setIndexFieldNames(QStringLiteral("PN;Art"));
+        deleteRange(db.VbTab, {pn});
+        db.VbTab->setIndexFieldNames(QStringLiteral("PNV;Art"));
+        deleteRange(db.VbTab, {pn});
+        db.VbTab->setIndexName(QString());
+    }
+    QList<db::Table*> kekule;
+    if (usable(db.KekTab))
+        kekule << db.KekTab;
+    for (const auto& t : otherKekule)
+        kekule << t.get();
+    for (db::Table* t : kekule) {
+        t->setIndexFieldNames(f::PN);
+        deleteRange(t, {pn});
+        t->setIndexName(QString());
+    }
+}
+
+// After a failure: the cursors read the rows as they are now.
+void resetCursors(const QList<db::Table*>& tables) {
+    for (db::Table* t : tables) {
+        try {
+            if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert)
+                t->cancel();
+            t->cancelRange();
+            t->setIndexName(QString());
+            t->refresh();
+        } catch (...) {
+        }
+    }
+}
+
 }  // namespace
+
+bool FinishPendingDelete(FamilyDatabase& db) {
+    QFile journal(journalPath(db));
+    if (!journal.exists())
+        return true;
+    if (!usable(db.ATab))
+        return false;
+    bool ok = false;
+    const int pn = journal.open(QIODevice::ReadOnly) ? journal.readAll().trimmed().toInt(&ok) : 0;
+    journal.close();
+    // Ahnen.db returns to the row it stood on.
+    const int at = db.ATab->isEmpty() ? 0 : number(db.ATab, f::PN);
+    struct Return {
+        FamilyDatabase& db;
+        int at;
+        ~Return() {
+            if (at > 0)
+                db.GoToPN(at);
+        }
+    } back{db, at};
+    if (!ok || pn <= 0 || db.GoToPN(pn)) {
+        // Nothing of that delete was committed (or the journal is no delete's).
+        return QFile::remove(journalPath(db));
+    }
+    BusyGuard busy(db);
+    FrozenDisplaysGuard frozen(db);
+    QList<db::Table*> own;
+    for (db::Table* t : {db.ETab, db.LTab, db.MedTab, db.VbTab, db.KekTab}) {
+        // A table that did not open keeps the journal for the next opening.
+        if (!usable(t))
+            return false;
+        own << t;
+    }
+    try {
+        const auto otherKekule = otherKekuleTables(db);
+        QList<db::Table*> tables = own;
+        for (const auto& t : otherKekule)
+            tables << t.get();
+        TablesTransaction tx(tables);
+        cutOutsideReferences(db, pn, otherKekule);
+        tx.commit();
+        for (db::Table* t : own)
+            t->flushBuffers();
+    } catch (const std::exception& e) {
+        resetCursors(own);
+        showDbError(e);
+        return false;
+    }
+    return QFile::remove(journalPath(db));
+}
 
 bool DeletePerson(FamilyDatabase& db, int pn) {
     if (!usable(db.ATab) || !db.GoToPN(pn))
@@ -123,85 +262,51 @@ bool DeletePerson(FamilyDatabase& db, int pn) {
     BusyGuard busy(db);
     FrozenDisplaysGuard frozen(db);
 
-    // The Kekule tables beside the one in use.
+    // Ahnen.db first: its commit is the point after which the delete is finished even
+    // across a crash.
     std::vector<std::unique_ptr<db::Table>> otherKekule;
-    const QString current = usable(db.KekTab) ? QFileInfo(db.KekTab->filePath()).canonicalFilePath() : QString();
     QList<db::Table*> tables{db.ATab};
     for (db::Table* t : {db.ETab, db.LTab, db.MedTab, db.VbTab, db.KekTab}) {
         if (usable(t))
             tables << t;
     }
     try {
-        for (const QString& name : db.ListKekuleTables()) {
-            const QString path = QDir(db.state().DatabaseDir).filePath(name);
-            if (QFileInfo(path).canonicalFilePath() == current)
-                continue;
-            auto t = std::make_unique<db::Table>();
-            t->setDatabaseName(db.state().DatabaseDir);
-            t->setTableName(name);
-            t->open();
-            if (!t->hasField(f::PN) || !t->hasField(f::Kekule))
-                continue;
+        otherKekule = otherKekuleTables(db);
+        for (const auto& t : otherKekule)
             tables << t.get();
-            otherKekule.push_back(std::move(t));
-        }
     } catch (const std::exception& e) {
         showDbError(e);
         return false;
     }
 
+    int committed = 0;
     try {
-        TablesTransaction tx(tables);
+        TablesTransaction tx(tables, &committed);
         db.ATab->deleteRecord();
         // Children: both parent links, whatever the person's sex.
         clearLinks(db.ATab, f::Vater, f::Vater, pn);
         clearLinks(db.ATab, f::Mutter, f::Mutter, pn);
         db.ATab->setIndexName(QString());
         db.setParentIndexState(0);
-        if (usable(db.ETab)) {
-            cutMarriages(db.ETab, pn, true);
-            cutMarriages(db.ETab, pn, false);
-            db.ETab->setIndexName(QString());
-        }
-        for (db::Table* t : {db.LTab, db.MedTab}) {
-            if (!usable(t))
-                continue;
-            t->setIndexName(QString());
-            deleteRange(t, {pn});
-        }
-        if (usable(db.VbTab)) {
-            db.VbTab->setIndexFieldNames(QStringLiteral("PN;Art"));
-            deleteRange(db.VbTab, {pn});
-            db.VbTab->setIndexFieldNames(QStringLiteral("PNV;Art"));
-            deleteRange(db.VbTab, {pn});
-            db.VbTab->setIndexName(QString());
-        }
-        QList<db::Table*> kekule;
-        if (usable(db.KekTab))
-            kekule << db.KekTab;
-        for (const auto& t : otherKekule)
-            kekule << t.get();
-        for (db::Table* t : kekule) {
-            t->setIndexFieldNames(f::PN);
-            deleteRange(t, {pn});
-            t->setIndexName(QString());
-        }
+        cutOutsideReferences(db, pn, otherKekule);
+        if (!writeJournal(db, pn))
+            throw std::runtime_error(QStringLiteral("%1 kann nicht geschrieben werden").arg(kDeleteJournal).toStdString());
+        // The first commit is Ahnen.db's; once it is through, the journal finishes the rest.
         tx.commit();
+        QFile::remove(journalPath(db));
     } catch (const std::exception& e) {
-        // The transaction is rolled back; the cursors read the restored rows again.
-        for (db::Table* t : tables) {
-            try {
-                if (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert)
-                    t->cancel();
-                t->cancelRange();
-                t->setIndexName(QString());
-                t->refresh();
-            } catch (...) {
-            }
+        resetCursors(tables);
+        if (committed == 0) {
+            QFile::remove(journalPath(db));
+            db.GoToPN(pn);
+            showDbError(e);
+            return false;
         }
-        db.GoToPN(pn);
-        showDbError(e);
-        return false;
+        // Ahnen.db is committed: the rest is finished now, or at the next opening.
+        if (!FinishPendingDelete(db)) {
+            showDbError(e);
+            return false;
+        }
     }
     for (db::Table* t : tables) {
         try {

@@ -3,6 +3,7 @@
 // numbering is in kekule.cpp.
 
 #include "familydb/familydatabase.h"
+#include "familydb/deletion.h"
 
 #include "common/dates.h"
 #include "common/datevalue.h"
@@ -253,6 +254,7 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
     if (IsPNAutoInc())
         ConvertPNToInteger();
     AddPuntField();
+    FinishPendingDelete(*this);
     return true;
 }
 

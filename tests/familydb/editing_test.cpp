@@ -21,7 +21,10 @@
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
 
+#include <QDir>
+#include <QFile>
 #include <QVariantMap>
+#include <cstdlib>
 
 namespace {
 
@@ -853,3 +856,106 @@ TEST_F(DeletionTest, UnknownPersonChangesNothing) {
 }
 
 }  // namespace
+
+// A delete killed on the way: the program ends (a forked child stops at a point of the
+// cascade), the database is opened again, and every table shows either the whole delete or
+// none of it.
+class DeletionCrashTest : public DeletionTest {};
+
+TEST_F(DeletionCrashTest, AKilledDeleteIsWholeOrNothingAfterTheNextOpening) {
+    ::testing::GTEST_FLAG(death_test_style) = "fast";
+    struct Case {
+        const char* what;
+        std::function<void(DeletionCrashTest&)> arm;  // runs in the child before the delete
+        bool deleted;                                 // the delete stands after the opening
+    };
+    const Case cases[] = {
+        {"killed before any table committed",
+         [](DeletionCrashTest& t) {
+             // The connections are changed last, before the commits.
+             static db::Subscription stop;
+             stop = t.db().VbTab->beforeDelete.subscribe([](db::Table&) { std::_Exit(0); });
+         },
+         false},
+        {"killed right after Ahnen.db committed",
+         [](DeletionCrashTest&) {
+             DeleteCommitObserver = [](const QString& table) {
+                 if (table == tables::Ahnen)
+                     std::_Exit(0);
+             };
+         },
+         true},
+        {"killed before the Kekule tables committed",
+         [](DeletionCrashTest&) {
+             DeleteCommitObserver = [](const QString& table) {
+                 if (table == tables::Verbund)
+                     std::_Exit(0);
+             };
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const QStringList people = dump(db().ATab), marriages = dump(db().ETab), phases = dump(db().LTab),
+                          media = dump(db().MedTab), connections = dump(db().VbTab), kekule = dump(db().KekTab);
+        const QStringList second = secondKekule();
+        // The child opens the database itself; the parent holds no table meanwhile.
+        db().CloseDBank();
+        db().CTab->close();
+        db().CPTab->close();
+        EXPECT_EXIT(
+            {
+                openDatabase();
+                c.arm(*this);
+                DeletePerson(db(), 3);
+                std::_Exit(3);  // not reached when the arming point was
+            },
+            ::testing::ExitedWithCode(0), "");
+        DeleteCommitObserver = nullptr;
+        ASSERT_TRUE(openDatabase()) << qPrintable(failures);
+        EXPECT_FALSE(QFile::exists(QDir(state().DatabaseDir).filePath(kDeleteJournal))) << "the journal is finished";
+        if (!c.deleted) {
+            EXPECT_EQ(dump(db().ATab), people);
+            EXPECT_EQ(dump(db().ETab), marriages);
+            EXPECT_EQ(dump(db().LTab), phases);
+            EXPECT_EQ(dump(db().MedTab), media);
+            EXPECT_EQ(dump(db().VbTab), connections);
+            EXPECT_EQ(dump(db().KekTab), kekule);
+            EXPECT_EQ(secondKekule(), second);
+            continue;
+        }
+        EXPECT_FALSE(db().GoToPN(3));
+        EXPECT_EQ(field(6, f::Vater), 0);
+        ASSERT_TRUE(GoToEN(db(), 2));
+        EXPECT_EQ(db().ETab->fieldByName(f::PNM).asInteger(), 0);
+        EXPECT_EQ(db().ETab->fieldByName(f::PNF).asInteger(), 5);
+        EXPECT_EQ(count(db().LTab, f::PN, 3), 0);
+        EXPECT_EQ(count(db().LTab, f::PN, 6), 1);
+        EXPECT_EQ(count(db().MedTab, f::PN, 3), 0);
+        EXPECT_EQ(count(db().VbTab, f::PN, 3) + count(db().VbTab, f::PNV, 3), 0);
+        EXPECT_EQ(count(db().VbTab, f::PN, 6), 1);
+        EXPECT_EQ(db().KekCount(3), 0);
+        EXPECT_EQ(db().KekCount(6), 1);
+        EXPECT_EQ(secondKekule(), QStringList{QStringLiteral("7")});
+    }
+}
+
+TEST_F(DeletionCrashTest, AJournalOfAPersonStillThereChangesNothing) {
+    const QStringList people = dump(db().ATab), connections = dump(db().VbTab), kekule = dump(db().KekTab);
+    db().CloseDBank();
+    for (const char* journal : {"3\n", "abc", ""}) {
+        SCOPED_TRACE(journal);
+        QFile f(QDir(state().DatabaseDir).filePath(kDeleteJournal));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(journal);
+        f.close();
+        ASSERT_TRUE(openDatabase());
+        EXPECT_FALSE(f.exists());
+        EXPECT_EQ(dump(db().ATab), people);
+        EXPECT_EQ(dump(db().VbTab), connections);
+        EXPECT_EQ(dump(db().KekTab), kekule);
+        db().CloseDBank();
+    }
+}
