@@ -281,6 +281,14 @@ bool PersonEditSession::StartNewRelative(int kind, double kekule) {
     return true;
 }
 
+bool PersonEditSession::ApplyPresetsNow() {
+    db::Table* a = db_.ATab;
+    if (!InsertPending || kind_ == KindNone || !usable(a) || a->state() != db::TableState::Insert)
+        return false;
+    lifePhasePresetWanted_ = !presetMarks.isEmpty() && ApplyPresetToPerson(db_, presetMarks, kind_, ref_.snapshot);
+    return true;
+}
+
 bool PersonEditSession::StartSinglePerson(double kekule) {
     if (!usable(db_.ATab))
         return false;
@@ -369,8 +377,22 @@ bool PersonEditSession::AssignShownPerson(int kind) {
     if (!usable(a) || a->isEmpty() || !CheckTablesIdle(db_) || ref_.pn == 0)
         return false;
     const int pn = number(a, f::PN);
-    if (!ConfirmAssignment(db_, ref_, pn, KindText(kind)))
+    const bool connection = kind == KindConnectedPerson || kind == KindConnectedMarriage;
+    if (connection && (connectionKind.isEmpty() || !usable(db_.VbTab)))
         return false;
+    if (kind == KindConnectedMarriage && ref_.en == 0) {
+        ShowMessageKind(QStringLiteral("Es ist keine Ehe ausgewählt!\r\n\r\nDer Vorgang wird abgebrochen."), 2);
+        return false;
+    }
+    if (!ConfirmAssignment(db_, ref_, pn, connection ? connectionCaption : KindText(kind)))
+        return false;
+    if (connection) {
+        // A connection names persons, whatever their sex.
+        NewRelativeKind = kind;
+        const bool linked = LinkNewRelative(kind, pn, QString());
+        NewRelativeKind = 0;
+        return linked;
+    }
     const QString sex = sexLetter(text(a, f::Geschl));
     if (sex.isEmpty()) {
         ShowMessageKind(missingSexText(), 2);
@@ -408,7 +430,8 @@ bool PersonEditSession::AssignShownPerson(int kind) {
 
 bool PersonEditSession::LinkNewRelative(int kind, int newPN, const QString& newSex) {
     db::Table* a = db_.ATab;
-    if (newSex.isEmpty()) {
+    const bool connection = kind == KindConnectedPerson || kind == KindConnectedMarriage;
+    if (newSex.isEmpty() && !connection) {
         ShowMessageKind(missingSexText(), 2);
         return false;
     }
@@ -502,6 +525,62 @@ bool PersonEditSession::LinkNewRelative(int kind, int newPN, const QString& newS
     }
     a->flushBuffers();
     return true;
+}
+
+QStringList ConnectionKindsBetween(FamilyDatabase& db, int referencePN, int referenceEN, int pn) {
+    QStringList codes;
+    db::Table* v = db.VbTab;
+    if (!usable(v) || pn == 0)
+        return codes;
+    const struct {
+        const char* index;
+        int key;
+    } passes[] = {{"PN;Art", referencePN}, {"EN;Art", referenceEN}};
+    for (const auto& p : passes) {
+        if (p.key == 0)
+            continue;
+        v->setIndexFieldNames(QString::fromLatin1(p.index));
+        v->setRange({p.key}, {p.key});
+        for (v->first(); !v->eof(); v->next()) {
+            const QString code = text(v, f::Art);
+            if (number(v, f::PNV) == pn && !codes.contains(code))
+                codes << code;
+        }
+        v->cancelRange();
+    }
+    v->setIndexName(QString());
+    return codes;
+}
+
+bool PersonEditSession::DetachConnection(int kind, int pn) {
+    db::Table* v = db_.VbTab;
+    const bool ofMarriage = kind == KindConnectedMarriage;
+    if ((kind != KindConnectedPerson && !ofMarriage) || !usable(v) || !CheckTablesIdle(db_) || ref_.pn == 0)
+        return false;
+    const int key = ofMarriage ? ref_.en : ref_.pn;
+    bool found = false;
+    if (key != 0 && !connectionKind.isEmpty()) {
+        v->setIndexFieldNames(ofMarriage ? QStringLiteral("EN;Art") : QStringLiteral("PN;Art"));
+        v->setRange({key, connectionKind}, {key, connectionKind});
+        for (v->first(); !v->eof(); v->next()) {
+            if (number(v, f::PNV) == pn) {
+                found = true;
+                break;
+            }
+        }
+    }
+    bool removed = false;
+    if (!found) {
+        ShowMessageKind(QStringLiteral("Beziehung nicht definiert!"), 2);
+    } else if (ConfirmDetach(connectionCaption + QLatin1Char(' ') + QString::number(pn))) {
+        BusyGuard busy(db_);
+        v->deleteRecord();
+        v->flushBuffers();
+        removed = true;
+    }
+    v->cancelRange();
+    v->setIndexName(QString());
+    return removed;
 }
 
 bool PersonEditSession::Detach(int kind) {

@@ -64,6 +64,10 @@ bool CheckTablesIdle(FamilyDatabase& db);
 // Only Ahnen.db.
 bool CheckPersonIdle(FamilyDatabase& db);
 
+// The relation codes (Art) of the connections of person pn to the reference person
+// (Verbund.db PN) or to its marriage referenceEN (EN), in the order found.
+QStringList ConnectionKindsBetween(FamilyDatabase& db, int referencePN, int referenceEN, int pn);
+
 // One entry of a person from its start to the link.
 class PersonEditSession {
 public:
@@ -88,6 +92,9 @@ public:
     // The current Ahnen.db row is the reference person, with Kekule number `kekule`. False
     // when nothing was started.
     bool StartNewRelative(int kind, double kekule);
+    // The presets confirmed for the person being inserted (presetsEachTime): the marks of
+    // presetMarks are applied now. False when no new relative is being inserted.
+    bool ApplyPresetsNow();
     // A single new person without links.
     bool StartSinglePerson(double kekule);
     // Ahnen.db into edit state (the shown person is changed).
@@ -108,6 +115,10 @@ public:
     // "lösen zu": cuts the reference person's link to its father, mother or the partner of
     // the selected marriage. False when nothing was changed.
     bool Detach(int kind);
+    // "lösen zu" of a connection (kind 6 of the reference person, 7 of its selected
+    // marriage) of `connectionKind` to person pn: asks, then deletes that Verbund.db row.
+    // "Beziehung nicht definiert!" when there is none. False when nothing was deleted.
+    bool DetachConnection(int kind, int pn);
 
 private:
     bool LinkNewRelative(int kind, int newPN, const QString& newSex);
