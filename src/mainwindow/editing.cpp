@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace {
@@ -113,6 +115,14 @@ public:
         connectExit("GDatEdit", &PersonEditing::GDatEditExit);
         connectExit("SDatEdit", &PersonEditing::GDatEditExit);
         connect(m_.AltEdit, &QLineEdit::editingFinished, this, &PersonEditing::AltEditExit);
+        m_.ATab->beforeEdit.subscribe(this, [this](db::Table&) {
+            if (!db().isBusy())
+                InsertEditMask();
+        });
+        m_.ATab->beforeInsert.subscribe(this, [this](db::Table&) {
+            if (!db().isBusy())
+                InsertEditMask();
+        });
         m_.ATab->stateChanged.subscribe(this, [this] { stateChanged(); });
         m_.ATab->afterOpen.subscribe(this, [this](db::Table&) { stateChanged(); });
         m_.ATab->afterClose.subscribe(this, [this](db::Table&) { stateChanged(); });
@@ -233,9 +243,8 @@ private:
     QPushButton* button(QWidget* page, const char* name, const char* caption, std::function<void()> handler) {
         auto* b = new QPushButton(QString::fromUtf8(caption), page);
         b->setObjectName(QString::fromLatin1(name));
-        // The buttons share the page's width; they never widen the window.
-        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        b->setMinimumWidth(30);
+        // A button is never narrower than its caption: German captions stay readable.
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         connect(b, &QPushButton::clicked, this, [handler] { handler(); });
         if (!page->layout())
             new QHBoxLayout(page);
@@ -257,6 +266,8 @@ private:
         button(fresh, "Kind1Btn", "Kind", [this] { startNew(KindChild); });
         button(fresh, "Geschw1Btn", "Geschw.", [this] { startNew(KindSibling); });
         button(fresh, "EinzPersBtn", "EinzelPers.", [this] { Einzelperson1Click(); });
+        QPushButton* pate1 = button(fresh, "Pate1Btn", "VerbPers", [] {});
+        connect(pate1, &QPushButton::clicked, this, [this, pate1] { ShowRelationMenu(1, pate1); });
         static_cast<QHBoxLayout*>(fresh->layout())->addStretch(1);
         button(assign, "P1MerkBtn", "P1 merken", [this] { Personmerken1Click(); });
         button(assign, "Vat2Btn", "Vater", [this] { assignShown(KindFather); });
@@ -264,11 +275,26 @@ private:
         button(assign, "Part2Btn", "Partner", [this] { assignShown(KindPartner); });
         button(assign, "Kind2Btn", "Kind", [this] { assignShown(KindChild); });
         button(assign, "Geschw2Btn", "Geschw.", [this] { assignShown(KindSibling); });
+        QPushButton* pate2 = button(assign, "Pate2Btn", "VerbPers", [] {});
+        connect(pate2, &QPushButton::clicked, this, [this, pate2] { ShowRelationMenu(2, pate2); });
         static_cast<QHBoxLayout*>(assign->layout())->addStretch(1);
+        button(detach, "P1MerkenBtn", "P1 merken", [this] { Personmerken1Click(); });
         button(detach, "Vat3Btn", "Vater", [this] { detachFrom(KindFather); });
         button(detach, "Mut3Btn", "Mutter", [this] { detachFrom(KindMother); });
         button(detach, "Part3Btn", "Partner", [this] { detachFrom(KindPartner); });
+        QPushButton* pate3 = button(detach, "Pate3Btn", "VerbPers", [] {});
+        connect(pate3, &QPushButton::clicked, this, [this, pate3] { ShowRelationMenu(4, pate3); });
         static_cast<QHBoxLayout*>(detach->layout())->addStretch(1);
+        // The panels keep their place when their step button is hidden.
+        for (QPushButton* b : {m_.VatBtn, m_.MutBtn, m_.PartBtn}) {
+            QSizePolicy p = b->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            b->setSizePolicy(p);
+        }
+        connect(m_.PageControl1, &QTabWidget::currentChanged, this, [this] {
+            person1Remembered_ = false;
+            UpdateRelativeButtons();
+        });
     }
 
     QAction* item(QMenu* menu, const char* name, const char* caption, std::function<void()> handler,
@@ -299,6 +325,7 @@ private:
         item(neu, "Partnerin1", "&Partner(in)", [this] { startNew(KindPartner); });
         item(neu, "Kind1", "Kind", [this] { startNew(KindChild); });
         item(neu, "Geschwister1", "&Geschwister", [this] { startNew(KindSibling); });
+        item(neu, "PatePatin1", "Verbundene Person", [this] { ShowRelationMenu(1, nullptr); });
         bearb->insertMenu(first, neu);
         auto* zu = new QMenu(QStringLiteral("zuordnen als"), bearb);
         zu->setObjectName(QStringLiteral("zuordnenals1"));
@@ -308,12 +335,14 @@ private:
         item(zu, "Partnerin2", "Partner", [this] { assignShown(KindPartner); });
         item(zu, "Kind2", "Kind", [this] { assignShown(KindChild); });
         item(zu, "Geschwister2", "Geschw.", [this] { assignShown(KindSibling); });
+        item(zu, "PatePatin2", "Verbundene Person", [this] { ShowRelationMenu(2, nullptr); });
         bearb->insertMenu(first, zu);
         auto* los = new QMenu(QStringLiteral("lösen zu"), bearb);
         los->setObjectName(QStringLiteral("loesenzu1"));
         item(los, "Vater3", "Vater", [this] { detachFrom(KindFather); });
         item(los, "Mutter3", "Mutter", [this] { detachFrom(KindMother); });
         item(los, "Partnerin3", "&Partner(in)", [this] { detachFrom(KindPartner); });
+        item(los, "PatePatin3", "Verbundene Person", [this] { ShowRelationMenu(4, nullptr); });
         bearb->insertMenu(first, los);
         bearb->insertSeparator(first);
     }
@@ -328,8 +357,47 @@ private:
     }
 
     void stateChanged() {
+        if (!editing())
+            CancelEditMask();
         setFieldsWritable(editing());
         UpdateEditMenu();
+    }
+
+    // ---- the masks of the date edits while a person is edited or inserted
+    QList<QLineEdit*> dateEdits() const {
+        QList<QLineEdit*> list;
+        for (const char* name : {"GDatEdit", "TDatEdit", "SDatEdit", "BDatEdit", "GDat2Edit", "SDat2Edit"}) {
+            if (QLineEdit* e = edit(name))
+                list << e;
+        }
+        return list;
+    }
+    // Day and month of two digits, a year of up to four with an optional sign; blanks show
+    // as "_" and stand for unknown parts.
+    void InsertEditMask() {
+        for (QLineEdit* e : dateEdits()) {
+            const QString text = e->text();
+            if (e->inputMask().isEmpty()) {
+                e->setInputMask(QStringLiteral("00.00.#000;_"));
+                e->setText(text);
+            }
+        }
+    }
+    void CancelEditMask() {
+        for (QLineEdit* e : dateEdits()) {
+            if (e->inputMask().isEmpty())
+                continue;
+            const QString text = dateText(e);
+            e->setInputMask(QString());
+            e->setText(text);
+        }
+    }
+    // The display form of a date edit, with or without its mask ("_" and missing digits
+    // as blanks).
+    static QString dateText(const QLineEdit* e) {
+        if (!e)
+            return QString();
+        return e->inputMask().isEmpty() ? e->text() : NormaliseDateInput(e->displayText());
     }
 
     void UpdateEditMenu() {
@@ -342,13 +410,14 @@ private:
             m_.enableItem(QString::fromLatin1(name), busy);
     }
 
-    // The edits show the record being inserted or edited.
-    void fillEditsFromRecord() {
+    // The edits show the record being inserted or edited (the date edits too, unless
+    // `dates` is false: their typed text is not in the record before the post).
+    void fillEditsFromRecord(bool dates = true) {
         db::Table* a = m_.ATab;
         for (QWidget* w : m_.personFields) {
             auto* e = qobject_cast<QLineEdit*>(w);
             const QString field = w->property("dataField").toString();
-            if (!e || field.isEmpty() || !a->hasField(field))
+            if (!e || field.isEmpty() || !a->hasField(field) || (!dates && isDateEdit(e)))
                 continue;
             QString v = a->fieldByName(field).asString();
             if (field.contains(QLatin1String("Dat")))
@@ -384,6 +453,12 @@ private:
 
     void enterInsert(int kind) {
         fillEditsFromRecord();
+        if (session_.presetsEachTime && FEinst) {
+            // The presets wait for the user's "Weiter" on the settings page; typing goes on
+            // meanwhile.
+            const int pn = m_.ATab->fieldByName(f::PN).asInteger();
+            FEinst->ShowPresetsForRelative(kind, [this, pn] { ApplyConfirmedPresets(pn); });
+        }
         m_.PNEdit->setText(QStringLiteral("*") + m_.ATab->fieldByName(f::PN).asString());
         for (QLineEdit* e : {m_.AltEdit, m_.LPEdit, m_.ChanEdit})
             e->clear();
@@ -392,6 +467,18 @@ private:
         const bool givenName = kind == familydb::KindFather || kind == familydb::KindChild || kind == familydb::KindSibling;
         if (QLineEdit* e = edit(givenName ? "EditVName" : "EditFName"))
             e->setFocus();
+    }
+
+    // "Weiter" on the presets page: the marks as they stand now go into the person still
+    // being inserted; what was typed meanwhile stays.
+    void ApplyConfirmedPresets(int pn) {
+        db::Table* a = m_.ATab;
+        if (!editing() || a->state() != db::TableState::Insert || a->fieldByName(f::PN).asInteger() != pn)
+            return;
+        session_.presetMarks = FEinst ? FEinst->list(QStringLiteral("StringGrid1")) : QStringList();
+        writeTypedFields();
+        if (session_.ApplyPresetsNow())
+            fillEditsFromRecord(false);
     }
 
     void startEdit() {
@@ -404,7 +491,9 @@ private:
 
     void Personmerken1Click() {
         session_.Remember(referenceKekule());
+        person1Remembered_ = true;
         m_.setStatusPanel(2, QStringLiteral("P1: ") + session_.reference().line);
+        UpdateRelativeButtons();
     }
 
     void assignShown(int kind) {
@@ -414,9 +503,120 @@ private:
             Personmerken1Click();
             return;
         }
-        if (session_.AssignShownPerson(kind))
+        if (session_.AssignShownPerson(kind)) {
+            person1Remembered_ = false;
             m_.DisplayEltern(reference);
+        }
     }
+
+    // ---- connected persons: the relation kinds offered for a page (1 "neu als",
+    // 2 "zuordnen als", 4 "lösen zu"); on "lösen zu" only the kinds that connect the shown
+    // person to the remembered one are enabled.
+    void ShowRelationMenu(int page, QWidget* under) {
+        delete relationMenu_;
+        relationMenu_ = new QMenu(&m_);
+        relationMenu_->setObjectName(QStringLiteral("RelationMenu"));
+        QStringList connected;
+        int shown = 0;
+        if (page == 4 && m_.ATab->isActive() && !m_.ATab->isEmpty()) {
+            // Without a remembered person nothing connects: every kind stays disabled.
+            shown = m_.ATab->fieldByName(f::PN).asInteger();
+            const int reference = session_.reference().pn;
+            connected = familydb::ConnectionKindsBetween(db(), reference, session_.reference().en, shown);
+            if (reference > 0)
+                m_.DisplayEltern(reference);
+        }
+        auto add = [&](const QList<QStringList>& kinds, int kind) {
+            for (const QStringList& k : kinds) {
+                if (k.size() < 2 || k.at(0).isEmpty() || k.at(1).isEmpty())
+                    continue;
+                QAction* a = relationMenu_->addAction(k.at(0) + QLatin1Char('\t') + k.at(1));
+                a->setObjectName(QStringLiteral("Relation_") + k.at(0));
+                a->setEnabled(page != 4 || connected.contains(k.at(0)));
+                const QString code = k.at(0), caption = k.at(1);
+                connect(a, &QAction::triggered, this,
+                        [this, page, kind, code, caption, shown] { RelationChosen(page, kind, code, caption, shown); });
+            }
+        };
+        add(m_.PersonRelations, familydb::KindConnectedPerson);
+        relationMenu_->addSeparator();
+        add(m_.MarriageRelations, familydb::KindConnectedMarriage);
+        const QPoint at = under ? under->mapToGlobal(QPoint(0, under->height())) : QCursor::pos();
+        relationMenu_->popup(at);
+    }
+
+    void RelationChosen(int page, int kind, const QString& code, const QString& caption, int shown) {
+        configureSession();
+        session_.connectionKind = code;
+        session_.connectionCaption = caption;
+        if (page == 1) {
+            startNew(kind);
+            return;
+        }
+        if (page == 2) {
+            assignShown(kind);
+            return;
+        }
+        const int reference = session_.reference().pn;
+        if (session_.DetachConnection(kind, shown))
+            person1Remembered_ = false;
+        m_.DisplayEltern(reference);
+    }
+
+public:
+    // Which relative commands the page offers for the shown person, by the page in use.
+    void UpdateRelativeButtons() {
+        db::Table* a = m_.ATab;
+        const bool row = a->isActive() && !a->isEmpty();
+        const bool father = row && a->fieldByName(f::Vater).asInteger() > 0;
+        const bool mother = row && a->fieldByName(f::Mutter).asInteger() > 0;
+        auto button = [this](const char* name) { return m_.findChild<QPushButton*>(QString::fromLatin1(name)); };
+        auto show = [&](const char* name, bool on) {
+            if (QPushButton* b = button(name))
+                b->setVisible(on);
+        };
+        auto shown = [&](const char* name) {
+            QPushButton* b = button(name);
+            return b && !b->isHidden();
+        };
+        auto follow = [&](const char* item, const char* name) { m_.enableItem(QString::fromLatin1(item), shown(name)); };
+        m_.VatBtn->setVisible(father);
+        m_.MutBtn->setVisible(mother);
+        m_.PartBtn->setVisible(m_.MarriagePNM >= 1 && m_.MarriagePNF >= 1);
+        if (EditMode == 0 || EditMode == 1) {
+            show("Vat1Btn", !father);
+            show("Mut1Btn", !mother);
+            show("Geschw1Btn", father || mother);
+            show("Kind1Btn", true);
+            follow("Vater1", "Vat1Btn");
+            follow("Mutter1", "Mut1Btn");
+            follow("Geschwister1", "Geschw1Btn");
+            follow("Kind1", "Kind1Btn");
+        } else if (EditMode == 2) {
+            if (person1Remembered_) {
+                show("Geschw2Btn", shown("Geschw2Btn") && !father && !mother);
+                show("Kind2Btn", !father && !mother);
+            } else {
+                show("Vat2Btn", !father);
+                show("Mut2Btn", !mother);
+                show("Geschw2Btn", father || mother);
+                show("Kind2Btn", m_.ETab->isActive() && !m_.ETab->isEmpty());
+                follow("Vater2", "Vat2Btn");
+                follow("Mutter2", "Mut2Btn");
+            }
+            follow("Geschwister2", "Geschw2Btn");
+            follow("Kind2", "Kind2Btn");
+        } else if (EditMode == 4 && !person1Remembered_) {
+            show("Vat3Btn", !m_.VatBtn->isHidden());
+            show("Mut3Btn", !m_.MutBtn->isHidden());
+            show("Part3Btn", !m_.PartBtn->isHidden());
+            follow("Vater3", "Vat3Btn");
+            follow("Mutter3", "Mut3Btn");
+            follow("Partnerin3", "Part3Btn");
+        }
+    }
+
+private:
 
     void detachFrom(int kind) {
         configureSession();
@@ -428,10 +628,7 @@ private:
 
     familydb::PersonDateInputs typedDates() const {
         familydb::PersonDateInputs d;
-        auto read = [this](const char* name) {
-            QLineEdit* e = edit(name);
-            return e ? e->text() : QString();
-        };
+        auto read = [this](const char* name) { return dateText(edit(name)); };
         d.birth = read("GDatEdit");
         d.baptism = read("TDatEdit");
         d.death = read("SDatEdit");
@@ -606,7 +803,7 @@ private:
         TKalend& k = OpenKalend();
         const QPoint at = dateEdit->mapTo(&m_, QPoint(0, 0));
         k.move(m_.geometry().topLeft() + QPoint(at.x(), at.y() + 64));
-        if (k.ShowForDate(NormaliseDateInput(dateEdit->text()))) {
+        if (k.ShowForDate(NormaliseDateInput(dateText(dateEdit)))) {
             k.show();
             k.raise();
             dateEdit->selectAll();
@@ -625,8 +822,8 @@ private:
     bool leaveDate(QLineEdit* e) {
         if (!e || !editing())
             return false;
-        const QString t = familydb::NormaliseTypedDate(e->text());
-        if (t != e->text())
+        const QString t = familydb::NormaliseTypedDate(dateText(e));
+        if (t != dateText(e))
             e->setText(t);
         return CheckDateText(t);
     }
@@ -639,8 +836,8 @@ private:
         QLineEdit* first = edit(firstName);
         if (!leaveDate(second) || !first || !settingslink::optionChecked(familydb::options::Datecopy))
             return;
-        familydb::DateEdit target{first->text(), qualifier(firstQualifier)};
-        if (familydb::CopySecondToFirstDate({second->text(), qualifier(secondQualifier)}, target,
+        familydb::DateEdit target{dateText(first), qualifier(firstQualifier)};
+        if (familydb::CopySecondToFirstDate({dateText(second), qualifier(secondQualifier)}, target,
                                             settingslink::optionChecked(familydb::options::mMark))) {
             first->setText(target.text);
             m_.ATab->setValue(firstQualifier, target.qualifier);
@@ -656,9 +853,9 @@ private:
         auto side = [this](const char* first, const QString& q, const char* second, const char* fallback,
                            const QString& fq) {
             familydb::EventDates d;
-            d.first = {edit(first) ? edit(first)->text() : QString(), qualifier(q)};
-            d.second = edit(second) ? edit(second)->text() : QString();
-            d.fallback = {edit(fallback) ? edit(fallback)->text() : QString(), qualifier(fq)};
+            d.first = {dateText(edit(first)), qualifier(q)};
+            d.second = dateText(edit(second));
+            d.fallback = {dateText(edit(fallback)), qualifier(fq)};
             return d;
         };
         const familydb::AgeOutcome r =
@@ -681,6 +878,8 @@ private:
     TFormA& m_;
     PersonEditSession session_;
     QPoint dragFrom_;
+    bool person1Remembered_ = false;  // "P1 merken" was pressed for an assignment
+    QPointer<QMenu> relationMenu_;
 };
 
 }  // namespace
@@ -689,7 +888,7 @@ QObject* InstallPersonEditing(TFormA& main) { return new PersonEditing(main); }
 
 QMimeData* FieldDragData(QLineEdit* field) {
     auto* data = new QMimeData;
-    data->setText(field->text());
+    data->setText(field->inputMask().isEmpty() ? field->text() : NormaliseDateInput(field->displayText()));
     data->setData(kFieldMime, field->objectName().toUtf8());
     return data;
 }
@@ -702,4 +901,9 @@ void PersonFieldPopupAction(TFormA& main, QLineEdit* field, int tag) {
 familydb::PersonEditSession* PersonEditingSession(TFormA& main) {
     QObject* editing = main.findChild<QObject*>(QStringLiteral("PersonEditing"), Qt::FindDirectChildrenOnly);
     return editing ? &static_cast<PersonEditing*>(editing)->session() : nullptr;
+}
+
+void UpdateRelativeButtons(TFormA& main) {
+    if (QObject* editing = main.findChild<QObject*>(QStringLiteral("PersonEditing"), Qt::FindDirectChildrenOnly))
+        static_cast<PersonEditing*>(editing)->UpdateRelativeButtons();
 }

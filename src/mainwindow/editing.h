@@ -21,5 +21,7 @@ QObject* InstallPersonEditing(TFormA& main);
 void PersonFieldPopupAction(TFormA& main, QLineEdit* field, int tag);
 // What dragging a person field carries: its text and the field's name.
 QMimeData* FieldDragData(QLineEdit* field);
+// Shows the relative buttons and menu items that fit the shown person and the page in use.
+void UpdateRelativeButtons(TFormA& main);
 // The editing session of the main window's controller (nullptr before it is installed).
 familydb::PersonEditSession* PersonEditingSession(TFormA& main);

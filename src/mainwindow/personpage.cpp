@@ -12,6 +12,7 @@
 #include "familydb/personpage.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/settingslink.h"
+#include "mainwindow/editing.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/gridarea.h"
 #include "platform/db/table.h"
@@ -185,6 +186,7 @@ void TFormA::DisplayPerson() {
         SetELMLabel();
         DisplayEhePartner();
     }
+    UpdateRelativeButtons(*this);
 
     AltEdit->setText(familydb::PersonAgeText(age, TodayText));
     KekBoxChange();
@@ -359,6 +361,7 @@ void TFormA::EhenSourceDataChange() {
             MarriagePNF = ETab->fieldByName(f::PNF).asInteger();
         }
         DisplayEhePartner();
+        UpdateRelativeButtons(*this);
     } catch (const std::exception&) {
         // A marriage row that cannot be read leaves the panel as it was.
     }

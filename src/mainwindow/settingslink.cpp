@@ -10,6 +10,7 @@
 #include <QMenu>
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
+#include "mainwindow/personoptions.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/tffort.h"
@@ -118,6 +119,9 @@ void createSettingsWindow(QWidget* parent) {
     h.showArchiveLamp = [f](bool visible, bool free) { f->ShowArchiveLamp(visible && f->isDatabaseOpen(), free); };
     h.addShownPersonToHistory = [f] { f->AddToPersList(); };
     h.kekuleGeneration = [f](double k) { return static_cast<int>(f->database().Gen(k)); };
+    // The options whose consumers are the person page and the grid's table.
+    h.applyAutoEdit = [f](bool on) { ApplyAutoEdit(*f, on); };
+    h.eventExample = [f] { return BuildEventExample(f->database(), f->database().options()); };
     h.researcherFieldWidth = [f] {
         if (!f->ATab->isActive())
             return 0;

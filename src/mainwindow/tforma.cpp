@@ -329,7 +329,7 @@ void TFormA::buildPersonPage() {
         if (QWidget* w = PageControl1->widget(i))
             EditMode = w->property("Tag").toInt();
     });
-    PageControl1->setMaximumHeight(70);
+    PageControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     lower->addWidget(PageControl1, 1);
 
     auto* kek = new QGroupBox(QStringLiteral("Kekule"), central);
@@ -353,6 +353,7 @@ void TFormA::buildPersonPage() {
     KekTabBox->setObjectName(QStringLiteral("KekTabBox"));
     KekTabBox->setEditable(true);
     KekTabBox->setToolTip(QStringLiteral("aktive Kekule-Tabelle"));
+    KekTabBox->setMinimumContentsLength(14);  // a table name is read whole
     kf->addRow(QStringLiteral("Tabelle"), KekTabBox);
     connect(KekTabBox, &QComboBox::activated, this, [this] {
         if (isDatabaseOpen())

@@ -316,6 +316,7 @@ void TFEinst::FormDeactivate() {
     if (hooks.loadSignatureCaptions)
         hooks.loadSignatureCaptions();
     setUiVisible("WeiterBtn", false);
+    presetContinue_ = nullptr;
     // The program folder is read-only: the definitions go to the user's data folder, where
     // the relation kinds are read from first.
     if (WriteRelationGrid(QStringLiteral("PPersGrid"), PersonRelationFile()) &&

@@ -125,6 +125,7 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.grid("StringGrid1", QString()).keep(Store::StartPresets, "Einstellungen", QString()).design = BuiltInPresetMarks();
     c.setGroup(QString());
     d.cb("mJedMal", "bei jeder Anwendung anzeigen").prog(on(false));
+    d.button("WeiterBtn", "Weiter").flag(Hidden);
 
     // ---- "&Listenvorlagen": the templates themselves keep files of their own.
     c.setPlace(E, "TabSheet15", QString());

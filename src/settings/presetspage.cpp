@@ -1,8 +1,10 @@
 #include "settings/presetspage.h"
 
 #include "familydb/presets.h"
+#include "settings/tfeinst.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace settings {
@@ -46,3 +48,32 @@ void SetupPresetGrid(QTableWidget* t, const QStringList& marks) {
 }
 
 }  // namespace settings
+
+void TFEinst::ShowPresetsForRelative(int kind, std::function<void()> apply) {
+    static const char* const captions[] = {"Vater", "Mutter", "Partner", "Kind", "Geschwister",
+                                           "Verb. Person", "Verb. Person", "EinzelPerson"};
+    if (kind < 1 || kind > 8)
+        return;
+    onUser(QStringLiteral("WeiterBtn"), [this] { WeiterBtnClick(); });
+    presetContinue_ = std::move(apply);
+    setActivePage(QStringLiteral("TabSheet6"));
+    if (auto* b = qobject_cast<QPushButton*>(control(QStringLiteral("WeiterBtn"))))
+        b->setText(QStringLiteral("Weiter: ") + QString::fromLatin1(captions[kind - 1]));
+    setVisible(QStringLiteral("WeiterBtn"), true);
+    setUiVisible(QStringLiteral("WeiterBtn"), true);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFEinst::WeiterBtnClick() {
+    std::function<void()> apply = std::move(presetContinue_);
+    presetContinue_ = nullptr;
+    setUiVisible(QStringLiteral("WeiterBtn"), false);
+    if (apply)
+        apply();
+    if (QWidget* main = parentWidget()) {
+        main->raise();
+        main->activateWindow();
+    }
+}

@@ -249,6 +249,12 @@ public:
     // settings file has reached them; the database opening checks this.
     bool settingsReached() const;
 
+    // ---- presets of a new person confirmed per person (presetspage.cpp): shows the page
+    // "Vor&belegungen" with the button "Weiter: <kind>"; pressing it runs `apply` once and
+    // hides the button. Leaving the dialog hides the button and drops `apply`.
+    void ShowPresetsForRelative(int kind, std::function<void()> apply);
+    void WeiterBtnClick();
+
     // ---- list templates (listtemplatepage.cpp): the templates and their automatic builds
     // the page and the menu items work on (set once a database object exists).
     void setListTemplates(settings::ListTemplates* templates, settings::AutoTemplates* builds);
@@ -314,6 +320,7 @@ private:
     QHash<QString, QStringList> itemOverrides_;
     QHash<QString, UiState> ui_;
     int loading_ = 0;
+    std::function<void()> presetContinue_;  // the pending "Weiter" of ShowPresetsForRelative
     // Options kept while option files are applied, innermost last; an empty entry stands
     // for an application whose file was missing.
     std::vector<std::unique_ptr<settings::IniFile>> savedOptions_;

@@ -13,9 +13,19 @@
 #include "mainwindow/settingslink.h"
 #include "settings/optionids.h"
 #include "commonwin/kalend.h"
+#include "familydb/dboptions.h"
+#include "familydb/deletion.h"
+#include "mainwindow/gridarea.h"
+#include "mainwindow/personoptions.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "settings/tfeinst.h"
 #include "support/familydbfixture.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QTabWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -170,7 +180,7 @@ TEST_F(EditingPageTest, AgeGivesTheMissingDeathDate) {
     ASSERT_EQ(form->ATab->state(), db::TableState::Edit);
     form->AltEdit->setText(QStringLiteral("60"));
     emit form->AltEdit->editingFinished();
-    EXPECT_EQ(edit("SDatEdit")->text(), QStringLiteral("  .  .1910"));
+    EXPECT_EQ(edit("SDatEdit")->displayText(), QStringLiteral("__.__.1910")) << "unknown parts show as the mask's blanks";
     key(edit("SDatEdit"), Qt::Key_Return);
     form->database().GoToPN(3);
     EXPECT_EQ(form->ATab->fieldByName(f::SD).asString(), QStringLiteral("e"));
@@ -293,6 +303,266 @@ TEST(WheelSteps, MemoAndListStayWithinTheirBounds) {
     EXPECT_EQ(editkeys::ListWheel(5, 0, true), 0) << "stays on the first item";
     EXPECT_EQ(editkeys::ListWheel(5, 2, false), 3);
     EXPECT_EQ(editkeys::ListWheel(0, 0, false), -1);
+}
+
+
+// ---------------------------------------------------------------- the pages' buttons
+
+TEST_F(EditingPageTest, PageButtonsShowTheirWholeCaptions) {
+    form->resize(1000, 760);
+    form->show();
+    for (int page = 0; page < form->PageControl1->count(); ++page) {
+        form->PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        const QList<QPushButton*> buttons = form->PageControl1->widget(page)->findChildren<QPushButton*>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (QPushButton* b : buttons) {
+            if (b->isHidden())
+                continue;
+            SCOPED_TRACE(b->objectName().toStdString());
+            const int textWidth = b->fontMetrics().horizontalAdvance(b->text());
+            EXPECT_GE(b->width(), textWidth + 8) << "the caption is not clipped";
+            EXPECT_GE(b->height(), b->fontMetrics().height()) << "the button keeps its height";
+            EXPECT_TRUE(form->PageControl1->widget(page)->rect().contains(b->geometry())) << "the button lies on its page";
+        }
+    }
+}
+
+TEST_F(EditingPageTest, RelativeButtonsFollowTheShownPersonAndThePage) {
+    auto hidden = [this](const char* name) {
+        auto* b = form->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_TRUE(b) << name;
+        return !b || b->isHidden();
+    };
+    struct Case {
+        int page;  // index of PageControl1
+        int pn;
+        std::vector<std::pair<const char*, bool>> visible;
+    };
+    const Case cases[] = {
+        // Karl has both parents, Berta none, Hans a marriage with Eva.
+        {0, 3, {{"VatBtn", true}, {"MutBtn", true}, {"PartBtn", false}, {"Vat1Btn", false}, {"Mut1Btn", false},
+                {"Geschw1Btn", true}, {"Kind1Btn", true}}},
+        {0, 4, {{"VatBtn", false}, {"MutBtn", false}, {"Vat1Btn", true}, {"Mut1Btn", true}, {"Geschw1Btn", false}}},
+        {0, 1, {{"PartBtn", true}}},
+        {1, 3, {{"Vat2Btn", false}, {"Mut2Btn", false}, {"Geschw2Btn", true}, {"Kind2Btn", false}}},
+        {1, 1, {{"Vat2Btn", true}, {"Kind2Btn", true}}},
+        {2, 3, {{"Vat3Btn", true}, {"Mut3Btn", true}, {"Part3Btn", false}}},
+        {2, 4, {{"Vat3Btn", false}, {"Mut3Btn", false}}},
+        {2, 1, {{"Part3Btn", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << ", person " << c.pn);
+        form->PageControl1->setCurrentIndex(c.page);
+        show(c.pn);
+        for (const auto& [name, on] : c.visible)
+            EXPECT_EQ(!hidden(name), on) << name;
+    }
+    // The menu items follow their buttons.
+    form->PageControl1->setCurrentIndex(0);
+    show(3);
+    EXPECT_FALSE(form->menuItem(QStringLiteral("Vater1"))->isEnabled());
+    EXPECT_TRUE(form->menuItem(QStringLiteral("Geschwister1"))->isEnabled());
+    show(4);
+    EXPECT_TRUE(form->menuItem(QStringLiteral("Vater1"))->isEnabled());
+    EXPECT_FALSE(form->menuItem(QStringLiteral("Geschwister1"))->isEnabled());
+
+    // "zuordnen als" with a remembered person: a child is offered only for a shown person
+    // without parents.
+    form->PageControl1->setCurrentIndex(1);
+    show(1);
+    form->findChild<QPushButton*>(QStringLiteral("P1MerkBtn"))->click();
+    show(3);
+    EXPECT_TRUE(hidden("Kind2Btn")) << "Karl has parents";
+    show(4);
+    EXPECT_FALSE(hidden("Kind2Btn")) << "Berta has none";
+}
+
+// ---------------------------------------------------------------- connected persons
+
+TEST_F(EditingPageTest, ConnectedPersonsAreAssignedAndDetachedFromThePages) {
+    auto relationItem = [this](const char* code) -> QAction* {
+        auto* menu = form->findChild<QMenu*>(QStringLiteral("RelationMenu"));
+        if (!menu)
+            return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QStringLiteral("Relation_") + QLatin1String(code))
+                return a;
+        return nullptr;
+    };
+    auto connections = [this] {
+        QStringList rows;
+        form->VbTab->cancelRange();
+        form->VbTab->setIndexName(QString());
+        for (form->VbTab->first(); !form->VbTab->eof(); form->VbTab->next())
+            rows << QStringLiteral("%1>%2 %3")
+                        .arg(form->VbTab->fieldByName(f::PNV).asInteger())
+                        .arg(form->VbTab->fieldByName(f::PN).asInteger())
+                        .arg(form->VbTab->fieldByName(f::Art).asString());
+        return rows;
+    };
+    ASSERT_FALSE(form->PersonRelations.isEmpty());
+
+    // Hans becomes Berta's godparent: Berta remembered, Hans shown, the kind chosen.
+    form->PageControl1->setCurrentIndex(1);
+    show(4);
+    form->findChild<QPushButton*>(QStringLiteral("P1MerkBtn"))->click();
+    show(1);
+    form->findChild<QPushButton*>(QStringLiteral("Pate2Btn"))->click();
+    QAction* pat = relationItem("PAT");
+    ASSERT_TRUE(pat);
+    user.answerYes();
+    pat->trigger();
+    EXPECT_EQ(connections(), QStringList{QStringLiteral("1>4 PAT")});
+    EXPECT_EQ(form->PNEdit->text(), QStringLiteral("4")) << "Berta is shown again";
+    ASSERT_FALSE(user.questions().isEmpty());
+    EXPECT_TRUE(user.questions().last().contains(QStringLiteral("als Pate zugeordnet werden?")));
+
+    // The same again is refused.
+    show(4);
+    form->findChild<QPushButton*>(QStringLiteral("P1MerkBtn"))->click();
+    show(1);
+    form->findChild<QPushButton*>(QStringLiteral("Pate2Btn"))->click();
+    user.answerYes();
+    relationItem("PAT")->trigger();
+    EXPECT_EQ(user.messages().last(), QStringLiteral("Zuordnung existiert bereits"));
+    EXPECT_EQ(connections().size(), 1);
+
+    // "lösen zu": only the kinds that connect the two are offered.
+    form->PageControl1->setCurrentIndex(2);
+    show(4);
+    form->findChild<QPushButton*>(QStringLiteral("P1MerkenBtn"))->click();
+    show(1);
+    form->findChild<QPushButton*>(QStringLiteral("Pate3Btn"))->click();
+    ASSERT_TRUE(relationItem("PAT"));
+    ASSERT_TRUE(relationItem("VOM"));
+    EXPECT_TRUE(relationItem("PAT")->isEnabled());
+    EXPECT_FALSE(relationItem("VOM")->isEnabled());
+    user.answerYes();
+    relationItem("PAT")->trigger();
+    EXPECT_EQ(user.questions().last(), QStringLiteral("Soll die Verbindung zu Pate 1 gelöst werden?"));
+    EXPECT_TRUE(connections().isEmpty());
+}
+
+TEST_F(EditingPageTest, ANewConnectedPersonIsTypedAndLinked) {
+    form->PageControl1->setCurrentIndex(0);
+    show(4);
+    form->findChild<QPushButton*>(QStringLiteral("Pate1Btn"))->click();
+    auto* menu = form->findChild<QMenu*>(QStringLiteral("RelationMenu"));
+    ASSERT_TRUE(menu);
+    QAction* pat = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QStringLiteral("Relation_PAT"))
+            pat = a;
+    ASSERT_TRUE(pat);
+    user.answerYes();
+    pat->trigger();
+    ASSERT_EQ(form->ATab->state(), db::TableState::Insert);
+    EXPECT_EQ(user.questions().last(), QStringLiteral("Soll neue Person als Pate angelegt werden?"));
+    edit("EditVName")->setText(QStringLiteral("Gustav"));
+    edit("EditG")->setText(QStringLiteral("m"));
+    key(edit("EditVName"), Qt::Key_Return);
+    ASSERT_EQ(form->ATab->state(), db::TableState::Browse);
+    form->VbTab->cancelRange();
+    ASSERT_EQ(form->VbTab->recordCount(), 1);
+    form->VbTab->first();
+    EXPECT_EQ(form->VbTab->fieldByName(f::PNV).asInteger(), 5);
+    EXPECT_EQ(form->VbTab->fieldByName(f::PN).asInteger(), 4);
+    EXPECT_EQ(form->VbTab->fieldByName(f::Art).asString(), QStringLiteral("PAT"));
+}
+
+// ---------------------------------------------------------------- date masks
+
+TEST_F(EditingPageTest, DateEditsAreMaskedWhileThePersonIsEdited) {
+    show(3);
+    EXPECT_TRUE(edit("GDatEdit")->inputMask().isEmpty()) << "browsing shows the plain text";
+    settingslink::setOptionChecked(settings::options::mEntSp, true);
+    key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    ASSERT_EQ(form->ATab->state(), db::TableState::Edit);
+    for (const char* name : {"GDatEdit", "TDatEdit", "SDatEdit", "BDatEdit"})
+        EXPECT_FALSE(edit(name)->inputMask().isEmpty()) << name;
+    EXPECT_EQ(edit("GDatEdit")->displayText(), QStringLiteral("05.03.1850"));
+    EXPECT_EQ(edit("SDatEdit")->displayText(), QStringLiteral("__.__.____"));
+    // A year alone, typed into the mask, is stored with blank day and month.
+    edit("SDatEdit")->setText(QStringLiteral("  .  .1901"));
+    key(edit("SDatEdit"), Qt::Key_Return);
+    ASSERT_EQ(form->ATab->state(), db::TableState::Browse);
+    EXPECT_TRUE(edit("SDatEdit")->inputMask().isEmpty());
+    EXPECT_EQ(edit("SDatEdit")->text(), QStringLiteral("  .  .1901"));
+    form->database().GoToPN(3);
+    EXPECT_EQ(form->ATab->fieldByName(f::SterDat).asString(), DisplayToDateKey(QStringLiteral("  .  .1901")));
+    // Letters cannot enter a masked date; an invalid date is refused as before.
+    key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    edit("SDatEdit")->setText(QStringLiteral("ab.cd.efgh"));
+    EXPECT_EQ(edit("SDatEdit")->displayText(), QStringLiteral("__.__.____"));
+    key(edit("SDatEdit"), Qt::Key_Escape);
+    EXPECT_TRUE(edit("SDatEdit")->inputMask().isEmpty());
+    EXPECT_EQ(edit("SDatEdit")->text(), QStringLiteral("  .  .1901")) << "Esc shows the stored date again";
+}
+
+// ---------------------------------------------------------------- presets per person
+
+TEST_F(EditingPageTest, PresetsConfirmedPerPersonWaitForWeiter) {
+    ASSERT_TRUE(FEinst);
+    FEinst->setChecked(familydb::options::mJedMal, true);
+    show(4);
+    user.answerYes();
+    form->findChild<QPushButton*>(QStringLiteral("Vat1Btn"))->click();
+    ASSERT_EQ(form->ATab->state(), db::TableState::Insert);
+    EXPECT_TRUE(FEinst->QWidget::isVisible()) << "the settings dialog shows its presets page";
+    auto* weiter = qobject_cast<QPushButton*>(FEinst->control(QStringLiteral("WeiterBtn")));
+    ASSERT_TRUE(weiter);
+    EXPECT_FALSE(weiter->isHidden());
+    EXPECT_EQ(weiter->text(), QStringLiteral("Weiter: Vater"));
+    EXPECT_EQ(form->ATab->fieldByName(f::Rel).asString(), QString()) << "nothing is taken over before Weiter";
+    edit("EditVName")->setText(QStringLiteral("Ludwig"));
+    FEinst->userClick(QStringLiteral("WeiterBtn"));
+    EXPECT_TRUE(weiter->isHidden());
+    EXPECT_EQ(form->ATab->fieldByName(f::Rel).asString(), QStringLiteral("rk")) << "built-in mark: religion";
+    EXPECT_EQ(edit("EditFName")->text(), QStringLiteral("Berg")) << "built-in mark: a father's family name";
+    EXPECT_EQ(edit("EditVName")->text(), QStringLiteral("Ludwig")) << "what was typed stays";
+    key(edit("EditVName"), Qt::Key_Escape);
+
+    // Leaving the dialog before Weiter: nothing is taken over.
+    show(4);
+    user.answerYes();
+    form->findChild<QPushButton*>(QStringLiteral("Mut1Btn"))->click();
+    ASSERT_EQ(form->ATab->state(), db::TableState::Insert);
+    FEinst->FormDeactivate();
+    EXPECT_TRUE(weiter->isHidden());
+    FEinst->userClick(QStringLiteral("WeiterBtn"));
+    EXPECT_EQ(form->ATab->fieldByName(f::Rel).asString(), QString());
+    key(edit("EditVName"), Qt::Key_Escape);
+    FEinst->setChecked(familydb::options::mJedMal, false);
+}
+
+// ---------------------------------------------------------------- options of the person page
+
+TEST_F(EditingPageTest, OptionsReachThePersonPage) {
+    ASSERT_TRUE(FEinst);
+    // "Automatische Entsperrung bei Eingaben" reaches the grid's table.
+    ASSERT_TRUE(form->Grid->DBGrid1->dataSource());
+    FEinst->setChecked(settings::options::mEntSp, false);
+    EXPECT_FALSE(form->Grid->DBGrid1->dataSource()->autoEdit());
+    FEinst->setChecked(settings::options::mEntSp, true);
+    EXPECT_TRUE(form->Grid->DBGrid1->dataSource()->autoEdit());
+
+    // The event example words the shown person's birth and baptism.
+    show(3);
+    form->ATab->edit();
+    form->ATab->setValue(f::GebOrt, QStringLiteral("Hamm"));
+    form->ATab->post();
+    const QString example = BuildEventExample(form->database(), form->database().options());
+    EXPECT_TRUE(example.contains(QStringLiteral("1850"))) << qPrintable(example);
+    EXPECT_TRUE(example.contains(QStringLiteral("Hamm"))) << qPrintable(example);
+    EXPECT_FALSE(example.contains(QLatin1Char('{'))) << qPrintable(example);
+    EXPECT_FALSE(example.contains(QLatin1Char('\\'))) << qPrintable(example);
+    FEinst->setText(QStringLiteral("Zgeb"), QStringLiteral("geb."));
+    EXPECT_EQ(FEinst->text(QStringLiteral("Label19")), QStringLiteral("Beispiel:  ") +
+                                                        BuildEventExample(form->database(), form->database().options()));
+    EXPECT_TRUE(FEinst->text(QStringLiteral("Label19")).contains(QStringLiteral("geb.")));
+    form->CloseDBank();
+    EXPECT_EQ(BuildEventExample(form->database(), form->database().options()), QString()) << "no database, no example";
 }
 
 }  // namespace
