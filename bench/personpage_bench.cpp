@@ -8,6 +8,7 @@
 //             numbers and the table's size, the marriages, life phases and media of the
 //             person, the child, connection and marriage-connection look-ups
 //   picture   the same display with the preferred picture (a 1600x1200 JPEG) shown
+//   large     the same with a 6000x4000 JPEG as the preferred picture
 //   walk      one step of "next" on the person page (Ahnen.db next, which redisplays), mean
 //             over 2,000 steps | raw: the same reads for each person of the walk
 //   privacy   100,000 GoToValPN calls with the state archive law | raw: one prepared
@@ -269,6 +270,20 @@ int main(int argc, char** argv) {
     for (int r = 0; r < std::max(1, repeat / 4); ++r)
         pictureMs.push_back(display(heavy));
     const bool pictureShown = form->XBildPanel->isVisible();
+    // A camera's picture (6000x4000) as the preferred picture: decoded at the size shown.
+    {
+        QImage large(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < large.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(large.scanLine(y));
+            for (int x = 0; x < large.width(); ++x)
+                line[x] = qRgb(x % 256, y % 256, (x ^ y) % 256);
+        }
+        large.save(pictures + QStringLiteral("vorzug.jpg"), "JPEG", 90);
+    }
+    std::vector<double> largeMs;
+    for (int r = 0; r < std::max(1, repeat / 10); ++r)
+        largeMs.push_back(display(heavy));
+    const bool largeShown = form->XBildPanel->isVisible();
     FEinst->setChecked(QStringLiteral("mXBild"), false);
 
     // Walking with "next" from the middle of the table.
@@ -336,6 +351,8 @@ int main(int argc, char** argv) {
     std::printf("%-8s %12.2f %12.2f %8.2f  the same with the preferred picture (1600x1200 JPEG)%s\n", "picture",
                 median(pictureMs), median(rawMs), median(pictureMs) / median(rawMs),
                 pictureShown ? "" : " -- NOT SHOWN");
+    std::printf("%-8s %12.2f %12.2f %8.2f  the same with a camera's picture (6000x4000 JPEG)%s\n", "large",
+                median(largeMs), median(rawMs), median(largeMs) / median(rawMs), largeShown ? "" : " -- NOT SHOWN");
     std::printf("%-8s %12.2f %12.2f %8.2f  one step of \"next\" on the page (mean of %d)\n", "walk", walkMs, rawWalkMs,
                 walkMs / rawWalkMs, steps);
     std::printf("%-8s %12.1f %12.1f %8.2f  %d GoToValPN calls, state archive law (%d shown)\n", "privacy", privacyMs,
