@@ -330,7 +330,10 @@ void TFormA::buildPersonPage() {
             EditMode = w->property("Tag").toInt();
     });
     PageControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    lower->addWidget(PageControl1, 1);
+    // The pages get a row of their own: their buttons show whole captions, and the window
+    // keeps its built-in width.
+    outer->addWidget(PageControl1);
+    lower->addStretch(1);
 
     auto* kek = new QGroupBox(QStringLiteral("Kekule"), central);
     kek->setObjectName(QStringLiteral("KekPanel"));

@@ -309,7 +309,7 @@ TEST(WheelSteps, MemoAndListStayWithinTheirBounds) {
 // ---------------------------------------------------------------- the pages' buttons
 
 TEST_F(EditingPageTest, PageButtonsShowTheirWholeCaptions) {
-    form->resize(1000, 760);
+    form->resize(759, 760);  // the built-in width
     form->show();
     for (int page = 0; page < form->PageControl1->count(); ++page) {
         form->PageControl1->setCurrentIndex(page);
