@@ -74,7 +74,7 @@ TEST(StatisticsPictures, TheResolutionThatPrintsAWidth) {
 QString identifyDpi(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("identify"),
-            {QStringLiteral("-units"), QStringLiteral("PixelsPerInch"), QStringLiteral("-format"), QStringLiteral("%x|%y|%w|%h"),
+            {QStringLiteral("-ping"), QStringLiteral("-units"), QStringLiteral("PixelsPerInch"), QStringLiteral("-format"), QStringLiteral("%x|%y|%w|%h"),
              path});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QString();

@@ -167,7 +167,7 @@ TEST_F(DocWindowTest, RecentDocumentsAreNewestFirstAndAskForTheirEntry) {
 TEST_F(DocWindowTest, RefreshRepeatsTheLastOutsideCallAndF12InTheMemoIsNotRemembered) {
     QLineEdit sources;
     sources.setText(QStringLiteral("Taufe /KB(12)/ und mehr"));
-    sources.setCursorPosition(9);  // inside "KB(12)"
+    sources.setCursorPosition(11);  // between "1" and "2" of "KB(12)"
     ASSERT_TRUE(window->LookUpSourceAtCaret(&sources));
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.last().edit, &sources);
@@ -176,7 +176,7 @@ TEST_F(DocWindowTest, RefreshRepeatsTheLastOutsideCallAndF12InTheMemoIsNotRememb
 
     window->Memo1->setPlainText(QStringLiteral("siehe /BR[3]/"));
     QTextCursor c = window->Memo1->textCursor();
-    c.setPosition(9);
+    c.setPosition(10);  // before "3"
     window->Memo1->setTextCursor(c);
     ASSERT_TRUE(window->LookUpSourceAtCaret(window->Memo1));
     EXPECT_TRUE(ownMemo.last());

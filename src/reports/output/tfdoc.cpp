@@ -282,8 +282,9 @@ void TFDOC::DOCMenuClick(const QString& name) {
             break;
         }
     }
-    // 1-based: just after the opening bracket, or on the last character.
-    call.caretPos = caret < 0 ? int(call.text.size()) : caret + 1;
+    // 1-based: the caret just after the opening bracket, on the entry's first character; on
+    // the last character when there is no bracket.
+    call.caretPos = caret < 0 ? int(call.text.size()) : caret + 2;
     call.showUnknown = true;
     emit sourceEntryRequested(call, false);
 }
