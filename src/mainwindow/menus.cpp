@@ -5,6 +5,7 @@
 #include "settings/settingsglobals.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/historylists.h"
+#include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
 #include "settings/tfeinst.h"
 
@@ -202,6 +203,8 @@ void TFormA::buildMenus() {
     later(versch, QStringLiteral("Abstammungslinie"));
     later(versch, QStringLiteral("Gonosomen-Vererbung"));
     later(ausw, QStringLiteral("Tabellarische Listen"), QStringLiteral("Listen1"));
+    addItem(ausw, QStringLiteral("StatistikRTFAusgabe1"), QStringLiteral("Statistik - RTF-Ausgabe"), 37,
+            [this] { StatistikRTFAusgabe1Click(*this); });
     QMenu* gm = addMenu(ausw, QStringLiteral("GoogleMaps1"), QStringLiteral("GoogleMaps"));
     QMenu* gmo = addMenu(gm, QStringLiteral("Orte2"), QStringLiteral("Orte"));
     later(gmo, QStringLiteral("Alle Orte"), QStringLiteral("AlleOrte1"));

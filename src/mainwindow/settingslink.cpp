@@ -17,6 +17,7 @@
 #include "places/tfort.h"
 #include "platform/db/table.h"
 #include "reports/output/tfahnl.h"
+#include "reports/output/tfdoc.h"
 #include "settings/inifile.h"
 #include "settings/internetaddresses.h"
 #include "settings/listtemplatestate.h"
@@ -131,6 +132,8 @@ void createSettingsWindow(QWidget* parent) {
     };
     h.personHistory = f->PersonHistory;
     h.databaseList = f->DatabaseList;
+    if (programWindows().FDOC)
+        h.documentList = &programWindows().FDOC->documentList();
     h.loadSignatureCaptions = [] {
         if (programWindows().FAhnL)
             programWindows().FAhnL->LoadSignatureCaptions();

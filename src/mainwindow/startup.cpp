@@ -91,7 +91,10 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FAbfr = new TFAbfr(main);
     step(10);
     windows.FAhnL = new TFAhnL(main);
-    windows.FDOC = new TFDOC(main);
+    windows.FDOC = new TFDOC(main->database(), main);
+    QObject::connect(windows.FDOC, &TFDOC::fileAtCaretRequested, main, [main](QWidget* c) { main->OpenFileAtCursor(c); });
+    QObject::connect(windows.FDOC, &TFDOC::windowOpened, main, [main] { if (main->WindowList) main->WindowList->AddName(QStringLiteral("Dokument")); });
+    QObject::connect(windows.FDOC, &TFDOC::windowClosed, main, [main] { if (main->WindowList) main->WindowList->RemoveName(QStringLiteral("Dokument")); });
     step(20);
     settingslink::createSettingsWindow(main);
     windows.FAhnT = new TFAhnT(main);

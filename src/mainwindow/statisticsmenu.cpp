@@ -1,0 +1,48 @@
+#include "mainwindow/statisticsmenu.h"
+
+#include "familydb/familydatabase.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/tforma.h"
+#include "platform/interaction/interaction.h"
+#include "reports/output/reportoutput.h"
+#include "reports/statistics/statisticsreport.h"
+#include "settings/optionids.h"
+#include "settings/settingsglobals.h"
+#include "settings/tfeinst.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The boundary years of the statistics periods as the last good check of the settings left
+// them (a faulty grid was warned about and keeps the previous limits).
+QStringList periodBoundaries() {
+    if (FEinst)
+        FEinst->CheckPeriodGrid();
+    const int rows = qBound(0, settingslink::optionInt(settings::options::PerCtr), int(PeriodYears.size()));
+    QStringList years;
+    for (int i = 0; i < rows; ++i)
+        if (PeriodYears[i] > 0)
+            years << QString::number(PeriodYears[i]);
+    return years;
+}
+
+}  // namespace
+
+void StatistikRTFAusgabe1Click(TFormA& main) {
+    ui::Interaction& ui = ui::interaction();
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("Verzeichnis der Statistik-Dateien definieren");
+    choice.folder = settingslink::optionText(settings::options::JPGEdit);
+    choice.proposedName = choice.folder + QStringLiteral("A.jpg");
+    choice.filters = {QStringLiteral("Alle Dateien (*)")};
+    const QString chosen = ui.chooseOpenFile(choice);
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QFileInfo(chosen).absolutePath() + QLatin1Char('/');
+    const QString title = reports::StatisticsTitleFromFolder(folder);
+    reports::ReportOutput out(main.database(), settingslink::einstOptions(), ui);
+    out.OpenReportFile(title, 37);
+    if (out.OpenReportKind() == 37)
+        reports::WriteStatisticsRtf(out, title, folder, reports::StatisticsPeriodList(periodBoundaries()));
+}

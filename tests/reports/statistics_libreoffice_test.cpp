@@ -1,0 +1,94 @@
+// The statistics report read back by a word processor: three diagrams drawn in-process,
+// the report written, LibreOffice converts it to PDF, and the PDF holds the three pictures
+// (pdfimages) and the headings and period captions (pdftotext). In CI (VORLIND_CI set) a
+// missing LibreOffice or poppler is a failure, elsewhere the test is skipped.
+
+#include "reportfixture.h"
+#include "reports/statistics/statisticsreport.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args, int timeoutMs, bool* ok = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    const bool finished = p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = finished;
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+class StatisticsLibreOfficeTest : public reportstest::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        for (const char* tool : {"soffice", "pdftotext", "pdfimages"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                if (testsupport::runningInCi())
+                    FAIL() << tool << " missing (libreoffice-writer-nogui, poppler-utils)";
+                GTEST_SKIP() << tool << " missing";
+            }
+        }
+    }
+};
+
+TEST_F(StatisticsLibreOfficeTest, AReportOfThreeDiagramsShowsThreePictures) {
+    const QString dir = outDir + QStringLiteral("Statistik/Familie Meier/");
+    QDir().mkpath(dir);
+    struct Diagram {
+        const char* file;
+        const char* title;
+        QList<double> values;
+    };
+    const QList<Diagram> diagrams = {
+        {"LD02A0.jpg", "Lebensalter", {12, 30, 41, 17}},
+        {"LD02B0.jpg", "Lebensalter (Anteile)", {0.1, 0.3, 0.4, 0.2}},
+        {"VNmA0.jpg", "Vornamen männlich", {21, 14, 9, 4}},
+    };
+    for (const Diagram& d : diagrams) {
+        QString reason;
+        ASSERT_TRUE(SaveBarDiagram(dir + QString::fromLatin1(d.file), QString::fromUtf8(d.title),
+                                   {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}, d.values,
+                                   800, 500, 150, &reason))
+            << reason.toStdString();
+    }
+    ASSERT_EQ(SetPicturesDpi(dir, QStringLiteral("*.jpg"), {}, QStringLiteral("80"), user), 3);
+
+    user.answerFile(outDir + QStringLiteral("Familie_LD.rtf"));
+    report->OpenReportFile(QStringLiteral("Familie Meier"), 37);
+    ASSERT_EQ(report->OpenReportKind(), 37);
+    WriteStatisticsRtf(*report, StatisticsTitleFromFolder(dir), dir,
+                       StatisticsPeriodList({QStringLiteral("1700"), QStringLiteral("1800"), QStringLiteral("1900")}));
+    ASSERT_FALSE(report->isOpen());
+
+    const QString converted = outDir + QStringLiteral("converted/");
+    bool ok = false;
+    const QString log = run(QStringLiteral("soffice"),
+                            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(home_->path() + QStringLiteral("lo")).toString(),
+                             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                             QStringLiteral("pdf"), QStringLiteral("--outdir"), converted, outDir + QStringLiteral("Familie_LD.rtf")},
+                            240000, &ok);
+    const QString pdf = converted + QStringLiteral("Familie_LD.pdf");
+    ASSERT_TRUE(ok && QFileInfo::exists(pdf)) << log.toStdString();
+
+    const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, 60000);
+    int images = 0;
+    for (const QString& line : list.split(QLatin1Char('\n')))
+        if (line.simplified().section(QLatin1Char(' '), 2, 2) == QLatin1String("image"))
+            ++images;
+    EXPECT_EQ(images, 3) << list.toStdString();
+
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}, 60000);
+    for (const char* expected : {"Statistik-Diagramme zu Familie Meier", "Lebensdaten", "Lebensalter", "Sachgebiete",
+                                 "Vornamen männlich", "Periode: alle", "Periode: bis 1700", "Periode: nach 1900",
+                                 "Keine Daten vorhanden"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n--- text:\n" << text.toStdString();
+}
+
+}  // namespace
