@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace reports::sources {
 
@@ -106,7 +107,12 @@ bool SourceFileReader::acceptPrefix(const QByteArray& prefix) const {
     // Raw line breaks carry no meaning in RTF; in a plain file any number may stand here.
     s.remove(u'\r');
     s.remove(u'\n');
-    if (!plainText_) s = RtfToPlainText(s);
+    if (!plainText_) {
+        // Each paragraph mark counts as one line break, also without its trailing blank.
+        static const QRegularExpression par(QStringLiteral("\\\\par(?![a-z0-9])\\s?"));
+        s.replace(par, QStringLiteral("\\par "));
+        s = RtfToPlainText(s);
+    }
     s.remove(u' ');
     while (!s.isEmpty() && (s.back().isDigit() || s.back() == u'(' || s.back() == u'[')) s.chop(1);
     return s.isEmpty() || s == QStringLiteral("\r\n");
@@ -120,6 +126,10 @@ QByteArray SourceFileReader::textBeforeMarker(int block, qsizetype pos, bool& ok
     // The block read before this one, when it is still in memory.
     const qint64 blockNumber = block == current_ ? blocksReadInFile_ : blocksReadInFile_ - 1;
     if (blockNumber <= 1) return b.left(pos);  // the file's start: no separator needed
+    if (block != current_) {
+        ok = false;  // the block before it is no longer in memory
+        return {};
+    }
     const QByteArray& prev = block_[1 - block];
     const qsizetype kp = prev.lastIndexOf("--");
     if (kp < 0) {
@@ -250,6 +260,77 @@ QString SourceFileReader::FindEntry(const QString& entry, bool squareBrackets, i
         }
     }
     return BalanceBraces(text);
+}
+
+QString RelinkIncludedPictures(const QString& input, const PictureLinking& linking) {
+    QString text = input;
+    text.remove(QStringLiteral("\\\\* MERGEFORMAT "));
+    const QString include = QStringLiteral("INCLUDEPICTURE");
+    const QString fieldStart = QStringLiteral("{\\field{\\*\\fldinst ");
+    qsizetype from = 0;
+    while (true) {
+        qsizetype at = text.indexOf(include, from);
+        if (at < 0) break;
+        const qsizetype field = text.lastIndexOf(fieldStart, at);
+        int extraOpen = 0;
+        if (field >= 0) {
+            const qsizetype pieceStart = field + fieldStart.size();
+            const QString piece = text.mid(pieceStart, at - pieceStart);
+            extraOpen = int(piece.count(u'{') - piece.count(u'}'));
+            text.remove(pieceStart, piece.size());
+            at = pieceStart;
+        }
+        const qsizetype q1 = text.indexOf(u'"', at + include.size());
+        const qsizetype q2 = q1 < 0 ? -1 : text.indexOf(u'"', q1 + 1);
+        if (q1 < 0 || q2 < 0) {
+            from = at + include.size();
+            continue;
+        }
+        QString path = text.mid(q1 + 1, q2 - q1 - 1);
+        path.replace(QStringLiteral("\\\\"), QStringLiteral("/"));
+        path.replace(u'\\', u'/');
+        QString name = path.mid(path.lastIndexOf(u'/') + 1);
+        name.replace(QStringLiteral("%20"), QStringLiteral(" "));
+        QString target = name;
+        const QString found = linking.pictureDir.isEmpty() || name.isEmpty() ? QString() : FindFileInPaths(name, linking.pictureDir);
+        if (!found.isEmpty()) {
+            if (linking.copyMedia && !linking.outputDir.isEmpty()) {
+                QDir().mkpath(linking.outputDir);
+                const QString copy = QDir(linking.outputDir).filePath(name);
+                QFile::remove(copy);
+                QFile::copy(found, copy);
+            } else {
+                target = found;
+            }
+        }
+        target.replace(u'\\', u'/');
+        const QString quoted = EscapeRtfFieldArgument(target);
+        text.replace(q1 + 1, q2 - q1 - 1, quoted);
+        qsizetype after = q1 + 1 + quoted.size() + 1;
+        // A brace the removed piece left open is closed in the field already.
+        for (int k = 0; k < extraOpen; ++k) {
+            const qsizetype close = text.indexOf(u'}', after);
+            if (close < 0) break;
+            text.remove(close, 1);
+        }
+        const QString result = QStringLiteral("{\\fldrslt ");
+        const qsizetype r = text.indexOf(result, after);
+        if (r >= 0 && r + result.size() < text.size() && text[r + result.size()] == u'{') {
+            qsizetype depth = 0;
+            qsizetype i = r + result.size();
+            for (; i < text.size(); ++i) {
+                if (text[i] == u'\\') {
+                    ++i;
+                    continue;
+                }
+                if (text[i] == u'{') ++depth;
+                if (text[i] == u'}' && --depth == 0) break;
+            }
+            if (i < text.size()) text.remove(r + result.size(), i - (r + result.size()) + 1);
+        }
+        from = after;
+    }
+    return text;
 }
 
 SourceEntryResult ReadSourceEntry(const SourceFolders& folders, const QString& key, const QString& entry,

@@ -100,4 +100,16 @@ struct SourceEntryResult {
 SourceEntryResult ReadSourceEntry(const SourceFolders& folders, const QString& key, const QString& entry,
                                   bool squareBrackets, int sourceScope = 0);
 
+// Where the linked pictures of an entry are found and put.
+struct PictureLinking {
+    QString pictureDir;  // the picture folder (option "JPGEdit"), searched with its subfolders
+    QString outputDir;   // the report's folder
+    bool copyMedia = false;  // "Mediendateien kopieren" in an RTF run: the picture is copied beside the report
+};
+// The entry's INCLUDEPICTURE fields point at the picture of the same file name in the
+// picture folder (or its copy beside the report) instead of the path the source file
+// names; a cached picture result is dropped so the word processor loads the picture. Only
+// the file name of a field is used, so no field reaches outside those folders.
+QString RelinkIncludedPictures(const QString& text, const PictureLinking& linking);
+
 }  // namespace reports::sources

@@ -211,7 +211,9 @@ QString SourceNotes::description(const QString& key) {
 QString SourceNotes::ReadEntry(const QString& key, const QString& entry, bool squareBrackets, bool* opened) {
     const SourceEntryResult r = ReadSourceEntry(folders(), key, entry, squareBrackets, options_.number(opt::QTGrp));
     if (opened) *opened = r.opened;
-    return r.text;
+    if (!r.text.contains(QStringLiteral("INCLUDEPICTURE"))) return r.text;
+    return RelinkIncludedPictures(r.text, {options_.text(opt::JPGEdit), outputDir,
+                                           options_.checked(opt::mMedFilesRTF) && !HtmlNotesActive});
 }
 
 QString SourceNotes::formatMark(const QString& ident, const QString& text, int num) {

@@ -98,6 +98,9 @@ public:
     // The report's sizes: footnotes take the caption size, endnotes the body size (unset:
     // 8 and 9 points).
     const ReportStyles* styles = nullptr;
+    // The report's folder: pictures linked from source entries are copied there when media
+    // files are copied.
+    QString outputDir;
 
     SourceFolders folders() const;
     const familydb::OptionSource& options() const { return options_; }

@@ -200,3 +200,24 @@ TEST_F(SourceFileTest, DocumentWindowTextOfTheReferenceAtTheCaret) {
     EXPECT_EQ(ShowSourceEntryText(folders(), text, at("http"), false).kind, Kind::WebAddress);
     EXPECT_EQ(ShowSourceEntryText(folders(), QStringLiteral("ohne Verweis"), 3, false).kind, Kind::Nothing);
 }
+
+TEST_F(SourceFileTest, IncludedPicturesPointIntoThePictureFolder) {
+    const QString pictures = home_->path() + QStringLiteral("bilder/");
+    QDir().mkpath(pictures + QStringLiteral("alt"));
+    reportstest::writeBytes(pictures + QStringLiteral("alt/Hof alt.jpg"), "jpg");
+    InvalidateFileSearchIndex();
+    const QString field = QStringLiteral(
+        "(3) Hof {\\field{\\*\\fldinst {\\lang1031 INCLUDEPICTURE \"C:\\\\\\\\Bilder\\\\\\\\Hof%20alt.jpg\" \\\\* MERGEFORMAT }}"
+        "{\\fldrslt {\\pict\\jpegblip ffd8}}} Ende");
+    const QString linked = RelinkIncludedPictures(field, {pictures, QString(), false});
+    EXPECT_EQ(linked, QStringLiteral("(3) Hof {\\field{\\*\\fldinst INCLUDEPICTURE \"") + pictures +
+                          QStringLiteral("alt/Hof alt.jpg\" }{\\fldrslt }} Ende"));
+    // Copied beside the report, the field names the file alone; a path in the field never
+    // reaches a file outside the picture folder.
+    const QString out = home_->path() + QStringLiteral("bericht/");
+    EXPECT_TRUE(RelinkIncludedPictures(field, {pictures, out, true}).contains(QStringLiteral("INCLUDEPICTURE \"Hof alt.jpg\"")));
+    EXPECT_TRUE(QFileInfo::exists(out + QStringLiteral("Hof alt.jpg")));
+    const QString escape = QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"../../etc/passwd\" }{\\fldrslt }}");
+    EXPECT_EQ(RelinkIncludedPictures(escape, {pictures, QString(), false}),
+              QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"passwd\" }{\\fldrslt }}"));
+}
