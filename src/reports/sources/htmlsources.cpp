@@ -104,11 +104,10 @@ QString HtmlSourceNotes::HtmlSourceNote(const QString& key, const QString& entry
     if (IsWebAddress(key)) {
         text = QStringLiteral(" ") + Esc(key);
     } else {
-        notes_.lookup().OpenSourceTable();
         QString loc = location;
         loc.replace(u'/', QStringLiteral(", "));
         loc.replace(u'_', u' ');
-        text = QStringLiteral(" ") + notes_.lookup().SourceTextForReport(key, scope == 0) + Esc(loc);
+        text = QStringLiteral(" ") + notes_.SourceText(key, scope == 0) + Esc(loc);
         if (o.checked(opt::mQid)) text = QStringLiteral(" ") + Esc(key) + QStringLiteral(":") + text;
     }
     return QStringLiteral(" ") + insertRow(ident, text);

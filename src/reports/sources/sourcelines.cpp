@@ -119,7 +119,6 @@ QString SourcesLine(PhraseContext& c, SourceNotes* notes) {
 
 QString SourceListBlock(PhraseContext& c, SourceNotes& notes, const QString& text) {
     if (!c.on(opt::mQbdPers) || !c.person().valid) return text;
-    notes.lookup().OpenSourceTable();
     QString keys = PersonSourceKeys(c.database, c.person().PN);
     keys.replace(QStringLiteral(" &"), QStringLiteral("  "));
     QStringList items;
@@ -130,7 +129,7 @@ QString SourceListBlock(PhraseContext& c, SourceNotes& notes, const QString& tex
     QString block;
     for (const QString& item : items) {
         if (!block.isEmpty()) block += QStringLiteral("\\par ");
-        const QString sourceText = notes.lookup().SourceTextForReport(item, c.number(opt::QLGrp) == 0);
+        const QString sourceText = notes.SourceText(item, c.number(opt::QLGrp) == 0);
         block += c.on(opt::mQKuerz) ? phrases::Esc(item) + QStringLiteral(":   ") + sourceText : sourceText;
     }
     if (block.isEmpty()) return text;

@@ -201,11 +201,34 @@ void SourceNotes::FinishReport() {
     }
 }
 
+QString SourceNotes::SourceText(const QString& key, bool full) {
+    try {
+        lookup_->OpenSourceTable();
+        return lookup_->SourceTextForReport(key, full);
+    } catch (const std::exception&) {
+        return Esc(key) + QStringLiteral(": {\\cf6  Quelle nicht definiert}");
+    }
+}
+
+QString SourceNotes::SourceMeaning(const QString& key) {
+    try {
+        lookup_->OpenSourceTable();
+        return lookup_->SourceMeaning(key);
+    } catch (const std::exception&) {
+        return Esc(key) + QStringLiteral(": {\\cf6  Quelle nicht definiert}");
+    }
+}
+
 QString SourceNotes::description(const QString& key) {
-    lookup_->OpenSourceTable();
     const int scope = options_.number(opt::QTGrp);
-    if (scope == 1 && options_.checked(opt::mKurzTit)) return lookup_->SourceMeaning(key);
-    return lookup_->SourceTextForReport(key, scope == 0);
+    try {
+        lookup_->OpenSourceTable();
+        if (scope == 1 && options_.checked(opt::mKurzTit)) return lookup_->SourceMeaning(key);
+        return lookup_->SourceTextForReport(key, scope == 0);
+    } catch (const std::exception&) {
+        // Without a source table every key is undefined; the note says so.
+        return Esc(key) + QStringLiteral(": {\\cf6  Quelle nicht definiert}");
+    }
 }
 
 QString SourceNotes::ReadEntry(const QString& key, const QString& entry, bool squareBrackets, bool* opened) {
@@ -369,8 +392,14 @@ QString SourceNotes::SourceNote(const QString& key, const QString& entry, const 
     if (location.isEmpty()) return QString();
     QString text;
     if (options_.checked(opt::mKurzTit)) {
-        lookup_->OpenSourceTable();
-        text = QStringLiteral(" ") + lookup_->SourceMeaning(key) + printedLocation(location);
+        QString meaning;
+        try {
+            lookup_->OpenSourceTable();
+            meaning = lookup_->SourceMeaning(key);
+        } catch (const std::exception&) {
+            meaning = Esc(key) + QStringLiteral(": {\\cf6  Quelle nicht definiert}");
+        }
+        text = QStringLiteral(" ") + meaning + printedLocation(location);
     } else {
         text = QStringLiteral(" wie Anm. ") + table_->value(f::Num).toString() + printedLocation(location);
     }

@@ -103,6 +103,10 @@ public:
     QString outputDir;
 
     SourceFolders folders() const;
+    // The report text and the short title of a source key; a missing source table makes
+    // every key undefined instead of failing.
+    QString SourceText(const QString& key, bool full);
+    QString SourceMeaning(const QString& key);
     const familydb::OptionSource& options() const { return options_; }
     familydb::FamilyDatabase& database() { return db_; }
     lookup::ReportLookup& lookup();

@@ -57,7 +57,6 @@ QString SourceTexts::SourceListText(const QString& text) {
     const bool shortTitle = scope == 1 && o.checked(opt::mKurzTit);
     QString buckets[4];  // birth, marriage, death, others
     QStringList written;
-    notes_.lookup().OpenSourceTable();
     for (const SourceRef& r : SourceReferences(text)) {
         if (r.eventKind == 0 && !o.checked(opt::nurDOC)) continue;
         const int bucket = r.eventKind == 1 ? 0 : r.eventKind == 2 ? 1 : r.eventKind == 3 ? 2 : 3;
@@ -100,10 +99,10 @@ QString SourceTexts::SourceListText(const QString& text) {
             } else if (shortTitle) {
                 QString loc = r.location.mid(1);
                 loc.replace(u'/', QStringLiteral(", "));
-                t = notes_.lookup().SourceMeaning(word) + (loc.isEmpty() ? QString() : QStringLiteral(", ") + Esc(loc)) +
+                t = notes_.SourceMeaning(word) + (loc.isEmpty() ? QString() : QStringLiteral(", ") + Esc(loc)) +
                     QStringLiteral("; ");
             } else {
-                t = Esc(word) + QStringLiteral(": ") + notes_.lookup().SourceTextForReport(word, scope == 0) + kPar;
+                t = Esc(word) + QStringLiteral(": ") + notes_.SourceText(word, scope == 0) + kPar;
             }
             t = BalanceBraces(t);
         }
@@ -118,12 +117,11 @@ QString SourceTexts::PictorialSourcesText(const QString& text) {
     const qsizetype amp = text.indexOf(QStringLiteral(" &"));
     if (amp < 0) return QString();
     const familydb::OptionSource& o = notes_.options();
-    notes_.lookup().OpenSourceTable();
     const QString folder = o.text(opt::JPGEdit);
     QString block;
     for (const SourceRef& r : SourceReferences(QStringLiteral("$ ") + text.mid(amp + 2))) {
         if (r.numeric || r.keyWithWord || r.eventKind == 0) continue;
-        const QString description = notes_.lookup().SourceTextForReport(r.word, true);
+        const QString description = notes_.SourceText(r.word, true);
         const QString picture = folder.isEmpty() ? QString() : FindPictureFile(r.word, folder);
         if (picture.isEmpty()) continue;
         ReportStyles styles = styles_ ? *styles_ : ReportStyles();

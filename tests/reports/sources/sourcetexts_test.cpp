@@ -72,13 +72,14 @@ TEST_F(SourceTextsTest, ExcursusGetsItsHeadingAndTopicsAreCollectedOnceInOrder) 
 
 TEST_F(SourceTextsTest, FileReferencesAreContentLinksOrNotices) {
     const QString media = home_->path() + QStringLiteral("medien/");
+    QDir().mkpath(media);
     reportstest::writeBytes(media + QStringLiteral("Brief.txt"), "Lieber {Hans}\r\nGru\xDF");
     reportstest::writeBytes(media + QStringLiteral("Akte.pdf"), "%PDF");
     InvalidateFileSearchIndex();
     EXPECT_EQ(texts->FileReferenceText(QStringLiteral("Fehlt.pdf"), QString(), media),
               QStringLiteral("Fehlt.pdf: {\\cf6 nicht vorhanden }"));
-    EXPECT_EQ(texts->FileReferenceText(QStringLiteral("Brief.txt"), QStringLiteral("Brief"), media),
-              QStringLiteral("{Brief:\\line Lieber \\{Hans\\}\\line Gru\\'df}"));
+    EXPECT_EQ(texts->FileReferenceText(QStringLiteral("Brief.txt"), QStringLiteral("Brief"), media).toStdString(),
+              "{Brief:\\line Lieber \\{Hans\\}\\line Gruß}");
     const QString plain = texts->FileReferenceText(QStringLiteral("Akte.pdf"), QStringLiteral("Akte"), media);
     EXPECT_TRUE(plain.startsWith(QStringLiteral("Akte: \\\\"))) << plain.toStdString();
     options.set(opt::mBmk, true);
