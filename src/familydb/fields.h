@@ -163,4 +163,11 @@ inline const QString InxFrau = QStringLiteral("InxFrau");      // Ehen.db index 
 inline const QString InxVater = QStringLiteral("InxVater");    // Ahnen.db index of the children by father
 inline const QString InxMutter = QStringLiteral("InxMutter");  // Ahnen.db index of the children by mother
 
+// Source notes of a report (_EndNote.db in the database folder) and the GEDCOM source records
+inline const QString EndNoteTable = QStringLiteral("_EndNote.db");  // the note numbers of the running report
+inline const QString Ident = QStringLiteral("Ident");    // _EndNote.db: the cited reference (its bookmark); GEDCOM sources: the record id
+inline const QString Ident2 = QStringLiteral("Ident2");  // _EndNote.db: the reference whose note this row refers to
+inline const QString QFN = QStringLiteral("QFN");        // _EndNote.db: the source key of the reference
+inline const QString Qid = QStringLiteral("Qid");        // _EndNote.db: the entry number in the source file, -1 for none
+
 }  // namespace familydb::fields

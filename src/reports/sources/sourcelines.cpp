@@ -1,0 +1,211 @@
+#include "reports/sources/sourcelines.h"
+
+#include "common/memomarkup.h"
+#include "common/rtftext.h"
+#include "familydb/children.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "lookup/reportlookup.h"
+#include "platform/db/table.h"
+#include "reports/phrases/namephrases.h"
+#include "reports/phrases/phrasecontext.h"
+#include "reports/sources/eventsigns.h"
+#include "reports/sources/sourcenotes.h"
+#include "reports/sources/sourceoptions.h"
+#include "settings/inifile.h"
+#include "settings/settingsio.h"
+
+namespace reports::sources {
+
+namespace opt = reports::options;
+namespace f = familydb::fields;
+using phrases::PhraseContext;
+
+namespace {
+
+bool exulForm() {
+    settings::IniFile ini(settings::ProgramSettingsFile());
+    return ini.readBool(QStringLiteral("Einstellungen"), QStringLiteral("ExulB"), false);
+}
+
+// The PNs of the connected-person work table, in its order.
+QList<int> connectedPersons(familydb::FamilyDatabase& db) {
+    QList<int> pns;
+    if (!db.CPTab || !db.CPTab->isActive()) return pns;
+    for (db.CPTab->first(); !db.CPTab->eof(); db.CPTab->next()) pns << familydb::rows::number(db.CPTab, f::PN);
+    return pns;
+}
+
+// The name of a connected person, or the placeholder when output must hide the person.
+QString connectedPersonText(PhraseContext& c, int pn) {
+    if (c.SetPerson(pn)) return phrases::PersonNameIndexed(c);
+    return c.SuppressedPersonText();
+}
+
+QString personBlock(PhraseContext& c, const QList<int>& pns, int pn, int listKind, bool grouped, const QString& one,
+                    const QString& oneFemale, const QString& several, const QString& end) {
+    const BlockCodes codes = ConnectedBlockCodes(listKind);
+    c.SetPerson(pn);
+    const QString g = phrases::PersonNameText(c);
+    QString text;
+    if (pns.size() == 1) {
+        const bool female = c.SetPerson(pns[0]) && c.person().Geschl == QStringLiteral("f");
+        text = QStringLiteral("{\\i ") + (female ? oneFemale : one) + g + QStringLiteral("}");
+    } else {
+        text = QStringLiteral("{\\i ") + several + g + QStringLiteral("}");
+        if (grouped) text += codes.separator;
+    }
+    for (int i = 0; i < pns.size(); ++i) {
+        if (grouped && i > 0) text += codes.separator;
+        if (pns.size() > 1) text += QString::number(i + 1) + QStringLiteral(")\\~");
+        text += connectedPersonText(c, pns[i]);
+        if (!grouped && pns.size() > 1) text += QStringLiteral("  ");
+    }
+    c.SetPerson(pn);
+    while (!text.isEmpty() && text.back() == u' ') text.chop(1);
+    return text + end;
+}
+
+}  // namespace
+
+BlockCodes ConnectedBlockCodes(int listKind, bool indentRule) {
+    switch (listKind) {
+    case 2: return {QStringLiteral("\r\n\\par \\pard \\li284\\widctlpar \\fi-284 "), QStringLiteral("\\par \\pard ")};
+    case 5: return {QStringLiteral("\\par \\pard \\fi-284\\li284\\widctlpar \\keep\\widctlpar "), QStringLiteral("\\par \\pard ")};
+    case 9: return {QStringLiteral("\r\n\\line "), QStringLiteral("\r\n\\line ")};
+    default:
+        return {indentRule ? QStringLiteral("\\par \\pard \\ql \\fi-283\\li1701\\ri0\\tx1701\\keep\\widctlpar\\faauto\\rin0\\lin1701\\itap0 ")
+                           : QStringLiteral("\r\n\\par \\pard \\li1418\\widctlpar \\fi-284 "),
+                QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar ")};
+    }
+}
+
+QString SourcesLine(PhraseContext& c, SourceNotes* notes) {
+    if (!c.on(opt::mQuell) || !c.person().valid) return QString();
+    db::Table* a = c.database.ATab;
+    const QString memo = familydb::rows::text(a, f::Memo);
+    const QString all = familydb::rows::text(a, f::Quellen) + CollectMarkedPassages(memo, false);
+    const qsizetype dollar = all.indexOf(u'$');
+    QString freeText = (dollar < 0 ? all : all.left(dollar)).trimmed();
+    if (!freeText.isEmpty()) {
+        freeText = MemoToRtf(freeText, c.on(opt::mSecret), c.on(opt::mBild));
+        StripTrailingLine(freeText);
+    }
+    const int form = c.number(opt::QuGrp);
+    const bool asNotes = c.on(opt::mDOC) && form != 0;
+    QString k;
+    if (!(asNotes && c.on(opt::elimZitat))) k = PersonSourceKeys(c.database, c.person().PN);
+    const qsizetype kd = k.indexOf(u'$');
+    if (kd >= 0) {
+        k = k.mid(kd);
+        StripTrailingLine(k);
+        // Keys are data: escaped before the notes add their markup.
+        k = phrases::Esc(k);
+        if (asNotes && notes) notes->ReferencesToNotes(k);
+        k.remove(k.indexOf(u'$'), 1);
+        const qsizetype amp = k.indexOf(QStringLiteral(" &"));
+        if (amp >= 0) k.remove(amp, 2);
+        k = k.trimmed();
+    } else {
+        k.clear();
+    }
+    if (!freeText.isEmpty()) k = k.isEmpty() ? freeText : freeText + QStringLiteral("\\par ") + k;
+    if (k.isEmpty()) return QString();
+    if (c.number(opt::QTGrp) == 1 && c.on(opt::mKurzTit) && form == 0) return QString();
+    if (exulForm()) return QStringLiteral("{\\i [°") + k + QStringLiteral("°]}\r\n\\line ");
+    return QStringLiteral("{\\i Quellen: }") + k + QStringLiteral("\r\n\\line ");
+}
+
+QString SourceListBlock(PhraseContext& c, SourceNotes& notes, const QString& text) {
+    if (!c.on(opt::mQbdPers) || !c.person().valid) return text;
+    QString keys = PersonSourceKeys(c.database, c.person().PN);
+    keys.replace(QStringLiteral(" &"), QStringLiteral("  "));
+    QStringList items;
+    for (const SourceRef& r : SourceReferences(keys)) {
+        const QString item = r.numeric ? r.key : (r.keyWithWord ? r.key : r.word);
+        if (!item.isEmpty() && !items.contains(item)) items << item;
+    }
+    QString block;
+    for (const QString& item : items) {
+        if (!block.isEmpty()) block += QStringLiteral("\\par ");
+        const QString sourceText = notes.SourceText(item, c.number(opt::QLGrp) == 0);
+        block += c.on(opt::mQKuerz) ? phrases::Esc(item) + QStringLiteral(":   ") + sourceText : sourceText;
+    }
+    if (block.isEmpty()) return text;
+    block.replace(QStringLiteral("\\par "), QStringLiteral("\r\n\\line "));
+    if (!c.on(opt::mQuell)) block = QStringLiteral("{\\i Quellenliste: }\r\n\\line ") + block;
+    return text + block + QStringLiteral("\r\n\\line ");
+}
+
+QString ParentsInline(PhraseContext& c, bool flag) {
+    if (!flag || !c.person().valid) return QString();
+    const int pn = c.person().PN;
+    const int father = c.person().Vater;
+    const int mother = c.person().Mutter;
+    QString text;
+    for (const int parent : {father, mother}) {
+        if (parent <= 0) continue;
+        QString part;
+        if (c.SetPerson(parent)) part = phrases::PersonNameBold(c);
+        else if (c.person().suppressed) part = c.SuppressedPersonText();
+        if (part.isEmpty()) continue;
+        if (!text.isEmpty()) text += QStringLiteral(" und ");
+        text += part;
+    }
+    c.SetPerson(pn);
+    return text.isEmpty() ? QString() : QStringLiteral(" <") + text + QStringLiteral(">");
+}
+
+QString GodparentsList(PhraseContext& c, int pn, int listKind, bool grouped, int* count) {
+    if (count) *count = 0;
+    const int n = familydb::FillGodparents(c.database, pn > 0 ? pn : 0, 0);
+    if (n <= 0) return QString();
+    const QList<int> pns = connectedPersons(c.database);
+    if (count) *count = int(pns.size());
+    if (pns.isEmpty()) return QString();
+    return personBlock(c, pns, pn, listKind, grouped, QStringLiteral("Pate von "), QStringLiteral("Patin von "),
+                       QStringLiteral("Paten von "), ConnectedBlockCodes(listKind).end);
+}
+
+QString GodchildrenList(PhraseContext& c, int pn, int listKind, bool grouped, int* count) {
+    if (count) *count = 0;
+    const int n = familydb::FillGodparents(c.database, 0, pn);
+    if (n <= 0) return QString();
+    const QList<int> pns = connectedPersons(c.database);
+    if (count) *count = int(pns.size());
+    if (pns.isEmpty()) return QString();
+    const QString end = listKind == 5 ? QStringLiteral("\\par \\pard ") : ConnectedBlockCodes(listKind).end;
+    return personBlock(c, pns, pn, listKind, grouped, QStringLiteral("Patenkind von "), QStringLiteral("Patenkind von "),
+                       QStringLiteral("Patenkinder von "), end);
+}
+
+QString MarriageWitnessesText(PhraseContext& c, int pn, int en, bool grouped, int listKind, int* count) {
+    if (count) *count = 0;
+    if (en < 1 || !c.on(opt::mTRZ) || listKind <= 0) return QString();
+    const int n = familydb::FillConnectedPersons(c.database, QStringLiteral("TRZ"), false, en, 0);
+    if (n <= 0) return QString();
+    const QList<int> pns = connectedPersons(c.database);
+    if (pns.isEmpty()) return QString();
+    if (count) *count = int(pns.size());
+    const BlockCodes codes = ConnectedBlockCodes(listKind);
+    QString text;
+    if (pns.size() == 1) {
+        const bool female = c.SetPerson(pns[0]) && c.person().Geschl == QStringLiteral("f");
+        text = female ? QStringLiteral("{\\i Trauzeugin: }") : QStringLiteral("{\\i Trauzeuge: }");
+    } else {
+        text = QStringLiteral("{\\i Trauzeugen: }");
+        if (grouped) text += codes.separator;
+    }
+    for (int i = 0; i < pns.size(); ++i) {
+        if (grouped && i > 0) text += codes.separator;
+        if (pns.size() > 1) text += QString::number(i + 1) + QStringLiteral(")\\~");
+        text += connectedPersonText(c, pns[i]);
+        if (!grouped && pns.size() > 1) text += QStringLiteral("  ");
+    }
+    c.SetPerson(pn);
+    while (!text.isEmpty() && text.back() == u' ') text.chop(1);
+    return text + codes.end;
+}
+
+}  // namespace reports::sources

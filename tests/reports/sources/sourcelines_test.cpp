@@ -1,0 +1,89 @@
+// The sources line and the godparent and witness blocks of person entries: relatives that
+// output must hide are printed as the placeholder, never by name.
+
+#include "../phrases/phrasefixture.h"
+
+#include "reports/sources/sourcelines.h"
+#include "reports/sources/sourcenotes.h"
+#include "reports/sources/sourceoptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace reports::sources;
+using namespace phrasestest;
+
+namespace {
+
+class SourceLinesTest : public PhraseTest {
+protected:
+    void connect(int pn, int pnv, int en, const char* art) {
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Verbund,
+                                {{{f::PN, pn}, {f::PNV, pnv}, {f::EN, en}, {QStringLiteral("Art"), QString::fromUtf8(art)}}});
+    }
+    void family() {
+        person(1, {{f::FName, QStringLiteral("Brunn")}, {f::VName, QStringLiteral("Anna")}, {f::Geschl, QStringLiteral("f")},
+                   {f::GebDat, QStringLiteral("1850")}, {f::Vater, 4}, {f::Mutter, 3},
+                   {f::Quellen, QStringLiteral("Familienbuch S. 3 $ KB(12) StA")}});
+        person(2, {{f::FName, QStringLiteral("Pate")}, {f::VName, QStringLiteral("Maria")}, {f::Geschl, QStringLiteral("f")},
+                   {f::GebDat, QStringLiteral("1820")}});
+        person(3, {{f::FName, QStringLiteral("Geheim")}, {f::VName, QStringLiteral("Otto")}, {f::GebDat, QStringLiteral("1950")}});
+        person(4, {{f::FName, QStringLiteral("Brunn")}, {f::VName, QStringLiteral("Karl")}, {f::GebDat, QStringLiteral("1820")}});
+        connect(1, 2, 0, "PAT");
+        connect(1, 3, 0, "PAT");
+        connect(0, 3, 7, "TRZ");
+        open();
+        options.set(opt::oLeb, true);
+        options.set(opt::Edit1, QStringLiteral("1900"));
+    }
+};
+
+}  // namespace
+
+TEST_F(SourceLinesTest, SuppressedGodparentWitnessAndParentAreNotNamed) {
+    family();
+    int count = 0;
+    const QString running = GodparentsList(*ctx, 1, 2, false, &count);
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(running.startsWith(QStringLiteral("{\\i Paten von "))) << running.toStdString();
+    EXPECT_TRUE(running.contains(QStringLiteral("1)\\~"))) << running.toStdString();
+    EXPECT_TRUE(running.contains(QStringLiteral("Maria"))) << running.toStdString();
+    EXPECT_TRUE(running.contains(QStringLiteral(")\\~***Datenschutz!***"))) << running.toStdString();
+    EXPECT_FALSE(running.contains(QStringLiteral("Geheim")));
+    EXPECT_FALSE(running.contains(QStringLiteral("Otto")));
+    EXPECT_TRUE(running.endsWith(QStringLiteral("\\par \\pard ")));
+    EXPECT_EQ(ctx->person().PN, 1);  // back at the person it was called for
+
+    options.set(opt::mTRZ, true);
+    const QString witness = MarriageWitnessesText(*ctx, 1, 7, false, 2, &count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(witness, QStringLiteral("{\\i Trauzeuge: }***Datenschutz!***\\par \\pard "));
+
+    const QString parents = ParentsInline(*ctx, true);
+    EXPECT_TRUE(parents.startsWith(QStringLiteral(" <"))) << parents.toStdString();
+    EXPECT_TRUE(parents.contains(QStringLiteral("Karl")));
+    EXPECT_TRUE(parents.contains(QStringLiteral(" und ***Datenschutz!***>"))) << parents.toStdString();
+    EXPECT_EQ(ctx->person().PN, 1);
+
+    // Godchildren of the visible godmother; a single godmother is "Patin von".
+    const QString child = GodchildrenList(*ctx, 2, 2, true, &count);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(child.startsWith(QStringLiteral("{\\i Patenkind von "))) << child.toStdString();
+    ctx->SetPerson(1);
+    options.set(opt::oLeb, false);
+}
+
+TEST_F(SourceLinesTest, SourcesLineHoldsFreeTextAndKeys) {
+    family();
+    options.set(opt::mQuell, true);
+    ctx->SetPerson(1);
+    const QString line = SourcesLine(*ctx, nullptr);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("{\\i Quellen: }Familienbuch S. 3"))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QStringLiteral("\\par KB(12) StA\r\n\\line "))) << line.toStdString();
+    options.set(opt::mDOC, true);
+    options.set(opt::QuGrp, 3);
+    SourceNotes notes(*database, report->options());
+    const QString withNotes = SourcesLine(*ctx, &notes);
+    EXPECT_TRUE(withNotes.contains(QStringLiteral("KB(12{\\cs21\\b\\super 1}) StA{\\cs21\\b\\super 2}"))) << withNotes.toStdString();
+    options.set(opt::mQuell, false);
+    EXPECT_EQ(SourcesLine(*ctx, &notes), QString());
+}
