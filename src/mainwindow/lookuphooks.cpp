@@ -1,4 +1,5 @@
 #include "mainwindow/lookuphooks.h"
+#include "mainwindow/sourcedoclink.h"
 
 #include "common/memomarkup.h"
 #include "common/memotools.h"
@@ -61,8 +62,8 @@ protected:
             if (key->key() != Qt::Key_F12)
                 return false;
             if (edit->objectName() == QLatin1String("EditQuellen") && !(key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) &&
-                main_.OpenSourceFieldFile(edit))
-                return true;  // a picture or web address of the sources was opened
+                (main_.OpenSourceFieldFile(edit) || sourcedoclink::showEntryAtCaret(edit)))
+                return true;  // a picture, web address or source-file entry of the sources was shown
             if (edit->objectName() == QLatin1String("EditR")) {
                 // The explanation of the religion abbreviations.
                 TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/FOKOAbkRel.txt"));

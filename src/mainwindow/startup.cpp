@@ -92,6 +92,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     step(10);
     windows.FAhnL = new TFAhnL(main);
     windows.FDOC = new TFDOC(main->database(), main);
+    sourcedoclink::connectDocumentWindow(main, windows.FDOC);
     QObject::connect(windows.FDOC, &TFDOC::fileAtCaretRequested, main, [main](QWidget* c) { main->OpenFileAtCursor(c); });
     QObject::connect(windows.FDOC, &TFDOC::windowOpened, main, [main] { if (main->WindowList) main->WindowList->AddName(QStringLiteral("Dokument")); });
     QObject::connect(windows.FDOC, &TFDOC::windowClosed, main, [main] { if (main->WindowList) main->WindowList->RemoveName(QStringLiteral("Dokument")); });

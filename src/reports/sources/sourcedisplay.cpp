@@ -30,6 +30,9 @@ SourceEntryDisplay ShowSourceEntryText(const SourceFolders& folders, const QStri
     d.kind = SourceEntryDisplay::Kind::FileEntry;
     d.fromCopy = r.fromCopy;
     d.entryRtf = r.text;
+    d.fileName = r.fileName;
+    d.blockCount = r.blockCount;
+    d.markerPosition = r.markerPosition;
     d.caption = IsSpecialSourceKey(p.key) ? QStringLiteral("Eintrag aus Sonderdatei") : QStringLiteral("Eintrag aus Quellen-Datei");
     const QString open = p.squareBrackets ? QStringLiteral("[") : QStringLiteral("(");
     const QString close = p.squareBrackets ? QStringLiteral("]") : QStringLiteral(")");

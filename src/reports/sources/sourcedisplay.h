@@ -30,6 +30,9 @@ struct SourceEntryDisplay {
     QString diagnostic;  // "cnt=" blocks " snumb=" marker position
     QString message;     // the warning of CannotOpen
     QString entryRtf;    // the entry as RTF (for the word-processor search)
+    QString fileName;    // the source file the entry was read from
+    int blockCount = 0;
+    int markerPosition = -1;
 };
 
 // The reference at the 1-based caret position of `text` (which holds "$" and references),

@@ -340,6 +340,7 @@ SourceEntryResult ReadSourceEntry(const SourceFolders& folders, const QString& k
     if (!reader.Open(key)) return r;
     r.opened = true;
     r.fromCopy = !reader.workingCopyName().isEmpty();
+    r.fileName = reader.foundFileName();
     try {
         r.text = reader.FindEntry(entry, squareBrackets, sourceScope);
     } catch (const std::exception&) {

@@ -96,6 +96,7 @@ struct SourceEntryResult {
     QString text;  // the entry's RTF or the reader's red notice; empty when not opened
     int blockCount = 0;
     int markerPosition = -1;
+    QString fileName;  // the source file found for the key (not the working copy)
 };
 SourceEntryResult ReadSourceEntry(const SourceFolders& folders, const QString& key, const QString& entry,
                                   bool squareBrackets, int sourceScope = 0);

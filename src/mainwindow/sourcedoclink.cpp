@@ -1,0 +1,99 @@
+#include "mainwindow/sourcedoclink.h"
+
+#include "commonwin/safeopen.h"
+#include "common/memomarkup.h"
+#include "familydb/familydatabase.h"
+#include "lookup/tfnach.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/tforma.h"
+#include "platform/interaction/interaction.h"
+#include "reports/output/tfdoc.h"
+#include "reports/sources/sourcedisplay.h"
+#include "settings/optionids.h"
+
+#include <QLineEdit>
+
+namespace sourcedoclink {
+
+namespace {
+
+// Quellen.db is the sixth table of the lookup window's list.
+constexpr int kSourcesTableNumber = 6;
+
+void answer(TFormA* main, TFDOC* doc, const SourceEntryCall& call) {
+    using reports::sources::SourceEntryDisplay;
+    const reports::sources::SourceFolders folders{settingslink::optionText(settings::options::DocEdit),
+                                                  main->database().state().DatabaseDir};
+    const SourceEntryDisplay shown =
+        reports::sources::ShowSourceEntryText(folders, call.text, call.caretPos, call.cutAtAmpersand);
+    switch (shown.kind) {
+    case SourceEntryDisplay::Kind::Nothing:
+        return;
+    case SourceEntryDisplay::Kind::FileEntry: {
+        FoundSourceEntry found;
+        found.key = shown.key;
+        found.entry = shown.entry;
+        found.squareBrackets = shown.squareBrackets;
+        found.text = shown.entryRtf;
+        found.fileName = shown.fileName;
+        found.fromWorkingCopy = shown.fromCopy;
+        found.blockCount = shown.blockCount;
+        found.markerPosition = shown.markerPosition + 1;
+        found.special = reports::sources::IsSpecialSourceKey(shown.key);
+        doc->ShowFoundSourceEntry(found);
+        return;
+    }
+    case SourceEntryDisplay::Kind::CannotOpen:
+        ui::interaction().showMessage(int(ui::MessageKind::Warning), shown.message);
+        return;
+    case SourceEntryDisplay::Kind::WebAddress:
+        commonwin::openDocument(shown.key);
+        return;
+    case SourceEntryDisplay::Kind::LookupKey: {
+        if (!call.showUnknown)
+            return;
+        TFNach* nach = programWindows().FNach;
+        if (!nach)
+            return;
+        if (auto* edit = qobject_cast<QLineEdit*>(call.edit.data())) {
+            nach->LookupTargetEdit = edit;
+            nach->LookupTargetField.clear();
+            nach->OpenLookupForField(shown.key, true);
+        } else {
+            nach->OpenLookupTableByNumber(kSourcesTableNumber);
+        }
+        return;
+    }
+    }
+}
+
+}  // namespace
+
+void connectDocumentWindow(TFormA* main, TFDOC* doc) {
+    QObject::connect(doc, &TFDOC::sourceEntryRequested, main,
+                     [main, doc](const SourceEntryCall& call, bool) { answer(main, doc, call); });
+}
+
+bool showEntryAtCaret(QLineEdit* edit) {
+    TFDOC* doc = programWindows().FDOC;
+    if (!doc || !edit)
+        return false;
+    const QString text = edit->text();
+    const int caret = edit->cursorPosition();
+    for (int p : {caret + 1, caret}) {
+        if (p < 1 || p > text.size())
+            continue;
+        int inToken = 0;
+        const QString token = SlashTokenAt(text, p, &inToken);
+        if (token.isEmpty())
+            continue;
+        const SourceReferencePart part = ParseSourceReference(token, inToken);
+        if (!part.found || !part.numeric)
+            return false;
+        return doc->LookUpSourceAtCaret(edit);
+    }
+    return false;
+}
+
+}  // namespace sourcedoclink
