@@ -91,6 +91,10 @@ QString instructionText(const QString& rtf) {
             i += 3;
             continue;
         }
+        if (!isLetter(n)) {
+            ++i;  // a control symbol such as "\*" carries no text
+            continue;
+        }
         qsizetype j = i + 1;
         while (j < rtf.size() && isLetter(rtf.at(j)))
             ++j;
@@ -298,11 +302,14 @@ QString convert(const QString& rtf, int depth) {
         else if (word == QLatin1String("bullet"))
             put(QStringLiteral("&bull;"));
         else if (word == QLatin1String("u")) {
-            int code = param.toInt();
+            bool ok = false;
+            int code = param.toInt(&ok);
             if (code < 0)
                 code += 65536;
-            const QChar unit(static_cast<char16_t>(code > 0 && code < 65536 ? code : 0xFFFD));
-            if (unit.isHighSurrogate()) {
+            const QChar unit(static_cast<char16_t>(ok && code > 0 && code < 65536 ? code : 0));
+            if (unit.isNull()) {
+                // no character: a missing or impossible number
+            } else if (unit.isHighSurrogate()) {
                 highSurrogate = unit;  // the pair's second half follows as the next escape
             } else {
                 QString chars;

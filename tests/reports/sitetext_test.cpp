@@ -49,7 +49,7 @@ TEST(SiteText, LinksAndPicturesOnlyForSafeTargets) {
               QStringLiteral("x"));
     // Quotation marks in an address cannot leave the attribute.
     EXPECT_EQ(RtfToHtml(QStringLiteral("{\\field{\\*\\fldinst HYPERLINK \"http://a.b/x\\\"onclick=1\"}{\\fldrslt y}}")),
-              QStringLiteral("<a href=\"http://a.b/x\">y</a>"));
+              QStringLiteral("<a href=\"http://a.b/xonclick=1\">y</a>"));
     EXPECT_EQ(RtfToHtml(QStringLiteral("{\\field{\\*\\fldinst { INCLUDEPICTURE  \"bilder\\\\\\\\haus.jpg\" \\\\* MERGEFORMAT }}"
                                        "{\\fldrslt }}")),
               QStringLiteral("<img src=\"bilder/haus.jpg\" alt=\"\">"));
