@@ -148,7 +148,7 @@ int CollectPersonPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table
     if (!usable(db.ATab))
         return 0;
     familydb::FrozenDisplaysGuard frozen(db);
-    const int shownPn = db.state().CurrentPN;
+    const int shownPn = usable(db.ATab) && !db.ATab->isEmpty() ? number(db.ATab, f::PN) : 0;
     const int shownEn = usable(db.ETab) && !db.ETab->isEmpty() ? number(db.ETab, f::EN) : 0;
     QStringList strings;
     if (db.GoToPN(pn)) {
@@ -246,7 +246,7 @@ int CollectListPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& 
     if (!work.isActive() || !usable(db.ATab))
         return 0;
     familydb::FrozenDisplaysGuard frozen(db);
-    const int shownPn = db.state().CurrentPN;
+    const int shownPn = usable(db.ATab) && !db.ATab->isEmpty() ? number(db.ATab, f::PN) : 0;
     const int shownEn = usable(db.ETab) && !db.ETab->isEmpty() ? number(db.ETab, f::EN) : 0;
     QList<int> persons;
     for (work.first(); !work.eof(); work.next())

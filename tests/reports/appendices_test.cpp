@@ -98,7 +98,7 @@ TEST_F(AppendicesTest, ReferencesBecomeTheIndexAndTheAlphabeticalPersonList) {
     EXPECT_FALSE(text.contains(QStringLiteral("Ungenannt")));
     EXPECT_TRUE(text.endsWith(QString(20, u'}')));
     // The shown person stays; the reference and work tables are gone.
-    EXPECT_EQ(state().CurrentPN, 4);
+    EXPECT_EQ(database->ATab->value(f::PN).toInt(), 4);
     EXPECT_FALSE(QFileInfo::exists(travail));
     EXPECT_FALSE(QFileInfo::exists(work));
 
@@ -167,8 +167,9 @@ TEST_F(PlaceAppendicesTest, PlacesMetByTheListedPersonsAreCountedOnce) {
     EXPECT_EQ(rowsOf(*names), (QMap<QString, int>{{"Musterstadt|Dummy", 3}, {"Neudorf|Dummy", 1}, {"Berg/Kr. Nord|Dummy", 3}}));
     EXPECT_EQ(exchange::CollectPersonPlaces(*database, *orte, *names, 77, {}), 0);
     // The shown person stays.
-    EXPECT_EQ(state().CurrentPN, 3);
+    EXPECT_EQ(database->ATab->value(f::PN).toInt(), 3);
 
+    names->close();
     // Every union and every life phase, under a name.
     auto all = exchange::CreateOrtNamenTable(*database);
     exchange::PersonPlaceChoice every;

@@ -94,7 +94,7 @@ void ListAppendices::BuildPersonIndex() {
     if (!hasReferences() || !usable(db_.ATab))
         return;
     familydb::FrozenDisplaysGuard frozen(db_);
-    const int shownPn = db_.state().CurrentPN;
+    const int shownPn = !db_.ATab->isEmpty() ? number(db_.ATab, f::PN) : 0;
     work_.dropWorkTable();
     work_.openWorkTable();
     db::Table& w = *work_.workTable();
