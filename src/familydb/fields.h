@@ -40,6 +40,9 @@ inline const QString KekulePrefix = QStringLiteral("kek");
 inline const QString TableSuffix = QStringLiteral(".db");
 // The report of filiation loops the Kekule computation writes into the database folder.
 inline const QString FiliationReport = QStringLiteral("Filiationsfehler.txt");
+// Report work tables in the database folder, made by a list run and dropped by its closing.
+inline const QString Travail = QStringLiteral("_Travail.db");    // each listed person with its reference number
+inline const QString OrtNamen = QStringLiteral("OrtNamen.db");  // the places (and names) met by a report's persons
 
 }  // namespace familydb::tables
 
@@ -169,5 +172,10 @@ inline const QString Ident = QStringLiteral("Ident");    // _EndNote.db: the cit
 inline const QString Ident2 = QStringLiteral("Ident2");  // _EndNote.db: the reference whose note this row refers to
 inline const QString QFN = QStringLiteral("QFN");        // _EndNote.db: the source key of the reference
 inline const QString Qid = QStringLiteral("Qid");        // _EndNote.db: the entry number in the source file, -1 for none
+// ---- OrtNamen.db (places met by a report's persons; Ort, PLZ, Nat, Terr, Rel, Art, Num above)
+inline const QString Name = QStringLiteral("Name");        // the family name the place is met with ("Dummy": any)
+inline const QString Von = QStringLiteral("Von");          // first year the place is met
+inline const QString Bis = QStringLiteral("Bis");          // last year the place is met
+inline const QString FileNr = QStringLiteral("FileNr");    // number of the page or file the place is written to
 
 }  // namespace familydb::fields

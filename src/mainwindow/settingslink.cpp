@@ -22,6 +22,7 @@
 #include "settings/internetaddresses.h"
 #include "settings/listtemplatestate.h"
 #include "mainwindow/listtemplatelink.h"
+#include "mainwindow/reportlink.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 
@@ -74,8 +75,14 @@ void clearListTemplateChanged() {
     DescendantTemplateChanged = false;
 }
 
-void resetReportState() {}
-void closeReportFile() {}
+void resetReportState() {
+    if (FormA)
+        reportlink::reset(*FormA);
+}
+void closeReportFile() {
+    if (FormA)
+        reportlink::closeReport(*FormA);
+}
 
 QString internetAddress(int row) {
     const QStringList rows = known(QStringLiteral("IntNetGrid")) ? FEinst->list(QStringLiteral("IntNetGrid")) : QStringList();

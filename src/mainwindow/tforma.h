@@ -37,6 +37,7 @@ class MemoPopup;
 class TFEheM;
 namespace ui { class DataSource; }
 class GridArea;
+namespace reports { class ReportOutput; }
 
 #include "familydb/familydatabase.h"
 #include "familydb/personpage.h"
@@ -304,6 +305,9 @@ public:
     // windows (usagelink.cpp).
     void installUsageDisplay();
     void Personeinfgen1Click();
+    // The one report output file of the reports and lists, with its appendix writers; the
+    // button "AusgabeDatei schließen" shows while a report is open (reportlink.cpp).
+    reports::ReportOutput& Report();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -224,6 +224,8 @@ void ReportOutput::failWrite() {
             options_.restore(id);
         volume.active = false;
     }
+    if (openStateChanged)
+        openStateChanged(false);
     ui_.showMessage(3, QStringLiteral("Die Auswertedatei \r\n\r\n") + outputFileName_ +
                            QStringLiteral("\r\n\r\nkann nicht geschrieben werden!"));
 }
@@ -418,6 +420,8 @@ bool ReportOutput::copyTemplate(const QStringList& lines, const QString& templat
         return false;
     openKind_ = code;
     keptKind_ = code;
+    if (openStateChanged)
+        openStateChanged(true);
     return true;
 }
 
@@ -435,6 +439,8 @@ void ReportOutput::OpenTextOutputFile(const QString& title, int code) {
     textOpen_ = true;
     openKind_ = code;
     keptKind_ = code;
+    if (openStateChanged)
+        openStateChanged(true);
 }
 
 // ------------------------------------------------------------------ closing
@@ -563,6 +569,8 @@ void ReportOutput::CloseReportFile(bool show) {
         textOpen_ = false;
         openKind_ = 0;
         FamilyBookAbbreviations = false;
+        if (openStateChanged)
+            openStateChanged(false);
         return;
     }
     const auto on = [this](const QString& id) { return options_.checked(id); };
@@ -678,11 +686,15 @@ void ReportOutput::CloseReportFile(bool show) {
     closeFile();
     openKind_ = 0;
     AppendixStarted = false;
+    if (openStateChanged)
+        openStateChanged(false);
     const bool written = !writeFailed_;
     if (statusText)
         statusText(QString());
     if (written && show && saved != 14 && on(opt::mWORD) && FileOpener)
         FileOpener(outputFileName_);
+    if (closing.releaseTables)
+        closing.releaseTables();
     keepOrDropWorkTable();
     if (closing.pictureAlbums && on(opt::mAlbBilderRTF))
         closing.pictureAlbums();

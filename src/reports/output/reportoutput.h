@@ -60,6 +60,9 @@ struct ClosingWriters {
     std::function<void(int show, bool ownFile, int phase)> sourcesAppendix;
     std::function<void()> ancestorCardList;
     std::function<void()> pictureAlbums;
+    // Closes the list's work and reference tables before the closing run keeps or deletes
+    // the work table file.
+    std::function<void()> releaseTables;
 };
 
 // The state of a list split into volumes.
@@ -150,6 +153,9 @@ public:
     std::function<bool()> tablesIdle;
     // Status bar panel 2 (unset: nothing shown).
     std::function<void(const QString&)> statusText;
+    // Told when a report file was opened (true) or closed or given up (false): the main
+    // window shows its button "AusgabeDatei schließen" while a report is open.
+    std::function<void(bool open)> openStateChanged;
     // The text of a source for the appendix "Verwendete Quellen" (unset: the key alone).
     std::function<QString(const QString& key, bool full)> sourceText;
     // Opens a written report for the user. The program points it at its safe opener;

@@ -1,0 +1,320 @@
+#include "exchange/placenames.h"
+
+#include "common/memomarkup.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "familydb/guards.h"
+#include "familydb/personpage.h"
+#include "places/orteconstants.h"
+#include "places/placestring.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+#include "reports/lists/listappendices.h"
+#include "reports/output/reportoptions.h"
+#include "reports/output/reportoutput.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace exchange {
+
+namespace f = familydb::fields;
+namespace o = fields::orte;
+using familydb::rows::number;
+using familydb::rows::text;
+using familydb::rows::usable;
+
+namespace {
+
+QString field(db::Table& t, const QString& name) {
+    return t.hasField(name) ? t.value(name).toString().trimmed() : QString();
+}
+
+// The places-table record a place string names: positioned and true when found.
+bool findPlace(db::Table& orte, const QString& placeString) {
+    const places::ParsedPlace p = places::ParsePlaceString(placeString);
+    if (p.Ort.isEmpty())
+        return false;
+    orte.setIndexFieldNames(o::PrimaryOrder);
+    if (!orte.findKey({p.Ort, p.Zusatz}))
+        return false;
+    if (p.PLZ.isEmpty())
+        return true;
+    // Places of one name told apart by their postcode.
+    for (; !orte.eof() && field(orte, o::Ort) == p.Ort && field(orte, o::Zusatz) == p.Zusatz; orte.next())
+        if (field(orte, o::PLZ) == p.PLZ)
+            return true;
+    return orte.findKey({p.Ort, p.Zusatz});
+}
+
+places::PlaceRecord recordOf(db::Table& orte) {
+    places::PlaceRecord r;
+    r.Ort = field(orte, o::Ort);
+    r.Zusatz = orte.value(QString(o::Zusatz)).toString();
+    r.Tz = field(orte, o::Tz);
+    r.PLZ = field(orte, o::PLZ);
+    r.Nat = field(orte, o::Nat);
+    r.Terr = field(orte, o::Terr);
+    return r;
+}
+
+void addPlace(db::Table& orte, db::Table& ortNamen, const QString& placeString, const QString& name) {
+    if (placeString.trimmed().isEmpty() || !findPlace(orte, placeString))
+        return;
+    const places::PlaceRecord r = recordOf(orte);
+    const QString shown = places::FormatPlaceName(r);
+    if (ortNamen.findKey({name, shown, r.PLZ})) {
+        ortNamen.edit();
+        ortNamen.setValue(f::Num, number(&ortNamen, f::Num) + 1);
+        ortNamen.post();
+        return;
+    }
+    try {
+        ortNamen.append();
+        ortNamen.setValue(f::Name, name);
+        ortNamen.setValue(f::Ort, shown);
+        ortNamen.setValue(f::PLZ, r.PLZ);
+        ortNamen.setValue(f::Nat, r.Nat);
+        ortNamen.setValue(f::Terr, r.Terr);
+        for (const QString& id : {QString(o::FokoId), QString(o::gLaenge), QString(o::gBreite)})
+            if (orte.hasField(id))
+                ortNamen.setValue(id, field(orte, id));
+        ortNamen.setValue(f::Num, 1);
+        ortNamen.post();
+    } catch (const std::exception&) {
+        ortNamen.cancel();
+    }
+}
+
+// Whether a memo holds a description: some letter left once the confidential passages
+// that are not printed are gone (digits and punctuation alone describe nothing).
+bool hasDescription(const QString& memo, bool withConfidential) {
+    const QString plain = reports::RtfFragmentToPlain(MemoToRtf(memo, withConfidential, false), true);
+    for (QChar c : plain)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<db::Table> CreateOrtNamenTable(familydb::FamilyDatabase& db) {
+    auto t = std::make_unique<db::Table>();
+    t->setDatabaseName(db.state().DatabaseDir);
+    t->setTableName(familydb::tables::OrtNamen);
+    db::TableDef def;
+    def.add(f::Name, db::FieldType::Alpha, 40, true)
+        .add(f::Ort, db::FieldType::Alpha, 60, true)
+        .add(f::PLZ, db::FieldType::Alpha, 6)
+        .add(QString(o::FokoId), db::FieldType::Alpha, 16)
+        .add(QString(o::gLaenge), db::FieldType::Alpha, 10)
+        .add(QString(o::gBreite), db::FieldType::Alpha, 10)
+        .add(f::Terr, db::FieldType::Alpha, 15)
+        .add(f::Nat, db::FieldType::Alpha, 3)
+        .add(f::Rel, db::FieldType::Alpha, 2)
+        .add(f::Art, db::FieldType::Alpha, 2)
+        .add(f::Von, db::FieldType::Integer)
+        .add(f::Bis, db::FieldType::Integer)
+        .add(f::Num, db::FieldType::Integer)
+        .add(f::FileNr, db::FieldType::Integer);
+    def.addIndex(QStringLiteral("PrimaryIndex"), f::Name + u';' + f::Ort + u';' + f::PLZ, db::ixPrimary | db::ixUnique);
+    def.addIndex(QStringLiteral("InxOrt"), f::Ort + u';' + f::PLZ + u';' + f::Name);
+    def.addIndex(QStringLiteral("Inx2Ort"), f::Ort + u';' + f::Name);
+    t->setDefinitionForCreate(def);
+    db.listener().tableFileReplaced(t->filePath());
+    t->createTable();
+    t->open();
+    return t;
+}
+
+std::unique_ptr<db::Table> OpenPlacesForReading(familydb::FamilyDatabase& db) {
+    const QString path = db::findFileNoCase(db.state().LookupDir, familydb::tables::Orte);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return nullptr;
+    auto t = std::make_unique<db::Table>();
+    t->setTableName(path);
+    t->setReadOnly(true);
+    try {
+        t->open();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return t;
+}
+
+int CollectPersonPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, int pn,
+                        const PersonPlaceChoice& choice, const QString& name) {
+    if (!usable(db.ATab))
+        return 0;
+    familydb::FrozenDisplaysGuard frozen(db);
+    const int shownPn = usable(db.ATab) && !db.ATab->isEmpty() ? number(db.ATab, f::PN) : 0;
+    const int shownEn = usable(db.ETab) && !db.ETab->isEmpty() ? number(db.ETab, f::EN) : 0;
+    QStringList strings;
+    if (db.GoToPN(pn)) {
+        for (const QString& id : {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt})
+            strings << text(db.ATab, id);
+        if (usable(db.ETab)) {
+            familydb::DisplayEhen(db, pn);
+            for (db.ETab->first(); !db.ETab->eof(); db.ETab->next())
+                if (choice.allUnions || text(db.ETab, f::V).trimmed().toUpper() == QLatin1String("X"))
+                    strings << text(db.ETab, f::Ort);
+        }
+        if (usable(db.LTab)) {
+            db.LTab->cancelRange();
+            db.LTab->setIndexName(QString());
+            db.LTab->setRange({pn}, {pn});
+            for (db.LTab->first(); !db.LTab->eof(); db.LTab->next()) {
+                if (!choice.allPhases && text(db.LTab, f::Vorzug).trimmed().toUpper() != QLatin1String("X"))
+                    continue;
+                QString place = text(db.LTab, f::Ort);
+                const QString addition = db.LTab->hasField(f::Zusatz) ? text(db.LTab, f::Zusatz).trimmed() : QString();
+                if (!addition.isEmpty() && !place.trimmed().isEmpty())
+                    place = place.trimmed() + u'/' + addition;
+                strings << place;
+            }
+            // Life phases are left as the person page leaves them: no range, primary order.
+            db.LTab->cancelRange();
+        }
+    }
+    int looked = 0;
+    for (const QString& s : strings) {
+        if (s.trimmed().isEmpty())
+            continue;
+        ++looked;
+        addPlace(orte, ortNamen, s, name);
+    }
+    // Back on the shown person with its marriages, on the marriage shown before.
+    if (shownPn > 0 && db.GoToPN(shownPn))
+        familydb::RestEN(db, shownPn, shownEn);
+    return looked;
+}
+
+int WritePlaceDescriptions(reports::ReportOutput& report, db::Table& orte, db::Table& ortNamen) {
+    namespace opt = reports::options;
+    if (!report.isOpen())
+        return 0;
+    const bool confidential = report.options().checked(opt::mSecret);
+    const bool pictures = report.options().checked(opt::mBild);
+    const reports::ReportStyles& s = report.styles;
+    ortNamen.setIndexName(QStringLiteral("InxOrt"));
+    QSet<QString> written;
+    int count = 0;
+    for (ortNamen.first(); !ortNamen.eof(); ortNamen.next()) {
+        QString place = text(&ortNamen, f::Ort), zusatz, tz, suffix;
+        places::SplitPlaceName(place, zusatz, tz, suffix);
+        orte.setIndexFieldNames(o::PrimaryOrder);
+        if (!orte.findKey({place, zusatz}))
+            continue;
+        const places::PlaceRecord r = recordOf(orte);
+        const QString shown = places::FormatPlaceName(r);
+        const QString key = shown + u' ' + text(&ortNamen, f::PLZ);
+        if (written.contains(key))
+            continue;
+        written.insert(key);
+        const QString memo = orte.hasField(f::Memo) ? orte.value(f::Memo).toString() : QString();
+        if (!hasDescription(memo, confidential))
+            continue;
+        if (count == 0) {
+            if (report.AppendixStarted)
+                report.write(QStringLiteral("\r\n\\par \\page\\pard"));
+            report.AppendixStarted = true;
+            report.writeLine(s.heading2 + QStringLiteral("\\qc\\widctlpar Ortsbeschreibungen") + s.body +
+                             QStringLiteral("\\par "));
+        }
+        ++count;
+        report.writeLine(s.heading3 + QStringLiteral("\\qc\\widctlpar ") + reports::RtfDataText(shown) + s.body +
+                         QStringLiteral("\\keep\\widctlpar {\\par "));
+        QString postcode = r.PLZ;
+        if (!postcode.isEmpty() && !r.Nat.isEmpty())
+            postcode = r.Nat + u'-' + postcode;
+        QStringList lead;
+        if (!postcode.isEmpty())
+            lead << postcode;
+        if (!r.Terr.isEmpty())
+            lead << r.Terr;
+        QString body = lead.isEmpty() ? QString() : reports::RtfDataText(lead.join(QStringLiteral(", ")) + u'.');
+        body += QStringLiteral("\\line ") + MemoToRtf(memo.trimmed(), confidential, pictures);
+        body.replace(QStringLiteral("\\line "), QStringLiteral("\\par "));
+        report.writeLine(body + QStringLiteral("}\\pard \\par \\par "));
+    }
+    return count;
+}
+
+int CollectListPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, db::Table& work,
+                      const PersonPlaceChoice& choice, bool byName) {
+    if (!work.isActive() || !usable(db.ATab))
+        return 0;
+    familydb::FrozenDisplaysGuard frozen(db);
+    const int shownPn = usable(db.ATab) && !db.ATab->isEmpty() ? number(db.ATab, f::PN) : 0;
+    const int shownEn = usable(db.ETab) && !db.ETab->isEmpty() ? number(db.ETab, f::EN) : 0;
+    QList<int> persons;
+    for (work.first(); !work.eof(); work.next())
+        persons << number(&work, f::PN);
+    int walked = 0;
+    for (int pn : persons) {
+        if (!db.GoToPN(pn))
+            continue;
+        ++walked;
+        const QString name = byName ? reports::NormalizeSurname(text(db.ATab, f::FName)) : AnyName;
+        CollectPersonPlaces(db, orte, ortNamen, pn, choice, name);
+    }
+    if (shownPn > 0 && db.GoToPN(shownPn))
+        familydb::RestEN(db, shownPn, shownEn);
+    return walked;
+}
+
+namespace {
+
+// The place-name table of one appendix: made, filled from the list and deleted again.
+class ListPlaces {
+public:
+    ListPlaces(familydb::FamilyDatabase& db, reports::ReportOutput& report, reports::ListAppendices& lists, bool byName)
+        : orte_(OpenPlacesForReading(db)) {
+        db::Table* work = lists.work().workTable();
+        if (!orte_ || !usable(work))
+            return;
+        namespace opt = reports::options;
+        PersonPlaceChoice choice;
+        choice.allUnions = report.options().checked(opt::mPart);
+        choice.allPhases = report.options().checked(opt::mLP);
+        table_ = CreateOrtNamenTable(db);
+        CollectListPlaces(db, *orte_, *table_, *work, choice, byName);
+    }
+    ~ListPlaces() {
+        if (!table_)
+            return;
+        const QString path = table_->filePath();
+        try {
+            table_->close();
+            db::deleteTable(path);
+        } catch (...) {
+        }
+    }
+    ListPlaces(const ListPlaces&) = delete;
+    ListPlaces& operator=(const ListPlaces&) = delete;
+    db::Table* table() { return table_.get(); }
+    db::Table* orte() { return orte_.get(); }
+
+private:
+    std::unique_ptr<db::Table> orte_;
+    std::unique_ptr<db::Table> table_;
+};
+
+}  // namespace
+
+void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
+                             reports::ListAppendices& lists) {
+    ListPlaces places(db, report, lists, true);
+    if (places.table())
+        lists.WritePlaceNameList(*places.table(), report.options().checked(reports::options::mOrteListRed), AnyName);
+}
+
+void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report,
+                                reports::ListAppendices& lists) {
+    ListPlaces places(db, report, lists, false);
+    if (places.table())
+        WritePlaceDescriptions(report, *places.orte(), *places.table());
+}
+
+}  // namespace exchange

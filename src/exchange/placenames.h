@@ -1,0 +1,68 @@
+#pragma once
+// The place-name work table "OrtNamen.db" of a report and what is built on it: the places
+// met by the report's persons (their births, baptisms, deaths, burials, unions and life
+// phases), and the appendix "Ortsbeschreibungen" that prints the descriptions the places
+// table holds for them. Works without any window: it takes the family database, and the
+// report output for writing.
+
+#include <QString>
+#include <memory>
+
+namespace db { class Table; }
+namespace familydb { class FamilyDatabase; }
+
+namespace reports {
+class ListAppendices;
+class ReportOutput;
+}  // namespace reports
+
+namespace exchange {
+
+// The name a place row carries when it is collected for a map rather than for a name.
+inline const QString AnyName = QStringLiteral("Dummy");
+
+// (Re)creates "OrtNamen.db" in the database folder and opens it: Name, Ort (both required),
+// PLZ, Foko-Id, gLaenge, gBreite, Terr, Nat, Rel, Art, Von, Bis, num, FileNr; primary key
+// Name;Ort;PLZ, indexes "InxOrt" (Ort;PLZ;Name) and "Inx2Ort" (Ort;Name).
+std::unique_ptr<db::Table> CreateOrtNamenTable(familydb::FamilyDatabase& db);
+
+// Opens the places table of the lookup folder for reading; null when there is none.
+std::unique_ptr<db::Table> OpenPlacesForReading(familydb::FamilyDatabase& db);
+
+struct PersonPlaceChoice {
+    bool allUnions = false;  // every union, not only the one marked "X"
+    bool allPhases = false;  // every life phase, not only the preferred one
+};
+
+// Adds the places of person `pn` to `ortNamen`: birth, baptism, death, burial, the unions
+// and the life phases as chosen. A place found in `orte` becomes one row under `name` with
+// its display text in Ort, its postcode, country, territory and (when the places table has
+// them) id and coordinates; a place met again only counts up the row's num. Places not in
+// the places table are left out. The shown person and marriage stay as they were.
+// Returns the number of place strings looked at.
+int CollectPersonPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, int pn,
+                        const PersonPlaceChoice& choice, const QString& name = AnyName);
+
+// The appendix "Ortsbeschreibungen" into the open report: one section per place of
+// `ortNamen` (in the order of Ort) that the places table holds with a description in its
+// memo, each place once; the lead line gives the postcode (with the country code) and the
+// territory. Nothing, not even the heading, when no place has a description. Returns the
+// number of places described.
+int WritePlaceDescriptions(reports::ReportOutput& report, db::Table& orte, db::Table& ortNamen);
+
+// Collects the places of every person of the list work table `work` into `ortNamen`, each
+// under the person's family name (as sort keys clean it) with `byName`, else under AnyName.
+// Returns the number of persons walked.
+int CollectListPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, db::Table& work,
+                      const PersonPlaceChoice& choice, bool byName);
+
+// The closing run's appendices built on the place-name table: each makes the table, fills
+// it from the list's persons, writes into the open report and deletes the table again.
+// The place-name lists ("reine OrteListe" chooses the places alone):
+void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
+                             reports::ListAppendices& lists);
+// The place descriptions of the places the list's persons met:
+void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report,
+                                reports::ListAppendices& lists);
+
+}  // namespace exchange

@@ -1,0 +1,124 @@
+#include "mainwindow/reportlink.h"
+
+#include "commonwin/safeopen.h"
+#include "exchange/placenames.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/tforma.h"
+#include "platform/interaction/interaction.h"
+#include "reports/lists/listappendices.h"
+#include "reports/output/reportoutput.h"
+
+#include <QPushButton>
+#include <exception>
+
+namespace {
+
+const QString kLinkName = QStringLiteral("ReportLink");
+
+// Forwards to the interaction installed at the time of each call, so a report keeps
+// asking through whatever the program (or a test) has installed.
+class CurrentInteraction : public ui::Interaction {
+public:
+    void showMessage(int kind, const QString& text, const QString& caption) override {
+        ui::interaction().showMessage(kind, text, caption);
+    }
+    bool askYesNo(const QString& text, ui::QuestionKind kind, const QString& caption) override {
+        return ui::interaction().askYesNo(text, kind, caption);
+    }
+    bool askOkCancel(const QString& text, ui::QuestionKind kind, const QString& caption) override {
+        return ui::interaction().askOkCancel(text, kind, caption);
+    }
+    ui::Answer askYesNoCancel(const QString& text, ui::QuestionKind kind, const QString& caption) override {
+        return ui::interaction().askYesNoCancel(text, kind, caption);
+    }
+    bool inputText(const QString& caption, const QString& prompt, QString& value) override {
+        return ui::interaction().inputText(caption, prompt, value);
+    }
+    QString chooseOpenFile(const ui::FileChoice& choice) override { return ui::interaction().chooseOpenFile(choice); }
+    QStringList chooseOpenFiles(const ui::FileChoice& choice) override {
+        return ui::interaction().chooseOpenFiles(choice);
+    }
+    QString chooseSaveFile(const ui::FileChoice& choice) override { return ui::interaction().chooseSaveFile(choice); }
+    QString chooseFolder(const QString& title, const QString& startFolder) override {
+        return ui::interaction().chooseFolder(title, startFolder);
+    }
+    void beep() override { ui::interaction().beep(); }
+    int execDialog(QDialog& dialog) override { return ui::interaction().execDialog(dialog); }
+};
+
+// An appendix that fails (a table that cannot be made or posted to) leaves the others and
+// the closing of the file to run.
+void guarded(const std::function<void()>& writer) {
+    try {
+        writer();
+    } catch (const std::exception&) {
+    }
+}
+
+class ReportLink : public QObject {
+public:
+    explicit ReportLink(TFormA& form)
+        : QObject(&form), report(form.database(), settingslink::einstOptions(), seam_), lists(form.database(), report) {
+        setObjectName(kLinkName);
+        FamilyDatabase& db = form.database();
+        reports::ReportOutput::FileOpener = reportlink::OpenReportForUser;
+        report.tablesIdle = [&form] { return form.CheckTablesIdle(); };
+        report.statusText = [&form](const QString& text) { form.setStatusPanel(2, text); };
+        report.openStateChanged = [&form](bool open) {
+            if (!form.FileCloseBtn)
+                return;
+            form.FileCloseBtn->setVisible(open);
+            form.FileCloseBtn->setEnabled(true);
+        };
+        reports::ClosingWriters& w = report.closing;
+        w.personIndex = [this] { guarded([this] { lists.BuildPersonIndex(); }); };
+        w.alphabeticalPersonList = [this] { guarded([this] { lists.WriteAlphabeticalPersonList(); }); };
+        w.placeNameList = [this, &db] { guarded([this, &db] { exchange::WriteListPlaceNameLists(db, report, lists); }); };
+        w.placeDescriptions = [this, &db](bool) {
+            guarded([this, &db] { exchange::WriteListPlaceDescriptions(db, report, lists); });
+        };
+        w.releaseTables = [this] { guarded([this] { lists.ReleaseTables(); }); };
+        if (form.FileCloseBtn)
+            QObject::connect(form.FileCloseBtn, &QPushButton::clicked, this, [this] { report.CloseReportFile(true); });
+    }
+
+private:
+    CurrentInteraction seam_;  // constructed before the report that keeps a reference to it
+
+public:
+    reports::ReportOutput report;
+    reports::ListAppendices lists;
+};
+
+ReportLink& linkOf(TFormA& form) {
+    auto* link = form.findChild<QObject*>(kLinkName, Qt::FindDirectChildrenOnly);
+    if (!link)
+        link = new ReportLink(form);
+    return *static_cast<ReportLink*>(link);
+}
+
+}  // namespace
+
+reports::ReportOutput& TFormA::Report() { return linkOf(*this).report; }
+
+namespace reportlink {
+
+reports::ListAppendices& lists(TFormA& form) { return linkOf(form).lists; }
+
+void OpenReportForUser(const QString& path) {
+    QString why;
+    if (!commonwin::openDocument(path, &why))
+        ui::interaction().showMessage(2, QStringLiteral("Datei ") + path + QStringLiteral("\r\n") +
+                                             QStringLiteral("kann nicht automatisch angezeigt werden") +
+                                             (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why));
+}
+
+void reset(TFormA& form) {
+    linkOf(form);
+    if (form.FileCloseBtn)
+        form.FileCloseBtn->hide();
+}
+
+void closeReport(TFormA& form) { linkOf(form).report.CloseReportFile(true); }
+
+}  // namespace reportlink

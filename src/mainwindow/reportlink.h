@@ -1,0 +1,30 @@
+#pragma once
+// The main window's side of the report output: the one ReportOutput the reports and lists
+// write into, created and owned by the main window, with its seams pointed at the window
+// (idle test, status bar, the button "AusgabeDatei schließen") and its written files opened
+// through the safe opener; and the appendix writers of the closing run.
+
+#include <QString>
+
+class TFormA;
+
+namespace reports {
+class ListAppendices;
+class ReportOutput;
+}  // namespace reports
+
+namespace reportlink {
+
+// The list tables and appendices of the main window's report.
+reports::ListAppendices& lists(TFormA& form);
+
+// Hands a written report to the desktop through the safe opener; a refused or failed
+// opening is shown as a warning.
+void OpenReportForUser(const QString& path);
+
+// The main window's start: no report is open, the close button hidden and wired.
+void reset(TFormA& form);
+// Closes the open report (shown when automatic display is on); nothing when none is open.
+void closeReport(TFormA& form);
+
+}  // namespace reportlink

@@ -1,0 +1,65 @@
+#pragma once
+// The list side of a report's closing run in its least form: the reference table
+// "_Travail.db" that a list fills with each person it writes and the reference it writes
+// it under, the person index the closing run builds from it in the list work table, and
+// the appendices written from those tables: the one-line alphabetical person list and the
+// name-to-place and place-to-name lists. Works without any window.
+
+#include "reports/lists/listwork.h"
+
+#include <QString>
+#include <memory>
+
+namespace db { class Table; }
+
+namespace reports {
+
+class ReportOutput;
+
+class ListAppendices {
+public:
+    ListAppendices(FamilyDatabase& db, ReportOutput& report);
+    ~ListAppendices();
+    ListAppendices(const ListAppendices&) = delete;
+    ListAppendices& operator=(const ListAppendices&) = delete;
+
+    // Files person `pn` of generation `gen` under the report's current index key
+    // (CurrentIndexKey) in the reference table, created in the database folder on first
+    // use; with `replace` an earlier row of the person goes first. Nothing for pn <= 0.
+    void StoreRefNumber(int pn, int gen, bool replace);
+    bool hasReferences() const;
+
+    // The closing run's person index: the list work table emptied and filled with one row
+    // per referenced person (its references joined, Kek -1, Sort "name !given names !birth").
+    // The report learns the number of persons and the work table's file. The shown person
+    // stays.
+    void BuildPersonIndex();
+
+    // "Alphabetische Personen-Liste": one line per person of the work table in the order of
+    // Sort, with its references; on a new page. Nothing without persons.
+    void WriteAlphabeticalPersonList();
+
+    // "Namen-zu-Orte-Liste" from the place-name table (rows grouped by Name, without the
+    // rows collected for maps under `anyName`), then "Orte-Liste" (`placesOnly`) or
+    // "Orte-zu-Namen-Liste" with the names, postcode, territory, country and coordinates of
+    // each place. Nothing when the table has no rows.
+    void WritePlaceNameList(db::Table& ortNamen, bool placesOnly, const QString& anyName);
+
+    // Closes and deletes the reference table and closes the work table (the closing run
+    // then keeps or deletes its file).
+    void ReleaseTables();
+
+    ListWorkTables& work() { return work_; }
+    db::Table* referenceTable() { return travail_.get(); }
+
+private:
+    void openReferenceTable();
+    void appendixHeading(const QString& title);
+
+    FamilyDatabase& db_;
+    ReportOutput& report_;
+    ListWorkTables work_;
+    std::unique_ptr<db::Table> travail_;
+};
+
+}  // namespace reports

@@ -1,0 +1,241 @@
+// The appendices of the closing run: the person index from the list's references, the
+// alphabetical person list, the place-name lists and the place descriptions, written into
+// a report without any window.
+
+#include "common/charsets.h"
+#include "exchange/placenames.h"
+#include "familydb/fields.h"
+#include "platform/db/table.h"
+#include "reports/lists/listappendices.h"
+#include "reports/output/reportoptions.h"
+#include "reportfixture.h"
+
+#include <QFileInfo>
+#include <QMap>
+
+namespace {
+
+namespace f = familydb::fields;
+namespace t = familydb::tables;
+namespace opt = reports::options;
+using reportstest::readBytes;
+
+class AppendicesTest : public reportstest::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        createDatabase();
+    }
+    void open() {
+        ASSERT_TRUE(openDatabase()) << failures.toStdString();
+        lists = std::make_unique<reports::ListAppendices>(*database, *report);
+        reports::ClosingWriters& w = report->closing;
+        w.personIndex = [this] { lists->BuildPersonIndex(); };
+        w.alphabeticalPersonList = [this] { lists->WriteAlphabeticalPersonList(); };
+        w.placeNameList = [this] { exchange::WriteListPlaceNameLists(*database, *report, *lists); };
+        w.placeDescriptions = [this](bool) { exchange::WriteListPlaceDescriptions(*database, *report, *lists); };
+        w.releaseTables = [this] { lists->ReleaseTables(); };
+    }
+    void TearDown() override {
+        lists.reset();
+        ReportTest::TearDown();
+    }
+    void persons(const QList<QVariantMap>& rows) {
+        QList<QVariantMap> full;
+        for (QVariantMap r : rows) {
+            r.insert(f::Vater, 0);
+            r.insert(f::Mutter, 0);
+            r.insert(f::Punt, QStringLiteral("nein"));
+            full << r;
+        }
+        testsupport::appendRows(state().DatabaseDir, t::Ahnen, full);
+    }
+    void places(const QList<QVariantMap>& rows) {
+        database->RebuildPlacesTable(QString(), state().LookupDir, t::Orte);
+        testsupport::appendRows(state().LookupDir, t::Orte, rows);
+    }
+    // Writes the references: each pair is a reference key and a person.
+    void refer(const QList<QPair<QString, int>>& refs) {
+        for (const auto& [key, pn] : refs) {
+            report->CurrentIndexKey = key;
+            lists->StoreRefNumber(pn, 1, false);
+        }
+    }
+    QString closeAndRead(const QString& path) {
+        report->CloseReportFile(false);
+        return DecodeCp1252(readBytes(path));
+    }
+
+    std::unique_ptr<reports::ListAppendices> lists;
+};
+
+TEST_F(AppendicesTest, ReferencesBecomeTheIndexAndTheAlphabeticalPersonList) {
+    persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"}, {f::GebDat, "1850.03.07"}},
+             {{f::PN, 2}, {f::Geschl, "f"}, {f::FName, "von Berg"}, {f::VName, "Anna"}},
+             {{f::PN, 3}, {f::Geschl, "m"}, {f::FName, "Stein{x}\\y"}, {f::VName, "Karl"}},
+             {{f::PN, 4}, {f::Geschl, "m"}, {f::FName, "Ungenannt"}, {f::VName, "Otto"}}});
+    open();
+    database->GoToPN(4);
+    options.set(opt::mPersListe, true);
+    openReport(QStringLiteral("idx_ALS.rtf"));
+    ASSERT_EQ(report->OpenReportKind(), 4);
+    refer({{"1", 1}, {"2", 3}, {"3", 1}, {"4", 2}, {"5", 99}, {"6", 0}});
+    const QString work = state().DatabaseDir + reports::WorkTableName;
+    const QString travail = state().DatabaseDir + t::Travail;
+    EXPECT_TRUE(QFileInfo::exists(travail));
+
+    const QString text = closeAndRead(outDir + QStringLiteral("idx_ALS.rtf"));
+    // Persons 1, 2 and 3 (99 does not exist, 0 is no person), each once with all its references.
+    EXPECT_EQ(report->listedPersons, 3);
+    const qsizetype head = text.indexOf(QStringLiteral("Alphabetische Personen-Liste"));
+    ASSERT_GE(head, 0) << text.toStdString();
+    const qsizetype berg = text.indexOf(QStringLiteral("{\\b Berg}, Anna"), head);
+    const qsizetype mueller = text.indexOf(QStringLiteral("{\\b Müller}, Hans\\tab * 07.03.1850\\tab 1, 3\\par"), head);
+    const qsizetype stein = text.indexOf(QStringLiteral("{\\b Stein\\{x\\}\\\\y}, Karl"), head);
+    EXPECT_GT(berg, head) << text.mid(head).toStdString();
+    EXPECT_GT(mueller, berg) << text.mid(head).toStdString();
+    EXPECT_GT(stein, mueller) << text.mid(head).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ungenannt")));
+    EXPECT_TRUE(text.endsWith(QString(20, u'}')));
+    // The shown person stays; the reference and work tables are gone.
+    EXPECT_EQ(database->ATab->value(f::PN).toInt(), 4);
+    EXPECT_FALSE(QFileInfo::exists(travail));
+    EXPECT_FALSE(QFileInfo::exists(work));
+
+    // A replacing reference drops the person's earlier ones.
+    openReport(QStringLiteral("idx2_ALS.rtf"));
+    refer({{"7", 1}});
+    report->CurrentIndexKey = QStringLiteral("8");
+    lists->StoreRefNumber(1, 1, true);
+    const QString second = closeAndRead(outDir + QStringLiteral("idx2_ALS.rtf"));
+    EXPECT_TRUE(second.contains(QStringLiteral("{\\b Müller}, Hans\\tab * 07.03.1850\\tab 8\\par"))) << second.toStdString();
+}
+
+TEST_F(AppendicesTest, NoReferencesNoPersonList) {
+    persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"}}});
+    open();
+    options.set(opt::mPersListe, true);
+    openReport(QStringLiteral("leer_ALS.rtf"));
+    const QString text = closeAndRead(outDir + QStringLiteral("leer_ALS.rtf"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Personen-Liste")));
+    EXPECT_EQ(report->listedPersons, 0);
+}
+
+class PlaceAppendicesTest : public AppendicesTest {
+protected:
+    void SetUp() override {
+        AppendicesTest::SetUp();
+        places({{{f::Ort, "Musterstadt"}, {f::PLZ, "12345"}, {f::Nat, "D"}, {f::Terr, "BY"},
+                 {f::Memo, "Alte {Stadt} am Fluss\r\n/*geheim*/\r\nMarkt seit 1200"}},
+                {{f::Ort, "Neudorf"}, {f::Memo, "123 / 45"}},
+                {{f::Ort, "Berg"}, {f::Zusatz, "Kr. Nord"}, {QStringLiteral("Tz"), "/"}, {f::Memo, "Dorf im Norden"}},
+                {{f::Ort, "Leerort"}}});
+        persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"},
+                  {f::GebOrt, "Musterstadt"}, {f::SterOrt, "Neudorf"}, {f::TaufOrt, "Nirgendwo"}},
+                 {{f::PN, 2}, {f::Geschl, "f"}, {f::FName, "Berg"}, {f::VName, "Anna"},
+                  {f::GebOrt, "D 12345 Musterstadt"}, {f::BestOrt, "Berg/Kr. Nord"}},
+                 {{f::PN, 3}, {f::Geschl, "m"}, {f::FName, "Fremd"}, {f::GebOrt, "Leerort"}}});
+        // Person 1: the marked union and a further one, a preferred and a further life phase.
+        testsupport::appendRows(state().DatabaseDir, t::Ehen,
+                                {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, "X"}, {f::Ort, "Berg/Kr. Nord"}},
+                                 {{f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 0}, {f::ENrF, 0}, {f::V, ""}, {f::Ort, "Neudorf"}}});
+        testsupport::appendRows(state().DatabaseDir, t::LebPhasen,
+                                {{{f::PN, 1}, {f::Folge, 1}, {f::Lebensph, "Bauer"}, {f::Ort, "Musterstadt"}, {f::Vorzug, "X"}},
+                                 {{f::PN, 1}, {f::Folge, 2}, {f::Lebensph, "Knecht"}, {f::Ort, "Berg"}, {f::Zusatz, "Kr. Nord"}}});
+        open();
+    }
+};
+
+TEST_F(PlaceAppendicesTest, PlacesMetByTheListedPersonsAreCountedOnce) {
+    auto orte = exchange::OpenPlacesForReading(*database);
+    ASSERT_TRUE(orte);
+    const auto rowsOf = [](db::Table& names) {
+        QMap<QString, int> rows;
+        for (names.first(); !names.eof(); names.next())
+            rows.insert(names.value(f::Ort).toString() + u'|' + names.value(f::Name).toString(),
+                        names.value(f::Num).toInt());
+        return rows;
+    };
+    database->GoToPN(3);
+    auto names = exchange::CreateOrtNamenTable(*database);
+    // Birth, baptism ("Nirgendwo" is not in the places table), death, the marked union and
+    // the preferred life phase.
+    EXPECT_EQ(exchange::CollectPersonPlaces(*database, *orte, *names, 1, {}), 5);
+    EXPECT_EQ(rowsOf(*names), (QMap<QString, int>{{"Musterstadt|Dummy", 2}, {"Neudorf|Dummy", 1}, {"Berg/Kr. Nord|Dummy", 1}}));
+    // Her birth place written with country and postcode is the same record; her union too.
+    EXPECT_EQ(exchange::CollectPersonPlaces(*database, *orte, *names, 2, {}), 3);
+    EXPECT_EQ(rowsOf(*names), (QMap<QString, int>{{"Musterstadt|Dummy", 3}, {"Neudorf|Dummy", 1}, {"Berg/Kr. Nord|Dummy", 3}}));
+    EXPECT_EQ(exchange::CollectPersonPlaces(*database, *orte, *names, 77, {}), 0);
+    // The shown person stays.
+    EXPECT_EQ(database->ATab->value(f::PN).toInt(), 3);
+
+    names->close();
+    // Every union and every life phase, under a name.
+    auto all = exchange::CreateOrtNamenTable(*database);
+    exchange::PersonPlaceChoice every;
+    every.allUnions = true;
+    every.allPhases = true;
+    EXPECT_EQ(exchange::CollectPersonPlaces(*database, *orte, *all, 1, every, QStringLiteral("Müller")), 7);
+    EXPECT_EQ(rowsOf(*all), (QMap<QString, int>{{"Musterstadt|Müller", 2}, {"Neudorf|Müller", 2}, {"Berg/Kr. Nord|Müller", 2}}));
+}
+
+TEST_F(PlaceAppendicesTest, PlaceListsAndDescriptionsOfTheListsPersons) {
+    options.set(opt::mONList, true);
+    options.set(opt::mOBeschr, true);
+    openReport(QStringLiteral("orte_ALS.rtf"));
+    refer({{"1", 1}, {"2", 2}});
+    const QString text = closeAndRead(outDir + QStringLiteral("orte_ALS.rtf"));
+
+    // Names to places, then places to names.
+    const qsizetype byName = text.indexOf(QStringLiteral("Namen-zu-Orte-Liste"));
+    const qsizetype byPlace = text.indexOf(QStringLiteral("Orte-zu-Namen-Liste"));
+    ASSERT_GE(byName, 0) << text.toStdString();
+    ASSERT_GT(byPlace, byName);
+    const QString names = text.mid(byName, byPlace - byName);
+    EXPECT_LT(names.indexOf(QStringLiteral("{\\b Berg}")), names.indexOf(QStringLiteral("{\\b Müller}")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Musterstadt (12345)")));
+    EXPECT_TRUE(text.mid(byPlace).contains(QStringLiteral("{\\b Musterstadt} (D-12345, BY)\\line {\\i Berg, Müller}")))
+        << text.mid(byPlace).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Nirgendwo")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Dummy")));
+
+    // Descriptions: only places with text; data escaped; confidential passage left out.
+    const qsizetype described = text.indexOf(QStringLiteral("Ortsbeschreibungen"));
+    ASSERT_GT(described, byPlace);
+    const QString d = text.mid(described);
+    EXPECT_TRUE(d.contains(QStringLiteral("D-12345, BY.")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Alte \\{Stadt\\} am Fluss"))) << d.toStdString();
+    EXPECT_TRUE(d.contains(QStringLiteral("Markt seit 1200")));
+    EXPECT_FALSE(d.contains(QStringLiteral("geheim")));
+    EXPECT_TRUE(d.contains(QStringLiteral("Dorf im Norden")));
+    EXPECT_FALSE(d.contains(QStringLiteral("\\widctlpar Neudorf"))) << "digits alone describe nothing";
+    // The work table of places is gone again.
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen));
+}
+
+TEST_F(PlaceAppendicesTest, PlacesAloneAndNoDescriptionsWithoutText) {
+    options.set(opt::mONList, true);
+    options.set(opt::mOrteListRed, true);
+    options.set(opt::mOBeschr, true);
+    openReport(QStringLiteral("rein_ALS.rtf"));
+    refer({{"1", 3}});  // only Leerort, which has no description
+    const QString text = closeAndRead(outDir + QStringLiteral("rein_ALS.rtf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\fs24 Orte-Liste}")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Orte-zu-Namen-Liste")));
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\b Leerort}")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Ortsbeschreibungen"))) << "no heading without a described place";
+}
+
+TEST_F(PlaceAppendicesTest, WithoutAPlacesTableThePlaceAppendicesWriteNothing) {
+    QFile::remove(state().LookupDir + t::Orte);
+    options.set(opt::mONList, true);
+    options.set(opt::mOBeschr, true);
+    openReport(QStringLiteral("ohne_ALS.rtf"));
+    refer({{"1", 1}});
+    const QString text = closeAndRead(outDir + QStringLiteral("ohne_ALS.rtf"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Namen-zu-Orte-Liste")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Ortsbeschreibungen")));
+    EXPECT_TRUE(text.endsWith(QString(20, u'}')));
+}
+
+}  // namespace
