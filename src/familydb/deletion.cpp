@@ -20,43 +20,6 @@ namespace f = fields;
 using rows::number;
 using rows::usable;
 
-// A transaction over a list of tables known only at run time: rolled back on destruction
-// unless committed.
-class TablesTransaction {
-public:
-    explicit TablesTransaction(const QList<db::Table*>& tables) {
-        try {
-            for (db::Table* t : tables) {
-                t->startTransaction();
-                started_.append(t);
-            }
-        } catch (...) {
-            rollback();
-            throw;
-        }
-    }
-    ~TablesTransaction() { rollback(); }
-    void commit() {
-        for (db::Table* t : started_)
-            t->commit();
-        started_.clear();
-    }
-    TablesTransaction(const TablesTransaction&) = delete;
-    TablesTransaction& operator=(const TablesTransaction&) = delete;
-
-private:
-    void rollback() noexcept {
-        for (auto it = started_.rbegin(); it != started_.rend(); ++it) {
-            try {
-                (*it)->rollback();
-            } catch (...) {
-            }
-        }
-        started_.clear();
-    }
-    QList<db::Table*> started_;
-};
-
 // A step of the cascade that left its row in the range (a listener refused the change)
 // would loop for ever: it ends the cascade as a failure instead.
 void requireProgress(db::Table* t, int before) {
@@ -151,7 +114,7 @@ bool DeletePerson(FamilyDatabase& db, int pn) {
     }
 
     try {
-        TablesTransaction tx(tables);
+        db::TransactionGuard tx(tables);
         db.ATab->deleteRecord();
         // Children: both parent links, whatever the person's sex.
         clearLinks(db.ATab, f::Vater, f::Vater, pn);
