@@ -27,7 +27,7 @@ protected:
                     {4, 0, 0, "m", "Lenz", "Paul"},
                     {5, 0, 0, "u", "Kind", "NN"},
                     {6, 0, 0, "m", "Kalt", "Otto"}});
-        appendRows(state().DatabaseDir, t::Ehen,
+        testsupport::appendRows(state().DatabaseDir, t::Ehen,
                    {marriage(1, 1, 1, 2, 1),   // right way round
                     marriage(2, 3, 1, 1, 2),   // the woman 3 as man, the man 1 as woman
                     marriage(3, 2, 2, 4, 1),   // the woman 2 as man, the man 4 as woman
@@ -62,8 +62,9 @@ TEST_F(WrongSideUnionsTest, EachPersonSeesOnlyTheUnionsOnTheOtherSexsSide) {
         SCOPED_TRACE(c.pn);
         ASSERT_TRUE(database->GoToPN(c.pn));
         EXPECT_EQ(familydb::DisplayfalscheEhen(*database), c.any);
-        if (c.any)  // standing on the first of them
+        if (c.any) {  // standing on the first of them
             EXPECT_EQ(database->ETab->value(f::EN).toInt(), c.unions.first());
+        }
         EXPECT_EQ(shownUnions(), c.unions);
     }
 }

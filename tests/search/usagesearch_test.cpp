@@ -159,8 +159,10 @@ TEST_F(UsageSearchTest, RowsCarryTheWordingAndTheKekuleNumberAndNoPersonTwice) {
 }
 
 TEST_F(UsageSearchTest, WindowShowsHeadingAndCountAndRemovesItsTablesWhenClosed) {
-    TFAnzg window(*database, [](db::Table& p) {
-        return UsageRowTexts{p.value(f::FName).toString(), QString(), p.value(f::FName).toString()};
+    TFAnzg window(*database, []() -> UsageDescriber {
+        return [](db::Table& p) {
+            return UsageRowTexts{p.value(f::FName).toString(), QString(), p.value(f::FName).toString()};
+        };
     });
     QList<int> shown;
     window.showPerson = [&](int pn) { shown << pn; };

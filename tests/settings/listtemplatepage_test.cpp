@@ -6,6 +6,7 @@
 #include "settings/listtemplates.h"
 #include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
+#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
