@@ -23,8 +23,6 @@ protected:
         person(30, {{f::FName, QStringLiteral("Geheim")}, {f::VName, QStringLiteral("Ida")},
                     {f::GebDat, QStringLiteral("1950.03.04")}, {f::SterDat, QStringLiteral("2001")}});
         open();
-        options.set(opt::oLeb, true);
-        options.set(opt::Edit1, QStringLiteral("1900"));
     }
     const ReportRegister& paten() const { return report->registers[RelationRegisterIndex(1)]; }
 };
@@ -70,6 +68,9 @@ TEST_F(RelationRegisterTest, NothingIsFiledWithoutBothReferencesOrForUnknownNumb
 }
 
 TEST_F(RelationRegisterTest, AHiddenPersonIsFiledByThePlaceholder) {
+    // Living persons born after 1900 are not shown; person 30 was born in 1950.
+    options.set(opt::oLeb, true);
+    options.set(opt::Edit1, QStringLiteral("1900"));
     AddRelationToRegister(*ctx, 4, 1, 30, 12, listkind::PersonNumbers);
     const ReportRegister& linked = report->registers[RelationRegisterIndex(4)];
     ASSERT_EQ(linked.size(), 1);
