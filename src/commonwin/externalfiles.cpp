@@ -1,5 +1,7 @@
 #include "commonwin/externalfiles.h"
 
+#include "commonwin/safeopen.h"
+
 #include "common/windowsettings.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
@@ -15,42 +17,10 @@ namespace externalfiles {
 
 namespace {
 
-// Kinds the desktop may open for the user: documents, pictures, audio and video. Anything
-// that can run (programs, scripts, desktop entries, installers) is not among them.
-const QStringList& safeExtensions() {
-    static const QStringList list = {
-        // documents
-        QStringLiteral("txt"), QStringLiteral("rtf"), QStringLiteral("doc"), QStringLiteral("docx"),
-        QStringLiteral("odt"), QStringLiteral("ods"), QStringLiteral("odp"), QStringLiteral("pdf"),
-        QStringLiteral("htm"), QStringLiteral("html"), QStringLiteral("mht"), QStringLiteral("mhtml"),
-        QStringLiteral("xml"), QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("csv"),
-        QStringLiteral("djvu"), QStringLiteral("wpd"), QStringLiteral("wri"), QStringLiteral("wps"),
-        QStringLiteral("ged"), QStringLiteral("lst"), QStringLiteral("gv"), QStringLiteral("svg"),
-        // pictures
-        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
-        QStringLiteral("bmp"), QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("webp"),
-        QStringLiteral("ico"),
-        // audio
-        QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("ogg"), QStringLiteral("oga"),
-        QStringLiteral("flac"), QStringLiteral("wma"), QStringLiteral("mid"), QStringLiteral("midi"),
-        QStringLiteral("rmi"), QStringLiteral("aif"), QStringLiteral("aiff"), QStringLiteral("m4a"),
-        // video
-        QStringLiteral("avi"), QStringLiteral("wmv"), QStringLiteral("mpg"), QStringLiteral("mpeg"),
-        QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("webm"),
-        QStringLiteral("ogv"),
-    };
-    return list;
-}
-
-Launcher& launcher() {
-    static Launcher l;
-    return l;
-}
-
-bool launch(const QUrl& url) {
-    if (launcher())
-        return launcher()(url);
-    return QDesktopServices::openUrl(url);
+// The desktop is reached through the one opener of the safe-open rules, so that tests
+// replace a single seam and nothing reaches the desktop past those rules.
+commonwin::DocumentOpener desktopOpener() {
+    return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 void warn(const QString& text) { ui::interaction().showMessage(int(ui::MessageKind::Warning), text); }
@@ -60,18 +30,12 @@ QString cannotShow(const QString& path, const QString& reason) {
            QStringLiteral("kann nicht automatisch angezeigt werden.") + QStringLiteral("\r\n\r\n") + reason;
 }
 
-bool looksLikeAddress(const QString& text) {
-    const QString l = text.trimmed().toLower();
-    return l.startsWith(QLatin1String("http:")) || l.startsWith(QLatin1String("https:")) ||
-           l.startsWith(QLatin1String("www.")) || l.startsWith(QLatin1String("mailto:")) ||
-           (l.contains(QLatin1String("://")) && !l.startsWith(QLatin1String("file:")));
-}
-
-QUrl addressUrl(const QString& address) {
-    QString a = address.trimmed();
-    if (a.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        a.prepend(QStringLiteral("https://"));
-    return QUrl(a, QUrl::StrictMode);
+// "www.example.org" is an address without its scheme; it is opened as https.
+QString withScheme(const QString& target) {
+    const QString t = target.trimmed();
+    if (t.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return QStringLiteral("https://") + t;
+    return t;
 }
 
 bool sameTextNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -97,24 +61,13 @@ bool isManagedFileExtension(const QString& suffixLower) {
 // ---------------------------------------------------------------- opening
 
 bool IsSafeAddress(const QString& address) {
-    const QUrl url = addressUrl(address);
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("mailto"))
-        return !url.path().isEmpty();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+    return commonwin::checkOpenable(withScheme(address)).verdict == commonwin::OpenVerdict::WebAddress;
 }
 
-bool IsSafeDocument(const QString& path) {
-    const QFileInfo fi(path);
-    return safeExtensions().contains(fi.suffix().toLower());
-}
+bool IsSafeDocument(const QString& path) { return commonwin::isOpenableExtension(QFileInfo(path).suffix()); }
 
 Launcher setLauncher(Launcher l) {
-    Launcher previous = std::move(launcher());
-    launcher() = std::move(l);
-    return previous;
+    return commonwin::setDocumentOpener(l ? std::move(l) : desktopOpener());
 }
 
 bool IsPictureListFile(const QString& path) {
@@ -131,7 +84,8 @@ bool ReportMissingPictureList(const QString& path) {
 }
 
 bool OpenFileExternally(const QString& path, const OpenContext& context) {
-    if (IsPictureListFile(path) && !looksLikeAddress(path)) {
+    const QString target = withScheme(path);
+    if (IsPictureListFile(path) && !commonwin::looksLikeAddress(target)) {
         if (ReportMissingPictureList(path))
             return true;
         if (context.pictureList && context.pictureList(path))
@@ -140,34 +94,37 @@ bool OpenFileExternally(const QString& path, const OpenContext& context) {
         warn(cannotShow(path, QStringLiteral("Bilderlisten werden vom Bildbetrachter angezeigt.")));
         return false;
     }
-    const bool address = looksLikeAddress(path);
+    // One set of rules decides what may be opened: the kind by its extension and, for a
+    // local file, by its content too, so that a script named "bericht.pdf" is refused.
+    const commonwin::OpenCheck check = commonwin::checkOpenable(target);
+    switch (check.verdict) {
+    case commonwin::OpenVerdict::Document:
+    case commonwin::OpenVerdict::WebAddress:
+        break;
+    case commonwin::OpenVerdict::BadScheme:
+        warn(cannotShow(path, QStringLiteral("Nur Internet-Adressen mit http, https oder mailto werden geöffnet.")));
+        return false;
+    case commonwin::OpenVerdict::Missing:
+        if (!QFileInfo(target).isDir() && commonwin::isOpenableExtension(QFileInfo(target).suffix())) {
+            warn(cannotShow(path, QStringLiteral("Datei wurde nicht gefunden.")));
+            return false;
+        }
+        [[fallthrough]];
+    case commonwin::OpenVerdict::Empty:
+    case commonwin::OpenVerdict::Refused:
+        warn(cannotShow(path, QStringLiteral("Dieser Dateityp wird nicht geöffnet (nur Dokumente, Bilder, Audio- und Video-Dateien).")));
+        return false;
+    }
+    const bool address = check.verdict == commonwin::OpenVerdict::WebAddress;
     auto status = [&](const QString& text) {
         if (context.status)
             context.status(text);
     };
-    QUrl url;
-    if (address) {
-        if (!IsSafeAddress(path)) {
-            warn(cannotShow(path, QStringLiteral("Nur Internet-Adressen mit http, https oder mailto werden geöffnet.")));
-            return false;
-        }
-        url = addressUrl(path);
-    } else {
-        const QFileInfo fi(path);
-        if (!IsSafeDocument(path) || fi.isDir()) {
-            warn(cannotShow(path, QStringLiteral("Dieser Dateityp wird nicht geöffnet (nur Dokumente, Bilder, Audio- und Video-Dateien).")));
-            return false;
-        }
-        if (!fi.exists()) {
-            warn(cannotShow(path, QStringLiteral("Datei wurde nicht gefunden.")));
-            return false;
-        }
-        url = QUrl::fromLocalFile(fi.absoluteFilePath());
-    }
     status(address ? QStringLiteral("Verbindung wird hergestellt") : QStringLiteral("Datei wird geladen"));
     bool ok = false;
     try {
-        ok = launch(url);
+        QString why;
+        ok = commonwin::openDocument(target, &why);
         if (!ok)
             warn(cannotShow(path, QStringLiteral("Kein Programm zum Anzeigen gefunden.")));
     } catch (...) {

@@ -26,7 +26,7 @@ const QSet<QString>& openableExtensions() {
             // documents
             "txt", "rtf", "doc", "docx", "docm", "odt", "ott", "pdf", "wpd", "htm", "html", "mht",
             "mhtml", "xml", "wri", "wps", "xls", "xlsx", "ods", "csv", "ppt", "pptx", "odp", "djvu",
-            "djv", "ps", "eps", "epub", "md", "ged", "tex", "odg", "vsd",
+            "djv", "ps", "eps", "epub", "md", "ged", "tex", "odg", "vsd", "lst", "gv",
             // pictures
             "bmp", "jpg", "jpeg", "jpe", "gif", "png", "ico", "tif", "tiff", "webp", "svg", "pcx",
             "psd", "xcf", "jp2", "heic",

@@ -138,10 +138,6 @@ inline const QString MarriageKind = QStringLiteral("A");       // Ehen.db: kind 
 inline const QString Nat = QStringLiteral("Nat");              // Orte.db: country code
 inline const QString Terr = QStringLiteral("Terr");            // Orte.db: territory code
 inline const QString Quellen = QStringLiteral("Quellen");      // a person's source references ("$ key ...")
-// ---- report phrases: the list tables' fields (field names compare without regard to case)
-inline const QString SortKey = QStringLiteral("sort");     // list number table: the sort value ("group!rest")
-inline const QString GenStem = QStringLiteral("gen");      // list work table: stem times 100 plus generation
-inline const QString WorkSort = QStringLiteral("Sort");    // list work table: the descendant number key
 
 // ---- fields of the snapshot, the order window and the multipurpose grid
 inline const QString Rel = QStringLiteral("Rel");      // Ahnen.db: religion (two letters)
@@ -156,9 +152,9 @@ inline const QString Tz = QStringLiteral("Tz");        // Orte.db: mark shown in
 
 // Result tables and the list work table (the lists, list templates and queries share them)
 inline const QString Kek = QStringLiteral("Kek");        // a Kekule number of the row's person
-inline const QString Sort = QStringLiteral("Sort");      // sort key: name, given names, birth ("Berg !Karl !1850.03.07 !")
+inline const QString Sort = QStringLiteral("Sort");      // sort key: name, given names, birth ("Berg !Karl !1850.03.07 !"); in the list number table "group!rest", in the work table the descendant number key
 inline const QString Num = QStringLiteral("Num");        // a running or report number
-inline const QString Gen = QStringLiteral("Gen");        // a generation number ("gen" in the work table)
+inline const QString Gen = QStringLiteral("Gen");        // a generation number; in the list work table ("gen") stem times 100 plus generation
 inline const QString RefNr = QStringLiteral("RefNr");    // the work table's reference number text
 inline const QString Lfd = QStringLiteral("lfd");        // the work table's running number within a generation
 inline const QString InxMann = QStringLiteral("InxMann");      // Ehen.db index of the man's marriages (PNM;ENrM)

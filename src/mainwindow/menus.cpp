@@ -7,6 +7,7 @@
 #include "mainwindow/historylists.h"
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
+#include "mainwindow/wrongunions.h"
 #include "settings/tfeinst.h"
 
 #include "commonwin/fenstlist.h"
@@ -255,7 +256,8 @@ void TFormA::buildMenus() {
             [this] { commands::Personenblocklschen1Click(*this); });
     addItem(dienste, QStringLiteral("Ehennummerieren1"), QStringLiteral("Ehen nummerieren"), 0,
             [this] { commands::Ehennummerieren1Click(*this); });
-    later(dienste, QStringLiteral("falsche Ehen anzeigen"), QStringLiteral("falscheEhenanzeigen1"));
+    addItem(dienste, QStringLiteral("falscheEhenanzeigen1"), QStringLiteral("falsche Ehen anzeigen"), 1,
+            [this] { commands::falscheEhenanzeigen1Click(*this); });
     QMenu* schreib = addMenu(dienste, QStringLiteral("Namenschreibweisendern1"), QStringLiteral("Namenschreibweise ändern"));
     QMenu* fam = addMenu(schreib, QStringLiteral("Familiennamen1"), QStringLiteral("Familiennamen"));
     addItem(fam, QStringLiteral("NamenSchreibw0"), QStringLiteral("in Großbuchstaben"), 0,
@@ -310,7 +312,8 @@ void TFormA::buildMenus() {
         ->setShortcut(QKeySequence(Qt::Key_F2));
     later(hilfe, QStringLiteral("Wegweiser"), QStringLiteral("Wegweiser1"));
     later(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"));
-    later(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"));
+    // Hidden from the start; every activation of the window hides it again.
+    later(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"))->setVisible(false);
     for (const char* t : {"Programmfunktionen", "Benutzeroberfläche der Hauptseite", "Menüzeile", "Programmbedienung",
                           "Tastaturbedienung", "Monatsbezeichnungen", "Römische Zahlen"})
         later(hilfe, QString::fromUtf8(t));
@@ -322,7 +325,10 @@ void TFormA::buildMenus() {
     QMenu* info = addMenu(hilfe, QStringLiteral("Info1"), QStringLiteral("Info"));
     later(info, QStringLiteral("Programm"), QStringLiteral("Programm1"));
     addItem(info, QStringLiteral("Tabellen1"), QStringLiteral("Tabellen"), 0, [this] { commands::Tabellen1Click(*this); });
-    addItem(info, QStringLiteral("RAMBelegung1"), QStringLiteral("Speicher-Belegung"), 0, [this] { RAMBelegung1Click(); });
+    // Hidden from the start, like "Was war neu in Version 14.0?": the window stays reachable
+    // only through its handler.
+    addItem(info, QStringLiteral("RAMBelegung1"), QStringLiteral("Speicher-Belegung"), 0, [this] { RAMBelegung1Click(); })
+        ->setVisible(false);
 }
 
 void TFormA::AttachHistoryMenus() {

@@ -126,6 +126,11 @@ void DestroyProgramWindows() {
     ui::setMessageSoundPlayer({});
 }
 
+void SetProgramIdentity() {
+    QApplication::setApplicationName(QStringLiteral("Vorlind"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vorlind"));
+}
+
 int RunProgram(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
@@ -135,7 +140,7 @@ int RunProgram(int argc, char** argv) {
     useWidgetInteractionOnce();
     auto* splash = new TSplashForm;
     splash->ShowNextStep(2);
-    QApplication::setApplicationDisplayName(QString());
+    SetProgramIdentity();
     TFormA* main = CreateProgramWindows(splash);
     splash->Label1->setText(QStringLiteral("Datenbank wird geöffnet"));
     splash->ShowNextStep(100);

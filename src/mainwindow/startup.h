@@ -11,6 +11,10 @@ TFormA* CreateProgramWindows(TSplashForm* splash);
 // Releases every window CreateProgramWindows made (the main window last).
 void DestroyProgramWindows();
 
+// The program's name on the desktop: the application's name and its title "Vorlind",
+// which the desktop shows for the program's windows and message boxes take as caption.
+void SetProgramIdentity();
+
 // The program's entry: application, splash window, windows, start-up sequence, message
 // loop. Returns the exit code.
 int RunProgram(int argc, char** argv);

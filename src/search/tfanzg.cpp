@@ -25,7 +25,7 @@
 
 namespace f = familydb::fields;
 
-TFAnzg::TFAnzg(familydb::FamilyDatabase& database, search::UsageDescriber describe, QWidget* parent)
+TFAnzg::TFAnzg(familydb::FamilyDatabase& database, search::UsageDescriberMaker describe, QWidget* parent)
     : QWidget(parent, Qt::Window), database_(database), search_(database, std::move(describe)) {
     setObjectName(QStringLiteral("FAnzg"));
     setWindowTitle(QStringLiteral("Anzeige"));

@@ -20,7 +20,7 @@ namespace ui { class DataSource; class DBGrid; }
 class TFAnzg : public QWidget {
     Q_OBJECT
 public:
-    TFAnzg(familydb::FamilyDatabase& database, search::UsageDescriber describe, QWidget* parent = nullptr);
+    TFAnzg(familydb::FamilyDatabase& database, search::UsageDescriberMaker describe, QWidget* parent = nullptr);
     ~TFAnzg() override;
 
     // Whether no family table is being edited (the main window's check, which warns).

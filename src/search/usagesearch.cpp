@@ -64,11 +64,32 @@ QString UsageHeading(const QString& value, const QString& addition) {
 
 struct UsageSearch::Impl {
     familydb::FamilyDatabase& db;
-    UsageDescriber describe;
+    UsageDescriberMaker makeDescriber;
+    UsageDescriber describe;  // the describer of the search under way (empty between searches)
     std::unique_ptr<db::Table> persons;
     QSet<int> listed;
 
-    Impl(familydb::FamilyDatabase& database, UsageDescriber d) : db(database), describe(std::move(d)) {}
+    Impl(familydb::FamilyDatabase& database, UsageDescriberMaker m) : db(database), makeDescriber(std::move(m)) {}
+
+    // One describer for a whole search; a search started within another (the places search
+    // adds every person at a place) keeps the outer one.
+    class SearchScope {
+    public:
+        explicit SearchScope(Impl& impl) : impl_(impl), outer_(!impl.describe) {
+            if (outer_ && impl_.makeDescriber)
+                impl_.describe = impl_.makeDescriber();
+        }
+        ~SearchScope() {
+            if (outer_)
+                impl_.describe = nullptr;
+        }
+        SearchScope(const SearchScope&) = delete;
+        SearchScope& operator=(const SearchScope&) = delete;
+
+    private:
+        Impl& impl_;
+        bool outer_;
+    };
 
     // A cursor of its own over a table of the database folder; null when the file is missing.
     std::unique_ptr<db::Table> cursor(const QString& name) const {
@@ -107,7 +128,10 @@ struct UsageSearch::Impl {
 };
 
 UsageSearch::UsageSearch(familydb::FamilyDatabase& db, UsageDescriber describe)
-    : d(std::make_unique<Impl>(db, std::move(describe))) {}
+    : d(std::make_unique<Impl>(db, [describe = std::move(describe)] { return describe; })) {}
+
+UsageSearch::UsageSearch(familydb::FamilyDatabase& db, UsageDescriberMaker makeDescriber)
+    : d(std::make_unique<Impl>(db, std::move(makeDescriber))) {}
 
 UsageSearch::~UsageSearch() = default;
 
@@ -132,6 +156,7 @@ bool UsageSearch::AddPerson(db::Table& display, int pn) {
     person->setIndexName(QString());
     if (!person->findKey({pn}))
         return false;
+    const Impl::SearchScope scope(*d);
     const UsageRowTexts texts = d->describe ? d->describe(*person) : UsageRowTexts{};
     const double kek = d->db.PNToKek(pn);
     try {
@@ -154,6 +179,7 @@ bool UsageSearch::AddPerson(db::Table& display, int pn) {
 
 void UsageSearch::AddAllPersonsAtPlace(db::Table& display, const QString& place, const QString& addition,
                                        int comparison, const std::function<void()>& step) {
+    const Impl::SearchScope scope(*d);
     const auto matches = [&](const QString& value) {
         return !value.isEmpty() && places::PlaceMatches(place, addition, value, comparison);
     };
@@ -199,6 +225,7 @@ QString sourceFileReference(const QString& sources, const QString& memo) {
 }  // namespace
 
 int UsageSearch::Find(db::Table& display, const UsageQuery& q, const std::function<void()>& step) {
+    const Impl::SearchScope scope(*d);
     const QString v = CleanUsageValue(q.value);
     if (v.isEmpty())
         return display.isActive() ? display.recordCount() : 0;

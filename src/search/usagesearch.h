@@ -51,6 +51,9 @@ struct UsageRowTexts {
 };
 // Words the person on which the given person table stands.
 using UsageDescriber = std::function<UsageRowTexts(db::Table& person)>;
+// Makes the describer of one search. What a describer prepares (the wording's context and
+// work tables) is made once per search and shared by all rows of that search.
+using UsageDescriberMaker = std::function<UsageDescriber()>;
 
 struct UsageQuery {
     int kind = UsagePlace;
@@ -63,6 +66,7 @@ struct UsageQuery {
 class UsageSearch {
 public:
     UsageSearch(familydb::FamilyDatabase& db, UsageDescriber describe);
+    UsageSearch(familydb::FamilyDatabase& db, UsageDescriberMaker makeDescriber);
     ~UsageSearch();
 
     // Creates the display table at path (an existing one of that name is replaced) and

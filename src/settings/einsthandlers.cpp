@@ -362,6 +362,7 @@ void TFEinst::PageCont1Change() {
     setUiVisible("menu:DefinitionenVerbPersonenLaden1", page == QLatin1String("TabSheet12"));
     setUiVisible("menu:DefinitionenVerbPersonenSpeichern1", page == QLatin1String("TabSheet12"));
     fixEinstellungen();
+    PageCont2Change();
     AlbumBox1Click();
     mNFpicClick();
     NamBox2Change();

@@ -3,7 +3,9 @@
 // of the dialog's "Datei" menu that load and save templates. The work itself is done by
 // settings::ListTemplates and settings::AutoTemplates.
 
+#include "common/fileservices.h"
 #include "settings/autotemplates.h"
+#include "settings/settingsglobals.h"
 #include "settings/listtemplates.h"
 #include "settings/optionids.h"
 #include "settings/tfeinst.h"
@@ -13,6 +15,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,6 +48,39 @@ void TFEinst::setListTemplates(settings::ListTemplates* templates, settings::Aut
         templates->LstComboBoxDropDown(TemplateKind::Descendants);
     };
     wireListTemplateMenu();
+    const int innerPage = idx(QStringLiteral("PageCont2"));
+    connect(&store_, &settings::OptionStore::valueChanged, this, [this, innerPage](int i) {
+        if (i == innerPage && loading_ == 0)
+            PageCont2Change();
+    });
+}
+
+void TFEinst::PageCont2Change() {
+    static const char* const ancestorItems[] = {"ListenvorlageLaden1", "Listenvorlagehinzufgen1",
+                                                "ListenvorlageausTabelleLaden1", "ListenvorlageSpeichern1"};
+    static const char* const descendantItems[] = {"ListenVorlageLaden2", "ListenvorlageausTabelleLaden2",
+                                                  "ListenVorlageSpeichern2"};
+    // The template items belong to the list template page; on every other page they hide.
+    const bool onPage = text(QStringLiteral("PageCont1")) == QLatin1String("TabSheet4");
+    const bool anc = text(QStringLiteral("PageCont2")) != QLatin1String("TabSheet16");
+    for (const char* name : ancestorItems)
+        setUiVisible(QStringLiteral("menu:") + QLatin1String(name), onPage && anc);
+    for (const char* name : descendantItems)
+        setUiVisible(QStringLiteral("menu:") + QLatin1String(name), onPage && !anc);
+    if (!onPage || !listTemplates_)
+        return;
+    const QString kindId = anc ? o::LVGrp : o::LVGrp2;
+    QStringList kinds = items(kindId);
+    const QString caption = QStringLiteral("Stämme ") + selectedText(o::FNGrp);
+    if (!kinds.isEmpty() && kinds.last() != caption) {
+        kinds.last() = caption;
+        setItems(kindId, kinds);
+    }
+    setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(anc ? LstFileN : LstFileN2));
+    if (QWidget* b = controls_.value(QStringLiteral("VFLVRedundanzBtn")))
+        b->setEnabled(!listTemplates_->entries(TemplateKind::Ancestors).isEmpty());
+    if (QWidget* b = controls_.value(QStringLiteral("AbortBtn")))
+        b->setEnabled(false);
 }
 
 void TFEinst::wireListTemplateMenu() {
@@ -58,10 +94,27 @@ void TFEinst::wireListTemplateMenu() {
     settings::ListTemplates* t = listTemplates_;
     wire("ListenvorlageLaden1", [t] { t->ListenvorlageLaden1Click(0); });
     wire("Listenvorlagehinzufgen1", [t] { t->ListenvorlageLaden1Click(1); });
-    wire("ListenvorlageausTabelleLaden1", [t] { t->ListenvorlageausTabelleLaden(11); });
+    // "Listenvorlage laden aus..." opens a submenu: "Tabelle..." or "GruppenListe...".
+    auto fromTable = [this, t](const char* name, const char* tableItem, const char* groupItem, int tag) {
+        QAction* a = menuItems_.value(QLatin1String(name));
+        if (!a)
+            return;
+        auto* sub = new QMenu(this);
+        const std::pair<const char*, QString> choices[] = {{tableItem, QStringLiteral("Tabelle...")},
+                                                           {groupItem, QStringLiteral("GruppenListe...")}};
+        for (int k = 0; k < 2; ++k) {
+            QAction* choice = sub->addAction(choices[k].second);
+            choice->setObjectName(QLatin1String(choices[k].first));
+            menuItems_.insert(choice->objectName(), choice);
+            connect(choice, &QAction::triggered, this, [t, tag, k] { t->ListenvorlageausTabelleLaden(tag + k); });
+        }
+        a->setMenu(sub);
+        a->setEnabled(true);
+    };
+    fromTable("ListenvorlageausTabelleLaden1", "abelle1", "GruppenListe1", 11);
     wire("ListenvorlageSpeichern1", [t] { t->ListenvorlageSpeichern1Click(); });
     wire("ListenVorlageLaden2", [t] { t->ListenVorlageLaden2Click(); });
-    wire("ListenvorlageausTabelleLaden2", [t] { t->ListenvorlageausTabelleLaden(21); });
+    fromTable("ListenvorlageausTabelleLaden2", "abelle2", "GruppenListe2", 21);
     wire("ListenVorlageSpeichern2", [t] { t->ListenVorlageSpeichern2Click(); });
 }
 
@@ -75,9 +128,10 @@ void TFEinst::showListTemplate(TemplateKind kind) {
         status->setText(t.status);
     if (auto* label = qobject_cast<QLabel*>(controls_.value(anc ? QStringLiteral("Label21") : QStringLiteral("Label77"))))
         label->setText(t.label);
+    // The redundancy check needs entries to check.
     if (anc)
         if (QWidget* b = controls_.value(QStringLiteral("VFLVRedundanzBtn")))
-            b->setEnabled(false);  // the redundancy check comes with the ancestor lists
+            b->setEnabled(!t.entries.isEmpty());
     // The name-stem kind names the family-name rule in force.
     const QString kindId = anc ? o::LVGrp : o::LVGrp2;
     QStringList kinds = items(kindId);
@@ -139,7 +193,9 @@ void TFEinst::addListTemplateControls(const QString& page, QVBoxLayout* column) 
     if (anc) {
         button(QStringLiteral("Button5"), QStringLiteral("Einzelpersonen entfernen"), 5, 0,
                [this] { listTemplates_->noEinzelpersClick(); });
-        button(QStringLiteral("VFLVRedundanzBtn"), QStringLiteral("Redundanzprüfung"), 5, 1, [] {})->setEnabled(false);
+        button(QStringLiteral("VFLVRedundanzBtn"), QStringLiteral("Redundanzprüfung"), 5, 1,
+               [this] { listTemplates_->VFLVRedundanzBtnClick(); })
+            ->setEnabled(false);
     }
     column->addWidget(box);
     showListTemplate(kind);

@@ -179,6 +179,21 @@ public:
     void noEinzelpersClick();
     void RestoreListTemplates();
 
+    // The ancestor help table: for each entry of the ancestor template the persons of its
+    // stem by kind (0 the father line, 1 the mother line, 2 the line of the parent who
+    // carries the entry's family name), entry person first, up to LVCtr generations; one
+    // row per person (PN, Kek continued along the line, Num the entry's position from 1,
+    // Gen the generation, Sort the entry's family name). A person reached from a second
+    // entry is a redundancy: that stem is part of another; they are listed in
+    // "Redundanzen.txt" of the database folder, which is shown. With askName the user
+    // chooses the table (else "@ Hilfstabelle.db" in the database folder). Result: 1 empty
+    // template, -1 no table chosen, 2 redundancies found, 0 none. The table is left open as
+    // the list table; *tablePath gets its path.
+    int BuildAncestorHelpTable(int kind, bool askName, QString* tablePath = nullptr);
+    // "Redundanzprüfung": the help table, "Redundanztest ok" when clean, then the question
+    // whether to keep the help table.
+    void VFLVRedundanzBtnClick();
+
     // The file part of the load command, without dialogs (the tests and the page use it).
     // Tag as in ListenvorlageLaden1Click; descendants ignore it.
     void LoadTemplateFile(TemplateKind kind, const QString& path, int tag);

@@ -111,6 +111,9 @@ public:
     void FormActivate();
     void FormDeactivate();
     void PageCont1Change();
+    // The inner page of the list templates changed: the name-stem kind, the caption with the
+    // template's file, the "Datei" items of that template, the redundancy and abort buttons.
+    void PageCont2Change();
     // Shows the dialog (modeless) on its first page.
     void ShowSettingsPage();
     // Makes the page with that component name the active one of its page control.

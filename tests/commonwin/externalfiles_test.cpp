@@ -78,6 +78,29 @@ TEST_F(ExternalFilesTest, OnlyDocumentsAndWebAddressesReachTheDesktop) {
     }
 }
 
+TEST_F(ExternalFilesTest, AProgramWithADocumentsNameIsRefusedByItsContent) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"bericht.pdf", QByteArray("#!/bin/sh\nrm -rf ~\n")},
+        {"bild.jpg", QByteArray("\x7f" "ELF\x02\x01\x01", 7)},
+        {"brief.txt", QByteArray("[Desktop Entry]\nExec=sh -c true\n")},
+        {"liste.doc", QByteArray("MZ\x90\x00", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.clearCalls();
+        EXPECT_FALSE(OpenFileExternally(file(QString::fromUtf8(c.name), c.content)));
+        EXPECT_EQ(user.messages(2).size(), 1);
+    }
+    EXPECT_TRUE(launched.isEmpty());
+    // A folder is no document either, whatever its name.
+    ASSERT_TRUE(QDir(tmp.path()).mkdir(QStringLiteral("ordner.pdf")));
+    EXPECT_FALSE(OpenFileExternally(tmp.filePath(QStringLiteral("ordner.pdf"))));
+    EXPECT_TRUE(launched.isEmpty());
+}
+
 TEST_F(ExternalFilesTest, AddressSchemes) {
     struct Case {
         const char* address;

@@ -262,6 +262,18 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesAndLaterWorkIsDisabled) {
     EXPECT_FALSE(form->menuItem(QStringLiteral("RAMBelegung1"))->isVisible());
 }
 
+TEST_F(MainWindowTest, MemoryAndOldNewsItemsAreHiddenFromTheStart) {
+    // Before the window was ever activated: no menu state update has run yet.
+    for (const char* name : {"RAMBelegung1", "NeuinVersion141"}) {
+        QAction* a = form->menuItem(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_FALSE(a->isVisible()) << name;
+    }
+    form->FormActivate();
+    EXPECT_FALSE(form->menuItem(QStringLiteral("RAMBelegung1"))->isVisible());
+    EXPECT_FALSE(form->menuItem(QStringLiteral("NeuinVersion141"))->isVisible());
+}
+
 TEST_F(MainWindowTest, SecondDateItemOnlyForTablesWithoutThem) {
     createDatabase();
     openDatabase();

@@ -2,6 +2,7 @@
 // matching, each person once, and the display table's name and heading.
 #include "search/usagesearch.h"
 #include "search/tfanzg.h"
+#include "search/usagedescriber.h"
 
 #include "familydb/fields.h"
 #include "platform/db/table.h"
@@ -113,6 +114,39 @@ TEST_F(UsageSearchTest, EachKindSearchesItsFieldsByWholeWords) {
     }
 }
 
+TEST_F(UsageSearchTest, OneDescriberServesAllRowsOfASearch) {
+    int made = 0;
+    int described = 0;
+    search = std::make_unique<UsageSearch>(*database, [&]() -> UsageDescriber {
+        ++made;
+        return [&](db::Table& p) {
+            ++described;
+            return UsageRowTexts{p.value(f::FName).toString(), QString(), QString()};
+        };
+    });
+    // The places search walks three tables and adds five persons through the inner search.
+    EXPECT_EQ(find({UsagePlace, "Musterstadt", "", 0}), (QList<int>{1, 2, 3, 5, 6}));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(described, 5);
+    EXPECT_EQ(find({UsageFamilyName, "Meyer"}), (QList<int>{1, 3}));
+    EXPECT_EQ(made, 2);
+    // A person added on its own gets a describer of its own.
+    EXPECT_TRUE(search->AddPerson(display, 6));
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(described, 8);
+}
+
+TEST_F(UsageSearchTest, TheReportWordingDescribesEveryRow) {
+    search = std::make_unique<UsageSearch>(*database, UsageDescriberFor(*database, database->options()));
+    EXPECT_EQ(find({UsagePlace, "Musterstadt", "", 0}), (QList<int>{1, 2, 3, 5, 6}));
+    ASSERT_TRUE(display.locate(f::PN, {3}));
+    EXPECT_EQ(display.value(QStringLiteral("Name")).toString(), QStringLiteral("Schulz Karl"));
+    EXPECT_TRUE(display.value(QStringLiteral("Sort")).toString().startsWith(QStringLiteral("SCHULZ !Karl !"),
+                                                                             Qt::CaseInsensitive));
+    ASSERT_TRUE(display.locate(f::PN, {1}));
+    EXPECT_EQ(display.value(QStringLiteral("Name")).toString(), QStringLiteral("Meyer-Lüdenscheid Anna Maria"));
+}
+
 TEST_F(UsageSearchTest, RowsCarryTheWordingAndTheKekuleNumberAndNoPersonTwice) {
     find({UsageFamilyName, "Meyer"});
     ASSERT_TRUE(display.locate(f::PN, {3}));
@@ -125,8 +159,10 @@ TEST_F(UsageSearchTest, RowsCarryTheWordingAndTheKekuleNumberAndNoPersonTwice) {
 }
 
 TEST_F(UsageSearchTest, WindowShowsHeadingAndCountAndRemovesItsTablesWhenClosed) {
-    TFAnzg window(*database, [](db::Table& p) {
-        return UsageRowTexts{p.value(f::FName).toString(), QString(), p.value(f::FName).toString()};
+    TFAnzg window(*database, []() -> UsageDescriber {
+        return [](db::Table& p) {
+            return UsageRowTexts{p.value(f::FName).toString(), QString(), p.value(f::FName).toString()};
+        };
     });
     QList<int> shown;
     window.showPerson = [&](int pn) { shown << pn; };

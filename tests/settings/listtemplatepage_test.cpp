@@ -6,11 +6,13 @@
 #include "settings/listtemplates.h"
 #include "settings/listtemplatestate.h"
 #include "settings/optionids.h"
+#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -105,4 +107,73 @@ TEST_F(TemplatePageTest, MenuItemsOfTheTemplatesWorkAndTheNameStemKindNamesTheRu
     einst->setItemIndex(o::FNGrp, 1);
     templates->LstComboBoxDropDown(TemplateKind::Ancestors);
     EXPECT_EQ(einst->items(o::LVGrp).value(2), "Stämme FName2");
+}
+
+TEST_F(TemplatePageTest, TheInnerPageShowsItsOwnMenuItemsAndFile) {
+    LstFileN = state().DatabaseDir + QStringLiteral("Berg.lvv");
+    LstFileN2 = state().DatabaseDir + QStringLiteral("Berg.lna");
+    struct Case {
+        const char* outer;
+        const char* inner;
+        bool ancestorItems;
+        bool descendantItems;
+    } cases[] = {
+        {"TabSheet4", "TabSheet15", true, false},
+        {"TabSheet4", "TabSheet16", false, true},
+        {"TabSheet7", "TabSheet15", false, false},  // another page hides every template item
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outer) + "/" + c.inner);
+        einst->setText(QStringLiteral("PageCont2"), QString::fromLatin1(c.inner));
+        einst->setText(QStringLiteral("PageCont1"), QString::fromLatin1(c.outer));
+        einst->PageCont1Change();
+        for (const char* name : {"ListenvorlageLaden1", "Listenvorlagehinzufgen1", "ListenvorlageausTabelleLaden1",
+                                 "ListenvorlageSpeichern1"})
+            EXPECT_EQ(einst->uiVisible(QStringLiteral("menu:") + QLatin1String(name)), c.ancestorItems) << name;
+        for (const char* name : {"ListenVorlageLaden2", "ListenvorlageausTabelleLaden2", "ListenVorlageSpeichern2"})
+            EXPECT_EQ(einst->uiVisible(QStringLiteral("menu:") + QLatin1String(name)), c.descendantItems) << name;
+    }
+    einst->setText(QStringLiteral("PageCont1"), QStringLiteral("TabSheet4"));
+    einst->setText(QStringLiteral("PageCont2"), QStringLiteral("TabSheet16"));
+    EXPECT_TRUE(einst->windowTitle().startsWith(QStringLiteral("Einstellungen  ")));
+    EXPECT_TRUE(einst->windowTitle().endsWith(QStringLiteral("Berg.lna"))) << einst->windowTitle().toStdString();
+    einst->setText(QStringLiteral("PageCont2"), QStringLiteral("TabSheet15"));
+    EXPECT_TRUE(einst->windowTitle().endsWith(QStringLiteral("Berg.lvv"))) << einst->windowTitle().toStdString();
+    LstFileN.clear();
+    LstFileN2.clear();
+}
+
+TEST_F(TemplatePageTest, LoadingFromATableOrAGroupListIsChosenInASubmenu) {
+    struct Case {
+        const char* item;
+        const char* title;
+    } cases[] = {
+        {"abelle1", "ListenVorlage aus Tabelle laden"},
+        {"GruppenListe1", "ListenVorlage aus GruppenListe laden"},
+        {"abelle2", "ListenVorlage aus Tabelle laden"},
+        {"GruppenListe2", "ListenVorlage aus GruppenListe laden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto* a = einst->findChild<QAction*>(QLatin1String(c.item));
+        ASSERT_NE(a, nullptr);
+        user.clearCalls();
+        user.answerFile(QString());  // the user cancels the choice
+        a->trigger();
+        ASSERT_EQ(user.calls().size(), 1);
+        EXPECT_EQ(user.calls().first().fileChoice.title, QString::fromUtf8(c.title));
+    }
+}
+
+TEST_F(TemplatePageTest, TheRedundancyButtonChecksATemplateWithEntries) {
+    auto* button = qobject_cast<QPushButton*>(einst->control(QStringLiteral("VFLVRedundanzBtn")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(database->GoToPN(1));
+    click("LstAddBtn");
+    EXPECT_TRUE(button->isEnabled());
+    user.answerFile(state().DatabaseDir + QStringLiteral("@ Hilfe.db")).answerNo();
+    button->click();
+    EXPECT_EQ(user.messages(1), QStringList{QStringLiteral("Redundanztest ok")});
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("@ Hilfe.db")));
 }

@@ -2450,7 +2450,10 @@ void Table::flushBuffers() {
 // =====================================================================================
 // TransactionGuard
 
-TransactionGuard::TransactionGuard(std::initializer_list<Table*> tables) {
+TransactionGuard::TransactionGuard(std::initializer_list<Table*> tables)
+    : TransactionGuard(QList<Table*>(tables)) {}
+
+TransactionGuard::TransactionGuard(const QList<Table*>& tables) {
     try {
         for (Table* t : tables) {
             t->startTransaction();
@@ -2481,9 +2484,13 @@ TransactionGuard::~TransactionGuard() {
 void TransactionGuard::commit() {
     if (done_)
         return;
+    // Each committed table leaves the list, so that a failing commit leaves only the
+    // tables not yet committed for the destructor to roll back, never an open transaction.
+    while (!tables_.isEmpty()) {
+        tables_.first()->commit();
+        tables_.removeFirst();
+    }
     done_ = true;
-    for (Table* t : tables_)
-        t->commit();
 }
 
 // =====================================================================================

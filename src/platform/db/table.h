@@ -260,6 +260,8 @@ private:
 class TransactionGuard {
 public:
     explicit TransactionGuard(std::initializer_list<Table*> tables);
+    // For a set of tables known only at run time (the delete cascade, for one).
+    explicit TransactionGuard(const QList<Table*>& tables);
     ~TransactionGuard();
     void commit();
     TransactionGuard(const TransactionGuard&) = delete;

@@ -127,8 +127,8 @@ QString DescendantNumberText(PhraseContext& c) {
     db::Table* t = c.workTable;
     if (!familydb::rows::usable(t) || t->eof())
         return QString();
-    return DescendantNumberText(c, familydb::rows::number(t, f::GenStem), familydb::rows::number(t, f::Lfd),
-                                familydb::rows::text(t, f::WorkSort));
+    return DescendantNumberText(c, familydb::rows::number(t, f::Gen), familydb::rows::number(t, f::Lfd),
+                                familydb::rows::text(t, f::Sort));
 }
 
 // ---------------------------------------------------------------- abbreviations

@@ -167,7 +167,7 @@ bool SortGroupHeading(PhraseContext& c, int pn, QString& last, bool smallGap, bo
         }
         if (k->eof())
             return false;
-        const QString sort = familydb::rows::text(k, f::SortKey);
+        const QString sort = familydb::rows::text(k, f::Sort);
         if (sort.isEmpty())
             return false;
         QString g = sort.section(QLatin1Char('!'), 0, 0).trimmed();

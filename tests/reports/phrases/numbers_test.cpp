@@ -21,7 +21,7 @@ protected:
         k.add(f::PN, db::FieldType::Integer);
         k.add(f::Kek, db::FieldType::Number);
         k.add(f::Num, db::FieldType::Integer);
-        k.add(f::SortKey, db::FieldType::Alpha, 60);
+        k.add(f::Sort, db::FieldType::Alpha, 60);
         k.addIndex(QStringLiteral("PrimaryIndex"), f::Kek, db::ixPrimary | db::ixUnique);
         k.addIndex(QStringLiteral("InxPN"), f::PN, db::ixCaseInsensitive);
         numberTable_ = makeTable(QStringLiteral("_KkScr.db"), k, numbers);
@@ -181,13 +181,13 @@ TEST_F(NumberTest, ListedRelativesCountOnlyThroughParentsXUnionsAndChildren) {
 TEST_F(NumberTest, GroupHeadingsCompareTransliteratedGroups) {
     openReport(QStringLiteral("Gruppen.rtf"));
     open();
-    listTables({{{f::PN, 1}, {f::Kek, 1.0}, {f::SortKey, QStringLiteral("Mueller!a")}},
-                {{f::PN, 2}, {f::Kek, 2.0}, {f::SortKey, QStringLiteral("Müller !b")}},
-                {{f::PN, 3}, {f::Kek, 3.0}, {f::SortKey, QStringLiteral("Muller!c")}},
-                {{f::PN, 4}, {f::Kek, 4.0}, {f::SortKey, QStringLiteral("Müller!d")}},
-                {{f::PN, 5}, {f::Kek, 5.0}, {f::SortKey, QStringLiteral("Mélanie")}},
-                {{f::PN, 6}, {f::Kek, 6.0}, {f::SortKey, QStringLiteral("Melanie")}},
-                {{f::PN, 7}, {f::Kek, 7.0}, {f::SortKey, QString()}}},
+    listTables({{{f::PN, 1}, {f::Kek, 1.0}, {f::Sort, QStringLiteral("Mueller!a")}},
+                {{f::PN, 2}, {f::Kek, 2.0}, {f::Sort, QStringLiteral("Müller !b")}},
+                {{f::PN, 3}, {f::Kek, 3.0}, {f::Sort, QStringLiteral("Muller!c")}},
+                {{f::PN, 4}, {f::Kek, 4.0}, {f::Sort, QStringLiteral("Müller!d")}},
+                {{f::PN, 5}, {f::Kek, 5.0}, {f::Sort, QStringLiteral("Mélanie")}},
+                {{f::PN, 6}, {f::Kek, 6.0}, {f::Sort, QStringLiteral("Melanie")}},
+                {{f::PN, 7}, {f::Kek, 7.0}, {f::Sort, QString()}}},
                {});
     numberTable_->setIndexFieldNames(f::PN);
     QString last;
