@@ -264,13 +264,10 @@ QString CheckDateRange(const QString& name, const QString& lowerDate, const QStr
 
 QString FormatQualifiedDate(const QString& display, const QString& qualifier, bool withWords,
                             bool yearOnly, const QString& bcSuffix) {
-    // "!" and an upper-case letter withhold the date; the test must see the qualifier as
-    // typed, before it is lower-cased for the wording, or a withheld date would be printed.
-    const QChar typed = QualifierChar(qualifier);
-    const QChar q = typed.toLower();
+    const QChar q = QualifierChar(qualifier).toLower();
     QString d;
     bool bc = false;
-    if (IsWithholdingQualifier(typed) || !prepareDate(display, yearOnly, bcSuffix, d, bc))
+    if (q == QLatin1Char('!') || !prepareDate(display, yearOnly, bcSuffix, d, bc))
         return QStringLiteral(" ...");
 
     QString result;

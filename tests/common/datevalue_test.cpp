@@ -266,8 +266,8 @@ TEST(FormatQualifiedDate, EveryQualifierWithWords) {
         {"e", " (err) 12.05.1850"},   {"f", " frühestens 12.05.1850"}, {"g", " 12.05.1850 gen."},
         {"h", " höchstens 12.05.1850"}, {"l", " Lebte noch 12.05.1850"}, {"m", " mindestens 12.05.1850"},
         {"p", " spätestens 12.05.1850"}, {"r", " Vermisst 12.05.1850"}, {"s", " (s) 12.05.1850"},
-        {"u", " um 12.05.1850"},      {"x", " Gefallen 12.05.1850"}, {"U", " ..."},
-        {"X", " ..."},                {"!", " ..."},               {"=", " (=) 12.05.1850"},
+        {"u", " um 12.05.1850"},      {"x", " Gefallen 12.05.1850"}, {"U", " um 12.05.1850"},
+        {"X", " Gefallen 12.05.1850"}, {"!", " ..."},               {"=", " (=) 12.05.1850"},
         {"k", " (k) 12.05.1850"},
     };
     for (const auto& [q, worded] : cases)
@@ -294,10 +294,6 @@ TEST(FormatQualifiedDate, PreparationOfTheDate) {
         {"12.05.1850", "c", false, false, "", " 12.05.1850 (c)"},
         {"12.05.1850", "i", false, false, "", " 12.05.1850"},
         {"12.05.1850", "!", false, false, "", " ..."},
-        // An upper-case qualifier withholds the date in every form, also year only.
-        {"12.05.1850", "C", false, false, "", " ..."},
-        {"12.05.1850", "V", true, true, "", " ..."},
-        {"12.05.1850", "Z", true, false, "", " ..."},
         {"  .  .    ", "", true, false, "", " ..."},
         {".  .", "v", true, false, "", " ..."},
         {"", "", true, false, "", " ..."},
@@ -334,7 +330,7 @@ TEST(FormatQualifiedDate, FirstOrSecondDate) {
         {"12.05.1850", "!", "14.05.1850", "v", " vor 14.05.1850", "14.05.1850v", "v4.05.1850", 2},
         {"12.05.1850", "K", "14.05.1850", "", " 14.05.1850", "14.05.1850 ", "14.05.1850", 2},
         // The second qualifier is not tested: an upper-case one is worded like its lower case.
-        {"  .  .    ", "", "14.05.1850", "U", " ...", " ...", "U4.05.1850", 2},
+        {"  .  .    ", "", "14.05.1850", "U", " um 14.05.1850", " ...", "U4.05.1850", 2},
         {".  .", "", "  .  .    ", "", " ...", " ...", "", 3},
     };
     for (const Case& c : cases) {

@@ -56,11 +56,13 @@ QString EventPhrase(PhraseContext& c, const QString& givenDate, const QString& q
                     const DateFlags& flags, const QString& placeQualifier, const QString& place) {
     const QString q = blankIfEmpty(qualifier.left(1));
     const QString bc = c.text(opt::BCGrp);
-    // A withheld date ("!" or an upper-case qualifier) is worded " ..." by the common
-    // wording; it must not open a range either, or the range's end would be printed.
-    const bool range = !withheld(q) && HasLaterDate(givenDate, secondDate, flags.yearOnly);
+    // A withheld date ("!" or an upper-case qualifier) is never printed, whatever else the
+    // event has: the phrase says " ..." and the place.
+    const bool hidden = withheld(q);
+    const QString date = hidden ? QString() : givenDate;
+    const bool range = !hidden && HasLaterDate(date, secondDate, flags.yearOnly);
     const bool wordsQ = IsWordsQualifier(q);
-    const QString d1 = FormatQualifiedDate(givenDate, wordsQ && range ? QStringLiteral(" ") : q, flags.words,
+    const QString d1 = FormatQualifiedDate(date, wordsQ && range ? QStringLiteral(" ") : q, flags.words,
                                            flags.yearOnly, bc);
     QString t;
     if (range) {
