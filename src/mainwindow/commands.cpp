@@ -54,6 +54,8 @@ public:
     }
     ~WindowTablesReleased() {
         for (db::Table* t : closed_) {
+            if (t->isActive())
+                continue;  // opened again by whoever reopened the database
             try {
                 t->open();
             } catch (const std::exception& e) {
@@ -330,12 +332,20 @@ void Feldlngennderung1Click(TFormA& form) {
                 paths.end());
     const int pn = s.CurrentPN;
     {
+        // The database is opened again while the window tables are still closed: opening may
+        // upgrade a lookup table whose fields changed, which renames its file.
         WindowTablesReleased released(form);
         form.CloseDBank();
-        TFRestr window(paths, &form);
-        ui::interaction().execDialog(window);
+        {
+            TFRestr window(paths, &form);
+            ui::interaction().execDialog(window);
+        }
+        try {
+            form.OpenDBank();
+        } catch (const std::exception& e) {
+            familydb::showDbError(e);
+        }
     }
-    form.OpenDBank();
     if (db.isDatabaseOpen())
         form.DisplayEltern(pn);
 }
