@@ -141,4 +141,50 @@ QList<ConnectionLine> PersonConnections(FamilyDatabase& db, const QList<QStringL
     return lines;
 }
 
+namespace {
+
+// A second cursor on the database's Verbund.db restricted to the rows of marriage en.
+std::unique_ptr<db::Table> marriageRows(FamilyDatabase& db, int en) {
+    if (en <= 0 || !db.VbTab || !db.VbTab->isActive())
+        return nullptr;
+    auto t = std::make_unique<db::Table>();
+    t->setTableName(db.VbTab->filePath());
+    t->setReadOnly(true);
+    t->open();
+    t->setIndexFieldNames(kByMarriage);
+    t->setRange({en}, {en});
+    return t;
+}
+
+}  // namespace
+
+QList<ConnectionLine> MarriageConnections(FamilyDatabase& db, const QList<QStringList>& relationRows, int en) {
+    QList<ConnectionLine> lines;
+    const std::unique_ptr<db::Table> v = marriageRows(db, en);
+    db::Table* a = v ? AhnenLookupTable(db) : nullptr;
+    if (!a)
+        return lines;
+    a->setIndexName(QString());
+    for (v->first(); !v->eof(); v->next()) {
+        const int other = v->value(f::PNV).toInt();
+        if (other <= 0 || !a->findKey({other}))
+            continue;
+        ConnectionLine line;
+        line.kind = v->value(f::Art).toString().trimmed();
+        line.otherPn = other;
+        line.en = en;
+        const QString name =
+            (a->value(f::VName).toString().trimmed() + QLatin1Char(' ') + a->value(f::FName).toString().trimmed()).trimmed();
+        line.text = Designation(relationRows, line.kind, a->value(f::Geschl).toString(), Direction::Forward) +
+                    QStringLiteral(": ") + QString::number(other) + QLatin1Char(' ') + name;
+        lines << line;
+    }
+    return lines;
+}
+
+bool HasMarriageConnections(FamilyDatabase& db, int en) {
+    const std::unique_ptr<db::Table> v = marriageRows(db, en);
+    return v && !v->isEmpty();
+}
+
 }  // namespace familydb::connections

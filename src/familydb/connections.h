@@ -56,5 +56,11 @@ QString Designation(const QList<QStringList>& relationRows, const QString& kind,
 // for the display "Verbindungen Person => Personen" (a screen view of the page, like the
 // parent panels). Ahnen.db does not move: names are read through a second cursor.
 QList<ConnectionLine> PersonConnections(FamilyDatabase& db, const QList<QStringList>& relationRows, int pn);
+// The persons connected to the marriage en (rows with EN = en), ordered by kind, for the
+// display "Verbindungen Ehe => Personen"; worded for each connected person's sex. Neither
+// Verbund.db nor Ahnen.db of the page moves.
+QList<ConnectionLine> MarriageConnections(FamilyDatabase& db, const QList<QStringList>& relationRows, int en);
+// Whether any connection row names the marriage en.
+bool HasMarriageConnections(FamilyDatabase& db, int en);
 
 }  // namespace familydb::connections

@@ -53,6 +53,14 @@ QString MediaFolders::forKind(MediaKind kind) const {
     return QString();
 }
 
+QString MediaFolderOrDatabase(const QString& setting, const QString& databaseDir) {
+    QString folder = setting.trimmed();
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = databaseDir;
+    return withSlash(folder);
+}
+
 bool HasExtensionIn(const QString& name, const QStringList& list) {
     const QString suffix = suffixOf(name);
     if (suffix.isEmpty())
@@ -141,10 +149,16 @@ QString FindMediaFile(const QString& datei, const QString& folder) {
     const QString name = SafeMediaName(datei);
     if (name.isEmpty() || folder.isEmpty() || !QFileInfo(folder).isDir())
         return QString();
-    const QString hit = FindFileInPaths(name, folder);
-    if (hit.isEmpty() || !IsInsideFolder(hit, folder))
-        return QString();
-    return hit;
+    // A name with folders ("Bilder/Familie/a.jpg") may be written from a folder above the
+    // media folder: the shorter tails of the name are tried, the file name alone last.
+    QStringList parts = name.split(QLatin1Char('/'));
+    while (!parts.isEmpty()) {
+        const QString hit = FindFileInPaths(parts.join(QLatin1Char('/')), folder);
+        if (!hit.isEmpty())
+            return IsInsideFolder(hit, folder) ? hit : QString();
+        parts.removeFirst();
+    }
+    return QString();
 }
 
 QString ChosenFileInFolder(const QString& chosenPath, const QString& folder) {

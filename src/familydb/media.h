@@ -42,6 +42,10 @@ struct MediaFolders {
     QString document;
     QString forKind(MediaKind kind) const;
 };
+// The folder a media folder setting stands for, with a trailing "/": the setting itself, or
+// the database folder when the setting is empty or names no existing folder (media kept
+// beside the tables, as a new database keeps them).
+QString MediaFolderOrDatabase(const QString& setting, const QString& databaseDir);
 
 // Kind of a file by its extension: picture, audio, video, any other non-empty extension a
 // document; a name without extension has no kind.
@@ -71,7 +75,8 @@ QString SafeMediaName(const QString& datei);
 // True when the real path of `path` (links resolved) lies inside the real path of `folder`.
 bool IsInsideFolder(const QString& path, const QString& folder);
 // The file of a record's name below the folder (searched in all subfolders), or empty when
-// there is none or the hit leaves the folder.
+// there is none or the hit leaves the folder. A name with folders is looked for with its
+// folders first, then with fewer of its leading folders, then by its file name alone.
 QString FindMediaFile(const QString& datei, const QString& folder);
 // The result of a file chooser limited to a folder: the file name alone when the chosen
 // file lies inside the folder (in any subfolder), else empty.

@@ -133,6 +133,8 @@ public:
     // Stores the pair at the next position unless it is the pair at the current position.
     void add(double pn, double kekule);
     int position() const { return pos_; }
+    // Moves the position (1..10) without storing anything: the back button walks the ring.
+    void setPosition(int position) { pos_ = (position - 1 + 100) % 10 + 1; }
     // The entry at position 1..10.
     Entry at(int position) const { return entries_[(position - 1) % 10]; }
 

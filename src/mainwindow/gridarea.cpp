@@ -159,6 +159,15 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
             for (int k = 0; k < 4; ++k)
                 med->addAction(QString::fromUtf8(items[k]), this, [this, k] { AttachMediaFile(k + 1); });
         }
+        // A life phase or medium to and from its transfer file.
+        if ((CurrentGrid.table == tables::Medien || CurrentGrid.table == tables::LebPhasen) && !external_) {
+            if (!menu.isEmpty())
+                menu.addSeparator();
+            menu.addAction(QStringLiteral("Datensatz kopieren"), this, [this] { CopyGridRow(); })
+                ->setObjectName(QStringLiteral("Datensatzkopieren1"));
+            menu.addAction(QStringLiteral("Datensatz einfügen"), this, [this] { PasteGridRow(); })
+                ->setObjectName(QStringLiteral("Datensatzeinfgen1"));
+        }
         if (!menu.isEmpty())
             menu.exec(DBGrid1->viewport()->mapToGlobal(at));
     });
@@ -181,15 +190,18 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     SeqBtn = form_.SeqBtn;
     if (SeqBtn)
         connect(SeqBtn, &QPushButton::clicked, this, &GridArea::SeqBtnClick);
-    if (SuchBtn)
+    if (SuchBtn) {
         SuchBtn->hide();
+        connect(SuchBtn, &QPushButton::clicked, this, &GridArea::SuchBtnClick);
+    }
+    installRowColours();
     right->addWidget(DBMemo2, 1);
     right->addWidget(Preview, 1);
     right->addWidget(MemoBtn);
     body->addLayout(right, 1);
     outer->addLayout(body, 1);
 
-    for (QLabel* l : {form_.StaticText1, form_.StaticText2, form_.StaticText3, form_.Label30})
+    for (QLabel* l : {form_.StaticText1, form_.StaticText2, form_.StaticText3, form_.Label30, form_.Label31})
         if (l)
             l->installEventFilter(this);
     GridLabel->clear();
@@ -225,14 +237,8 @@ ui::DataSource* GridArea::sourceFor(db::Table* table) {
 db::Table* GridArea::shownTable() const { return shown_ ? shown_->table() : nullptr; }
 
 familydb::media::MediaFolders GridArea::mediaFolders() const {
-    // Without a folder setting the media lie in the database folder, as for the person's picture.
     auto folder = [this](const QString& option) {
-        QString f = settingslink::optionText(option).trimmed();
-        if (f.isEmpty())
-            f = db_.state().DatabaseDir;
-        if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')))
-            f += QLatin1Char('/');
-        return f;
+        return familydb::media::MediaFolderOrDatabase(settingslink::optionText(option), db_.state().DatabaseDir);
     };
     return {folder(settings::options::JPGEdit), folder(settings::options::WAVEdit),
             folder(settings::options::AVIEdit), folder(settings::options::DocEdit)};
@@ -312,6 +318,7 @@ void GridArea::ApplyGridConfig(GridId id) {
     }
     setSelectorChecks();
     updateStatus();
+    MarkRowsWithDescendants();
 }
 
 void GridArea::bindMemo(ui::DataSource* source, const QString& caption) {
@@ -393,6 +400,8 @@ void GridArea::ConnectionTableClick(int tag) {
 void GridArea::ResetConnectionViews() {
     forward_ = backward_ = false;
     personView_ = false;
+    marriageView_ = false;
+    markMarriageLabel();
     if (form_.Label30) {
         QFont font = form_.Label30->font();
         font.setItalic(false);
@@ -426,6 +435,9 @@ void GridArea::PersonShown() {
     UpdateMediaPreview();
     updateStatus();
     showPersonConnections();
+    MarkRowsWithDescendants();
+    showMarriageConnections();
+    markMarriageLabel();
 }
 
 QString GridArea::PersonConnectionsText(int pn) const {
@@ -465,6 +477,8 @@ void GridArea::VerbPersonPerson1Click() {
     }
     if (QAction* e = form_.menuItem(QStringLiteral("VerbEhePerson1")))
         e->setChecked(false);
+    marriageView_ = false;
+    markMarriageLabel();
     if (!external_ && CurrentGrid.table == tables::Verbund) {
         forward_ = backward_ = false;
         ShowMarriageGrid();
@@ -480,6 +494,12 @@ void GridArea::sourceChanged() {
         updateStatus();
         if (CurrentGrid.table == tables::Medien && !external_)
             UpdateMediaPreview();
+        if (external_ && followsRows())
+            followRow();
+        if (!external_ && shown_->table() == db_.ETab && !db_.isBusy()) {
+            showMarriageConnections();
+            markMarriageLabel();
+        }
     }
 }
 
@@ -698,7 +718,14 @@ bool GridArea::eventFilter(QObject* watched, QEvent* event) {
             PopUpTClick(3);
         else if (watched == form_.StaticText1)
             PopUpTClick(6);
-        else if (watched == form_.Label30) {
+        else if (watched == form_.Label31) {
+            // A click on "Verb. E=>P" works the check item.
+            if (QAction* item = form_.menuItem(QStringLiteral("VerbEhePerson1")))
+                item->setChecked(!item->isChecked());
+            else
+                marriageView_ = !marriageView_;
+            VerbEhePerson1Click();
+        } else if (watched == form_.Label30) {
             // A click on "Verb. P=>P" works the check item.
             if (QAction* item = form_.menuItem(QStringLiteral("VerbPersonPerson1")))
                 item->setChecked(!item->isChecked());

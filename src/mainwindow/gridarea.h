@@ -10,6 +10,7 @@
 #include "familydb/media.h"
 #include "mainwindow/gridconfig.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -92,6 +93,31 @@ public:
     void AttachMediaFile(int kind);
     familydb::media::MediaFolders mediaFolders() const;
 
+    // ---- search, follow-up, rows, marriage connections, colouring (gridcommands.cpp)
+    // "Suchen" in the table view: a nearest-key search on the primary index for the typed
+    // text; false when the table has no primary index or the text does not fit its key.
+    void SuchBtnClick();
+    bool FindInShownTable(const QString& text);
+    // "Nachlauf der Anzeige": while checked, moving through the table view shows the person
+    // of the row's PN.
+    void Nachlauf1Click();
+    bool followsRows() const;
+    // "Datensatz kopieren" / "Datensatz einfügen": the current life phase or medium to and
+    // from its transfer file (pasting leaves the new row being inserted for the person).
+    bool CopyGridRow();
+    bool PasteGridRow();
+    // "Verbindungen Ehe => Personen": the window lists the persons connected to the current
+    // marriage, following the marriage while on.
+    void VerbEhePerson1Click();
+    bool marriageConnectionsShown() const { return marriageView_; }
+    QString MarriageConnectionsText(int en) const;
+    // The keys of the marriage (EN) and children (PN) rows that lead to descendants; "-" + PN
+    // for a married child without children.
+    QStringList DescendantMarks;
+    void MarkRowsWithDescendants();
+    // The background of a row of the grid.
+    QColor RowColour(int row) const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -118,4 +144,13 @@ private:
     bool personView_ = false;
     void showPersonConnections();
     QPointer<TFGridArr> orderWindow_;
+    // gridcommands.cpp
+    void installRowColours();
+    void followRow();
+    int currentMarriageEN() const;
+    void showMarriageConnections();
+    void markMarriageLabel();
+    bool marriageView_ = false;
+    bool following_ = false;
+    QString lastSearch_;
 };

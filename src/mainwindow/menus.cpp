@@ -4,6 +4,7 @@
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/gridarea.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
@@ -109,7 +110,8 @@ void TFormA::buildMenus() {
     auto* vp = addItem(bearb, QStringLiteral("VerbPersonPerson1"), QStringLiteral("Verbindungen Person => Personen"), 0,
                        [this] { VerbPersonPerson1Click(); });
     vp->setCheckable(true);
-    auto* ve = later(bearb, QStringLiteral("Verbindungen Ehe => Personen"), QStringLiteral("VerbEhePerson1"));
+    auto* ve = addItem(bearb, QStringLiteral("VerbEhePerson1"), QStringLiteral("Verbindungen Ehe => Personen"), 0,
+                       [this] { VerbEhePerson1Click(); });
     ve->setCheckable(true);
     auto* vw = addItem(bearb, QStringLiteral("VorwrtsVerbindungen1"), QStringLiteral("Vorwärts-Verbindungen (Tabelle)"), 7,
                        [this] { ConnectionTableClick(7); });
@@ -119,7 +121,8 @@ void TFormA::buildMenus() {
                        [this] { ConnectionTableClick(8); });
     rw->setShortcut(QKeySequence(QStringLiteral("Ctrl+F8")));
     rw->setCheckable(true);
-    auto* nach = later(bearb, QStringLiteral("Nachlauf der Anzeige"), QStringLiteral("Nachlauf1"));
+    auto* nach = addItem(bearb, QStringLiteral("Nachlauf1"), QStringLiteral("Nachlauf der Anzeige"), 0,
+                         [this] { if (Grid) Grid->Nachlauf1Click(); }, false);
     nach->setCheckable(true);
     addItem(bearb, QStringLiteral("Blockadelsen1"), QStringLiteral("Grundzustand herstellen"), 0,
             [this] { commands::Blockadelsen1Click(*this); });

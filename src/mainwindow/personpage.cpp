@@ -7,6 +7,7 @@
 #include "common/fileservices.h"
 #include "common/textroutines.h"
 #include "familydb/fields.h"
+#include "familydb/media.h"
 #include "familydb/globals.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
@@ -276,10 +277,9 @@ bool TFormA::ShowPreferredPicture(const QString& fileName) {
     const QString ext = QLatin1Char('.') + QFileInfo(fileName).suffix().toUpper();
     if (!PictureExtensions.contains(ext))
         return false;
-    QString folder = settingslink::optionText(settings::options::JPGEdit);
-    if (folder.isEmpty())
-        folder = db_.state().DatabaseDir;
-    const QString path = FindFileInPaths(fileName, folder);
+    const QString folder =
+        familydb::media::MediaFolderOrDatabase(settingslink::optionText(settings::options::JPGEdit), db_.state().DatabaseDir);
+    const QString path = familydb::media::FindMediaFile(fileName, folder);
     if (path.isEmpty())
         return false;
     QImageReader reader(path);

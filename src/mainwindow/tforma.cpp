@@ -152,6 +152,12 @@ void TFormA::buildPersonPage() {
     PNEdit->setMaximumWidth(PNEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
     connect(PNEdit, &QLineEdit::editingFinished, this, [this] { PNEditExit(); });
     head->addWidget(PNEdit);
+    PprevBtn = new QPushButton(QStringLiteral("<<"), central);
+    PprevBtn->setObjectName(QStringLiteral("PprevBtn"));
+    PprevBtn->setToolTip(QStringLiteral("zurück zur vorhergehenden Person"));
+    PprevBtn->setMaximumWidth(PprevBtn->fontMetrics().horizontalAdvance(QStringLiteral("<<")) + 16);
+    connect(PprevBtn, &QPushButton::clicked, this, [this] { PprevBtnClick(); });
+    head->addWidget(PprevBtn);
     head->addWidget(makeLabel(central, QStringLiteral("KekLabel"), QStringLiteral("Kekule")));
     KekBox = new QComboBox(central);
     KekBox->setObjectName(QStringLiteral("KekBox"));

@@ -258,6 +258,11 @@ public:
     // "Vorwärts-Verbindungen (Tabelle)" (7) and "Rückwärts-Verbindungen (Tabelle)" (8).
     void ConnectionTableClick(int tag);
     void VerbPersonPerson1Click();
+    void VerbEhePerson1Click();
+    // The back button "zurück zur vorhergehenden Person": the person shown before, from the
+    // ring of the ten persons shown last (navigationback.cpp).
+    QPushButton* PprevBtn = nullptr;
+    void PprevBtnClick();
 
     // How files are shown to the user (the desktop's viewer by default). Tests replace it.
     static std::function<void(const QString&)> OpenFileExternally;

@@ -3,6 +3,7 @@
 // person's connections, and the one-time conversion of an old godparent table.
 
 #include "familydb/connections.h"
+#include "familydb/descendants.h"
 #include "familydb/fields.h"
 #include "familydb/schema.h"
 #include "platform/db/table.h"
@@ -112,6 +113,72 @@ TEST_F(ConnectionsTest, PersonConnectionsAreWordedForTheConnectedPersonsSex) {
     EXPECT_EQ(texts, (QStringList{"Pate von: 1 Karl Adam", "Pate von: 3 Clara Adam"}));
     EXPECT_EQ(c::Designation(kinds, "pat", "f", c::Direction::Forward), "Patin");
     EXPECT_EQ(c::Designation(kinds, "XYZ", "m", c::Direction::Forward), "XYZ");
+}
+
+TEST_F(ConnectionsTest, MarriageConnectionsListTheWitnessesOfOneMarriage) {
+    const QList<QStringList> kinds = {{"TRZ", "Trauzeuge", "Trauzeuge", "Trauzeugin", "Trauzeugen", "Trauzeuge bei",
+                                       "Trauzeugin bei"}};
+    db::Table* v = database->VbTab;
+    c::RangeConnections(*v, 1, c::Direction::Forward);
+    struct Case {
+        int en;
+        QStringList texts;
+    } cases[] = {
+        {1, {"Trauzeugin: 4 Dora Dorn", "Trauzeuge: 5 Emil Ernst", "Trauzeuge: 6 Fritz Fink"}},
+        {2, {"Trauzeuge: 6 Fritz Fink"}},
+        {3, {}},
+        {0, {}},  // person relations carry EN 0 and belong to no marriage
+    };
+    for (const Case& k : cases) {
+        QStringList texts;
+        for (const c::ConnectionLine& l : c::MarriageConnections(*database, kinds, k.en))
+            texts << l.text;
+        EXPECT_EQ(texts, k.texts) << k.en;
+        EXPECT_EQ(c::HasMarriageConnections(*database, k.en), !k.texts.isEmpty()) << k.en;
+    }
+    // The page's Verbund.db keeps its view of the person.
+    EXPECT_TRUE(v->hasRange());
+    EXPECT_EQ(v->recordCount(), 2);
+}
+
+// Karl (1) oo Berta (2) with their son Carl (3); Carl oo Dora (4) without children; Emil (5)
+// unmarried, father of Fiona (6) by an unknown mother.
+class DescendantMarksTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        addPersons({{1, 0, 0, "m", "Adam", "Karl"}, {2, 0, 0, "f", "Berg", "Berta"}, {3, 1, 2, "m", "Adam", "Carl"},
+                    {4, 0, 0, "f", "Dorn", "Dora"}, {5, 0, 0, "m", "Ernst", "Emil"},
+                    {6, 5, 0, "f", "Ernst", "Fiona"}});
+        appendRows(state().DatabaseDir, tables::Ehen,
+                   {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, ""}},
+                    {{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, "X"}},
+                    {{f::PNM, 3}, {f::ENrM, 1}, {f::PNF, 4}, {f::ENrF, 1}, {f::V, "X"}}});
+        ASSERT_TRUE(openDatabase());
+    }
+};
+
+TEST_F(DescendantMarksTest, RowsAreMarkedByWhetherTheyLeadToDescendants) {
+    // Only the couple's record marked "X" is coloured; a childless couple is not.
+    EXPECT_EQ(familydb::MarriageDescendantMarks(*database, {{1, 1, 2, ""}, {2, 1, 2, "X"}, {3, 3, 4, "X"}}),
+              QStringList{"2"});
+    // A partner of 0 is an unknown parent: only children without that parent count.
+    EXPECT_EQ(familydb::MarriageDescendantMarks(*database, {{7, 1, 0, "x"}, {8, 0, 2, "X"}, {9, 0, 0, "X"}, {10, 5, 0, "X"}}),
+              (QStringList{"10"}));
+    // Children: with children the PN, married without children "-" + PN, else nothing.
+    const int shown = database->ATab->value(f::PN).toInt();
+    EXPECT_EQ(familydb::ChildDescendantMarks(*database, {1, 2, 3, 4, 5, 6, 99}),
+              (QStringList{"1", "2", "-3", "-4", "5"}));
+    struct Case {
+        const char* key;
+        int kind;
+    } cases[] = {{"1", 1}, {"3", 2}, {"5", 0}, {"", 0}};
+    const QStringList marks = {"1", "-3"};
+    for (const Case& k : cases)
+        EXPECT_EQ(familydb::DescendantMarkKind(marks, QString::fromLatin1(k.key)), k.kind) << k.key;
+    // The page's person stays where it was.
+    EXPECT_EQ(database->ATab->value(f::PN).toInt(), shown);
 }
 
 class GodparentConversionTest : public testsupport::HeadlessDbTest {};

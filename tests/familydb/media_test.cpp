@@ -142,6 +142,31 @@ TEST_F(MediaFolderTest, LookupRefusesPathsThatLeaveTheFolder) {
     EXPECT_EQ(m::FindMediaFile("../../etc/passwd", folders.picture), root + "Bilder/passwd");
 }
 
+TEST_F(MediaFolderTest, NamesWithFoldersAreFoundFromTheMediaFolder) {
+    // Records written from the database folder name "Bilder/<family>/<file>"; the picture
+    // folder is ".../Bilder/" itself, so the leading folder is not part of the tree.
+    touch("Bilder/Familie/Oma_12_1.jpg");
+    touch("Bilder/Familie/Opa.jpg");
+    touch("Bilder/Opa.jpg");
+    InvalidateFileSearchIndex();
+    struct Case {
+        const char* datei;
+        const char* found;
+    } cases[] = {
+        {"Bilder/Familie/Oma_12_1.jpg", "Bilder/Familie/Oma_12_1.jpg"},  // tail "Familie/..."
+        {"Familie/Oma_12_1.jpg", "Bilder/Familie/Oma_12_1.jpg"},
+        {"Andere/Oma_12_1.jpg", "Bilder/Familie/Oma_12_1.jpg"},  // the file name alone last
+        {"Familie/Opa.jpg", "Bilder/Familie/Opa.jpg"},           // the folders decide first
+        {"Opa.jpg", "Bilder/Opa.jpg"},
+        {"Bilder/Familie/Fehlt.jpg", ""},
+        {"../Bilder/Familie/Oma_12_1.jpg", "Bilder/Familie/Oma_12_1.jpg"},  // reduced to its name
+    };
+    for (const Case& c : cases) {
+        const QString expected = *c.found ? root + c.found : QString();
+        EXPECT_EQ(m::FindMediaFile(QString::fromLatin1(c.datei), folders.picture), expected) << c.datei;
+    }
+}
+
 TEST_F(MediaFolderTest, ChooserAcceptsOnlyFilesBelowTheConfiguredFolder) {
     struct Case {
         const char* chosen;

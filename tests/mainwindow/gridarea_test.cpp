@@ -9,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "support/familydbfixture.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -185,6 +186,151 @@ TEST_F(GridAreaTest, TableViewRefusesNoTablesAndKeepsFamilyTablesReadOnly) {
     // Back to the marriages, the family tables were not disturbed.
     grid().PopUpTClick(1);
     EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(GridAreaTest, SearchInTheTableViewFindsTheNearestKey) {
+    openFamily();
+    ASSERT_TRUE(grid().OpenExternalTable(state().DatabaseDir + tables::Ahnen));
+    EXPECT_TRUE(form->SuchBtn->isVisibleTo(form));
+    db::Table* t = grid().externalTable();
+    struct Case {
+        const char* text;
+        int pn;       // where the table stands afterwards
+        int beeps;    // a text that is no key of the primary index beeps
+    } cases[] = {{"2", 2, 0}, {"3", 3, 0}, {"0", 1, 0}, {"kein PN", 1, 1}};
+    for (const Case& c : cases) {
+        user.clearCalls();
+        user.answerText(QString::fromLatin1(c.text));
+        grid().SuchBtnClick();
+        EXPECT_EQ(t->value(f::PN).toInt(), c.pn) << c.text;
+        EXPECT_EQ(user.beeps(), c.beeps) << c.text;
+    }
+    // Cancel leaves the table where it is.
+    user.cancelInput();
+    grid().SuchBtnClick();
+    EXPECT_EQ(t->value(f::PN).toInt(), 1);
+}
+
+TEST_F(GridAreaTest, NachlaufShowsThePersonOfTheRow) {
+    openFamily();
+    QAction* nach = form->menuItem(QStringLiteral("Nachlauf1"));
+    ASSERT_NE(nach, nullptr);
+    EXPECT_FALSE(nach->isEnabled());  // only the table view follows rows
+    ASSERT_TRUE(grid().OpenExternalTable(state().DatabaseDir + tables::Ahnen));
+    EXPECT_TRUE(nach->isEnabled());
+    db::Table* t = grid().externalTable();
+    t->setIndexName(QString());
+    // Not checked: moving through the table leaves the person.
+    ASSERT_TRUE(t->findKey({2}));
+    EXPECT_EQ(state().CurrentPN, 1);
+    nach->trigger();  // checks the item: the row's person at once
+    EXPECT_TRUE(nach->isChecked());
+    EXPECT_EQ(state().CurrentPN, 2);
+    t->next();
+    EXPECT_EQ(state().CurrentPN, 3);
+    EXPECT_EQ(grid().GridLabel->text().left(9), " Extern: ");  // the view stays
+    // Back to the marriages: the item is disabled and no longer follows.
+    grid().PopUpTClick(1);
+    EXPECT_FALSE(nach->isEnabled());
+}
+
+TEST_F(GridAreaTest, LifePhaseRowIsCopiedAndPastedThroughItsTransferFile) {
+    openFamily();
+    grid().PopUpTClick(3);
+    ASSERT_EQ(rows(), 2);
+    db::Table* lp = form->database().LTab;
+    lp->last();
+    ASSERT_EQ(lp->value(f::Lebensph).toString(), "Hof");
+    ASSERT_TRUE(grid().CopyGridRow());
+    // Pasted for another person: a new row with the next Folge, being inserted.
+    form->DisplayEltern(2);
+    form->DisplayPerson();
+    ASSERT_EQ(rows(), 1);
+    ASSERT_TRUE(grid().PasteGridRow());
+    EXPECT_EQ(lp->state(), db::TableState::Insert);
+    lp->post();
+    form->DisplayPerson();
+    EXPECT_EQ(rows(), 2);
+    lp->last();
+    EXPECT_EQ(lp->value(f::Lebensph).toString(), "Hof");
+    EXPECT_EQ(lp->value(f::PN).toInt(), 2);
+    EXPECT_EQ(lp->value(f::Folge).toInt(), 12);
+    // The marriages grid has no rows to copy.
+    grid().PopUpTClick(1);
+    EXPECT_FALSE(grid().CopyGridRow());
+}
+
+TEST_F(GridAreaTest, MarriageConnectionsFollowTheMarriage) {
+    openFamily();
+    QAction* item = form->menuItem(QStringLiteral("VerbEhePerson1"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    // Off: the label tells that the marriage has no connected persons (the godparent rows
+    // belong to persons, not to the marriage).
+    EXPECT_FALSE(form->Label31->property("marriageConnections").toBool());
+    grid().ConnectionTableClick(7);
+    item->trigger();
+    EXPECT_TRUE(grid().marriageConnectionsShown());
+    EXPECT_EQ(grid().GridLabel->text(), " Ehen ");  // the view goes back to the marriages
+    EXPECT_TRUE(form->Label31->font().italic());
+    EXPECT_FALSE(form->menuItem(QStringLiteral("VerbPersonPerson1"))->isChecked());
+    EXPECT_EQ(grid().MarriageConnectionsText(1), QString());
+    // The person view switches the marriage view off.
+    form->menuItem(QStringLiteral("VerbPersonPerson1"))->trigger();
+    EXPECT_FALSE(grid().marriageConnectionsShown());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(form->Label31->font().italic());
+}
+
+TEST_F(GridAreaTest, MarriageRowsWithChildrenAreColoured) {
+    createDatabase();
+    appendRows(state().DatabaseDir, tables::Ahnen,
+               {{{f::PN, 1}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "m"}, {f::FName, "Adam"}, {f::VName, "Karl"}, {f::Punt, "nein"}},
+                {{f::PN, 2}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "f"}, {f::FName, "Berg"}, {f::VName, "Berta"}, {f::Punt, "nein"}},
+                {{f::PN, 3}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "f"}, {f::FName, "Dorn"}, {f::VName, "Dora"}, {f::Punt, "nein"}},
+                {{f::PN, 4}, {f::Vater, 1}, {f::Mutter, 2}, {f::Geschl, "m"}, {f::FName, "Adam"}, {f::VName, "Carl"}, {f::Punt, "nein"}}});
+    appendRows(state().DatabaseDir, tables::Ehen,
+               {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, "X"}},
+                {{f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 3}, {f::ENrF, 1}, {f::V, "X"}}});
+    appendRows(state().DatabaseDir, tables::Verbund, {{{f::PN, 0}, {f::PNV, 4}, {f::EN, 2}, {f::Art, "TRZ"}}});
+    openDatabase();
+    form->DisplayEltern(1);
+    form->DisplayPerson();
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(grid().DescendantMarks, QStringList{"1"});
+    const int en = grid().DBGrid1->tableModel()->columnOfField(f::EN);
+    ASSERT_GE(en, 0);
+    for (int r = 0; r < 2; ++r) {
+        const bool withChildren = grid().DBGrid1->tableModel()->index(r, en).data().toInt() == 1;
+        EXPECT_EQ(grid().RowColour(r), withChildren ? QColor(255, 255, 121) : QColor(234, 255, 234)) << r;
+    }
+    // The life phases are plain rows.
+    grid().PopUpTClick(3);
+    EXPECT_TRUE(grid().DescendantMarks.isEmpty());
+    EXPECT_EQ(grid().RowColour(0), QColor(234, 255, 234));
+    // The witness of the second marriage: listed when that marriage is the current one.
+    grid().PopUpTClick(1);
+    EXPECT_EQ(grid().MarriageConnectionsText(2), "Trauzeuge: 4 Carl Adam");  // the built-in kind
+}
+
+TEST_F(GridAreaTest, BackButtonWalksThePersonsShownBefore) {
+    openFamily();
+    form->ClearNavigationRing();
+    for (int pn : {1, 2, 3}) {
+        form->DisplayEltern(pn);
+        form->DisplayPerson();
+    }
+    ASSERT_EQ(state().CurrentPN, 3);
+    const int expected[] = {2, 1, 1, 1};  // the ring holds nothing before the first person
+    for (int pn : expected) {
+        form->PprevBtnClick();
+        EXPECT_EQ(state().CurrentPN, pn);
+    }
+    // Showing another person and going back returns to the one before it.
+    form->DisplayEltern(3);
+    form->DisplayPerson();
+    form->PprevBtnClick();
+    EXPECT_EQ(state().CurrentPN, 1);
 }
 
 }  // namespace

@@ -227,8 +227,9 @@ bool TableModel::openReader() const {
     if (!t || !t->isActive())
         return false;
     try {
-        if (!reader_)
-            reader_ = std::make_unique<db::Table>();
+        // A fresh cursor each time: one reused from another table would keep that table's
+        // index fields, and opening this table with them fails.
+        reader_ = std::make_unique<db::Table>();
         reader_->setDatabaseName(t->databaseName());
         reader_->setTableName(t->tableName());
         reader_->setReadOnly(t->readOnly());

@@ -1,0 +1,303 @@
+// The grid area's commands beside showing tables: the search in the table view, the
+// follow-up of the person while moving through a table ("Nachlauf der Anzeige"), copying and
+// pasting a life phase or medium through its transfer file, the display of the persons
+// connected to the current marriage, and the colouring of rows that lead to descendants.
+
+#include "mainwindow/gridarea.h"
+
+#include "familydb/connections.h"
+#include "familydb/descendants.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "html/tfanzvbp.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/dberror.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "settings/transferfiles.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
+
+namespace f = familydb::fields;
+namespace tables = familydb::tables;
+
+namespace {
+
+// Light yellow: the row leads to descendants; light cyan: married without children; light
+// green: every other row.
+const QColor kWithDescendants(255, 255, 121);
+const QColor kMarriedOnly(168, 255, 255);
+const QColor kPlain(234, 255, 234);
+
+class RowColours : public QStyledItemDelegate {
+public:
+    RowColours(GridArea& area, QObject* parent) : QStyledItemDelegate(parent), area_(area) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = area_.RowColour(index.row());
+        option->palette.setColor(QPalette::Text, Qt::black);
+    }
+
+private:
+    GridArea& area_;
+};
+
+}  // namespace
+
+void GridArea::installRowColours() { DBGrid1->setItemDelegate(new RowColours(*this, DBGrid1)); }
+
+// ------------------------------------------------------------------------------ search
+
+bool GridArea::FindInShownTable(const QString& text) {
+    db::Table* t = shownTable();
+    if (!t || !t->isActive() || text.isEmpty())
+        return false;
+    try {
+        // The search runs on the primary index.
+        QString first;
+        for (const db::IndexDef& ix : t->indexDefs())
+            if (ix.isPrimary() && !ix.fieldList().isEmpty())
+                first = ix.fieldList().first();
+        if (first.isEmpty())
+            return false;
+        t->setIndexName(QString());
+        QVariant key = text;
+        if (!db::isTextType(t->fieldByName(first).dataType())) {
+            bool ok = false;
+            const qlonglong whole = text.trimmed().toLongLong(&ok);
+            if (ok) {
+                key = whole;
+            } else {
+                const double number = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+                if (!ok)
+                    return false;
+                key = number;
+            }
+        }
+        t->findNearest({key});
+        return !t->eof() || !t->isEmpty();
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+void GridArea::SuchBtnClick() {
+    if (!form_.CheckTablesIdle() || !shownTable())
+        return;
+    QString text = lastSearch_;
+    if (!ui::interaction().inputText(QStringLiteral("Suchen"), QStringLiteral("Suchen nach:"), text) || text.isEmpty())
+        return;
+    lastSearch_ = text;
+    if (!FindInShownTable(text))
+        ui::interaction().beep();
+}
+
+// ------------------------------------------------------------------------------ follow-up
+
+bool GridArea::followsRows() const {
+    const QAction* a = form_.menuItem(QStringLiteral("Nachlauf1"));
+    return a && a->isEnabled() && a->isChecked();
+}
+
+void GridArea::Nachlauf1Click() {
+    // The check item toggles itself; the person follows from the next row on, and at once.
+    if (followsRows())
+        followRow();
+}
+
+void GridArea::followRow() {
+    db::Table* t = shownTable();
+    if (following_ || !external_ || !t || !t->isActive() || t->isEmpty() || t->state() != db::TableState::Browse)
+        return;
+    int pn = 0;
+    try {
+        if (t->hasField(f::PN))
+            pn = t->value(f::PN).toInt();
+    } catch (const db::DbError&) {
+        pn = 0;
+    }
+    if (pn <= 0 || pn == db_.state().CurrentPN)
+        return;
+    following_ = true;
+    const auto done = qScopeGuard([this] { following_ = false; });
+    form_.DisableAnzeigen();
+    form_.DisplayEltern(pn);
+}
+
+// ------------------------------------------------------------------------------ rows
+
+bool GridArea::CopyGridRow() {
+    db::Table* t = shownTable();
+    if (external_ || !t || !t->isActive() || t->isEmpty())
+        return false;
+    settings::TransferFiles files(db_);
+    if (t == db_.LTab)
+        return files.CopyLifePhasesToTransferFile(t);
+    if (t == db_.MedTab)
+        return files.CopyMediaToTransferFile(t);
+    return false;
+}
+
+bool GridArea::PasteGridRow() {
+    db::Table* t = shownTable();
+    if (external_ || !t || !t->isActive() || !form_.CheckTablesIdle())
+        return false;
+    settings::TransferFiles files(db_);
+    try {
+        if (t == db_.LTab)
+            return files.PasteLifePhasesFromTransferFile(db_.state().CurrentPN, t);
+        if (t == db_.MedTab)
+            return files.PasteMediaFromTransferFile(db_.state().CurrentPN, t);
+    } catch (const db::DbError& e) {
+        ui::interaction().showMessage(3, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------------------ marriage connections
+
+int GridArea::currentMarriageEN() const {
+    db::Table* e = db_.ETab;
+    try {
+        if (e && e->isActive() && !e->isEmpty() && e->state() == db::TableState::Browse)
+            return e->value(f::EN).toInt();
+    } catch (const db::DbError&) {
+    }
+    return 0;
+}
+
+QString GridArea::MarriageConnectionsText(int en) const {
+    QStringList lines;
+    for (const familydb::connections::ConnectionLine& l :
+         familydb::connections::MarriageConnections(db_, form_.PersonRelations + form_.MarriageRelations, en))
+        lines << l.text;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void GridArea::showMarriageConnections() {
+    // Opening a database unchecks the item without asking the grid.
+    if (const QAction* item = form_.menuItem(QStringLiteral("VerbEhePerson1")))
+        marriageView_ = item->isChecked();
+    TFAnzVbP* w = programWindows().FAnzVbP;
+    if (!marriageView_ || !w || !db_.isDatabaseOpen())
+        return;
+    QString text;
+    const int en = currentMarriageEN();
+    try {
+        text = MarriageConnectionsText(en);
+    } catch (const db::DbError&) {
+        // The view stays empty when Verbund.db cannot be read.
+    }
+    w->ShowLinkedPersons(db_.state().CurrentPN, text);
+}
+
+void GridArea::markMarriageLabel() {
+    if (!form_.Label31)
+        return;
+    QFont font = form_.Label31->font();
+    font.setItalic(marriageView_);
+    form_.Label31->setFont(font);
+    if (marriageView_)
+        return;
+    // Off: the label tells whether the current marriage has connected persons.
+    bool any = false;
+    try {
+        any = familydb::connections::HasMarriageConnections(db_, currentMarriageEN());
+    } catch (const db::DbError&) {
+    }
+    QPalette p = form_.Label31->palette();
+    p.setColor(QPalette::WindowText, any ? QColor(217, 255, 222) : QColor(192, 192, 192));
+    form_.Label31->setPalette(p);
+    form_.Label31->setProperty("marriageConnections", any);
+}
+
+void GridArea::VerbEhePerson1Click() {
+    QAction* item = form_.menuItem(QStringLiteral("VerbEhePerson1"));
+    marriageView_ = item ? item->isChecked() : !marriageView_;
+    if (!marriageView_) {
+        markMarriageLabel();
+        if (TFAnzVbP* w = programWindows().FAnzVbP)
+            w->close();
+        return;
+    }
+    // One connection display at a time.
+    personView_ = false;
+    if (QAction* p = form_.menuItem(QStringLiteral("VerbPersonPerson1")))
+        p->setChecked(false);
+    if (form_.Label30) {
+        QFont font = form_.Label30->font();
+        font.setItalic(false);
+        form_.Label30->setFont(font);
+    }
+    markMarriageLabel();
+    if (!external_ && CurrentGrid.table != tables::Ehen) {
+        forward_ = backward_ = false;
+        ShowMarriageGrid();
+        form_.DisplayPerson();
+    }
+    setSelectorChecks();
+    showMarriageConnections();
+}
+
+// ------------------------------------------------------------------------------ colouring
+
+void GridArea::MarkRowsWithDescendants() {
+    DescendantMarks.clear();
+    db::Table* t = shownTable();
+    ui::TableModel* m = DBGrid1->tableModel();
+    if (external_ || !t || !t->isActive() || m->rowCount() == 0) {
+        DBGrid1->viewport()->update();
+        return;
+    }
+    const auto cell = [m](int row, int column) { return m->index(row, column).data().toString(); };
+    if (t == db_.ETab) {
+        const int en = m->columnOfField(f::EN), pnm = m->columnOfField(f::PNM), pnf = m->columnOfField(f::PNF),
+                  v = m->columnOfField(f::V);
+        if (en >= 0 && pnm >= 0 && pnf >= 0 && v >= 0) {
+            QList<familydb::MarriageRow> rows;
+            for (int r = 0; r < m->rowCount(); ++r)
+                rows.append({cell(r, en).toInt(), cell(r, pnm).toInt(), cell(r, pnf).toInt(), cell(r, v)});
+            DescendantMarks = familydb::MarriageDescendantMarks(db_, rows);
+        }
+    } else if (t == db_.CTab) {
+        const int pn = m->columnOfField(f::PN);
+        if (pn >= 0) {
+            QList<int> children;
+            for (int r = 0; r < m->rowCount(); ++r)
+                children << cell(r, pn).toInt();
+            DescendantMarks = familydb::ChildDescendantMarks(db_, children);
+        }
+    }
+    DBGrid1->viewport()->update();
+}
+
+QColor GridArea::RowColour(int row) const {
+    db::Table* t = shownTable();
+    if (external_ || !t || (t != db_.ETab && t != db_.CTab))
+        return kPlain;
+    ui::TableModel* m = DBGrid1->tableModel();
+    const int column = m->columnOfField(t == db_.ETab ? f::EN : f::PN);
+    if (column < 0)
+        return kPlain;
+    switch (familydb::DescendantMarkKind(DescendantMarks, m->index(row, column).data().toString().trimmed())) {
+    case 1: return kWithDescendants;
+    case 2: return kMarriedOnly;
+    default: return kPlain;
+    }
+}
+
+// ------------------------------------------------------------------------------ the main window's items
+
+void TFormA::VerbEhePerson1Click() {
+    if (Grid)
+        Grid->VerbEhePerson1Click();
+}
