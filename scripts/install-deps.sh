@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-dejavu-core
   qt6-translations-l10n
   libreoffice-writer-nogui poppler-utils
+  chromium
 )
 
 missing=()
