@@ -304,6 +304,13 @@ public:
     // windows (usagelink.cpp).
     void installUsageDisplay();
     void Personeinfgen1Click();
+    // The picture viewer, the signpost and the launchers of the tool windows (launchers.cpp).
+    void InstallPictureTools();
+    void Bilder1Click();
+    bool ShowSinglePicture(const QString& path);
+    void Wegweiser1Click();
+    void Phrasen1Click();
+    void FNamendb1Click(int tag);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
