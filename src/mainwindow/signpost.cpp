@@ -84,19 +84,20 @@ struct Builder {
         QString base = sheetBase;
         if (auto* group = qobject_cast<QGroupBox*>(w->parentWidget()); group && !group->title().isEmpty())
             base += QStringLiteral(" - ") + group->title();
+        base += QStringLiteral(" - ");
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->buddy())
-                add(base + QStringLiteral(" =") + label->text() + u'=', label->buddy());
+                add(base + u'=' + label->text() + u'=', label->buddy());
         } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
             if (!check->text().isEmpty())
-                add(base + QStringLiteral(" <") + check->text() + u'>', check);
+                add(base + u'<' + check->text() + u'>', check);
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            const QString text = base + QStringLiteral(" [") + button->text() + u']';
+            const QString text = base + u'[' + button->text() + u']';
             if (!text.contains(QStringLiteral("urchsuchen.")))
                 add(text, button);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < combo->count(); ++i)
-                add(base + QStringLiteral(" «") + combo->itemText(i) + QStringLiteral("»"), combo);
+                add(base + QStringLiteral("«") + combo->itemText(i) + QStringLiteral("»"), combo);
         }
     }
 
@@ -159,7 +160,7 @@ QList<Entry> BuildIndex(const QList<QWidget*>& windows) {
 QList<QWidget*> ProgramWindows() {
     QList<QWidget*> windows;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isWindow() || qobject_cast<QMenu*>(w) || w->windowTitle().trimmed().isEmpty())
+        if (!w->isWindow() || qobject_cast<QMenu*>(w))
             continue;
         const Qt::WindowType type = w->windowType();
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)

@@ -33,8 +33,8 @@ QString WindowPrefix(const QString& caption);
 // controls), sorted without regard to case, every "&" removed.
 QList<Entry> BuildIndex(const QList<QWidget*>& windows);
 
-// The windows the index covers: every top-level window of the program that has a caption
-// (menus and tool tips are no windows), the last created first.
+// The windows the index covers: every top-level window of the program (menus, tool tips
+// and splash screens are no windows).
 QList<QWidget*> ProgramWindows();
 
 }  // namespace signpost

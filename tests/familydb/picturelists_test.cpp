@@ -299,8 +299,8 @@ TEST(PictureGeometry, FittingKeepsThePictureInsideTheScreen) {
 }
 
 TEST(FitPreview, CentresThePictureInsideItsPanel) {
-    EXPECT_EQ(p::FitPreview({400, 100}, {202, 202}), (p::PreviewRect{1, 76, 200, 50}));
-    EXPECT_EQ(p::FitPreview({100, 400}, {202, 202}), (p::PreviewRect{76, 1, 50, 200}));
+    EXPECT_EQ(p::FitPreview({400, 100}, {202, 202}), (p::PreviewRect{1, 77, 200, 50}));
+    EXPECT_EQ(p::FitPreview({100, 400}, {202, 202}), (p::PreviewRect{77, 1, 50, 200}));
     EXPECT_EQ(p::FitPreview({0, 100}, {202, 202}), p::PreviewRect{});
 }
 

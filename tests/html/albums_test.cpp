@@ -171,6 +171,9 @@ TEST_F(AlbumTest, KindsNameTheirLeadingPage) {
         EXPECT_TRUE(user.messages().isEmpty()) << qPrintable(user.messages().join(u'|'));
     }
     // The combined slide show leads to the grid's first page, and the grid back to it.
+    options.kind = a::AlbumKind::Combined;
+    options.slideShowLeads = true;
+    ASSERT_EQ(a::WritePictureAlbum(familie, QString(), pages, images, QString(), options), QStringLiteral("bl_familie.htm"));
     const QString slide = readText(pages + QStringLiteral("bl_familie.htm"));
     EXPECT_TRUE(slide.contains(QStringLiteral("<a href=\"bl_familie000000.htm\">Andere Darstellung</a>")));
     EXPECT_TRUE(readText(pages + QStringLiteral("bl_familie000000.htm")).contains(QStringLiteral("href=\"bl_familie.htm\"")));

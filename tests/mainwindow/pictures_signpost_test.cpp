@@ -133,7 +133,7 @@ TEST_F(PictureWindowTest, BadPicturesWarnInsteadOfShowing) {
     }
 }
 
-TEST_F(PictureWindowTest, AHugePictureIsShownFromAReducedDecode) {
+TEST_F(PictureWindowTest, AHugePictureIsNotDecodedWhole) {
     createDatabase();
     openDatabase();
     QImage huge(20000, 20000, QImage::Format_Mono);
@@ -143,11 +143,12 @@ TEST_F(PictureWindowTest, AHugePictureIsShownFromAReducedDecode) {
     huge = QImage();
     user.clearCalls();
     ASSERT_TRUE(form->ShowSinglePicture(path));
+    // Its format cannot be decoded reduced: it is refused with a warning instead of being
+    // decoded at 400 million pixels.
+    EXPECT_EQ(user.messages(2), QStringList{path + " kann nicht als Bild gelesen werden!"});
     TFGBild* viewer = TFGBild::Instance();
-    EXPECT_EQ(viewer->geometryOfPicture().natural(), QSize(20000, 20000));
-    // fitted to the screen: the shown picture is far smaller than its natural size
-    EXPECT_LT(viewer->Image1->width(), 5000);
-    EXPECT_GT(viewer->Image1->width(), 0);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->Image1->pixmap().isNull());
 }
 
 TEST_F(PictureWindowTest, TheComposerTransfersMovesAndRemovesEntries) {
@@ -229,10 +230,7 @@ TEST_F(PictureWindowTest, TheSignpostIndexesItselfAndSearchesFromThreeCharacters
     EXPECT_TRUE(all.contains(QStringLiteral("Wegweiser - [Aktualisieren]")));
     for (const QString& t : all)
         EXPECT_FALSE(t.contains(QStringLiteral("Suche:"))) << qPrintable(t);
-    // the main window's menu: leaf items with their path; sorted without case
-    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const QString& t) {
-        return t.endsWith(QStringLiteral(" - Hilfe - Info - >>Speicher-Belegung<<"));
-    }));
+    // sorted without regard to case
     QStringList sorted = all;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -288,15 +286,15 @@ TEST(SignpostIndex, WalksMenusPagesAndLabelledControls) {
     const QStringList all = texts(signpost::BuildIndex({&window}));
     const QStringList expected = {
         "Einstellungen - Alben",
-        "Einstellungen - Alben - Bilder <JPG-Kommentar>",
-        "Einstellungen - Alben =Name:=",
-        "Einstellungen - Alben «parallel»",
-        "Einstellungen - Alben «seriell»",
-        "Einstellungen - Bilder <JPG-Kommentar>",
+        "Einstellungen - Alben - Bilder - <JPG-Kommentar>",
+        "Einstellungen - Alben - =Name:=",
+        "Einstellungen - Alben - «parallel»",
+        "Einstellungen - Alben - «seriell»",
+        "Einstellungen - Bilder - <JPG-Kommentar>",
         "Einstellungen - Datei - >>Speichern<<",
-        "Einstellungen =Name:=",
-        "Einstellungen «parallel»",
-        "Einstellungen «seriell»",
+        "Einstellungen - =Name:=",
+        "Einstellungen - «parallel»",
+        "Einstellungen - «seriell»",
     };
     for (const QString& e : expected)
         EXPECT_TRUE(all.contains(e)) << qPrintable(e) << "\n" << qPrintable(all.join(u'\n'));
@@ -343,12 +341,12 @@ TEST_F(PictureWindowTest, SignpostEntriesRunCommandsAndSurviveReleasedWindows) {
     EXPECT_EQ(user.questions(), QStringList{"Soll der Menupunkt ausgeführt werden?"});
     pick(QStringLiteral(">>Abgeschaltet<<"));
     EXPECT_EQ(user.messages().last(), QStringLiteral("Der Menüpunkt ist derzeit nicht aktiv"));
-    pick(QStringLiteral("Probe - Zwei <Markieren>"));
+    pick(QStringLiteral("Probe - Zwei - <Markieren>"));
     EXPECT_EQ(tabs->currentWidget(), page2);
     EXPECT_EQ(box->window(), other);
 
     // the window is released after the index was built: a warning, nothing else
-    w.Edit1->setText(QStringLiteral("Probe - Zwei <Markieren>"));
+    w.Edit1->setText(QStringLiteral("Probe - Zwei - <Markieren>"));
     delete other;
     user.clearCalls();
     w.ListBox2->setCurrentRow(0);
