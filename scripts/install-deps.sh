@@ -14,6 +14,7 @@ PACKAGES=(
   qt6-translations-l10n
   libreoffice-writer-nogui poppler-utils
   imagemagick
+  chromium
 )
 
 missing=()

@@ -290,13 +290,13 @@ void TFormA::buildMenus() {
         addItem(nsch, QString::fromLatin1(name), QString::fromUtf8(caption), n, [this, n] { NachTabClick(n); });
     }
     later(nsch, QStringLiteral("Orte"), QStringLiteral("Orte1"));
-    later(nsch, QStringLiteral("Phrasen"), QStringLiteral("Phrasen1"));
+    addItem(nsch, QStringLiteral("Phrasen1"), QStringLiteral("Phrasen"), 0, [this] { Phrasen1Click(); });
     QMenu* nlad = addMenu(fenster, QStringLiteral("NachladeTabellen1"), QStringLiteral("NachladeTabellen"));
     later(nlad, QStringLiteral("Orte"), QStringLiteral("Ortedb1"));
-    later(nlad, QStringLiteral("Vornamen"), QStringLiteral("FNamendb1"), 2);
-    later(nlad, QStringLiteral("TodesUrsachen"), QStringLiteral("FNamendb2"), 3);
-    later(nlad, QStringLiteral("Berufe"), QStringLiteral("FNamendb3"), 4);
-    later(nlad, QStringLiteral("Abkürzungen"), QStringLiteral("FNamendb4"), 5);
+    addItem(nlad, QStringLiteral("FNamendb1"), QStringLiteral("Vornamen"), 2, [this] { FNamendb1Click(2); });
+    addItem(nlad, QStringLiteral("FNamendb2"), QStringLiteral("TodesUrsachen"), 3, [this] { FNamendb1Click(3); });
+    addItem(nlad, QStringLiteral("FNamendb3"), QStringLiteral("Berufe"), 4, [this] { FNamendb1Click(4); });
+    addItem(nlad, QStringLiteral("FNamendb4"), QStringLiteral("Abkürzungen"), 5, [this] { FNamendb1Click(5); });
     QMenu* gitter = addMenu(fenster, QStringLiteral("Gitterdarstellungfr1"), QStringLiteral("Gitterdarstellung für"));
     int tag = 1;
     for (const char* t : {"Ahnen.db", "Ehen.db", "LebPhasen.db", "Verbund.db", "Kekule.db", "Medien.db"})
@@ -306,6 +306,7 @@ void TFormA::buildMenus() {
     addItem(fenster, QStringLiteral("Kalender1"), QStringLiteral("Kalender"), 0, [this] { Kalender1Click(); });
     addItem(fenster, QStringLiteral("Revolutionskalender1"), QStringLiteral("Revolutionskalender"), 0,
             [this] { Revolutionskalender1Click(); });
+    addItem(fenster, QStringLiteral("Bilder1"), QStringLiteral("Bildbetrachter"), 0, [this] { Bilder1Click(); });
     later(fenster, QStringLiteral("Geodät. Koordinaten"), QStringLiteral("GeodtKoordinaten1"));
     later(fenster, QStringLiteral("Landkarte"), QStringLiteral("Landkarte1"));
 
@@ -313,7 +314,7 @@ void TFormA::buildMenus() {
     QMenu* hilfe = addMenu(nullptr, QStringLiteral("Hilfe1"), QStringLiteral("&Hilfe"));
     addItem(hilfe, QStringLiteral("Hilfethemen1"), QStringLiteral("Hilfethemen"), 0, [this] { Hilfe1Click(); })
         ->setShortcut(QKeySequence(Qt::Key_F2));
-    later(hilfe, QStringLiteral("Wegweiser"), QStringLiteral("Wegweiser1"));
+    addItem(hilfe, QStringLiteral("Wegweiser1"), QStringLiteral("Wegweiser"), 0, [this] { Wegweiser1Click(); });
     later(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"));
     // Hidden from the start; every activation of the window hides it again.
     later(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"))->setVisible(false);

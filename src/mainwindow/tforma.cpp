@@ -114,6 +114,7 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
     buildMenus();
     buildStatusBar();
     InstallPersonEditing(*this);
+    InstallPictureTools();
     FormCreate();
 }
 

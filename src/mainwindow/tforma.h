@@ -313,6 +313,13 @@ public:
     // The one report output file of the reports and lists, with its appendix writers; the
     // button "AusgabeDatei schließen" shows while a report is open (reportlink.cpp).
     reports::ReportOutput& Report();
+    // The picture viewer, the signpost and the launchers of the tool windows (launchers.cpp).
+    void InstallPictureTools();
+    void Bilder1Click();
+    bool ShowSinglePicture(const QString& path);
+    void Wegweiser1Click();
+    void Phrasen1Click();
+    void FNamendb1Click(int tag);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -78,4 +78,21 @@ inline const QString mEStichj = QStringLiteral("mEStichj");
 inline const QString FNSep = QStringLiteral("FNSep");
 inline const QString mSepAlle = QStringLiteral("mSepAlle");
 
+// The picture albums: kind ("parallel" grid pages, "seriell" slide show, "kombiniert"
+// both), which of a combined album leads (0 slide show, 1 grid), the largest picture height
+// of the slide show and of the grid pages, the grid's columns and rows, the JPEG comments
+// into the album, and the albums' style sheet file.
+inline const QString AlbumBox1 = QStringLiteral("AlbumBox1");
+inline const QString AlbumBox2 = QStringLiteral("AlbumBox2");
+inline const QString h1Ctr = QStringLiteral("h1Ctr");
+inline const QString h2Ctr = QStringLiteral("h2Ctr");
+inline const QString colCtr = QStringLiteral("colCtr");
+inline const QString rowCtr = QStringLiteral("rowCtr");
+inline const QString mBldKomm = QStringLiteral("mBldKomm");
+inline const QString AlbumCss = QStringLiteral("AlbumCss");
+// "Kopfzeile in Dokumenten" and its text; the data exchange's e-mail address.
+inline const QString mKopfZeil = QStringLiteral("mKopfZeil");
+inline const QString Kopfzeil = QStringLiteral("Kopfzeil");
+inline const QString Mail = QStringLiteral("Mail");
+
 }  // namespace settings::options
