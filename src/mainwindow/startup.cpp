@@ -13,6 +13,7 @@
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
 #include "mainwindow/lookuphooks.h"
+#include "mainwindow/sourcedoclink.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tsplashform.h"

@@ -3,6 +3,7 @@
 // the name of the settings dialog's control that holds the option (and its ini key).
 
 #include "familydb/dboptions.h"
+#include "lookup/reportlookup.h"
 #include "settings/optionids.h"
 
 #include <QString>
@@ -70,7 +71,7 @@ inline const QString QuGrp = QStringLiteral("QuGrp");          // how source not
 inline const QString mE2sp = QStringLiteral("mE2sp");          // registers in two columns
 inline const QString mE3sp = QStringLiteral("mE3sp");          // registers in three columns
 inline const QString mSTab = QStringLiteral("mSTab");          // keep the list's work table
-inline const QString mSecret = QStringLiteral("mSecret");      // print confidential memo passages
+using lookup::options::mSecret;  // "vertraul. Memotext": print confidential memo passages
 inline const QString mBild = QStringLiteral("mBild");          // pictures in memo texts
 inline const QString mPart = QStringLiteral("mPart");          // all unions of a person, not only the marked one
 inline const QString mLP = QStringLiteral("mLP");              // all life phases, not only the preferred one

@@ -14,7 +14,6 @@ namespace reports::options {
 
 using lookup::options::mDOC;     // "einfügen": source texts are inserted
 using lookup::options::mQid;     // "Quellenkürzel": the key is printed in front of a note
-using lookup::options::mSecret;  // "vertraul. Memotext"
 using settings::options::DocEdit;  // the document folder of the source files
 using settings::options::JPGEdit;  // the picture folder
 
@@ -36,7 +35,6 @@ inline const QString mXDOC = QStringLiteral("mXDOC");            // notes "aus D
 inline const QString mVDOC = QStringLiteral("mVDOC");            // excursus "aus Dateien V_*.rtf"
 inline const QString mStrExkurse = QStringLiteral("mStrExkurse");  // appendix "Hintergrundthemen"
 inline const QString mZwiUeb = QStringLiteral("mZwiUeb");        // "Zwischenüberschriften"
-inline const QString mBild = QStringLiteral("mBild");            // "Bilder" of memos
 // GEDCOM export (data exchange window)
 inline const QString SOURBox = QStringLiteral("SOURBox");        // "Quellenhinweise"
 inline const QString VollSour = QStringLiteral("VollSour");      // "mit Quellentexten"

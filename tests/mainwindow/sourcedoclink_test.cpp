@@ -1,0 +1,57 @@
+// The document window answers its requests from the source files of the document folder:
+// a numbered reference shows its entry and remembers the file for the hand-off, and a key
+// whose file cannot be opened gives the warning instead of an empty window.
+
+#include "mainwindow/settingslink.h"
+#include "mainwindow/sourcedoclink.h"
+#include "reports/output/tfdoc.h"
+#include "settings/optionids.h"
+#include "support/familydbfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+class SourceDocLinkTest : public testsupport::FamilyDbTest {
+protected:
+    void writeSourceFile(const QString& name, const QByteArray& content) {
+        QFile f(folder(QStringLiteral("docs")) + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+};
+
+TEST_F(SourceDocLinkTest, ANumberedReferenceShowsItsEntryAndAnUnreadableKeyWarns) {
+    createDatabase();
+    openDatabase();
+    QDir().mkpath(folder(QStringLiteral("docs")));
+    settingslink::setOptionText(settings::options::DocEdit, folder(QStringLiteral("docs")));
+    writeSourceFile(QStringLiteral("KB.txt"),
+                    "---------------\r\n(7) Trauung 1700\r\n---------------\r\n(12) Taufe der Anna 1712\r\n"
+                    "---------------\r\n(120) Taufe des Hans 1720\r\n");
+    TFDOC doc(form->database());
+    sourcedoclink::connectDocumentWindow(form, &doc);
+
+    QLineEdit edit;
+    edit.setText(QStringLiteral("Quelle /KB(12)/ gelesen"));
+    edit.setCursorPosition(11);  // between "1" and "2"
+    ASSERT_TRUE(doc.LookUpSourceAtCaret(&edit));
+    EXPECT_TRUE(doc.Memo1->toPlainText().contains(QStringLiteral("Taufe der Anna 1712")))
+        << doc.Memo1->toPlainText().toStdString();
+    EXPECT_FALSE(doc.Memo1->toPlainText().contains(QStringLiteral("Hans")));
+    EXPECT_TRUE(doc.ShownFileName().endsWith(QStringLiteral("KB.txt"))) << doc.ShownFileName().toStdString();
+    EXPECT_EQ(doc.EntryHistory().size(), 1);
+
+    edit.setText(QStringLiteral("/XY(3)/"));
+    edit.setCursorPosition(4);  // before "3"
+    ASSERT_TRUE(doc.LookUpSourceAtCaret(&edit));
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Quellen-Datei kann nicht geöffnet werden")))
+        << user.messages().join(u'|').toStdString();
+    EXPECT_EQ(doc.EntryHistory().size(), 1) << "nothing shown for a file that cannot be opened";
+}
+
+}  // namespace
