@@ -139,6 +139,12 @@ TEST_F(DataAwareTest, ControlsFollowAChangeOfTheRecordMadeByCode) {
     expectShows(kPeople[0]);
 }
 
+TEST_F(DataAwareTest, AnEditTheUserIsNotInShowsTheStartOfTheValue) {
+    table.next();
+    EXPECT_EQ(edit.text(), kPeople[1].name);
+    EXPECT_EQ(edit.cursorPosition(), 0) << "a long value would show its end";
+}
+
 TEST_F(DataAwareTest, AlphaEditTakesTheFieldSizeAsMaximumLength) {
     EXPECT_EQ(edit.maxLength(), 12);
     ui::DBEdit other;

@@ -68,8 +68,12 @@ void DBEdit::load() {
     loading_ = true;
     setMaxLength(maxLengthFor(link_));
     const QString value = link_.displayText();
-    if (text() != value)
+    if (text() != value) {
         setText(value);
+        // A field the user is not in shows the start of a long value, not its end.
+        if (!hasFocus())
+            setCursorPosition(0);
+    }
     pending_ = false;
     loading_ = false;
 }
