@@ -5,6 +5,7 @@
 #include "reports/output/reportoptions.h"
 #include "reports/output/reporttext.h"
 #include "reportfixture.h"
+#include "support/libreoffice.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,38 +14,6 @@
 
 using namespace reports;
 namespace opt = reports::options;
-
-namespace {
-
-// Converts `file` with LibreOffice into `format` in a folder of its own; the converted
-// file's path, or empty on failure (the reason in `error`).
-QString convert(const QString& file, const QString& format, const QString& scratch, QString& error) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString outDir = scratch + QStringLiteral("converted/");
-    QDir().mkpath(outDir);
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("lo")).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
-                      QStringLiteral("--outdir"), outDir, file});
-    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
-        error = QString::fromLocal8Bit(p.readAllStandardError());
-        return QString();
-    }
-    const QString ext = format.section(QLatin1Char(':'), 0, 0);
-    const QString out = outDir + QFileInfo(file).completeBaseName() + QLatin1Char('.') + ext;
-    if (!QFileInfo::exists(out))
-        error = QStringLiteral("no output: ") + QString::fromLocal8Bit(p.readAllStandardOutput());
-    return QFileInfo::exists(out) ? out : QString();
-}
-
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-}  // namespace
 
 class LibreOfficeReportTest : public reportstest::ReportTest {
 protected:
@@ -79,9 +48,9 @@ TEST_F(LibreOfficeReportTest, HeadingsRegisterMissingPictureHeaderAndDataTextCom
 
     const QString rtf = outDir + QStringLiteral("Bericht_ALS.rtf");
     QString error;
-    const QString pdf = convert(rtf, QStringLiteral("pdf"), home_->path(), error);
+    const QString pdf = testsupport::convertWithLibreOffice(rtf, QStringLiteral("pdf"), home_->path(), error);
     ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
-    const QString text = pdfText(pdf);
+    const QString text = testsupport::pdfText(pdf);
     for (const QString& expected :
          {QStringLiteral("Vorfahren der Familie"), QStringLiteral("Generation II"),
           QStringLiteral("Anna {Maria} Back\\slash aus Łódź"), QStringLiteral("fehlt.jpg: nicht vorhanden"),
@@ -92,7 +61,7 @@ TEST_F(LibreOfficeReportTest, HeadingsRegisterMissingPictureHeaderAndDataTextCom
     EXPECT_FALSE(text.contains(QStringLiteral("\\cf6")));
 
     // "nicht vorhanden" is red.
-    const QString html = convert(rtf, QStringLiteral("html"), home_->path(), error);
+    const QString html = testsupport::convertWithLibreOffice(rtf, QStringLiteral("html"), home_->path(), error);
     ASSERT_FALSE(html.isEmpty()) << error.toStdString();
     const QString page = QString::fromUtf8(reportstest::readBytes(html));
     const qsizetype at = page.indexOf(QStringLiteral("nicht vorhanden"));
@@ -114,9 +83,9 @@ TEST_F(LibreOfficeReportTest, AVolumeEndingInTwentyBracesStillOpens) {
     }
     report->FinishList(start, true, true);
     QString error;
-    const QString pdf = convert(outDir + QStringLiteral("Band_2_ALS.rtf"), QStringLiteral("pdf"), home_->path(), error);
+    const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Band_2_ALS.rtf"), QStringLiteral("pdf"), home_->path(), error);
     ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
-    const QString text = pdfText(pdf);
+    const QString text = testsupport::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Band II der Liste")));
     EXPECT_TRUE(text.contains(QStringLiteral("Eintrag Nummer 130")));
     EXPECT_FALSE(text.contains(QStringLiteral("Eintrag Nummer 100\n")));

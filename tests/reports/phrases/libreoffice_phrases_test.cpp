@@ -6,6 +6,7 @@
 #include "phrasefixture.h"
 
 #include "reports/phrases/personphrases.h"
+#include "support/libreoffice.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,28 +14,6 @@
 
 using namespace reports::phrases;
 using namespace phrasestest;
-
-namespace {
-
-QString convertWithLibreOffice(const QString& file, const QString& format, const QString& scratch, QString& error) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString outDir = scratch + QStringLiteral("converted/");
-    QDir().mkpath(outDir);
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("lo")).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
-                      QStringLiteral("--outdir"), outDir, file});
-    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
-        error = QString::fromLocal8Bit(p.readAllStandardError());
-        return QString();
-    }
-    const QString out = outDir + QFileInfo(file).completeBaseName() + QLatin1Char('.') + format.section(QLatin1Char(':'), 0, 0);
-    if (!QFileInfo::exists(out))
-        error = QStringLiteral("no output: ") + QString::fromLocal8Bit(p.readAllStandardOutput());
-    return QFileInfo::exists(out) ? out : QString();
-}
-
-}  // namespace
 
 class LibreOfficePhraseTest : public PhraseTest {
 protected:
@@ -66,7 +45,7 @@ TEST_F(LibreOfficePhraseTest, PhrasesComeOutWithProtectedBlanksDaggerAndIndexMar
     report->FinishList(start, true, false);
 
     QString error;
-    const QString fodt = convertWithLibreOffice(outDir + QStringLiteral("Phrasen.rtf"), QStringLiteral("fodt"),
+    const QString fodt = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Phrasen.rtf"), QStringLiteral("fodt"),
                                                 home_->path(), error);
     ASSERT_FALSE(fodt.isEmpty()) << error.toStdString();
     const QString doc = QString::fromUtf8(reportstest::readBytes(fodt));

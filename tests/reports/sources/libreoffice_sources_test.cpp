@@ -4,6 +4,7 @@
 
 #include "reports/sources/sourcenotes.h"
 #include "sourcesfixture.h"
+#include "support/libreoffice.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,23 +16,6 @@ using namespace reports::sources;
 using namespace sourcestest;
 
 namespace {
-
-QString convertSources(const QString& file, const QString& format, const QString& scratch, QString& error) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString outDir = scratch + QStringLiteral("converted/");
-    QDir().mkpath(outDir);
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("lo")).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
-                      QStringLiteral("--outdir"), outDir, file});
-    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
-        error = QString::fromLocal8Bit(p.readAllStandardError());
-        return QString();
-    }
-    const QString out = outDir + QFileInfo(file).completeBaseName() + QLatin1Char('.') + format.section(QLatin1Char(':'), 0, 0);
-    if (!QFileInfo::exists(out)) error = QStringLiteral("no output: ") + QString::fromLocal8Bit(p.readAllStandardOutput());
-    return QFileInfo::exists(out) ? out : QString();
-}
 
 class LibreOfficeSourcesTest : public SourcesTest {
 protected:
@@ -69,12 +53,9 @@ TEST_F(LibreOfficeSourcesTest, RepeatedCitationIsFootnoteOneAndABackReference) {
     notes.FinishReport();
 
     QString error;
-    const QString pdf = convertSources(outDir + QStringLiteral("Quellen.rtf"), QStringLiteral("pdf"), home_->path(), error);
+    const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Quellen.rtf"), QStringLiteral("pdf"), home_->path(), error);
     ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = testsupport::pdfText(pdf);
     // The note mark 1 after the first citation, the back-reference 1 after the second, and
     // the footnote "1 Taufe der Anna Brunnhuber" once at the foot of the page.
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("KB\\(12\\s*1\\)")))) << text.toStdString();
@@ -83,7 +64,7 @@ TEST_F(LibreOfficeSourcesTest, RepeatedCitationIsFootnoteOneAndABackReference) {
     EXPECT_EQ(text.count(QStringLiteral("Taufe der Anna Brunnhuber")), 1) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Pate: Hans")));
 
-    const QString fodt = convertSources(outDir + QStringLiteral("Quellen.rtf"), QStringLiteral("fodt"), home_->path(), error);
+    const QString fodt = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Quellen.rtf"), QStringLiteral("fodt"), home_->path(), error);
     ASSERT_FALSE(fodt.isEmpty()) << error.toStdString();
     const QString doc = QString::fromUtf8(reportstest::readBytes(fodt));
     EXPECT_EQ(doc.count(QStringLiteral("<text:note ")), 1) << doc.toStdString();

@@ -1,0 +1,45 @@
+#pragma once
+// LibreOffice and pdftotext for the tests that read a written report back as a word
+// processor shows it.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QUrl>
+
+namespace testsupport {
+
+// Converts `file` with LibreOffice into `format` ("pdf", "html:HTML", ...) in the folder
+// "converted/" of `scratch`, with a LibreOffice profile of its own there; the converted
+// file's path, or empty on failure (the reason in `error`).
+inline QString convertWithLibreOffice(const QString& file, const QString& format, const QString& scratch,
+                                      QString& error) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString outDir = scratch + QStringLiteral("converted/");
+    QDir().mkpath(outDir);
+    QProcess p;
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("lo")).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
+                      QStringLiteral("--outdir"), outDir, file});
+    if (!p.waitForFinished(180000) || p.exitCode() != 0) {
+        error = QString::fromLocal8Bit(p.readAllStandardError());
+        return QString();
+    }
+    const QString ext = format.section(QLatin1Char(':'), 0, 0);
+    const QString out = outDir + QFileInfo(file).completeBaseName() + QLatin1Char('.') + ext;
+    if (!QFileInfo::exists(out))
+        error = QStringLiteral("no output: ") + QString::fromLocal8Bit(p.readAllStandardOutput());
+    return QFileInfo::exists(out) ? out : QString();
+}
+
+// The text of a PDF as pdftotext gives it (UTF-8).
+inline QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace testsupport
