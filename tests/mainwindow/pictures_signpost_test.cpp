@@ -228,6 +228,10 @@ TEST_F(PictureWindowTest, TheSignpostIndexesItselfAndSearchesFromThreeCharacters
     EXPECT_EQ(w->size(), QSize(600, 230));
     const QStringList all = texts(w->index());
     EXPECT_TRUE(all.contains(QStringLiteral("Wegweiser - [Aktualisieren]")));
+    const QString mainPrefix = signpost::WindowPrefix(form->windowTitle());
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const QString& t) {
+        return t.startsWith(mainPrefix) && t.contains(QStringLiteral(">>Wegweiser<<"));
+    })) << "the main window's menu items are indexed under " << qPrintable(mainPrefix);
     for (const QString& t : all)
         EXPECT_FALSE(t.contains(QStringLiteral("Suche:"))) << qPrintable(t);
     // sorted without regard to case
