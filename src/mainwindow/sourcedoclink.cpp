@@ -81,7 +81,7 @@ bool showEntryAtCaret(QLineEdit* edit) {
         return false;
     const QString text = edit->text();
     const int caret = edit->cursorPosition();
-    for (int p : {caret + 1, caret}) {
+    for (int p : {caret + 1, caret, caret - 1}) {  // also just after the closing "/"
         if (p < 1 || p > text.size())
             continue;
         int inToken = 0;

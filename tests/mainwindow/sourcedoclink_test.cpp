@@ -45,6 +45,12 @@ TEST_F(SourceDocLinkTest, ANumberedReferenceShowsItsEntryAndAnUnreadableKeyWarns
     EXPECT_TRUE(doc.ShownFileName().endsWith(QStringLiteral("KB.txt"))) << doc.ShownFileName().toStdString();
     EXPECT_EQ(doc.EntryHistory().size(), 1);
 
+    // The caret just after the closing "/" still stands on the reference.
+    edit.setCursorPosition(15);
+    ASSERT_TRUE(doc.LookUpSourceAtCaret(&edit));
+    EXPECT_TRUE(doc.Memo1->toPlainText().contains(QStringLiteral("Taufe der Anna 1712")));
+    EXPECT_EQ(doc.EntryHistory().size(), 1) << "the same entry again is not added twice";
+
     edit.setText(QStringLiteral("/XY(3)/"));
     edit.setCursorPosition(4);  // before "3"
     ASSERT_TRUE(doc.LookUpSourceAtCaret(&edit));

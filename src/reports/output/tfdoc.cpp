@@ -342,7 +342,7 @@ bool TFDOC::LookUpSourceAtCaret(QWidget* sender, bool inLookupTable) {
         return false;
     QString token;
     int inToken = 0;
-    for (int p : {caret + 1, caret}) {
+    for (int p : {caret + 1, caret, caret - 1}) {  // also just after the closing "/"
         if (p < 1 || p > text.size())
             continue;
         token = SlashTokenAt(text, p, &inToken);
