@@ -143,14 +143,12 @@ QList<ConnectionLine> PersonConnections(FamilyDatabase& db, const QList<QStringL
 
 namespace {
 
-// A second cursor on the database's Verbund.db restricted to the rows of marriage en.
-std::unique_ptr<db::Table> marriageRows(FamilyDatabase& db, int en) {
-    if (en <= 0 || !db.VbTab || !db.VbTab->isActive())
+// The second cursor on the database's Verbund.db restricted to the rows of marriage en. It
+// stays open, because the marriage label asks on every move between persons.
+db::Table* marriageRows(FamilyDatabase& db, int en) {
+    db::Table* t = en > 0 ? SecondCursor(db, db.VbTab, QStringLiteral("VerbundLookup")) : nullptr;
+    if (!t)
         return nullptr;
-    auto t = std::make_unique<db::Table>();
-    t->setTableName(db.VbTab->filePath());
-    t->setReadOnly(true);
-    t->open();
     t->setIndexFieldNames(kByMarriage);
     t->setRange({en}, {en});
     return t;
@@ -160,7 +158,7 @@ std::unique_ptr<db::Table> marriageRows(FamilyDatabase& db, int en) {
 
 QList<ConnectionLine> MarriageConnections(FamilyDatabase& db, const QList<QStringList>& relationRows, int en) {
     QList<ConnectionLine> lines;
-    const std::unique_ptr<db::Table> v = marriageRows(db, en);
+    db::Table* v = marriageRows(db, en);
     db::Table* a = v ? AhnenLookupTable(db) : nullptr;
     if (!a)
         return lines;
@@ -183,7 +181,7 @@ QList<ConnectionLine> MarriageConnections(FamilyDatabase& db, const QList<QStrin
 }
 
 bool HasMarriageConnections(FamilyDatabase& db, int en) {
-    const std::unique_ptr<db::Table> v = marriageRows(db, en);
+    db::Table* v = marriageRows(db, en);
     return v && !v->isEmpty();
 }
 

@@ -122,24 +122,25 @@ QString PersonShortText(FamilyDatabase& db, int pn) {
     return shortTextOfRow(db, db.ATab);
 }
 
-db::Table* AhnenLookupTable(FamilyDatabase& db) {
-    if (!usable(db.ATab))
+db::Table* SecondCursor(FamilyDatabase& db, db::Table* table, const QString& name) {
+    if (!usable(table))
         return nullptr;
-    static const QString name = QStringLiteral("AhnenLookup");
     auto* t = db.findChild<db::Table*>(name, Qt::FindDirectChildrenOnly);
     if (!t) {
         t = new db::Table(&db);
         t->setObjectName(name);
         // It never keeps the file open beyond the database's own table.
-        db.ATab->beforeClose.subscribe(t, [t](db::Table&) { t->close(); });
+        table->beforeClose.subscribe(t, [t](db::Table&) { t->close(); });
     }
-    if (!t->isActive() || t->filePath() != db.ATab->filePath()) {
+    if (!t->isActive() || t->filePath() != table->filePath()) {
         t->close();
-        t->setTableName(db.ATab->filePath());
+        t->setTableName(table->filePath());
         t->open();
     }
     return t;
 }
+
+db::Table* AhnenLookupTable(FamilyDatabase& db) { return SecondCursor(db, db.ATab, QStringLiteral("AhnenLookup")); }
 
 QString PersonLine(FamilyDatabase& db, int pn) {
     db::Table* t = pn > 0 ? AhnenLookupTable(db) : nullptr;

@@ -32,8 +32,11 @@ QString AncestorLineCode(double k);
 QString PersonShortText(FamilyDatabase& db, int pn);
 // PersonShortText without moving Ahnen.db (read through a second cursor on the same file).
 QString PersonLine(FamilyDatabase& db, int pn);
-// A second cursor on Ahnen.db for look-ups that must not move Ahnen.db (nullptr while
-// Ahnen.db is closed); it closes with Ahnen.db.
+// A second cursor of its own (named `name`, owned by the database) on one of the database's
+// tables, for look-ups that must not move that table; nullptr while the table is closed. It
+// is opened once and closes with the table, so a look-up on every move costs no file open.
+db::Table* SecondCursor(FamilyDatabase& db, db::Table* table, const QString& name);
+// The second cursor on Ahnen.db.
 db::Table* AhnenLookupTable(FamilyDatabase& db);
 // Family name, the name key of the given names, the years with the places of birth and
 // death. Empty when pn names no person. Leaves Ahnen.db on pn when found.
