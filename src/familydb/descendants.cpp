@@ -54,13 +54,11 @@ QStringList MarriageDescendantMarks(FamilyDatabase& db, const QList<MarriageRow>
 QStringList ChildDescendantMarks(FamilyDatabase& db, const QList<int>& childPns) {
     QStringList marks;
     db::Table* a = AhnenLookupTable(db);
-    if (!a || !db.ETab || !db.ETab->isActive())
+    db::Table* e = a ? SecondCursor(db, db.ETab, QStringLiteral("EhenLookup")) : nullptr;
+    if (!e)
         return marks;
+    db::Table& ehen = *e;
     try {
-        db::Table ehen;
-        ehen.setTableName(db.ETab->filePath());
-        ehen.setReadOnly(true);
-        ehen.open();
         for (int pn : childPns) {
             if (pn <= 0)
                 continue;
