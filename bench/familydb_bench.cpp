@@ -16,6 +16,9 @@
 
 #include "benchuser.h"
 #include "familydb/creators.h"
+#include "familydb/dboptions.h"
+#include "familydb/fields.h"
+#include "familydb/familydatabase.h"
 #include "familydb/globals.h"
 #include "familydb/kekulecompute.h"
 #include "familydb/paths.h"
@@ -248,6 +251,36 @@ int main(int argc, char** argv) {
         rows = form->KekTab->recordCount();
     }
     form->CloseDBank();
+
+    // The same service on a database object without a window: what the window does after
+    // the computation (repaint, showing the proband) is not part of it. Runs alternate with
+    // the raw computation, so a change of machine load falls on both sides alike.
+    std::vector<double> svcMs;
+    int svcRows = 0;
+    {
+        familydb::OptionValues noOptions;
+        familydb::FamilyDatabase headless;
+        headless.setOptions(&noOptions);
+        headless.state().DatabaseDir = folder;
+        headless.state().LookupDir = folder;
+        headless.state().KekTableName = familydb::tables::Kekule;
+        QString failures;
+        if (!headless.OpenDBank(failures)) {
+            std::printf("The database did not open without a window: %s\n", qPrintable(failures));
+            return 1;
+        }
+        int mapRows = 0;
+        for (int r = 0; r < repeat; ++r) {
+            QElapsedTimer t;
+            t.start();
+            headless.Kekall2(proband, kekGenerations, 1);
+            svcMs.push_back(t.nsecsElapsed() / 1e6);
+            svcRows = headless.KekTab->recordCount();
+            rawMapMs.push_back(rawKekuleFromMap(folder, proband, kekGenerations, mapRows));
+        }
+        headless.CloseDBank();
+        headless.RemoveWorkTables();
+    }
     int rawRows = 0, mapRows = 0;
     for (int r = 0; r < repeat; ++r) {
         rawMapMs.push_back(rawKekuleFromMap(folder, proband, kekGenerations, mapRows));
@@ -259,9 +292,11 @@ int main(int argc, char** argv) {
                 best(openMs) / best(rawOpenMs), persons);
     std::printf("%-8s %12.1f %12.1f %8.2f  Kekule table of PN %d: %d numbers, %d persons, %d generations\n", "kekule",
                 best(kekMs), best(rawMapMs), best(kekMs) / best(rawMapMs), proband, rows, distinct, generations);
+    std::printf("%-8s %12.1f %12.1f %8.2f  the same without a window (the database service alone)\n", "kek-svc",
+                best(svcMs), best(rawMapMs), best(svcMs) / best(rawMapMs));
     std::printf("%-8s %12.1f %12.1f %8.2f  raw look-up walk against raw map walk\n", "kek-look", best(rawKekMs),
                 best(rawMapMs), best(rawKekMs) / best(rawMapMs));
-    if (rows != int(expected.size()) || rawRows != rows || mapRows != rows)
+    if (rows != int(expected.size()) || rawRows != rows || mapRows != rows || svcRows != rows)
         std::printf("MISMATCH: the generator counts %d numbers, raw %d and %d, the program %d\n", int(expected.size()),
                     rawRows, mapRows, rows);
     std::printf("(%d messages)\n", user.messages);
