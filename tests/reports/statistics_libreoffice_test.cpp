@@ -5,23 +5,22 @@
 
 #include "reportfixture.h"
 #include "reports/statistics/statisticsreport.h"
+#include "support/libreoffice.h"
 
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace reports;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args, int timeoutMs, bool* ok = nullptr) {
+// The list of pictures in a PDF as pdfimages gives it.
+QString pdfImageList(const QString& pdf) {
     QProcess p;
-    p.start(program, args);
-    const bool finished = p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (ok)
-        *ok = finished;
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class StatisticsLibreOfficeTest : public reportstest::ReportTest {
@@ -67,24 +66,19 @@ TEST_F(StatisticsLibreOfficeTest, AReportOfThreeDiagramsShowsThreePictures) {
                        StatisticsPeriodList({QStringLiteral("1700"), QStringLiteral("1800"), QStringLiteral("1900")}));
     ASSERT_FALSE(report->isOpen());
 
-    const QString converted = outDir + QStringLiteral("converted/");
-    bool ok = false;
-    const QString log = run(QStringLiteral("soffice"),
-                            {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(home_->path() + QStringLiteral("lo")).toString(),
-                             QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                             QStringLiteral("pdf"), QStringLiteral("--outdir"), converted, outDir + QStringLiteral("Familie_LD.rtf")},
-                            240000, &ok);
-    const QString pdf = converted + QStringLiteral("Familie_LD.pdf");
-    ASSERT_TRUE(ok && QFileInfo::exists(pdf)) << log.toStdString();
+    QString error;
+    const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Familie_LD.rtf"), QStringLiteral("pdf"),
+                                                            home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
 
-    const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}, 60000);
+    const QString list = pdfImageList(pdf);
     int images = 0;
     for (const QString& line : list.split(QLatin1Char('\n')))
         if (line.simplified().section(QLatin1Char(' '), 2, 2) == QLatin1String("image"))
             ++images;
     EXPECT_EQ(images, 3) << list.toStdString();
 
-    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}, 60000);
+    const QString text = testsupport::pdfText(pdf);
     for (const char* expected : {"Statistik-Diagramme zu Familie Meier", "Lebensdaten", "Lebensalter", "Sachgebiete",
                                  "Vornamen männlich", "Periode: alle", "Periode: bis 1700", "Periode: nach 1900",
                                  "Keine Daten vorhanden"})
