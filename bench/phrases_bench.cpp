@@ -4,6 +4,7 @@
 // folder. Runs at n and 2n persons (processor time, best of three) and prints the time and
 // the table look-ups per person and the ratio time(2n)/time(n): about 2 means linear.
 //   build/bench/phrases_bench [persons]     (default 10,000)
+#include "benchuser.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -41,20 +42,9 @@ double cpuNow() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-class SilentUser : public ui::Interaction {
-public:
-    QString nextFile;
-    void showMessage(int, const QString&, const QString&) override {}
-    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return QString(); }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return nextFile; }
-    QString chooseFolder(const QString&, const QString&) override { return QString(); }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
+// Answers every question with yes/OK and every save dialog with the next file name.
+struct SilentUser : BenchUser {
+    SilentUser() : BenchUser(true) {}
 };
 
 // The places of the generated data, every third with a preposition and a postcode.

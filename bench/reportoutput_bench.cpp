@@ -4,6 +4,7 @@
 // time(2n)/time(n): about 2 means linear. The peak memory of the process is printed at the end.
 //   build/bench/reportoutput_bench [scale]
 // scale (default 1) multiplies the sizes: 10,000 entries split at 2,500, 5,000 references.
+#include "benchuser.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/globals.h"
@@ -42,20 +43,8 @@ double bestOf(const std::function<void()>& body) {
 }
 
 // Answers every question with yes/OK and every save dialog with the next file name.
-class SilentUser : public ui::Interaction {
-public:
-    QString nextFile;
-    void showMessage(int, const QString&, const QString&) override {}
-    bool askYesNo(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return QString(); }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return nextFile; }
-    QString chooseFolder(const QString&, const QString&) override { return QString(); }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
+struct SilentUser : BenchUser {
+    SilentUser() : BenchUser(true) {}
 };
 
 void splitList(FamilyDatabase& db, familydb::OptionValues& options, SilentUser& user, const QString& dir, int entries) {
