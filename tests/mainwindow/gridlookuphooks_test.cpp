@@ -4,6 +4,7 @@
 
 #include "mainwindow/gridlookuphooks.h"
 
+#include "commonwin/kalend.h"
 #include "familydb/fields.h"
 #include "lookup/reportlookup.h"
 #include "lookup/tfnach.h"
@@ -41,7 +42,7 @@ protected:
                    {{{f::Vorlage, "Bauer"}, {f::Vorzug, "Bauer"}, {f::Art, "B"}},
                     {{f::Vorlage, "Schmied"}, {f::Vorzug, "Schmied"}, {f::Art, "B"}}});
         appendRows(state().DatabaseDir, tables::Ehen,
-                   {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 0}, {f::ENrF, 0}, {f::D, "um"}, {f::MarriageKind, "ev"}}});
+                   {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 0}, {f::ENrF, 0}, {f::D, "um"}, {f::MarriageKind, "ev"}, {f::Datum, "01.05.1848"}}});
         appendRows(state().LookupDir, tables::Orte, {{{f::Ort, "Augsburg"}, {f::Zusatz, ""}}});
         openDatabase();
         form->show();
@@ -211,4 +212,28 @@ TEST_F(GridLookupHooksTest, LeavingATypedCellLooksAnUnknownValueUp) {
     EXPECT_TRUE(nach.isVisible()) << "an occupation not in the table is looked up";
     EXPECT_EQ(nach.LookupTargetField, f::Lebensph);
     EXPECT_EQ(nach.Edit1->text(), QStringLiteral("Schmidt"));
+}
+
+TEST_F(GridLookupHooksTest, F12InADateCellShowsTheCalendarAtThatDate) {
+    struct Case {
+        int selector;
+        QString field;
+        bool shown;  // an empty date shows no calendar
+    } cases[] = {{1, f::Datum, true}, {3, f::VonDatum, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        if (TKalend* k = Kalend())
+            k->close();
+        form->Grid->PopUpTClick(c.selector);
+        const int column = model().columnOfField(c.field);
+        ASSERT_GE(column, 0);
+        grid().setCurrentIndex(model().index(0, column));
+        press(grid(), Qt::Key_F12);
+        EXPECT_EQ(Kalend() && Kalend()->isVisible(), c.shown);
+        if (c.shown)
+            EXPECT_EQ(Kalend()->JahrEdit->text(), QStringLiteral("1848"));
+    }
+    EXPECT_TRUE(user.messages().isEmpty()) << qPrintable(user.messages().join(u'|'));
+    if (TKalend* k = Kalend())
+        k->close();
 }
