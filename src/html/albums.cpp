@@ -1,4 +1,5 @@
 #include "html/albums.h"
+#include "html/sitestate.h"
 
 #include "common/dates.h"
 #include "common/fileservices.h"
@@ -388,6 +389,9 @@ QString WritePictureAlbumPages(const QString& listFile, const QString& title, co
     const QString albumTitle = titleFor(title, listFile);
     const QList<AlbumPicture> pictures = collect(names, o);
     copyPictures(pictures, imagesFolder);
+    if (!o.overlayFolder.isEmpty())
+        site::CopyOverlayFiles(o.overlayFolder, pagesFolder);
+    const bool overlay = site::HasOverlayFiles(pagesFolder);
 
     const int cols = std::max(1, o.gridColumns);
     const int perPage = cols * std::max(1, o.gridRows);
@@ -401,6 +405,10 @@ QString WritePictureAlbumPages(const QString& listFile, const QString& title, co
               << QStringLiteral("td { text-align: center; vertical-align: bottom; font-size: 8pt; padding: 6px; }")
               << QStringLiteral("</style>");
         styleSheetLink(styleSheet, pagesFolder, lines);
+        if (overlay)
+            lines << QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"lightbox_plus.css\">")
+                  << QStringLiteral("<script type=\"text/javascript\" src=\"spica.js\"></script>")
+                  << QStringLiteral("<script type=\"text/javascript\" src=\"lightbox_plus.js\"></script>");
         lines << QStringLiteral("</head><body>")
               << QStringLiteral("<h3 align=\"center\">Album:&nbsp;&nbsp;&nbsp;") + HtmlEscapeText(albumTitle) +
                      QStringLiteral("</h3>");
@@ -423,7 +431,8 @@ QString WritePictureAlbumPages(const QString& listFile, const QString& title, co
                 lines << QStringLiteral("<tr>");
             const AlbumPicture& p = pictures[i];
             lines << QStringLiteral("<td><a href=\"") + HtmlEscapeAttribute(link + urlName(p.webName)) +
-                         QStringLiteral("\" target=\"_blank\"><img src=\"") + HtmlEscapeAttribute(link + urlName(p.thumbWeb)) +
+                         QString::fromLatin1(overlay ? "\" rel=\"lightbox\" target=\"_blank\"><img src=\""
+                                                : "\" target=\"_blank\"><img src=\"") + HtmlEscapeAttribute(link + urlName(p.thumbWeb)) +
                          QStringLiteral("\" height=\"%1\" alt=\"Bild: ").arg(height) + HtmlEscapeAttribute(p.webName) +
                          QStringLiteral("\" title=\"") + HtmlEscapeAttribute(p.comment) + QStringLiteral("\"></a><br>") +
                          HtmlEscapeText(p.webName) + QStringLiteral("</td>");

@@ -30,7 +30,8 @@ struct AlbumOptions {
     QString headerLine;          // the documents' header line (Kopfzeil), when mKopfZeil is set
     QString mailAddress;         // the data exchange's e-mail address (Mail)
     QString programHomePage;     // the program's home page (internet address table, row 5)
-    QString startPageLink;       // the web site's start page while its generator is open
+    QString startPageLink;       // the web site's start page while its generator is open (site::AlbumStartPageLink)
+    QString overlayFolder;       // where the picture overlay's files lie (empty: grid pages without overlay)
     QString programVersion;      // ProgramVersion
     QString today;               // TodayText; empty: today's date
     QString time;                // the time of day; empty: now
@@ -66,7 +67,9 @@ QString WriteSlideShowAlbumPage(const QString& listFile, const QString& title, c
 // The grid pages: `gridColumns` x `gridRows` thumbnails a page, pages named with the list's
 // stem and a six-digit page number ("000000" first), linked to each other and, with
 // `combined`, to the slide show. Pictures and existing "_t.jpg" thumbnails are copied into
-// the images folder (a picture without thumbnail is shown at the grid height). Returns the
+// the images folder (a picture without thumbnail is shown at the grid height). The overlay
+// files are copied beside the pages unless the site state says they are there; pages whose
+// folder holds them show a picture in the overlay. Returns the
 // first page's file name, empty when nothing was written. An empty list warns "Die
 // Albumliste ... ist leer!".
 QString WritePictureAlbumPages(const QString& listFile, const QString& title, const QString& pagesFolder,

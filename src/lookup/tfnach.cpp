@@ -402,6 +402,11 @@ void TFNach::OkBtnClick() {
                     }
                 }
             }
+        } else if (!LookupTargetEdit && !LookupTargetField.isEmpty() && GridTargetWriter) {
+            const lookup::WriteBack w =
+                lookup::GridWriteBackFor(LookupTargetField, entry, QString(), LookupTargetCaret, LookupOriginalText);
+            if (w.writes && !GridTargetWriter(LookupTargetField, w.text))
+                ui::interaction().showMessage(1, QStringLiteral("Hier kein Einfügen möglich!"));
         }
     }
     LookupTargetEdit = nullptr;

@@ -7,6 +7,7 @@
 // lookupmaintenance.h; this class shows and asks.
 
 #include <QPointer>
+#include <functional>
 #include <QString>
 #include <QWidget>
 
@@ -60,6 +61,9 @@ public:
     int LookupTargetCaret = 0;
     QString LookupOriginalText;
     bool LookupPositioned = false;
+    // How "OK" writes a value into the grid column LookupTargetField (set by the window that
+    // owns the grid); false when the cell cannot take it.
+    std::function<bool(const QString& field, const QString& text)> GridTargetWriter;
 
     // The kind (1-6, 255) of the open table.
     int TableKind() const;

@@ -42,6 +42,10 @@ TFRestr::TFRestr(const QStringList& tablePaths, QWidget* parent) : QDialog(paren
     Grid->setColumnCount(2);
     Grid->setHorizontalHeaderLabels({QStringLiteral("Feldname"), QStringLiteral("Länge")});
     Grid->verticalHeader()->setVisible(false);
+    // The name takes the room left; the length column is as wide as its title needs, so
+    // "Länge" is never cut.
+    Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     ChBtn = new QPushButton(QStringLiteral("Änderungen durchführen"), this);
     ChBtn->setObjectName(QStringLiteral("ChBtn"));
     ChBtn->setToolTip(QStringLiteral("Operation starten"));
@@ -66,9 +70,6 @@ void TFRestr::ResetGrid() {
     Grid->clearContents();
     Grid->setRowCount(2);
     filledRows_ = 0;
-    const int w = Grid->viewport()->width() > 50 ? Grid->viewport()->width() : 240;
-    Grid->setColumnWidth(0, w * 3 / 4 - 4);
-    Grid->setColumnWidth(1, w / 4 - 4);
     ChngLabel->setText(QStringLiteral("Zu verändernde Felder"));
 }
 

@@ -1,3 +1,4 @@
+#include "mainwindow/recordstatus.h"
 #include "mainwindow/gridarea.h"
 
 #include "commonwin/pictures.h"
@@ -507,10 +508,7 @@ void GridArea::updateStatus() {
     db::Table* t = shownTable();
     if (!t || !t->isActive() || t == db_.ETab)
         return;
-    if (t->isEmpty())
-        form_.setStatusPanel(1, QString());
-    else
-        form_.setStatusPanel(1, QStringLiteral("Datensatz %1 von %2").arg(t->recNo()).arg(t->recordCount()));
+    form_.setStatusPanel(1, recordstatus::RecordPositionText(*t));
 }
 
 void GridArea::HideMediaPreview() {

@@ -1,5 +1,6 @@
 #include "mainwindow/lookuphooks.h"
 #include "mainwindow/sourcedoclink.h"
+#include "mainwindow/gridlookuphooks.h"
 
 #include "common/memomarkup.h"
 #include "common/memotools.h"
@@ -196,6 +197,8 @@ void installLookupHooks(TFormA& main, TFNach& lookupWindow, TFPhras& phraseWindo
         for (const LookupField& f : kFields)
             if (w->objectName() == QLatin1String(f.name))
                 w->installEventFilter(keys);
+    if (main.Grid)
+        installGridLookupHooks(main, *main.Grid, lookupWindow);
     if (lookupWindow.DBMemo1) {
         lookupWindow.DBMemo1->setProperty("vlnLookupMemo", true);
         auto* memoHooks = new LookupMemoHooks(main, lookupWindow);

@@ -9,6 +9,7 @@
 #include "familydb/globals.h"
 #include "familydb/media.h"
 #include "html/albums.h"
+#include "html/sitestate.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
@@ -774,6 +775,8 @@ QString SaveListAsHtmlAlbum(const QString& listFile) {
             return QString();
     }
     BildListPath = folder;
+    // A new album folder gets its own copy of the overlay files.
+    html::site::siteState().overlayFilesCopied = false;
     html::albums::AlbumOptions o;
     o.pictureRoot = pictureRoot();
     o.kind = static_cast<html::albums::AlbumKind>(std::clamp(settingslink::optionInt(opt::AlbumBox1), 0, 2));
@@ -788,6 +791,8 @@ QString SaveListAsHtmlAlbum(const QString& listFile) {
     o.mailAddress = settingslink::optionText(opt::Mail);
     o.programHomePage = settingslink::internetAddress(5);
     o.programVersion = ProgramVersion;
+    o.startPageLink = html::site::AlbumStartPageLink();
+    o.overlayFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
     const QString pages = folder + QStringLiteral("Bildlisten/");
     const QString page = html::albums::WritePictureAlbum(listFile, QString(), pages, folder + QStringLiteral("images/"),
                                                          settingslink::optionText(opt::AlbumCss), o);

@@ -6,6 +6,7 @@
 #include "familydb/fields.h"
 #include "familydb/linking.h"
 #include "common/fileservices.h"
+#include "mainwindow/recordstatus.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/globals.h"
@@ -39,8 +40,7 @@
 void TFormA::UpdateStatusleiste(int panel) {
     QString text;
     try {
-        if (ATab->isActive() && !ATab->isEmpty())
-            text = QStringLiteral("Datensatz %1 von %2").arg(ATab->recNo()).arg(ATab->recordCount());
+        text = recordstatus::RecordPositionText(*ATab);
     } catch (const std::exception&) {
         text.clear();
     }

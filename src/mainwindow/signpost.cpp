@@ -50,54 +50,55 @@ QString tabPageCaption(QWidget* page) {
     return owner ? owner->tabText(owner->indexOf(page)) : QString();
 }
 
+// A caption as a part of an entry: without "&", its blanks and line breaks run together and
+// cut at both ends (page captions such as " &Anhänge   " carry blanks for their tab's width).
+QString part(const QString& caption) { return clean(caption).simplified(); }
+
 struct Builder {
     QWidget* window;
     QString prefix;
     QList<Entry>& out;
 
-    void add(const QString& text, QObject* object) { out.append(Entry{clean(text), object, window}); }
+    void add(const QStringList& parts, QObject* object) { out.append(Entry{JoinCaptionParts(parts), object, window}); }
 
     void walkMenu(const QList<QAction*>& actions, const QStringList& path) {
         for (QAction* a : actions) {
             if (!a->isVisible() || a->isSeparator())
                 continue;
-            const QString caption = a->text();
+            const QString caption = part(a->text());
             if (QMenu* sub = a->menu()) {
-                QStringList inner = path;
-                if (!caption.isEmpty())
-                    inner << caption;
-                walkMenu(sub->actions(), inner);
+                walkMenu(sub->actions(), path + QStringList{caption});
                 continue;
             }
             if (caption.isEmpty() || caption == QLatin1String("-"))
                 continue;
-            QStringList parts{prefix};
-            parts += path;
-            parts << QStringLiteral(">>") + caption + QStringLiteral("<<");
-            add(parts.join(QStringLiteral(" - ")), a);
+            add(QStringList{prefix} + path + QStringList{QStringLiteral(">>") + caption + QStringLiteral("<<")}, a);
         }
     }
 
-    void control(QWidget* w, const QString& sheetBase) {
+    // A control under the parts of its page (or the bare window), with its group box's title.
+    void control(QWidget* w, const QStringList& sheet) {
         if (w->isHidden())
             return;
-        QString base = sheetBase;
-        if (auto* group = qobject_cast<QGroupBox*>(w->parentWidget()); group && !group->title().isEmpty())
-            base += QStringLiteral(" - ") + group->title();
-        base += QStringLiteral(" - ");
+        QStringList base = sheet;
+        if (auto* group = qobject_cast<QGroupBox*>(w->parentWidget()))
+            base << group->title();
+        auto marked = [&](const QString& open, const QString& caption, const QString& close, QObject* target) {
+            const QString text = part(caption);
+            if (!text.isEmpty())
+                add(base + QStringList{open + text + close}, target);
+        };
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->buddy())
-                add(base + u'=' + label->text() + u'=', label->buddy());
+                marked(QStringLiteral("="), label->text(), QStringLiteral("="), label->buddy());
         } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            if (!check->text().isEmpty())
-                add(base + u'<' + check->text() + u'>', check);
+            marked(QStringLiteral("<"), check->text(), QStringLiteral(">"), check);
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            const QString text = base + u'[' + button->text() + u']';
-            if (!text.contains(QStringLiteral("urchsuchen.")))
-                add(text, button);
+            if (!button->text().contains(QStringLiteral("urchsuchen.")))
+                marked(QStringLiteral("["), button->text(), QStringLiteral("]"), button);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < combo->count(); ++i)
-                add(base + QStringLiteral("«") + combo->itemText(i) + QStringLiteral("»"), combo);
+                marked(QStringLiteral("«"), combo->itemText(i), QStringLiteral("»"), combo);
         }
     }
 
@@ -106,17 +107,18 @@ struct Builder {
         for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
             if (tabs->window() != window)
                 continue;
-            QString outer;
+            QStringList outer{prefix};
             if (QWidget* holder = enclosingTabPage(tabs))
-                outer = QStringLiteral(" - ") + tabPageCaption(holder);
+                outer << tabPageCaption(holder);
             for (int i = 0; i < tabs->count(); ++i) {
                 QWidget* page = tabs->widget(i);
-                const QString sheet = prefix + outer + QStringLiteral(" - ") + tabs->tabText(i);
-                add(sheet, page);
+                const QStringList sheet = outer + QStringList{tabs->tabText(i)};
+                if (!part(tabs->tabText(i)).isEmpty())
+                    add(sheet, page);
                 for (QWidget* w : page->findChildren<QWidget*>()) {
                     // Controls of a page control further in belong to its own pages.
                     if (enclosingTabPage(w) == page)
-                        control(w, clean(sheet));
+                        control(w, sheet);
                 }
             }
         }
@@ -129,11 +131,21 @@ struct Builder {
         // Every control under the bare window prefix.
         for (QWidget* w : window->findChildren<QWidget*>())
             if (w->window() == window)
-                control(w, prefix);
+                control(w, {prefix});
     }
 };
 
 }  // namespace
+
+QString JoinCaptionParts(const QStringList& parts) {
+    QStringList kept;
+    for (const QString& p : parts) {
+        const QString text = part(p);
+        if (!text.isEmpty())
+            kept << text;
+    }
+    return kept.join(QStringLiteral(" - "));
+}
 
 QString WindowPrefix(const QString& caption) {
     QString t = caption.trimmed();

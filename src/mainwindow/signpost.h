@@ -29,6 +29,11 @@ struct Entry {
 // blanks, trimmed again.
 QString WindowPrefix(const QString& caption);
 
+// The text of an entry from its parts (window prefix, pages, group, marked caption): each
+// part without "&" and with its blanks run together and trimmed; empty parts are left out;
+// the parts are joined by " - ".
+QString JoinCaptionParts(const QStringList& parts);
+
 // The index of the given windows (each window's page controls, menus and labelled
 // controls), sorted without regard to case, every "&" removed.
 QList<Entry> BuildIndex(const QList<QWidget*>& windows);

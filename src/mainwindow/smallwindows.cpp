@@ -195,10 +195,8 @@ void TFMemory::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- TFHinw
 
-TFHinw::TFHinw(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("FHinw"));
-    setWindowTitle(QStringLiteral("Hinweis"));
-    auto* layout = new QVBoxLayout(this);
+TFHinw::TFHinw(QWidget* parent)
+    : HintDialog(QStringLiteral("FHinw"), QStringLiteral("Hinweis"), OutputHintDate, parent) {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setAutoFillBackground(true);
@@ -216,23 +214,10 @@ TFHinw::TFHinw(QWidget* parent) : QDialog(parent) {
                                   "      [ AusgabeDatei schließen ]\n\n"
                                   "   im Vorlind-Fenster betätigt werden."));
     text->addWidget(label);
-    layout->addWidget(panel);
-    CheckBox1 = new QCheckBox(QStringLiteral("Diesen Hinweis nicht mehr anzeigen"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    layout->addWidget(CheckBox1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    ok->setDefault(true);
-    layout->addWidget(ok, 0, Qt::AlignRight);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        OkBtnClick();
-        accept();
-    });
+    setContent(panel);
     if (parent)
         move(parent->window()->x() + 230, parent->window()->y());
 }
-
-void TFHinw::OkBtnClick() { OutputHintDate = CheckBox1->isChecked() ? smallwindows::TodayDayNumber() : 0; }
 
 // ---------------------------------------------------------------- TFMemo
 

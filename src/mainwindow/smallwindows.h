@@ -4,6 +4,8 @@
 // memo view used by the person comparison, and the notices that come back 60 days after the
 // user dismissed them.
 
+#include "mainwindow/hintdialog.h"
+
 #include <QDialog>
 #include <QString>
 #include <QWidget>
@@ -86,13 +88,10 @@ private:
 };
 
 // "Hinweis": an output file was opened that further output of the same kind is added to.
-class TFHinw : public QDialog {
+class TFHinw : public HintDialog {
     Q_OBJECT
 public:
     explicit TFHinw(QWidget* parent = nullptr);
-    QCheckBox* CheckBox1 = nullptr;  // "Diesen Hinweis nicht mehr anzeigen"
-    // "OK": the hint counts as dismissed today when the box is ticked, else never.
-    void OkBtnClick();
 };
 
 // Two memos side by side (mode 0 or 1) or one above the other (mode above 1).

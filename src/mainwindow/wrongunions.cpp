@@ -17,8 +17,11 @@ void falscheEhenanzeigen1Click(TFormA& form) {
     // The grid first shows the person's unions (the item's tag 1), then only the wrong ones.
     form.Grid->PopUpTClick(1);
     try {
-        if (!familydb::DisplayfalscheEhen(db))
+        if (!familydb::DisplayfalscheEhen(db)) {
             ui::interaction().showMessage(1, QStringLiteral("Keine geschlechtsverkehrten Ehen"));
+            // An empty grid would look as if the person had lost the unions: they come back.
+            form.Grid->PopUpTClick(1);
+        }
     } catch (const db::DbError& e) {
         familydb::showDbError(e);
     }

@@ -196,11 +196,21 @@ QString TFOrt::gridLayoutFile() const {
 void TFOrt::setLookupTarget(QLineEdit* edit, TargetWriter writer) {
     targetEdit_ = edit;
     targetWriter_ = std::move(writer);
+    textTarget_ = false;
+}
+
+void TFOrt::setLookupTarget(const QString& oldText, TargetWriter writer) {
+    targetEdit_.clear();
+    targetWriter_ = std::move(writer);
+    textTarget_ = bool(targetWriter_);
+    targetText_ = oldText;
 }
 
 void TFOrt::clearLookupTarget() {
     targetEdit_.clear();
     targetWriter_ = {};
+    textTarget_ = false;
+    targetText_.clear();
 }
 
 void TFOrt::runGuarded(const std::function<void()>& work) {
@@ -272,6 +282,9 @@ void TFOrt::OkBtnClick() {
         } else {
             ui::interaction().showMessage(1, QStringLiteral("Personen-Tabelle weder im Editier- noch im Einfüge-Modus"));
         }
+    } else if (textTarget_ && !place.isEmpty()) {
+        if (!targetWriter_(places::TextKeepingSuffix(place, targetText_)))
+            ui::interaction().showMessage(1, QStringLiteral("Hier kein Einfügen möglich!"));
     }
     clearLookupTarget();
     if (reload_)
@@ -472,7 +485,7 @@ bool TFOrt::eventFilter(QObject* watched, QEvent* event) {
             gridKey(key);
             return true;
         }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && targetEdit_) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (targetEdit_ || textTarget_)) {
             OkBtnClick();
             return true;
         }

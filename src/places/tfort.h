@@ -42,6 +42,8 @@ public:
     using TargetWriter = std::function<bool(const QString& placeText)>;
     // The field that asks: its edit (for the old text and the "#" suffix) and how to write.
     void setLookupTarget(QLineEdit* edit, TargetWriter writer);
+    // A target without an edit of its own (a grid cell): its text when the look-up began.
+    void setLookupTarget(const QString& oldText, TargetWriter writer);
     void clearLookupTarget();
 
     // Looks the place up; shows the window next to `anchor` (when given) when the place is
@@ -117,6 +119,8 @@ private:
     ui::DataSource* source_ = nullptr;
     QPointer<QLineEdit> targetEdit_;
     TargetWriter targetWriter_;
+    bool textTarget_ = false;  // the target is a cell: targetText_ and targetWriter_
+    QString targetText_;
     FamilyDatabase* database_ = nullptr;
     QPointer<TFFOrt> reload_;
     bool settingsRead_ = false;

@@ -193,27 +193,34 @@ TEST_F(EditingTest, NewFatherAndMotherAreLinkedAndGetOneCoupleRecord) {
     EXPECT_TRUE(user.messages(1).isEmpty()) << qPrintable(user.messages(1).join(QLatin1Char('\n')));
 }
 
-TEST_F(EditingTest, NewPartnerDefaultsAndCoupleRecords) {
-    // A woman's new partner is a man and gets her next ordinal in a new couple record.
-    const int partner = addRelative(8, KindPartner, 0);
-    EXPECT_EQ(text(partner, f::Geschl), QStringLiteral("m"));
-    ASSERT_TRUE(MarriageOfCouple(db(), partner, 8));
-    EXPECT_EQ(db().ETab->fieldByName(f::ENrF).asInteger(), 1);
-    // A second partner of the same woman: another record, her ordinal 2.
-    db().GoToPN(8);
-    const int second = addRelative(8, KindPartner, 0, "Zweiter");
-    ASSERT_TRUE(MarriageOfCouple(db(), second, 8));
-    EXPECT_EQ(db().ETab->fieldByName(f::ENrF).asInteger(), 2);
-}
-
-TEST_F(EditingTest, NewPartnerOfAPersonOfUnknownSexIsAWoman) {
-    db().GoToPN(7);
-    db().ATab->edit();
-    db().ATab->setValue(f::Geschl, QStringLiteral("u"));
-    db().ATab->post();
-    const int partner = addRelative(7, KindPartner, 0);
-    EXPECT_EQ(text(partner, f::Geschl), QStringLiteral("f"));
-    EXPECT_TRUE(MarriageOfCouple(db(), 7, partner));
+TEST_F(EditingTest, NewPartnersTakeTheOtherSexAndTheNextOrdinal) {
+    struct Case {
+        const char* what;
+        int reference;
+        const char* referenceSex;  // set on the reference first (nullptr: keep)
+        const char* vname;
+        const char* partnerSex;
+        int ordinal;  // the reference's ordinal in the new couple record
+    };
+    const Case cases[] = {
+        {"a woman's new partner is a man", 8, nullptr, "Neu", "m", 1},
+        {"her second partner: another record, her ordinal 2", 8, nullptr, "Zweiter", "m", 2},
+        {"a person of unknown sex gets a woman", 7, "u", "Neu", "f", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.referenceSex) {
+            db().GoToPN(c.reference);
+            db().ATab->edit();
+            db().ATab->setValue(f::Geschl, QString::fromLatin1(c.referenceSex));
+            db().ATab->post();
+        }
+        const int partner = addRelative(c.reference, KindPartner, 0, c.vname);
+        EXPECT_EQ(text(partner, f::Geschl), QString::fromLatin1(c.partnerSex));
+        const bool partnerIsMan = QLatin1String(c.partnerSex) == QLatin1String("m");
+        ASSERT_TRUE(partnerIsMan ? MarriageOfCouple(db(), partner, c.reference) : MarriageOfCouple(db(), c.reference, partner));
+        EXPECT_EQ(db().ETab->fieldByName(partnerIsMan ? f::ENrF : f::ENrM).asInteger(), c.ordinal);
+    }
 }
 
 TEST_F(EditingTest, NewChildAndSiblingTakeTheirParents) {

@@ -8,6 +8,7 @@
 #include "support/familydbfixture.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -96,6 +97,23 @@ TEST_F(MaintenanceWindowTest, FieldLengthWindowLengthensAndRefusesTooShort) {
     user.clearCalls();
     w.reject();
     EXPECT_EQ(user.messages(1).size(), 1) << "the restart hint after a change";
+}
+
+// The length column is wide enough for its title at any window size; the name column takes
+// the rest.
+TEST_F(MaintenanceWindowTest, FieldLengthGridShowsItsTitlesWhole) {
+    TFRestr w({table("Namen.db", 40, {"Li"})});
+    for (const QSize size : {QSize(760, 420), QSize(500, 300), QSize(1200, 600)}) {
+        w.resize(size);
+        w.show();
+        w.SrcListClick(0);
+        w.DstListClick(0);
+        QHeaderView* header = w.Grid->horizontalHeader();
+        EXPECT_EQ(w.Grid->horizontalHeaderItem(1)->text(), QStringLiteral("Länge"));
+        EXPECT_GE(w.Grid->columnWidth(1), header->sectionSizeHint(1)) << size.width();
+        EXPECT_GE(w.Grid->columnWidth(0), header->sectionSizeHint(0)) << size.width();
+        EXPECT_LE(w.Grid->columnWidth(0) + w.Grid->columnWidth(1), w.Grid->viewport()->width() + 1) << size.width();
+    }
 }
 
 TEST_F(MaintenanceWindowTest, ClosingWithoutChangeGivesNoRestartHint) {

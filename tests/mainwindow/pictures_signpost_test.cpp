@@ -3,9 +3,11 @@
 // three characters, executing a menu command, windows released after the index was built).
 
 #include "common/windowsettings.h"
+#include "exchange/tfdexch.h"
 #include "familydb/globals.h"
 #include "familydb/picturelists.h"
 #include "mainwindow/pictureviewer.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/signpost.h"
 #include "support/familydbfixture.h"
 
@@ -359,3 +361,79 @@ TEST_F(PictureWindowTest, SignpostEntriesRunCommandsAndSurviveReleasedWindows) {
 }
 
 }  // namespace
+
+// Captions carry blanks for their tab's width, line breaks and accelerators; an entry shows
+// every part once, trimmed, with single blanks between its words and no empty part.
+TEST(SignpostIndex, CaptionPartsAreTrimmedAndEmptyPartsLeftOut) {
+    struct Case {
+        const char* tab;
+        const char* group;
+        const char* check;
+        const char* expected;
+    } cases[] = {
+        {" &Anhänge   ", "", "Bilder", "Einstellungen - Anhänge - <Bilder>"},
+        {"Alben", "  Seiten ", " mit  Kommentar ", "Einstellungen - Alben - Seiten - <mit Kommentar>"},
+        {"   ", "", "Nur", "Einstellungen - <Nur>"},
+        {"Zwei\nZeilen", "", "&Laden", "Einstellungen - Zwei Zeilen - <Laden>"},
+        {"Web", "Titel", "  ", nullptr},  // a check box without a caption has no entry
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral(" Einstellungen "));
+        auto* layout = new QVBoxLayout(&window);
+        auto* tabs = new QTabWidget(&window);
+        layout->addWidget(tabs);
+        auto* page = new QWidget;
+        QWidget* holder = page;
+        if (*c.group) {
+            auto* group = new QGroupBox(QString::fromUtf8(c.group), page);
+            new QVBoxLayout(group);
+            holder = group;
+        }
+        auto* check = new QCheckBox(QString::fromUtf8(c.check), holder);
+        if (holder != page)
+            holder->layout()->addWidget(check);
+        tabs->addTab(page, QString::fromUtf8(c.tab));
+        const QList<signpost::Entry> index = signpost::BuildIndex({&window});
+        QStringList checkEntries;
+        for (const signpost::Entry& e : index) {
+            EXPECT_FALSE(e.text.contains(QStringLiteral("  "))) << qPrintable(e.text);
+            EXPECT_FALSE(e.text.endsWith(QLatin1Char(' ')) || e.text.startsWith(QLatin1Char(' '))) << qPrintable(e.text);
+            EXPECT_FALSE(e.text.contains(QStringLiteral("- -"))) << qPrintable(e.text);
+            if (e.object == check)
+                checkEntries << e.text;
+        }
+        const bool pageIndexed = std::any_of(index.begin(), index.end(), [&](const signpost::Entry& e) { return e.object == page; });
+        EXPECT_EQ(pageIndexed, !QString::fromUtf8(c.tab).trimmed().isEmpty()) << "a page without a caption has no entry of its own";
+        if (c.expected)
+            EXPECT_TRUE(checkEntries.contains(QString::fromUtf8(c.expected))) << qPrintable(checkEntries.join(u'\n'));
+        else
+            EXPECT_TRUE(checkEntries.isEmpty()) << qPrintable(checkEntries.join(u'\n'));
+    }
+    EXPECT_EQ(signpost::JoinCaptionParts({QStringLiteral("Einstellungen"), QStringLiteral(" &Anhänge   ")}),
+              QStringLiteral("Einstellungen - Anhänge"));
+    EXPECT_EQ(signpost::JoinCaptionParts({QStringLiteral("A"), QString(), QStringLiteral(" "), QStringLiteral("B")}),
+              QStringLiteral("A - B"));
+}
+
+// An entry of a window that is hidden (never shown, as the data exchange is until it is
+// asked for) shows that window and puts the focus on the control.
+TEST_F(PictureWindowTest, SignpostEntryOfAHiddenWindowShowsItAndFocusesTheControl) {
+    createDatabase();
+    openDatabase();
+    TFDExch* exchange = programWindows().FDExch;
+    ASSERT_NE(exchange, nullptr);
+    exchange->hide();
+    ASSERT_FALSE(exchange->isVisible());
+    TFWegW& w = TFWegW::Open(form);
+    w.AktaulBtnClick();
+    w.Edit1->setText(QStringLiteral("Datenaustausch - =Letzte Wiederherstellung="));
+    ASSERT_EQ(w.hits().size(), 1) << qPrintable(texts(w.index()).filter(QStringLiteral("Datenaustausch")).join(u'\n'));
+    user.clearCalls();
+    w.ListBox2->setCurrentRow(0);
+    w.ListBoxMouseUp(w.ListBox2);
+    EXPECT_TRUE(exchange->isVisible());
+    EXPECT_EQ(exchange->focusWidget(), exchange->Edit2);
+    EXPECT_TRUE(user.messages().isEmpty()) << qPrintable(user.messages().join(u'\n'));
+}

@@ -1,0 +1,52 @@
+// The notices dismissed with "Diesen Hinweis nicht mehr anzeigen": "OK" keeps today's day
+// number in the notice's own setting when the box is ticked and 0 (never dismissed) when
+// not; the notice comes back 60 days later.
+
+#include "mainwindow/smallwindows.h"
+#include "mainwindow/tfwaiv.h"
+#include "settings/settingsglobals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLayout>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+TEST(HintDialogs, OkKeepsTheDayOfDismissalInTheNoticesOwnSetting) {
+    struct Case {
+        const char* caption;
+        std::function<std::unique_ptr<HintDialog>()> make;
+        double* own;
+        double* other;
+    } cases[] = {
+        {"Hinweis", [] { return std::make_unique<TFHinw>(); }, &OutputHintDate, &DisclaimerDate},
+        {"Haftungsausschluss", [] { return std::make_unique<TFWaiv>(); }, &DisclaimerDate, &OutputHintDate},
+    };
+    const double today = smallwindows::TodayDayNumber();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        for (const bool ticked : {true, false}) {
+            *c.own = 5;
+            *c.other = 7;
+            std::unique_ptr<HintDialog> dialog = c.make();
+            EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.caption));
+            EXPECT_EQ(dialog->CheckBox1->text(), QStringLiteral("Diesen Hinweis nicht mehr anzeigen"));
+            // the notice's text stands above the box
+            EXPECT_EQ(dialog->layout()->indexOf(dialog->CheckBox1), 1);
+            dialog->CheckBox1->setChecked(ticked);
+            auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OkBtn"));
+            ASSERT_NE(ok, nullptr);
+            ok->click();
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(*c.own, ticked ? today : 0.0);
+            EXPECT_EQ(*c.other, 7.0) << "the other notice's setting is left alone";
+            EXPECT_EQ(smallwindows::NoticeDue(*c.own, today + 61), true);
+            EXPECT_EQ(smallwindows::NoticeDue(*c.own, today + 1), !ticked);
+        }
+    }
+    OutputHintDate = 0;
+    DisclaimerDate = 0;
+}
