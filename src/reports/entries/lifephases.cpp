@@ -1,5 +1,6 @@
 #include "reports/entries/lifephases.h"
 
+#include "common/dates.h"
 #include "common/datevalue.h"
 #include "common/memomarkup.h"
 #include "common/rtftext.h"
@@ -61,11 +62,16 @@ double dateValue(const QString& display, const QString& qualifier) {
     return ParseDateValue(display, qualifier).Value;
 }
 
+// The value of a person's date (the person table keeps "yyyy.mm.dd").
+double personDateValue(const QString& stored, const QString& qualifier) {
+    return dateValue(DateKeyToDisplay(stored), qualifier);
+}
+
 // "lebte" for a person who died, was buried, or was born or baptised before 1900.
 QString livingWord(const phrases::PersonData& p) {
-    const double birth = dateValue(p.GebDat, p.GD);
-    const double baptism = dateValue(p.TaufDat, p.TD);
-    const bool past = dateValue(p.SterDat, p.SD) > 0 || dateValue(p.BestDat, p.BD) > 0 ||
+    const double birth = personDateValue(p.GebDat, p.GD);
+    const double baptism = personDateValue(p.TaufDat, p.TD);
+    const bool past = personDateValue(p.SterDat, p.SD) > 0 || personDateValue(p.BestDat, p.BD) > 0 ||
                       (birth > 0 && birth < 1900) || (baptism > 0 && baptism < 1900);
     return past ? QStringLiteral("lebte") : QStringLiteral("lebt");
 }
