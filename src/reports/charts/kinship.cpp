@@ -259,6 +259,9 @@ QString GetKinshipText(familydb::FamilyDatabase& db, int person1, int person2, i
             words.prepend(QStringLiteral("Halb-"));
     }
 
+    // A person is itself, not also kin by marriage to itself through a marriage of cousins.
+    if (r.keyBlood == 101) return words;
+
     // Line 2: person 1's ancestors met from a spouse of person 2.
     for (const int spouse : search.spouses(person2, male)) {
         const CommonAncestor a = search.findCommonAncestor(spouse, inLawGenerations);

@@ -5,6 +5,7 @@
 #include "reports/output/reportoptions.h"
 #include "reports/phrases/phraseoptions.h"
 #include "reports/sources/sourceoptions.h"
+#include "settings/optionids.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@ namespace reports::options {
 
 inline const QString mEMemo = QStringLiteral("mEMemo");          // "Ehen-Memo": marriage notes in the supplements
 inline const QString wwwGrp = QStringLiteral("wwwGrp");          // web links of the media: 0 "keine", 1 "nur X-markierte", 2 "alle"
-inline const QString BildGrp = QStringLiteral("BildGrp");        // pictures of the media, same items
+using settings::options::BildGrp;                                  // pictures of the media, same items
 inline const QString DokGrp = QStringLiteral("DokGrp");          // documents of the media, same items
 inline const QString mQBild = QStringLiteral("mQBild");          // "bildhafte Quellen aus Quellenzeile"
 inline const QString mLastChg = QStringLiteral("mLastChg");      // "Letzte Änderung": line of the last change

@@ -102,6 +102,8 @@ QString MarriageSupplementsText(PhraseContext& c, sources::SourceNotes* notes, i
     for (const MarriageRecord& r : records) {
         // The record current again for the builders that read it (witnesses: the spouse).
         e->locate(f::EN, {r.en});
+        // Here the record's marriage phrase (EheEvent4) belongs, once the marriage texts
+        // are in: line + "\\par " when not empty.
         if (!r.marked) {
             int count = 0;
             const QString witnesses = sources::MarriageWitnessesText(c, pn, r.en, grouped, listKind, &count);

@@ -41,12 +41,17 @@ protected:
         person(5, {{f::FName, QStringLiteral("Pate")}, {f::VName, QStringLiteral("Maria")}, {f::Geschl, QStringLiteral("f")}, {f::GebDat, QStringLiteral("1850")}});
         person(6, {{f::FName, QStringLiteral("Einzel")}, {f::VName, QStringLiteral("Eva")}, {f::Geschl, QStringLiteral("f")}, {f::GebDat, QStringLiteral("1850")}});
         person(7, {{f::FName, QStringLiteral("Einzel")}, {f::VName, QStringLiteral("Emil")}, {f::GebDat, QStringLiteral("1850")}});
+        person(8, {{f::FName, QStringLiteral("Link")}, {f::VName, QStringLiteral("Leo")}, {f::GebDat, QStringLiteral("1850")}});
+        person(9, {{f::FName, QStringLiteral("Link")}, {f::VName, QStringLiteral("Lea")}, {f::Geschl, QStringLiteral("f")},
+                   {f::GebDat, QStringLiteral("1850")}});
         testsupport::appendRows(
             state().DatabaseDir, familydb::tables::Ehen,
             {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, QStringLiteral("X")},
               {f::Memo, QStringLiteral("Heirat nach Aufgebot")}},
              {{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, QString()}, {f::MarriageKind, QStringLiteral("S")}},
-             {{f::PNM, 7}, {f::ENrM, 1}, {f::PNF, 6}, {f::ENrF, 1}, {f::V, QStringLiteral("X")}}});
+             {{f::PNM, 7}, {f::ENrM, 1}, {f::PNF, 6}, {f::ENrF, 1}, {f::V, QStringLiteral("X")}},
+             {{f::PNM, 8}, {f::ENrM, 1}, {f::PNF, 9}, {f::ENrF, 1}, {f::V, QStringLiteral("X")},
+              {f::Memo, QStringLiteral("Urkunde ~~../../x.jpg")}}});
         const auto link = [](int pn, int pnv, int en, const char* art) {
             return QVariantMap{{f::PN, pn}, {f::PNV, pnv}, {f::EN, en}, {f::Art, QString::fromUtf8(art)}};
         };
@@ -157,6 +162,18 @@ TEST_F(SupplementsTest, MarriageSupplementsListTheFurtherRecordsWithWitnessesAnd
     EXPECT_EQ(ctx->person().PN, 1);
     // Ehen.db stays restricted to Karl's marriages.
     EXPECT_EQ(database->ETab->recordCount(), 2);
+
+    // A note linking to a file outside the media folders: no picture, no link.
+    {
+        QFile outside(QDir(state().DatabaseDir).absoluteFilePath(QStringLiteral("../../x.jpg")));
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        outside.write("x");
+    }
+    options.set(opt::mBild, true);
+    const QString link = MarriageSupplementsText(*ctx, nullptr, 8, 1, lk::FamilySheet2, QStringLiteral("m"));
+    EXPECT_TRUE(link.startsWith(kHeading + QStringLiteral("Urkunde"))) << link.toStdString();
+    EXPECT_FALSE(link.contains(QStringLiteral("INCLUDEPICTURE"))) << link.toStdString();
+    EXPECT_FALSE(link.contains(QStringLiteral("HYPERLINK"))) << link.toStdString();
 
     // Without the notes the block holds the witnesses only; a hidden witness is the placeholder.
     options.set(opt::mEMemo, false);
