@@ -6,6 +6,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "familydb/personpage.h"
 #include "lookup/reportlookup.h"
 #include "platform/db/table.h"
 #include "reports/phrases/namephrases.h"
@@ -228,11 +229,12 @@ QString MarriageWitnessesText(PhraseContext& c, int pn, int en, bool grouped, in
         text = QStringLiteral("{\\i Trauzeugen: }");
         if (grouped) text += codes.separator;
     }
-    // The spouse of pn in the current marriage record.
-    db::Table* e = c.database.ETab;
+    // The spouse of pn in marriage en, read by its number (whatever record Ehen.db stands on).
+    db::Table* e = familydb::SecondCursor(c.database, c.database.ETab, QStringLiteral("WitnessMarriage"));
     int spouse = 0;
     bool spouseIsWoman = false;
-    if (e && e->isActive() && !e->eof()) {
+    if (e) e->setIndexName(QString());
+    if (e && e->findKey({en})) {
         const int pnm = familydb::rows::number(e, f::PNM);
         spouseIsWoman = pnm == pn;
         spouse = familydb::rows::number(e, spouseIsWoman ? f::PNF : f::PNM);

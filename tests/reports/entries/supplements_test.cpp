@@ -212,6 +212,10 @@ TEST_F(SupplementsTest, WitnessesPointToTheListedSpouseInsteadOfNamingThem) {
         EXPECT_EQ(reports::sources::MarriageWitnessesText(*ctx, 1, 2, c.grouped, c.listKind, &count), c.expected);
         EXPECT_EQ(count, 2);
     }
+    // The spouse is the one of marriage 2, wherever Ehen.db stands.
+    ASSERT_TRUE(familydb::GoToEN(*database, 3));
+    EXPECT_EQ(reports::sources::MarriageWitnessesText(*ctx, 1, 2, true, lk::AncestorList),
+              QStringLiteral("{\\i Trauzeugen: }siehe {\\b 3}") + end);
     // From the wife's side the husband is "Partner".
     EXPECT_EQ(reports::sources::MarriageWitnessesText(*ctx, 2, 2, true, lk::DescendantList),
               QStringLiteral("{\\i Trauzeugen: }siehe Partner") + end);
