@@ -94,5 +94,17 @@ inline const QString AlbumCss = QStringLiteral("AlbumCss");
 inline const QString mKopfZeil = QStringLiteral("mKopfZeil");
 inline const QString Kopfzeil = QStringLiteral("Kopfzeil");
 inline const QString Mail = QStringLiteral("Mail");
+// Memo attachments in reports ("aus Memos / Notizen"): web addresses as links ("Internet")
+// and other documents ("Dokumente"); pictures of the media table ("aus Medien-Tabelle:":
+// 0 "keine", 1 "nur X-markierte", 2 "alle"); "Inhaltsverzeichnis" fields in reports.
+inline const QString mMemoWWW = QStringLiteral("mMemoWWW");
+inline const QString mMemoDoK = QStringLiteral("mMemoDoK");
+inline const QString BildGrp = QStringLiteral("BildGrp");
+inline const QString mStrInh = QStringLiteral("mStrInh");
+// Life phases in person entries: the kind code "ohne", "mit" or "ausgeschrieben" (0 to 2)
+// and "Leb.phasen-Memo"; the layout of person lists (0 "übersichtlich", 1 "fließend").
+inline const QString LPKGrp = QStringLiteral("LPKGrp");
+inline const QString mBMemo = QStringLiteral("mBMemo");
+inline const QString LayoutGrp = QStringLiteral("LayoutGrp");
 
 }  // namespace settings::options

@@ -696,8 +696,11 @@ void ReportOutput::CloseReportFile(bool show) {
     if (closing.releaseTables)
         closing.releaseTables();
     keepOrDropWorkTable();
-    if (closing.pictureAlbums && on(opt::mAlbBilderRTF))
+    if (closing.pictureAlbums && on(opt::mAlbBilderRTF) && !AlbumList.isEmpty())
         closing.pictureAlbums();
+    // Albums not written now (albums off, or the album file could not be made) never pass
+    // into the next report.
+    AlbumList.clear();
     FamilyBookAbbreviations = false;
 }
 

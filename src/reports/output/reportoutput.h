@@ -142,6 +142,9 @@ public:
     bool FamilyBookAbbreviations = false;
     bool UseMainKekuleTable = true;
     int listedPersons = 0;  // rows of the list work table: the closing run's persons
+    // The picture albums referred to by the report's memos: caption (RTF) " §§ " list file,
+    // each once; written into the album file at the closing and emptied there.
+    QStringList AlbumList;
     // The list work table's file (set by the list that made it); the closing run keeps it
     // under the report's name (option "Hilfstabellen ... bewahren") or deletes it.
     QString workTablePath;

@@ -10,6 +10,8 @@
 #include "platform/db/table.h"
 #include "reports/phrases/namephrases.h"
 #include "reports/phrases/phrasecontext.h"
+#include "reports/phrases/references.h"
+#include "reports/phrases/relationregisters.h"
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
@@ -43,8 +45,36 @@ QString connectedPersonText(PhraseContext& c, int pn) {
     return c.SuppressedPersonText();
 }
 
+// How the persons of a block are filed in a relation register: the register (1 "Paten",
+// 2 "Trauzeugen"; 0 none), the direction and the persons paired with each listed person.
+struct RegisterFiling {
+    int registerNumber = 0;
+    int direction = 1;
+    QList<int> partners;
+};
+
+// The listed persons one after the other, numbered when there are several; each shown
+// person filed in the register with its partners.
+QString personItems(PhraseContext& c, const QList<int>& pns, int listKind, bool grouped, const RegisterFiling& filing) {
+    const BlockCodes codes = ConnectedBlockCodes(listKind);
+    QString text;
+    for (int i = 0; i < pns.size(); ++i) {
+        if (grouped && i > 0) text += codes.separator;
+        if (pns.size() > 1) text += QString::number(i + 1) + QStringLiteral(")\\~");
+        const bool shown = c.SetPerson(pns[i]);
+        text += connectedPersonText(c, pns[i]);
+        if (shown && filing.registerNumber > 0) {
+            for (const int partner : filing.partners)
+                if (partner > 0) phrases::AddRelationToRegister(c, filing.registerNumber, filing.direction, pns[i], partner, listKind);
+        }
+        if (!grouped && pns.size() > 1) text += QStringLiteral("  ");
+    }
+    return text;
+}
+
 QString personBlock(PhraseContext& c, const QList<int>& pns, int pn, int listKind, bool grouped, const QString& one,
-                    const QString& oneFemale, const QString& several, const QString& end) {
+                    const QString& oneFemale, const QString& several, const QString& end,
+                    const RegisterFiling& filing) {
     const BlockCodes codes = ConnectedBlockCodes(listKind);
     c.SetPerson(pn);
     const QString g = phrases::PersonNameText(c);
@@ -56,12 +86,7 @@ QString personBlock(PhraseContext& c, const QList<int>& pns, int pn, int listKin
         text = QStringLiteral("{\\i ") + several + g + QStringLiteral("}");
         if (grouped) text += codes.separator;
     }
-    for (int i = 0; i < pns.size(); ++i) {
-        if (grouped && i > 0) text += codes.separator;
-        if (pns.size() > 1) text += QString::number(i + 1) + QStringLiteral(")\\~");
-        text += connectedPersonText(c, pns[i]);
-        if (!grouped && pns.size() > 1) text += QStringLiteral("  ");
-    }
+    text += personItems(c, pns, listKind, grouped, filing);
     c.SetPerson(pn);
     while (!text.isEmpty() && text.back() == u' ') text.chop(1);
     return text + end;
@@ -164,8 +189,11 @@ QString GodparentsList(PhraseContext& c, int pn, int listKind, bool grouped, int
     const QList<int> pns = connectedPersons(c.database);
     if (count) *count = int(pns.size());
     if (pns.isEmpty()) return QString();
+    // Each godparent is filed under its own name with the godchild.
+    RegisterFiling filing;
+    if (c.on(opt::mPatInx)) filing = {1, 1, {pn}};
     return personBlock(c, pns, pn, listKind, grouped, QStringLiteral("Pate von "), QStringLiteral("Patin von "),
-                       QStringLiteral("Paten von "), ConnectedBlockCodes(listKind).end);
+                       QStringLiteral("Paten von "), ConnectedBlockCodes(listKind).end, filing);
 }
 
 QString GodchildrenList(PhraseContext& c, int pn, int listKind, bool grouped, int* count) {
@@ -176,8 +204,11 @@ QString GodchildrenList(PhraseContext& c, int pn, int listKind, bool grouped, in
     if (count) *count = int(pns.size());
     if (pns.isEmpty()) return QString();
     const QString end = listKind == 5 ? QStringLiteral("\\par \\pard ") : ConnectedBlockCodes(listKind).end;
+    // The godchildren are filed under the godparent pn.
+    RegisterFiling filing;
+    if (c.on(opt::mPatInx)) filing = {1, 3, {pn}};
     return personBlock(c, pns, pn, listKind, grouped, QStringLiteral("Patenkind von "), QStringLiteral("Patenkind von "),
-                       QStringLiteral("Patenkinder von "), end);
+                       QStringLiteral("Patenkinder von "), end, filing);
 }
 
 QString MarriageWitnessesText(PhraseContext& c, int pn, int en, bool grouped, int listKind, int* count) {
@@ -197,11 +228,30 @@ QString MarriageWitnessesText(PhraseContext& c, int pn, int en, bool grouped, in
         text = QStringLiteral("{\\i Trauzeugen: }");
         if (grouped) text += codes.separator;
     }
-    for (int i = 0; i < pns.size(); ++i) {
-        if (grouped && i > 0) text += codes.separator;
-        if (pns.size() > 1) text += QString::number(i + 1) + QStringLiteral(")\\~");
-        text += connectedPersonText(c, pns[i]);
-        if (!grouped && pns.size() > 1) text += QStringLiteral("  ");
+    // The spouse of pn in the current marriage record.
+    db::Table* e = c.database.ETab;
+    int spouse = 0;
+    bool spouseIsWoman = false;
+    if (e && e->isActive() && !e->eof()) {
+        const int pnm = familydb::rows::number(e, f::PNM);
+        spouseIsWoman = pnm == pn;
+        spouse = familydb::rows::number(e, spouseIsWoman ? f::PNF : f::PNM);
+    }
+    const bool namesWitnesses = listKind == 2 || listKind == 4 || listKind == 5 || listKind == 8 || spouse <= 0 ||
+                                !phrases::IsListed(c, spouse);
+    if (namesWitnesses) {
+        RegisterFiling filing;
+        if (c.on(opt::mTrzInx)) filing = {2, 1, {pn, spouse}};
+        text += personItems(c, pns, listKind, grouped, filing);
+    } else {
+        // The spouse's entry in this list names the witnesses; here only a pointer to it.
+        if (text.endsWith(codes.separator)) text.chop(codes.separator.size());
+        QString reference = phrases::PersonReference(c, spouse, listKind).trimmed();
+        if (reference.isEmpty()) {
+            const bool female = c.SetPerson(spouse) ? c.person().Geschl == QStringLiteral("f") : spouseIsWoman;
+            reference = female ? QStringLiteral("Partnerin") : QStringLiteral("Partner");
+        }
+        text += QStringLiteral("siehe ") + reference;
     }
     c.SetPerson(pn);
     while (!text.isEmpty() && text.back() == u' ') text.chop(1);

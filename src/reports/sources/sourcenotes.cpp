@@ -8,6 +8,7 @@
 #include "lookup/reportlookup.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "reports/entries/attachments.h"
 #include "reports/output/reporttext.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/sources/sourceoptions.h"
@@ -234,9 +235,16 @@ QString SourceNotes::description(const QString& key) {
 QString SourceNotes::ReadEntry(const QString& key, const QString& entry, bool squareBrackets, bool* opened) {
     const SourceEntryResult r = ReadSourceEntry(folders(), key, entry, squareBrackets, options_.number(opt::QTGrp));
     if (opened) *opened = r.opened;
-    if (!r.text.contains(QStringLiteral("INCLUDEPICTURE"))) return r.text;
-    return RelinkIncludedPictures(r.text, {options_.text(opt::JPGEdit), outputDir,
-                                           options_.checked(opt::mMedFilesRTF) && !HtmlNotesActive});
+    QString text = r.text;
+    if (text.contains(QStringLiteral("INCLUDEPICTURE")))
+        text = RelinkIncludedPictures(text, {options_.text(opt::JPGEdit), outputDir,
+                                             options_.checked(opt::mMedFilesRTF) && !HtmlNotesActive});
+    // File links of the entry ("~~" marks) as the memo attachments of reports print them.
+    if (text.contains(QStringLiteral("~~"))) {
+        phrases::PhraseContext c(db_, options_, report);
+        text = entries::TextAttachments(c, text, 5, MemoInput::EscapedRtf);
+    }
+    return text;
 }
 
 QString SourceNotes::formatMark(const QString& ident, const QString& text, int num) {

@@ -20,7 +20,10 @@ class OptionSource;
 }  // namespace familydb
 namespace db { class Table; }
 namespace lookup { class ReportLookup; }
-namespace reports { struct ReportStyles; }
+namespace reports {
+struct ReportStyles;
+class ReportOutput;
+}  // namespace reports
 
 namespace reports::sources {
 
@@ -101,6 +104,9 @@ public:
     // The report's folder: pictures linked from source entries are copied there when media
     // files are copied.
     QString outputDir;
+    // The open report (may be null): picture albums that source entries link to ("~~"
+    // marks) are noted there for its album file.
+    ReportOutput* report = nullptr;
 
     SourceFolders folders() const;
     // The report text and the short title of a source key; a missing source table makes

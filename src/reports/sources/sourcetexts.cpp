@@ -9,6 +9,7 @@
 #include "lookup/reportlookup.h"
 #include "reports/output/reporttext.h"
 #include "reports/phrases/phrasecontext.h"
+#include "reports/sources/filelinks.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
 
@@ -267,22 +268,8 @@ QString SourceTexts::TextFileContent(const QString& file, const QString& caption
 }
 
 QString SourceTexts::FileReferenceText(const QString& file, const QString& caption, const QString& folder) {
-    const bool web = IsWebAddress(file);
-    // A name only: no path of the memo reaches outside the media folder.
-    const QString name = web ? file : QFileInfo(QString(file).replace(u'\\', u'/')).fileName();
-    const QString found = web || folder.isEmpty() ? QString() : FindFileInPaths(name, folder);
-    if (found.isEmpty() && !web) return Esc(file) + QStringLiteral(": {\\cf6 nicht vorhanden }");
-    const QString shown = caption.isEmpty() ? file : caption;
-    if (!found.isEmpty() && name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive) &&
-        !name.startsWith(QStringLiteral("BL_"), Qt::CaseInsensitive))
-        return TextFileContent(found, shown);
-    if (!notes_.options().checked(opt::mBmk) || found.isEmpty()) {
-        if (found.isEmpty()) return Esc(shown);
-        QString path = Esc(found);
-        path.replace(u'/', QStringLiteral("\\\\"));
-        return Esc(shown) + QStringLiteral(": ") + path;
-    }
-    return FileHyperlink(found, shown);
+    return sources::FileReferenceText(FileLinkSettings::FromOptions(notes_.options(), styles_, notes_.outputDir), file,
+                                      caption, folder);
 }
 
 }  // namespace reports::sources

@@ -44,7 +44,7 @@ public:
     // front, in braces; the text is escaped. Empty when the file cannot be read.
     static QString TextFileContent(const QString& file, const QString& caption);
     // The file of a memo reference (searched in `folder` and below) as its text content, a
-    // link or a red "nicht vorhanden".
+    // link or a red "nicht vorhanden" (see filelinks.h; a name with a folder part is refused).
     QString FileReferenceText(const QString& file, const QString& caption, const QString& folder);
 
 private:

@@ -83,9 +83,12 @@ TEST_F(SourceTextsTest, FileReferencesAreContentLinksOrNotices) {
     const QString plain = texts->FileReferenceText(QStringLiteral("Akte.pdf"), QStringLiteral("Akte"), media);
     EXPECT_TRUE(plain.startsWith(QStringLiteral("Akte: \\\\"))) << plain.toStdString();
     options.set(opt::mBmk, true);
-    const QString link = texts->FileReferenceText(QStringLiteral("../medien/Akte.pdf"), QStringLiteral("Akte"), media);
+    const QString link = texts->FileReferenceText(QStringLiteral("Akte.pdf"), QStringLiteral("Akte"), media);
     EXPECT_TRUE(link.contains(QStringLiteral("HYPERLINK"))) << link.toStdString();
     EXPECT_TRUE(link.contains(QStringLiteral("Akte.pdf")));
+    // A name with a folder part is refused, even when a file of its base name is there.
+    EXPECT_EQ(texts->FileReferenceText(QStringLiteral("../medien/Akte.pdf"), QStringLiteral("Akte"), media),
+              QStringLiteral("../medien/Akte.pdf: {\\cf6 nicht vorhanden }"));
 }
 
 TEST_F(SourceTextsTest, WebSiteNotesWriteEachTextOnceAndLinkTwice) {

@@ -1,0 +1,346 @@
+#include "reports/charts/kinship.h"
+
+#include "common/textroutines.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "familydb/personpage.h"
+#include "platform/db/table.h"
+#include "reports/entries/supplementoptions.h"
+#include "reports/phrases/phrasecontext.h"
+
+#include <QHash>
+#include <QList>
+#include <QQueue>
+#include <QStack>
+#include <cmath>
+
+namespace reports::charts {
+
+namespace f = familydb::fields;
+namespace opt = reports::options;
+using familydb::rows::number;
+using familydb::rows::text;
+
+namespace {
+
+struct Person {
+    bool found = false;
+    int father = 0, mother = 0;
+    QString sex;  // lower-cased
+};
+
+struct AncestorRow {
+    int gen = 0;
+    double kek = 0;
+};
+
+struct CommonAncestor {
+    int a1 = 0, a2 = 0, pn = 0;
+    double number = 0;
+    int key() const { return pn > 0 ? KinshipKey(a1, a2) : 0; }
+};
+
+// One search: the persons and marriages read through cursors of its own (the main window's
+// tables do not move), each person read once.
+class KinshipSearch {
+public:
+    explicit KinshipSearch(familydb::FamilyDatabase& db)
+        : persons_(familydb::SecondCursor(db, db.ATab, QStringLiteral("KinshipPersons"))),
+          marriages_(familydb::SecondCursor(db, db.ETab, QStringLiteral("KinshipMarriages"))),
+          links_(familydb::SecondCursor(db, db.VbTab, QStringLiteral("KinshipLinks"))) {}
+
+    bool usable() const { return persons_ != nullptr; }
+
+    const Person& person(int pn) {
+        auto it = cache_.find(pn);
+        if (it != cache_.end()) return *it;
+        Person p;
+        if (pn > 0 && persons_) {
+            persons_->setIndexName(QString());
+            if (persons_->findKey({pn})) {
+                p.found = true;
+                p.father = number(persons_, f::Vater);
+                p.mother = number(persons_, f::Mutter);
+                p.sex = text(persons_, f::Geschl).trimmed().toLower();
+            }
+        }
+        return *cache_.insert(pn, p);
+    }
+
+    // The spouses of pn's marked marriages of the kinds that count for kinship by marriage
+    // (none, "F", "K", "Z"), in the order of pn's ordinal. `asMan` chooses the man's index.
+    QList<int> spouses(int pn, bool asMan) {
+        QList<int> result;
+        if (!marriages_ || pn <= 0) return result;
+        marriages_->setIndexFieldNames(asMan ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
+        marriages_->setRange({pn, 0}, {pn, 100});
+        for (marriages_->first(); !marriages_->eof(); marriages_->next()) {
+            if (text(marriages_, f::V).trimmed().toUpper() != QLatin1String("X")) continue;
+            const QString kind = text(marriages_, f::MarriageKind).trimmed().toUpper();
+            if (!(kind.isEmpty() || kind == QLatin1String("F") || kind == QLatin1String("K") ||
+                  kind == QLatin1String("Z")))
+                continue;
+            const int spouse = number(marriages_, asMan ? f::PNF : f::PNM);
+            if (spouse > 0) result << spouse;
+        }
+        marriages_->cancelRange();
+        return result;
+    }
+
+    // True when Verbund.db has a godparent link with godchild `child` and godparent `godparent`.
+    bool godparentLink(int child, int godparent) {
+        if (!links_ || child <= 0 || godparent <= 0) return false;
+        return links_->locate(QStringLiteral("PN;PNV;Art"), {child, godparent, QStringLiteral("PAT")});
+    }
+
+    // The ancestor table of x: the person itself (generation 1, number 1) and its
+    // ancestors within `generations`, fathers walked first; a person reached twice keeps
+    // the number of the first path.
+    void fillAncestors(int x, int generations) {
+        table_.clear();
+        struct Item { int pn; int remaining; double k; };
+        QStack<Item> stack;
+        int current = x;
+        int remaining = generations;
+        double k = 1;
+        for (;;) {
+            if (current >= 1 && remaining >= 1) {
+                const Person& p = person(current);
+                if (!p.found) {
+                    current = 0;
+                    continue;
+                }
+                if (!table_.contains(current)) table_.insert(current, {generations - remaining + 1, k});
+                stack.push({p.mother, remaining - 1, 2 * k + 1});
+                current = p.father;
+                k = 2 * k;
+                --remaining;
+            } else {
+                if (stack.isEmpty()) break;
+                const Item it = stack.pop();
+                current = it.pn;
+                remaining = it.remaining;
+                k = it.k;
+            }
+        }
+    }
+
+    // Breadth-first upward from s: the first person of the ancestor table met.
+    CommonAncestor findCommonAncestor(int s, int generations) {
+        CommonAncestor result;
+        QQueue<QPair<int, int>> queue;
+        queue.enqueue({s, generations});
+        while (!queue.isEmpty()) {
+            const auto [pn, remaining] = queue.dequeue();
+            if (remaining <= 0) break;
+            const auto row = table_.constFind(pn);
+            if (row != table_.constEnd()) {
+                result.a1 = row->gen;
+                result.number = row->kek;
+                result.pn = pn;
+                result.a2 = generations - remaining + 1;
+                break;
+            }
+            const Person& p = person(pn);
+            if (p.father > 0) queue.enqueue({p.father, remaining - 1});
+            if (p.mother > 0) queue.enqueue({p.mother, remaining - 1});
+        }
+        return result;
+    }
+
+private:
+    db::Table* persons_;
+    db::Table* marriages_;
+    db::Table* links_;
+    QHash<int, Person> cache_;
+    QHash<int, AncestorRow> table_;
+};
+
+QString degreeSuffix(int a1, int a2) {
+    return QStringLiteral(" ") + QString::number(a1 + a2 - 2) + QStringLiteral(".") + ProtectedBlank +
+           QStringLiteral("Grades (a1=") + QString::number(a1) + QStringLiteral(", a2=") + QString::number(a2) +
+           QStringLiteral(")");
+}
+
+// Adds a word of a line by marriage to the text: "zweifach " before a word found already.
+void addWord(QString& text, const QString& word) {
+    if (text.isEmpty()) {
+        text = word;
+        return;
+    }
+    if (word.isEmpty()) return;
+    const qsizetype at = text.indexOf(word);
+    if (at >= 0) text.insert(at, QStringLiteral("zweifach "));
+    else text += QStringLiteral(", ") + word;
+}
+
+}  // namespace
+
+QString GetKinshipSide(double number) {
+    qint64 b = qint64(std::trunc(number)) / 2;
+    QString side;
+    while (b > 1) {
+        if (b == 2 || b == 3) side.prepend(b % 2 == 0 ? QStringLiteral("väterlicher") : QStringLiteral("mütterlicher"));
+        b /= 2;
+    }
+    return side.isEmpty() ? QString() : QStringLiteral(" ") + side + QStringLiteral("seits");
+}
+
+QString GetBloodKinshipWord(int a1, int a2, bool male, bool restricted, double number) {
+    const auto pick = [male](const char* m, const char* w) { return QString::fromUtf8(male ? m : w); };
+    switch (KinshipKey(a1, a2)) {
+    case 101: return QStringLiteral("selbst");
+    case 102: return pick("Sohn", "Tochter");
+    case 103: return pick("Enkel", "Enkelin");
+    case 104: return pick("Urenkel", "Urenkelin");
+    case 201: return pick("Vater", "Mutter");
+    case 202: return pick("Bruder", "Schwester");
+    case 203: return pick("Neffe", "Nichte");
+    case 204: return pick("Großneffe", "Großnichte");
+    case 301: return pick("Großvater", "Großmutter") + GetKinshipSide(number);
+    case 302: return pick("Onkel", "Tante") + GetKinshipSide(number);
+    case 303: return pick("Vetter", "Base") + GetKinshipSide(number);
+    case 401: return pick("Urgroßvater", "Urgroßmutter") + GetKinshipSide(number);
+    case 402: return pick("Großonkel", "Großtante") + GetKinshipSide(number);
+    default:
+        if (restricted) return QString();
+        return pick("Verwandter", "Verwandte") + degreeSuffix(a1, a2);
+    }
+}
+
+QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double number, int line) {
+    const auto pick = [male](const char* m, const char* w) { return QString::fromUtf8(male ? m : w); };
+    const bool first = line == 1;
+    switch (KinshipKey(a1, a2)) {
+    case 101: return pick("Ehemann", "Ehefrau");
+    case 102: return first ? pick("Stiefsohn", "Stieftochter") : pick("Schwiegersohn", "Schwiegertochter");
+    case 103: return first ? pick("Stiefenkel", "Stiefenkelin") : pick("Schwiegerenkel", "Schwiegerenkelin");
+    case 201: return first ? pick("Schwiegervater", "Schwiegermutter") : pick("Stiefvater", "Stiefmutter");
+    case 202: return pick("Schwager", "Schwägerin");
+    case 203:
+        return first ? pick("Neffe", "Nichte") + QStringLiteral(" des Ehepartners")
+                     : pick("Ehemann der Nichte", "Ehefrau des Neffen");
+    case 302: return pick("angeheirateter Onkel", "angeheiratete Tante") + GetKinshipSide(number);
+    case 402: return pick("angeheirateter Großonkel", "angeheiratete Großtante") + GetKinshipSide(number);
+    default: {
+        if (restricted) return QString();
+        QString word = pick("Verschwägerter", "Verschwägerte") + degreeSuffix(a1, a2);
+        const int key = KinshipKey(a1, a2);
+        if (key == 301 || key == 303 || key == 401) word += GetKinshipSide(number);
+        return word;
+    }
+    }
+}
+
+QString GetKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int inLawGenerations,
+                       int bloodGenerations, bool withGodparents, bool restricted, KinshipResult* result) {
+    KinshipResult local;
+    KinshipResult& r = result ? *result : local;
+    r = KinshipResult{};
+    if (person1 <= 0 || person2 <= 0) return QString();
+    r.person1 = person1;
+    r.person2 = person2;
+    KinshipSearch search(db);
+    if (!search.usable()) return QString();
+    const Person p1 = search.person(person1);
+    const Person p2 = search.person(person2);
+    const bool male = p2.sex == QLatin1String("m");
+
+    // Blood line.
+    QString words;
+    search.fillAncestors(person1, bloodGenerations);
+    const CommonAncestor blood = search.findCommonAncestor(person2, bloodGenerations);
+    r.keyBlood = blood.key();
+    if (r.keyBlood > 0) {
+        words = GetBloodKinshipWord(blood.a1, blood.a2, male, restricted, blood.number);
+        r.ancestorBlood = blood.pn;
+        if (r.keyBlood == 202 && (p1.father != p2.father || p1.mother != p2.mother))
+            words.prepend(QStringLiteral("Halb-"));
+    }
+
+    // A person is itself, not also kin by marriage to itself through a marriage of cousins.
+    if (r.keyBlood == 101) return words;
+
+    // Line 2: person 1's ancestors met from a spouse of person 2.
+    for (const int spouse : search.spouses(person2, male)) {
+        const CommonAncestor a = search.findCommonAncestor(spouse, inLawGenerations);
+        if (a.key() <= 0 || a.key() == r.keyBlood) continue;
+        r.spouse2 = spouse;
+        r.keySpouse2 = a.key();
+        r.ancestorSpouse2 = a.pn;
+        addWord(words, GetInLawKinshipWord(a.a1, a.a2, male, restricted, a.number, 2));
+        break;
+    }
+    // Line 1: the ancestors of a spouse of person 1 met from person 2; nothing further when
+    // the two are married to each other.
+    if (r.keySpouse2 != 101) {
+        for (const int spouse : search.spouses(person1, p1.sex == QLatin1String("m"))) {
+            search.fillAncestors(spouse, bloodGenerations);
+            const CommonAncestor a = search.findCommonAncestor(person2, inLawGenerations);
+            if (a.key() <= 0 || a.key() == r.keyBlood) continue;
+            r.spouse1 = spouse;
+            r.keySpouse1 = a.key();
+            r.ancestorSpouse1 = a.pn;
+            addWord(words, GetInLawKinshipWord(a.a1, a.a2, male, restricted, a.number, 1));
+            break;
+        }
+    }
+
+    if (withGodparents) {
+        if (search.godparentLink(person1, person2)) {
+            if (!words.isEmpty()) words += QStringLiteral(", ");
+            words += male ? QStringLiteral("Pate") : QStringLiteral("Patin");
+        }
+        if (search.godparentLink(person2, person1))
+            words += words.isEmpty() ? QStringLiteral("Patenkind") : QStringLiteral(", Patenkind");
+    }
+    return words.trimmed();
+}
+
+QString GetInLawKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int* linkingSpouse) {
+    if (linkingSpouse) *linkingSpouse = 0;
+    if (person1 <= 0 || person2 <= 0) return QString();
+    KinshipSearch search(db);
+    if (!search.usable()) return QString();
+    const Person p1 = search.person(person1);
+    const Person p2 = search.person(person2);
+    if (!p1.found || !p2.found || p1.sex != p2.sex) return QString();
+    const bool firstIsMan = p1.sex == QLatin1String("m");
+    QList<int> spouses = search.spouses(person1, firstIsMan);
+    if (spouses.size() > 25) spouses = spouses.mid(0, 25);
+    QString result;
+    for (int n = 1; n <= spouses.size(); ++n) {
+        const int spouse = spouses[n - 1];
+        // The spouse's marriages, seen from the other side.
+        const QList<int> partners = search.spouses(spouse, !firstIsMan);
+        const qsizetype m = partners.indexOf(person2);
+        if (m < 0) continue;
+        if (linkingSpouse) *linkingSpouse = spouse;
+        const QString ordinal = n == 1 ? QString() : QString::number(n) + QStringLiteral(".") + ProtectedBlank;
+        result = QString::number(m + 1) + QStringLiteral(".") + ProtectedBlank +
+                 (firstIsMan ? QStringLiteral("Ehemann der ") + ordinal + QStringLiteral("Ehefrau")
+                             : QStringLiteral("Ehefrau des ") + ordinal + QStringLiteral("Ehemanns"));
+    }
+    return result;
+}
+
+QString GetSpouseKinshipText(phrases::PhraseContext& c, int person, int partner, bool withGodparents,
+                             bool inParentheses, bool coupleFilter) {
+    if (!c.on(opt::mVerw) || person <= 0 || partner <= 0) return QString();
+    KinshipResult r;
+    QString words = GetKinshipText(c.database, person, partner, 5, 5, withGodparents, c.on(opt::mbekVerw), &r);
+    if (coupleFilter && (r.keySpouse1 == 101 || r.keySpouse2 == 101)) {
+        if (r.keyBlood > 0) {
+            for (const char* w : {", Ehemann", "Ehemann", ", Ehefrau", "Ehefrau"}) words.remove(QString::fromUtf8(w));
+        } else {
+            words.clear();
+        }
+    }
+    words = words.trimmed();
+    if (words.startsWith(u',')) words = words.mid(1).trimmed();
+    if (words.isEmpty()) return QString();
+    return inParentheses ? QStringLiteral(" (") + words + QStringLiteral(")") : QStringLiteral(", ") + words;
+}
+
+}  // namespace reports::charts

@@ -1,0 +1,60 @@
+#pragma once
+// Kinship words between two persons of the family database: blood kinship through the
+// nearest common ancestor within a number of generations, kinship by marriage through a
+// marked spouse of either person, the spouse chain of two persons of the same sex, and
+// godparent links. Person 1 is the reference person; the words describe person 2 as seen
+// from person 1 ("Onkel väterlicherseits": person 2 is the uncle of person 1 on the father's
+// side).
+//
+// The search reads persons, marriages and connections through cursors of its own, so the
+// main window's tables stay where the caller left them.
+
+#include <QString>
+
+namespace familydb { class FamilyDatabase; }
+namespace reports::phrases { class PhraseContext; }
+
+namespace reports::charts {
+
+// a1 * 100 + a2: a1 the generation of the common ancestor counted from person 1, a2 from
+// person 2, each person being generation 1 of its own count (101 the person itself, 102
+// person 2 is a child of person 1, 201 a parent).
+inline int KinshipKey(int a1, int a2) { return a1 * 100 + a2; }
+
+// What one search found: the two persons, the spouses used for the lines by marriage, and
+// for the blood line, the line through the spouse of 1 and the line through the spouse of 2
+// the common ancestor and the key (0 when none).
+struct KinshipResult {
+    int person1 = 0, person2 = 0;
+    int spouse1 = 0, spouse2 = 0;
+    int ancestorBlood = 0, ancestorSpouse1 = 0, ancestorSpouse2 = 0;
+    int keyBlood = 0, keySpouse1 = 0, keySpouse2 = 0;
+};
+
+// " väterlicherseits", " mütterlicherseits", " väterlichermütterlicherseits" ... for the
+// ancestor number in person 1's tree (father of k 2k, mother 2k+1); empty below 4.
+QString GetKinshipSide(double number);
+// The blood kinship word of key a1/a2 for a male or female person 2. Keys without a word of
+// their own give "Verwandter"/"Verwandte" with the degree, or nothing when restricted.
+QString GetBloodKinshipWord(int a1, int a2, bool male, bool restricted, double number);
+// The word of kinship by marriage; line 1: key found between the spouse of person 1 and
+// person 2, line 2: between person 1 and the spouse of person 2.
+QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double number, int line);
+
+// The kinship words of person 2 with respect to person 1: blood line within
+// `bloodGenerations`, lines by marriage within `inLawGenerations`, with the godparent links
+// when asked. Empty when there is none or a number is 0 or less. `result` may be null.
+QString GetKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int inLawGenerations,
+                       int bloodGenerations, bool withGodparents, bool restricted, KinshipResult* result = nullptr);
+// The spouse chain of two persons of the same sex ("2.~Ehefrau des Ehemanns": person 2 is
+// the second wife of person 1's husband); `linkingSpouse` receives that spouse. Empty when
+// there is none.
+QString GetInLawKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int* linkingSpouse = nullptr);
+// The kinship of a partner to the person for a marriage text, with the option
+// "Verwandtschaften" on: ", " + words (or " (" + words + ")"), empty otherwise. With the
+// couple filter the words of the marriage itself ("Ehemann", "Ehefrau") are left out, so
+// only a kinship beside the marriage is printed.
+QString GetSpouseKinshipText(phrases::PhraseContext& c, int person, int partner, bool withGodparents = false,
+                             bool inParentheses = false, bool coupleFilter = true);
+
+}  // namespace reports::charts
