@@ -2,6 +2,7 @@
 
 #include "commonwin/safeopen.h"
 #include "exchange/placenames.h"
+#include "mainwindow/reportalbums.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
@@ -78,6 +79,7 @@ public:
             guarded([this, &db] { exchange::WriteListPlaceDescriptions(db, report, lists); });
         };
         w.releaseTables = [this] { guarded([this] { lists.ReleaseTables(); }); };
+        reportalbums::install(report, db);
         if (form.FileCloseBtn)
             QObject::connect(form.FileCloseBtn, &QPushButton::clicked, this, [this] { report.CloseReportFile(true); });
     }
