@@ -12,6 +12,7 @@
 #include "familydb/media.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
+#include "reports/entries/attachments.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/entries/marriagetexts.h"
 #include "reports/lists/listappendices.h"
@@ -47,6 +48,9 @@ const QString kBlockEnd = QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar "
 const QString kLine = QStringLiteral("\r\n\\line ");
 
 qint64 childrenFills = 0;
+
+// The picture-overview category of persons' memos (web-site runs).
+constexpr int kPersonOverview = 1;
 
 void removeTrailing(QString& text, const QString& ending) {
     if (text.endsWith(ending)) text.chop(ending.size());
@@ -90,11 +94,12 @@ QString godparentField(PhraseContext& c, SourceNotes* notes) {
 
 // The notes of the current person as children texts print them: heading (with "Zwischen-
 // überschriften") and memo, pictures only with `pictures`. Empty without a memo.
-QString personNotes(PhraseContext& c, bool pictures, SourceNotes* notes) {
+QString personNotes(PhraseContext& c, bool pictures, SourceNotes* notes, bool allAttachments = false) {
     const int pn = c.person().PN;
     const QString memo = familydb::rows::text(c.database.ATab, f::Memo);
-    QString rtf = MemoToRtf(PersonPicturesText(c, memo, pictures, false), c.on(opt::mSecret), c.on(opt::mBild),
-                            MemoInput::EscapedRtf);
+    const QString prepared =
+        allAttachments ? TextAttachments(c, memo, kPersonOverview) : PersonPicturesText(c, memo, pictures, false);
+    QString rtf = MemoToRtf(prepared, c.on(opt::mSecret), c.on(opt::mBild), MemoInput::EscapedRtf);
     c.SetPerson(pn);
     if (rtf.trimmed().isEmpty()) return QString();
     if (notes) rtf = notes->SourceKeysToNotes(rtf);
@@ -197,7 +202,9 @@ QString MarriageNotesBlock(PhraseContext& c, int pn, SourceNotes* notes) {
                                                                                        : QStringLiteral("Notizen zu ");
         const QString heading = word + QStringLiteral(" ") + sign + date + QStringLiteral(":") + kLine;
         const QString memo = sources::StripEventSignKeys(r.Memo, QStringLiteral("o"), false, &c.options).trimmed();
-        QString rtf = MemoToRtf(memo, c.on(opt::mSecret), c.on(opt::mBild));
+        QString rtf = MemoToRtf(TextAttachments(c, memo, kPersonOverview), c.on(opt::mSecret), c.on(opt::mBild),
+                                MemoInput::EscapedRtf);
+        c.SetPerson(pn);
         if (rtf.trimmed().isEmpty()) continue;
         if (notes) rtf = notes->SourceKeysToNotes(rtf);
         text += QStringLiteral("{\\i ") + heading + QStringLiteral("}") + rtf;
@@ -247,6 +254,12 @@ QString PersonPicturesText(PhraseContext& c, const QString& memo, bool withPictu
         t.remove(p, 2);
         if (!token.isEmpty() && t.mid(p, token.size()) == token) t.remove(p, token.size());
         const QString caption = TakePictureCaption(int(p) + 1, t);
+        // The blanks and line break left where the link stood go, so no empty line remains.
+        qsizetype at = p;
+        while (at > 0 && t[at - 1] == u' ') --at;
+        const qsizetype sizeBefore = t.size();
+        CloseUpLineBreak(c, t, int(p) + 1);
+        if (t.size() == sizeBefore) at = p;
         QString replacement;
         const bool web = IsWebAddress(token);
         // A name from the data stays inside the picture folder.
@@ -264,8 +277,8 @@ QString PersonPicturesText(PhraseContext& c, const QString& memo, bool withPictu
         } else if (web) {
             replacement = RtfHyperlink(token, caption.isEmpty() ? token : caption);
         }
-        t.insert(p, replacement);
-        from = p + replacement.size();
+        t.insert(at, replacement);
+        from = at + replacement.size();
     }
     t = t.trimmed();
     StripTrailingLine(t);
@@ -547,7 +560,7 @@ QString FamilySheetChildren(PhraseContext& c, int fatherPN, int motherPN, Source
         if (marriages > 0) t += MarriageBlock(c, child, marriages, sex, lk::FamilySheet, notes);
         c.SetPerson(child);
         if (c.on(mopt::mPMemo)) {
-            const QString memo = personNotes(c, c.number(mopt::KindBox) == 5, notes);
+            const QString memo = personNotes(c, c.number(mopt::KindBox) == 5, notes, true);
             if (!memo.isEmpty()) {
                 EndRtfBlock(t);
                 t += memo;

@@ -4,6 +4,8 @@
 // the option and its key in the settings files. They live in a namespace of their own, so a
 // file that includes the other option headers too never sees a name twice.
 
+#include "settings/optionids.h"
+
 #include <QString>
 
 namespace reports::options::marriage {
@@ -15,7 +17,7 @@ inline const QString mgLeer = QStringLiteral("mgLeer");        // "gesch. Leerz.
 inline const QString KindGrp = QStringLiteral("KindGrp");      // "Kinder": 0 "aus Datenbank", 1 "aus Ehen-Memo"
 inline const QString KindBox = QStringLiteral("KindBox");      // amount per child: 0 "keine" ... 2 "mit Ehen", 3 "erweitert", 4 "+ Personen-Memo", 5 "+ Memo-Bilder"
 inline const QString KdSelGrp = QStringLiteral("KdSelGrp");    // clan lists: 0 "alle", 1 "nur bei 1. Auftreten", 2 "nur beim Vater", 3 "nur bei der Mutter"
-inline const QString LayoutGrp = QStringLiteral("LayoutGrp");  // "Layout-Stil": 0 "übersichtlich" (line break after a child's name), 1 "fließend"
+using settings::options::LayoutGrp;  // "Layout-Stil": 0 "übersichtlich" (line break after a child's name), 1 "fließend"
 inline const QString mEmit = QStringLiteral("mEmit");          // "' mit ' Partner": " mit " or " von " before the partner
 inline const QString mEBeruf = QStringLiteral("mEBeruf");      // "Beruf des Partners": the partner's headline with occupation
 inline const QString PartBox = QStringLiteral("PartBox");      // "Partner": 0 "minimal", 1 "Geburts- und Sterbedaten", 2 "erweitert", 3 "+ Personen-Memo", 4 "+ Memo-Bilder"

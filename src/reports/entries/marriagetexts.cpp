@@ -11,6 +11,7 @@
 #include "familydb/globals.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
+#include "reports/charts/kinship.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/phrases/datephrases.h"
 #include "reports/phrases/headlines.h"
@@ -151,7 +152,6 @@ struct PartnerStyle {
 
 QString namedPartner(PhraseContext& c, const MarriageRecord& r, int partner, int personPN, int listKind,
                      const PartnerStyle& style, SourceNotes* notes) {
-    Q_UNUSED(personPN);
     QString body;
     if (!c.SetPerson(partner)) return QStringLiteral(" ") + c.SuppressedPersonText();
     body += joiner(c, upperKind(r));
@@ -184,7 +184,9 @@ QString namedPartner(PhraseContext& c, const MarriageRecord& r, int partner, int
     if (style.clanForms && listKind == phrases::listkind::ClanList2) {
         body += name + reference;
     } else {
-        body += reference + name + extra + sources::PartnerParentsInline(c, listKind, notes);
+        body += reference + name + extra + charts::GetSpouseKinshipText(c, personPN, partner);
+        c.SetPerson(partner);
+        body += sources::PartnerParentsInline(c, listKind, notes);
     }
     if (style.withDates && c.number(mopt::PartBox) > 0) {
         const QString birth = phrases::BirthOrBaptismPhrase(c);

@@ -2,8 +2,8 @@
 // A small family for the marriage texts and blocks: a man with two marriages (the first to
 // a woman married twice before, with a divorce record of the same union; the second to a
 // woman output must hide), their children (one hidden), a daughter married twice, a son
-// whose wife is known only from the marriage text, and a woman with an engagement, a church
-// wedding and a divorce. Persons born from 1900 on are hidden by the privacy filter.
+// whose wife is known only from the marriage text, a grandson who married his cousin, and a
+// woman with an engagement, a church wedding and a divorce. Persons born from 1900 on are hidden by the privacy filter.
 
 #include "../phrases/phrasefixture.h"
 
@@ -78,6 +78,8 @@ protected:
                     {f::GebDat, QStringLiteral("1890")}});
         person(13, {{f::FName, QStringLiteral("Alt")}, {f::VName, QStringLiteral("Paul")}, {f::GebDat, QStringLiteral("1890")},
                     {f::Vater, 3}, {f::Mutter, 12}});
+        person(14, {{f::FName, QStringLiteral("Brunn")}, {f::VName, QStringLiteral("Frieda")}, {f::Geschl, QStringLiteral("f")},
+                    {f::GebDat, QStringLiteral("1899")}, {f::Vater, 5}});
         marriage(1, 1, 1, 2, 3, "K", "X", "12.05.1875", "Neustadt");
         marriage(2, 1, 1, 2, 3, "S", "", "01.01.1880");
         marriage(3, 1, 2, 7, 1, "", "X", "03.04.1895");
@@ -88,6 +90,7 @@ protected:
         marriage(8, 11, 1, 10, 1, "K", "X", "01.06.1870");
         marriage(9, 11, 1, 10, 2, "S", "", "01.01.1880");
         marriage(10, 3, 2, 12, 1, "", "X", "01.01.1960");
+        marriage(11, 9, 1, 14, 1, "", "X", "1920");
         open();
         options.set(opt::oLeb, true);
         options.set(opt::Edit1, QStringLiteral("1900"));

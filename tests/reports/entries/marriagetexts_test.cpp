@@ -6,6 +6,7 @@
 #include "marriagefixture.h"
 
 #include "reports/entries/marriagetexts.h"
+#include "reports/entries/supplementoptions.h"
 #include "reports/sources/partnerlines.h"
 
 #include "common/datevalue.h"
@@ -238,4 +239,17 @@ TEST_F(MarriageTextTest, PartnerPartsCountsParentsAndName) {
               QStringLiteral("Brunn Karl"));
     ctx->SetPerson(3);
     EXPECT_EQ(MarriagePartnerName(*ctx, QString(), DateValue{}, false, nullptr), Hidden);
+}
+
+TEST_F(MarriageTextTest, CousinMarriageNamesTheKinshipBesideTheMarriage) {
+    family();
+    options.set(reports::options::mVerw, true);
+    onMarriage(9, 11);
+    int last = 0;
+    EXPECT_EQ(EheEvent(*ctx, QStringLiteral("m"), 1, last, 9, 1, true, nullptr),
+              P("oo_1920 mit {\\b Brunn} Frieda, Base mütterlicherseits."));
+    options.set(reports::options::mVerw, false);
+    onMarriage(9, 11);
+    last = 0;
+    EXPECT_EQ(EheEvent(*ctx, QStringLiteral("m"), 1, last, 9, 1, true, nullptr), P("oo_1920 mit {\\b Brunn} Frieda."));
 }
