@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 #include "reports/charts/kinship.h"
 #include "reports/entries/attachments.h"
+#include "reports/entries/marriagetexts.h"
 #include "reports/entries/supplementoptions.h"
 #include "reports/output/reportoutput.h"
 #include "reports/output/reporttext.h"
@@ -99,11 +100,17 @@ QString MarriageSupplementsText(PhraseContext& c, sources::SourceNotes* notes, i
 
     const bool grouped = !c.on(opt::mfortlfd);
     QString block;
+    int lastOrdinal = -1;
     for (const MarriageRecord& r : records) {
         // The record current again for the builders that read it (witnesses: the spouse).
         e->locate(f::EN, {r.en});
-        // Here the record's marriage phrase (EheEvent4) belongs, once the marriage texts
-        // are in: line + "\\par " when not empty.
+        QString line = EheEvent4(c, sex, marriageCount, lastOrdinal, pn, listKind, false, notes);
+        if (notes && notes->HtmlNotesActive) {
+            const QString keys = sources::CollectEventSignKeys(r.memo, kMarriageSign);
+            if (!keys.isEmpty()) line += QStringLiteral(" /") + keys + QStringLiteral("/ ");
+        }
+        if (!line.isEmpty()) block += line + QStringLiteral("\\par ");
+        e->locate(f::EN, {r.en});
         if (!r.marked) {
             int count = 0;
             const QString witnesses = sources::MarriageWitnessesText(c, pn, r.en, grouped, listKind, &count);
