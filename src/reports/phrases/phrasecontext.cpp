@@ -90,6 +90,9 @@ void PhraseContext::readCurrent(int pn, bool allowed) {
     person_.BO = clean(a, f::BO);
     person_.TodesUrs = clean(a, f::TodesUrs);
     person_.Herkunft = clean(a, f::Herkunft);
+    person_.Rel = clean(a, f::Rel);
+    person_.Quellen = clean(a, f::Quellen);
+    person_.Memo = clean(a, f::Memo);
     if (database.HasSecondDates()) {
         person_.GebDat2Stored = clean(a, f::GebDat2);
         person_.SterDat2Stored = clean(a, f::SterDat2);

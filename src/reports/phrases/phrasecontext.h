@@ -43,6 +43,7 @@ struct PersonData {
     QString GebDat2Stored, SterDat2Stored;  // as stored (for the year of the second date)
     QString GebDat2, SterDat2;              // display form, empty when none
     QString TodesUrs, Herkunft;
+    QString Rel, Quellen, Memo;  // religion, source keys, memo (with its marked passages)
 };
 
 // A place string taken apart, with what the places table says about it.

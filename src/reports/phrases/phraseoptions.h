@@ -30,6 +30,7 @@ inline const QString mRegFN = QStringLiteral("mRegFN");        // "FName-Regel":
 inline const QString mInxNZus = QStringLiteral("mInxNZus");    // "Zusatz": short life dates in index and register entries
 inline const QString FNSep = QStringLiteral("FNSep");          // "Teiler": separator word of the left/right surname rules
 inline const QString mSepAlle = QStringLiteral("mSepAlle");    // "alle": every separator word is tried
+inline const QString mRel = QStringLiteral("mRel");            // religion "einfügen": the religion in person headlines
 // ---- privacy
 inline const QString PersUnt = QStringLiteral("PersUnt");      // the placeholder printed for a suppressed person
 inline const QString mPersName = QStringLiteral("mPersName");  // "nur Personenname": a suppressed person shows the name in parentheses
