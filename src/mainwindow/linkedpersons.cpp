@@ -8,6 +8,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "html/tfanzvbp.h"
+#include "lookup/reportlookup.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
@@ -30,7 +31,7 @@ namespace {
 class WindowOptions : public reports::ReportOptions {
 public:
     explicit WindowOptions(const familydb::OptionSource& base) : ReportOptions(base) {
-        for (const QString& id : {reports::options::mDOC, reports::options::mNamen, reports::options::mOrte,
+        for (const QString& id : {lookup::options::mDOC, reports::options::mNamen, reports::options::mOrte,
                                   reports::options::mBerufe})
             override(id, false);
         if (base.text(reports::options::connected::Zverh) == QStringLiteral("\\u8734?"))

@@ -16,6 +16,7 @@
 #include "reports/entries/connectedoptions.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
+#include "reports/phrases/headlines.h"
 #include "reports/phrases/lifedates.h"
 #include "reports/phrases/lifeevents.h"
 #include "reports/phrases/namephrases.h"
@@ -157,17 +158,14 @@ QString unrestrictedReference(PhraseContext& c, int pn, int listKind) {
     return phrases::PersonReference(unrestricted, pn, listKind);
 }
 
-// The name of a person without a reference in the list.
-QString unlistedName(PhraseContext& c) { return phrases::PersonNameVariantsIndexed(c); }
-
 QString noteText(sources::SourceNotes* notes, const QString& rtf) { return notes ? notes->SourceKeysToNotes(rtf) : rtf; }
 
 // The name of a spouse in a connected marriage, preceded by the reference; the placeholder for
 // a spouse output must hide.
-QString spouseText(PhraseContext& c, int pn, int listKind, bool withLifeDates) {
+QString spouseText(PhraseContext& c, int pn, int listKind, bool withLifeDates, sources::SourceNotes* notes) {
     const QString ref = PersonListRef(c, pn, listKind);
     if (!c.SetPerson(pn)) return QLatin1Char(' ') + c.SuppressedPersonText();
-    QString t = ref + phrases::PersonNameVariantsIndexed(c);
+    QString t = ref + (c.on(copt::mEBeruf) ? phrases::PersonHeadline(c, notes) : phrases::PersonNameVariantsIndexed(c));
     if (withLifeDates) {
         const QString birth = phrases::BirthOrBaptismPhrase(c);
         if (!birth.isEmpty()) t += QStringLiteral(", ") + birth;
@@ -316,7 +314,7 @@ QString LinkedPersonLine(PhraseContext& c, int pn, int mainPn, int listKind, boo
         c.SetPerson(pn);
     }
     const bool unlisted = ref.isEmpty() && parentRef.isEmpty();
-    const QString name = unlisted ? unlistedName(c) : phrases::PersonNameIndexed(c);
+    const QString name = unlisted ? phrases::PersonHeadline(c, notes) : phrases::PersonNameIndexed(c);
     QString text = ref + withoutFirstBold(name);
     (void)mainPn;  // the kinship to the main person comes with the kinship words
     const QString birth = phrases::BirthOrBaptismPhrase(c);
@@ -358,10 +356,10 @@ QString ConnectedMarriageText(PhraseContext& c, int listKind, bool withLifeDates
     const QString numbers = ProtectedBlank + QString::number(familydb::rows::number(e, f::ENrM)) + QLatin1Char('/') +
                             QString::number(familydb::rows::number(e, f::ENrF));
     QString text = marriageDatePhrase(c) + QStringLiteral(" (");
-    if (man > 0) text += spouseText(c, man, listKind, withLifeDates);
+    if (man > 0) text += spouseText(c, man, listKind, withLifeDates, notes);
     if (woman > 0) {
         if (man > 0) text += QStringLiteral(" mit ");
-        text += spouseText(c, woman, listKind, withLifeDates);
+        text += spouseText(c, woman, listKind, withLifeDates, notes);
     } else if (!marriageText.trimmed().isEmpty()) {
         if (c.number(copt::KindGrp) == 0)
             text += QStringLiteral(". ") + noteText(notes, phrases::Esc(marriageText.trimmed()));

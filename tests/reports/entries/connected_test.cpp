@@ -7,10 +7,12 @@
 
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
+#include "familydb/personpage.h"
 #include "reports/entries/connected.h"
 #include "reports/entries/connectedoptions.h"
 #include "reports/sources/sourcelines.h"
 #include "reports/sources/sourceoptions.h"
+#include "settings/relationdefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The source-reference table _Ref.db of a report: each cited key once, numbered in key order,
 // fed by the source notes of texts, and gone after the report.
 
-#include "sourcesfixture.h"
-
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourcereftable.h"
+
+#include "sourcesfixture.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
