@@ -28,6 +28,8 @@ const QString kLine = QStringLiteral("\\par \\pard \\ql \\fi-283\\li1701\\ri0\\t
 const QString kEnd = QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar ");
 const QString kLine2 = QStringLiteral("\r\n\\par \\pard \\li284\\widctlpar \\fi-284 ");
 const QString kEnd2 = QStringLiteral("\\par \\pard ");
+// The birth phrase after a connected person's name: ", " and the birth sign with the year.
+QString B(const char* year) { return QStringLiteral(", *") + PB + QString::fromUtf8(year); }
 
 class ConnectedTest : public PhraseTest {
 protected:
@@ -54,12 +56,13 @@ protected:
     // witnesses Otto (12) and a person output must hide (13); Karl has the guardian Otto and
     // a link of a kind no grid defines.
     void family() {
-        name(1, "Brunn", "Anna", "f");
-        name(2, "Adler", "Maria", "f");
-        name(5, "Zorn", "Hans", "m");
-        name(10, "Brunn", "Karl", "m");
-        name(11, "Stein", "Eva", "f");
-        name(12, "Zeuge", "Otto", "m");
+        // Born before the limit year of the privacy filter, so shown.
+        name(1, "Brunn", "Anna", "f", born("1850"));
+        name(2, "Adler", "Maria", "f", born("1820"));
+        name(5, "Zorn", "Hans", "m", born("1821"));
+        name(10, "Brunn", "Karl", "m", born("1825"));
+        name(11, "Stein", "Eva", "f", born("1828"));
+        name(12, "Zeuge", "Otto", "m", born("1800"));
         name(13, "Geheim", "Ida", "f", {{f::GebDat, QStringLiteral("1950")}});
         link(1, 2, 0, "PAT", "Taufe in Musterdorf");
         link(1, 5, 0, "PAT");
@@ -77,6 +80,7 @@ protected:
         kinds.person = RelationRows(settings::BuiltInPersonRelations());
         kinds.marriage = RelationRows(settings::BuiltInMarriageRelations());
     }
+    static QVariantMap born(const char* year) { return {{f::GebDat, QString::fromUtf8(year)}}; }
     int atPN() { return familydb::rows::number(database->ATab, f::PN); }
 
     RelationKinds kinds;
@@ -121,17 +125,18 @@ TEST_F(ConnectedTest, SeveralPersonsOfOneKindInTheWindowLayout) {
     LinkedPersonsFlags own;
     own.eachOnOwnLine = true;
     EXPECT_EQ(LinkedPersonsText(*ctx, kinds, 1, 8, own),
-              kHeading + QStringLiteral("__{\\i Paten: }") + kLine + QStringLiteral("1)\\~PN=2 Adler Maria") + kLine +
-                  QStringLiteral("2)\\~PN=5 Zorn Hans") + kEnd);
+              kHeading + QStringLiteral("__{\\i Paten: }") + kLine + QStringLiteral("1)\\~PN=2 Adler Maria") + B("1820") + kLine +
+                  QStringLiteral("2)\\~PN=5 Zorn Hans") + B("1821") + kEnd);
     EXPECT_EQ(ctx->person().PN, 1);
     EXPECT_EQ(atPN(), 1);
 
     LinkedPersonsFlags running;
     EXPECT_EQ(LinkedPersonsText(*ctx, kinds, 1, 8, running),
-              kHeading + QStringLiteral("__{\\i Paten: }1)\\~PN=2 Adler Maria  2)\\~PN=5 Zorn Hans") + kEnd);
+              kHeading + QStringLiteral("__{\\i Paten: }1)\\~PN=2 Adler Maria") + B("1820") + QStringLiteral("  2)\\~PN=5 Zorn Hans") +
+                  B("1821") + kEnd);
 
     EXPECT_EQ(LinkedPersonsText(*ctx, kinds, 2, 8, own),
-              kHeading + QStringLiteral("__{\\i Patin von: }PN=1 Brunn Anna") + kEnd);
+              kHeading + QStringLiteral("__{\\i Patin von: }PN=1 Brunn Anna") + B("1850") + kEnd);
     EXPECT_EQ(atPN(), 2);
 
     // Left out as the body of the entry writes them.
@@ -321,14 +326,15 @@ TEST_F(ConnectedTest, ConnectedMarriageByUnionKindAndPartnerText) {
 TEST_F(ConnectedTest, WindowTextOfOneLinkRow) {
     family();
     LinkRow godmother{1, 2, 0, QStringLiteral("PAT"), QStringLiteral("Taufe in Musterdorf")};
-    EXPECT_EQ(LinkedPersonsPanelText(*ctx, kinds, 1, godmother, true), QStringLiteral("__{\\i Patin: }PN=2 Adler Maria"));
+    EXPECT_EQ(LinkedPersonsPanelText(*ctx, kinds, 1, godmother, true), QStringLiteral("__{\\i Patin: }PN=2 Adler Maria") + B("1820"));
     options.set(copt::mVPMemo, true);
     EXPECT_EQ(LinkedPersonsPanelText(*ctx, kinds, 1, godmother, true),
-              QStringLiteral("__{\\i Patin: }PN=2 Adler Maria. Taufe in Musterdorf"));
+              QStringLiteral("__{\\i Patin: }PN=2 Adler Maria") + B("1820") + QStringLiteral(". Taufe in Musterdorf."));  // a memo ends as a sentence
     options.set(copt::mVPMemo, false);
     EXPECT_EQ(atPN(), 1);
     // Shown from the godmother: the godchild, with her own inverse word.
-    EXPECT_EQ(LinkedPersonsPanelText(*ctx, kinds, 2, godmother, false), QStringLiteral("__{\\i Patin von: }PN=1 Brunn Anna"));
+    EXPECT_EQ(LinkedPersonsPanelText(*ctx, kinds, 2, godmother, false),
+              QStringLiteral("__{\\i Patin von: }PN=1 Brunn Anna") + B("1850"));
     EXPECT_EQ(atPN(), 2);
     // A hidden person's row gives the placeholder only.
     LinkRow hidden{0, 13, 1, QStringLiteral("TRZ"), QString()};

@@ -53,7 +53,8 @@ TEST_F(SourceRefTableTest, KeepsEachKeyOnceAndNumbersThem) {
 }
 
 // The keys of slash tokens in texts reach the table through the notes ("im Anhang" with
-// "zusätzlich Quellen in Texten"); entries of source files are not keys.
+// "zusätzlich Quellen in Texten"): plain keys and the keys of file entries, never the entry
+// numbers; each once.
 TEST_F(SourceRefTableTest, TextKeysArriveThroughTheSourceNotes) {
     ASSERT_TRUE(openDatabase()) << failures.toStdString();
     sources({{"KB", "Kirchenbuch", ""}, {"StA", "Standesamt", ""}});
@@ -68,6 +69,6 @@ TEST_F(SourceRefTableTest, TextKeysArriveThroughTheSourceNotes) {
     EXPECT_EQ(refs.rowCount(), 0);  // without "zusätzlich Quellen in Texten" nothing is kept
     options.set(opt::mTxtQu, true);
     notes.SourceKeysToNotes(QStringLiteral("geboren /StA/ und getauft /KB(12)/, wieder /StA/"));
-    EXPECT_EQ(refs.Keys(), QStringList{QStringLiteral("StA")});
+    EXPECT_EQ(refs.Keys(), (QStringList{QStringLiteral("KB"), QStringLiteral("StA")}));
     refs.Drop();
 }
