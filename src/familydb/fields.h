@@ -173,5 +173,8 @@ inline const QString Name = QStringLiteral("Name");        // the family name th
 inline const QString Von = QStringLiteral("Von");          // first year the place is met
 inline const QString Bis = QStringLiteral("Bis");          // last year the place is met
 inline const QString FileNr = QStringLiteral("FileNr");    // number of the page or file the place is written to
+// Source keys of a report (_Ref.db in the database folder; Num above is a key's running number)
+inline const QString SourceRefTable = QStringLiteral("_Ref.db");  // each source key the running report cites, once
+inline const QString Ref = QStringLiteral("Ref");                  // _Ref.db: a source key
 
 }  // namespace familydb::fields

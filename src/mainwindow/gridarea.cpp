@@ -441,14 +441,6 @@ void GridArea::PersonShown() {
     markMarriageLabel();
 }
 
-QString GridArea::PersonConnectionsText(int pn) const {
-    QStringList lines;
-    for (const familydb::connections::ConnectionLine& l :
-         familydb::connections::PersonConnections(db_, form_.PersonRelations + form_.MarriageRelations, pn))
-        lines << l.text;
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 void GridArea::showPersonConnections() {
     TFAnzVbP* w = programWindows().FAnzVbP;
     if (!personView_ || !w || !db_.isDatabaseOpen())
@@ -501,6 +493,8 @@ void GridArea::sourceChanged() {
             showMarriageConnections();
             markMarriageLabel();
         }
+        if (!external_ && shown_->table() == db_.VbTab && !db_.isBusy())
+            FillLinkedPersonsPanel();
     }
 }
 

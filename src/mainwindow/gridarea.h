@@ -78,6 +78,10 @@ public:
     bool personConnectionsShown() const { return personView_; }
     // The text that window shows for the person (empty when none).
     QString PersonConnectionsText(int pn) const;
+    // While the grid shows the connections: the window shows the link row the grid stands on
+    // (hidden when the row cannot be shown). linkedpersons.cpp
+    void FillLinkedPersonsPanel();
+    QString LinkRowText() const;
     // Opens a table file in the grid ("Extern: "). Tables of the open database and the
     // program's system tables are opened read-only. False (with the reason) when the file
     // is no table.

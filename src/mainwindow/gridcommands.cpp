@@ -175,14 +175,6 @@ int GridArea::currentMarriageEN() const {
     return 0;
 }
 
-QString GridArea::MarriageConnectionsText(int en) const {
-    QStringList lines;
-    for (const familydb::connections::ConnectionLine& l :
-         familydb::connections::MarriageConnections(db_, form_.PersonRelations + form_.MarriageRelations, en))
-        lines << l.text;
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 void GridArea::showMarriageConnections() {
     // Opening a database unchecks the item without asking the grid.
     if (const QAction* item = form_.menuItem(QStringLiteral("VerbEhePerson1")))

@@ -110,6 +110,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     step(70);
     windows.FFOrt = new TFFOrt(main);
     windows.FAnzVbP = new TFAnzVbP(main);
+    QObject::connect(windows.FAnzVbP, &TFAnzVbP::personClicked, main, [main](int pn) { main->DisplayEltern(pn); });
     step(80);
     windows.FEditor = new TFEditor(main);
     step(90);

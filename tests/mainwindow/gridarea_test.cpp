@@ -3,6 +3,8 @@
 // are no tables and opens the database's own tables read-only.
 
 #include "familydb/fields.h"
+#include "html/tfanzvbp.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/gridconfig.h"
 #include "mainwindow/mediaview.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVariantMap>
@@ -310,7 +313,12 @@ TEST_F(GridAreaTest, MarriageRowsWithChildrenAreColoured) {
     EXPECT_EQ(grid().RowColour(0), QColor(234, 255, 234));
     // The witness of the second marriage: listed when that marriage is the current one.
     grid().PopUpTClick(1);
-    EXPECT_EQ(grid().MarriageConnectionsText(2), "Trauzeuge: 4 Carl Adam");  // the built-in kind
+    // The built-in kind, worded as the window shows it: the relation after "__", " bei " and the
+    // marriage, then the witness with his number.
+    const QString witness = grid().MarriageConnectionsText(2);
+    EXPECT_TRUE(witness.startsWith(QStringLiteral("\r\n\r\n__Trauzeuge bei oo"))) << witness.toStdString();
+    EXPECT_TRUE(witness.endsWith(QStringLiteral(": PN=4 Adam Carl"))) << witness.toStdString();
+    EXPECT_EQ(state().CurrentPN, 1);
 }
 
 TEST_F(GridAreaTest, BackButtonWalksThePersonsShownBefore) {
@@ -334,3 +342,36 @@ TEST_F(GridAreaTest, BackButtonWalksThePersonsShownBefore) {
 }
 
 }  // namespace
+
+// The window "Verbundene Personen": the godparent of the person shown, the link row the
+// connections grid stands on (forward and backward), as plain text with "PN=" numbers.
+TEST_F(GridAreaTest, ConnectedPersonsWindowShowsTheWordedLinks) {
+    openFamily();
+    EXPECT_EQ(grid().PersonConnectionsText(1), QStringLiteral("\r\n\r\n__Pate: PN=3 Pate Paul\r\n\r\n"));
+    EXPECT_EQ(state().CurrentPN, 1);
+    EXPECT_EQ(form->database().ATab->value(f::PN).toInt(), 1);
+    EXPECT_EQ(grid().PersonConnectionsText(2), QStringLiteral("\r\n\r\n__Pate: PN=3 Pate Paul\r\n\r\n"));
+    // The person view follows the person; the window shows the text under its heading.
+    form->menuItem(QStringLiteral("VerbPersonPerson1"))->trigger();
+    ASSERT_TRUE(programWindows().FAnzVbP);
+    EXPECT_TRUE(programWindows().FAnzVbP->isVisible());
+    EXPECT_TRUE(programWindows().FAnzVbP->Memo1->toPlainText().startsWith(QStringLiteral("Mit PN=1 sind verbunden:")));
+    EXPECT_TRUE(programWindows().FAnzVbP->Memo1->toPlainText().contains(QStringLiteral("__Pate: PN=3 Pate Paul")));
+    form->menuItem(QStringLiteral("VerbPersonPerson1"))->trigger();
+    EXPECT_FALSE(programWindows().FAnzVbP->isVisible());
+
+    // The connections grid: the row's connected person, and from the godparent's side the
+    // person the row comes from, with the godparent's inverse word.
+    grid().ConnectionTableClick(7);
+    EXPECT_EQ(grid().LinkRowText(), QStringLiteral("\r\n__Pate: PN=3 Pate Paul"));
+    form->DisplayEltern(3);
+    form->DisplayPerson();
+    grid().ConnectionTableClick(8);
+    const QString back = grid().LinkRowText();
+    EXPECT_TRUE(back == QStringLiteral("\r\n__Pate von: PN=1 Adam Karl") || back == QStringLiteral("\r\n__Pate von: PN=2 Berg Berta"))
+        << back.toStdString();
+    EXPECT_EQ(state().CurrentPN, 3);
+    // Elsewhere the grid shows no links: nothing.
+    grid().PopUpTClick(1);
+    EXPECT_EQ(grid().LinkRowText(), QString());
+}
