@@ -17,9 +17,9 @@ inline const QString mUniqFil = QStringLiteral("mUniqFil");    // "Datei-Vorschl
 inline const QString mSplit = QStringLiteral("mSplit");        // "Ausgabedateien unterteilen": split long lists into volumes
 inline const QString mUauto = QStringLiteral("mUauto");        // "autom.": volumes are named without asking
 inline const QString SplitCtr = QStringLiteral("SplitCtr");    // entries per volume (100 to 10000)
-inline const QString Kopfzeil = QStringLiteral("Kopfzeil");    // the header text of reports
-inline const QString mKopfZeil = QStringLiteral("mKopfZeil");  // "Kopfzeile in Dokumenten": insert the header text
-inline const QString ATFontGrp = QStringLiteral("ATFontGrp");  // font set of the ancestor tables (above 1: list template)
+using settings::options::Kopfzeil;    // the header text of reports
+using settings::options::mKopfZeil;  // "Kopfzeile in Dokumenten": insert the header text
+using settings::options::ATFontGrp;  // font set of the ancestor tables (above 1: list template)
 inline const QString mBmk = QStringLiteral("mBmk");            // "als Hyperlinks": references are hyperlinks
 inline const QString mPageRef = QStringLiteral("mPageRef");    // "mit Seitenverweisen": references carry page numbers
 inline const QString mMemoAV = QStringLiteral("mMemoAV");      // "Audio/Video-Clips" in memo attachments
