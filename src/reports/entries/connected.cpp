@@ -13,6 +13,8 @@
 #include "familydb/personpage.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
+#include "reports/charts/kinship.h"
+#include "reports/entries/attachments.h"
 #include "reports/entries/connectedoptions.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
@@ -316,7 +318,10 @@ QString LinkedPersonLine(PhraseContext& c, int pn, int mainPn, int listKind, boo
     const bool unlisted = ref.isEmpty() && parentRef.isEmpty();
     const QString name = unlisted ? phrases::PersonHeadline(c, notes) : phrases::PersonNameIndexed(c);
     QString text = ref + withoutFirstBold(name);
-    (void)mainPn;  // the kinship to the main person comes with the kinship words
+    if (mainPn > 0 && mainPn != pn) {
+        text += charts::GetSpouseKinshipText(c, mainPn, pn);
+        c.SetPerson(pn);
+    }
     const QString birth = phrases::BirthOrBaptismPhrase(c);
     if (!birth.isEmpty()) text += QStringLiteral(", ") + birth;
     if (unlisted) {
@@ -326,7 +331,8 @@ QString LinkedPersonLine(PhraseContext& c, int pn, int mainPn, int listKind, boo
         text += parentRef;
     }
     if (withMemo && !memo.trimmed().isEmpty()) {
-        QString m = MemoToRtf(memo, c.on(opt::mSecret), c.on(opt::mBild));
+        // The link's memo may carry "~~" attachments like any memo (persons' overview).
+        QString m = MemoToRtf(TextAttachments(c, memo, 1), c.on(opt::mSecret), c.on(opt::mBild), MemoInput::EscapedRtf);
         StripTrailingLine(m);
         if (!m.trimmed().isEmpty()) text += QStringLiteral(". ") + noteText(notes, m);
     }

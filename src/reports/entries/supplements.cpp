@@ -67,7 +67,7 @@ bool isAlbumFile(const QString& name) {
 }
 
 // One record of the person's marriages as read before the builders move the tables.
-struct MarriageRecord {
+struct SupplementRecord {
     int en = 0;
     bool marked = false;
     QString memo;
@@ -82,14 +82,14 @@ QString MarriageSupplementsText(PhraseContext& c, sources::SourceNotes* notes, i
     if (!usable(e) || pn <= 0) return QString();
     e->setIndexFieldNames(sex == QLatin1String("m") ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
     e->setRange({pn, 0}, {pn, 100});
-    QList<MarriageRecord> records;
+    QList<SupplementRecord> records;
     for (e->first(); !e->eof(); e->next())
         records.append({number(e, f::EN), text(e, f::V).trimmed().toUpper() == QLatin1String("X"), text(e, f::Memo)});
 
     const bool withNotes = c.on(opt::mEMemo);
     bool wanted = records.size() > marriageCount;
     if (!wanted && withNotes) {
-        for (const MarriageRecord& r : records) {
+        for (const SupplementRecord& r : records) {
             if (!sources::StripEventSignKeys(r.memo, kMarriageSign, true).trimmed().isEmpty()) {
                 wanted = true;
                 break;
@@ -101,7 +101,7 @@ QString MarriageSupplementsText(PhraseContext& c, sources::SourceNotes* notes, i
     const bool grouped = !c.on(opt::mfortlfd);
     QString block;
     int lastOrdinal = -1;
-    for (const MarriageRecord& r : records) {
+    for (const SupplementRecord& r : records) {
         // The record current again for the builders that read it (witnesses: the spouse).
         e->locate(f::EN, {r.en});
         QString line = EheEvent4(c, sex, marriageCount, lastOrdinal, pn, listKind, false, notes);

@@ -9,6 +9,7 @@
 #include "familydb/personpage.h"
 #include "lookup/reportlookup.h"
 #include "platform/db/table.h"
+#include "reports/entries/connected.h"
 #include "reports/phrases/namephrases.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/references.h"
@@ -40,9 +41,10 @@ QList<int> connectedPersons(familydb::FamilyDatabase& db) {
     return pns;
 }
 
-// The name of a connected person, or the placeholder when output must hide the person.
-QString connectedPersonText(PhraseContext& c, int pn) {
-    if (c.SetPerson(pn)) return phrases::PersonNameIndexed(c);
+// The connected-person line of pn for mainPn (reference, name, kinship, life data, parents
+// as "mit Eltern" says), or the placeholder when output must hide the person.
+QString connectedPersonText(PhraseContext& c, int pn, int mainPn, int listKind) {
+    if (c.SetPerson(pn)) return entries::LinkedPersonLine(c, pn, mainPn, listKind, c.on(opt::mVPElt), false);
     return c.SuppressedPersonText();
 }
 
@@ -56,14 +58,15 @@ struct RegisterFiling {
 
 // The listed persons one after the other, numbered when there are several; each shown
 // person filed in the register with its partners.
-QString personItems(PhraseContext& c, const QList<int>& pns, int listKind, bool grouped, const RegisterFiling& filing) {
+QString personItems(PhraseContext& c, const QList<int>& pns, int mainPn, int listKind, bool grouped,
+                    const RegisterFiling& filing) {
     const BlockCodes codes = ConnectedBlockCodes(listKind);
     QString text;
     for (int i = 0; i < pns.size(); ++i) {
         if (grouped && i > 0) text += codes.separator;
         if (pns.size() > 1) text += QString::number(i + 1) + QStringLiteral(")\\~");
         const bool shown = c.SetPerson(pns[i]);
-        text += connectedPersonText(c, pns[i]);
+        text += connectedPersonText(c, pns[i], mainPn, listKind);
         if (shown && filing.registerNumber > 0) {
             for (const int partner : filing.partners)
                 if (partner > 0) phrases::AddRelationToRegister(c, filing.registerNumber, filing.direction, pns[i], partner, listKind);
@@ -87,7 +90,7 @@ QString personBlock(PhraseContext& c, const QList<int>& pns, int pn, int listKin
         text = QStringLiteral("{\\i ") + several + g + QStringLiteral("}");
         if (grouped) text += codes.separator;
     }
-    text += personItems(c, pns, listKind, grouped, filing);
+    text += personItems(c, pns, pn, listKind, grouped, filing);
     c.SetPerson(pn);
     while (!text.isEmpty() && text.back() == u' ') text.chop(1);
     return text + end;
@@ -244,7 +247,7 @@ QString MarriageWitnessesText(PhraseContext& c, int pn, int en, bool grouped, in
     if (namesWitnesses) {
         RegisterFiling filing;
         if (c.on(opt::mTrzInx)) filing = {2, 1, {pn, spouse}};
-        text += personItems(c, pns, listKind, grouped, filing);
+        text += personItems(c, pns, pn, listKind, grouped, filing);
     } else {
         // The spouse's entry in this list names the witnesses; here only a pointer to it.
         if (text.endsWith(codes.separator)) text.chop(codes.separator.size());

@@ -85,12 +85,14 @@ TEST_F(MarriageBlockTest, MarriageLinesLeaveFurtherEventsOutAndAddWitnesses) {
     // Family sheets: each phrase followed by a line break.
     EXPECT_EQ(MarriageBlock(*ctx, 1, 2, QStringLiteral("m"), 0, nullptr),
               first + QStringLiteral("\r\n\\line ") + second + QStringLiteral("\r\n\\line "));
-    // A witness of the first marriage follows it in the same paragraph.
+    // A witness of the first marriage follows it in the same paragraph, as a connected person
+    // (name without bold, birth).
     testsupport::appendRows(state().DatabaseDir, familydb::tables::Verbund,
                             {{{f::PN, 0}, {f::PNV, 8}, {f::EN, 1}, {f::Art, QStringLiteral("TRZ")}}});
     options.set(opt::mTRZ, true);
-    EXPECT_EQ(MarriageBlock(*ctx, 1, 2, QStringLiteral("m"), 1, nullptr),
-              kMarriagePar + first + QStringLiteral("\\par {\\i Trauzeuge: }{\\b Lang} Peter") + kMarriagePar + second);
+    const QString withWitness = MarriageBlock(*ctx, 1, 2, QStringLiteral("m"), 1, nullptr);
+    EXPECT_EQ(withWitness, kMarriagePar + first + QStringLiteral("\\par {\\i Trauzeuge: }Lang Peter, *\\~1870") + kMarriagePar + second)
+        << withWitness.toStdString();
 }
 
 TEST_F(MarriageBlockTest, ChildrenHeadingsNumbersAndHiddenRelatives) {

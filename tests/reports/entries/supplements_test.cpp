@@ -150,9 +150,11 @@ TEST_F(SupplementsTest, MarriageSupplementsListTheFurtherRecordsWithWitnessesAnd
     options.set(opt::mEMemo, true);
     EXPECT_EQ(MarriageSupplementsText(*ctx, nullptr, 6, 1, lk::FamilySheet2, QStringLiteral("f")), QString());
 
-    // Karl: the divorce record names its witnesses; the first record's note follows it.
+    // Karl: each record begins with its marriage sentence, the partner named only in the
+    // first; the first record's note follows it, the divorce record names its witnesses.
     const QString block = MarriageSupplementsText(*ctx, nullptr, 1, 1, lk::FamilySheet2, QStringLiteral("m"));
-    const QString expectedStart = kHeading + QStringLiteral("Heirat nach Aufgebot.\\par {\\i Trauzeugen: }") +
+    const QString expectedStart = kHeading + QStringLiteral("\\~...  {\\b Stein} Anna.\\par Heirat nach Aufgebot.\\par ") +
+                                  QStringLiteral("\\~....\\par {\\i Trauzeugen: }") +
                                   QStringLiteral("\r\n\\par \\pard \\li284\\widctlpar \\fi-284 1)\\~");
     EXPECT_TRUE(block.startsWith(expectedStart)) << block.toStdString();
     EXPECT_TRUE(block.contains(QStringLiteral("Otto"))) << block.toStdString();
@@ -171,7 +173,7 @@ TEST_F(SupplementsTest, MarriageSupplementsListTheFurtherRecordsWithWitnessesAnd
     }
     options.set(opt::mBild, true);
     const QString link = MarriageSupplementsText(*ctx, nullptr, 8, 1, lk::FamilySheet2, QStringLiteral("m"));
-    EXPECT_TRUE(link.startsWith(kHeading + QStringLiteral("Urkunde"))) << link.toStdString();
+    EXPECT_TRUE(link.startsWith(kHeading + QStringLiteral("\\~...  {\\b Link} Lea.\\par Urkunde"))) << link.toStdString();
     EXPECT_FALSE(link.contains(QStringLiteral("INCLUDEPICTURE"))) << link.toStdString();
     EXPECT_FALSE(link.contains(QStringLiteral("HYPERLINK"))) << link.toStdString();
 
@@ -179,7 +181,8 @@ TEST_F(SupplementsTest, MarriageSupplementsListTheFurtherRecordsWithWitnessesAnd
     options.set(opt::mEMemo, false);
     protectLiving(true);
     const QString hidden = MarriageSupplementsText(*ctx, nullptr, 1, 1, lk::FamilySheet2, QStringLiteral("m"));
-    EXPECT_TRUE(hidden.startsWith(kHeading + QStringLiteral("{\\i Trauzeugen: }"))) << hidden.toStdString();
+    EXPECT_TRUE(hidden.startsWith(kHeading + QStringLiteral("\\~...  {\\b Stein} Anna.\\par \\~....\\par {\\i Trauzeugen: }")))
+        << hidden.toStdString();
     EXPECT_TRUE(hidden.contains(QStringLiteral("1)\\~***Datenschutz!***"))) << hidden.toStdString();
     EXPECT_FALSE(hidden.contains(QStringLiteral("Otto")));
     EXPECT_FALSE(hidden.contains(QStringLiteral("Geheim")));
