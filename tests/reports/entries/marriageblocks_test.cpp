@@ -30,21 +30,6 @@ bool containsNothingOfHidden(const QString& text) {
 
 class MarriageBlockTest : public MarriageTest {
 protected:
-    std::unique_ptr<db::Table> makeTable(const QString& name, const db::TableDef& def, const QList<QVariantMap>& rows) {
-        auto t = std::make_unique<db::Table>();
-        t->setDatabaseName(state().DatabaseDir);
-        t->setTableName(name);
-        t->setDefinitionForCreate(def);
-        t->createTable();
-        t->open();
-        for (const QVariantMap& r : rows) {
-            t->append();
-            for (auto it = r.constBegin(); it != r.constEnd(); ++it) t->setValue(it.key(), it.value());
-            t->post();
-        }
-        t->first();
-        return t;
-    }
     // The clan list's number table: (PN, number in the list).
     void numbers(const QList<std::pair<int, int>>& rows) {
         db::TableDef k;

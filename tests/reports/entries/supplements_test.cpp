@@ -123,22 +123,6 @@ protected:
     }
 
     std::unique_ptr<db::Table> numberTable_, workTable_;
-
-private:
-    std::unique_ptr<db::Table> makeTable(const QString& name, const db::TableDef& def, const QList<QVariantMap>& rows) {
-        auto t = std::make_unique<db::Table>();
-        t->setDatabaseName(state().DatabaseDir);
-        t->setTableName(name);
-        t->setDefinitionForCreate(def);
-        t->createTable();
-        t->open();
-        for (const QVariantMap& r : rows) {
-            t->append();
-            for (auto it = r.begin(); it != r.end(); ++it) t->setValue(it.key(), it.value());
-            t->post();
-        }
-        return t;
-    }
 };
 
 }  // namespace

@@ -36,24 +36,6 @@ protected:
         ctx->workTable = workTable_.get();
     }
     std::unique_ptr<db::Table> numberTable_, workTable_;
-
-private:
-    std::unique_ptr<db::Table> makeTable(const QString& name, const db::TableDef& def, const QList<QVariantMap>& rows) {
-        auto t = std::make_unique<db::Table>();
-        t->setDatabaseName(state().DatabaseDir);
-        t->setTableName(name);
-        t->setDefinitionForCreate(def);
-        t->createTable();
-        t->open();
-        for (const QVariantMap& r : rows) {
-            t->append();
-            for (auto it = r.constBegin(); it != r.constEnd(); ++it)
-                t->setValue(it.key(), it.value());
-            t->post();
-        }
-        t->first();
-        return t;
-    }
 };
 
 TEST(StemLetters, BijectiveBase26) {

@@ -92,6 +92,25 @@ protected:
         ASSERT_TRUE(openDatabase()) << failures.toStdString();
         ctx = std::make_unique<reports::phrases::PhraseContext>(*database, report->options(), report.get());
     }
+    // A list table of the database folder (number or work table of a list) made with the
+    // given rows, open and on its first row.
+    std::unique_ptr<db::Table> makeTable(const QString& name, const db::TableDef& def, const QList<QVariantMap>& rows) {
+        auto t = std::make_unique<db::Table>();
+        t->setDatabaseName(state().DatabaseDir);
+        t->setTableName(name);
+        t->setDefinitionForCreate(def);
+        t->createTable();
+        t->open();
+        for (const QVariantMap& r : rows) {
+            t->append();
+            for (auto it = r.constBegin(); it != r.constEnd(); ++it)
+                t->setValue(it.key(), it.value());
+            t->post();
+        }
+        t->first();
+        return t;
+    }
+
     // The current person is pn; fails the test when it cannot be shown.
     void at(int pn) { ASSERT_TRUE(ctx->SetPerson(pn)) << pn; }
 
