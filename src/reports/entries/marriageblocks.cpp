@@ -332,15 +332,26 @@ QString ChildDetailsText(PhraseContext& c, const QString& extra, const QString& 
     return text;
 }
 
-QString ChildEntry(PhraseContext& c, int fatherPN, int motherPN, int listKind, SourceNotes* notes, int* count) {
+namespace {
+
+// The children of a couple for a children list, their number in *count; none without
+// parents, and none when children are read from the marriage memo (they come with the memo
+// event lines, not written yet).
+QList<int> childrenForList(PhraseContext& c, int fatherPN, int motherPN, int* count) {
     if (count) *count = 0;
-    const QString start = ChildParagraphStart();
-    if (fatherPN + motherPN <= 0) return QString();
-    // Children read from the marriage memo come with the memo event lines (not yet written).
-    if (c.number(mopt::KindGrp) != 0) return QString();
+    if (fatherPN + motherPN <= 0 || c.number(mopt::KindGrp) != 0) return {};
     const QList<int> pns = coupleChildren(c, fatherPN, motherPN, false);
+    if (count) *count = int(pns.size());
+    return pns;
+}
+
+}  // namespace
+
+QString ChildEntry(PhraseContext& c, int fatherPN, int motherPN, int listKind, SourceNotes* notes, int* count) {
+    const QString start = ChildParagraphStart();
+    const QList<int> pns = childrenForList(c, fatherPN, motherPN, count);
     const int n = int(pns.size());
-    if (count) *count = n;
+    if (n == 0) return QString();
     const int kindBox = c.number(mopt::KindBox);
     QString text;
     for (int i = 1; i <= n; ++i) {
@@ -385,13 +396,10 @@ QString ChildEntry(PhraseContext& c, int fatherPN, int motherPN, int listKind, S
 
 QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, SourceNotes* notes, ListAppendices* refs,
                                int* count) {
-    if (count) *count = 0;
     const QString start = ChildParagraphStart();
-    if (fatherPN + motherPN <= 0) return QString();
-    if (c.number(mopt::KindGrp) != 0) return QString();
-    const QList<int> pns = coupleChildren(c, fatherPN, motherPN, false);
+    const QList<int> pns = childrenForList(c, fatherPN, motherPN, count);
     const int n = int(pns.size());
-    if (count) *count = n;
+    if (n == 0) return QString();
     const int kindBox = c.number(mopt::KindBox);
     QString text;
     for (int i = 1; i <= n; ++i) {
