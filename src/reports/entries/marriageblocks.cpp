@@ -27,6 +27,7 @@
 #include "reports/phrases/phraseoptions.h"
 #include "reports/phrases/references.h"
 #include "reports/sources/eventsigns.h"
+#include "reports/sources/memoeventlines.h"
 #include "reports/sources/partnerlines.h"
 #include "reports/sources/sourcelines.h"
 #include "reports/sources/sourcenotes.h"
@@ -334,9 +335,23 @@ QString ChildDetailsText(PhraseContext& c, const QString& extra, const QString& 
 
 namespace {
 
+// The children written in the current marriage's memo ("Kinder" "aus Ehen-Memo"), as its
+// event lines; *count receives their number.
+QString memoChildren(PhraseContext& c, int listKind, SourceNotes* notes, int* count) {
+    int n = 0;
+    db::Table* e = c.database.ETab;
+    const QString memo = familydb::rows::usable(e) && !e->eof() ? familydb::rows::text(e, f::Memo) : QString();
+    const QString lines = sources::EventSignMemoLines(c, memo, n, listKind, notes);
+    if (count) *count = n;
+    return lines;
+}
+
+bool childrenFromMemo(const PhraseContext& c, int fatherPN, int motherPN) {
+    return fatherPN + motherPN > 0 && c.number(mopt::KindGrp) == 1;
+}
+
 // The children of a couple for a children list, their number in *count; none without
-// parents, and none when children are read from the marriage memo (they come with the memo
-// event lines, not written yet).
+// parents, and none when children are read from the marriage memo.
 QList<int> childrenForList(PhraseContext& c, int fatherPN, int motherPN, int* count) {
     if (count) *count = 0;
     if (fatherPN + motherPN <= 0 || c.number(mopt::KindGrp) != 0) return {};
@@ -349,6 +364,7 @@ QList<int> childrenForList(PhraseContext& c, int fatherPN, int motherPN, int* co
 
 QString ChildEntry(PhraseContext& c, int fatherPN, int motherPN, int listKind, SourceNotes* notes, int* count) {
     const QString start = ChildParagraphStart();
+    if (childrenFromMemo(c, fatherPN, motherPN)) return memoChildren(c, listKind, notes, count);
     const QList<int> pns = childrenForList(c, fatherPN, motherPN, count);
     const int n = int(pns.size());
     if (n == 0) return QString();
@@ -397,6 +413,7 @@ QString ChildEntry(PhraseContext& c, int fatherPN, int motherPN, int listKind, S
 QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, SourceNotes* notes, ListAppendices* refs,
                                int* count) {
     const QString start = ChildParagraphStart();
+    if (childrenFromMemo(c, fatherPN, motherPN)) return memoChildren(c, lk::DescendantList, notes, count);
     const QList<int> pns = childrenForList(c, fatherPN, motherPN, count);
     const int n = int(pns.size());
     if (n == 0) return QString();
@@ -449,8 +466,12 @@ QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, Sou
 }
 
 int CountCoupleChildren(PhraseContext& c, int fatherPN, int motherPN, int listKind) {
-    Q_UNUSED(listKind);
     if (fatherPN + motherPN <= 0) return 0;
+    if (childrenFromMemo(c, fatherPN, motherPN)) {
+        int n = 0;
+        memoChildren(c, listKind, nullptr, &n);
+        return n;
+    }
     if (c.number(mopt::KindGrp) != 0) return 0;
     ++childrenFills;
     return familydb::FillChildren(c.database, fatherPN, motherPN, true, 0);
@@ -532,6 +553,7 @@ QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, in
 QString FamilySheetChildren(PhraseContext& c, int fatherPN, int motherPN, SourceNotes* notes, int* count) {
     if (count) *count = 0;
     if (fatherPN + motherPN <= 0) return QString();
+    if (childrenFromMemo(c, fatherPN, motherPN)) return memoChildren(c, lk::FamilySheet2, notes, count);
     if (c.number(mopt::KindGrp) != 0) return QString();
     const QList<int> pns = coupleChildren(c, fatherPN, motherPN, false);
     const int n = int(pns.size());

@@ -113,6 +113,14 @@ TEST_F(MarriageBlockTest, ChildrenHeadingsNumbersAndHiddenRelatives) {
     EXPECT_EQ(cut, QStringLiteral("{\\i Kinder mit {\\b Müller} Berta: } - ") + kBlockEnd);
     const QString hans = FamilySheetMarriages(*ctx, 5, QStringLiteral("m"), 2, nullptr);
     EXPECT_TRUE(hans.contains(QStringLiteral("{\\ul Kinder mit {\\b Müller} Berta, geb. 1880: }"))) << hans.toStdString();
+
+    // The children written in the marriage memo are its event lines, counted.
+    setMarriageField(4, f::Memo, QStringLiteral("1.) Anna * 1901\r\n2.) Paul * 1903 + 1904"));
+    const QString fromMemo = PartnerAndChildrenBlock(*ctx, 5, QStringLiteral("m"), 2, false, 1, nullptr);
+    EXPECT_TRUE(fromMemo.startsWith(QStringLiteral("{\\i Kinder mit {\\b Müller} Berta: }"))) << fromMemo.toStdString();
+    EXPECT_TRUE(fromMemo.contains(QStringLiteral("1.) Anna         \\tab \\tab * 1901"))) << fromMemo.toStdString();
+    EXPECT_TRUE(fromMemo.contains(QStringLiteral("2.) Paul         \\tab \\tab * 1903 \\tab "))) << fromMemo.toStdString();
+    EXPECT_FALSE(fromMemo.contains(QStringLiteral(" - "))) << fromMemo.toStdString();
 }
 
 TEST_F(MarriageBlockTest, ChildrenLayoutsOfTheSettings) {
