@@ -466,11 +466,11 @@ QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, Sou
 }
 
 int CountCoupleChildren(PhraseContext& c, int fatherPN, int motherPN, int listKind) {
+    Q_UNUSED(listKind);
     if (fatherPN + motherPN <= 0) return 0;
     if (childrenFromMemo(c, fatherPN, motherPN)) {
-        int n = 0;
-        memoChildren(c, listKind, nullptr, &n);
-        return n;
+        db::Table* e = c.database.ETab;
+        return familydb::rows::usable(e) && !e->eof() ? sources::CountMemoEventLines(familydb::rows::text(e, f::Memo)) : 0;
     }
     if (c.number(mopt::KindGrp) != 0) return 0;
     ++childrenFills;

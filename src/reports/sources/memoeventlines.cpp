@@ -127,6 +127,20 @@ void ResolveLineReference(phrases::PhraseContext& c, QString& line, int listKind
         line += QStringLiteral(" = ") + text;
 }
 
+int CountMemoEventLines(const QString& memo) {
+    int count = 0;
+    QString text = StripEventSignKeys(memo, QStringLiteral("o"), true);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    for (QString line : text.split(u'\n')) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (!line.isEmpty() && isEventLine(line))
+            ++count;
+    }
+    return count;
+}
+
 QString EventSignMemoLines(phrases::PhraseContext& c, const QString& memo, int& count, int listKind,
                            SourceNotes* notes) {
     count = 0;

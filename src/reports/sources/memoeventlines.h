@@ -25,4 +25,8 @@ void ResolveLineReference(phrases::PhraseContext& c, QString& line, int listKind
 QString EventSignMemoLines(phrases::PhraseContext& c, const QString& memo, int& count, int listKind,
                            SourceNotes* notes);
 
+// The number of event lines of a memo, as EventSignMemoLines counts them, without writing
+// anything (no notes, no album references).
+int CountMemoEventLines(const QString& memo);
+
 }  // namespace reports::sources

@@ -98,31 +98,6 @@ protected:
 
     void protectLiving(bool on) { options.set(opt::oLeb, on); }
 
-    // A number table (PN, Kek, num, Memo) and a work table (PN) for list references.
-    void listTables(const QList<QVariantMap>& numbers, const QList<int>& listed) {
-        ctx->numberTable = nullptr;
-        ctx->workTable = nullptr;
-        numberTable_.reset();
-        workTable_.reset();
-        db::TableDef k;
-        k.add(f::PN, db::FieldType::Integer);
-        k.add(f::Kek, db::FieldType::Number);
-        k.add(f::Num, db::FieldType::Integer);
-        k.add(f::Memo, db::FieldType::Memo, 1);
-        k.addIndex(QStringLiteral("PrimaryIndex"), f::Kek, db::ixPrimary | db::ixUnique);
-        k.addIndex(QStringLiteral("InxPN"), f::PN, db::ixCaseInsensitive);
-        numberTable_ = makeTable(QStringLiteral("_KkScr.db"), k, numbers);
-        db::TableDef w;
-        w.add(f::PN, db::FieldType::Integer);
-        w.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
-        QList<QVariantMap> rows;
-        for (int pn : listed) rows.append({{f::PN, pn}});
-        workTable_ = makeTable(QStringLiteral("_WorkScr.db"), w, rows);
-        ctx->numberTable = numberTable_.get();
-        ctx->workTable = workTable_.get();
-    }
-
-    std::unique_ptr<db::Table> numberTable_, workTable_;
 };
 
 }  // namespace

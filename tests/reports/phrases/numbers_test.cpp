@@ -13,30 +13,7 @@
 using namespace reports::phrases;
 using namespace phrasestest;
 
-class NumberTest : public PhraseTest {
-protected:
-    // A number table (PN, Kek, num, sort) and a work table (PN) in the database folder.
-    void listTables(const QList<QVariantMap>& numbers, const QList<int>& listed) {
-        db::TableDef k;
-        k.add(f::PN, db::FieldType::Integer);
-        k.add(f::Kek, db::FieldType::Number);
-        k.add(f::Num, db::FieldType::Integer);
-        k.add(f::Sort, db::FieldType::Alpha, 60);
-        k.addIndex(QStringLiteral("PrimaryIndex"), f::Kek, db::ixPrimary | db::ixUnique);
-        k.addIndex(QStringLiteral("InxPN"), f::PN, db::ixCaseInsensitive);
-        numberTable_ = makeTable(QStringLiteral("_KkScr.db"), k, numbers);
-        db::TableDef w;
-        w.add(f::PN, db::FieldType::Integer);
-        w.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
-        QList<QVariantMap> rows;
-        for (int pn : listed)
-            rows.append({{f::PN, pn}});
-        workTable_ = makeTable(QStringLiteral("_WorkScr.db"), w, rows);
-        ctx->numberTable = numberTable_.get();
-        ctx->workTable = workTable_.get();
-    }
-    std::unique_ptr<db::Table> numberTable_, workTable_;
-};
+class NumberTest : public PhraseTest {};
 
 TEST(StemLetters, BijectiveBase26) {
     const std::pair<qint64, const char*> cases[] = {{0, ""}, {-3, ""}, {1, "A"}, {26, "Z"}, {27, "AA"},

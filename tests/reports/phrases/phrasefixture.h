@@ -50,6 +50,8 @@ protected:
         options.set(opt::PersUnt, QStringLiteral("***Datenschutz!***"));
     }
     void TearDown() override {
+        numberTable_.reset();
+        workTable_.reset();
         ctx.reset();
         ProtectedBlank = savedBlank_;
         ReportTest::TearDown();
@@ -111,10 +113,38 @@ protected:
         return t;
     }
 
+    // The list's number table (PN, Kek, num, sort, memo) with the given rows and its work
+    // table of the persons written (PN), both handed to the phrase context.
+    void listTables(const QList<QVariantMap>& numbers, const QList<int>& listed) {
+        ctx->numberTable = nullptr;
+        ctx->workTable = nullptr;
+        numberTable_.reset();
+        workTable_.reset();
+        db::TableDef k;
+        k.add(f::PN, db::FieldType::Integer);
+        k.add(f::Kek, db::FieldType::Number);
+        k.add(f::Num, db::FieldType::Integer);
+        k.add(f::Sort, db::FieldType::Alpha, 60);
+        k.add(f::Memo, db::FieldType::Memo, 1);
+        k.addIndex(QStringLiteral("PrimaryIndex"), f::Kek, db::ixPrimary | db::ixUnique);
+        k.addIndex(QStringLiteral("InxPN"), f::PN, db::ixCaseInsensitive);
+        numberTable_ = makeTable(QStringLiteral("_KkScr.db"), k, numbers);
+        db::TableDef w;
+        w.add(f::PN, db::FieldType::Integer);
+        w.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
+        QList<QVariantMap> rows;
+        for (int pn : listed)
+            rows.append({{f::PN, pn}});
+        workTable_ = makeTable(QStringLiteral("_WorkScr.db"), w, rows);
+        ctx->numberTable = numberTable_.get();
+        ctx->workTable = workTable_.get();
+    }
+
     // The current person is pn; fails the test when it cannot be shown.
     void at(int pn) { ASSERT_TRUE(ctx->SetPerson(pn)) << pn; }
 
     std::unique_ptr<reports::phrases::PhraseContext> ctx;
+    std::unique_ptr<db::Table> numberTable_, workTable_;
 
 private:
     QString savedBlank_;

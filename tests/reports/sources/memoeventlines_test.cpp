@@ -22,30 +22,19 @@ protected:
         open();
         at(1);
     }
-    // A number table of a list holding the persons given (PN, Kekule number, list number).
-    void listed(const QList<QVariantMap>& rows) {
-        db::TableDef k;
-        k.add(f::PN, db::FieldType::Integer);
-        k.add(f::Kek, db::FieldType::Number);
-        k.add(f::Num, db::FieldType::Integer);
-        k.add(f::Sort, db::FieldType::Alpha, 60);
-        k.addIndex(QStringLiteral("PrimaryIndex"), f::Kek, db::ixPrimary | db::ixUnique);
-        k.addIndex(QStringLiteral("InxPN"), f::PN, db::ixCaseInsensitive);
-        numbers_ = makeTable(QStringLiteral("_KkScr.db"), k, rows);
-        ctx->numberTable = numbers_.get();
-    }
     QString lines(const QString& memo, int& count, int listKind = 1) {
         return EventSignMemoLines(*ctx, memo, count, listKind, nullptr);
     }
-    std::unique_ptr<db::Table> numbers_;
 };
 
 }  // namespace
 
 TEST_F(MemoEventLinesTest, EventLinesArePaddedAndTabbedBeforeBirthAndDeath) {
     int count = -1;
-    const QString r = lines(QStringLiteral("1.) Anna * 03.04.1850 + 01.02.1900\r\n2.) Friedrich Wilhelm Karl * 1852"), count);
+    const QString memo = QStringLiteral("Kinder:\r\n1.) Anna * 03.04.1850 + 01.02.1900\r\n2.) Friedrich Wilhelm Karl * 1852");
+    const QString r = lines(memo, count);
     EXPECT_EQ(count, 2);
+    EXPECT_EQ(CountMemoEventLines(memo), 2);  // the count alone, without writing
     EXPECT_TRUE(r.startsWith(QStringLiteral("\\par "))) << r.toStdString();
     // "1.) Anna " padded to 17 characters and two tabs; the birth part, a tab, the death
     // part from the dagger on.
@@ -84,7 +73,7 @@ TEST_F(MemoEventLinesTest, LongPlainLinesAreCutBeforeNinetyAndIndentedAfterAnEve
 }
 
 TEST_F(MemoEventLinesTest, ReferencesPointIntoTheListOnlyForListedPersons) {
-    listed({{{f::PN, 1}, {f::Kek, 2.0}, {f::Num, 2}}, {{f::PN, 5}, {f::Kek, 4.0}, {f::Num, 4}}});
+    listTables({{{f::PN, 1}, {f::Kek, 2.0}, {f::Num, 2}}, {{f::PN, 5}, {f::Kek, 4.0}, {f::Num, 4}}}, {});
     const QString ref = reports::phrases::PersonReference(*ctx, 5, 1);
     at(1);
     ASSERT_FALSE(ref.isEmpty());
