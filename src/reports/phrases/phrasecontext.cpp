@@ -188,6 +188,10 @@ bool PhraseContext::HasKekuleNumber(int pn) {
 }
 
 QString PhraseContext::CurrentIndexKey() const { return report ? report->CurrentIndexKey : QString(); }
+
+void PhraseContext::SetCurrentIndexKey(const QString& key) {
+    if (report) report->CurrentIndexKey = key;
+}
 bool PhraseContext::FamilyBookAbbreviations() const { return report && report->FamilyBookAbbreviations; }
 QString PhraseContext::StemPrefix() const { return report ? report->styles.stemPrefix : QString(); }
 bool PhraseContext::HtmlRun() const { return report && !report->styles.rtf(); }

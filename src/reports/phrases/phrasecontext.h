@@ -23,6 +23,7 @@ namespace db { class Table; }
 namespace reports {
 
 class ReportOutput;
+namespace sources { class SourceNotes; }
 
 namespace phrases {
 
@@ -102,6 +103,8 @@ public:
 
     // ---- the report's state (harmless defaults without a report)
     QString CurrentIndexKey() const;
+    // Sets the report's index key (nothing without a report).
+    void SetCurrentIndexKey(const QString& key);
     bool FamilyBookAbbreviations() const;
     QString StemPrefix() const;
     bool HtmlRun() const;
@@ -120,6 +123,19 @@ public:
     db::Table* workTable = nullptr;
     // Stems already written by a combined list.
     int StemLetterOffset = 0;
+    // The report's source notes; the life-event phrases add theirs here (null: no notes).
+    sources::SourceNotes* notes = nullptr;
+
+    // ---- the list unit's state while entries are written
+    // The last entry was only a reference to an earlier one / a full entry.
+    bool LastEntryWasRepeat = false;
+    bool LastEntryWritten = false;
+    // The place the compact event texts printed last ("ebd." when it repeats).
+    QString previousPlace;
+    // The surname of the family book's current block (children with it may omit it).
+    QString FamilySurname;
+    // The family book's block table (EN, MN, PN), positioned by the family book; may be null.
+    db::Table* blockTable = nullptr;
 
 private:
     void readCurrent(int pn, bool allowed);

@@ -28,6 +28,8 @@ inline const QString mSchreibw = QStringLiteral("mSchreibw");  // "Schreibweisen
 inline const QString mKekm = QStringLiteral("mKekm");          // "Kek.-Pers. markieren": underline persons with a Kekule number
 inline const QString mRegFN = QStringLiteral("mRegFN");        // "FName-Regel": index surname by the filing rule
 inline const QString mInxNZus = QStringLiteral("mInxNZus");    // "Zusatz": short life dates in index and register entries
+inline const QString mNamChg = QStringLiteral("mNamChg");      // "geänderte Namen": former and later surname in the index
+inline const QString mEheNam = QStringLiteral("mEheNam");      // "Ehenamen ": a wife indexed under her husbands' surnames
 using settings::options::FNSep;          // "Teiler": separator word of the left/right surname rules
 using settings::options::mSepAlle;    // "alle": every separator word is tried
 inline const QString mRel = QStringLiteral("mRel");            // religion "einfügen": the religion in person headlines

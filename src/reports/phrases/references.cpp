@@ -11,6 +11,7 @@
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phraseoptions.h"
+#include "settings/settingsglobals.h"
 
 namespace reports::phrases {
 
@@ -185,6 +186,18 @@ bool SortGroupHeading(PhraseContext& c, int pn, QString& last, bool smallGap, bo
     } catch (...) {
         return false;
     }
+}
+
+void PrefixVolumeToIndexKey(PhraseContext& c) {
+    if (!c.report || !c.on(opt::mSplit) || c.report->volume.number <= 0 || ExulB) return;
+    QString key = c.report->CurrentIndexKey;
+    const qsizetype bold = key.indexOf(QStringLiteral("\\b"));
+    if (bold < 0) return;
+    // After the control word and the blank that ends it.
+    qsizetype at = bold + 2;
+    if (at < key.size() && key.at(at) == QLatin1Char(' ')) ++at;
+    key.insert(at, IntToRoman(c.report->volume.number) + QLatin1Char('-'));
+    c.report->CurrentIndexKey = key;
 }
 
 }  // namespace reports::phrases

@@ -38,6 +38,10 @@ QString PersonNumberLink(const PhraseContext& c, int number, const QString& stem
 // The bold Kekule number (with the stem prefix of stem lists) linked to "K" + stem + number;
 // only for ancestor lists.
 QString KekuleNumberLink(const PhraseContext& c, const QString& kekuleText, int listKind);
+// Puts the roman number of the open volume of a split list and "-" before the number of the
+// index key ("{\b 12}" becomes "{\b II-12}"), when the list is split into volumes and the
+// start setting of the special clan layout is off.
+void PrefixVolumeToIndexKey(PhraseContext& c);
 // True when no parent, partner of a union marked "X" or child of the person of the number
 // table's current row is listed.
 bool HasNoListedRelative(PhraseContext& c);
