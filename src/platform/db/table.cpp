@@ -295,10 +295,12 @@ struct Table::Impl : public SharedConnection::Reader {
     // ---------------------------------------------------------------- helpers
     QString displayPath() const { return QDir::toNativeSeparators(path.isEmpty() ? q->filePath() : path); }
     bool active() const { return state != TableState::Inactive; }
+    // Asked on every move and field read: the throwing part stays out of line.
     void checkActive() const {
-        if (!active())
-            throw notActive(q->filePath());
+        if (Q_UNLIKELY(!active()))
+            throwNotActive();
     }
+    [[noreturn]] Q_NEVER_INLINE void throwNotActive() const { throw notActive(q->filePath()); }
     bool useCallback() const { return filteredOn && bool(q->onFilterRecord); }
 
     bool runBefore(const TableEvent<Table&>& handler) {
@@ -976,27 +978,34 @@ struct Table::Impl : public SharedConnection::Reader {
         return false;
     }
 
+    // One step of the live walk (the common case of a loop).
+    bool stepOn() {
+        walkStepped = true;
+        const Saved saved = beginMove();
+        bool ok;
+        try {
+            ok = stepWalk();
+        } catch (...) {
+            undoMove(saved);
+            throw;
+        }
+        if (!ok)
+            undoMove(saved);
+        return ok;
+    }
+
+    // A new walk from just behind the current record (kept out of the stepping path).
+    Q_NEVER_INLINE bool seekOn(Dir d) {
+        ensureConfig();
+        return seekAfter(d, currentKeys());
+    }
+
     bool stepRaw(Dir d) {
         if (!hasCurrent) {
             eofFlag = bofFlag = true;
             return false;
         }
-        bool ok;
-        if (walk && walkDir == d && walkOnCurrent && walkReusable) {
-            walkStepped = true;
-            const Saved saved = beginMove();
-            try {
-                ok = stepWalk();
-            } catch (...) {
-                undoMove(saved);
-                throw;
-            }
-            if (!ok)
-                undoMove(saved);
-        } else {
-            ensureConfig();
-            ok = seekAfter(d, currentKeys());
-        }
+        const bool ok = walk && walkDir == d && walkOnCurrent && walkReusable ? stepOn() : seekOn(d);
         if (ok) {
             eofFlag = bofFlag = false;
             if (recKind != Rec::Unknown && recGen == conn->generation()) {
@@ -1113,6 +1122,8 @@ struct Table::Impl : public SharedConnection::Reader {
         }
     }
 
+    // The kept position answers at once; only a lost one is counted (out of line, so that
+    // the walks asking at every step pay nothing for it).
     int recNo() {
         if (!active() || !hasCurrent || state == TableState::Insert)
             return -1;
@@ -1121,6 +1132,10 @@ struct Table::Impl : public SharedConnection::Reader {
                 return int(recPos);
             return int(recordCount() - recPos + 1);
         }
+        return countRecNo();
+    }
+
+    Q_NEVER_INLINE int countRecNo() {
         ensureConfig();
         QList<BoundValue> params;
         const QList<BoundValue> keys = currentKeys();
