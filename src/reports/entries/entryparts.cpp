@@ -206,6 +206,8 @@ QString ExpandAbbreviations(PhraseContext& c, const QString& text) {
 
 QString VariantsAndGodparentField(PhraseContext& c, SourceNotes* notes) {
     if (!c.person().valid) return QString();
+    // The godparent field is read from the person table, which may have been moved since.
+    back(c, c.person().PN);
     QString t = variantsLine(c);
     QString godparentField = field(c, f::TaufPat).trimmed();
     if (c.on(opt::marriage::mPatF) && !godparentField.isEmpty()) {

@@ -197,6 +197,13 @@ TEST_F(EntryPartsTest, GodparentFieldLineAndSpellingVariants) {
         at(1);
         EXPECT_EQ(VariantsAndGodparentField(*ctx, notes.get()).toStdString(), std::string(k.expected));
     }
+    // The field of the current person, even when the person table was moved meanwhile.
+    setPersonField(1, f::TaufPat, QStringLiteral("Johann Müller"));
+    options.set(opt::mSchreibw, false);
+    options.set(mopt::mPatF, true);
+    at(1);
+    database->ATab->last();
+    EXPECT_EQ(VariantsAndGodparentField(*ctx, notes.get()), QStringLiteral("{\\i Paten: }Johann Müller.\r\n\\line "));
 }
 
 TEST_F(EntryPartsTest, OriginThroughThePlaceTextAndItsRegister) {
