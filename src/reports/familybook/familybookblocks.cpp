@@ -13,6 +13,8 @@
 #include "platform/db/table.h"
 #include "reports/entries/attachments.h"
 #include "reports/entries/connected.h"
+#include "reports/entries/entryparts.h"
+#include "reports/entries/entrypartsoptions.h"
 #include "reports/entries/marriageblocks.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/entries/marriagetexts.h"
@@ -43,6 +45,7 @@ namespace reports::familybook {
 namespace opt = reports::options;
 namespace mopt = reports::options::marriage;
 namespace fbopt = reports::options::familybook;
+namespace eopt = reports::options::entryparts;
 namespace f = familydb::fields;
 namespace lk = phrases::listkind;
 using entries::MarriageRecord;
@@ -614,6 +617,11 @@ QString HouseBookBlock(PhraseContext& c, int pn, int exceptEN, const DateValue& 
             c.SetPerson(pn);
             appendLifeEvents(c, line, true);
             text = line + kParPard;
+            text += entries::FamilyBookPersonParts(c, pn, row.Num, true, lk::FamilyBook, sex, notes);
+            TrailingLineToPar(text);
+            text += entries::GodchildrenText(c, pn, lk::FamilyBook, notes);
+            trimPartEnd(text);
+            text += entries::LinkedPersonsBlock(c, pn, lk::FamilyBook, false, notes);
             EndRtfBlock(text);
         }
         c.SetPerson(pn);
@@ -669,6 +677,11 @@ QString FamilyBookPartnerEntry(PhraseContext& c, int pn, SourceNotes* notes) {
             StripTrailingLine(text);
             text += kParPard;
         }
+        text += entries::GodparentsText(c, pn, marriageCount, sex, lk::FamilyBook, notes);
+        TrailingLineToPar(text);
+        text += entries::GodchildrenText(c, pn, lk::FamilyBook, notes);
+        trimPartEnd(text);
+        text += entries::LinkedPersonsBlock(c, pn, lk::FamilyBook, false, notes);
         EndRtfBlock(text);
         TrailingLineToPar(text);
         if (c.on(fbopt::mEinzKinder)) {
@@ -754,6 +767,11 @@ QString FamilyBookMarriageEntry(PhraseContext& c, int manPN, int womanPN, int ma
         const QString w = sources::MarriageWitnessesText(c, pn, r.EN, !c.on(opt::mfortlfd), lk::FamilyBook, &witnesses);
         if (witnesses > 0)
             text += QStringLiteral("\\par \\pard \\fi-284\\li284\\widctlpar \\keep\\widctlpar ") + w;
+    } else if (r.valid && c.on(eopt::mVerbP)) {
+        const QString linked = entries::MarriageLinkedPersonsText(c, entries::LoadRelationKinds(), pn, r.EN,
+                                                                  c.on(opt::mVbPInx), false, !c.on(opt::mfortlfd),
+                                                                  lk::FamilyBook, notes);
+        if (!linked.isEmpty()) text += linked + kParPard;
     }
     if (r.valid && c.on(opt::mPart)) text += FamilyBookMarriageEvents(c, manPN, womanPN, sex, notes);
     if (pn > 0) c.SetPerson(pn);

@@ -58,7 +58,7 @@ protected:
                    {f::Vater, 1}, {f::Mutter, 2}});
         person(4, {{f::FName, QStringLiteral("Lang")}, {f::VName, QStringLiteral("Otto")}, {f::GebDat, QStringLiteral("1840")}});
         person(5, {{f::FName, QStringLiteral("Stein")}, {f::VName, QStringLiteral("Rosa")}, {f::Geschl, QStringLiteral("f")},
-                   {f::GebDat, QStringLiteral("1845")}});
+                   {f::GebDat, QStringLiteral("1845")}, {f::TaufPat, QStringLiteral("Maria Weber")}});
         person(6, {{f::FName, QStringLiteral("Lang")}, {f::VName, QStringLiteral("Emma")}, {f::Geschl, QStringLiteral("f")},
                    {f::GebDat, QStringLiteral("1866.02.03")}, {f::Vater, 4}, {f::Mutter, 5}});
         person(7, {{f::FName, QStringLiteral("Stein")}, {f::VName, QStringLiteral("Paul")}, {f::GebDat, QStringLiteral("1868.05.06")},
@@ -295,10 +295,17 @@ TEST_F(FamilyBookTest, SpouseWrittenTheFirstTimeKeepsTheBlockNumber) {
     bool written = true;
     const QString text = HouseBookBlock(*ctx, 13, 4, DateValue{}, 2, &written, nullptr);
     EXPECT_FALSE(written);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("\\pard ") + kBulletText + QStringLiteral("{\\b Klein} Berta, ") + P("*_1860") +
-                                QStringLiteral(".\\par \\pard ")))
+    // Her parts are empty: the paragraph end after the life data is trimmed, the block ended
+    // with a line break, and that becomes the paragraph end.
+    EXPECT_EQ(text, QStringLiteral("\\pard ") + kBulletText + QStringLiteral("{\\b Klein} Berta, ") + P("*_1860") +
+                        QStringLiteral(".\r\n\\par "))
         << text.toStdString();
     EXPECT_EQ(workLfd(13), 2);
+    // The person's parts follow the life data (here the godparent field).
+    options.set(mopt::mPatF, true);
+    onMarriage(4, 2);
+    const QString rosa = HouseBookBlock(*ctx, 5, 2, DateValue{}, 1, &written, nullptr);
+    EXPECT_TRUE(rosa.contains(P("*_1845") + QStringLiteral(".\\par \\pard {\\i Paten: }Maria Weber."))) << rosa.toStdString();
     // A second block with her refers back.
     written = false;
     options.set(fbopt::mHBuch, true);
