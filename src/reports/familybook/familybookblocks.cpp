@@ -517,9 +517,9 @@ QString FamilyBookParentsInline(PhraseContext& c, int pn, const DateValue& marri
     for (int parent : parents) {
         if (parent <= 0) continue;
         QString name;
+        // A parent output must hide, or a parent number without a person, is the placeholder.
         if (c.SetPerson(parent)) name = sources::MarriagePartnerName(c, surname, marriageDate, true, notes);
-        else if (c.person().suppressed) name = c.SuppressedPersonText();
-        else continue;  // a parent number without a person in the database
+        else name = c.SuppressedPersonText();
         QString number = SinglePersonNumberLink(c, parent);
         if (!number.isEmpty()) number += QStringLiteral(" ");
         names << number + name;
@@ -537,7 +537,7 @@ QString FamilyBookParentsRef(PhraseContext& c, int pn, int listKind, SourceNotes
     const int mother = c.person().Mutter;
     auto reference = [&](int parent) -> QString {
         if (parent <= 0) return QString();
-        if (!c.SetPerson(parent)) return c.person().suppressed ? c.SuppressedPersonText() : QString();
+        if (!c.SetPerson(parent)) return c.SuppressedPersonText();
         if (phrases::IsListed(c, parent)) {
             const QString ref = entries::PersonListRef(c, parent, listKind);
             if (!ref.trimmed().isEmpty()) return ref;

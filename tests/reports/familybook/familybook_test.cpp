@@ -80,6 +80,8 @@ protected:
                     {f::Vater, 11}, {f::Mutter, 14}});
         person(16, {{f::FName, QStringLiteral("Weber")}, {f::VName, QStringLiteral("Jakob")}, {f::GebDat, QStringLiteral("1880")},
                     {f::Vater, 12}, {f::Mutter, 2}});
+        person(18, {{f::FName, QStringLiteral("Weber")}, {f::VName, QStringLiteral("Ida")}, {f::Geschl, QStringLiteral("f")},
+                    {f::GebDat, QStringLiteral("1882")}, {f::Vater, 98}});
         marriage(1, 1, 1, 2, 1, "K", "X", "12.05.1875", "Neustadt");
         marriage(2, 4, 1, 5, 1, "", "X", "1865");
         marriage(4, 1, 2, 13, 1, "", "X", "1890");
@@ -338,6 +340,9 @@ TEST_F(FamilyBookTest, ParentsReferenceTheirBlock) {
     const QString jakob = FamilyBookParentsRef(*ctx, 16, 5, nullptr);
     EXPECT_TRUE(jakob.startsWith(QStringLiteral(" <") + Hidden + QStringLiteral(" und {\\b 1}>"))) << jakob.toStdString();
     EXPECT_EQ(FamilyBookParentsRef(*ctx, 11, 5, nullptr), QString());
+    // A father's number without a person in the database.
+    EXPECT_EQ(FamilyBookParentsRef(*ctx, 18, 5, nullptr), QStringLiteral(" <") + Hidden + QStringLiteral(">"));
+    EXPECT_EQ(FamilyBookParentsInline(*ctx, 18, DateValue{}, nullptr), QStringLiteral(" <") + Hidden + QStringLiteral(">"));
 }
 
 // ------------------------------------------------------------------------------ other marriages
