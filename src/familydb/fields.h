@@ -176,5 +176,7 @@ inline const QString FileNr = QStringLiteral("FileNr");    // number of the page
 // Source keys of a report (_Ref.db in the database folder; Num above is a key's running number)
 inline const QString SourceRefTable = QStringLiteral("_Ref.db");  // each source key the running report cites, once
 inline const QString Ref = QStringLiteral("Ref");                  // _Ref.db: a source key
+// The family book's block table (_MarrScr.db in the book's layout; EN, PN, PNM, PNF above)
+inline const QString MN = QStringLiteral("MN");  // the number of a family or single-person block (-1111: a family not shown)
 
 }  // namespace familydb::fields

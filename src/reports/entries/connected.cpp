@@ -16,6 +16,7 @@
 #include "reports/charts/kinship.h"
 #include "reports/entries/attachments.h"
 #include "reports/entries/connectedoptions.h"
+#include "reports/familybook/familybookblocks.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
 #include "reports/phrases/headlines.h"
@@ -276,9 +277,9 @@ QString PersonListRef(PhraseContext& c, int pn, int listKind) {
         const QString n = phrases::DescendantNumberText(c);
         return n.isEmpty() ? QString() : n + QLatin1Char(' ');
     }
+    case lk::FamilyBook:
+        return familybook::FamilyBookPersonRef(c, pn);
     default:
-        // The family book numbers its persons through its own marriage table, which is not
-        // made yet: no reference there.
         return QString();
     }
 }
@@ -327,6 +328,10 @@ QString LinkedPersonLine(PhraseContext& c, int pn, int mainPn, int listKind, boo
     if (unlisted) {
         const QString death = phrases::DeathOrBurialPhrase(c);
         if (!death.isEmpty()) text += QStringLiteral("  ") + death;
+        if (withParents && listKind == lk::FamilyBook) {
+            text += familybook::FamilyBookParentsRef(c, pn, listKind, notes);
+            c.SetPerson(pn);
+        }
     } else {
         text += parentRef;
     }

@@ -15,6 +15,7 @@
 #include "reports/entries/attachments.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/entries/marriagetexts.h"
+#include "reports/familybook/familybookblocks.h"
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoutput.h"
 #include "reports/output/reporttext.h"
@@ -529,19 +530,31 @@ QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, in
             case lk::DescendantList:
                 list = DescendantChildrenList(c, r.PNM, r.PNF, notes, refs, &n);
                 break;
+            case lk::FamilyBook:
+                list = familybook::FamilyBookPartnerChildren(c, r.PNM, pn, r.PNF, notes, &n);
+                break;
             default:
-                // The family book's children lists belong to its own entry blocks.
                 break;
             }
-            if (listKind == lk::AncestorList || listKind == lk::ClanList || listKind == lk::AncestorList2 ||
-                listKind == lk::ResultList || listKind == lk::ClanList2 || listKind == lk::DescendantList)
+            if (listKind == lk::FamilyBook) {
+                if (n == 0) {
+                    part = QStringLiteral(" - ") + QStringLiteral("\\par ");
+                } else {
+                    TrailingLineToPar(text);
+                    part = list + QStringLiteral("\\par ");
+                }
+            } else if (listKind == lk::AncestorList || listKind == lk::ClanList || listKind == lk::AncestorList2 ||
+                       listKind == lk::ResultList || listKind == lk::ClanList2 || listKind == lk::DescendantList) {
                 part = (list.isEmpty() ? QStringLiteral(" - ") : list) + kBlockEnd;
+            }
         }
         if (!part.isEmpty()) {
             const QString word = n == 1 ? QStringLiteral("Kind") : QStringLiteral("Kinder");
             const QString heading = marriageCount > 1
                                         ? QStringLiteral("{\\i ") + word + QStringLiteral(" mit ") + partnerText + QStringLiteral(": }")
                                         : QStringLiteral("{\\i ") + word + QStringLiteral(": }");
+            // The one child of a family-book couple keeps the book's indent.
+            if (listKind == lk::FamilyBook && n == 1) text += familybook::FamilyBookChildFormats(c).FamilyBookChildFormat;
             text += heading + part;
         }
         GoToMarriage(c, pn, r.EN);

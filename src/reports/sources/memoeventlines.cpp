@@ -4,6 +4,8 @@
 #include "common/rtftext.h"
 #include "familydb/familydatabase.h"
 #include "reports/entries/attachments.h"
+#include "reports/familybook/familybookblocks.h"
+#include "reports/sources/partnerlines.h"
 #include "reports/phrases/lifedates.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/references.h"
@@ -114,17 +116,27 @@ void ResolveLineReference(phrases::PhraseContext& c, QString& line, int listKind
     if (pn <= 0 || !phrases::ResultTableHasPerson(c, pn))
         return;
     QString text;
-    if (listKind == 1 || listKind == 6)
+    if (listKind == 1 || listKind == 6) {
         text = phrases::PersonReference(c, pn, listKind);
+    } else if (listKind == phrases::listkind::FamilyBook && c.SetPerson(pn)) {
+        // In the family book a child listed with marriages points to their blocks.
+        const QString sex = c.person().Geschl;
+        const int marriages = CountXMarriages(c, sex);
+        if (marriages > 0)
+            text = familybook::FamilyBookOtherMarriages(c, pn, 0, marriages, false, sex, nullptr);
+    }
     if (current > 0 && c.person().PN != current)
         c.SetPerson(current);
     if (text.isEmpty())
         return;
     const qsizetype eq = line.indexOf(u'=');
-    if (eq >= 0 && eq < hash)
+    if (eq >= 0 && eq < hash) {
         line.replace(hash, end - hash, text);
-    else
+        // The family book's block reference stands without the "=".
+        if (listKind == phrases::listkind::FamilyBook) line.remove(eq, 1);
+    } else {
         line += QStringLiteral(" = ") + text;
+    }
 }
 
 int CountMemoEventLines(const QString& memo) {
