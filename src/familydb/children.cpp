@@ -62,11 +62,12 @@ bool AddPersonRow(FamilyDatabase& db, db::Table& table, int rowMode, int otherPa
             table.setValue(f::SterDat, DateKeyToDisplay(death));
             table.setValue(f::SD, deathQual);
             table.setValue(f::SterOrt, text(a, f::SterOrt));
-            table.setValue(f::SortDat, DateFieldToYears(DateTextToField10(birthDisplay)));
         } else {
             table.setValue(f::GebDat, birth);
             table.setValue(f::GD, birthQual);
         }
+        // Both row forms are read in birth order, so both carry the sort value.
+        table.setValue(f::SortDat, DateFieldToYears(DateTextToField10(DateKeyToDisplay(birth))));
         table.post();
         return true;
     } catch (const db::DbError&) {

@@ -315,6 +315,11 @@ TEST_F(PersonPageTest, ChildrenOrderedByBirthWithBaptismAsFallback) {
     ASSERT_TRUE(c->locate(f::PN, {12}));
     EXPECT_EQ(c->fieldByName(f::GebDat).asString(), QStringLiteral("1882.12.12"));
     EXPECT_EQ(c->fieldByName(f::FName).asString(), QString());
+    // ... and is read in birth order too (the reports walk it in its SortDat order).
+    QList<int> byBirth;
+    for (c->first(); !c->eof(); c->next())
+        byBirth << c->fieldByName(f::PN).asInteger();
+    EXPECT_EQ(byBirth, (QList<int>{11, 9, 12}));
     // A mother's children without father: none here; Clara has none at all.
     EXPECT_EQ(familydb::FillChildren(db(), 0, 8, false, 1), 0);
     EXPECT_EQ(familydb::FillChildren(db(), 0, 10, true, 1), 0);
