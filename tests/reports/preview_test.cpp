@@ -3,11 +3,49 @@
 // entry removed; the person number of a clicked line; and the run's options and work tables
 // restored and removed on every path.
 
+#include "entries/marriagefixture.h"
+
+#include "reports/lists/kekuleworktable.h"
+#include "reports/lists/listwork.h"
 #include "reports/output/preview.h"
+#include "reports/output/reportoptions.h"
 #include "reports/output/reportoutput.h"
 
+#include <QDir>
+#include <QFile>
 #include <QList>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+using namespace marriagetest;
+
+namespace {
+
+namespace ropt = reports::options;
+
+// Every check box of the settings on, except the privacy filter (tested on its own); numbers
+// and texts as the test sets them.
+class AllChecked : public familydb::OptionSource {
+public:
+    explicit AllChecked(const familydb::OptionSource& base) : base_(base) {}
+    bool checked(const QString& id) const override { return id != familydb::options::oLeb; }
+    int number(const QString& id) const override { return base_.number(id); }
+    QString text(const QString& id) const override { return base_.text(id); }
+
+private:
+    const familydb::OptionSource& base_;
+};
+
+// Control words, groups, index entries, fields and bookmarks of RTF.
+bool looksLikeRtf(const QString& text) {
+    static const QRegularExpression controlWord(QStringLiteral("\\\\[a-z*'~]"));
+    return text.contains(u'{') || text.contains(u'}') || text.contains(controlWord) ||
+           text.contains(QStringLiteral("XE")) || text.contains(QStringLiteral("HYPERLINK")) ||
+           text.contains(QStringLiteral("PAGEREF")) || text.contains(QStringLiteral("bkmk")) ||
+           text.contains(QStringLiteral("fldinst"));
+}
+
+}  // namespace
 
 TEST(PreviewPlainText, FlattensEntriesToWhatTheReaderSees) {
     struct Case {
@@ -87,4 +125,112 @@ TEST(PreviewPlainText, OptionOverridesPutBackWhatStoodBefore) {
     EXPECT_FALSE(options.isOverridden(QStringLiteral("mOrte")));
     EXPECT_EQ(options.number(QStringLiteral("QuGrp")), 2);
     EXPECT_FALSE(options.isOverridden(QStringLiteral("QuGrp")));
+}
+
+class PreviewTest : public MarriageTest {
+protected:
+    // Karl (1) is Kekule 5, generation 3; his daughter Maria (4) Kekule 2.
+    void kekuleFamily() {
+        family();
+        kekule(5, 1);
+        kekule(2, 4);
+        database->KekTab->close();
+        database->KekTab->open();
+    }
+    bool leftoverTables() const {
+        return QFile::exists(state().DatabaseDir + reports::KekuleWorkTableName) ||
+               QFile::exists(state().DatabaseDir + reports::WorkTableName);
+    }
+};
+
+TEST_F(PreviewTest, EntryOfEachLayoutBeginsWithTheKekuleNumber) {
+    kekuleFamily();
+    for (int layout : {0, 1, 2}) {
+        options.set(mopt::LayoutGrp, layout);
+        state().CurrentPN = 1;
+        QString text;
+        ASSERT_TRUE(reports::PreviewPersonText(*database, *report, text)) << layout;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("5\t"))) << layout << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Karl"))) << layout;
+        EXPECT_FALSE(looksLikeRtf(text)) << layout << ": " << text.toStdString();
+        EXPECT_FALSE(leftoverTables()) << layout;
+        EXPECT_EQ(database->state().CurrentPN, 1);
+    }
+}
+
+TEST_F(PreviewTest, NoRtfWhateverTheOptions) {
+    kekuleFamily();
+    AllChecked all(options);
+    options.set(mopt::KindBox, 2);
+    options.set(ropt::QuGrp, 3);
+    options.set(mopt::PartBox, 4);
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Verbund,
+                            {{{f::PN, 1}, {f::PNV, 8}, {f::EN, 0}, {f::Art, QStringLiteral("PAT")}}});
+    for (int layout : {0, 1, 2}) {
+        options.set(mopt::LayoutGrp, layout);
+        reports::ReportOutput out(*database, all, user);
+        state().CurrentPN = 1;
+        QString text;
+        ASSERT_TRUE(reports::PreviewPersonText(*database, out, text)) << layout;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("5\t"))) << layout << ": " << text.toStdString();
+        EXPECT_FALSE(looksLikeRtf(text)) << layout << ": " << text.toStdString();
+        // The options come back as they were.
+        for (const QString& id : {ropt::mNamen, ropt::mOrte, ropt::mBerufe, ropt::mBmk})
+            EXPECT_TRUE(out.options().checked(id) && !out.options().isOverridden(id)) << id.toStdString();
+        EXPECT_EQ(out.options().number(ropt::QuGrp), 3);
+        EXPECT_FALSE(out.options().isOverridden(ropt::QuGrp));
+    }
+}
+
+TEST_F(PreviewTest, OptionsComeBackAfterTheRunAndAfterAFailure) {
+    kekuleFamily();
+    for (const QString& id : {ropt::mNamen, ropt::mOrte, ropt::mBerufe}) options.set(id, true);
+    options.set(ropt::QuGrp, 2);
+    // An override a running report set already survives the preview.
+    report->options().override(ropt::mBmk, true);
+    const auto unchanged = [&](const char* when) {
+        for (const QString& id : {ropt::mNamen, ropt::mOrte, ropt::mBerufe})
+            EXPECT_TRUE(report->options().checked(id) && !report->options().isOverridden(id)) << when << id.toStdString();
+        EXPECT_TRUE(report->options().isOverridden(ropt::mBmk) && report->options().checked(ropt::mBmk)) << when;
+        EXPECT_EQ(report->options().number(ropt::QuGrp), 2) << when;
+        EXPECT_FALSE(report->options().isOverridden(ropt::QuGrp)) << when;
+        EXPECT_FALSE(leftoverTables()) << when;
+    };
+    state().CurrentPN = 4;
+    QString text;
+    ASSERT_TRUE(reports::PreviewPersonText(*database, *report, text));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("2\t"))) << text.toStdString();
+    unchanged("after the run");
+
+    // A work table that cannot be made ends the run with its exception.
+    QDir().mkpath(state().DatabaseDir + reports::WorkTableName + QStringLiteral("/x"));
+    EXPECT_ANY_THROW(reports::PreviewPersonText(*database, *report, text));
+    EXPECT_TRUE(text.isEmpty());
+    QDir(state().DatabaseDir + reports::WorkTableName).removeRecursively();
+    unchanged("after the failure");
+}
+
+TEST_F(PreviewTest, TableBeingEditedStopsThePreview) {
+    kekuleFamily();
+    report->tablesIdle = [] { return false; };
+    state().CurrentPN = 1;
+    QString text = QStringLiteral("alt");
+    EXPECT_FALSE(reports::PreviewPersonText(*database, *report, text));
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(report->options().isOverridden(ropt::mBmk));
+    EXPECT_FALSE(leftoverTables());
+}
+
+TEST_F(PreviewTest, HiddenPersonShowsThePlaceholderOnly) {
+    kekuleFamily();
+    kekule(3, 3);
+    database->KekTab->close();
+    database->KekTab->open();
+    state().CurrentPN = 3;
+    QString text;
+    ASSERT_TRUE(reports::PreviewPersonText(*database, *report, text));
+    EXPECT_TRUE(text.contains(QStringLiteral("***Datenschutz!***"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Otto")) || text.contains(QStringLiteral("Geheim")) ||
+                 text.contains(QStringLiteral("1950")))
+        << text.toStdString();
 }

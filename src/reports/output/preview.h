@@ -10,8 +10,11 @@
 #include <QString>
 #include <QVariant>
 
+namespace familydb { class FamilyDatabase; }
+
 namespace reports {
 
+class ReportOutput;
 class ReportOptions;
 
 // Report options changed for a scope: each set() overrides an option of the report, and the
@@ -47,5 +50,10 @@ QString PreviewPlainText(const QString& rtf);
 // after the first "PN=" (or "PN = ") of that line; 0 when the line has none or no digit
 // follows it.
 int PreviewLinePersonNumber(const QString& text, int position);
+
+// The preview of the current person (state().CurrentPN) in the entry layout "Layout-Stil":
+// the ancestor-list entry with its Kekule number from the main Kekule table. False (and no
+// text) when a table is still being edited (the report's idle test warns).
+bool PreviewPersonText(familydb::FamilyDatabase& db, ReportOutput& report, QString& text);
 
 }  // namespace reports
