@@ -77,8 +77,9 @@ void TFAhnL::PreviewPersonText(familydb::FamilyDatabase& db, reports::ReportOutp
         // tables of the run are restored already.
         return;
     }
-    ShowText(QStringLiteral("Vorschau Personendarstellung"), text);
+    // The main window shows the previewed person again, then the preview comes on top.
     if (showPerson) showPerson(db.state().CurrentPN);
+    ShowText(QStringLiteral("Vorschau Personendarstellung"), text);
 }
 
 void TFAhnL::ShowText(const QString& caption, const QString& text) {
