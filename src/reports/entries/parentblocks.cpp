@@ -8,6 +8,7 @@
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
 #include "reports/charts/kinship.h"
+#include "reports/entries/entryparts.h"
 #include "reports/entries/marriageblocks.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/entries/marriagetexts.h"
@@ -241,6 +242,11 @@ QString FamilySheetPartnerText(PhraseContext& c, const QString& sex, int personP
     if (notes) text += SourcesAndLastChange(c, *notes);
     removeTrailing(text, kPar);
     StripTrailingLine(text);
+    // "erweitert" and more: the partner's connected persons.
+    if (c.number(mopt::PartBox) > 1) {
+        c.SetPerson(partner);
+        text += LinkedPersonsBlock(c, partner, lk::FamilySheet2, false, notes);
+    }
     StripTrailingLine(text);
     EndRtfBlock(text);
 

@@ -246,3 +246,24 @@ TEST_F(ParentBlocksTest, PartnerWithAHiddenParentDoesNotTellTheirMarriage) {
     EXPECT_TRUE(nothingOfOtto(text)) << text.toStdString();
     EXPECT_EQ(ctx->person().PN, 30);
 }
+
+TEST_F(ParentBlocksTest, ExtendedPartnerTextNamesThePartnersConnectedPersons) {
+    family();
+    // Peter Lang's godfather Max Stein, and a hidden godmother.
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Verbund,
+                            {{{f::PN, 8}, {f::PNV, 11}, {f::EN, 0}, {f::Art, QStringLiteral("PAT")}},
+                             {{f::PN, 8}, {f::PNV, 7}, {f::EN, 0}, {f::Art, QStringLiteral("PAT")}}});
+    options.set(QStringLiteral("mVerbP"), true);
+    struct Case {
+        int partBox;
+        bool named;
+    };
+    for (const Case k : {Case{1, false}, Case{2, true}, Case{3, true}}) {
+        options.set(mopt::PartBox, k.partBox);
+        const QString text = FamilySheetPartnerHead(*ctx, 4, 2, QStringLiteral("f"));
+        EXPECT_EQ(text.contains(QStringLiteral("{\\b Stein} Max")) || text.contains(QStringLiteral("Stein Max")), k.named)
+            << k.partBox << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Eva")) || text.contains(QStringLiteral("1951"))) << text.toStdString();
+        EXPECT_EQ(ctx->person().PN, 4);
+    }
+}
