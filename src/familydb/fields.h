@@ -161,6 +161,7 @@ inline const QString InxMann = QStringLiteral("InxMann");      // Ehen.db index 
 inline const QString InxFrau = QStringLiteral("InxFrau");      // Ehen.db index of the woman's marriages (PNF;ENrF)
 inline const QString InxVater = QStringLiteral("InxVater");    // Ahnen.db index of the children by father
 inline const QString InxMutter = QStringLiteral("InxMutter");  // Ahnen.db index of the children by mother
+inline const QString Nro = QStringLiteral("nro");        // the Kekule work table _KkScr.db: a second number of the row
 
 // Source notes of a report (_EndNote.db in the database folder) and the GEDCOM source records
 inline const QString EndNoteTable = QStringLiteral("_EndNote.db");  // the note numbers of the running report

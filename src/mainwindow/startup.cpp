@@ -13,6 +13,7 @@
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
 #include "mainwindow/lookuphooks.h"
+#include "mainwindow/previewlink.h"
 #include "mainwindow/sourcedoclink.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
@@ -117,6 +118,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FDExch = new TFDExch(main);
     installLookupHooks(*main, *windows.FNach, *windows.FPhras);
     main->installUsageDisplay();
+    previewlink::install(*main);
     return main;
 }
 

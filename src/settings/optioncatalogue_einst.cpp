@@ -271,7 +271,7 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.mask("EStichjT", QString(), "1919", "9999;1;_").opt("1919");
     c.setGroup(QString());
     d.cb("mZwiUeb", "Zwischenüberschriften").opt(on(true));
-    d.button("VorschauBtn", "Vorschau").flag(Hidden);
+    d.button("VorschauBtn", "Vorschau für die aktive Person");
 
     // ---- "&Medien"
     c.setPlace(E, "TabSheet17", "aus Memos / Notizen");

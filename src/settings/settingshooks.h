@@ -44,6 +44,7 @@ struct SettingsHooks {
 
     // ---- other windows
     std::function<void()> loadSignatureCaptions;           // TFAhnL.LoadSignatureCaptions
+    std::function<void()> previewPerson;                   // TFAhnL.PreviewPersonText (button VorschauBtn)
     std::function<bool()> placesHaveCoordinates;           // Orte.db has the field "gLaenge"
     std::function<bool()> reloadPlacesHaveCoordinates;     // so has the regional reload table
     std::function<void(const QString&)> setPlacesReloadTableName;  // TFFOrt's table "N1Name"

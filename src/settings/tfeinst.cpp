@@ -177,6 +177,10 @@ void TFEinst::registerHandlers() {
         onCode(QLatin1String(id), [this] { fixEinstellungen(); });
 
     onCode("KindGrp", [this] { KindGrpClick(); });
+    onUser("VorschauBtn", [this] {
+        if (hooks.previewPerson)
+            hooks.previewPerson();
+    });
     onCode("Datecopy", [this] { DatecopyClick(); });
     onCode("mTU", [this] { mTUClick(); });
     onCode("mTUBeschr", [this] { mTUBeschrClick(); });

@@ -58,20 +58,6 @@ void removeTrailing(QString& text, const QString& ending) {
     if (text.endsWith(ending)) text.chop(ending.size());
 }
 
-// The marriages of pn marked "X", in the order of pn's own ordinal. Read once, so the blocks
-// can move Ehen.db for the children and their marriages in between.
-QList<MarriageRecord> xMarriages(PhraseContext& c, int pn) {
-    QList<MarriageRecord> list;
-    familydb::FamilyDatabase& db = c.database;
-    if (pn <= 0 || !familydb::rows::usable(db.ETab) || !db.GoToPN(pn)) return list;
-    familydb::DisplayEhen(db, pn);
-    for (db.ETab->first(); !db.ETab->eof(); db.ETab->next()) {
-        const MarriageRecord r = CurrentMarriage(db);
-        if (r.isMarriage()) list << r;
-    }
-    return list;
-}
-
 // The children of a couple (the table is read at once: nested lists refill it).
 QList<int> coupleChildren(PhraseContext& c, int fatherPN, int motherPN, bool otherParents) {
     QList<int> pns;
@@ -86,11 +72,8 @@ QList<int> coupleChildren(PhraseContext& c, int fatherPN, int motherPN, bool oth
 QString childNumber(int i, int n) { return n >= 2 ? QString::number(i) + QStringLiteral(")\\~") : QString(); }
 
 QString godparentField(PhraseContext& c, SourceNotes* notes) {
-    QString field = familydb::rows::text(c.database.ATab, f::TaufPat).trimmed();
+    const QString field = GodparentFieldText(c, notes);
     if (field.isEmpty()) return QString();
-    if (!field.endsWith(u'.')) field += u'.';
-    field = phrases::Esc(field);
-    if (notes) field = notes->SourceKeysToNotes(field);
     return QStringLiteral("{\\i Paten: }") + field + kLine;
 }
 
@@ -167,10 +150,55 @@ void GoToMarriage(PhraseContext& c, int pn, int en) {
     c.SetPerson(pn);
 }
 
+QList<MarriageRecord> XMarriages(PhraseContext& c, int pn) {
+    QList<MarriageRecord> list;
+    familydb::FamilyDatabase& db = c.database;
+    if (pn <= 0 || !familydb::rows::usable(db.ETab) || !db.GoToPN(pn)) return list;
+    familydb::DisplayEhen(db, pn);
+    for (db.ETab->first(); !db.ETab->eof(); db.ETab->next()) {
+        const MarriageRecord r = CurrentMarriage(db);
+        if (r.isMarriage()) list << r;
+    }
+    return list;
+}
+
+QString GodparentFieldText(PhraseContext& c, SourceNotes* notes) {
+    QString field = familydb::rows::text(c.database.ATab, f::TaufPat).trimmed();
+    if (field.isEmpty()) return QString();
+    if (!field.endsWith(u'.')) field += u'.';
+    field = phrases::Esc(field);
+    if (notes) field = notes->SourceKeysToNotes(field);
+    return field;
+}
+
+bool ChildrenPrintedElsewhere(PhraseContext& c, int pn, int partner, const QString& ownSex, int listKind) {
+    if (listKind == lk::ClanList || listKind == lk::ClanList2) {
+        const int own = phrases::ListNumberOf(c, pn);
+        const int other = partner > 0 ? phrases::ListNumberOf(c, partner) : 0;
+        switch (c.number(mopt::KdSelGrp)) {
+        case 1: return other > 0 && other < own;
+        case 2: return ownSex == QLatin1String("f") && other > 0 && own != 0;
+        case 3: return ownSex == QLatin1String("m") && other > 0 && own != 0;
+        default: return false;
+        }
+    }
+    return partner > 0 && phrases::IsListed(c, partner);
+}
+
+QString OtherEntryChildrenReference(const MarriageRecord& r, const QString& sex, int listKind) {
+    if (listKind == lk::AncestorList2 && sex == QLatin1String("f")) return QString();
+    const QString k = r.A.trimmed().toUpper();
+    const bool wedding = k.isEmpty() || k == QLatin1String("F") || k == QLatin1String("K") || k == QLatin1String("P") ||
+                         k == QLatin1String("Z");
+    const bool man = sex == QLatin1String("m");
+    if (wedding) return man ? QStringLiteral("siehe Ehefrau.") : QStringLiteral("siehe Ehemann.");
+    return man ? QStringLiteral("siehe Partnerin.") : QStringLiteral("siehe Partner.");
+}
+
 QString MarriageBlock(PhraseContext& c, int pn, int marriageCount, const QString& sex, int listKind, SourceNotes* notes) {
     QString text;
     int lastPartner = 0;
-    for (const MarriageRecord& r : xMarriages(c, pn)) {
+    for (const MarriageRecord& r : XMarriages(c, pn)) {
         GoToMarriage(c, pn, r.EN);
         const QString phrase = EheEvent(c, sex, marriageCount, lastPartner, pn, listKind, true, notes);
         if (!phrase.isEmpty()) {
@@ -193,7 +221,7 @@ QString MarriageBlock(PhraseContext& c, int pn, int marriageCount, const QString
 
 QString MarriageNotesBlock(PhraseContext& c, int pn, SourceNotes* notes) {
     QString text;
-    for (const MarriageRecord& r : xMarriages(c, pn)) {
+    for (const MarriageRecord& r : XMarriages(c, pn)) {
         const QString date = FormatQualifiedDate(r.Datum, r.D, c.on(opt::Unsch), c.on(opt::nurJahr), c.text(opt::BCGrp));
         const QString k = r.A.trimmed().toUpper();
         QString sign;
@@ -233,7 +261,7 @@ void RegisterXMarriagePartners(PhraseContext& c, ListAppendices* refs) {
 QString ChildMarriageLines(PhraseContext& c, int pn, int marriageCount, const QString& sex, int listKind,
                            SourceNotes* notes) {
     QString lines;
-    for (const MarriageRecord& r : xMarriages(c, pn)) {
+    for (const MarriageRecord& r : XMarriages(c, pn)) {
         GoToMarriage(c, pn, r.EN);
         const QString t = ChildMarriageText(c, sex, marriageCount, listKind, notes);
         if (!t.isEmpty()) lines += t + kLine;
@@ -481,7 +509,7 @@ int CountCoupleChildren(PhraseContext& c, int fatherPN, int motherPN, int listKi
 QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, int marriageCount, bool referToOtherEntry,
                                 int listKind, SourceNotes* notes, ListAppendices* refs) {
     QString text;
-    const QList<MarriageRecord> marriages = xMarriages(c, pn);
+    const QList<MarriageRecord> marriages = XMarriages(c, pn);
     c.SetPerson(pn);
     const QString ownSex = c.person().Geschl;
     for (const MarriageRecord& r : marriages) {
@@ -489,33 +517,16 @@ QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, in
         const int partner = sex == QLatin1String("f") ? r.PNM : r.PNF;
         const QString partnerText = partnerHeadingText(c, r, partner, true);
         c.SetPerson(pn);
-        bool elsewhere = false;
-        if (listKind == lk::ClanList || listKind == lk::ClanList2) {
-            const int own = phrases::ListNumberOf(c, pn);
-            const int other = partner > 0 ? phrases::ListNumberOf(c, partner) : 0;
-            switch (c.number(mopt::KdSelGrp)) {
-            case 1: elsewhere = other > 0 && other < own; break;
-            case 2: elsewhere = ownSex == QLatin1String("f") && other > 0 && own != 0; break;
-            case 3: elsewhere = ownSex == QLatin1String("m") && other > 0 && own != 0; break;
-            default: elsewhere = false;
-            }
-        } else {
-            elsewhere = partner > 0 && phrases::IsListed(c, partner);
-        }
+        const bool elsewhere = ChildrenPrintedElsewhere(c, pn, partner, ownSex, listKind);
         QString part;
         int n = 0;
         if (referToOtherEntry && elsewhere) {
             n = CountCoupleChildren(c, r.PNM, r.PNF, listKind);
             if (n == 0) {
                 part = QStringLiteral(" - ") + kLine;
-            } else if (!(listKind == lk::AncestorList2 && sex == QLatin1String("f"))) {
-                const QString k = r.A.trimmed().toUpper();
-                const bool wedding = k.isEmpty() || k == QLatin1String("F") || k == QLatin1String("K") ||
-                                     k == QLatin1String("P") || k == QLatin1String("Z");
-                const bool man = sex == QLatin1String("m");
-                if (wedding) part = man ? QStringLiteral("siehe Ehefrau.") : QStringLiteral("siehe Ehemann.");
-                else part = man ? QStringLiteral("siehe Partnerin.") : QStringLiteral("siehe Partner.");
-                part += kLine;
+            } else {
+                part = OtherEntryChildrenReference(r, sex, listKind);
+                if (!part.isEmpty()) part += kLine;
             }
         } else {
             QString list;
@@ -622,7 +633,7 @@ QString FamilySheetChildren(PhraseContext& c, int fatherPN, int motherPN, Source
 QString FamilySheetMarriages(PhraseContext& c, int pn, const QString& sex, int marriageCount, SourceNotes* notes) {
     if (marriageCount <= 0) return QString();
     QString text;
-    for (const MarriageRecord& r : xMarriages(c, pn)) {
+    for (const MarriageRecord& r : XMarriages(c, pn)) {
         GoToMarriage(c, pn, r.EN);
         text += QStringLiteral("\r\n\\par \\pard \\par \\keepn\\widctlpar ");
         const int partner = sex == QLatin1String("f") ? r.PNM : r.PNF;

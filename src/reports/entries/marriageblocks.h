@@ -10,6 +10,9 @@
 // settings, never with its data. The blocks leave the context on the person they were given
 // and Ehen.db on that person's marriages.
 
+#include "reports/entries/marriagetexts.h"
+
+#include <QList>
 #include <QString>
 
 namespace reports { class ListAppendices; }
@@ -24,6 +27,19 @@ QString ChildParagraphStart();
 // How many times the children table was filled by the children lists (for the benchmark:
 // once per marriage, never per line).
 qint64 ChildrenListFills();
+
+// The marriages of pn marked "X", in the order of pn's own ordinal, read at once so that a
+// block may move Ehen.db in between; the context is on pn and Ehen.db on pn's marriages.
+QList<MarriageRecord> XMarriages(phrases::PhraseContext& c, int pn);
+// The godparent field of the current person, escaped, closed by "." and with its source keys
+// as notes; empty when the field is empty.
+QString GodparentFieldText(phrases::PhraseContext& c, sources::SourceNotes* notes);
+// True when the children of pn and `partner` are printed at another entry of the list: in
+// clan lists as "Kinder-Darstellung" says, in the other lists when the partner is listed.
+bool ChildrenPrintedElsewhere(phrases::PhraseContext& c, int pn, int partner, const QString& ownSex, int listKind);
+// "siehe Ehefrau." / "siehe Ehemann." (a wedding) or "siehe Partnerin." / "siehe Partner."
+// for children printed at the partner's entry; empty for a woman in list kind 6.
+QString OtherEntryChildrenReference(const MarriageRecord& r, const QString& sex, int listKind);
 
 // The marriage lines of pn with the witnesses of each marriage.
 QString MarriageBlock(phrases::PhraseContext& c, int pn, int marriageCount, const QString& sex, int listKind,

@@ -249,11 +249,13 @@ QString ListWorkTables::deathDateSign() {
 
 QString ListWorkTables::normalizeSurname(const QString& name) { return NormalizeSurname(name); }
 
-QString ListWorkTables::birthSortDate() {
-    QString date = text(db_.ATab, f::GebDat);
-    const QString q = text(db_.ATab, f::GD);
+QString ListWorkTables::birthSortDate() { return BirthSortDate(db_); }
+
+QString BirthSortDate(FamilyDatabase& db) {
+    QString date = text(db.ATab, f::GebDat);
+    const QString q = text(db.ATab, f::GD);
     if (IsEmptyDateText(date) || (!q.isEmpty() && IsWithholdingQualifier(q.at(0))))
-        date = text(db_.ATab, f::TaufDat);
+        date = text(db.ATab, f::TaufDat);
     if (IsEmptyDateText(date))
         return QString();
     date = date.trimmed().left(10);

@@ -66,5 +66,8 @@ private:
 // The cleaned family name of sort keys: marker characters and a leading lower-case particle
 // removed, "verh ..." as "NN.", an empty name as "(leer)".
 QString NormalizeSurname(const QString& name);
+// The birth date (the baptism date when it is missing or withheld) of the person Ahnen.db
+// stands on, as "yyyy.mm.dd" for sort keys; empty without either.
+QString BirthSortDate(FamilyDatabase& db);
 
 }  // namespace reports

@@ -39,6 +39,8 @@ public:
     void override(const QString& id, const QVariant& value) { over_.insert(id, value); }
     void restore(const QString& id) { over_.remove(id); }
     bool isOverridden(const QString& id) const { return over_.contains(id); }
+    // The value an override sets (invalid when the option is not overridden).
+    QVariant overrideValue(const QString& id) const { return over_.value(id); }
 
 private:
     const familydb::OptionSource* base_;
