@@ -3,10 +3,12 @@
 #include "common/calendar.h"
 #include "common/datevalue.h"
 #include "common/dates.h"
+#include "common/memomarkup.h"
 #include "common/textroutines.h"
 #include "reports/phrases/datephrases.h"
 #include "reports/phrases/lifedates.h"
 #include "reports/phrases/phraseoptions.h"
+#include "reports/sources/sourcenotes.h"
 
 #include <cmath>
 
@@ -50,9 +52,22 @@ void applyFromRule(const PhraseContext& c, QString& t) {
     ReplaceAll(t, p, QStringLiteral("aus"));
 }
 
+// The notes of the person's sources and marked memo passages that carry one of the event
+// signs; empty without the report's notes.
+QString eventNotes(PhraseContext& c, const QString& signs) {
+    if (!c.notes)
+        return QString();
+    const PersonData& p = c.person();
+    QString sources = p.Quellen;
+    const QString marked = CollectMarkedPassages(p.Memo, true);
+    if (!marked.isEmpty())
+        sources += QLatin1Char(' ') + marked;
+    return c.notes->SourceListToNotes(sources, signs);
+}
+
 // The pair phrase of the settings' form, with the event places filed in their registers.
 QString pairPhrase(PhraseContext& c, const EventData& first, const EventData& second, int firstRegister,
-                   bool fromRule) {
+                   bool fromRule, const QString& noteSigns) {
     if (!c.person().valid)
         return QString();
     const DateFlags flags = DateFlagsOf(c);
@@ -72,10 +87,13 @@ QString pairPhrase(PhraseContext& c, const EventData& first, const EventData& se
     }
     if (fromRule)
         applyFromRule(c, t);
+    if (!t.isEmpty())
+        t += eventNotes(c, noteSigns);
     return t;
 }
 
-QString singlePhrase(PhraseContext& c, const EventData& first, const EventData& second, bool fromRule) {
+QString singlePhrase(PhraseContext& c, const EventData& first, const EventData& second, bool fromRule,
+                     const QString& noteSigns) {
     if (!c.person().valid)
         return QString();
     QString t = EventPairPhrase(c, first, second, DateFlagsOf(c));
@@ -83,6 +101,8 @@ QString singlePhrase(PhraseContext& c, const EventData& first, const EventData& 
         t.clear();
     if (fromRule)
         applyFromRule(c, t);
+    if (!t.isEmpty())
+        t += eventNotes(c, noteSigns);
     return t;
 }
 
@@ -111,13 +131,19 @@ QString compact(PhraseContext& c, const EventData& a, const QString& signA, cons
 
 }  // namespace
 
-QString BirthBaptismPhrase(PhraseContext& c) { return pairPhrase(c, birth(c), baptism(c), 1, true); }
+namespace {
+// The event signs of the source references each pair of events takes as its notes.
+const QString kBirthNoteSigns = QStringLiteral("*");
+const QString kDeathNoteSigns = QStringLiteral("+");
+}  // namespace
 
-QString DeathBurialPhrase(PhraseContext& c) { return pairPhrase(c, death(c), burial(c), 3, false); }
+QString BirthBaptismPhrase(PhraseContext& c) { return pairPhrase(c, birth(c), baptism(c), 1, true, kBirthNoteSigns); }
 
-QString BirthOrBaptismPhrase(PhraseContext& c) { return singlePhrase(c, birth(c), baptism(c), true); }
+QString DeathBurialPhrase(PhraseContext& c) { return pairPhrase(c, death(c), burial(c), 3, false, kDeathNoteSigns); }
 
-QString DeathOrBurialPhrase(PhraseContext& c) { return singlePhrase(c, death(c), burial(c), false); }
+QString BirthOrBaptismPhrase(PhraseContext& c) { return singlePhrase(c, birth(c), baptism(c), true, kBirthNoteSigns); }
+
+QString DeathOrBurialPhrase(PhraseContext& c) { return singlePhrase(c, death(c), burial(c), false, kDeathNoteSigns); }
 
 QString DeathPhraseWithCause(PhraseContext& c) {
     const QString d = DeathBurialPhrase(c);
@@ -126,7 +152,11 @@ QString DeathPhraseWithCause(PhraseContext& c) {
     QString t = QLatin1Char(' ') + d;
     const QString cause = c.person().TodesUrs.trimmed();
     if (c.on(opt::mTU) && !cause.isEmpty()) {
-        const QString inserted = QStringLiteral(" (") + Esc(cause) + QLatin1Char(')');
+        // The cause is data: escaped before its source keys become note marks.
+        QString causeText = Esc(cause);
+        if (c.notes)
+            causeText = c.notes->SourceKeysToNotes(causeText);
+        const QString inserted = QStringLiteral(" (") + causeText + QLatin1Char(')');
         const qsizetype at = t.indexOf(QStringLiteral(", ") + c.text(opt::Zbest));
         if (at >= 0)
             t.insert(at, inserted);

@@ -4,6 +4,11 @@
 // with the event signs of the settings, places, qualifiers, the cause of death, the age
 // at death and the event-place registers; date signs for short forms and chart labels;
 // and the compact forms that print a repeated place as "ebd.".
+//
+// With the report's source notes on the context (PhraseContext::notes), the four event
+// phrases below are followed by the notes of the person's sources and marked memo passages
+// signed for their events ("*" birth and baptism, "+" death and burial), and the cause of
+// death has its source keys turned into notes; an empty phrase gets no notes.
 
 #include "reports/phrases/phrasecontext.h"
 

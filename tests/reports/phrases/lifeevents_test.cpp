@@ -7,6 +7,10 @@
 #include "reports/phrases/datephrases.h"
 #include "reports/phrases/lifedates.h"
 #include "reports/phrases/lifeevents.h"
+#include "reports/sources/sourcenotes.h"
+#include "reports/sources/sourceoptions.h"
+
+#include <memory>
 
 using namespace reports::phrases;
 using namespace phrasestest;
@@ -163,4 +167,114 @@ TEST_F(LifeEventTest, CompactFormsWriteEbdForARepeatedPlace) {
     EXPECT_FALSE(death.contains(QStringLiteral("b") + PB)) << death.toStdString();
     EXPECT_TRUE(death.contains(PB + QStringLiteral("B"))) << death.toStdString();
     EXPECT_TRUE(bracesBalance(birth) && bracesBalance(death));
+}
+
+// Source notes after the events: the references of the person's sources and marked memo
+// passages signed "*" follow the birth or baptism, those signed "+" the death or burial; the
+// cause of death has its keys as notes. Annotation marks are numbered in citing order.
+class LifeEventNotesTest : public PhraseTest {
+protected:
+    void SetUp() override {
+        PhraseTest::SetUp();
+        person(1, {{f::GebDat, QStringLiteral("1850.05.12")},
+                   {f::GebOrt, QStringLiteral("A")},
+                   {f::SterDat, QStringLiteral("1900.01.02")},
+                   {f::SterOrt, QStringLiteral("B")},
+                   {f::TodesUrs, QStringLiteral("Typhus /Arzt/")},
+                   {f::Quellen, QStringLiteral("$ KB(*12) StA(+7) Heimat(^3) Brief")},
+                   {f::Memo, QStringLiteral("Notiz \u00A7/Pfarr(*5)/\u00A7")}});
+        person(2, {{f::FName, QStringLiteral("Leer")}, {f::Quellen, QStringLiteral("$ KB(*9) StA(+8)")}});
+        options.set(reports::options::mDOC, true);
+        options.set(reports::options::bEreig, true);
+        options.set(reports::options::QuGrp, 3);
+        options.set(reports::options::mBmk, false);
+        options.set(opt::EinzDplBox, 1);
+        open();
+        notes = std::make_unique<reports::sources::SourceNotes>(*database, options);
+        ctx->notes = notes.get();
+    }
+    void TearDown() override {
+        ctx->notes = nullptr;
+        notes.reset();
+        PhraseTest::TearDown();
+    }
+    static QString mark(int n) { return QStringLiteral("{\\cs21\\b\\super ") + QString::number(n) + QLatin1Char('}'); }
+    std::unique_ptr<reports::sources::SourceNotes> notes;
+};
+
+TEST_F(LifeEventNotesTest, EachEventPairTakesTheNotesOfItsSign) {
+    const QString birth = QStringLiteral("*") + P("_12.05.1850_in_A");
+    const QString death = kDagger + P("_02.01.1900_in_B");
+    at(1);
+    // Birth: the source list's KB(*12), then the memo's Pfarr(*5); "^" and unsigned keys
+    // belong to other phrases.
+    EXPECT_EQ(BirthOrBaptismPhrase(*ctx), birth + mark(1) + QLatin1Char(' ') + mark(2));
+    EXPECT_EQ(DeathOrBurialPhrase(*ctx), death + mark(3));
+    // Cited again: the same numbers.
+    EXPECT_EQ(BirthBaptismPhrase(*ctx), birth + mark(1) + QLatin1Char(' ') + mark(2));
+    EXPECT_EQ(DeathBurialPhrase(*ctx), death + mark(3));
+    options.set(opt::EinzDplBox, 0);
+    EXPECT_TRUE(BirthBaptismPhrase(*ctx).endsWith(mark(1) + QLatin1Char(' ') + mark(2)));
+    EXPECT_EQ(notes->AnnotationList.size(), 3);
+    EXPECT_FALSE(notes->AnnotationList.join(QString()).contains(QStringLiteral("Heimat")));
+    EXPECT_FALSE(notes->AnnotationList.join(QString()).contains(QStringLiteral("Brief")));
+}
+
+TEST_F(LifeEventNotesTest, CauseOfDeathKeysBecomeNotes) {
+    options.set(opt::mTU, true);
+    at(1);
+    const QString t = DeathPhraseWithCause(*ctx);
+    // The death's own note after the phrase, the cause's key as the next note inside it.
+    EXPECT_TRUE(t.startsWith(QStringLiteral(" ") + kDagger + P("_02.01.1900_in_B") + mark(1) + QStringLiteral(" (Typhus")))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(mark(2))) << t.toStdString();
+    EXPECT_TRUE(t.endsWith(QStringLiteral(")"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("/Arzt/"))) << t.toStdString();
+    EXPECT_EQ(notes->AnnotationList.size(), 2);
+}
+
+TEST_F(LifeEventNotesTest, NoNotesForAnEmptyPhraseOrWithoutTheReportsNotes) {
+    at(2);  // sources signed for birth and death, but no event data
+    EXPECT_EQ(BirthOrBaptismPhrase(*ctx), QString());
+    EXPECT_EQ(BirthBaptismPhrase(*ctx), QString());
+    EXPECT_EQ(DeathPhraseWithCause(*ctx), QString());
+    EXPECT_EQ(notes->NoteCounter, 0);
+    EXPECT_TRUE(notes->AnnotationList.isEmpty());
+
+    ctx->notes = nullptr;
+    options.set(opt::mTU, true);
+    at(1);
+    EXPECT_EQ(BirthOrBaptismPhrase(*ctx), QStringLiteral("*") + P("_12.05.1850_in_A"));
+    EXPECT_EQ(DeathPhraseWithCause(*ctx), QStringLiteral(" ") + kDagger + P("_02.01.1900_in_B") +
+                                              QStringLiteral(" (Typhus /Arzt/)"));
+    EXPECT_EQ(notes->NoteCounter, 0);
+}
+
+TEST_F(LifeEventNotesTest, NoteFormFollowsTheSettings) {
+    struct Case {
+        int form;          // QuGrp
+        const char* part;  // expected in the phrase, empty: nothing after the phrase
+    };
+    const Case cases[] = {
+        {0, ""},  // in the body text: the source list prints them, no marks here
+        {1, "\\chftn {\\footnote \\pard\\plain \\s18"},
+        {2, "\\chftn {\\footnote\\ftnalt \\pard\\plain \\s20"},
+        {3, "{\\cs21\\b\\super 1}"},
+    };
+    const QString birth = QStringLiteral("*") + P("_12.05.1850_in_A");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.form);
+        options.set(reports::options::QuGrp, k.form);
+        reports::sources::SourceNotes fresh(*database, options);
+        ctx->notes = &fresh;
+        at(1);
+        const QString t = BirthOrBaptismPhrase(*ctx);
+        if (*k.part == 0) {
+            EXPECT_EQ(t, birth);
+        } else {
+            EXPECT_TRUE(t.startsWith(birth)) << t.toStdString();
+            EXPECT_TRUE(t.contains(QString::fromUtf8(k.part))) << t.toStdString();
+        }
+        ctx->notes = notes.get();
+    }
 }
