@@ -8,6 +8,7 @@
 #include "platform/db/table.h"
 #include "reports/entries/ancestorentries.h"
 #include "reports/entries/ancestoroptions.h"
+#include "reports/entries/entryparts.h"
 #include "reports/entries/marriageblocks.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/entries/parentblocks.h"
@@ -145,6 +146,8 @@ QString clanEntry(PhraseContext& c, int pn, int number, bool flowing, sources::S
             text += PartnerAndChildLines(c, pn, marriageCount, kind, referToOtherEntry, sex);
         }
         reduced.reset();
+        c.SetPerson(pn);
+        text += GodparentsText(c, pn, marriageCount, sex, kind, c.notes);
     } else {
         if (marriageCount > 0) {
             removeTrailing(text, kIndent);
@@ -152,15 +155,19 @@ QString clanEntry(PhraseContext& c, int pn, int number, bool flowing, sources::S
         }
         removeTrailing(text, kIndent);
         c.SetPerson(pn);
-        text += kIndent;
+        text += kIndent + GodparentsText(c, pn, marriageCount, sex, kind, c.notes);
         if (c.number(mopt::KindBox) > 0)
             text += PartnerAndChildrenBlock(c, pn, sex, marriageCount, referToOtherEntry, kind, c.notes);
     }
     reduced.reset();
     c.SetPerson(pn);
+    text += GodchildrenText(c, pn, kind, c.notes);
+    c.SetPerson(pn);
     text += KekuleIdentityLine(c, pn, true, 0);
     StripTrailingLine(text);
     removeTrailing(text, kIndent);
+    c.SetPerson(pn);
+    text += LinkedPersonsBlock(c, pn, kind, false, c.notes);
     EndRtfBlock(text);
     c.SetPerson(pn);
     text += EntryExcursusText(c, topics);
