@@ -8,6 +8,7 @@
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 #include "reports/entries/ancestoroptions.h"
+#include "reports/entries/entryparts.h"
 #include "reports/entries/marriageblocks.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/entries/marriagetexts.h"
@@ -150,6 +151,8 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
                 removeTrailing(text, kBlockEnd);
                 text += PartnerAndChildLines(c, pn, marriageCount, listKind, referToOtherEntry, sex);
             }
+            c.SetPerson(pn);
+            text += GodparentsText(c, pn, marriageCount, sex, listKind, c.notes);
         } else {
             if (marriageCount > 0) {
                 removeTrailing(text, kBlockEnd);
@@ -157,13 +160,19 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
             }
             removeTrailing(text, kBlockEnd);
             text += kBlockEnd;
+            c.SetPerson(pn);
+            text += GodparentsText(c, pn, marriageCount, sex, listKind, c.notes);
             if (c.number(mopt::KindBox) > 0)
                 text += PartnerAndChildrenBlock(c, pn, sex, marriageCount, referToOtherEntry, listKind, c.notes);
         }
         c.SetPerson(pn);
+        text += GodchildrenText(c, pn, listKind, c.notes);
+        c.SetPerson(pn);
         text += KekuleIdentityLine(c, pn, listKind == lk::ResultList, k);
         StripTrailingLine(text);
         removeTrailing(text, kBlockEnd);
+        c.SetPerson(pn);
+        text += LinkedPersonsBlock(c, pn, listKind, false, c.notes);
     }
     EndRtfBlock(text);
     c.SetPerson(pn);

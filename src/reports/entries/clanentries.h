@@ -10,6 +10,7 @@
 #include <QString>
 
 namespace reports::phrases { class PhraseContext; }
+namespace reports::sources { class SourceTexts; }
 
 namespace reports::entries {
 
@@ -18,5 +19,16 @@ namespace reports::entries {
 // ", s.o." and the further Kekule numbers; otherwise death and burial with the years of age
 // and the plain marriage lines. One paragraph, ended by "\par \pard ".
 QString AncestorEntryShort(phrases::PhraseContext& c, int pn, double k, double n);
+
+// The clan-list entry of pn with its list number, layout "übersichtlich": headline with the
+// bookmark "P" + pn, life events and godparent field on lines of their own, the father and
+// mother lines, media, marriages, children, the further Kekule numbers. The person's row of
+// the work table (entered by the clan list) gets its index and sort key. With "reduziert"
+// the phrases after the headline file no name-index entries. `topics` receives the
+// background topics (none collected when null).
+QString ClanListEntry(phrases::PhraseContext& c, int pn, int number, sources::SourceTexts* topics = nullptr);
+// The same in the layout "fließend": events after commas, the children inside the marriage
+// paragraphs.
+QString ClanListEntryChildLines(phrases::PhraseContext& c, int pn, int number, sources::SourceTexts* topics = nullptr);
 
 }  // namespace reports::entries
