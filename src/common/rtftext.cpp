@@ -165,6 +165,10 @@ void StripTrailingLine(QString& text) {
         text.chop(8);
 }
 
+void RemoveTrailing(QString& text, const QString& ending) {
+    if (!ending.isEmpty() && text.endsWith(ending)) text.chop(ending.size());
+}
+
 void StripTrailingPar(QString& text) {
     if (text.contains(QStringLiteral("\\par ")) && text.size() >= 5 && text[text.size() - 5] == u'\\')
         text.chop(5);

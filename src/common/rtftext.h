@@ -22,6 +22,8 @@ QString RtfIndentPrologue(int level);
 void StripTrailingLine(QString& text);
 // A text ending with "\par " loses it.
 void StripTrailingPar(QString& text);
+// A text ending with `ending` loses it (once).
+void RemoveTrailing(QString& text, const QString& ending);
 // True when the text, after removing trailing "{" and "}", ends with the ending; false when
 // either is empty or the text holds braces only.
 bool EndsWithIgnoringBraces(const QString& text, const QString& ending);

@@ -48,10 +48,6 @@ const QString kLine = QStringLiteral("\r\n\\line ");
 // More further numbers than this are summed up by their count.
 constexpr int kShownFurtherNumbers = 17;
 
-void removeTrailing(QString& text, const QString& ending) {
-    if (text.endsWith(ending)) text.chop(ending.size());
-}
-
 bool sameNumber(double a, double b) { return std::fabs(a - b) < 0.5; }
 
 bool kekuleList(int listKind) { return listKind == lk::AncestorList || listKind == lk::AncestorList2; }
@@ -148,17 +144,17 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
         const int marriageCount = sources::CountXMarriages(c, sex);
         if (flowing) {
             if (marriageCount > 0) {
-                removeTrailing(text, kBlockEnd);
+                RemoveTrailing(text, kBlockEnd);
                 text += PartnerAndChildLines(c, pn, marriageCount, listKind, referToOtherEntry, sex);
             }
             c.SetPerson(pn);
             text += GodparentsText(c, pn, marriageCount, sex, listKind, c.notes);
         } else {
             if (marriageCount > 0) {
-                removeTrailing(text, kBlockEnd);
+                RemoveTrailing(text, kBlockEnd);
                 text += MarriageBlock(c, pn, marriageCount, sex, listKind, c.notes);
             }
-            removeTrailing(text, kBlockEnd);
+            RemoveTrailing(text, kBlockEnd);
             text += kBlockEnd;
             c.SetPerson(pn);
             text += GodparentsText(c, pn, marriageCount, sex, listKind, c.notes);
@@ -170,7 +166,7 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
         c.SetPerson(pn);
         text += KekuleIdentityLine(c, pn, listKind == lk::ResultList, k);
         StripTrailingLine(text);
-        removeTrailing(text, kBlockEnd);
+        RemoveTrailing(text, kBlockEnd);
         c.SetPerson(pn);
         text += LinkedPersonsBlock(c, pn, listKind, false, c.notes);
     }
@@ -312,7 +308,7 @@ QString PartnerAndChildLines(PhraseContext& c, int pn, int marriageCount, int li
         const QString w = sources::MarriageWitnessesText(c, pn, r.EN, !c.on(opt::mfortlfd), listKind, &witnesses);
         if (witnesses > 0) {
             phrase += QStringLiteral("\\par ") + w;
-            removeTrailing(phrase, kBlockEnd);
+            RemoveTrailing(phrase, kBlockEnd);
         }
 
         QString label;

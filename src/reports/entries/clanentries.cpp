@@ -58,10 +58,6 @@ namespace {
 
 const QString kIndent = QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar ");
 
-void removeTrailing(QString& text, const QString& ending) {
-    if (text.endsWith(ending)) text.chop(ending.size());
-}
-
 // Updates pn's row of the work table (the clan list entered its persons before): the index
 // key and the sort key of surname, given names, birth date as stored and birth sort date.
 void updateWorkTableRow(PhraseContext& c, int pn) {
@@ -142,7 +138,7 @@ QString clanEntry(PhraseContext& c, int pn, int number, bool flowing, sources::S
     const bool referToOtherEntry = c.number(mopt::KdSelGrp) > 0;
     if (flowing) {
         if (marriageCount > 0) {
-            removeTrailing(text, kIndent);
+            RemoveTrailing(text, kIndent);
             text += PartnerAndChildLines(c, pn, marriageCount, kind, referToOtherEntry, sex);
         }
         reduced.reset();
@@ -150,10 +146,10 @@ QString clanEntry(PhraseContext& c, int pn, int number, bool flowing, sources::S
         text += GodparentsText(c, pn, marriageCount, sex, kind, c.notes);
     } else {
         if (marriageCount > 0) {
-            removeTrailing(text, kIndent);
+            RemoveTrailing(text, kIndent);
             text += MarriageBlock(c, pn, marriageCount, sex, kind, c.notes);
         }
-        removeTrailing(text, kIndent);
+        RemoveTrailing(text, kIndent);
         c.SetPerson(pn);
         text += kIndent + GodparentsText(c, pn, marriageCount, sex, kind, c.notes);
         if (c.number(mopt::KindBox) > 0)
@@ -165,7 +161,7 @@ QString clanEntry(PhraseContext& c, int pn, int number, bool flowing, sources::S
     c.SetPerson(pn);
     text += KekuleIdentityLine(c, pn, true, 0);
     StripTrailingLine(text);
-    removeTrailing(text, kIndent);
+    RemoveTrailing(text, kIndent);
     c.SetPerson(pn);
     text += LinkedPersonsBlock(c, pn, kind, false, c.notes);
     EndRtfBlock(text);

@@ -54,10 +54,6 @@ qint64 childrenFills = 0;
 // The picture-overview category of persons' memos (web-site runs).
 constexpr int kPersonOverview = 1;
 
-void removeTrailing(QString& text, const QString& ending) {
-    if (text.endsWith(ending)) text.chop(ending.size());
-}
-
 // The children of a couple (the table is read at once: nested lists refill it).
 QList<int> coupleChildren(PhraseContext& c, int fatherPN, int motherPN, bool otherParents) {
     QList<int> pns;
@@ -212,7 +208,7 @@ QString MarriageBlock(PhraseContext& c, int pn, int marriageCount, const QString
         const QString w = sources::MarriageWitnessesText(c, pn, r.EN, !c.on(opt::mfortlfd), listKind, &witnesses);
         if (witnesses > 0) {
             text += QStringLiteral("\\par ") + w;
-            removeTrailing(text, kBlockEnd);
+            RemoveTrailing(text, kBlockEnd);
         }
     }
     GoToMarriage(c, pn, 0);
@@ -239,7 +235,7 @@ QString MarriageNotesBlock(PhraseContext& c, int pn, SourceNotes* notes) {
         if (notes) rtf = notes->SourceKeysToNotes(rtf);
         text += QStringLiteral("{\\i ") + heading + QStringLiteral("}") + rtf;
     }
-    removeTrailing(text, kBlockEnd);
+    RemoveTrailing(text, kBlockEnd);
     GoToMarriage(c, pn, 0);
     return text;
 }
@@ -323,7 +319,7 @@ QString ChildGodparentsLines(PhraseContext& c, int pn, int listKind, SourceNotes
         int n = 0;
         QString god = sources::GodparentsList(c, pn, listKind, !c.on(opt::mfortlfd), &n);
         if (n > 0) {
-            removeTrailing(god, kBlockEnd);
+            RemoveTrailing(god, kBlockEnd);
             text += god;
         }
     }
@@ -600,7 +596,7 @@ QString FamilySheetChildren(PhraseContext& c, int fatherPN, int motherPN, Source
             int g = 0;
             QString god = sources::GodparentsList(c, child, lk::FamilySheet2, false, &g);
             if (g > 0) {
-                removeTrailing(god, QStringLiteral("\\par \\pard "));
+                RemoveTrailing(god, QStringLiteral("\\par \\pard "));
                 t += god;
             }
             c.SetPerson(child);

@@ -40,10 +40,6 @@ const QString kLine = QStringLiteral("\r\n\\line ");
 const QString kPar = QStringLiteral("\\par \\pard ");
 const QString kHeading = QStringLiteral("{\\ul Eltern:}\r\n\\line ");
 
-void removeTrailing(QString& text, const QString& ending) {
-    if (text.endsWith(ending)) text.chop(ending.size());
-}
-
 // What the privacy filter says about a parent or partner.
 enum class Seen { Missing, Hidden, Shown };
 
@@ -211,7 +207,7 @@ QString FatherMotherLines(PhraseContext& c, int fatherPN, int motherPN, int mode
         else
             text += phrases::PersonHeadline(c, c.notes) + parents + end;
     }
-    removeTrailing(text, kLine);
+    RemoveTrailing(text, kLine);
     return text;
 }
 
@@ -240,7 +236,7 @@ QString FamilySheetPartnerText(PhraseContext& c, const QString& sex, int personP
     }
     c.SetPerson(partner);
     if (notes) text += SourcesAndLastChange(c, *notes);
-    removeTrailing(text, kPar);
+    RemoveTrailing(text, kPar);
     StripTrailingLine(text);
     // "erweitert" and more: the partner's connected persons.
     if (c.number(mopt::PartBox) > 1) {

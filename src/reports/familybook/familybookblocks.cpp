@@ -60,10 +60,6 @@ const QString kParPard = QStringLiteral("\\par \\pard ");
 // The picture-overview category of persons' and marriages' memos (web-site runs).
 constexpr int kPersonOverview = 1;
 
-void removeTrailing(QString& text, const QString& ending) {
-    if (text.endsWith(ending)) text.chop(ending.size());
-}
-
 // A trailing blank, comma or full stop removed (one of each as they stand).
 void chopPunctuation(QString& text) {
     while (!text.isEmpty() && (text.back() == u' ' || text.back() == u',' || text.back() == u'.')) text.chop(1);
@@ -251,9 +247,9 @@ QString memoChildren(PhraseContext& c, SourceNotes* notes, int& count) {
 // paragraph end.
 void trimPartEnd(QString& text) {
     StripTrailingLine(text);
-    removeTrailing(text, QStringLiteral("\\par "));
-    removeTrailing(text, kParPard);
-    removeTrailing(text, kBlockEnd);
+    RemoveTrailing(text, QStringLiteral("\\par "));
+    RemoveTrailing(text, kParPard);
+    RemoveTrailing(text, kBlockEnd);
 }
 
 // Blank, comma or point removed, then ", " + the birth and baptism phrase + "." and the death
