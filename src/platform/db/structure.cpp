@@ -7,6 +7,7 @@
 #include "platform/db/sqlitehandle.h"
 #include "platform/db/tablefile.h"
 #include "platform/db/tablereplace.h"
+#include "platform/db/table.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,6 +268,20 @@ void renameTable(const QString& path, const QString& newName) {
             throw ioError(QStringLiteral("Begleitdatei kann nicht umbenannt werden"), path, errno);
     }
     syncFolder(QFileInfo(target).absolutePath());
+}
+
+void dropRunTable(std::unique_ptr<Table>& table) {
+    if (!table) return;
+    const QString path = table->filePath();
+    try {
+        table->close();
+    } catch (const std::exception&) {
+    }
+    table.reset();
+    try {
+        if (QFileInfo::exists(path)) deleteTable(path);
+    } catch (const std::exception&) {
+    }
 }
 
 void deleteTable(const QString& path) {

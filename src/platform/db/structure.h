@@ -17,8 +17,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace db {
+
+class Table;
 
 // folder + name, with "/" between them when needed. A name that is already an absolute
 // path is returned as it is.
@@ -48,6 +51,10 @@ void renameTable(const QString& path, const QString& newName);
 
 // Deletes the table file and its companions. FileNotFound when it does not exist.
 void deleteTable(const QString& path);
+
+// Closes a work table of one run and deletes its file; a failure to do either is ignored
+// (the next run replaces the table). The pointer is empty afterwards.
+void dropRunTable(std::unique_ptr<Table>& table);
 
 // Makes destination a consistent copy of source (the last committed state, even while
 // source is being written), replacing an existing destination.

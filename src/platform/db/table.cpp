@@ -886,7 +886,12 @@ struct Table::Impl : public SharedConnection::Reader {
         walkDir = d;
         walkReusable = reusable;
         walkStepped = false;
-        bool ok = false;
+        return stepOrUndo(saved);
+    }
+
+    // Steps the walk; the record left behind comes back when no row follows or a step fails.
+    bool stepOrUndo(const Saved& saved) {
+        bool ok;
         try {
             ok = stepWalk();
         } catch (...) {
@@ -981,17 +986,7 @@ struct Table::Impl : public SharedConnection::Reader {
     // One step of the live walk (the common case of a loop).
     bool stepOn() {
         walkStepped = true;
-        const Saved saved = beginMove();
-        bool ok;
-        try {
-            ok = stepWalk();
-        } catch (...) {
-            undoMove(saved);
-            throw;
-        }
-        if (!ok)
-            undoMove(saved);
-        return ok;
+        return stepOrUndo(beginMove());
     }
 
     // A new walk from just behind the current record (kept out of the stepping path).

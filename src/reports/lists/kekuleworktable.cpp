@@ -35,18 +35,7 @@ void KekuleWorkTable::CreateKekuleWorkTable() {
 }
 
 void KekuleWorkTable::drop() {
-    if (!table_) return;
-    const QString path = table_->filePath();
-    try {
-        table_->close();
-    } catch (const std::exception&) {
-    }
-    table_.reset();
-    try {
-        db::deleteTable(path);
-    } catch (const std::exception&) {
-        // A table that cannot be deleted is replaced by the next run.
-    }
+    db::dropRunTable(table_);
 }
 
 }  // namespace reports

@@ -189,17 +189,7 @@ bool SourceNotes::StartEndnoteTable() {
 
 void SourceNotes::FinishReport() {
     AnnotationList.clear();
-    if (!table_) return;
-    const QString path = table_->filePath();
-    try {
-        table_->close();
-    } catch (const std::exception&) {
-    }
-    table_.reset();
-    try {
-        db::deleteTable(path);
-    } catch (const std::exception&) {
-    }
+    db::dropRunTable(table_);
 }
 
 QString SourceNotes::SourceText(const QString& key, bool full) {

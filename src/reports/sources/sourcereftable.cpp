@@ -83,15 +83,7 @@ int SourceRefTable::NumberOf(const QString& key) const {
 }
 
 void SourceRefTable::Drop() {
-    if (!table_) return;
-    const QString path = table_->filePath();
-    table_->close();
-    table_.reset();
-    try {
-        if (QFileInfo::exists(path)) db::deleteTable(path);
-    } catch (const std::exception&) {
-        // A table that cannot be deleted is replaced by the next report.
-    }
+    db::dropRunTable(table_);
 }
 
 void SourceRefTable::ReceiveKeysFrom(SourceNotes& notes) {
