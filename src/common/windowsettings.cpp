@@ -1,5 +1,7 @@
 #include "common/windowsettings.h"
 
+#include "common/buildpaths.h"
+
 #include "platform/interaction/interaction.h"
 
 #include <QDir>
@@ -51,7 +53,7 @@ CommonWindowPlaces& commonWindowPlaces() {
         CommonWindowPlaces p;
         QString program = qEnvironmentVariable("VORLIND_PROGRAM_DIR");
         if (program.isEmpty())
-            program = QStringLiteral(VORLIND_BUILD_DATA_DIR);
+            program = QString::fromUtf8(common::buildDataDir());
         p.programDir = withSlash(program);
         QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         if (config.isEmpty())

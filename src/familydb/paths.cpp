@@ -1,5 +1,7 @@
 #include "familydb/paths.h"
 
+#include "common/buildpaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -24,11 +26,9 @@ QString locateProgramDir() {
     const QString fromEnv = qEnvironmentVariable("VORLIND_PROGRAM_DIR");
     if (!fromEnv.isEmpty())
         return withSlash(QDir::cleanPath(QDir(fromEnv).absolutePath()));
-#ifdef VORLIND_BUILD_DATA_DIR
-    const QString build = QStringLiteral(VORLIND_BUILD_DATA_DIR);
+    const QString build = QString::fromUtf8(common::buildDataDir());
     if (holdsProgramData(build))
         return withSlash(QDir::cleanPath(build));
-#endif
     const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                         : QDir::currentPath();
     const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/vorlind"));

@@ -1,5 +1,6 @@
 // The lookup, reload and phrase windows over a family database without the main window.
 
+#include "support/testpaths.h"
 #include "lookupfixture.h"
 
 #include "familydb/fields.h"
@@ -39,7 +40,7 @@ protected:
         fname2 = new QLineEdit(page.get());
         fname2->setObjectName("EditFName2");
         fname2->setProperty("dataField", f::FName2);
-        ProgramDir = QStringLiteral(VORLIND_SOURCE_DATA_DIR "/");
+        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         nach = std::make_unique<TFNach>(*database, page.get());
         nach->NachTab->setDatabaseName(state().LookupDir);
     }

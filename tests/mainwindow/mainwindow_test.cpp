@@ -5,6 +5,7 @@
 #include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "mainwindow/scaling.h"
+#include "common/buildpaths.h"
 #include "common/showmessage.h"
 #include "common/dates.h"
 #include "common/textroutines.h"
@@ -339,7 +340,7 @@ TEST(ProgramFolder, EnvironmentFirstThenTheBuildTreeData) {
     qputenv("VORLIND_PROGRAM_DIR", (home.path() + QStringLiteral("p")).toUtf8());
     EXPECT_EQ(familydb::locateProgramDir(), home.path() + QStringLiteral("p/"));
     qunsetenv("VORLIND_PROGRAM_DIR");
-    EXPECT_EQ(familydb::locateProgramDir(), QDir::cleanPath(QStringLiteral(VORLIND_BUILD_DATA_DIR)) + QLatin1Char('/'));
+    EXPECT_EQ(familydb::locateProgramDir(), QDir::cleanPath(QString::fromUtf8(common::buildDataDir())) + QLatin1Char('/'));
     EXPECT_EQ(familydb::defaultDatabaseDir(), home.path() + QStringLiteral("Vorlind_Daten/AF_DBank/"));
 }
 

@@ -2,6 +2,7 @@
 // and closes it, a written report is opened through the safe opener, and a file the safe
 // opener refuses is not handed to the desktop.
 
+#include "support/testpaths.h"
 #include "commonwin/safeopen.h"
 #include "familydb/globals.h"
 #include "mainwindow/reportlink.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
         savedProgramDir_ = ProgramDir;
-        ProgramDir = QStringLiteral(VORLIND_SOURCE_DATA_DIR) + QStringLiteral("/");
+        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         QDir().mkpath(folder(QStringLiteral("out")));
         previous_ = commonwin::setDocumentOpener([this](const QUrl& url) {
             opened << url;

@@ -3,6 +3,7 @@
 // addition, separator, postcode, state, and coordinates for the larger towns), in the fuller
 // layout with place ids.
 
+#include "support/testpaths.h"
 #include "common/coordinates.h"
 #include "places/orteconstants.h"
 #include "places/reloadsearch.h"
@@ -20,7 +21,7 @@
 namespace placestest {
 
 inline QString germanPlacesFile() {
-    return QDir(QStringLiteral(VORLIND_TEST_DATA_DIR)).filePath(QStringLiteral("germanplaces.txt"));
+    return QDir(testsupport::testDataDir()).filePath(QStringLiteral("germanplaces.txt"));
 }
 
 // The rows of the file (split at "|"), comments left out.

@@ -5,10 +5,10 @@
 
 namespace testsupport {
 
-inline QString testDataDir() { return QStringLiteral(VORLIND_TEST_DATA_DIR); }
-inline QString sourceDataDir() { return QStringLiteral(VORLIND_SOURCE_DATA_DIR); }
+QString testDataDir();
+QString sourceDataDir();
 // The shared real-world test data (large GEDCOM files); may be absent on a developer machine.
-inline QString sharedTestDataDir() { return QStringLiteral(VORLIND_SHARED_TESTDATA_DIR); }
+QString sharedTestDataDir();
 // True when running under CI, where missing shared test data is an error, not a skip.
 inline bool runningInCi() { return !qEnvironmentVariableIsEmpty("VORLIND_CI"); }
 
