@@ -32,3 +32,15 @@ QString AnselToAnsi(const QByteArray& ansel);
 // The same for a text whose characters U+0000..U+00FF stand for the bytes of an ANSEL line
 // (a line decoded as Latin-1); characters above U+00FF are kept as they are.
 QString AnselToAnsi(const QString& anselBytesAsLatin1);
+
+// Code page 437 (the DOS code page of IBM PCs) bytes to Unicode, all 256 bytes: the letters
+// and signs of the upper half as the code page shows them (0x80 "Ç", 0x8D "ì", 0xE1 "ß",
+// 0xEC "∞"); the control bytes below 0x20 stay control characters except 0x14 "¶" and 0x15
+// "§", which DOS programs wrote as text.
+QString DecodeCp437(const QByteArray& bytes);
+QChar Cp437ByteToChar(unsigned char byte);
+// Unicode to code page 437; a character the code page lacks becomes `replacement`.
+QByteArray EncodeCp437(const QString& text, char replacement = '?', bool* ok = nullptr);
+
+// Mac Roman (the character set of older Macintosh programs) bytes to Unicode, all 256 bytes.
+QString DecodeMacRoman(const QByteArray& bytes);

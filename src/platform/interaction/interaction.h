@@ -57,6 +57,9 @@ public:
     // and returns its result code. A scripted implementation records the window (so a test
     // can read its controls) and answers without entering an event loop.
     virtual int execDialog(QDialog& dialog) = 0;
+    // The progress of a long run: the text of the running step, the bar's maximum and its
+    // position. The window that runs the step shows it; the default shows nothing.
+    virtual void showProgress(const QString& /*text*/, int /*maximum*/, int /*position*/) {}
 };
 
 // The installed implementation (the default one unless a test installed another).

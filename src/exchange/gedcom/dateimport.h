@@ -1,0 +1,80 @@
+#pragma once
+// GEDCOM date values into the program's dates: "12 JAN 1850", "ABT 1850", "BET 1850 AND
+// 1860", German forms such as "12.01.1850" or "um 1850", B.C. years, dual years "1750/51",
+// calendar escapes and date phrases. A small token scanner turns one value into a date text
+// of ten characters (stored form "yyyy.mm.dd" or display form "dd.mm.yyyy", blanks for
+// missing parts) with its one-letter qualifier; values it cannot read are reported (pointer
+// column and message) and give the blank date.
+
+#include <QChar>
+#include <QString>
+#include <functional>
+
+namespace db { class Table; }
+
+namespace exchange::gedcom {
+
+// Receives the refusals of the date import (pointer column, message); the import logs them
+// with the current GEDCOM line.
+using DateMessage = std::function<void(int pointer, const QString& message)>;
+
+// The date-word table: 0 to 16 month names, 17 to 35 qualifier words.
+inline constexpr int DateWordCount = 36;
+QString DateWordText(int number);
+
+struct ParsedDate {
+    QString date = QString(10, u' ');  // ten characters, blanks for missing parts
+    QChar qualifier = u' ';            // u about, c circa, e calculated, s estimated, v before, n after, i none
+};
+
+// One date value. `display`: day, month, year; otherwise year, month, day.
+ParsedDate ParseGedcomDate(const QString& text, bool display, const DateMessage& message = {});
+
+// The qualifier field of a word (the first qualifier word of the table occurring in it);
+// for FROM and BET `rest` loses everything from "TO" or "AND" on. False when none matches.
+bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* rest = nullptr);
+// The two-digit month of a word (the first month name occurring in it); false when none.
+bool MonthToNumber(const QString& word, QString& monthField);
+// A text without "." whose last word holds only digits, "-" and "." and stands alone or
+// after a word of letters gets that word padded with leading zeros to three characters.
+QString PadShortYear(const QString& text);
+
+// The two dates of a period: "FROM a TO b", "BET a AND b", "a/b" (a period from a to b,
+// unless it is a dual year "1750/51"); otherwise the whole text and an empty second.
+struct DatePeriod {
+    QString first;
+    QString second;
+};
+DatePeriod SplitDatePeriod(const QString& text);
+// 1 for FROM ... TO ..., 2 for BET ... AND ... (wins over 1), else 0; fills the period.
+int FindDatePeriod(const QString& text, DatePeriod* period = nullptr);
+
+// The date of a DATE value and, for a period, its wording: " von" + first + " bis" + second
+// or " zwischen" + first + " und" + second, the dates worded with `bcSuffix` for years
+// before Christ. With a table, its current row's memo gets memoPrefix + that wording as a
+// new line. The stored date is that of the period's start.
+struct PeriodDate {
+    ParsedDate date;
+    QString periodText;
+};
+PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QString& memoPrefix, db::Table* table,
+                                const QString& bcSuffix, const DateMessage& message = {});
+
+// Calendar escapes and phrases of a date text: "@#DJULIAN@" is cut out and named
+// ("Julianischer Kalender"), a phrase in parentheses is cut out and kept, "INT" removed;
+// dates of the Hebrew, French revolutionary and Roman calendars are not converted (the
+// text is emptied and its value goes into the remark). Returns the remark.
+QString PrepareDateCalendar(QString& text);
+
+// A DATE line before the level handlers see it. "NOT MARRIED" becomes the line
+// "1 NOTE Unverheiratet" (level 1, keyword NOTE); otherwise calendars and phrases are cut
+// out of the value (of each date of a period) and named in `remark`.
+struct PreparedDateLine {
+    QString line;
+    int level = 0;
+    int keyword = 0;
+    QString remark;
+};
+PreparedDateLine PrepareDateLine(const QString& line, int level, int keyword);
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,468 @@
+#include "exchange/gedcom/gedcomreader.h"
+
+#include "common/charsets.h"
+#include "common/coordinates.h"
+#include "common/showmessage.h"
+#include "exchange/gedcom/importlog.h"
+#include "exchange/gedcom/keywords.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace exchange::gedcom {
+
+namespace {
+
+bool isAscii(const QByteArray& b) {
+    for (char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+QString decodeUtf8(const QByteArray& b, bool& bad) {
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = d.decode(b);
+    bad = d.hasError();
+    return s;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+}  // namespace
+
+Charset CharsetForCharValue(const QString& value) {
+    const QString v = value.trimmed().toUpper();
+    if (v.startsWith(QLatin1String("ANSEL"))) return Charset::Ansel;
+    if (v.startsWith(QLatin1String("UTF-8")) || v.startsWith(QLatin1String("UTF8"))) return Charset::Utf8;
+    if (v.startsWith(QLatin1String("UNICODE")) || v.startsWith(QLatin1String("UTF-16"))) return Charset::Utf8;
+    if (v.startsWith(QLatin1String("IBM")) || v.startsWith(QLatin1String("DOS")) || v == QLatin1String("CP437") ||
+        v.startsWith(QLatin1String("ASCII (IBM")))
+        return Charset::Dos;
+    if (v.startsWith(QLatin1String("ANSI")) || v.startsWith(QLatin1String("WINDOWS")) || v == QLatin1String("CP1252"))
+        return Charset::Ansi;
+    if (v.startsWith(QLatin1String("ASCII"))) return Charset::Ascii;
+    if (v.startsWith(QLatin1String("MAC"))) return Charset::MacRoman;
+    if (v.startsWith(QLatin1String("LATIN")) || v.startsWith(QLatin1String("ISO-8859-1")) ||
+        v.startsWith(QLatin1String("ISO8859-1")))
+        return Charset::Latin1;
+    return Charset::Automatic;
+}
+
+Charset CharsetForChoice(CharsetChoice choice) {
+    switch (choice) {
+    case CharsetChoice::Automatic: return Charset::Automatic;
+    case CharsetChoice::Dos: return Charset::Dos;
+    case CharsetChoice::Ansi: return Charset::Ansi;
+    case CharsetChoice::Utf8: return Charset::Utf8;
+    case CharsetChoice::Ansel: return Charset::Ansel;
+    }
+    return Charset::Automatic;
+}
+
+GedcomReader::GedcomReader(GedcomImportContext& context, const KeywordTable& keywords, ImportLog& log,
+                           const ImportOptions& options)
+    : ctx_(context), keywords_(keywords), log_(log), options_(options) {
+    charset_ = CharsetForChoice(options.gcCharSet);
+    charsetChosen_ = options.gcCharSet != CharsetChoice::Automatic;
+}
+
+bool GedcomReader::startPass(bool firstPass) {
+    ctx_.firstPass = firstPass;
+    ctx_.endFlag = false;
+    ctx_.lineNumber = 0;
+    continuation_ = 0;
+    skipLevel_ = -1;
+    lastLevel_ = 0;
+    headerFlag_ = false;
+    if (firstPass) {
+        ignoredFlags_ = {};
+    }
+    if (!source_.open(path_, true)) {
+        ShowFileInUseMessage(path_);
+        ctx_.endFlag = true;
+        return false;
+    }
+    return true;
+}
+
+bool GedcomReader::charsetFixed() const {
+    const auto e = source_.encoding();
+    return charsetChosen_ || e != LineSource::Encoding::Bytes;
+}
+
+void GedcomReader::setCharset(Charset charset) { charset_ = charset; }
+
+void GedcomReader::applyCharValue(const QString& value) {
+    if (charsetFixed()) return;
+    const Charset c = CharsetForCharValue(value);
+    if (c != Charset::Automatic) charset_ = c;
+}
+
+void GedcomReader::loadLongTags(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    while (!f.atEnd()) {
+        const QString line = QString::fromLatin1(f.readLine()).trimmed();
+        const int tab = line.indexOf(u'\t');
+        if (tab > 0) addLongTag(line.left(tab).trimmed(), line.mid(tab + 1, 4));
+    }
+}
+
+void GedcomReader::addLongTag(const QString& longTag, const QString& shortTag) {
+    longTags_.insert(longTag.toUpper(), shortTag.left(4));
+}
+
+void GedcomReader::log(const QString& line, int pointer, const QString& message, bool always) {
+    log_.LogImportMessage(line, pointer, message, always);
+}
+
+QString GedcomReader::decode(const QByteArray& bytes, bool& bad) {
+    bad = false;
+    if (source_.encoding() != LineSource::Encoding::Bytes) {
+        // A byte-order mark or UTF-16: the file is Unicode whatever its header says.
+        if (isAscii(bytes)) return QString::fromLatin1(bytes);
+        return decodeUtf8(bytes, bad);
+    }
+    switch (charset_) {
+    case Charset::Automatic: {
+        if (isAscii(bytes)) return QString::fromLatin1(bytes);
+        bool notUtf8 = false;
+        QString s = decodeUtf8(bytes, notUtf8);
+        return notUtf8 ? DecodeCp1252(bytes) : s;
+    }
+    case Charset::Utf8:
+        if (isAscii(bytes)) return QString::fromLatin1(bytes);
+        return decodeUtf8(bytes, bad);
+    case Charset::Ascii:
+        if (isAscii(bytes)) return QString::fromLatin1(bytes);
+        // Bytes beyond ASCII in a file that says ASCII: read as Windows ANSI, the most
+        // common truth, and noted.
+        bad = true;
+        return DecodeCp1252(bytes);
+    case Charset::Dos: return DecodeCp437(bytes);
+    case Charset::Ansi: return DecodeCp1252(bytes);
+    case Charset::Ansel: return isAscii(bytes) ? QString::fromLatin1(bytes) : AnselToAnsi(bytes);
+    case Charset::MacRoman: return DecodeMacRoman(bytes);
+    case Charset::Latin1: return QString::fromLatin1(bytes);
+    }
+    return QString::fromLatin1(bytes);
+}
+
+bool GedcomReader::openContinuation() {
+    // Stamm.ged continues in Stamm.g00, Stamm.g01 ...; only extensions beginning ".g" have one.
+    const QFileInfo fi(path_);
+    const QString suffix = fi.suffix();
+    if (!suffix.startsWith(u'g', Qt::CaseInsensitive) || suffix.size() < 1) return false;
+    QString next = path_;
+    next.chop(suffix.size());
+    next += suffix.left(1) + QStringLiteral("%1").arg(continuation_, 2, 10, QLatin1Char('0')) + suffix.mid(3);
+    ++continuation_;
+    if (!QFileInfo::exists(next)) {
+        ctx_.endFlag = true;
+        log(QStringLiteral("EOF erreicht"), 100,
+            QStringLiteral("Fortsetzungsdatei ") + next + QStringLiteral(" existiert nicht, ") +
+                QStringLiteral("vermutlich fehlt \"0 TRLR\" (Datei-Ende-Zeichen)"));
+        return false;
+    }
+    if (!source_.open(next, false)) {
+        ctx_.endFlag = true;
+        const QString text = QStringLiteral("Fortsetzungsdatei ") + next + QStringLiteral("\r\n\r\nkann nicht geöffnet werden ");
+        ShowMessageKind(text, 3);
+        log(QStringLiteral("EOF erreicht"), 100,
+            QStringLiteral("Fortsetzungsdatei ") + next + QStringLiteral(" kann nicht geöffnet werden: ") + source_.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool GedcomReader::nextPhysicalLine(QByteArray& bytes) {
+    for (;;) {
+        if (ctx_.endFlag) return false;
+        if (source_.next(bytes)) return true;
+        if (source_.readFailed())
+            log(QStringLiteral("EOF erreicht"), 100, QStringLiteral("Lesefehler in ") + source_.path());
+        source_.close();
+        if (!openContinuation()) {
+            if (!ctx_.endFlag) {
+                // No continuation file for this kind of name: the input simply ends.
+                ctx_.endFlag = true;
+                log(QStringLiteral("EOF erreicht"), 100,
+                    QStringLiteral("Dateiende ohne \"0 TRLR\" (Datei-Ende-Zeichen)"));
+            }
+            return false;
+        }
+    }
+}
+
+QString GedcomReader::value() const {
+    if (valueStart_ < 0 || valueStart_ >= ctx_.lineText.size()) return QString();
+    return ctx_.lineText.mid(valueStart_);
+}
+
+void GedcomReader::extractTag(int level) {
+    Q_UNUSED(level);
+    // The text after the level and its blank; a cross-reference between the first two "@"
+    // is taken out; the first word of the rest is the tag.
+    const QString& line = ctx_.lineText;
+    xref_.clear();
+    qsizetype i = 2;
+    while (i < line.size() && isBlank(line[i])) ++i;
+    if (i < line.size() && line[i] == u'@') {
+        const qsizetype close = line.indexOf(u'@', i + 1);
+        if (close > i) {
+            xref_ = line.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else {
+            ++i;  // an unterminated cross-reference: its "@" alone is dropped
+        }
+        while (i < line.size() && isBlank(line[i])) ++i;
+    }
+    qsizetype end = i;
+    while (end < line.size() && !isBlank(line[end])) ++end;
+    tag_ = line.mid(i, end - i);
+    // The value starts after the tag and one blank.
+    valueStart_ = end < line.size() ? end + 1 : line.size();
+    tagStart_ = i;
+}
+
+QString GedcomReader::BuildTagPath(int level) const {
+    QString path = pathTexts_[0];
+    for (int l = 1; l <= level && l <= DeepestLevel; ++l) path += QStringLiteral(" \\ ") + pathTexts_[l];
+    return path;
+}
+
+void GedcomReader::OfferUnderscoreTag(int level) {
+    const QString path = BuildTagPath(level);
+    if (path.contains(u'?') || path.contains(QLatin1String("_TASK")) || path.contains(QLatin1String("_LOC")))
+        return;
+    if (options_.mNO_UID && path.contains(QLatin1String("_UID"))) return;
+    if (underscoreTagSet_.contains(path)) return;
+    underscoreTagSet_.insert(path);
+    underscoreTags_ << path;
+}
+
+void GedcomReader::MarkIgnoredKeyword(int level, int keyword) {
+    if (level < 1 || level > 3 || keyword < 0 || keyword >= KeywordCount) return;
+    if (ignoredFlags_[level - 1][keyword] || ctx_.recordKind == kw::HEAD) return;
+    ignoredFlags_[level - 1][keyword] = true;
+    QStringList parts;
+    for (int k : ctx_.messagePath)
+        if (k != 0) parts << keywords_.text(k);
+    QString path = parts.join(u'.');
+    const QString own = keywords_.text(keyword);
+    if (!path.contains(own)) path += u'.' + own;
+    const QString entry = path + QStringLiteral("\tz.B.: ") + ctx_.lineText;
+    if (!ignored_.contains(entry)) ignored_ << entry;
+    if (level == 1) ctx_.level1Context = 0;
+    if (level == 2) ctx_.level2Context = 0;
+}
+
+bool GedcomReader::handleUnknownUnderscoreTag(int level) {
+    QString& line = ctx_.lineText;
+    if (tag_.isEmpty() || tag_[0] != u'_' || !xref_.isEmpty()) return false;
+    if (ctx_.recordKind == kw::HEAD || ctx_.recordKind == kw::SUBM) return false;
+    // The tag field becomes exactly six characters and a blank; a longer tag loses
+    // characters from its front.
+    QString tag = tag_;
+    QString rest = value();
+    if (tag.size() > 6) tag = tag.right(6);
+    else tag = tag.leftJustified(6, u' ');
+    line = tag + u' ' + rest;
+    valueStart_ = 7;
+    unknownUnderscore_ = true;
+    lastUnknownUnderscore_ = tag_;
+    pathTexts_[level] = tag_;
+    if (ctx_.firstPass) OfferUnderscoreTag(level);
+    return true;
+}
+
+void GedcomReader::updatePath(int level, int keyword) {
+    // What the level handlers keep as the message path: level 0 sets the first and clears
+    // the others, level 1 sets the second and clears the third, level 2 sets the third.
+    if (level == 0) {
+        ctx_.startRecord(keyword);
+    } else if (level == 1) {
+        ctx_.messagePath[1] = keyword;
+        ctx_.messagePath[2] = 0;
+    } else if (level == 2) {
+        ctx_.messagePath[2] = keyword;
+    }
+}
+
+QString GedcomReader::CoordinateFromGedcom(int keyword, const QString& value) {
+    QString v = value;
+    v.remove(u' ');
+    v = v.toUpper();
+    bool negative = false;
+    if (keyword == kw::LATI) {
+        if (v.contains(u'N')) v.remove(u'N');
+        else if (v.contains(u'S')) {
+            v.remove(u'S');
+            negative = true;
+        }
+    } else {
+        if (v.contains(u'E')) v.remove(u'E');
+        else if (v.contains(u'W')) {
+            v.remove(u'W');
+            negative = true;
+        } else if (v.contains(u'O')) v.remove(u'O');
+    }
+    double degrees = 0;
+    if (v.isEmpty() || !TryParseDegrees(v, degrees)) return QString();
+    const QString text = FormatDegrees(std::abs(degrees));
+    return (negative != (degrees < 0) ? QStringLiteral("-") : QString()) + text;
+}
+
+bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
+    QByteArray bytes;
+    for (;;) {
+        if (!nextPhysicalLine(bytes)) return false;
+        ++ctx_.lineNumber;
+        raw_ = bytes;
+        bool bad = false;
+        QString text = decode(bytes, bad);
+        ctx_.lineKeyword = 0;
+        ctx_.lineText = text;
+        if (source_.hadNulBytes())
+            log(text, 100, QStringLiteral("NUL-Zeichen in der Zeile entfernt"), true);
+        if (source_.truncatedBytes() > 0)
+            log(text.left(80), 100,
+                QStringLiteral("Zeile länger als erlaubt: ") + QString::number(source_.truncatedBytes()) +
+                    QStringLiteral(" Bytes am Ende übergangen"), true);
+        if (bad)
+            log(text, 100,
+                charset_ == Charset::Ascii && source_.encoding() == LineSource::Encoding::Bytes
+                    ? QStringLiteral("Zeichen außerhalb ASCII, als ANSI gelesen")
+                    : QStringLiteral("UTF8-Codierungsfehler"), true);
+
+        // Leading blanks go; an empty line is skipped.
+        qsizetype lead = 0;
+        while (lead < text.size() && (text[lead] == u' ' || text[lead] == u'\t')) ++lead;
+        if (lead > 0) text.remove(0, lead);
+        if (text.trimmed().isEmpty()) continue;
+        ctx_.lineText = text;
+
+        // The level: a whole number in front.
+        if (!text[0].isDigit() || text[0].unicode() > 0x7F) {
+            log(text, 1, QStringLiteral("ungültiges Zeichen in Spalte 1"), true);
+            continue;
+        }
+        qsizetype digits = 0;
+        while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
+        const int lineLevel = digits > 3 ? 1000 : text.left(digits).toInt();
+        if (digits < text.size() && !isBlank(text[digits])) {
+            log(text, int(digits) + 1, QStringLiteral("ungültiges Zeichen nach der Stufe"), true);
+            continue;
+        }
+        if (digits > 1 && lineLevel <= DeepestLevel) text = QString::number(lineLevel) + text.mid(digits);  // "06" -> "6"
+        ctx_.lineText = text;
+
+        // Header lines and the listing.
+        if (text.startsWith(QLatin1String("0 HEAD"))) headerFlag_ = ctx_.firstPass && options_.mHeadLst;
+        const int rk = ctx_.recordKind;
+        if (rk == kw::INDI || rk == kw::FAM || rk == kw::NOTE || rk == kw::SOUR) headerFlag_ = false;
+        if (options_.nurListe) listing_ << text;
+        else if (headerFlag_) headerList_ << text;
+
+        // Deeper lines than the import knows are skipped, each with its message.
+        if (lineLevel > DeepestLevel) {
+            log(text, 1,
+                QStringLiteral("Stufe ") + text.left(digits) + QStringLiteral(" zu tief (höchstens ") +
+                    QString::number(DeepestLevel) + QStringLiteral("), Zeile übergangen"), true);
+            continue;
+        }
+        // Below an unknown tag everything deeper is skipped.
+        if (skipLevel_ >= 0 && lineLevel > skipLevel_) continue;
+        skipLevel_ = -1;
+        // A line more than one level below the line before has no parent: it and its
+        // subordinate lines are skipped.
+        if (lineLevel > lastLevel_ + 1) {
+            log(text, 1,
+                QStringLiteral("Stufensprung von ") + QString::number(lastLevel_) + QStringLiteral(" auf ") +
+                    QString::number(lineLevel) + QStringLiteral(", Zeile übergangen"), true);
+            skipLevel_ = lastLevel_ + 1;
+            continue;
+        }
+        lastLevel_ = lineLevel;
+        ctx_.lineLevel = lineLevel;
+
+        if (text.size() < 3) continue;
+        if (text.size() < 6) text = text.leftJustified(6, u' ');
+        ctx_.lineText = text;
+
+        extractTag(lineLevel);
+        // Long standard tags are shortened to their four-character form, in the tag only
+        // (a value that happens to hold the same word stays as it is).
+        if (tag_ == QLatin1String("_RUFNAME")) {
+            ctx_.lineText.replace(tagStart_, tag_.size(), QStringLiteral("_RUFN"));
+            valueStart_ -= tag_.size() - 5;
+            tag_ = QStringLiteral("_RUFN");
+        } else if (tag_.size() > 4 && !tag_.startsWith(u'_')) {
+            QString shortTag = tag_.left(4);
+            if (tag_.size() > 5) shortTag = longTags_.value(tag_.toUpper(), shortTag);
+            ctx_.lineText.replace(tagStart_, tag_.size(), shortTag);
+            valueStart_ -= tag_.size() - shortTag.size();
+            tag_ = shortTag;
+        }
+
+        if (lineLevel == 0) ctx_.recordKind = 0;
+        const int found = keywords_.lookUp(lineLevel, tag_);
+        if (found != kw::noKey) {
+            keyword = found;
+            level = lineLevel;
+            ctx_.lineKeyword = found;
+            QString pathText = keywords_.text(found);
+            if (pathText.startsWith(u'_')) pathText.remove(0, 1);
+            pathTexts_[lineLevel] = pathText;
+            updatePath(lineLevel, found);
+            if (lineLevel == 0 && (found == kw::TRLR || found == kw::TRAI)) ctx_.endFlag = true;
+            if (lineLevel == 1 && ctx_.recordKind == kw::HEAD && found == kw::CHAR && ctx_.firstPass)
+                applyCharValue(value());
+            if (!ctx_.firstPass && (found == kw::LATI || found == kw::LONG) && ctx_.recordKind != kw::_LOC &&
+                ctx_.placeTableFilled) {
+                const QString v = value();
+                ctx_.lineText = ctx_.lineText.mid(7);
+                if (eventCoordinate) eventCoordinate(found, CoordinateFromGedcom(found, v));
+            }
+            return true;
+        }
+        if (handleUnknownUnderscoreTag(lineLevel)) {
+            keyword = kw::Unknown;
+            level = lineLevel;
+            ctx_.lineKeyword = kw::Unknown;
+            return true;
+        }
+        // An unknown tag: reported once (first pass, or second pass for families), its
+        // subordinate lines skipped.
+        const bool report = (ctx_.firstPass && ctx_.recordKind != kw::FAM) ||
+                            (!ctx_.firstPass && ctx_.recordKind == kw::FAM);
+        switch (lineLevel) {
+        case 0:
+            log(ctx_.lineText, 3, QStringLiteral("Schlüsselwort auf Niveau 0 nicht bekannt"));
+            pathTexts_[0] = QStringLiteral("?");
+            skipLevel_ = 0;
+            break;
+        case 1:
+        case 2:
+            if (report) log(ctx_.lineText, 3, QStringLiteral("hier unbekannt"));
+            if (lineLevel == 1) ctx_.level1Context = 0;
+            else ctx_.level2Context = 0;
+            skipLevel_ = lineLevel;
+            pathTexts_[lineLevel] = QStringLiteral("?");
+            break;
+        case 3:
+            if (report) {
+                log(ctx_.lineText, 3, QStringLiteral("hier unbekannt"));
+                pathTexts_[3] = QStringLiteral("?");
+            }
+            skipLevel_ = 3;
+            break;
+        default:
+            pathTexts_[lineLevel] = QStringLiteral("?");
+            break;
+        }
+    }
+}
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,65 @@
+#pragma once
+// The message log of a GEDCOM import: "GCMeldungen_<file>.txt" beside the imported file,
+// created on the first message of a run with a header naming the run's options. Every
+// problem the reader, the date import and the handlers meet is one entry: the line (with its
+// line number), a "$" under the column the message points at, the message and where in the
+// file it stood (cross-reference, tag path, person number).
+
+#include "exchange/gedcom/importoptions.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+
+namespace exchange::gedcom {
+
+struct GedcomImportContext;
+class KeywordTable;
+
+class ImportLog {
+public:
+    ImportLog(const GedcomImportContext& context, const KeywordTable& keywords, const ImportOptions& options);
+    ~ImportLog();
+    ImportLog(const ImportLog&) = delete;
+    ImportLog& operator=(const ImportLog&) = delete;
+
+    // The imported file; the log lies beside it. Starts a new run (count 0).
+    void setImportedFile(const QString& gedcomPath);
+    const QString& logPath() const { return logPath_; }
+    static QString logPathFor(const QString& gedcomPath);
+
+    // One entry. Messages while the HEAD or SUBM record is read are dropped without
+    // counting (their many vendor tags are no problem of the import), unless `always`:
+    // a line the reader itself had to cut, repair or drop is reported wherever it stands.
+    // An entry with neither line nor message only counts (and opens the log).
+    void LogImportMessage(const QString& lineText, int pointer, const QString& message, bool always = false);
+
+    // Messages so far; -9999 after the log could not be created (it stays off for the run).
+    int count() const { return count_; }
+    bool isOff() const { return count_ < 0; }
+    // Set by the second pass at its start: the next entry is preceded by its heading.
+    void startSecondPass() { pass2Heading_ = true; }
+    // Closes the log file (the message summary does so at the end of the run).
+    void close();
+
+    // " PNM/PNF=" + husband + "/" + wife of the current union row; empty when both are 0 or
+    // the message is about an unused family record.
+    QString FamilyPartnersText(const QString& message) const;
+
+private:
+    bool create();
+    void writeLine(const QString& line);
+    QString tagPath() const;
+
+    const GedcomImportContext& ctx_;
+    const KeywordTable& keywords_;
+    const ImportOptions& options_;
+    QString gedcomPath_;
+    QString logPath_;
+    std::unique_ptr<QFile> file_;
+    int count_ = 0;
+    bool pass2Heading_ = false;
+};
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,106 @@
+#include "exchange/gedcom/worktables.h"
+
+#include "familydb/familydatabase.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+
+#include <QFileInfo>
+
+namespace exchange::gedcom {
+
+namespace f = workfields;
+using db::FieldType;
+
+QString worktables::PlaceTableName(const QString& gedcomPath) {
+    const QString name = QFileInfo(gedcomPath).fileName();
+    return QStringLiteral("_LOC_") + name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.')) +
+           QStringLiteral(".db");
+}
+
+namespace {
+
+std::unique_ptr<db::Table> create(familydb::FamilyDatabase& database, const QString& name, const db::TableDef& def) {
+    auto t = std::make_unique<db::Table>();
+    t->setDatabaseName(database.state().DatabaseDir);
+    t->setTableName(name);
+    t->setDefinitionForCreate(def);
+    database.listener().tableFileReplaced(t->filePath());
+    t->createTable();
+    t->open();
+    return t;
+}
+
+const QString kPrimary = QStringLiteral("PrimaryIndex");
+
+}  // namespace
+
+std::unique_ptr<db::Table> CreateXrefWorkTable(familydb::FamilyDatabase& database) {
+    db::TableDef def;
+    def.add(f::Kenng, FieldType::Alpha, 20, true).add(f::PN, FieldType::Integer, 0, true).add(f::EheNr, FieldType::Integer, 0, true);
+    def.addIndex(kPrimary, f::Kenng, db::ixPrimary | db::ixUnique);
+    return create(database, worktables::Work, def);
+}
+
+std::unique_ptr<db::Table> CreateNotesWorkTable(familydb::FamilyDatabase& database) {
+    db::TableDef def;
+    def.add(f::Ident, FieldType::Alpha, 30, true)
+        .add(f::TXT1, FieldType::Alpha, 30)
+        .add(f::TXT2, FieldType::Alpha, 100)
+        .add(f::Memo, FieldType::Memo, 0);
+    def.addIndex(kPrimary, f::Ident, db::ixPrimary | db::ixUnique);
+    def.addIndex(QStringLiteral("SecInx"), f::TXT2, db::ixCaseInsensitive);
+    return create(database, worktables::Notes, def);
+}
+
+std::unique_ptr<db::Table> CreateSourcesWorkTable(familydb::FamilyDatabase& database) {
+    db::TableDef def;
+    def.add(f::Ident, FieldType::Alpha, 30, true)
+        .add(f::Datei, FieldType::Alpha, 30)
+        .add(f::QIdent, FieldType::Alpha, 30)
+        .add(f::Type, FieldType::Alpha, 10)
+        .add(f::Title, FieldType::Memo, 0)
+        .add(f::Descr, FieldType::Memo, 0)
+        .add(f::Text, FieldType::Memo, 0);
+    def.addIndex(kPrimary, f::Ident, db::ixPrimary | db::ixUnique);
+    return create(database, worktables::Sources, def);
+}
+
+std::unique_ptr<db::Table> CreatePlaceWorkTable(familydb::FamilyDatabase& database, const QString& gedcomPath) {
+    db::TableDef def;
+    def.add(f::Ident, FieldType::Alpha, 30, true)
+        .add(f::Ort, FieldType::Alpha, 60, true)
+        .add(f::Zusatz, FieldType::Alpha, 45)
+        .add(f::Tz, FieldType::Alpha, 5)
+        .add(f::FokoId, FieldType::Alpha, 14)
+        .add(f::gLaenge, FieldType::Alpha, 10)
+        .add(f::gBreite, FieldType::Alpha, 10)
+        .add(f::PLZ, FieldType::Alpha, 6)
+        .add(f::Terr, FieldType::Alpha, 5)
+        .add(f::Nat, FieldType::Alpha, 3)
+        .add(f::Memo, FieldType::Memo, 1);
+    def.addIndex(kPrimary, f::Ident, db::ixPrimary | db::ixUnique);
+    def.addIndex(QStringLiteral("SecIndex"), f::Ort + u';' + f::Zusatz, db::ixCaseInsensitive);
+    return create(database, worktables::PlaceTableName(gedcomPath), def);
+}
+
+std::unique_ptr<db::Table> CreateImportFamilyTable(familydb::FamilyDatabase& database) {
+    db::TableDef def;
+    def.add(f::Ident, FieldType::Alpha, 20, true)
+        .add(f::ENrM, FieldType::Integer)
+        .add(f::ENrF, FieldType::Integer)
+        .add(f::PNM, FieldType::Integer)
+        .add(f::PNF, FieldType::Integer)
+        .add(f::EN, FieldType::Integer)
+        .add(f::HUSB, FieldType::Alpha, 20)
+        .add(f::WIFE, FieldType::Alpha, 20);
+    def.addIndex(kPrimary, f::Ident, db::ixPrimary | db::ixUnique);
+    def.addIndex(QStringLiteral("InxM"), f::PNM, db::ixCaseInsensitive);
+    def.addIndex(QStringLiteral("InxF"), f::PNF, db::ixCaseInsensitive);
+    def.addIndex(QStringLiteral("InxMF"), f::PNM + u';' + f::PNF, db::ixCaseInsensitive);
+    return create(database, worktables::ImportFamilies, def);
+}
+
+void DropNotesWorkTable(std::unique_ptr<db::Table>& table) { db::dropRunTable(table); }
+void DropSourcesWorkTable(std::unique_ptr<db::Table>& table) { db::dropRunTable(table); }
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,149 @@
+// GEDCOM date values into stored and display dates with their qualifier; refusals name
+// their column and reason.
+#include "exchange/gedcom/dateimport.h"
+
+#include "support/qtprinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace exchange::gedcom;
+
+struct DateCase {
+    const char* value;
+    const char* stored;   // year.month.day
+    const char* display;  // day.month.year
+    char qualifier;
+    const char* refusal;  // the message of a refused value, else ""
+};
+
+class GedcomDate : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(GedcomDate, StoredAndDisplayForm) {
+    const DateCase& c = GetParam();
+    QStringList messages;
+    const DateMessage collect = [&](int, const QString& m) { messages << m; };
+    const ParsedDate stored = ParseGedcomDate(QString::fromUtf8(c.value), false, collect);
+    const ParsedDate display = ParseGedcomDate(QString::fromUtf8(c.value), true);
+    EXPECT_EQ(stored.date, QString::fromUtf8(c.stored)) << c.value;
+    EXPECT_EQ(display.date, QString::fromUtf8(c.display)) << c.value;
+    EXPECT_EQ(stored.qualifier, QChar(c.qualifier)) << c.value;
+    if (*c.refusal) {
+        ASSERT_EQ(messages.size(), 1) << c.value;
+        EXPECT_EQ(messages[0], QString::fromUtf8(c.refusal)) << c.value;
+    } else {
+        EXPECT_TRUE(messages.isEmpty()) << c.value << ": " << messages.join(", ").toStdString();
+    }
+}
+
+constexpr const char* kBlank = "          ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, GedcomDate,
+    ::testing::Values(
+        DateCase{"12 JAN 1850", "1850.01.12", "12.01.1850", ' ', ""},
+        DateCase{"ABT 1850", "1850.  .  ", "  .  .1850", 'u', ""},
+        DateCase{"BEF 1850", "1850.  .  ", "  .  .1850", 'v', ""},
+        DateCase{"AFT 1850", "1850.  .  ", "  .  .1850", 'n', ""},
+        DateCase{"CAL 1850", "1850.  .  ", "  .  .1850", 'e', ""},
+        DateCase{"EST 1850", "1850.  .  ", "  .  .1850", 's', ""},
+        DateCase{"um 1850", "1850.  .  ", "  .  .1850", 'u', ""},
+        DateCase{"v 1850", "1850.  .  ", "  .  .1850", 'v', ""},
+        DateCase{"ca. 3 Mär 1850", "1850.03.03", "03.03.1850", 'c', ""},
+        DateCase{"12.05.1850", "1850.05.12", "12.05.1850", ' ', ""},
+        DateCase{"5 1850", "1850.05.  ", "  .05.1850", ' ', ""},
+        DateCase{"753 B.C.", "-753.  .  ", "  .  .-753", ' ', ""},
+        DateCase{"JAN 85", " 085.01.  ", "  .01. 085", ' ', ""},
+        DateCase{"5", " 005.  .  ", "  .  . 005", ' ', ""},
+        DateCase{"BET 1850 AND 1860", "1850.  .  ", "  .  .1850", 'n', ""},
+        DateCase{"FROM 3 MAY 1850 TO 1860", "1850.05.03", "03.05.1850", 'n', ""},
+        // Dual years name one year by the count from 1 January; they are no periods.
+        DateCase{"1750/51", "1751.  .  ", "  .  .1751", ' ', ""},
+        DateCase{"1699/00", "1700.  .  ", "  .  .1700", ' ', ""},
+        DateCase{"8 JAN 1699/00", "1700.01.08", "08.01.1700", ' ', ""},
+        DateCase{"ABT 11 FEB 1731/32", "1732.02.11", "11.02.1732", 'u', ""},
+        DateCase{"1751/43", kBlank, kBlank, ' ', "Doppeljahr ungültig: 1751/43"},
+        // Refusals.
+        DateCase{"", kBlank, kBlank, ' ', ""},
+        DateCase{"A.", kBlank, kBlank, ' ', "Datumslänge: 2"},
+        DateCase{"ABOUT 1850", kBlank, kBlank, ' ', "Feldlänge"},
+        DateCase{"1850 1851", kBlank, kBlank, ' ', "3- oder 4-stelliges Feld mehrfach"},
+        DateCase{"JAN", kBlank, kBlank, ' ', "Datum ungültig"},
+        DateCase{"12 JAN FEB 1850", kBlank, kBlank, ' ', "alphabet. Feld ungültig"},
+        DateCase{"12 X 1850", kBlank, kBlank, ' ', "Feldlänge"},
+        DateCase{"12 JAN 1850 UM", kBlank, kBlank, ' ', "Buchstabencode ungültig"},
+        DateCase{"1000 B.C.", kBlank, kBlank, ' ', "Jahr vor Christus mit vier Stellen: 1000"}));
+
+TEST(DatePeriod, SplitsPeriodsButNotDualYears) {
+    struct Case {
+        const char* text;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case{"1850/1860", "1850", "1860"},
+                          Case{"FROM 1850 TO 1860", "1850", "1860"},
+                          Case{"from 1850", "1850", ""},
+                          Case{"TO 1860", "", "1860"},
+                          Case{"BET JAN 1699/00 AND FEB 1699/00", "JAN 1699/00", "FEB 1699/00"},
+                          Case{"1750/51", "1750/51", ""},
+                          Case{"12 JAN 1850", "12 JAN 1850", ""}}) {
+        const DatePeriod p = SplitDatePeriod(c.text);
+        EXPECT_EQ(p.first, c.first) << c.text;
+        EXPECT_EQ(p.second, c.second) << c.text;
+    }
+    DatePeriod p;
+    EXPECT_EQ(FindDatePeriod("BET 1850 AND 1860", &p), 2);
+    EXPECT_EQ(p.first, "1850");
+    EXPECT_EQ(p.second, "1860");
+    EXPECT_EQ(FindDatePeriod("FROM 1850 TO 1860", &p), 1);
+    EXPECT_EQ(FindDatePeriod("12 JAN 1850"), 0);
+}
+
+TEST(DatePeriod, WordsThePeriod) {
+    const PeriodDate bet = ImportDateWithPeriod("BET 1850 AND 1860", false, "Ehe", nullptr, "v.Chr.");
+    EXPECT_EQ(bet.date.date, "1850.  .  ");
+    EXPECT_EQ(bet.date.qualifier, u'n');
+    EXPECT_EQ(bet.periodText, " zwischen 1850 und 1860");
+    const PeriodDate from = ImportDateWithPeriod("FROM 12 JAN 1850 TO 1860", false, "", nullptr, "v.Chr.");
+    EXPECT_EQ(from.date.date, "1850.01.12");
+    EXPECT_EQ(from.periodText, " von 12.01.1850 bis 1860");
+    const PeriodDate plain = ImportDateWithPeriod("12 JAN 1850", true, "", nullptr, "v.Chr.");
+    EXPECT_EQ(plain.date.date, "12.01.1850");
+    EXPECT_TRUE(plain.periodText.isEmpty());
+}
+
+TEST(DateCalendar, EscapesAndPhrases) {
+    struct Case {
+        const char* text;
+        const char* date;
+        const char* remark;
+    };
+    for (const Case& c : {Case{"@#DJULIAN@ 12 JAN 1700", "12 JAN 1700", "Julianischer Kalender"},
+                          Case{"@#DGREGORIAN@ 1850", "1850", "Gregorianischer Kalender"},
+                          Case{"@#DHEBREW@ 1 TSH 5000", "", "1 TSH 5000, Hebräischer Kalender"},
+                          Case{"@#DFRENCH R@ 1 VEND 2", "", "1 VEND 2, Französischer Revolutionskalender"},
+                          Case{"ABT 1850 (unsicher)", "ABT 1850", "(unsicher)"},
+                          Case{"INT 1850 (laut Taufbuch)", "1850", "(laut Taufbuch)"},
+                          Case{"@#DJULIAN@ 1700 (alt)", "1700", "(alt), Julianischer Kalender"}}) {
+        QString text = QString::fromUtf8(c.text);
+        const QString remark = PrepareDateCalendar(text);
+        EXPECT_EQ(text, QString::fromUtf8(c.date)) << c.text;
+        EXPECT_EQ(remark, QString::fromUtf8(c.remark)) << c.text;
+    }
+}
+
+TEST(DateLine, PreparedBeforeTheHandlers) {
+    const PreparedDateLine unmarried = PrepareDateLine("2 DATE NOT MARRIED", 2, 110);
+    EXPECT_EQ(unmarried.line, "1 NOTE Unverheiratet");
+    EXPECT_EQ(unmarried.level, 1);
+    EXPECT_EQ(unmarried.keyword, 55);
+    const PreparedDateLine period = PrepareDateLine("2 DATE FROM @#DJULIAN@ 1700 TO 1710 (ca.)", 2, 110);
+    EXPECT_EQ(period.line, "2 DATE FROM 1700 TO 1710");
+    EXPECT_EQ(period.remark, "1.Datum: Julianischer Kalender, 2.Datum: (ca.)");
+    const PreparedDateLine plain = PrepareDateLine("2 DATE @#DJULIAN@ 12 JAN 1700", 2, 110);
+    EXPECT_EQ(plain.line, "2 DATE 12 JAN 1700");
+    EXPECT_EQ(plain.remark, "Julianischer Kalender");
+}
+
+}  // namespace
