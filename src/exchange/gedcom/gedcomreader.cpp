@@ -117,7 +117,28 @@ void GedcomReader::log(const QString& line, int pointer, const QString& message,
     log_.LogImportMessage(line, pointer, message, always);
 }
 
-QString GedcomReader::decode(const QByteArray& bytes, bool& bad) {
+namespace {
+
+// Latin-1 bytes into a text, reusing the text's buffer when it has one of its own.
+void latin1Into(const QByteArray& bytes, QString& out) {
+    out.resize(bytes.size());
+    QChar* d = out.data();
+    const char* b = bytes.constData();
+    for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = QChar(char16_t(static_cast<unsigned char>(b[i])));
+}
+
+}  // namespace
+
+void GedcomReader::decode(const QByteArray& bytes, QString& out, bool& bad) {
+    if (isAscii(bytes)) {
+        bad = false;
+        latin1Into(bytes, out);
+        return;
+    }
+    out = decodeNonAscii(bytes, bad);
+}
+
+QString GedcomReader::decodeNonAscii(const QByteArray& bytes, bool& bad) {
     bad = false;
     if (source_.encoding() != LineSource::Encoding::Bytes) {
         // A byte-order mark or UTF-16: the file is Unicode whatever its header says.
@@ -220,7 +241,8 @@ void GedcomReader::extractTag(int level) {
     }
     qsizetype end = i;
     while (end < line.size() && !isBlank(line[end])) ++end;
-    tag_ = line.mid(i, end - i);
+    tag_.resize(end - i);
+    if (end > i) std::copy(line.constData() + i, line.constData() + end, tag_.data());
     // The value starts after the tag and one blank.
     valueStart_ = end < line.size() ? end + 1 : line.size();
     tagStart_ = i;
@@ -315,15 +337,16 @@ QString GedcomReader::CoordinateFromGedcom(int keyword, const QString& value) {
 }
 
 bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
-    QByteArray bytes;
+    // The line is decoded into the context's line text, whose buffer is reused from line to
+    // line (as is the buffer of the raw line).
+    QString& text = ctx_.lineText;
     for (;;) {
-        if (!nextPhysicalLine(bytes)) return false;
+        if (!nextPhysicalLine(raw_)) return false;
         ++ctx_.lineNumber;
-        raw_ = bytes;
+        const QByteArray& bytes = raw_;
         bool bad = false;
-        QString text = decode(bytes, bad);
+        decode(bytes, text, bad);
         ctx_.lineKeyword = 0;
-        ctx_.lineText = text;
         if (source_.hadNulBytes())
             log(text, 100, QStringLiteral("NUL-Zeichen in der Zeile entfernt"), true);
         if (source_.truncatedBytes() > 0)
@@ -336,27 +359,32 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
                     ? QStringLiteral("Zeichen außerhalb ASCII, als ANSI gelesen")
                     : QStringLiteral("UTF8-Codierungsfehler"), true);
 
-        // Leading blanks go; an empty line is skipped.
+        // Leading blanks go; an empty line is skipped. (Reads go through a const view, so
+        // the text shared with the log is not copied.)
+        const QString& view = text;
         qsizetype lead = 0;
-        while (lead < text.size() && (text[lead] == u' ' || text[lead] == u'\t')) ++lead;
+        while (lead < view.size() && isBlank(view[lead])) ++lead;
+        bool blank = true;
+        for (qsizetype i = lead; i < view.size() && blank; ++i) blank = view[i].isSpace();
+        if (blank) continue;
         if (lead > 0) text.remove(0, lead);
-        if (text.trimmed().isEmpty()) continue;
-        ctx_.lineText = text;
 
         // The level: a whole number in front.
-        if (!text[0].isDigit() || text[0].unicode() > 0x7F) {
+        if (view[0] < u'0' || view[0] > u'9') {
             log(text, 1, QStringLiteral("ungültiges Zeichen in Spalte 1"), true);
             continue;
         }
         qsizetype digits = 0;
-        while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
-        const int lineLevel = digits > 3 ? 1000 : text.left(digits).toInt();
-        if (digits < text.size() && !isBlank(text[digits])) {
+        int lineLevel = 0;
+        while (digits < view.size() && view[digits] >= u'0' && view[digits] <= u'9') {
+            if (lineLevel < 1000) lineLevel = lineLevel * 10 + (view[digits].unicode() - u'0');
+            ++digits;
+        }
+        if (digits < view.size() && !isBlank(view[digits])) {
             log(text, int(digits) + 1, QStringLiteral("ungültiges Zeichen nach der Stufe"), true);
             continue;
         }
         if (digits > 1 && lineLevel <= DeepestLevel) text = QString::number(lineLevel) + text.mid(digits);  // "06" -> "6"
-        ctx_.lineText = text;
 
         // Header lines and the listing.
         if (text.startsWith(QLatin1String("0 HEAD"))) headerFlag_ = ctx_.firstPass && options_.mHeadLst;
@@ -389,7 +417,6 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
 
         if (text.size() < 3) continue;
         if (text.size() < 6) text = text.leftJustified(6, u' ');
-        ctx_.lineText = text;
 
         extractTag(lineLevel);
         // Long standard tags are shortened to their four-character form, in the tag only
@@ -412,9 +439,7 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             keyword = found;
             level = lineLevel;
             ctx_.lineKeyword = found;
-            QString pathText = keywords_.text(found);
-            if (pathText.startsWith(u'_')) pathText.remove(0, 1);
-            pathTexts_[lineLevel] = pathText;
+            pathTexts_[lineLevel] = keywords_.pathText(found);
             updatePath(lineLevel, found);
             if (lineLevel == 0 && (found == kw::TRLR || found == kw::TRAI)) ctx_.endFlag = true;
             if (lineLevel == 1 && ctx_.recordKind == kw::HEAD && found == kw::CHAR && ctx_.firstPass)

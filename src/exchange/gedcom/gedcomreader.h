@@ -115,7 +115,8 @@ public:
 private:
     bool nextPhysicalLine(QByteArray& bytes);
     bool openContinuation();
-    QString decode(const QByteArray& bytes, bool& bad);
+    void decode(const QByteArray& bytes, QString& out, bool& bad);
+    QString decodeNonAscii(const QByteArray& bytes, bool& bad);
     void log(const QString& line, int pointer, const QString& message, bool always = false);
     bool handleUnknownUnderscoreTag(int level);
     void extractTag(int level);

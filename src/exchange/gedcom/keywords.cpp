@@ -102,9 +102,48 @@ const KeywordSet& IgnoredLevel3Keywords() {
     return s;
 }
 
+namespace {
+
+// The first n characters of a text as one number; false when one of them is not ASCII.
+bool pack(QStringView text, qsizetype n, quint64& key) {
+    key = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == 0 || c > 0x7F) return false;
+        key = (key << 7) | c;
+    }
+    return true;
+}
+
+constexpr qsizetype kLongestKeyword = 6;
+
+}  // namespace
+
 KeywordTable::KeywordTable() {
     for (int i = 0; i < KeywordCount; ++i)
         texts_[i] = QString::fromLatin1(kTable[i]);
+    index();
+}
+
+void KeywordTable::index() {
+    const KeywordSet* sets[4] = {&Level0Keywords(), &Level1Keywords(), &Level2Keywords(), &Level3Keywords()};
+    for (auto& m : byText_) m.clear();
+    // Entry 0 ("noKey") never names a line, entry 146 is empty.
+    for (int k = 1; k < KeywordCount; ++k) {
+        const QString& t = texts_[k];
+        pathTexts_[k] = t.startsWith(u'_') ? t.mid(1) : t;
+        quint64 key = 0;
+        if (t.isEmpty() || t.size() > kLongestKeyword || !pack(t, t.size(), key)) continue;
+        for (int level = 0; level < 4; ++level)
+            if (sets[level]->contains(k) && !byText_[level].contains(key)) byText_[level].insert(key, k);
+        if (!byText_[4].contains(key)) byText_[4].insert(key, k);
+    }
+    pathTexts_[0] = texts_[0];
+}
+
+const QString& KeywordTable::pathText(int keyword) const {
+    static const QString none;
+    return keyword >= 0 && keyword < KeywordCount ? pathTexts_[keyword] : none;
 }
 
 QString KeywordTable::text(int keyword) const {
@@ -116,25 +155,21 @@ void KeywordTable::setSpecialFieldTag(const QString& tag) {
     for (QChar c : tag)
         fits = fits && c >= u'A' && c <= u'Z';
     texts_[SPFD] = fits ? tag : QStringLiteral("SPFD");
+    index();
 }
 
 int KeywordTable::lookUp(int level, const QString& tag) const {
-    const KeywordSet* set = nullptr;
-    switch (level) {
-    case 0: set = &Level0Keywords(); break;
-    case 1: set = &Level1Keywords(); break;
-    case 2: set = &Level2Keywords(); break;
-    case 3: set = &Level3Keywords(); break;
-    default: break;
+    // The keyword with the lowest number among those that begin the tag.
+    const QHash<quint64, int>& map = byText_[level >= 0 && level <= 3 ? level : 4];
+    int best = KeywordCount;
+    const qsizetype longest = qMin(kLongestKeyword, tag.size());
+    for (qsizetype n = 1; n <= longest; ++n) {
+        quint64 key = 0;
+        if (!pack(tag, n, key)) break;
+        const auto it = map.constFind(key);
+        if (it != map.constEnd() && it.value() < best) best = it.value();
     }
-    for (int k = 0; k < KeywordCount; ++k) {
-        if (set && !set->contains(k))
-            continue;
-        const QString& t = texts_[k];
-        if (!t.isEmpty() && tag.startsWith(t))
-            return k;
-    }
-    return noKey;
+    return best < KeywordCount ? best : int(noKey);
 }
 
 const KeywordTable& StandardKeywords() {

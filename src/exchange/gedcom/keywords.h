@@ -4,9 +4,11 @@
 // message log prints), the sets that say which keyword may stand on which level and which
 // ones the import ignores, the pedigree kinds, and the look-up of a line's tag.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <bitset>
 
 namespace exchange::gedcom {
@@ -79,8 +81,18 @@ public:
     // matches (a tag beginning with "noKey" matches 0 as well).
     int lookUp(int level, const QString& tag) const;
 
+    // The text a tag path shows for a keyword: its text without a leading "_".
+    const QString& pathText(int keyword) const;
+
 private:
+    void index();
+
     QString texts_[KeywordCount];
+    QString pathTexts_[KeywordCount];
+    // Per level 0 to 3 and for the deeper levels (4): keyword texts packed into numbers
+    // (seven bits per character, at most six characters) -> keyword number, so that a look-up
+    // costs a few hash probes instead of a walk over the table.
+    std::array<QHash<quint64, int>, 5> byText_;
 };
 
 // The fixed table (with "SPFD" as entry 59).

@@ -4,6 +4,16 @@
 
 namespace exchange::gedcom {
 
+namespace {
+
+// Copies the bytes into the line, reusing its buffer when it has one of its own.
+void setLine(QByteArray& line, const char* start, qsizetype n) {
+    line.resize(n);
+    if (n > 0) std::memcpy(line.data(), start, n);
+}
+
+}  // namespace
+
 bool LineSource::open(const QString& path, bool detect) {
     close();
     path_ = path;
@@ -105,10 +115,10 @@ bool LineSource::next(QByteArray& line) {
         if (brk) {
             const qsizetype len = brk - start;
             if (len > cap_) {
-                line = QByteArray(start, cap_);
+                setLine(line, start, cap_);
                 truncated_ = len - cap_;
             } else {
-                line = QByteArray(start, len);
+                setLine(line, start, len);
             }
             qsizetype after = pos_ + len + 1;
             if (*brk == '\r') {
@@ -123,7 +133,7 @@ bool LineSource::next(QByteArray& line) {
         }
         if (avail > cap_) {
             // No break within the cap: keep the start of the line, skip to its end.
-            line = QByteArray(start, cap_);
+            setLine(line, start, cap_);
             qint64 skipped = avail - cap_;
             buf_.clear();
             pos_ = 0;
@@ -149,7 +159,7 @@ bool LineSource::next(QByteArray& line) {
         }
         if (fill()) continue;
         if (avail == 0) return false;
-        line = QByteArray(start, avail);
+        setLine(line, start, avail);
         pos_ = size;
         break;
     }
