@@ -83,3 +83,34 @@ TEST(Cp1252, Utf8IsRecognisedAndEverythingElseReadAsTheCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole upper half of the DOS code page and of Mac Roman, checked at points that tell
+// the tables apart from code page 1252 and from each other.
+TEST(Cp437, UpperHalfAsTheCodePageShowsIt) {
+    struct Case {
+        int byte;
+        char16_t expected;
+    };
+    for (const Case& c : {Case{0x80, u'Ç'}, Case{0x81, u'ü'}, Case{0x84, u'ä'}, Case{0x8D, u'ì'}, Case{0x8E, u'Ä'},
+                          Case{0x99, u'Ö'}, Case{0x9A, u'Ü'}, Case{0xE1, u'ß'}, Case{0xEC, u'∞'}, Case{0xB9, u'╣'},
+                          Case{0xCD, u'═'}, Case{0xFF, u'\u00A0'}, Case{0x15, u'§'}, Case{0x14, u'¶'}, Case{0x41, u'A'}})
+        EXPECT_EQ(Cp437ByteToChar(static_cast<unsigned char>(c.byte)), QChar(c.expected)) << c.byte;
+    // Every byte has its own character, so text goes there and back unchanged.
+    QByteArray all;
+    for (int b = 0x20; b < 0x100; ++b) all.append(static_cast<char>(b));
+    bool ok = false;
+    EXPECT_EQ(EncodeCp437(DecodeCp437(all), '?', &ok), all);
+    EXPECT_TRUE(ok);
+    EncodeCp437(QStringLiteral("Łódź"), '?', &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(MacRoman, UpperHalf) {
+    const QByteArray bytes("\x80\x8A\x9F\xA7\xDB\xF0", 6);
+    EXPECT_EQ(DecodeMacRoman(bytes), QString::fromUtf8("Ääüß€\xEF\xA3\xBF"));
+    EXPECT_EQ(DecodeMacRoman("Hans"), "Hans");
+}
+
+}  // namespace

@@ -112,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"an unterminated cross-reference", "0 @I1 INDI\n1 NAME x\n0 @I2@ INDI\n0 TRLR\n", {"0 INDI", "0 TRLR"},
                  {"Schlüsselwort auf Niveau 0 nicht bekannt"}},
         BadInput{"lines below an unknown tag", "0 @I1@ INDI\n1 FOO x\n2 DATE 1850\n3 NOTE y\n1 SEX F\n0 TRLR\n",
-                 {"0 INDI", "1 SEX", "0 TRLR"}, {"Zeile 2: 1 FOO x", "hier unbekannt @@ INDI.noKey PN=0"}}));
+                 {"0 INDI", "1 SEX", "0 TRLR"}, {"Zeile 2: 1 FOO x", "hier unbekannt @@ INDI.noKey PN=0"}},
+        BadInput{"an unknown level-1 tag after an event's source",
+                 "0 @I1@ INDI\n1 BIRT\n2 SOUR @S1@\n1 SSN 123\n0 TRLR\n",
+                 {"0 INDI", "1 BIRT", "2 SOUR", "0 TRLR"}, {"hier unbekannt @@ INDI.noKey PN=0"}}));
 
 TEST(Reader, TenMegabyteLineWithoutBreak) {
     testsupport::ScriptedInteraction user;

@@ -462,6 +462,12 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         // subordinate lines skipped.
         const bool report = (ctx_.firstPass && ctx_.recordKind != kw::FAM) ||
                             (!ctx_.firstPass && ctx_.recordKind == kw::FAM);
+        // The unknown line takes the place of the lines of its level and below in the path
+        // the log names (else a level-1 line would be named below the last event's source).
+        if (lineLevel >= 1 && lineLevel <= 2) {
+            ctx_.messagePath[2] = 0;
+            if (lineLevel == 1) ctx_.messagePath[1] = 0;
+        }
         switch (lineLevel) {
         case 0:
             log(ctx_.lineText, 3, QStringLiteral("Schlüsselwort auf Niveau 0 nicht bekannt"));
