@@ -1,23 +1,210 @@
 #include "exchange/tfdexch.h"
 
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace exchange::gedcom;
 
 TFDExch::TFDExch(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FDExch"));
     setWindowTitle(QStringLiteral("Datenaustausch"));
+    setAcceptDrops(true);
     WTab = new db::Table(this);
     WTab->setObjectName(QStringLiteral("WTab"));
-    auto* layout = new QFormLayout(this);
+
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(buildImportTab(), QStringLiteral("&Grundeinstellungen / Start"));
+    layout->addWidget(PageControl1);
+
+    auto* backup = new QFormLayout;
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    layout->addRow(QStringLiteral("Letzte Sicherung"), Edit1);
-    layout->addRow(QStringLiteral("Letzte Wiederherstellung"), Edit2);
+    backup->addRow(QStringLiteral("Letzte Sicherung"), Edit1);
+    backup->addRow(QStringLiteral("Letzte Wiederherstellung"), Edit2);
+    layout->addLayout(backup);
+
+    PBar1 = new QProgressBar(this);
+    PBar1->setObjectName(QStringLiteral("PBar1"));
+    PBar1->setRange(0, 1500);
+    PBar1->setValue(0);
+    layout->addWidget(PBar1);
+    SBar1 = new QStatusBar(this);
+    SBar1->setObjectName(QStringLiteral("SBar1"));
+    SBar1->setSizeGripEnabled(false);
+    SBar1Panel0 = new QLabel(SBar1);
+    SBar1Panel0->setObjectName(QStringLiteral("SBar1Panel0"));
+    SBar1->addWidget(SBar1Panel0, 1);
+    layout->addWidget(SBar1);
+
+    // The window shows the progress of every exchange run.
+    previousProgressView_ = ui::setProgressView(
+        [this](const QString& text, int maximum, int position) { showProgress(text, maximum, position); });
 }
 
 TFDExch::~TFDExch() {
+    ui::setProgressView(std::move(previousProgressView_));
+}
+
+QCheckBox* TFDExch::checkBox(const QString& name, const QString& caption, bool checked) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    box->setChecked(checked);
+    return box;
+}
+
+QGroupBox* TFDExch::radioGroup(const QString& name, const QString& caption, const QStringList& items) {
+    auto* group = new QGroupBox(caption, this);
+    group->setObjectName(name);
+    auto* buttons = new QButtonGroup(group);
+    buttons->setObjectName(name + QStringLiteral("Buttons"));
+    auto* l = new QVBoxLayout(group);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], group);
+        b->setObjectName(name + u'_' + QString::number(i));
+        buttons->addButton(b, i);
+        l->addWidget(b);
+    }
+    return group;
+}
+
+int TFDExch::itemIndex(const QGroupBox* group) const {
+    const auto* buttons = group ? group->findChild<QButtonGroup*>() : nullptr;
+    return buttons ? buttons->checkedId() : -1;
+}
+
+void TFDExch::setItemIndex(QGroupBox* group, int index) {
+    auto* buttons = group ? group->findChild<QButtonGroup*>() : nullptr;
+    if (!buttons) return;
+    if (QAbstractButton* b = buttons->button(index)) b->setChecked(true);
+}
+
+QWidget* TFDExch::buildImportTab() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    auto* grid = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    grid->addLayout(left);
+    grid->addLayout(right);
+
+    SignBox = checkBox(optionnames::SignBox, captions::SignBox, true);
+    SignBox->setToolTip(captions::SignBoxHint);
+    nQuTab = checkBox(optionnames::nQuTab, captions::nQuTab, true);
+    nQuTab->setToolTip(captions::nQuTabHint);
+    imSPFD = checkBox(optionnames::imSPFD, captions::imSPFD, false);
+    OrtTabGroup = radioGroup(optionnames::OrtTabGroup, captions::OrtTabGroup, PlaceModeItems());
+    gcCharSet = radioGroup(optionnames::gcCharSet, captions::gcCharSet, CharsetItems());
+    FamGrp = radioGroup(optionnames::FamGrp, captions::FamGrp, FamilyModeItems());
+    mCopyMed = checkBox(optionnames::mCopyMed, captions::mCopyMed, false);
+    mCopyDubl = checkBox(optionnames::mCopyDubl, captions::mCopyDubl, false);
+    auto* ignore = new QGroupBox(captions::Ignore, page);
+    ignore->setObjectName(QStringLiteral("IgnoreGroup"));
+    auto* ignoreLayout = new QVBoxLayout(ignore);
+    mNO_UID = checkBox(optionnames::mNO_UID, captions::mNO_UID, true);
+    mNO_FREL = checkBox(optionnames::mNO_FREL, captions::mNO_FREL, true);
+    mNO_MREL = checkBox(optionnames::mNO_MREL, captions::mNO_MREL, true);
+    mNo_STAT = checkBox(optionnames::mNo_STAT, captions::mNo_STAT, true);
+    for (QCheckBox* b : {mNO_UID, mNO_FREL, mNO_MREL, mNo_STAT}) ignoreLayout->addWidget(b);
+    mHeadLst = checkBox(optionnames::mHeadLst, captions::mHeadLst, false);
+    RadioGroup2 = radioGroup(optionnames::RadioGroup2, captions::RadioGroup2, NsfxItems());
+    nurListe = checkBox(optionnames::nurListe, captions::nurListe, false);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{SignBox, nQuTab, imSPFD, OrtTabGroup, gcCharSet, FamGrp})
+        left->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{mCopyMed, mCopyDubl, ignore, mHeadLst, RadioGroup2, nurListe})
+        right->addWidget(w);
+
+    // The hint of the family decoding follows its choice (the log header names it).
+    connect(FamGrp->findChild<QButtonGroup*>(), &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on) FamGrp->setToolTip(FamilyModeHint(static_cast<FamilyMode>(id)));
+    });
+
+    GedComImpBtn = new QPushButton(QStringLiteral("GEDCOM &5.5.1"), page);
+    GedComImpBtn->setObjectName(QStringLiteral("GedComImpBtn"));
+    GedComImpBtn->setEnabled(false);  // the import driver comes with the import records
+    GCxmlImpBtn = new QPushButton(QStringLiteral("GEDCOM &6.0"), page);
+    GCxmlImpBtn->setObjectName(QStringLiteral("GCxmlImpBtn"));
+    GCxmlImpBtn->setVisible(false);
+    AbortBtn = new QPushButton(QStringLiteral("Abbruch"), page);
+    AbortBtn->setObjectName(QStringLiteral("AbortBtn"));
+    connect(AbortBtn, &QPushButton::clicked, this, [this] { AbortBtnClick(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(GedComImpBtn);
+    buttons->addWidget(GCxmlImpBtn);
+    buttons->addWidget(AbortBtn);
+    right->addLayout(buttons);
+    right->addWidget(new QLabel(QStringLiteral("Einsender:"), page));
+    Memo2 = new QPlainTextEdit(page);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setReadOnly(true);
+    right->addWidget(Memo2);
+
+    setImportOptions(ImportOptions{});
+    return page;
+}
+
+ImportOptions TFDExch::importOptions() const {
+    ImportOptions o;
+    o.SignBox = SignBox->isChecked();
+    o.OrtTabGroup = static_cast<PlaceMode>(qMax(0, itemIndex(OrtTabGroup)));
+    o.nQuTab = nQuTab->isChecked();
+    o.imSPFD = imSPFD->isChecked();
+    o.gcCharSet = static_cast<CharsetChoice>(qMax(0, itemIndex(gcCharSet)));
+    o.FamGrp = static_cast<FamilyMode>(qMax(0, itemIndex(FamGrp)));
+    o.mCopyMed = mCopyMed->isChecked();
+    o.mCopyDubl = mCopyDubl->isChecked();
+    o.mNO_UID = mNO_UID->isChecked();
+    o.mNO_FREL = mNO_FREL->isChecked();
+    o.mNO_MREL = mNO_MREL->isChecked();
+    o.mNo_STAT = mNo_STAT->isChecked();
+    o.mHeadLst = mHeadLst->isChecked();
+    o.nsfxToGivenName = itemIndex(RadioGroup2) == 1;
+    o.nurListe = nurListe->isChecked();
+    return o;
+}
+
+void TFDExch::setImportOptions(const ImportOptions& o) {
+    SignBox->setChecked(o.SignBox);
+    setItemIndex(OrtTabGroup, int(o.OrtTabGroup));
+    nQuTab->setChecked(o.nQuTab);
+    imSPFD->setChecked(o.imSPFD);
+    setItemIndex(gcCharSet, int(o.gcCharSet));
+    setItemIndex(FamGrp, int(o.FamGrp));
+    FamGrp->setToolTip(FamilyModeHint(o.FamGrp));
+    mCopyMed->setChecked(o.mCopyMed);
+    mCopyDubl->setChecked(o.mCopyDubl);
+    mNO_UID->setChecked(o.mNO_UID);
+    mNO_FREL->setChecked(o.mNO_FREL);
+    mNO_MREL->setChecked(o.mNO_MREL);
+    mNo_STAT->setChecked(o.mNo_STAT);
+    mHeadLst->setChecked(o.mHeadLst);
+    setItemIndex(RadioGroup2, o.nsfxToGivenName ? 1 : 0);
+    nurListe->setChecked(o.nurListe);
+}
+
+void TFDExch::showProgress(const QString& text, int maximum, int position) {
+    SBar1Panel0->setText(text);
+    PBar1->setMaximum(qMax(1, maximum));
+    PBar1->setValue(qMin(position, PBar1->maximum()));
+    if (position == 0) repaint();
 }

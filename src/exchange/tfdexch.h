@@ -1,12 +1,26 @@
 #pragma once
-// The data exchange window "Datenaustausch". Created at start. The family database closes
-// its work table WTab at database close and shows "unbekannt" as the last backup and
-// restore of a new database. Imports, exports, backup and restore come with the exchange
-// subsystem.
+// The data exchange window "Datenaustausch". Created at start, it lives for the whole run.
+// Its import tab holds the options the GEDCOM import reads (ImportOptions) and the start
+// buttons; its foot the progress bar and status bar through which the exchange runs (and
+// other long runs) show their progress. The family database closes its work table WTab at
+// database close and shows "unbekannt" as the last backup and restore of a new database.
+
+#include "exchange/gedcom/importoptions.h"
 
 #include <QWidget>
 
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
 namespace db { class Table; }
 
 class TFDExch : public QWidget {
@@ -15,8 +29,56 @@ public:
     explicit TFDExch(QWidget* parent = nullptr);
     ~TFDExch() override;
 
+    // The import options as the controls of the import tab hold them, and back.
+    exchange::gedcom::ImportOptions importOptions() const;
+    void setImportOptions(const exchange::gedcom::ImportOptions& options);
+
+    // The progress of a run: the step's text in the first status panel, the bar from 0 to
+    // the maximum (at most 2000) at the position; the window is repainted at once.
+    void showProgress(const QString& text, int maximum, int position);
+
+    // The cancel button's flag: a running import polls it and stops.
+    bool AbortFlag = false;
+    void AbortBtnClick() { AbortFlag = true; }
+
     db::Table* WTab = nullptr;
     QLineEdit* Edit1 = nullptr;  // last backup
     QLineEdit* Edit2 = nullptr;  // last restore
-};
 
+    QTabWidget* PageControl1 = nullptr;
+    // The import tab "&Grundeinstellungen / Start".
+    QCheckBox* SignBox = nullptr;
+    QGroupBox* OrtTabGroup = nullptr;
+    QCheckBox* nQuTab = nullptr;
+    QCheckBox* imSPFD = nullptr;
+    QGroupBox* gcCharSet = nullptr;
+    QGroupBox* FamGrp = nullptr;
+    QCheckBox* mCopyMed = nullptr;
+    QCheckBox* mCopyDubl = nullptr;
+    QCheckBox* mNO_UID = nullptr;
+    QCheckBox* mNO_FREL = nullptr;
+    QCheckBox* mNO_MREL = nullptr;
+    QCheckBox* mNo_STAT = nullptr;
+    QCheckBox* mHeadLst = nullptr;
+    QGroupBox* RadioGroup2 = nullptr;
+    QCheckBox* nurListe = nullptr;
+    QPushButton* GedComImpBtn = nullptr;  // "GEDCOM &5.5.1"
+    QPushButton* GCxmlImpBtn = nullptr;   // "GEDCOM &6.0", hidden
+    QPushButton* AbortBtn = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;      // the submitter of the imported file
+    // The foot.
+    QProgressBar* PBar1 = nullptr;
+    QStatusBar* SBar1 = nullptr;
+    QLabel* SBar1Panel0 = nullptr;
+
+    // The item index of one of the radio groups above.
+    int itemIndex(const QGroupBox* group) const;
+    void setItemIndex(QGroupBox* group, int index);
+
+private:
+    QWidget* buildImportTab();
+    QGroupBox* radioGroup(const QString& name, const QString& caption, const QStringList& items);
+    QCheckBox* checkBox(const QString& name, const QString& caption, bool checked);
+
+    std::function<void(const QString&, int, int)> previousProgressView_;
+};

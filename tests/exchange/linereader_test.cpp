@@ -226,6 +226,46 @@ TEST(Reader, CharValuesChooseTheDecoding) {
     EXPECT_EQ(run.log.count(), 0);
 }
 
+TEST(Reader, HeaderListAndListing) {
+    QTemporaryDir dir;
+    const QByteArray file = "0 HEAD\n1 CHAR UTF-8\n0 @U1@ SUBM\n1 NAME Eva\n0 @I1@ INDI\n1 FOO x\n1 NAME Jan\n0 TRLR\n";
+    {
+        // The header list holds the header and submitter up to the first person's first line.
+        ReaderRun run;
+        run.options.mHeadLst = true;
+        run.open(writeFile(dir, "h.ged", file));
+        run.readAll();
+        EXPECT_EQ(run.reader->headerList(),
+                  (QStringList{"0 HEAD", "1 CHAR UTF-8", "0 @U1@ SUBM", "1 NAME Eva", "0 @I1@ INDI"}));
+        EXPECT_TRUE(run.reader->listing().isEmpty());
+    }
+    {
+        // List-only mode lists every line, the unknown one too.
+        ReaderRun run;
+        run.options.nurListe = true;
+        run.open(writeFile(dir, "l.ged", file));
+        run.readAll();
+        EXPECT_EQ(run.reader->listing().size(), 8);
+        EXPECT_EQ(run.reader->listing()[5], "1 FOO x");
+        EXPECT_TRUE(run.reader->headerList().isEmpty());
+    }
+}
+
+TEST(Reader, IgnoredKeywordsAreListedOncePerLevel) {
+    QTemporaryDir dir;
+    ReaderRun run;
+    run.open(writeFile(dir, "i.ged", "0 @I1@ INDI\n1 BIRT\n2 TIME 10:00\n0 @I2@ INDI\n1 BIRT\n2 TIME 11:00\n0 TRLR\n"));
+    int level = 0, keyword = 0;
+    while (run.reader->ReadGedcomLine(level, keyword)) {
+        if (keyword == kw::TIME) {
+            run.ctx.level2Context = kw::TIME;
+            run.reader->MarkIgnoredKeyword(level, keyword);
+            EXPECT_EQ(run.ctx.level2Context, 0);  // the lines below it belong to no structure
+        }
+    }
+    EXPECT_EQ(run.reader->ignoredKeywords(), (QStringList{"INDI.BIRT.TIME\tz.B.: 2 TIME 10:00"}));
+}
+
 TEST(Reader, CoordinatesOfEventPlaces) {
     EXPECT_EQ(GedcomReader::CoordinateFromGedcom(kw::LATI, "N48.4"), "48:24:00");
     EXPECT_EQ(GedcomReader::CoordinateFromGedcom(kw::LATI, "S 33.5"), "-33:30:00");

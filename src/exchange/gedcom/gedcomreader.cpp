@@ -266,6 +266,9 @@ void GedcomReader::OfferUnderscoreTag(int level) {
 
 void GedcomReader::MarkIgnoredKeyword(int level, int keyword) {
     if (level < 1 || level > 3 || keyword < 0 || keyword >= KeywordCount) return;
+    // Every time: the lines below an ignored line belong to no structure of the handlers.
+    if (level == 1) ctx_.level1Context = 0;
+    if (level == 2) ctx_.level2Context = 0;
     if (ignoredFlags_[level - 1][keyword] || ctx_.recordKind == kw::HEAD) return;
     ignoredFlags_[level - 1][keyword] = true;
     QStringList parts;
@@ -276,8 +279,6 @@ void GedcomReader::MarkIgnoredKeyword(int level, int keyword) {
     if (!path.contains(own)) path += u'.' + own;
     const QString entry = path + QStringLiteral("\tz.B.: ") + ctx_.lineText;
     if (!ignored_.contains(entry)) ignored_ << entry;
-    if (level == 1) ctx_.level1Context = 0;
-    if (level == 2) ctx_.level2Context = 0;
 }
 
 bool GedcomReader::handleUnknownUnderscoreTag(int level) {

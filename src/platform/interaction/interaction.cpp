@@ -7,6 +7,11 @@ namespace ui {
 
 namespace {
 
+ProgressView& progressView() {
+    static ProgressView view;
+    return view;
+}
+
 MessageSoundPlayer& soundPlayer() {
     static MessageSoundPlayer player;
     return player;
@@ -111,5 +116,15 @@ MessageSoundPlayer setMessageSoundPlayer(MessageSoundPlayer player) {
 }
 
 const MessageSoundPlayer& messageSoundPlayer() { return soundPlayer(); }
+
+void Interaction::showProgress(const QString& text, int maximum, int position) {
+    if (const ProgressView& view = progressView()) view(text, maximum, position);
+}
+
+ProgressView setProgressView(ProgressView view) {
+    ProgressView previous = std::move(progressView());
+    progressView() = std::move(view);
+    return previous;
+}
 
 }  // namespace ui

@@ -58,8 +58,8 @@ public:
     // can read its controls) and answers without entering an event loop.
     virtual int execDialog(QDialog& dialog) = 0;
     // The progress of a long run: the text of the running step, the bar's maximum and its
-    // position. The window that runs the step shows it; the default shows nothing.
-    virtual void showProgress(const QString& /*text*/, int /*maximum*/, int /*position*/) {}
+    // position. The default hands it to the installed progress view (setProgressView).
+    virtual void showProgress(const QString& text, int maximum, int position);
 };
 
 // The installed implementation (the default one unless a test installed another).
@@ -73,6 +73,11 @@ Interaction* setInteraction(Interaction* impl);
 // question is answered No or Cancel, so a program without windows never blocks.
 using InteractionFactory = std::function<std::unique_ptr<Interaction>()>;
 void setDefaultInteraction(InteractionFactory factory);
+
+// The view of the long runs' progress: the window that owns the progress bar installs it
+// (the exchange window); without one progress is not shown. Returns the previous view.
+using ProgressView = std::function<void(const QString& text, int maximum, int position)>;
+ProgressView setProgressView(ProgressView view);
 
 // Sounds that accompany a message box of the widget implementation, after its plain beep.
 enum class MessageSound {
