@@ -1,0 +1,36 @@
+#include "exchange/gedcom/sharedroutines.h"
+
+#include "common/showmessage.h"
+#include "exchange/gedcom/keywords.h"
+#include "familydb/dboptions.h"
+#include "familydb/fields.h"
+#include "platform/db/table.h"
+
+namespace exchange::gedcom {
+
+bool CheckResearcherContactData(const familydb::OptionSource& options) {
+    const QString name = options.text(QStringLiteral("TFDExch.Nachname"));
+    const QString preset = QStringLiteral("Nachname");
+    if (!name.trimmed().isEmpty() && name != preset) return true;
+    ShowMessageKind(QStringLiteral("Sie müssen die Registerkarte\r\n\r\nDatei-Datenaustausch-Export-Forscherkontakte"
+                                   "\r\n\r\nsinnvoll ausfüllen!"),
+                    3);
+    if (name == preset) ShowMessageKind(QStringLiteral("\"Nachname\" ist kein gültiger Nachname!"), 3);
+    return false;
+}
+
+QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QString& value,
+                            const std::array<QStringList, 4>& tagColumns, db::Table* occupations) {
+    const QString tag = keywords.text(keyword);
+    const qsizetype row = tagColumns[1].indexOf(tag);
+    if (row >= 0 && row < tagColumns[0].size()) return tagColumns[0][row];
+    if (occupations && occupations->isActive() && !value.trimmed().isEmpty()) {
+        namespace f = familydb::fields;
+        if (occupations->indexFieldNames() != f::Vorlage) occupations->setIndexFieldNames(f::Vorlage);
+        if (occupations->findKey({value.trimmed()}) && occupations->hasField(f::Art))
+            return occupations->value(f::Art).toString();
+    }
+    return tag;
+}
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,30 @@
+#pragma once
+// Two small routines the exchange window shares with other runs: the test that the
+// researcher-contact data are filled before an export writes them, and the life-phase kind
+// under which a GEDCOM attribute line is stored.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace db { class Table; }
+namespace familydb { class OptionSource; }
+
+namespace exchange::gedcom {
+
+class KeywordTable;
+
+// True when the family name of the researcher-contact tab ("TFDExch.Nachname") is filled and
+// is not its preset word "Nachname". Otherwise the error notice "Sie müssen die Registerkarte
+// ... sinnvoll ausfüllen!" and, for the preset word, a second one; false.
+bool CheckResearcherContactData(const familydb::OptionSource& options);
+
+// The life-phase kind of an attribute line: the kind column of the tag list
+// ("GCXLPTags.lst": kind, GEDCOM tag, meaning, fourth column) for the keyword's text; else
+// the kind (`Art`) of the value in the occupation lookup table `Berufe.db` (looked up by its
+// index on `Vorlage`; the table stays on that index); else the keyword's text.
+QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QString& value,
+                            const std::array<QStringList, 4>& tagColumns, db::Table* occupations);
+
+}  // namespace exchange::gedcom
