@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UTF-16 BE with BOM", utf16(kPerson, true, true), kPersonShape, {}},
         BadInput{"UTF-16 LE without BOM", utf16(kPerson, false, false), kPersonShape, {}},
         BadInput{"UTF-16 BE without BOM", utf16(kPerson, true, false), kPersonShape, {}},
+        BadInput{"UTF-16 LE without BOM, starting with an empty line", utf16("\r\n" + kPerson, false, false), kPersonShape, {}},
         BadInput{"NUL bytes", QByteArray("0 @I1@ INDI\n1 NAME A\0nna\n\0\n0 TRLR\n", 34),
                  {"0 INDI", "1 NAME", "0 TRLR"}, {"NUL-Zeichen in der Zeile entfernt"}},
         BadInput{"no TRLR", "0 HEAD\n0 @I1@ INDI\n1 NAME A /B/\n", {"0 HEAD", "0 INDI", "1 NAME"},

@@ -60,10 +60,11 @@ void LineSource::detectEncoding(QByteArray& block) {
         encoding_ = Encoding::Utf16BE;
         enc = QStringDecoder::Utf16BE;
         block.remove(0, 2);
-    } else if (starts("0\0 \0", 4)) {
+    } else if (block.size() >= 4 && block[0] != 0 && block[1] == 0 && block[2] != 0 && block[3] == 0) {
+        // Without a byte-order mark: the zero bytes of the first two characters ("0 ").
         encoding_ = Encoding::Utf16LE;
         enc = QStringDecoder::Utf16LE;
-    } else if (starts("\0" "0\0 ", 4)) {
+    } else if (block.size() >= 4 && block[0] == 0 && block[1] != 0 && block[2] == 0 && block[3] != 0) {
         encoding_ = Encoding::Utf16BE;
         enc = QStringDecoder::Utf16BE;
     } else {
