@@ -46,4 +46,16 @@ private:
 constexpr int kRegisterCount = 20;
 using ReportRegisters = std::array<ReportRegister, kRegisterCount>;
 
+// The lines of the register exclusion list of a register: "AF_Daten/FBOrte.lst" for the
+// places register (1), "AF_Daten/FBBerufe.lst" for occupations (2), none for the others or
+// when the file is missing; runs of blanks in a line count as one blank.
+QStringList LoadRegisterSuppressionList(int registerNumber);
+// True when the entry begins with one of the lines: a line ending in a blank ("Adorf ")
+// matches that whole first word only ("Adorf x", not "Adorfer"); a line without it matches
+// every entry that begins with it.
+bool IsSuppressedRegisterEntry(const QString& entry, const QStringList& lines);
+// The note on the suppressed lines: each non-empty line, a line ending in a blank trimmed,
+// another followed by "...", joined by ", ".
+QString SuppressedLinesNote(QStringList lines);
+
 }  // namespace reports

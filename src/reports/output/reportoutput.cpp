@@ -512,51 +512,6 @@ void ReportOutput::WriteTocField(int kind) {
         writeLine(QStringLiteral("\\par [hier mit WORD ") + name + QStringLiteral(" einfügen]"));
 }
 
-void ReportOutput::WriteRegister(bool show, const QString& title, int number) {
-    if (number < 0 || number >= kRegisterCount)
-        return;
-    ReportRegister& reg = registers[number];
-    if (reg.isEmpty())
-        return;
-    if (AppendixStarted)
-        write(QStringLiteral("\r\n\\par \\page\\pard"));
-    AppendixStarted = true;
-    if (show)
-        writeLine(styles.heading2 + QStringLiteral("\\qc\\widctlpar {\\fs24 ") + RtfDataText(title) +
-                  QStringLiteral("-Register}") + styles.body);
-    if (keptKind_ == 341 || keptKind_ == 342)
-        writeLine(QStringLiteral("\\par Die fetten Zahlen sind Nummern des ") +
-                  (keptKind_ == 341 ? QStringLiteral("Familienbuchs.") : QStringLiteral("Häuserbuchs.")));
-    else
-        writeLine(QStringLiteral("\\par Die fetten Zahlen sind Personennummern."));
-    if (volume.number > 1) {
-        writeLine(QStringLiteral("\\par Die römischen Zahlen vor den Nummern nennen den Band:"));
-        WriteVolumeList();
-    }
-    const QList<const RegisterEntry*> entries = reg.sorted();
-    QStringList suppressed;
-    for (const RegisterEntry* e : entries)
-        if (e->refs.isEmpty())
-            suppressed << RtfDataText(e->key);
-    if (!suppressed.isEmpty())
-        writeLine(QStringLiteral("\\par Unterdrückt: ") + suppressed.join(QStringLiteral(", ")));
-    const int columns = options_.checked(opt::mE3sp) ? 3 : options_.checked(opt::mE2sp) ? 2 : 1;
-    if (columns > 1)
-        writeLine(QStringLiteral("\\sect \\sectd \\sbknone\\linex0\\cols") + QString::number(columns) +
-                  QStringLiteral("\\colsx170 \\pard"));
-    writeLine(QStringLiteral("\\par \\pard\\plain \\ql\\f5") + styles.sizeBody + QStringLiteral(" "));
-    for (const RegisterEntry* e : entries) {
-        if (e->refs.isEmpty())
-            continue;
-        writeLine(RtfDataText(e->key) + QStringLiteral(" {\\b ") + RtfDataText(e->refs.join(QLatin1Char(','))) +
-                  QStringLiteral("}\\par "));
-    }
-    if (columns > 1)
-        writeLine(QStringLiteral("\\sect \\sectd \\sbknone\\linex0\\cols1 \\pard"));
-    if (number == 1 || number >= 14)
-        reg.clear();
-}
-
 void ReportOutput::CloseReportFile(bool show) {
     const int saved = openKind_;
     AppendixStarted = false;
