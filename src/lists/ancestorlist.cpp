@@ -139,7 +139,7 @@ void AncestorList::writeRows() {
         const double k = t->fieldByName(f::Kek).asFloat();
         const int pn = number(t, f::PN);
         ++row;
-        if (row % kRowsPerProgress == 0) {
+        if (row == 1 || row % kRowsPerProgress == 0) {
             if (run_.control.status)
                 run_.control.status(QStringLiteral("Ahnenliste: ") + QString::number(row) + QStringLiteral(" von ") +
                                     QString::number(counts_.places));
