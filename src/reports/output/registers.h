@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <array>
 
+namespace db { class Table; }
+
 namespace reports {
 
 struct RegisterEntry {
@@ -54,6 +56,13 @@ QStringList LoadRegisterSuppressionList(int registerNumber);
 // matches that whole first word only ("Adorf x", not "Adorfer"); a line without it matches
 // every entry that begins with it.
 bool IsSuppressedRegisterEntry(const QString& entry, const QStringList& lines);
+class ReportOutput;
+// Writes a table's rows from its first to its end as an RTF table under a title: column
+// widths weighted by the fields (text by size, memo 85, others 6; "PLZ" 11) over the
+// available width; with a group column (0 or more) the columns from it to
+// `lastBlankColumn` are left empty while the group value repeats. Values are escaped.
+void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
+                   int groupColumn, int lastBlankColumn);
 // The note on the suppressed lines: each non-empty line, a line ending in a blank trimmed,
 // another followed by "...", joined by ", ".
 QString SuppressedLinesNote(QStringList lines);

@@ -18,6 +18,7 @@
 #include "settings/settingsglobals.h"
 
 #include <QHash>
+#include <cmath>
 #include <QRegularExpression>
 
 namespace reports {
@@ -242,6 +243,136 @@ void ReportOutput::WriteRegister(bool show, const QString& title, int number) {
     writeLine(QStringLiteral("\\par \\pard \\par "));
     writeLine(QStringLiteral("\\pard \\sect \\sectd \\sbknone\\pard \\pard \\sect \\sectd \\sbknone\\pard "));
     reg.clear();
+}
+
+}  // namespace reports
+
+// ------------------------------------------------------------------ Word fields
+
+namespace reports {
+
+namespace {
+
+const QString kFieldStart = QStringLiteral("{\\field{\\*\\fldinst { ");
+
+QString hintLine(const QString& title) {
+    return QStringLiteral("\\par [hier mit WORD ") + title + QStringLiteral(" einfügen]\\par \\par \\pard ");
+}
+
+}  // namespace
+
+void ReportOutput::WriteIndexField(bool show, int kind) {
+    if (!IsChapteredReport() || kind < 0 || kind > 4) return;
+    static const char* const titles[] = {"Index", "Personen-Index", "Personen-Index mit Nummern", "Orte-Index",
+                                         "Berufe-/Lebensphasen-Index"};
+    static const char* const switches[] = {"", "\\\\f n ", "\\\\f p ", "\\\\f o ", "\\\\f b "};
+    const auto on = [this](const QString& id) { return options_.checked(id); };
+    const bool wanted = kind == 0   ? on(opt::mNamen) || on(opt::mOrte) || on(opt::mBerufe)
+                        : kind == 1 ? on(opt::mNamen)
+                        : kind == 2 ? on(opt::mPersNr)
+                        : kind == 3 ? on(opt::mOrte)
+                                    : on(opt::mBerufe);
+    if (!wanted) return;
+    const QString title = QString::fromUtf8(titles[kind]);
+    QString field = kFieldStart + QStringLiteral("INDEX ") +
+                    (on(opt::mE3sp)   ? QStringLiteral("\\\\c 3 ")
+                     : on(opt::mE2sp) ? QStringLiteral("\\\\c 2 ")
+                                      : QStringLiteral("\\\\c 1 "));
+    if (on(opt::mAbsBst)) field += QStringLiteral("\\\\h \"A\" ");
+    if (AppendixStarted) write(QStringLiteral("\r\n\\par \\page\\pard"));
+    AppendixStarted = true;
+    if (show)
+        writeLine(styles.heading2 + QStringLiteral("\\qc\\widctlpar {\\fs24 ") + title + QStringLiteral("}") + styles.body);
+    else
+        writeLine(QStringLiteral("\\pard \\qc\\widctlpar {\\fs24 {\\b ") + title + QStringLiteral("}}"));
+    if (!on(opt::mInxFeld)) {
+        writeLine(hintLine(title));
+        return;
+    }
+    field += QString::fromLatin1(switches[kind]) + QStringLiteral("}}{\\fldrslt {\\'ab\\'abIndex-Feld\\'bb\\'bb}}}");
+    writeLine(QStringLiteral("\\par ") + field + QStringLiteral("\\par "));
+}
+
+void ReportOutput::WriteTocField(int kind) {
+    if (!IsChapteredReport() || kind < 1 || kind > 3) return;
+    const QString title = kind == 2 ? QStringLiteral("Abbildungsverzeichnis") : QStringLiteral("Inhaltsverzeichnis");
+    const bool pictures = options_.checked(opt::mStrBild);
+    const bool fields = options_.checked(opt::mInxFeld);
+    if (kind == 2) {
+        if (pictures)
+            writeLine(QStringLiteral("\\par \\par ") + styles.heading2 + QStringLiteral("\\qc\\widctlpar {\\fs24 ") + title +
+                      QStringLiteral("}") + styles.body);
+        if (fields) {
+            if (pictures && options_.checked(opt::mBilder))
+                writeLine(QStringLiteral("\\par ") + kFieldStart + QStringLiteral("TOC \\\\h \\\\z \\\\c \"Abb.\" ") +
+                          QStringLiteral("}}{\\fldrslt {\\'ab\\'abVerzeichnis-Feld\\'bb\\'bb}}}\\par "));
+            return;
+        }
+        if (pictures) writeLine(hintLine(title));
+        return;
+    }
+    writeLine(QStringLiteral("\\pard {\\b \\f5\\fs24\\lang1031 ") + title + QStringLiteral("}\\pard \\par "));
+    if (fields)
+        // A live contents field of the headings 1 to 2 (1 to 3 for kind 3) in place of the hint.
+        writeLine(kFieldStart + QStringLiteral("TOC \\\\o \"") + (kind == 1 ? QStringLiteral("1-2") : QStringLiteral("1-3")) +
+                  QStringLiteral("\" \\\\h \\\\z \\\\u }}{\\fldrslt {\\'ab\\'abVerzeichnis-Feld\\'bb\\'bb}}}\\par "));
+    else
+        writeLine(hintLine(title));
+}
+
+// ------------------------------------------------------------------ tables
+
+void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
+                   int groupColumn, int lastBlankColumn) {
+    if (columns.isEmpty()) return;
+    QList<int> weights;
+    int sum = 0;
+    for (const QString& c : columns) {
+        int w = 6;
+        const db::Field fd = table.findField(c);
+        if (fd.isValid()) {
+            if (fd.dataType() == db::FieldType::Memo) w = 85;
+            else if (fd.dataType() == db::FieldType::Alpha) w = fd.size();
+        }
+        if (w < 10) w = w * 3 / 2;
+        if (w < 5) w *= 2;
+        if (c.contains(QStringLiteral("PLZ"))) w = 11;
+        weights << w;
+        sum += w;
+    }
+    const double width = 9140.0 - 70.0 * (columns.size() - 2);
+    const double factor = sum > 0 ? width / sum : 0;
+    const ReportStyles& s = out.styles;
+    out.writeLine(QStringLiteral("\\pard \\par ") + s.heading2 + QStringLiteral("\\qc\\widctlpar ") + RtfDataText(title) +
+                  s.body + QStringLiteral("\\par "));
+    QString rowDef = QStringLiteral("\\pard \\trowd \\trgaph70\\trleft-70 \\trautofit1");
+    int x = -70;
+    for (const int w : weights) {
+        x = static_cast<int>(std::lround(w * factor)) + x + 70;
+        rowDef += QStringLiteral("\\cellx") + QString::number(x) + QLatin1Char(' ');
+    }
+    out.writeLine(rowDef);
+    out.writeLine(QStringLiteral("\\pard "));
+    QString header = QStringLiteral("\\pard \\sa120\\widctlpar \\intbl {\\b \\trhdr ");
+    for (const QString& c : columns) header += RtfDataText(c) + QStringLiteral("\\cell ");
+    out.writeLine(header + QStringLiteral("\\row }"));
+    QString previous;
+    bool first = true;
+    for (table.first(); !table.eof(); table.next()) {
+        const QString group =
+            groupColumn >= 0 && groupColumn < columns.size() ? familydb::rows::text(&table, columns[groupColumn]) : QString();
+        const bool repeat = groupColumn >= 0 && !first && group == previous;
+        QString row = QStringLiteral("\\pard \\widctlpar \\intbl ");
+        for (int i = 0; i < columns.size(); ++i) {
+            if (!(repeat && i >= groupColumn && i <= lastBlankColumn))
+                row += RtfDataText(familydb::rows::text(&table, columns[i]));
+            row += QStringLiteral("\\cell ");
+        }
+        out.writeLine(row + QStringLiteral("\\row "));
+        previous = group;
+        first = false;
+    }
+    out.writeLine(QStringLiteral("\\pard \\par "));
 }
 
 }  // namespace reports

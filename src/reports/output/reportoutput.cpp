@@ -459,59 +459,6 @@ bool ReportOutput::IsChapteredReport() const {
     return options_.checked(opt::mOBeschr) && options_.checked(opt::mEDatei) && (c == 401 || c == 403);
 }
 
-void ReportOutput::WriteIndexField(bool show, int kind) {
-    if (!IsChapteredReport())
-        return;
-    struct {
-        const QString* option;
-        const char* type;
-        const char* name;
-    } const kinds[] = {{nullptr, "", "Stichwortverzeichnis"},
-                       {&opt::mNamen, "n", "Namensverzeichnis"},
-                       {&opt::mPersNr, "p", "Personennummern"},
-                       {&opt::mOrte, "o", "Ortsverzeichnis"},
-                       {&opt::mBerufe, "b", "Berufsverzeichnis"}};
-    if (kind < 0 || kind > 4)
-        return;
-    if (kind == 0) {
-        if (!(options_.checked(opt::mNamen) || options_.checked(opt::mOrte) || options_.checked(opt::mBerufe)))
-            return;
-    } else if (!options_.checked(*kinds[kind].option)) {
-        return;
-    }
-    if (AppendixStarted)
-        write(QStringLiteral("\r\n\\par \\page\\pard"));
-    AppendixStarted = true;
-    if (show)
-        writeLine(styles.heading2 + QStringLiteral("\\qc\\widctlpar {\\fs24 ") + QString::fromLatin1(kinds[kind].name) +
-                  QStringLiteral("}") + styles.body);
-    QString field = QStringLiteral("\\sect \\sectd \\sbknone\\linex0\\cols2\\colsx170 \\pard {\\field{\\*\\fldinst { INDEX \\\\c \"2\" ");
-    if (kind > 0)
-        field += QStringLiteral("\\\\f \"") + QString::fromLatin1(kinds[kind].type) + QStringLiteral("\" ");
-    field += QStringLiteral("}}{\\fldrslt }}\\sect \\sectd \\sbknone\\linex0\\cols1 \\pard");
-    writeLine(field);
-    writeLine(styles.body);
-}
-
-void ReportOutput::WriteTocField(int kind) {
-    if (!IsChapteredReport() || kind < 1 || kind > 3)
-        return;
-    static const char* const names[] = {"", "Inhaltsverzeichnis", "Abbildungsverzeichnis", "Tabellenverzeichnis"};
-    const QString name = QString::fromUtf8(names[kind]);
-    if (kind == 2) {
-        if (options_.checked(opt::mStrBild))
-            writeLine(styles.heading2 + QStringLiteral("\\qc\\widctlpar {\\fs24 ") + name + QStringLiteral("}") + styles.body);
-    } else {
-        writeLine(QStringLiteral("\\pard {\\b \\f5\\fs24\\lang1031 ") + name + QStringLiteral("}") + styles.body);
-    }
-    const bool field = options_.checked(opt::mInxFeld) && (kind != 2 || options_.checked(opt::mBilder));
-    if (field)
-        writeLine(kind == 2 ? QStringLiteral("{\\field{\\*\\fldinst { TOC \\\\c \"Abb.\" }}{\\fldrslt }}\\par ")
-                            : QStringLiteral("{\\field{\\*\\fldinst { TOC \\\\o \"1-3\" }}{\\fldrslt }}\\par "));
-    else
-        writeLine(QStringLiteral("\\par [hier mit WORD ") + name + QStringLiteral(" einfügen]"));
-}
-
 void ReportOutput::CloseReportFile(bool show) {
     const int saved = openKind_;
     AppendixStarted = false;
