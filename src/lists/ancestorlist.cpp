@@ -9,6 +9,7 @@
 #include "lists/listoptions.h"
 #include "platform/db/table.h"
 #include "reports/entries/ancestorentries.h"
+#include "reports/entries/clanentries.h"
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/lifedates.h"
@@ -53,7 +54,7 @@ bool AncestorList::WriteAncestorList(int proband, double kek) {
     useMainTable_ = kek > 0;
     counts_ = Counts();
     cycles_.clear();
-    rangePending_ = false;
+    range_ = ImplexRange();
     lastNumber_ = 0;
     lastGenIndex_ = -10;
     shortReference_ = false;
@@ -201,9 +202,12 @@ void AncestorList::writeEntry(int pn, double k) {
 
 QString AncestorList::entryText(int pn, double a, double b) {
     namespace lk = reports::phrases::listkind;
-    const QString text = ctx_->number(opt::LayoutGrp) == 1
-                             ? reports::entries::AncestorEntryChildLines(*ctx_, pn, true, lk::AncestorList, a, b)
-                             : reports::entries::AncestorEntry(*ctx_, pn, true, lk::AncestorList, a, b);
+    QString text;
+    switch (ctx_->number(opt::LayoutGrp)) {
+    case 1: text = reports::entries::AncestorEntryChildLines(*ctx_, pn, true, lk::AncestorList, a, b); break;
+    case 2: text = reports::entries::AncestorEntryShort(*ctx_, pn, a, b); break;
+    default: text = reports::entries::AncestorEntry(*ctx_, pn, true, lk::AncestorList, a, b); break;
+    }
     if (ctx_->LastEntryWasRepeat) shortReference_ = true;
     return text;
 }
@@ -229,22 +233,25 @@ void AncestorList::WriteProbandAndSiblings(int pn, double a, double b) {
     }
 }
 
-void AncestorList::StartImplexRange(double k) {
-    if (rangePending_) return;
-    rangePending_ = true;
-    rangeStart_ = k;
+void ImplexRange::Start(double k) {
+    if (pending_) return;
+    pending_ = true;
+    start_ = k;
 }
 
-QString AncestorList::ImplexRangeLine() {
-    if (!rangePending_) return QString();
-    rangePending_ = false;
-    const QString prefix = run_.report.styles.stemPrefix;
-    const QString first = prefix + FloatToIntText(rangeStart_);
+QString ImplexRange::Line(const QString& stemPrefix, double last) {
+    if (!pending_) return QString();
+    pending_ = false;
+    const QString first = stemPrefix + FloatToIntText(start_);
     const QString separator = first.size() <= 10 ? QStringLiteral("\\tab ") : QStringLiteral(" ");
     QString line = QStringLiteral("\r\n\\pard \\fi-1134\\li1134\\keep\\widctlpar ") + first + separator;
-    if (rangeStart_ != lastNumber_) line += QStringLiteral("... ") + prefix + FloatToIntText(lastNumber_) + QLatin1Char(' ');
+    if (start_ != last) line += QStringLiteral("... ") + stemPrefix + FloatToIntText(last) + QLatin1Char(' ');
     return line + QStringLiteral("= Implex\\par ");
 }
+
+void AncestorList::StartImplexRange(double k) { range_.Start(k); }
+
+QString AncestorList::ImplexRangeLine() { return range_.Line(run_.report.styles.stemPrefix, lastNumber_); }
 
 bool AncestorList::workRow(int pn, int& gen, double& kek) {
     db::Table* w = tables_.STab();

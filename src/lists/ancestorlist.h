@@ -28,6 +28,24 @@ namespace sources { class SourceNotes; }
 
 namespace lists {
 
+// A run of Kekule places that only repeat an ancestry already written, written as one line
+// "<first> ... <last> = Implex" (or "<first> = Implex" for a single place) when the next
+// entry or heading comes. Shared by the lists that fold repeated ancestries.
+class ImplexRange {
+public:
+    // Opens a range at k unless one is pending.
+    void Start(double k);
+    bool pending() const { return pending_; }
+    // The RTF line of the pending range ending at `last` (the number handled last), with
+    // the stem prefix of stem lists before both numbers; closes the range. Empty when none
+    // is pending.
+    QString Line(const QString& stemPrefix, double last);
+
+private:
+    bool pending_ = false;
+    double start_ = 0;
+};
+
 // What a list generator runs with.
 struct ListRun {
     familydb::FamilyDatabase& db;
@@ -85,8 +103,7 @@ private:
     // run state
     double start_ = 1;
     bool useMainTable_ = false;
-    bool rangePending_ = false;
-    double rangeStart_ = 0;
+    ImplexRange range_;
     double lastNumber_ = 0;
     int lastGenIndex_ = -10;
     bool shortReference_ = false;
