@@ -122,6 +122,9 @@ bool AncestorList::WriteAncestorList(int proband, double kek) {
     report.listedPersons = counts_.persons;
     finished = true;
     report.FinishList(startPN, true, o.checked(opt::mAbBem));
+    // The closing run kept or deleted the work table's file; the table object goes too, so
+    // the next list starts on a fresh table even when no closing writer released it.
+    run_.appendices.work().dropWorkTable();
     return true;
 }
 

@@ -212,3 +212,16 @@ TEST_F(ListTest, AFailingOrCancelledRunLeavesNoTableOptionOrPersonChanged) {
         EXPECT_EQ(familydb::rows::number(database->ATab, f::PN), 5);
     }
 }
+
+TEST_F(ListTest, ListsFollowEachOtherAlsoWithoutClosingWriters) {
+    cousinFamily();
+    run();
+    report->closing = reports::ClosingWriters();  // a caller that wires no appendix writers
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(runItem(1, 0, QStringLiteral("Folge%1_AL.rtf").arg(n)), lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(plain().contains(QStringLiteral("11 Personen")));
+        EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u' ').toStdString();
+    }
+}
