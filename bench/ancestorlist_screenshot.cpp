@@ -6,7 +6,7 @@
 // chosen, the file saved as <folder>/Ahnenliste.rtf. Saves pictures of the open menu
 // (menu.png), of the window during the run (running.png) and afterwards (after.png), and
 // prints whether the window shows the same person as before. Meant to run under Xvfb
-// (xvfb-run -s "-screen 0 1280x900x24").
+// (xvfb-run -s "-screen 0 1280x1100x24", tall enough for the status bar).
 
 #include "familydb/creators.h"
 #include "familydb/globals.h"
@@ -96,6 +96,8 @@ int main(int argc, char** argv) {
     splash->close();
     delete splash;
 
+    // Twelve generations, so that the run takes long enough to be seen in the status bar.
+    FEinst->setText(QStringLiteral("GenCtr"), QStringLiteral("12"));
     const int proband = benchgen::probandWithAncestors(data, 12);
     main->database().Kekall2(proband > 0 ? proband : 1, 12, 1);
     main->DisplayEltern(proband);
