@@ -16,7 +16,9 @@
 #include "reports/phrases/datephrases.h"
 #include "reports/phrases/phrasecontext.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QSet>
 #include <optional>
@@ -224,7 +226,10 @@ QStringList SaveAbbreviationList() {
     lines.clear();
     familydb::readDataList(QStringLiteral("AbkPerioden.lst"), lines, nullptr);
     for (const QString& l : lines) add(l);
-    QFile out(ProgramDir + QStringLiteral("AF_Daten/akList.lst"));
+    // Saved among the user's own data lists: the program's folder may not be writable.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/AF_Daten/");
+    QDir().mkpath(folder);
+    QFile out(folder + QStringLiteral("akList.lst"));
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         out.write(EncodeCp1252(list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     return list;

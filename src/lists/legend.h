@@ -2,7 +2,7 @@
 // The legend of a report: an RTF legend template of "AF_Texte/Header/" whose markers are
 // replaced by the signs and date forms the current settings produce, so the legend always
 // matches the report it belongs to; the small legend text files of some appendices; the
-// merged abbreviation list "AF_Daten/akList.lst".
+// merged abbreviation list "akList.lst".
 //
 // Templates: "LEG_SEITE.rtf" (report kinds other than the family and house book),
 // "LEGFB_SEITE.rtf" (341, 342, 402), and "LEG2_SEITE.rtf", "LEGFB2_SEITE.rtf" when the
@@ -44,7 +44,8 @@ void WriteLegend(reports::phrases::PhraseContext& c);
 void CopyLegendTextFile(reports::phrases::PhraseContext& c, const QString& fileName);
 
 // The abbreviation list: "AF_Daten/Abkuerz.lst" with the life-phase tags and the period
-// abbreviations added (each once), saved as "AF_Daten/akList.lst". Answers the list.
+// abbreviations added (each once), saved as "akList.lst" among the user's data lists
+// ("AF_Daten/" in the application data folder). Answers the list.
 QStringList SaveAbbreviationList();
 
 }  // namespace lists
