@@ -3,6 +3,7 @@
 
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
+#include "mainwindow/ancestorlistmenu.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/historylists.h"
@@ -171,7 +172,7 @@ void TFormA::buildMenus() {
     QMenu* ausw = addMenu(nullptr, QStringLiteral("Auswertungen1"), QStringLiteral("&Auswertungen"));
     QMenu* ahnl = addMenu(ausw, QString(), QStringLiteral("Ahnenlisten"));
     QMenu* kekn = addMenu(ahnl, QString(), QStringLiteral("nach Kekule-Nummern"));
-    later(kekn, QStringLiteral("NormalForm"));
+    addItem(kekn, QString(), QStringLiteral("NormalForm"), 4, [this] { StandardlisteClick(*this); });
     later(kekn, QStringLiteral("KurzForm"));
     QMenu* stamm = addMenu(ahnl, QString(), QStringLiteral("einzelne Stämme"));
     later(stamm, QStringLiteral("VaterStamm"));

@@ -42,8 +42,8 @@ TEST_F(LibreOfficeReportTest, HeadingsRegisterMissingPictureHeaderAndDataTextCom
     report->writeLine(report->styles.body + QStringLiteral(" ") +
                       PictureParagraph(report->styles, PictureOptions{}, QString(), QStringLiteral("fehlt.jpg"),
                                        QStringLiteral("Hof")));
-    report->registers[0].add(QStringLiteral("Mustermann, Anna"), QStringLiteral("2"));
-    report->registers[0].add(QStringLiteral("Zeh, Otto {Sohn}"), QStringLiteral("3"));
+    report->registers[0].add(QStringLiteral("Mustermann, Anna"), QStringLiteral("{\\b 2}"));
+    report->registers[0].add(QStringLiteral("Zeh, Otto {Sohn}"), QStringLiteral("{\\b 3}"));
     report->FinishList(start, true, true);
 
     const QString rtf = outDir + QStringLiteral("Bericht_ALS.rtf");
@@ -54,7 +54,7 @@ TEST_F(LibreOfficeReportTest, HeadingsRegisterMissingPictureHeaderAndDataTextCom
     for (const QString& expected :
          {QStringLiteral("Vorfahren der Familie"), QStringLiteral("Generation II"),
           QStringLiteral("Anna {Maria} Back\\slash aus Łódź"), QStringLiteral("fehlt.jpg: nicht vorhanden"),
-          QStringLiteral("Personen-Register"), QStringLiteral("Mustermann, Anna 2"), QStringLiteral("Zeh, Otto {Sohn} 3"),
+          QStringLiteral("Personen-Register"), QStringLiteral("Mustermann\nAnna 2"), QStringLiteral("Zeh\nOtto {Sohn} 3"),
           QStringLiteral("Chronik {Haus} \\ Eiche"), QStringLiteral("Erstellt mit")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n--- text:\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("xxx")));

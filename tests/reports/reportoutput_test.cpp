@@ -223,37 +223,41 @@ TEST_F(ReportOutputTest, PlainTextOutputHasNoTemplateAndNoBraces) {
 }
 
 TEST_F(ReportOutputTest, RegistersFileEachReferenceOnceAndPrintSorted) {
+    // Entries are data text; references are the RTF the builders made (bold numbers).
     ReportRegister r;
-    r.add(QStringLiteral("Meier"), QStringLiteral("123"));
-    r.add(QStringLiteral("Meier"), QStringLiteral("12"));  // not hidden by "123"
-    r.add(QStringLiteral("Meier"), QStringLiteral("123"));
-    r.add(QStringLiteral("Ärger"), QStringLiteral("5"));
-    r.add(QStringLiteral("Zeh"), QString());
-    r.add(QStringLiteral("Bauer"), QStringLiteral("7"));
+    r.add(QStringLiteral("Meier, Hans"), QStringLiteral("{\\b 123}"));
+    r.add(QStringLiteral("Meier, Hans"), QStringLiteral("{\\b 12}"));  // not hidden by "123"
+    r.add(QStringLiteral("Meier, Hans"), QStringLiteral("{\\b 123}"));
+    r.add(QStringLiteral("Ärger, Eva"), QStringLiteral("{\\b 5}"));
+    r.add(QStringLiteral("Zeh, Udo"), QString());
+    r.add(QStringLiteral("Bauer, Max"), QStringLiteral("{\\b 7}"));
     ASSERT_EQ(r.size(), 4);
-    EXPECT_EQ(ReportRegister::referenceText(r.entries()[0]), QStringLiteral(" 123,12"));
+    EXPECT_EQ(ReportRegister::referenceText(r.entries()[0]), QStringLiteral(" {\\b 123},{\\b 12}"));
     QStringList order;
     for (const RegisterEntry* e : r.sorted())
         order << e->key;
-    EXPECT_EQ(order, (QStringList{QStringLiteral("Ärger"), QStringLiteral("Bauer"), QStringLiteral("Meier"), QStringLiteral("Zeh")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Ärger, Eva"), QStringLiteral("Bauer, Max"), QStringLiteral("Meier, Hans"),
+                                  QStringLiteral("Zeh, Udo")}));
 
     options.set(opt::mPersInx, true);
     options.set(opt::mOrteInx, true);
     openReport(QStringLiteral("reg_ALS.rtf"));
     report->StartList(QStringLiteral("Liste"), false, false);
     report->registers[0] = r;
-    report->registers[1].add(QStringLiteral("Köln {Dom}"), QStringLiteral("3"));
+    report->registers[1].add(QStringLiteral("Köln {Dom}"), QStringLiteral("{\\b 3}"));
     report->FinishList(0, true, true);
     const QString text = DecodeCp1252(readBytes(outDir + QStringLiteral("reg_ALS.rtf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Personen-Register")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Meier {\\b 123,12}")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Unterdrückt: Zeh")));
-    EXPECT_LT(text.indexOf(QStringLiteral("Ärger")), text.indexOf(QStringLiteral("Bauer {")));
+    // By surname: the surname line, then the given names with every reference.
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\b Meier}\\par ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Hans {\\b 123},{\\b 12}\\par ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Zeh")));  // filed without a reference: nothing to point at
+    EXPECT_LT(text.indexOf(QStringLiteral("Ärger")), text.indexOf(QStringLiteral("Bauer}")));
     EXPECT_TRUE(text.contains(QStringLiteral("Köln \\{Dom\\} {\\b 3}")));
     EXPECT_TRUE(text.contains(QStringLiteral("Erstellt mit ")));
-    // The place register is emptied once written; the person register stays till the next list.
+    // Registers are emptied once written.
     EXPECT_TRUE(report->registers[1].isEmpty());
-    EXPECT_FALSE(report->registers[0].isEmpty());
+    EXPECT_TRUE(report->registers[0].isEmpty());
 }
 
 class VolumeSplitTest : public reportstest::ReportTest {

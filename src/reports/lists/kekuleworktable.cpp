@@ -22,16 +22,27 @@ void KekuleWorkTable::CreateKekuleWorkTable() {
     t->setTableName(KekuleWorkTableName);
     db::TableDef def;
     def.add(f::Kek, db::FieldType::Number, 0, true)
-        .add(f::PN, db::FieldType::Integer)
+        .add(f::PN, db::FieldType::Integer, 0, true)
         .add(f::Num, db::FieldType::Integer)
         .add(f::Nro, db::FieldType::Integer);
     def.addIndex(QStringLiteral("PrimaryIndex"), f::Kek, db::ixPrimary | db::ixUnique);
-    def.addIndex(f::InxPN, f::PN);
+    def.addIndex(f::InxPN, f::PN, db::ixCaseInsensitive);
     t->setDefinitionForCreate(def);
     t->createTable();
     t->setExclusive(true);
     t->open();
     table_ = std::move(t);
+}
+
+void KekuleWorkTable::close() {
+    if (table_) table_->close();
+}
+
+void KekuleWorkTable::open() {
+    if (table_ && !table_->isActive()) {
+        table_->setIndexName(QString());
+        table_->open();
+    }
 }
 
 void KekuleWorkTable::drop() {

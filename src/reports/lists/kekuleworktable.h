@@ -24,8 +24,11 @@ public:
 
     // (Re)creates the table, replacing an old file, and opens it; throws when it cannot.
     void CreateKekuleWorkTable();
-    // The open table, or null.
+    // The table (open, or closed after close()), or null before it was created.
     db::Table* table() const { return table_.get(); }
+    // Closes the table and keeps its file; open() opens it again.
+    void close();
+    void open();
     // Closes the table and deletes its file (nothing when there is none).
     void drop();
 

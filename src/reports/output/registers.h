@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <array>
 
+namespace db { class Table; }
+
 namespace reports {
 
 struct RegisterEntry {
@@ -45,5 +47,24 @@ private:
 // burial, marriage and residence.
 constexpr int kRegisterCount = 20;
 using ReportRegisters = std::array<ReportRegister, kRegisterCount>;
+
+// The lines of the register exclusion list of a register: "AF_Daten/FBOrte.lst" for the
+// places register (1), "AF_Daten/FBBerufe.lst" for occupations (2), none for the others or
+// when the file is missing; runs of blanks in a line count as one blank.
+QStringList LoadRegisterSuppressionList(int registerNumber);
+// True when the entry begins with one of the lines: a line ending in a blank ("Adorf ")
+// matches that whole first word only ("Adorf x", not "Adorfer"); a line without it matches
+// every entry that begins with it.
+bool IsSuppressedRegisterEntry(const QString& entry, const QStringList& lines);
+class ReportOutput;
+// Writes a table's rows from its first to its end as an RTF table under a title: column
+// widths weighted by the fields (text by size, memo 85, others 6; "PLZ" 11) over the
+// available width; with a group column (0 or more) the columns from it to
+// `lastBlankColumn` are left empty while the group value repeats. Values are escaped.
+void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
+                   int groupColumn, int lastBlankColumn);
+// The note on the suppressed lines: each non-empty line, a line ending in a blank trimmed,
+// another followed by "...", joined by ", ".
+QString SuppressedLinesNote(QStringList lines);
 
 }  // namespace reports

@@ -41,6 +41,10 @@ public:
     bool isOverridden(const QString& id) const { return over_.contains(id); }
     // The value an override sets (invalid when the option is not overridden).
     QVariant overrideValue(const QString& id) const { return over_.value(id); }
+    // Every override at once: a run keeps them before it starts and puts them back when it
+    // ends early, so nothing a run switched outlives it.
+    QHash<QString, QVariant> overrides() const { return over_; }
+    void setOverrides(const QHash<QString, QVariant>& overrides) { over_ = overrides; }
 
 private:
     const familydb::OptionSource* base_;

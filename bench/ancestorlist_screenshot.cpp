@@ -1,0 +1,153 @@
+// ancestorlist_screenshot <folder> [persons]
+//
+// The ancestor list as a user makes it: the program started on a fresh account whose
+// default database holds a generated family (10,000 persons by default), a person with
+// ancestors shown, "Auswertungen" > "Ahnenlisten" > "nach Kekule-Nummern" > "NormalForm"
+// chosen, the file saved as <folder>/Ahnenliste.rtf. Saves pictures of the open menu
+// (menu.png), of the window during the run (running.png) and afterwards (after.png), and
+// prints whether the window shows the same person as before. Meant to run under Xvfb
+// (xvfb-run -s "-screen 0 1280x1100x24", tall enough for the status bar).
+
+#include "familydb/creators.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "mainwindow/tsplashform.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "settings/settingsio.h"
+#include "settings/tfeinst.h"
+#include "settings/settingsfiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlind"));
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: ancestorlist_screenshot <folder> [persons]\n");
+        return 2;
+    }
+    const QString out = args[1];
+    const int persons = args.size() > 2 ? args[2].toInt() : 10000;
+    QDir().mkpath(out);
+
+    // The database a user already keeps in the default folder.
+    const QString folder = home.path() + QStringLiteral("/Vorlind_Daten/AF_DBank/");
+    QDir().mkpath(folder);
+    const benchgen::FamilyData data = benchgen::generateFamily(persons, 1850);
+    benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
+
+    auto* splash = new TSplashForm;
+    splash->ShowNextStep(2);
+    TFormA* main = CreateProgramWindows(splash);
+    {
+        db::Table t;
+        familydb::createProgramTable(t, folder, QStringLiteral("Kekule.db"));
+        familydb::createProgramTable(t, folder, QStringLiteral("Paten.db"));
+    }
+    splash->Label1->setText(QStringLiteral("Datenbank wird geöffnet"));
+    splash->ShowNextStep(100);
+    // The lookup tables of a new account are made on the user's "Ja".
+    struct Yes : ui::Interaction {
+        void showMessage(int, const QString& t, const QString&) override {
+            std::fprintf(stderr, "message: %s\n", qPrintable(t));
+        }
+        bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
+            std::fprintf(stderr, "question: %s -> Ja\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
+            return !t.contains(QStringLiteral("Verzeichnisse für Bilder"));
+        }
+        bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
+        ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
+        bool inputText(const QString&, const QString&, QString&) override { return false; }
+        QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
+        QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
+        QString chooseSaveFile(const ui::FileChoice& c) override {
+            std::fprintf(stderr, "save dialog: %s -> %s\n", qPrintable(c.proposedName), qPrintable(file));
+            return file;
+        }
+        QString file;
+        QString chooseFolder(const QString&, const QString&) override { return {}; }
+        void beep() override {}
+        int execDialog(QDialog&) override { return 0; }
+    } user;
+    user.file = out + QStringLiteral("/Ahnenliste.rtf");
+    ui::Interaction* previous = ui::setInteraction(&user);
+    settings::RunStartup(*FEinst);
+    splash->close();
+    delete splash;
+
+    // Twelve generations, so that the run takes long enough to be seen in the status bar.
+    FEinst->setText(QStringLiteral("GenCtr"), QStringLiteral("12"));
+    const int proband = benchgen::probandWithAncestors(data, 12);
+    main->database().Kekall2(proband > 0 ? proband : 1, 12, 1);
+    main->DisplayEltern(proband);
+    main->show();
+    main->raise();
+    auto save = [main](const QString& path) {
+        const QPixmap shot = main->screen()->grabWindow(0);
+        const bool ok = shot.save(path);
+        std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), shot.width(), shot.height());
+        return ok;
+    };
+    int result = 1;
+    QTimer::singleShot(600, [&] {
+        // The menu path as the user opens it.
+        QMenu* ausw = main->findChild<QMenu*>(QStringLiteral("Auswertungen1"));
+        ausw->popup(main->menuBar()->mapToGlobal(main->menuBar()->actionGeometry(ausw->menuAction()).bottomLeft()));
+        QMenu* ahnl = nullptr;
+        QMenu* kekn = nullptr;
+        for (QMenu* m : ausw->findChildren<QMenu*>())
+            if (m->title() == QStringLiteral("Ahnenlisten")) ahnl = m;
+        for (QMenu* m : ahnl->findChildren<QMenu*>())
+            if (m->title() == QStringLiteral("nach Kekule-Nummern")) kekn = m;
+        ausw->setActiveAction(ahnl->menuAction());
+        ahnl->popup(ausw->mapToGlobal(ausw->actionGeometry(ahnl->menuAction()).topRight()));
+        ahnl->setActiveAction(kekn->menuAction());
+        kekn->popup(ahnl->mapToGlobal(ahnl->actionGeometry(kekn->menuAction()).topRight()));
+        QTimer::singleShot(600, [&, ausw, kekn] {
+            save(out + QStringLiteral("/menu.png"));
+            QAction* item = main->findChild<QAction*>(QStringLiteral("NormalForm1"));
+            kekn->close();
+            ausw->close();
+            const int before = main->database().state().CurrentPN;
+            const QString shownBefore = main->PNEdit->text();
+            // A picture while the list runs (the run lets timers through between rows).
+            QTimer::singleShot(400, [&] { save(out + QStringLiteral("/running.png")); });
+            item->trigger();
+            QTimer::singleShot(600, [&, before, shownBefore] {
+                save(out + QStringLiteral("/after.png"));
+                const int after = main->database().state().CurrentPN;
+                std::printf("person before %d (%s), after %d (%s); file %s %s\n", before, qPrintable(shownBefore), after,
+                            qPrintable(main->PNEdit->text()), qPrintable(user.file),
+                            QFileInfo::exists(user.file) ? "written" : "missing");
+                result = before == after && shownBefore == main->PNEdit->text() && QFileInfo::exists(user.file) ? 0 : 1;
+                main->CloseDBank();
+                ui::setInteraction(previous);
+                DestroyProgramWindows();
+                familydb::removeProcessTempDir();
+                app.exit(result);
+            });
+        });
+    });
+    return app.exec();
+}

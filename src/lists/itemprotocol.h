@@ -1,0 +1,37 @@
+#pragma once
+// The protocol every report-menu item follows, without any window: check what the item
+// needs, open the report file of the item's report kind, and run the generator only when
+// that file is really open. The window's menu handler only gathers the person shown and
+// its Kekule number and starts the item.
+
+#include "lists/ancestorlist.h"
+
+#include <QString>
+
+namespace lists {
+
+// Report kinds of the items built so far.
+inline constexpr int ReportKindAncestorList = 4;
+
+enum class ItemResult {
+    Written,    // the list was written and its file closed
+    Stopped,    // a check failed or the user declined; nothing was written
+    Cancelled,  // the user stopped the run; its file is closed, its tables gone
+    Failed      // an error ended the run (shown to the user); its file is closed, its tables gone
+};
+
+// The Kekule-number check: a number k above 0 must belong to the person shown; else the
+// warning "Ungültige Kekule-Nummer!" and false. A person without number (k = 0) passes.
+bool CheckKekuleNumber(familydb::FamilyDatabase& db, int shownPN, double k, ui::Interaction& ui);
+
+// The title a report of the shown person is proposed under: the family name, else the
+// given names; a title that leaves no usable file name becomes "Person" and the number.
+QString CurrentPersonTitle(familydb::FamilyDatabase& db, int pn);
+
+// "Auswertungen" > "Ahnenlisten" > "nach Kekule-Nummern" > "NormalForm": the idle test of
+// the tables, the Kekule-number check, the question about hidden persons and the generation
+// budget, then the report file of kind 4 and the ancestor list of person `pn` with its
+// number `k` from the main Kekule table.
+ItemResult RunAncestorListItem(ListRun& run, int pn, double k);
+
+}  // namespace lists

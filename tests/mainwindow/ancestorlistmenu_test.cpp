@@ -1,0 +1,126 @@
+// "Auswertungen" > "Ahnenlisten" > "nach Kekule-Nummern" > "NormalForm" over a generated
+// family, as a user reaches it: a person shown, the menu item chosen, the file saved. The
+// window shows the same person afterwards and keeps no work table; an error in the middle of
+// the run leaves the window as it was.
+
+#include "commonwin/safeopen.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "mainwindow/tforma.h"
+#include "support/familydbfixture.h"
+#include "support/testpaths.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+class AncestorListMenuTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        savedProgramDir_ = ProgramDir;
+        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        createDatabase();
+        data = benchgen::generateFamily(1500, 7);
+        for (const QString& name : benchgen::familyTableNames())
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(state().DatabaseDir + name + suffix);
+        for (const QString& name : benchgen::familyTableNames())
+            benchgen::writeFamilyTable(state().DatabaseDir, name, data, benchgen::WriteMode::TableLayer);
+        QDir().mkpath(folder(QStringLiteral("out")));
+    }
+    void TearDown() override {
+        commonwin::setDocumentOpener(previous_);
+        ProgramDir = savedProgramDir_;
+        FamilyDbTest::TearDown();
+    }
+    void show(int pn) {
+        form->PNEdit->setText(QString::number(pn));
+        form->PNEditExit();
+        ASSERT_EQ(state().CurrentPN, pn);
+    }
+    QAction* item() const { return form->findChild<QAction*>(QStringLiteral("NormalForm1")); }
+    QStringList workTables() {
+        QStringList left;
+        for (const QString& name : {QStringLiteral("_KkScr.db"), QStringLiteral("_WorkScr.db"), QStringLiteral("_Travail.db")})
+            if (QFileInfo(QDir(state().DatabaseDir).filePath(name)).isFile()) left << name;
+        return left;
+    }
+    void expectWindowAsBefore(int pn) {
+        EXPECT_EQ(state().CurrentPN, pn);
+        EXPECT_EQ(form->PNEdit->text(), QString::number(pn));
+        EXPECT_TRUE(form->menuBar()->isEnabled());
+        EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("ListCancelBtn")), nullptr);
+        EXPECT_TRUE(workTables().isEmpty()) << workTables().join(u' ').toStdString();
+    }
+
+    benchgen::FamilyData data;
+
+private:
+    QString savedProgramDir_;
+    commonwin::DocumentOpener previous_;
+};
+
+}  // namespace
+
+TEST_F(AncestorListMenuTest, TheItemWritesTheListAndShowsThePersonAgain) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 5);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    ASSERT_NE(item(), nullptr);
+    ASSERT_TRUE(item()->isEnabled());
+
+    const QString path = folder(QStringLiteral("out")) + QStringLiteral("Ahnen_AL.rtf");
+    user.answerFile(path);
+    item()->trigger();
+    ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray rtf = written.readAll();
+    EXPECT_TRUE(rtf.endsWith(QByteArray(20, '}')));
+    EXPECT_TRUE(rtf.contains("4. Generation"));
+    EXPECT_TRUE(rtf.contains(" belegte Ahnentafelpl"));
+    expectWindowAsBefore(proband);
+    EXPECT_TRUE(form->FileCloseBtn->isHidden());
+}
+
+TEST_F(AncestorListMenuTest, AnErrorInTheRunLeavesTheWindowAsItWas) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 5);
+    show(proband);
+    // The Kekule work table cannot be made: a folder stands where its file would go.
+    ASSERT_TRUE(QDir().mkpath(QDir(state().DatabaseDir).filePath(QStringLiteral("_KkScr.db"))));
+    user.answerFile(folder(QStringLiteral("out")) + QStringLiteral("Fehler_AL.rtf"));
+    item()->trigger();
+    const QStringList shown = user.messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Die Ahnenliste konnte nicht erstellt werden"))) << shown.first().toStdString();
+    EXPECT_EQ(state().CurrentPN, proband);
+    EXPECT_EQ(form->PNEdit->text(), QString::number(proband));
+    EXPECT_TRUE(form->menuBar()->isEnabled());
+    EXPECT_FALSE(QFileInfo(QDir(state().DatabaseDir).filePath(QStringLiteral("_WorkScr.db"))).exists());
+    EXPECT_TRUE(form->FileCloseBtn->isHidden());
+}
+
+TEST_F(AncestorListMenuTest, ANumberOfAnotherPersonStopsTheItem) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 5);
+    show(proband);
+    form->KekBox->clear();
+    form->KekBox->addItem(QStringLiteral("2"));  // no Kekule table holds the person under 2
+    item()->trigger();
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(user.messages().first(), QStringLiteral("Ungültige Kekule-Nummer!"));
+    expectWindowAsBefore(proband);
+}
