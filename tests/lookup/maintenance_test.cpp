@@ -329,6 +329,8 @@ TEST_F(LookupTest, ReportTextsOfSources) {
         {"", false, ": {\\cf6  Quelle nicht definiert}"},
         {"XY", true, "XY: {\\cf6  Quelle nicht definiert}"},
         {"http://x.de", false, ""},
+        // A key is data: its braces and backslashes stay text.
+        {"A{B}\\", true, "A\\{B\\}\\\\: {\\cf6  Quelle nicht definiert}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -343,6 +345,11 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     EXPECT_FALSE(first.endsWith(":")) << first.toStdString();
     const QString whole = service.SourceTextForReport("KB2", true);
     EXPECT_TRUE(whole.contains("zweite Zeile")) << whole.toStdString();
+    // A memo that opens with a web address gets the link mark, which the report's writer
+    // turns into a link; without one the address stands as text, never with the raw mark.
+    EXPECT_EQ(service.SourceTextForReport("WEB", false), "http://example.org/seite");
+    service.expandAttachments = [](const QString& memo) { return QString(memo).replace("~~", "[Link]"); };
+    EXPECT_EQ(service.SourceTextForReport("WEB", false), "[Link]http://example.org/seite");
     // The report's cursor is its own: the window's table stays where it was.
     EXPECT_EQ(window->value(f::Vorlage).toString(), "Schulz");
     EXPECT_EQ(window->tableName(), t::FNamen);
