@@ -325,8 +325,26 @@ QString MarriagePlainText(PhraseContext& c, const QString& sex, int marriageCoun
     const MarriageRecord r = CurrentMarriage(c.database);
     if (!r.valid) return QString();
     const int partner = r.partner(sex);
-    QString datePlace = phrases::Esc(FormatEventDatePlace(r.Datum, r.D, r.Ort, previousPlace, c.text(opt::BCGrp)));
-    const bool withheld = endsWithFirstEllipsis(datePlace);
+    // A union without a date is still a union: only a withheld date (its "...") drops the
+    // line; a date that is merely unknown leaves the place alone, or nothing.
+    const bool noDate = IsEmptyDateText(r.Datum) && !IsWithholdingQualifier(QualifierChar(r.D));
+    // The place is data and escaped; the protected blanks the formatting adds stay markup.
+    QString datePlace = FormatEventDatePlace(r.Datum, r.D, phrases::Esc(r.Ort), previousPlace, c.text(opt::BCGrp));
+    if (noDate) {
+        if (datePlace.endsWith(QLatin1String("...")))
+            datePlace.chop(3);
+        for (bool trimmed = true; trimmed;) {
+            trimmed = false;
+            if (datePlace.endsWith(u' ')) {
+                datePlace.chop(1);
+                trimmed = true;
+            } else if (!ProtectedBlank.isEmpty() && datePlace.endsWith(ProtectedBlank)) {
+                datePlace.chop(ProtectedBlank.size());
+                trimmed = true;
+            }
+        }
+    }
+    const bool withheld = !noDate && endsWithFirstEllipsis(datePlace);
     if (partner <= 0) {
         if (c.number(mopt::KindGrp) == 1) datePlace += compactMarriageText(c, r, marriageCount, nullptr, false);
     } else if (c.SetPerson(partner)) {
