@@ -48,6 +48,14 @@ TEST_F(SourceTextsTest, SourcesBlockListsBirthBeforeMarriageAndEachEntryOnce) {
     EXPECT_FALSE(block.contains(QStringLiteral("Standesamt")));  // a key without event sign
 }
 
+TEST_F(SourceTextsTest, SourcesBlockTellsAnEntryInBracketsFromTheSameNumberInParentheses) {
+    sourceFile(QStringLiteral("KB.txt"),
+               txtEntries({"(12) Taufe der Anna\r\nPate: Hans", "[12] Randvermerk zur Taufe", "(13) Trauung des Karl"}));
+    const QString block = texts->SourceListText(QStringLiteral("$ KB(*12) KB[*12] KB[*12]"));
+    EXPECT_EQ(block.count(QStringLiteral("Taufe der Anna")), 1) << block.toStdString();
+    EXPECT_EQ(block.count(QStringLiteral("Randvermerk zur Taufe")), 1) << block.toStdString();
+}
+
 TEST_F(SourceTextsTest, ExcursusGetsItsHeadingAndTopicsAreCollectedOnceInOrder) {
     const QString ex = texts->ExcursusText(QStringLiteral("$ V_Krieg(1) KB(12)"));
     EXPECT_TRUE(ex.startsWith(QStringLiteral("\r\n\\par \\pard {"))) << ex.toStdString();
