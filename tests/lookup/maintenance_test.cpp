@@ -241,7 +241,13 @@ TEST(LookupWeb, EveryValueIsPercentEncoded) {
     EXPECT_FALSE(parsed.hasFragment());
     const QString blo = lookup::WebLookupUrl(lookup::WebService::BLO, "https://portal.example", "a&b=c");
     EXPECT_TRUE(blo.endsWith("searchword=a%26b%3Dc"));
-    EXPECT_EQ(lookup::DistributionMapUrl("https://karte.example/", "Groß"), "https://karte.example/gro%C3%9F.html");
+    // The distribution map takes the name's umlauts encoded twice; nothing in a name leaves
+    // the address's path.
+    EXPECT_EQ(lookup::DistributionMapUrl("https://karte.example/", " Groß "), "https://karte.example/gro%25C3%259F.html");
+    EXPECT_EQ(lookup::DistributionMapUrl("https://karte.example/", "Müller"), "https://karte.example/m%25C3%25BCller.html");
+    EXPECT_EQ(lookup::DistributionMapUrl("https://karte.example/", "../a?b#c d"),
+              "https://karte.example/..%252Fa%253Fb%2523c%2520d.html");
+    EXPECT_EQ(lookup::DistributionMapUrl(" ", "Meier"), "");
     EXPECT_TRUE(lookup::WebLookupUrl(lookup::WebService::HAB, "", "x").isEmpty());
     // Which services the button offers by kind.
     EXPECT_TRUE(lookup::WebServiceAvailable(lookup::WebService::HAB, 1));
