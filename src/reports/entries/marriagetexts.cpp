@@ -13,6 +13,7 @@
 #include "platform/db/table.h"
 #include "reports/charts/kinship.h"
 #include "reports/entries/marriageoptions.h"
+#include "reports/familybook/familybookblocks.h"
 #include "reports/phrases/datephrases.h"
 #include "reports/phrases/headlines.h"
 #include "reports/phrases/lifedates.h"
@@ -165,7 +166,12 @@ QString namedPartner(PhraseContext& c, const MarriageRecord& r, int partner, int
     switch (listKind) {
     case phrases::listkind::FamilyBook:
         name = sources::MarriagePartnerName(c, QStringLiteral(" "), DateValue{}, false, notes);
-        if (phrases::IsListed(c, partner)) {
+        // The partner's single-person number leads the name; without one, a partner with a
+        // family block of their own points to it.
+        reference = familybook::SinglePersonNumberLink(c, partner);
+        if (!reference.isEmpty()) {
+            reference += QStringLiteral(" ");
+        } else if (phrases::IsListed(c, partner)) {
             const db::Field g = c.workTable->findField(f::Gen);
             const int gen = g.isValid() ? g.asInteger() : 0;
             if (gen > 0) extra = QStringLiteral(" <") + phrases::MarriageNumberLink(c, QString::number(gen)) + QStringLiteral("> ");
