@@ -57,7 +57,7 @@ bool ReportLookup::find(const QString& key) {
 
 QString ReportLookup::SourceMeaning(const QString& key) {
     if (find(key))
-        return table_->value(f::Bedeutung).toString();
+        return EscapeRtfText(table_->value(f::Bedeutung).toString());
     return undefinedSource(key);
 }
 
@@ -70,7 +70,7 @@ QString ReportLookup::SourceTextForReport(const QString& key, bool full) {
         QString memo = table_->value(f::Memo).toString();
         const QString meaning = table_->value(f::Bedeutung).toString();
         if (RtfToPlainText(memo).trimmed().isEmpty()) {
-            result = meaning;
+            result = EscapeRtfText(meaning);
         } else {
             if (IsWebAddress(memo)) {
                 QString stripped = memo;

@@ -28,7 +28,8 @@ public:
     // Filter off and primary order.
     void ResetLookupFilter();
 
-    // The key's Bedeutung, or the key (escaped for RTF) with a red " Quelle nicht definiert".
+    // The key's Bedeutung, or the key with a red " Quelle nicht definiert"; RTF, the data
+    // escaped.
     QString SourceMeaning(const QString& key);
     // The key's report text (RTF): its memo (reduced to the first line unless full) or its
     // Bedeutung; see the report writers for the options read.

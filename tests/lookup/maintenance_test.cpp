@@ -318,7 +318,8 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     makeTable(state().LookupDir, t::Quellen, familydb::quellenDef(),
               {{"KB1", "Kirchenbuch Ulm."},
                {"KB2", "Kirchenbuch Bern", "Taufen 1700-1750:\r\nzweite Zeile"},
-               {"WEB", "Netz", "http://example.org/seite\r\nText"}});
+               {"WEB", "Netz", "http://example.org/seite\r\nText"},
+               {"KLAMMER", "Akte {A}\\3"}});
     auto window = names({{"Meier", "Meier"}, {"Schulz", "Schulz"}});
     window->last();
     lookup::ReportLookup service(*database);
@@ -344,6 +345,9 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     }
     EXPECT_EQ(service.SourceMeaning("KB2"), "Kirchenbuch Bern");
     EXPECT_EQ(service.SourceMeaning("XY"), "XY: {\\cf6  Quelle nicht definiert}");
+    // Meanings are data: their braces and backslashes stay text in the RTF.
+    EXPECT_EQ(service.SourceMeaning("KLAMMER"), "Akte \\{A\\}\\\\3");
+    EXPECT_EQ(service.SourceTextForReport("KLAMMER", true), "Akte \\{A\\}\\\\3");
     // Not full: the first line only, without its colon.
     const QString first = service.SourceTextForReport("KB2", false);
     EXPECT_TRUE(first.contains("Taufen 1700-1750")) << first.toStdString();
