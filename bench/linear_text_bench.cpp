@@ -1,6 +1,7 @@
 // Times the text routines and the ini reader on large inputs and on inputs twice as large
 // (processor time, best of several runs), and prints the ratio time(2n)/time(n). A routine that works in one pass shows a ratio of
-// about 2; a routine that rescans or shifts its text per mark shows about 4.
+// about 2; a routine that rescans or shifts its text per mark shows about 4. The removal of
+// confidential passages is timed at n and 4n (one pass: about 4; rescanning: about 16).
 //   build/bench/linear_text_bench [scale [name]]
 // scale (default 1) multiplies every input size, e.g. 0.1 for a quick run; name runs only the
 // cases whose title contains it.
@@ -57,13 +58,14 @@ double bestOf(const std::function<void()>& body) {
     return best;
 }
 
+// Times the case at n and at factor * n (2 unless told otherwise).
 void report(const char* name, qsizetype n, const char* unit,
-            const std::function<std::function<void()>(qsizetype)>& make) {
+            const std::function<std::function<void()>(qsizetype)>& make, int factor = 2) {
     if (!QString::fromLatin1(name).contains(only, Qt::CaseInsensitive)) return;
     const double t1 = bestOf(make(n));
-    const double t2 = bestOf(make(2 * n));
-    std::printf("%-34s n=%9lld %-9s %9.4f s   2n: %9.4f s   ratio %5.2f\n", name,
-                static_cast<long long>(n), unit, t1, t2, t1 > 0 ? t2 / t1 : 0.0);
+    const double t2 = bestOf(make(factor * n));
+    std::printf("%-34s n=%9lld %-9s %9.4f s   %dn: %9.4f s   ratio %5.2f\n", name,
+                static_cast<long long>(n), unit, t1, factor, t2, t1 > 0 ? t2 / t1 : 0.0);
     std::fflush(stdout);
 }
 
@@ -144,6 +146,14 @@ int main(int argc, char** argv) {
             sink += MemoToRtf(text, false, false).size();
         });
     });
+    report("RemoveConfidentialParts \"/*a*/ \"", scaled(500'000), "chars", [](qsizetype n) {
+        const QString text = repeated(QStringLiteral("/*a*/ "), n);
+        return std::function<void()>([text] { sink += settings::RemoveConfidentialParts(text).size(); });
+    }, 4);
+    report("RemoveConfidentialParts text", scaled(500'000), "chars", [](qsizetype n) {
+        const QString text = repeated(QStringLiteral("Er lebte /*geheim*/\r\n dort. Noch */ mehr "), n);
+        return std::function<void()>([text] { sink += settings::RemoveConfidentialParts(text).size(); });
+    }, 4);
     report("marked passages collect+remove", scaled(200'000), "chars", [](qsizetype n) {
         const QString text = repeated(QStringLiteral("Text \u00A7/markiert/\u00A7\r\nweiter "), n);
         return std::function<void()>([text] {

@@ -195,7 +195,56 @@ int DeleteFilesByMask(const QString& folder, const QString& mask) {
     return deleted;
 }
 
+namespace {
+
+// The folder as named is a link (a trailing separator would make QFileInfo look through it).
+bool isLinkedFolder(const QString& folder) {
+    QString f = folder;
+    f.replace(u'\\', u'/');
+    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
+    return !f.isEmpty() && QFileInfo(f).isSymLink();
+}
+
+bool removeEntries(const QString& folder) {
+    bool all = true;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : entries) {
+        if (fi.isDir() && !fi.isSymLink()) {
+            if (!RemoveFolderTree(fi.absoluteFilePath())) all = false;
+        } else if (!QFile::remove(fi.absoluteFilePath())) {  // a link goes as a link
+            all = false;
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+bool RemoveFolderTree(const QString& folder) {
+    if (textclass::trimmed(folder).isEmpty()) return false;
+    QString f = folder;
+    f.replace(u'\\', u'/');
+    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
+    const QFileInfo fi(f);
+    if (fi.isSymLink()) return QFile::remove(f);
+    if (!fi.exists()) return true;
+    if (!fi.isDir() || QDir(f).isRoot()) return false;
+    const bool all = removeEntries(f);
+    return QDir().rmdir(f) && all;
+}
+
+bool EmptyFolderTree(const QString& folder) {
+    if (textclass::trimmed(folder).isEmpty() || isLinkedFolder(folder)) return false;
+    QString f = folder;
+    f.replace(u'\\', u'/');
+    const QFileInfo fi(f);
+    if (!fi.isDir() || QDir(f).isRoot()) return false;
+    return removeEntries(f);
+}
+
 void DeleteFolderTree(const QString& folder, const QString& mask) {
+    if (isLinkedFolder(folder)) return;
     const QString f = bulkFolder(folder);
     if (f.isEmpty() || !isPlainMask(mask)) return;
     DeleteFilesByMask(f, mask);

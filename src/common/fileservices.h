@@ -60,8 +60,16 @@ bool DeleteFilesViaShell(const QString& folder, bool recursive, bool noConfirmat
 // skipped. Returns the number of deleted files.
 int DeleteFilesByMask(const QString& folder, const QString& mask);
 // Deletes the matching files of the folder and of each direct subfolder whose name matches
-// the mask, then removes those subfolders when they are empty.
+// the mask, then removes those subfolders when they are empty. A folder that is a link is
+// not followed: nothing is deleted through it.
 void DeleteFolderTree(const QString& folder, const QString& mask);
+// Removes the folder with everything in it, never following a link: a link (to a file or
+// a folder) is removed as a link and what it points to stays; when `folder` itself is a
+// link, only the link goes. True when nothing is left.
+bool RemoveFolderTree(const QString& folder);
+// Removes everything inside the folder the same way and keeps the folder itself (a folder
+// that is a link is left alone). True when the folder is empty afterwards.
+bool EmptyFolderTree(const QString& folder);
 // Deletes every file of the path's folder with the same base name and any extension
 // ("Personen.db" also deletes "Personen.px"); a path without extension deletes nothing.
 void DeleteFilesWithBaseName(const QString& path);

@@ -72,6 +72,24 @@ bool startsLikeProgram(const QString& path) {
     return head.trimmed().startsWith("[Desktop Entry]");
 }
 
+// A mail address with "attach" or "attachment" parameters would have the mail program
+// attach files of the user's disk to a mail that a link from the data prepares; those
+// parameters are dropped, subject and body stay.
+QUrl withoutAttachments(QUrl url) {
+    if (!url.hasQuery())
+        return url;
+    QStringList kept;
+    const QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+    for (const QString& item : items) {
+        const QString name = QUrl::fromPercentEncoding(item.section(QLatin1Char('='), 0, 0).toUtf8()).trimmed().toLower();
+        if (name != QLatin1String("attach") && name != QLatin1String("attachment"))
+            kept << item;
+    }
+    if (kept.size() != items.size())
+        url.setQuery(kept.isEmpty() ? QString() : kept.join(QLatin1Char('&')), QUrl::StrictMode);
+    return url;
+}
+
 OpenCheck refused(OpenVerdict verdict, const QString& reason) {
     OpenCheck c;
     c.verdict = verdict;
@@ -106,6 +124,8 @@ OpenCheck checkOpenable(const QString& target) {
             return refused(OpenVerdict::BadScheme,
                            QStringLiteral("Die Adresse ") + t +
                                QStringLiteral(" wird nicht geöffnet (nur http, https und mailto)."));
+        if (mail)
+            url = withoutAttachments(url);
         OpenCheck c;
         c.verdict = OpenVerdict::WebAddress;
         c.url = url;

@@ -1,6 +1,7 @@
 #include "familydb/paths.h"
 
 #include "common/buildpaths.h"
+#include "common/fileservices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,7 +78,7 @@ void removeAbandonedFolders(const QString& root, const QString& own) {
         probe.setStaleLockTime(0);
         if (!probe.tryLock(0))
             continue;
-        QDir(path).removeRecursively();
+        RemoveFolderTree(path);  // a link in the cache folder goes as a link
         probe.unlock();
         QFile::remove(path + QStringLiteral(".lock"));
     }
@@ -106,7 +107,7 @@ void removeProcessTempDir() {
     TempState& st = tempState();
     if (st.folder.isEmpty())
         return;
-    QDir(st.folder).removeRecursively();
+    RemoveFolderTree(st.folder);
     if (st.lock) {
         st.lock->unlock();
         st.lock.reset();

@@ -1,6 +1,7 @@
 #include "lookup/lookupmaintenance.h"
 
 #include "common/fileservices.h"
+#include "common/htmltext.h"
 #include "common/memomarkup.h"
 #include "common/namekeys.h"
 #include "common/textroutines.h"
@@ -409,8 +410,10 @@ QString WebLookupUrl(WebService service, const QString& base, const QString& vor
 QString DistributionMapUrl(const QString& base, const QString& vorlage) {
     if (base.trimmed().isEmpty())
         return QString();
-    return base.trimmed() + QString::fromLatin1(QUrl::toPercentEncoding(vorlage.trimmed().toLower())) +
-           QStringLiteral(".html");
+    // The map service takes its umlauts encoded twice ("ß" as "%25C3%259F"); every other
+    // character that is not plain URL text is encoded as well, so a name never changes
+    // the address's path or query.
+    return base.trimmed() + UrlEncodeUmlauts(vorlage.trimmed().toLower(), 2) + QStringLiteral(".html");
 }
 
 }  // namespace lookup

@@ -15,8 +15,9 @@ namespace f = familydb::fields;
 
 namespace {
 
+// The key is data: a brace or backslash in it must not end or open an RTF group.
 QString undefinedSource(const QString& key) {
-    return key + QStringLiteral(": ") + QStringLiteral("{\\cf6 ") + QStringLiteral(" Quelle nicht definiert") +
+    return EscapeRtfText(key) + QStringLiteral(": ") + QStringLiteral("{\\cf6 ") + QStringLiteral(" Quelle nicht definiert") +
            QStringLiteral("}");
 }
 
@@ -56,7 +57,7 @@ bool ReportLookup::find(const QString& key) {
 
 QString ReportLookup::SourceMeaning(const QString& key) {
     if (find(key))
-        return table_->value(f::Bedeutung).toString();
+        return EscapeRtfText(table_->value(f::Bedeutung).toString());
     return undefinedSource(key);
 }
 
@@ -69,7 +70,7 @@ QString ReportLookup::SourceTextForReport(const QString& key, bool full) {
         QString memo = table_->value(f::Memo).toString();
         const QString meaning = table_->value(f::Bedeutung).toString();
         if (RtfToPlainText(memo).trimmed().isEmpty()) {
-            result = meaning;
+            result = EscapeRtfText(meaning);
         } else {
             if (IsWebAddress(memo)) {
                 QString stripped = memo;
@@ -99,7 +100,12 @@ QString ReportLookup::SourceTextForReport(const QString& key, bool full) {
             const familydb::OptionSource& o = db_.options();
             if (o.checked(options::mQid) && o.checked(options::mDOC) && o.checked(options::mQbed))
                 memo = QStringLiteral("[") + meaning + QStringLiteral("] ") + memo;
-            result = MemoToRtf(memo, o.checked(options::mSecret), true);
+            if (expandAttachments) {
+                result = MemoToRtf(expandAttachments(memo), o.checked(options::mSecret), true, MemoInput::EscapedRtf);
+            } else {
+                memo.remove(QStringLiteral("~~"));
+                result = MemoToRtf(memo, o.checked(options::mSecret), true);
+            }
             StripTrailingLine(result);
             if (!full && !result.isEmpty()) {
                 const int br = int(result.indexOf(QStringLiteral("\r\n")));

@@ -6,6 +6,7 @@
 #include "settings/optionids.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace familydb { class FamilyDatabase; }
@@ -27,13 +28,19 @@ public:
     // Filter off and primary order.
     void ResetLookupFilter();
 
-    // The key's Bedeutung, or the key with a red " Quelle nicht definiert".
+    // The key's Bedeutung, or the key with a red " Quelle nicht definiert"; RTF, the data
+    // escaped.
     QString SourceMeaning(const QString& key);
     // The key's report text (RTF): its memo (reduced to the first line unless full) or its
     // Bedeutung; see the report writers for the options read.
     QString SourceTextForReport(const QString& key, bool full);
 
     db::Table& table() { return *table_; }
+
+    // Expands the "~~" file, picture and web links of a source memo for the report (the
+    // report's attachment writer): the result is escaped RTF whose own parts are still memo
+    // text. Unset, a link shows as its name without the mark.
+    std::function<QString(const QString& memo)> expandAttachments;
 
 private:
     bool openOn(const QString& name);

@@ -4,6 +4,7 @@
 // open at a time; the program also runs with the database closed.
 
 #include "checks/tfcheck.h"
+#include "common/fileservices.h"
 #include "familydb/creators.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
@@ -91,13 +92,8 @@ void reportingDbErrors(Command&& command) {
     }
 }
 
-void emptyFolder(const QString& folder) {
-    QDir dir(folder);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(fi.absoluteFilePath());
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-        QDir(fi.absoluteFilePath()).removeRecursively();
-}
+// Links in the folder go as links: what they point to is not the program's to delete.
+void emptyFolder(const QString& folder) { EmptyFolderTree(folder); }
 
 }  // namespace
 

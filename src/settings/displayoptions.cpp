@@ -56,7 +56,7 @@ void WriteMapSeries(const TFEinst& einst, IniFile& ini) {
 
 void ReadMapSeries(TFEinst& einst, const IniFile& ini) {
     const QString section = QStringLiteral("Karten");
-    const int count = ini.readInteger(section, QStringLiteral("Anzahl"), 0);
+    const int count = ini.readCount(section, QStringLiteral("Anzahl"));
     QStringList maps;
     for (int i = 0; i < count; ++i)
         maps << ini.readString(section, QStringLiteral("Karte") + QString::number(i), QString());

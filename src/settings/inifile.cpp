@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+#include <vector>
 
 namespace settings {
 
@@ -388,6 +390,20 @@ QStringList IniFile::keys(const QString& section) const {
     return out;
 }
 
+int IniFile::readCount(const QString& section, const QString& key) const {
+    const Section* s = findSection(section);
+    if (!s)
+        return 0;
+    // The numbered keys are the section's keys other than the count itself.
+    qsizetype others = 0;
+    for (const Entry& e : s->entries)
+        if (e.isKey)
+            ++others;
+    if (valueExists(section, key))
+        --others;
+    return static_cast<int>(std::clamp<qsizetype>(readInteger(section, key, 0), 0, others));
+}
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
     const Section* s = findSection(section);
     if (!s)
@@ -515,14 +531,14 @@ void WriteLongIniString(IniFile& ini, const QString& section, const QString& key
         ini.writeString(section, key + u'_' + QString::number(n), text.mid(pos, len));
         pos += len;
     }
-    const int oldCount = ini.readInteger(section, key + QStringLiteral("_cnt"), 0);
+    const int oldCount = ini.readCount(section, key + QStringLiteral("_cnt"));
     for (int i = n + 1; i <= oldCount; ++i)
         ini.deleteKey(section, key + u'_' + QString::number(i));
     ini.writeInteger(section, key + QStringLiteral("_cnt"), n);
 }
 
 QString ReadLongIniString(const IniFile& ini, const QString& section, const QString& key) {
-    const int count = ini.readInteger(section, key + QStringLiteral("_cnt"), 0);
+    const int count = ini.readCount(section, key + QStringLiteral("_cnt"));
     QString out;
     for (int i = 1; i <= count; ++i)
         out += ini.readString(section, key + u'_' + QString::number(i), QString());
@@ -584,27 +600,62 @@ bool isExactMemoForm(const QString& stored) {
 
 }  // namespace
 
+// One pass: the text kept so far never holds a mark, and a mark is looked for only where
+// the kept text meets the rest (a removal can join "/" and "*" into a new mark there).
+// What is removed, in the order the marks are met:
+// - "/*" up to and including the next "*/" and the blanks and line breaks after it; an
+//   unclosed "/*" takes the rest of the text;
+// - a stray "*/" with the blanks and line breaks after it, as long as a "/*" follows it;
+//   once no "/*" follows, the rest of the text stays as it is.
 QString RemoveConfidentialParts(const QString& input) {
-    QString text = input;
+    const qsizetype n = input.size();
+    const QChar* s = input.constData();
+    const auto opensAt = [&](qsizetype k) { return k + 1 < n && s[k] == u'/' && s[k + 1] == u'*'; };
+    const auto closesAt = [&](qsizetype k) { return k + 1 < n && s[k] == u'*' && s[k + 1] == u'/'; };
+    // openFrom[k]: a "/*" starts at k or later.
+    std::vector<bool> openFrom(static_cast<size_t>(n) + 1, false);
+    for (qsizetype k = n - 1; k >= 0; --k)
+        openFrom[k] = opensAt(k) || openFrom[k + 1];
+    if (!openFrom[0])
+        return input;
+    const auto afterBlanks = [&](qsizetype k) {
+        while (k < n && (s[k] == u'\r' || s[k] == u'\n' || s[k] == u' '))
+            ++k;
+        return k;
+    };
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;  // the rest of the text starts here
     for (;;) {
-        const qsizetype p = text.indexOf(QStringLiteral("/*"));
-        if (p < 0)
-            break;
-        const qsizetype q = text.indexOf(QStringLiteral("*/"));
-        if (q < 0) {
-            text.truncate(p);
-            break;
+        if (!out.isEmpty() && i < n && out.back() == u'/' && s[i] == u'*') {
+            // A passage opens with the last kept character.
+            const qsizetype close = input.indexOf(QLatin1String("*/"), i);
+            out.chop(1);
+            if (close < 0)
+                return out;
+            i = afterBlanks(close + 2);
+            continue;
         }
-        qsizetype after = q + 2;
-        while (after < text.size() && (text.at(after) == u'\r' || text.at(after) == u'\n' || text.at(after) == u' '))
-            ++after;
-        text.remove(q + 2, after - (q + 2));
-        if (q < p)
-            text.remove(q, 2);
-        else
-            text.remove(p, q + 2 - p);
+        if (!out.isEmpty() && i < n && out.back() == u'*' && s[i] == u'/') {
+            // A stray closing mark: removed only while a passage still follows.
+            if (!openFrom[i])
+                break;
+            out.chop(1);
+            i = afterBlanks(i + 1);
+            continue;
+        }
+        // Keep everything up to the next mark and its first character; the checks above
+        // then take the mark.
+        qsizetype k = i;
+        while (k + 1 < n && !opensAt(k) && !closesAt(k))
+            ++k;
+        if (k + 1 >= n)
+            break;
+        out.append(s + i, k + 1 - i);
+        i = k + 1;
     }
-    return text;
+    out.append(s + i, n - i);
+    return out;
 }
 
 QString EncodeMemoForIni(const QString& text, bool keepConfidential) {
@@ -638,7 +689,7 @@ QString DecodeMemoFromIni(const QString& stored) {
 // --- sort list ------------------------------------------------------------------------------
 
 void WriteSortList(IniFile& ini, const QString& section, const QStringList& items) {
-    const int old = ini.readInteger(section, QStringLiteral("SortCount"), 0);
+    const int old = ini.readCount(section, QStringLiteral("SortCount"));
     ini.writeInteger(section, QStringLiteral("SortCount"), static_cast<int>(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i)
         ini.writeString(section, QStringLiteral("Sort") + QString::number(i + 1), items.at(i));
@@ -648,7 +699,7 @@ void WriteSortList(IniFile& ini, const QString& section, const QStringList& item
 
 QStringList ReadSortList(const IniFile& ini, const QString& section) {
     QStringList out;
-    const int count = ini.readInteger(section, QStringLiteral("SortCount"), 0);
+    const int count = ini.readCount(section, QStringLiteral("SortCount"));
     for (int i = 1; i <= count; ++i)
         out << ini.readString(section, QStringLiteral("Sort") + QString::number(i), QString());
     return out;

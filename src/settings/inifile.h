@@ -63,6 +63,10 @@ public:
 
     QString readString(const QString& section, const QString& key, const QString& def) const;
     int readInteger(const QString& section, const QString& key, int def) const;
+    // A count of numbered keys that follow in the same section ("Anzahl", "SortCount",
+    // "..._cnt"): never below 0 and never above the number of other keys the section holds,
+    // so that a damaged or hostile file cannot make its reader loop for ever.
+    int readCount(const QString& section, const QString& key) const;
     bool readBool(const QString& section, const QString& key, bool def) const;
     double readFloat(const QString& section, const QString& key, double def) const;
 

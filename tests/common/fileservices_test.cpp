@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -225,6 +227,56 @@ TEST_F(FileTree, BulkDeletionStaysInsideTheNamedFolder) {
     touch(root, QStringLiteral("temp/c.txt"));
     EXPECT_EQ(DeleteFilesByMask(root + QStringLiteral("/temp"), QStringLiteral("../outside/*")), 0);
     EXPECT_TRUE(exists(root, QStringLiteral("outside/precious.txt")));
+}
+
+TEST_F(FileTree, FolderDeletionNeverFollowsALink) {
+    touch(root, QStringLiteral("outside/precious.txt"));
+    touch(root, QStringLiteral("outside/sub/deep.txt"));
+    const auto outsideIntact = [&] {
+        return exists(root, QStringLiteral("outside/precious.txt")) && exists(root, QStringLiteral("outside/sub/deep.txt"));
+    };
+    const QString outside = root + QStringLiteral("/outside");
+    // A tree holding links to the outside folder and to a file there.
+    touch(root, QStringLiteral("tree/a.txt"));
+    touch(root, QStringLiteral("tree/sub/b.txt"));
+    ASSERT_TRUE(QFile::link(outside, root + QStringLiteral("/tree/sub/ordner")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/precious.txt"), root + QStringLiteral("/tree/datei")));
+    EXPECT_TRUE(RemoveFolderTree(root + QStringLiteral("/tree")));
+    EXPECT_FALSE(exists(root, QStringLiteral("tree")));
+    EXPECT_TRUE(outsideIntact());
+
+    // Folders that are themselves links: only the link goes, or nothing at all.
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> remove;
+        bool linkGone;
+    };
+    const Case cases[] = {
+        {"RemoveFolderTree", [](const QString& f) { EXPECT_TRUE(RemoveFolderTree(f)); }, true},
+        {"RemoveFolderTree with a separator", [](const QString& f) { EXPECT_TRUE(RemoveFolderTree(f + u'/')); }, true},
+        {"EmptyFolderTree", [](const QString& f) { EXPECT_FALSE(EmptyFolderTree(f + u'/')); }, false},
+        {"DeleteFolderTree", [](const QString& f) { DeleteFolderTree(f, QStringLiteral("*.*")); }, false},
+        {"DeleteFolderTree with a separator", [](const QString& f) { DeleteFolderTree(f + u'/', QStringLiteral("*")); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString link = root + QStringLiteral("/verweis");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(outside, link));
+        c.remove(link);
+        EXPECT_EQ(QFileInfo(link).isSymLink(), !c.linkGone);
+        EXPECT_TRUE(outsideIntact());
+    }
+
+    // Emptying keeps the folder and removes links inside it as links.
+    touch(root, QStringLiteral("temp/x.txt"));
+    touch(root, QStringLiteral("temp/unter/y.txt"));
+    ASSERT_TRUE(QFile::link(outside, root + QStringLiteral("/temp/ordner")));
+    EXPECT_TRUE(EmptyFolderTree(root + QStringLiteral("/temp")));
+    EXPECT_TRUE(QDir(root + QStringLiteral("/temp")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    EXPECT_TRUE(outsideIntact());
+    EXPECT_FALSE(RemoveFolderTree(QStringLiteral("/")));
+    EXPECT_FALSE(EmptyFolderTree(QString()));
 }
 
 TEST_F(FileTree, DeletionAsksUnlessToldNotTo) {

@@ -95,6 +95,29 @@ TEST_F(SafeOpenTest, OnlyWebAndMailAddressesAreOpened) {
     EXPECT_EQ(commonwin::checkOpenable("www.example.org").url.toString(), "http://www.example.org");
 }
 
+TEST_F(SafeOpenTest, MailAddressesLoseTheirAttachments) {
+    // A link in the data must not have the mail program attach the user's files.
+    struct Case {
+        const char* target;
+        const char* handedOn;
+    } cases[] = {
+        {"mailto:a@example.org?attach=/home/u/.ssh/id_rsa", "mailto:a@example.org"},
+        {"mailto:a@example.org?subject=Hallo&ATTACHMENT=%2Fetc%2Fpasswd&body=Gru%C3%9F",
+         "mailto:a@example.org?subject=Hallo&body=Gru%C3%9F"},
+        {"mailto:a@example.org?%61ttach=x&attach=y", "mailto:a@example.org"},
+        {"mailto:a@example.org?subject=attach", "mailto:a@example.org?subject=attach"},
+        {"mailto:a@example.org", "mailto:a@example.org"},
+    };
+    for (const Case& c : cases) {
+        const commonwin::OpenCheck check = commonwin::checkOpenable(QString::fromLatin1(c.target));
+        EXPECT_EQ(check.verdict, OpenVerdict::WebAddress) << c.target;
+        EXPECT_EQ(check.url.toString(QUrl::FullyEncoded), QString::fromLatin1(c.handedOn)) << c.target;
+    }
+    EXPECT_TRUE(commonwin::openDocument("mailto:a@example.org?attach=/etc/passwd"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(opened[0].toString().contains("attach", Qt::CaseInsensitive));
+}
+
 TEST_F(SafeOpenTest, OpenDocumentHandsOnlyAllowedTargetsToTheDesktop) {
     const QString pdf = write("a.pdf", "%PDF-1.4\n");
     const QString sh = write("b.sh", "#!/bin/sh\n");

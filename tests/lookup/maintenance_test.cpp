@@ -241,7 +241,13 @@ TEST(LookupWeb, EveryValueIsPercentEncoded) {
     EXPECT_FALSE(parsed.hasFragment());
     const QString blo = lookup::WebLookupUrl(lookup::WebService::BLO, "https://portal.example", "a&b=c");
     EXPECT_TRUE(blo.endsWith("searchword=a%26b%3Dc"));
-    EXPECT_EQ(lookup::DistributionMapUrl("https://karte.example/", "Groß"), "https://karte.example/gro%C3%9F.html");
+    // The distribution map takes the name's umlauts encoded twice; nothing in a name leaves
+    // the address's path.
+    EXPECT_EQ(lookup::DistributionMapUrl("https://karte.example/", " Groß "), "https://karte.example/gro%25C3%259F.html");
+    EXPECT_EQ(lookup::DistributionMapUrl("https://karte.example/", "Müller"), "https://karte.example/m%25C3%25BCller.html");
+    EXPECT_EQ(lookup::DistributionMapUrl("https://karte.example/", "../a?b#c d"),
+              "https://karte.example/..%252Fa%253Fb%2523c%2520d.html");
+    EXPECT_EQ(lookup::DistributionMapUrl(" ", "Meier"), "");
     EXPECT_TRUE(lookup::WebLookupUrl(lookup::WebService::HAB, "", "x").isEmpty());
     // Which services the button offers by kind.
     EXPECT_TRUE(lookup::WebServiceAvailable(lookup::WebService::HAB, 1));
@@ -312,7 +318,8 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     makeTable(state().LookupDir, t::Quellen, familydb::quellenDef(),
               {{"KB1", "Kirchenbuch Ulm."},
                {"KB2", "Kirchenbuch Bern", "Taufen 1700-1750:\r\nzweite Zeile"},
-               {"WEB", "Netz", "http://example.org/seite\r\nText"}});
+               {"WEB", "Netz", "http://example.org/seite\r\nText"},
+               {"KLAMMER", "Akte {A}\\3"}});
     auto window = names({{"Meier", "Meier"}, {"Schulz", "Schulz"}});
     window->last();
     lookup::ReportLookup service(*database);
@@ -329,6 +336,8 @@ TEST_F(LookupTest, ReportTextsOfSources) {
         {"", false, ": {\\cf6  Quelle nicht definiert}"},
         {"XY", true, "XY: {\\cf6  Quelle nicht definiert}"},
         {"http://x.de", false, ""},
+        // A key is data: its braces and backslashes stay text.
+        {"A{B}\\", true, "A\\{B\\}\\\\: {\\cf6  Quelle nicht definiert}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -336,6 +345,9 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     }
     EXPECT_EQ(service.SourceMeaning("KB2"), "Kirchenbuch Bern");
     EXPECT_EQ(service.SourceMeaning("XY"), "XY: {\\cf6  Quelle nicht definiert}");
+    // Meanings are data: their braces and backslashes stay text in the RTF.
+    EXPECT_EQ(service.SourceMeaning("KLAMMER"), "Akte \\{A\\}\\\\3");
+    EXPECT_EQ(service.SourceTextForReport("KLAMMER", true), "Akte \\{A\\}\\\\3");
     // Not full: the first line only, without its colon.
     const QString first = service.SourceTextForReport("KB2", false);
     EXPECT_TRUE(first.contains("Taufen 1700-1750")) << first.toStdString();
@@ -343,6 +355,11 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     EXPECT_FALSE(first.endsWith(":")) << first.toStdString();
     const QString whole = service.SourceTextForReport("KB2", true);
     EXPECT_TRUE(whole.contains("zweite Zeile")) << whole.toStdString();
+    // A memo that opens with a web address gets the link mark, which the report's writer
+    // turns into a link; without one the address stands as text, never with the raw mark.
+    EXPECT_EQ(service.SourceTextForReport("WEB", false), "http://example.org/seite");
+    service.expandAttachments = [](const QString& memo) { return QString(memo).replace("~~", "[Link]"); };
+    EXPECT_EQ(service.SourceTextForReport("WEB", false), "[Link]http://example.org/seite");
     // The report's cursor is its own: the window's table stays where it was.
     EXPECT_EQ(window->value(f::Vorlage).toString(), "Schulz");
     EXPECT_EQ(window->tableName(), t::FNamen);

@@ -322,6 +322,9 @@ TEST(TemporaryFolder, OnePerProgramAndLeftoversOfEndedProgramsAreRemoved) {
     QDir().mkpath(root + QStringLiteral("AF_Temp-2"));
     QLockFile running(root + QStringLiteral("AF_Temp-2.lock"));
     ASSERT_TRUE(running.tryLock(0));
+    // A leftover that is a link to the user's own files: the link goes, the files stay.
+    writeFile(home.path() + QStringLiteral("Eigenes/brief.txt"), "x");
+    ASSERT_TRUE(QFile::link(home.path() + QStringLiteral("Eigenes"), root + QStringLiteral("AF_Temp-3")));
 
     const QString mine = familydb::processTempDir();
     EXPECT_TRUE(mine.startsWith(root + QStringLiteral("AF_Temp-")));
@@ -329,6 +332,8 @@ TEST(TemporaryFolder, OnePerProgramAndLeftoversOfEndedProgramsAreRemoved) {
     EXPECT_TRUE(QFileInfo(mine).isDir());
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("AF_Temp-1"))) << "left by an ended program";
     EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("AF_Temp-2"))) << "another running program's";
+    EXPECT_FALSE(QFileInfo(root + QStringLiteral("AF_Temp-3")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(home.path() + QStringLiteral("Eigenes/brief.txt"))) << "behind a link";
     EXPECT_EQ(familydb::processTempDir(), mine);
     familydb::removeProcessTempDir();
     EXPECT_FALSE(QFileInfo::exists(mine));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -231,6 +232,37 @@ TEST(LocalSqlStructure, DropAndCreateTouchOnlyTablesOfThisLayer) {
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("Zaehler.db")));
     db::execSqlStatement(folder.path(), "CREATE TABLE \"Neu.db\" (A CHAR(10))");
     EXPECT_EQ(firstRow(folder.path(), "SELECT COUNT(*) FROM \"Neu.db\""), QVariantList{0});
+}
+
+TEST(LocalSqlStructure, TablesAreMadeAndDroppedOnlyInTheDatabaseFolder) {
+    TableFolder outside;
+    TableFolder folder;
+    const QString base = folder.path() + "/db";
+    ASSERT_TRUE(QDir().mkpath(base));
+    ASSERT_TRUE(QFile::link(outside.path(), base + "/verweis"));
+    { auto kept = outside.create("Fremd.db", countedDef()); }
+    const QString made[] = {"../x.db", folder.path() + "/y.db", "verweis/z.db", outside.filePath("w.db")};
+    for (const QString& name : made) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(errorKindOf([&] { db::execSqlStatement(base, "CREATE TABLE \"" + name + "\" (A CHAR(10))"); }),
+                  db::ErrorKind::Sql);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{"Fremd.db"});
+    for (const QString& name : {QString("verweis/Fremd.db"), outside.filePath("Fremd.db"), QString("../db/verweis/Fremd")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(errorKindOf([&] { db::execSqlStatement(base, "DROP TABLE \"" + name + "\""); }), db::ErrorKind::Sql);
+    }
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath("Fremd.db")));
+    // Without a database folder nothing is made.
+    EXPECT_EQ(errorKindOf([&] { db::execSqlStatement(QString(), "CREATE TABLE \"" + folder.path() + "/v.db\" (A CHAR(10))"); }),
+              db::ErrorKind::Sql);
+    // Inside the folder, as before.
+    db::execSqlStatement(base, "CREATE TABLE \"Neu.db\" (A CHAR(10))");
+    db::execSqlStatement(base, "CREATE TABLE \"./Zwei.db\" (A CHAR(10))");
+    EXPECT_TRUE(QFileInfo::exists(base + "/Neu.db"));
+    db::execSqlStatement(base, "DROP TABLE Zwei");
+    EXPECT_FALSE(QFileInfo::exists(base + "/Zwei.db"));
 }
 
 }  // namespace

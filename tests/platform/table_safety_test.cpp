@@ -1,10 +1,11 @@
 // Table files under attack from outside the program: replaced or deleted while open, read
-// from a folder the user cannot write, left half-restructured by a killed program, or
-// crafted to carry their own SQL.
+// from a folder the user cannot write, left half-restructured by a killed program, crafted
+// to carry their own SQL, or damaged on disk.
 #include "childprocess.h"
 #include "tablefixture.h"
 
 #include "platform/db/collation.h"
+#include "platform/db/filelock.h"
 #include "platform/db/query.h"
 #include "platform/db/structure.h"
 
@@ -293,6 +294,79 @@ TEST(CraftedTableFile, TriggersStoredInTheFileDoNotRun) {
     EXPECT_EQ(db::execSqlStatement(folder.path(), "UPDATE \"Namen.db\" SET Name = 'B' WHERE Nr = 2"), 1);
     EXPECT_EQ(db::execSqlStatement(folder.path(), "DELETE FROM \"Namen.db\" WHERE Nr = 4"), 1);
     EXPECT_EQ(countRows(folder.path(), "Namen.db"), 2);
+}
+
+// ---------------------------------------------------------------- damaged files
+
+// A table of long memos whose middle pages are overwritten with garbage, as a failing disk
+// or a half-copied file leaves it: the rows there fail to read.
+QString damagedMemoTable(const TableFolder& folder) {
+    db::TableDef def;
+    def.add("Nr", db::FieldType::Integer, 0, true).add("Text", db::FieldType::Memo, 1);
+    def.addIndex("PrimaryIndex", "Nr", db::ixPrimary | db::ixUnique);
+    const QString path = folder.filePath("Notizen.db");
+    {
+        db::Table t;
+        t.setDatabaseName(folder.path());
+        t.setTableName("Notizen.db");
+        t.setDefinitionForCreate(def);
+        t.createTable();
+        t.open();
+        for (int nr = 1; nr <= 400; ++nr)
+            addRow(t, {{"Nr", nr}, {"Text", QString(20000, QChar(u'a' + nr % 26))}});
+    }
+    // Most pages hold the memos' overflow; a few of them in the middle are overwritten.
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray header = f.read(100);
+    const int pageSize = (uchar(header.at(16)) << 8 | uchar(header.at(17))) == 1 ? 65536
+                                                                               : uchar(header.at(16)) << 8 | uchar(header.at(17));
+    const qint64 size = f.size();
+    EXPECT_GT(size, 4000000);
+    f.seek(size / 2 / pageSize * pageSize);
+    f.write(QByteArray(4 * pageSize, '\xAB'));
+    return path;
+}
+
+TEST(DamagedTableFile, AFailedReadEndsInAnErrorAndTheTableStillClosesAndLetsGoOfItsFile) {
+    TableFolder folder;
+    const QString path = damagedMemoTable(folder);
+    // Each record in a table opened for it alone: found by its key, its memo is then read by
+    // row id, and that read meets the damage. The table is then closed, or only destroyed.
+    const auto readUntilDamaged = [&](bool closeFirst) {
+        for (int nr = 1; nr <= 400; ++nr) {
+            {
+                db::Table t;
+                t.setDatabaseName(folder.path());
+                t.setTableName("Notizen.db");
+                try {
+                    t.open();
+                    if (t.findKey({nr}))
+                        (void)t.value("Text").toString();
+                    continue;
+                } catch (const db::DbError&) {
+                }
+                if (closeFirst) {
+                    try {
+                        t.close();
+                    } catch (...) {
+                        return 3;
+                    }
+                    if (t.isActive() || db::usedInThisProcess(path))
+                        return 4;
+                }
+            }  // the destructor after the failed read
+            return db::usedInThisProcess(path) ? 5 : 0;
+        }
+        return 2;  // the damage went unnoticed
+    };
+    // In a child: a destructor that throws ends the whole program (std::terminate).
+    for (const bool closeFirst : {true, false}) {
+        const int code = testsupport::runInChild([&] { return readUntilDamaged(closeFirst); });
+        EXPECT_EQ(code, 0) << (closeFirst ? "close" : "destructor")
+                           << "; 2: no error, 3: close threw, 4: close kept the file, 5: the file stayed locked, "
+                              "134: the program aborted";
+    }
 }
 
 }  // namespace

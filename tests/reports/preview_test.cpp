@@ -10,6 +10,13 @@
 #include "reports/output/preview.h"
 #include "reports/output/reportoptions.h"
 #include "reports/output/reportoutput.h"
+#include "reports/sources/sourcenotes.h"
+#include "reports/entries/ancestorentries.h"
+#include "reports/entries/clanentries.h"
+#include "reports/phrases/references.h"
+#include "reports/sources/sourceoptions.h"
+#include "reports/entries/supplementoptions.h"
+#include "familydb/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,4 +240,71 @@ TEST_F(PreviewTest, HiddenPersonShowsThePlaceholderOnly) {
     EXPECT_FALSE(text.contains(QStringLiteral("Otto")) || text.contains(QStringLiteral("Geheim")) ||
                  text.contains(QStringLiteral("1950")))
         << text.toStdString();
+}
+
+TEST_F(PreviewTest, ThePreviewIsTheListEntryAsPlainText) {
+    kekuleFamily();
+    // Karl cites a source of the source table: a list prints its text as a note.
+    {
+        db::Table sources;
+        sources.setDatabaseName(state().LookupDir);
+        sources.setTableName(familydb::tables::Quellen);
+        if (!sources.exists()) {
+            sources.setDefinitionForCreate(familydb::quellenDef());
+            sources.createTable();
+        }
+        sources.open();
+        sources.append();
+        sources.setValue(f::Abk, QStringLiteral("StA"));
+        sources.setValue(f::Bedeutung, QStringLiteral("Standesamt Neustadt"));
+        sources.post();
+        database->GoToPN(1);
+        database->ATab->edit();
+        database->ATab->setValue(f::Quellen, QStringLiteral("$ StA(*Geburtsregister)"));
+        database->ATab->setValue(f::ActDate, QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+        database->ATab->post();
+    }
+    // Source notes in the text and the last-change line.
+    options.set(reports::options::mDOC, true);
+    options.set(reports::options::mLastChg, true);
+    for (int layout : {0, 1, 2}) {
+        SCOPED_TRACE(layout);
+        options.set(mopt::LayoutGrp, layout);
+        // The entry as an ancestor list writes it, with the options the preview runs with.
+        QString entry;
+        {
+            reports::ReportOptionOverrides overrides(report->options());
+            for (const QString& id : {ropt::mNamen, ropt::mOrte, ropt::mBerufe, ropt::mBmk}) overrides.set(id, false);
+            overrides.set(ropt::QuGrp, 0);
+            reports::KekuleWorkTable kekuleTable(*database);
+            kekuleTable.CreateKekuleWorkTable();
+            reports::ListWorkTables lists(*database);
+            lists.openWorkTable();
+            reports::sources::SourceNotes notes(*database, report->options());
+            notes.report = report.get();
+            reports::phrases::PhraseContext c(*database, report->options(), report.get());
+            c.numberTable = kekuleTable.table();
+            c.workTable = lists.workTable();
+            c.notes = &notes;
+            switch (layout) {
+            case 1: entry = reports::entries::AncestorEntryChildLines(c, 1, true, reports::phrases::listkind::AncestorList, 5, 1); break;
+            case 2: entry = reports::entries::AncestorEntryShort(c, 1, 5, 1); break;
+            default: entry = reports::entries::AncestorEntry(c, 1, true, reports::phrases::listkind::AncestorList, 5, 1); break;
+            }
+            c.notes = nullptr;
+            lists.dropWorkTable();
+        }
+        const QString listed = reports::PreviewPlainText(entry);
+        // The full layouts print the sources and the last change; the short one prints neither.
+        if (layout != 2) {
+            ASSERT_TRUE(listed.contains(QStringLiteral("Standesamt Neustadt")) && listed.contains(QStringLiteral("Letzte Änderung")))
+                << listed.toStdString();
+        }
+        state().CurrentPN = 1;
+        QString text;
+        ASSERT_TRUE(reports::PreviewPersonText(*database, *report, text));
+        EXPECT_EQ(text, listed);
+        EXPECT_FALSE(leftoverTables());
+        EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("_EndNote.db")));
+    }
 }

@@ -63,6 +63,33 @@ TEST_F(ReportOutputTest, OpensFromTheTemplateAndClosesWithTwentyBraces) {
     EXPECT_EQ(readBytes(report->OutputFileName()), bytes);
 }
 
+TEST_F(ReportOutputTest, TheSourcesChapterStandsOverAnnotationsAsOverTheSourcesList) {
+    // Notes as annotations (QuGrp 3) without the sources list: the chapter heading "Quellen"
+    // comes before the appendix of the annotations.
+    options.set(opt::mStrQuell, true);
+    options.set(opt::QuGrp, 3);
+    int appendices = 0;
+    report->closing.annotationsCollected = [] { return true; };
+    report->closing.sourcesAppendix = [&](int, bool, int) {
+        ++appendices;
+        report->writeLine(QStringLiteral("\\par ANMERKUNGEN"));
+    };
+    openReport(QStringLiteral("Quellen_ALS.rtf"));
+    ASSERT_EQ(report->OpenReportKind(), 4);
+    report->CloseReportFile(false);
+    EXPECT_EQ(appendices, 1);
+    const QByteArray bytes = readBytes(report->OutputFileName());
+    const qsizetype heading = bytes.indexOf("\\qc\\widctlpar Quellen");
+    EXPECT_GE(heading, 0);
+    EXPECT_GT(bytes.indexOf("ANMERKUNGEN"), heading);
+
+    // No annotations collected and no sources list: no chapter.
+    report->closing.annotationsCollected = [] { return false; };
+    openReport(QStringLiteral("Ohne_ALS.rtf"));
+    report->CloseReportFile(false);
+    EXPECT_FALSE(readBytes(report->OutputFileName()).contains("widctlpar Quellen"));
+}
+
 TEST_F(ReportOutputTest, AutomaticDisplayExceptForImportDocuments) {
     options.set(opt::mWORD, true);
     openReport(QStringLiteral("a_ALS.rtf"));

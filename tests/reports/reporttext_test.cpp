@@ -106,6 +106,9 @@ TEST(ReportText, RtfFragmentToPlain) {
     EXPECT_EQ(RtfFragmentToPlain(QStringLiteral("a\\line b")), QStringLiteral("a\r\nb"));
     // Escaped data comes back as the characters it was.
     EXPECT_EQ(RtfFragmentToPlain(RtfDataText(QStringLiteral("a{b}\\c"))), QStringLiteral("a{b}\\c"));
+    // A picture field keeps its quoted name; its switch does not show.
+    EXPECT_EQ(RtfFragmentToPlain(QStringLiteral("Bild\\line {\\field{\\*\\fldinst INCLUDEPICTURE \"hof.jpg\" \\\\d }{\\fldrslt }}\\line ")),
+              QStringLiteral("Bild\r\n INCLUDEPICTURE \"hof.jpg\"\r\n"));
 }
 
 TEST(ReportKinds, CodesTitlesAndBaseNames) {

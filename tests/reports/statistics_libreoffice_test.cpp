@@ -1,7 +1,9 @@
-// The statistics report read back by a word processor: three diagrams drawn in-process,
-// the report written, LibreOffice converts it to PDF, and the PDF holds the three pictures
-// (pdfimages) and the headings and period captions (pdftotext). In CI (VORLIND_CI set) a
-// missing LibreOffice or poppler is a failure, elsewhere the test is skipped.
+// The statistics report read back by a word processor: three diagrams drawn in-process in a
+// folder whose name has an umlaut, the report written, LibreOffice converts it to PDF, and
+// the PDF holds the three pictures at their full pixel size and printed at the width their
+// resolution gives (pdfimages), and the headings and period captions (pdftotext). In CI
+// (VORLIND_CI set) a missing LibreOffice or poppler is a failure, elsewhere the test is
+// skipped.
 
 #include "reportfixture.h"
 #include "reports/statistics/statisticsreport.h"
@@ -37,8 +39,8 @@ protected:
     }
 };
 
-TEST_F(StatisticsLibreOfficeTest, AReportOfThreeDiagramsShowsThreePictures) {
-    const QString dir = outDir + QStringLiteral("Statistik/Familie Meier/");
+TEST_F(StatisticsLibreOfficeTest, AReportOfThreeDiagramsShowsThreePicturesAtTheirSize) {
+    const QString dir = outDir + QStringLiteral("Statistik Süd/Familie Meier/");
     QDir().mkpath(dir);
     struct Diagram {
         const char* file;
@@ -71,11 +73,21 @@ TEST_F(StatisticsLibreOfficeTest, AReportOfThreeDiagramsShowsThreePictures) {
                                                             home_->path(), error);
     ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
 
+    // Columns of pdfimages -list: page num type width height color comp bpc enc interp
+    // object ID x-ppi y-ppi size ratio. Each diagram keeps its 800 x 500 pixels and prints
+    // 80 mm wide (800 pixels at 254 dpi), not as a dot.
     const QString list = pdfImageList(pdf);
     int images = 0;
-    for (const QString& line : list.split(QLatin1Char('\n')))
-        if (line.simplified().section(QLatin1Char(' '), 2, 2) == QLatin1String("image"))
-            ++images;
+    for (const QString& line : list.split(QLatin1Char('\n'))) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        if (columns.size() < 14 || columns.at(2) != QLatin1String("image"))
+            continue;
+        ++images;
+        EXPECT_EQ(columns.at(3).toInt(), 800) << line.toStdString();
+        EXPECT_EQ(columns.at(4).toInt(), 500) << line.toStdString();
+        EXPECT_NEAR(columns.at(12).toInt(), 254, 3) << line.toStdString();
+        EXPECT_NEAR(columns.at(13).toInt(), 254, 3) << line.toStdString();
+    }
     EXPECT_EQ(images, 3) << list.toStdString();
 
     const QString text = testsupport::pdfText(pdf);

@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -269,10 +270,17 @@ TEST_F(StatisticsReportTest, SectionsOnlyForDiagramsThatExistWithOneCellPerPerio
             << caption;
     EXPECT_TRUE(rtf.contains(QStringLiteral("Periode: 1500..1600")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Periode: 1900..2000")));
-    // Pictures relative to the report, the companion under the main picture.
-    EXPECT_TRUE(rtf.contains(QStringLiteral("INCLUDEPICTURE \"Statistik/Meier/LD02A0.jpg\" \\\\d }{\\fldrslt }}\r\n\\line "
-                                            "{\\field{\\*\\fldinst INCLUDEPICTURE \"Statistik/Meier/LD02B0.jpg\"")));
-    EXPECT_TRUE(rtf.contains(QStringLiteral("INCLUDEPICTURE \"Statistik/Meier/VNmA0.jpg\" \\\\d }{\\fldrslt }}\\cell ")));
+    // Pictures linked relative to the report, the companion under the main picture; each
+    // field's result is the picture itself, 400 x 300 pixels at 96 dpi scaled down to the
+    // width of its cell.
+    const QString embedded = QStringLiteral("\\{\\\\fldrslt \\{\\\\pict\\\\jpegblip\\\\picw400\\\\pich300\\\\picwgoal4560\\\\pichgoal3420"
+                                            "(\\r\\n[0-9a-f]{1,128})+\\}\\}\\}");
+    const auto field = [&](const char* file) {
+        return QStringLiteral("\\{\\\\field\\{\\\\\\*\\\\fldinst INCLUDEPICTURE \"Statistik/Meier/") + QString::fromLatin1(file) +
+               QStringLiteral("\" \\\\\\\\d \\}") + embedded;
+    };
+    EXPECT_TRUE(rtf.contains(QRegularExpression(field("LD02A0.jpg") + QStringLiteral("\r\n\\\\line ") + field("LD02B0.jpg"))));
+    EXPECT_TRUE(rtf.contains(QRegularExpression(field("VNmA0.jpg") + QStringLiteral("\\\\cell "))));
     EXPECT_FALSE(rtf.contains(QStringLiteral("VNmB0.jpg")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("VNmC0.jpg")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("LD34B0.jpg"))) << "a companion that does not exist is not referenced";
@@ -284,13 +292,14 @@ TEST_F(StatisticsReportTest, SectionsOnlyForDiagramsThatExistWithOneCellPerPerio
 }
 
 TEST_F(StatisticsReportTest, PicturesOutsideTheReportFolderKeepTheirFullPath) {
-    const QString elsewhere = home_->path() + QStringLiteral("anderswo/{x}/");
+    const QString elsewhere = home_->path() + QStringLiteral("anderswo/Süd {x}/");
     diagram(QStringLiteral("LD10A0.jpg"), elsewhere);
     openReport(QStringLiteral("Anders_LD.rtf"), 37);
     WriteStatisticsRtf(*report, QStringLiteral("{x}"), elsewhere, StatisticsPeriodList({}));
     const QString rtf = QString::fromLatin1(reportstest::readBytes(outDir + QStringLiteral("Anders_LD.rtf")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Statistik-Diagramme zu \\{x\\}")));
-    EXPECT_TRUE(rtf.contains(QStringLiteral("INCLUDEPICTURE \"") + home_->path() + QStringLiteral("anderswo/\\{x\\}/LD10A0.jpg\"")));
+    // The path in 7-bit RTF: braces escaped, the umlaut as its Windows-1252 code.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("INCLUDEPICTURE \"") + home_->path() + QStringLiteral("anderswo/S\\'fcd \\{x\\}/LD10A0.jpg\"")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Periode: alle\\cell \\row")));
 }
 

@@ -279,6 +279,17 @@ TEST_F(DocWindowTest, SizeAndPlaceAreKeptInTheDatabaseFolder) {
     other.ReadWindowSettings();
     EXPECT_EQ(other.width(), TFDOC::MinWidth);
     EXPECT_EQ(other.height(), TFDOC::MinHeight);
+
+    // A settings file that cannot be written is reported, on leaving the window as on closing it.
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkpath(ini + QStringLiteral("/belegt")));
+    user.clearCalls();
+    EXPECT_FALSE(window->WriteWindowSettings());
+    ASSERT_EQ(user.messages(2).size(), 1);
+    EXPECT_EQ(user.messages(2).at(0), QStringLiteral("Ini-Datei FDOC.ini kann nicht geschrieben werden!"));
+    window->show();
+    window->close();
+    EXPECT_EQ(user.messages(2).size(), 2);
     SetWindowSettingsOpener(previous);
 }
 

@@ -311,6 +311,46 @@ TEST(MemoForIni, ConfidentialPartsAreDroppedUnlessKept) {
     }
 }
 
+// The removal as a plain loop that searches the whole text again after every removal:
+// slow, but plainly right; the one-pass routine must give what it gives.
+QString confidentialPartsRemovedOneByOne(QString text) {
+    for (;;) {
+        const qsizetype p = text.indexOf(QStringLiteral("/*"));
+        if (p < 0)
+            break;
+        const qsizetype q = text.indexOf(QStringLiteral("*/"));
+        if (q < 0) {
+            text.truncate(p);
+            break;
+        }
+        qsizetype after = q + 2;
+        while (after < text.size() && (text.at(after) == u'\r' || text.at(after) == u'\n' || text.at(after) == u' '))
+            ++after;
+        text.remove(q + 2, after - (q + 2));
+        if (q < p)
+            text.remove(q, 2);
+        else
+            text.remove(p, q + 2 - p);
+    }
+    return text;
+}
+
+TEST(MemoForIni, ConfidentialPartsAreRemovedInOnePassAsByRepeatedSearches) {
+    // Marks that overlap ("/*/"), stray closings, and removals that join "/" and "*" into
+    // a new mark.
+    for (const char* text : {"/*/ a", "*/*x*/ b", "a/ /*x*/*b", "a* */ /*x*/ /b", "a/*/*/b", "**//**", "/*/*", "x */"})
+        EXPECT_EQ(RemoveConfidentialParts(QString::fromLatin1(text)), confidentialPartsRemovedOneByOne(QString::fromLatin1(text)))
+            << text;
+    QRandomGenerator rng(36);
+    const QString alphabet = QStringLiteral("/*/* a\r\n");
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int i = int(rng.bounded(24)); i > 0; --i)
+            text += alphabet.at(int(rng.bounded(int(alphabet.size()))));
+        ASSERT_EQ(RemoveConfidentialParts(text), confidentialPartsRemovedOneByOne(text)) << text.toStdString();
+    }
+}
+
 TEST(SortList, RoundTripsAndAShorterListDropsOldEntries) {
     IniFile ini;
     WriteSortList(ini, "Einstellungen", {"FName", "", "GebDat"});

@@ -269,6 +269,30 @@ TEST_F(SettingsTest, TheSettingsFilesKeepEveryKey) {
     }
 }
 
+TEST_F(SettingsTest, CountsBeyondWhatTheDatabaseFileHoldsReadOnlyWhatIsThere) {
+    // Counts near the end of int in a damaged or hostile file: the reading ends with the keys
+    // the file holds instead of looping for ever.
+    {
+        QFile f(st.DatabaseDir + "Vorlind.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Karten]\r\nAnzahl=2147483647\r\nKarte0=Baden.jpg\r\n"
+                "[Einstellungen]\r\nSortCount=2147483647\r\nSort1=FName\r\n"
+                "[DataExchange]\r\nMemo2Txt_cnt=2147483647\r\nMemo2Txt_1=%M%Notiz\r\n");
+    }
+    TFEinst e;
+    bindState(e);
+    ReadSettings(e, "Vorlind.ini");
+    EXPECT_EQ(e.list("DstList"), QStringList{"Baden.jpg"});
+    EXPECT_EQ(e.list("TFAbfr.ListBox3"), QStringList{"FName"});
+    EXPECT_EQ(e.text("TFDExch.Memo2"), "Notiz");
+    // Writing over such a file drops the old numbered keys without walking the whole range.
+    IniFile ini(st.DatabaseDir + "Vorlind.ini");
+    WriteSortList(ini, "Einstellungen", {"PN"});
+    WriteLongIniString(ini, "DataExchange", "Memo2Txt", "neu");
+    EXPECT_EQ(ReadSortList(ini, "Einstellungen"), QStringList{"PN"});
+    EXPECT_EQ(ReadLongIniString(ini, "DataExchange", "Memo2Txt"), "neu");
+}
+
 TEST_F(SettingsTest, MemosAndLongTextsSurviveTheDatabaseFile) {
     const QString memos[] = {
         "",

@@ -184,6 +184,8 @@ TEST_F(TransferTest, DamagedFilesStoreNothingOrOnlyWhatTheTableKnows) {
         {"a required field without its key stops it", "[Ahnen]\r\nFName=Neu\r\n", 0, 1, 0, "Geschl"},
         {"keys that name no field are left out", "[Ahnen]\r\nFName=Neu\r\nGeschl=f\r\nGeheim=1\r\n[Ehen1]\r\nENrM=1\r\nENrF=1\r\nFremd=x\r\n[Unbekannt]\r\nA=1\r\n", 2, 2, 1},
         {"marriages before the person still link to it", "[Ehen1]\r\nENrM=3\r\nENrF=1\r\n[Ahnen]\r\nFName=Zwei\r\nGeschl=m\r\n", 3, 3, 2},
+        // A count far beyond the pieces the file holds reads the pieces there (no endless loop).
+        {"a memo count beyond its pieces", "[Ahnen]\r\nFName=Lang\r\nGeschl=m\r\nMemo_cnt=2147483647\r\nMemo_1=%M%Notiz\r\n", 4, 4, 2},
     };
     for (const Case& c : cases) {
         QFile file(t.path(settings::PersonTransferFile));
@@ -200,6 +202,7 @@ TEST_F(TransferTest, DamagedFilesStoreNothingOrOnlyWhatTheTableKnows) {
             EXPECT_TRUE(user.messages(3).at(0).contains(QLatin1String(c.named))) << c.what;
         }
     }
+    EXPECT_EQ(rowsOf(database->state().DatabaseDir, tables::Ahnen, "", 4).value(0)["Memo"].toString(), "Notiz");
     const QList<QVariantMap> linked = rowsOf(database->state().DatabaseDir, tables::Ehen, "InxMann", 3);
     ASSERT_EQ(linked.size(), 1);
     EXPECT_EQ(linked[0]["ENrM"].toInt(), 3);

@@ -642,8 +642,22 @@ struct Query::Impl : public SqlTableResolver {
                               .arg(QDir::toNativeSeparators(path)));
     }
 
+    // A statement makes and deletes table files only in the database folder: a name with
+    // "..", an absolute path or a link leading out of it is refused.
+    void refuseOutsideFolder(const QString& path) const {
+        const QString home = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+        const QFileInfo target(path);
+        const QString where = QFileInfo(target.absolutePath()).canonicalFilePath();
+        if (home.isEmpty() || where != home || target.isSymLink())
+            throw DbError(ErrorKind::Sql, QStringLiteral("%1 liegt nicht im Datenbankordner; dort werden keine Tabellen "
+                                                         "angelegt oder gelöscht.")
+                                              .arg(QDir::toNativeSeparators(path)));
+    }
+
     void runStructural() {
         const QString path = tr.targetPath;
+        if (tr.kind == SqlStatementKind::DropTable || tr.kind == SqlStatementKind::CreateTable)
+            refuseOutsideFolder(path);
         switch (tr.kind) {
         case SqlStatementKind::DropTable:
             refuseUnlessTable(path);

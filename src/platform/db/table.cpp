@@ -1240,9 +1240,20 @@ struct Table::Impl : public SharedConnection::Reader {
             throwSqliteError(db, rc, displayPath());
     }
 
-    // Closes without events (destructor, failed open).
-    void closeInternal() {
-        finalizeStatements();
+    // Closes without events (destructor, failed open, close). Never throws and always lets
+    // go of the file: the current record is dropped unread, since a read that failed on a
+    // damaged page would only fail again here, and a destructor must not throw.
+    void closeInternal() noexcept {
+        rowSource = nullptr;
+        if (walk) {
+            sqlite3_reset(walk);
+            walk = nullptr;
+        }
+        walkOnCurrent = false;
+        keyed.clear();
+        for (sqlite3_stmt* s : std::as_const(stmts))
+            sqlite3_finalize(s);
+        stmts.clear();
         if (conn) {
             conn->removeReader(this);
             conn.reset();

@@ -13,6 +13,7 @@
 #include "platform/db/table.h"
 #include "reports/charts/kinship.h"
 #include "reports/entries/marriageoptions.h"
+#include "reports/familybook/familybookblocks.h"
 #include "reports/phrases/datephrases.h"
 #include "reports/phrases/headlines.h"
 #include "reports/phrases/lifedates.h"
@@ -165,7 +166,12 @@ QString namedPartner(PhraseContext& c, const MarriageRecord& r, int partner, int
     switch (listKind) {
     case phrases::listkind::FamilyBook:
         name = sources::MarriagePartnerName(c, QStringLiteral(" "), DateValue{}, false, notes);
-        if (phrases::IsListed(c, partner)) {
+        // The partner's single-person number leads the name; without one, a partner with a
+        // family block of their own points to it.
+        reference = familybook::SinglePersonNumberLink(c, partner);
+        if (!reference.isEmpty()) {
+            reference += QStringLiteral(" ");
+        } else if (phrases::IsListed(c, partner)) {
             const db::Field g = c.workTable->findField(f::Gen);
             const int gen = g.isValid() ? g.asInteger() : 0;
             if (gen > 0) extra = QStringLiteral(" <") + phrases::MarriageNumberLink(c, QString::number(gen)) + QStringLiteral("> ");
@@ -325,8 +331,26 @@ QString MarriagePlainText(PhraseContext& c, const QString& sex, int marriageCoun
     const MarriageRecord r = CurrentMarriage(c.database);
     if (!r.valid) return QString();
     const int partner = r.partner(sex);
-    QString datePlace = phrases::Esc(FormatEventDatePlace(r.Datum, r.D, r.Ort, previousPlace, c.text(opt::BCGrp)));
-    const bool withheld = endsWithFirstEllipsis(datePlace);
+    // A union without a date is still a union: only a withheld date (its "...") drops the
+    // line; a date that is merely unknown leaves the place alone, or nothing.
+    const bool noDate = IsEmptyDateText(r.Datum) && !IsWithholdingQualifier(QualifierChar(r.D));
+    // The place is data and escaped; the protected blanks the formatting adds stay markup.
+    QString datePlace = FormatEventDatePlace(r.Datum, r.D, phrases::Esc(r.Ort), previousPlace, c.text(opt::BCGrp));
+    if (noDate) {
+        if (datePlace.endsWith(QLatin1String("...")))
+            datePlace.chop(3);
+        for (bool trimmed = true; trimmed;) {
+            trimmed = false;
+            if (datePlace.endsWith(u' ')) {
+                datePlace.chop(1);
+                trimmed = true;
+            } else if (!ProtectedBlank.isEmpty() && datePlace.endsWith(ProtectedBlank)) {
+                datePlace.chop(ProtectedBlank.size());
+                trimmed = true;
+            }
+        }
+    }
+    const bool withheld = !noDate && endsWithFirstEllipsis(datePlace);
     if (partner <= 0) {
         if (c.number(mopt::KindGrp) == 1) datePlace += compactMarriageText(c, r, marriageCount, nullptr, false);
     } else if (c.SetPerson(partner)) {

@@ -64,13 +64,11 @@ QString FamilyBookPersonLine(PhraseContext& c, int pn, sources::SourceNotes* not
             t = QStringLiteral("{\\b ") + QString::number(lfd.asInteger()) + QStringLiteral("}") + QStringLiteral(" ");
     }
     t += phrases::PersonNameIndexed(c);
-    // A person the book counted no marriages for (a single person, a child) has no block
-    // references.
-    if (marriages > 0) {
-        const QString references = FamilyBookOtherMarriages(c, pn, 0, marriages, false, sex, notes);
-        c.SetPerson(pn);
-        if (!references.isEmpty()) t += QStringLiteral(" ") + references;
-    }
+    // Every marked marriage is referred to, also for a person the book has not listed (or
+    // counted no marriages for): its block when it has one, else its short phrase.
+    const QString references = FamilyBookOtherMarriages(c, pn, 0, marriages, false, sex, notes);
+    c.SetPerson(pn);
+    if (!references.isEmpty()) t += QStringLiteral(" ") + references;
     if (familydb::GetBeruf(c.database, pn)) {
         const QString occupation = FamilyBookOccupation(c);
         if (!occupation.isEmpty()) t += QStringLiteral(" ") + occupation;

@@ -11,6 +11,7 @@
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/references.h"
+#include "reports/sources/sourcenotes.h"
 
 #include <QScopeGuard>
 
@@ -50,12 +51,21 @@ bool PreviewPersonText(familydb::FamilyDatabase& db, ReportOutput& report, QStri
     phrases::PhraseContext c(db, report.options(), &report);
     c.numberTable = kekule.table();
     c.workTable = lists.workTable();
+    // The entry prints what a list prints: source notes (in the text), media, biographies
+    // and the last-change line all come from the notes service. Its note table is the
+    // run's own and goes with it.
+    sources::SourceNotes notes(db, report.options());
+    notes.report = &report;
+    notes.styles = &report.styles;
+    notes.outputDir = report.OutputDir;
+    c.notes = &notes;
     QString rtf;
     switch (c.number(mopt::LayoutGrp)) {
     case 1: rtf = entries::AncestorEntryChildLines(c, pn, true, phrases::listkind::AncestorList, k, 1); break;
     case 2: rtf = entries::AncestorEntryShort(c, pn, k, 1); break;
     default: rtf = entries::AncestorEntry(c, pn, true, phrases::listkind::AncestorList, k, 1); break;
     }
+    c.notes = nullptr;
     c.workTable = nullptr;
     c.numberTable = nullptr;
     text = PreviewPlainText(rtf);

@@ -13,6 +13,8 @@
 #include "reports/output/pagetemplate.h"
 #include "reports/output/reportkinds.h"
 #include "reports/output/reportoptions.h"
+#include "reports/sources/sourcenotes.h"
+#include "reports/sources/sourceoptions.h"
 #include "settings/inifile.h"
 #include "settings/settingsio.h"
 
@@ -99,11 +101,23 @@ std::function<void(const QString&)> ReportOutput::FileOpener = [](const QString&
 ReportOutput::ReportOutput(familydb::FamilyDatabase& db, const familydb::OptionSource& options, ui::Interaction& ui)
     : db_(db), options_(options), ui_(ui) {
     OutputDir = db_.state().DatabaseDir;
+    sourceText = [this](const QString& key, bool full) { return appendixSources().SourceText(key, full); };
+    sourceMeaning = [this](const QString& key) { return appendixSources().SourceMeaning(key); };
 }
 
 ReportOutput::~ReportOutput() {
     if (file_.isOpen())
         closeFile();
+}
+
+sources::SourceNotes& ReportOutput::appendixSources() {
+    if (!appendixSources_) {
+        appendixSources_ = std::make_unique<sources::SourceNotes>(db_, options_);
+        appendixSources_->report = this;
+        appendixSources_->styles = &styles;
+    }
+    appendixSources_->outputDir = OutputDir;
+    return *appendixSources_;
 }
 
 bool ReportOutput::IsTablePath(const QString& path) {
@@ -560,9 +574,12 @@ void ReportOutput::CloseReportFile(bool show) {
     if (closing.backgroundTopics)
         closing.backgroundTopics();
     AppendixStarted = false;
-    if (hasPersons || !sourceKeys_.isEmpty()) {
+    const bool annotationsCollected = closing.annotationsCollected && closing.annotationsCollected();
+    if (hasPersons || annotationsCollected || !sourceKeys_.isEmpty()) {
         const bool annotations = options_.number(opt::QuGrp) == 3;
-        if (on(opt::mStrQuell) && (on(opt::mQList) || annotations) && IsChapteredReport() && !sourceKeys_.isEmpty())
+        // The chapter heading stands over the sources list or over the annotations.
+        if (on(opt::mStrQuell) && IsChapteredReport() &&
+            ((on(opt::mQList) && !sourceKeys_.isEmpty()) || (annotations && annotationsCollected)))
             writeLine(QStringLiteral("\r\n\\par \\page\\pard") + styles.heading1 +
                       QStringLiteral("\\qc\\widctlpar Quellen") + styles.body + QStringLiteral("\\par "));
         if (on(opt::mQList))
@@ -851,14 +868,20 @@ QString ReportOutput::UsedSourcesList(bool showKey, bool full) {
     std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
+    // The short-title form: the key's meaning in bold over its text.
+    const bool shortTitles = options_.number(opt::QTGrp) == 1 && options_.checked(opt::mKurzTit) && sourceMeaning;
     for (const QString& key : keys) {
         const QString text = sourceText ? sourceText(key, full) : QString();
         QString entry;
-        if (showKey || text.isEmpty())
+        if (shortTitles) {
+            entry = (showKey ? RtfDataText(key) + QStringLiteral("\\tab ") : QString()) + QStringLiteral("{\\b ") +
+                    sourceMeaning(key) + QStringLiteral("}\r\n\\line ") + text;
+        } else if (showKey || text.isEmpty()) {
             entry = RtfDataText(key) + (text.isEmpty() ? QString() : QStringLiteral("\\tab ") + text);
-        else
+        } else {
             entry = text;
-        if (showKey)
+        }
+        if (showKey || shortTitles)
             result += QStringLiteral("\r\n\\par \\pard \\sa60 \\li1701\\widctlpar \\fi-1701 ") + entry;
         else
             result += QStringLiteral("\r\n\\par \\par \\pard ") + entry;

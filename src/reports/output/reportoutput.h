@@ -24,6 +24,7 @@
 
 namespace familydb { class FamilyDatabase; }
 namespace ui { class Interaction; }
+namespace reports::sources { class SourceNotes; }
 
 namespace reports {
 
@@ -64,6 +65,9 @@ struct ClosingWriters {
     std::function<void()> nameDescriptions;
     std::function<void()> backgroundTopics;
     std::function<void(int show, bool ownFile, int phase)> sourcesAppendix;
+    // True when source notes were collected as annotations for the sources appendix
+    // (the report's AnnotationList holds an entry).
+    std::function<bool()> annotationsCollected;
     std::function<void()> ancestorCardList;
     std::function<void()> pictureAlbums;
     // Closes the list's work and reference tables before the closing run keeps or deletes
@@ -165,8 +169,11 @@ public:
     // Told when a report file was opened (true) or closed or given up (false): the main
     // window shows its button "AusgabeDatei schließen" while a report is open.
     std::function<void(bool open)> openStateChanged;
-    // The text of a source for the appendix "Verwendete Quellen" (unset: the key alone).
+    // The text and the short title of a source for the appendix "Verwendete Quellen"; they
+    // start as the source lookup of the database (an undefined key reads " Quelle nicht
+    // definiert"); unset, the key stands alone.
     std::function<QString(const QString& key, bool full)> sourceText;
+    std::function<QString(const QString& key)> sourceMeaning;
     // Opens a written report for the user. The program points it at its safe opener;
     // the default opens only .rtf and .txt files with the desktop's program.
     static std::function<void(const QString&)> FileOpener;
@@ -200,6 +207,9 @@ private:
     int keptKind_ = 0;
     QString outputFileName_;
     QSet<QString> sourceKeys_;
+    // The source lookup behind sourceText and sourceMeaning, made on first use.
+    std::unique_ptr<sources::SourceNotes> appendixSources_;
+    sources::SourceNotes& appendixSources();
 };
 
 }  // namespace reports

@@ -233,14 +233,15 @@ QString RtfFragmentToPlain(const QString& text, bool escapesToChars) {
     RemoveRtfListNumbering(t);
     t.remove(QStringLiteral("SEQ Abb. \\\\* ARABIC "));
     t.remove(QStringLiteral("{\\field{\\*\\fldinst"));
+    // A picture field keeps its quoted name; its switch "\\d" (a field backslash, written
+    // doubled) goes before the doubled backslashes of data text are taken for characters.
+    t.replace(QStringLiteral("\" \\\\d }{\\fldrslt }}"), QStringLiteral("\""));
     // Escaped braces and backslashes of data text stay as characters.
     t.replace(QStringLiteral("\\\\"), QStringLiteral("\x01"));
     t.replace(QStringLiteral("\\{"), QStringLiteral("\x02"));
     t.replace(QStringLiteral("\\}"), QStringLiteral("\x03"));
     t.remove(QLatin1Char('{'));
     t.remove(QLatin1Char('}'));
-    t.replace(QStringLiteral("\" \\\\d }{\\fldrslt }}"), QStringLiteral("\""));
-    t.replace(QStringLiteral("\" \\\\d \\fldrslt "), QStringLiteral("\""));
     t.replace(QStringLiteral("\\line "), QStringLiteral("\r\n"));
     t.replace(QStringLiteral("\\par "), QStringLiteral("\r\n"));
     t.replace(QStringLiteral("\\tab "), QStringLiteral("\t"));

@@ -18,6 +18,7 @@
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
 #include "settings/inifile.h"
+#include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 
 namespace reports::sources {
@@ -97,6 +98,8 @@ QString personBlock(PhraseContext& c, const QList<int>& pns, int pn, int listKin
 }
 
 }  // namespace
+
+BlockCodes ConnectedBlockCodes(int listKind) { return ConnectedBlockCodes(listKind, EinrK1); }
 
 BlockCodes ConnectedBlockCodes(int listKind, bool indentRule) {
     switch (listKind) {
@@ -196,8 +199,11 @@ QString GodparentsList(PhraseContext& c, int pn, int listKind, bool grouped, int
     // Each godparent is filed under its own name with the godchild.
     RegisterFiling filing;
     if (c.on(opt::mPatInx)) filing = {1, 1, {pn}};
+    // In the person numbers list (kind 5) godparents in the running form end their line, not
+    // their paragraph.
+    const QString end = listKind == 5 && !grouped ? QStringLiteral("\r\n\\line ") : ConnectedBlockCodes(listKind).end;
     return personBlock(c, pns, pn, listKind, grouped, QStringLiteral("Pate von "), QStringLiteral("Patin von "),
-                       QStringLiteral("Paten von "), ConnectedBlockCodes(listKind).end, filing);
+                       QStringLiteral("Paten von "), end, filing);
 }
 
 QString GodchildrenList(PhraseContext& c, int pn, int listKind, bool grouped, int* count) {

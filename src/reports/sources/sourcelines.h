@@ -13,12 +13,15 @@ namespace reports::sources {
 
 class SourceNotes;
 
-// Paragraph separator and end code of the connected-person blocks by list kind.
+// Paragraph separator and end code of the connected-person blocks by list kind; the other
+// list kinds indent as the settings key "EinrK1" says (hanging paragraphs when on), unless
+// the rule is given.
 struct BlockCodes {
     QString separator;
     QString end;
 };
-BlockCodes ConnectedBlockCodes(int listKind, bool indentRule = true);
+BlockCodes ConnectedBlockCodes(int listKind, bool indentRule);
+BlockCodes ConnectedBlockCodes(int listKind);
 
 // "{\i Quellen: }" + free text and keys + "\r\n\line " of the current person, or empty
 // (option "Quellenzeile" off, nothing to print). `notes` (may be null) turns the keys into

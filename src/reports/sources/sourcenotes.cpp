@@ -24,6 +24,9 @@ using phrases::Esc;
 
 namespace {
 
+// The picture-overview category of source texts (HTML runs).
+constexpr int kSourceOverview = 5;
+
 bool identChar(QChar c) {
     const ushort u = c.unicode();
     if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_') return true;
@@ -143,7 +146,14 @@ QString ReduceEntryParagraphs(QString text, int scope) {
 }
 
 SourceNotes::SourceNotes(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
-    : db_(db), options_(options), lookup_(std::make_unique<lookup::ReportLookup>(db)) {}
+    : db_(db), options_(options), lookup_(std::make_unique<lookup::ReportLookup>(db)) {
+    // The "~~" links of a source's memo become pictures, links or their names as in every
+    // other memo of the report, never the raw marks.
+    lookup_->expandAttachments = [this](const QString& memo) {
+        phrases::PhraseContext c(db_, options_, report);
+        return entries::TextAttachments(c, memo, kSourceOverview);
+    };
+}
 
 SourceNotes::~SourceNotes() { FinishReport(); }
 

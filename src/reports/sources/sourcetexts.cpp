@@ -63,7 +63,8 @@ QString SourceTexts::SourceListText(const QString& text) {
         const int bucket = r.eventKind == 1 ? 0 : r.eventKind == 2 ? 1 : r.eventKind == 3 ? 2 : 3;
         QString t;
         if (r.numeric && !IsSpecialSourceKey(r.key)) {
-            const QString id = r.key + u'(' + r.entry;
+            // "(12)" and "[12]" are different entries of the key.
+            const QString id = r.key + (r.squareBrackets ? u'[' : u'(') + r.entry;
             if (written.contains(id)) continue;
             written << id;
             bool opened = false;

@@ -1,6 +1,7 @@
 #include "reports/statistics/statisticsreport.h"
 
 #include "common/fileservices.h"
+#include "common/charsets.h"
 #include "common/rtftext.h"
 #include "common/textroutines.h"
 #include "familydb/media.h"
@@ -40,9 +41,70 @@ bool isCenturyDiagram(int diagramIndex) {
     return diagramIndex >= kFirstCenturyDiagram && diagramIndex <= kLastCenturyDiagram;
 }
 
-QString includePictureField(const QString& path) {
-    return QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"") + EscapeRtfFieldArgument(path) +
-           QStringLiteral("\" \\\\d }{\\fldrslt }}");
+// Pictures larger than this are only linked, not embedded.
+constexpr qint64 kMaxEmbeddedPictureBytes = 32LL * 1024 * 1024;
+
+// A field argument in 7-bit RTF: letters beyond ASCII as "\'hh" (Windows-1252) or "\uN?", so
+// that a folder named "Süd" reads the same in every word processor.
+QString rtfFieldPath(const QString& path) {
+    const QString escaped = EscapeRtfFieldArgument(path);
+    QString out;
+    out.reserve(escaped.size() + 16);
+    for (const QChar c : escaped) {
+        unsigned char byte = 0;
+        if (c.unicode() < 0x80)
+            out += c;
+        else if (CharToCp1252Byte(c, byte))
+            out += QStringLiteral("\\'%1").arg(int(byte), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1?").arg(int(static_cast<qint16>(c.unicode())));
+    }
+    return out;
+}
+
+// The JPEG itself as the field's result, at the size its resolution gives (a picture wider
+// than a table cell is scaled down to the cell). A word processor that does not follow the
+// link (LibreOffice gives a linked picture no size) shows this; Word updates it from the
+// link. Empty when the file cannot be read as a picture.
+QString embeddedPicture(const QString& file) {
+    QFile f(file);
+    if (f.size() > kMaxEmbeddedPictureBytes || !f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = f.readAll();
+    QImage image;
+    if (!image.loadFromData(bytes, "JPEG") || image.width() <= 0 || image.height() <= 0)
+        return QString();
+    // Twips from pixels at the picture's resolution (96 dpi when it names none).
+    const auto twips = [](int pixels, int dotsPerMeter) {
+        return pixels * 1440.0 / (dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0);
+    };
+    double width = twips(image.width(), image.dotsPerMeterX());
+    double height = twips(image.height(), image.dotsPerMeterY());
+    const double room = kCellWidth - 2 * 5;  // the cell less its gaps
+    if (width > room) {
+        height = height * room / width;
+        width = room;
+    }
+    const QString hex = QString::fromLatin1(bytes.toHex());
+    QString lines;
+    lines.reserve(hex.size() + hex.size() / 64);
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        lines += QStringLiteral("\r\n");
+        lines += QStringView(hex).mid(i, 128);
+    }
+    return QStringLiteral("{\\pict\\jpegblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4")
+               .arg(image.width())
+               .arg(image.height())
+               .arg(qRound(width))
+               .arg(qRound(height)) +
+           lines + QStringLiteral("}");
+}
+
+// The INCLUDEPICTURE field of a diagram: linked relative to the report, with the picture
+// embedded as its result.
+QString includePictureField(const QString& file, const QString& reference) {
+    return QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"") + rtfFieldPath(reference) +
+           QStringLiteral("\" \\\\d }{\\fldrslt ") + embeddedPicture(file) + QStringLiteral("}}");
 }
 
 QString withSlash(QString folder) {
@@ -61,11 +123,11 @@ QString pictureCell(const QString& folder, const QString& relative, const QStrin
     if (missing)
         return QStringLiteral("\\par \\par \\par ") + ProtectBlanks(QStringLiteral("   Keine Daten vorhanden   ")) +
                QStringLiteral("\\cell ");
-    QString cell = QStringLiteral("\\keepn\\intbl ") + includePictureField(relative + main);
+    QString cell = QStringLiteral("\\keepn\\intbl ") + includePictureField(folder + main, relative + main);
     const QString companion = code + QStringLiteral("B") + QString::number(p) + QStringLiteral(".jpg");
     // A companion that was not saved would leave an empty picture frame under the diagram.
     if (withCompanion && QFileInfo(folder + companion).isFile())
-        cell += QStringLiteral("\r\n\\line ") + includePictureField(relative + companion);
+        cell += QStringLiteral("\r\n\\line ") + includePictureField(folder + companion, relative + companion);
     return cell + QStringLiteral("\\cell ");
 }
 

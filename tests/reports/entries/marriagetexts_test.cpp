@@ -253,3 +253,22 @@ TEST_F(MarriageTextTest, CousinMarriageNamesTheKinshipBesideTheMarriage) {
     last = 0;
     EXPECT_EQ(EheEvent(*ctx, QStringLiteral("m"), 1, last, 9, 1, true, nullptr), P("oo_1920 mit {\\b Brunn} Frieda."));
 }
+
+TEST_F(MarriageTextTest, PlainFormKeepsAMarkedUnionWithoutDateAndPlace) {
+    family();
+    // Peter and Maria: marked, no date, no place. The short entry still names the union.
+    setMarriageField(5, f::Datum, QString());
+    onMarriage(8, 5);
+    QString previous;
+    const QString plain = MarriagePlainText(*ctx, QStringLiteral("m"), 1, previous);
+    EXPECT_EQ(plain, QStringLiteral("oo {\\b Brunn}, Maria")) << plain.toStdString();
+    // With a place only: the place without a date mark.
+    setMarriageField(5, f::Ort, QStringLiteral("Hamm"));
+    onMarriage(8, 5);
+    EXPECT_EQ(MarriagePlainText(*ctx, QStringLiteral("m"), 1, previous), P("oo_Hamm {\\b Brunn}, Maria"));
+    // A withheld date still drops the line.
+    setMarriageField(5, f::Datum, QStringLiteral("1897"));
+    setMarriageField(5, f::D, QStringLiteral("!"));
+    onMarriage(8, 5);
+    EXPECT_EQ(MarriagePlainText(*ctx, QStringLiteral("m"), 1, previous), QString());
+}

@@ -10,6 +10,8 @@
 #include "common/datevalue.h"
 #include "reports/entries/connected.h"
 #include "reports/entries/marriageblocks.h"
+#include "reports/entries/marriagetexts.h"
+#include "reports/phrases/references.h"
 #include "reports/familybook/familybookblocks.h"
 #include "reports/familybook/familybookoptions.h"
 #include "reports/familybook/personline.h"
@@ -540,9 +542,11 @@ TEST_F(FamilyBookTest, PersonLines) {
     };
     const QString dagger = kDaggerText;
     const Case cases[] = {
-        {11, "{\\b 7} {\\b Nagel} Peter Bauer *_1860"},                 // single person 7 with occupation
-        {9, "{\\b Kurz} Fritz *_05.04.1801 \xE2\x80\xA0_02.01.1870"},  // baptism and burial only
-        {10, "{\\b Alt} Maria"},                                        // birth withheld, "lebte" no occupation
+        // Single person 7 with occupation; the marked marriage without a block of its own.
+        {11, "{\\b 7} {\\b Nagel} Peter oo_1890 Bauer *_1860"},
+        // Not in the book's work table: still the marriage; baptism and burial only.
+        {9, "{\\b Kurz} Fritz oo_1825 *_05.04.1801 \xE2\x80\xA0_02.01.1870"},
+        {10, "{\\b Alt} Maria oo_1825"},  // birth withheld, "lebte" no occupation
         {12, "***Datenschutz!***"},                                     // hidden
         {99, ""},                                                       // not in the database
     };
@@ -552,4 +556,21 @@ TEST_F(FamilyBookTest, PersonLines) {
     // A spouse's line names the blocks of the marriages.
     EXPECT_EQ(FamilyBookPersonLine(*ctx, 1), P("{\\b Brunn} Karl [{\\b 1}, {\\b 2}] *_01.03.1850"));
     EXPECT_EQ(ctx->person().PN, 1);
+}
+
+TEST_F(FamilyBookTest, MarriagePhraseNamesThePartnersSinglePersonNumber) {
+    // Peter's wife Klara is single person 9 of the book: her number leads her name.
+    onMarriage(11, 6);
+    int last = 0;
+    const QString phrase = reports::entries::EheEvent(*ctx, QStringLiteral("m"), 1, last, 11, reports::phrases::listkind::FamilyBook,
+                                                      false, nullptr);
+    EXPECT_TRUE(phrase.contains(QStringLiteral("{\\b 9} "))) << phrase.toStdString();
+    EXPECT_LT(phrase.indexOf(QStringLiteral("{\\b 9} ")), phrase.indexOf(QStringLiteral("Klara"))) << phrase.toStdString();
+    // Without single-person numbers in the book, none.
+    options.set(fbopt::mEinz5, false);
+    onMarriage(11, 6);
+    last = 0;
+    EXPECT_FALSE(reports::entries::EheEvent(*ctx, QStringLiteral("m"), 1, last, 11, reports::phrases::listkind::FamilyBook, false,
+                                            nullptr)
+                     .contains(QStringLiteral("{\\b 9}")));
 }

@@ -6,6 +6,7 @@
 #include "reports/sources/sourcelines.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
+#include "settings/settingsglobals.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,40 @@ TEST_F(SourceLinesTest, SuppressedGodparentWitnessAndParentAreNotNamed) {
     EXPECT_TRUE(child.startsWith(QStringLiteral("{\\i Patenkind von "))) << child.toStdString();
     ctx->SetPerson(1);
     options.set(opt::oLeb, false);
+}
+
+TEST_F(SourceLinesTest, GodparentBlocksTakeTheParagraphCodesOfTheirListKind) {
+    family();
+    const bool savedRule = EinrK1;
+    struct Case {
+        const char* what;
+        int listKind;
+        bool grouped;
+        bool hangingIndent;  // the settings key EinrK1
+        QString separator;   // before every godparent in the grouped form
+        QString end;
+    };
+    const QString hanging = QStringLiteral("\\par \\pard \\ql \\fi-283\\li1701\\ri0\\tx1701\\keep\\widctlpar\\faauto\\rin0\\lin1701\\itap0 ");
+    const QString indented = QStringLiteral("\r\n\\par \\pard \\li1418\\widctlpar \\fi-284 ");
+    const QString otherEnd = QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar ");
+    const QList<Case> cases = {
+        {"person numbers, running", 5, false, true, QString(), QStringLiteral("\r\n\\line ")},
+        {"person numbers, grouped", 5, true, true, QStringLiteral("\\par \\pard \\fi-284\\li284\\widctlpar \\keep\\widctlpar "),
+         QStringLiteral("\\par \\pard ")},
+        {"ancestor list, hanging paragraphs", 1, true, true, hanging, otherEnd},
+        {"ancestor list, EinrK1 off", 1, true, false, indented, otherEnd},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EinrK1 = k.hangingIndent;
+        const QString text = GodparentsList(*ctx, 1, k.listKind, k.grouped);
+        EXPECT_TRUE(text.endsWith(k.end)) << text.toStdString();
+        if (k.grouped) {
+            EXPECT_TRUE(text.contains(k.separator + QStringLiteral("1)"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(k.separator + QStringLiteral("2)"))) << text.toStdString();
+        }
+    }
+    EinrK1 = savedRule;
 }
 
 TEST_F(SourceLinesTest, SourcesLineHoldsFreeTextAndKeys) {

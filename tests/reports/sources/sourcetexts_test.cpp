@@ -48,6 +48,14 @@ TEST_F(SourceTextsTest, SourcesBlockListsBirthBeforeMarriageAndEachEntryOnce) {
     EXPECT_FALSE(block.contains(QStringLiteral("Standesamt")));  // a key without event sign
 }
 
+TEST_F(SourceTextsTest, SourcesBlockTellsAnEntryInBracketsFromTheSameNumberInParentheses) {
+    sourceFile(QStringLiteral("KB.txt"),
+               txtEntries({"(12) Taufe der Anna\r\nPate: Hans", "[12] Randvermerk zur Taufe", "(13) Trauung des Karl"}));
+    const QString block = texts->SourceListText(QStringLiteral("$ KB(*12) KB[*12] KB[*12]"));
+    EXPECT_EQ(block.count(QStringLiteral("Taufe der Anna")), 1) << block.toStdString();
+    EXPECT_EQ(block.count(QStringLiteral("Randvermerk zur Taufe")), 1) << block.toStdString();
+}
+
 TEST_F(SourceTextsTest, ExcursusGetsItsHeadingAndTopicsAreCollectedOnceInOrder) {
     const QString ex = texts->ExcursusText(QStringLiteral("$ V_Krieg(1) KB(12)"));
     EXPECT_TRUE(ex.startsWith(QStringLiteral("\r\n\\par \\pard {"))) << ex.toStdString();
@@ -109,4 +117,58 @@ TEST_F(SourceTextsTest, WebSiteNotesWriteEachTextOnceAndLinkTwice) {
     EXPECT_EQ(SanitizeHtmlNoteIdent(QStringLiteral("a  b")), QStringLiteral("a__b"));
     EXPECT_EQ(html.SourceListToHtml(QStringLiteral("$ KB(*12) StA"), QStringLiteral("*")),
               QStringLiteral("&nbsp;<a href=\"#KB12\">(Q1)</a>"));
+}
+
+// ---- the appendix "Verwendete Quellen"
+
+namespace {
+
+// Braces that are RTF groups (not escaped data braces) open and close in pairs.
+bool bracesBalanced(const QString& rtf) {
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == u'\\') {
+            ++i;
+            continue;
+        }
+        if (rtf[i] == u'{') ++depth;
+        if (rtf[i] == u'}' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+}  // namespace
+
+TEST_F(SourceTextsTest, UsedSourcesListGivesEachKeyItsTextFromTheSourceTable) {
+    sources({{{"KB1", "Kirchenbuch Ulm.", ""}}, {{"WEB", "Netz", "http://example.org/seite\r\nText"}}});
+    options.set(opt::mQList, true);
+    options.set(settings::options::mMemoWWW, true);  // the web address of a source's memo becomes a link
+    report->AddSourceKeys(QStringLiteral("$KB1(12) WEB XY A{B"));
+    struct Case {
+        const char* what;
+        int scope;          // QTGrp
+        bool shortTitles;   // mKurzTit
+        QStringList parts;  // in the list, in this order
+    };
+    const QList<Case> cases = {
+        {"key and text", 0, false,
+         {"A\\{B\\tab A\\{B: {\\cf6  Quelle nicht definiert}", "KB1\\tab Kirchenbuch Ulm\r\n",
+          "WEB\\tab ", "HYPERLINK  \"http://example.org/seite\"", "XY\\tab XY: {\\cf6  Quelle nicht definiert}"}},
+        {"short titles", 1, true,
+         {"KB1\\tab {\\b Kirchenbuch Ulm.}\r\n\\line Kirchenbuch Ulm\r\n", "WEB\\tab {\\b Netz}\r\n\\line ", "HYPERLINK  \"http://example.org/seite\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        options.set(opt::QTGrp, c.scope);
+        options.set(opt::mKurzTit, c.shortTitles);
+        const QString list = report->UsedSourcesList(true, true);
+        qsizetype at = 0;
+        for (const QString& part : c.parts) {
+            const qsizetype found = list.indexOf(part, at);
+            EXPECT_GE(found, 0) << part.toStdString() << "\n--- in:\n" << list.toStdString();
+            if (found >= 0) at = found + part.size();
+        }
+        EXPECT_FALSE(list.contains(QStringLiteral("~~"))) << list.toStdString();
+        EXPECT_TRUE(bracesBalanced(list)) << list.toStdString();
+    }
 }
