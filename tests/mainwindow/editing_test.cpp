@@ -378,6 +378,61 @@ TEST_F(EditingPageTest, RelativeButtonsFollowTheShownPersonAndThePage) {
     EXPECT_FALSE(hidden("Kind2Btn")) << "Berta has none";
 }
 
+// Hans has a second marriage with Grete (5) and its row is selected in the grid: the page's
+// relative commands act on it, not on his first marriage with Eva.
+TEST_F(EditingPageTest, RelativeCommandsActOnTheSelectedSecondMarriage) {
+    form->CloseDBank();
+    appendRows(state().DatabaseDir, tables::Ahnen, {person(5, 0, 0, "f", "Gruber", "Grete", "1830.03.03")});
+    appendRows(state().DatabaseDir, tables::Ehen,
+               {{{f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 5}, {f::ENrF, 1}, {f::V, QStringLiteral("X")}}});
+    openDatabase();
+    auto selectSecondMarriage = [this] {
+        show(1);
+        db::Table* e = form->ETab;
+        for (e->first(); !e->eof() && e->fieldByName(f::EN).asInteger() != 2; e->next()) {
+        }
+        ASSERT_EQ(e->fieldByName(f::EN).asInteger(), 2);
+    };
+    auto wife = [this](int en) {
+        EXPECT_TRUE(form->database().GoToPN(1));
+        form->ETab->cancelRange();
+        form->ETab->setIndexName(QString());
+        EXPECT_TRUE(form->ETab->findKey({en}));
+        return form->ETab->fieldByName(f::PNF).asInteger();
+    };
+
+    // "neu als > Kind": the child's mother is Grete.
+    form->PageControl1->setCurrentIndex(0);
+    selectSecondMarriage();
+    user.answerYes();
+    form->findChild<QPushButton*>(QStringLiteral("Kind1Btn"))->click();
+    ASSERT_EQ(form->ATab->state(), db::TableState::Insert);
+    edit("EditVName")->setText(QStringLiteral("Fritz"));
+    if (edit("EditG")->text().trimmed().isEmpty())
+        edit("EditG")->setText(QStringLiteral("m"));
+    key(edit("EditVName"), Qt::Key_Return);
+    ASSERT_EQ(form->ATab->state(), db::TableState::Browse);
+    const int child = form->ATab->fieldByName(f::PN).asInteger();
+    ASSERT_GT(child, 5);
+    form->database().GoToPN(child);
+    EXPECT_EQ(form->ATab->fieldByName(f::Vater).asInteger(), 1);
+    EXPECT_EQ(form->ATab->fieldByName(f::Mutter).asInteger(), 5);
+
+    // "lösen zu > Partner": Grete leaves the second marriage; the question names her.
+    form->PageControl1->setCurrentIndex(2);
+    selectSecondMarriage();
+    user.clearCalls();
+    user.answerYes();
+    auto* part3 = form->findChild<QPushButton*>(QStringLiteral("Part3Btn"));
+    ASSERT_TRUE(part3);
+    part3->click();
+    ASSERT_FALSE(user.questions().isEmpty());
+    EXPECT_TRUE(user.questions().last().startsWith(QStringLiteral("Soll die Verbindung zu Partner 5 ")))
+        << qPrintable(user.questions().last());
+    EXPECT_EQ(wife(2), 0);
+    EXPECT_EQ(wife(1), 2);
+}
+
 // ---------------------------------------------------------------- connected persons
 
 TEST_F(EditingPageTest, ConnectedPersonsAreAssignedAndDetachedFromThePages) {
