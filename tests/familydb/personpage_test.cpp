@@ -220,7 +220,10 @@ TEST_F(PersonPageTest, PreferredLifePhaseLivesOrLived) {
                                person(2, 0, 0, "m", "Alt", "Otto", "1850.03.05"),
                                person(3, 0, 0, "f", "Frei", "Frida", "1950.03.05"),
                                person(4, 0, 0, "m", "Beruf", "Bernd", "1950.03.05"),
-                               person(5, 0, 0, "f", "Ort", "Olga", "1950.03.05")});
+                               person(5, 0, 0, "f", "Ort", "Olga", "1950.03.05"),
+                               person(6, 0, 0, "m", "Grenz", "Gustav", "1900.01.01"),
+                               person(7, 0, 0, "m", "Grenz", "Jahr", "1900.  .  "),
+                               person(8, 0, 0, "m", "Grenz", "Silvester", "1899.12.31")});
     auto phase = [](int pn, int folge, const char* vorzug, const char* lebensph, const char* ort, const char* zusatz,
                     const char* o = " ") {
         return QVariantMap{{f::PN, pn}, {f::Folge, folge}, {f::Art, QStringLiteral("WOH")},
@@ -231,7 +234,9 @@ TEST_F(PersonPageTest, PreferredLifePhaseLivesOrLived) {
     };
     appendRows(state().DatabaseDir, tables::LebPhasen, {phase(1, 1, "", "", "Kiel", ""), phase(1, 2, "X", "", "Hamburg", "Hafen"),
                                    phase(2, 1, "X", "", "Hamburg", ""), phase(3, 1, "", "", "Kiel", ""),
-                                   phase(4, 1, "X", "Bäcker", "Bremen", ""), phase(5, 1, "X", "", "Altona", "", "?")});
+                                   phase(4, 1, "X", "Bäcker", "Bremen", ""), phase(5, 1, "X", "", "Altona", "", "?"),
+                                   phase(6, 1, "X", "", "Kiel", ""), phase(7, 1, "X", "", "Kiel", ""),
+                                   phase(8, 1, "X", "", "Kiel", "")});
     ASSERT_TRUE(openDatabase());
     struct Case {
         int pn;
@@ -243,6 +248,10 @@ TEST_F(PersonPageTest, PreferredLifePhaseLivesOrLived) {
         {3, ""},  // no preferred row
         {4, "seit 01.01.1980 Bäcker in Bremen"},
         {5, "lebt seit 01.01.1980 in Altona (?)"},  // the place qualifier stays
+        // Born in 1900 is not born before 1900, also when only the year is known.
+        {6, "lebt seit 01.01.1980 in Kiel"},
+        {7, "lebt seit 01.01.1980 in Kiel"},
+        {8, "lebte seit 01.01.1980 in Kiel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pn);

@@ -378,7 +378,8 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     makeTable(state().LookupDir, t::Quellen, familydb::quellenDef(),
               {{"KB1", "Kirchenbuch Ulm."},
                {"KB2", "Kirchenbuch Bern", "Taufen 1700-1750:\r\nzweite Zeile"},
-               {"WEB", "Netz", "http://example.org/seite\r\nText"}});
+               {"WEB", "Netz", "http://example.org/seite\r\nText"},
+               {"KB3", "Kirchenbuch Hamm", "Taufen /*nur intern*/ 1800"}});
     auto window = names({{"Meier", "Meier"}, {"Schulz", "Schulz"}});
     window->last();
     lookup::ReportLookup service(*database);
@@ -409,6 +410,15 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     EXPECT_FALSE(first.endsWith(":")) << first.toStdString();
     const QString whole = service.SourceTextForReport("KB2", true);
     EXPECT_TRUE(whole.contains("zweite Zeile")) << whole.toStdString();
+    // A confidential passage of the source's memo is printed only with "vertraul. Memotext".
+    for (const bool secret : {false, true}) {
+        SCOPED_TRACE(secret);
+        options.set(lookup::options::mSecret, secret);
+        const QString text = service.SourceTextForReport("KB3", true);
+        EXPECT_TRUE(text.contains("Taufen")) << text.toStdString();
+        EXPECT_TRUE(text.contains("1800")) << text.toStdString();
+        EXPECT_EQ(text.contains("nur intern"), secret) << text.toStdString();
+    }
     // The report's cursor is its own: the window's table stays where it was.
     EXPECT_EQ(window->value(f::Vorlage).toString(), "Schulz");
     EXPECT_EQ(window->tableName(), t::FNamen);
