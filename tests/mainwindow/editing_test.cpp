@@ -16,6 +16,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/deletion.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/historylists.h"
 #include "mainwindow/personoptions.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -195,12 +196,26 @@ TEST_F(EditingPageTest, DeleteFromTheMenuAsksFirst) {
     user.answerNo();
     del->trigger();
     EXPECT_EQ(form->ATab->recordCount(), 4);
+    show(3);
     show(1);
+    auto historyPNs = [this] {
+        QStringList pns;
+        for (const QString& e : history::names(form->PersonHistory))
+            pns << e.section(QLatin1Char(' '), 0, 0);
+        pns.sort();
+        return pns;
+    };
+    ASSERT_TRUE(historyPNs().contains(QStringLiteral("1")));
     user.answerYes();
     del->trigger();
     EXPECT_EQ(user.questions().last(), QStringLiteral("Datensatz löschen?"));
     EXPECT_EQ(form->ATab->recordCount(), 3);
     EXPECT_EQ(vaterOf(3), 0);
+    // Only the deleted person leaves the history; the others shown stay in it.
+    const QStringList after = historyPNs();
+    EXPECT_FALSE(after.contains(QStringLiteral("1")));
+    EXPECT_TRUE(after.contains(QStringLiteral("3")));
+    EXPECT_TRUE(after.contains(QStringLiteral("4")));
 }
 
 TEST_F(EditingPageTest, MarriagePostedAnywhereGetsItsDefaultsAndChecks) {
@@ -553,6 +568,42 @@ TEST_F(EditingPageTest, DateEditsAreMaskedWhileThePersonIsEdited) {
     key(edit("SDatEdit"), Qt::Key_Escape);
     EXPECT_TRUE(edit("SDatEdit")->inputMask().isEmpty());
     EXPECT_EQ(edit("SDatEdit")->text(), QStringLiteral("  .  .1901")) << "Esc shows the stored date again";
+}
+
+// Leaving the baptism (burial) date fills an empty birth (death) date only with the option
+// "Datumsfelder kopieren", and only the date of its own pair.
+TEST_F(EditingPageTest, LeavingBaptismOrBurialCopiesTheDateOnlyWithTheOption) {
+    settingslink::setOptionChecked(settings::options::mEntSp, true);
+    settingslink::setOptionChecked(familydb::options::mMark, false);
+    struct Case {
+        const char* second;  // the edit left
+        const char* first;   // the edit it may fill
+        const char* other;   // the edit of the other pair, never filled
+        bool option;
+    };
+    const Case cases[] = {
+        {"TDatEdit", "GDatEdit", "SDatEdit", true},
+        {"TDatEdit", "GDatEdit", "SDatEdit", false},
+        {"BDatEdit", "SDatEdit", "GDatEdit", true},
+        {"BDatEdit", "SDatEdit", "GDatEdit", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << (c.option ? " with" : " without") << " the option");
+        settingslink::setOptionChecked(familydb::options::Datecopy, c.option);
+        show(4);
+        key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        ASSERT_EQ(form->ATab->state(), db::TableState::Edit);
+        for (const char* name : {"GDatEdit", "TDatEdit", "SDatEdit", "BDatEdit"})
+            edit(name)->setText(QString());
+        edit(c.second)->setText(QStringLiteral("10.05.1851"));
+        emit edit(c.second)->editingFinished();
+        EXPECT_EQ(NormaliseDateInput(edit(c.first)->displayText()).trimmed(),
+                  c.option ? QStringLiteral("10.05.1851") : QStringLiteral(".  ."));
+        EXPECT_EQ(NormaliseDateInput(edit(c.other)->displayText()).trimmed(), QStringLiteral(".  ."));
+        key(edit("EditFName"), Qt::Key_Escape);
+        ASSERT_EQ(form->ATab->state(), db::TableState::Browse);
+    }
+    settingslink::setOptionChecked(familydb::options::Datecopy, false);
 }
 
 // ---------------------------------------------------------------- presets per person

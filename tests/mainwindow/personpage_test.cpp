@@ -138,6 +138,13 @@ TEST_F(PersonPageTest, StepsToFatherMotherPartnerAndChild) {
     form->Memo1Click();
     EXPECT_EQ(shownPN(), 1);
     EXPECT_EQ(form->KekBox->currentText(), QStringLiteral("14")) << "the line through Anna";
+    // Eva holds 9 and 15 (pedigree collapse): the partner step keeps to the line, 14 + 1.
+    form->PartBtnClick();
+    EXPECT_EQ(shownPN(), 2);
+    EXPECT_EQ(form->KekBox->currentText(), QStringLiteral("15"));
+    form->PartBtnClick();
+    EXPECT_EQ(shownPN(), 1);
+    EXPECT_EQ(form->KekBox->currentText(), QStringLiteral("14"));
     form->Memo1Click();  // no father: nothing happens
     EXPECT_EQ(shownPN(), 1);
     form->NachkBtnClick();
