@@ -616,10 +616,12 @@ bool PersonEditSession::Detach(int kind) {
         return false;
     if (kind == KindPartner) {
         // The question names the partner of the selected marriage, so the user sees which
-        // link is cut when the person has several marriages.
+        // link is cut when the person has several marriages. Ehen.db still stands on that
+        // row (remembering keeps it there) and is not moved before the answer.
         int partner = 0;
-        if (ref_.en > 0 && GoToEN(db_, ref_.en))
-            partner = number(db_.ETab, f::PNM) == ref_.pn ? number(db_.ETab, f::PNF) : number(db_.ETab, f::PNM);
+        db::Table* selected = db_.ETab;
+        if (ref_.en > 0 && usable(selected) && !selected->isEmpty() && number(selected, f::EN) == ref_.en)
+            partner = number(selected, f::PNM) == ref_.pn ? number(selected, f::PNF) : number(selected, f::PNM);
         QString caption = KindText(kind);
         if (partner > 0)
             caption += QLatin1Char(' ') + QString::number(partner) + QLatin1Char(' ') + PersonLine(db_, partner);
