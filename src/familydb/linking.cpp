@@ -202,6 +202,9 @@ QString AgeDifferenceText(FamilyDatabase& db, const ReferencePerson& ref) {
                                                     text(a, f::TD));
     if (first.Kind == 0 || second.Kind == 0)
         return QString();
+    // As for ages: a date that is no date gives no difference rather than a made-up one.
+    if (!IsValidDateText(first.DateText) || !IsValidDateText(second.DateText))
+        return QString();
     CalendarState calendar;
     return DateDifference(calendar, first.DateText, second.DateText, true);
 }

@@ -482,6 +482,30 @@ TEST_F(EditingTest, DeclinedAssignmentAsksToStartAgain) {
     EXPECT_EQ(field(6, f::Vater), 3);
 }
 
+TEST_F(EditingTest, AgeDifferenceNeedsTwoRealDates) {
+    db().GoToPN(3);  // Karl, born 05.03.1850
+    session->Remember(0);
+    struct Case {
+        int pn;
+        const char* birth;  // set first (nullptr: keep)
+        const char* difference;
+    };
+    const Case cases[] = {
+        {6, nullptr, " 25 J 4 M 2 T"},
+        {7, "1880.09.31", ""},  // September has no 31st
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pn);
+        ASSERT_TRUE(db().GoToPN(c.pn));
+        if (c.birth) {
+            db().ATab->edit();
+            db().ATab->setValue(f::GebDat, QString::fromLatin1(c.birth));
+            db().ATab->post();
+        }
+        EXPECT_EQ(AgeDifferenceText(db(), session->reference()), QString::fromLatin1(c.difference));
+    }
+}
+
 TEST_F(EditingTest, NothingStartsWhileATableIsBeingEdited) {
     db().GoToPN(3);
     DisplayEhen(db(), 3);
