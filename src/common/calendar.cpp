@@ -47,6 +47,16 @@ QString DateDifference(CalendarState& calendar, const QString& first, const QStr
     return calendar.DateDifference(first, second, withUnits);
 }
 
+QString AgeBetween(CalendarState& calendar, const QString& birth, const QString& end, bool withUnits) {
+    if (!IsValidDateText(birth) || !IsValidDateText(end))
+        return QString();
+    const QString age = calendar.DateDifference(birth, end, withUnits);
+    // A negative part means the end lies before the birth.
+    if (age.contains(QLatin1Char('-')))
+        return QString();
+    return age;
+}
+
 // ---- arithmetic -------------------------------------------------------------------------------
 
 bool CalendarState::IsLeapYear(int year) const {

@@ -148,3 +148,8 @@ CalendarState& Calendar();
 // The difference of two dates through a calendar state (its date is kept).
 QString DateDifference(CalendarState& calendar, const QString& first, const QString& second,
                        bool withUnits);
+// The age from `birth` to `end` (display dates "TT.MM.JJJJ", parts may be blank) as
+// DateDifference words it. Every age the program shows or prints goes through this one rule:
+// a date that is no date (a day the month does not have, month 13, letters) or an end
+// before the birth gives no age at all, never a made-up or negative one.
+QString AgeBetween(CalendarState& calendar, const QString& birth, const QString& end, bool withUnits);

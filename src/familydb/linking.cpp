@@ -3,6 +3,7 @@
 #include "common/calendar.h"
 #include "common/dates.h"
 #include "common/showmessage.h"
+#include "common/textroutines.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -70,8 +71,24 @@ ReferencePerson RememberReferencePerson(FamilyDatabase& db, double kekule) {
     r.line = QString::number(r.pn) + QLatin1Char(' ') + r.fname + QLatin1Char(' ') + text(a, f::VName) +
              QStringLiteral(" *") + DateKeyToDisplay(text(a, f::GebDat)) + QLatin1Char(' ') + text(a, f::GebOrt);
     r.snapshot = FillAhnenTyp(db);
+    // The marriage the user selected in the grid is the one the command acts on; restricting
+    // Ehen.db to the person's marriages must not move it back to the first one.
+    int selectedEN = 0;
+    if (usable(db.ETab) && !db.ETab->isEmpty() &&
+        (number(db.ETab, f::PNM) == r.pn || number(db.ETab, f::PNF) == r.pn))
+        selectedEN = number(db.ETab, f::EN);
     db.GoToPN(r.pn);
     DisplayEhen(db, r.pn);
+    if (selectedEN > 0 && usable(db.ETab) && number(db.ETab, f::EN) != selectedEN) {
+        bool found = false;
+        for (db.ETab->first(); !db.ETab->eof(); db.ETab->next()) {
+            found = number(db.ETab, f::EN) == selectedEN;
+            if (found)
+                break;
+        }
+        if (!found)
+            DisplayEhen(db, r.pn);
+    }
     if (!usable(db.ETab) || db.ETab->isEmpty()) {
         if (r.sex == QLatin1String("f"))
             r.childMotherPN = r.pn;
@@ -99,7 +116,8 @@ double NewRelativeKekule(int kind, double k, double unchanged) {
 }
 
 bool StoreKekuleRow(FamilyDatabase& db, int pn, double k) {
-    if (k < 1 || !usable(db.KekTab))
+    // Past the limit a double no longer tells a father's number from a mother's.
+    if (k < 1 || k > db.KekLimit() || !usable(db.KekTab))
         return false;
     return db.StorePK(pn, k);
 }
@@ -183,6 +201,9 @@ QString AgeDifferenceText(FamilyDatabase& db, const ReferencePerson& ref) {
                                                     db.SecondDate(1), DateKeyToDisplay(text(a, f::TaufDat)),
                                                     text(a, f::TD));
     if (first.Kind == 0 || second.Kind == 0)
+        return QString();
+    // As for ages: a date that is no date gives no difference rather than a made-up one.
+    if (!IsValidDateText(first.DateText) || !IsValidDateText(second.DateText))
         return QString();
     CalendarState calendar;
     return DateDifference(calendar, first.DateText, second.DateText, true);
@@ -369,6 +390,15 @@ void PersonEditSession::Remember(double kekule) { ref_ = RememberReferencePerson
 void PersonEditSession::TakeNewRelativeKekule(int kind, int pn) {
     CurrentKekule = NewRelativeKekule(kind, ref_.kekule, NextKekule);
     NextKekule = 0;
+    if (CurrentKekule > db_.KekLimit()) {
+        // The father's 2k and the mother's 2k + 1 would be one and the same double: the
+        // relative is linked but gets no number rather than a wrong or shared one.
+        ShowMessageKind(QStringLiteral("Kekule-Überlauf ") + FloatToIntText(CurrentKekule) +
+                            QStringLiteral("\r\n\r\nDie Person erhält keine Kekule-Nummer."),
+                        2);
+        CurrentKekule = 0;
+        return;
+    }
     StoreKekuleRow(db_, pn, CurrentKekule);
 }
 
@@ -587,14 +617,24 @@ bool PersonEditSession::Detach(int kind) {
     db::Table* a = db_.ATab;
     if (!CheckTablesIdle(db_) || ref_.pn == 0)
         return false;
-    if (!ConfirmDetach(KindText(kind)))
-        return false;
-    BusyGuard busy(db_);
     if (kind == KindPartner) {
+        // The question names the partner of the selected marriage, so the user sees which
+        // link is cut when the person has several marriages. Ehen.db still stands on that
+        // row (remembering keeps it there) and is not moved before the answer.
+        int partner = 0;
+        db::Table* selected = db_.ETab;
+        if (ref_.en > 0 && usable(selected) && !selected->isEmpty() && number(selected, f::EN) == ref_.en)
+            partner = number(selected, f::PNM) == ref_.pn ? number(selected, f::PNF) : number(selected, f::PNM);
+        QString caption = KindText(kind);
+        if (partner > 0)
+            caption += QLatin1Char(' ') + QString::number(partner) + QLatin1Char(' ') + PersonLine(db_, partner);
+        if (!ConfirmDetach(caption.trimmed()))
+            return false;
         if (ref_.en == 0 || !GoToEN(db_, ref_.en)) {
             ShowMessageKind(QStringLiteral("Es ist keine Ehe ausgewählt!\r\n\r\nDer Vorgang wird abgebrochen."), 2);
             return false;
         }
+        BusyGuard busy(db_);
         db::Table* e = db_.ETab;
         e->edit();
         if (number(e, f::PNM) == ref_.pn)
@@ -605,6 +645,9 @@ bool PersonEditSession::Detach(int kind) {
         e->flushBuffers();
         return true;
     }
+    if (!ConfirmDetach(KindText(kind)))
+        return false;
+    BusyGuard busy(db_);
     if (kind != KindFather && kind != KindMother)
         return false;
     if (!db_.GoToPN(ref_.pn))

@@ -179,7 +179,7 @@ QString PersonAgeText(const AgeDates& d, const QString& today) {
         return QString();
     // A calendar state of its own: the program's calendar window keeps its date.
     CalendarState calendar;
-    return DateDifference(calendar, birth.DateText, death.DateText, false).trimmed();
+    return AgeBetween(calendar, birth.DateText, death.DateText, false).trimmed();
 }
 
 // ---------------------------------------------------------------- life phases
@@ -231,7 +231,14 @@ bool GetBeruf(FamilyDatabase& db, int pn) {
     return false;
 }
 
-QString PreferredLifePhaseText(FamilyDatabase& db, int pn) {
+QString PlainLifePhasePlaceWords(const QString& place, const QString& qualifier) {
+    QString r = QStringLiteral(" in ") + place.trimmed();
+    if (!qualifier.trimmed().isEmpty())
+        r += QStringLiteral(" (") + qualifier.trimmed() + QLatin1Char(')');
+    return r;
+}
+
+QString PreferredLifePhaseText(FamilyDatabase& db, int pn, const LifePhasePlaceWords& placeWords) {
     db::Table* l = db.LTab;
     if (!usable(l))
         return QString();
@@ -247,7 +254,7 @@ QString PreferredLifePhaseText(FamilyDatabase& db, int pn) {
     if (!phase.isEmpty())
         result += QLatin1Char(' ') + phase;
     if (!place.trimmed().isEmpty())
-        result += QStringLiteral(" in ") + place;
+        result += (placeWords ? placeWords : PlainLifePhasePlaceWords)(place, text(l, f::O));
     if (!extra.isEmpty())
         result += QStringLiteral(", ") + extra;
     if (phase.isEmpty() && !result.isEmpty()) {

@@ -10,6 +10,8 @@
 
 #include "familydb/familydatabase.h"
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -62,10 +64,17 @@ QString LifePhasePeriodText(FamilyDatabase& db, db::Table& table);
 // Restricts LebPhasen.db to the person and stands on the first preferred row ("X"); false
 // without one (the range stays set).
 bool GetBeruf(FamilyDatabase& db, int pn);
+// The words of a place after a phase: its preposition between blanks and the place with its
+// qualifier (" bei Hamburg (b)"). The places table lies above this library, so the window
+// that shows the line supplies them.
+using LifePhasePlaceWords = std::function<QString(const QString& place, const QString& qualifier)>;
+// The words without the places table: " in ", the place, the qualifier in parentheses.
+QString PlainLifePhasePlaceWords(const QString& place, const QString& qualifier);
 // The preferred life phase as the page shows it ("lebte 1850 in Hamburg, Hafen"); empty
 // without a preferred row. Ahnen.db must stand on the person; LebPhasen.db stays restricted
 // to the person.
-QString PreferredLifePhaseText(FamilyDatabase& db, int pn);
+QString PreferredLifePhaseText(FamilyDatabase& db, int pn,
+                               const LifePhasePlaceWords& placeWords = PlainLifePhasePlaceWords);
 
 // ---- media
 

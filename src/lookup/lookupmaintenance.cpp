@@ -4,6 +4,7 @@
 #include "common/htmltext.h"
 #include "common/memomarkup.h"
 #include "common/namekeys.h"
+#include "common/rtftext.h"
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -225,8 +226,28 @@ QString MergeSummary(const QString& tableName, const MergeResult& r) {
     return s;
 }
 
+QStringList MarriageMemoChildNames(const QString& memo) {
+    QStringList names;
+    QString text = memo;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        for (const QString& piece : line.split(QStringLiteral(" / "))) {
+            const QString s = piece.trimmed();
+            const qsizetype mark = s.indexOf(QStringLiteral(".)"));
+            if (s.isEmpty() || !s.at(0).isPrint() || (mark != 1 && mark != 2))
+                continue;
+            // A child written without birth date still names a child: then the whole rest.
+            const qsizetype star = s.indexOf(QLatin1Char('*'), mark + 2);
+            const QString name = NameKey(s.mid(mark + 2, star < 0 ? -1 : star - mark - 2).trimmed());
+            if (!name.isEmpty())
+                names << name;
+        }
+    }
+    return names;
+}
+
 QStringList CollectUsedEntries(FamilyDatabase& db, int kind, const UnusedOptions& options) {
-    Q_UNUSED(options);
     UsedSet used;
     used.add(QStringLiteral("Signatur"));
     used.add(QStringLiteral("VSig"));
@@ -245,15 +266,27 @@ QStringList CollectUsedEntries(FamilyDatabase& db, int kind, const UnusedOptions
                 used.add(item.trimmed() + QLatin1Char('/') + name);
         });
         break;
-    case KindGivenNames:
-        forEachRecord(persons.get(), [&](db::Table& a) {
-            QString names = NameKey(fieldText(a, f::VName) + QLatin1Char(' ') + fieldText(a, f::VName2));
+    case KindGivenNames: {
+        auto addNames = [&](QString names) {
             names.replace(QLatin1Char(','), QLatin1Char(' '));
             for (const QString& w : names.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 if (!IsRomanNumeral(w) && w.size() > 1 && isNameCapital(w.at(0)))
                     used.add(w);
+        };
+        forEachRecord(persons.get(), [&](db::Table& a) {
+            addNames(NameKey(fieldText(a, f::VName) + QLatin1Char(' ') + fieldText(a, f::VName2)));
         });
+        if (options.childrenFromMarriageMemo) {
+            // Children entered only in a marriage memo are persons too: their given names are
+            // in use. Every marriage counts, whichever partner is recorded.
+            auto marriages = openReadTable(dbDir, t::Ehen);
+            forEachRecord(marriages.get(), [&](db::Table& e) {
+                for (const QString& name : MarriageMemoChildNames(fieldText(e, f::Memo)))
+                    addNames(name);
+            });
+        }
         break;
+    }
     case KindCausesOfDeath:
         forEachRecord(persons.get(), [&](db::Table& a) {
             for (const QString& item :
@@ -291,6 +324,27 @@ QStringList CollectUsedEntries(FamilyDatabase& db, int kind, const UnusedOptions
                     addSourceKeys(used, r.field(0).asString(), true);
                 addSourceKeys(used, fieldText(r, f::Memo), true);
             });
+        }
+        if (options.readSourceFileEntry) {
+            // The special source files cite sources in their numbered entries. Their numbers
+            // may have gaps: a file ends only after a long run of missing numbers.
+            for (const QString& key : kScannedSourceFiles) {
+                int missing = 0;
+                for (int n = 1; missing < kMissingSourceEntriesInARow; ++n) {
+                    const SourceFileEntry entry = options.readSourceFileEntry(key, n);
+                    if (!entry.opened)
+                        break;
+                    QString text = entry.rtf;
+                    text.remove(QStringLiteral("\r\n"));
+                    text = RtfToPlainText(text);
+                    if (text.contains(QStringLiteral("Eintrag ") + QString::number(n) + QStringLiteral(" nicht gefunden"))) {
+                        ++missing;
+                        continue;
+                    }
+                    missing = 0;
+                    addSourceKeys(used, text, false);
+                }
+            }
         }
         break;
     }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace familydb { class FamilyDatabase; }
 using familydb::FamilyDatabase;
 namespace db { class Table; }
@@ -35,10 +37,32 @@ MergeResult MergeLookupTable(db::Table& target, const QString& sourcePath, const
 QString MergeSummary(const QString& tableName, const MergeResult& r);
 
 // ---- unused entries
-struct UnusedOptions {
-    // Given names of children written into the marriage memo count as used.
-    bool childrenFromMarriageMemo = false;
+// One numbered entry of a source file as the reports' source-file reader gives it: `opened`
+// false when the key has no readable file; `rtf` the entry, or the reader's notice
+// "Eintrag <n> nicht gefunden" when the file has no such entry.
+struct SourceFileEntry {
+    bool opened = false;
+    QString rtf;
 };
+using SourceFileEntryReader = std::function<SourceFileEntry(const QString& key, int entry)>;
+// The special source files whose numbered entries are scanned for source keys.
+inline const QStringList kScannedSourceFiles{QStringLiteral("B_DOC"), QStringLiteral("V_DOC"), QStringLiteral("X_DOC")};
+// A file's scan ends after this many missing entry numbers in a row.
+inline constexpr int kMissingSourceEntriesInARow = 33;
+
+struct UnusedOptions {
+    // Given names of children written into the marriage memo ("Kinder" "aus Ehen-Memo")
+    // count as used.
+    bool childrenFromMarriageMemo = false;
+    // Reads the entries of the special source files for kind 5 (the program sets it; without
+    // it those files are not scanned).
+    SourceFileEntryReader readSourceFileEntry;
+};
+// The given names of the children a marriage memo lists: every child line ("1.) Kunigunde
+// * 3.4.1850", the ".)" at the second or third character), the words between ".)" and the
+// first "*". Lines are also taken apart at " / ", which users write between children on
+// one line.
+QStringList MarriageMemoChildNames(const QString& memo);
 // The names the family database uses for a kind of lookup table (1-6), lower-cased, sorted,
 // without duplicates. Reads every table through cursors of its own; the database's tables
 // are not moved.

@@ -55,7 +55,7 @@ namespace options {
 inline const QString mQid = QStringLiteral("mQid");        // "Quellenkürzel" printed with a source
 inline const QString mDOC = QStringLiteral("mDOC");        // "einfügen": source texts are inserted
 inline const QString mQbed = QStringLiteral("mQbed");      // "+ [Bedeutung]": the meaning leads the source text
-inline const QString mSecret = QStringLiteral("mSecret");  // "vertraul. Memotext": confidential memo parts are printed
+using settings::options::mSecret;  // "vertraul. Memotext": confidential memo parts are printed
 inline const QString mNach = QStringLiteral("mNach");      // "Nachschl.Tabellen bei Eingabe verwenden"
 inline const QString mEing = QStringLiteral("mEing");      // "automat. Eingabeergänzung": type-ahead from the lookup tables
 using settings::options::mEntSp;

@@ -20,6 +20,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/internetaddresses.h"
 
 #include <QActionGroup>
@@ -516,7 +517,10 @@ void TFNach::UnusedEntries(int tag) {
     db_.DisableAnzeigen();
     QStringList unused;
     try {
-        const QStringList used = lookup::CollectUsedEntries(db_, TableKind());
+        lookup::UnusedOptions options;
+        options.childrenFromMarriageMemo = db_.options().number(settings::options::KindGrp) == 1;
+        options.readSourceFileEntry = lookup::windowServices().readSourceFileEntry;
+        const QStringList used = lookup::CollectUsedEntries(db_, TableKind(), options);
         unused = lookup::FindUnusedEntries(*NachTab, used, remove);
     } catch (const db::DbError& e) {
         db_.EnableAnzeigen();

@@ -4,6 +4,8 @@
 // a table into the report file ("Liste"). The program sets them when it creates its
 // windows; while one is not set, its button stays disabled.
 
+#include "lookup/lookupmaintenance.h"
+
 #include <QString>
 
 #include <functional>
@@ -24,6 +26,8 @@ struct UsageRequest {
 struct WindowServices {
     std::function<void(const UsageRequest&)> findPersonsUsingEntry;
     std::function<void(db::Table&)> printTableList;
+    // Reads a numbered entry of a source file, for the unused-entry scan of the sources.
+    SourceFileEntryReader readSourceFileEntry;
 };
 
 // The program's services (empty until the program sets them).

@@ -17,6 +17,8 @@
 #include "mainwindow/tforma.h"
 #include "mainwindow/gridarea.h"
 #include "platform/db/table.h"
+#include "reports/phrases/numbersplaces.h"
+#include "reports/phrases/phrasecontext.h"
 #include "settings/optionids.h"
 
 #include <QComboBox>
@@ -260,7 +262,14 @@ void TFormA::KekBoxChange() {
 
 void TFormA::ShowAncestorLineCode() { AhnCode->setText(AncestorLineCode(StrToFloatOrZero(KekBox->currentText()))); }
 
-void TFormA::DisplayLP(int pn) { LPEdit->setText(familydb::PreferredLifePhaseText(db_, pn)); }
+void TFormA::DisplayLP(int pn) {
+    // The place is worded as the reports word it: the preposition the places table gives it
+    // ("bei Hamburg") and its qualifier.
+    reports::phrases::PhraseContext c(db_, db_.options());
+    LPEdit->setText(familydb::PreferredLifePhaseText(db_, pn, [&c](const QString& place, const QString& qualifier) {
+        return reports::phrases::PlacePreposition(c, place) + reports::phrases::PlaceText(c, place, qualifier);
+    }));
+}
 
 void TFormA::DisplayMed(int pn) {
     const QString file = familydb::PreferredMediumFile(db_, pn);

@@ -14,8 +14,8 @@
 
 namespace {
 
-// The boundary years of the statistics periods as the last good check of the settings left
-// them (a faulty grid was warned about and keeps the previous limits).
+// The boundary years of the statistics periods as the settings' grid holds them (a faulty
+// one is warned about by the check and kept as typed).
 QStringList periodBoundaries() {
     if (FEinst)
         FEinst->CheckPeriodGrid();

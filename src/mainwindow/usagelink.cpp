@@ -4,6 +4,8 @@
 #include "mainwindow/tforma.h"
 
 #include "lookup/windowservices.h"
+#include "reports/sources/sourcefile.h"
+#include "settings/optionids.h"
 #include "search/tfanzg.h"
 #include "search/usagedescriber.h"
 
@@ -31,5 +33,11 @@ void TFormA::installUsageDisplay() {
         q.placeComparison = r.placeComparison;
         q.sourceByEntry = r.sourceByEntry;
         window->FindPersonsUsingEntry(q);
+    };
+    lookup::windowServices().readSourceFileEntry = [this](const QString& key, int entry) {
+        const reports::sources::SourceEntryResult r = reports::sources::ReadSourceEntry(
+            {database().options().text(settings::options::DocEdit), database().state().DatabaseDir}, key,
+            QString::number(entry), false);
+        return lookup::SourceFileEntry{r.opened, r.text};
     };
 }

@@ -560,7 +560,15 @@ void TFOrt::writeWindowSettings() {
         return;
     settings::IniFile ini(QDir(dir).filePath(kSettingsFile));
     ini.load();
+    // The encyclopedia item and the browser options are not the grid's: they are written
+    // back as they were, so erasing the section to rewrite it loses none of them.
+    const int lexicon = ini.readInteger(kSection, QStringLiteral("onlineLexikon1"), 1);
+    const bool several = ini.readBool(kSection, QStringLiteral("mMfOrte"), false);
+    const bool standardBrowser = ini.readBool(kSection, QStringLiteral("StdBrowser"), true);
     ini.eraseSection(kSection);
+    ini.writeInteger(kSection, QStringLiteral("onlineLexikon1"), lexicon);
+    ini.writeBool(kSection, QStringLiteral("mMfOrte"), several);
+    ini.writeBool(kSection, QStringLiteral("StdBrowser"), standardBrowser);
     ini.writeInteger(kSection, QStringLiteral("Width"), width());
     ini.writeInteger(kSection, QStringLiteral("Height"), height());
     ini.writeInteger(kSection, QStringLiteral("Left"), x());

@@ -190,27 +190,28 @@ void TFEinst::SetupPeriodGrid() {
 }
 
 bool TFEinst::CheckPeriodGrid() {
-    // The limits are taken only when all of them are good; after a warning the statistics
-    // go on with the limits of the last good check.
+    // The limits are stored as typed (an empty or invalid cell gives 0) and then checked row
+    // by row: the user is told what is wrong, and what was typed is not thrown away.
     const QStringList cells = list("PerGrid");
     std::array<int, 8> years{};
     const int rows = std::min(static_cast<int>(cells.size()), static_cast<int>(years.size()));
+    for (int i = 0; i < rows; ++i)
+        years[i] = StrToIntOrZero(cells.at(i).trimmed());
+    PeriodYears = years;
+    bool good = true;
     for (int i = 0; i < rows; ++i) {
-        bool ok = false;
-        const int year = cells.at(i).trimmed().toInt(&ok);
-        years[i] = ok ? year : 0;
-        if (!ok || year < 100 || year > 2209) {
+        const int year = years[i];
+        if (year < 100 || year > 2209) {
+            const QString typed = cells.at(i).trimmed();
             showMessage(2, QStringLiteral("Perioden: fehlerhaftes Jahr: ") +
-                               (ok ? QString::number(year) : cells.at(i).trimmed()));
-            return false;
-        }
-        if (i > 0 && year < years[i - 1]) {
+                               (typed.isEmpty() || QString::number(year) == typed ? QString::number(year) : typed));
+            good = false;
+        } else if (i > 0 && year < years[i - 1]) {
             showMessage(2, QStringLiteral("Perioden: Reihenfolge fehlerhaft"));
-            return false;
+            good = false;
         }
     }
-    PeriodYears = years;
-    return true;
+    return good;
 }
 
 void TFEinst::pSizeSizeChange() {

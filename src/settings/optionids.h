@@ -24,6 +24,11 @@ inline const QString FNGrp = QStringLiteral("FNGrp");
 inline const QString mWORD = QStringLiteral("mWORD");
 // "Automatische Entsperrung bei Eingaben": an entry puts a browsing table into edit state.
 inline const QString mEntSp = QStringLiteral("mEntSp");
+// "vertraul. Memotext": confidential memo passages ("/*...*/") are printed and copied.
+inline const QString mSecret = QStringLiteral("mSecret");
+// "Kinder": 0 "aus Datenbank" (the child links), 1 "aus Ehen-Memo" (the lines of the marriage
+// memo).
+inline const QString KindGrp = QStringLiteral("KindGrp");
 // Folders of a database's media, set when the media folders are created: audio files,
 // pictures, documents, videos.
 inline const QString WAVEdit = QStringLiteral("WAVEdit");

@@ -2,6 +2,7 @@
 
 #include "familydb/globals.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/tfeinst.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ void WriteOption(const TFEinst& einst, IniFile& ini, int index) {
             break;
         case Val::Text:
             if (d.ctl == Ctl::Memo)
-                WriteLongIniString(ini, d.section, key, EncodeMemoForIni(v.toString(), einst.checked("mSecret")));
+                WriteLongIniString(ini, d.section, key, EncodeMemoForIni(v.toString(), einst.checked(options::mSecret)));
             else
                 ini.writeString(d.section, key, v.toString());
             break;

@@ -10,6 +10,7 @@
 #include "platform/db/tabledef.h"
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/settingsio.h"
 
 #include <QDateTime>
@@ -114,14 +115,14 @@ void setFieldText(db::Field fd, const QString& value) {
 
 QString TransferFolder() { return settingsPlaces().settingsDir; }
 
-void WriteRecordSection(IniFile& ini, const QString& section, db::Table& table) {
+void WriteRecordSection(IniFile& ini, const QString& section, db::Table& table, bool keepConfidential) {
     table.loadRecord();
     for (int i = 0; i < table.fieldCount(); ++i) {
         const db::Field fd = table.field(i);
         if (fd.dataType() == db::FieldType::Blob)
             continue;
         if (fd.dataType() == db::FieldType::Memo)
-            WriteLongIniString(ini, section, fd.fieldName(), EncodeMemoForIni(fd.asString(), true));
+            WriteLongIniString(ini, section, fd.fieldName(), EncodeMemoForIni(fd.asString(), keepConfidential));
         else
             ini.writeString(section, fd.fieldName(), fieldText(fd));
     }
@@ -147,6 +148,8 @@ void ReadRecordSection(const IniFile& ini, const QString& section, db::Table& ta
 }
 
 TransferFiles::TransferFiles(FamilyDatabase& db, const QString& folder) : db_(db), folder_(folder) {}
+
+bool TransferFiles::keepConfidential() const { return db_.options().checked(options::mSecret); }
 
 namespace {
 
@@ -178,7 +181,7 @@ bool TransferFiles::CopyPersonToTransferFile() {
     ini.clear();
     const QString dir = db_.state().DatabaseDir;
     ini.writeString(kDBank, kDBName, dir);
-    WriteRecordSection(ini, kAhnen, *db_.ATab);
+    WriteRecordSection(ini, kAhnen, *db_.ATab, keepConfidential());
     const int pn = familydb::rows::number(db_.ATab, f::PN);
 
     int n = 0;
@@ -192,7 +195,7 @@ bool TransferFiles::CopyPersonToTransferFile() {
             if (written.contains(en))
                 continue;
             written << en;
-            WriteRecordSection(ini, kEhen + QString::number(++n), *marriages);
+            WriteRecordSection(ini, kEhen + QString::number(++n), *marriages, keepConfidential());
         }
     }
     for (const auto& [table, section] : {std::pair{familydb::tables::LebPhasen, kLebPhas},
@@ -201,7 +204,7 @@ bool TransferFiles::CopyPersonToTransferFile() {
         t->setRange({pn}, {pn});
         n = 0;
         for (t->first(); !t->eof(); t->next())
-            WriteRecordSection(ini, section + QString::number(++n), *t);
+            WriteRecordSection(ini, section + QString::number(++n), *t, keepConfidential());
     }
     return saveIni(ini);
 }
@@ -293,7 +296,7 @@ bool TransferFiles::copySingle(const QString& file, const QString& section, db::
     IniFile ini(path(file));
     ini.clear();
     ini.writeString(kDBank, kDBName, db_.state().DatabaseDir);
-    WriteRecordSection(ini, section, *table);
+    WriteRecordSection(ini, section, *table, keepConfidential());
     return saveIni(ini);
 }
 
@@ -349,7 +352,7 @@ bool TransferFiles::CopyPlaceToTransferFile(db::Table& places) {
     QDir().mkpath(folder_);
     IniFile ini(path(PlaceTransferFile));
     ini.eraseSection(kOrte);
-    WriteRecordSection(ini, kOrte, places);
+    WriteRecordSection(ini, kOrte, places, keepConfidential());
     return saveIni(ini);
 }
 

@@ -7,8 +7,9 @@
 //
 // Each record is one section, each field one key named as the table field with the field's
 // text (numbers with the decimal comma, dates and times as the program shows them). Memo
-// fields are written whole, confidential passages included, in pieces of at most 255
-// characters. Pasting reads only the keys that name a field of the target table; a value
+// fields are written in pieces of at most 255 characters, their confidential "/*...*/"
+// passages only when "vertraul. Memotext" is checked: a copy leaves the database in a file
+// anyone may read. Pasting reads only the keys that name a field of the target table; a value
 // that the field cannot take ends the paste of a person with a message and nothing stored.
 
 #include "familydb/familydatabase.h"
@@ -31,8 +32,9 @@ inline const QString PlaceTransferFile = QStringLiteral("VLN_OrtCopy.ini");
 // The folder of the transfer files: the user's settings folder.
 QString TransferFolder();
 
-// The current record of a table as a section (every field in field order).
-void WriteRecordSection(IniFile& ini, const QString& section, db::Table& table);
+// The current record of a table as a section (every field in field order); the memo fields'
+// confidential passages are dropped unless `keepConfidential`.
+void WriteRecordSection(IniFile& ini, const QString& section, db::Table& table, bool keepConfidential);
 // Sets the fields of the current record (editing or inserting) from a section. Keys that
 // name no field, the auto-increment fields and the fields in `skip` are left alone. A value
 // the field cannot take raises std::runtime_error naming the field, unless `tolerant`, which
@@ -72,6 +74,8 @@ private:
     bool pasteSingle(const QString& file, const QString& section, db::Table* table, const QString& tableName,
                      int shownPn);
     int nextFolge(const QString& tableName, int pn);
+    // "vertraul. Memotext" is checked: confidential memo passages are copied too.
+    bool keepConfidential() const;
 
     FamilyDatabase& db_;
     QString folder_;

@@ -492,6 +492,30 @@ TEST(CalendarAges, DateDifference) {
     }
 }
 
+TEST(CalendarAges, OneRuleForEveryAge) {
+    struct Case {
+        const char* birth;
+        const char* end;
+        const char* age;
+    };
+    const Case cases[] = {
+        {"01.01.1900", "15.03.1950", " 50 J 2 M 14 T"},
+        {"  .  .1900", "  .  .1950", " 50 J"},
+        {"31.09.1850", "02.04.1920", ""},  // September has no 31st
+        {"30.02.1900", "01.03.1950", ""},
+        {"29.02.1904", "01.03.1950", " 46 J 1 T"},
+        {"05.13.1950", "01.01.1980", ""},
+        {"ab.cd.1950", "01.01.1980", ""},
+        {"01.01.1950", "31.12.1949", ""},  // the end before the birth
+        {"  .  .1950", "  .  .1949", ""},
+        {"01.01.-005", "01.01.0005", " 9 J"},
+    };
+    for (const Case& c : cases) {
+        CalendarState s = stateFor(true, 3, 4, 1999);
+        EXPECT_EQ(AgeBetween(s, u(c.birth), u(c.end), true), u(c.age)) << c.birth << " " << c.end;
+    }
+}
+
 TEST(CalendarConversion, JulianAndGregorian) {
     struct Case {
         bool gregorian;

@@ -141,7 +141,9 @@ TEST_F(EditingTest, NewRelativesGetTheirKekuleNumbers) {
         int kind;
         double referenceKekule;
         double expected;  // 0: no number
+        bool refused = false;  // past the limit: a message, and the relative gets no number
     };
+    const double limit = 9007199254740992.0;  // 2^53
     const Case cases[] = {
         {"father of 6", 7, KindFather, 6, 12},
         {"mother of 6", 7, KindMother, 6, 13},
@@ -149,13 +151,21 @@ TEST_F(EditingTest, NewRelativesGetTheirKekuleNumbers) {
         {"partner of 6 (a man)", 7, KindPartner, 6, 7},
         {"child", 3, KindChild, 2, 0},
         {"father of a person without number", 4, KindFather, 0, 0},
+        {"father of 2^52 gets 2^53, the last exact number", 3, KindFather, limit / 2, limit},
+        {"father of 2^53 would get 2^54", 4, KindFather, limit, 0, true},
+        {"mother of 2^53 would round onto the father's number", 5, KindMother, limit, 0, true},
     };
+    db().setKekLimit(limit);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        user.clearCalls();
         const int pn = addRelative(c.reference, c.kind, c.referenceKekule);
         ASSERT_GT(pn, 8);
         EXPECT_EQ(db().PNToKek(pn), c.expected);
         EXPECT_EQ(db().KekCount(pn), c.expected > 0 ? 1 : 0);
+        const QStringList warned = user.messages(2);
+        EXPECT_EQ(!warned.isEmpty() && warned.last().startsWith(QStringLiteral("Kekule-Überlauf ")), c.refused)
+            << qPrintable(warned.join(QLatin1Char('\n')));
     }
 }
 
@@ -255,6 +265,103 @@ TEST_F(EditingTest, AssignedChildKeepsAFatherItHad) {
     ASSERT_TRUE(session->AssignShownPerson(KindChild));
     EXPECT_EQ(field(7, f::Vater), 1);
     EXPECT_EQ(field(7, f::Mutter), 5);
+}
+
+// Hans has a second marriage, EN 3 with Grete (9, f), and the user selected it in the grid:
+// every relative command acts on that marriage, never on his first one with Eva.
+class SecondMarriageTest : public EditingTest {
+public:
+    void SetUp() override {
+        EditingTest::SetUp();
+        db::Table* a = db().ATab;
+        a->append();
+        for (const auto& [name, value] : person(9, 0, 0, "f", "Gruber", "Grete", "1830.03.03").asKeyValueRange())
+            a->setValue(name, value);
+        a->post();
+        db().setLastPN(9);
+        db::Table* e = db().ETab;
+        e->cancelRange();
+        e->append();
+        for (const auto& [name, value] : marriage(1, 2, 9, 1, "04.04.1860").asKeyValueRange())
+            e->setValue(name, value);
+        e->post();
+        ASSERT_EQ(e->fieldByName(f::EN).asInteger(), 3);
+    }
+    // Hans shown, his marriages in the grid, the row of EN 3 selected.
+    void selectSecondMarriage() {
+        ASSERT_TRUE(db().GoToPN(1));
+        DisplayEhen(db(), 1);
+        db::Table* e = db().ETab;
+        for (e->first(); !e->eof() && e->fieldByName(f::EN).asInteger() != 3; e->next()) {
+        }
+        ASSERT_EQ(e->fieldByName(f::EN).asInteger(), 3);
+    }
+    int marriageField(int en, const QString& name) {
+        EXPECT_TRUE(GoToEN(db(), en)) << en;
+        return db().ETab->fieldByName(name).asInteger();
+    }
+};
+
+TEST_F(SecondMarriageTest, RememberingKeepsTheSelectedMarriage) {
+    selectSecondMarriage();
+    session->Remember(0);
+    EXPECT_EQ(session->reference().en, 3);
+    EXPECT_EQ(session->reference().childMotherPN, 9);
+    EXPECT_EQ(db().ETab->fieldByName(f::EN).asInteger(), 3) << "the grid stays on the selected row";
+}
+
+TEST_F(SecondMarriageTest, EveryRelativeCommandActsOnTheSelectedMarriage) {
+    // "lösen zu > Partner": Grete leaves EN 3, Eva stays in EN 1; the question names Grete.
+    selectSecondMarriage();
+    session->Remember(0);
+    user.answerYes();
+    ASSERT_TRUE(session->Detach(KindPartner));
+    ASSERT_FALSE(user.questions().isEmpty());
+    EXPECT_TRUE(user.questions().last().startsWith(QStringLiteral("Soll die Verbindung zu Partner 9 ")))
+        << qPrintable(user.questions().last());
+    EXPECT_TRUE(user.questions().last().contains(QStringLiteral("Grete")));
+    EXPECT_EQ(marriageField(3, f::PNF), 0);
+    EXPECT_EQ(marriageField(1, f::PNF), 2);
+
+    // "neu als > Partner": the new woman fills the empty side of EN 3, no new record.
+    db().ETab->cancelRange();
+    const int marriages = db().ETab->recordCount();
+    selectSecondMarriage();
+    const int partner = addRelative(1, KindPartner, 0, "Rosa");
+    EXPECT_EQ(marriageField(3, f::PNF), partner);
+    EXPECT_EQ(marriageField(1, f::PNF), 2);
+    db().ETab->cancelRange();
+    EXPECT_EQ(db().ETab->recordCount(), marriages);
+
+    // "neu als > Kind" and "zuordnen als > Kind": the mother is the wife of EN 3.
+    selectSecondMarriage();
+    const int child = addRelative(1, KindChild, 0, "Fritz");
+    EXPECT_EQ(field(child, f::Vater), 1);
+    EXPECT_EQ(field(child, f::Mutter), partner);
+    selectSecondMarriage();
+    session->Remember(0);
+    db().GoToPN(7);
+    user.answerYes();
+    ASSERT_TRUE(session->AssignShownPerson(KindChild));
+    EXPECT_EQ(field(7, f::Mutter), partner);
+
+    // A witness of the marriage, new and assigned, is connected to EN 3.
+    session->connectionKind = QStringLiteral("TRZ");
+    session->connectionCaption = QStringLiteral("Trauzeuge");
+    selectSecondMarriage();
+    const int witness = addRelative(1, KindConnectedMarriage, 0, "Zeuge");
+    selectSecondMarriage();
+    session->Remember(0);
+    db().GoToPN(8);
+    user.answerYes();
+    ASSERT_TRUE(session->AssignShownPerson(KindConnectedMarriage));
+    db::Table* v = db().VbTab;
+    v->cancelRange();
+    v->setIndexName(QString());
+    QStringList rows;
+    for (v->first(); !v->eof(); v->next())
+        rows << QStringLiteral("%1>%2").arg(v->fieldByName(f::PNV).asInteger()).arg(v->fieldByName(f::EN).asInteger());
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("%1>3").arg(witness), QStringLiteral("8>3")}));
 }
 
 TEST_F(EditingTest, TwoInsertsCancelledInARowUseUpTheirNumbers) {
@@ -373,6 +480,30 @@ TEST_F(EditingTest, DeclinedAssignmentAsksToStartAgain) {
     EXPECT_TRUE(user.questions()[0].contains(QStringLiteral("als Vater zugeordnet werden?")));
     EXPECT_EQ(user.messages(1), QStringList{QStringLiteral("Zuordnungsvorgang bitte mit \"P1 merken\" neu beginnen!")});
     EXPECT_EQ(field(6, f::Vater), 3);
+}
+
+TEST_F(EditingTest, AgeDifferenceNeedsTwoRealDates) {
+    db().GoToPN(3);  // Karl, born 05.03.1850
+    session->Remember(0);
+    struct Case {
+        int pn;
+        const char* birth;  // set first (nullptr: keep)
+        const char* difference;
+    };
+    const Case cases[] = {
+        {6, nullptr, " 25 J 4 M 2 T"},
+        {7, "1880.09.31", ""},  // September has no 31st
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pn);
+        ASSERT_TRUE(db().GoToPN(c.pn));
+        if (c.birth) {
+            db().ATab->edit();
+            db().ATab->setValue(f::GebDat, QString::fromLatin1(c.birth));
+            db().ATab->post();
+        }
+        EXPECT_EQ(AgeDifferenceText(db(), session->reference()), QString::fromLatin1(c.difference));
+    }
 }
 
 TEST_F(EditingTest, NothingStartsWhileATableIsBeingEdited) {
@@ -625,6 +756,15 @@ TEST_F(EditingTest, PresetsAreAppliedToTheNewPersonAndItsLifePhase) {
     db().ATab->setValue(f::TaufOrt, QStringLiteral("Soest"));
     db().ATab->setValue(f::SterOrt, QStringLiteral("Essen"));
     db().ATab->post();
+    // Two preferred phases: the later one (Schmied) is taken over.
+    db().LTab->append();
+    db().LTab->setValue(f::PN, 3);
+    db().LTab->setValue(f::Folge, 2);
+    db().LTab->setValue(f::Vorzug, QStringLiteral("X"));
+    db().LTab->setValue(f::Art, QStringLiteral("BER"));
+    db().LTab->setValue(f::Lebensph, QStringLiteral("Knecht"));
+    db().LTab->setValue(f::Ort, QStringLiteral("Lippstadt"));
+    db().LTab->post();
     db().LTab->append();
     db().LTab->setValue(f::PN, 3);
     db().LTab->setValue(f::Folge, 9);
@@ -686,7 +826,7 @@ TEST_F(EditingTest, PresetsAreAppliedToTheNewPersonAndItsLifePhase) {
     ASSERT_TRUE(session->PostPerson({}));
     EXPECT_FALSE(GetBeruf(db(), session->newPN()));
     db().LTab->cancelRange();
-    EXPECT_EQ(db().LTab->recordCount(), 2);
+    EXPECT_EQ(db().LTab->recordCount(), 3);
 }
 
 TEST(PresetColumns, KindsShareColumns) {

@@ -144,6 +144,13 @@ TEST(PersonAge, YearsMonthsDaysUpToDeathOrToday) {
         {"approximate birth", about, ""},
         {"baptism for a missing birth", baptised, "76:9:4"},
         {"nothing", d("  .  .    "), ""},
+        // No age from a date that is no date, nor from a death before the birth.
+        {"living, born on a day September does not have", d("31.09.1950"), ""},
+        {"born in month 13", d("05.13.1950"), ""},
+        {"dead before born", d("05.03.1950", "01.01.1940"), ""},
+        {"dead a few days before born", d("05.03.1950", "01.03.1950"), ""},
+        {"unparsable death date", d("05.03.1950", "xx.03.1980"), ""},
+        {"born and dead the same day", d("05.03.1950", "05.03.1950"), "0:0:0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,16 +219,24 @@ TEST_F(PersonPageTest, PreferredLifePhaseLivesOrLived) {
     appendRows(state().DatabaseDir, tables::Ahnen, {person(1, 0, 0, "m", "Neu", "Nils", "1950.03.05"),
                                person(2, 0, 0, "m", "Alt", "Otto", "1850.03.05"),
                                person(3, 0, 0, "f", "Frei", "Frida", "1950.03.05"),
-                               person(4, 0, 0, "m", "Beruf", "Bernd", "1950.03.05")});
-    auto phase = [](int pn, int folge, const char* vorzug, const char* lebensph, const char* ort, const char* zusatz) {
+                               person(4, 0, 0, "m", "Beruf", "Bernd", "1950.03.05"),
+                               person(5, 0, 0, "f", "Ort", "Olga", "1950.03.05"),
+                               person(6, 0, 0, "m", "Grenz", "Gustav", "1900.01.01"),
+                               person(7, 0, 0, "m", "Grenz", "Jahr", "1900.  .  "),
+                               person(8, 0, 0, "m", "Grenz", "Silvester", "1899.12.31")});
+    auto phase = [](int pn, int folge, const char* vorzug, const char* lebensph, const char* ort, const char* zusatz,
+                    const char* o = " ") {
         return QVariantMap{{f::PN, pn}, {f::Folge, folge}, {f::Art, QStringLiteral("WOH")},
                            {f::Vorzug, QString::fromLatin1(vorzug)}, {f::VonDatum, QStringLiteral("01.01.1980")},
                            {f::V, QStringLiteral(" ")}, {f::Lebensph, QString::fromUtf8(lebensph)},
-                           {f::Ort, QString::fromUtf8(ort)}, {f::Zusatz, QString::fromUtf8(zusatz)}};
+                           {f::Ort, QString::fromUtf8(ort)}, {f::O, QString::fromLatin1(o)},
+                           {f::Zusatz, QString::fromUtf8(zusatz)}};
     };
     appendRows(state().DatabaseDir, tables::LebPhasen, {phase(1, 1, "", "", "Kiel", ""), phase(1, 2, "X", "", "Hamburg", "Hafen"),
                                    phase(2, 1, "X", "", "Hamburg", ""), phase(3, 1, "", "", "Kiel", ""),
-                                   phase(4, 1, "X", "Bäcker", "Bremen", "")});
+                                   phase(4, 1, "X", "Bäcker", "Bremen", ""), phase(5, 1, "X", "", "Altona", "", "?"),
+                                   phase(6, 1, "X", "", "Kiel", ""), phase(7, 1, "X", "", "Kiel", ""),
+                                   phase(8, 1, "X", "", "Kiel", "")});
     ASSERT_TRUE(openDatabase());
     struct Case {
         int pn;
@@ -232,12 +247,24 @@ TEST_F(PersonPageTest, PreferredLifePhaseLivesOrLived) {
         {2, "lebte seit 01.01.1980 in Hamburg"},
         {3, ""},  // no preferred row
         {4, "seit 01.01.1980 Bäcker in Bremen"},
+        {5, "lebt seit 01.01.1980 in Altona (?)"},  // the place qualifier stays
+        // Born in 1900 is not born before 1900, also when only the year is known.
+        {6, "lebt seit 01.01.1980 in Kiel"},
+        {7, "lebt seit 01.01.1980 in Kiel"},
+        {8, "lebte seit 01.01.1980 in Kiel"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pn);
         ASSERT_TRUE(db().GoToPN(c.pn));
         EXPECT_EQ(familydb::PreferredLifePhaseText(db(), c.pn), QString::fromUtf8(c.text));
     }
+    // The window words the place with the places table's preposition.
+    ASSERT_TRUE(db().GoToPN(5));
+    EXPECT_EQ(familydb::PreferredLifePhaseText(db(), 5,
+                                               [](const QString& place, const QString& qualifier) {
+                                                   return QStringLiteral(" bei ") + place + QLatin1Char('/') + qualifier;
+                                               }),
+              QStringLiteral("lebt seit 01.01.1980 bei Altona/?"));
 }
 
 // ---------------------------------------------------------------- marriages

@@ -17,7 +17,7 @@ namespace lookuptest {
 using Row = QStringList;
 
 inline std::unique_ptr<db::Table> makeTable(const QString& folder, const QString& name, const db::TableDef& def,
-                                            std::initializer_list<Row> rows) {
+                                            const QList<Row>& rows) {
     auto t = std::make_unique<db::Table>();
     t->setDatabaseName(folder);
     t->setTableName(name);

@@ -175,6 +175,72 @@ TEST_F(UnusedTest, RulesPerKind) {
     }
 }
 
+TEST_F(UnusedTest, ChildrenOfAMarriageMemoAndSourceFilesCountAsUsed) {
+    testsupport::appendRows(state().DatabaseDir, t::Ehen,
+                            {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1},
+                              {f::Memo, "1.) Kunigunde * 3.4.1850\r\n2.) Wendelin * 1852\r\nPate: Xaver"}},
+                             {{f::PNM, 0}, {f::ENrM, 0}, {f::PNF, 2}, {f::ENrF, 2},
+                              {f::Memo, "1.) Kaspar Josef * 1860 / 2.) Melchior\r\n10.) Balthasar * 1870"}}});
+    // The reports' reader of source files, as the program installs it: B_DOC has entries 1
+    // and 3, X_DOC one entry after more missing numbers than the scan accepts.
+    QList<std::pair<QString, int>> asked;
+    const QMap<QString, QMap<int, QString>> files{
+        {"B_DOC", {{1, "(1) Taufregister $ KB7\\par "}, {3, "(3) {\\b Heiratsbuch} $ KB8\\par "}}},
+        {"X_DOC", {{35, "(35) $ KB10\\par "}}},
+    };
+    lookup::UnusedOptions options;
+    options.readSourceFileEntry = [&](const QString& key, int n) {
+        asked << std::pair{key, n};
+        if (!files.contains(key))
+            return lookup::SourceFileEntry{};
+        return lookup::SourceFileEntry{
+            true, files[key].value(n, QStringLiteral("{\\cf6 Eintrag %1 nicht gefunden}\\par ").arg(n))};
+    };
+    struct Case {
+        const char* what;
+        int kind;
+        QString table;
+        db::TableDef def;
+        QList<Row> rows;
+        bool fromMemo;
+        QStringList expectedUnused;
+    };
+    const QList<Case> cases{
+        {"children only in the database", 2, t::VNamen, familydb::vNamenDef(),
+         {{"Hans"}, {"Kunigunde"}, {"Wendelin"}, {"Kaspar"}, {"Josef"}, {"Melchior"}, {"Balthasar"}, {"Xaver"}},
+         false, {"Kunigunde", "Wendelin", "Kaspar", "Josef", "Melchior", "Balthasar", "Xaver"}},
+        {"children from the marriage memo", 2, t::VNamen, familydb::vNamenDef(),
+         {{"Hans"}, {"Kunigunde"}, {"Wendelin"}, {"Kaspar"}, {"Josef"}, {"Melchior"}, {"Balthasar"}, {"Xaver"}},
+         true, {"Xaver"}},
+        {"sources cited in the special source files", 5, t::Quellen, familydb::quellenDef(),
+         {{"KB1"}, {"KB7"}, {"KB8"}, {"KB10"}, {"KB11"}}, false, {"KB10", "KB11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto table = makeTable(state().LookupDir, c.table, c.def, c.rows);
+        options.childrenFromMarriageMemo = c.fromMemo;
+        asked.clear();
+        const QStringList used = lookup::CollectUsedEntries(*database, c.kind, options);
+        QStringList got = lookup::FindUnusedEntries(*table, used, true);
+        QStringList want = c.expectedUnused;
+        got.sort();
+        want.sort();
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(table->recordCount(), c.rows.size() - want.size()) << "only the unused entries are deleted";
+        table->close();
+        QFile::remove(table->filePath());
+        if (c.kind == 5) {
+            // Each file is read entry by entry until 33 numbers in a row are missing.
+            EXPECT_EQ(asked.count(std::pair{QStringLiteral("B_DOC"), 36}), 1);
+            EXPECT_EQ(asked.count(std::pair{QStringLiteral("B_DOC"), 37}), 0);
+            EXPECT_EQ(asked.count(std::pair{QStringLiteral("V_DOC"), 1}), 1);
+            EXPECT_EQ(asked.count(std::pair{QStringLiteral("V_DOC"), 2}), 0);
+            EXPECT_EQ(asked.count(std::pair{QStringLiteral("X_DOC"), 33}), 1);
+            EXPECT_EQ(asked.count(std::pair{QStringLiteral("X_DOC"), 34}), 0);
+        }
+    }
+}
+
 TEST_F(UnusedTest, OccupationsFromLifePhasesAndDeletion) {
     db::Table phases;
     phases.setDatabaseName(state().DatabaseDir);
@@ -319,7 +385,8 @@ TEST_F(LookupTest, ReportTextsOfSources) {
               {{"KB1", "Kirchenbuch Ulm."},
                {"KB2", "Kirchenbuch Bern", "Taufen 1700-1750:\r\nzweite Zeile"},
                {"WEB", "Netz", "http://example.org/seite\r\nText"},
-               {"KLAMMER", "Akte {A}\\3"}});
+               {"KLAMMER", "Akte {A}\\3"},
+               {"KB3", "Kirchenbuch Hamm", "Taufen /*nur intern*/ 1800"}});
     auto window = names({{"Meier", "Meier"}, {"Schulz", "Schulz"}});
     window->last();
     lookup::ReportLookup service(*database);
@@ -360,6 +427,15 @@ TEST_F(LookupTest, ReportTextsOfSources) {
     EXPECT_EQ(service.SourceTextForReport("WEB", false), "http://example.org/seite");
     service.expandAttachments = [](const QString& memo) { return QString(memo).replace("~~", "[Link]"); };
     EXPECT_EQ(service.SourceTextForReport("WEB", false), "[Link]http://example.org/seite");
+    // A confidential passage of the source's memo is printed only with "vertraul. Memotext".
+    for (const bool secret : {false, true}) {
+        SCOPED_TRACE(secret);
+        options.set(lookup::options::mSecret, secret);
+        const QString text = service.SourceTextForReport("KB3", true);
+        EXPECT_TRUE(text.contains("Taufen")) << text.toStdString();
+        EXPECT_TRUE(text.contains("1800")) << text.toStdString();
+        EXPECT_EQ(text.contains("nur intern"), secret) << text.toStdString();
+    }
     // The report's cursor is its own: the window's table stays where it was.
     EXPECT_EQ(window->value(f::Vorlage).toString(), "Schulz");
     EXPECT_EQ(window->tableName(), t::FNamen);

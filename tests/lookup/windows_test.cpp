@@ -10,6 +10,7 @@
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
 #include "lookup/windowservices.h"
+#include "settings/optionids.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -147,6 +148,38 @@ TEST_F(WindowTest, DeletingUnusedEntriesAnsweredNoChangesNothing) {
     nach->UnusedEntries(2);
     EXPECT_EQ(nach->NachTab->recordCount(), 2);
     EXPECT_EQ(user.questions(), QStringList{"Möchten Sie tatsächlich die unbenützten Einträge löschen?"});
+}
+
+// "löschen" from the window: a child named only in a marriage memo keeps its given name
+// with "Kinder aus Ehen-Memo", and a source cited only in B_DOC keeps its entry.
+TEST_F(WindowTest, DeletingUnusedEntriesSparesMemoChildrenAndSourcesOfTheSourceFiles) {
+    testsupport::appendRows(state().DatabaseDir, t::Ehen,
+                            {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 0}, {f::ENrF, 0}, {f::Memo, "1.) Kunigunde * 3.4.1850"}}});
+    makeTable(state().LookupDir, t::VNamen, familydb::vNamenDef(), {{"Hans"}, {"Kunigunde"}, {"Otto"}})->close();
+    makeTable(state().LookupDir, t::Quellen, familydb::quellenDef(), {{"KB7"}, {"KB9"}})->close();
+    lookup::windowServices().readSourceFileEntry = [](const QString& key, int n) {
+        if (key != QLatin1String("B_DOC"))
+            return lookup::SourceFileEntry{};
+        return lookup::SourceFileEntry{true, n == 1 ? QStringLiteral("(1) Taufregister $ KB7\\par ")
+                                                    : QStringLiteral("{\\cf6 Eintrag %1 nicht gefunden}\\par ").arg(n)};
+    };
+    auto entries = [this] {
+        QStringList names;
+        for (nach->NachTab->first(); !nach->NachTab->eof(); nach->NachTab->next())
+            names << nach->NachTab->field(0).asString();
+        return names;
+    };
+    options.set(settings::options::KindGrp, 1);
+    nach->OpenLookupTableByNumber(2);
+    user.answerYes();
+    nach->UnusedEntries(2);
+    EXPECT_EQ(entries(), (QStringList{"Hans", "Kunigunde"}));
+
+    nach->OpenLookupTableByNumber(6);  // the menu's sixth table: Quellen.db
+    user.answerYes();
+    nach->UnusedEntries(2);
+    EXPECT_EQ(entries(), QStringList{"KB7"});
+    lookup::windowServices().readSourceFileEntry = {};
 }
 
 TEST_F(WindowTest, ImportAcceptsOnlyDbFiles) {

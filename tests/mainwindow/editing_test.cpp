@@ -16,6 +16,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/deletion.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/historylists.h"
 #include "mainwindow/personoptions.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -195,12 +196,26 @@ TEST_F(EditingPageTest, DeleteFromTheMenuAsksFirst) {
     user.answerNo();
     del->trigger();
     EXPECT_EQ(form->ATab->recordCount(), 4);
+    show(3);
     show(1);
+    auto historyPNs = [this] {
+        QStringList pns;
+        for (const QString& e : history::names(form->PersonHistory))
+            pns << e.section(QLatin1Char(' '), 0, 0);
+        pns.sort();
+        return pns;
+    };
+    ASSERT_TRUE(historyPNs().contains(QStringLiteral("1")));
     user.answerYes();
     del->trigger();
     EXPECT_EQ(user.questions().last(), QStringLiteral("Datensatz löschen?"));
     EXPECT_EQ(form->ATab->recordCount(), 3);
     EXPECT_EQ(vaterOf(3), 0);
+    // Only the deleted person leaves the history; the others shown stay in it.
+    const QStringList after = historyPNs();
+    EXPECT_FALSE(after.contains(QStringLiteral("1")));
+    EXPECT_TRUE(after.contains(QStringLiteral("3")));
+    EXPECT_TRUE(after.contains(QStringLiteral("4")));
 }
 
 TEST_F(EditingPageTest, MarriagePostedAnywhereGetsItsDefaultsAndChecks) {
@@ -378,6 +393,61 @@ TEST_F(EditingPageTest, RelativeButtonsFollowTheShownPersonAndThePage) {
     EXPECT_FALSE(hidden("Kind2Btn")) << "Berta has none";
 }
 
+// Hans has a second marriage with Grete (5) and its row is selected in the grid: the page's
+// relative commands act on it, not on his first marriage with Eva.
+TEST_F(EditingPageTest, RelativeCommandsActOnTheSelectedSecondMarriage) {
+    form->CloseDBank();
+    appendRows(state().DatabaseDir, tables::Ahnen, {person(5, 0, 0, "f", "Gruber", "Grete", "1830.03.03")});
+    appendRows(state().DatabaseDir, tables::Ehen,
+               {{{f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 5}, {f::ENrF, 1}, {f::V, QStringLiteral("X")}}});
+    openDatabase();
+    auto selectSecondMarriage = [this] {
+        show(1);
+        db::Table* e = form->ETab;
+        for (e->first(); !e->eof() && e->fieldByName(f::EN).asInteger() != 2; e->next()) {
+        }
+        ASSERT_EQ(e->fieldByName(f::EN).asInteger(), 2);
+    };
+    auto wife = [this](int en) {
+        EXPECT_TRUE(form->database().GoToPN(1));
+        form->ETab->cancelRange();
+        form->ETab->setIndexName(QString());
+        EXPECT_TRUE(form->ETab->findKey({en}));
+        return form->ETab->fieldByName(f::PNF).asInteger();
+    };
+
+    // "neu als > Kind": the child's mother is Grete.
+    form->PageControl1->setCurrentIndex(0);
+    selectSecondMarriage();
+    user.answerYes();
+    form->findChild<QPushButton*>(QStringLiteral("Kind1Btn"))->click();
+    ASSERT_EQ(form->ATab->state(), db::TableState::Insert);
+    edit("EditVName")->setText(QStringLiteral("Fritz"));
+    if (edit("EditG")->text().trimmed().isEmpty())
+        edit("EditG")->setText(QStringLiteral("m"));
+    key(edit("EditVName"), Qt::Key_Return);
+    ASSERT_EQ(form->ATab->state(), db::TableState::Browse);
+    const int child = form->ATab->fieldByName(f::PN).asInteger();
+    ASSERT_GT(child, 5);
+    form->database().GoToPN(child);
+    EXPECT_EQ(form->ATab->fieldByName(f::Vater).asInteger(), 1);
+    EXPECT_EQ(form->ATab->fieldByName(f::Mutter).asInteger(), 5);
+
+    // "lösen zu > Partner": Grete leaves the second marriage; the question names her.
+    form->PageControl1->setCurrentIndex(2);
+    selectSecondMarriage();
+    user.clearCalls();
+    user.answerYes();
+    auto* part3 = form->findChild<QPushButton*>(QStringLiteral("Part3Btn"));
+    ASSERT_TRUE(part3);
+    part3->click();
+    ASSERT_FALSE(user.questions().isEmpty());
+    EXPECT_TRUE(user.questions().last().startsWith(QStringLiteral("Soll die Verbindung zu Partner 5 ")))
+        << qPrintable(user.questions().last());
+    EXPECT_EQ(wife(2), 0);
+    EXPECT_EQ(wife(1), 2);
+}
+
 // ---------------------------------------------------------------- connected persons
 
 TEST_F(EditingPageTest, ConnectedPersonsAreAssignedAndDetachedFromThePages) {
@@ -498,6 +568,42 @@ TEST_F(EditingPageTest, DateEditsAreMaskedWhileThePersonIsEdited) {
     key(edit("SDatEdit"), Qt::Key_Escape);
     EXPECT_TRUE(edit("SDatEdit")->inputMask().isEmpty());
     EXPECT_EQ(edit("SDatEdit")->text(), QStringLiteral("  .  .1901")) << "Esc shows the stored date again";
+}
+
+// Leaving the baptism (burial) date fills an empty birth (death) date only with the option
+// "Datumsfelder kopieren", and only the date of its own pair.
+TEST_F(EditingPageTest, LeavingBaptismOrBurialCopiesTheDateOnlyWithTheOption) {
+    settingslink::setOptionChecked(settings::options::mEntSp, true);
+    settingslink::setOptionChecked(familydb::options::mMark, false);
+    struct Case {
+        const char* second;  // the edit left
+        const char* first;   // the edit it may fill
+        const char* other;   // the edit of the other pair, never filled
+        bool option;
+    };
+    const Case cases[] = {
+        {"TDatEdit", "GDatEdit", "SDatEdit", true},
+        {"TDatEdit", "GDatEdit", "SDatEdit", false},
+        {"BDatEdit", "SDatEdit", "GDatEdit", true},
+        {"BDatEdit", "SDatEdit", "GDatEdit", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.second << (c.option ? " with" : " without") << " the option");
+        settingslink::setOptionChecked(familydb::options::Datecopy, c.option);
+        show(4);
+        key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        ASSERT_EQ(form->ATab->state(), db::TableState::Edit);
+        for (const char* name : {"GDatEdit", "TDatEdit", "SDatEdit", "BDatEdit"})
+            edit(name)->setText(QString());
+        edit(c.second)->setText(QStringLiteral("10.05.1851"));
+        emit edit(c.second)->editingFinished();
+        EXPECT_EQ(NormaliseDateInput(edit(c.first)->displayText()).trimmed(),
+                  c.option ? QStringLiteral("10.05.1851") : QStringLiteral(".  ."));
+        EXPECT_EQ(NormaliseDateInput(edit(c.other)->displayText()).trimmed(), QStringLiteral(".  ."));
+        key(edit("EditFName"), Qt::Key_Escape);
+        ASSERT_EQ(form->ATab->state(), db::TableState::Browse);
+    }
+    settingslink::setOptionChecked(familydb::options::Datecopy, false);
 }
 
 // ---------------------------------------------------------------- presets per person

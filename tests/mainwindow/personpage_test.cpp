@@ -138,6 +138,13 @@ TEST_F(PersonPageTest, StepsToFatherMotherPartnerAndChild) {
     form->Memo1Click();
     EXPECT_EQ(shownPN(), 1);
     EXPECT_EQ(form->KekBox->currentText(), QStringLiteral("14")) << "the line through Anna";
+    // Eva holds 9 and 15 (pedigree collapse): the partner step keeps to the line, 14 + 1.
+    form->PartBtnClick();
+    EXPECT_EQ(shownPN(), 2);
+    EXPECT_EQ(form->KekBox->currentText(), QStringLiteral("15"));
+    form->PartBtnClick();
+    EXPECT_EQ(shownPN(), 1);
+    EXPECT_EQ(form->KekBox->currentText(), QStringLiteral("14"));
     form->Memo1Click();  // no father: nothing happens
     EXPECT_EQ(shownPN(), 1);
     form->NachkBtnClick();
@@ -244,6 +251,33 @@ TEST_F(PersonPageTest, PreferredPictureShownOrHidden) {
     FEinst->setChecked(QStringLiteral("mXBild"), false);
     show(7);
     EXPECT_FALSE(form->XBildPanel->isVisibleTo(form)) << "the option switched off";
+}
+
+TEST_F(PersonPageTest, LifePhaseLineTakesThePrepositionAndQualifierOfThePlace) {
+    openFamily();
+    form->CloseDBank();
+    auto phase = [](int pn, const char* ort, const char* o) {
+        return QVariantMap{{f::PN, pn}, {f::Folge, 1}, {f::Art, QStringLiteral("WOH")}, {f::Vorzug, QStringLiteral("X")},
+                           {f::VonDatum, QStringLiteral("01.01.1980")}, {f::V, QStringLiteral(" ")},
+                           {f::Ort, QString::fromUtf8(ort)}, {f::O, QString::fromLatin1(o)}};
+    };
+    appendRows(state().DatabaseDir, tables::LebPhasen, {phase(9, "Hamburg", "?"), phase(8, "Köln", " ")});
+    appendRows(state().LookupDir, tables::Orte,
+               {QVariantMap{{f::Ort, QStringLiteral("Hamburg")}, {f::Praepos, QStringLiteral("bei")}}});
+    openDatabase();
+    struct Case {
+        int pn;
+        const char* line;
+    };
+    const Case cases[] = {
+        {9, "lebt seit 01.01.1980 bei Hamburg (?)"},  // the places table's preposition, the qualifier kept
+        {8, "lebt seit 01.01.1980 in Köln"},          // a place the table does not know: " in "
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pn);
+        show(c.pn);
+        EXPECT_EQ(form->LPEdit->text(), QString::fromUtf8(c.line));
+    }
 }
 
 TEST_F(PersonPageTest, RecordCounterFollowsWhenMovingPauses) {

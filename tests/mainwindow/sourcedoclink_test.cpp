@@ -1,7 +1,11 @@
 // The document window answers its requests from the source files of the document folder:
 // a numbered reference shows its entry and remembers the file for the hand-off, and a key
-// whose file cannot be opened gives the warning instead of an empty window.
+// whose file cannot be opened gives the warning instead of an empty window; the unused-entry
+// scan reads the special source files through the same reader.
 
+#include "lookup/lookupmaintenance.h"
+#include "lookup/lookuptables.h"
+#include "lookup/windowservices.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/sourcedoclink.h"
 #include "reports/output/tfdoc.h"
@@ -58,6 +62,26 @@ TEST_F(SourceDocLinkTest, ANumberedReferenceShowsItsEntryAndAnUnreadableKeyWarns
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Quellen-Datei kann nicht geöffnet werden")))
         << user.messages().join(u'|').toStdString();
     EXPECT_EQ(doc.EntryHistory().size(), 1) << "nothing shown for a file that cannot be opened";
+}
+
+// The lookup window's unused-entry scan reads the special source files through the reader
+// the program installs: an entry found, a number missing, a file that does not exist.
+TEST_F(SourceDocLinkTest, TheUnusedEntryScanReadsTheSpecialSourceFiles) {
+    createDatabase();
+    openDatabase();
+    QDir().mkpath(folder(QStringLiteral("docs")));
+    settingslink::setOptionText(settings::options::DocEdit, folder(QStringLiteral("docs")));
+    writeSourceFile(QStringLiteral("B_DOC.txt"), "---------------\r\n(1) Taufregister $ KB7\r\n");
+    const lookup::SourceFileEntryReader& read = lookup::windowServices().readSourceFileEntry;
+    ASSERT_TRUE(read);
+    const lookup::SourceFileEntry found = read(QStringLiteral("B_DOC"), 1);
+    EXPECT_TRUE(found.opened);
+    EXPECT_TRUE(found.rtf.contains(QStringLiteral("KB7"))) << found.rtf.toStdString();
+    EXPECT_TRUE(read(QStringLiteral("B_DOC"), 2).rtf.contains(QStringLiteral("Eintrag 2 nicht gefunden")));
+    EXPECT_FALSE(read(QStringLiteral("V_DOC"), 1).opened);
+    lookup::UnusedOptions options;
+    options.readSourceFileEntry = read;
+    EXPECT_TRUE(lookup::CollectUsedEntries(form->database(), lookup::KindSources, options).contains(QStringLiteral("kb7")));
 }
 
 }  // namespace

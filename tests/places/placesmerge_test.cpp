@@ -132,6 +132,22 @@ TEST_F(PlacesMergeTest, CoordinatesWithinATenthOfAMinuteCountAsEqual) {
     }
 }
 
+TEST_F(PlacesMergeTest, AnInsertTheTableRefusesIsCountedAsNotStored) {
+    // A target whose place ids are unique, and Bergheim already holds the id of the new Neudorf.
+    QTemporaryDir third;
+    db::TableDef def = familydb::orteDef();
+    def.addIndex(QStringLiteral("IdIndex"), QStringLiteral("Foko-Id"), db::ixUnique);
+    auto target = makePlacesTable(third.path(), QStringLiteral("Orte.db"), def, {{"Bergheim"}});
+    setFields(*target, "Bergheim", "", {{f::FokoId, "NEUDORF"}});
+    const PlaceMergeResult r = MergePlacesTable(*target, sourcePath(), third.path(), QStringLiteral("ab"));
+    ASSERT_EQ(r.status, PlaceMergeResult::Merged);
+    EXPECT_EQ(r.notStored, 1);
+    EXPECT_EQ(r.inserted, 2) << "Musterstadt and Altdorf, not Neudorf";
+    EXPECT_EQ(target->recordCount(), 3);
+    EXPECT_EQ(field(*target, "Neudorf", "Kirche", f::Ort), "<missing>");
+    EXPECT_TRUE(PlaceMergeSummary(QStringLiteral("Orte.db"), r).endsWith(QStringLiteral("1 Datensätze nicht gespeichert")));
+}
+
 TEST_F(PlacesMergeTest, RefusesWhatItCannotMerge) {
     // A target without place ids is not extended: nothing changes.
     db::TableDef plain;

@@ -1,9 +1,10 @@
 // The places window's "Import..." and "Foko-Id gegen Orte-NL überprüfen": what the user is
-// told after a merge and after an id check.
+// told after a merge and after an id check; the window's settings section.
 #include "places/tffort.h"
 #include "places/tfort.h"
 
 #include "places/orteconstants.h"
+#include "settings/inifile.h"
 #include "placesfixture.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
@@ -106,6 +107,34 @@ TEST_F(PlacesWindowMergeTest, IdCheckSaysOkWhenTheReloadTableKnowsEveryId) {
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(ui.messages(1), QStringList{QStringLiteral("Überprüfung OK")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlacesWindowMergeTest, ClosingRewritesItsSectionButKeepsTheLexiconAndBrowserKeys) {
+    const QString path = QDir(state().DatabaseDir).filePath(QStringLiteral("VLNOrteDB.ini"));
+    {
+        settings::IniFile ini(path);
+        ini.writeInteger(QStringLiteral("Orte"), QStringLiteral("onlineLexikon1"), 3);
+        ini.writeBool(QStringLiteral("Orte"), QStringLiteral("mMfOrte"), true);
+        ini.writeBool(QStringLiteral("Orte"), QStringLiteral("StdBrowser"), false);
+        ini.writeString(QStringLiteral("Orte"), QStringLiteral("Ort"), QStringLiteral("Bergheim"));
+        ASSERT_TRUE(ini.trySave());
+    }
+    ASSERT_TRUE(window->OrtTab->locate(f::PrimaryOrder, {QStringLiteral("Musterstadt"), QString()}));
+    ScriptedInteraction ui;
+    testsupport::InteractionGuard guard(ui);
+    window->show();
+    window->close();
+    settings::IniFile ini(path);
+    ini.load();
+    EXPECT_EQ(ini.readString(QStringLiteral("Orte"), QStringLiteral("Ort"), {}), QStringLiteral("Musterstadt"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Orte"), QStringLiteral("onlineLexikon1"), 0), 3);
+    EXPECT_TRUE(ini.readBool(QStringLiteral("Orte"), QStringLiteral("mMfOrte"), false));
+    EXPECT_FALSE(ini.readBool(QStringLiteral("Orte"), QStringLiteral("StdBrowser"), true));
+    EXPECT_TRUE(ui.messages(2).isEmpty());
 }
 
 }  // namespace

@@ -407,9 +407,11 @@ TEST_F(SettingsTest, PeriodLimitsAreChecked) {
         {{"1800", "1850", "1850", "1900"}, {}},
         {{"99", "1850"}, {"Perioden: fehlerhaftes Jahr: 99"}},
         {{"1950", "1900"}, {"Perioden: Reihenfolge fehlerhaft"}},
-        {{"1800", "", "1900"}, {"Perioden: fehlerhaftes Jahr: "}},
+        {{"1800", "", "1900"}, {"Perioden: fehlerhaftes Jahr: 0"}},
         {{"1800", "abc", "1900"}, {"Perioden: fehlerhaftes Jahr: abc"}},
         {{"1700", "2210"}, {"Perioden: fehlerhaftes Jahr: 2210"}},
+        {{"1800", "99", "1900"}, {"Perioden: fehlerhaftes Jahr: 99"}},
+        {{"1900", "1800", "50"}, {"Perioden: Reihenfolge fehlerhaft", "Perioden: fehlerhaftes Jahr: 50"}},
     };
     const std::array<int, 8> lastGood{1500, 1600, 1700, 0, 0, 0, 0, 0};
     for (const Case& c : cases) {
@@ -423,9 +425,9 @@ TEST_F(SettingsTest, PeriodLimitsAreChecked) {
         e.setList("PerGrid", c.years);
         EXPECT_EQ(e.CheckPeriodGrid(), c.warnings.isEmpty());
         EXPECT_EQ(user.messages(2), c.warnings);
-        // Good limits are taken; after a warning the last good ones stay in use.
+        // The typed limits are kept, also after a warning (an invalid cell as 0).
         for (int i = 0; i < c.years.size(); ++i)
-            EXPECT_EQ(PeriodYears[i], c.warnings.isEmpty() ? c.years.at(i).toInt() : lastGood[i]);
+            EXPECT_EQ(PeriodYears[i], c.years.at(i).toInt());
     }
 }
 

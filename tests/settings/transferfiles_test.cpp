@@ -4,6 +4,7 @@
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 #include "settings/inifile.h"
+#include "settings/optionids.h"
 #include "settings/transferfiles.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
@@ -22,6 +23,13 @@ namespace {
 QString richMemo() {
     QString memo = QStringLiteral("Erste Zeile\r\nzweite\tmit Tab\nund /*vertraulich: Erbe*/ danach &% %9\r\n9 am Anfang");
     memo += QString(300, u'x') + QStringLiteral(" Ende");
+    return memo;
+}
+// The same memo as a copy without "vertraul. Memotext" carries it: the confidential passage
+// and the blank after it are gone.
+QString richMemoWithoutSecret() {
+    QString memo = richMemo();
+    memo.remove(QStringLiteral("/*vertraulich: Erbe*/ "));
     return memo;
 }
 
@@ -113,7 +121,7 @@ TEST_F(TransferTest, PersonWithMarriagesPhasesMediaAndMemoArrivesUnderANewNumber
 
     const QList<QVariantMap> person = rowsOf(target, tables::Ahnen, QString(), 8);
     ASSERT_EQ(person.size(), 1);
-    EXPECT_EQ(person[0]["Memo"].toString(), richMemo());
+    EXPECT_EQ(person[0]["Memo"].toString(), richMemoWithoutSecret());
     EXPECT_EQ(person[0]["FName"].toString(), "Müller");
     EXPECT_EQ(person[0]["GebDat"].toString(), "1850.03.07");
     EXPECT_EQ(person[0]["Vater"].toInt(), 0);
@@ -141,7 +149,28 @@ TEST_F(TransferTest, PersonWithMarriagesPhasesMediaAndMemoArrivesUnderANewNumber
     database->setLastPN(5);
     user.answerYes();
     EXPECT_EQ(paste.PastePersonFromTransferFile(), 6);
-    EXPECT_EQ(rowsOf(source, tables::Ahnen, QString(), 6).at(0)["Memo"].toString(), richMemo());
+    EXPECT_EQ(rowsOf(source, tables::Ahnen, QString(), 6).at(0)["Memo"].toString(), richMemoWithoutSecret());
+}
+
+TEST_F(TransferTest, ConfidentialPassagesLeaveOnlyWithTheirOption) {
+    makeSource();
+    settings::TransferFiles copy(*database, transferDir);
+    const QString file = copy.path(settings::PersonTransferFile);
+    struct Case {
+        bool secret;
+        bool inFile;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.secret);
+        options.set(settings::options::mSecret, c.secret);
+        ASSERT_TRUE(database->GoToPN(5));
+        ASSERT_TRUE(copy.CopyPersonToTransferFile());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_EQ(bytes.contains("vertraulich: Erbe"), c.inFile);
+        EXPECT_TRUE(bytes.contains("danach"));
+    }
 }
 
 TEST_F(TransferTest, NothingStoredOrDeclined) {

@@ -190,9 +190,9 @@ QString ageFromText(const QString& text) {
     ScanLine.clear();
     // Only whole dates make an age; "00.00.0000" is what the scan gives for no date.
     if (b.startsWith(QStringLiteral("00")) || d.startsWith(QStringLiteral("00")) || b.mid(3, 2) == QStringLiteral("00") ||
-        d.mid(3, 2) == QStringLiteral("00") || !IsValidDateText(b) || !IsValidDateText(d))
+        d.mid(3, 2) == QStringLiteral("00"))
         return QString();
-    return DateDifference(Calendar(), b, d, true).trimmed();
+    return AgeBetween(Calendar(), b, d, true).trimmed();
 }
 
 // The marriage text that stands for the partner (children "aus Ehen-Memo"): its first word

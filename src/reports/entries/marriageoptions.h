@@ -14,7 +14,7 @@ inline const QString Zverh = QStringLiteral("Zverh");          // sign of a marr
 inline const QString Zunehel = QStringLiteral("Zunehel");      // sign of an unmarried union ("o-o")
 inline const QString Zschei = QStringLiteral("Zschei");        // sign of a divorce or separation
 inline const QString mgLeer = QStringLiteral("mgLeer");        // "gesch. Leerz.": protected blanks
-inline const QString KindGrp = QStringLiteral("KindGrp");      // "Kinder": 0 "aus Datenbank", 1 "aus Ehen-Memo"
+using settings::options::KindGrp;  // "Kinder": 0 "aus Datenbank", 1 "aus Ehen-Memo"
 inline const QString KindBox = QStringLiteral("KindBox");      // amount per child: 0 "keine" ... 2 "mit Ehen", 3 "erweitert", 4 "+ Personen-Memo", 5 "+ Memo-Bilder"
 inline const QString KdSelGrp = QStringLiteral("KdSelGrp");    // clan lists: 0 "alle", 1 "nur bei 1. Auftreten", 2 "nur beim Vater", 3 "nur bei der Mutter"
 using settings::options::LayoutGrp;  // "Layout-Stil": 0 "übersichtlich" (line break after a child's name), 1 "fließend"

@@ -110,8 +110,7 @@ QString ageFromMarriageText(const QString& text) {
     const QString birth = fullScannedDate(ScanDateAt(int(star) + 1));
     const QString death = fullScannedDate(ScanDateAt(int(plus) + 1));
     if (birth.isEmpty() || death.isEmpty()) return QString();
-    if (DisplayToDateKey(death) < DisplayToDateKey(birth)) return QString();
-    return DateDifference(Calendar(), birth, death, true).trimmed();
+    return AgeBetween(Calendar(), birth, death, true).trimmed();
 }
 
 // The marriage text of a partner missing from the database, as the entry phrase prints it:

@@ -174,14 +174,11 @@ QString AgePhrase(PhraseContext& c) {
     DateField e = FirstOrSecondDateField(DateKeyToDisplay(p.SterDat), p.SD, p.SterDat2, DateKeyToDisplay(p.BestDat), p.BD);
     if (b.Kind != 1 || e.Kind != 1)
         return QString();
-    // An impossible date (day 32, month 13) gives no age rather than a made-up one.
-    if (!IsValidDateText(b.DateText) || !IsValidDateText(e.DateText))
-        return QString();
     if (c.on(opt::nurJahr)) {
         b.DateText = yearField(b.DateText);
         e.DateText = yearField(e.DateText);
     }
-    const QString age = DateDifference(Calendar(), b.DateText, e.DateText, true).trimmed();
+    const QString age = AgeBetween(Calendar(), b.DateText, e.DateText, true).trimmed();
     if (age.isEmpty())
         return QString();
     return QStringLiteral(", {\\i Alter:}") + ProtectBlanks(QLatin1Char(' ') + Esc(age));

@@ -104,6 +104,10 @@ TEST_F(LifePhasesTest, PlaceReadsWithTheLivingWordAndThePreposition) {
     personWithPhases(4, "1850.01.01", {{.lebensph = "Bauer", .ort = "Hamburg"}});
     personWithPhases(5, "1850.01.01", {{.lebensph = "Fischer", .ort = "Insel"}});
     personWithPhases(6, "1850.01.01", {{.von = "01.01.1880", .ort = "Hamburg"}});
+    // The boundary: born in 1900 is not before 1900, also when only the year is known.
+    personWithPhases(7, "1900.01.01", {{.ort = "Hamburg"}});
+    personWithPhases(8, "1900.  .  ", {{.ort = "Hamburg"}});
+    personWithPhases(9, "1899.12.31", {{.ort = "Hamburg"}});
     open();
     struct Case {
         int pn;
@@ -120,6 +124,9 @@ TEST_F(LifePhasesTest, PlaceReadsWithTheLivingWordAndThePreposition) {
         {5, true, "Fischer auf Insel.\\par "},
         {6, true, "01.01.1880 in Hamburg.\\par "},
         {6, false, "01.01.1880 Hamburg.\\par "},
+        {7, false, "lebt in Hamburg.\\par "},
+        {8, false, "lebt in Hamburg.\\par "},
+        {9, false, "lebte in Hamburg.\\par "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pn);

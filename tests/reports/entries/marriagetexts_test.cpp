@@ -103,6 +103,9 @@ TEST_F(MarriageTextTest, PartnerFromTheMarriageTextWithBadInput) {
         // A death before the birth gives no age.
         {"Müller *01.02.1930 +03.04.1920", 1,
          P("oo_1905 mit {\\b Müller} *01.02.1930 ") + dagger + QStringLiteral("03.04.1920.")},
+        // Neither does a day the month does not have.
+        {"Müller *31.09.1850 +03.04.1920", 1,
+         P("oo_1905 mit {\\b Müller} *31.09.1850 ") + dagger + QStringLiteral("03.04.1920.")},
         // "unbekannt" of an only marriage counts as empty; of one of several it is printed.
         {"unbekannt", 1, P("oo_1905.")},
         {"unbekannt", 2, P("oo_1/0_1905 mit unbekannt.")},

@@ -115,10 +115,24 @@ TEST_F(SourceLinesTest, SourcesLineHoldsFreeTextAndKeys) {
     EXPECT_TRUE(line.startsWith(QStringLiteral("{\\i Quellen: }Familienbuch S. 3"))) << line.toStdString();
     EXPECT_TRUE(line.endsWith(QStringLiteral("\\par KB(12) StA\r\n\\line "))) << line.toStdString();
     options.set(opt::mDOC, true);
-    options.set(opt::QuGrp, 3);
+    // Every notes form turns the keys into note references: endnotes (2) as annotations (3).
+    struct Case {
+        int form;  // QuGrp
+        const char* keys;
+    };
+    const Case cases[] = {
+        {0, "\\par KB(12) StA\r\n\\line "},
+        {2, "\\par KB(12{\\cs21\\super {\\*\\bkmkstart KB12}\\chftn {\\footnote\\ftnalt "},
+        {3, "KB(12{\\cs21\\b\\super 1}) StA{\\cs21\\b\\super 2}"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.form);
+        options.set(opt::QuGrp, k.form);
+        SourceNotes notes(*database, report->options());
+        const QString withNotes = SourcesLine(*ctx, &notes);
+        EXPECT_TRUE(withNotes.contains(QString::fromUtf8(k.keys))) << withNotes.toStdString();
+    }
     SourceNotes notes(*database, report->options());
-    const QString withNotes = SourcesLine(*ctx, &notes);
-    EXPECT_TRUE(withNotes.contains(QStringLiteral("KB(12{\\cs21\\b\\super 1}) StA{\\cs21\\b\\super 2}"))) << withNotes.toStdString();
     options.set(opt::mQuell, false);
     EXPECT_EQ(SourcesLine(*ctx, &notes), QString());
 }

@@ -76,6 +76,11 @@ TEST_F(SourceNotesTest, PlainKeyWithLocationsAndWithout) {
               QStringLiteral("{\\cs21\\b\\super 1}"));
     EXPECT_EQ(notes->SourceNote(QStringLiteral("StA"), QString(), QString(), false), QStringLiteral("{\\cs21\\b\\super 3}"));
     EXPECT_EQ(notes->AnnotationList[2], QStringLiteral(" Standesamt") + kNoteSpacer);
+    // RTF's own characters in a location are escaped, once.
+    notes->SourceNote(QStringLiteral("StA"), QString(), QStringLiteral("/Bl._{3}\\a"), false);
+    ASSERT_EQ(notes->AnnotationList.size(), 4);
+    EXPECT_TRUE(notes->AnnotationList[3].endsWith(QStringLiteral(", Bl. \\{3\\}\\\\a") + kNoteSpacer))
+        << notes->AnnotationList[3].toStdString();
 }
 
 TEST_F(SourceNotesTest, MissingFileOrEntryGivesRedNotices) {
