@@ -83,6 +83,9 @@ public:
     void TakeOverReloadEntry(db::Table& reload, const QString& status);
     // Filter "Setzen"/"Ändern": the user's text through the table layer's filter grammar.
     void SetFilterFromUser(bool change);
+    // "Suchen": a find dialog with match case; each search steps on in the first field of
+    // the order.
+    void SuchBtnClick();
     void ClearFilter();
     // Ordering by a column title (an index "InxAux" is made when none serves the field).
     void SortByField(const QString& field);
@@ -130,4 +133,6 @@ private:
     QActionGroup* lexika_ = nullptr;
     int searchCount_ = 0;
     bool searchStop_ = false;
+    bool searchMatchCase_ = false;
+    QString searchText_;
 };

@@ -24,6 +24,11 @@ struct UsageRequest {
 struct WindowServices {
     std::function<void(const UsageRequest&)> findPersonsUsingEntry;
     std::function<void(db::Table&)> printTableList;
+    // Opens a web address the program's way (internet access allowed, disclaimer shown when
+    // due); unset: the desktop opens it.
+    std::function<bool(const QString&)> openInternetUrl;
+    // Row n (from 1) of the internet address table of the settings; unset: the shipped one.
+    std::function<QString(int)> internetAddress;
 };
 
 // The program's services (empty until the program sets them).

@@ -125,6 +125,7 @@ TFormA::~TFormA() {
     delete placeHooks_;
     placeHooks_ = nullptr;
     lookup::windowServices().findPersonsUsingEntry = {};
+    lookup::windowServices().openInternetUrl = {};
     delete findChild<QObject*>(QStringLiteral("LookupKeys"));
     for (QObject* child : findChildren<QObject*>()) {
         disconnect(child, nullptr, this, nullptr);
