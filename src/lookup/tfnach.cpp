@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QUrl>
@@ -254,6 +255,14 @@ void TFNach::OpenLookupTableByNumber(int n) {
     FormActivate();
 }
 
+void TFNach::OpenSourceKeyLookup(QWidget* edit, const QString& key, bool explicitLookup) {
+    LookupTargetEdit = edit;
+    LookupTargetField.clear();
+    sourceKeyLookup_ = true;
+    auto reset = qScopeGuard([this] { sourceKeyLookup_ = false; });
+    OpenLookupForField(key, explicitLookup);
+}
+
 void TFNach::OpenLookupForField(const QString& text, bool explicitLookup) {
     if (text.trimmed().isEmpty()) {
         LookupTargetEdit = nullptr;
@@ -271,6 +280,13 @@ void TFNach::OpenLookupForField(const QString& text, bool explicitLookup) {
         fl = lookup::FieldLookupFor(LookupTargetEdit->objectName(), text, caret);
     else
         fl = lookup::GridLookupFor(LookupTargetField, text, LookupTargetCaret);
+    if (sourceKeyLookup_) {
+        // A source key named in any text is a key of the sources table.
+        fl.tableName = familydb::tables::Quellen;
+        fl.order = f::Abk;
+        fl.searchWord = text.trimmed();
+        fl.keepOriginal = false;
+    }
     if (fl.keepOriginal)
         LookupOriginalText = text;
     const QString name = fl.tableName.isEmpty() ? NachTab->tableName() : fl.tableName;

@@ -72,6 +72,9 @@ public:
     // The look-up for the field in LookupTargetEdit (or LookupTargetField): explicit is true
     // for F12, false when the field is left with look-ups on input.
     void OpenLookupForField(const QString& text, bool explicitLookup);
+    // A source key at the caret of `edit` (a field or memo): looked up in Quellen.db; the
+    // window appears when the key is missing or explicitLookup ("show unknown") is set.
+    void OpenSourceKeyLookup(QWidget* edit, const QString& key, bool explicitLookup);
     // Type-ahead in an edit of the person page from a lookup table.
     void CompleteFromLookup(QLineEdit* edit, const QString& tableName, const QString& delimiters);
     QString PreferredGivenNames(const QString& text);
@@ -134,5 +137,6 @@ private:
     int searchCount_ = 0;
     bool searchStop_ = false;
     bool searchMatchCase_ = false;
+    bool sourceKeyLookup_ = false;
     QString searchText_;
 };

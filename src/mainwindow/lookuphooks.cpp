@@ -13,7 +13,9 @@
 #include "lookup/tfphras.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbcontrols.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
+#include "reports/output/tfdoc.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -157,7 +159,8 @@ private:
 // memo editor on the entry.
 class LookupMemoHooks : public QObject {
 public:
-    LookupMemoHooks(TFormA& main, TFNach& nach) : QObject(&main), main_(main), nach_(&nach) {}
+    LookupMemoHooks(TFormA& main, TFNach& nach, TFPhras& phras)
+        : QObject(&main), main_(main), nach_(&nach), phras_(&phras) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -165,6 +168,10 @@ protected:
             return false;
         if (event->type() == QEvent::FocusIn)
             main_.MemoEnter(nach_->DBMemo1);
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
+            memoF12(main_, nach_->DBMemo1, static_cast<QKeyEvent*>(event)->modifiers(), phras_, true);
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonDblClick) {
             QPointer<TFNach> nach = nach_;
             main_.ShowMemoEditor(nach_->DataSource1, [nach]() -> QString {
@@ -186,9 +193,21 @@ protected:
 private:
     TFormA& main_;
     QPointer<TFNach> nach_;
+    QPointer<TFPhras> phras_;
 };
 
 }  // namespace
+
+void memoF12(TFormA& main, ui::DBMemo* memo, Qt::KeyboardModifiers modifiers, TFPhras* phrases, bool inLookupTable) {
+    if (modifiers & (Qt::ShiftModifier | Qt::AltModifier)) {
+        if (phrases)
+            phrases->CompletePhrase(memo, true);
+        return;
+    }
+    if (TFDOC* doc = programWindows().FDOC; doc && doc->LookUpSourceAtCaret(memo, inLookupTable))
+        return;
+    main.OpenFileAtCursor(memo);
+}
 
 void installLookupHooks(TFormA& main, TFNach& lookupWindow, TFPhras& phraseWindow) {
     auto* keys = new LookupKeys(main, lookupWindow, phraseWindow);
@@ -201,7 +220,7 @@ void installLookupHooks(TFormA& main, TFNach& lookupWindow, TFPhras& phraseWindo
         installGridLookupHooks(main, *main.Grid, lookupWindow);
     if (lookupWindow.DBMemo1) {
         lookupWindow.DBMemo1->setProperty("vlnLookupMemo", true);
-        auto* memoHooks = new LookupMemoHooks(main, lookupWindow);
+        auto* memoHooks = new LookupMemoHooks(main, lookupWindow, phraseWindow);
         lookupWindow.DBMemo1->installEventFilter(memoHooks);
         lookupWindow.DBMemo1->viewport()->installEventFilter(memoHooks);
     }

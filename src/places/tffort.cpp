@@ -165,6 +165,17 @@ void TFFOrt::Activate() {
     activating_ = false;
 }
 
+places::FokoIdLookup TFFOrt::FindFokoIdByPlace(db::Table& table, const QString& ort, const QString& plz) {
+    places::FokoIdLookup found;
+    try {
+        found = places::FindFokoIdByPlace(table, *FOrtTab, ort, plz);
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+    updateControls();
+    return found;
+}
+
 void TFFOrt::RebindReloadFolder(const QString& folder) {
     if (folder.isEmpty() || QDir(FOrtTab->databaseName()) == QDir(folder))
         return;

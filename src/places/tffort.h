@@ -4,6 +4,8 @@
 // name another), shows the result of a search with its indicator panel, and takes a place
 // over into the places table.
 
+#include "places/reloadsearch.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -48,6 +50,10 @@ public:
     void RebindReloadFolder(const QString& folder);
     // A table chosen in the list: opened in place of the one in use.
     void ChooseTable(const QString& name);
+    // The place id of a place for the researcher export: in `table` when it has ids, else in
+    // this window's table, else in the GOV extract VLN_OV2.db of the reload folder (then the
+    // window's table in use).
+    places::FokoIdLookup FindFokoIdByPlace(db::Table& table, const QString& ort, const QString& plz);
     // "Indizes neu erstellen".
     void RebuildIndexes();
     // "Kopieren" (tag 0), "Nat + PLZ + Ort + Zusatz" (1), "... + Terr" (2).

@@ -3,6 +3,7 @@
 #include "commonwin/externalfiles.h"
 #include "common/showmessage.h"
 #include "commonwin/dberrordialog.h"
+#include "commonwin/tablebrowse.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
@@ -440,9 +441,10 @@ void TFOrt::search() {
 
 void TFOrt::filterSet(bool preset) {
     QString expression = preset ? places::FilterForCurrentPlace(*OrtTab) : OrtTab->filter();
-    if (!ui::interaction().inputText(QStringLiteral("Filter"), QStringLiteral("Filterbedingung:"), expression))
+    bool matchCase = !preset && !OrtTab->filterCaseInsensitive();
+    if (!tablebrowse::AskFindText(QStringLiteral("Filter"), expression, matchCase))
         return;
-    runGuarded([&] { places::ApplyUserFilter(*OrtTab, expression, false); });
+    runGuarded([&] { places::ApplyUserFilter(*OrtTab, expression, matchCase); });
     ShowTableStatus();
 }
 
