@@ -190,8 +190,10 @@ void TFEinst::addListTemplateControls(const QString& page, QVBoxLayout* column) 
         else
             autoTemplates_->LstAutoBtn2Click();
     });
+    // Enabled only while a build runs (showListTemplate).
     button(anc ? QStringLiteral("AbortBtn") : QStringLiteral("AbortBtn2"), QStringLiteral("Automatische Erstellung abbrechen"),
-           4, 0, [this] { listTemplates_->AbortBtnClick(); });
+           4, 0, [this] { listTemplates_->AbortBtnClick(); })
+        ->setEnabled(false);
     button(anc ? QStringLiteral("alsTabelle1") : QStringLiteral("alsTabelle2"), QStringLiteral("als Tabelle..."), 4, 1,
            [this, anc] { listTemplates_->alsTabelle1Click(anc ? 1 : 2); });
     if (anc) {
