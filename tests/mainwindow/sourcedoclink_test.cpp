@@ -2,14 +2,24 @@
 // a numbered reference shows its entry and remembers the file for the hand-off, and a key
 // whose file cannot be opened gives the warning instead of an empty window.
 
+#include "common/memomarkup.h"
+#include "familydb/fields.h"
+#include "lookup/tfnach.h"
+#include "mainwindow/memoeditor.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/sourcedoclink.h"
 #include "reports/output/tfdoc.h"
 #include "settings/optionids.h"
+#include "platform/db/table.h"
+#include "platform/ui/dbcontrols.h"
 #include "support/familydbfixture.h"
+#include "support/windowdoors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTextCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -58,6 +68,91 @@ TEST_F(SourceDocLinkTest, ANumberedReferenceShowsItsEntryAndAnUnreadableKeyWarns
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Quellen-Datei kann nicht geöffnet werden")))
         << user.messages().join(u'|').toStdString();
     EXPECT_EQ(doc.EntryHistory().size(), 1) << "nothing shown for a file that cannot be opened";
+}
+
+TEST_F(SourceDocLinkTest, APlainKeyGoesToTheSourcesTableAsTheCallerAsks) {
+    createDatabase();
+    openDatabase();
+    {
+        db::Table sources;
+        sources.setDatabaseName(state().LookupDir);
+        sources.setTableName(familydb::tables::Quellen);
+        sources.open();
+        sources.append();
+        sources.setValue(familydb::fields::Abk, QStringLiteral("KB"));
+        sources.setValue(familydb::fields::Bedeutung, QStringLiteral("Kirchenbuch Altdorf"));
+        sources.post();
+    }
+    TFDOC doc(form->database());
+    sourcedoclink::connectDocumentWindow(form, &doc);
+    TFNach* nach = programWindows().FNach;
+    ASSERT_NE(nach, nullptr);
+    QLineEdit edit;
+    edit.setObjectName(QStringLiteral("EditQuellen"));
+
+    struct Case {
+        const char* what;
+        const char* text;
+        bool showUnknown;
+        bool inLookupTable;
+        bool windowShown;
+        const char* message;
+    } cases[] = {
+        {"a known key, shown all the same", "/KB/", true, false, true, nullptr},
+        {"a known key, not shown", "/KB/", false, false, false, nullptr},
+        {"a missing key, shown as missing", "/XY/", false, false, true, nullptr},
+        {"a key in a lookup table's own memo", "/KB/", true, true, false,
+         "In Nachschlagetabellen können keine Quellenkürzel angezeigt werden!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        nach->hide();
+        user.clearCalls();
+        edit.setText(QString::fromUtf8(c.text));
+        SourceEntryCall call;
+        call.edit = &edit;
+        call.text = SlashTokenAt(edit.text(), 2, &call.caretPos);
+        call.showUnknown = c.showUnknown;
+        call.inLookupTable = c.inLookupTable;
+        emit doc.sourceEntryRequested(call, false);
+        EXPECT_EQ(nach->isVisible(), c.windowShown);
+        if (c.windowShown) {
+            EXPECT_EQ(QFileInfo(nach->NachTab->tableName()).fileName(), familydb::tables::Quellen);
+        }
+        if (c.message)
+            EXPECT_EQ(user.messages(1), QStringList{QString::fromUtf8(c.message)});
+        else
+            EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    }
+}
+
+TEST_F(SourceDocLinkTest, F12InTheMemoEditorShowsTheEntryOfASourceKey) {
+    createDatabase();
+    addPersons({{1, 0, 0, "m", "Berg", "Karl"}});
+    openDatabase();
+    QDir().mkpath(folder(QStringLiteral("docs")));
+    settingslink::setOptionText(settings::options::DocEdit, folder(QStringLiteral("docs")));
+    writeSourceFile(QStringLiteral("KB.txt"), "---------------\r\n(12) Taufe der Anna 1712\r\n");
+    TFDOC* doc = programWindows().FDOC;
+    ASSERT_NE(doc, nullptr);
+    // The enlarged memo of a sources entry that names an entry of a source file.
+    TFNach* nach = programWindows().FNach;
+    nach->OpenLookupTableByNumber(6);
+    ASSERT_TRUE(nach->NachTab->isActive());
+    nach->NachTab->append();
+    nach->NachTab->setValue(familydb::fields::Abk, QStringLiteral("AB"));
+    nach->NachTab->setValue(familydb::fields::Memo, QStringLiteral("siehe /KB(12)/"));
+    nach->NachTab->post();
+    TFEheM* editor = form->ShowMemoEditor(nach->DataSource1, [] { return QString(); });
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->DBMemo1->toPlainText(), QStringLiteral("siehe /KB(12)/"));
+    QTextCursor cursor = editor->DBMemo1->textCursor();
+    cursor.setPosition(11);
+    editor->DBMemo1->setTextCursor(cursor);
+    testsupport::pressKey(editor->DBMemo1, Qt::Key_F12);
+    EXPECT_TRUE(doc->Memo1->toPlainText().contains(QStringLiteral("Taufe der Anna 1712")))
+        << doc->Memo1->toPlainText().toStdString() << "|" << editor->DBMemo1->toPlainText().toStdString() << "|"
+        << editor->DBMemo1->textCursor().position() << user.messages().join(u'|').toStdString();
 }
 
 }  // namespace
