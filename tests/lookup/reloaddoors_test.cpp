@@ -10,10 +10,12 @@
 #include "familydb/fields.h"
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
+#include "lookup/tfphras.h"
 #include "platform/ui/dbgrid.h"
 #include "settings/inifile.h"
 
 #include <QDir>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -219,4 +221,136 @@ TEST_F(ReloadDoorsTest, TheLookupWindowSearchesWithMatchCaseAndReturnsToItsPlace
     nach.LookupPositioned = true;
     nach.ReadWindowSettings();
     EXPECT_EQ(nach.pos(), QPoint(30, 40));
+}
+
+TEST_F(ReloadDoorsTest, EveryMenuItemAndButtonOfTheLookupWindowReachesItsWork) {
+    makeTable(state().LookupDir, t::VNamen, familydb::vNamenDef(), {{"Anna", "Anna", "f", "xx"}, {"Berta", "Berta", "f", "xx"}})
+        ->close();
+    QWidget program;
+    auto* nach = new TFNach(*database, &program);
+    auto* nlad = new TFNLad(&program);
+    nlad->NLadTab->setDatabaseName(state().NameReloadDir);
+    nach->NachTab->setDatabaseName(state().LookupDir);
+    nach->OpenLookupTableByNumber(2);
+    ASSERT_TRUE(nach->NachTab->isActive());
+    db::Table& names = *nach->NachTab;
+    const QStringList before = QDir(state().DatabaseDir).entryList(QDir::Files);
+
+    struct LookupDoor {
+        const char* menu;
+        const char* button;
+        std::function<void()> before;
+        bool enabled;
+        std::function<void()> after;
+    };
+    const auto nothing = [] {};
+    const LookupDoor doors[] = {
+        {"Tabelle/Import...", nullptr, [this] { user.answerFile(QString()); }, true,
+         [&] { EXPECT_EQ(names.recordCount(), 2); }},
+        {"Tabelle/NachLadeTabelle importieren", nullptr, nothing, true,
+         [&] {
+             // The reload table's names not yet in the table are added.
+             EXPECT_TRUE(names.locate(f::Vorlage, {"Jürgen"}));
+             EXPECT_FALSE(user.messages(1).isEmpty());
+         }},
+        {"Tabelle/unbenützte Einträge/melden", nullptr, nothing, true,
+         [&] { EXPECT_GT(QDir(state().DatabaseDir).entryList(QDir::Files).size(), before.size()); }},
+        {"Tabelle/Status löschen", nullptr, [&] { ASSERT_TRUE(names.locate(f::Vorlage, {"Anna"})); }, true,
+         [&] { EXPECT_EQ(names.value(f::Status).toString(), QString()); }},
+        {"Tabelle/Gitter ausrichten", nullptr, nothing, true,
+         [&] { EXPECT_TRUE(nach->DBGrid1->isColumnHidden(names.fieldCount() - 1)); }},
+        {"Tabelle/Liste", nullptr, nothing, false, nothing},
+        {"Filter/Setzen", nullptr, [this] { answerFind(user, "Vorlage = 'B*'"); }, true,
+         [&] { EXPECT_EQ(names.recordCount(), 1); }},
+        {"Filter/Aufheben", nullptr, nothing, true, [&] { EXPECT_FALSE(names.filtered()); }},
+        {"online-Lexika/-Fachportale/GenWiki", nullptr, nothing, true,
+         [&] { EXPECT_EQ(nach->WebBtn->text(), "=>GenWiki"); }},
+        {nullptr, "Suchen", [this] { answerFind(user, "berta"); }, true,
+         [&] { EXPECT_EQ(names.value(f::Vorlage).toString(), "Berta"); }},
+        {nullptr, "=>Wikipedia", [this] { user.answerNo(); }, true,
+         [&] { EXPECT_TRUE(user.calls().last().text.startsWith("Folgende Internet-Adresse öffnen?")); }},
+        {nullptr, "Übernehmen",
+         [&] {
+             nach->Edit1->setText("Zenzi");
+             nach->SexCombo->setCurrentText("f");
+         },
+         true, [&] { EXPECT_TRUE(names.locate(f::Vorlage, {"Zenzi"})); }},
+        {nullptr, "Nachladen", [&] { nach->Edit1->setText("Berta"); }, true,
+         [&] {
+             EXPECT_TRUE(nlad->isVisible());
+             EXPECT_EQ(nlad->NLadTab->value(f::Vorlage).toString(), "Berta");
+         }},
+        // The usage display is the program's: without it the button waits.
+        {nullptr, "Zugehörige Personen", nothing, false, nothing},
+        {nullptr, "OK", nothing, true, [&] { EXPECT_FALSE(nach->isVisible()); }},
+    };
+    for (const LookupDoor& door : doors) {
+        SCOPED_TRACE(door.menu ? door.menu : door.button);
+        nach->show();
+        nach->FormActivate();
+        door.before();
+        if (door.menu) {
+            QAction* item = findMenuItem(*nach, QString::fromUtf8(door.menu));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->isEnabled(), door.enabled);
+            if (item->isEnabled())
+                item->trigger();
+        } else {
+            QPushButton* b = findButton(*nach, QString::fromUtf8(door.button));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->isEnabled(), door.enabled);
+            if (b->isEnabled())
+                b->click();
+        }
+        door.after();
+        EXPECT_EQ(user.pendingAnswers(), 0);
+    }
+}
+
+TEST_F(ReloadDoorsTest, EveryButtonOfThePhraseWindowReachesItsWork) {
+    makeTable(state().NameReloadDir, t::Phrasen, familydb::phrasenDef(), {{"Taufpate war"}, {"Trauzeuge war"}})->close();
+    TFPhras phrases(*database);
+    phrases.OpenPhrases();
+    ASSERT_TRUE(phrases.PhrTab->isActive());
+    struct PhraseDoor {
+        const char* path;
+        bool menu;
+        std::function<void()> before;
+        bool enabled;
+        std::function<void()> after;
+    };
+    const auto nothing = [] {};
+    const PhraseDoor doors[] = {
+        {"Einstellungen/Rückgriff  bis .../Absatz-Anfang", true, nothing, true,
+         [&] { EXPECT_TRUE(phrases.paragraph->isChecked()); }},
+        {"Einstellungen/Rückgriff  bis .../nicht-alphabetisches Zeichen", true, nothing, true,
+         [&] { EXPECT_TRUE(phrases.nonalpha->isChecked()); }},
+        {"Suchen", false, [this] { answerFind(user, "Trau"); }, true,
+         [&] { EXPECT_EQ(phrases.PhrTab->value(f::Phrase).toString(), "Trauzeuge war"); }},
+        {"Übernehmen", false, [&] { phrases.Edit1->setText("Zeuge war"); }, true,
+         [&] { EXPECT_EQ(phrases.PhrTab->recordCount(), 3); }},
+        {"Import...", false, [this] { user.answerFile(QString()); }, true,
+         [&] { EXPECT_EQ(phrases.PhrTab->recordCount(), 3); }},
+        {"Liste", false, nothing, false, nothing},
+        {"Zugehörige Personen", false, nothing, false, nothing},
+        {"OK", false, nothing, true, [&] { EXPECT_FALSE(phrases.isVisible()); }},
+    };
+    for (const PhraseDoor& door : doors) {
+        SCOPED_TRACE(door.path);
+        door.before();
+        if (door.menu) {
+            QAction* item = findMenuItem(phrases, QString::fromUtf8(door.path));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->isEnabled(), door.enabled);
+            item->trigger();
+        } else {
+            QPushButton* b = findButton(phrases, QString::fromUtf8(door.path));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->isEnabled(), door.enabled);
+            if (b->isEnabled())
+                b->click();
+        }
+        door.after();
+        EXPECT_EQ(user.pendingAnswers(), 0);
+    }
 }
