@@ -7,6 +7,7 @@
 #include "lookup/tfnach.h"
 #include "mainwindow/memoeditor.h"
 #include "mainwindow/programwindows.h"
+#include "places/tfort.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/sourcedoclink.h"
 #include "reports/output/tfdoc.h"
@@ -156,3 +157,74 @@ TEST_F(SourceDocLinkTest, F12InTheMemoEditorShowsTheEntryOfASourceKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A memo of a lookup or places window with a text and the caret at a position.
+void placeCaret(QPlainTextEdit* memo, int position) {
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(position);
+    memo->setTextCursor(cursor);
+}
+
+}  // namespace
+
+TEST_F(SourceDocLinkTest, F12InTheMemosOfTheLookupAndPlacesWindows) {
+    createDatabase();
+    openDatabase();
+    QDir().mkpath(folder(QStringLiteral("docs")));
+    settingslink::setOptionText(settings::options::DocEdit, folder(QStringLiteral("docs")));
+    writeSourceFile(QStringLiteral("KB.txt"), "---------------\r\n(12) Taufe der Anna 1712\r\n");
+    TFDOC* doc = programWindows().FDOC;
+    TFNach* nach = programWindows().FNach;
+    TFOrt* places = programWindows().FOrt;
+    ASSERT_TRUE(doc && nach && places);
+    nach->OpenLookupTableByNumber(6);
+    places->show();
+    if (!places->OrtTab->isActive())
+        places->OrtTab->open();
+    // One record each whose memo the key is pressed in.
+    auto addRecord = [](db::Table& t, const QString& keyField, const QString& key) {
+        t.append();
+        t.setValue(keyField, key);
+        t.post();
+    };
+    addRecord(*nach->NachTab, familydb::fields::Abk, QStringLiteral("AB"));
+    addRecord(*places->OrtTab, QStringLiteral("Ort"), QStringLiteral("Altdorf"));
+    struct Key {
+        const char* what;
+        db::Table* table;
+        QPlainTextEdit* memo;
+        const char* text;
+        int caret;
+        const char* shown;    // expected in the document window, or nullptr
+        const char* message;  // expected information, or nullptr
+    } keys[] = {
+        {"a file entry in the lookup window's memo", nach->NachTab, nach->DBMemo1, "siehe /KB(12)/", 11,
+         "Taufe der Anna 1712", nullptr},
+        {"a plain key in the lookup window's memo", nach->NachTab, nach->DBMemo1, "siehe /KB/", 8, nullptr,
+         "In Nachschlagetabellen können keine Quellenkürzel angezeigt werden!"},
+        {"a file entry in the places window's memo", places->OrtTab, places->DBMemo1, "Kirche: /KB(12)/", 13,
+         "Taufe der Anna 1712", nullptr},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.what);
+        doc->Memo1->clear();
+        user.clearCalls();
+        k.table->edit();
+        k.table->setValue(familydb::fields::Memo, QString::fromUtf8(k.text));
+        k.table->post();
+        ASSERT_EQ(k.memo->toPlainText(), QString::fromUtf8(k.text));
+        placeCaret(k.memo, k.caret);
+        testsupport::pressKey(k.memo, Qt::Key_F12);
+        if (k.shown) {
+            EXPECT_TRUE(doc->Memo1->toPlainText().contains(QString::fromUtf8(k.shown)))
+                << doc->Memo1->toPlainText().toStdString();
+        } else {
+            EXPECT_TRUE(doc->Memo1->toPlainText().isEmpty());
+        }
+        if (k.message) {
+            EXPECT_EQ(user.messages(1), QStringList{QString::fromUtf8(k.message)});
+        }
+    }
+}
