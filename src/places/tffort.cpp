@@ -104,6 +104,7 @@ TFFOrt::TFFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(source_, &ui::DataSource::dataChanged, this, [this] { LED->hide(); });
     connect(GovBtn, &QPushButton::clicked, this, [this] { GovWerteClick(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ChooseTable(ComboBox1->itemText(index)); });
+    updateControls();
 }
 
 QString TFFOrt::settingsPath() const {
@@ -311,6 +312,9 @@ void TFFOrt::ShowAbovePlacesWindow(QWidget* placesWindow) {
     if (placesWindow)
         move(placesWindow->x(), std::max(0, placesWindow->y() - frameGeometry().height()));
     raise();
+    // What activation does (the table choice, the menus the table offers) is due now, also
+    // where the desktop does not activate the window; the search keeps its position.
+    Activate();
 }
 
 void TFFOrt::ShowResult(int result) {

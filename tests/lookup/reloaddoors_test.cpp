@@ -354,3 +354,5 @@ TEST_F(ReloadDoorsTest, EveryButtonOfThePhraseWindowReachesItsWork) {
         EXPECT_EQ(user.pendingAnswers(), 0);
     }
 }
+
+
