@@ -354,5 +354,3 @@ TEST_F(ReloadDoorsTest, EveryButtonOfThePhraseWindowReachesItsWork) {
         EXPECT_EQ(user.pendingAnswers(), 0);
     }
 }
-
-
