@@ -14,7 +14,7 @@ namespace ui {
 
 namespace {
 
-QString programName() {
+[[maybe_unused]] QString programName() {
     const QString name = QApplication::applicationDisplayName();
     return name.isEmpty() ? QStringLiteral("Vorlind") : name;
 }
