@@ -5,6 +5,7 @@
 #include "common/memomarkup.h"
 #include "familydb/fields.h"
 #include "lookup/tfnach.h"
+#include "lookup/tfnlad.h"
 #include "mainwindow/memoeditor.h"
 #include "mainwindow/programwindows.h"
 #include "places/tfort.h"
@@ -191,6 +192,10 @@ TEST_F(SourceDocLinkTest, F12InTheMemosOfTheLookupAndPlacesWindows) {
     };
     addRecord(*nach->NachTab, familydb::fields::Abk, QStringLiteral("AB"));
     addRecord(*places->OrtTab, QStringLiteral("Ort"), QStringLiteral("Altdorf"));
+    TFNLad* reload = programWindows().FNLad;
+    ASSERT_NE(reload, nullptr);
+    reload->OpenReloadTable(5);
+    addRecord(*reload->NLadTab, familydb::fields::Abk, QStringLiteral("Kb."));
     struct Key {
         const char* what;
         db::Table* table;
@@ -205,6 +210,8 @@ TEST_F(SourceDocLinkTest, F12InTheMemosOfTheLookupAndPlacesWindows) {
         {"a plain key in the lookup window's memo", nach->NachTab, nach->DBMemo1, "siehe /KB/", 8, nullptr,
          "In Nachschlagetabellen können keine Quellenkürzel angezeigt werden!"},
         {"a file entry in the places window's memo", places->OrtTab, places->DBMemo1, "Kirche: /KB(12)/", 13,
+         "Taufe der Anna 1712", nullptr},
+        {"a file entry in the name reload window's memo", reload->NLadTab, reload->DBMemo1, "aus /KB(12)/", 9,
          "Taufe der Anna 1712", nullptr},
     };
     for (const Key& k : keys) {
