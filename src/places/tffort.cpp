@@ -208,6 +208,16 @@ void TFFOrt::ChooseTable(const QString& name) {
     }
     LED->hide();
     updateControls();
+    // The place looked up last is searched again in the new table.
+    if (places_ && FOrtTab->isActive() && !places_->LastLookedUpPlace.isEmpty()) {
+        ShowAbovePlacesWindow(places_);
+        try {
+            ShowResult(places::SearchReloadPlace(*FOrtTab, places_->LastLookedUpPlace, QString(), QString(), QString(),
+                                                 QString()));
+        } catch (const db::DbError& e) {
+            TDBError::ShowDatabaseError(e);
+        }
+    }
 }
 
 void TFFOrt::RebuildIndexes() {

@@ -255,6 +255,7 @@ void TFOrt::LookUpPlace(const QString& placeString, bool explicitLookUp, QWidget
         if (!OrtTab->isActive())
             OrtTab->open();
         const places::PlaceLookupResult r = places::LookUpPlace(*OrtTab, placeString);
+        LastLookedUpPlace = r.ort;
         Edit1->setText(r.edit1);
         Edit2->setText(r.edit2);
         Edit3->setEditText(r.edit3);

@@ -109,6 +109,9 @@ public:
     QPushButton* WebBtn = nullptr;  // "=>GenWiki" ... by the chosen lexicon
 
     bool positionedByLookUp = false;
+    // The place name of the last look-up; the regional reload window searches it again
+    // after switching tables.
+    QString LastLookedUpPlace;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -452,3 +452,17 @@ TEST_F(PlacesDoorsTest, ChoosingAnotherPlaceReloadFolderRebindsTheTable) {
     EXPECT_EQ(reloadWindow->FOrtTab->recordCount(), 1);
     EXPECT_EQ(reloadWindow->FOrtTab->value(f::Ort).toString(), "Talheim");
 }
+
+TEST_F(PlacesDoorsTest, ASwitchedReloadTableIsSearchedForThePlaceLookedUpLast) {
+    placestest::makePlacesTable(state().PlaceReloadDir, QStringLiteral("Spezial.db"), familydb::reloadPlacesDef(),
+                                {{"Altdorf"}, {"Zell", "Mosel", "a.d."}, {"Zollhaus"}})
+        ->close();
+    places->LookUpPlace(QStringLiteral("Zell a.d. Mosel"), true);
+    EXPECT_EQ(places->LastLookedUpPlace, "Zell");
+    reloadWindow->Activate();
+    reloadWindow->ChooseTable(QStringLiteral("Spezial.db"));
+    EXPECT_TRUE(reloadWindow->isVisible());
+    EXPECT_EQ(reloadWindow->FOrtTab->value(f::Ort).toString(), "Zell");
+    EXPECT_EQ(reloadWindow->LED->property("result").toInt(), 1);
+    EXPECT_FALSE(reloadWindow->LED->isHidden());
+}
