@@ -273,3 +273,60 @@ TEST_F(TemplatePageTest, ChoosingAReloadFolderRebindsTheReloadTables) {
     click("NLadBtn");
     EXPECT_EQ(names.size(), 1);
 }
+
+// Every item of the dialog's "Datei" menu, on the page that shows it: present with its
+// caption, enabled, and asking for its file (the user cancels).
+TEST_F(TemplatePageTest, EveryItemOfTheFileMenuAsksForItsFile) {
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* outer;  // page showing the item
+        const char* inner;
+        testsupport::CallKind asks;
+    } items[] = {
+        // Saving first: a cancelled load empties the template and its name.
+        {"ListenvorlageSpeichern1", "ListenVorlage speichern unter...", "TabSheet4", "TabSheet15",
+         testsupport::CallKind::SaveFile},
+        {"ListenVorlageSpeichern2", "ListenVorlage speichern unter...", "TabSheet4", "TabSheet16",
+         testsupport::CallKind::SaveFile},
+        {"ListenvorlageLaden1", "ListenVorlage laden...", "TabSheet4", "TabSheet15", testsupport::CallKind::OpenFile},
+        {"Listenvorlagehinzufgen1", "Listenvorlage hinzufügen...", "TabSheet4", "TabSheet15",
+         testsupport::CallKind::OpenFile},
+        {"ListenVorlageLaden2", "ListenVorlage laden...", "TabSheet4", "TabSheet16", testsupport::CallKind::OpenFile},
+        {"OptionenLaden1", "PersonenOptionen laden...", "TabSheet2", "TabSheet15", testsupport::CallKind::OpenFile},
+        {"OptionenSpeichern1", "PersonenOptionen speichern unter...", "TabSheet2", "TabSheet15",
+         testsupport::CallKind::SaveFile},
+        {"KarteSerieLaden1", "KartenVorlagen laden...", "TabSheet9", "TabSheet15", testsupport::CallKind::OpenFile},
+        {"KartenserieSpeichern1", "KartenVorlagen speichern unter...", "TabSheet9", "TabSheet15",
+         testsupport::CallKind::SaveFile},
+        {"DefinitionenVerbPersonenLaden1", "Definitionen VerbPersonen laden", "TabSheet12", "TabSheet15",
+         testsupport::CallKind::OpenFile},
+        {"DefinitionenVerbPersonenSpeichern1", "Definitionen VerbPersonen  speichern unter...", "TabSheet12",
+         "TabSheet15", testsupport::CallKind::SaveFile},
+    };
+    // Templates with an entry and a name, so that saving gets as far as its file.
+    ASSERT_TRUE(database->GoToPN(1));
+    click("LstAddBtn");
+    click("LstAddBtn2");
+    AncestorTemplateChanged = DescendantTemplateChanged = false;  // as after saving
+    einst->setText(o::LstEdit, QStringLiteral("Berg"));
+    einst->setText(o::LstEdit2, QStringLiteral("Berg"));
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.name);
+        einst->setText(QStringLiteral("PageCont2"), QString::fromLatin1(item.inner));
+        einst->setText(QStringLiteral("PageCont1"), QString::fromLatin1(item.outer));
+        einst->PageCont1Change();
+        auto* a = einst->findChild<QAction*>(QLatin1String(item.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(item.caption));
+        EXPECT_TRUE(einst->uiVisible(QStringLiteral("menu:") + QLatin1String(item.name)));
+        EXPECT_TRUE(a->isEnabled());
+        user.clearCalls();
+        user.answerFile(QString());
+        a->trigger();
+        QList<testsupport::InteractionCall> asked = user.calls();
+        asked.removeIf([](const testsupport::InteractionCall& c) { return c.kind == testsupport::CallKind::Beep; });
+        ASSERT_FALSE(asked.isEmpty()) << user.messages().join(u'|').toStdString();
+        EXPECT_EQ(asked.first().kind, item.asks) << asked.first().text.toStdString();
+    }
+}
