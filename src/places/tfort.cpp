@@ -130,6 +130,12 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     searchLabel->setBuddy(SuchEdit);
     options->addWidget(PLZBox);
     options->addWidget(ComboBox2);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setToolTip(QStringLiteral("zu benutzende Nachladetabelle"));
+    ComboBox1->setMinimumContentsLength(14);
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
+    options->addWidget(ComboBox1);
     options->addWidget(WebBtn);
     options->addStretch(1);
     options->addWidget(searchLabel);
@@ -515,6 +521,7 @@ void TFOrt::changeEvent(QEvent* event) {
             LoadGridLayout();
         readWindowSettings();
         setWindowTitle(QStringLiteral("Nachschlagen: Orte   ") + QDir::toNativeSeparators(OrtTab->filePath()));
+        FillReloadChoice();
         ShowTableStatus();
         BitBtn2->setEnabled(bool(lookup::windowServices().findPersonsUsingEntry));
     } else if (isVisible()) {

@@ -83,6 +83,7 @@ public:
     QPushButton* BitBtn2 = nullptr;  // "Zugehörige Personen"
     QCheckBox* PLZBox = nullptr;
     QComboBox* ComboBox2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // "zu benutzende Nachladetabelle"
     QLineEdit* SuchEdit = nullptr;
     ui::DBGrid* DBGrid1 = nullptr;
     ui::DBMemo* DBMemo1 = nullptr;
@@ -99,6 +100,11 @@ public:
     // "GOV für diesen Ort" > "im Standard-Browser", "im Vorlind-Browser": each checks its item.
     void StdBrowserClick();
     void VLNBrowserClick();
+    // "zu benutzende Nachladetabelle": lists the reload tables of the place reload folder,
+    // the one in use chosen (FillReloadChoice); a choice switches the regional reload window
+    // to that table (ComboBox1Click).
+    void FillReloadChoice();
+    void ComboBox1Click();
     // The grid keys: Enter, Esc, F11; F12 in the columns Terr and Nat opens the list of the
     // program's territory or country abbreviations. True when the key acted.
     bool GridKey(int key);

@@ -6,11 +6,13 @@
 
 #include "places/tfort.h"
 
+#include "common/fileservices.h"
 #include "commonwin/externalfiles.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
 #include "places/abbrevcheck.h"
 #include "places/orteconstants.h"
+#include "places/tffort.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -19,6 +21,8 @@
 #include "settings/transferfiles.h"
 
 #include <QActionGroup>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -175,4 +179,25 @@ bool TFOrt::GridKey(int key) {
         return false;
     externalfiles::OpenFileExternally(familydb::dataListPath(list));
     return true;
+}
+
+void TFOrt::FillReloadChoice() {
+    QString folder = reload_ ? reload_->FOrtTab->databaseName() : QString();
+    if (folder.isEmpty() && database_)
+        folder = database_->state().PlaceReloadDir;
+    QStringList tables;
+    if (!folder.isEmpty())
+        ListDbTables(folder, tables);
+    const QString inUse = reload_ ? QFileInfo(reload_->FOrtTab->tableName()).fileName() : QString();
+    ComboBox1->clear();
+    ComboBox1->addItems(tables);
+    for (int i = 0; i < tables.size(); ++i)
+        if (tables.at(i).compare(inUse, Qt::CaseInsensitive) == 0)
+            ComboBox1->setCurrentIndex(i);
+}
+
+void TFOrt::ComboBox1Click() {
+    if (!reload_ || ComboBox1->currentText().isEmpty())
+        return;
+    reload_->ChooseTable(ComboBox1->currentText());
 }

@@ -466,3 +466,17 @@ TEST_F(PlacesDoorsTest, ASwitchedReloadTableIsSearchedForThePlaceLookedUpLast) {
     EXPECT_EQ(reloadWindow->LED->property("result").toInt(), 1);
     EXPECT_FALSE(reloadWindow->LED->isHidden());
 }
+
+TEST_F(PlacesDoorsTest, ThePlacesWindowChoosesTheReloadTableInUse) {
+    placestest::makePlacesTable(state().PlaceReloadDir, QStringLiteral("Spezial.db"), familydb::reloadPlacesDef(),
+                                {{"Talheim"}})
+        ->close();
+    reloadWindow->Activate();
+    places->FillReloadChoice();
+    ASSERT_EQ(places->ComboBox1->count(), 2);
+    EXPECT_EQ(places->ComboBox1->currentText(), "Deutschland.db");
+    places->ComboBox1->setCurrentIndex(places->ComboBox1->findText("Spezial.db"));
+    places->ComboBox1Click();
+    EXPECT_EQ(QFileInfo(reloadWindow->FOrtTab->tableName()).fileName(), "Spezial.db");
+    EXPECT_EQ(reloadWindow->FOrtTab->value(f::Ort).toString(), "Talheim");
+}
