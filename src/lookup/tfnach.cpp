@@ -4,6 +4,7 @@
 #include "common/fileservices.h"
 #include "common/textroutines.h"
 #include "commonwin/datasetservices.h"
+#include "commonwin/tablebrowse.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
@@ -37,6 +38,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QUrl>
@@ -97,6 +99,8 @@ TFNach::TFNach(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt::
         }
     });
     table->addAction(QStringLiteral("Gitter ausrichten"), this, [this] { FitColumns(); });
+    // Listing a table into the report file comes with the report writers.
+    table->addAction(QStringLiteral("Liste"))->setEnabled(false);
     QMenu* filter = MainMenu1->addMenu(QStringLiteral("&Filter"));
     filterSet_ = filter->addAction(QStringLiteral("Setzen"), this, [this] { SetFilterFromUser(false); });
     filterChange_ = filter->addAction(QStringLiteral("Ändern"), this, [this] { SetFilterFromUser(true); });
@@ -190,17 +194,7 @@ TFNach::TFNach(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt::
             nlad->OpenReloadAtEntry(text, *this);
         }
     });
-    connect(SuchBtn, &QPushButton::clicked, this, [this] {
-        QString text;
-        searchStop_ = false;
-        searchCount_ = 0;
-        if (!ui::interaction().inputText(QStringLiteral("Suchen"), QStringLiteral("Suchen nach:"), text) || !NachTab->isActive())
-            return;
-        QString field = NachTab->indexFieldNames().section(QLatin1Char(';'), 0, 0);
-        if (field.isEmpty() && NachTab->fieldCount() > 0)
-            field = NachTab->field(0).fieldName();
-        FindNextInColumn(*NachTab, false, field, searchStop_, searchCount_, text);
-    });
+    connect(SuchBtn, &QPushButton::clicked, this, [this] { SuchBtnClick(); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (NachTab->isActive() && column >= 0 && column < NachTab->fieldCount())
             SortByField(NachTab->field(column).fieldName());
@@ -262,6 +256,14 @@ void TFNach::OpenLookupTableByNumber(int n) {
     FormActivate();
 }
 
+void TFNach::OpenSourceKeyLookup(QWidget* edit, const QString& key, bool explicitLookup) {
+    LookupTargetEdit = edit;
+    LookupTargetField.clear();
+    sourceKeyLookup_ = true;
+    auto reset = qScopeGuard([this] { sourceKeyLookup_ = false; });
+    OpenLookupForField(key, explicitLookup);
+}
+
 void TFNach::OpenLookupForField(const QString& text, bool explicitLookup) {
     if (text.trimmed().isEmpty()) {
         LookupTargetEdit = nullptr;
@@ -279,6 +281,13 @@ void TFNach::OpenLookupForField(const QString& text, bool explicitLookup) {
         fl = lookup::FieldLookupFor(LookupTargetEdit->objectName(), text, caret);
     else
         fl = lookup::GridLookupFor(LookupTargetField, text, LookupTargetCaret);
+    if (sourceKeyLookup_) {
+        // A source key named in any text is a key of the sources table.
+        fl.tableName = familydb::tables::Quellen;
+        fl.order = f::Abk;
+        fl.searchWord = text.trimmed();
+        fl.keepOriginal = false;
+    }
     if (fl.keepOriginal)
         LookupOriginalText = text;
     const QString name = fl.tableName.isEmpty() ? NachTab->tableName() : fl.tableName;
@@ -436,16 +445,26 @@ void TFNach::TakeOverReloadEntry(db::Table& reload, const QString& status) {
     ShowTableStatus();
 }
 
-void TFNach::SetFilterFromUser(bool change) {
-    QString text = change ? NachTab->filter() : QString();
-    if (!ui::interaction().inputText(QStringLiteral("Filter"), QStringLiteral("Filter (z.B. Vorlage = 'M*'):"), text))
+void TFNach::SuchBtnClick() {
+    searchStop_ = false;
+    searchCount_ = 0;
+    if (!tablebrowse::AskFindText(QStringLiteral("Suchen"), searchText_, searchMatchCase_) || !NachTab->isActive())
         return;
-    const bool caseInsensitive = !ui::interaction().askYesNo(QStringLiteral("Groß-/Kleinschreibung beachten?"));
+    FindNextInColumn(*NachTab, searchMatchCase_, tablebrowse::SearchField(*NachTab, QString()), searchStop_, searchCount_,
+                     searchText_);
+    ShowTableStatus();
+}
+
+void TFNach::SetFilterFromUser(bool change) {
+    if (!NachTab->isActive())
+        return;
+    QString text = change ? NachTab->filter() : QString();
+    bool matchCase = change && !NachTab->filterCaseInsensitive();
+    if (!tablebrowse::AskFindText(QStringLiteral("Filter"), text, matchCase))
+        return;
     try {
         NachTab->setIndexFieldNames(QString());
-        NachTab->setFilterCaseInsensitive(caseInsensitive);
-        NachTab->setFilter(text);
-        NachTab->setFiltered(!text.trimmed().isEmpty());
+        tablebrowse::ApplyUserFilter(*NachTab, text, matchCase);
     } catch (const db::DbError& e) {
         ui::interaction().showMessage(2, QStringLiteral("Ungültiger Filter: ") + QString::fromUtf8(e.what()));
     }
@@ -631,6 +650,9 @@ void TFNach::ReadWindowSettings() {
     settings::IniFile ini(settingsPath());
     const QString s = sectionOf(NachTab->tableName());
     resize(ini.readInteger(s, QStringLiteral("Width"), width()), ini.readInteger(s, QStringLiteral("Height"), height()));
+    // The saved place on the screen, unless a look-up placed the window beside its field.
+    if (!LookupPositioned && ini.valueExists(s, QStringLiteral("Left")) && ini.valueExists(s, QStringLiteral("Top")))
+        move(ini.readInteger(s, QStringLiteral("Left"), x()), ini.readInteger(s, QStringLiteral("Top"), y()));
     int service = ini.readInteger(s, QStringLiteral("onlineLexikon1"), 1);
     chooseWebService(qBound(0, service, 4));
     if (!LookupPositioned && NachTab->isActive()) {

@@ -72,6 +72,9 @@ public:
     // The look-up for the field in LookupTargetEdit (or LookupTargetField): explicit is true
     // for F12, false when the field is left with look-ups on input.
     void OpenLookupForField(const QString& text, bool explicitLookup);
+    // A source key at the caret of `edit` (a field or memo): looked up in Quellen.db; the
+    // window appears when the key is missing or explicitLookup ("show unknown") is set.
+    void OpenSourceKeyLookup(QWidget* edit, const QString& key, bool explicitLookup);
     // Type-ahead in an edit of the person page from a lookup table.
     void CompleteFromLookup(QLineEdit* edit, const QString& tableName, const QString& delimiters);
     QString PreferredGivenNames(const QString& text);
@@ -83,6 +86,9 @@ public:
     void TakeOverReloadEntry(db::Table& reload, const QString& status);
     // Filter "Setzen"/"Ändern": the user's text through the table layer's filter grammar.
     void SetFilterFromUser(bool change);
+    // "Suchen": a find dialog with match case; each search steps on in the first field of
+    // the order.
+    void SuchBtnClick();
     void ClearFilter();
     // Ordering by a column title (an index "InxAux" is made when none serves the field).
     void SortByField(const QString& field);
@@ -130,4 +136,7 @@ private:
     QActionGroup* lexika_ = nullptr;
     int searchCount_ = 0;
     bool searchStop_ = false;
+    bool searchMatchCase_ = false;
+    bool sourceKeyLookup_ = false;
+    QString searchText_;
 };

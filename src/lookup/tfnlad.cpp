@@ -1,6 +1,8 @@
 #include "lookup/tfnlad.h"
 
 #include "common/fileservices.h"
+#include "commonwin/datasetservices.h"
+#include "commonwin/tablebrowse.h"
 #include "familydb/fields.h"
 #include "lookup/lookuptables.h"
 #include "lookup/tfnach.h"
@@ -11,10 +13,14 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -31,6 +37,17 @@ TFNLad::TFNLad(QWidget* parent) : QWidget(parent, Qt::Window) {
     NLadTab->setTableName(t::AbkuerzNL);
     DataSource1 = new ui::DataSource(NLadTab, this);
     auto* layout = new QVBoxLayout(this);
+    MainMenu1 = new QMenuBar(this);
+    layout->setMenuBar(MainMenu1);
+    QMenu* table = MainMenu1->addMenu(QStringLiteral("&Tabelle"));
+    statusClear_ = table->addAction(QStringLiteral("Status löschen"), this, [this] { StatLoeBtnClick(); });
+    table->addAction(QStringLiteral("Gitter ausrichten"), this, [this] { FitColumns(); });
+    // Listing a table into the report file comes with the report writers.
+    table->addAction(QStringLiteral("Liste"))->setEnabled(false);
+    QMenu* filter = MainMenu1->addMenu(QStringLiteral("&Filter"));
+    filterSet_ = filter->addAction(QStringLiteral("Setzen"), this, [this] { SetFilterFromUser(false); });
+    filterChange_ = filter->addAction(QStringLiteral("Ändern"), this, [this] { SetFilterFromUser(true); });
+    filterClear_ = filter->addAction(QStringLiteral("Aufheben"), this, [this] { ClearFilter(); });
     auto* split = new QSplitter(Qt::Horizontal, this);
     DBGrid1 = new ui::DBGrid(split);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -45,6 +62,15 @@ TFNLad::TFNLad(QWidget* parent) : QWidget(parent, Qt::Window) {
     EinfBtn = new QPushButton(QStringLiteral("&Einfügen"), this);
     EinfBtn->setObjectName(QStringLiteral("EinfBtn"));
     buttons->addWidget(EinfBtn);
+    SuchBtn = new QPushButton(QStringLiteral("&Suchen"), this);
+    SuchBtn->setObjectName(QStringLiteral("SuchBtn"));
+    buttons->addWidget(SuchBtn);
+    connect(SuchBtn, &QPushButton::clicked, this, [this] { SuchBtnClick(); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (NLadTab->isActive() && column >= 0 && column < NLadTab->fieldCount())
+            SortByField(NLadTab->field(column).fieldName());
+    });
+    DBGrid1->installEventFilter(this);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     auto* bar = new QStatusBar(this);
@@ -97,6 +123,16 @@ void TFNLad::OpenAbbreviationReload(const QString& folder) {
     NLadTab->open();
 }
 
+void TFNLad::RebindReloadFolder(const QString& folder) {
+    if (folder.isEmpty() || QDir(NLadTab->databaseName()) == QDir(folder))
+        return;
+    const bool wasOpen = NLadTab->isActive();
+    NLadTab->close();
+    NLadTab->setDatabaseName(folder);
+    if (wasOpen)
+        NLadTab->open();
+}
+
 void TFNLad::AddAbbreviation(const QString& code, const QString& meaning) {
     lookup::AddAbbreviation(*NLadTab, code, meaning);
 }
@@ -136,6 +172,75 @@ void TFNLad::ShowTableStatus() {
                               (NLadTab->indexFieldNames().isEmpty() && NLadTab->fieldCount() > 0
                                    ? NLadTab->field(0).fieldName()
                                    : NLadTab->indexFieldNames()));
+    statusClear_->setVisible(NLadTab->hasField(familydb::fields::Status));
+    filterClear_->setEnabled(NLadTab->filtered());
+    filterChange_->setEnabled(NLadTab->filtered());
+    filterSet_->setEnabled(!NLadTab->filtered());
+}
+
+void TFNLad::SuchBtnClick() {
+    searchStop_ = false;
+    searchCount_ = 0;
+    if (!tablebrowse::AskFindText(QStringLiteral("Suchen"), searchText_, searchMatchCase_) || !NLadTab->isActive())
+        return;
+    FindNextInColumn(*NLadTab, searchMatchCase_, tablebrowse::SearchField(*NLadTab, QString()), searchStop_, searchCount_,
+                     searchText_);
+    ShowTableStatus();
+}
+
+void TFNLad::SetFilterFromUser(bool change) {
+    if (!NLadTab->isActive())
+        return;
+    QString text = change ? NLadTab->filter() : QString();
+    bool matchCase = !NLadTab->filterCaseInsensitive() && change;
+    if (!tablebrowse::AskFindText(QStringLiteral("Filter"), text, matchCase))
+        return;
+    try {
+        NLadTab->setIndexFieldNames(QString());
+        tablebrowse::ApplyUserFilter(*NLadTab, text, matchCase);
+    } catch (const db::DbError& e) {
+        ui::interaction().showMessage(2, QStringLiteral("Ungültiger Filter: ") + QString::fromUtf8(e.what()));
+    }
+    ShowTableStatus();
+}
+
+void TFNLad::ClearFilter() {
+    NLadTab->setFiltered(false);
+    ShowTableStatus();
+}
+
+void TFNLad::SortByField(const QString& field) {
+    if (!NLadTab->isActive())
+        return;
+    StatusPanel1->setText(QStringLiteral("Index wird erstellt"));
+    try {
+        tablebrowse::SortByField(*NLadTab, field, QStringLiteral("InxAux"));
+    } catch (const db::DbError& e) {
+        ui::interaction().showMessage(2, QString::fromUtf8(e.what()));
+    }
+    ShowTableStatus();
+}
+
+void TFNLad::StatLoeBtnClick() {
+    tablebrowse::ClearStatus(*NLadTab);
+    ShowTableStatus();
+}
+
+bool TFNLad::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress && NLadTab->isActive()) {
+        try {
+            if (tablebrowse::GridEditKey(*NLadTab, static_cast<QKeyEvent*>(event)->key())) {
+                ShowTableStatus();
+                return true;
+            }
+        } catch (const db::DbError& e) {
+            if (NLadTab->state() != db::TableState::Browse)
+                NLadTab->cancel();
+            ui::interaction().showMessage(2, QString::fromUtf8(e.what()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFNLad::FitColumns() {

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class QStatusBar;
 class TFNach;
@@ -30,6 +32,8 @@ public:
     ui::DBGrid* DBGrid1 = nullptr;
     ui::DBMemo* DBMemo1 = nullptr;
     QPushButton* EinfBtn = nullptr;
+    QPushButton* SuchBtn = nullptr;  // "Suchen"
+    QMenuBar* MainMenu1 = nullptr;
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
 
@@ -47,14 +51,38 @@ public:
     // the nearest key to text, above the lookup window.
     void OpenReloadAtEntry(const QString& text, TFNach& lookupWindow);
     void ResetReloadFilter();
+    // The name reload folder changed: a table bound to another folder is closed, bound to
+    // `folder` and opened again when it was open.
+    void RebindReloadFolder(const QString& folder);
     void ShowTableStatus();
     void FitColumns();
+    // "Suchen": a find dialog (with match case); each search steps on in the first field of
+    // the order.
+    void SuchBtnClick();
+    // Filter "Setzen" (change false) and "Ändern" (change true): the user's expression,
+    // case-insensitive unless match case is ticked; "Aufheben".
+    void SetFilterFromUser(bool change);
+    void ClearFilter();
+    // A column title clicked: the table is ordered by its field ("InxAux" made when no index
+    // serves it).
+    void SortByField(const QString& field);
+    // "Status löschen".
+    void StatLoeBtnClick();
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormActivate();
     TFNach* lookupWindow_ = nullptr;
+    QAction* statusClear_ = nullptr;
+    QAction* filterSet_ = nullptr;
+    QAction* filterChange_ = nullptr;
+    QAction* filterClear_ = nullptr;
+    int searchCount_ = 0;
+    bool searchStop_ = false;
+    bool searchMatchCase_ = false;
+    QString searchText_;
 };

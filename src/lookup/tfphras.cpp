@@ -1,6 +1,7 @@
 #include "lookup/tfphras.h"
 
 #include "common/fileservices.h"
+#include "commonwin/tablebrowse.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
@@ -64,9 +65,18 @@ TFPhras::TFPhras(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt
     PersBtn = new QPushButton(QStringLiteral("&Zugehörige Personen"), this);
     PersBtn->setObjectName(QStringLiteral("PersBtn"));
     PersBtn->setEnabled(false);  // until the program offers the usage display
+    SuchBtn = new QPushButton(QStringLiteral("&Suchen"), this);
+    SuchBtn->setObjectName(QStringLiteral("SuchBtn"));
+    connect(SuchBtn, &QPushButton::clicked, this, [this] { SuchBtnClick(); });
+    // Listing a table into the report file comes with the report writers.
+    auto* list = new QPushButton(QStringLiteral("Liste"), this);
+    list->setObjectName(QStringLiteral("PrintBtn"));
+    list->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(OkBtn);
+    buttons->addWidget(SuchBtn);
     buttons->addWidget(PersBtn);
+    buttons->addWidget(list);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     auto* bar = new QStatusBar(this);
@@ -256,4 +266,13 @@ void TFPhras::changeEvent(QEvent* event) {
 void TFPhras::closeEvent(QCloseEvent* event) {
     WriteSettings();
     QWidget::closeEvent(event);
+}
+
+void TFPhras::SuchBtnClick() {
+    QString text;
+    bool matchCase = false;
+    if (!tablebrowse::AskFindText(QStringLiteral("Suchen"), text, matchCase) || !PhrTab->isActive())
+        return;
+    PhrTab->findNearest({text});
+    ShowTableStatus();
 }

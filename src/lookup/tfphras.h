@@ -34,6 +34,7 @@ public:
     QPushButton* PersBtn = nullptr;  // "Zugehörige Personen"
     QPushButton* BitBtn1 = nullptr;  // "Übernehmen"
     QPushButton* ImportBtn = nullptr;
+    QPushButton* SuchBtn = nullptr;  // "Suchen"
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     QAction* nonalpha = nullptr;
@@ -49,6 +50,8 @@ public:
     void CompletePhrase(QWidget* target, bool show);
     // "OK": the fragment replaced by the current phrase.
     void OkBtnClick();
+    // "Suchen": the find dialog's text goes to the nearest phrase.
+    void SuchBtnClick();
     // "Zugehörige Personen": the persons whose texts use the current phrase.
     void PersBtnClick();
     // "Übernehmen": Edit1 as a new phrase.

@@ -28,6 +28,11 @@ struct WindowServices {
     std::function<void(db::Table&)> printTableList;
     // Reads a numbered entry of a source file, for the unused-entry scan of the sources.
     SourceFileEntryReader readSourceFileEntry;
+    // Opens a web address the program's way (internet access allowed, disclaimer shown when
+    // due); unset: the desktop opens it.
+    std::function<bool(const QString&)> openInternetUrl;
+    // Row n (from 1) of the internet address table of the settings; unset: the shipped one.
+    std::function<QString(int)> internetAddress;
 };
 
 // The program's services (empty until the program sets them).

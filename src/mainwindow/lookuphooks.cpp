@@ -10,10 +10,14 @@
 #include "lookup/reportlookup.h"
 #include "settings/optionids.h"
 #include "lookup/tfnach.h"
+#include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
 #include "platform/db/table.h"
+#include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
+#include "reports/output/tfdoc.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -157,18 +161,25 @@ private:
 // memo editor on the entry.
 class LookupMemoHooks : public QObject {
 public:
-    LookupMemoHooks(TFormA& main, TFNach& nach) : QObject(&main), main_(main), nach_(&nach) {}
+    // The memo of a table window (the lookup or a reload window) over its table's source;
+    // inLookupTable: the memo belongs to a lookup table, where plain source keys are refused.
+    LookupMemoHooks(TFormA& main, ui::DBMemo& memo, ui::DataSource& source, TFPhras& phras, bool inLookupTable)
+        : QObject(&main), main_(main), memo_(&memo), source_(&source), phras_(&phras), inLookupTable_(inLookupTable) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!nach_ || (watched != nach_->DBMemo1 && watched != nach_->DBMemo1->viewport()))
+        if (!memo_ || (watched != memo_ && watched != memo_->viewport()))
             return false;
         if (event->type() == QEvent::FocusIn)
-            main_.MemoEnter(nach_->DBMemo1);
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            QPointer<TFNach> nach = nach_;
-            main_.ShowMemoEditor(nach_->DataSource1, [nach]() -> QString {
-                db::Table* t = nach ? nach->NachTab : nullptr;
+            main_.MemoEnter(memo_);
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
+            memoF12(main_, memo_, static_cast<QKeyEvent*>(event)->modifiers(), phras_, inLookupTable_);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick && source_) {
+            QPointer<ui::DataSource> source = source_;
+            main_.ShowMemoEditor(source_, [source]() -> QString {
+                db::Table* t = source ? source->table() : nullptr;
                 if (!t || !t->isActive() || t->fieldCount() < 2)
                     return QString();
                 QString caption = QFileInfo(t->tableName()).fileName() + QStringLiteral(": Notizen zu ") +
@@ -185,10 +196,24 @@ protected:
 
 private:
     TFormA& main_;
-    QPointer<TFNach> nach_;
+    QPointer<ui::DBMemo> memo_;
+    QPointer<ui::DataSource> source_;
+    QPointer<TFPhras> phras_;
+    bool inLookupTable_;
 };
 
 }  // namespace
+
+void memoF12(TFormA& main, ui::DBMemo* memo, Qt::KeyboardModifiers modifiers, TFPhras* phrases, bool inLookupTable) {
+    if (modifiers & (Qt::ShiftModifier | Qt::AltModifier)) {
+        if (phrases)
+            phrases->CompletePhrase(memo, true);
+        return;
+    }
+    if (TFDOC* doc = programWindows().FDOC; doc && doc->LookUpSourceAtCaret(memo, inLookupTable))
+        return;
+    main.OpenFileAtCursor(memo);
+}
 
 void installLookupHooks(TFormA& main, TFNach& lookupWindow, TFPhras& phraseWindow) {
     auto* keys = new LookupKeys(main, lookupWindow, phraseWindow);
@@ -199,10 +224,17 @@ void installLookupHooks(TFormA& main, TFNach& lookupWindow, TFPhras& phraseWindo
                 w->installEventFilter(keys);
     if (main.Grid)
         installGridLookupHooks(main, *main.Grid, lookupWindow);
-    if (lookupWindow.DBMemo1) {
-        lookupWindow.DBMemo1->setProperty("vlnLookupMemo", true);
-        auto* memoHooks = new LookupMemoHooks(main, lookupWindow);
-        lookupWindow.DBMemo1->installEventFilter(memoHooks);
-        lookupWindow.DBMemo1->viewport()->installEventFilter(memoHooks);
-    }
+    // The memos of the lookup window and of the name reload window.
+    auto hookMemo = [&](ui::DBMemo* memo, ui::DataSource* source, bool inLookupTable) {
+        if (!memo || !source)
+            return;
+        if (inLookupTable)
+            memo->setProperty("vlnLookupMemo", true);
+        auto* memoHooks = new LookupMemoHooks(main, *memo, *source, phraseWindow, inLookupTable);
+        memo->installEventFilter(memoHooks);
+        memo->viewport()->installEventFilter(memoHooks);
+    };
+    hookMemo(lookupWindow.DBMemo1, lookupWindow.DataSource1, true);
+    if (TFNLad* reload = programWindows().FNLad)
+        hookMemo(reload->DBMemo1, reload->DataSource1, false);
 }

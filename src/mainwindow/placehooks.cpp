@@ -4,6 +4,8 @@
 #include "commonwin/datasetservices.h"
 #include "commonwin/dberrordialog.h"
 #include "familydb/fields.h"
+#include "lookup/tfphras.h"
+#include "mainwindow/lookuphooks.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
@@ -35,6 +37,13 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonDblClick)
             return openMemoEditor(watched);
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
+            TFOrt* fort = programWindows().FOrt;
+            if (fort && fort->DBMemo1 && watched == fort->DBMemo1) {
+                memoF12(main_, fort->DBMemo1, static_cast<QKeyEvent*>(event)->modifiers(), programWindows().FPhras, false);
+                return true;
+            }
+        }
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F12)
             return false;
         auto* edit = qobject_cast<QLineEdit*>(watched);

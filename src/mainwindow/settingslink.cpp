@@ -13,6 +13,7 @@
 #include "mainwindow/personoptions.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
+#include "lookup/tfnlad.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
 #include "platform/db/table.h"
@@ -154,6 +155,14 @@ void createSettingsWindow(QWidget* parent) {
     h.setPlacesReloadTableName = [](const QString& name) {
         if (programWindows().FFOrt && !name.isEmpty())
             programWindows().FFOrt->FOrtTab->setTableName(name);
+    };
+    h.placeReloadFolderChanged = [](const QString& folder) {
+        if (programWindows().FFOrt)
+            programWindows().FFOrt->RebindReloadFolder(folder);
+    };
+    h.nameReloadFolderChanged = [](const QString& folder) {
+        if (programWindows().FNLad)
+            programWindows().FNLad->RebindReloadFolder(folder);
     };
     attachListTemplates(*f, *einst);
 }

@@ -18,8 +18,7 @@ namespace sourcedoclink {
 
 namespace {
 
-// Quellen.db is the sixth table of the lookup window's list.
-constexpr int kSourcesTableNumber = 6;
+
 
 void answer(TFormA* main, TFDOC* doc, const SourceEntryCall& call) {
     using reports::sources::SourceEntryDisplay;
@@ -51,18 +50,18 @@ void answer(TFormA* main, TFDOC* doc, const SourceEntryCall& call) {
         commonwin::openDocument(shown.key);
         return;
     case SourceEntryDisplay::Kind::LookupKey: {
-        if (!call.showUnknown)
+        // A key written in a lookup table's own memo cannot be shown in that same window.
+        if (call.inLookupTable) {
+            ui::interaction().showMessage(int(ui::MessageKind::Information),
+                                          QStringLiteral("In Nachschlagetabellen können keine Quellenkürzel angezeigt werden!"));
             return;
+        }
         TFNach* nach = programWindows().FNach;
         if (!nach)
             return;
-        if (auto* edit = qobject_cast<QLineEdit*>(call.edit.data())) {
-            nach->LookupTargetEdit = edit;
-            nach->LookupTargetField.clear();
-            nach->OpenLookupForField(shown.key, true);
-        } else {
-            nach->OpenLookupTableByNumber(kSourcesTableNumber);
-        }
+        // The key is looked up in the sources table; with "show unknown" the window also
+        // appears for a key the table holds, else only for a missing one.
+        nach->OpenSourceKeyLookup(call.edit.data(), shown.key, call.showUnknown);
         return;
     }
     }

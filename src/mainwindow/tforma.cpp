@@ -126,6 +126,7 @@ TFormA::~TFormA() {
     placeHooks_ = nullptr;
     lookup::windowServices().findPersonsUsingEntry = {};
     lookup::windowServices().readSourceFileEntry = {};
+    lookup::windowServices().openInternetUrl = {};
     delete findChild<QObject*>(QStringLiteral("LookupKeys"));
     for (QObject* child : findChildren<QObject*>()) {
         disconnect(child, nullptr, this, nullptr);

@@ -20,6 +20,7 @@
 #include "platform/interaction/interaction.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbcontrols.h"
+#include "reports/output/tfdoc.h"
 #include "settings/optionids.h"
 #include "settings/settingsglobals.h"
 
@@ -504,10 +505,16 @@ TFEheM* TFormA::ShowMemoEditor(ui::DataSource* source, std::function<QString()> 
     if (!MemoEditor) {
         MemoEditor = new TFEheM(db_.state().DatabaseDir, memoPopup(), this);
         const bool personMemo = source && source->table() == ATab;
-        MemoEditor->onF12 = [this, personMemo](ui::DBMemo* memo) {
-            // The person memo's continuation passage first, then a link at the caret.
-            if (!(personMemo && OpenSourceAtCursor(memo)))
-                OpenFileAtCursor(memo);
+        MemoEditor->onF12 = [this, personMemo, source](ui::DBMemo* memo) {
+            // The person memo's continuation passage first, then the entry of a source key at
+            // the caret, then a link at the caret.
+            if (personMemo && OpenSourceAtCursor(memo))
+                return;
+            TFNach* nach = programWindows().FNach;
+            const bool inLookupTable = nach && source == nach->DataSource1;
+            if (TFDOC* doc = programWindows().FDOC; doc && doc->LookUpSourceAtCaret(memo, inLookupTable))
+                return;
+            OpenFileAtCursor(memo);
         };
         MemoEditor->bindTo(source, std::move(caption));
     }

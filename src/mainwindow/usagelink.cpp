@@ -6,12 +6,15 @@
 #include "lookup/windowservices.h"
 #include "reports/sources/sourcefile.h"
 #include "settings/optionids.h"
+#include "mainwindow/settingslink.h"
 #include "search/tfanzg.h"
 #include "search/usagedescriber.h"
 
 #include <QPointer>
 
 void TFormA::installUsageDisplay() {
+    lookup::windowServices().openInternetUrl = [this](const QString& url) { return OpenInternetUrl(url); };
+    lookup::windowServices().internetAddress = [](int row) { return settingslink::internetAddress(row); };
     lookup::windowServices().findPersonsUsingEntry = [this](const lookup::UsageRequest& r) {
         static QPointer<TFAnzg> window;
         if (!window) {

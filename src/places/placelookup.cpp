@@ -2,6 +2,7 @@
 
 #include "common/charclasses.h"
 #include "commonwin/datasetservices.h"
+#include "commonwin/tablebrowse.h"
 #include "places/orteconstants.h"
 #include "places/placeregistry.h"
 #include "places/placesservice.h"
@@ -102,48 +103,11 @@ bool TakeOverTypedPlace(db::Table& orte, const QString& edit1, const QString& ed
 }
 
 void SortByField(db::Table& orte, const QString& field) {
-    orte.setFiltered(false);
-    if (HasIndexOn(orte, field)) {
-        orte.setIndexFieldNames(field);
-        return;
-    }
-    // No index on the field: one is made, so this order and the searches in it stay quick.
-    const bool wasExclusive = orte.exclusive();
-    orte.close();
-    orte.setExclusive(true);
-    orte.setIndexFieldNames(QString());
-    try {
-        orte.open();
-        orte.addIndex(QStringLiteral("InxAux"), field, db::ixCaseInsensitive);
-    } catch (...) {
-        orte.close();
-        orte.setExclusive(wasExclusive);
-        orte.open();
-        throw;
-    }
-    orte.close();
-    orte.setExclusive(wasExclusive);
-    orte.open();
-    orte.setIndexFieldNames(field);
+    tablebrowse::SortByField(orte, field, QStringLiteral("InxAux"));
 }
 
 void ApplyUserFilter(db::Table& orte, const QString& expression, bool caseSensitive) {
-    const bool wasFiltered = orte.filtered();
-    const bool wasInsensitive = orte.filterCaseInsensitive();
-    const QString oldFilter = orte.filter();
-    try {
-        orte.setFiltered(false);
-        orte.setFilter(expression);
-        orte.setFilterCaseInsensitive(!caseSensitive);
-        orte.setFiltered(true);
-    } catch (...) {
-        // The filter in force before stays in force.
-        orte.setFiltered(false);
-        orte.setFilter(oldFilter);
-        orte.setFilterCaseInsensitive(wasInsensitive);
-        orte.setFiltered(wasFiltered);
-        throw;
-    }
+    tablebrowse::ApplyUserFilter(orte, expression, caseSensitive);
 }
 
 QString FilterForCurrentPlace(db::Table& orte) {
@@ -153,19 +117,8 @@ QString FilterForCurrentPlace(db::Table& orte) {
 }
 
 TableStatus StatusOf(db::Table& orte, const QString& firstColumnField) {
-    TableStatus s;
-    if (!orte.isActive())
-        return s;
-    s.position = QStringLiteral("Datensatz ") + QString::number(std::max(orte.recNo(), 0)) +
-                 QStringLiteral(" von ") + QString::number(orte.recordCount()) +
-                 QStringLiteral(" Datensätzen");
-    if (orte.filtered() && !orte.filter().isEmpty()) {
-        s.order = QStringLiteral("Filter: ") + orte.filter();
-    } else {
-        const QString order = orte.indexFieldNames();
-        s.order = QStringLiteral("Sortierung: ") + (order.isEmpty() ? firstColumnField : order);
-    }
-    return s;
+    const tablebrowse::TableStatus s = tablebrowse::StatusOf(orte, firstColumnField);
+    return {s.position, s.order};
 }
 
 }  // namespace places

@@ -1,11 +1,13 @@
 #include "places/reloadsearch.h"
 
 #include "common/charclasses.h"
+#include "commonwin/datasetservices.h"
 #include "familydb/schema.h"
 #include "places/orteconstants.h"
 #include "places/placesservice.h"
 #include "places/placestring.h"
 #include "platform/db/dberror.h"
+#include "platform/db/structure.h"
 #include "platform/db/table.h"
 
 #include <QFileInfo>
@@ -220,6 +222,28 @@ FokoIdLookup FindFokoIdByPlace(db::Table& table, const QString& ort, const QStri
         }
     }
     return out;
+}
+
+FokoIdLookup FindFokoIdByPlace(db::Table& table, db::Table& reload, const QString& ort, const QString& plz) {
+    if (!QFileInfo::exists(table.filePath()))
+        return {};
+    if (DataSetHasField(table, f::FokoId)) {
+        if (!table.isActive())
+            table.open();
+        return FindFokoIdByPlace(table, ort, plz);
+    }
+    if (!DataSetHasField(reload, f::FokoId)) {
+        const QString extract = db::findFileNoCase(reload.databaseName(), GovExtractTable);
+        if (!QFileInfo::exists(extract))
+            return {};
+        reload.close();
+        reload.setFiltered(false);
+        reload.setIndexFieldNames(QString());
+        reload.setTableName(QFileInfo(extract).fileName());
+    }
+    if (!reload.isActive())
+        reload.open();
+    return FindFokoIdByPlace(reload, ort, plz);
 }
 
 }  // namespace places

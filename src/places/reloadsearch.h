@@ -53,4 +53,13 @@ struct FokoIdLookup {
 // none (reopening it exclusively for that).
 FokoIdLookup FindFokoIdByPlace(db::Table& table, const QString& ort, const QString& plz);
 
+// The GOV extract that the place-id look-up falls back to, in the place reload folder.
+inline const QString GovExtractTable = QStringLiteral("VLN_OV2.db");
+
+// The place-id look-up of the researcher export: in `table` when it has place ids; else in
+// the regional reload table `reload`; when that has none either, `reload` is pointed at the
+// GOV extract VLN_OV2.db of its folder and searched there. No id when the table's file or
+// the extract is missing.
+FokoIdLookup FindFokoIdByPlace(db::Table& table, db::Table& reload, const QString& ort, const QString& plz);
+
 }  // namespace places

@@ -24,11 +24,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStatusBar>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace f = fields::orte;
 
@@ -47,24 +51,9 @@ TFFOrt::TFFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     source_ = new ui::DataSource(FOrtTab, this);
 
     auto* outer = new QVBoxLayout(this);
-    auto* bar = new QMenuBar(this);
-    QMenu* services = bar->addMenu(QStringLiteral("D&ienste"));
-    services->addAction(QStringLiteral("Indizes neu erstellen"), this, [this] { RebuildIndexes(); });
-    services->addAction(QStringLiteral("Status löschen"), this, [this] {
-        try {
-            FOrtTab->edit();
-            FOrtTab->setValue(f::Status, QString());
-            FOrtTab->post();
-        } catch (const db::DbError&) {
-            if (FOrtTab->state() != db::TableState::Browse)
-                FOrtTab->cancel();
-        }
-    });
-    QMenu* copy = bar->addMenu(QStringLiteral("&Kopieren"));
-    copy->addAction(QStringLiteral("Ort + Zusatz"), this, [this] { CopyToClipboard(0); });
-    copy->addAction(QStringLiteral("Nat + PLZ + Ort + Zusatz"), this, [this] { CopyToClipboard(1); });
-    copy->addAction(QStringLiteral("Nat + PLZ + Ort + Zusatz + Terr"), this, [this] { CopyToClipboard(2); });
-    outer->setMenuBar(bar);
+    MainMenu1 = new QMenuBar(this);
+    outer->setMenuBar(MainMenu1);
+    buildMenu();
     auto* top = new QHBoxLayout;
     LED = new QLabel(this);
     LED->setObjectName(QStringLiteral("LED"));
@@ -90,10 +79,32 @@ TFFOrt::TFFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(source_);
     outer->addWidget(DBGrid1, 1);
+    auto* controls = new QHBoxLayout;
+    buildPlaceControls(controls);
+    outer->addLayout(controls);
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    StatusPanel0 = new QLabel(status);
+    StatusPanel1 = new QLabel(status);
+    status->addWidget(StatusPanel0, 1);
+    status->addWidget(StatusPanel1, 1);
+    outer->addWidget(status);
+    DBGrid1->installEventFilter(this);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const QList<ui::GridColumn> columns = DBGrid1->tableModel()->columns();
+        if (column >= 0 && column < columns.size())
+            SortByField(columns.at(column).fieldName);
+    });
+    connect(source_, &ui::DataSource::dataChanged, this, [this] {
+        if (isVisible() && !(database_ && database_->isBusy()))
+            ShowTableStatus();
+        UpdatePlaceControls();
+    });
     connect(insert, &QPushButton::clicked, this, [this] { EinfuegenClick(); });
     connect(source_, &ui::DataSource::dataChanged, this, [this] { LED->hide(); });
     connect(GovBtn, &QPushButton::clicked, this, [this] { GovWerteClick(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ChooseTable(ComboBox1->itemText(index)); });
+    updateControls();
 }
 
 QString TFFOrt::settingsPath() const {
@@ -106,7 +117,11 @@ void TFFOrt::updateControls() {
     const bool reloadIds = FOrtTab->isActive() && FOrtTab->hasField(f::FokoId);
     const bool placesIds = places_ && places_->OrtTab->isActive() && places_->OrtTab->hasField(f::FokoId);
     GovBtn->setVisible(reloadIds && placesIds);
+    optionsMenu_->menuAction()->setVisible(reloadIds);
+    mapMenu_->menuAction()->setVisible(reloadIds);
     setWindowTitle(QStringLiteral("Nachladen: ") + QFileInfo(FOrtTab->tableName()).fileName());
+    UpdatePlaceControls();
+    ShowTableStatus();
 }
 
 void TFFOrt::Activate() {
@@ -151,6 +166,32 @@ void TFFOrt::Activate() {
     activating_ = false;
 }
 
+places::FokoIdLookup TFFOrt::FindFokoIdByPlace(db::Table& table, const QString& ort, const QString& plz) {
+    places::FokoIdLookup found;
+    try {
+        found = places::FindFokoIdByPlace(table, *FOrtTab, ort, plz);
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+    updateControls();
+    return found;
+}
+
+void TFFOrt::RebindReloadFolder(const QString& folder) {
+    if (folder.isEmpty() || QDir(FOrtTab->databaseName()) == QDir(folder))
+        return;
+    const bool wasOpen = FOrtTab->isActive();
+    FOrtTab->close();
+    FOrtTab->setDatabaseName(folder);
+    try {
+        if (wasOpen && QFileInfo::exists(FOrtTab->filePath()))
+            FOrtTab->open();
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+    updateControls();
+}
+
 void TFFOrt::ChooseTable(const QString& name) {
     if (name.isEmpty())
         return;
@@ -167,6 +208,16 @@ void TFFOrt::ChooseTable(const QString& name) {
     }
     LED->hide();
     updateControls();
+    // The place looked up last is searched again in the new table.
+    if (places_ && FOrtTab->isActive() && !places_->LastLookedUpPlace.isEmpty()) {
+        ShowAbovePlacesWindow(places_);
+        try {
+            ShowResult(places::SearchReloadPlace(*FOrtTab, places_->LastLookedUpPlace, QString(), QString(), QString(),
+                                                 QString()));
+        } catch (const db::DbError& e) {
+            TDBError::ShowDatabaseError(e);
+        }
+    }
 }
 
 void TFFOrt::RebuildIndexes() {
@@ -201,9 +252,16 @@ void TFFOrt::ReadSettings() {
     const QString path = settingsPath();
     const bool positioned = reloadPositioned;
     reloadPositioned = false;
-    if (path.isEmpty() || positioned || !FOrtTab->isActive())
+    if (path.isEmpty())
         return;
     settings::IniFile ini(path);
+    // Past the last item means the last item.
+    ChooseLexicon(std::clamp(ini.readInteger(kSection, QStringLiteral("onlineLexikon1"), 1), 0, 4));
+    mMfOrte->setChecked(ini.readBool(kSection, QStringLiteral("mMfOrte"), false));
+    const bool standardBrowser = ini.readBool(kSection, QStringLiteral("StdBrowser"), true);
+    (standardBrowser ? StdBrowser : VLNBrowser)->setChecked(true);
+    if (positioned || !FOrtTab->isActive())
+        return;
     try {
         const QString order = ini.readString(kSection, QStringLiteral("Index"), f::PrimaryOrder);
         FOrtTab->setIndexFieldNames(order.contains(f::Ort, Qt::CaseInsensitive) ? order : QString(f::Ort));
@@ -223,18 +281,14 @@ void TFFOrt::WriteSettings() {
     if (path.isEmpty() || !FOrtTab->isActive())
         return;
     settings::IniFile ini(path);
-    // Keys of the web and map look-ups are kept as they were; the section is written whole.
-    const int lexicon = ini.readInteger(kSection, QStringLiteral("onlineLexikon1"), 1);
-    const bool several = ini.readBool(kSection, QStringLiteral("mMfOrte"), false);
-    const bool standardBrowser = ini.readBool(kSection, QStringLiteral("StdBrowser"), true);
     ini.eraseSection(kSection);
-    ini.writeInteger(kSection, QStringLiteral("onlineLexikon1"), lexicon);
+    ini.writeInteger(kSection, QStringLiteral("onlineLexikon1"), chosenLexicon());
     const bool empty = FOrtTab->isEmpty();
     ini.writeString(kSection, QStringLiteral("Ort"), empty ? QString() : FOrtTab->value(f::Ort).toString());
     ini.writeString(kSection, QStringLiteral("Zus"), empty ? QString() : FOrtTab->value(f::Zusatz).toString());
-    ini.writeBool(kSection, QStringLiteral("mMfOrte"), several);
-    ini.writeBool(kSection, QStringLiteral("StdBrowser"), standardBrowser);
-    ini.writeBool(kSection, QStringLiteral("VLNBrowser"), !standardBrowser);
+    ini.writeBool(kSection, QStringLiteral("mMfOrte"), mMfOrte->isChecked());
+    ini.writeBool(kSection, QStringLiteral("StdBrowser"), StdBrowser->isChecked());
+    ini.writeBool(kSection, QStringLiteral("VLNBrowser"), VLNBrowser->isChecked());
     // The primary order is saved by its fields, so that it reads back as the same order.
     QString order = FOrtTab->indexFields().join(u';');
     if (!order.contains(f::Ort, Qt::CaseInsensitive))
@@ -268,6 +322,9 @@ void TFFOrt::ShowAbovePlacesWindow(QWidget* placesWindow) {
     if (placesWindow)
         move(placesWindow->x(), std::max(0, placesWindow->y() - frameGeometry().height()));
     raise();
+    // What activation does (the table choice, the menus the table offers) is due now, also
+    // where the desktop does not activate the window; the search keeps its position.
+    Activate();
 }
 
 void TFFOrt::ShowResult(int result) {

@@ -3,6 +3,7 @@
 #include "commonwin/externalfiles.h"
 #include "common/showmessage.h"
 #include "commonwin/dberrordialog.h"
+#include "commonwin/tablebrowse.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
@@ -46,6 +47,8 @@
 #include <QTextStream>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace f = fields::orte;
 
@@ -127,6 +130,13 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     searchLabel->setBuddy(SuchEdit);
     options->addWidget(PLZBox);
     options->addWidget(ComboBox2);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setToolTip(QStringLiteral("zu benutzende Nachladetabelle"));
+    ComboBox1->setMinimumContentsLength(14);
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
+    options->addWidget(ComboBox1);
+    options->addWidget(WebBtn);
     options->addStretch(1);
     options->addWidget(searchLabel);
     options->addWidget(SuchEdit, 2);
@@ -242,7 +252,8 @@ void TFOrt::showEvent(QShowEvent* event) {
 }
 
 void TFOrt::LookUpPlace(const QString& placeString, bool explicitLookUp, QWidget* anchor) {
-    if (placeString.trimmed().isEmpty() && !explicitLookUp) {
+    // An empty place, also asked for with F12, only ends the look-up of the field.
+    if (placeString.trimmed().isEmpty()) {
         clearLookupTarget();
         return;
     }
@@ -250,6 +261,7 @@ void TFOrt::LookUpPlace(const QString& placeString, bool explicitLookUp, QWidget
         if (!OrtTab->isActive())
             OrtTab->open();
         const places::PlaceLookupResult r = places::LookUpPlace(*OrtTab, placeString);
+        LastLookedUpPlace = r.ort;
         Edit1->setText(r.edit1);
         Edit2->setText(r.edit2);
         Edit3->setEditText(r.edit3);
@@ -436,9 +448,10 @@ void TFOrt::search() {
 
 void TFOrt::filterSet(bool preset) {
     QString expression = preset ? places::FilterForCurrentPlace(*OrtTab) : OrtTab->filter();
-    if (!ui::interaction().inputText(QStringLiteral("Filter"), QStringLiteral("Filterbedingung:"), expression))
+    bool matchCase = !preset && !OrtTab->filterCaseInsensitive();
+    if (!tablebrowse::AskFindText(QStringLiteral("Filter"), expression, matchCase))
         return;
-    runGuarded([&] { places::ApplyUserFilter(*OrtTab, expression, false); });
+    runGuarded([&] { places::ApplyUserFilter(*OrtTab, expression, matchCase); });
     ShowTableStatus();
 }
 
@@ -480,6 +493,8 @@ void TFOrt::gridKey(int key) {
 bool TFOrt::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F12)
+            return GridKey(key);
         if (key == Qt::Key_F11 || ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) &&
                                    OrtTab->state() != db::TableState::Browse)) {
             gridKey(key);
@@ -506,6 +521,7 @@ void TFOrt::changeEvent(QEvent* event) {
             LoadGridLayout();
         readWindowSettings();
         setWindowTitle(QStringLiteral("Nachschlagen: Orte   ") + QDir::toNativeSeparators(OrtTab->filePath()));
+        FillReloadChoice();
         ShowTableStatus();
         BitBtn2->setEnabled(bool(lookup::windowServices().findPersonsUsingEntry));
     } else if (isVisible()) {
@@ -534,6 +550,10 @@ void TFOrt::readWindowSettings() {
         if (ini.valueExists(kSection, QStringLiteral("Left")) && !positioned)
             move(ini.readInteger(kSection, QStringLiteral("Left"), x()), ini.readInteger(kSection, QStringLiteral("Top"), y()));
     }
+    // Past the last item means the last item.
+    chooseLexicon(std::clamp(ini.readInteger(kSection, QStringLiteral("onlineLexikon1"), 1), 0, 4));
+    mMfOrte->setChecked(ini.readBool(kSection, QStringLiteral("mMfOrte"), false));
+    (ini.readBool(kSection, QStringLiteral("StdBrowser"), true) ? StdBrowser : VLNBrowser)->setChecked(true);
     if (positioned)
         return;
     runGuarded([&] {
@@ -580,6 +600,9 @@ void TFOrt::writeWindowSettings() {
     if (!order.contains(f::Ort, Qt::CaseInsensitive))
         order.clear();
     ini.writeString(kSection, QStringLiteral("Index"), order);
+    ini.writeInteger(kSection, QStringLiteral("onlineLexikon1"), chosenLexicon());
+    ini.writeBool(kSection, QStringLiteral("mMfOrte"), mMfOrte->isChecked());
+    ini.writeBool(kSection, QStringLiteral("StdBrowser"), StdBrowser->isChecked());
     if (!ini.trySave())
         ui::interaction().showMessage(2, QStringLiteral("Ini-Datei VLNOrteDB.ini kann nicht geschrieben werden!"));
 }
@@ -650,6 +673,7 @@ void TFOrt::buildMenu(QMenuBar* bar) {
     });
     services->addAction(QStringLiteral("Ort ersetzen"), this, [this] { replacePlace(); });
     services->addAction(QStringLiteral("Foko-Id gegen Orte-NL überprüfen"), this, [this] { checkPlaceIds(); });
+    buildPlaceMenus(bar, services);
 }
 
 void TFOrt::BitBtn2Click() {
@@ -742,6 +766,15 @@ void TFOrt::replacePlace() {
     tool->setAttribute(Qt::WA_DeleteOnClose);
     tool->Edit1->setText(CurrentPlaceText());
     tool->Edit2->setText(QStringLiteral("Hier neuen Ort eingeben!"));
+    // F12 in either edit looks its text up here; "OK" writes the chosen place into it.
+    QPointer<TFOrt> self(this);
+    tool->lookUpPlace = [self](QLineEdit* edit) {
+        if (!self || !edit)
+            return;
+        QPointer<QLineEdit> target(edit);
+        self->setLookupTarget(edit, [target](const QString&) { return !target.isNull(); });
+        self->LookUpPlace(edit->text(), true, edit);
+    };
     tool->move(x(), std::max(0, y() - tool->height()));
     tool->show();
 }

@@ -15,7 +15,10 @@
 namespace familydb { class FamilyDatabase; }
 using familydb::FamilyDatabase;
 class QCheckBox;
+class QAction;
+class QActionGroup;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -80,13 +83,41 @@ public:
     QPushButton* BitBtn2 = nullptr;  // "Zugehörige Personen"
     QCheckBox* PLZBox = nullptr;
     QComboBox* ComboBox2 = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // "zu benutzende Nachladetabelle"
     QLineEdit* SuchEdit = nullptr;
     ui::DBGrid* DBGrid1 = nullptr;
     ui::DBMemo* DBMemo1 = nullptr;
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
 
+    // "FOKO-Abkürzungen überprüfen" > "Staat" (tag 0), "Staat - Territorium" (1),
+    // "Postleitzahl" (2): the abbreviation check over the places table.
+    void FokoAbkCheck(int tag);
+    // "Ort kopieren", "Ort einfügen": the current place into the transfer file of places, and
+    // the stored place as a new record (left in insert state for the user to complete).
+    void CopyPlaceClick();
+    void PastePlaceClick();
+    // "GOV für diesen Ort" > "im Standard-Browser", "im Vorlind-Browser": each checks its item.
+    void StdBrowserClick();
+    void VLNBrowserClick();
+    // "zu benutzende Nachladetabelle": lists the reload tables of the place reload folder,
+    // the one in use chosen (FillReloadChoice); a choice switches the regional reload window
+    // to that table (ComboBox1Click).
+    void FillReloadChoice();
+    void ComboBox1Click();
+    // The grid keys: Enter, Esc, F11; F12 in the columns Terr and Nat opens the list of the
+    // program's territory or country abbreviations. True when the key acted.
+    bool GridKey(int key);
+
+    QAction* StdBrowser = nullptr;  // "im Standard-Browser"
+    QAction* VLNBrowser = nullptr;  // "im Vorlind-Browser"
+    QAction* mMfOrte = nullptr;     // "mehrfache Orte anzeigen"
+    QPushButton* WebBtn = nullptr;  // "=>GenWiki" ... by the chosen lexicon
+
     bool positionedByLookUp = false;
+    // The place name of the last look-up; the regional reload window searches it again
+    // after switching tables.
+    QString LastLookedUpPlace;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +127,10 @@ protected:
 
 private:
     void buildMenu(QMenuBar* bar);
+    // The items of the coordinate, GOV, abbreviation, option, map and lexicon menus.
+    void buildPlaceMenus(QMenuBar* bar, QMenu* services);
+    void chooseLexicon(int index);
+    int chosenLexicon() const;
     void setFound(bool found, bool hasText);
     void gridKey(int key);
     void sortByColumn(int column);
@@ -124,4 +159,5 @@ private:
     FamilyDatabase* database_ = nullptr;
     QPointer<TFFOrt> reload_;
     bool settingsRead_ = false;
+    QActionGroup* lexika_ = nullptr;
 };

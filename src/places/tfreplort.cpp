@@ -5,6 +5,7 @@
 #include "platform/interaction/interaction.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -37,6 +38,18 @@ TFReplOrt::TFReplOrt(FamilyDatabase& database, QWidget* parent)
     StatusBarA->setFrameShape(QFrame::Panel);
     layout->addWidget(StatusBarA);
     connect(AnwendenBtn, &QPushButton::clicked, this, [this] { AnwendenBtnClick(); });
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+}
+
+bool TFReplOrt::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Edit1 || watched == Edit2) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
+        if (lookUpPlace)
+            lookUpPlace(static_cast<QLineEdit*>(watched));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFReplOrt::AnwendenBtnClick() {

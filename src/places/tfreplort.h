@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace familydb { class FamilyDatabase; }
 using familydb::FamilyDatabase;
 class QLabel;
@@ -24,6 +26,12 @@ public:
 
     // "Ausführen": the three passes.
     void AnwendenBtnClick();
+    // F12 in either edit: the places window looks the edit's text up (set by the window that
+    // opens the tool).
+    std::function<void(QLineEdit*)> lookUpPlace;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     FamilyDatabase& db_;

@@ -2,6 +2,8 @@
 
 #include "settings/autotemplates.h"
 
+#include <QScopeGuard>
+
 #include "common/showmessage.h"
 #include "common/textroutines.h"
 #include "familydb/fieldreads.h"
@@ -70,6 +72,14 @@ void AutoTemplates::LstAutoBtnClick() {
     AncestorTemplateChanged = true;
     tpl.status = QStringLiteral("Listenvorlage automatisch");
     tpl.label = QStringLiteral("wird berechnet");
+    tpl.building = true;
+    // The abort button is disabled again however the build ends.
+    auto buildEnds = qScopeGuard([this, K] {
+        if (t_.get(K).building) {
+            t_.get(K).building = false;
+            t_.notify(K);
+        }
+    });
     t_.notify(K);
 
     familydb::FrozenDisplaysGuard frozen(db_);
@@ -209,6 +219,13 @@ void AutoTemplates::BuildDescendantTemplate() {
     DescendantTemplateChanged = true;
     tpl.status = QStringLiteral("Listenvorlage automatisch");
     tpl.label = QStringLiteral("wird berechnet");
+    tpl.building = true;
+    auto buildEnds = qScopeGuard([this, K] {
+        if (t_.get(K).building) {
+            t_.get(K).building = false;
+            t_.notify(K);
+        }
+    });
     t_.notify(K);
 
     const int remembered = number(db_.ATab, f::PN);
@@ -282,7 +299,8 @@ void AutoTemplates::BuildDescendantTemplate() {
                 break;
             }
         }
-        if (!t_.aborted() && g >= depth && db_.GoToPN(r))
+        // The top of the line is entered also when the endless-loop guard ended the climb.
+        if (g >= depth && db_.GoToPN(r))
             t_.AddDescendantEntry(t_.FamilyNameByRule());
     }
 

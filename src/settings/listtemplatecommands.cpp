@@ -36,6 +36,7 @@ void ListTemplates::refreshLabel(TemplateKind kind) {
         abort_ = false;
     }
     t.label = label;
+    t.building = false;
     notify(kind);
 }
 

@@ -79,8 +79,9 @@ void TFEinst::PageCont2Change() {
     setWindowTitle(QStringLiteral("Einstellungen  ") + ShortenPathForDisplay(anc ? LstFileN : LstFileN2));
     if (QWidget* b = controls_.value(QStringLiteral("VFLVRedundanzBtn")))
         b->setEnabled(!listTemplates_->entries(TemplateKind::Ancestors).isEmpty());
+    // The abort button serves a running build only.
     if (QWidget* b = controls_.value(QStringLiteral("AbortBtn")))
-        b->setEnabled(false);
+        b->setEnabled(listTemplates_->get(TemplateKind::Ancestors).building);
 }
 
 void TFEinst::wireListTemplateMenu() {
@@ -128,6 +129,9 @@ void TFEinst::showListTemplate(TemplateKind kind) {
         status->setText(t.status);
     if (auto* label = qobject_cast<QLabel*>(controls_.value(anc ? QStringLiteral("Label21") : QStringLiteral("Label77"))))
         label->setText(t.label);
+    // The abort button is enabled while a build of the template runs.
+    if (QWidget* b = controls_.value(anc ? QStringLiteral("AbortBtn") : QStringLiteral("AbortBtn2")))
+        b->setEnabled(t.building);
     // The redundancy check needs entries to check.
     if (anc)
         if (QWidget* b = controls_.value(QStringLiteral("VFLVRedundanzBtn")))
@@ -186,8 +190,10 @@ void TFEinst::addListTemplateControls(const QString& page, QVBoxLayout* column) 
         else
             autoTemplates_->LstAutoBtn2Click();
     });
+    // Enabled only while a build runs (showListTemplate).
     button(anc ? QStringLiteral("AbortBtn") : QStringLiteral("AbortBtn2"), QStringLiteral("Automatische Erstellung abbrechen"),
-           4, 0, [this] { listTemplates_->AbortBtnClick(); });
+           4, 0, [this] { listTemplates_->AbortBtnClick(); })
+        ->setEnabled(false);
     button(anc ? QStringLiteral("alsTabelle1") : QStringLiteral("alsTabelle2"), QStringLiteral("als Tabelle..."), 4, 1,
            [this, anc] { listTemplates_->alsTabelle1Click(anc ? 1 : 2); });
     if (anc) {

@@ -110,6 +110,7 @@ struct ListTemplate {
     QStringList entries;
     QString status;  // the text field of the combo box: "Listenvorlage leer", ...
     QString label;   // the count and sort state label
+    bool building = false;  // an automatic build runs: its abort button is enabled
 };
 
 class ListTemplates {

@@ -48,6 +48,10 @@ struct SettingsHooks {
     std::function<bool()> placesHaveCoordinates;           // Orte.db has the field "gLaenge"
     std::function<bool()> reloadPlacesHaveCoordinates;     // so has the regional reload table
     std::function<void(const QString&)> setPlacesReloadTableName;  // TFFOrt's table "N1Name"
+    // A reload folder was chosen: the reload table bound to another folder is closed, bound
+    // to the new one and opened again (the regional places table, the name reload table).
+    std::function<void(const QString& folder)> placeReloadFolderChanged;
+    std::function<void(const QString& folder)> nameReloadFolderChanged;
     std::function<void()> restoreListTemplates;            // TFEinst.RestoreListTemplates
     std::function<void()> refreshListTemplateCounts;       // entry counts of both templates
     std::function<void()> loadPlaceList;                   // TFAbfr.LoadPlaceList(OrtFileN), OrteGrpChange

@@ -163,6 +163,9 @@ public:
 
     // ---- folder choices and dropped files
     void ChooseFolder(const QString& editId);
+    // A folder chosen (or dropped) for the edit "NLad" or "NLOrte": it becomes the name or
+    // place reload folder, and the reload table of its window is bound to it.
+    void ReloadFolderChosen(const QString& editId, const QString& folder);
     // Files dropped at `pos` (dialog coordinates) onto the dialog.
     void FilesDropped(const QStringList& files, const QPoint& pos);
 

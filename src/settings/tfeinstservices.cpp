@@ -440,12 +440,21 @@ void TFEinst::ChooseFolder(const QString& editId) {
         if (path.isEmpty())
             return;  // cancelled: nothing changes
         const QString folder = WithTrailingSlash(FolderOfPath(path));
-        if (editId == QLatin1String("NLad"))
-            dbState().NameReloadDir = folder;
-        else if (editId == QLatin1String("NLOrte"))
-            dbState().PlaceReloadDir = folder;
         setText(editId, folder);
+        ReloadFolderChosen(editId, folder);
         return;
+    }
+}
+
+void TFEinst::ReloadFolderChosen(const QString& editId, const QString& folder) {
+    if (editId == QLatin1String("NLad")) {
+        dbState().NameReloadDir = folder;
+        if (hooks.nameReloadFolderChanged)
+            hooks.nameReloadFolderChanged(folder);
+    } else if (editId == QLatin1String("NLOrte")) {
+        dbState().PlaceReloadDir = folder;
+        if (hooks.placeReloadFolderChanged)
+            hooks.placeReloadFolderChanged(folder);
     }
 }
 
@@ -484,11 +493,8 @@ void TFEinst::FilesDropped(const QStringList& files, const QPoint& pos) {
             for (const char* id : {"NLad", "NLOrte", "DocEdit", "JPGEdit", "MapEdit", "WAVEdit", "AVIEdit"}) {
                 if (!hit(QLatin1String(id)))
                     continue;
-                if (qstrcmp(id, "NLad") == 0)
-                    dbState().NameReloadDir = folder;
-                else if (qstrcmp(id, "NLOrte") == 0)
-                    dbState().PlaceReloadDir = folder;
                 setText(QLatin1String(id), folder);
+                ReloadFolderChosen(QLatin1String(id), folder);
             }
         } else if (page == QLatin1String("TabSheet5") && hit(QStringLiteral("ATSch"))) {
             const QFileInfo info(file);

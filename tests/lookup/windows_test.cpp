@@ -1,5 +1,6 @@
 // The lookup, reload and phrase windows over a family database without the main window.
 
+#include "support/findanswer.h"
 #include "support/testpaths.h"
 #include "lookupfixture.h"
 
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 using namespace lookuptest;
+using testsupport::answerFind;
 namespace f = familydb::fields;
 namespace t = familydb::tables;
 
@@ -131,11 +133,11 @@ TEST_F(WindowTest, NewEntriesAndFiltersFromTheUser) {
     EXPECT_EQ(nach->NachTab->recordCount(), 1);
 
     // A filter that is no expression is refused with a message; the table stays usable.
-    user.answerText("Vorlage = 'We''ber%").answerNo();
+    answerFind(user, "Vorlage = 'We''ber%");
     nach->SetFilterFromUser(false);
     EXPECT_EQ(user.messages(2).size(), 2);
     EXPECT_FALSE(nach->NachTab->filtered());
-    user.answerText("Vorlage = 'W*'").answerNo();
+    answerFind(user, "Vorlage = 'W*'");
     nach->SetFilterFromUser(false);
     EXPECT_TRUE(nach->NachTab->filtered());
     EXPECT_EQ(nach->NachTab->recordCount(), 1);

@@ -18,8 +18,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -294,3 +297,72 @@ TEST_F(DocWindowTest, SizeAndPlaceAreKeptInTheDatabaseFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+QAction* popupItem(QMenu* menu, const QString& path) {
+    const QString first = path.section(u'/', 0, 0);
+    for (QAction* a : menu->actions()) {
+        if (QString(a->text()).remove(u'&') != first)
+            continue;
+        if (!path.contains(u'/'))
+            return a;
+        return a->menu() ? popupItem(a->menu(), path.section(u'/', 1)) : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(DocWindowTest, EveryButtonAndPopupItemReachesItsWork) {
+    const QString file = state().DatabaseDir + QStringLiteral("KB.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    window->ShowFoundSourceEntry(entry(QStringLiteral("KB"), 1, file));
+    window->ShowFoundSourceEntry(entry(QStringLiteral("KB"), 2, file));
+    struct Door {
+        const char* name;
+        QPushButton* button;  // or a popup item by path
+        const char* popup;
+        std::function<void()> before;
+        bool enabled;
+        std::function<void()> after;
+    };
+    const auto nothing = [] {};
+    const Door doors[] = {
+        // The arrows ask for the neighbouring entry of the history to be read again.
+        {"<", window->MinusBtn, nullptr, nothing, true, [&] { EXPECT_EQ(parsed(requests.last()), "KB|1"); }},
+        {">", window->PlusBtn, nullptr, nothing, true, [&] { EXPECT_EQ(parsed(requests.last()), "KB|2"); }},
+        {"Anzeige in WORD", window->WordBtn, nullptr, [&] { opened.clear(); }, true,
+         [&] { EXPECT_EQ(opened, QStringList{file}); }},
+        {"Kopieren without a selection", nullptr, "Kopieren", [&] { window->PopupMenu1Popup(); }, false, nothing},
+        {"Kopieren", nullptr, "Kopieren",
+         [&] {
+             QTextCursor c = window->Memo1->textCursor();
+             c.setPosition(0);
+             c.setPosition(3, QTextCursor::KeepAnchor);
+             window->Memo1->setTextCursor(c);
+             window->PopupMenu1Popup();
+         },
+         true, [&] { EXPECT_EQ(QApplication::clipboard()->text().size(), 3); }},
+        {"Alles kopieren", nullptr, "Alles kopieren", nothing, true,
+         [&] { EXPECT_EQ(QApplication::clipboard()->text(), window->Memo1->toPlainText()); }},
+        {"EintragsHistoryListe/Löschen", nullptr, "EintragsHistoryListe/Löschen", nothing, true,
+         [&] { EXPECT_EQ(window->documentList().Count(), 0); }},
+    };
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        door.before();
+        if (door.button) {
+            EXPECT_EQ(door.button->isEnabled(), door.enabled);
+            EXPECT_FALSE(door.button->isHidden());
+            door.button->click();
+        } else {
+            QAction* item = popupItem(window->PopupMenu1, QString::fromUtf8(door.popup));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->isEnabled(), door.enabled);
+            if (item->isEnabled())
+                item->trigger();
+        }
+        door.after();
+    }
+}

@@ -186,10 +186,13 @@ TEST_F(DescendantBuildTest, LoopStopsAtTheGenerationGuard) {
     struct Case {
         const char* what;
         int kind;
+        QList<int> entered;
     };
-    for (const Case& c : {Case{"father stems", 1}, Case{"all", 0}}) {
+    // The father-stem climb that the guard ends still enters the person it reached (40, the
+    // 150th father above 40); the walk of all descendants enters nothing.
+    for (const Case& c : {Case{"father stems", 1, {40}}, Case{"all", 0, {}}}) {
         user.clearCalls();
-        EXPECT_EQ(build(c.kind, 1, {40}), QList<int>{}) << c.what;
+        EXPECT_EQ(build(c.kind, 1, {40}), c.entered) << c.what;
         ASSERT_EQ(user.messages(2).size(), 1) << c.what;
         EXPECT_TRUE(user.messages(2).at(0).startsWith(
             "Abbruch!\r\n\r\nBereits 150 Generationen abgearbeitet.\r\n\r\nEndlosschleife? Filiationsfehler?\r\n\r\nPN="))

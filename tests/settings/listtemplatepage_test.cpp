@@ -12,6 +12,7 @@
 #include "support/qtprinters.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -176,4 +177,156 @@ TEST_F(TemplatePageTest, TheRedundancyButtonChecksATemplateWithEntries) {
     button->click();
     EXPECT_EQ(user.messages(1), QStringList{QStringLiteral("Redundanztest ok")});
     EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("@ Hilfe.db")));
+}
+
+// A pedigree of five generations (person k has the father 2k and the mother 2k+1), for builds
+// long enough to be aborted.
+class TemplateAbortTest : public TemplatePageTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        QList<testsupport::PersonRow> rows;
+        for (int k = 1; k <= 63; ++k) {
+            const bool parents = 2 * k + 1 <= 63;
+            rows.append({k, parents ? 2 * k : 0, parents ? 2 * k + 1 : 0, k % 2 == 0 || k == 1 ? "m" : "f",
+                         k % 2 == 0 || k == 1 ? "Berg" : "Acker", "Person"});
+        }
+        addPersons(rows);
+        ASSERT_TRUE(openDatabase());
+        AncestorTemplateChanged = DescendantTemplateChanged = false;
+        einst = std::make_unique<TFEinst>();
+        einst->store().bindDatabaseState(state());
+        templates = std::make_unique<settings::ListTemplates>(*database, einst->store());
+        work = std::make_unique<reports::ListWorkTables>(*database);
+        templates->setListWork(work.get());
+        autos = std::make_unique<settings::AutoTemplates>(*templates);
+        einst->setListTemplates(templates.get(), autos.get());
+        einst->store().setValue(einst->store().require(o::LVCtr), 6);
+        einst->store().setValue(einst->store().require(o::LVGrp), 0);
+        state().CurrentPN = 1;
+        ASSERT_TRUE(database->GoToPN(1));
+        user.clearCalls();
+    }
+    QPushButton* abortButton() { return qobject_cast<QPushButton*>(einst->control(QStringLiteral("AbortBtn"))); }
+};
+
+TEST_F(TemplateAbortTest, TheAbortButtonServesARunningBuildAndStopsIt) {
+    QPushButton* abort = abortButton();
+    ASSERT_NE(abort, nullptr);
+    EXPECT_FALSE(abort->isEnabled());
+
+    // A whole build, watching the button at every step.
+    int steps = 0;
+    bool enabledDuringBuild = true;
+    templates->processEvents = [&] {
+        // Every step of the walk shows its progress; the button serves them all.
+        if (labelText("Label21").startsWith("Bisher wurden")) {
+            ++steps;
+            enabledDuringBuild = enabledDuringBuild && abort->isEnabled();
+        }
+    };
+    click("LstAutoBtn");
+    const int whole = templates->entries(TemplateKind::Ancestors).size();
+    EXPECT_GT(steps, 4);
+    EXPECT_TRUE(enabledDuringBuild);
+    EXPECT_FALSE(abort->isEnabled());
+    EXPECT_FALSE(labelText("Label21").startsWith("abgebrochen"));
+
+    // The user clicks the button while the build runs: it stops at the next step, keeping
+    // what it entered so far.
+    steps = 0;
+    templates->processEvents = [&] {
+        if (++steps == 3)
+            abort->click();
+    };
+    user.answerYes().answerYes();  // the changed template may change; its entries are deleted
+    click("LstAutoBtn");
+    const int stopped = templates->entries(TemplateKind::Ancestors).size();
+    EXPECT_GT(stopped, 0);
+    EXPECT_LT(stopped, whole);
+    EXPECT_TRUE(labelText("Label21").startsWith("abgebrochen: ")) << labelText("Label21").toStdString();
+    EXPECT_FALSE(abort->isEnabled());
+    EXPECT_FALSE(templates->aborted());
+}
+
+TEST_F(TemplatePageTest, ChoosingAReloadFolderRebindsTheReloadTables) {
+    QStringList places, names;
+    einst->hooks.placeReloadFolderChanged = [&](const QString& folder) { places << folder; };
+    einst->hooks.nameReloadFolderChanged = [&](const QString& folder) { names << folder; };
+    const QString folder = state().DatabaseDir + QStringLiteral("neu/");
+    QDir().mkpath(folder);
+    for (const char* file : {"Terland.db", "Berufe.db"}) {
+        QFile f(folder + QLatin1String(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    user.answerFile(folder + QStringLiteral("Terland.db"));
+    click("NLOrteBtn");
+    EXPECT_EQ(places, QStringList{folder});
+    EXPECT_EQ(state().PlaceReloadDir, folder);
+    user.answerFile(folder + QStringLiteral("Berufe.db"));
+    click("NLadBtn");
+    EXPECT_EQ(names, QStringList{folder});
+    EXPECT_EQ(state().NameReloadDir, folder);
+    // A cancelled choice rebinds nothing.
+    user.answerFile(QString());
+    click("NLadBtn");
+    EXPECT_EQ(names.size(), 1);
+}
+
+// Every item of the dialog's "Datei" menu, on the page that shows it: present with its
+// caption, enabled, and asking for its file (the user cancels).
+TEST_F(TemplatePageTest, EveryItemOfTheFileMenuAsksForItsFile) {
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* outer;  // page showing the item
+        const char* inner;
+        testsupport::CallKind asks;
+    } items[] = {
+        // Saving first: a cancelled load empties the template and its name.
+        {"ListenvorlageSpeichern1", "ListenVorlage speichern unter...", "TabSheet4", "TabSheet15",
+         testsupport::CallKind::SaveFile},
+        {"ListenVorlageSpeichern2", "ListenVorlage speichern unter...", "TabSheet4", "TabSheet16",
+         testsupport::CallKind::SaveFile},
+        {"ListenvorlageLaden1", "ListenVorlage laden...", "TabSheet4", "TabSheet15", testsupport::CallKind::OpenFile},
+        {"Listenvorlagehinzufgen1", "Listenvorlage hinzufügen...", "TabSheet4", "TabSheet15",
+         testsupport::CallKind::OpenFile},
+        {"ListenVorlageLaden2", "ListenVorlage laden...", "TabSheet4", "TabSheet16", testsupport::CallKind::OpenFile},
+        {"OptionenLaden1", "PersonenOptionen laden...", "TabSheet2", "TabSheet15", testsupport::CallKind::OpenFile},
+        {"OptionenSpeichern1", "PersonenOptionen speichern unter...", "TabSheet2", "TabSheet15",
+         testsupport::CallKind::SaveFile},
+        {"KarteSerieLaden1", "KartenVorlagen laden...", "TabSheet9", "TabSheet15", testsupport::CallKind::OpenFile},
+        {"KartenserieSpeichern1", "KartenVorlagen speichern unter...", "TabSheet9", "TabSheet15",
+         testsupport::CallKind::SaveFile},
+        {"DefinitionenVerbPersonenLaden1", "Definitionen VerbPersonen laden", "TabSheet12", "TabSheet15",
+         testsupport::CallKind::OpenFile},
+        {"DefinitionenVerbPersonenSpeichern1", "Definitionen VerbPersonen  speichern unter...", "TabSheet12",
+         "TabSheet15", testsupport::CallKind::SaveFile},
+    };
+    // Templates with an entry and a name, so that saving gets as far as its file.
+    ASSERT_TRUE(database->GoToPN(1));
+    click("LstAddBtn");
+    click("LstAddBtn2");
+    AncestorTemplateChanged = DescendantTemplateChanged = false;  // as after saving
+    einst->setText(o::LstEdit, QStringLiteral("Berg"));
+    einst->setText(o::LstEdit2, QStringLiteral("Berg"));
+    for (const Item& item : items) {
+        SCOPED_TRACE(item.name);
+        einst->setText(QStringLiteral("PageCont2"), QString::fromLatin1(item.inner));
+        einst->setText(QStringLiteral("PageCont1"), QString::fromLatin1(item.outer));
+        einst->PageCont1Change();
+        auto* a = einst->findChild<QAction*>(QLatin1String(item.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(item.caption));
+        EXPECT_TRUE(einst->uiVisible(QStringLiteral("menu:") + QLatin1String(item.name)));
+        EXPECT_TRUE(a->isEnabled());
+        user.clearCalls();
+        user.answerFile(QString());
+        a->trigger();
+        QList<testsupport::InteractionCall> asked = user.calls();
+        asked.removeIf([](const testsupport::InteractionCall& c) { return c.kind == testsupport::CallKind::Beep; });
+        ASSERT_FALSE(asked.isEmpty()) << user.messages().join(u'|').toStdString();
+        EXPECT_EQ(asked.first().kind, item.asks) << asked.first().text.toStdString();
+    }
 }

@@ -1,0 +1,194 @@
+// places_shots <folder> [persons]
+//
+// Pictures of the places and reload windows as a user opens them on a fresh account whose
+// default database folder holds a generated family: F12 in the birth place of the shown
+// person opens the places window, its "Nachladen" the regional reload window above it
+// ("places-window.png"); "Fenster" > "NachladeTabellen" > "Vornamen" opens the name reload
+// window ("reload-window.png"). The reload tables get a few rows first (they are shipped
+// empty). Meant to run under Xvfb (xvfb-run -s "-screen 0 1600x1000x24").
+
+#include "familydb/creators.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "familydb/schema.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "lookup/tfnlad.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "places/tffort.h"
+#include "places/tfort.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "settings/settingsfiles.h"
+#include "settings/tfeinst.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+bool shoot(const QString& path) {
+    QEventLoop wait;
+    QTimer::singleShot(800, &wait, &QEventLoop::quit);
+    wait.exec();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    const bool ok = shot.save(path);
+    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), shot.width(), shot.height());
+    return ok;
+}
+
+struct User : ui::Interaction {
+    void showMessage(int, const QString& t, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(t)); }
+    bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
+        return !t.contains(QStringLiteral("Verzeichnisse für Bilder"));
+    }
+    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
+    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
+    bool inputText(const QString&, const QString&, QString&) override { return false; }
+    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
+    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
+    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    void beep() override {}
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
+};
+
+// A few rows in a reload table (created when missing), by field name.
+void fill(const QString& folder, const QString& name, const db::TableDef& def, const QStringList& fields,
+          const QList<QStringList>& rows) {
+    db::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(name);
+    if (!QFileInfo::exists(QDir(folder).filePath(name))) {
+        t.setDefinitionForCreate(def);
+        t.createTable();
+    }
+    t.open();
+    for (const QStringList& r : rows) {
+        t.append();
+        for (int i = 0; i < r.size(); ++i)
+            t.setValue(fields.at(i), r.at(i));
+        t.post();
+    }
+}
+
+QAction* menuItem(QWidget& window, const QStringList& path) {
+    QList<QAction*> level = window.findChild<QMenuBar*>()->actions();
+    QAction* found = nullptr;
+    for (const QString& step : path) {
+        found = nullptr;
+        for (QAction* a : level)
+            if (QString(a->text()).remove(u'&') == step)
+                found = a;
+        if (!found)
+            return nullptr;
+        if (found->menu())
+            level = found->menu()->actions();
+    }
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    QApplication app(argc, argv);
+    SetProgramIdentity();
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: places_shots <folder> [persons]\n");
+        return 2;
+    }
+    const QString outDir = args[1] + QLatin1Char('/');
+    const int persons = args.size() > 2 ? args[2].toInt() : 2000;
+
+    const QString folder = home.path() + QStringLiteral("/Vorlind_Daten/AF_DBank/");
+    QDir().mkpath(folder);
+    const benchgen::FamilyData data = benchgen::generateFamily(persons, 1850);
+    benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
+
+    TFormA* main = CreateProgramWindows(nullptr);
+    {
+        db::Table t;
+        familydb::createProgramTable(t, folder, QStringLiteral("Kekule.db"));
+        familydb::createProgramTable(t, folder, QStringLiteral("Paten.db"));
+    }
+    User user;
+    ui::Interaction* previous = ui::setInteraction(&user);
+    settings::RunStartup(*FEinst);
+    main->move(0, 0);
+    main->show();
+    const familydb::DatabaseState& state = main->database().state();
+    fill(state.PlaceReloadDir, QStringLiteral("Deutschland.db"), familydb::reloadPlacesDef(),
+         {QStringLiteral("Ort"), QStringLiteral("Zusatz"), QStringLiteral("Tz"), QStringLiteral("PLZ"),
+          QStringLiteral("Terr"), QStringLiteral("Nat")},
+         {{"Altdorf", "Nürnberg", "b.", "90518", "BY", "D"},
+          {"Bergheim", "", "", "50126", "NW", "D"},
+          {"Musterstadt", "Lindenau", ",", "12345", "NW", "D"},
+          {"Neustadt", "Aisch", "a.d.", "91413", "BY", "D"},
+          {"Zell", "Mosel", "a.d.", "56856", "RP", "D"}});
+    fill(state.NameReloadDir, QStringLiteral("VNamenNL.db"), familydb::vNamenDef(),
+         {QStringLiteral("Vorlage"), QStringLiteral("Vorzug"), QStringLiteral("Art"), QStringLiteral("Status")},
+         {{"Anna", "Anna", "f", "xx"}, {"Anton", "Anton", "m", ""}, {"Berta", "Berta", "f", ""},
+          {"Jürgen", "Jürgen", "m", "xx"}, {"Zenzi", "Kreszentia", "f", ""}});
+
+    QTimer::singleShot(300, [&] {
+        bool ok = true;
+        // F12 in the birth place of the shown person.
+        if (auto* place = main->findChild<QLineEdit*>(QStringLiteral("EditGebOrt"))) {
+            if (place->text().trimmed().isEmpty())
+                place->setText(QStringLiteral("Musterstadt"));
+            place->setFocus();
+            QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+            QApplication::sendEvent(place, &f12);
+        }
+        TFOrt* places = programWindows().FOrt;
+        if (places && places->isVisible()) {
+            places->move(60, 420);
+            places->NachlBtn->click();
+        } else {
+            std::fprintf(stderr, "the places window did not open\n");
+            ok = false;
+        }
+        ok = shoot(outDir + QStringLiteral("places-window.png")) && ok;
+        if (TFFOrt* reload = programWindows().FFOrt)
+            reload->close();
+        if (places)
+            places->close();
+
+        // "Fenster" > "NachladeTabellen" > "Vornamen".
+        if (QAction* item = menuItem(*main, {QStringLiteral("Fenster"), QStringLiteral("NachladeTabellen"),
+                                             QStringLiteral("Vornamen")}))
+            item->trigger();
+        if (TFNLad* names = programWindows().FNLad) {
+            names->move(80, 120);
+            names->resize(700, 360);
+        }
+        ok = shoot(outDir + QStringLiteral("reload-window.png")) && ok;
+
+        main->CloseDBank();
+        ui::setInteraction(previous);
+        DestroyProgramWindows();
+        familydb::removeProcessTempDir();
+        app.exit(ok ? 0 : 1);
+    });
+    return app.exec();
+}

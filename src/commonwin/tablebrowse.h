@@ -1,0 +1,56 @@
+#pragma once
+// What the table windows (lookup, reload, regional reload and places windows) share when a
+// user browses a table in their grid: the two status panels, ordering by a clicked column
+// title (an index is made when none serves the field), a filter typed by the user, clearing
+// the Status mark, the edit keys of the grid (Enter, Esc, F11) and the find dialog of
+// "Suchen" and the filter with its match-case choice.
+
+#include <QString>
+
+#include <functional>
+
+namespace db {
+class Table;
+}
+
+namespace tablebrowse {
+
+// The two panels of a table window's status bar: "Datensatz n von m Datensätzen", and
+// "Filter: <expression>" while filtered, else "Sortierung: " with the index fields (or, in
+// the primary order, the field of the grid's first column).
+struct TableStatus {
+    QString position;
+    QString order;
+};
+TableStatus StatusOf(db::Table& table, const QString& firstColumnField);
+
+// Orders the table by one field (filter off). When no index serves the field, a
+// case-insensitive one named indexName is made: the table is reopened exclusively for that,
+// and shared again unless stayExclusive. An index that cannot be made raises the table
+// layer's error; the table is open again afterwards.
+void SortByField(db::Table& table, const QString& field, const QString& indexName, bool stayExclusive = false);
+
+// Applies a filter typed by the user (the table layer's filter grammar, values bound):
+// case-insensitive unless caseSensitive. An expression the grammar does not accept raises
+// the table layer's error and leaves the filter in force before.
+void ApplyUserFilter(db::Table& table, const QString& expression, bool caseSensitive);
+
+// "Status löschen": empties the current record's Status; errors are ignored (the record is
+// cancelled). False when nothing was cleared.
+bool ClearStatus(db::Table& table);
+
+// The grid keys of the table windows: Enter posts and Esc cancels a pending edit; F11 clears
+// the current record's Status, posts, moves to the next record and puts it into edit state.
+// `post` posts the record the window's way (default: the table's own post) and answers
+// whether it was stored. True when the key was one of these and acted.
+bool GridEditKey(db::Table& table, int key, const std::function<bool()>& post = {});
+
+// The field "Suchen" searches in: the first field of the order, or, in the primary order,
+// the field of the grid's first column.
+QString SearchField(db::Table& table, const QString& firstColumnField);
+
+// The find dialog of "Suchen" and of the filter: a text with the choice "Groß-/Klein-
+// schreibung beachten". False when the user cancelled or left the text empty.
+bool AskFindText(const QString& caption, QString& text, bool& matchCase);
+
+}  // namespace tablebrowse

@@ -1,0 +1,203 @@
+// The places window's menus beyond the table's own upkeep: copying a place into the
+// transfer file and pasting it, the abbreviation check, the options (several places, where
+// the GOV page of a place opens), the map services and the online lexicons, and F12 in the
+// grid. Coordinates, map links, the GOV runs and the web look-ups of a place are not part
+// of the program yet: their items are present and disabled.
+
+#include "places/tfort.h"
+
+#include "common/fileservices.h"
+#include "commonwin/externalfiles.h"
+#include "familydb/datalists.h"
+#include "familydb/familydatabase.h"
+#include "places/abbrevcheck.h"
+#include "places/orteconstants.h"
+#include "places/tffort.h"
+#include "platform/db/dberror.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tablemodel.h"
+#include "settings/transferfiles.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace f = fields::orte;
+
+namespace {
+
+QString lexiconCaption(int index) {
+    static const char* const captions[] = {"=>GenWiki", "=>Wikipedia", "=>Terland-Wiki", "=> BLO", "=> HAB"};
+    return index >= 0 && index < 5 ? QString::fromLatin1(captions[index]) : QString();
+}
+
+// An item whose work is not part of the program yet.
+QAction* absent(QMenu* menu, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setEnabled(false);
+    return a;
+}
+
+}  // namespace
+
+void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
+    // Listing a table into the report file comes with the report writers.
+    absent(services, QStringLiteral("Liste"));
+    services->addSeparator();
+    services->addAction(QStringLiteral("Ort kopieren"), this, [this] { CopyPlaceClick(); });
+    services->addAction(QStringLiteral("Ort einfügen"), this, [this] { PastePlaceClick(); });
+    services->addSeparator();
+    QMenu* govValues = services->addMenu(QStringLiteral("GOV-Werte aus Orte-NL aktualisieren"));
+    for (const char* item : {"alle", "alle, ausgenommen Status=manuell (=8...)", "nur wo gLaenge, gBreite=0", "nur Foko-Id"})
+        absent(govValues, QString::fromUtf8(item));
+    absent(services, QStringLiteral("Koordinaten-Umrechnungen"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
+    absent(services, QStringLiteral("Eingabe Ortskoordinaten"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
+    QMenu* govCheck = services->addMenu(QStringLiteral("Foko-Id gegen GOV im Internet überprüfen"));
+    absent(govCheck, QStringLiteral("Start"));
+    absent(govCheck, QStringLiteral("Abbrechen"));
+    QMenu* check = services->addMenu(QStringLiteral("FOKO-Abkürzungen überprüfen"));
+    const std::pair<const char*, const char*> checks[] = {
+        {"Staat1", "Staat"}, {"erritorium1", "Staat - Territorium"}, {"Postleitzahl1", "Postleitzahl"}};
+    for (int tag = 0; tag < 3; ++tag) {
+        QAction* a = check->addAction(QString::fromUtf8(checks[tag].second), this, [this, tag] { FokoAbkCheck(tag); });
+        a->setObjectName(QLatin1String(checks[tag].first));
+    }
+
+    QMenu* options = bar->addMenu(QStringLiteral("&Optionen"));
+    mMfOrte = options->addAction(QStringLiteral("mehrfache Orte anzeigen"));
+    mMfOrte->setObjectName(QStringLiteral("mMfOrte"));
+    mMfOrte->setCheckable(true);
+    absent(options, QStringLiteral("Ortsname exakt"))->setCheckable(true);
+    absent(options, QStringLiteral("Ortssuche über PLZ"))->setCheckable(true);
+    QMenu* gov = options->addMenu(QStringLiteral("GOV für diesen Ort"));
+    auto* browsers = new QActionGroup(this);
+    StdBrowser = gov->addAction(QStringLiteral("im Standard-Browser"), this, [this] { StdBrowserClick(); });
+    StdBrowser->setObjectName(QStringLiteral("StdBrowser"));
+    VLNBrowser = gov->addAction(QStringLiteral("im Vorlind-Browser"), this, [this] { VLNBrowserClick(); });
+    VLNBrowser->setObjectName(QStringLiteral("VLNBrowser"));
+    for (QAction* a : {StdBrowser, VLNBrowser}) {
+        a->setCheckable(true);
+        browsers->addAction(a);
+    }
+    StdBrowser->setChecked(true);
+    // The program's own place search browser is not built yet.
+    VLNBrowser->setEnabled(false);
+
+    QMenu* maps = bar->addMenu(QStringLiteral("Landkarten-Services"));
+    auto* mapGroup = new QActionGroup(this);
+    for (const char* service : {"(ohne)", "MapQuest", "MultiMap", "MapPoint", "Link2Map24", "Google Maps", "GeoNames",
+                                "ACME Mapper", "Wikimapia", "BayernAtlas", "OpenStreetMap"}) {
+        QAction* a = absent(maps, QString::fromLatin1(service));
+        a->setCheckable(true);
+        mapGroup->addAction(a);
+    }
+
+    QMenu* lexika = bar->addMenu(QStringLiteral("online-Lexika/-Fachportale"));
+    lexika_ = new QActionGroup(this);
+    const char* names[] = {"GenWiki", "Wikipedia", "Terland-Wiki", "BLO   = Bayerische Landesbibliothek Online",
+                           "HAB   = Historischer Atlas von Bayern"};
+    WebBtn = new QPushButton(lexiconCaption(1), this);
+    WebBtn->setObjectName(QStringLiteral("WebBtn"));
+    // The web look-ups of a place come later.
+    WebBtn->setEnabled(false);
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = lexika->addAction(QString::fromUtf8(names[i]));
+        a->setCheckable(true);
+        lexika_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { chooseLexicon(i); });
+    }
+    chooseLexicon(1);
+}
+
+void TFOrt::chooseLexicon(int index) {
+    const QList<QAction*> actions = lexika_->actions();
+    if (index < 0 || index >= actions.size())
+        return;
+    actions.at(index)->setChecked(true);
+    WebBtn->setText(lexiconCaption(index));
+}
+
+int TFOrt::chosenLexicon() const {
+    const QList<QAction*> actions = lexika_->actions();
+    for (int i = 0; i < actions.size(); ++i)
+        if (actions.at(i)->isChecked())
+            return i;
+    return int(actions.size());
+}
+
+void TFOrt::StdBrowserClick() { StdBrowser->setChecked(true); }
+void TFOrt::VLNBrowserClick() { VLNBrowser->setChecked(true); }
+
+void TFOrt::FokoAbkCheck(int tag) {
+    if (!OrtTab->isActive())
+        return;
+    places::AbbreviationCheckSetup setup;
+    setup.orte = OrtTab;
+    setup.databaseDir = databaseDir();
+    setup.showStatus = [this](const QString& text) {
+        StatusPanel1->setText(text);
+        StatusPanel1->repaint();
+    };
+    setup.openFile = [](const QString& path) { externalfiles::OpenFileExternally(path); };
+    places::FokoAbkCheck(tag, setup);
+    ShowTableStatus();
+}
+
+void TFOrt::CopyPlaceClick() {
+    if (!database_ || !OrtTab->isActive() || OrtTab->isEmpty())
+        return;
+    runGuarded([&] { settings::TransferFiles(*database_).CopyPlaceToTransferFile(*OrtTab); });
+}
+
+void TFOrt::PastePlaceClick() {
+    if (!database_ || !OrtTab->isActive())
+        return;
+    bool pasted = false;
+    runGuarded([&] { pasted = settings::TransferFiles(*database_).PastePlaceFromTransferFile(*OrtTab); });
+    if (!pasted)
+        ui::interaction().showMessage(2, QStringLiteral("Kein Ort zum Einfügen vorhanden."));
+    ShowTableStatus();
+}
+
+bool TFOrt::GridKey(int key) {
+    if (key != Qt::Key_F12 || !OrtTab->isActive())
+        return false;
+    const QList<ui::GridColumn> columns = DBGrid1->tableModel()->columns();
+    const int c = DBGrid1->currentIndex().column();
+    const QString field = c >= 0 && c < columns.size() ? columns.at(c).fieldName : QString();
+    // The lists of the program's abbreviations explain the codes of these columns.
+    const QString list = field == f::Terr ? places::kTerritoryListFile
+                         : field == f::Nat ? places::kCountryListFile
+                                           : QString();
+    if (list.isEmpty())
+        return false;
+    externalfiles::OpenFileExternally(familydb::dataListPath(list));
+    return true;
+}
+
+void TFOrt::FillReloadChoice() {
+    QString folder = reload_ ? reload_->FOrtTab->databaseName() : QString();
+    if (folder.isEmpty() && database_)
+        folder = database_->state().PlaceReloadDir;
+    QStringList tables;
+    if (!folder.isEmpty())
+        ListDbTables(folder, tables);
+    const QString inUse = reload_ ? QFileInfo(reload_->FOrtTab->tableName()).fileName() : QString();
+    ComboBox1->clear();
+    ComboBox1->addItems(tables);
+    for (int i = 0; i < tables.size(); ++i)
+        if (tables.at(i).compare(inUse, Qt::CaseInsensitive) == 0)
+            ComboBox1->setCurrentIndex(i);
+}
+
+void TFOrt::ComboBox1Click() {
+    if (!reload_ || ComboBox1->currentText().isEmpty())
+        return;
+    reload_->ChooseTable(ComboBox1->currentText());
+}
