@@ -1,7 +1,8 @@
-// personpage_bench [N] [--repeat R] [--seed S]
+// personpage_bench [N] [--repeat R] [--seed S] [--kekule K]
 //
 // The person page on a generated family database of N persons (default 100,000, seed 7),
-// each printed beside plain SQLite reading what it needs:
+// its Kekule table filled up to K numbers (default: as the proband's pedigree gives), each
+// printed beside plain SQLite reading what it needs:
 //   display   DisplayEltern + DisplayPerson of a person with 20 children, 6 marriages, 30
 //             media and three life phases (median of R displays, default 200) | raw: the
 //             person's row, the parents' and the partner's short rows, the person's Kekule
@@ -202,12 +203,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
 
-    int persons = 100000, repeat = 200;
+    int persons = 100000, repeat = 200, kekuleRows = 0;
     quint64 seed = 7;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--kekule") && i + 1 < args.size())
+            kekuleRows = std::max(0, args[++i].toInt());
         else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
             seed = args[++i].toULongLong();
         else
@@ -251,6 +254,23 @@ int main(int argc, char** argv) {
     form->show();
     QApplication::processEvents();
     form->database().Kekall2(heavy, 30, 1);
+    {
+        // Further numbers above the pedigree's, for persons of the whole database: the page
+        // must not slow down with the size of the Kekule table.
+        db::Table* kek = form->database().KekTab;
+        kek->setIndexName(QString());
+        kek->last();
+        double k = kek->isEmpty() ? 1 : kek->fieldByName(QStringLiteral("Kekule")).asFloat();
+        db::TransactionGuard guard({kek});
+        for (int i = kek->recordCount(); i < kekuleRows; ++i) {
+            kek->append();
+            kek->fieldByName(QStringLiteral("Kekule")).setAsFloat(++k);
+            kek->fieldByName(QStringLiteral("PN")).setAsInteger(1 + i % persons);
+            kek->post();
+        }
+        guard.commit();
+    }
+    const int kekuleCount = form->database().KekTab->recordCount();
     FEinst->setChecked(QStringLiteral("mXBild"), false);
 
     auto display = [&](int pn) {
@@ -345,7 +365,8 @@ int main(int argc, char** argv) {
         rawPrivacyMs = t.nsecsElapsed() / 1e6;
     }
 
-    std::printf("\n%-8s %12s %12s %8s  %s\n", "", "layer ms", "raw ms", "ratio", "");
+    std::printf("\n%d persons, %d Kekule numbers\n", persons, kekuleCount);
+    std::printf("%-8s %12s %12s %8s  %s\n", "", "layer ms", "raw ms", "ratio", "");
     std::printf("%-8s %12.2f %12.2f %8.2f  display of PN %d: 20 children, 6 marriages, 30 media (median of %d)\n",
                 "display", median(displayMs), median(rawMs), median(displayMs) / median(rawMs), heavy, repeat);
     std::printf("%-8s %12.2f %12.2f %8.2f  the same with the preferred picture (1600x1200 JPEG)%s\n", "picture",

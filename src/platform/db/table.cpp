@@ -289,6 +289,11 @@ struct Table::Impl : public SharedConnection::Reader {
     qint64 countCache = -1;
     quint64 countGen = 0;
     qint64 countDataVersion = -1;
+    // The count of all rows (no range, no filter) outlives changes of order and range, so
+    // that a table searched with a range now and then counts its rows once per write.
+    qint64 wholeCount = -1;
+    quint64 wholeGen = 0;
+    qint64 wholeDataVersion = -1;
 
     int disableCount = 0;
 
@@ -1082,9 +1087,21 @@ struct Table::Impl : public SharedConnection::Reader {
             return 0;
         if (countCacheValid())
             return countCache;
+        const bool whole = !rangeOn && !filteredOn;
+        if (whole && wholeCount >= 0 && wholeGen == conn->generation() && wholeDataVersion == conn->dataVersion()) {
+            countCache = wholeCount;
+            countGen = wholeGen;
+            countDataVersion = wholeDataVersion;
+            return countCache;
+        }
         countCache = countVisible(kCountAll, 0, nullptr, {});
         countGen = conn->generation();
         countDataVersion = conn->dataVersion();
+        if (whole) {
+            wholeCount = countCache;
+            wholeGen = countGen;
+            wholeDataVersion = countDataVersion;
+        }
         return countCache;
     }
 
@@ -1114,6 +1131,12 @@ struct Table::Impl : public SharedConnection::Reader {
             countGen = conn->generation();
         } else {
             countCache = -1;
+        }
+        if (countCache >= 0 && !rangeOn && !filteredOn) {
+            wholeCount = countCache;
+            wholeGen = countGen;
+        } else {
+            wholeCount = -1;
         }
     }
 
@@ -1649,7 +1672,7 @@ void Table::open() {
         d->state = TableState::Browse;
         d->ensureConfig();
         d->conn->addReader(d.get());
-        d->countCache = -1;
+        d->countCache = d->wholeCount = -1;
         d->firstRaw();
     } catch (...) {
         d->closeInternal();
@@ -2439,7 +2462,7 @@ void Table::rollback() {
     if (depthBefore == 1) {
         // Rows may have come back or gone: reread the record and counts.
         if (d->state == TableState::Edit || d->state == TableState::Insert) {
-            d->countCache = -1;
+            d->countCache = d->wholeCount = -1;
             d->recKind = Impl::Rec::Unknown;
         } else {
             refresh();
@@ -2509,6 +2532,18 @@ void TransactionGuard::commit() {
 ReadGuard::ReadGuard(std::initializer_list<Table*> tables) {
     for (Table* t : tables) {
         t->impl()->checkActive();
+        const std::shared_ptr<SharedConnection>& c = t->impl()->conn;
+        if (!connections_.contains(c))
+            connections_.append(c);
+    }
+    for (const auto& c : std::as_const(connections_))
+        c->holdRead();
+}
+
+ReadGuard::ReadGuard(const QList<Table*>& tables) {
+    for (Table* t : tables) {
+        if (!t || !t->isActive())
+            continue;
         const std::shared_ptr<SharedConnection>& c = t->impl()->conn;
         if (!connections_.contains(c))
             connections_.append(c);
