@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <climits>
 #include <cstring>
 #include <cmath>
@@ -146,7 +147,7 @@ quint64 nullMask(const QList<BoundValue>& vals) {
 // Keys of prepared statements that depend only on the configuration and a value shape.
 enum StatementKind : quint64 {
     kEnds = 1, kStepAfter, kFindKey, kNearest, kOffset, kCountBefore, kFetch, kVisible, kAny, kCountAll,
-    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen, kCountAfter, kKeyEnd
+    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen, kCountAfter, kKeyEnd, kSkipAfter
 };
 quint64 statementKey(StatementKind kind, Dir d = Dir::Fwd, quint64 shape = 0) {
     return quint64(kind) | (d == Dir::Bwd ? 0x80 : 0) | (shape << 8);
@@ -920,6 +921,20 @@ struct Table::Impl : public SharedConnection::Reader {
                         return lexCondition(keyColsRow, keys, greater, false, unused);
                     },
                     params, true);
+    }
+
+    // A walk in direction d that starts `skip` records behind the position keys (the
+    // record-number jumps from a known position: the cost is the distance, not the number).
+    bool seekAfterSkipping(Dir d, const QList<BoundValue>& keys, qint64 skip) {
+        const bool greater = (d == Dir::Fwd) != orderDesc;
+        QList<BoundValue> params;
+        lexCondition(keyColsRow, keys, greater, false, params, false);
+        return seek(d, statementKey(kSkipAfter, d, nullMask(keys)),
+                    [&] {
+                        QList<BoundValue> unused;
+                        return lexCondition(keyColsRow, keys, greater, false, unused);
+                    },
+                    params, true, QStringLiteral(" LIMIT -1 OFFSET ?"), {BoundValue{QVariant(skip), FieldType::Integer}});
     }
 
     // A walk from the first record at or after a (partial) key in index order.
@@ -1859,7 +1874,12 @@ void Table::setRecNo(int recNo) {
         return;
     if (!d->runBefore(beforeScroll))
         return;
-    if (current > 0 && std::abs(target - current) <= 64) {
+    // The record is reached from the nearest of the known position, the start and the end,
+    // so that paging costs the page and not the record number.
+    const qint64 fromCurrent = current > 0 ? std::abs(qint64(target) - current) : std::numeric_limits<qint64>::max();
+    const qint64 fromStart = target - 1;
+    const qint64 fromEnd = count - target;
+    if (fromCurrent <= 64) {
         const Dir dir = target > current ? Dir::Fwd : Dir::Bwd;
         for (int i = std::abs(target - current); i > 0 && d->stepRaw(dir); --i) {
         }
@@ -1868,11 +1888,22 @@ void Table::setRecNo(int recNo) {
         for (int i = 1; i < target && d->stepRaw(Dir::Fwd); ++i) {
         }
     } else {
-        const bool found = d->seek(Dir::Fwd, statementKey(kOffset), nullptr, {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
-                                   {BoundValue{QVariant(qint64(target - 1)), FieldType::Integer}});
+        const auto offset = [](qint64 n) { return QList<BoundValue>{BoundValue{QVariant(n), FieldType::Integer}}; };
+        bool found;
+        bool counted = true;  // the record number of the row found, from the start
+        if (fromCurrent < std::min(fromStart, fromEnd)) {
+            found = d->seekAfterSkipping(target > current ? Dir::Fwd : Dir::Bwd, d->currentKeys(), fromCurrent - 1);
+        } else if (fromEnd < fromStart) {
+            found = d->seek(Dir::Bwd, statementKey(kOffset, Dir::Bwd), nullptr, {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
+                            offset(fromEnd));
+            counted = false;
+        } else {
+            found = d->seek(Dir::Fwd, statementKey(kOffset), nullptr, {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
+                            offset(fromStart));
+        }
         if (found) {
-            d->recKind = Impl::Rec::FromStart;
-            d->recPos = target;
+            d->recKind = counted ? Impl::Rec::FromStart : Impl::Rec::FromEnd;
+            d->recPos = counted ? target : fromEnd + 1;
             d->recGen = d->conn->generation();
         } else {
             d->lastRaw();
