@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-namespace familydb { class FamilyDatabase; }
+namespace familydb { class FamilyDatabase; class FamilyReadGuard; }
 namespace ui { class Interaction; }
 
 namespace reports {
@@ -196,6 +196,10 @@ private:
     int keptKind_ = 0;
     QString outputFileName_;
     QSet<QString> sourceKeys_;
+    // One read transaction over the family tables from StartList to FinishList (or until
+    // this run object ends, an exception included): the entries' look-ups start no read of
+    // their own.
+    std::unique_ptr<familydb::FamilyReadGuard> runRead_;
 };
 
 }  // namespace reports
