@@ -460,3 +460,27 @@ TEST(TableNavigation, WholeCountSurvivesRangesAndFollowsWrites) {
     testsupport::addRow(*other, {{"PN", 16000}, {"Name", "y"}});
     EXPECT_EQ(t->recordCount(), 51);
 }
+
+// A table object closed and opened on another file finds the fields of the new file by
+// name, also the names it was asked for before.
+TEST(TableNavigation, FieldNamesFollowTheFileOpened) {
+    TableFolder folder;
+    db::TableDef first;
+    first.add("PN", db::FieldType::Integer).add("Name", db::FieldType::Alpha, 20);
+    db::TableDef second;
+    second.add("Name", db::FieldType::Alpha, 20).add("Ort", db::FieldType::Alpha, 20).add("PN", db::FieldType::Integer);
+    auto a = folder.create("Erste.db", first);
+    testsupport::addRow(*a, {{"PN", 7}, {"Name", "Anna"}});
+    auto b = folder.create("Zweite.db", second);
+    testsupport::addRow(*b, {{"PN", 9}, {"Name", "Bernd"}, {"Ort", "Köln"}});
+    b->close();
+    const QString pn = QStringLiteral("PN"), name = QStringLiteral("Name");
+    EXPECT_EQ(a->fieldByName(pn).asInteger(), 7);
+    EXPECT_EQ(a->fieldByName(name).asString(), "Anna");
+    a->close();
+    a->setTableName("Zweite.db");
+    a->open();
+    EXPECT_EQ(a->fieldByName(pn).asInteger(), 9);
+    EXPECT_EQ(a->fieldByName(name).asString(), "Bernd");
+    EXPECT_EQ(a->fieldByName("Ort").asString(), QStringLiteral("Köln"));
+}

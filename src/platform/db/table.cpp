@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <climits>
 #include <cstring>
@@ -259,6 +260,14 @@ struct Table::Impl : public SharedConnection::Reader {
     QHash<QString, sqlite3_stmt*> stmts;  // owns every statement, by SQL text
     QHash<quint64, sqlite3_stmt*> keyed;  // the same, by statementKey, for this configuration
     QHash<QString, int> nameCache;        // field name as asked -> position
+    // In front of it, the names asked last by the text they hold: the program asks with its
+    // named constants, so the same text comes back and is found without hashing it. A slot
+    // keeps its name (and so its text) alive, and is checked against the name asked.
+    struct NameSlot {
+        QString name;
+        int index = -1;
+    };
+    std::array<NameSlot, 32> nameSlots;
     QVector<QByteArray> textKeep;         // UTF-8 of texts bound to insert/update, kept until the next
 
     // the running walk
@@ -396,6 +405,7 @@ struct Table::Impl : public SharedConnection::Reader {
             def = conn->definition();
             defVersion = conn->definitionVersion();
             nameCache.clear();
+            nameSlots = {};
             configValid = false;
             orderValid = false;
         }
@@ -1681,6 +1691,9 @@ void Table::open() {
         d->path = d->conn->path();
         d->def = d->conn->definition();
         d->defVersion = d->conn->definitionVersion();
+        // Field positions found by name belong to the file opened before (if any).
+        d->nameCache.clear();
+        d->nameSlots = {};
         d->configValid = false;
         d->orderValid = false;
         d->sizeBuffers();
@@ -2195,13 +2208,21 @@ Field Table::fieldByName(const QString& name) {
 Field Table::findField(const QString& name) {
     d->checkActive();
     d->ensureConfig();
+    Impl::NameSlot& slot = d->nameSlots[(quintptr(name.constData()) >> 4) % d->nameSlots.size()];
+    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size())
+        return Field(this, slot.index);
     auto it = d->nameCache.constFind(name);
-    if (it != d->nameCache.constEnd())
-        return Field(this, it.value());
-    const int i = d->def.fieldIndex(name);
-    if (i < 0)
-        return Field();
-    d->nameCache.insert(name, i);
+    int i;
+    if (it != d->nameCache.constEnd()) {
+        i = it.value();
+    } else {
+        i = d->def.fieldIndex(name);
+        if (i < 0)
+            return Field();
+        d->nameCache.insert(name, i);
+    }
+    slot.name = name;
+    slot.index = i;
     return Field(this, i);
 }
 
