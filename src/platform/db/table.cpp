@@ -267,7 +267,7 @@ struct Table::Impl : public SharedConnection::Reader {
         QString name;
         int index = -1;
     };
-    std::array<NameSlot, 32> nameSlots;
+    std::array<NameSlot, 128> nameSlots;
     QVector<QByteArray> textKeep;         // UTF-8 of texts bound to insert/update, kept until the next
 
     // the running walk
@@ -2208,7 +2208,7 @@ Field Table::fieldByName(const QString& name) {
 Field Table::findField(const QString& name) {
     d->checkActive();
     d->ensureConfig();
-    Impl::NameSlot& slot = d->nameSlots[(quintptr(name.constData()) >> 4) % d->nameSlots.size()];
+    Impl::NameSlot& slot = d->nameSlots[(quintptr(name.constData()) * 0x9E3779B97F4A7C15ull >> 57) % d->nameSlots.size()];
     if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size())
         return Field(this, slot.index);
     auto it = d->nameCache.constFind(name);
