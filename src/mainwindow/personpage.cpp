@@ -238,6 +238,17 @@ void TFormA::ShowKekule(int pn) {
             // Whether a number lies below and above: a step each way from the number, not
             // its position in the table, which would count the numbers before it.
             KekTab->setIndexName(QString());
+            // A grid showing the Kekule table hears of the moves once, at the end.
+            struct Quiet {
+                db::Table* t;
+                explicit Quiet(db::Table* table) : t(table) { t->disableControls(); }
+                ~Quiet() {
+                    try {
+                        t->enableControls();
+                    } catch (...) {
+                    }
+                }
+            } quiet(KekTab);
             if (KekTab->findKey({CurrentKekule})) {
                 KekTab->prior();
                 dn = !KekTab->bof();
