@@ -14,9 +14,12 @@
 //             over 2,000 steps | raw: the same reads for each person of the walk
 //   privacy   100,000 GoToValPN calls with the state archive law | raw: one prepared
 //             SELECT of the dates per person
+//   rules     the same | raw: that SELECT with the archive law evaluated on its dates
 // The goal for a display is well under 20 ms.
 
 #include "benchuser.h"
+#include "common/dates.h"
+#include "common/datevalue.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
@@ -337,7 +340,8 @@ int main(int argc, char** argv) {
     FEinst->setChecked(QStringLiteral("oLeb"), false);
     form->CloseDBank();
 
-    double rawPrivacyMs = 0, rawWalkMs = 0;
+    double rawPrivacyMs = 0, rawWalkMs = 0, rawRulesMs = 0;
+    int rawShown = 0;
     qint64 sum = 0;
     {
         RawPage page(folder);
@@ -363,6 +367,39 @@ int main(int argc, char** argv) {
                 sum += sqlite3_column_bytes(dates.handle(), 0) + sqlite3_column_bytes(dates.handle(), 5);
         }
         rawPrivacyMs = t.nsecsElapsed() / 1e6;
+        // The same SELECT with the archive law evaluated as the filter does (second dates
+        // first, the death or burial date, else the birth or baptism date).
+        const double today = ParseDateValue(TodayText, QStringLiteral(" ")).Value;
+        auto column = [&](int c) { return raw::columnText(dates.handle(), c); };
+        auto value = [&](int date, int qual, int second, int fallback, int fallbackQual) {
+            QString d = DateKeyToDisplay(column(date));
+            QString q = column(qual);
+            const QString s = DateKeyToDisplay(column(second)).trimmed();
+            if (!s.isEmpty() && s != QLatin1String(".  .")) {
+                d = s;
+                q = QStringLiteral("v");
+            }
+            return FirstOrSecondDateValue(d, q, DateKeyToDisplay(column(fallback)), column(fallbackQual));
+        };
+        auto usable = [](int kind) { return kind == 1 || kind == 6 || kind == 7 || kind == 8; };
+        t.restart();
+        for (int pn = 1; pn <= persons; ++pn) {
+            dates.reset();
+            dates.bindInt(1, pn);
+            if (!dates.step())
+                continue;
+            bool free = true;
+            const DateValue death = value(5, 6, 7, 8, 9);
+            if (death.Value > 0 && usable(death.Kind)) {
+                free = today - death.Value > 10;
+            } else {
+                const DateValue birth = value(0, 1, 2, 3, 4);
+                if (birth.Value > 0 && usable(birth.Kind))
+                    free = today - birth.Value > 90;
+            }
+            rawShown += free ? 1 : 0;
+        }
+        rawRulesMs = t.nsecsElapsed() / 1e6;
     }
 
     std::printf("\n%d persons, %d Kekule numbers\n", persons, kekuleCount);
@@ -378,6 +415,8 @@ int main(int argc, char** argv) {
                 walkMs / rawWalkMs, steps);
     std::printf("%-8s %12.1f %12.1f %8.2f  %d GoToValPN calls, state archive law (%d shown)\n", "privacy", privacyMs,
                 rawPrivacyMs, privacyMs / rawPrivacyMs, persons, shown);
+    std::printf("%-8s %12.1f %12.1f %8.2f  the same, raw side evaluating the archive law too (%d shown)%s\n", "rules",
+                privacyMs, rawRulesMs, privacyMs / rawRulesMs, rawShown, rawShown == shown ? "" : " -- MISMATCH");
     if (!allThere)
         std::printf("MISMATCH: the page did not show the person with children and life phase\n");
     std::printf("(%d messages, checksum %lld)\n", user.messages, static_cast<long long>(sum % 1000));
