@@ -2,9 +2,10 @@
 //
 // 1. A 100,000-row table file is opened read-only as an external table (as the table view
 //    does) in a grid of about 30 visible rows; the grid then scrolls screen by screen
-//    (page down) over the first 300 screens and jumps to 50 places across the table. Printed:
-//    the time per screen and the records the grid model read per screen, beside the rows a
-//    screen shows.
+//    (page down) over the first 300 screens, over 300 screens from the middle and over the
+//    last 300 screens, and jumps to 50 places across the table. Printed: the time per
+//    screen and the records the grid model read per screen, beside the rows a screen shows.
+//    A screen costs the same wherever it lies, so scrolling a whole table is linear.
 // 2. A media tree of 10,000 files; the preview classification (what the panel beside the
 //    grid shows) is asked for 20,000 rows, half of them naming a file that exists. Printed:
 //    the first call (which indexes the tree) and the mean per row after it.
@@ -96,14 +97,25 @@ int main(int argc, char** argv) {
                 static_cast<long long>(grid.tableModel()->recordsRead()), perScreen);
 
     const int screens = 300;
-    qint64 before = grid.tableModel()->recordsRead();
-    for (int i = 0; i < screens; ++i) {
-        bar->setValue(bar->value() + bar->pageStep());
-        grid.grab();
+    double t = 0;
+    qint64 before = 0;
+    for (const char* where : {"the start", "the middle", "the end"}) {
+        // The stretch starts one jump before its first screen (not measured).
+        const int from = where[4] == 's' ? 0 : where[4] == 'm' ? bar->maximum() / 2 : std::max(0, bar->maximum() - (screens + 1) * perScreen);
+        if (from > 0) {
+            bar->setValue(from);
+            grid.grab();
+        }
+        ms(clock);
+        before = grid.tableModel()->recordsRead();
+        for (int i = 0; i < screens; ++i) {
+            bar->setValue(bar->value() + bar->pageStep());
+            grid.grab();
+        }
+        t = ms(clock);
+        std::printf("page down over %d screens from %s: %.3f ms per screen, %.1f records read per screen (%d shown)\n",
+                    screens, where, t / screens, double(grid.tableModel()->recordsRead() - before) / screens, perScreen);
     }
-    double t = ms(clock);
-    std::printf("page down over %d screens: %.3f ms per screen, %.1f records read per screen (%d shown)\n", screens,
-                t / screens, double(grid.tableModel()->recordsRead() - before) / screens, perScreen);
 
     before = grid.tableModel()->recordsRead();
     const int jumps = 50;

@@ -2,7 +2,8 @@
 // generated database into one report, once for every children layout of the settings
 // ("kurz", "mit Ehen", "erweitert", "+ Personen-Memo", "+ Memo-Bilder", each "übersichtlich"
 // and "fließend"), with witnesses, godparents and memos on. Prints the processor time per
-// entry and how often the children table was filled against the number of marriages
+// entry, the table look-ups per entry (privacy filter, places, Kekule numbers, list tables,
+// source keys) and how often the children table was filled against the number of marriages
 // walked: the children lists are filled once per marriage, never once per line.
 //   build/bench/marriageblocks_bench [families]     (default 1,000)
 #include "reportbench.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         qint64 marriages = 0;
         qint64 bytes = 0;
         const qint64 fillsBefore = reports::entries::ChildrenListFills();
+        const qint64 lookupsBefore = ctx.tableLookups();
         const double start = cpuNow();
         for (int pn : men) {
             if (!ctx.SetPerson(pn)) continue;
@@ -87,9 +89,11 @@ int main(int argc, char** argv) {
         }
         const double seconds = cpuNow() - start;
         const qint64 fills = reports::entries::ChildrenListFills() - fillsBefore;
+        const double lookups = double(ctx.tableLookups() - lookupsBefore) / double(std::max<qsizetype>(1, men.size()));
         out.FinishList(startPN, true, false);
-        std::printf("%-26s %8.1f us/entry  %6lld marriages  %6lld children-table fills  %.2f fills/marriage  %lld chars\n",
-                    l.name, seconds / std::max<qsizetype>(1, men.size()) * 1e6, static_cast<long long>(marriages),
+        std::printf("%-26s %8.1f us/entry  %6.1f table look-ups/entry  %6lld marriages  %6lld children-table fills  "
+                    "%.2f fills/marriage  %lld chars\n",
+                    l.name, seconds / std::max<qsizetype>(1, men.size()) * 1e6, lookups, static_cast<long long>(marriages),
                     static_cast<long long>(fills), marriages ? double(fills) / double(marriages) : 0.0,
                     static_cast<long long>(bytes));
     }

@@ -1,7 +1,8 @@
-// personpage_bench [N] [--repeat R] [--seed S]
+// personpage_bench [N] [--repeat R] [--seed S] [--kekule K]
 //
 // The person page on a generated family database of N persons (default 100,000, seed 7),
-// each printed beside plain SQLite reading what it needs:
+// its Kekule table filled up to K numbers (default: as the proband's pedigree gives), each
+// printed beside plain SQLite reading what it needs:
 //   display   DisplayEltern + DisplayPerson of a person with 20 children, 6 marriages, 30
 //             media and three life phases (median of R displays, default 200) | raw: the
 //             person's row, the parents' and the partner's short rows, the person's Kekule
@@ -13,9 +14,12 @@
 //             over 2,000 steps | raw: the same reads for each person of the walk
 //   privacy   100,000 GoToValPN calls with the state archive law | raw: one prepared
 //             SELECT of the dates per person
+//   rules     the same | raw: that SELECT with the archive law evaluated on its dates
 // The goal for a display is well under 20 ms.
 
 #include "benchuser.h"
+#include "common/dates.h"
+#include "common/datevalue.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
@@ -202,12 +206,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
 
-    int persons = 100000, repeat = 200;
+    int persons = 100000, repeat = 200, kekuleRows = 0;
     quint64 seed = 7;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
+        else if (args[i] == QLatin1String("--kekule") && i + 1 < args.size())
+            kekuleRows = std::max(0, args[++i].toInt());
         else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
             seed = args[++i].toULongLong();
         else
@@ -251,6 +257,23 @@ int main(int argc, char** argv) {
     form->show();
     QApplication::processEvents();
     form->database().Kekall2(heavy, 30, 1);
+    {
+        // Further numbers above the pedigree's, for persons of the whole database: the page
+        // must not slow down with the size of the Kekule table.
+        db::Table* kek = form->database().KekTab;
+        kek->setIndexName(QString());
+        kek->last();
+        double k = kek->isEmpty() ? 1 : kek->fieldByName(QStringLiteral("Kekule")).asFloat();
+        db::TransactionGuard guard({kek});
+        for (int i = kek->recordCount(); i < kekuleRows; ++i) {
+            kek->append();
+            kek->fieldByName(QStringLiteral("Kekule")).setAsFloat(++k);
+            kek->fieldByName(QStringLiteral("PN")).setAsInteger(1 + i % persons);
+            kek->post();
+        }
+        guard.commit();
+    }
+    const int kekuleCount = form->database().KekTab->recordCount();
     FEinst->setChecked(QStringLiteral("mXBild"), false);
 
     auto display = [&](int pn) {
@@ -317,7 +340,8 @@ int main(int argc, char** argv) {
     FEinst->setChecked(QStringLiteral("oLeb"), false);
     form->CloseDBank();
 
-    double rawPrivacyMs = 0, rawWalkMs = 0;
+    double rawPrivacyMs = 0, rawWalkMs = 0, rawRulesMs = 0;
+    int rawShown = 0;
     qint64 sum = 0;
     {
         RawPage page(folder);
@@ -343,9 +367,43 @@ int main(int argc, char** argv) {
                 sum += sqlite3_column_bytes(dates.handle(), 0) + sqlite3_column_bytes(dates.handle(), 5);
         }
         rawPrivacyMs = t.nsecsElapsed() / 1e6;
+        // The same SELECT with the archive law evaluated as the filter does (second dates
+        // first, the death or burial date, else the birth or baptism date).
+        const double today = ParseDateValue(TodayText, QStringLiteral(" ")).Value;
+        auto column = [&](int c) { return raw::columnText(dates.handle(), c); };
+        auto value = [&](int date, int qual, int second, int fallback, int fallbackQual) {
+            QString d = DateKeyToDisplay(column(date));
+            QString q = column(qual);
+            const QString s = DateKeyToDisplay(column(second)).trimmed();
+            if (!s.isEmpty() && s != QLatin1String(".  .")) {
+                d = s;
+                q = QStringLiteral("v");
+            }
+            return FirstOrSecondDateValue(d, q, DateKeyToDisplay(column(fallback)), column(fallbackQual));
+        };
+        auto usable = [](int kind) { return kind == 1 || kind == 6 || kind == 7 || kind == 8; };
+        t.restart();
+        for (int pn = 1; pn <= persons; ++pn) {
+            dates.reset();
+            dates.bindInt(1, pn);
+            if (!dates.step())
+                continue;
+            bool free = true;
+            const DateValue death = value(5, 6, 7, 8, 9);
+            if (death.Value > 0 && usable(death.Kind)) {
+                free = today - death.Value > 10;
+            } else {
+                const DateValue birth = value(0, 1, 2, 3, 4);
+                if (birth.Value > 0 && usable(birth.Kind))
+                    free = today - birth.Value > 90;
+            }
+            rawShown += free ? 1 : 0;
+        }
+        rawRulesMs = t.nsecsElapsed() / 1e6;
     }
 
-    std::printf("\n%-8s %12s %12s %8s  %s\n", "", "layer ms", "raw ms", "ratio", "");
+    std::printf("\n%d persons, %d Kekule numbers\n", persons, kekuleCount);
+    std::printf("%-8s %12s %12s %8s  %s\n", "", "layer ms", "raw ms", "ratio", "");
     std::printf("%-8s %12.2f %12.2f %8.2f  display of PN %d: 20 children, 6 marriages, 30 media (median of %d)\n",
                 "display", median(displayMs), median(rawMs), median(displayMs) / median(rawMs), heavy, repeat);
     std::printf("%-8s %12.2f %12.2f %8.2f  the same with the preferred picture (1600x1200 JPEG)%s\n", "picture",
@@ -357,6 +415,8 @@ int main(int argc, char** argv) {
                 walkMs / rawWalkMs, steps);
     std::printf("%-8s %12.1f %12.1f %8.2f  %d GoToValPN calls, state archive law (%d shown)\n", "privacy", privacyMs,
                 rawPrivacyMs, privacyMs / rawPrivacyMs, persons, shown);
+    std::printf("%-8s %12.1f %12.1f %8.2f  the same, raw side evaluating the archive law too (%d shown)%s\n", "rules",
+                privacyMs, rawRulesMs, privacyMs / rawRulesMs, rawShown, rawShown == shown ? "" : " -- MISMATCH");
     if (!allThere)
         std::printf("MISMATCH: the page did not show the person with children and life phase\n");
     std::printf("(%d messages, checksum %lld)\n", user.messages, static_cast<long long>(sum % 1000));

@@ -19,6 +19,9 @@
 //   unions   K random persons: the range [PN]..[PN] on Ehen.db "PNM;ENrM", walking it
 //   phases   the same persons: the range [PN]..[PN] on LebPhasen.db "PN;Folge"
 //   recno    every record in PN order asking recNo() at each step (raw: a counter)
+//   pages    the whole table in PN order by record number, pages of 100 records apart
+//            (setRecNo, reading PN; raw: one walk reading every 100th row): linear in the
+//            size of the table, as scrolling a grid through it
 //
 // The reading operations of both sides run on the files the layer wrote; the raw side
 // opens its own SQLite connection on them. The layer's reading loops hold a read guard, as
@@ -168,6 +171,8 @@ public:
                   QStringLiteral("range LebPhasen PN;Folge, %1 persons").arg(rangePersons_.size()));
         if (wanted("recno"))
             recNo();
+        if (wanted("pages"))
+            pages();
         print();
     }
 
@@ -469,6 +474,33 @@ private:
                 });
     }
 
+    void pages() {
+        raw::Connection c(layerPath("Ahnen.db"), true);
+        auto t = openLayer("Ahnen.db", "");
+        const int page = 100;
+        measure(QStringLiteral("pages by setRecNo, %1 apart, %2 rows").arg(page).arg(data_.personCount()),
+                [&]() -> quint64 {
+                    Checksum sum;
+                    const RawRead read(c, opt_.rawReadTx);
+                    raw::Statement s(c.handle(), "SELECT \"PN\" FROM data ORDER BY \"PN\"");
+                    for (quint64 n = 0; s.step(); ++n)
+                        if (n % page == 0)
+                            sum.add(quint64(sqlite3_column_int(s.handle(), 0)));
+                    return sum.h;
+                },
+                [&]() -> quint64 {
+                    Checksum sum;
+                    const db::ReadGuard read({t.get()});
+                    const db::Field pn = t->field(0);
+                    const int count = t->recordCount();
+                    for (int r = 1; r <= count; r += page) {
+                        t->setRecNo(r);
+                        sum.add(quint64(pn.asInteger()));
+                    }
+                    return sum.h;
+                });
+    }
+
     // The raw side must walk an index, not sort: say so when SQLite would sort.
     static void warnOnSort(sqlite3* c, const QString& sql) {
         raw::Statement plan(c, "EXPLAIN QUERY PLAN " + sql);
@@ -539,7 +571,7 @@ int main(int argc, char** argv) {
     if (!parse(app.arguments().mid(1), opt)) {
         std::fprintf(stderr,
                      "usage: tablelayer_bench [N] [--repeat R] [--lookups M] [--ranges K] [--seed S]\n"
-                     "                        [--keep DIR] [--only insert|index|findkey|walk|names|unions|phases|recno]\n"
+                     "                        [--keep DIR] [--only insert|index|findkey|walk|names|unions|phases|recno|pages]\n"
                      "                        [--raw-read-tx]\n");
         return 2;
     }

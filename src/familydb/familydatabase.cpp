@@ -529,7 +529,11 @@ bool FamilyDatabase::CheckArchivGesetz() {
     case 3: deathPeriod = 30; birthPeriod = 120; break;
     default: break;
     }
-    const double today = ParseDateValue(TodayText, QStringLiteral(" ")).Value;
+    if (archiveTodayText_.isNull() || archiveTodayText_ != TodayText) {
+        archiveToday_ = ParseDateValue(TodayText, QStringLiteral(" ")).Value;
+        archiveTodayText_ = TodayText.isNull() ? QStringLiteral("") : TodayText;
+    }
+    const double today = archiveToday_;
     auto value = [&](const QString& date, const QString& qual, int secondKind, const QString& fallback,
                      const QString& fallbackQual) {
         QString d = DateKeyToDisplay(text(ATab, date));
@@ -554,7 +558,9 @@ QString FamilyDatabase::SecondDate(int kind) const {
     if (!hasSecondDates_)
         return QString();
     auto read = [](db::Table* t, const QString& field) {
-        if (!t || !t->isActive() || t->isEmpty())
+        // No record to read: the table is empty (a browsing table stands on a record
+        // whenever it has one; asking the table would run a statement per call).
+        if (!t || !t->isActive() || (t->state() != db::TableState::Insert && !t->bookmark().isValid()))
             return QString();
         return text(t, field);
     };

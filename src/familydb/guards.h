@@ -5,6 +5,7 @@
 
 #include "familydb/familydatabase.h"
 #include "familydb/globals.h"
+#include "platform/db/table.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -46,6 +47,21 @@ public:
 
 private:
     FamilyDatabase& db_;
+};
+
+// One read transaction over the open family tables for the scope (a display, a report
+// run): the look-ups inside start no read of their own. Writes in between still commit at
+// once (see db::ReadGuard).
+class FamilyReadGuard {
+public:
+    explicit FamilyReadGuard(FamilyDatabase& database)
+        : read_(QList<db::Table*>{database.ATab, database.ETab, database.LTab, database.MedTab, database.KekTab,
+                                  database.VbTab, database.PatenTab}) {}
+    FamilyReadGuard(const FamilyReadGuard&) = delete;
+    FamilyReadGuard& operator=(const FamilyReadGuard&) = delete;
+
+private:
+    db::ReadGuard read_;
 };
 
 // Shows the wait cursor for the scope. Without a graphical application (a test, a tool run

@@ -107,6 +107,7 @@ void TFormA::DisplayEltern(int pn) {
     {
         // The panels' look-ups move Ahnen.db; the displays wake once at the end.
         familydb::BusyGuard busy(db_);
+        familydb::FamilyReadGuard read(db_);
         if (!ATab->isEmpty()) {
             person = ATab->fieldByName(f::PN).asInteger();
             vater = ATab->fieldByName(f::Vater).asInteger();
@@ -140,6 +141,8 @@ void TFormA::DisplayPerson() {
     if (DisplayRunning || !ATab->isActive())
         return;
     DisplayRunningGuard running;
+    // The look-ups of one display run in one read of each table file.
+    familydb::FamilyReadGuard read(db_);
     if (ATab->isEmpty()) {
         db_.state().CurrentPN = 0;
         PNEdit->clear();
@@ -232,13 +235,29 @@ void TFormA::ShowKekule(int pn) {
     bool dn = false, up = false;
     int rows = 0;
     if (KekTab->isActive()) {
-        rows = KekTab->recordCount();
+        rows = KekTab->recordCount();  // kept by the table between writes
         if (CurrentKekule > 0) {
+            // Whether a number lies below and above: a step each way from the number, not
+            // its position in the table, which would count the numbers before it.
             KekTab->setIndexName(QString());
+            // A grid showing the Kekule table hears of the moves once, at the end.
+            struct Quiet {
+                db::Table* t;
+                explicit Quiet(db::Table* table) : t(table) { t->disableControls(); }
+                ~Quiet() {
+                    try {
+                        t->enableControls();
+                    } catch (...) {
+                    }
+                }
+            } quiet(KekTab);
             if (KekTab->findKey({CurrentKekule})) {
-                const int at = KekTab->recNo();
-                dn = at >= 2;
-                up = at < rows;
+                KekTab->prior();
+                dn = !KekTab->bof();
+                KekTab->findKey({CurrentKekule});
+                KekTab->next();
+                up = !KekTab->eof();
+                KekTab->findKey({CurrentKekule});
             }
         }
     }

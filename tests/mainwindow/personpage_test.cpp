@@ -301,8 +301,12 @@ TEST_F(PersonPageTest, NewKekuleNumberRecomputesTheTable) {
     EXPECT_EQ(shownPN(), 7);
     EXPECT_EQ(form->KekBox->currentText(), QStringLiteral("1"));
     EXPECT_EQ(form->AnzKekLabel->text(), QStringLiteral("n=5")) << "Paul and his four ancestors";
+    EXPECT_FALSE(form->KekDnBtn->isVisibleTo(form)) << "no number below 1";
+    EXPECT_TRUE(form->KekUpBtn->isVisibleTo(form));
     show(1);
     EXPECT_EQ(form->KekBox->currentText(), QStringLiteral("4"));
+    EXPECT_TRUE(form->KekDnBtn->isVisibleTo(form));
+    EXPECT_EQ(form->AnzKekLabel->text(), QStringLiteral("n=5"));
     user.clearCalls();
     form->neuKekEdit->setText(QStringLiteral("abc"));
     form->neuKekEditExit();

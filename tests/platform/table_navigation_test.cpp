@@ -377,3 +377,110 @@ TEST(TableNavigation, TwoTablesOnOneFileSeeEachOthersPosts) {
 }
 
 }  // namespace
+
+// Jumps by record number are made from the nearest of the known position, the start and
+// the end; each must land on the same record, with its number and walks on from there.
+TEST(TableNavigation, RecordNumberJumpsFromPositionStartOrEnd) {
+    for (const NavConfig& config : {kConfigs[0], kConfigs[1], kConfigs[3], kConfigs[4]}) {
+        SCOPED_TRACE(config.name);
+        TableFolder folder;
+        auto t = folder.create("Nummern.db", numberedDef());
+        std::set<int> all;
+        {
+            db::TransactionGuard guard({t.get()});
+            for (int pn = 1; pn <= 1200; pn += 2) {
+                testsupport::addRow(*t, {{"PN", pn}, {"Name", QStringLiteral("N%1").arg(pn)}});
+                all.insert(pn);
+            }
+            guard.commit();
+        }
+        // Ranges and filters of the model are scaled to the larger table.
+        NavConfig scaled = config;
+        scaled.rangeLo *= 5;
+        scaled.rangeHi *= 5;
+        Model model(scaled);
+        t->setIndexName(scaled.index);
+        if (scaled.rangeLo || scaled.rangeHi)
+            t->setRange({scaled.rangeLo}, {scaled.rangeHi});
+        if (*scaled.filter) {
+            t->setFilter(scaled.filter);
+            t->setFiltered(true);
+        }
+        const std::vector<int> rows = model.rows(all);
+        const int n = int(rows.size());
+        ASSERT_GE(n, 300);
+        // Far from the start but near the current record, then near the end, then back,
+        // then beyond both ends.
+        for (int target : {n / 2, n / 2 + 100, n - 80, n / 2 + 30, n / 3, 150, 90, 1, n, n + 5, -3, n - 200}) {
+            SCOPED_TRACE(target);
+            t->setRecNo(target);
+            const int at = std::clamp(target, 1, n);
+            ASSERT_EQ(t->fieldByName("PN").asInteger(), rows[at - 1]);
+            EXPECT_EQ(t->recNo(), at);
+            EXPECT_FALSE(t->eof());
+            EXPECT_FALSE(t->bof());
+            if (at < n) {
+                t->next();
+                EXPECT_EQ(t->fieldByName("PN").asInteger(), rows[at]);
+                EXPECT_EQ(t->recNo(), at + 1);
+                t->prior();
+            }
+            if (at > 1) {
+                t->prior();
+                EXPECT_EQ(t->fieldByName("PN").asInteger(), rows[at - 2]);
+                EXPECT_EQ(t->recNo(), at - 1);
+            }
+        }
+    }
+}
+
+// The count of the whole table is kept across changes of order and range, and follows
+// writes made with a range on.
+TEST(TableNavigation, WholeCountSurvivesRangesAndFollowsWrites) {
+    TableFolder folder;
+    auto t = folder.create("Nummern.db", numberedDef());
+    for (int pn = 1; pn <= 50; ++pn)
+        testsupport::addRow(*t, {{"PN", pn}, {"Name", "x"}});
+    EXPECT_EQ(t->recordCount(), 50);
+    t->setRange({10}, {19});
+    EXPECT_EQ(t->recordCount(), 10);
+    testsupport::addRow(*t, {{"PN", 15000}, {"Name", "outside the range"}});
+    EXPECT_EQ(t->recordCount(), 10);
+    t->cancelRange();
+    EXPECT_EQ(t->recordCount(), 51);
+    t->setIndexName("InxAbw");
+    EXPECT_EQ(t->recordCount(), 51);
+    t->setRange({30}, {20});
+    t->deleteRecord();
+    EXPECT_EQ(t->recordCount(), 10);
+    t->cancelRange();
+    EXPECT_EQ(t->recordCount(), 50);
+    // A write through another table object on the same file shows at once.
+    auto other = folder.open("Nummern.db");
+    testsupport::addRow(*other, {{"PN", 16000}, {"Name", "y"}});
+    EXPECT_EQ(t->recordCount(), 51);
+}
+
+// A table object closed and opened on another file finds the fields of the new file by
+// name, also the names it was asked for before.
+TEST(TableNavigation, FieldNamesFollowTheFileOpened) {
+    TableFolder folder;
+    db::TableDef first;
+    first.add("PN", db::FieldType::Integer).add("Name", db::FieldType::Alpha, 20);
+    db::TableDef second;
+    second.add("Name", db::FieldType::Alpha, 20).add("Ort", db::FieldType::Alpha, 20).add("PN", db::FieldType::Integer);
+    auto a = folder.create("Erste.db", first);
+    testsupport::addRow(*a, {{"PN", 7}, {"Name", "Anna"}});
+    auto b = folder.create("Zweite.db", second);
+    testsupport::addRow(*b, {{"PN", 9}, {"Name", "Bernd"}, {"Ort", "Köln"}});
+    b->close();
+    const QString pn = QStringLiteral("PN"), name = QStringLiteral("Name");
+    EXPECT_EQ(a->fieldByName(pn).asInteger(), 7);
+    EXPECT_EQ(a->fieldByName(name).asString(), "Anna");
+    a->close();
+    a->setTableName("Zweite.db");
+    a->open();
+    EXPECT_EQ(a->fieldByName(pn).asInteger(), 9);
+    EXPECT_EQ(a->fieldByName(name).asString(), "Bernd");
+    EXPECT_EQ(a->fieldByName("Ort").asString(), QStringLiteral("Köln"));
+}

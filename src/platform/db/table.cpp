@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <climits>
 #include <cstring>
 #include <cmath>
@@ -146,7 +148,7 @@ quint64 nullMask(const QList<BoundValue>& vals) {
 // Keys of prepared statements that depend only on the configuration and a value shape.
 enum StatementKind : quint64 {
     kEnds = 1, kStepAfter, kFindKey, kNearest, kOffset, kCountBefore, kFetch, kVisible, kAny, kCountAll,
-    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen, kCountAfter, kKeyEnd
+    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen, kCountAfter, kKeyEnd, kSkipAfter
 };
 quint64 statementKey(StatementKind kind, Dir d = Dir::Fwd, quint64 shape = 0) {
     return quint64(kind) | (d == Dir::Bwd ? 0x80 : 0) | (shape << 8);
@@ -258,6 +260,14 @@ struct Table::Impl : public SharedConnection::Reader {
     QHash<QString, sqlite3_stmt*> stmts;  // owns every statement, by SQL text
     QHash<quint64, sqlite3_stmt*> keyed;  // the same, by statementKey, for this configuration
     QHash<QString, int> nameCache;        // field name as asked -> position
+    // In front of it, the names asked last by the text they hold: the program asks with its
+    // named constants, so the same text comes back and is found without hashing it. A slot
+    // keeps its name (and so its text) alive, and is checked against the name asked.
+    struct NameSlot {
+        QString name;
+        int index = -1;
+    };
+    std::array<NameSlot, 128> nameSlots;
     QVector<QByteArray> textKeep;         // UTF-8 of texts bound to insert/update, kept until the next
 
     // the running walk
@@ -289,6 +299,11 @@ struct Table::Impl : public SharedConnection::Reader {
     qint64 countCache = -1;
     quint64 countGen = 0;
     qint64 countDataVersion = -1;
+    // The count of all rows (no range, no filter) outlives changes of order and range, so
+    // that a table searched with a range now and then counts its rows once per write.
+    qint64 wholeCount = -1;
+    quint64 wholeGen = 0;
+    qint64 wholeDataVersion = -1;
 
     int disableCount = 0;
 
@@ -390,6 +405,7 @@ struct Table::Impl : public SharedConnection::Reader {
             def = conn->definition();
             defVersion = conn->definitionVersion();
             nameCache.clear();
+            nameSlots = {};
             configValid = false;
             orderValid = false;
         }
@@ -917,6 +933,20 @@ struct Table::Impl : public SharedConnection::Reader {
                     params, true);
     }
 
+    // A walk in direction d that starts `skip` records behind the position keys (the
+    // record-number jumps from a known position: the cost is the distance, not the number).
+    bool seekAfterSkipping(Dir d, const QList<BoundValue>& keys, qint64 skip) {
+        const bool greater = (d == Dir::Fwd) != orderDesc;
+        QList<BoundValue> params;
+        lexCondition(keyColsRow, keys, greater, false, params, false);
+        return seek(d, statementKey(kSkipAfter, d, nullMask(keys)),
+                    [&] {
+                        QList<BoundValue> unused;
+                        return lexCondition(keyColsRow, keys, greater, false, unused);
+                    },
+                    params, true, QStringLiteral(" LIMIT -1 OFFSET ?"), {BoundValue{QVariant(skip), FieldType::Integer}});
+    }
+
     // A walk from the first record at or after a (partial) key in index order.
     bool seekNearest(const QList<BoundValue>& vals) {
         // The parameter list's storage is reused; it is bound before any callback runs.
@@ -1082,9 +1112,21 @@ struct Table::Impl : public SharedConnection::Reader {
             return 0;
         if (countCacheValid())
             return countCache;
+        const bool whole = !rangeOn && !filteredOn;
+        if (whole && wholeCount >= 0 && wholeGen == conn->generation() && wholeDataVersion == conn->dataVersion()) {
+            countCache = wholeCount;
+            countGen = wholeGen;
+            countDataVersion = wholeDataVersion;
+            return countCache;
+        }
         countCache = countVisible(kCountAll, 0, nullptr, {});
         countGen = conn->generation();
         countDataVersion = conn->dataVersion();
+        if (whole) {
+            wholeCount = countCache;
+            wholeGen = countGen;
+            wholeDataVersion = countDataVersion;
+        }
         return countCache;
     }
 
@@ -1114,6 +1156,12 @@ struct Table::Impl : public SharedConnection::Reader {
             countGen = conn->generation();
         } else {
             countCache = -1;
+        }
+        if (countCache >= 0 && !rangeOn && !filteredOn) {
+            wholeCount = countCache;
+            wholeGen = countGen;
+        } else {
+            wholeCount = -1;
         }
     }
 
@@ -1654,13 +1702,16 @@ void Table::open() {
         d->path = d->conn->path();
         d->def = d->conn->definition();
         d->defVersion = d->conn->definitionVersion();
+        // Field positions found by name belong to the file opened before (if any).
+        d->nameCache.clear();
+        d->nameSlots = {};
         d->configValid = false;
         d->orderValid = false;
         d->sizeBuffers();
         d->state = TableState::Browse;
         d->ensureConfig();
         d->conn->addReader(d.get());
-        d->countCache = -1;
+        d->countCache = d->wholeCount = -1;
         d->firstRaw();
     } catch (...) {
         d->closeInternal();
@@ -1847,7 +1898,12 @@ void Table::setRecNo(int recNo) {
         return;
     if (!d->runBefore(beforeScroll))
         return;
-    if (current > 0 && std::abs(target - current) <= 64) {
+    // The record is reached from the nearest of the known position, the start and the end,
+    // so that paging costs the page and not the record number.
+    const qint64 fromCurrent = current > 0 ? std::abs(qint64(target) - current) : std::numeric_limits<qint64>::max();
+    const qint64 fromStart = target - 1;
+    const qint64 fromEnd = count - target;
+    if (fromCurrent <= 64) {
         const Dir dir = target > current ? Dir::Fwd : Dir::Bwd;
         for (int i = std::abs(target - current); i > 0 && d->stepRaw(dir); --i) {
         }
@@ -1856,11 +1912,22 @@ void Table::setRecNo(int recNo) {
         for (int i = 1; i < target && d->stepRaw(Dir::Fwd); ++i) {
         }
     } else {
-        const bool found = d->seek(Dir::Fwd, statementKey(kOffset), nullptr, {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
-                                   {BoundValue{QVariant(qint64(target - 1)), FieldType::Integer}});
+        const auto offset = [](qint64 n) { return QList<BoundValue>{BoundValue{QVariant(n), FieldType::Integer}}; };
+        bool found;
+        bool counted = true;  // the record number of the row found, from the start
+        if (fromCurrent < std::min(fromStart, fromEnd)) {
+            found = d->seekAfterSkipping(target > current ? Dir::Fwd : Dir::Bwd, d->currentKeys(), fromCurrent - 1);
+        } else if (fromEnd < fromStart) {
+            found = d->seek(Dir::Bwd, statementKey(kOffset, Dir::Bwd), nullptr, {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
+                            offset(fromEnd));
+            counted = false;
+        } else {
+            found = d->seek(Dir::Fwd, statementKey(kOffset), nullptr, {}, true, QStringLiteral(" LIMIT -1 OFFSET ?"),
+                            offset(fromStart));
+        }
         if (found) {
-            d->recKind = Impl::Rec::FromStart;
-            d->recPos = target;
+            d->recKind = counted ? Impl::Rec::FromStart : Impl::Rec::FromEnd;
+            d->recPos = counted ? target : fromEnd + 1;
             d->recGen = d->conn->generation();
         } else {
             d->lastRaw();
@@ -2152,13 +2219,21 @@ Field Table::fieldByName(const QString& name) {
 Field Table::findField(const QString& name) {
     d->checkActive();
     d->ensureConfig();
+    Impl::NameSlot& slot = d->nameSlots[(quintptr(name.constData()) * 0x9E3779B97F4A7C15ull >> 57) % d->nameSlots.size()];
+    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size())
+        return Field(this, slot.index);
     auto it = d->nameCache.constFind(name);
-    if (it != d->nameCache.constEnd())
-        return Field(this, it.value());
-    const int i = d->def.fieldIndex(name);
-    if (i < 0)
-        return Field();
-    d->nameCache.insert(name, i);
+    int i;
+    if (it != d->nameCache.constEnd()) {
+        i = it.value();
+    } else {
+        i = d->def.fieldIndex(name);
+        if (i < 0)
+            return Field();
+        d->nameCache.insert(name, i);
+    }
+    slot.name = name;
+    slot.index = i;
     return Field(this, i);
 }
 
@@ -2450,7 +2525,7 @@ void Table::rollback() {
     if (depthBefore == 1) {
         // Rows may have come back or gone: reread the record and counts.
         if (d->state == TableState::Edit || d->state == TableState::Insert) {
-            d->countCache = -1;
+            d->countCache = d->wholeCount = -1;
             d->recKind = Impl::Rec::Unknown;
         } else {
             refresh();
@@ -2520,6 +2595,18 @@ void TransactionGuard::commit() {
 ReadGuard::ReadGuard(std::initializer_list<Table*> tables) {
     for (Table* t : tables) {
         t->impl()->checkActive();
+        const std::shared_ptr<SharedConnection>& c = t->impl()->conn;
+        if (!connections_.contains(c))
+            connections_.append(c);
+    }
+    for (const auto& c : std::as_const(connections_))
+        c->holdRead();
+}
+
+ReadGuard::ReadGuard(const QList<Table*>& tables) {
+    for (Table* t : tables) {
+        if (!t || !t->isActive())
+            continue;
         const std::shared_ptr<SharedConnection>& c = t->impl()->conn;
         if (!connections_.contains(c))
             connections_.append(c);

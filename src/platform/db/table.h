@@ -280,6 +280,8 @@ private:
 class ReadGuard {
 public:
     explicit ReadGuard(std::initializer_list<Table*> tables);
+    // For a set of tables known only at run time; tables not open are left out.
+    explicit ReadGuard(const QList<Table*>& tables);
     ~ReadGuard();
     ReadGuard(const ReadGuard&) = delete;
     ReadGuard& operator=(const ReadGuard&) = delete;

@@ -258,11 +258,27 @@ bool TableModel::positionReader(int stored) const {
     // alternative when the anchor is far.
     const bool jumpAllowed = !t->hasRange();
     const int jumpCost = 4 * kBlockRows;
-    const bool anchorUsable = anchor_.isValid() && anchorRow_ >= 0;
+    // The nearest row read already (a block beside the one wanted, when paging) serves as
+    // the anchor when it lies nearer than the table's current record: paging then steps
+    // over one row instead of counting from the start of the table.
+    db::Bookmark from = anchor_;
+    int fromRow = anchor_.isValid() ? anchorRow_ : -1;
+    for (const Block& b : std::as_const(cache_)) {
+        for (int i : {0, int(b.rows.size()) - 1}) {
+            if (i < 0 || !b.rows[i].bookmark.isValid())
+                continue;
+            const int row = b.first + i;
+            if (fromRow < 0 || std::abs(stored - row) < std::abs(stored - fromRow)) {
+                from = b.rows[i].bookmark;
+                fromRow = row;
+            }
+        }
+    }
+    const bool anchorUsable = from.isValid() && fromRow >= 0;
     try {
-        if (anchorUsable && (!jumpAllowed || std::abs(stored - anchorRow_) < jumpCost)) {
-            reader_->gotoBookmark(anchor_);
-            readerRow_ = anchorRow_;
+        if (anchorUsable && (!jumpAllowed || std::abs(stored - fromRow) < jumpCost)) {
+            reader_->gotoBookmark(from);
+            readerRow_ = fromRow;
             readerRow_ += reader_->moveBy(stored - readerRow_);
         } else if (jumpAllowed) {
             reader_->setRecNo(stored + 1);

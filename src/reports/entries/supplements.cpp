@@ -256,7 +256,7 @@ QString SourcesAndLastChange(PhraseContext& c, sources::SourceNotes& notes) {
     QString result;
     if (c.on(opt::mDOC)) {
         sources::SourceTexts texts(notes, c.report ? &c.report->styles : nullptr);
-        if (c.number(opt::QuGrp) == 0) result += texts.SourceListText(sources::PersonSourceKeys(c.database, p.PN));
+        if (c.number(opt::QuGrp) == 0) result += texts.SourceListText(sources::PersonSourceKeys(c, p.PN));
         if (c.on(opt::mQBild) && !c.HtmlRun()) {
             const QString marked = CollectMarkedPassages(text(a, f::Memo), false);
             result += texts.PictorialSourcesText(text(a, f::Quellen) + marked);

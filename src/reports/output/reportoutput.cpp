@@ -1,5 +1,7 @@
 #include "reports/output/reportoutput.h"
 
+#include "familydb/guards.h"
+
 #include "commonwin/externalfiles.h"
 #include "common/charsets.h"
 #include "common/dates.h"
@@ -9,6 +11,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
+#include "familydb/guards.h"
 #include "platform/interaction/interaction.h"
 #include "reports/output/pagetemplate.h"
 #include "reports/output/reportkinds.h"
@@ -108,6 +111,7 @@ ReportOutput::ReportOutput(familydb::FamilyDatabase& db, const familydb::OptionS
 ReportOutput::~ReportOutput() {
     if (file_.isOpen())
         closeFile();
+    runRead_.reset();
 }
 
 sources::SourceNotes& ReportOutput::appendixSources() {
@@ -638,6 +642,9 @@ int ReportOutput::StartList(const QString& name, bool askSplit, bool) {
     UseMainKekuleTable = true;
     sourceKeys_.clear();
     listedPersons = 0;
+    runRead_.reset();
+    if (db_.isDatabaseOpen())
+        runRead_ = std::make_unique<familydb::FamilyReadGuard>(db_);
     const int startPN = db_.state().CurrentPN;
     if (askSplit)
         AskSplitOutput(true);
@@ -831,6 +838,7 @@ void ReportOutput::FinishList(int startPN, bool closeFile, bool withRemark) {
         CloseReportFile(true);
     if (statusText)
         statusText(QString());
+    runRead_.reset();
     if (options_.checked(opt::MusikBox))
         ui_.beep();
 }

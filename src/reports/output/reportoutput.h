@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-namespace familydb { class FamilyDatabase; }
+namespace familydb { class FamilyDatabase; class FamilyReadGuard; }
 namespace ui { class Interaction; }
 namespace reports::sources { class SourceNotes; }
 
@@ -210,6 +210,10 @@ private:
     // The source lookup behind sourceText and sourceMeaning, made on first use.
     std::unique_ptr<sources::SourceNotes> appendixSources_;
     sources::SourceNotes& appendixSources();
+    // One read transaction over the family tables from StartList to FinishList (or until
+    // this run object ends, an exception included): the entries' look-ups start no read of
+    // their own.
+    std::unique_ptr<familydb::FamilyReadGuard> runRead_;
 };
 
 }  // namespace reports

@@ -139,6 +139,33 @@ db::Table* PhraseContext::placesTable() {
     return orte_.get();
 }
 
+db::Table* PhraseContext::RunTable(const QString& tableName, const QString& indexName) {
+    const QString key = tableName + QLatin1Char('|') + indexName;
+    auto it = runTables_.find(key);
+    if (it != runTables_.end())
+        return it->second.get();
+    std::unique_ptr<db::Table> t;
+    const QString folder = database.state().DatabaseDir;
+    if (!folder.isEmpty()) {
+        t = std::make_unique<db::Table>();
+        t->setDatabaseName(folder);
+        t->setTableName(tableName);
+        // A table the layout lacks (or one that cannot be opened) gives the callers nothing.
+        try {
+            if (t->exists()) {
+                t->setReadOnly(true);
+                t->setIndexName(indexName);
+                t->open();
+            } else {
+                t.reset();
+            }
+        } catch (const std::exception&) {
+            t.reset();
+        }
+    }
+    return runTables_.emplace(key, std::move(t)).first->second.get();
+}
+
 PlaceInfo PhraseContext::Place(const QString& placeString) {
     auto it = places_.constFind(placeString);
     if (it != places_.constEnd())

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 
 namespace familydb { class FamilyDatabase; }
@@ -97,7 +98,13 @@ public:
     PlaceInfo Place(const QString& placeString);
     // True when the Kekule table holds the person.
     bool HasKekuleNumber(int pn);
-    // Table look-ups made so far (privacy filter, places, Kekule numbers, list tables).
+    // A table of the database folder opened once for this context, read-only, in the
+    // given order (empty: the primary index): the builders search it for each entry instead
+    // of running a query per entry. Its order, range and row are the caller's to set; it
+    // shares the open tables' connection. Null when the table cannot be opened.
+    db::Table* RunTable(const QString& tableName, const QString& indexName = QString());
+    // Table look-ups made so far (privacy filter, places, Kekule numbers, list tables,
+    // source keys).
     qint64 tableLookups() const { return lookups_; }
     void countLookup(int n = 1) { lookups_ += n; }
 
@@ -145,6 +152,7 @@ private:
     QHash<QString, PlaceInfo> places_;
     QHash<int, bool> kekule_;
     std::unique_ptr<db::Table> orte_;
+    std::map<QString, std::unique_ptr<db::Table>> runTables_;  // by "table|index"; null: cannot be opened
     bool orteTried_ = false;
     qint64 lookups_ = 0;
 };

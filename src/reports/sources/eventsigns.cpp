@@ -4,7 +4,9 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "platform/db/query.h"
+#include "familydb/fieldreads.h"
+#include "platform/db/table.h"
+#include "reports/phrases/phrasecontext.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
 
@@ -12,6 +14,8 @@ namespace reports::sources {
 
 namespace opt = reports::options;
 namespace f = familydb::fields;
+using familydb::rows::number;
+using familydb::rows::text;
 
 namespace {
 
@@ -121,40 +125,51 @@ QString PersonSourceKeys(const QString& sourceField, const QString& personMemo, 
     return base;
 }
 
-QString PersonSourceKeys(familydb::FamilyDatabase& db, int pn) {
-    const QString folder = db.state().DatabaseDir;
+QString PersonSourceKeys(phrases::PhraseContext& c, int pn) {
     QString sources, memo;
     QStringList marriages, phases;
     try {
-        db::Query q;
-        q.setDatabaseName(folder);
-        q.setSql(QStringLiteral("SELECT Quellen, Memo FROM \"") + familydb::tables::Ahnen + QStringLiteral("\" WHERE PN = :pn"));
-        q.setParam(QStringLiteral("pn"), pn);
-        q.open();
-        if (q.eof()) return QString();
-        sources = q.asString(f::Quellen);
-        memo = q.asString(f::Memo);
-        db::Query e;
-        e.setDatabaseName(folder);
-        e.setSql(QStringLiteral("SELECT Memo, PNM, ENrM, ENrF FROM \"") + familydb::tables::Ehen +
-                 QStringLiteral("\" WHERE PNM = :pn OR PNF = :pn"));
-        e.setParam(QStringLiteral("pn"), pn);
-        e.open();
-        QList<QPair<int, QString>> rows;
-        for (; !e.eof(); e.next())
-            rows.append({e.asInteger(f::PNM) == pn ? e.asInteger(f::ENrM) : e.asInteger(f::ENrF), e.asString(f::Memo)});
-        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& r : rows) marriages << r.second;
-        db::Query l;
-        l.setDatabaseName(folder);
-        l.setSql(QStringLiteral("SELECT Memo FROM \"") + familydb::tables::LebPhasen + QStringLiteral("\" WHERE PN = :pn"));
-        l.setParam(QStringLiteral("pn"), pn);
-        l.open();
-        for (; !l.eof(); l.next()) phases << l.asString(f::Memo);
+        db::Table* a = c.RunTable(familydb::tables::Ahnen);
+        if (a) {
+            c.countLookup();
+            if (!a->findKey({pn})) return QString();
+            sources = text(a, f::Quellen);
+            memo = text(a, f::Memo);
+        }
+        // The marriages as husband and as wife, in the person's own order (a marriage with
+        // the person on both sides counts once, as husband).
+        struct Marriage {
+            int own, en;
+            QString memo;
+        };
+        QList<Marriage> rows;
+        for (const bool husband : {true, false}) {
+            db::Table* e = c.RunTable(familydb::tables::Ehen, husband ? f::InxMann : f::InxFrau);
+            if (!e) continue;
+            c.countLookup();
+            e->setRange({pn}, {pn});
+            for (; !e->eof(); e->next()) {
+                if (!husband && number(e, f::PNM) == pn) continue;
+                rows.append({number(e, husband ? f::ENrM : f::ENrF), number(e, f::EN), text(e, f::Memo)});
+            }
+        }
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Marriage& x, const Marriage& y) { return x.own != y.own ? x.own < y.own : x.en < y.en; });
+        for (const Marriage& r : rows) marriages << r.memo;
+        if (db::Table* l = c.RunTable(familydb::tables::LebPhasen)) {
+            c.countLookup();
+            l->setRange({pn}, {pn});
+            for (; !l->eof(); l->next()) phases << text(l, f::Memo);
+        }
     } catch (const std::exception&) {
         // A table the layout lacks gives no keys of its own.
     }
     return PersonSourceKeys(sources, memo, marriages, phases);
+}
+
+QString PersonSourceKeys(familydb::FamilyDatabase& db, int pn) {
+    phrases::PhraseContext c(db, db.options());
+    return PersonSourceKeys(c, pn);
 }
 
 }  // namespace reports::sources

@@ -11,6 +11,10 @@ class FamilyDatabase;
 class OptionSource;
 }  // namespace familydb
 
+namespace reports::phrases {
+class PhraseContext;
+}
+
 namespace reports::sources {
 
 // The text without the slash tokens that carry one of the signs (blank, "*", "o" for "oo",
@@ -31,7 +35,9 @@ bool StartsWithSlash(const QString& text);
 QString PersonSourceKeys(const QString& sourceField, const QString& personMemo, const QStringList& marriageMemos,
                          const QStringList& phaseMemos);
 // The same for person pn read from the family database (its marriages in the person's own
-// order, its life phases); the main tables' cursors are not moved.
+// order, its life phases); the main tables' cursors are not moved. The report's context
+// reads through the tables it keeps open for the run.
+QString PersonSourceKeys(phrases::PhraseContext& c, int pn);
 QString PersonSourceKeys(familydb::FamilyDatabase& db, int pn);
 
 }  // namespace reports::sources

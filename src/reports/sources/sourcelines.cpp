@@ -127,7 +127,7 @@ QString SourcesLine(PhraseContext& c, SourceNotes* notes) {
     const int form = c.number(opt::QuGrp);
     const bool asNotes = c.on(opt::mDOC) && form != 0;
     QString k;
-    if (!(asNotes && c.on(opt::elimZitat))) k = PersonSourceKeys(c.database, c.person().PN);
+    if (!(asNotes && c.on(opt::elimZitat))) k = PersonSourceKeys(c, c.person().PN);
     const qsizetype kd = k.indexOf(u'$');
     if (kd >= 0) {
         k = k.mid(kd);
@@ -151,7 +151,7 @@ QString SourcesLine(PhraseContext& c, SourceNotes* notes) {
 
 QString SourceListBlock(PhraseContext& c, SourceNotes& notes, const QString& text) {
     if (!c.on(opt::mQbdPers) || !c.person().valid) return text;
-    QString keys = PersonSourceKeys(c.database, c.person().PN);
+    QString keys = PersonSourceKeys(c, c.person().PN);
     keys.replace(QStringLiteral(" &"), QStringLiteral("  "));
     QStringList items;
     for (const SourceRef& r : SourceReferences(keys)) {

@@ -3,6 +3,8 @@
 
 #include "../phrases/phrasefixture.h"
 
+#include "familydb/fieldreads.h"
+#include "reports/sources/eventsigns.h"
 #include "reports/sources/sourcelines.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
@@ -135,4 +137,29 @@ TEST_F(SourceLinesTest, SourcesLineHoldsFreeTextAndKeys) {
     SourceNotes notes(*database, report->options());
     options.set(opt::mQuell, false);
     EXPECT_EQ(SourcesLine(*ctx, &notes), QString());
+}
+
+// The person's source keys read from the database: the keys of the marriage memos in the
+// person's own order of marriages (as wife here, a marriage stored later coming first),
+// a marriage with the person on both sides once, the burial keys of the life phases; the
+// main person table is not moved, and a missing person gives nothing.
+TEST_F(SourceLinesTest, PersonSourceKeysGatherMarriagesAndLifePhasesInOrder) {
+    family();
+    namespace t = familydb::tables;
+    testsupport::appendRows(state().DatabaseDir, t::Ehen,
+                            {{{f::EN, 1}, {f::PNM, 4}, {f::ENrM, 1}, {f::PNF, 1}, {f::ENrF, 2},
+                              {f::Memo, QStringLiteral("zweite Ehe /KB(oo35)/")}},
+                             {{f::EN, 2}, {f::PNM, 2}, {f::ENrM, 1}, {f::PNF, 1}, {f::ENrF, 1},
+                              {f::Memo, QStringLiteral("erste Ehe /KB(oo34)/ /Reg(oo7)/")}},
+                             {{f::EN, 3}, {f::PNM, 3}, {f::ENrM, 1}, {f::PNF, 3}, {f::ENrF, 1},
+                              {f::Memo, QStringLiteral("/KB(oo40)/")}}});
+    testsupport::appendRows(state().DatabaseDir, t::LebPhasen,
+                            {{{f::PN, 1}, {f::Folge, 1}, {f::Memo, QStringLiteral("/^Grab/")}}});
+    database->GoToPN(4);
+    EXPECT_EQ(PersonSourceKeys(*ctx, 1), QStringLiteral("Familienbuch S. 3 $ KB(12,oo34,oo35) StA Reg(oo7) ^Grab"));
+    EXPECT_EQ(PersonSourceKeys(*ctx, 3), QStringLiteral("$ KB(oo40)")) << "a marriage with himself counts once";
+    EXPECT_EQ(PersonSourceKeys(*ctx, 99), QString());
+    EXPECT_EQ(familydb::rows::number(database->ATab, f::PN), 4) << "the person table stays where it was";
+    // The form without a report context reads the same.
+    EXPECT_EQ(PersonSourceKeys(*database, 1), PersonSourceKeys(*ctx, 1));
 }
