@@ -554,6 +554,7 @@ void TFOrt::readWindowSettings() {
     chooseLexicon(std::clamp(ini.readInteger(kSection, QStringLiteral("onlineLexikon1"), 1), 0, 4));
     mMfOrte->setChecked(ini.readBool(kSection, QStringLiteral("mMfOrte"), false));
     (ini.readBool(kSection, QStringLiteral("StdBrowser"), true) ? StdBrowser : VLNBrowser)->setChecked(true);
+    optionMenusRead_ = true;
     if (positioned)
         return;
     runGuarded([&] {
@@ -600,9 +601,13 @@ void TFOrt::writeWindowSettings() {
     if (!order.contains(f::Ort, Qt::CaseInsensitive))
         order.clear();
     ini.writeString(kSection, QStringLiteral("Index"), order);
-    ini.writeInteger(kSection, QStringLiteral("onlineLexikon1"), chosenLexicon());
-    ini.writeBool(kSection, QStringLiteral("mMfOrte"), mMfOrte->isChecked());
-    ini.writeBool(kSection, QStringLiteral("StdBrowser"), StdBrowser->isChecked());
+    // The menus hold the file's choices only once they were read from it; a window closed
+    // before that keeps what the file says.
+    if (optionMenusRead_) {
+        ini.writeInteger(kSection, QStringLiteral("onlineLexikon1"), chosenLexicon());
+        ini.writeBool(kSection, QStringLiteral("mMfOrte"), mMfOrte->isChecked());
+        ini.writeBool(kSection, QStringLiteral("StdBrowser"), StdBrowser->isChecked());
+    }
     if (!ini.trySave())
         ui::interaction().showMessage(2, QStringLiteral("Ini-Datei VLNOrteDB.ini kann nicht geschrieben werden!"));
 }

@@ -112,6 +112,8 @@ public:
     QAction* StdBrowser = nullptr;  // "im Standard-Browser"
     QAction* VLNBrowser = nullptr;  // "im Vorlind-Browser"
     QAction* mMfOrte = nullptr;     // "mehrfache Orte anzeigen"
+    // Set once the option menus were read from VLNOrteDB.ini.
+    bool optionMenusRead_ = false;
     QPushButton* WebBtn = nullptr;  // "=>GenWiki" ... by the chosen lexicon
 
     bool positionedByLookUp = false;
