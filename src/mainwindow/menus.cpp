@@ -121,6 +121,15 @@ void TFormA::buildMenus() {
                        [this] { ConnectionTableClick(8); });
     rw->setShortcut(QKeySequence(QStringLiteral("Ctrl+F8")));
     rw->setCheckable(true);
+    // The children and godparent lists of the grid.
+    for (const auto& [name, caption, t] : {std::tuple{"Kinder1", "Kinder", 1}, {"alleKinder1", "alle Kinder", 2},
+                                           {"Paten1", "Paten", 4}, {"Patenkinder1", "Patenkinder", 5}}) {
+        const int listTag = t;
+        addItem(bearb, QString::fromLatin1(name), QString::fromUtf8(caption), listTag, [this, listTag] {
+            if (Grid)
+                Grid->PersAbFrage2Click(listTag);
+        });
+    }
     auto* nach = addItem(bearb, QStringLiteral("Nachlauf1"), QStringLiteral("Nachlauf der Anzeige"), 0,
                          [this] { if (Grid) Grid->Nachlauf1Click(); }, false);
     nach->setCheckable(true);

@@ -11,6 +11,7 @@
 #include "familydb/globals.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
+#include "mainwindow/dateedits.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/editing.h"
@@ -73,6 +74,8 @@ void TFormA::InitDisplay() {
     for (QWidget* w : personFields) {
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->clear();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setCurrentText(QString());
     }
     // The box's own text goes too: clearing the items leaves the number typed or shown last.
     KekBox->clear();
@@ -158,8 +161,12 @@ void TFormA::DisplayPerson() {
         if (!e || field.isEmpty())
             continue;
         QString v = value(field);
-        if (field.contains(QLatin1String("Dat")))
-            v = DateKeyToDisplay(v);
+        if (field.contains(QLatin1String("Dat"))) {
+            // A date as written: "um 1739", not "  .  .1739" beside a qualifier.
+            const QString q = dateedits::qualifierField(e);
+            dateedits::show(e, DateKeyToDisplay(v), q.isEmpty() ? QString() : value(q));
+            continue;
+        }
         e->setText(v);
     }
     familydb::AgeDates age;
@@ -333,6 +340,14 @@ void TFormA::DisplayEhePartner() {
         db_.ParentIndexState() >= 3)
         return;
     Memo2->clear();
+    // While " alle Kinder " lists rows the panel names the selected child's other parent.
+    if (Grid) {
+        const QString other = Grid->ChildOtherParentText();
+        if (!other.isEmpty()) {
+            Memo2->setPlainText(forDisplay(other));
+            return;
+        }
+    }
     const int person = ATab->fieldByName(f::PN).asInteger();
     const bool man = ATab->fieldByName(f::Geschl).asString() == QLatin1String("m");
     int pnm = 0, pnf = 0;
@@ -360,6 +375,10 @@ void TFormA::EhenSourceDataChange() {
             MarriagePNM = ETab->fieldByName(f::PNM).asInteger();
             MarriagePNF = ETab->fieldByName(f::PNF).asInteger();
         }
+        // "Kinder" tells whether the marriage selected has children (looked up only while
+        // no person or marriage is being typed: the look-up moves Ahnen.db).
+        if (ATab->state() == db::TableState::Browse && ETab->state() == db::TableState::Browse)
+            paintLabel(StaticText4, familydb::EheHatKinder(db_));
         DisplayEhePartner();
         UpdateRelativeButtons(*this);
     } catch (const std::exception&) {

@@ -1,7 +1,9 @@
 #include "platform/ui/qttranslations.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ TEST(QtTranslations, QtOwnTextsBecomeGerman) {
     if (!germanQtTranslationsInstalled())
         GTEST_SKIP() << "Qt's German translations (qt6-translations-l10n) are not installed";
     ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    const QLocale before;
     QTranslator* translator = ui::installQtGermanTranslations(*QCoreApplication::instance());
     ASSERT_NE(translator, nullptr);
     struct Case {
@@ -34,6 +37,10 @@ TEST(QtTranslations, QtOwnTextsBecomeGerman) {
     for (const Case& c : cases)
         EXPECT_EQ(QCoreApplication::translate(c.context, c.source), QString::fromUtf8(c.german)) << c.source;
     EXPECT_EQ(translator->parent(), QCoreApplication::instance());
+    // The file dialog's dates and types follow the default locale: German whatever LANG says.
+    EXPECT_EQ(QLocale().language(), QLocale::German);
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 14), QStringLiteral("d. MMM yyyy")), QStringLiteral("14. Dez. 2026"));
+    QLocale::setDefault(before);
     // The other tests of this program expect Qt's own texts.
     QCoreApplication::removeTranslator(translator);
     delete translator;
