@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
@@ -464,6 +465,9 @@ private:
         m_.PNEdit->setText(QStringLiteral("*") + m_.ATab->fieldByName(f::PN).asString());
         for (QLineEdit* e : {m_.AltEdit, m_.LPEdit, m_.ChanEdit})
             e->clear();
+        // The panels belong to the person typed now, who has no parents and partner yet.
+        for (QPlainTextEdit* panel : {m_.Memo1, m_.Memo2, m_.Memo3})
+            panel->clear();
         setFieldsWritable(true);
         UpdateEditMenu();
         const bool givenName = kind == familydb::KindFather || kind == familydb::KindChild || kind == familydb::KindSibling;
@@ -694,13 +698,19 @@ private:
     }
 
     void deletePerson() {
-        if (!familydb::EditingTablesList(db()).isEmpty()) {
+        // A table still being typed is named (and the person's own edit dropped) instead of
+        // deleting.
+        if (!m_.CheckTablesIdle()) {
             cancel();
             return;
         }
-        if (m_.ATab->isEmpty() || !ui::interaction().askYesNo(QStringLiteral("Datensatz löschen?")))
+        if (m_.ATab->isEmpty())
             return;
         const int pn = m_.ATab->fieldByName(f::PN).asInteger();
+        // The question names the person to be deleted.
+        const QString who = QStringLiteral("PN ") + QString::number(pn) + QStringLiteral(": ") + m_.PersonShortText(pn);
+        if (!ui::interaction().askYesNo(QStringLiteral("Datensatz löschen?\r\n\r\n") + who))
+            return;
         if (familydb::DeletePerson(db(), pn)) {
             m_.RemoveFmPersList(pn);
             const int next = m_.ATab->isEmpty() ? 0 : m_.ATab->fieldByName(f::PN).asInteger();

@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVariantMap>
 
@@ -205,9 +206,33 @@ TEST_F(EditingPageTest, DeleteFromTheMenuAsksFirst) {
     show(1);
     user.answerYes();
     del->trigger();
-    EXPECT_EQ(user.questions().last(), QStringLiteral("Datensatz löschen?"));
+    EXPECT_EQ(user.questions().last(), QStringLiteral("Datensatz löschen?\r\n\r\nPN 1: Adam, Hans *01.01.1820 +..."))
+        << "the question names the person";
     EXPECT_EQ(form->ATab->recordCount(), 3);
     EXPECT_EQ(vaterOf(3), 0);
+}
+
+TEST_F(EditingPageTest, DeleteWhileAnotherTableIsTypedSaysSo) {
+    show(3);
+    form->ETab->edit();
+    user.clearCalls();
+    form->menuItem(QStringLiteral("Personlschen1"))->trigger();
+    EXPECT_TRUE(user.questions().isEmpty()) << "nothing is asked, nothing deleted";
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Tabelle \r\n\r\nEhen.db\r\n\r\n ist noch in Bearbeitung!")});
+    EXPECT_EQ(form->ATab->recordCount(), 4);
+    form->ETab->cancel();
+}
+
+TEST_F(EditingPageTest, NewRelativeStartsWithEmptyPanels) {
+    show(3);
+    ASSERT_TRUE(form->Memo1->toPlainText().contains(QStringLiteral("Adam")));
+    user.answerYes();
+    form->findChild<QPushButton*>(QStringLiteral("Geschw1Btn"))->click();
+    ASSERT_EQ(form->ATab->state(), db::TableState::Insert);
+    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(form->Memo3->toPlainText().isEmpty());
+    EXPECT_TRUE(form->Memo2->toPlainText().isEmpty());
+    form->menuItem(QStringLiteral("rckgngig1"))->trigger();
 }
 
 TEST_F(EditingPageTest, MarriagePostedAnywhereGetsItsDefaultsAndChecks) {
