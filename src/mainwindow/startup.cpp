@@ -132,7 +132,8 @@ void DestroyProgramWindows() {
 
 void SetProgramIdentity() {
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vorlind"));
+    // The display name follows the application name; set on its own it would be appended to
+    // every window title on X11 ("Einstellungen - Optionen — Vorlind").
 }
 
 int RunProgram(int argc, char** argv) {

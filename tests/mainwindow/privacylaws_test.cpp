@@ -28,8 +28,10 @@ QString justUnder(int years) { return storedYearsAgo(years, -5); }
 
 // The dates of one person (stored form) with their qualifiers.
 struct Dates {
+    Dates(QString b = {}, QString t = {}, QString d = {}, QString g = {}, QString q = QStringLiteral(" "))
+        : birth(std::move(b)), baptism(std::move(t)), death(std::move(d)), burial(std::move(g)), deathQualifier(std::move(q)) {}
     QString birth, baptism, death, burial;
-    QString deathQualifier = QStringLiteral(" ");
+    QString deathQualifier;
 };
 
 struct FilterOptions {
