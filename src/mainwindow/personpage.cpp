@@ -306,11 +306,16 @@ bool TFormA::ShowPreferredPicture(const QString& fileName) {
 }
 
 void TFormA::FitPreferredPicture() {
-    if (preferredPicture_.isNull() || !XBildPanel->isVisible())
+    if (preferredPicture_.isNull() || XBildPanel->isHidden())
         return;
     const int h = qMax(XBildPanel->height(), 120) - 4;
-    Image2->setPixmap(preferredPicture_.scaledToHeight(h, Qt::SmoothTransformation));
-    XBildPanel->setFixedWidth(Image2->pixmap().width() + 4);
+    // A wide picture takes at most half the page's width: it never widens the window.
+    const int half = qMax(centralWidget() ? centralWidget()->width() / 2 : 0, 60);
+    const QPixmap fitted = preferredPicture_.width() * h > (half - 4) * preferredPicture_.height()
+                               ? preferredPicture_.scaledToWidth(half - 4, Qt::SmoothTransformation)
+                               : preferredPicture_.scaledToHeight(h, Qt::SmoothTransformation);
+    Image2->setPixmap(fitted);
+    XBildPanel->setFixedWidth(fitted.width() + 4);
 }
 
 void TFormA::SetELMLabel() {

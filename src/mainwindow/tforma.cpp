@@ -8,6 +8,7 @@
 #include "mainwindow/editing.h"
 #include "mainwindow/dateedits.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/menulaunchers.h"
 #include "mainwindow/personmemo.h"
 #include "familydb/fields.h"
 
@@ -197,6 +198,7 @@ void TFormA::buildPersonPage() {
     AnzKekLabel = makeLabel(central, QStringLiteral("AnzKekLabel"), QString());
     head->addWidget(AnzKekLabel);
     head->addStretch(1);
+    head->addWidget(launchers::BuildPersonNavigator(*this, central));
     Licht = new QFrame(central);
     Licht->setObjectName(QStringLiteral("Licht"));
     Licht->setToolTip(QStringLiteral("Schutzfrist nach Archivgesetz"));
