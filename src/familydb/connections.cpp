@@ -55,26 +55,6 @@ void WatchMarriageDeletes(FamilyDatabase& db) {
     });
 }
 
-QSet<QString> DetachableKinds(db::Table& verbund, int referencePn, int referenceEn, int connectedPn) {
-    QSet<QString> kinds;
-    if (!verbund.isActive() || connectedPn <= 0)
-        return kinds;
-    const std::pair<const QString*, int> passes[] = {{&kByPerson, referencePn}, {&kByMarriage, referenceEn}};
-    for (const auto& [index, key] : passes) {
-        if (key <= 0)
-            continue;
-        verbund.cancelRange();
-        verbund.setIndexFieldNames(*index);
-        verbund.setRange({key}, {key});
-        for (verbund.first(); !verbund.eof(); verbund.next())
-            if (verbund.value(f::PNV).toInt() == connectedPn)
-                kinds.insert(verbund.value(f::Art).toString().trimmed().toUpper());
-    }
-    verbund.cancelRange();
-    verbund.setIndexName(QString());
-    return kinds;
-}
-
 void RangeConnections(db::Table& verbund, int pn, Direction direction) {
     verbund.cancelRange();
     verbund.setIndexFieldNames(direction == Direction::Forward ? kByPerson : kByConnected);

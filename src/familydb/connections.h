@@ -29,11 +29,6 @@ int DeleteMarriageConnections(db::Table& verbund, int en);
 // database; the subscription lives as long as the tables.
 void WatchMarriageDeletes(FamilyDatabase& db);
 
-// The relation codes by which connectedPn is joined to the person referencePn (rows with
-// PN = referencePn) or to the marriage referenceEn (rows with EN = referenceEn, when above
-// 0): the kinds "lösen zu" may offer.
-QSet<QString> DetachableKinds(db::Table& verbund, int referencePn, int referenceEn, int connectedPn);
-
 enum class Direction { Forward, Backward };
 // Restricts the table to the rows of pn: forward = the connections the person has (index
 // "PN;Art"), backward = the connections in which the person is the connected one

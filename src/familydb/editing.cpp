@@ -58,11 +58,18 @@ PersonSnapshot FillAhnenTyp(FamilyDatabase& db) {
         s.fields.insert(fd.fieldName(), fd.asString());
     }
     s.pn = a->fieldByName(f::PN).asInteger();
-    if (rows::usable(db.LTab) && GetBeruf(db, s.pn)) {
-        s.lifePhase = text(db.LTab, f::Lebensph);
-        s.lifePhaseKind = text(db.LTab, f::Art);
-        s.lifePhasePlace = text(db.LTab, f::Ort);
-        s.lifePhaseAddition = text(db.LTab, f::Zusatz);
+    // The preferred life phase: the last row marked "X" wins.
+    if (db::Table* l = db.LTab; rows::usable(l)) {
+        l->setIndexName(QString());
+        l->setRange({s.pn}, {s.pn});
+        for (l->first(); !l->eof(); l->next()) {
+            if (text(l, f::Vorzug).trimmed().toUpper() != QLatin1String("X"))
+                continue;
+            s.lifePhase = text(l, f::Lebensph);
+            s.lifePhaseKind = text(l, f::Art);
+            s.lifePhasePlace = text(l, f::Ort);
+            s.lifePhaseAddition = text(l, f::Zusatz);
+        }
     }
     return s;
 }

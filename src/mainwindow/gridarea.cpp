@@ -154,6 +154,15 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("PopupMenu5"));
+        // The edit commands work on the cell being typed (tags 1 to 6).
+        QLineEdit* editor = inPlaceEditor();
+        const char* edits[] = {"Ausschneiden", "Kopieren", "Einfügen", "Löschen", "Alles markieren", "Alles kopieren"};
+        for (int tag = 1; tag <= 6; ++tag) {
+            QAction* a = menu.addAction(QString::fromUtf8(edits[tag - 1]), this, [this, tag] { Popup5Action(tag); });
+            a->setObjectName(QStringLiteral("Popup5Item%1").arg(tag));
+            a->setEnabled(Popup5ItemEnabled(tag, editor));
+        }
+        menu.addSeparator();
         if (CurrentGrid.table == tables::Medien && !external_) {
             QMenu* med = menu.addMenu(QStringLiteral("Mediendatei einfügen"));
             med->setObjectName(QStringLiteral("MedMenu2"));

@@ -21,6 +21,7 @@ class FamilyDatabase;
 using familydb::FamilyDatabase;
 class MediaView;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -114,6 +115,12 @@ public:
     // from its transfer file (pasting leaves the new row being inserted for the person).
     bool CopyGridRow();
     bool PasteGridRow();
+    // The edit items of the grid popup on the cell being typed: 1 cut, 2 copy, 3 paste,
+    // 4 delete, 5 select all, 6 copy all; cut, paste and delete start editing the row.
+    void Popup5Action(int tag);
+    bool Popup5ItemEnabled(int tag, QLineEdit* editor) const;
+    // The editor of the cell being typed (nullptr when no cell is open).
+    QLineEdit* inPlaceEditor() const;
     // "Verbindungen Ehe => Personen": the window lists the persons connected to the current
     // marriage, following the marriage while on.
     void VerbEhePerson1Click();
