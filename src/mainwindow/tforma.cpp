@@ -13,6 +13,7 @@
 #include "familydb/fields.h"
 
 #include "common/dates.h"
+#include "commonwin/externalfiles.h"
 #include "commonwin/scriptviewer.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
@@ -688,10 +689,13 @@ void TFormA::UpdateMenuStates() {
     }
     if (QAction* a = menuItem(QStringLiteral("VaterstmmemitNamensnderung1")))
         a->setText(QStringLiteral("VaterStämme ") + rule);
+    // The help pages ship in AF_Hilfe/ (a user's copy first).
     enableItem(QStringLiteral("AnleitungenMusterlisten1"),
-               QFileInfo::exists(ProgramDir + QStringLiteral("Anleitungen.htm")));
+               !externalfiles::HelpPagePath(QStringLiteral("Anleitungen.htm")).isEmpty());
+    enableItem(QStringLiteral("KurzanleitungPersonenerfassung1"),
+               !externalfiles::HelpPagePath(QStringLiteral("Uebg00.htm")).isEmpty());
     enableItem(QStringLiteral("Handbuch1"), QFileInfo::exists(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf")));
-    enableItem(QStringLiteral("AlteSchrift1"), false);
+    enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(ProgramDir));
     TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     for (const char* n : {"Bearbeiten1", "Einstellungen1", "Auswertungen1", "berprfungen1", "Dienste1", "Fenster1",
                           "Hilfe1", "AbfrageExperte1", "SuchExperte1", "PersonenVergleich1"})
