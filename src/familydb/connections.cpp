@@ -1,5 +1,7 @@
 #include "familydb/connections.h"
 
+#include "familydb/guards.h"
+
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/personpage.h"
@@ -163,6 +165,28 @@ QList<ConnectionLine> MarriageConnections(FamilyDatabase& db, const QList<QStrin
 bool HasMarriageConnections(FamilyDatabase& db, int en) {
     db::Table* v = marriageRows(db, en);
     return v && !v->isEmpty();
+}
+
+UndefinedRelationKinds FindUndefinedRelationKinds(FamilyDatabase& db, const QStringList& personKinds,
+                                                  const QStringList& marriageKinds) {
+    UndefinedRelationKinds r;
+    db::Table* v = db.VbTab;
+    if (!v || !v->isActive())
+        return r;
+    auto known = [](const QStringList& kinds, const QString& kind) {
+        return kinds.contains(kind, Qt::CaseInsensitive);
+    };
+    FrozenDisplaysGuard frozen(db);
+    v->cancelRange();
+    v->setIndexName(QString());
+    for (v->first(); !v->eof(); v->next()) {
+        const QString kind = v->value(f::Art).toString().trimmed();
+        const bool ofMarriage = v->value(f::EN).toInt() != 0;
+        QStringList& undefined = ofMarriage ? r.marriage : r.person;
+        if (!known(ofMarriage ? marriageKinds : personKinds, kind) && !known(undefined, kind))
+            undefined << kind;
+    }
+    return r;
 }
 
 }  // namespace familydb::connections

@@ -58,4 +58,15 @@ QList<ConnectionLine> MarriageConnections(FamilyDatabase& db, const QList<QStrin
 // Whether any connection row names the marriage en.
 bool HasMarriageConnections(FamilyDatabase& db, int en);
 
+// The relation kinds used in Verbund.db that the relation definitions do not define: a row
+// with an EN is a marriage relation, looked up among the marriage kinds, any other among
+// the person kinds (codes compared without regard to case, each kind listed once, in the
+// order met). Verbund.db is read whole: its range and order are cancelled.
+struct UndefinedRelationKinds {
+    QStringList person;
+    QStringList marriage;
+};
+UndefinedRelationKinds FindUndefinedRelationKinds(FamilyDatabase& db, const QStringList& personKinds,
+                                                  const QStringList& marriageKinds);
+
 }  // namespace familydb::connections

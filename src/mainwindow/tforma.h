@@ -202,6 +202,11 @@ public:
     QList<QStringList> MarriageRelations;
     int PersonRelationCount = 0;
     QMenu* RelationPopup = nullptr;
+    // The relation kinds used in Verbund.db but not defined in the settings (for the GEDCOM
+    // export and the checks); filled by FindUndefinedRelationKinds.
+    QStringList UndefinedPersonRelations;
+    QStringList UndefinedMarriageRelations;
+    void FindUndefinedRelationKinds();
 
     // ---- controls of the person page
     QLineEdit* PNEdit = nullptr;

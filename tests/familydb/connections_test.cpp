@@ -93,6 +93,24 @@ TEST_F(ConnectionsTest, OnlyKindsThatJoinTheTwoCanBeDetached) {
             << k.referencePn << " " << k.referenceEn << " " << k.connected;
 }
 
+TEST_F(ConnectionsTest, UndefinedRelationKindsAreListedOnceByTheirSide) {
+    struct Case {
+        QStringList personKinds, marriageKinds;
+        QStringList person, marriage;
+    } cases[] = {
+        {{"PAT", "VOM"}, {"TRZ"}, {}, {}},
+        {{}, {}, {"PAT", "VOM"}, {"TRZ"}},          // PAT twice, listed once
+        {{"pat"}, {"trz"}, {"VOM"}, {}},            // case does not matter
+        {{"PAT", "VOM", "TRZ"}, {"PAT"}, {}, {"TRZ"}},  // a person kind does not define a marriage kind
+    };
+    for (const Case& k : cases) {
+        const c::UndefinedRelationKinds r = c::FindUndefinedRelationKinds(*database, k.personKinds, k.marriageKinds);
+        EXPECT_EQ(r.person, k.person) << k.personKinds.join(',').toStdString();
+        EXPECT_EQ(r.marriage, k.marriage) << k.marriageKinds.join(',').toStdString();
+    }
+    EXPECT_FALSE(database->VbTab->controlsDisabled());
+}
+
 TEST_F(ConnectionsTest, ViewsShowForwardOrBackwardRowsOfThePerson) {
     db::Table* v = database->VbTab;
     c::RangeConnections(*v, 1, c::Direction::Forward);
