@@ -270,11 +270,11 @@ void GridArea::layColumns() {
         DBGrid1->setColumnWidth(i, std::max(widths[i], 1));
 }
 
-void GridArea::ApplyGridConfig(GridId id, db::Table* shownTable) {
+void GridArea::ApplyGridConfig(GridId id, db::Table* replacement) {
     gridconfig::Gitter cfg = gridconfig::Configuration(id);
-    if (shownTable == db_.CPTab)
+    if (replacement == db_.CPTab)
         cfg.table = tables::PatTemp;
-    db::Table* table = shownTable;
+    db::Table* table = replacement;
     if (!table) {
         if (cfg.table == tables::Ehen)
             table = db_.ETab;

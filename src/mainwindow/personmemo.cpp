@@ -40,11 +40,24 @@ public:
         if (!memo)
             return;
         memo->installEventFilter(this);
+        memo->viewport()->installEventFilter(this);
         m_.AcceptSourceReferenceDrops(memo);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            // A double click shows the memo enlarged, as its "Notizen" button does.
+            if (watched == m_.DBMemo1->viewport()) {
+                m_.PersMemoBtnClick();
+                return true;
+            }
+            if (m_.Grid && watched == m_.Grid->DBMemo2->viewport()) {
+                m_.MemoBtnClick();
+                return true;
+            }
+            return false;
+        }
         auto* memo = qobject_cast<QPlainTextEdit*>(watched);
         if (!memo)
             return false;

@@ -309,8 +309,12 @@ void TFormA::FitPreferredPicture() {
     if (preferredPicture_.isNull() || XBildPanel->isHidden())
         return;
     const int h = qMax(XBildPanel->height(), 120) - 4;
-    // A wide picture takes at most half the page's width: it never widens the window.
-    const int half = qMax(centralWidget() ? centralWidget()->width() / 2 : 0, 60);
+    // A wide picture takes at most half the page's width and never more than the fields
+    // leave: it never widens the window.
+    int half = centralWidget() ? centralWidget()->width() / 2 : 0;
+    if (const QWidget* fields = findChild<QWidget*>(QStringLiteral("Panel1")); fields && centralWidget())
+        half = qMin(half, centralWidget()->width() - fields->minimumSizeHint().width() - 40);
+    half = qMax(half, 60);
     const QPixmap fitted = preferredPicture_.width() * h > (half - 4) * preferredPicture_.height()
                                ? preferredPicture_.scaledToWidth(half - 4, Qt::SmoothTransformation)
                                : preferredPicture_.scaledToHeight(h, Qt::SmoothTransformation);

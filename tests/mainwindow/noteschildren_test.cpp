@@ -179,7 +179,13 @@ TEST_F(NotesChildrenTest, NotesTypedOnThePersonPageAreStored) {
     EXPECT_EQ(form->ATab->state(), db::TableState::Browse);
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("Bauer in Au"));
 
-    // "Notizen" shows the notes enlarged.
+    // A double click and "Notizen" show the notes enlarged.
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 3), memo->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &twice);
+    ASSERT_TRUE(form->MemoEditor);
+    EXPECT_EQ(form->MemoEditor->source(), form->AhnSource);
+    form->MemoEditor->close();
     form->PersMemoBtn->click();
     ASSERT_TRUE(form->MemoEditor);
     EXPECT_TRUE(form->MemoEditor->isVisible());
