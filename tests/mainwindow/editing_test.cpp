@@ -564,6 +564,26 @@ TEST_F(EditingPageTest, DateEditsTakeDatesAsGenealogistsWriteThem) {
     EXPECT_EQ(edit("SDatEdit")->text(), QString()) << "Esc shows the stored date again";
 }
 
+TEST_F(EditingPageTest, SecondDateEditsAreTidiedWhenLeft) {
+    show(3);
+    settingslink::setOptionChecked(settings::options::mEntSp, true);
+    key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    ASSERT_EQ(form->ATab->state(), db::TableState::Edit);
+    for (const char* name : {"GDat2Edit", "SDat2Edit"}) {
+        QLineEdit* e = edit(name);
+        ASSERT_TRUE(e) << name;
+        e->setText(QStringLiteral("3.4.1851"));
+        emit e->editingFinished();
+        EXPECT_EQ(e->text(), QStringLiteral("03.04.1851")) << name;
+        e->setText(QStringLiteral("31.2.1851"));
+        user.clearCalls();
+        emit e->editingFinished();
+        EXPECT_EQ(user.messages().size(), 1) << name << ": an impossible date is reported";
+        e->clear();
+    }
+    key(edit("EditFName"), Qt::Key_Escape);
+}
+
 TEST_F(EditingPageTest, SecondDatesAndTheCalendarPlace) {
     // The calendar opens below a date above the godparents field and above one below it.
     EXPECT_EQ(dateedits::CalendarTop(100, 200, 300), 164);

@@ -15,9 +15,13 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "settings/optionids.h"
+#include "settings/tfeinst.h"
 #include "support/familydbfixture.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMainWindow>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -109,6 +113,25 @@ TEST_F(NotesChildrenTest, KinderShowsTheChildrenOfTheSelectedMarriage) {
     form->menuItem(QStringLiteral("Kinder1"))->trigger();
     ASSERT_EQ(model()->rowCount(), 1);
     EXPECT_EQ(cell(0, f::VName), QStringLiteral("Anna"));
+}
+
+TEST_F(NotesChildrenTest, KinderLabelFollowsTheSelectedMarriage) {
+    // A third union without children.
+    form->ETab->cancelRange();
+    form->ETab->append();
+    form->ETab->setValue(f::PNM, 1);
+    form->ETab->setValue(f::ENrM, 3);
+    form->ETab->setValue(f::PNF, 7);
+    form->ETab->setValue(f::ENrF, 1);
+    form->ETab->post();
+    form->DisplayEltern(1);
+    form->DisplayPerson();
+    ASSERT_EQ(model()->rowCount(), 3);
+    for (int row : {2, 1, 0}) {
+        selectMarriage(row);
+        const bool children = form->ETab->fieldByName(f::PNF).asInteger() != 7;
+        EXPECT_EQ(form->StaticText4->property("exists").toBool(), children) << row;
+    }
 }
 
 TEST_F(NotesChildrenTest, AlleKinderNamesTheOtherParentOfTheSelectedChild) {
@@ -223,6 +246,37 @@ TEST_F(NotesChildrenTest, NotesTypedIntoTheGridMemoAreStored) {
     EXPECT_EQ(form->MemoEditor->source(), grid().memoSource());
     EXPECT_EQ(form->MemoEditor->DBMemo1->toPlainText(), QStringLiteral("Heirat in Au"));
     form->MemoEditor->close();
+}
+
+TEST_F(NotesChildrenTest, BildShowsTheMediumInTheProgramsViewer) {
+    const QString pictures = folder(QStringLiteral("bilder"));
+    QDir().mkpath(pictures);
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(pictures + QStringLiteral("hans.jpg")));
+    FEinst->setText(QStringLiteral("JPGEdit"), pictures);
+    form->MedTab->append();
+    form->MedTab->setValue(f::PN, 1);
+    form->MedTab->setValue(f::Folge, 1);
+    form->MedTab->setValue(f::Art, QStringLiteral("Bild"));
+    form->MedTab->setValue(f::Datei, QStringLiteral("hans.jpg"));
+    form->MedTab->post();
+    QStringList desktop;
+    const auto previous = TFormA::OpenFileExternally;
+    TFormA::OpenFileExternally = [&desktop](const QString& path) { desktop << path; };
+    grid().PopUpTClick(6);
+    ASSERT_EQ(grid().MemoBtn->text(), QStringLiteral("Bild"));
+    ASSERT_TRUE(grid().MemoBtn->isVisibleTo(form));
+    grid().MemoBtn->click();
+    QMainWindow* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("TFGBild") && w->isVisible())
+            viewer = qobject_cast<QMainWindow*>(w);
+    EXPECT_TRUE(viewer) << "the program's own picture viewer";
+    EXPECT_TRUE(desktop.isEmpty()) << "no desktop program";
+    if (viewer)
+        viewer->close();
+    TFormA::OpenFileExternally = previous;
 }
 
 TEST_F(NotesChildrenTest, EnlargedMemoRefusedWhileAnotherTableIsTyped) {
