@@ -16,12 +16,14 @@
 #include "settings/optionids.h"
 #include "settings/transferfiles.h"
 #include "support/familydbfixture.h"
+#include "support/testpaths.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -429,6 +431,31 @@ TEST_F(DoorsTest, PopupItemsOfTheFieldsTheSourcesAndTheGrid) {
     EXPECT_TRUE(editor->text().isEmpty());
     grid.Popup5Action(3);
     EXPECT_EQ(editor->text(), QStringLiteral("Trauung"));
+}
+
+TEST_F(DoorsTest, TheReadmeNamesEveryItemLeftForALaterSubsystem) {
+    QFile readme(testsupport::sourceDataDir() + QStringLiteral("/../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("## What Vorlind does not do"));
+    ASSERT_GE(from, 0);
+    const QString section = text.mid(from).simplified();
+    auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')).simplified(); };
+    // The menus every item lies in say nothing about the item itself.
+    const QStringList menus{"Datei", "Bearbeiten", "Suchen", "Einstellungen", "Dienste", "Fenster", "Hilfe", "Info"};
+    QStringList missing;
+    for (QAction* a : form->findChildren<QAction*>()) {
+        if (!a->property("vlnLater").toBool())
+            continue;
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        bool named = section.contains(plain(a->text()));
+        for (QObject* o = a->parent(); !named && o; o = o->parent())
+            if (auto* menu = qobject_cast<QMenu*>(o); menu && !menus.contains(plain(menu->title())))
+                named = section.contains(plain(menu->title()));
+        if (!named)
+            missing << plain(a->text());
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(" | ")).toStdString();
 }
 
 // ---------------------------------------------------------------- keys
