@@ -22,6 +22,7 @@
 #include "platform/interaction/interaction.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/qttranslations.h"
 #include "reports/output/reportoutput.h"
 #include "settings/optionids.h"
 #include "familydb/paths.h"
@@ -33,6 +34,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,8 +135,10 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    ui::preferGermanDatesInQtWidgets();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
+    ui::installQtGermanTranslations(app);
     if (app.arguments().size() < 2) {
         std::fprintf(stderr, "usage: newuser_session <folder>\n");
         return 2;
@@ -255,6 +260,23 @@ int main(int argc, char** argv) {
             if (w != main && w->isVisible())
                 w->close();
         main->menuItem(QStringLiteral("rckgngig1"))->trigger();
+    };
+    steps << [main, &home] {
+        // Qt's own file dialog, as the program's file choices show it.
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        picture.save(home.path() + QStringLiteral("/Hochzeit.jpg"));
+        auto* dialog = new QFileDialog(main, QStringLiteral("Bilddatei einfügen"), home.path());
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->resize(900, 500);
+        dialog->show();
+        QApplication::processEvents();
+        QTimer::singleShot(300, [main, dialog] {
+            shot(main, QStringLiteral("08a_file_dialog.png"));
+            dialog->close();
+            dialog->deleteLater();
+        });
     };
     steps << [main] {
         reports::ReportOutput& report = main->Report();

@@ -137,6 +137,7 @@ void SetProgramIdentity() {
 }
 
 int RunProgram(int argc, char** argv) {
+    ui::preferGermanDatesInQtWidgets();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
     ui::installQtGermanTranslations(app);

@@ -47,4 +47,36 @@ TEST(QtTranslations, QtOwnTextsBecomeGerman) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
+TEST(QtTranslations, TheTimeCategoryBecomesGermanUnlessTheUserChoseOne) {
+    const QByteArray all = qgetenv("LC_ALL"), time = qgetenv("LC_TIME"), lang = qgetenv("LANG");
+    struct Case {
+        const char* all;
+        const char* time;
+        const char* lang;
+        const char* expected;  // LC_TIME afterwards
+    } cases[] = {
+        {"", "", "C", "de_DE.UTF-8"},
+        {"", "", "en_US.UTF-8", "de_DE.UTF-8"},
+        {"", "", "de_AT.UTF-8", ""},       // German already: left alone
+        {"", "de_CH.UTF-8", "C", "de_CH.UTF-8"},
+        {"en_GB.UTF-8", "", "C", ""},      // LC_ALL is the user's word
+    };
+    auto set = [](const char* name, const char* value) {
+        if (*value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    };
+    for (const Case& c : cases) {
+        set("LC_ALL", c.all);
+        set("LC_TIME", c.time);
+        set("LANG", c.lang);
+        ui::preferGermanDatesInQtWidgets();
+        EXPECT_EQ(qgetenv("LC_TIME"), QByteArray(c.expected)) << c.lang;
+    }
+    set("LC_ALL", all.constData());
+    set("LC_TIME", time.constData());
+    set("LANG", lang.constData());
+}
+
 }  // namespace

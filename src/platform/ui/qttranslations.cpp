@@ -38,4 +38,12 @@ QTranslator* installQtGermanTranslations(QCoreApplication& app) {
     return first;
 }
 
+void preferGermanDatesInQtWidgets() {
+    if (!qEnvironmentVariableIsEmpty("LC_ALL"))
+        return;
+    const QByteArray time = qEnvironmentVariableIsEmpty("LC_TIME") ? qgetenv("LANG") : qgetenv("LC_TIME");
+    if (!time.startsWith("de"))
+        qputenv("LC_TIME", "de_DE.UTF-8");
+}
+
 }  // namespace ui
