@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -15,8 +17,28 @@ namespace commonwin {
 
 namespace {
 
+// Whether the desktop names a program for the file's type (or the address's scheme). The
+// desktop's opener starts in the background and reports success even when it then finds no
+// program, so the question is asked first. Unknown (no xdg-mime) counts as yes.
+bool desktopHasProgramFor(const QUrl& url) {
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true;
+    const QString type = url.isLocalFile()
+                             ? QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name()
+                             : QStringLiteral("x-scheme-handler/") + url.scheme().toLower();
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return true;
+    }
+    return p.exitCode() != 0 || !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
 DocumentOpener& opener() {
-    static DocumentOpener o = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    static DocumentOpener o = [](const QUrl& url) { return desktopHasProgramFor(url) && QDesktopServices::openUrl(url); };
     return o;
 }
 

@@ -19,8 +19,6 @@ using rows::usable;
 
 namespace {
 
-QString cut(const QString& s, int width) { return s.left(width); }
-
 // Whether a second date lies later than the first (compared only under "nur Jahreszahl";
 // otherwise any second date counts).
 bool hasLaterDate(const QString& first, const QString& second, bool compare) {
@@ -39,61 +37,6 @@ QString secondDate(FamilyDatabase& db, const QString& field) {
 }
 
 }  // namespace
-
-void FillAhnenTyp(FamilyDatabase& db, AhnenTyp& r, int selectedMarriageEn) {
-    db::Table* a = db.ATab;
-    r = AhnenTyp();
-    if (!usable(a) || a->isEmpty())
-        return;
-    r.PN = number(a, f::PN);
-    r.Vater = number(a, f::Vater);
-    r.Mutter = number(a, f::Mutter);
-    r.FName = text(a, f::FName);
-    r.FName2 = text(a, f::FName2);
-    r.VName = text(a, f::VName);
-    r.VName2 = text(a, f::VName2);
-    r.Geschl = cut(text(a, f::Geschl), 1);
-    r.Rel = cut(text(a, f::Rel), 2);
-    r.GebDat = cut(text(a, f::GebDat), 10);
-    r.GD = cut(text(a, f::GD), 1);
-    r.GebOrt = text(a, f::GebOrt);
-    r.GO = cut(text(a, f::GO), 1);
-    r.TaufDat = cut(text(a, f::TaufDat), 10);
-    r.TD = cut(text(a, f::TD), 1);
-    r.TaufOrt = text(a, f::TaufOrt);
-    r.TO = cut(text(a, f::TO), 1);
-    r.TaufPat = text(a, f::TaufPat);
-    r.SterDat = cut(text(a, f::SterDat), 10);
-    r.SD = cut(text(a, f::SD), 1);
-    r.SterOrt = text(a, f::SterOrt);
-    r.SO = cut(text(a, f::SO), 1);
-    r.BestDat = cut(text(a, f::BestDat), 10);
-    r.BD = cut(text(a, f::BD), 1);
-    r.BestOrt = text(a, f::BestOrt);
-    r.BO = cut(text(a, f::BO), 1);
-    r.TodesUrs = text(a, f::TodesUrs);
-    r.Quellen = text(a, f::Quellen);
-    r.Herkunft = text(a, f::Herkunft);
-    r.Signatur = text(a, f::Signatur);
-    r.VSig = text(a, f::VSig);
-    r.Status = text(a, f::Status);
-
-    if (usable(db.LTab)) {
-        db::Table* l = db.LTab;
-        l->setIndexName(QString());
-        l->setRange({r.PN}, {r.PN});
-        for (l->first(); !l->eof(); l->next()) {
-            if (text(l, f::Vorzug).trimmed().toUpper() != QLatin1String("X"))
-                continue;
-            r.Art = cut(text(l, f::Art), 6);
-            r.Lebensph = text(l, f::Lebensph);
-            r.Ort = text(l, f::Ort);
-            r.Zusatz = text(l, f::Zusatz);
-        }
-        l->cancelRange();
-    }
-    r.EN = selectedMarriageEn > 0 ? selectedMarriageEn : 0;
-}
 
 void ToAhn(FamilyDatabase& db, AnalysisPersonArray& array, int pn, int slot, int depth) {
     if (pn <= 0 || slot < 0 || slot >= array.persons.size() || !usable(db.ATab))

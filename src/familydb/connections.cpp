@@ -1,5 +1,7 @@
 #include "familydb/connections.h"
 
+#include "familydb/guards.h"
+
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/personpage.h"
@@ -53,26 +55,6 @@ void WatchMarriageDeletes(FamilyDatabase& db) {
         if (en > 0 && database->VbTab->isActive())
             DeleteMarriageConnections(*database->VbTab, en);
     });
-}
-
-QSet<QString> DetachableKinds(db::Table& verbund, int referencePn, int referenceEn, int connectedPn) {
-    QSet<QString> kinds;
-    if (!verbund.isActive() || connectedPn <= 0)
-        return kinds;
-    const std::pair<const QString*, int> passes[] = {{&kByPerson, referencePn}, {&kByMarriage, referenceEn}};
-    for (const auto& [index, key] : passes) {
-        if (key <= 0)
-            continue;
-        verbund.cancelRange();
-        verbund.setIndexFieldNames(*index);
-        verbund.setRange({key}, {key});
-        for (verbund.first(); !verbund.eof(); verbund.next())
-            if (verbund.value(f::PNV).toInt() == connectedPn)
-                kinds.insert(verbund.value(f::Art).toString().trimmed().toUpper());
-    }
-    verbund.cancelRange();
-    verbund.setIndexName(QString());
-    return kinds;
 }
 
 void RangeConnections(db::Table& verbund, int pn, Direction direction) {
@@ -183,6 +165,28 @@ QList<ConnectionLine> MarriageConnections(FamilyDatabase& db, const QList<QStrin
 bool HasMarriageConnections(FamilyDatabase& db, int en) {
     db::Table* v = marriageRows(db, en);
     return v && !v->isEmpty();
+}
+
+UndefinedRelationKinds FindUndefinedRelationKinds(FamilyDatabase& db, const QStringList& personKinds,
+                                                  const QStringList& marriageKinds) {
+    UndefinedRelationKinds r;
+    db::Table* v = db.VbTab;
+    if (!v || !v->isActive())
+        return r;
+    auto known = [](const QStringList& kinds, const QString& kind) {
+        return kinds.contains(kind, Qt::CaseInsensitive);
+    };
+    FrozenDisplaysGuard frozen(db);
+    v->cancelRange();
+    v->setIndexName(QString());
+    for (v->first(); !v->eof(); v->next()) {
+        const QString kind = v->value(f::Art).toString().trimmed();
+        const bool ofMarriage = v->value(f::EN).toInt() != 0;
+        QStringList& undefined = ofMarriage ? r.marriage : r.person;
+        if (!known(ofMarriage ? marriageKinds : personKinds, kind) && !known(undefined, kind))
+            undefined << kind;
+    }
+    return r;
 }
 
 }  // namespace familydb::connections

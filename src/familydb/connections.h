@@ -29,11 +29,6 @@ int DeleteMarriageConnections(db::Table& verbund, int en);
 // database; the subscription lives as long as the tables.
 void WatchMarriageDeletes(FamilyDatabase& db);
 
-// The relation codes by which connectedPn is joined to the person referencePn (rows with
-// PN = referencePn) or to the marriage referenceEn (rows with EN = referenceEn, when above
-// 0): the kinds "lösen zu" may offer.
-QSet<QString> DetachableKinds(db::Table& verbund, int referencePn, int referenceEn, int connectedPn);
-
 enum class Direction { Forward, Backward };
 // Restricts the table to the rows of pn: forward = the connections the person has (index
 // "PN;Art"), backward = the connections in which the person is the connected one
@@ -62,5 +57,16 @@ QList<ConnectionLine> PersonConnections(FamilyDatabase& db, const QList<QStringL
 QList<ConnectionLine> MarriageConnections(FamilyDatabase& db, const QList<QStringList>& relationRows, int en);
 // Whether any connection row names the marriage en.
 bool HasMarriageConnections(FamilyDatabase& db, int en);
+
+// The relation kinds used in Verbund.db that the relation definitions do not define: a row
+// with an EN is a marriage relation, looked up among the marriage kinds, any other among
+// the person kinds (codes compared without regard to case, each kind listed once, in the
+// order met). Verbund.db is read whole: its range and order are cancelled.
+struct UndefinedRelationKinds {
+    QStringList person;
+    QStringList marriage;
+};
+UndefinedRelationKinds FindUndefinedRelationKinds(FamilyDatabase& db, const QStringList& personKinds,
+                                                  const QStringList& marriageKinds);
 
 }  // namespace familydb::connections

@@ -560,19 +560,20 @@ bool PersonEditSession::LinkNewRelative(int kind, int newPN, const QString& newS
 QStringList ConnectionKindsBetween(FamilyDatabase& db, int referencePN, int referenceEN, int pn) {
     QStringList codes;
     db::Table* v = db.VbTab;
-    if (!usable(v) || pn == 0)
+    if (!usable(v) || pn <= 0)
         return codes;
     const struct {
         const char* index;
         int key;
     } passes[] = {{"PN;Art", referencePN}, {"EN;Art", referenceEN}};
     for (const auto& p : passes) {
-        if (p.key == 0)
+        if (p.key <= 0)
             continue;
+        v->cancelRange();
         v->setIndexFieldNames(QString::fromLatin1(p.index));
         v->setRange({p.key}, {p.key});
         for (v->first(); !v->eof(); v->next()) {
-            const QString code = text(v, f::Art);
+            const QString code = text(v, f::Art).trimmed();
             if (number(v, f::PNV) == pn && !codes.contains(code))
                 codes << code;
         }

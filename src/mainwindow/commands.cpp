@@ -1,4 +1,5 @@
 #include "mainwindow/commands.h"
+#include "reports/output/reportoutput.h"
 
 #include "common/textroutines.h"
 #include "familydb/bulkservices.h"
@@ -379,8 +380,12 @@ void Blockadelsen1Click(TFormA& form) {
         db.leaveBusy();
     form.setStatusPanel(2, QString());
     g_replace = familydb::ReplaceState();
+    // An open report is closed (not shown); its close button goes with it.
+    form.Report().CloseReportFile(false);
     if (form.FileCloseBtn)
         form.FileCloseBtn->hide();
+    if (Autogen.isEmpty())
+        Autogen = ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
     if (db.isDatabaseOpen()) {
         form.DisableAnzeigen();
         form.DisplayEltern(db.state().CurrentPN);

@@ -586,15 +586,24 @@ void TFormA::openDBClick() {
     reportingDbErrors([&] {
         if (!confirmUnsavedLists())
             return;
+        // The folders are chosen first: "Abbrechen" keeps the open database open.
+        familydb::DatabaseState& state = db_.state();
+        const QString openDir = state.DatabaseDir, openLookupDir = state.LookupDir;
+        const bool chosen = db_.DefDBank() && db_.DefNTBank(1);
+        const QString newDir = state.DatabaseDir, newLookupDir = state.LookupDir;
+        state.DatabaseDir = openDir;
+        state.LookupDir = openLookupDir;
+        if (!chosen) {
+            ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
+            return;
+        }
         if (isDatabaseOpen()) {
             CloseDBank();
             history::clear(PersonHistory);
         }
+        state.DatabaseDir = newDir;
+        state.LookupDir = newLookupDir;
         Init();
-        if (!db_.DefDBank() || !db_.DefNTBank(1)) {
-            ShowMessageKind(QStringLiteral("Pfade wurden nicht definiert!"), 2);
-            return;
-        }
         if (db_.DBankExists())
             OpenDBank();
     });

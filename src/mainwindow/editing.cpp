@@ -12,6 +12,7 @@
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "familydb/linking.h"
+#include "mainwindow/dateedits.h"
 #include "mainwindow/editkeys.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
@@ -34,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
 #include <QTabWidget>
@@ -114,6 +116,8 @@ public:
         connectExit("BDatEdit", &PersonEditing::BDatEditExit);
         connectExit("GDatEdit", &PersonEditing::GDatEditExit);
         connectExit("SDatEdit", &PersonEditing::GDatEditExit);
+        connectExit("GDat2Edit", &PersonEditing::GDatEditExit);
+        connectExit("SDat2Edit", &PersonEditing::GDatEditExit);
         connect(m_.AltEdit, &QLineEdit::editingFinished, this, &PersonEditing::AltEditExit);
         m_.ATab->beforeEdit.subscribe(this, [this](db::Table&) {
             if (!db().isBusy())
@@ -352,6 +356,8 @@ private:
         for (QWidget* w : m_.personFields) {
             if (auto* e = qobject_cast<QLineEdit*>(w))
                 e->setReadOnly(!on);
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                c->setEnabled(on);
         }
         m_.AltEdit->setReadOnly(!on);
     }
@@ -372,17 +378,9 @@ private:
         }
         return list;
     }
-    // Day and month of two digits, a year of up to four with an optional sign; blanks show
-    // as "_" and stand for unknown parts.
-    void InsertEditMask() {
-        for (QLineEdit* e : dateEdits()) {
-            const QString text = e->text();
-            if (e->inputMask().isEmpty()) {
-                e->setInputMask(QStringLiteral("00.00.#000;_"));
-                e->setText(text);
-            }
-        }
-    }
+    // The date edits take dates as they are written ("um 1850", "1750", "3.1850"): no mask
+    // keeps the caret at the end of an empty field or turns "um 1850" into "18.50.".
+    void InsertEditMask() {}
     void CancelEditMask() {
         for (QLineEdit* e : dateEdits()) {
             if (e->inputMask().isEmpty())
@@ -397,7 +395,7 @@ private:
     static QString dateText(const QLineEdit* e) {
         if (!e)
             return QString();
-        return e->inputMask().isEmpty() ? e->text() : NormaliseDateInput(e->displayText());
+        return e->inputMask().isEmpty() ? dateedits::read(e).display : NormaliseDateInput(e->displayText());
     }
 
     void UpdateEditMenu() {
@@ -420,6 +418,11 @@ private:
             if (!e || field.isEmpty() || !a->hasField(field) || (!dates && isDateEdit(e)))
                 continue;
             QString v = a->fieldByName(field).asString();
+            if (isDateEdit(e)) {
+                const QString q = dateedits::qualifierField(e);
+                dateedits::show(e, DateKeyToDisplay(v), !q.isEmpty() && a->hasField(q) ? a->fieldByName(q).asString() : QString());
+                continue;
+            }
             if (field.contains(QLatin1String("Dat")))
                 v = DateKeyToDisplay(v);
             e->setText(v);
@@ -462,6 +465,9 @@ private:
         m_.PNEdit->setText(QStringLiteral("*") + m_.ATab->fieldByName(f::PN).asString());
         for (QLineEdit* e : {m_.AltEdit, m_.LPEdit, m_.ChanEdit})
             e->clear();
+        // The panels belong to the person typed now, who has no parents and partner yet.
+        for (QPlainTextEdit* panel : {m_.Memo1, m_.Memo2, m_.Memo3})
+            panel->clear();
         setFieldsWritable(true);
         UpdateEditMenu();
         const bool givenName = kind == familydb::KindFather || kind == familydb::KindChild || kind == familydb::KindSibling;
@@ -564,6 +570,19 @@ private:
     }
 
 public:
+    // The person memo's keys start and cancel the same edit as the fields: an editing key
+    // unlocks (or beeps) as in a field; answers whether the person is being edited.
+    bool UnlockForInput() {
+        if (!editing())
+            unlockOrBeep();
+        return editing();
+    }
+    void StartEditNow() {
+        if (!editing())
+            startEdit();
+    }
+    void CancelNow() { cancel(); }
+
     // Which relative commands the page offers for the shown person, by the page in use.
     void UpdateRelativeButtons() {
         db::Table* a = m_.ATab;
@@ -655,6 +674,13 @@ private:
         if (!editing())
             return;
         writeTypedFields();
+        // The qualifiers typed with the dates ("um", "vor") or chosen in their combos.
+        for (QLineEdit* e : dateEdits()) {
+            const QString q = dateedits::qualifierField(e);
+            const dateentry::TypedDate d = dateedits::read(e);
+            if (!q.isEmpty() && d.ok && m_.ATab->hasField(q) && m_.ATab->fieldByName(q).asString() != d.qualifier)
+                m_.ATab->setValue(q, d.qualifier);
+        }
         if (!session_.PostPerson(typedDates()))
             return;
         setFieldsWritable(false);
@@ -672,13 +698,19 @@ private:
     }
 
     void deletePerson() {
-        if (!familydb::EditingTablesList(db()).isEmpty()) {
+        // A table still being typed is named (and the person's own edit dropped) instead of
+        // deleting.
+        if (!m_.CheckTablesIdle()) {
             cancel();
             return;
         }
-        if (m_.ATab->isEmpty() || !ui::interaction().askYesNo(QStringLiteral("Datensatz löschen?")))
+        if (m_.ATab->isEmpty())
             return;
         const int pn = m_.ATab->fieldByName(f::PN).asInteger();
+        // The question names the person to be deleted.
+        const QString who = QStringLiteral("PN ") + QString::number(pn) + QStringLiteral(": ") + m_.PersonShortText(pn);
+        if (!ui::interaction().askYesNo(QStringLiteral("Datensatz löschen?\r\n\r\n") + who))
+            return;
         if (familydb::DeletePerson(db(), pn)) {
             m_.RemoveFmPersList(pn);
             const int next = m_.ATab->isEmpty() ? 0 : m_.ATab->fieldByName(f::PN).asInteger();
@@ -764,6 +796,11 @@ private:
                 openCalendar(static_cast<QLineEdit*>(control));
                 return true;
             }
+            if (qobject_cast<QComboBox*>(control) && control->objectName().endsWith(QLatin1String("DatCombo"))) {
+                // The explanation of the date qualifiers.
+                TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/DatumUnscharf.txt"));
+                return true;
+            }
             return false;
         default: break;
         }
@@ -802,7 +839,12 @@ private:
     void openCalendar(QLineEdit* dateEdit) {
         TKalend& k = OpenKalend();
         const QPoint at = dateEdit->mapTo(&m_, QPoint(0, 0));
-        k.move(m_.geometry().topLeft() + QPoint(at.x(), at.y() + 64));
+        QLineEdit* birth = edit("GDatEdit");
+        QLineEdit* godparents = edit("EditTaufPat");
+        const int left = birth ? birth->mapTo(&m_, QPoint(0, 0)).x() : at.x();
+        const int top = dateedits::CalendarTop(at.y(), godparents ? godparents->mapTo(&m_, QPoint(0, 0)).y() : at.y() + 1,
+                                               k.frameGeometry().height());
+        k.move(m_.geometry().topLeft() + QPoint(left, top));
         if (k.ShowForDate(NormaliseDateInput(dateText(dateEdit)))) {
             k.show();
             k.raise();
@@ -814,6 +856,9 @@ private:
 
     // ---- leaving the date and age edits
     QString qualifier(const QString& field) const {
+        for (QLineEdit* e : dateEdits())
+            if (dateedits::qualifierField(e) == field)
+                return dateedits::read(e).qualifier;
         return m_.ATab->isActive() && m_.ATab->hasField(field) && !m_.ATab->isEmpty()
                    ? m_.ATab->fieldByName(field).asString()
                    : QString();
@@ -822,10 +867,12 @@ private:
     bool leaveDate(QLineEdit* e) {
         if (!e || !editing())
             return false;
-        const QString t = familydb::NormaliseTypedDate(dateText(e));
-        if (t != dateText(e))
-            e->setText(t);
-        return CheckDateText(t);
+        // The date is shown back as written, in its tidy form ("um 1850", "12.03.1850"); text
+        // that is no date stays for the user to mend and is reported.
+        const dateentry::TypedDate d = dateedits::read(e);
+        if (d.ok)
+            dateedits::show(e, d.display, d.qualifier);
+        return CheckDateText(d.display);
     }
 
     void GDatEditExit() { leaveDate(qobject_cast<QLineEdit*>(sender())); }
@@ -839,7 +886,7 @@ private:
         familydb::DateEdit target{dateText(first), qualifier(firstQualifier)};
         if (familydb::CopySecondToFirstDate({dateText(second), qualifier(secondQualifier)}, target,
                                             settingslink::optionChecked(familydb::options::mMark))) {
-            first->setText(target.text);
+            dateedits::show(first, target.text, target.qualifier);
             m_.ATab->setValue(firstQualifier, target.qualifier);
         }
     }
@@ -863,11 +910,11 @@ private:
                                   side("SDatEdit", f::SD, "SDat2Edit", "BDatEdit", f::BD));
         switch (r.kind) {
         case familydb::AgeOutcome::BirthComputed:
-            edit("GDatEdit")->setText(r.date);
+            dateedits::show(edit("GDatEdit"), r.date, r.qualifier);
             m_.ATab->setValue(f::GD, r.qualifier);
             break;
         case familydb::AgeOutcome::DeathComputed:
-            edit("SDatEdit")->setText(r.date);
+            dateedits::show(edit("SDatEdit"), r.date, r.qualifier);
             m_.ATab->setValue(f::SD, r.qualifier);
             break;
         case familydb::AgeOutcome::NotComputable: ShowMessageKind(familydb::AgeNotComputableText(), 1); break;
@@ -901,6 +948,27 @@ void PersonFieldPopupAction(TFormA& main, QLineEdit* field, int tag) {
 familydb::PersonEditSession* PersonEditingSession(TFormA& main) {
     QObject* editing = main.findChild<QObject*>(QStringLiteral("PersonEditing"), Qt::FindDirectChildrenOnly);
     return editing ? &static_cast<PersonEditing*>(editing)->session() : nullptr;
+}
+
+namespace {
+PersonEditing* controller(TFormA& main) {
+    return static_cast<PersonEditing*>(main.findChild<QObject*>(QStringLiteral("PersonEditing"), Qt::FindDirectChildrenOnly));
+}
+}  // namespace
+
+bool UnlockPersonForInput(TFormA& main) {
+    PersonEditing* c = controller(main);
+    return c && c->UnlockForInput();
+}
+
+void StartPersonEdit(TFormA& main) {
+    if (PersonEditing* c = controller(main))
+        c->StartEditNow();
+}
+
+void CancelPersonEdit(TFormA& main) {
+    if (PersonEditing* c = controller(main))
+        c->CancelNow();
 }
 
 void UpdateRelativeButtons(TFormA& main) {

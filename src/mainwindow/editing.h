@@ -23,5 +23,11 @@ void PersonFieldPopupAction(TFormA& main, QLineEdit* field, int tag);
 QMimeData* FieldDragData(QLineEdit* field);
 // Shows the relative buttons and menu items that fit the shown person and the page in use.
 void UpdateRelativeButtons(TFormA& main);
+// The person memo's keys: an editing key unlocks the person as in a field (with the automatic
+// unlock option, else a beep), answering whether the person is now being edited; Scroll Lock
+// starts the edit; Esc cancels it.
+bool UnlockPersonForInput(TFormA& main);
+void StartPersonEdit(TFormA& main);
+void CancelPersonEdit(TFormA& main);
 // The editing session of the main window's controller (nullptr before it is installed).
 familydb::PersonEditSession* PersonEditingSession(TFormA& main);

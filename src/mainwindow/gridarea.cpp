@@ -17,6 +17,7 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "settings/optionids.h"
 
@@ -153,6 +154,15 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("PopupMenu5"));
+        // The edit commands work on the cell being typed (tags 1 to 6).
+        QLineEdit* editor = inPlaceEditor();
+        const char* edits[] = {"Ausschneiden", "Kopieren", "Einfügen", "Löschen", "Alles markieren", "Alles kopieren"};
+        for (int tag = 1; tag <= 6; ++tag) {
+            QAction* a = menu.addAction(QString::fromUtf8(edits[tag - 1]), this, [this, tag] { Popup5Action(tag); });
+            a->setObjectName(QStringLiteral("Popup5Item%1").arg(tag));
+            a->setEnabled(Popup5ItemEnabled(tag, editor));
+        }
+        menu.addSeparator();
         if (CurrentGrid.table == tables::Medien && !external_) {
             QMenu* med = menu.addMenu(QStringLiteral("Mediendatei einfügen"));
             med->setObjectName(QStringLiteral("MedMenu2"));
@@ -175,18 +185,15 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     body->addWidget(DBGrid1, 3);
 
     auto* right = new QVBoxLayout;
-    DBMemo2 = new QPlainTextEdit(this);
+    // The memo of the grid's row: typed into like the grid's cells.
+    DBMemo2 = new ui::DBMemo(this);
     DBMemo2->setObjectName(QStringLiteral("DBMemo2"));
-    DBMemo2->setReadOnly(true);
     Preview = new MediaView(this);
     Preview->hide();
     // Without an accelerator: its letter belongs to the menu "Einstellungen".
     MemoBtn = new QPushButton(QStringLiteral("Notizen"), this);
     MemoBtn->setObjectName(QStringLiteral("MemoBtn"));
-    connect(MemoBtn, &QPushButton::clicked, this, [this] {
-        if (MemoBtn->property("Tag").toInt() == 1 && !Preview->picturePath().isEmpty())
-            commonwin::openRecordFile(Preview->picturePath());
-    });
+    connect(MemoBtn, &QPushButton::clicked, this, [this] { form_.MemoBtnClick(); });
     SuchBtn = form_.SuchBtn;
     SeqBtn = form_.SeqBtn;
     if (SeqBtn)
@@ -202,7 +209,8 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     body->addLayout(right, 1);
     outer->addLayout(body, 1);
 
-    for (QLabel* l : {form_.StaticText1, form_.StaticText2, form_.StaticText3, form_.Label30, form_.Label31})
+    for (QLabel* l : {form_.StaticText1, form_.StaticText2, form_.StaticText3, form_.StaticText4, form_.StaticText5,
+                      form_.Label30, form_.Label31})
         if (l)
             l->installEventFilter(this);
     GridLabel->clear();
@@ -262,27 +270,33 @@ void GridArea::layColumns() {
         DBGrid1->setColumnWidth(i, std::max(widths[i], 1));
 }
 
-void GridArea::ApplyGridConfig(GridId id) {
-    const gridconfig::Gitter cfg = gridconfig::Configuration(id);
-    db::Table* table = nullptr;
-    if (cfg.table == tables::Ehen)
-        table = db_.ETab;
-    else if (cfg.table == tables::LebPhasen)
-        table = db_.LTab;
-    else if (cfg.table == tables::Medien)
-        table = db_.MedTab;
-    else if (cfg.table == tables::Verbund)
-        table = db_.VbTab;
-    else if (cfg.table == tables::EnfTemp)
-        table = db_.CTab;
-    else if (cfg.table == tables::Ahnen)
-        table = db_.ATab;
+void GridArea::ApplyGridConfig(GridId id, db::Table* replacement) {
+    gridconfig::Gitter cfg = gridconfig::Configuration(id);
+    if (replacement == db_.CPTab)
+        cfg.table = tables::PatTemp;
+    db::Table* table = replacement;
+    if (!table) {
+        if (cfg.table == tables::Ehen)
+            table = db_.ETab;
+        else if (cfg.table == tables::LebPhasen)
+            table = db_.LTab;
+        else if (cfg.table == tables::Medien)
+            table = db_.MedTab;
+        else if (cfg.table == tables::Verbund)
+            table = db_.VbTab;
+        else if (cfg.table == tables::EnfTemp)
+            table = db_.CTab;
+        else if (cfg.table == tables::Ahnen)
+            table = db_.ATab;
+    }
     if (!table)
         return;
     HideMediaPreview();
     form_.setStatusPanel(1, QString());
     external_ = false;
     CurrentGrid = cfg;
+    if (cfg.table != tables::EnfTemp && cfg.table != tables::PatTemp)
+        ChildrenViewLabel.clear();
     if (id == GridId::ConnectedGrid)
         CurrentGrid.gridCaption = backward_ ? QStringLiteral(" Rückw.verb. P. ") : QStringLiteral(" Verbundene P. ");
     GridLabel->setText(CurrentGrid.gridCaption);
@@ -330,12 +344,13 @@ void GridArea::bindMemo(ui::DataSource* source, const QString& caption) {
 }
 
 void GridArea::showMemo() {
-    db::Table* t = memoSource_ ? memoSource_->table() : nullptr;
-    QString text;
-    if (t && t->isActive() && !t->isEmpty() && t->hasField(f::Memo))
-        text = t->value(f::Memo).toString();
-    if (DBMemo2->toPlainText() != text)
-        DBMemo2->setPlainText(text);
+    auto* memo = static_cast<ui::DBMemo*>(DBMemo2);
+    if (memo->dataSource() == memoSource_ && (!memoSource_ || memo->dataField() == f::Memo))
+        return;
+    memo->setDataField(memoSource_ ? QString(f::Memo) : QString());
+    memo->setDataSource(memoSource_);
+    if (!memoSource_)
+        memo->clear();
 }
 
 void GridArea::ShowMarriageGrid() {
@@ -430,6 +445,12 @@ void GridArea::PersonShown() {
     } catch (const db::DbError&) {
         // A table that cannot be restricted keeps showing what it showed.
     }
+    // A children list follows the person (not a redisplay of the same person: the list
+    // belongs to the marriage selected for it).
+    if (showsChildren() && pn != childrenPn_) {
+        RefreshChildrenList();
+        return;
+    }
     // The grid starts over on the person's rows (its cached rows belong to the last person).
     DBGrid1->setDataSource(shown_);
     layColumns();
@@ -481,8 +502,6 @@ void GridArea::VerbPersonPerson1Click() {
 }
 
 void GridArea::sourceChanged() {
-    if (sender() == memoSource_)
-        showMemo();
     if (sender() == shown_) {
         updateStatus();
         if (CurrentGrid.table == tables::Medien && !external_)
@@ -495,6 +514,8 @@ void GridArea::sourceChanged() {
         }
         if (!external_ && shown_->table() == db_.VbTab && !db_.isBusy())
             FillLinkedPersonsPanel();
+        if (!external_ && shown_->table() == db_.CTab && !db_.isBusy())
+            form_.DisplayEhePartner();
     }
 }
 
@@ -710,6 +731,10 @@ bool GridArea::eventFilter(QObject* watched, QEvent* event) {
             PopUpTClick(3);
         else if (watched == form_.StaticText1)
             PopUpTClick(6);
+        else if (watched == form_.StaticText4)
+            PersAbFrage2Click(1);
+        else if (watched == form_.StaticText5)
+            PersAbFrage2Click(2);
         else if (watched == form_.Label31) {
             // A click on "Verb. E=>P" works the check item.
             if (QAction* item = form_.menuItem(QStringLiteral("VerbEhePerson1")))

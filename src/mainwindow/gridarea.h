@@ -21,6 +21,7 @@ class FamilyDatabase;
 using familydb::FamilyDatabase;
 class MediaView;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -64,9 +65,13 @@ public:
     // The table the grid shows now (the configuration's, or the external table).
     db::Table* shownTable() const;
     db::Table* externalTable() const { return ext_.get(); }
+    // The data source whose memo DBMemo2 shows (nullptr when none).
+    ui::DataSource* memoSource() const { return memoSource_; }
 
     // ---- operations
-    void ApplyGridConfig(gridconfig::GridId id);
+    // Shows a configuration; `table` replaces the configuration's table (the godparent
+    // lists show PatTemp.db in the children's layout).
+    void ApplyGridConfig(gridconfig::GridId id, db::Table* table = nullptr);
     void ShowMarriageGrid();
     void PopUpTClick(int tag);
     // Toggles the forward (7) or backward (8) connections table, as its check item does.
@@ -110,6 +115,12 @@ public:
     // from its transfer file (pasting leaves the new row being inserted for the person).
     bool CopyGridRow();
     bool PasteGridRow();
+    // The edit items of the grid popup on the cell being typed: 1 cut, 2 copy, 3 paste,
+    // 4 delete, 5 select all, 6 copy all; cut, paste and delete start editing the row.
+    void Popup5Action(int tag);
+    bool Popup5ItemEnabled(int tag, QLineEdit* editor) const;
+    // The editor of the cell being typed (nullptr when no cell is open).
+    QLineEdit* inPlaceEditor() const;
     // "Verbindungen Ehe => Personen": the window lists the persons connected to the current
     // marriage, following the marriage while on.
     void VerbEhePerson1Click();
@@ -119,6 +130,19 @@ public:
     // for a married child without children.
     QStringList DescendantMarks;
     void MarkRowsWithDescendants();
+    // ---- children, godparents and godchildren (gridchildren.cpp)
+    // The lists of the person: 1 the children of the current marriage ("Kinder"), 2 all
+    // children ("alle Kinder"), 4 the godparents ("Paten"), 5 the godchildren ("Patenkinder").
+    void PersAbFrage2Click(int tag);
+    // The caption of the list shown (" Kinder der Ehe ", " alle Kinder ", " keine Ehe
+    // definiert! ", " Paten ", " Patenkinder "); empty while another table is shown.
+    QString ChildrenViewLabel;
+    bool showsChildren() const;
+    // Refills the children list for the person shown (when "Kinder-Anzeige nachführen" is set).
+    void RefreshChildrenList();
+    // The partner panel's text while " alle Kinder " lists rows: the other parent of the
+    // selected child ("Kindsvater: ", "Kindsmutter: "); empty when the list is not shown.
+    QString ChildOtherParentText();
     // The background of a row of the grid.
     QColor RowColour(int row) const;
 
@@ -154,6 +178,9 @@ private:
     int currentMarriageEN() const;
     void showMarriageConnections();
     void markMarriageLabel();
+    // gridchildren.cpp
+    void finishChildrenList(int rows);
+    int childrenPn_ = 0;  // the person the children list was filled for
     bool marriageView_ = false;
     bool following_ = false;
     QString lastSearch_;

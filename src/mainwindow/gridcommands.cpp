@@ -20,6 +20,10 @@
 #include "settings/transferfiles.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPainter>
 #include <QScopeGuard>
@@ -292,4 +296,57 @@ QColor GridArea::RowColour(int row) const {
 void TFormA::VerbEhePerson1Click() {
     if (Grid)
         Grid->VerbEhePerson1Click();
+}
+
+// ---------------------------------------------------------------- edit items of the popup
+
+QLineEdit* GridArea::inPlaceEditor() const {
+    for (QLineEdit* e : DBGrid1->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(DBGrid1))
+            return e;
+    for (QLineEdit* e : DBGrid1->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(DBGrid1) && e->parentWidget() != DBGrid1->horizontalHeader())
+            return e;
+    return nullptr;
+}
+
+bool GridArea::Popup5ItemEnabled(int tag, QLineEdit* editor) const {
+    if (!editor)
+        return false;
+    switch (tag) {
+    case 1:
+    case 4: return editor->hasSelectedText() && !editor->isReadOnly();
+    case 2: return editor->hasSelectedText();
+    case 3: return !editor->isReadOnly() && QGuiApplication::clipboard() && !QGuiApplication::clipboard()->text().isEmpty();
+    default: return !editor->text().isEmpty();
+    }
+}
+
+void GridArea::Popup5Action(int tag) {
+    QLineEdit* editor = inPlaceEditor();
+    db::Table* t = shownTable();
+    if (!editor)
+        return;
+    if ((tag == 1 || tag == 3 || tag == 4) && t && t->isActive() && t->state() == db::TableState::Browse) {
+        if (t->readOnly())
+            return;
+        try {
+            t->edit();
+        } catch (const db::DbError& e) {
+            ui::showDbError(e);
+            return;
+        }
+    }
+    switch (tag) {
+    case 1: editor->cut(); break;
+    case 2: editor->copy(); break;
+    case 3: editor->paste(); break;
+    case 4: editor->del(); break;
+    case 5: editor->selectAll(); break;
+    case 6:
+        editor->selectAll();
+        editor->copy();
+        break;
+    default: break;
+    }
 }

@@ -39,6 +39,7 @@ const LookupField kFields[] = {
     {"EditVName", "VNamen.db", " \u00B0"},
     {"EditVName2", "VNamen.db", " ,\u00B0"},
     {"EditTodesUrs", "", ""},
+    {"EditTaufPat", "", ""},
     {"EditQuellen", "", ""},
     {"EditSignatur", "", ""},
     {"EditVSig", "", ""},
@@ -74,13 +75,21 @@ protected:
                 TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/FOKOAbkRel.txt"));
                 return true;
             }
+            const bool cause = edit->objectName() == QLatin1String("EditTodesUrs");
+            const bool godparents = edit->objectName() == QLatin1String("EditTaufPat");
             if (key->modifiers() & (Qt::ShiftModifier | Qt::AltModifier)) {
                 phras_->CompletePhrase(edit, true);
+            } else if ((cause || godparents) && sourceTokenAtCaret(*edit)) {
+                // A source key written into the cause of death or the godparents is shown in
+                // the document window.
+                if (TFDOC* doc = programWindows().FDOC)
+                    doc->LookUpSourceAtCaret(edit);
+            } else if (godparents) {
+                // The godparents have no lookup table.
             } else {
                 nach_->LookupTargetEdit = edit;
                 nach_->LookupTargetField.clear();
                 // A cause of death is looked up without the source keys written into it.
-                const bool cause = edit->objectName() == QLatin1String("EditTodesUrs");
                 nach_->OpenLookupForField(cause ? RemoveSlashTokens(edit->text()).trimmed() : edit->text(), true);
             }
             return true;
@@ -90,12 +99,21 @@ protected:
             return false;
         }
         if (event->type() == QEvent::FocusOut && edit->isModified() && !nach_->isActiveWindow() &&
-            edit->objectName() != QLatin1String("EditR"))
+            edit->objectName() != QLatin1String("EditR") && edit->objectName() != QLatin1String("EditTaufPat"))
             nachExit(*edit);
         return false;
     }
 
 private:
+    static bool sourceTokenAtCaret(const QLineEdit& edit) {
+        const QString text = edit.text();
+        const int caret = edit.cursorPosition();
+        for (int p : {caret + 1, caret})  // also just after the closing "/"
+            if (p >= 1 && p <= text.size() && !SlashTokenAt(text, p).isEmpty())
+                return true;
+        return false;
+    }
+
     bool personEditing() const {
         const db::Table* t = main_.ATab;
         return t && (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert);

@@ -7,6 +7,7 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/historylists.h"
+#include "mainwindow/menulaunchers.h"
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/wrongunions.h"
@@ -88,7 +89,8 @@ void TFormA::buildMenus() {
     later(datei, QStringLiteral("Daten &sichern"), QStringLiteral("Sichern1"));
     later(datei, QStringLiteral("Daten &wiederherstellen"), QStringLiteral("Wiederherstellen1"));
     later(datei, QStringLiteral("Daten&Austausch"), QStringLiteral("Datenaustausch1"));
-    later(datei, QStringLiteral("Seitenvorlage einrichten..."), QStringLiteral("Seiteeinrichten1"));
+    addItem(datei, QStringLiteral("Seiteeinrichten1"), QStringLiteral("Seitenvorlage einrichten..."), 0,
+            [this] { launchers::Seiteeinrichten1Click(*this); });
     addToolsMenus(datei);
     datei->addSeparator();
     addItem(datei, QStringLiteral("Beenden1"), QStringLiteral("&Beenden"), 0, [this] { close(); });
@@ -122,6 +124,15 @@ void TFormA::buildMenus() {
                        [this] { ConnectionTableClick(8); });
     rw->setShortcut(QKeySequence(QStringLiteral("Ctrl+F8")));
     rw->setCheckable(true);
+    // The children and godparent lists of the grid.
+    for (const auto& [name, caption, t] : {std::tuple{"Kinder1", "Kinder", 1}, {"alleKinder1", "alle Kinder", 2},
+                                           {"Paten1", "Paten", 4}, {"Patenkinder1", "Patenkinder", 5}}) {
+        const int listTag = t;
+        addItem(bearb, QString::fromLatin1(name), QString::fromUtf8(caption), listTag, [this, listTag] {
+            if (Grid)
+                Grid->PersAbFrage2Click(listTag);
+        });
+    }
     auto* nach = addItem(bearb, QStringLiteral("Nachlauf1"), QStringLiteral("Nachlauf der Anzeige"), 0,
                          [this] { if (Grid) Grid->Nachlauf1Click(); }, false);
     nach->setCheckable(true);
@@ -151,7 +162,11 @@ void TFormA::buildMenus() {
     addItem(sql, QStringLiteral("SQLalsTab"), QStringLiteral("SQL-Ergebnis als Tabelle abspeichern"), 0,
             [this] { commands::SQLalsTabClick(*this); });
     QMenu* filter = addMenu(suchen, QStringLiteral("Filter1"), QStringLiteral("Filter"));
-    later(filter, QStringLiteral("zurücksetzen"), QStringLiteral("zurcksetzen1"));
+    QAction* gridFilter = addItem(filter, QStringLiteral("zurcksetzen1"), QStringLiteral("zurücksetzen"), 0,
+                                  [this] { launchers::zurcksetzen1Click(*this); });
+    // Enabled while the grid shows a table whose filter is on.
+    gridFilter->setEnabled(false);
+    connect(filter, &QMenu::aboutToShow, this, [this, gridFilter] { gridFilter->setEnabled(launchers::GridTableFiltered(*this)); });
     addItem(filter, QStringLiteral("Filterzurcksetzen1"), QStringLiteral("Alle Filter zurücksetzen"), 0,
             [this] { commands::Filterzurcksetzen1Click(*this); });
 
@@ -293,7 +308,7 @@ void TFormA::buildMenus() {
     later(nsch, QStringLiteral("Orte"), QStringLiteral("Orte1"));
     addItem(nsch, QStringLiteral("Phrasen1"), QStringLiteral("Phrasen"), 0, [this] { Phrasen1Click(); });
     QMenu* nlad = addMenu(fenster, QStringLiteral("NachladeTabellen1"), QStringLiteral("NachladeTabellen"));
-    later(nlad, QStringLiteral("Orte"), QStringLiteral("Ortedb1"));
+    addItem(nlad, QStringLiteral("Ortedb1"), QStringLiteral("Orte"), 0, [this] { launchers::Ortedb1Click(*this); });
     addItem(nlad, QStringLiteral("FNamendb1"), QStringLiteral("Vornamen"), 2, [this] { FNamendb1Click(2); });
     addItem(nlad, QStringLiteral("FNamendb2"), QStringLiteral("TodesUrsachen"), 3, [this] { FNamendb1Click(3); });
     addItem(nlad, QStringLiteral("FNamendb3"), QStringLiteral("Berufe"), 4, [this] { FNamendb1Click(4); });
@@ -316,6 +331,8 @@ void TFormA::buildMenus() {
     addItem(hilfe, QStringLiteral("Hilfethemen1"), QStringLiteral("Hilfethemen"), 0, [this] { Hilfe1Click(); })
         ->setShortcut(QKeySequence(Qt::Key_F2));
     addItem(hilfe, QStringLiteral("Wegweiser1"), QStringLiteral("Wegweiser"), 0, [this] { Wegweiser1Click(); });
+    addItem(hilfe, QStringLiteral("KurzanleitungPersonenerfassung1"), QStringLiteral("Kurzanleitung Personenerfassung"), 0,
+            [this] { launchers::KurzanleitungPersonenerfassung1Click(*this); });
     later(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"));
     // Hidden from the start; every activation of the window hides it again.
     later(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"))->setVisible(false);
@@ -327,6 +344,16 @@ void TFormA::buildMenus() {
     later(hilfe, QStringLiteral("Handbuch (für die Version 10.0)"), QStringLiteral("Handbuch1"));
     addItem(hilfe, QStringLiteral("AlteSchrift1"), QStringLiteral("Alte Schrift"), 0, [this] { AlteSchrift1Click(); },
             false);
+    // The five internet items: the addresses of rows 1 to 5 of the internet address table.
+    hilfe->addSeparator();
+    for (const auto& [t, caption] : {std::pair{1, "E-Mail an den Programm-Support"}, {2, "Bestellung per E-Mail"},
+                                     {3, "Homepage des Herausgebers"}, {4, "E-Mail an einen Regionalberater"},
+                                     {5, "Homepage des Programms"}}) {
+        const int row = t;
+        addItem(hilfe, QStringLiteral("Internet%1").arg(row), QString::fromUtf8(caption), row,
+                [this, row] { launchers::Internet1Click(*this, row); });
+    }
+    hilfe->addSeparator();
     QMenu* info = addMenu(hilfe, QStringLiteral("Info1"), QStringLiteral("Info"));
     later(info, QStringLiteral("Programm"), QStringLiteral("Programm1"));
     addItem(info, QStringLiteral("Tabellen1"), QStringLiteral("Tabellen"), 0, [this] { commands::Tabellen1Click(*this); });

@@ -141,6 +141,10 @@ void TFormA::PNEditExit() {
         ShowMessageKind(QStringLiteral("Ungültige Personennummer: ") + typed.trimmed(), 2);
         return;
     }
+    // Leaving the field on the person shown changes nothing: the marriage selected in the
+    // grid stays selected when the user clicks into another control.
+    if (pn == db_.state().CurrentPN && !PNEdit->isModified())
+        return;
     db_.state().CurrentPN = pn;
     {
         familydb::BusyGuard busy(db_);

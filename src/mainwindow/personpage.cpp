@@ -11,6 +11,7 @@
 #include "familydb/globals.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
+#include "mainwindow/dateedits.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/editing.h"
@@ -75,6 +76,8 @@ void TFormA::InitDisplay() {
     for (QWidget* w : personFields) {
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->clear();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setCurrentText(QString());
     }
     // The box's own text goes too: clearing the items leaves the number typed or shown last.
     KekBox->clear();
@@ -163,8 +166,12 @@ void TFormA::DisplayPerson() {
         if (!e || field.isEmpty())
             continue;
         QString v = value(field);
-        if (field.contains(QLatin1String("Dat")))
-            v = DateKeyToDisplay(v);
+        if (field.contains(QLatin1String("Dat"))) {
+            // A date as written: "um 1739", not "  .  .1739" beside a qualifier.
+            const QString q = dateedits::qualifierField(e);
+            dateedits::show(e, DateKeyToDisplay(v), q.isEmpty() ? QString() : value(q));
+            continue;
+        }
         e->setText(v);
     }
     familydb::AgeDates age;
@@ -327,11 +334,20 @@ bool TFormA::ShowPreferredPicture(const QString& fileName) {
 }
 
 void TFormA::FitPreferredPicture() {
-    if (preferredPicture_.isNull() || !XBildPanel->isVisible())
+    if (preferredPicture_.isNull() || XBildPanel->isHidden())
         return;
     const int h = qMax(XBildPanel->height(), 120) - 4;
-    Image2->setPixmap(preferredPicture_.scaledToHeight(h, Qt::SmoothTransformation));
-    XBildPanel->setFixedWidth(Image2->pixmap().width() + 4);
+    // A wide picture takes at most half the page's width and never more than the fields
+    // leave: it never widens the window.
+    int half = centralWidget() ? centralWidget()->width() / 2 : 0;
+    if (const QWidget* fields = findChild<QWidget*>(QStringLiteral("Panel1")); fields && centralWidget())
+        half = qMin(half, centralWidget()->width() - fields->minimumSizeHint().width() - 40);
+    half = qMax(half, 60);
+    const QPixmap fitted = preferredPicture_.width() * h > (half - 4) * preferredPicture_.height()
+                               ? preferredPicture_.scaledToWidth(half - 4, Qt::SmoothTransformation)
+                               : preferredPicture_.scaledToHeight(h, Qt::SmoothTransformation);
+    Image2->setPixmap(fitted);
+    XBildPanel->setFixedWidth(fitted.width() + 4);
 }
 
 void TFormA::SetELMLabel() {
@@ -361,6 +377,14 @@ void TFormA::DisplayEhePartner() {
         db_.ParentIndexState() >= 3)
         return;
     Memo2->clear();
+    // While " alle Kinder " lists rows the panel names the selected child's other parent.
+    if (Grid) {
+        const QString other = Grid->ChildOtherParentText();
+        if (!other.isEmpty()) {
+            Memo2->setPlainText(forDisplay(other));
+            return;
+        }
+    }
     const int person = ATab->fieldByName(f::PN).asInteger();
     const bool man = ATab->fieldByName(f::Geschl).asString() == QLatin1String("m");
     int pnm = 0, pnf = 0;
@@ -388,6 +412,10 @@ void TFormA::EhenSourceDataChange() {
             MarriagePNM = ETab->fieldByName(f::PNM).asInteger();
             MarriagePNF = ETab->fieldByName(f::PNF).asInteger();
         }
+        // "Kinder" tells whether the marriage selected has children (looked up only while
+        // no person or marriage is being typed: the look-up moves Ahnen.db).
+        if (ATab->state() == db::TableState::Browse && ETab->state() == db::TableState::Browse)
+            paintLabel(StaticText4, familydb::EheHatKinder(db_));
         DisplayEhePartner();
         UpdateRelativeButtons(*this);
     } catch (const std::exception&) {

@@ -2,6 +2,8 @@
 // bulk work, positioning on a person, the status bar and caption, forcing changes to disk,
 // the idle check, and the parts of the person display that the database needs.
 
+#include "familydb/connections.h"
+#include "mainwindow/gridarea.h"
 #include "common/dates.h"
 #include "familydb/fields.h"
 #include "familydb/linking.h"
@@ -128,4 +130,21 @@ void TFormA::FenstMenuClose() {
         }
     } catch (const std::exception&) {
     }
+}
+
+void TFormA::FindUndefinedRelationKinds() {
+    auto codes = [](const QList<QStringList>& rows) {
+        QStringList list;
+        for (const QStringList& row : rows)
+            if (!row.isEmpty() && !row.first().trimmed().isEmpty())
+                list << row.first().trimmed();
+        return list;
+    };
+    const familydb::connections::UndefinedRelationKinds r =
+        familydb::connections::FindUndefinedRelationKinds(db_, codes(PersonRelations), codes(MarriageRelations));
+    UndefinedPersonRelations = r.person;
+    UndefinedMarriageRelations = r.marriage;
+    // The grid's connection rows are restricted to the person again.
+    if (Grid)
+        Grid->PersonShown();
 }

@@ -132,10 +132,12 @@ void DestroyProgramWindows() {
 
 void SetProgramIdentity() {
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Vorlind"));
+    // The display name follows the application name; set on its own it would be appended to
+    // every window title on X11 ("Einstellungen - Optionen — Vorlind").
 }
 
 int RunProgram(int argc, char** argv) {
+    ui::preferGermanDatesInQtWidgets();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
     ui::installQtGermanTranslations(app);

@@ -6,10 +6,14 @@
 
 #include "lookup/windowservices.h"
 #include "mainwindow/editing.h"
+#include "mainwindow/dateedits.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/menulaunchers.h"
+#include "mainwindow/personmemo.h"
 #include "familydb/fields.h"
 
 #include "common/dates.h"
+#include "commonwin/externalfiles.h"
 #include "commonwin/scriptviewer.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
@@ -23,6 +27,8 @@
 #include "common/showmessage.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
 #include "search/tfabfr.h"
 
 
@@ -114,6 +120,7 @@ TFormA::TFormA(FamilyDatabase& database, QWidget* parent)
     buildMenus();
     buildStatusBar();
     InstallPersonEditing(*this);
+    InstallMemoKeys(*this);
     InstallPictureTools();
     FormCreate();
 }
@@ -194,6 +201,7 @@ void TFormA::buildPersonPage() {
     AnzKekLabel = makeLabel(central, QStringLiteral("AnzKekLabel"), QString());
     head->addWidget(AnzKekLabel);
     head->addStretch(1);
+    head->addWidget(launchers::BuildPersonNavigator(*this, central));
     Licht = new QFrame(central);
     Licht->setObjectName(QStringLiteral("Licht"));
     Licht->setToolTip(QStringLiteral("Schutzfrist nach Archivgesetz"));
@@ -270,6 +278,43 @@ void TFormA::buildPersonPage() {
         grid->addWidget(edit, f.row, f.col + 1);
         personFields << edit;
     }
+    // Each event date has its qualifier combo beside it; the edit takes dates as written
+    // ("um 1850", "vor 1800", "1750", "3.1850").
+    struct DateSpec {
+        const char* edit;
+        const char* combo;
+        const char* qualifier;
+        const char* hint;
+        int row;
+    };
+    static const DateSpec dates[] = {
+        {"GDatEdit", "GDatCombo", "GD", "Geburtsdatum als tt.mm.jjjj", 3},
+        {"TDatEdit", "TDatCombo", "TD", "Taufdatum als tt.mm.jjjj", 4},
+        {"SDatEdit", "SDatCombo", "SD", "Sterbedatum als tt.mm.jjjj", 6},
+        {"BDatEdit", "BDatCombo", "BD", "Datum der Bestattung als tt.mm.jjjj", 7},
+    };
+    for (const DateSpec& d : dates) {
+        auto* edit = findChild<QLineEdit*>(QString::fromLatin1(d.edit));
+        auto* combo = new QComboBox(box);
+        combo->setObjectName(QString::fromLatin1(d.combo));
+        combo->setEditable(true);
+        combo->lineEdit()->setMaxLength(1);
+        combo->addItems(dateentry::QualifierCodes(d.row == 6));
+        combo->setToolTip(QStringLiteral("Unschärfe des Datums (F12: Erklärung)"));
+        combo->setMaximumWidth(combo->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 36);
+        combo->setProperty("dataField", QString::fromLatin1(d.qualifier));
+        combo->setEnabled(false);
+        edit->setToolTip(QString::fromUtf8(d.hint) +
+                         QStringLiteral(", mm.jjjj oder jjjj, auch \u201eum 1850\u201c oder \u201evor 1800\u201c"));
+        grid->removeWidget(edit);
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(2);
+        cell->addWidget(edit, 1);
+        cell->addWidget(combo);
+        grid->addLayout(cell, d.row, 1);
+        dateedits::attach(edit, combo, QString::fromLatin1(d.qualifier));
+        personFields << combo;
+    }
     GDat2Edit = makeEdit(box, QStringLiteral("GDat2Edit"), true);
     GDat2Edit->setProperty("dataField", familydb::fields::GebDat2);
     SDat2Edit = makeEdit(box, QStringLiteral("SDat2Edit"), true);
@@ -289,6 +334,25 @@ void TFormA::buildPersonPage() {
     grid->addWidget(ChanEdit, 12, 1);
     Label25 = makeLabel(box, QStringLiteral("Label25"), QString());
     grid->addWidget(Label25, 12, 2);
+    // The person's notes: typed on the page, enlarged with "Notizen".
+    AhnSource = new ui::DataSource(ATab, this);
+    AhnSource->setObjectName(QStringLiteral("AhnSource"));
+    AhnSource->setAutoEdit(false);  // the person's edit starts through the page's editing
+    DBMemo1 = new ui::DBMemo(box);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setToolTip(QStringLiteral("Notizen zur Person"));
+    DBMemo1->setDataSource(AhnSource);
+    DBMemo1->setDataField(familydb::fields::Memo);
+    DBMemo1->setFixedHeight(4 * DBMemo1->fontMetrics().lineSpacing() + 2 * DBMemo1->frameWidth() + 10);
+    auto* memoLabel = makeLabel(box, QStringLiteral("Label26"), QStringLiteral("Notizen"));
+    memoLabel->setBuddy(DBMemo1);
+    grid->addWidget(memoLabel, 13, 0, Qt::AlignTop);
+    grid->addWidget(DBMemo1, 13, 1, 1, 3);
+    PersMemoBtn = new QPushButton(QStringLiteral("Noti&zen"), box);
+    PersMemoBtn->setObjectName(QStringLiteral("PersMemoBtn"));
+    PersMemoBtn->setToolTip(QStringLiteral("Vergrößerte Darstellung der Notizen zur Person"));
+    connect(PersMemoBtn, &QPushButton::clicked, this, [this] { PersMemoBtnClick(); });
+    grid->addWidget(PersMemoBtn, 13, 4, Qt::AlignTop);
     auto* personRow = new QHBoxLayout;
     personRow->addWidget(box, 1);
     XBildPanel = new QFrame(central);
@@ -627,10 +691,13 @@ void TFormA::UpdateMenuStates() {
     }
     if (QAction* a = menuItem(QStringLiteral("VaterstmmemitNamensnderung1")))
         a->setText(QStringLiteral("VaterStämme ") + rule);
+    // The help pages ship in AF_Hilfe/ (a user's copy first).
     enableItem(QStringLiteral("AnleitungenMusterlisten1"),
-               QFileInfo::exists(ProgramDir + QStringLiteral("Anleitungen.htm")));
+               !externalfiles::HelpPagePath(QStringLiteral("Anleitungen.htm")).isEmpty());
+    enableItem(QStringLiteral("KurzanleitungPersonenerfassung1"),
+               !externalfiles::HelpPagePath(QStringLiteral("Uebg00.htm")).isEmpty());
     enableItem(QStringLiteral("Handbuch1"), QFileInfo::exists(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf")));
-    enableItem(QStringLiteral("AlteSchrift1"), false);
+    enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(ProgramDir));
     TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     for (const char* n : {"Bearbeiten1", "Einstellungen1", "Auswertungen1", "berprfungen1", "Dienste1", "Fenster1",
                           "Hilfe1", "AbfrageExperte1", "SuchExperte1", "PersonenVergleich1"})

@@ -35,7 +35,10 @@ class DbError;
 class TFenstList;
 class MemoPopup;
 class TFEheM;
-namespace ui { class DataSource; }
+namespace ui {
+class DataSource;
+class DBMemo;
+}  // namespace ui
 class GridArea;
 namespace reports { class ReportOutput; }
 
@@ -199,6 +202,11 @@ public:
     QList<QStringList> MarriageRelations;
     int PersonRelationCount = 0;
     QMenu* RelationPopup = nullptr;
+    // The relation kinds used in Verbund.db but not defined in the settings (for the GEDCOM
+    // export and the checks); filled by FindUndefinedRelationKinds.
+    QStringList UndefinedPersonRelations;
+    QStringList UndefinedMarriageRelations;
+    void FindUndefinedRelationKinds();
 
     // ---- controls of the person page
     QLineEdit* PNEdit = nullptr;
@@ -242,6 +250,15 @@ public:
     QPushButton* SeqBtn = nullptr;
     QPushButton* SuchBtn = nullptr;
     QTabWidget* PageControl1 = nullptr;
+    // The person's notes (field Memo of Ahnen.db) and the button of the enlarged memo.
+    ui::DataSource* AhnSource = nullptr;
+    ui::DBMemo* DBMemo1 = nullptr;
+    QPushButton* PersMemoBtn = nullptr;
+    // "Notizen" beside the person memo: the person's notes in the enlarged memo editor.
+    void PersMemoBtnClick();
+    // The grid's "Notizen" (tag 0: the grid memo in the enlarged memo editor) or "Bild"
+    // (tag 1: the medium's picture in the program's picture viewer).
+    void MemoBtnClick();
     // The person's fields, by field name of Ahnen.db.
     QList<QWidget*> personFields;
 

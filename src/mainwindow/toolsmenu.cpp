@@ -16,6 +16,7 @@
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/smallwindows.h"
+#include "mainwindow/editing.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
 #include "platform/db/table.h"
@@ -28,6 +29,8 @@
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QFileInfo>
@@ -193,6 +196,21 @@ void TFormA::addToolsMenus(QMenu* datei) {
     if (auto* sources = findChild<QLineEdit*>(QStringLiteral("EditQuellen"))) {
         PopupMenu2 = new QMenu(sources);
         PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+        // The edit commands of the person's fields, enabled by the selection and clipboard.
+        const char* edits[] = {"Ausschneiden", "Kopieren", "Einfügen", "Löschen", "Alles markieren", "Alles kopieren"};
+        QList<QAction*> editItems;
+        for (int tag = 1; tag <= 6; ++tag)
+            editItems << addItem(PopupMenu2, QStringLiteral("Popup2Item%1").arg(tag), QString::fromUtf8(edits[tag - 1]), tag,
+                                 [this, sources, tag] { PersonFieldPopupAction(*this, sources, tag); });
+        connect(PopupMenu2, &QMenu::aboutToShow, this, [sources, editItems] {
+            const bool selected = sources->hasSelectedText();
+            const QClipboard* clip = QGuiApplication::clipboard();
+            editItems[0]->setEnabled(selected);
+            editItems[1]->setEnabled(selected);
+            editItems[2]->setEnabled(clip && !clip->text().isEmpty());
+            editItems[3]->setEnabled(selected);
+        });
+        PopupMenu2->addSeparator();
         QMenu* insert = PopupMenu2->addMenu(QStringLiteral("Einfügen"));
         insert->setObjectName(QStringLiteral("Dateieinfgen1"));
         addItem(insert, QStringLiteral("QuellenDatei2"), QStringLiteral("Quellen-Datei"), 1, [this] { Dateieinfgen1Click(1); });

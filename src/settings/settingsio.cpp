@@ -1,5 +1,8 @@
 #include "settings/settingsio.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "familydb/globals.h"
 #include "settings/inifile.h"
 #include "settings/optionids.h"
@@ -38,16 +41,26 @@ QString WithTrailingSlash(const QString& folder) {
     return folder + u'/';
 }
 
-namespace {
-
-QString userName() {
+QString CopyrightUserName() {
+    // The account's full name, else its login name; the environment only when the system
+    // knows no account (the home folder's name says nothing: "/home" gives "home").
+    if (const passwd* account = getpwuid(getuid())) {
+        const QString full = QString::fromLocal8Bit(account->pw_gecos ? account->pw_gecos : "").section(u',', 0, 0).trimmed();
+        if (!full.isEmpty())
+            return full;
+        const QString login = QString::fromLocal8Bit(account->pw_name ? account->pw_name : "");
+        if (!login.isEmpty())
+            return login;
+    }
     QString name = qEnvironmentVariable("USER");
     if (name.isEmpty())
         name = qEnvironmentVariable("LOGNAME");
-    if (name.isEmpty())
-        name = QDir::home().dirName();
     return name;
 }
+
+namespace {
+
+QString userName() { return CopyrightUserName(); }
 
 QString optionText(const TFEinst& einst, const QString& id) {
     const QVariant v = einst.value(id);

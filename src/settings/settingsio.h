@@ -31,6 +31,9 @@ QString WithTrailingSlash(const QString& folder);
 // {DatabaseDir}, {DefaultDatabaseDir}, {HeaderLine}, {opt:ID} (the current value of
 // another option), {folder:ID} and {folderNoSlash:ID} (its folder part).
 QString ResolveDefault(const TFEinst& einst, const QString& pattern);
+// The user named in the copyright line "© <name>": the account's full name, else its login
+// name (never the name of the home folder).
+QString CopyrightUserName();
 QVariant ReadDefault(const TFEinst& einst, const OptionDef& def);
 
 // One option: written under its key (and its second key), read with its read default.

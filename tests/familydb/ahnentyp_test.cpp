@@ -4,6 +4,7 @@
 
 #include "common/dates.h"
 #include "familydb/ahnentyp.h"
+#include "familydb/editing.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
@@ -60,25 +61,22 @@ protected:
     }
 };
 
-TEST_F(AhnenTypTest, SnapshotTakesTheLastPreferredPhaseAndTheSelectedMarriage) {
-    familydb::AhnenTyp r;
+TEST_F(AhnenTypTest, SnapshotTakesTheRecordAndTheLastPreferredPhase) {
     ASSERT_TRUE(database->GoToPN(1));
-    familydb::FillAhnenTyp(*database, r, 4);
-    EXPECT_EQ(r.PN, 1);
-    EXPECT_EQ(r.Rel, "rk");  // cut to two characters
-    EXPECT_EQ(r.GebDat, "1820.05.01");
-    EXPECT_EQ(r.GD, "c");
-    EXPECT_EQ(r.Art, "MUEL");
-    EXPECT_EQ(r.Lebensph, "Müller");
-    EXPECT_EQ(r.EN, 4);
-    // Another person without a preferred phase: the fields are empty again; no marriage.
+    familydb::PersonSnapshot r = familydb::FillAhnenTyp(*database);
+    EXPECT_EQ(r.pn, 1);
+    EXPECT_EQ(r.value(f::GebDat), "1820.05.01");
+    EXPECT_EQ(r.value(f::GD), "c");
+    EXPECT_EQ(r.value(f::FName), "Adam");
+    EXPECT_EQ(r.lifePhaseKind, "MUEL");  // "x" counts as preferred; the last one wins
+    EXPECT_EQ(r.lifePhase, "Müller");
+    // Another person without a preferred phase: the phase stays empty.
     ASSERT_TRUE(database->GoToPN(2));
-    familydb::FillAhnenTyp(*database, r, 0);
-    EXPECT_EQ(r.PN, 2);
-    EXPECT_EQ(r.Vater, 1);
-    EXPECT_EQ(r.Art, "");
-    EXPECT_EQ(r.Lebensph, "");
-    EXPECT_EQ(r.EN, 0);
+    r = familydb::FillAhnenTyp(*database);
+    EXPECT_EQ(r.pn, 2);
+    EXPECT_EQ(r.value(f::Vater), "1");
+    EXPECT_EQ(r.lifePhaseKind, "");
+    EXPECT_EQ(r.lifePhase, "");
 }
 
 TEST_F(AhnenTypTest, ToAhnFillsDatesAndTheFirstFiveMarriagesInOrdinalOrder) {

@@ -3,6 +3,7 @@
 // person's connections, and the one-time conversion of an old godparent table.
 
 #include "familydb/connections.h"
+#include "familydb/linking.h"
 #include "familydb/descendants.h"
 #include "familydb/fields.h"
 #include "familydb/schema.h"
@@ -71,9 +72,11 @@ TEST_F(ConnectionsTest, DeletingAMarriageRemovesEveryConnectionWithItsEN) {
 }
 
 TEST_F(ConnectionsTest, OnlyKindsThatJoinTheTwoCanBeDetached) {
+    // "lösen zu" offers the kinds that join the shown person to the remembered person or to
+    // the remembered marriage.
     struct Case {
         int referencePn, referenceEn, connected;
-        QSet<QString> kinds;
+        QStringList kinds;
     } cases[] = {
         {1, 0, 5, {"PAT"}},
         {1, 0, 4, {"VOM"}},
@@ -82,10 +85,30 @@ TEST_F(ConnectionsTest, OnlyKindsThatJoinTheTwoCanBeDetached) {
         {1, 0, 6, {}},
         {3, 0, 4, {}},
         {1, 0, 0, {}},
+        {1, 0, -4, {}},
+        {-1, -1, 4, {}},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(c::DetachableKinds(*database->VbTab, k.referencePn, k.referenceEn, k.connected), k.kinds)
+        EXPECT_EQ(familydb::ConnectionKindsBetween(*database, k.referencePn, k.referenceEn, k.connected), k.kinds)
             << k.referencePn << " " << k.referenceEn << " " << k.connected;
+}
+
+TEST_F(ConnectionsTest, UndefinedRelationKindsAreListedOnceByTheirSide) {
+    struct Case {
+        QStringList personKinds, marriageKinds;
+        QStringList person, marriage;
+    } cases[] = {
+        {{"PAT", "VOM"}, {"TRZ"}, {}, {}},
+        {{}, {}, {"PAT", "VOM"}, {"TRZ"}},          // PAT twice, listed once
+        {{"pat"}, {"trz"}, {"VOM"}, {}},            // case does not matter
+        {{"PAT", "VOM", "TRZ"}, {"PAT"}, {}, {"TRZ"}},  // a person kind does not define a marriage kind
+    };
+    for (const Case& k : cases) {
+        const c::UndefinedRelationKinds r = c::FindUndefinedRelationKinds(*database, k.personKinds, k.marriageKinds);
+        EXPECT_EQ(r.person, k.person) << k.personKinds.join(',').toStdString();
+        EXPECT_EQ(r.marriage, k.marriage) << k.marriageKinds.join(',').toStdString();
+    }
+    EXPECT_FALSE(database->VbTab->controlsDisabled());
 }
 
 TEST_F(ConnectionsTest, ViewsShowForwardOrBackwardRowsOfThePerson) {

@@ -7,6 +7,7 @@
 
 #include "common/dates.h"
 #include "familydb/fields.h"
+#include "mainwindow/dateedits.h"
 #include "mainwindow/editing.h"
 #include "mainwindow/editkeys.h"
 #include "familydb/globals.h"
@@ -24,6 +25,7 @@
 #include "support/familydbfixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QTabWidget>
@@ -34,6 +36,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVariantMap>
 
@@ -75,6 +78,11 @@ protected:
         QApplication::sendEvent(w, &press);
     }
     void show(int pn) { form->DisplayEltern(pn); }
+    // Types a text key by key, as the keyboard does.
+    void type(QWidget* w, const QString& text) {
+        for (QChar c : text)
+            key(w, c.isDigit() ? Qt::Key_0 + c.digitValue() : c.isLetter() ? Qt::Key_A : Qt::Key_Space, Qt::NoModifier, QString(c));
+    }
     int vaterOf(int pn) {
         form->database().GoToPN(pn);
         return form->ATab->fieldByName(f::Vater).asInteger();
@@ -181,7 +189,7 @@ TEST_F(EditingPageTest, AgeGivesTheMissingDeathDate) {
     ASSERT_EQ(form->ATab->state(), db::TableState::Edit);
     form->AltEdit->setText(QStringLiteral("60"));
     emit form->AltEdit->editingFinished();
-    EXPECT_EQ(edit("SDatEdit")->displayText(), QStringLiteral("__.__.1910")) << "unknown parts show as the mask's blanks";
+    EXPECT_EQ(edit("SDatEdit")->text(), QStringLiteral("(err) 1910")) << "a computed year shows as such";
     key(edit("SDatEdit"), Qt::Key_Return);
     form->database().GoToPN(3);
     EXPECT_EQ(form->ATab->fieldByName(f::SD).asString(), QStringLiteral("e"));
@@ -208,7 +216,8 @@ TEST_F(EditingPageTest, DeleteFromTheMenuAsksFirst) {
     ASSERT_TRUE(historyPNs().contains(QStringLiteral("1")));
     user.answerYes();
     del->trigger();
-    EXPECT_EQ(user.questions().last(), QStringLiteral("Datensatz löschen?"));
+    EXPECT_EQ(user.questions().last(), QStringLiteral("Datensatz löschen?\r\n\r\nPN 1: Adam, Hans *01.01.1820 +..."))
+        << "the question names the person";
     EXPECT_EQ(form->ATab->recordCount(), 3);
     EXPECT_EQ(vaterOf(3), 0);
     // Only the deleted person leaves the history; the others shown stay in it.
@@ -216,6 +225,29 @@ TEST_F(EditingPageTest, DeleteFromTheMenuAsksFirst) {
     EXPECT_FALSE(after.contains(QStringLiteral("1")));
     EXPECT_TRUE(after.contains(QStringLiteral("3")));
     EXPECT_TRUE(after.contains(QStringLiteral("4")));
+}
+
+TEST_F(EditingPageTest, DeleteWhileAnotherTableIsTypedSaysSo) {
+    show(3);
+    form->ETab->edit();
+    user.clearCalls();
+    form->menuItem(QStringLiteral("Personlschen1"))->trigger();
+    EXPECT_TRUE(user.questions().isEmpty()) << "nothing is asked, nothing deleted";
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Tabelle \r\n\r\nEhen.db\r\n\r\n ist noch in Bearbeitung!")});
+    EXPECT_EQ(form->ATab->recordCount(), 4);
+    form->ETab->cancel();
+}
+
+TEST_F(EditingPageTest, NewRelativeStartsWithEmptyPanels) {
+    show(3);
+    ASSERT_TRUE(form->Memo1->toPlainText().contains(QStringLiteral("Adam")));
+    user.answerYes();
+    form->findChild<QPushButton*>(QStringLiteral("Geschw1Btn"))->click();
+    ASSERT_EQ(form->ATab->state(), db::TableState::Insert);
+    EXPECT_TRUE(form->Memo1->toPlainText().isEmpty());
+    EXPECT_TRUE(form->Memo3->toPlainText().isEmpty());
+    EXPECT_TRUE(form->Memo2->toPlainText().isEmpty());
+    form->menuItem(QStringLiteral("rckgngig1"))->trigger();
 }
 
 TEST_F(EditingPageTest, MarriagePostedAnywhereGetsItsDefaultsAndChecks) {
@@ -541,33 +573,91 @@ TEST_F(EditingPageTest, ANewConnectedPersonIsTypedAndLinked) {
     EXPECT_EQ(form->VbTab->fieldByName(f::Art).asString(), QStringLiteral("PAT"));
 }
 
-// ---------------------------------------------------------------- date masks
+// ---------------------------------------------------------------- dates as written
 
-TEST_F(EditingPageTest, DateEditsAreMaskedWhileThePersonIsEdited) {
+TEST_F(EditingPageTest, DateEditsTakeDatesAsGenealogistsWriteThem) {
     show(3);
-    EXPECT_TRUE(edit("GDatEdit")->inputMask().isEmpty()) << "browsing shows the plain text";
+    settingslink::setOptionChecked(settings::options::mEntSp, true);
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+        const char* qualifier;
+    } cases[] = {
+        {"um 1850", "um 1850", "  .  .1850", "u"},
+        {"vor 1800", "vor 1800", "  .  .1800", "v"},
+        {"1750", "1750", "  .  .1750", ""},
+        {"3.1850", "03.1850", "  .03.1850", ""},
+        {"ca. 12.3.1850", "ca. 12.03.1850", "12.03.1850", "c"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* birth = edit("GDatEdit");
+        key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        ASSERT_EQ(form->ATab->state(), db::TableState::Edit) << c.typed;
+        EXPECT_TRUE(birth->inputMask().isEmpty()) << "no mask swallows a qualifier or a year alone";
+        birth->clear();
+        // Typed into the empty field from its start, as a new user would.
+        EXPECT_EQ(birth->cursorPosition(), 0);
+        type(birth, QString::fromUtf8(c.typed));
+        emit birth->editingFinished();
+        EXPECT_EQ(birth->text(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("GDatCombo"))->currentText(), QString::fromLatin1(c.qualifier));
+        key(birth, Qt::Key_Return);
+        ASSERT_EQ(form->ATab->state(), db::TableState::Browse) << c.typed;
+        // Shown back as typed on the person's own page...
+        EXPECT_EQ(edit("GDatEdit")->text(), QString::fromUtf8(c.shown)) << c.typed;
+        form->database().GoToPN(3);
+        EXPECT_EQ(form->ATab->fieldByName(f::GebDat).asString(), DisplayToDateKey(QString::fromLatin1(c.stored))) << c.typed;
+        EXPECT_EQ(form->ATab->fieldByName(f::GD).asString(), QString::fromLatin1(c.qualifier)) << c.typed;
+    }
+    // ... also after showing another person and coming back.
+    show(1);
+    form->DisplayPerson();
+    show(3);
+    form->DisplayPerson();
+    EXPECT_EQ(edit("GDatEdit")->text(), QStringLiteral("ca. 12.03.1850"));
+    // Choosing another qualifier rewrites the words; deleting the words makes the date plain.
+    key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    form->findChild<QComboBox*>(QStringLiteral("GDatCombo"))->setCurrentText(QStringLiteral("n"));
+    EXPECT_EQ(edit("GDatEdit")->text(), QStringLiteral("nach 12.03.1850"));
+    edit("GDatEdit")->setText(QStringLiteral("12.03.1850"));
+    key(edit("GDatEdit"), Qt::Key_Return);
+    form->database().GoToPN(3);
+    EXPECT_EQ(form->ATab->fieldByName(f::GD).asString(), QString());
+    // Text that is no date is refused with the message, as before.
+    key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    edit("SDatEdit")->setText(QStringLiteral("gestern"));
+    emit edit("SDatEdit")->editingFinished();
+    EXPECT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("gestern")));
+    key(edit("SDatEdit"), Qt::Key_Escape);
+    EXPECT_EQ(edit("SDatEdit")->text(), QString()) << "Esc shows the stored date again";
+}
+
+TEST_F(EditingPageTest, SecondDateEditsAreTidiedWhenLeft) {
+    show(3);
     settingslink::setOptionChecked(settings::options::mEntSp, true);
     key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     ASSERT_EQ(form->ATab->state(), db::TableState::Edit);
-    for (const char* name : {"GDatEdit", "TDatEdit", "SDatEdit", "BDatEdit"})
-        EXPECT_FALSE(edit(name)->inputMask().isEmpty()) << name;
-    EXPECT_EQ(edit("GDatEdit")->displayText(), QStringLiteral("05.03.1850"));
-    EXPECT_EQ(edit("SDatEdit")->displayText(), QStringLiteral("__.__.____"));
-    // A year alone, typed into the mask, is stored with blank day and month.
-    edit("SDatEdit")->setText(QStringLiteral("  .  .1901"));
-    key(edit("SDatEdit"), Qt::Key_Return);
-    ASSERT_EQ(form->ATab->state(), db::TableState::Browse);
-    EXPECT_TRUE(edit("SDatEdit")->inputMask().isEmpty());
-    EXPECT_EQ(edit("SDatEdit")->text(), QStringLiteral("  .  .1901"));
-    form->database().GoToPN(3);
-    EXPECT_EQ(form->ATab->fieldByName(f::SterDat).asString(), DisplayToDateKey(QStringLiteral("  .  .1901")));
-    // Letters cannot enter a masked date; an invalid date is refused as before.
-    key(edit("EditFName"), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    edit("SDatEdit")->setText(QStringLiteral("ab.cd.efgh"));
-    EXPECT_EQ(edit("SDatEdit")->displayText(), QStringLiteral("__.__.____"));
-    key(edit("SDatEdit"), Qt::Key_Escape);
-    EXPECT_TRUE(edit("SDatEdit")->inputMask().isEmpty());
-    EXPECT_EQ(edit("SDatEdit")->text(), QStringLiteral("  .  .1901")) << "Esc shows the stored date again";
+    for (const char* name : {"GDat2Edit", "SDat2Edit"}) {
+        QLineEdit* e = edit(name);
+        ASSERT_TRUE(e) << name;
+        e->setText(QStringLiteral("3.4.1851"));
+        emit e->editingFinished();
+        EXPECT_EQ(e->text(), QStringLiteral("03.04.1851")) << name;
+        e->setText(QStringLiteral("31.2.1851"));
+        user.clearCalls();
+        emit e->editingFinished();
+        EXPECT_EQ(user.messages().size(), 1) << name << ": an impossible date is reported";
+        e->clear();
+    }
+    key(edit("EditFName"), Qt::Key_Escape);
+}
+
+TEST_F(EditingPageTest, SecondDatesAndTheCalendarPlace) {
+    // The calendar opens below a date above the godparents field and above one below it.
+    EXPECT_EQ(dateedits::CalendarTop(100, 200, 300), 164);
+    EXPECT_EQ(dateedits::CalendarTop(250, 200, 300), 250 + 38 - 300);
 }
 
 // Leaving the baptism (burial) date fills an empty birth (death) date only with the option

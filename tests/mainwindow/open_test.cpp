@@ -80,6 +80,21 @@ TEST_F(OpenTest, OpensSilentlyAndReopensAtTheLastPerson) {
     EXPECT_TRUE(user.questions().isEmpty()) << user.questions().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(OpenTest, CancelledOpeningKeepsTheOpenDatabase) {
+    createDatabase();
+    addPersons({{1, 0, 0, "m", "Adam"}});
+    openDatabase();
+    ASSERT_TRUE(form->isDatabaseOpen());
+    const QString folder = state().DatabaseDir, lookups = state().LookupDir;
+    user.answerFolder(QString());  // "Abbrechen" in the folder dialog
+    form->menuItem(QStringLiteral("openDB"))->trigger();
+    EXPECT_TRUE(form->isDatabaseOpen()) << "the open database stays open";
+    EXPECT_EQ(state().DatabaseDir, folder);
+    EXPECT_EQ(state().LookupDir, lookups);
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Pfade wurden nicht definiert!")});
+    EXPECT_EQ(state().CurrentPN, 1);
+}
+
 TEST_F(OpenTest, OpeningEmptiesThisProgramsTemporaryFolder) {
     createDatabase();
     openDatabase();

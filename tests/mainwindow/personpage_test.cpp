@@ -280,6 +280,31 @@ TEST_F(PersonPageTest, LifePhaseLineTakesThePrepositionAndQualifierOfThePlace) {
     }
 }
 
+TEST_F(PersonPageTest, AWidePreferredPictureTakesAtMostHalfThePage) {
+    openFamily();
+    const QString pictures = folder(QStringLiteral("bilder"));
+    QDir().mkpath(pictures);
+    QImage image(4000, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(pictures + QStringLiteral("panorama.jpg")));
+    form->CloseDBank();
+    appendRows(state().DatabaseDir, tables::Medien,
+               {{{f::PN, 7}, {f::Folge, 1}, {f::Vorzug, QStringLiteral("X")}, {f::Datei, QStringLiteral("panorama.jpg")}}});
+    openDatabase();
+    FEinst->setChecked(QStringLiteral("mXBild"), true);
+    FEinst->setText(QStringLiteral("JPGEdit"), pictures);
+    form->resize(1000, 800);
+    form->show();
+    QApplication::processEvents();
+    const int width = form->width();
+    show(7);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->XBildPanel->isVisibleTo(form));
+    EXPECT_LE(form->XBildPanel->width(), form->centralWidget()->width() / 2);
+    EXPECT_EQ(form->width(), width) << "the picture never widens the window";
+    FEinst->setChecked(QStringLiteral("mXBild"), false);
+}
+
 TEST_F(PersonPageTest, RecordCounterFollowsWhenMovingPauses) {
     openFamily();
     show(3);

@@ -75,6 +75,25 @@ TEST_F(ReportLinkTest, TheCloseButtonShowsWhileAReportIsOpenAndClosesIt) {
     EXPECT_TRUE(form->FileCloseBtn->isHidden());
 }
 
+TEST_F(ReportLinkTest, BaseStateClosesAnOpenReport) {
+    createDatabase();
+    openDatabase();
+    settingslink::setOptionChecked(settings::options::mWORD, true);
+    reports::ReportOutput& report = form->Report();
+    const QString path = folder(QStringLiteral("out")) + QStringLiteral("Liste_ALS.rtf");
+    user.answerFile(path);
+    report.OpenReportFile(QStringLiteral("Liste"), 4);
+    ASSERT_EQ(report.OpenReportKind(), 4);
+    ASSERT_FALSE(form->FileCloseBtn->isHidden());
+    form->menuItem(QStringLiteral("Blockadelsen1"))->trigger();
+    EXPECT_EQ(report.OpenReportKind(), 0) << "the report is closed, not left open without its button";
+    EXPECT_TRUE(form->FileCloseBtn->isHidden());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().endsWith(QByteArray(20, '}')));
+    EXPECT_TRUE(opened.isEmpty()) << "closed without showing it";
+}
+
 TEST_F(ReportLinkTest, TheOpenerRefusesWhatIsNoDocument) {
     const QString script = folder(QStringLiteral("out")) + QStringLiteral("bericht.rtf.sh");
     {

@@ -150,6 +150,26 @@ protected:
     }
 };
 
+TEST_F(PreviewTest, AReligionAtTheEndGetsOneFullStop) {
+    kekuleFamily();
+    options.set(QStringLiteral("mRel"), true);
+    for (const char* religion : {"ev", "ev."}) {
+        database->GoToPN(1);
+        database->ATab->edit();
+        database->ATab->setValue(familydb::fields::Rel, QString::fromLatin1(religion));
+        database->ATab->setValue(familydb::fields::GebDat, QString());
+        database->ATab->setValue(familydb::fields::SterDat, QString());
+        database->ATab->post();
+        for (int layout : {0, 1, 2}) {
+            options.set(mopt::LayoutGrp, layout);
+            state().CurrentPN = 1;
+            QString text;
+            ASSERT_TRUE(reports::PreviewPersonText(*database, *report, text)) << layout;
+            EXPECT_FALSE(text.contains(QStringLiteral(".."))) << religion << " " << layout << ": " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(PreviewTest, EntryOfEachLayoutBeginsWithTheKekuleNumber) {
     kekuleFamily();
     for (int layout : {0, 1, 2}) {

@@ -36,7 +36,7 @@ TEST_F(ReportOutputTest, OpensFromTheTemplateAndClosesWithTwentyBraces) {
     const auto saves = user.callsOf(CallKind::SaveFile);
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(saves[0].fileChoice.proposedName, QStringLiteral("MüllerHansJr_ALS.rtf"));
-    EXPECT_EQ(saves[0].fileChoice.title, QStringLiteral("Auswertedatei_ALS öffnen"));
+    EXPECT_EQ(saves[0].fileChoice.title, QStringLiteral("Auswertedatei_ALS speichern"));
     EXPECT_EQ(saves[0].fileChoice.folder, outDir);
     // The same code again appends to the open file: no second dialog.
     report->OpenReportFile(QStringLiteral("anders"), 4);

@@ -375,7 +375,7 @@ void ReportOutput::OpenReportFile(const QString& title, int code) {
 
     const QString stem = TitleToFileStem(title);
     if (!chooseAndCreate(stem, kind.suffix, QStringLiteral(".rtf"), 0,
-                         QStringLiteral("Auswertedatei") + kind.suffix + QStringLiteral(" öffnen"),
+                         QStringLiteral("Auswertedatei") + kind.suffix + QStringLiteral(" speichern"),
                          !autoSplitWithoutDialog())) {
         openKind_ = 0;
         return;
@@ -452,7 +452,7 @@ void ReportOutput::OpenTextOutputFile(const QString& title, int code) {
     openKind_ = 0;
     PlaceChapterWritten = false;
     if (!chooseAndCreate(stem, QStringLiteral("_TL"), QStringLiteral(".txt"), 0,
-                         QStringLiteral("Auswertedatei_TL öffnen"), true))
+                         QStringLiteral("Auswertedatei_TL speichern"), true))
         return;
     textOpen_ = true;
     openKind_ = code;

@@ -42,7 +42,8 @@ QString headline(PhraseContext& c, sources::SourceNotes* notes, Kind kind) {
         t += notes->SourceListToNotes(sources, QStringLiteral(" ^"));
     }
     if (kind != Kind::WithOccupation && c.on(opt::mRel) && !p.Rel.trimmed().isEmpty())
-        t += QStringLiteral(", ") + Esc(p.Rel) + QLatin1Char('.');
+        // A religion stored with its abbreviation's point ("ev.") gets no second one.
+        t += QStringLiteral(", ") + Esc(p.Rel) + (p.Rel.trimmed().endsWith(u'.') ? QString() : QStringLiteral("."));
     c.countLookup();
     if (familydb::GetBeruf(c.database, p.PN)) {
         db::Table* l = c.database.LTab;

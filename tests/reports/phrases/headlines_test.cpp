@@ -112,6 +112,15 @@ TEST_F(HeadlineTest, HeadlineFormsAddReligionAndThePreferredPhase) {
     EXPECT_EQ(PersonHeadlineShort(*ctx, nullptr), QStringLiteral("{\\b Schulz} Anna"));
 }
 
+TEST_F(HeadlineTest, AReligionStoredWithItsPointGetsNoSecondOne) {
+    person(1, {{f::FName, QStringLiteral("Meier")}, {f::VName, QStringLiteral("Johann")}, {f::Rel, QStringLiteral("ev.")}});
+    phase(1, 1, "Bauer", "", "", true);
+    options.set(opt::mRel, true);
+    open();
+    at(1);
+    EXPECT_EQ(PersonHeadlineShort(*ctx, nullptr), QStringLiteral("{\\b Meier} Johann, ev., Bauer"));
+}
+
 TEST_F(HeadlineTest, AHiddenPersonIsThePlaceholderWithoutReligionOrOccupation) {
     person(1, {{f::FName, QStringLiteral("Geheim")}, {f::Rel, QStringLiteral("rk")}, {f::Punt, QStringLiteral("ja")}});
     phase(1, 1, "Spion", "", "", true);

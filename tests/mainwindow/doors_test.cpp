@@ -1,0 +1,545 @@
+// Every door of the main window, walked as a table: each menu item, button and popup item
+// the window's Parts name exists with its caption, is enabled exactly when its work exists
+// (work of later subsystems: present, disabled and marked), and a click reaches its handler;
+// a second table does the same for the keys of the person page and the grid.
+//
+//   Hans Adam (1) oo Eva Berg (2): Carl (3); Paul Pate (4) is Carl's godfather.
+
+#include "commonwin/externalfiles.h"
+#include "familydb/fields.h"
+#include "mainwindow/gridarea.h"
+#include "mainwindow/memoeditor.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/tforma.h"
+#include "platform/ui/dbgrid.h"
+#include "settings/optionids.h"
+#include "settings/transferfiles.h"
+#include "support/familydbfixture.h"
+#include "support/testpaths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace {
+
+using testsupport::appendRows;
+namespace f = familydb::fields;
+namespace tables = familydb::tables;
+
+// A user who answers every question with No, Cancel or nothing and only records: the table
+// below cares that a door reaches its work, not how each dialog is filled in.
+class DecliningUser : public ui::Interaction {
+public:
+    int calls = 0;
+    QStringList texts;
+    void showMessage(int, const QString& text, const QString&) override { note(text); }
+    bool askYesNo(const QString& text, ui::QuestionKind, const QString&) override { return note(text), false; }
+    bool askOkCancel(const QString& text, ui::QuestionKind, const QString&) override { return note(text), false; }
+    ui::Answer askYesNoCancel(const QString& text, ui::QuestionKind, const QString&) override {
+        note(text);
+        return ui::Answer::Cancel;
+    }
+    bool inputText(const QString& caption, const QString&, QString&) override { return note(caption), false; }
+    QString chooseOpenFile(const ui::FileChoice& c) override { return note(c.title), QString(); }
+    QStringList chooseOpenFiles(const ui::FileChoice& c) override { return note(c.title), QStringList(); }
+    QString chooseSaveFile(const ui::FileChoice& c) override { return note(c.title), QString(); }
+    QString chooseFolder(const QString& title, const QString&) override { return note(title), QString(); }
+    void beep() override { note(QStringLiteral("<beep>")); }
+    int execDialog(QDialog& dialog) override { return note(dialog.windowTitle()), 0; }
+
+private:
+    void note(const QString& text) {
+        ++calls;
+        texts << text;
+    }
+};
+
+QVariantMap person(int pn, int vater, int mutter, const char* sex, const char* fname, const char* vname) {
+    return {{f::PN, pn},          {f::Vater, vater}, {f::Mutter, mutter}, {f::Geschl, QString::fromLatin1(sex)},
+            {f::FName, fname},    {f::VName, vname}, {f::Punt, "nein"}};
+}
+
+class DoorsTest : public testsupport::FamilyDbTest {
+public:
+    // The rows of the tables below look at the window and the user.
+    using testsupport::FamilyDbTest::form;
+
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        createDatabase();
+        appendRows(state().DatabaseDir, tables::Ahnen,
+                   {person(1, 0, 0, "m", "Adam", "Hans"), person(2, 0, 0, "f", "Berg", "Eva"),
+                    person(3, 1, 2, "m", "Adam", "Carl"), person(4, 0, 0, "m", "Pate", "Paul")});
+        appendRows(state().DatabaseDir, tables::Ehen,
+                   {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, "X"}}});
+        appendRows(state().DatabaseDir, tables::Verbund, {{{f::PN, 3}, {f::PNV, 4}, {f::EN, 0}, {f::Art, "PAT"}}});
+        openDatabase();
+        form->DisplayEltern(1);
+        form->DisplayPerson();
+        previousOpener_ = TFormA::OpenFileExternally;
+        TFormA::OpenFileExternally = [this](const QString& path) { opened << path; };
+        previousLauncher_ = externalfiles::setLauncher([this](const QUrl& url) {
+            opened << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+            return true;
+        });
+        previousUser_ = ui::setInteraction(&decliner);
+    }
+    void TearDown() override {
+        ui::setInteraction(previousUser_);
+        externalfiles::setLauncher(previousLauncher_);
+        TFormA::OpenFileExternally = previousOpener_;
+        FamilyDbTest::TearDown();
+    }
+
+public:
+    QSet<QWidget*> visibleWindows() const {
+        QSet<QWidget*> set;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != form && !qobject_cast<QMenu*>(w))
+                set.insert(w);
+        return set;
+    }
+    // Back to Hans with nothing typed and no extra window.
+    void settle(const QSet<QWidget*>& before) {
+        for (QWidget* w : visibleWindows())
+            if (!before.contains(w))
+                w->close();
+        // A person being typed is dropped as the user would drop it ("rückgängig").
+        if (form->ATab->isActive() && form->ATab->state() != db::TableState::Browse)
+            form->menuItem(QStringLiteral("rckgngig1"))->trigger();
+        for (db::Table* t : {form->ATab, form->ETab, form->LTab, form->MedTab, form->VbTab})
+            if (t->isActive() && t->state() != db::TableState::Browse)
+                t->cancel();
+        if (form->isDatabaseOpen() && form->Grid) {
+            form->Grid->PopUpTClick(1);
+            form->DisplayEltern(1);
+        }
+    }
+
+    DecliningUser decliner;
+    QStringList opened;
+
+private:
+    ui::Interaction* previousUser_ = nullptr;
+    std::function<void(const QString&)> previousOpener_;
+    externalfiles::Launcher previousLauncher_;
+};
+
+// What a click shows.
+enum class Effect {
+    Later,    // work of a later subsystem: disabled and marked
+    Asks,     // the user is asked something (a question, a folder, a file, a dialog)
+    Window,   // a window of the program comes up
+    Opens,    // a file or address is handed to the desktop (or refused with a message)
+    Grid,     // the multipurpose grid shows another list
+    Custom,   // see the check
+};
+
+struct MenuDoor {
+    const char* name;
+    const char* caption;
+    bool enabled;  // with a database open, Hans shown, nothing typed
+    Effect effect;
+    std::function<bool(DoorsTest&)> check = {};
+};
+
+TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
+    auto gridLabel = [](const char* label) {
+        return [label](DoorsTest& t) { return t.form->GridLabel->text() == QString::fromUtf8(label); };
+    };
+    const MenuDoor doors[] = {
+        // ---- Datei
+        {"alle1", "&Alles", true, Effect::Asks},
+        {"DBankneu", "&HauptTabellen", true, Effect::Asks},
+        {"alleNT", "&Alle", true, Effect::Asks},
+        {"OrteNeu", "Orte.db", true, Effect::Asks},
+        {"Quellendb2", "Quellen.db", true, Effect::Asks},
+        {"Nachladetabellen3", "Leere Nachladetabellen", true, Effect::Asks},
+        {"LeerePhrasenTabelle1", "Leere PhrasenTabelle", true, Effect::Asks},
+        {"openDB", "DatenBank ö&ffnen", true, Effect::Custom,
+         [](DoorsTest& t) { return t.decliner.calls > 0 && t.form->isDatabaseOpen(); }},
+        {"Sichern1", "Daten &sichern", false, Effect::Later},
+        {"Wiederherstellen1", "Daten &wiederherstellen", false, Effect::Later},
+        {"Datenaustausch1", "Daten&Austausch", false, Effect::Later},
+        {"Seiteeinrichten1", "Seitenvorlage einrichten...", true, Effect::Window},
+        {"Del2", "*.db-Tabellen", true, Effect::Asks},
+        {"Ren5", "*.txt-Dateien", true, Effect::Asks},
+        // ---- Bearbeiten
+        {"ndernergnzen1", "&ändern / ergänzen", true, Effect::Custom,
+         [](DoorsTest& t) { return t.form->ATab->state() == db::TableState::Edit; }},
+        {"abspeichern1", "&speichern", false, Effect::Custom},
+        {"rckgngig1", "&rückgängig", false, Effect::Custom},
+        {"Personlschen1", "Person &löschen", true, Effect::Custom,
+         [](DoorsTest& t) { return t.decliner.texts.value(0).startsWith(QStringLiteral("Datensatz löschen?\r\n\r\nPN 1: Adam, Hans")); }},
+        {"Einzelperson1", "&Einzelperson", true, Effect::Custom,
+         [](DoorsTest& t) { return t.form->ATab->state() == db::TableState::Insert || t.decliner.calls > 0; }},
+        {"Vater1", "Vater", true, Effect::Custom,
+         [](DoorsTest& t) { return t.form->ATab->state() == db::TableState::Insert || t.decliner.calls > 0; }},
+        {"Personmerken1", "1.) Person 1 merken", true, Effect::Custom,
+         [](DoorsTest& t) { return t.form->statusPanel(2).startsWith(QStringLiteral("P1: ")); }},
+        {"Person1merken1", "1.) Person1 merken", true, Effect::Custom,
+         [](DoorsTest& t) { return !t.form->statusPanel(2).isEmpty() || t.decliner.calls > 0; }},
+        {"PatePatin1", "Verbundene Person", false, Effect::Later},
+        {"VerbPersonPerson1", "Verbindungen Person => Personen", true, Effect::Custom,
+         [](DoorsTest& t) { return t.form->Grid->personConnectionsShown(); }},
+        {"VerbEhePerson1", "Verbindungen Ehe => Personen", true, Effect::Custom,
+         [](DoorsTest& t) { return t.form->Grid->marriageConnectionsShown(); }},
+        {"VorwrtsVerbindungen1", "Vorwärts-Verbindungen (Tabelle)", true, Effect::Grid, gridLabel(" Verbundene P. ")},
+        {"RckwrtsVerbindungen1", "Rückwärts-Verbindungen (Tabelle)", true, Effect::Grid, gridLabel(" Rückw.verb. P. ")},
+        {"Kinder1", "Kinder", true, Effect::Grid, gridLabel(" Kinder der Ehe ")},
+        {"alleKinder1", "alle Kinder", true, Effect::Grid, gridLabel(" alle Kinder ")},
+        {"Paten1", "Paten", true, Effect::Grid, gridLabel(" Paten ")},
+        {"Patenkinder1", "Patenkinder", true, Effect::Grid, gridLabel(" Patenkinder ")},
+        {"Nachlauf1", "Nachlauf der Anzeige", false, Effect::Custom},
+        {"Blockadelsen1", "Grundzustand herstellen", true, Effect::Custom,
+         [](DoorsTest& t) { return !t.form->database().isBusy() && t.form->FileCloseBtn->isHidden(); }},
+        {"Personkopieren1", "Person &kopieren", true, Effect::Custom,
+         [](DoorsTest&) {
+             return QFileInfo::exists(settings::TransferFolder() + QStringLiteral("/") + settings::PersonTransferFile) ||
+                    QFileInfo::exists(settings::TransferFolder() + settings::PersonTransferFile);
+         }},
+        {"Personeinfgen1", "Person ein&fügen", true, Effect::Asks},
+        // ---- Suchen
+        {"PersonensucheberAbfrage1", "Personensuche über Abfrage", false, Effect::Later},
+        {"SuchExperte1", "S&uchExperte", false, Effect::Later},
+        {"SQLalsTab", "SQL-Ergebnis als Tabelle abspeichern", true, Effect::Asks},
+        {"zurcksetzen1", "zurücksetzen", false, Effect::Custom},
+        {"Filterzurcksetzen1", "Alle Filter zurücksetzen", true, Effect::Custom,
+         [](DoorsTest& t) { return !t.form->ATab->filtered(); }},
+        // ---- Einstellungen, Auswertungen, Überprüfungen
+        {"Einstellungen2", "Einstellungen ...", true, Effect::Window},
+        {"VerzeichnissePfade1", "Verzeichnisse/Pfade", false, Effect::Later},
+        {"StatistikRTFAusgabe1", "Statistik - RTF-Ausgabe", true, Effect::Asks},
+        {"NormalForm1", "NormalForm", false, Effect::Later},
+        {"Checks1", "Überprüfungen ...", false, Effect::Later},
+        // ---- Dienste
+        {"HauptTabellen1", "Haupttabellen", true, Effect::Asks},
+        {"Haupttabellen2", "Haupttabellen", true, Effect::Asks},
+        {"Ortedberweitern1", "Orte.db erweitern", true, Effect::Asks},
+        {"Personenblocklschen1", "Personenblock löschen", true, Effect::Asks},
+        {"Ehennummerieren1", "Ehen nummerieren", true, Effect::Asks},
+        {"falscheEhenanzeigen1", "falsche Ehen anzeigen", true, Effect::Custom,
+         [](DoorsTest& t) { return t.decliner.calls > 0 || t.form->GridLabel->text() != QStringLiteral(" Ehen "); }},
+        {"NamenSchreibw0", "in Großbuchstaben", true, Effect::Asks},
+        {"PNLcken1", "PN-Lücken feststellen", true, Effect::Asks},
+        {"Letztenderung1", "Zuletzt geänderter Datensatz", true, Effect::Asks},
+        {"Verbunddbndern1", "Verbund.db: ART  ändern", false, Effect::Later},
+        {"Feldlngennderung1", "Feldlängenänderung", true, Effect::Window},
+        // ---- Fenster
+        {"FNamen1", "Familiennamen", true, Effect::Window},
+        {"Quellendb1", "Quellen", true, Effect::Window},
+        {"Phrasen1", "Phrasen", true, Effect::Window},
+        {"Ortedb1", "Orte", true, Effect::Window},
+        {"FNamendb1", "Vornamen", true, Effect::Window},
+        {"GitterDarst1", "Ahnen.db", false, Effect::Later},
+        {"Kalender1", "Kalender", true, Effect::Window},
+        {"Revolutionskalender1", "Revolutionskalender", true, Effect::Window},
+        {"Bilder1", "Bildbetrachter", true, Effect::Window},
+        {"Landkarte1", "Landkarte", false, Effect::Later},
+        // ---- Hilfe
+        {"Hilfethemen1", "Hilfethemen", true, Effect::Opens},
+        {"Wegweiser1", "Wegweiser", true, Effect::Window},
+        {"KurzanleitungPersonenerfassung1", "Kurzanleitung Personenerfassung", true, Effect::Custom,
+         [](DoorsTest& t) { return t.opened.size() == 1 && t.opened[0].endsWith(QStringLiteral("AF_Hilfe/Uebg00.htm")); }},
+        {"AnleitungenMusterlisten1", "Anleitungen, Musterlisten", true, Effect::Opens},
+        {"Programmfunktionen1", "Programmfunktionen", false, Effect::Later},
+        {"Handbuch1", "Handbuch (für die Version 10.0)", false, Effect::Later},
+        {"Internet1", "E-Mail an den Programm-Support", true, Effect::Opens},
+        {"Internet3", "Homepage des Herausgebers", true, Effect::Opens},
+        {"Internet5", "Homepage des Programms", true, Effect::Opens},
+        {"Tabellen1", "Tabellen", true, Effect::Window},
+    };
+    form->UpdateMenuStates();
+    for (const MenuDoor& d : doors) {
+        SCOPED_TRACE(d.name);
+        QAction* a = form->menuItem(QString::fromLatin1(d.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(d.caption));
+        EXPECT_EQ(a->isEnabled(), d.enabled);
+        if (d.effect == Effect::Later) {
+            EXPECT_TRUE(a->property("vlnLater").toBool()) << "disabled for a later subsystem";
+            continue;
+        }
+        if (!d.enabled)
+            continue;  // reached in the edit rows below
+        const QSet<QWidget*> before = visibleWindows();
+        const QString label = form->GridLabel->text();
+        decliner.calls = 0;
+        decliner.texts.clear();
+        opened.clear();
+        a->trigger();
+        QApplication::processEvents();
+        switch (d.effect) {
+        case Effect::Asks: EXPECT_GT(decliner.calls, 0) << "the user is asked"; break;
+        case Effect::Window:
+            EXPECT_TRUE(visibleWindows() != before || decliner.calls > 0) << "a window comes up";
+            break;
+        case Effect::Opens:
+            EXPECT_TRUE(!opened.isEmpty() || decliner.calls > 0) << "a file or address is handed on";
+            break;
+        case Effect::Grid: EXPECT_NE(form->GridLabel->text(), label); [[fallthrough]];
+        default:
+            if (d.check) {
+                EXPECT_TRUE(d.check(*this)) << decliner.texts.join(QLatin1Char('|')).toStdString();
+            }
+            break;
+        }
+        settle(before);
+    }
+}
+
+TEST_F(DoorsTest, EditItemsFollowTheStateOfThePerson) {
+    // "speichern" and "rückgängig" are there while a person is typed; "zurücksetzen" while the
+    // grid's table is filtered.
+    form->menuItem(QStringLiteral("ndernergnzen1"))->trigger();
+    ASSERT_EQ(form->ATab->state(), db::TableState::Edit);
+    EXPECT_TRUE(form->menuItem(QStringLiteral("abspeichern1"))->isEnabled());
+    EXPECT_TRUE(form->menuItem(QStringLiteral("rckgngig1"))->isEnabled());
+    EXPECT_FALSE(form->menuItem(QStringLiteral("ndernergnzen1"))->isEnabled());
+    form->menuItem(QStringLiteral("rckgngig1"))->trigger();
+    EXPECT_EQ(form->ATab->state(), db::TableState::Browse);
+
+    form->Grid->PopUpTClick(3);
+    form->LTab->setFilter(QStringLiteral("Folge = 1"));
+    form->LTab->setFiltered(true);
+    QMenu* filter = form->findChild<QMenu*>(QStringLiteral("Filter1"));
+    ASSERT_TRUE(filter);
+    emit filter->aboutToShow();
+    QAction* reset = form->menuItem(QStringLiteral("zurcksetzen1"));
+    ASSERT_TRUE(reset->isEnabled());
+    reset->trigger();
+    EXPECT_FALSE(form->LTab->filtered());
+    emit filter->aboutToShow();
+    EXPECT_FALSE(reset->isEnabled());
+}
+
+struct ButtonDoor {
+    const char* name;
+    const char* caption;
+    std::function<bool(DoorsTest&)> check;
+};
+
+TEST_F(DoorsTest, EveryButtonAndLabelReachesItsWork) {
+    const ButtonDoor buttons[] = {
+        {"PersMemoBtn", "Noti&zen", [](DoorsTest& t) { return t.form->MemoEditor && t.form->MemoEditor->isVisible(); }},
+        {"MemoBtn", "Notizen", [](DoorsTest& t) { return t.form->MemoEditor && t.form->MemoEditor->isVisible(); }},
+        {"PprevBtn", "<<", [](DoorsTest& t) { return t.form->database().state().CurrentPN == 3; }},
+        {"PersNavBtn2", ">", [](DoorsTest& t) { return t.form->database().state().CurrentPN == 2; }},
+        {"PersNavBtn3", ">|", [](DoorsTest& t) { return t.form->database().state().CurrentPN == 4; }},
+        {"PersNavBtn4", "+", [](DoorsTest& t) { return t.form->ATab->state() == db::TableState::Insert || t.decliner.calls > 0; }},
+        {"PersNavBtn6", "^", [](DoorsTest& t) { return t.form->ATab->state() == db::TableState::Edit; }},
+        {"Vat1Btn", "Vater", [](DoorsTest& t) { return t.form->ATab->state() == db::TableState::Insert || t.decliner.calls > 0; }},
+        {"Selector3", "LebensPhasen", [](DoorsTest& t) { return t.form->GridLabel->text() == QStringLiteral(" Lebensphasen "); }},
+        {"Selector6", "Medien", [](DoorsTest& t) { return t.form->GridLabel->text() == QStringLiteral(" Medien "); }},
+        {"StaticText6", "Tab.Ansicht", [](DoorsTest& t) { return t.decliner.texts.value(0) == QStringLiteral("Externe Tabelle öffnen"); }},
+    };
+    for (const ButtonDoor& b : buttons) {
+        SCOPED_TRACE(b.name);
+        if (QByteArray(b.name) == "PprevBtn") {
+            form->DisplayEltern(3);
+            form->DisplayEltern(1);
+        }
+        auto* w = form->findChild<QAbstractButton*>(QString::fromLatin1(b.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->text(), QString::fromUtf8(b.caption));
+        const QSet<QWidget*> before = visibleWindows();
+        decliner.calls = 0;
+        decliner.texts.clear();
+        w->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(b.check(*this)) << decliner.texts.join(QLatin1Char('|')).toStdString();
+        settle(before);
+    }
+    // The labels of the existing sub-records are clicked like buttons.
+    const std::pair<const char*, const char*> labels[] = {{"StaticText2", " Ehen "},
+                                                          {"StaticText3", " Lebensphasen "},
+                                                          {"StaticText1", " Medien "},
+                                                          {"StaticText4", " Kinder der Ehe "},
+                                                          {"StaticText5", " alle Kinder "}};
+    for (const auto& [name, grid] : labels) {
+        SCOPED_TRACE(name);
+        auto* l = form->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(l, nullptr);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), l->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(l, &release);
+        EXPECT_EQ(form->GridLabel->text(), QString::fromLatin1(grid));
+    }
+}
+
+TEST_F(DoorsTest, PopupItemsOfTheFieldsTheSourcesAndTheGrid) {
+    // The sources field's popup: the six edit items and the insert items.
+    QMenu* sources = form->PopupMenu2;
+    ASSERT_TRUE(sources);
+    QStringList captions;
+    for (QAction* a : sources->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"Ausschneiden", "Kopieren", "Einfügen", "Löschen", "Alles markieren", "Alles kopieren",
+                                     "Einfügen", "Bilder anzeigen"}));
+    auto* field = form->findChild<QLineEdit*>(QStringLiteral("EditQuellen"));
+    field->setText(QStringLiteral("KB(12)"));
+    emit sources->aboutToShow();
+    EXPECT_FALSE(form->menuItem(QStringLiteral("Popup2Item1"))->isEnabled()) << "nothing selected to cut";
+    field->selectAll();
+    emit sources->aboutToShow();
+    EXPECT_TRUE(form->menuItem(QStringLiteral("Popup2Item1"))->isEnabled());
+    form->menuItem(QStringLiteral("Popup2Item6"))->trigger();  // copy all
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("KB(12)"));
+    form->menuItem(QStringLiteral("Popup2Item4"))->trigger();  // delete unlocks the person
+    EXPECT_EQ(form->ATab->state(), db::TableState::Edit);
+    EXPECT_TRUE(field->text().isEmpty());
+    form->menuItem(QStringLiteral("rckgngig1"))->trigger();
+
+    // The grid popup's edit items work on the cell being typed.
+    GridArea& grid = *form->Grid;
+    grid.PopUpTClick(1);
+    const int column = grid.DBGrid1->tableModel()->columnOfField(f::Text);
+    ASSERT_GE(column, 0);
+    const QModelIndex cell = grid.DBGrid1->tableModel()->index(0, column);
+    grid.DBGrid1->setCurrentIndex(cell);
+    EXPECT_FALSE(grid.Popup5ItemEnabled(3, grid.inPlaceEditor())) << "no cell open";
+    grid.DBGrid1->edit(cell);
+    QLineEdit* editor = grid.inPlaceEditor();
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("Trauung"));
+    editor->selectAll();
+    EXPECT_TRUE(grid.Popup5ItemEnabled(1, editor));
+    grid.Popup5Action(2);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Trauung"));
+    grid.Popup5Action(4);
+    EXPECT_TRUE(editor->text().isEmpty());
+    grid.Popup5Action(3);
+    EXPECT_EQ(editor->text(), QStringLiteral("Trauung"));
+}
+
+TEST_F(DoorsTest, TheReadmeNamesEveryItemLeftForALaterSubsystem) {
+    QFile readme(testsupport::sourceDataDir() + QStringLiteral("/../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("## What Vorlind does not do"));
+    ASSERT_GE(from, 0);
+    const QString section = text.mid(from).simplified();
+    auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')).simplified(); };
+    // The menus every item lies in say nothing about the item itself.
+    const QStringList menus{"Datei", "Bearbeiten", "Suchen", "Einstellungen", "Dienste", "Fenster", "Hilfe", "Info"};
+    QStringList missing;
+    for (QAction* a : form->findChildren<QAction*>()) {
+        if (!a->property("vlnLater").toBool())
+            continue;
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        bool named = section.contains(plain(a->text()));
+        for (QObject* o = a->parent(); !named && o; o = o->parent())
+            if (auto* menu = qobject_cast<QMenu*>(o); menu && !menus.contains(plain(menu->title())))
+                named = section.contains(plain(menu->title()));
+        if (!named)
+            missing << plain(a->text());
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(" | ")).toStdString();
+}
+
+// ---------------------------------------------------------------- keys
+
+struct KeyDoor {
+    const char* control;  // object name of the control that has the key
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<void(DoorsTest&)> before;
+    std::function<bool(DoorsTest&, bool newWindow)> check;
+};
+
+TEST_F(DoorsTest, EveryKeyOfThePersonPageReachesItsWork) {
+    auto edit = [](DoorsTest& t, const char* name) { return t.form->findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto startEdit = [](DoorsTest& t) { t.form->menuItem(QStringLiteral("ndernergnzen1"))->trigger(); };
+    const KeyDoor keys[] = {
+        // Scroll Lock unlocks, Enter posts, Esc cancels.
+        {"EditVName", Qt::Key_ScrollLock, Qt::NoModifier, {}, [](DoorsTest& t, bool) { return t.form->ATab->state() == db::TableState::Edit; }},
+        {"EditVName", Qt::Key_Return, Qt::NoModifier, startEdit, [](DoorsTest& t, bool) { return t.form->ATab->state() == db::TableState::Browse; }},
+        {"EditVName", Qt::Key_Escape, Qt::NoModifier, startEdit, [](DoorsTest& t, bool) { return t.form->ATab->state() == db::TableState::Browse; }},
+        {"DBMemo1", Qt::Key_Escape, Qt::NoModifier, startEdit, [](DoorsTest& t, bool) { return t.form->ATab->state() == db::TableState::Browse; }},
+        {"DBMemo1", Qt::Key_ScrollLock, Qt::NoModifier, {}, [](DoorsTest& t, bool) { return t.form->ATab->state() == db::TableState::Edit; }},
+        // F12: the calendar on a date, the explanation of the qualifiers on their combo, the
+        // lookup window on a name.
+        {"GDatEdit", Qt::Key_F12, Qt::NoModifier,
+         [](DoorsTest& t) { t.form->findChild<QLineEdit*>(QStringLiteral("GDatEdit"))->setText(QStringLiteral("1850")); },
+         [](DoorsTest&, bool newWindow) { return newWindow; }},
+        {"GDatCombo", Qt::Key_F12, Qt::NoModifier, {},
+         [](DoorsTest& t, bool) { return t.opened.size() == 1 && t.opened[0].endsWith(QStringLiteral("AF_Daten/DatumUnscharf.txt")); }},
+        {"SDatCombo", Qt::Key_F12, Qt::NoModifier, {},
+         [](DoorsTest& t, bool) { return t.opened.size() == 1 && t.opened[0].endsWith(QStringLiteral("AF_Daten/DatumUnscharf.txt")); }},
+        {"EditR", Qt::Key_F12, Qt::NoModifier, {},
+         [](DoorsTest& t, bool) { return t.opened.size() == 1 && t.opened[0].endsWith(QStringLiteral("AF_Daten/FOKOAbkRel.txt")); }},
+        {"EditFName", Qt::Key_F12, Qt::NoModifier, {}, [](DoorsTest&, bool newWindow) { return newWindow; }},
+        // F12 in the godparents: a source key there is shown, plain text opens nothing.
+        {"EditTaufPat", Qt::Key_F12, Qt::NoModifier,
+         [](DoorsTest& t) {
+             auto* e = t.form->findChild<QLineEdit*>(QStringLiteral("EditTaufPat"));
+             e->setText(QStringLiteral("Paul Pate"));
+             e->setCursorPosition(2);
+         },
+         [](DoorsTest& t, bool newWindow) { return !newWindow && t.decliner.calls == 0; }},
+        // Page Down moves to the next field.
+        {"EditFName", Qt::Key_PageDown, Qt::NoModifier, {},
+         [edit](DoorsTest& t, bool) { return QApplication::focusWidget() == edit(t, "EditFName2") || !t.form->isActiveWindow(); }},
+    };
+    for (const KeyDoor& k : keys) {
+        SCOPED_TRACE(std::string(k.control) + " " + std::to_string(k.key));
+        QWidget* w = edit(*this, k.control);
+        ASSERT_NE(w, nullptr);
+        if (k.before)
+            k.before(*this);
+        const QSet<QWidget*> before = visibleWindows();
+        decliner.calls = 0;
+        decliner.texts.clear();
+        opened.clear();
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QApplication::sendEvent(w, &press);
+        QApplication::processEvents();
+        EXPECT_TRUE(k.check(*this, visibleWindows() != before)) << decliner.texts.join(QLatin1Char('|')).toStdString();
+        settle(before);
+    }
+}
+
+TEST_F(DoorsTest, ShortcutsOfTheWindow) {
+    // Menu keys: F2 help, Ctrl+F7 and Ctrl+F8 the connection tables.
+    const std::pair<const char*, const char*> items[] = {
+        {"Hilfethemen1", "F2"}, {"VorwrtsVerbindungen1", "Ctrl+F7"}, {"RckwrtsVerbindungen1", "Ctrl+F8"}};
+    for (const auto& [name, key] : items) {
+        QAction* a = form->menuItem(QString::fromLatin1(name));
+        ASSERT_TRUE(a) << name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(key))) << name;
+    }
+    // The grid's keys: F4 marriages, F5 life phases, F3 media.
+    const std::pair<const char*, const char*> grids[] = {{"F5", " Lebensphasen "}, {"F3", " Medien "}, {"F4", " Ehen "}};
+    for (const auto& [key, label] : grids) {
+        QShortcut* found = nullptr;
+        for (QShortcut* s : form->findChildren<QShortcut*>())
+            if (s->key() == QKeySequence(QString::fromLatin1(key)))
+                found = s;
+        ASSERT_TRUE(found) << key;
+        emit found->activated();
+        EXPECT_EQ(form->GridLabel->text(), QString::fromLatin1(label)) << key;
+    }
+}
+
+}  // namespace
