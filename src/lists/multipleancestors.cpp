@@ -5,6 +5,7 @@
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
+#include "reports/output/preview.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
 #include "reports/phrases/headlines.h"
@@ -185,7 +186,7 @@ ParentalShare WriteKeyValueList(AppendixInput in) {
         ContributionRow row;
         row.kek = a.firstNumber;
         row.gen = GenerationOf(a.firstNumber, bias);
-        row.person = Esc(reports::phrases::PersonHeadlinePlain(c).trimmed().left(kPersonCellChars));
+        row.person = Esc(reports::PreviewPlainText(person).simplified().left(kPersonCellChars));
         row.z = r.RowCount;
         row.gb = r.TotalBits;
         row.x1 = r.XFatherCount;
