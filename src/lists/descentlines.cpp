@@ -251,7 +251,8 @@ void WriteDescentLineList(AppendixInput in) {
             const QList<double> numbers = in.numbers.NumbersOf(a.pn);
             QString born = reports::phrases::BirthSignDate(c);
             if (!born.isEmpty()) born += QStringLiteral(", ");
-            report.writeLine(report.styles.body + FloatToIntText(numbers.isEmpty() ? a.firstNumber : numbers.first()) +
+            // The blank ends the prefix's last control word, which would swallow the digits.
+            report.writeLine(report.styles.body + u' ' + FloatToIntText(numbers.isEmpty() ? a.firstNumber : numbers.first()) +
                              QStringLiteral(" (") + FloatToIntText(c.database.Gen(a.firstNumber)) +
                              QStringLiteral(".Gen.)  ") + reports::phrases::PersonHeadline(c, nullptr) +
                              QStringLiteral(", ") + born + QStringLiteral("z=") + QString::number(numbers.size()) +
