@@ -274,12 +274,12 @@ void WriteDescentLineList(AppendixInput in) {
     closing();
 }
 
-QList<PathPair> PathPairsOf(const QList<double>& numbers) {
+QList<PathPair> PathPairsOf(const QList<double>& numbers, int limit) {
     QList<double> sorted = numbers;
     std::sort(sorted.begin(), sorted.end());
     QList<PathPair> pairs;
-    for (int i = 0; i < sorted.size(); ++i) {
-        for (int j = i + 1; j < sorted.size(); ++j) {
+    for (int i = 0; i < sorted.size() && pairs.size() <= limit; ++i) {
+        for (int j = i + 1; j < sorted.size() && pairs.size() <= limit; ++j) {
             double a = sorted[i];
             double b = sorted[j];
             const int ga = AnalyseKekuleNumber(a).Generation;

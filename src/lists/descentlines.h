@@ -79,8 +79,9 @@ struct PathPair {
     int length = 0;             // gb
 };
 // The pairs of the numbers (any order) of one ancestor; pairs where one number continues the
-// other (a parentage cycle) are left out.
-QList<PathPair> PathPairsOf(const QList<double>& numbers);
+// other (a parentage cycle) are left out. An ancestor with thousands of numbers has millions
+// of pairs: the search stops after limit + 1 pairs.
+QList<PathPair> PathPairsOf(const QList<double>& numbers, int limit = DescentTableRowLimit);
 
 // "Geschwisterliste" of the multiple ancestors into the open report.
 void WriteSiblingList(AppendixInput in);

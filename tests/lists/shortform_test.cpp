@@ -171,6 +171,8 @@ TEST(ShortFormNumbers, AnAncestorReachedByMoreThanFiveHundredPathsIsCutWithALine
     EXPECT_TRUE(lists::DescentTableRtf(t, {}).contains(QStringLiteral("abgebrochen nach 500 Zeilen")));
     // Exactly as many as the limit is complete.
     EXPECT_FALSE(lists::DescentTableOf(range(2048, 500), 1, lists::DescentTableRowLimit).cut);
+    // The path pairs stop after one more than the limit (600 numbers have 179,700 pairs).
+    EXPECT_EQ(lists::PathPairsOf(numbers).size(), lists::DescentTableRowLimit + 1);
     // The spectrum still counts every place.
     EXPECT_EQ(lists::SpectrumOf(numbers, 1).columns.first().count, 600);
 }
