@@ -290,3 +290,40 @@ TEST_F(ShortFormTest, LongNamesWithMarkupCharactersAreCutAsText) {
     // The cell holds 100 characters of the name at most.
     EXPECT_FALSE(contribution.contains(QString(120, u'x')));
 }
+
+// Karl (6) married Emma (5, Paul's wife) as his second marriage: his entry points to her
+// number instead of describing her; his marriage with Berta (7, beside him) closes his
+// entry. Paul's marriage with Emma has neither date nor place: no line at all. The proband
+// (entry 1) gets the full marriage block; a person met again the one-line back reference.
+TEST_F(ShortFormTest, MarriagesPointToThePartnersNumber) {
+    QList<Union> unions = kCousinUnions;
+    for (Union& u : unions)
+        if (u.en == 3) u.date = "";
+    unions.append({7, 6, 2, 5, 2, "X", "1870"});
+    unions.append({8, 1, 1, 13, 2, "X", "1912"});
+    writeFamily(kCousinFamily, unions);
+    open();
+    options.set(lopt::GenCtr, 3);
+    options.set(lopt::mEmit, true);
+    ASSERT_EQ(runShortForm(1, 0, QStringLiteral("Ehen_KF.rtf")), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    const QString text = plain();
+    // Karl's entry: the reference with both ordinals, then his marriage with Berta at the end.
+    const qsizetype karl = text.indexOf(QStringLiteral("6\tLang Karl"));
+    const qsizetype berta = text.indexOf(QStringLiteral("7\tKern Berta"));
+    ASSERT_GE(karl, 0) << text.toStdString();
+    ASSERT_GT(berta, karl);
+    const QString karlEntry = text.mid(karl, berta - karl);
+    EXPECT_TRUE(karlEntry.contains(QRegularExpression(QStringLiteral("verh\\.\\s2/2 1870 mit Roth Emma.*= 5"))))
+        << karlEntry.toStdString();
+    EXPECT_TRUE(karlEntry.trimmed().endsWith(QStringLiteral("verh. 1/1 1862"))) << karlEntry.toStdString();
+    EXPECT_FALSE(text.mid(berta).section(QStringLiteral("\n"), 0, 2).contains(QStringLiteral("verh.")));
+    // Paul's undated marriage with Emma gives no line.
+    const qsizetype paul = text.indexOf(QStringLiteral("4\tKern Paul"));
+    const qsizetype emma = text.indexOf(QStringLiteral("5\tRoth Emma"));
+    ASSERT_GT(emma, paul);
+    EXPECT_FALSE(text.mid(paul, emma - paul).contains(QStringLiteral("verh."))) << text.mid(paul, emma - paul).toStdString();
+    // The proband's marriage is written in full, with the partner described.
+    const qsizetype otto = text.indexOf(QStringLiteral("2\tKern Otto"));
+    EXPECT_TRUE(text.left(otto).contains(QStringLiteral("Jäger"))) << text.left(otto).toStdString();
+}
