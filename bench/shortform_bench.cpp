@@ -54,10 +54,10 @@ void writeCollapsedPedigree(const QString& folder, int generations) {
     benchgen::raw::Connection c(path, false, db::LockMode::Exclusive);
     c.exec(QStringLiteral("DELETE FROM data"));
     benchgen::raw::Statement insert(
-        c.handle(), QStringLiteral("INSERT INTO data (%1,%2,%3,%4,%5,%6,%7) VALUES (?,?,?,?,?,?,?)")
-                        .arg(db::quoteIdent(f::PN), db::quoteIdent(f::Vater), db::quoteIdent(f::Mutter),
-                             db::quoteIdent(f::FName), db::quoteIdent(f::VName), db::quoteIdent(f::Geschl),
-                             db::quoteIdent(f::Punt)));
+        c.handle(),
+        QStringLiteral("INSERT INTO data (%1,%2,%3,%4,%5,%6,%7) VALUES (?,?,?,?,?,?,?)")
+            .arg(db::quoteIdent(f::PN), db::quoteIdent(f::Vater), db::quoteIdent(f::Mutter), db::quoteIdent(f::FName),
+                 db::quoteIdent(f::VName), db::quoteIdent(f::Geschl), db::quoteIdent(f::Punt)));
     c.exec(QStringLiteral("BEGIN"));
     for (int pn = 1; pn <= 4 * generations; ++pn) {
         const int g = (pn - 1) / 4;
@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
         const double tablesSeconds = seconds(tablesTimer);
         std::printf("%5d %8lld %11d %10.3f %10.3f %12lld %12ld %12ld   (check %.4f, %lld chars)\n", generations,
                     static_cast<long long>(walk.rowsWritten()), maxNumbers, shareSeconds, tablesSeconds,
-                    static_cast<long long>(rows), sharePeak, (peakKb() - before), check, static_cast<long long>(rtfChars));
+                    static_cast<long long>(rows), sharePeak, (peakKb() - before), check,
+                    static_cast<long long>(rtfChars));
     }
     return 0;
 }

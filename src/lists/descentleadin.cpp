@@ -135,8 +135,8 @@ void DescentLeadIn::fileGenerationEntries(int pn, const ListedAncestors& a, cons
 }
 
 QString DescentLeadIn::blockStart() const {
-    const QString small = c_.report && !c_.report->styles.sizeSmall.isEmpty() ? c_.report->styles.sizeSmall
-                                                                             : QStringLiteral("\\fs14");
+    const QString small =
+        c_.report && !c_.report->styles.sizeSmall.isEmpty() ? c_.report->styles.sizeSmall : QStringLiteral("\\fs14");
     const QString style = c_.report ? c_.report->styles.optionalCharStyle : QString();
     return QStringLiteral("\\pard \\li1134\\widctlpar {") + style + small + QStringLiteral(" \r\n");
 }
@@ -152,8 +152,8 @@ QString DescentLeadIn::StemLine(int pn, const ListMembership& member, int kind) 
     problems_ << a.problems;
     const int stem = a.stemAncestor();
     if (stem <= 0 || stem == pn || !c_.SetPerson(stem)) return QString();
-    const QString word = c_.person().Geschl == QStringLiteral("m") ? QStringLiteral("StammVater: ")
-                                                                   : QStringLiteral("StammMutter: ");
+    const QString word =
+        c_.person().Geschl == QStringLiteral("m") ? QStringLiteral("StammVater: ") : QStringLiteral("StammMutter: ");
     QString t = word + reports::phrases::PersonReference(c_, stem, kind) + u' ';
     c_.SetPerson(stem);
     t += reports::phrases::NameWithVariants(c_) + QStringLiteral(", ") + reports::phrases::BirthOrBaptismPhrase(c_);
@@ -188,7 +188,8 @@ QString DescentLeadIn::ClanLeadIn(int pn, const ListMembership& member, int kind
     return rtf + QStringLiteral("\\par }\r\n");
 }
 
-QString DescentLeadIn::ClanLeadInHtml(int pn, const ListMembership& member, const std::function<QString(int)>& linkTag) {
+QString DescentLeadIn::ClanLeadInHtml(int pn, const ListMembership& member,
+                                      const std::function<QString(int)>& linkTag) {
     familydb::FamilyDatabase& db = c_.database;
     auto back = restorePerson(db);
     const ListedAncestors a = WalkListedAncestors(db, member, pn);
@@ -243,7 +244,8 @@ QString DescentLeadIn::DescendantListLeadIn(int pn) {
         }
         QString item;
         if (it.pn > 0 && c_.SetPerson(it.pn))
-            item = numberOf(it.pn) + u' ' + (c_.SetPerson(it.pn), reports::phrases::IndexedPersonName(c_, QStringLiteral(", ")));
+            item = numberOf(it.pn) + u' ' +
+                   (c_.SetPerson(it.pn), reports::phrases::IndexedPersonName(c_, QStringLiteral(", ")));
         else
             item = c_.SuppressedPersonText();
         rtf += item + QStringLiteral("; \r\n");

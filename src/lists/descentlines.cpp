@@ -34,8 +34,8 @@ constexpr int kGroupNumbers = 10;
 // than this has lost its way and stops.
 constexpr int kMaxSearchSteps = 100000;
 
-const QStringList kColours = {QStringLiteral("\\cf6 "), QStringLiteral("\\cf4 "),  QStringLiteral("\\cf2 "),
-                              QStringLiteral("\\cf5 "), QStringLiteral("\\cf3 "),  QStringLiteral("\\cf14 "),
+const QStringList kColours = {QStringLiteral("\\cf6 "),  QStringLiteral("\\cf4 "), QStringLiteral("\\cf2 "),
+                              QStringLiteral("\\cf5 "),  QStringLiteral("\\cf3 "), QStringLiteral("\\cf14 "),
                               QStringLiteral("\\cf11 "), QStringLiteral("\\cf7 ")};
 const int kColumnWeights[kMaxColumns] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 8};
 
@@ -126,8 +126,7 @@ DescentTable DescentTableOf(const QList<double>& numbers, int genBias, int limit
 
 QString BranchMarks::Mark(const QString& numberText) const {
     for (const BranchMark& m : marks)
-        if (m.number == numberText)
-            return u'{' + kColours[m.childIndex % kColours.size()] + numberText + u'}';
+        if (m.number == numberText) return u'{' + kColours[m.childIndex % kColours.size()] + numberText + u'}';
     return numberText;
 }
 
@@ -166,8 +165,9 @@ BranchMarks FindBranchingDescendants(reports::phrases::PhraseContext& c, const N
         if (branched || next == 0) break;
         if (visited.contains(next)) {
             // A parentage cycle: the line of descent comes back to a person already passed.
-            problems << QStringLiteral("PN %1 ist sein eigener Vorfahr; Suche nach verzweigenden Nachkommen von PN %2 "
-                                       "beendet")
+            problems << QStringLiteral(
+                            "PN %1 ist sein eigener Vorfahr; Suche nach verzweigenden Nachkommen von PN %2 "
+                            "beendet")
                             .arg(next)
                             .arg(pn);
             return result;
@@ -192,7 +192,8 @@ QString DescentTableRtf(const DescentTable& t, const BranchMarks& marks) {
     for (int g = t.highest; g >= t.lowest; --g) weights << kColumnWeights[std::clamp(g - t.lowest, 0, kMaxColumns - 1)];
     QString rtf = ColumnLayout(weights, 7950);
     QString header = kHeaderStart;
-    for (int g = t.highest; g >= t.lowest; --g) header += QStringLiteral("\\qr ") + QString::number(g) + QStringLiteral("\\cell ");
+    for (int g = t.highest; g >= t.lowest; --g)
+        header += QStringLiteral("\\qr ") + QString::number(g) + QStringLiteral("\\cell ");
     rtf += header + QStringLiteral("}\\row \r\n");
     for (const QList<DescentCell>& row : t.rows) {
         QString line = kRowStart;
@@ -203,7 +204,8 @@ QString DescentTableRtf(const DescentTable& t, const BranchMarks& marks) {
             }
             QString number = marks.Mark(FloatToIntText(cell.number));
             if (cell.underline) number = QStringLiteral("{\\ul ") + number + u'}';
-            if (cell.kind == DescentCell::Kind::Folded) number = QString::number(cell.generation) + QStringLiteral(": >") + number;
+            if (cell.kind == DescentCell::Kind::Folded)
+                number = QString::number(cell.generation) + QStringLiteral(": >") + number;
             line += QStringLiteral("\\qr ") + number + QStringLiteral("\\cell ");
         }
         rtf += line + QStringLiteral("\\row \r\n");
@@ -220,8 +222,10 @@ QString BranchingDescendantsRtf(reports::phrases::PhraseContext& c, const Branch
         QString text = marks.Mark(first.number);
         int j = i + 1;
         for (; j < marks.marks.size() && marks.marks[j].childIndex == first.childIndex; ++j) {
-            if (j - i < kGroupNumbers) text += QStringLiteral(" =") + marks.marks[j].number;
-            else if (j - i == kGroupNumbers) text += QStringLiteral(" >>");
+            if (j - i < kGroupNumbers)
+                text += QStringLiteral(" =") + marks.marks[j].number;
+            else if (j - i == kGroupNumbers)
+                text += QStringLiteral(" >>");
         }
         rtf += QStringLiteral("\\par \\pard ") + text + QStringLiteral(": ") +
                Esc(familydb::PersonShortText(c.database, first.childPN)) + QStringLiteral("  z=") +
@@ -252,15 +256,16 @@ void WriteDescentLineList(AppendixInput in) {
             QString born = reports::phrases::BirthSignDate(c);
             if (!born.isEmpty()) born += QStringLiteral(", ");
             // The blank ends the prefix's last control word, which would swallow the digits.
-            report.writeLine(report.styles.body + u' ' + FloatToIntText(numbers.isEmpty() ? a.firstNumber : numbers.first()) +
-                             QStringLiteral(" (") + FloatToIntText(c.database.Gen(a.firstNumber)) +
-                             QStringLiteral(".Gen.)  ") + reports::phrases::PersonHeadline(c, nullptr) +
-                             QStringLiteral(", ") + born + QStringLiteral("z=") + QString::number(numbers.size()) +
-                             QStringLiteral(".\\par "));
+            report.writeLine(
+                report.styles.body + u' ' + FloatToIntText(numbers.isEmpty() ? a.firstNumber : numbers.first()) +
+                QStringLiteral(" (") + FloatToIntText(c.database.Gen(a.firstNumber)) + QStringLiteral(".Gen.)  ") +
+                reports::phrases::PersonHeadline(c, nullptr) + QStringLiteral(", ") + born + QStringLiteral("z=") +
+                QString::number(numbers.size()) + QStringLiteral(".\\par "));
             report.writeLine(QStringLiteral("\\par "));
             QStringList problems;
             const BranchMarks marks = FindBranchingDescendants(c, in.numbers, a.pn, problems);
-            for (const QString& p : problems) report.writeLine(QStringLiteral("\\par ") + Esc(p) + QStringLiteral("\\par "));
+            for (const QString& p : problems)
+                report.writeLine(QStringLiteral("\\par ") + Esc(p) + QStringLiteral("\\par "));
             report.write(DescentTableRtf(DescentTableOf(numbers, bias, DescentTableRowLimit), marks));
             report.write(BranchingDescendantsRtf(c, marks));
         }
@@ -346,7 +351,8 @@ void WriteSiblingList(AppendixInput in) {
         const bool cut = pairs.size() > DescentTableRowLimit;
         if (cut) pairs.resize(DescentTableRowLimit);
         for (const PathPair& p : pairs) {
-            QString line = kRowStart + QStringLiteral("\\qr ") + FloatToIntText(p.descendant) + QStringLiteral("\\cell ");
+            QString line =
+                kRowStart + QStringLiteral("\\qr ") + FloatToIntText(p.descendant) + QStringLiteral("\\cell ");
             line += ancestorCell(p.fatherAncestor, lastFather);
             line += QStringLiteral("\\qc ") + FloatToIntText(p.first) + ProtectedBlank + u'/' + ProtectedBlank +
                     FloatToIntText(p.second) + QStringLiteral("\\cell ");

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace lists {
 
@@ -54,17 +55,18 @@ struct ContributionRow {
 };
 
 void writeContributionList(reports::ReportOutput& report, QList<ContributionRow> rows) {
-    report.writeLine(pageHeading(report, QStringLiteral("Erbwirksamkeit der Mehrfachahnen")) + QStringLiteral("\\par "));
+    report.writeLine(pageHeading(report, QStringLiteral("Erbwirksamkeit der Mehrfachahnen")) +
+                     QStringLiteral("\\par "));
     if (!rows.isEmpty()) {
         // Strongest contribution first; equal values keep the order of the first numbers.
         std::stable_sort(rows.begin(), rows.end(),
                          [](const ContributionRow& a, const ContributionRow& b) { return a.gb < b.gb; });
         report.write(ColumnLayout({6, 3, 40, 5, 5, 3, 5, 3, 5}, 8510));
         QString header = kHeaderStart;
-        const QStringList captions = {QStringLiteral("Kek-Nr"),          QStringLiteral("g"),
-                                      QStringLiteral("Person"),          QStringLiteral("z"),
-                                      QStringLiteral("g{\\sub b}"),      QStringLiteral("x{\\sub 1}"),
-                                      QStringLiteral("gb{\\sub x1}"),    QStringLiteral("x{\\sub 2}"),
+        const QStringList captions = {QStringLiteral("Kek-Nr"),       QStringLiteral("g"),
+                                      QStringLiteral("Person"),       QStringLiteral("z"),
+                                      QStringLiteral("g{\\sub b}"),   QStringLiteral("x{\\sub 1}"),
+                                      QStringLiteral("gb{\\sub x1}"), QStringLiteral("x{\\sub 2}"),
                                       QStringLiteral("gb{\\sub x2}")};
         for (int i = 0; i < captions.size(); ++i)
             header += cell(i == 2 ? QStringLiteral("\\ql ") : QStringLiteral("\\qr "), captions[i]);
@@ -73,8 +75,9 @@ void writeContributionList(reports::ReportOutput& report, QList<ContributionRow>
         for (const ContributionRow& row : rows)
             report.writeLine(kRowStart + cell(r, FloatToIntText(row.kek)) + cell(r, QString::number(row.gen)) +
                              cell(QStringLiteral("\\ql "), row.person) + cell(r, QString::number(row.z)) +
-                             cell(r, FixedTwo(row.gb)) + cell(r, QString::number(row.x1)) + cell(r, FixedTwo(row.gbx1)) +
-                             cell(r, QString::number(row.x2)) + cell(r, FixedTwo(row.gbx2)) + QStringLiteral("\\row "));
+                             cell(r, FixedTwo(row.gb)) + cell(r, QString::number(row.x1)) +
+                             cell(r, FixedTwo(row.gbx1)) + cell(r, QString::number(row.x2)) +
+                             cell(r, FixedTwo(row.gbx2)) + QStringLiteral("\\row "));
         report.writeLine(QStringLiteral("\\pard "));
     }
     report.writeLine(countLine(static_cast<int>(rows.size())));
@@ -166,7 +169,8 @@ ParentalShare WriteKeyValueList(AppendixInput in) {
     report.writeLine(pageHeading(report, QStringLiteral("Kennwerte der Mehrfachahnen")) + QStringLiteral("\\par "));
     report.write(ColumnLayout({12, 3, 52, 30}, 8930));
     report.writeLine(kHeaderStart + cell(QStringLiteral("\\qr "), QStringLiteral("Kekule-Nr.")) +
-                     cell(QStringLiteral("\\qr "), QStringLiteral("g")) + cell(QStringLiteral("\\qc "), QStringLiteral("Person")) +
+                     cell(QStringLiteral("\\qr "), QStringLiteral("g")) +
+                     cell(QStringLiteral("\\qc "), QStringLiteral("Person")) +
                      cell(QStringLiteral("\\qc "), QStringLiteral("Kennwerte")) + QStringLiteral("}\\row "));
     ParentalShare share;
     QList<ContributionRow> contributions;
@@ -179,8 +183,8 @@ ParentalShare WriteKeyValueList(AppendixInput in) {
         const AncestorShareResult r = in.numbers.Share(a.pn);
         report.writeLine(kRowStart + cell(QStringLiteral("\\qr "), FloatToIntText(a.firstNumber)) +
                          cell(QStringLiteral("\\qr "), QString::number(GenerationOf(a.firstNumber, bias))) +
-                         cell(QStringLiteral("\\ql "), person) + cell(QStringLiteral("\\ql "), FormatImplexMeasures(r, bias)) +
-                         QStringLiteral("\\row "));
+                         cell(QStringLiteral("\\ql "), person) +
+                         cell(QStringLiteral("\\ql "), FormatImplexMeasures(r, bias)) + QStringLiteral("\\row "));
         // The contribution table keeps a short plain form of the person: cut as text and
         // escaped afterwards, so no RTF group or escape is ever cut in half.
         ContributionRow row;
@@ -212,41 +216,54 @@ void WriteKekuleSpectrumList(AppendixInput in) {
     const int bias = c.database.state().GenerationOffset;
     report.writeLine(pageHeading(report, QStringLiteral("Kekule-Nummern und Generationsspektren")));
     int count = 0;
-    for (const MultipleAncestor& a : CollectMultipleAncestors(c, in.workTable)) {
-        if (!c.SetPerson(a.pn)) continue;
-        ++count;
-        const QList<double> numbers = in.numbers.NumbersOf(a.pn);
-        const KekuleSpectrum s = SpectrumOf(numbers, bias);
-        report.writeLine(report.styles.body + reports::phrases::PersonHeadline(c, nullptr) + QStringLiteral(", {\\b z=") +
-                         QString::number(numbers.size()) + QStringLiteral(".}"));
-        QString line = s.numbersText + QStringLiteral(".{\\b  gb{\\sub s}=") + FixedTwo(s.meanGeneration) + u',' +
-                       ProtectedBlank + QStringLiteral("k=") + QString::number(s.roundedGeneration) + u'}';
-        if (s.xPlaces > 0)
-            line += QStringLiteral("{\\b , z{\\sub x}=") + QString::number(s.xPlaces) + u',' + ProtectedBlank +
-                    QStringLiteral("gb{\\sub sx}=") + FixedTwo(s.meanXGeneration) + u',' + ProtectedBlank +
-                    QStringLiteral("k{\\sub x}=") + QString::number(s.roundedXGeneration) + u'}';
-        report.writeLine(line + QStringLiteral("\\par "));
-        if (s.columns.size() > 1) {
-            QString layout = QStringLiteral("\\pard \\trowd \\trgaph70\\trleft-70 \\trautofit1\\cellx250 ");
-            for (int j = 1; j <= s.columns.size(); ++j) layout += QStringLiteral("\\cellx") + QString::number(250 + 770 * j) + u' ';
-            report.writeLine(layout);
-            report.writeLine(QStringLiteral("\\pard "));
-            QString g = kRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("g"));
-            QString z = kRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("z{\\sub s}"));
-            QString x = kRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("z{\\sub x}"));
-            for (const SpectrumSlot& sl : s.columns) {
-                g += cell(QStringLiteral("\\qr "), QString::number(sl.generation));
-                z += cell(QStringLiteral("\\qr "), QString::number(sl.count));
-                x += cell(QStringLiteral("\\qr "), QString::number(sl.xCount));
+    // The closing count stands also when a step fails; the error then goes on to the run.
+    auto closing = [&] {
+        report.writeLine(countLine(count) + QStringLiteral("\\par "));
+        if (report.statusText) report.statusText(QString());
+    };
+    try {
+        for (const MultipleAncestor& a : CollectMultipleAncestors(c, in.workTable)) {
+            if (!c.SetPerson(a.pn)) continue;
+            ++count;
+            const QList<double> numbers = in.numbers.NumbersOf(a.pn);
+            const KekuleSpectrum s = SpectrumOf(numbers, bias);
+            report.writeLine(report.styles.body + reports::phrases::PersonHeadline(c, nullptr) +
+                             QStringLiteral(", {\\b z=") + QString::number(numbers.size()) + QStringLiteral(".}"));
+            QString line = s.numbersText + QStringLiteral(".{\\b  gb{\\sub s}=") + FixedTwo(s.meanGeneration) + u',' +
+                           ProtectedBlank + QStringLiteral("k=") + QString::number(s.roundedGeneration) + u'}';
+            if (s.xPlaces > 0)
+                line += QStringLiteral("{\\b , z{\\sub x}=") + QString::number(s.xPlaces) + u',' + ProtectedBlank +
+                        QStringLiteral("gb{\\sub sx}=") + FixedTwo(s.meanXGeneration) + u',' + ProtectedBlank +
+                        QStringLiteral("k{\\sub x}=") + QString::number(s.roundedXGeneration) + u'}';
+            report.writeLine(line + QStringLiteral("\\par "));
+            if (s.columns.size() > 1) {
+                QString layout = QStringLiteral("\\pard \\trowd \\trgaph70\\trleft-70 \\trautofit1\\cellx250 ");
+                for (int j = 1; j <= s.columns.size(); ++j)
+                    layout += QStringLiteral("\\cellx") + QString::number(250 + 770 * j) + u' ';
+                report.writeLine(layout);
+                report.writeLine(QStringLiteral("\\pard "));
+                QString g = kRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("g"));
+                QString z = kRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("z{\\sub s}"));
+                QString x = kRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("z{\\sub x}"));
+                for (const SpectrumSlot& sl : s.columns) {
+                    g += cell(QStringLiteral("\\qr "), QString::number(sl.generation));
+                    z += cell(QStringLiteral("\\qr "), QString::number(sl.count));
+                    x += cell(QStringLiteral("\\qr "), QString::number(sl.xCount));
+                }
+                report.writeLine(g + QStringLiteral("\\row "));
+                report.writeLine(z + QStringLiteral("\\row "));
+                if (s.xPlaces > 0) report.writeLine(x + QStringLiteral("\\row "));
+                report.writeLine(QStringLiteral("\\pard "));
             }
-            report.writeLine(g + QStringLiteral("\\row "));
-            report.writeLine(z + QStringLiteral("\\row "));
-            if (s.xPlaces > 0) report.writeLine(x + QStringLiteral("\\row "));
-            report.writeLine(QStringLiteral("\\pard "));
         }
+    } catch (...) {
+        try {
+            closing();
+        } catch (const std::exception&) {
+        }
+        throw;
     }
-    report.writeLine(countLine(count) + QStringLiteral("\\par "));
-    if (report.statusText) report.statusText(QString());
+    closing();
 }
 
 }  // namespace lists

@@ -186,15 +186,15 @@ QString ShortFormEntries::marriageText(const QString& sex, int marriages, int pa
                                                    reports::phrases::DateFlagsOf(c_), r.O, r.Ort) +
                      notesText;
     const QString kind = r.A.isEmpty() ? QString() : u' ' + r.A;
-    const QString numbers = (marriages > 1 || own * other > 1)
-                                ? reports::entries::MarriageNumbers(marriages, own, other)
-                                : QString();
+    const QString numbers =
+        (marriages > 1 || own * other > 1) ? reports::entries::MarriageNumbers(marriages, own, other) : QString();
     const QString a = r.A.toUpper();
     if (partner > 0 && partnerNumber > 0 && c_.SetPerson(partner)) {
         phrase += c_.on(opt::mEmit) ? ((a == QStringLiteral("T") || a == QStringLiteral("S")) ? QStringLiteral(" von ")
-                                                                                           : QStringLiteral(" mit "))
+                                                                                              : QStringLiteral(" mit "))
                                     : QStringLiteral("  ");
-        phrase += reports::phrases::PersonHeadline(c_, &notes_) + QStringLiteral(", {\\b = }") + link(c_, partnerNumber);
+        phrase +=
+            reports::phrases::PersonHeadline(c_, &notes_) + QStringLiteral(", {\\b = }") + link(c_, partnerNumber);
     }
     if (phrase.trimmed().endsWith(QStringLiteral("..."))) return QString();
     const QString sign = reports::entries::UnionSign(c_, r.A);
@@ -234,7 +234,8 @@ QString ShortFormEntries::listedChildren(int father, int mother, int& count) {
     count = 0;
     if (c_.number(opt::KindGrp) == 1) {
         const MarriageRecord r = reports::entries::CurrentMarriage(db);
-        const QString text = reports::sources::EventSignMemoLines(c_, r.Memo.trimmed(), count, lk::AncestorList2, &notes_);
+        const QString text =
+            reports::sources::EventSignMemoLines(c_, r.Memo.trimmed(), count, lk::AncestorList2, &notes_);
         if (text.isEmpty()) count = 0;
         return text;
     }

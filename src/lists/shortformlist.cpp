@@ -125,8 +125,8 @@ bool ShortFormList::WriteShortAncestorList(int proband, double kek) {
         cycles = walk.cycleLines();
         r.tables.OpenKekuleWorkTable();
         r.ctx->numberTable = r.tables.KTab();
-        r.entries = std::make_unique<ShortFormEntries>(*r.ctx, *r.notes, r.chosen(db), WorkNumberTable(r.tables.KTab()),
-                                                       work);
+        r.entries =
+            std::make_unique<ShortFormEntries>(*r.ctx, *r.notes, r.chosen(db), WorkNumberTable(r.tables.KTab()), work);
         writeRows(r);
     }
     if (o.checked(opt::mImplex)) report.write(r.range.Line(report.styles.stemPrefix, r.lastNumber));
@@ -141,7 +141,8 @@ bool ShortFormList::WriteShortAncestorList(int proband, double kek) {
     counts_.implexPercent =
         counts_.places > 0 ? double(counts_.places - counts_.persons) / double(counts_.places) * 100.0 : 0.0;
     if (counts_.implexPercent > 0)
-        report.writeLine(QStringLiteral("\\par ") + FixedTwo(counts_.implexPercent) + QStringLiteral("% Implex\\par \\par "));
+        report.writeLine(QStringLiteral("\\par ") + FixedTwo(counts_.implexPercent) +
+                         QStringLiteral("% Implex\\par \\par "));
 
     if (!r.stopped) {
         familydb::FrozenDisplaysGuard frozen(db);

@@ -27,7 +27,9 @@ protected:
     lists::ListMembership everyone() {
         return [](int pn) { return pn > 0; };
     }
-    QString plainBlock(const QString& rtf) { return reports::PreviewPlainText(QStringLiteral("{\\rtf1 ") + rtf + u'}'); }
+    QString plainBlock(const QString& rtf) {
+        return reports::PreviewPlainText(QStringLiteral("{\\rtf1 ") + rtf + u'}');
+    }
 };
 
 }  // namespace
@@ -51,8 +53,11 @@ TEST_F(DescentLeadInTest, LinesRunFromTheStemAncestorDownToTheThreshold) {
         bool limited;
     };
     const Case cases[] = {
-        {"1", 99, {"Grete", "1 ", "Jürgen", "2 ", "Paul", "3 ", "Otto", "4 ", "Max", "auch:", "0 ", "Grete",
-                   "1 ", "Jürgen", "2 ", "Berta", "3 ", "Anna", "4 ", "Max"}, false},
+        {"1",
+         99,
+         {"Grete", "1 ",    "Jürgen", "2 ",     "Paul", "3 ",    "Otto", "4 ",   "Max", "auch:",
+          "0 ",    "Grete", "1 ",     "Jürgen", "2 ",   "Berta", "3 ",   "Anna", "4 ",  "Max"},
+         false},
         {"8", 99, {"Grete", "Jürgen", "auch:", "Grete", "Jürgen"}, false},
         {"1", 1, {"begrenzt", "Grete", "Jürgen", "Paul", "Otto", "Max"}, true},
     };
@@ -69,7 +74,8 @@ TEST_F(DescentLeadInTest, LinesRunFromTheStemAncestorDownToTheThreshold) {
             EXPECT_GE(found, 0) << part.toStdString() << "\n" << text.toStdString();
             if (found >= 0) at = found + part.size();
         }
-        EXPECT_EQ(text.contains(QStringLiteral("Die Darstellung ist auf 1 von 2 Abstammungslinien begrenzt.")), k.limited)
+        EXPECT_EQ(text.contains(QStringLiteral("Die Darstellung ist auf 1 von 2 Abstammungslinien begrenzt.")),
+                  k.limited)
             << text.toStdString();
         EXPECT_EQ(text.count(QStringLiteral("auch:")), k.limited ? 0 : 1);
     }

@@ -62,7 +62,7 @@ protected:
         user.answerFile(outDir + file);
         const lists::ItemResult r = lists::RunShortFormListItem(run(), pn, k);
         rtf = reportstest::readBytes(outDir + file).isEmpty() ? QString()
-                                                               : DecodeCp1252(reportstest::readBytes(outDir + file));
+                                                              : DecodeCp1252(reportstest::readBytes(outDir + file));
         return r;
     }
 };
@@ -73,7 +73,8 @@ protected:
 // father's side, 13 on the mother's, X shares 1/2 each. 12 and 14 both on the mother's side;
 // 12 has X share 0, 14 has 1/4. 20 and 100 lie in generations 5 and 7.
 TEST_F(ShortFormTest, MeasuresSpectraAndDescentTablesOfSmallCases) {
-    writeFamily({{21, 0, 0, "m", "Kern", "Jürgen", "1800"}, {22, 0, 0, "f", "Wörle", "Lina", "1805"},
+    writeFamily({{21, 0, 0, "m", "Kern", "Jürgen", "1800"},
+                 {22, 0, 0, "f", "Wörle", "Lina", "1805"},
                  {23, 0, 0, "m", "Haas", "Hans", "1770"}},
                 {});
     kekule(10, 21);
@@ -91,8 +92,9 @@ TEST_F(ShortFormTest, MeasuresSpectraAndDescentTablesOfSmallCases) {
         const char* text;
     };
     const MeasureCase measures[] = {
-        {21, "g{\\sub b}=3,00, gb{\\sub 2}=2,00, gb{\\sub 3}=2,00, x{\\sub 1}=1, gb{\\sub x1}=2,00, x{\\sub 2}=1, "
-             "gb{\\sub x2}=2,00, {\\b z=2}"},
+        {21,
+         "g{\\sub b}=3,00, gb{\\sub 2}=2,00, gb{\\sub 3}=2,00, x{\\sub 1}=1, gb{\\sub x1}=2,00, x{\\sub 2}=1, "
+         "gb{\\sub x2}=2,00, {\\b z=2}"},
         {22, "g{\\sub b}=3,00, gb{\\sub 3}=1,00, x{\\sub 2}=1, gb{\\sub x2}=3,00, {\\b z=2}"},
     };
     for (const MeasureCase& m : measures)
@@ -144,7 +146,8 @@ TEST(ShortFormNumbers, FurtherNumbersStopAfterTwentyAndTablesFoldHighGenerations
     const lists::DescentTable t = lists::DescentTableOf({k, k + 2}, 1, lists::DescentTableRowLimit);
     EXPECT_EQ(t.highest, 17);
     const QString rtf = lists::DescentTableRtf(t, {});
-    EXPECT_TRUE(rtf.contains(QStringLiteral("\\qr 22: >") + FloatToIntText(std::trunc(k / 32)) + QStringLiteral("\\cell ")))
+    EXPECT_TRUE(
+        rtf.contains(QStringLiteral("\\qr 22: >") + FloatToIntText(std::trunc(k / 32)) + QStringLiteral("\\cell ")))
         << rtf.toStdString();
 
     // Path pairs: 10 and 13 part at the proband (1), father's line through 2, mother's through 3.
@@ -189,8 +192,9 @@ TEST_F(ShortFormTest, CousinParentsGiveTheShareOfThreeGenerations) {
     ASSERT_EQ(runShortForm(1, 0, QStringLiteral("Kern_KF.rtf")), lists::ItemResult::Written)
         << user.messages().join(u'\n').toStdString();
     const QString text = plain();
-    EXPECT_TRUE(text.contains(QStringLiteral("Elterlicher gegenseitiger Verwandtschaftsanteil = 0,125 entsprechend "
-                                             "3,00 Generationen")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Elterlicher gegenseitiger Verwandtschaftsanteil = 0,125 entsprechend "
+                                     "3,00 Generationen")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2 Mehrfachahnen"))) << text.toStdString();
     EXPECT_TRUE(bracesBalance(listBody(rtf))) << rtf.toStdString();
@@ -241,10 +245,12 @@ TEST_F(ShortFormTest, ACycleInTheDescentSearchEndsWithALine) {
     open();
     reports::phrases::PhraseContext c(*database, report->options(), report.get());
     QStringList problems;
-    const lists::BranchMarks marks = lists::FindBranchingDescendants(c, lists::MainNumberTable(*database), 50, problems);
+    const lists::BranchMarks marks =
+        lists::FindBranchingDescendants(c, lists::MainNumberTable(*database), 50, problems);
     EXPECT_TRUE(marks.marks.isEmpty());
     ASSERT_EQ(problems.size(), 1);
-    EXPECT_TRUE(problems.first().contains(QStringLiteral("ist sein eigener Vorfahr"))) << problems.first().toStdString();
+    EXPECT_TRUE(problems.first().contains(QStringLiteral("ist sein eigener Vorfahr")))
+        << problems.first().toStdString();
 }
 
 // A single-child line down to a person with two children that are both ancestors: the two
@@ -257,7 +263,8 @@ TEST_F(ShortFormTest, BranchingDescendantsGetTheirColours) {
     open();
     reports::phrases::PhraseContext c2(*database, report->options(), report.get());
     QStringList problems;
-    const lists::BranchMarks marks = lists::FindBranchingDescendants(c2, lists::MainNumberTable(*database), 8, problems);
+    const lists::BranchMarks marks =
+        lists::FindBranchingDescendants(c2, lists::MainNumberTable(*database), 8, problems);
     EXPECT_TRUE(problems.isEmpty());
     // Jürgen's children Paul (4) and Berta (7).
     ASSERT_EQ(marks.marks.size(), 2);
@@ -322,7 +329,8 @@ TEST_F(ShortFormTest, MarriagesPointToThePartnersNumber) {
     const qsizetype paul = text.indexOf(QStringLiteral("4\tKern Paul"));
     const qsizetype emma = text.indexOf(QStringLiteral("5\tRoth Emma"));
     ASSERT_GT(emma, paul);
-    EXPECT_FALSE(text.mid(paul, emma - paul).contains(QStringLiteral("verh."))) << text.mid(paul, emma - paul).toStdString();
+    EXPECT_FALSE(text.mid(paul, emma - paul).contains(QStringLiteral("verh.")))
+        << text.mid(paul, emma - paul).toStdString();
     // The proband's marriage is written in full, with the partner described.
     const qsizetype otto = text.indexOf(QStringLiteral("2\tKern Otto"));
     EXPECT_TRUE(text.left(otto).contains(QStringLiteral("Jäger"))) << text.left(otto).toStdString();
