@@ -189,6 +189,7 @@ TEST_F(ShortFormTest, CousinParentsGiveTheShareOfThreeGenerations) {
     allAppendices();
     options.set(lopt::KindBox, 3);
     options.set(lopt::mPatT, true);
+    options.set(lopt::mLeg, true);
     ASSERT_EQ(runShortForm(1, 0, QStringLiteral("Kern_KF.rtf")), lists::ItemResult::Written)
         << user.messages().join(u'\n').toStdString();
     const QString text = plain();
@@ -197,6 +198,11 @@ TEST_F(ShortFormTest, CousinParentsGiveTheShareOfThreeGenerations) {
                                      "3,00 Generationen")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("2 Mehrfachahnen"))) << text.toStdString();
+    // The legend page explains the measures before the appendices.
+    const qsizetype legend = text.indexOf(QStringLiteral("Legende zu Kennwerten"));
+    EXPECT_GT(legend, 0);
+    EXPECT_GT(text.indexOf(QStringLiteral("unterstrichene Nummern liegen auf einer X-Linie")), legend);
+    EXPECT_GT(text.indexOf(QStringLiteral("Kennwerte der Mehrfachahnen")), legend);
     EXPECT_TRUE(bracesBalance(listBody(rtf))) << rtf.toStdString();
     // The options the list lowered are the user's again.
     EXPECT_EQ(report->options().number(lopt::KindBox), 3);
