@@ -40,6 +40,14 @@ auto restorePerson(familydb::FamilyDatabase& db) {
     });
 }
 
+// The cycles a walk met, each as a line of the report.
+QString cycleLines(const ListedAncestors& a) {
+    QString rtf;
+    for (const QString& p : a.problems)
+        rtf += QStringLiteral("\\par ") + reports::phrases::Esc(p) + QStringLiteral("\\par \r\n");
+    return rtf;
+}
+
 }  // namespace
 
 int ListedAncestors::stemAncestor() const { return rows.isEmpty() ? 0 : rows.last(); }
@@ -169,7 +177,7 @@ QString DescentLeadIn::ClanLeadIn(int pn, const ListMembership& member, int kind
     int shown = 0;
     const QList<Item> list = items(a, lines, shown);
     fileGenerationEntries(pn, a, reports::phrases::PersonReference(c_, pn, kind));
-    if (list.isEmpty()) return QString();
+    if (list.isEmpty()) return cycleLines(a);
     QString rtf = blockStart();
     if (shown < lines) rtf += QStringLiteral("\\par ") + limitSentence(shown, lines) + QStringLiteral("\\par \r\n");
     for (const Item& it : list) {
@@ -185,7 +193,7 @@ QString DescentLeadIn::ClanLeadIn(int pn, const ListMembership& member, int kind
             item = c_.SuppressedPersonText();
         rtf += item + QStringLiteral("; \r\n");
     }
-    return rtf + QStringLiteral("\\par }\r\n");
+    return rtf + QStringLiteral("\\par }\r\n") + cycleLines(a);
 }
 
 QString DescentLeadIn::ClanLeadInHtml(int pn, const ListMembership& member,
@@ -233,7 +241,7 @@ QString DescentLeadIn::DescendantListLeadIn(int pn) {
     int lines = 0;
     int shown = 0;
     const QList<Item> list = items(a, lines, shown);
-    if (list.isEmpty()) return QString();
+    if (list.isEmpty()) return cycleLines(a);
     QString rtf = blockStart();
     if (shown < lines) rtf += QStringLiteral("\\par ") + limitSentence(shown, lines) + QStringLiteral("\\par \r\n");
     rtf += QStringLiteral("\\par \r\n");
@@ -250,7 +258,7 @@ QString DescentLeadIn::DescendantListLeadIn(int pn) {
             item = c_.SuppressedPersonText();
         rtf += item + QStringLiteral("; \r\n");
     }
-    return rtf + QStringLiteral("}\r\n");
+    return rtf + QStringLiteral("}\r\n") + cycleLines(a);
 }
 
 }  // namespace lists

@@ -56,7 +56,7 @@ public:
     // with variants and birth; empty when the person has no stem ancestor but itself.
     QString StemLine(int pn, const ListMembership& member, int kind);
     // The RTF block of a result (kind 7) or clan (kind 4) list; empty when no line reaches
-    // down to the threshold.
+    // down to the threshold. A parentage cycle met on the way adds a line after it.
     QString ClanLeadIn(int pn, const ListMembership& member, int kind);
     // The same lines for a web page: names and places escaped, `linkTag` opens the link to a
     // person ("<a href=...>").

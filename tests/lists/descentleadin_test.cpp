@@ -130,8 +130,9 @@ TEST_F(DescentLeadInTest, ACycleInTheLineOfDescentEndsWithALine) {
     EXPECT_TRUE(a.problems.first().contains(QStringLiteral("ist sein eigener Vorfahr")));
     reports::phrases::PhraseContext c(*database, report->options(), report.get());
     lists::DescentLeadIn leadIn(c);
-    leadIn.ClanLeadIn(60, everyone(), lk::ClanList);
+    const QString rtf = leadIn.ClanLeadIn(60, everyone(), lk::ClanList);
     EXPECT_EQ(leadIn.problems().size(), 1);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("PN 60 ist sein eigener Vorfahr"))) << rtf.toStdString();
 }
 
 TEST_F(DescentLeadInTest, WebPageLinesKeepNamesAndPlacesAsText) {
