@@ -10,6 +10,7 @@
 #include "lists/multipleancestors.h"
 #include "lists/shortformlist.h"
 #include "lists/shortformoptions.h"
+#include "lists/worktables.h"
 #include "reports/phrases/phrasecontext.h"
 
 #include <QRegularExpression>
@@ -69,61 +70,112 @@ protected:
 
 }  // namespace
 
+// A descent table as text: one row per line, cells by blanks, "_" before an underlined
+// number, "." for a blank cell.
+static QString tableText(const lists::DescentTable& t) {
+    QStringList rows;
+    for (const QList<lists::DescentCell>& row : t.rows) {
+        QStringList cells;
+        for (const lists::DescentCell& c : row) {
+            if (c.kind == lists::DescentCell::Kind::Number)
+                cells << (c.underline ? QStringLiteral("_") : QString()) + FloatToIntText(c.number);
+            else
+                cells << QStringLiteral(".");
+        }
+        rows << cells.join(u' ');
+    }
+    return rows.join(QStringLiteral(" / "));
+}
+
 // Worked by hand, generation offset 1. 10 and 13: four digits each (share 1/8), 10 on the
 // father's side, 13 on the mother's, X shares 1/2 each. 12 and 14 both on the mother's side;
-// 12 has X share 0, 14 has 1/4. 20 and 100 lie in generations 5 and 7.
+// 12 has X share 0, 14 has 1/4. 20 and 100 lie in generations 5 and 7. A couple at 8, 14 and
+// 9, 15 (the common great-grandparents of cousin parents): P = 1/4 x 1/4 each.
 TEST_F(ShortFormTest, MeasuresSpectraAndDescentTablesOfSmallCases) {
     writeFamily({{21, 0, 0, "m", "Kern", "Jürgen", "1800"},
                  {22, 0, 0, "f", "Wörle", "Lina", "1805"},
-                 {23, 0, 0, "m", "Haas", "Hans", "1770"}},
+                 {23, 0, 0, "m", "Haas", "Hans", "1770"},
+                 {24, 0, 0, "m", "Kern", "Paul", "1780"},
+                 {25, 0, 0, "f", "Roth", "Emma", "1785"}},
                 {});
-    kekule(10, 21);
-    kekule(13, 21);
-    kekule(12, 22);
-    kekule(14, 22);
-    kekule(20, 23);
-    kekule(100, 23);
+    for (const auto& [k, pn] :
+         std::initializer_list<std::pair<double, int>>{{10, 21}, {13, 21}, {12, 22}, {14, 22}, {20, 23}, {100, 23}})
+        kekule(k, pn);
     open();
     const lists::NumberTable main = lists::MainNumberTable(*database);
     ASSERT_TRUE(main.usable());
+    // The cousin parents' common great-grandparents in a Kekule work table of their own.
+    lists::ListRunTables tables(*database, nullptr);
+    tables.CreateKekuleWorkTable();
+    for (const auto& [k, pn] : std::initializer_list<std::pair<double, int>>{{8, 24}, {14, 24}, {9, 25}, {15, 25}})
+        ASSERT_TRUE(tables.AddKekuleRow(pn, k));
+    const lists::NumberTable work = lists::WorkNumberTable(tables.KTab());
 
-    struct MeasureCase {
-        int pn;
-        const char* text;
+    enum class Kind { Measures, Spectrum, DescentTable, ParentalShare };
+    struct Case {
+        Kind kind;
+        QList<int> pns;
+        const char* expected;
     };
-    const MeasureCase measures[] = {
-        {21,
+    const Case cases[] = {
+        {Kind::Measures,
+         {21},
          "g{\\sub b}=3,00, gb{\\sub 2}=2,00, gb{\\sub 3}=2,00, x{\\sub 1}=1, gb{\\sub x1}=2,00, x{\\sub 2}=1, "
          "gb{\\sub x2}=2,00, {\\b z=2}"},
-        {22, "g{\\sub b}=3,00, gb{\\sub 3}=1,00, x{\\sub 2}=1, gb{\\sub x2}=3,00, {\\b z=2}"},
+        {Kind::Measures, {22}, "g{\\sub b}=3,00, gb{\\sub 3}=1,00, x{\\sub 2}=1, gb{\\sub x2}=3,00, {\\b z=2}"},
+        {Kind::Spectrum, {23}, "5:1 6:0 7:1"},
+        {Kind::Spectrum, {22}, "4:2"},
+        {Kind::DescentTable, {22}, "12 6 3 1 / _14 7 . ."},
+        {Kind::ParentalShare,
+         {24, 25},
+         "Elterlicher gegenseitiger Verwandtschaftsanteil = 0,125 entsprechend 3,00 "
+         "Generationen"},
+        {Kind::ParentalShare, {}, "Elterlicher gegenseitiger Verwandtschaftsanteil = 0"},
     };
-    for (const MeasureCase& m : measures)
-        EXPECT_EQ(lists::FormatImplexMeasures(main.Share(m.pn), 1), QString::fromUtf8(m.text)) << m.pn;
-
-    // Generations 5 and 7 only: three slots, the middle one empty; the spectrum's means.
-    const lists::KekuleSpectrum s = lists::SpectrumOf(main.NumbersOf(23), 1);
-    ASSERT_EQ(s.columns.size(), 3);
-    const int expected[3][2] = {{5, 1}, {6, 0}, {7, 1}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(s.columns[i].generation, expected[i][0]) << i;
-        EXPECT_EQ(s.columns[i].count, expected[i][1]) << i;
+    for (const Case& c : cases) {
+        QString got;
+        switch (c.kind) {
+            case Kind::Measures:
+                got = lists::FormatImplexMeasures(main.Share(c.pns.first()), 1);
+                break;
+            case Kind::Spectrum: {
+                QStringList generations;
+                for (const lists::SpectrumSlot& s : lists::SpectrumOf(main.NumbersOf(c.pns.first()), 1).columns)
+                    generations << QStringLiteral("%1:%2").arg(s.generation).arg(s.count);
+                got = generations.join(u' ');
+                break;
+            }
+            case Kind::DescentTable: {
+                const lists::DescentTable t =
+                    lists::DescentTableOf(main.NumbersOf(c.pns.first()), 1, lists::DescentTableRowLimit);
+                EXPECT_EQ(t.highest, 4);
+                EXPECT_EQ(t.lowest, 1);
+                got = tableText(t);
+                break;
+            }
+            case Kind::ParentalShare: {
+                lists::ParentalShare share;
+                for (const int pn : c.pns) share.sum += work.Share(pn).SideProduct;
+                share.generations = share.sum > 0 ? -std::log2(share.sum) : 0;
+                got = lists::ParentalShareLine(share);
+                break;
+            }
+        }
+        EXPECT_EQ(got.toStdString(), std::string(c.expected)) << int(c.kind) << " " << c.pns.value(0);
     }
-    EXPECT_EQ(lists::FixedTwo(s.meanGeneration), QStringLiteral("6,00"));
-    EXPECT_EQ(s.roundedGeneration, 6);
-    // All places in one generation: one slot, k is that generation.
+
+    // The spectrum of one generation: k is that generation; X-line numbers underlined.
     const lists::KekuleSpectrum one = lists::SpectrumOf(main.NumbersOf(22), 1);
-    EXPECT_EQ(one.columns.size(), 1);
     EXPECT_EQ(one.roundedGeneration, 4);
     EXPECT_EQ(one.numbersText, QStringLiteral(" {\\b g=4:") + phrasestest::PB + QStringLiteral("}12, {\\ul 14}"));
+    const lists::KekuleSpectrum three = lists::SpectrumOf(main.NumbersOf(23), 1);
+    EXPECT_EQ(lists::FixedTwo(three.meanGeneration), QStringLiteral("6,00"));
+    EXPECT_EQ(three.roundedGeneration, 6);
 
-    // 12 and 14: columns 4 to 1; 12, 6, 3, 1; then 14 underlined, 7 and two blanks.
-    const lists::DescentTable t = lists::DescentTableOf(main.NumbersOf(22), 1, lists::DescentTableRowLimit);
-    EXPECT_EQ(t.highest, 4);
-    EXPECT_EQ(t.lowest, 1);
-    const QString table = lists::DescentTableRtf(t, {});
+    // The table as written: header 4 to 1, the rows with the underline and the blank cells.
+    const QString table =
+        lists::DescentTableRtf(lists::DescentTableOf(main.NumbersOf(22), 1, lists::DescentTableRowLimit), {});
     EXPECT_TRUE(table.contains(QStringLiteral("{\\b \\qr 4\\cell \\qr 3\\cell \\qr 2\\cell \\qr 1\\cell }\\row ")))
-        << table.toStdString();
-    EXPECT_TRUE(table.contains(QStringLiteral("\\intbl \\qr 12\\cell \\qr 6\\cell \\qr 3\\cell \\qr 1\\cell \\row ")))
         << table.toStdString();
     EXPECT_TRUE(table.contains(QStringLiteral("\\intbl \\qr {\\ul 14}\\cell \\qr 7\\cell  \\cell  \\cell \\row ")))
         << table.toStdString();
