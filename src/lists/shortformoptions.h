@@ -1,0 +1,29 @@
+#pragma once
+// Options of the short-form ancestor list ("Ahnenlisten Kurzform" in the settings dialog).
+
+#include "reports/entries/ancestoroptions.h"
+#include "reports/entries/entrypartsoptions.h"
+#include "reports/entries/marriageoptions.h"
+#include "reports/sources/sourceoptions.h"
+
+#include <QString>
+
+namespace lists::options {
+
+using reports::options::mPatK;  // "Patenkinder", switched off for the list
+using reports::options::mPatT;  // "Paten", switched off for the list
+using reports::options::mTRZ;   // "Trauzeugen", switched off for the list
+using reports::options::ancestor::mKekNrn;
+using reports::options::entryparts::mVerbP;  // connected persons, switched off for the list
+using reports::options::marriage::KindBox;   // lowered to "mit Ehen" for the list
+using reports::options::marriage::KindGrp;
+using reports::options::marriage::mEmit;
+using reports::options::marriage::mPatF;
+
+inline const QString mKennW = QStringLiteral("mKennW");            // "Kennwerte": measures of a multiple ancestor
+inline const QString mKWList = QStringLiteral("mKWList");          // "Kennwertliste": appendix of key values
+inline const QString mKekList = QStringLiteral("mKekList");        // "Mehrfachahnenliste": numbers and spectra
+inline const QString mFilList = QStringLiteral("mFilList");        // "Abstammungslinien": descent lines
+inline const QString mGeschwList = QStringLiteral("mGeschwList");  // "Geschwisterliste": path pairs
+
+}  // namespace lists::options
