@@ -7,6 +7,7 @@
 
 #include "lists/descendantwalk.h"
 #include "lists/indentedlist.h"
+#include "support/libreoffice.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phraseoptions.h"
 
@@ -245,4 +246,54 @@ TEST_F(IndentedListTest, BadInputEndsCleanly) {
     const QStringList codes = walkCodes(w, 1, 53);
     EXPECT_EQ(w.cycleLines().size(), 1);
     EXPECT_LT(codes.size(), 10);
+}
+
+// ------------------------------------------------------------------ read through LibreOffice
+
+class IndentedListLibreOfficeTest : public IndentedListTest {
+protected:
+    void SetUp() override {
+        IndentedListTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            if (testsupport::runningInCi()) FAIL() << "soffice or pdftotext missing";
+            GTEST_SKIP() << "soffice or pdftotext missing";
+        }
+    }
+};
+
+TEST_F(IndentedListLibreOfficeTest, PersonAtTwoPlacesHasOneRegisterLineWithBothGenerations) {
+    // Carl (generation 3) marries Eva (generation 4), the granddaughter of his aunt Berta:
+    // Eva stands at her own entry and in Carl's marriage line. Names carry braces, a
+    // backslash, a dagger and letters outside Latin-1.
+    writeFamily({{1, 0, 0, "m", "Kern", "Paul", "1800.01.01"},
+                 {2, 0, 0, "f", "Roth", "Emma", "1802.01.01"},
+                 {3, 1, 2, "m", "Kern", "Anton", "1825.01.01"},
+                 {4, 1, 2, "f", "Kern", "Berta", "1827.01.01"},
+                 {5, 3, 6, "m", "Kern", "Carl", "1850.01.01"},
+                 {6, 0, 0, "f", "Haas", "Ida", "1826.01.01"},
+                 {7, 8, 4, "f", "Wörle{x}", "Dora\\y", "1848.01.01"},
+                 {8, 0, 0, "m", "Wörle{x}", "Ulf", "1824.01.01"},
+                 {9, 0, 7, "f", "Łęcka", "Eva†Σοφία", "1870.01.01"},
+                 {11, 5, 9, "m", "Kern", "Kurt", "1895.01.01"}},
+                {{1, 1, 1, 2, 1, "X", "1824"}, {2, 3, 1, 6, 1, "X", "1849"}, {3, 8, 1, 4, 1, "X", "1847"},
+                 {4, 0, 0, 7, 1, "X", "1869"}, {5, 5, 1, 9, 1, "X", "1894"}});
+    open();
+    options.set(lopt::mPersInx, true);
+    ASSERT_EQ(runIndented(1, QStringLiteral("Kern_NLe.rtf")), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    QString error;
+    const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Kern_NLe.rtf"),
+                                                            QStringLiteral("pdf"), home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    const QString text = testsupport::pdfText(pdf);
+    for (const char* s : {"Wörle{x}", "Dora\\y", "Łęcka", "Eva†Σοφία", "Die fetten Nummern bedeuten Generationen."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    const qsizetype persons = text.indexOf(QStringLiteral("Personen-Register"));
+    ASSERT_GT(persons, 0) << text.toStdString();
+    const QString register0 = text.mid(persons);
+    EXPECT_EQ(register0.count(QString::fromUtf8("Eva†Σοφία")), 1) << register0.toStdString();
+    EXPECT_TRUE(register0.contains(QRegularExpression(QString::fromUtf8("Eva†Σοφία\\s+3,\\s*4\\b"))))
+        << register0.toStdString();
+    for (const char* markup : {"\\par", "\\line", "widctlpar"}) EXPECT_FALSE(text.contains(QString::fromLatin1(markup)));
 }
