@@ -23,9 +23,6 @@ inline const QString mQ3sp = QStringLiteral("mQ3sp");  // sources appendix "3-sp
 inline const QString mQ2sp = QStringLiteral("mQ2sp");  // sources appendix "2-spaltig"
 }  // namespace options
 
-// Report kind of the sources appendix in a file of its own.
-inline constexpr int ReportKindSourcesFile = 403;
-
 // One note n as its appendix line; `shortened` keeps the first paragraph only.
 QString SourceNoteLine(int n, const QString& noteText, bool shortened);
 
