@@ -12,6 +12,7 @@
 //       database (default 100,000 persons): time per entry of the list beside the entries
 //       alone, and the peak memory after lists of 11, 13 and 15 generations.
 #include "reportbench.h"
+#include "personrows.h"
 
 #include "familydb/fields.h"
 #include "lib/rawsqlite.h"
@@ -57,34 +58,6 @@ void wireClosing(reports::ReportOutput& out, reports::ListAppendices& lists) {
     out.closing.releaseTables = [&lists] { lists.ReleaseTables(); };
 }
 
-// Replaces the persons of Ahnen.db in `folder` by `count` persons whose parents `parents`
-// gives (father, mother of PN).
-void writePersons(const QString& folder, int count, const std::function<std::pair<int, int>(int)>& parents) {
-    const QString path = QDir(folder).filePath(familydb::tables::Ahnen);
-    benchgen::raw::Connection c(path, false, db::LockMode::Exclusive);
-    c.exec(QStringLiteral("DELETE FROM data"));
-    benchgen::raw::Statement insert(
-        c.handle(), QStringLiteral("INSERT INTO data (%1,%2,%3,%4,%5,%6,%7) VALUES (?,?,?,?,?,?,?)")
-                        .arg(db::quoteIdent(f::PN), db::quoteIdent(f::Vater), db::quoteIdent(f::Mutter),
-                             db::quoteIdent(f::FName), db::quoteIdent(f::VName), db::quoteIdent(f::Geschl),
-                             db::quoteIdent(f::Punt)));
-    c.exec(QStringLiteral("BEGIN"));
-    for (int pn = 1; pn <= count; ++pn) {
-        const auto [father, mother] = parents(pn);
-        insert.bindInt(1, pn);
-        insert.bindInt(2, father);
-        insert.bindInt(3, mother);
-        const QByteArray surname = QStringLiteral("Stamm%1").arg(pn % 997).toUtf8();
-        sqlite3_bind_text(insert.handle(), 4, surname.constData(), int(surname.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert.handle(), 5, "Person", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert.handle(), 6, pn % 2 ? "f" : "m", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert.handle(), 7, "nein", -1, SQLITE_STATIC);
-        insert.step();
-        insert.reset();
-    }
-    c.exec(QStringLiteral("COMMIT"));
-}
-
 int walkBench() {
     constexpr int kGenerations = 20;
     const int places = (1 << kGenerations) - 1;
@@ -112,7 +85,7 @@ int walkBench() {
         reportbench::GeneratedReportDatabase bench;
         if (!bench.open(100, 3)) return 1;
         bench.database.CloseDBank();
-        writePersons(bench.folder, s.persons, s.parents);
+        reportbench::writePersons(bench.folder, s.persons, s.parents);
         QString failures;
         if (!bench.database.OpenDBank(failures)) {
             std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));

@@ -56,6 +56,9 @@ void DeclareSettingsDialogOptions(Catalogue& c) {
     d.cb("NumF", "Verknüpfungsfelder änderbar").flag(NotKept);
     d.cb("mTLMemo", "TabellenListe mit Memofeld").db(on(false));
     d.cb("mTLgenZeich", "TabellenListe mit genealog. Zeichen * + oo").db(on(true));
+    // Off by default: a table-list value beginning with "=", "+", "-" or "@" gets an apostrophe
+    // in front so that a spreadsheet shows it instead of computing it.
+    d.cb("mTLFormelRoh", "TabellenListe: Formelzeichen roh ausgeben").db(on(false));
     d.cb("mSTab", "Hilfstabellen aus Listenerstellung bewahren").db(on(false));
     d.cb("dKind", "Kinder-Anzeige nachführen").db(on(true));
     d.cb("mInternet", "Internet-Verbindung zulassen").db(on(false)).withKey("Internet");

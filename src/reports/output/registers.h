@@ -57,6 +57,10 @@ QStringList LoadRegisterSuppressionList(int registerNumber);
 // every entry that begins with it.
 bool IsSuppressedRegisterEntry(const QString& entry, const QStringList& lines);
 class ReportOutput;
+// The row definition of an RTF table, one cell per weight: "\pard \trowd \trgaph70\trleft-70
+// \trautofit1" and the right edges, each (weight x factor, rounded) + 70 after the previous
+// one, starting from -70. Shared by the register tables and the table lists.
+QString RtfTableRowDefinition(const QList<int>& weights, double factor);
 // Writes a table's rows from its first to its end as an RTF table under a title: column
 // widths weighted by the fields (text by size, memo 85, others 6; "PLZ" 11) over the
 // available width; with a group column (0 or more) the columns from it to

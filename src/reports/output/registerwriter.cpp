@@ -322,6 +322,16 @@ void ReportOutput::WriteTocField(int kind) {
 
 // ------------------------------------------------------------------ tables
 
+QString RtfTableRowDefinition(const QList<int>& weights, double factor) {
+    QString rowDef = QStringLiteral("\\pard \\trowd \\trgaph70\\trleft-70 \\trautofit1");
+    int x = -70;
+    for (const int w : weights) {
+        x = static_cast<int>(std::lround(w * factor)) + x + 70;
+        rowDef += QStringLiteral("\\cellx") + QString::number(x) + QLatin1Char(' ');
+    }
+    return rowDef;
+}
+
 void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
                    int groupColumn, int lastBlankColumn) {
     if (columns.isEmpty()) return;
@@ -345,13 +355,7 @@ void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& colum
     const ReportStyles& s = out.styles;
     out.writeLine(QStringLiteral("\\pard \\par ") + s.heading2 + QStringLiteral("\\qc\\widctlpar ") + RtfDataText(title) +
                   s.body + QStringLiteral("\\par "));
-    QString rowDef = QStringLiteral("\\pard \\trowd \\trgaph70\\trleft-70 \\trautofit1");
-    int x = -70;
-    for (const int w : weights) {
-        x = static_cast<int>(std::lround(w * factor)) + x + 70;
-        rowDef += QStringLiteral("\\cellx") + QString::number(x) + QLatin1Char(' ');
-    }
-    out.writeLine(rowDef);
+    out.writeLine(RtfTableRowDefinition(weights, factor));
     out.writeLine(QStringLiteral("\\pard "));
     QString header = QStringLiteral("\\pard \\sa120\\widctlpar \\intbl {\\b \\trhdr ");
     for (const QString& c : columns) header += RtfDataText(c) + QStringLiteral("\\cell ");

@@ -1,0 +1,256 @@
+#include "lists/alphalist.h"
+
+#include "common/dates.h"
+#include "common/datevalue.h"
+#include "common/textroutines.h"
+#include "familydb/dboptions.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "familydb/guards.h"
+#include "familydb/personpage.h"
+#include "lists/tablelists.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+#include "reports/output/reportoutput.h"
+#include "reports/phrases/numbersplaces.h"
+#include "reports/phrases/phrasecontext.h"
+
+#include <QScopeGuard>
+#include <algorithm>
+#include <memory>
+
+namespace lists {
+
+namespace f = familydb::fields;
+using familydb::rows::number;
+using familydb::rows::text;
+
+namespace {
+
+const QString kRefNr = QStringLiteral("RefNr");
+
+QString plainName(const QString& surname, const QString& given) {
+    const QString s = surname.trimmed();
+    const QString g = given.trimmed();
+    return g.isEmpty() ? s : s + QStringLiteral(", ") + g;
+}
+
+// A table of the database folder for one run: created empty, deleted by the holder.
+std::unique_ptr<db::Table> runTable(familydb::FamilyDatabase& db, const QString& name, const db::TableDef& def) {
+    auto t = std::make_unique<db::Table>();
+    t->setDatabaseName(db.state().DatabaseDir);
+    t->setTableName(name);
+    t->setDefinitionForCreate(def);
+    db.listener().tableFileReplaced(t->filePath());
+    t->createTable();
+    t->open();
+    return t;
+}
+
+struct Col {
+    const char* name;
+    int size;
+    QString PersonLine::*member;
+};
+
+QList<Col> oneLineColumns(bool withOccupation) {
+    QList<Col> cols{{"PN", 10, nullptr},
+                    {"Kek", 20, &PersonLine::kek},
+                    {"Name", 60, &PersonLine::name},
+                    {"GebDat", 12, &PersonLine::gebDat},
+                    {"GebOrt", 60, &PersonLine::gebOrt},
+                    {"SterDat", 12, &PersonLine::sterDat},
+                    {"SterOrt", 60, &PersonLine::sterOrt}};
+    if (withOccupation) {
+        cols.append({"Beruf", 60, &PersonLine::beruf});
+        cols.append({"BerOrt", 60, &PersonLine::berOrt});
+    }
+    cols.append({"EheDat", 12, &PersonLine::eheDat});
+    cols.append({"Ehe", 10, &PersonLine::ehe});
+    cols.append({"PNP", 10, &PersonLine::pnp});
+    cols.append({"Partner", 60, &PersonLine::partner});
+    return cols;
+}
+
+void appendLine(db::Table& t, const QList<Col>& cols, const PersonLine& l) {
+    t.append();
+    try {
+        for (const Col& c : cols) {
+            const QString v = c.member ? l.*(c.member) : QString::number(l.pn);
+            t.setValue(QString::fromLatin1(c.name), v.left(c.size));
+        }
+        t.post();
+    } catch (...) {
+        t.cancel();
+        throw;
+    }
+}
+
+// Fills the one-line table from the persons table; answers the persons listed.
+int fillOneLineTable(ListRun& run, db::Table& persons, db::Table& out, const QList<Col>& cols, bool withOccupation) {
+    int listed = 0;
+    for (persons.first(); !persons.eof(); persons.next()) {
+        const QList<PersonLine> lines = PersonLines(run, number(&persons, f::PN), withOccupation);
+        for (const PersonLine& l : lines) appendLine(out, cols, l);
+        if (!lines.isEmpty()) ++listed;
+    }
+    return listed;
+}
+
+template <typename Write>
+int oneLineRun(ListRun& run, db::Table& persons, bool withOccupation, Write write) {
+    const QList<Col> cols = oneLineColumns(withOccupation);
+    db::TableDef def;
+    for (const Col& c : cols) def.add(QString::fromLatin1(c.name), db::FieldType::Alpha, c.size);
+    std::unique_ptr<db::Table> table;
+    auto drop = qScopeGuard([&] { db::dropRunTable(table); });
+    const int shown = run.db.state().CurrentPN;
+    auto back = qScopeGuard([&] {
+        if (shown > 0 && run.db.isDatabaseOpen()) run.db.GoToPN(shown);
+    });
+    table = runTable(run.db, OneLineTableName, def);
+    int listed = 0;
+    {
+        familydb::FrozenDisplaysGuard frozen(run.db);
+        listed = fillOneLineTable(run, persons, *table, cols, withOccupation);
+    }
+    table->first();
+    write(*table);
+    return listed;
+}
+
+}  // namespace
+
+QList<PersonLine> PersonLines(ListRun& run, int pn, bool withOccupation) {
+    familydb::FamilyDatabase& db = run.db;
+    const reports::ReportOptions& o = run.report.options();
+    const bool yearOnly = o.checked(familydb::options::nurJahr);
+    QList<PersonLine> lines;
+    if (pn <= 0 || !db.GoToValPN(pn)) return lines;
+    reports::phrases::PhraseContext ctx(db, o, &run.report);
+    db::Table* a = db.ATab;
+    PersonLine l;
+    l.pn = pn;
+    const double kek = db.PNToKek(pn);
+    if (kek > 0) l.kek = FloatToIntText(kek);
+    if (!db.GoToPN(pn)) return lines;
+    const QString sex = text(a, f::Geschl);
+    l.name = plainName(text(a, f::FName), text(a, f::VName));
+    // Person dates are stored as keys ("1890.02.01"); the date words take the display form.
+    const auto shown = [a](const QString& field) { return DateKeyToDisplay(text(a, field)); };
+    l.gebDat = FirstOrSecondDateText(shown(f::GebDat), text(a, f::GD), shown(f::TaufDat), text(a, f::TD), false,
+                                     yearOnly, QString())
+                   .trimmed();
+    l.sterDat = FirstOrSecondDateText(shown(f::SterDat), text(a, f::SD), shown(f::BestDat), text(a, f::BD), false,
+                                      yearOnly, QString())
+                    .trimmed();
+    if (l.gebDat == QLatin1String("...")) l.gebDat.clear();
+    if (l.sterDat == QLatin1String("...")) l.sterDat.clear();
+    const QString gebOrt = text(a, f::GebOrt);
+    const QString sterOrt = text(a, f::SterOrt);
+    l.gebOrt = reports::phrases::PlaceText(ctx, gebOrt, QString()).trimmed();
+    l.sterOrt = reports::phrases::PlaceText(ctx, sterOrt, QString()).trimmed();
+    if (withOccupation && familydb::GetBeruf(db, pn) && familydb::rows::usable(db.LTab)) {
+        l.beruf = text(db.LTab, f::Lebensph);
+        l.berOrt = text(db.LTab, f::Ort);
+    }
+    if (!db.GoToPN(pn) || familydb::CountXMarriages(db, sex) <= 0) {
+        lines << l;
+        return lines;
+    }
+    struct M {
+        QString date, kind;
+        int partner;
+    };
+    QList<M> marriages;
+    familydb::DisplayEhen(db, pn);
+    for (db.ETab->first(); !db.ETab->eof(); db.ETab->next()) {
+        if (text(db.ETab, f::V).toUpper() != QLatin1String("X")) continue;
+        const int partner = number(db.ETab, sex == QLatin1String("m") ? f::PNF : f::PNM);
+        const QString kind = (text(db.ETab, f::MarriageKind) + ProtectedBlank + text(db.ETab, f::ENrM) + u'/' +
+                              text(db.ETab, f::ENrF))
+                                 .trimmed();
+        marriages.append({FormatQualifiedDate(text(db.ETab, f::Datum), QString(), false, yearOnly, QString()).trimmed(),
+                          kind, partner});
+    }
+    for (qsizetype i = 0; i < marriages.size(); ++i) {
+        PersonLine m = i == 0 ? l : PersonLine{};
+        m.pn = pn;
+        m.refNr = l.refNr;
+        m.eheDat = marriages[i].date == QLatin1String("...") ? QString() : marriages[i].date;
+        m.ehe = marriages[i].kind;
+        const int partner = marriages[i].partner;
+        if (partner > 0 && db.GoToValPN(partner)) {
+            m.pnp = QString::number(partner);
+            m.partner = plainName(text(a, f::FName), text(a, f::VName));
+        }
+        lines << m;
+    }
+    db.GoToPN(pn);
+    return lines;
+}
+
+int WriteOneLineList(ListRun& run, db::Table& persons, const QString& title, int reportCode) {
+    return oneLineRun(run, persons, reportCode != TableListPortrait, [&](db::Table& t) {
+        WriteTableAsRtf(run.report, run.ui, t, reportCode, false, title);
+    });
+}
+
+int WriteOneLineCsv(ListRun& run, db::Table& persons, const QString& title) {
+    return oneLineRun(run, persons, true, [&](db::Table& t) { WriteTableAsText(run.report, run.ui, t, 3, title); });
+}
+
+int WriteAlphabeticalPersonTable(ListRun& run, db::Table& work) {
+    if (!work.isActive() || work.recordCount() == 0 || !run.report.isOpen()) return 0;
+    db::TableDef def;
+    def.add(f::Lfd, db::FieldType::AutoInc)
+        .add(kRefNr, db::FieldType::Alpha, 240)
+        .add(QStringLiteral("Name"), db::FieldType::Alpha, 60)
+        .add(QStringLiteral("GebDat"), db::FieldType::Alpha, 12)
+        .add(QStringLiteral("GebOrt"), db::FieldType::Alpha, 60)
+        .add(QStringLiteral("SterDat"), db::FieldType::Alpha, 12)
+        .add(QStringLiteral("SterOrt"), db::FieldType::Alpha, 60)
+        .add(QStringLiteral("EheDat"), db::FieldType::Alpha, 12)
+        .add(QStringLiteral("Ehe"), db::FieldType::Alpha, 10)
+        .add(QStringLiteral("Partner"), db::FieldType::Alpha, 60);
+    def.addIndex(QStringLiteral("PrimaryIndex"), f::Lfd, db::ixPrimary | db::ixUnique);
+    const QList<Col> cols{{"RefNr", 240, &PersonLine::refNr},   {"Name", 60, &PersonLine::name},
+                          {"GebDat", 12, &PersonLine::gebDat},  {"GebOrt", 60, &PersonLine::gebOrt},
+                          {"SterDat", 12, &PersonLine::sterDat}, {"SterOrt", 60, &PersonLine::sterOrt},
+                          {"EheDat", 12, &PersonLine::eheDat},  {"Ehe", 10, &PersonLine::ehe},
+                          {"Partner", 60, &PersonLine::partner}};
+    std::unique_ptr<db::Table> table;
+    auto drop = qScopeGuard([&] { db::dropRunTable(table); });
+    const int shown = run.db.state().CurrentPN;
+    auto back = qScopeGuard([&] {
+        if (shown > 0 && run.db.isDatabaseOpen()) run.db.GoToPN(shown);
+    });
+    table = runTable(run.db, PersonListTableName, def);
+    int lines = 0;
+    {
+        familydb::FrozenDisplaysGuard frozen(run.db);
+        QList<std::pair<QString, int>> order;
+        for (work.first(); !work.eof(); work.next())
+            order.append({text(&work, f::Sort), number(&work, f::PN)});
+        // The work table's sort key: surname, given names, birth.
+        std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) {
+            return QString::compare(x.first, y.first, Qt::CaseInsensitive) < 0;
+        });
+        for (const auto& [sort, pn] : order) {
+            work.setIndexName(QString());
+            const QString ref = work.findKey({pn}) ? text(&work, kRefNr) : QString();
+            for (PersonLine l : PersonLines(run, pn, false)) {
+                l.refNr = ref;
+                appendLine(*table, cols, l);
+                ++lines;
+            }
+        }
+    }
+    run.report.writeLine(QStringLiteral("\r\n\\par \\page\\pard"));
+    table->setIndexName(QString());
+    table->first();
+    WriteTableAsRtf(run.report, run.ui, *table, 0, false, QStringLiteral("Alphabetische Personen-Liste"));
+    return lines;
+}
+
+}  // namespace lists

@@ -1,0 +1,100 @@
+// One-line person lists: a line per selected marriage, a hidden partner leaves only the
+// partner out, hidden persons are not listed, the alphabetical list follows the names, and
+// the one-line table is gone after every run.
+
+#include "listfixture.h"
+
+#include "lists/alphalist.h"
+#include "lists/tablelists.h"
+
+using namespace liststest;
+
+class OneLineTest : public ListTest {
+protected:
+    void SetUp() override {
+        ListTest::SetUp();
+        // The cousin family with Otto's first marriage selected too and Fritz married to his
+        // half-sister Maria, who is hidden (born 1920).
+        QList<Union> unions = kCousinUnions;
+        unions[0].selected = "X";
+        unions.append({7, 12, 1, 14, 1, "X", "1940"});
+        writeFamily(kCousinFamily, unions);
+        open();
+        options.set(lopt::oLeb, true);
+        options.set(lopt::Edit1, QStringLiteral("1900"));
+    }
+    std::unique_ptr<db::Table> persons(const QList<int>& pns) {
+        db::TableDef d;
+        d.add(f::PN, db::FieldType::Integer).add(f::Kek, db::FieldType::Number);
+        QList<QVariantMap> rows;
+        for (const int pn : pns) rows.append({{f::PN, pn}, {f::Kek, 0}});
+        return makeTable(QStringLiteral("_Liste.db"), d, rows);
+    }
+};
+
+TEST_F(OneLineTest, EachSelectedMarriageTakesALine) {
+    const QList<lists::PersonLine> otto = lists::PersonLines(run(), 2, false);
+    ASSERT_EQ(otto.size(), 2);
+    EXPECT_EQ(otto[0].name, QStringLiteral("Kern, Otto"));
+    EXPECT_EQ(otto[0].gebDat, QStringLiteral("10.06.1860"));
+    EXPECT_EQ(otto[0].partner, QStringLiteral("Jäger, Sophie"));
+    EXPECT_EQ(otto[0].eheDat, QStringLiteral("1884"));
+    EXPECT_TRUE(otto[1].name.isEmpty());
+    EXPECT_TRUE(otto[1].gebDat.isEmpty());
+    EXPECT_EQ(otto[1].partner, QStringLiteral("Lang, Anna"));
+    EXPECT_EQ(otto[1].eheDat, QStringLiteral("1889"));
+    // Fritz's wife is hidden: the marriage date stays, the partner goes.
+    const QList<lists::PersonLine> fritz = lists::PersonLines(run(), 12, false);
+    ASSERT_EQ(fritz.size(), 1);
+    EXPECT_EQ(fritz[0].eheDat, QStringLiteral("1940"));
+    EXPECT_TRUE(fritz[0].partner.isEmpty());
+    EXPECT_TRUE(fritz[0].pnp.isEmpty());
+    // A hidden person has no line; a person without selected marriage one.
+    EXPECT_TRUE(lists::PersonLines(run(), 14, false).isEmpty());
+    EXPECT_EQ(lists::PersonLines(run(), 1, false).size(), 1);
+}
+
+TEST_F(OneLineTest, OneLineListAsRtfTableAndAsText) {
+    auto list = persons({2, 14, 12});
+    openReport(QStringLiteral("Einzeilig.rtf"), lists::TableListPortrait);
+    EXPECT_EQ(lists::WriteOneLineList(run(), *list, QStringLiteral("Einzeilige Liste"), lists::TableListPortrait), 2);
+    report->CloseReportFile(false);
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Einzeilig.rtf")));
+    EXPECT_EQ(rtf.count(QStringLiteral("\\row")), 1 + 3);  // header, Otto twice, Fritz
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Beruf")));   // portrait: no occupation columns
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Maria")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(lists::OneLineTableName)));
+
+    user.answerFile(outDir + QStringLiteral("Einzeilig_TL.txt"));
+    report->OpenTextOutputFile(QStringLiteral("Einzeilig"), 18);
+    EXPECT_EQ(lists::WriteOneLineCsv(run(), *list, QStringLiteral("Einzeilig")), 2);
+    report->CloseReportFile(false);
+    const QStringList lines =
+        DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Einzeilig_TL.txt"))).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("Name\tGebDat\tGebOrt\tSterDat\tSterOrt\tBeruf\tBerOrt\tEheDat\tEhe\tPNP\tPartner"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Kern, Otto\t10.06.1860\t"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\t\t\t\t\t\t\t1889\t"))) << lines[2].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(lists::OneLineTableName)));
+}
+
+TEST_F(OneLineTest, AlphabeticalTableFollowsTheNames) {
+    db::TableDef d;
+    d.add(f::PN, db::FieldType::Integer, 0, true)
+        .add(f::Sort, db::FieldType::Alpha, 240)
+        .add(f::RefNr, db::FieldType::Alpha, 240);
+    d.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
+    auto work = makeTable(QStringLiteral("_WorkTest.db"), d,
+                          {{{f::PN, 2}, {f::Sort, QStringLiteral("KERN !Otto !1860")}, {f::RefNr, QStringLiteral("2")}},
+                           {{f::PN, 13}, {f::Sort, QStringLiteral("JAEGER !Sophie !1858")}, {f::RefNr, QStringLiteral("7")}},
+                           {{f::PN, 14}, {f::Sort, QStringLiteral("KERN !Maria !1920")}, {f::RefNr, QStringLiteral("9")}}});
+    openReport(QStringLiteral("Alpha.rtf"));
+    EXPECT_EQ(lists::WriteAlphabeticalPersonTable(run(), *work), 3);  // Sophie, Otto twice
+    report->CloseReportFile(false);
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Alpha.rtf")));
+    const QString text = plain();
+    EXPECT_TRUE(text.contains(QStringLiteral("Alphabetische Personen-Liste")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Jäger, Sophie")), text.indexOf(QStringLiteral("Kern, Otto")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Maria")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(lists::PersonListTableName)));
+}
