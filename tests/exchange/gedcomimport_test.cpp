@@ -298,12 +298,10 @@ TEST_P(FamilyModes, PartnersAndChildren) {
     EXPECT_TRUE(log.contains("Person nicht definiert") || GetParam().mode != FamilyMode::HusbWifeChil) << log.toStdString();
     EXPECT_TRUE(log.contains("I99")) << log.toStdString();
     if (GetParam().mode == FamilyMode::FamsChil) {
-        // No partner named the family of the orphan: it is reported, and makes no union.
+        // No partner named the family of the orphan: it is reported, and still becomes a union.
         EXPECT_TRUE(log.contains("Unbenützter Familiendatensatz:"));
-        EXPECT_EQ(rows(e), 3);
-        ASSERT_TRUE(person("Waise"));
-        EXPECT_EQ(number(f::Vater), 0);
-    } else {
+    }
+    {
         // The family of children without partners gets a fictitious father "NN.".
         EXPECT_EQ(rows(e), 4);
         ASSERT_TRUE(person("Waise"));

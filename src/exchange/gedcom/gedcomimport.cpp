@@ -327,6 +327,7 @@ void GedcomImport::ReadSubmitterLine() {
 
 // The text record read in pass 1 goes into its work table.
 void GedcomImport::closeRecordPass1() {
+    if (!pendingFams_.isEmpty()) flushPendingFams();
     const TextRecord r = record_;
     record_ = TextRecord{};
     if (r.kind == 0) return;
@@ -601,7 +602,16 @@ void GedcomImport::startFamilyPass2() {
     case FamilyMode::FamsChil:
     case FamilyMode::OwnUnionRows:
         if (!families_->findKey({xref})) {
-            if (options_.FamGrp == FamilyMode::FamsChil) logLine(1, QStringLiteral("Unbenützter Familiendatensatz:"));
+            if (options_.FamGrp == FamilyMode::OwnUnionRows) break;
+            // No partner named this family. It still becomes a union, so that its children
+            // keep their family (a fictitious father, as in the other modes, when it has any).
+            logLine(1, QStringLiteral("Unbenützter Familiendatensatz:"));
+            newUnionRow(0, 0, 0, 0);
+            families_->append();
+            families_->setValue(wf::Ident, xref);
+            for (const QString& n : {wf::PNM, wf::ENrM, wf::PNF, wf::ENrF}) families_->setValue(n, 0);
+            families_->setValue(wf::EN, unionEN_);
+            families_->post();
             break;
         }
         newUnionRow(families_->value(wf::PNM).toInt(), families_->value(wf::ENrM).toInt(),
@@ -619,7 +629,7 @@ void GedcomImport::FlushFamily() {
     if (ctx_.pendingChildren.isEmpty()) return;
     const QStringList children = ctx_.pendingChildren;
     ctx_.pendingChildren.clear();
-    if (options_.FamGrp == FamilyMode::FamsChil || !unionOpen_) return;
+    if (!unionOpen_) return;
     if (unionHusband_ == 0 && unionWife_ == 0) {
         closePerson();
         ++ctx_.fictitiousFathers;

@@ -94,7 +94,8 @@ private:
     void placeRecordLevel1();
     void splitName(bool alias);
     void newLifePhase();
-    void personFams();
+    void personFams(const QString& xref);
+    void flushPendingFams();
     void familyPartner(bool husband);
     void familyChild();
 
@@ -148,7 +149,8 @@ private:
         QString ident, husb, wife;
     } family_;
     QHash<QString, QList<int>> duplicates_;  // INDI cross-references met more than once -> their persons
-    QHash<QString, int> occurrence_;         // pass 2: INDI records met so far per duplicated reference
+    QHash<QString, int> occurrence_;
+    QStringList pendingFams_;                // pass 1: the FAMS links of the person being read         // pass 2: INDI records met so far per duplicated reference
 
     // pass 2: the person and union being written
     bool personOpen_ = false;

@@ -50,6 +50,11 @@ void GedcomImport::personLevel1() {
     const int keyword = ctx_.lineKeyword;
     const QString v = value();
     if (ctx_.firstPass) {
+        if (keyword == kw::FAMS && options_.FamGrp == FamilyMode::FamsChil) {
+            const QString xref = ExtractXref(ctx_.lineText.mid(6));
+            if (!xref.isEmpty()) pendingFams_ << xref;
+            return;
+        }
         if (keyword != kw::SEX || ctx_.currentPerson <= 0 || ctx_.lineText.size() < 7) return;
         const QChar sex = ctx_.lineText.at(6).toLower();
         ctx_.currentPersonSex = sex;
@@ -111,9 +116,7 @@ void GedcomImport::personLevel1() {
             m->post();
         }
         break;
-    case kw::FAMS:
-        if (options_.FamGrp == FamilyMode::FamsChil) personFams();
-        break;
+    case kw::FAMS: break;  // read in the first pass
     case kw::RELI: {
         QString r = ctx_.lineText.toLower().mid(7);
         r.remove(u'.');
@@ -226,9 +229,17 @@ void GedcomImport::newLifePhase() {
     l->post();
 }
 
-void GedcomImport::personFams() {
-    const QString xref = ExtractXref(ctx_.lineText.mid(6));
-    if (xref.isEmpty()) return;
+// The families a person names in FAMS are entered once the person's record is read to its
+// end, in the first pass: the sex may follow the FAMS lines, and a FAM record may come before
+// its partners' records, which the second pass would then not have linked yet.
+void GedcomImport::flushPendingFams() {
+    const QStringList fams = pendingFams_;
+    pendingFams_.clear();
+    ctx_.famsOrdinal = 0;
+    for (const QString& xref : fams) personFams(xref);
+}
+
+void GedcomImport::personFams(const QString& xref) {
     ctx_.currentFamilyXref = xref;
     ++ctx_.famsOrdinal;
     const QChar sex = ctx_.currentPersonSex;
@@ -239,15 +250,16 @@ void GedcomImport::personFams() {
         families_->setValue(wf::Ident, xref);
         for (const QString& n : {wf::PNM, wf::ENrM, wf::PNF, wf::ENrF, wf::EN}) families_->setValue(n, 0);
     }
-    if (sex == u'f') {
-        families_->setValue(wf::PNF, ctx_.currentPerson);
-        families_->setValue(wf::ENrF, ctx_.famsOrdinal);
-    } else if (sex == u'm') {
-        families_->setValue(wf::PNM, ctx_.currentPerson);
-        families_->setValue(wf::ENrM, ctx_.famsOrdinal);
-    } else {
-        logLine(1, QStringLiteral("Sexfehler: ") + QString(sex));
+    bool husband = sex == u'm';
+    if (sex != u'm' && sex != u'f') {
+        // Without a sex the person takes the partner place still free (the husband's first),
+        // rather than leaving the family without this partner.
+        log_.LogImportMessage(ctx_.logLine, 1, QStringLiteral("Sexfehler: ") + QString(sex) + QStringLiteral(" @") +
+                                                    ctx_.currentPersonXref + QStringLiteral("@"));
+        husband = families_->value(wf::PNM).toInt() == 0;
     }
+    families_->setValue(husband ? wf::PNM : wf::PNF, ctx_.currentPerson);
+    families_->setValue(husband ? wf::ENrM : wf::ENrF, ctx_.famsOrdinal);
     families_->post();
 }
 
