@@ -67,7 +67,8 @@ void DeclareOtherWindowOptions(Catalogue& c) {
     d.pages("PageControl3", "TabSheet3").exch("TabSheet3").withKey("TabSheet3");
     d.rgroup("OrtTabGroup", QString(), {}, 0).exch("0").withKey("OrtTabItem");
     d.rgroup("RadioGroup2", QString(), {}, 0).exch("0");
-    d.combo("gcCharSet", QString(), {}, 2).exch("2");
+    // The import reads the character set from the file's header unless the user chooses one.
+    d.combo("gcCharSet", QString(), {}, 0).exch("0");
     // Always shown as "Eigene Ehen-DS für Ereignisse" after reading.
     d.combo("FamGrp", QString(), {}, 2).exch("2");
     d.combo("ArtBox", QString(), {}, 0).exch("0");
