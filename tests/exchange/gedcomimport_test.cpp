@@ -85,6 +85,24 @@ TEST(RecordRoutines, FileNamesFromTheFileAreBareNamesOnly) {
                             "c:bild.jpg", "\\\\server\\share\\x.jpg", "file:///etc/passwd", "http://example.org/x.jpg",
                             "fotos/bild.jpg", "..", ""})
         EXPECT_EQ(BareFileName(QString::fromUtf8(bad)), QString()) << bad;
+    // A media FILE keeps only its name, looked for in the media folder; addresses none.
+    struct Media {
+        const char* value;
+        const char* name;
+        bool folder;
+    } media[] = {{"bild.jpg", "bild.jpg", false},
+                 {"..\\..\\Windows\\win.ini", "win.ini", true},
+                 {"/etc/passwd", "passwd", true},
+                 {"C:\\Daten\\Taufe.jpg", "Taufe.jpg", true},
+                 {"C:x.jpg", "x.jpg", true},
+                 {"http://example.org/x.jpg", "", false},
+                 {"file:///etc/passwd", "", false},
+                 {"fotos/..", "", true}};
+    for (const Media& m : media) {
+        bool folder = false;
+        EXPECT_EQ(MediaFileName(QString::fromUtf8(m.value), &folder), QString::fromUtf8(m.name)) << m.value;
+        EXPECT_EQ(folder, m.folder) << m.value;
+    }
     QStringList refused;
     EXPECT_EQ(DisarmAttachments("Quelle ~~/etc/passwd und ~~bild.jpg", &refused), "Quelle /etc/passwd und ~~bild.jpg");
     EXPECT_EQ(refused, QStringList{"/etc/passwd"});
@@ -204,12 +222,14 @@ TEST_F(ImportTest, MediaPathsAreNeverFollowed) {
                                 "0 @I2@ INDI\n1 NAME Emil /B/\n1 SOUR @S1@\n")));
     ASSERT_TRUE(person("Otto"));
     const QString memo = field(f::Memo);
-    EXPECT_FALSE(memo.contains("win.ini"));
+    // Only names inside the media folder, never a path or an address.
+    EXPECT_TRUE(memo.contains("~~win.ini ")) << memo.toStdString();
+    EXPECT_FALSE(memo.contains("..")) << memo.toStdString();
     EXPECT_TRUE(memo.contains("~~taufe.jpg"));
     db::Table* m = database->MedTab;
     QStringList files;
     for (m->first(); !m->eof(); m->next()) files << m->value(f::Datei).toString();
-    EXPECT_EQ(files, (QStringList{"", "", "", "portrait.png"}));
+    EXPECT_EQ(files, (QStringList{"passwd", "", "x.jpg", "portrait.png"}));
     // The source text keeps its words but no attachment to a file outside the folders.
     db::Table q;
     q.setDatabaseName(state().LookupDir);

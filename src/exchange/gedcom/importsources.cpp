@@ -27,13 +27,16 @@ QString GedcomImport::safeText(const QString& text) {
     return t;
 }
 
-// A FILE value as the name of a file in the media folder; a path or address is logged and
-// not followed.
+// A FILE value as the name of a file in the media folder: the folder it names is logged and
+// dropped, an address is logged and not taken.
 QString GedcomImport::mediaName(const QString& value) {
-    const QString bare = BareFileName(value);
-    if (bare.isEmpty() && !value.trimmed().isEmpty())
-        logLine(8, QStringLiteral("Dateiverweis nicht übernommen (nur Dateinamen ohne Ordner): ") + value.trimmed());
-    return bare;
+    bool hadFolder = false;
+    const QString name = MediaFileName(value, &hadFolder);
+    if (name.isEmpty() && !value.trimmed().isEmpty())
+        logLine(8, QStringLiteral("Dateiverweis nicht übernommen (nur Dateinamen im Medienordner): ") + value.trimmed());
+    else if (hadFolder)
+        logLine(8, QStringLiteral("Ordner nicht übernommen, Datei wird im Medienordner gesucht: ") + value.trimmed());
+    return name;
 }
 
 void GedcomImport::AppendNoteRecord(QChar target, const QString& xref, const QString& prefix) {

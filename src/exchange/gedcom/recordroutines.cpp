@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace exchange::gedcom {
 
 QString ExtractXref(const QString& line) {
@@ -114,6 +116,18 @@ QString BareFileName(const QString& value) {
     for (const QChar c : v)
         if (c.unicode() < 0x20) return QString();
     return v;
+}
+
+QString MediaFileName(const QString& value, bool* hadFolder) {
+    if (hadFolder) *hadFolder = false;
+    const QString v = value.trimmed();
+    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (v.isEmpty() || address.match(v).hasMatch()) return QString();
+    const qsizetype cut = std::max(v.lastIndexOf(u'/'), v.lastIndexOf(u'\\'));
+    QString name = v.mid(cut + 1);
+    if (cut < 0 && name.size() >= 2 && name.at(1) == u':') name = name.mid(2);  // "C:bild.jpg"
+    if (hadFolder) *hadFolder = name != v;
+    return BareFileName(name);
 }
 
 QString DisarmAttachments(const QString& text, QStringList* refused) {

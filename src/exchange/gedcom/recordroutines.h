@@ -47,6 +47,12 @@ QString MarkUnderlinedCallName(const QString& given);
 // URL) or any folder at all: the import never follows a path that the file dictates.
 QString BareFileName(const QString& value);
 
+// The file name of a media FILE value, to be looked for in the media folder: the last part of
+// a path (the folder the writing program had is of no use here, and is never followed).
+// Empty for an address (http:, file: ...), and for a value whose last part is no name
+// ("..", "C:"). `hadFolder` tells whether a folder was dropped.
+QString MediaFileName(const QString& value, bool* hadFolder);
+
 // The "~~" attachments of a text whose file is not a bare name lose their "~~" (the text
 // stays, but nothing shows or reads that file later); `refused` receives their names.
 QString DisarmAttachments(const QString& text, QStringList* refused);
