@@ -210,6 +210,36 @@ TEST_F(ImportTest, AMegabyteNoteOfContinuationLines) {
     EXPECT_TRUE(memo.startsWith("Anfangxxx"));
 }
 
+// ---------------------------------------------------------------- places
+
+TEST_F(ImportTest, PendingPlacesAreWrittenWithTheirMarksAndAddresses) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /A/\n1 SEX M\n"
+                                "1 BIRT\n2 PLAC Stetten am Heuchelberg, Kr. Heilbronn # Hauptstraße 12\n"
+                                "1 CHR\n2 PLAC Brackenheim (?)\n1 DEAT\n2 PLAC  # Gartenweg 3\n"
+                                "1 RESI Günzburg\n1 OCCU Bäcker\n2 PLAC Ulm\n1 FAMS @F1@\n"
+                                "0 @I2@ INDI\n1 NAME Anna /B/\n1 SEX F\n1 FAMS @F1@\n"
+                                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Heilbronn?\n")));
+    ASSERT_TRUE(person("Otto"));
+    // Too long for the field, or an address only: the part after " # " goes to the memo.
+    EXPECT_EQ(field(f::GebOrt), "Stetten am Heuchelberg, Kr. Heilbronn");
+    EXPECT_EQ(field(f::TaufOrt), "Brackenheim");
+    EXPECT_EQ(field(f::TO), "?");
+    EXPECT_EQ(field(f::SterOrt), "");
+    EXPECT_EQ(field(f::Memo), "Adresse zum Geburtsort: Hauptstraße 12\r\nAdresse zum Sterbeort: Gartenweg 3");
+    db::Table* l = database->LTab;
+    ASSERT_EQ(rows(l), 2);
+    l->first();
+    EXPECT_EQ(l->value(f::Ort).toString(), "Günzburg");
+    EXPECT_EQ(l->value(f::Lebensph).toString(), "");
+    l->next();
+    EXPECT_EQ(l->value(f::Ort).toString(), "Ulm");
+    db::Table* e = database->ETab;
+    ASSERT_EQ(rows(e), 1);
+    e->first();
+    EXPECT_EQ(e->value(f::Ort).toString(), "Heilbronn");
+    EXPECT_EQ(e->value(f::O).toString(), "?");
+}
+
 // ---------------------------------------------------------------- media and attachments
 
 TEST_F(ImportTest, MediaPathsAreNeverFollowed) {

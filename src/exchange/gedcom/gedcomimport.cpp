@@ -9,6 +9,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
+#include "places/placeregistry.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 
@@ -95,6 +96,16 @@ void GedcomImport::openTables() {
     quellen_->setDatabaseName(db_.state().LookupDir);
     quellen_->setTableName(familydb::tables::Quellen);
     quellen_->open();
+    // "Ortsbez. direkt abspeichern": every place written goes into the places table at once.
+    if (options_.OrtTabGroup == PlaceMode::StoreDirectly &&
+        QFileInfo(db_.state().LookupDir + familydb::tables::Orte).isFile()) {
+        orte_ = std::make_unique<db::Table>();
+        orte_->setDatabaseName(db_.state().LookupDir);
+        orte_->setTableName(familydb::tables::Orte);
+        orte_->open();
+        registry_ = std::make_unique<places::PlaceRegistry>(*orte_, nullptr, [] { return true; });
+        registry_->BeginNewPlaceCount(QString());
+    }
 }
 
 void GedcomImport::closeTables() {
@@ -108,6 +119,8 @@ void GedcomImport::closeTables() {
         else places_.reset();
     }
     quellen_.reset();
+    registry_.reset();
+    orte_.reset();
 }
 
 void GedcomImport::commitBatch(bool startNext) {
@@ -116,7 +129,7 @@ void GedcomImport::commitBatch(bool startNext) {
     recordsInBatch_ = 0;
     if (!startNext) return;
     QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, work_.get(), notes_.get(),
-                             sources_.get(), places_.get(), families_.get(), quellen_.get()};
+                             sources_.get(), places_.get(), families_.get(), quellen_.get(), orte_.get()};
     tables.removeAll(nullptr);
     batch_ = std::make_unique<db::TransactionGuard>(tables);
 }
@@ -432,13 +445,19 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
 
 void GedcomImport::closePerson() {
     if (!personOpen_) return;
-    personOpen_ = false;
     db::Table* a = db_.ATab;
-    if (a->state() != db::TableState::Edit) return;
+    if (a->state() != db::TableState::Edit) {
+        personOpen_ = false;
+        return;
+    }
     try {
+        FlushLifePhasePlace();
+        FlushPersonPlaces();
+        personOpen_ = false;
         a->setValue(f::Memo, personMemo_);
         a->post();
     } catch (...) {
+        personOpen_ = false;
         a->cancel();
         throw;
     }
@@ -562,6 +581,7 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF) {
 void GedcomImport::closeUnion() {
     if (!unionOpen_) return;
     FlushFamily();
+    FlushMarriagePlace();
     unionOpen_ = false;
     db::Table* e = db_.ETab;
     if (e->state() == db::TableState::Edit || e->state() == db::TableState::Insert) {
@@ -656,6 +676,93 @@ void GedcomImport::FlushFamily() {
     }
 }
 
+// ---------------------------------------------------------------- places
+
+GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QString& postcode) {
+    if (registry_) {
+        const places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
+        return {r.cleaned, r.uncertainty};
+    }
+    Place p;
+    QString t = place;
+    if (t.contains(u'?')) {
+        t.remove(QLatin1String("(?)"));
+        t.remove(u'?');
+        p.mark = QStringLiteral("?");
+    }
+    p.text = t.trimmed();
+    return p;
+}
+
+QString GedcomImport::cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo) {
+    const QString mark = QStringLiteral(" # ");
+    const qsizetype at = place.indexOf(mark);
+    if (at < 0 || (place.size() <= fieldSize && !place.startsWith(mark))) return place;
+    AppendToText(0, lead + place.mid(at + mark.size()).trimmed(), memo);
+    return place.left(at).trimmed();
+}
+
+void GedcomImport::FlushPersonPlaces() {
+    if (ctx_.pendingPlacesPerson == 0) return;
+    db::Table* a = db_.ATab;
+    if (personOpen_ && ctx_.pendingPlacesPerson == ctx_.currentPerson && a->state() == db::TableState::Edit) {
+        struct Event {
+            GedcomImportContext::PendingPlace& pending;
+            const QString& field;
+            const QString& mark;
+            const char* lead;
+        } events[] = {{ctx_.birthPlace, f::GebOrt, f::GO, "Adresse zum Geburtsort: "},
+                      {ctx_.baptismPlace, f::TaufOrt, f::TO, "Adresse zum Taufort: "},
+                      {ctx_.deathPlace, f::SterOrt, f::SO, "Adresse zum Sterbeort: "},
+                      {ctx_.burialPlace, f::BestOrt, f::BO, "Adresse zum Bestattungsort: "}};
+        for (Event& e : events) {
+            if (e.pending.place.isEmpty()) continue;
+            // The address is cut off first: only the place itself is registered.
+            const int size = a->fieldByName(e.field).size();
+            const Place p = registerPlace(cutAddress(e.pending.place, size, QString::fromUtf8(e.lead), personMemo_),
+                                          e.pending.postcode);
+            a->setValue(e.field, p.text);
+            a->setValue(e.mark, p.mark);
+        }
+    }
+    ctx_.birthPlace = ctx_.baptismPlace = ctx_.deathPlace = ctx_.burialPlace = {};
+    ctx_.pendingPlacesPerson = 0;
+}
+
+void GedcomImport::FlushMarriagePlace() {
+    if (ctx_.marriagePlace.place.isEmpty()) return;
+    db::Table* e = db_.ETab;
+    if (unionOpen_ && (e->state() == db::TableState::Edit || e->state() == db::TableState::Insert)) {
+        const Place p = registerPlace(
+            cutAddress(ctx_.marriagePlace.place, e->fieldByName(f::Ort).size(), QStringLiteral("Adresse: "), unionMemo_),
+            ctx_.marriagePlace.postcode);
+        e->setValue(f::Ort, p.text);
+        e->setValue(f::O, p.mark);
+    }
+    ctx_.marriagePlace = {};
+    ctx_.pendingMarriage = 0;
+}
+
+void GedcomImport::FlushLifePhasePlace() {
+    const int folge = lifePhaseFolge_;
+    lifePhaseFolge_ = 0;
+    const GedcomImportContext::PendingPlace pending = ctx_.lifePhasePlace;
+    const QString addition = ctx_.lifePhaseAddition;
+    ctx_.lifePhasePlace = {};
+    ctx_.lifePhaseAddition.clear();
+    const int pn = ctx_.pendingLifePhasePerson;
+    ctx_.pendingLifePhasePerson = 0;
+    if (folge <= 0 || pn <= 0 || pending.place.isEmpty()) return;
+    db::Table* l = db_.LTab;
+    if (!l->findKey({pn, folge})) return;
+    const Place p = registerPlace(pending.place, pending.postcode);
+    l->edit();
+    l->setValue(f::Ort, p.text);
+    l->setValue(f::Zusatz, addition);
+    l->setValue(f::O, p.mark);
+    l->post();
+}
+
 // ---------------------------------------------------------------- level 2 (what this step needs)
 
 // Continuation lines of level-1 notes and source texts, and the file of an embedded medium;
@@ -680,6 +787,33 @@ void GedcomImport::handleLevel2(int level) {
     if ((keyword == kw::CONC || keyword == kw::CONT) && parent == kw::NOTE &&
         (ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM)) {
         AppendMemo(ctx_.recordKind == kw::INDI ? u'p' : u'e', mode, v);
+        return;
+    }
+    if (keyword == kw::PLAC) {
+        GedcomImportContext::PendingPlace* target = nullptr;
+        if (ctx_.recordKind == kw::INDI) {
+            switch (parent) {
+            case kw::BIRT: target = &ctx_.birthPlace; break;
+            case kw::CHR:
+            case kw::BAPM: target = &ctx_.baptismPlace; break;
+            case kw::DEAT: target = &ctx_.deathPlace; break;
+            case kw::BURI:
+            case kw::CREM: target = &ctx_.burialPlace; break;
+            default:
+                if (LifePhaseKeywords().contains(parent) && lifePhaseFolge_ > 0) target = &ctx_.lifePhasePlace;
+                break;
+            }
+            if (target && target != &ctx_.lifePhasePlace) ctx_.pendingPlacesPerson = ctx_.currentPerson;
+            if (target == &ctx_.lifePhasePlace) ctx_.pendingLifePhasePerson = ctx_.currentPerson;
+        } else if (ctx_.recordKind == kw::FAM && unionOpen_ && (parent == kw::MARR || parent == kw::ORDI)) {
+            target = &ctx_.marriagePlace;
+        }
+        if (target) {
+            // Leading blanks stay: " # street" is an address without a place.
+            QString place = v;
+            while (place.endsWith(u' ')) place.chop(1);
+            target->place = place;
+        }
         return;
     }
     if (ctx_.recordKind == kw::INDI && (parent == kw::OBJE || parent == kw::_OBJE) && mediaFolge_ > 0 &&

@@ -24,6 +24,7 @@
 
 namespace db { class Table; class TransactionGuard; }
 namespace familydb { class FamilyDatabase; }
+namespace places { class PlaceRegistry; }
 
 namespace exchange::gedcom {
 
@@ -57,6 +58,10 @@ public:
     int AppendImportedPerson(const QString& xref);
     int GoToImportedPerson(const QString& xref);
     void FlushFamily();
+    // Write the pending places of the person, the union and the life phase into their rows.
+    void FlushPersonPlaces();
+    void FlushMarriagePlace();
+    void FlushLifePhasePlace();
     void AppendMemo(QChar target, int mode, const QString& text);
     bool HandleAgeLine();
 
@@ -112,6 +117,17 @@ private:
     void citeForUnion(const QString& key);
     void SetPersonSources(const QString& list);
 
+    // places: the text to store and its uncertainty mark ("?" or empty); registered in the
+    // places table when the option says so
+    struct Place {
+        QString text;
+        QString mark;
+    };
+    Place registerPlace(const QString& place, const QString& postcode);
+    // Cuts an address (after " # ") off a place that is too long for its field or is an
+    // address only; the address goes to `memo` after `lead`.
+    QString cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo);
+
     // small helpers
     QString value() const;  // the line from its eighth character, trimmed
     int personForXref(const QString& xref);
@@ -125,7 +141,8 @@ private:
     std::unique_ptr<GedcomReader> reader_;
     std::array<QStringList, 4> tagColumns_;
 
-    std::unique_ptr<db::Table> work_, notes_, sources_, places_, families_, quellen_;
+    std::unique_ptr<db::Table> work_, notes_, sources_, places_, families_, quellen_, orte_;
+    std::unique_ptr<places::PlaceRegistry> registry_;
     std::unique_ptr<db::TransactionGuard> batch_;
     int batchSize_ = 500;
     int recordsInBatch_ = 0;
@@ -161,6 +178,7 @@ private:
     int unionHusband_ = 0, unionWife_ = 0;
     QString unionMemo_;
     int mediaFolge_ = 0;
+    int lifePhaseFolge_ = 0;  // the life phase whose place is pending
 
     // sources
     QString sourceStem_ = QStringLiteral("Q");

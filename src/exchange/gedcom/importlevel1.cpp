@@ -206,15 +206,19 @@ void GedcomImport::splitName(bool alias) {
 void GedcomImport::newLifePhase() {
     const int keyword = ctx_.lineKeyword;
     db::Table* l = db_.LTab;
+    FlushLifePhasePlace();
     ctx_.lifePhaseSequence += 3;
     const QString v = value();
+    lifePhaseFolge_ = ctx_.lifePhaseSequence;
     l->append();
     l->setValue(f::PN, ctx_.currentPerson);
     l->setValue(f::Folge, ctx_.lifePhaseSequence);
     l->setValue(f::Art, LifePhaseKindForTag(keywords_, keyword, v, tagColumns_, nullptr).left(4));
     if (!v.isEmpty()) {
         if (keyword == kw::RESI) {
-            l->setValue(f::Ort, v);
+            // The residence's value is its place, written with the place of the phase.
+            ctx_.lifePhasePlace.place = v;
+            ctx_.pendingLifePhasePerson = ctx_.currentPerson;
         } else if (v.size() > 255) {
             l->setValue(f::Lebensph, QStringLiteral("siehe Lebensphasen-Memo"));
             l->setValue(f::Memo, safeText(v));
