@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -222,6 +223,8 @@ bool GedcomImport::GedcomImportPass2() {
 }
 
 void GedcomImport::FinishGedcomImport() {
+    notesRead_ = notes_ ? notes_->recordCount() : 0;
+    placesRead_ = places_ ? places_->recordCount() : 0;
     if (ctx_.abortFlag) {
         batch_.reset();
         rollBackImport();
@@ -230,6 +233,18 @@ void GedcomImport::FinishGedcomImport() {
     commitBatch(false);
     if (options_.FamGrp == FamilyMode::OwnUnionRows && shift_ >= 0) familydb::RenumberMarriages(db_, shift_ + 1);
     db_.ATab->setIndexName(QString());
+}
+
+QString GedcomImport::summaryText() const {
+    if (ctx_.abortFlag) return QStringLiteral("GEDCOM-Import ABGEBROCHEN\r\n\r\nDaten wurden wieder gelöscht");
+    const QString gap = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("GEDCOM-Import abgeschlossen") + gap + QStringLiteral("Verschiebung um ") +
+           QString::number(std::max(shift_, 0)) + gap + QString::number(personsCreated_) +
+           QStringLiteral(" Personendatensätze") + gap + QString::number(ctx_.familiesCreated) +
+           QStringLiteral(" Familiendatensätze") + gap + QStringLiteral("0 Verb.Personendatensätze") + gap +
+           QString::number(sourcesStored_) + QStringLiteral(" Quellendatensätze") + gap + QString::number(notesRead_) +
+           QStringLiteral(" Notizdatensätze") + gap + QString::number(placesRead_) + QStringLiteral(" Ortsdatensätze") +
+           gap + QStringLiteral("gelesen");
 }
 
 void GedcomImport::dispatch(int level) {

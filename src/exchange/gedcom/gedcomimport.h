@@ -50,6 +50,10 @@ public:
     int personsCreated() const { return personsCreated_; }
     int familiesCreated() const { return ctx_.familiesCreated; }
     int sourcesStored() const { return sourcesStored_; }
+    int notesRead() const { return notesRead_; }
+    int placesRead() const { return placesRead_; }
+    // "GEDCOM-Import abgeschlossen ..." with the counts, or "GEDCOM-Import ABGEBROCHEN ...".
+    QString summaryText() const;
     bool aborted() const { return ctx_.abortFlag; }
     ImportLog& log() { return log_; }
     const GedcomImportContext& context() const { return ctx_; }
@@ -184,6 +188,8 @@ private:
     QString sourceStem_ = QStringLiteral("Q");
     int sourceCounter_ = 0;
     int sourcesStored_ = 0;
+    int notesRead_ = 0;
+    int placesRead_ = 0;
     QHash<QString, QString> keyByText_;
     QSet<QString> keys_;
     QHash<QString, QString> keyBySource_;  // SOUR cross-reference -> key
