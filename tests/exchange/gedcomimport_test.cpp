@@ -345,8 +345,10 @@ TEST_P(FamilyModes, PartnersAndChildren) {
         if (e->value(f::PNM).toInt() == 1) ordinals << e->value(f::ENrM).toInt();
     EXPECT_EQ(ordinals, (QList<int>{1, 2}));
     const QString log = logText();
-    EXPECT_TRUE(log.contains("Person nicht definiert") || GetParam().mode != FamilyMode::HusbWifeChil) << log.toStdString();
+    // Pointers to nobody are logged: the child always, the wife where the mode reads partners.
+    EXPECT_TRUE(log.contains("Person nicht definiert")) << log.toStdString();
     EXPECT_TRUE(log.contains("I99")) << log.toStdString();
+    EXPECT_EQ(log.contains("I98"), GetParam().mode != FamilyMode::FamsChil) << log.toStdString();
     if (GetParam().mode == FamilyMode::FamsChil) {
         // No partner named the family of the orphan: it is reported, and still becomes a union.
         EXPECT_TRUE(log.contains("Unbenützter Familiendatensatz:"));

@@ -197,9 +197,21 @@ bool GedcomImport::GedcomImportPass2() {
         // The partners' cross-references of pass 1 become person numbers.
         families_->setIndexName(QString());
         for (families_->first(); !families_->eof(); families_->next()) {
+            const QString husb = families_->value(wf::HUSB).toString();
+            const QString wife = families_->value(wf::WIFE).toString();
+            const int pnm = families_->value(wf::PNM).toInt() > 0 ? families_->value(wf::PNM).toInt() : personForXref(husb);
+            const int pnf = personForXref(wife);
+            // A partner pointer that names no person of the file leaves the place empty.
+            const QString ident = families_->value(wf::Ident).toString();
+            if (pnm == 0 && !husb.isEmpty())
+                log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 HUSB @") + husb + u'@', 8,
+                                      QStringLiteral("Person nicht definiert"));
+            if (pnf == 0 && !wife.isEmpty())
+                log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 WIFE @") + wife + u'@', 8,
+                                      QStringLiteral("Person nicht definiert"));
             families_->edit();
-            families_->setValue(wf::PNM, personForXref(families_->value(wf::HUSB).toString()));
-            families_->setValue(wf::PNF, personForXref(families_->value(wf::WIFE).toString()));
+            families_->setValue(wf::PNM, pnm);
+            families_->setValue(wf::PNF, pnf);
             families_->post();
         }
     }
