@@ -301,6 +301,23 @@ TEST_F(ImportTest, SourcesBecomeKeysAndCitationsSourceReferences) {
     EXPECT_EQ(e->value(f::Memo).toString(), "/ooS1/");
 }
 
+TEST_F(ImportTest, NoteReferencesAreResolvedAndKeysOfOneStemFollowEachOther) {
+    database->CloseDBank();
+    database->PrepareLookupTables();
+    testsupport::appendRows(state().LookupDir, familydb::tables::Quellen,
+                            {{{f::Abk, "Q"}, {f::Bedeutung, "alt"}, {f::Memo, "alter Text"}}});
+    ASSERT_TRUE(openDatabase());
+    ASSERT_TRUE(importBytes(ged("0 @N3@ NOTE aus Notiz drei\n"
+                                "0 @N1@ NOTE Siehe @N3@ und schreibe an otto@example.org\n"
+                                "0 @I1@ INDI\n1 NAME Otto /A/\n1 NOTE @N1@\n1 NOTE Mail: anna@@N9.de\n"
+                                "1 SOUR Erste Quelle\n1 SOUR Zweite Quelle\n1 SOUR Dritte Quelle\n1 SOUR alter Text\n")));
+    ASSERT_TRUE(person("Otto"));
+    const QString memo = field(f::Memo);
+    EXPECT_TRUE(memo.startsWith("Siehe aus Notiz drei und schreibe an otto@example.org")) << memo.toStdString();
+    // The stem "Q" is taken: the new texts get QA, QB, QC; the known text its old key.
+    EXPECT_EQ(field(f::Quellen), "$ QA QB QC Q");
+}
+
 // ---------------------------------------------------------------- families
 
 struct ModeCase {

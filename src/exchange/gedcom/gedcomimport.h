@@ -192,6 +192,7 @@ private:
     int placesRead_ = 0;
     QHash<QString, QString> keyByText_;
     QSet<QString> keys_;
+    QHash<QString, long> keyCounters_;  // per stem: the letters to try next
     QHash<QString, QString> keyBySource_;  // SOUR cross-reference -> key
 };
 

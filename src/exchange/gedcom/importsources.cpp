@@ -136,7 +136,9 @@ QString GedcomImport::BuildSourceKey(const QString& stem) {
         return s;
     };
     QString key = stem.left(20);
-    long counter = 0;
+    // Each stem goes on from the letters it reached, so many keys of one stem cost no walk
+    // over the keys given before.
+    long& counter = keyCounters_[stem.toUpper()];
     while (keys_.contains(key.toUpper())) {
         if (counter > 11881375) {
             ShowMessageKind(QStringLiteral("Abbruch: MakeId Overflow\r\nZuviele Quellendatensätze!"), 2);
