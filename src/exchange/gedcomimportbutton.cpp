@@ -7,6 +7,7 @@
 #include "familydb/familydatabase.h"
 #include "platform/db/dberror.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 void TFDExch::setDatabase(familydb::FamilyDatabase* database) {
@@ -27,6 +28,7 @@ void TFDExch::GedComImpBtnClick() {
         if (afterImport) afterImport();
         return;
     }
+    if (!run.submitterText().isEmpty()) Memo2->setPlainText(run.submitterText());
     if (run.log().count() > 0)
         ShowMessageKind(QString::number(run.log().count()) + QStringLiteral(" Meldungen, siehe Datei\r\n\r\n") +
                             run.log().logPath(),

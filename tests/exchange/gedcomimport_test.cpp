@@ -3,6 +3,7 @@
 #include "importfixture.h"
 
 #include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/worktables.h"
 #include "support/qtprinters.h"
 
 #include <QRegularExpression>
@@ -76,6 +77,26 @@ TEST(RecordRoutines, NameSplitting) {
     }
     EXPECT_EQ(MarkUnderlinedCallName("Johann _Georg_ Adam"), "Johann Georg° Adam");
     EXPECT_EQ(MarkUnderlinedCallName("_Anna"), "Anna");
+}
+
+TEST(RecordRoutines, CoordinatePairs) {
+    struct Case {
+        const char* text;
+        double longitude;
+        double latitude;
+    } cases[] = {{"49.45N 11.08E", 11.08, 49.45}, {"11.08W 49.45N", -11.08, 49.45}, {"N49.5 E11.1", 11.1, 49.5},
+                 {"33,9S 18,4E", 18.4, -33.9}, {"", 0, 0}};
+    for (const Case& c : cases) {
+        double lon = 1, lat = 1;
+        EXPECT_TRUE(ParseCoordinatePair(QString::fromUtf8(c.text), lon, lat)) << c.text;
+        EXPECT_NEAR(lon, c.longitude, 1e-9) << c.text;
+        EXPECT_NEAR(lat, c.latitude, 1e-9) << c.text;
+    }
+    double lon = 0, lat = 0;
+    EXPECT_FALSE(ParseCoordinatePair("Nord Süd", lon, lat));
+    EXPECT_TRUE(ParseCoordinatePair("JN59", lon, lat));
+    EXPECT_NEAR(lon, 10.0, 1e-9);
+    EXPECT_NEAR(lat, 49.0, 1e-9);
 }
 
 TEST(RecordRoutines, FileNamesFromTheFileAreBareNamesOnly) {
@@ -238,6 +259,38 @@ TEST_F(ImportTest, PendingPlacesAreWrittenWithTheirMarksAndAddresses) {
     e->first();
     EXPECT_EQ(e->value(f::Ort).toString(), "Heilbronn");
     EXPECT_EQ(e->value(f::O).toString(), "?");
+}
+
+TEST_F(ImportTest, PlaceRecordsAndTheSubmitter) {
+    ASSERT_TRUE(importBytes(ged("0 @U1@ SUBM\n1 NAME Eva Forscherin\n1 ADDR Hauptstr. 1\n2 CONT 74193 Schwaigern\n"
+                                "1 EMAI eva@@example.org\n0 @U2@ SUBM\n1 NAME Karl Zweiter\n"
+                                "0 @L1@ _LOC\n1 NAME Neustadt a. d. Aisch\n1 NAME Neustadt/Aisch\n1 _FPOST D-91413\n"
+                                "1 MAP N49.5 E11.1\n1 _MAIDE JN59\n"
+                                "0 @L2@ _LOC\n1 NAME Stetten\n1 MAP\n2 LATI N49.1\n2 LONG E9.05\n"
+                                "0 @L3@ _LOC\n1 NAME Irgendwo\n1 MAP Nord Süd\n"
+                                "0 @I1@ INDI\n1 NAME Otto /A/\n")));
+    EXPECT_EQ(run->submitterText(), QStringLiteral("Eva Forscherin\r\nHauptstr. 1\r\n74193 Schwaigern\r\neMail: eva@example.org\r\n") +
+                                        QString(61, u'-') + QStringLiteral("\r\nKarl Zweiter"));
+    ASSERT_TRUE(person("Otto"));
+    EXPECT_EQ(field(f::Forscher), "Eva Forscherin");
+    EXPECT_EQ(run->placesRead(), 3);
+    db::Table loc;
+    loc.setDatabaseName(state().DatabaseDir);
+    loc.setTableName(worktables::PlaceTableName(importPath));
+    loc.open();
+    ASSERT_TRUE(loc.locate(workfields::Ident, {"L1"}));
+    EXPECT_EQ(loc.value(workfields::Ort).toString(), "Neustadt");
+    EXPECT_FALSE(loc.value(workfields::Zusatz).toString().isEmpty());
+    EXPECT_EQ(loc.value(workfields::PLZ).toString(), "91413");
+    EXPECT_EQ(loc.value(workfields::Nat).toString(), "D");
+    // The first coordinates stay; the locator after them writes nothing.
+    EXPECT_EQ(loc.value(workfields::gBreite).toString(), "49:30:00");
+    EXPECT_EQ(loc.value(workfields::gLaenge).toString(), "11:06:00");
+    EXPECT_EQ(loc.value(workfields::Memo).toString(), "Weiterer Name: Neustadt/Aisch");
+    ASSERT_TRUE(loc.locate(workfields::Ident, {"L2"}));
+    EXPECT_EQ(loc.value(workfields::gBreite).toString(), "49:06:00");
+    EXPECT_EQ(loc.value(workfields::gLaenge).toString(), "09:03:00");
+    EXPECT_TRUE(logText().contains("ungültiger Wert"));
 }
 
 // ---------------------------------------------------------------- media and attachments

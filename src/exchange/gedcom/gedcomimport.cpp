@@ -324,7 +324,10 @@ void GedcomImport::HandleLevel0Line() {
     case kw::REPO:
     case kw::SOUR:
     case kw::_LOC:
-        if (keyword == kw::_LOC) ctx_.memoTarget = u'o';
+        if (keyword == kw::_LOC) {
+            ctx_.memoTarget = u'o';
+            ctx_.nameCount = 0;
+        }
         if (!ctx_.firstPass) {
             if (keyword == kw::_LOC) ctx_.currentPlaceXref = xref;
             break;
@@ -358,11 +361,26 @@ void GedcomImport::ApplyHeaderCharset() {
 }
 
 void GedcomImport::ReadSubmitterLine() {
-    if (ctx_.lineKeyword == kw::NAME) {
-        const QString name = value();
-        if (!name.isEmpty() && researcher_.isEmpty()) researcher_ = name;
-        if (!name.isEmpty()) record_.txt2 = name;
+    const QString v = value();
+    QString line;
+    switch (ctx_.lineKeyword) {
+    case kw::NAME:
+        if (v.isEmpty()) return;
+        if (researcher_.isEmpty()) researcher_ = v;
+        record_.txt2 = v;
+        if (!submitter_.isEmpty()) line = QString(61, u'-') + QStringLiteral("\r\n");
+        line += v;
+        break;
+    case kw::ADDR: ctx_.level1Context = kw::ADDR; line = v; break;
+    case kw::PHON: line = QStringLiteral("Tel.: ") + v; break;
+    case kw::EMAI: line = QStringLiteral("eMail: ") + QString(v).replace(QLatin1String("@@"), QLatin1String("@")); break;
+    case kw::FAX: line = QStringLiteral("Fax: ") + v; break;
+    default: line = v; break;
     }
+    // Plain lines: the memo's joining rule would take the line of dashes for a hyphenation.
+    if (line.trimmed().isEmpty()) return;
+    if (!submitter_.isEmpty()) submitter_ += QStringLiteral("\r\n");
+    submitter_ += line;
 }
 
 // The text record read in pass 1 goes into its work table.
@@ -394,6 +412,13 @@ void GedcomImport::closeRecordPass1() {
         insert(places_.get(), [&] {
             places_->setValue(wf::Ort, r.ort);
             places_->setValue(wf::Zusatz, r.zusatz);
+            places_->setValue(wf::Tz, r.tz);
+            places_->setValue(wf::PLZ, r.plz);
+            places_->setValue(wf::Nat, r.nat);
+            places_->setValue(wf::Terr, r.terr);
+            places_->setValue(wf::FokoId, r.fokoId);
+            places_->setValue(wf::gLaenge, r.laenge);
+            places_->setValue(wf::gBreite, r.breite);
             places_->setValue(wf::Memo, r.memo);
         });
         ctx_.placeTableFilled = true;
@@ -802,6 +827,17 @@ void GedcomImport::handleLevel2(int level) {
     const QString v = ctx_.lineText.mid(7);
     const int mode = keyword == kw::CONC ? -1 : 0;
     if (ctx_.firstPass) {
+        if (ctx_.recordKind == kw::SUBM && parent == kw::ADDR &&
+            (keyword == kw::CONT || keyword == kw::CONC || keyword == kw::TEXT)) {
+            if (!v.trimmed().isEmpty()) submitter_ += QStringLiteral("\r\n") + v.trimmed();
+            return;
+        }
+        if (ctx_.recordKind == kw::_LOC && parent == kw::MAP && (keyword == kw::LATI || keyword == kw::LONG)) {
+            const QString degrees = GedcomReader::CoordinateFromGedcom(keyword, v.trimmed());
+            if (degrees.isEmpty()) logLine(7, QStringLiteral("ungültiger Wert"));
+            else (keyword == kw::LATI ? record_.breite : record_.laenge) = degrees;
+            return;
+        }
         if (keyword != kw::CONC && keyword != kw::CONT) return;
         if (record_.kind == kw::SOUR) {
             QString* field = record_.lastField == 0 ? &record_.title : record_.lastField == 1 ? &record_.descr : &record_.text;

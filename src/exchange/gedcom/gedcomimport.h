@@ -52,6 +52,8 @@ public:
     int sourcesStored() const { return sourcesStored_; }
     int notesRead() const { return notesRead_; }
     int placesRead() const { return placesRead_; }
+    // The submitter of the file as the exchange window shows it (name, address, phone ...).
+    const QString& submitterText() const { return submitter_; }
     // "GEDCOM-Import abgeschlossen ..." with the counts, or "GEDCOM-Import ABGEBROCHEN ...".
     QString summaryText() const;
     bool aborted() const { return ctx_.abortFlag; }
@@ -155,6 +157,7 @@ private:
     int personsCreated_ = 0;
     int firstNewEN_ = 1;
     QString researcher_;
+    QString submitter_;
     QString path_;
 
     // pass 1: the text record being read (written at its end)
@@ -164,6 +167,7 @@ private:
         QString title, descr, text;  // sources
         QString ort, zusatz;         // places
         int lastField = 0;           // the source field the last level-1 line filled (0 Title, 1 Descr, 2 Text)
+        QString tz, plz, nat, terr, fokoId, laenge, breite;  // places
     } record_;
     struct PendingFamily {
         bool open = false;

@@ -7,7 +7,9 @@
 #include "exchange/gedcom/sharedroutines.h"
 #include "exchange/gedcom/worktables.h"
 #include "familydb/familydatabase.h"
+#include "common/coordinates.h"
 #include "familydb/fields.h"
+#include "places/placestring.h"
 #include "platform/db/table.h"
 
 namespace exchange::gedcom {
@@ -474,7 +476,17 @@ void GedcomImport::sourceRecordLevel1() {
 }
 
 void GedcomImport::placeRecordLevel1() {
-    const QString v = ctx_.lineText.mid(6).trimmed();
+    // The value after the tag, whatever its length (_FPOST, _MAIDE ...).
+    const QString v = reader_->value().trimmed();
+    const auto setCoordinates = [&](bool ok, double longitude, double latitude) {
+        if (!ok) {
+            logLine(7, QStringLiteral("ungültiger Wert"));
+            return;
+        }
+        if (!record_.laenge.isEmpty() && record_.laenge != QLatin1String("0")) return;
+        record_.laenge = FormatDegrees(longitude);
+        record_.breite = FormatDegrees(latitude);
+    };
     switch (ctx_.lineKeyword) {
     case kw::NAME: {
         ++ctx_.nameCount;
@@ -482,7 +494,11 @@ void GedcomImport::placeRecordLevel1() {
             QString name = v;
             name.remove(QLatin1String("(?)"));
             name.remove(u'?');
-            record_.ort = name.trimmed();
+            QString place = name.trimmed(), zusatz, tz, suffix;
+            places::SplitPlaceName(place, zusatz, tz, suffix);
+            record_.ort = place;
+            record_.zusatz = zusatz;
+            record_.tz = tz;
         } else {
             AppendToText(0, QStringLiteral("Weiterer Name: ") + v, record_.memo);
         }
@@ -491,6 +507,44 @@ void GedcomImport::placeRecordLevel1() {
     case kw::NOTE:
     case kw::OBJE:
     case kw::_OBJE: AppendToText(0, safeText(v), record_.memo); break;
+    case kw::_FPOST:
+    case kw::POST: {
+        QString rest, plz, nat;
+        places::SplitCountryPostcode(v, rest, plz, nat);
+        if (plz.isEmpty() && nat.isEmpty() && !v.isEmpty()) plz = v;
+        if (!plz.isEmpty()) {
+            if (record_.plz.isEmpty()) record_.plz = plz;
+            else AppendToText(0, QStringLiteral("Weitere PLZ = ") + plz, record_.memo);
+        }
+        if (!nat.isEmpty()) {
+            if (record_.nat.isEmpty()) record_.nat = nat;
+            else AppendToText(0, QStringLiteral("Weitere Nat = ") + nat, record_.memo);
+        }
+        break;
+    }
+    case kw::_FSTAE: record_.terr = v; break;
+    case kw::_FCTRY: record_.nat = v; break;
+    case kw::_GOV:
+    case kw::_FOKOI: record_.fokoId = v; break;
+    case kw::MAP:
+        if (v.isEmpty()) {
+            ctx_.level1Context = kw::MAP;
+        } else {
+            double longitude = 0, latitude = 0;
+            const bool ok = ParseCoordinatePair(v, longitude, latitude);
+            setCoordinates(ok, longitude, latitude);
+        }
+        break;
+    case kw::_MAIDE: {
+        double longitude = 0, latitude = 0;
+        const bool ok = MaidenheadToGeo(v, longitude, latitude);
+        setCoordinates(ok, longitude, latitude);
+        break;
+    }
+    case kw::_LOC:
+    case kw::_DMGD:
+    case kw::_AIDN:
+    case kw::TYPE: reader_->MarkIgnoredKeyword(1, ctx_.lineKeyword); break;
     default: break;
     }
 }

@@ -1,8 +1,12 @@
 #include "exchange/gedcom/recordroutines.h"
 
+#include "common/coordinates.h"
+#include "common/textroutines.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace exchange::gedcom {
 
@@ -116,6 +120,38 @@ QString BareFileName(const QString& value) {
     for (const QChar c : v)
         if (c.unicode() < 0x20) return QString();
     return v;
+}
+
+bool ParseCoordinatePair(const QString& text, double& longitude, double& latitude) {
+    longitude = latitude = 0;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return true;
+    const qsizetype blank = t.indexOf(u' ');
+    if (blank < 0) return MaidenheadToGeo(t, longitude, latitude);
+    struct Part {
+        QChar hemisphere;
+        double value = 0;
+    };
+    auto read = [](QString p, Part& out) {
+        p = p.trimmed().toUpper();
+        if (p.isEmpty()) return false;
+        if (p.back().isLetter()) {
+            out.hemisphere = p.back();
+            p.chop(1);
+        } else if (p.front().isLetter()) {
+            out.hemisphere = p.front();
+            p.remove(0, 1);
+        }
+        return TryParseDegrees(FixDecimalSeparator(p.trimmed()), out.value);
+    };
+    Part first, second;
+    if (!read(t.left(blank), first) || !read(t.mid(blank + 1), second)) return false;
+    const bool firstIsLatitude = first.hemisphere == u'N' || first.hemisphere == u'S';
+    const Part& lat = firstIsLatitude ? first : second;
+    const Part& lon = firstIsLatitude ? second : first;
+    latitude = lat.hemisphere == u'S' ? -std::abs(lat.value) : lat.value;
+    longitude = lon.hemisphere == u'W' ? -std::abs(lon.value) : lon.value;
+    return true;
 }
 
 QString MediaFileName(const QString& value, bool* hadFolder) {

@@ -47,6 +47,13 @@ QString MarkUnderlinedCallName(const QString& given);
 // URL) or any folder at all: the import never follows a path that the file dictates.
 QString BareFileName(const QString& value);
 
+// A coordinate pair of a MAP value or a locator: two parts separated by a blank, each with its
+// hemisphere letter (before or after the number: "49.45N 11.08E", "N49.5 E11.1"); a part
+// with N or S is the latitude (S negative), W makes the longitude negative; a part without
+// N or S first is the longitude. A text without a blank is a Maidenhead locator. An empty
+// text gives 0 and 0. False when a part cannot be read.
+bool ParseCoordinatePair(const QString& text, double& longitude, double& latitude);
+
 // The file name of a media FILE value, to be looked for in the media folder: the last part of
 // a path (the folder the writing program had is of no use here, and is never followed).
 // Empty for an address (http:, file: ...), and for a value whose last part is no name
