@@ -162,6 +162,7 @@ TEST_F(ImportTest, PersonsAreAppendedBehindTheHighestNumberWithTheirNames) {
     l->first();
     EXPECT_EQ(l->value(f::Folge).toInt(), 9);
     EXPECT_EQ(l->value(f::Lebensph).toString(), "Schmied");
+    EXPECT_EQ(l->value(f::Art).toString(), "BER") << "the kind of the tag list GCXLPTags.lst";
     EXPECT_EQ(l->value(f::Vorzug).toString(), "X");
     l->next();
     EXPECT_EQ(l->value(f::Folge).toInt(), 12);
@@ -234,6 +235,7 @@ TEST_F(ImportTest, AMegabyteNoteOfContinuationLines) {
 // ---------------------------------------------------------------- places
 
 TEST_F(ImportTest, PendingPlacesAreWrittenWithTheirMarksAndAddresses) {
+    batchSize = 1;
     ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /A/\n1 SEX M\n"
                                 "1 BIRT\n2 PLAC Stetten am Heuchelberg, Kr. Heilbronn # Hauptstraße 12\n"
                                 "1 CHR\n2 PLAC Brackenheim (?)\n1 DEAT\n2 PLAC  # Gartenweg 3\n"
@@ -396,6 +398,8 @@ const char* kFamilies =
 
 TEST_P(FamilyModes, PartnersAndChildren) {
     importOptions.FamGrp = GetParam().mode;
+    // A transaction per record: what is pending at a record's end is written before each commit.
+    batchSize = 1;
     ASSERT_TRUE(importBytes(ged(kFamilies)));
     ASSERT_TRUE(person("Karl"));
     const int karl = number(f::PN);

@@ -35,6 +35,7 @@ protected:
     bool importFile(const QString& path) {
         importPath = path;
         run = std::make_unique<exchange::gedcom::GedcomImport>(*database, importOptions);
+        run->setBatchSize(batchSize);
         return run->GedComImp(path);
     }
     QString logText() const {
@@ -64,6 +65,7 @@ protected:
     int number(const QString& name) const { return database->ATab->value(name).toInt(); }
 
     exchange::gedcom::ImportOptions importOptions;
+    int batchSize = 500;  // records per transaction
     std::unique_ptr<exchange::gedcom::GedcomImport> run;
     QString importPath;
     QTemporaryDir files_;

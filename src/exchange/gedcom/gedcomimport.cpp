@@ -8,7 +8,9 @@
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/globals.h"
 #include "familydb/guards.h"
+#include "familydb/paths.h"
 #include "places/placeregistry.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
@@ -28,9 +30,15 @@ namespace wf = workfields;
 GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptions& options)
     : db_(database), options_(options), log_(ctx_, keywords_, options_) {
     keywords_.setSpecialFieldTag(options_.specialFieldTag);
-    QStringList tagLines;
-    if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
-        tagColumns_ = familydb::splitTagColumns(tagLines);
+    // The tag list the program read at its start; a run without the main window reads it.
+    if (!::TagShortForms[1].isEmpty()) {
+        tagColumns_ = ::TagShortForms;
+    } else {
+        if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
+        QStringList tagLines;
+        if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
+            tagColumns_ = familydb::splitTagColumns(tagLines);
+    }
 }
 
 GedcomImport::~GedcomImport() {
