@@ -115,8 +115,11 @@ void DeclareOtherWindowOptions(Catalogue& c) {
           {"mErwVerbP", "mErwVerbP"}, {"alsALIA", "alsALIA"}, {"mMemoOBJE", "mMemoOBJE"}, {"VollSour", "VollSour"},
           {"NoteQs", "NoteQs"}, {"SinText", "SinText"}, {"MemTxtOrte", "MemTxtOrte"}, {"XDOC", "XDOC"},
           {"exSPFD", "exSPFD"}, {"mSFld", "mSFld"}, {"mOrtsDS", "mOrtsDS"}, {"mOrtsErg", "mOrtsErg"},
-          {"FeldVSig", "FeldvSig"}, {"VSigNote", "VSigNOTE"}, {"VSigREFN", "VSigREFN"}, {"mHDausf", "mHDausf"}})
+          {"FeldVSig", "FeldvSig"}, {"VSigNote", "VSigNOTE"}, {"VSigREFN", "VSigREFN"}, {"mHDausf", "mHDausf"},
+          {"imSPFD", "imSPFD"}, {"nurListe", "nurListe"}})
         d.cb(t.control, QString()).exch(on(false)).withKey(t.key);
+    // The tag of the special fields that the import recognises (four capitals).
+    d.edit("SPFDEdit", QString()).exch("SPFD");
     d.combo("ChrSet", QString(), {}, 1).exch("1");
     d.rgroup("ZielGrp", QString(), {}, 1).exch("1");
     d.combo("GCL", QString(), {}, 0).exch("0");
