@@ -139,9 +139,13 @@ TEST_F(ImportTest, PersonsAreAppendedBehindTheHighestNumberWithTheirNames) {
                                 "0 @I1@ INDI\n1 NAME Johann _Georg_ /Müller/\n1 SEX M\n1 OCCU Schmied\n1 TITL Dr.\n"
                                 "1 RELI r.k.\n1 NOTE Erste Zeile\n2 CONT zweite Zeile\n"
                                 "0 @I2@ INDI\n1 NAME Anna /Schmidt (Schmitt)/\n1 NAME Hanna /Schmid/\n1 SEX F\n"
-                                "0 @I3@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n")));
+                                "0 @I3@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n"
+                                "0 @I4@ INDI\n1 NAME Jakob /Häußler\n")));
     EXPECT_EQ(run->shift(), 120);
-    EXPECT_EQ(rows(database->ATab), 4);
+    EXPECT_EQ(rows(database->ATab), 5);
+    // A slash left open: the given names stay, the rest is the family name.
+    ASSERT_TRUE(person("Jakob"));
+    EXPECT_EQ(field(f::FName), "Häußler");
     ASSERT_TRUE(person("Johann Georg°"));
     EXPECT_EQ(number(f::PN), 121);
     EXPECT_EQ(field(f::FName), "Müller");
