@@ -201,6 +201,12 @@ TEST_F(ImportTest, CharValuesOfTheHeader) {
     EXPECT_EQ(rows(database->ATab), 2);
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().contains("KLINGONISCH"));
+    // Persons read before such a header are taken out again, their numbers free once more.
+    EXPECT_FALSE(importBytes("0 @I1@ INDI\n1 NAME Otto /D/\n0 @I2@ INDI\n1 NAME Emil /E/\n"
+                             "0 HEAD\n1 CHAR KLINGONISCH\n0 TRLR\n", "k2.ged"));
+    EXPECT_EQ(rows(database->ATab), 2);
+    EXPECT_EQ(database->LastPN(), 2);
+    EXPECT_FALSE(person("Otto"));
 }
 
 TEST_F(ImportTest, DuplicateCrossReferenceIsLoggedAndKeepsItsOwnData) {
