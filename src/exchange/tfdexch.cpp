@@ -141,7 +141,8 @@ QWidget* TFDExch::buildImportTab() {
 
     GedComImpBtn = new QPushButton(QStringLiteral("GEDCOM &5.5.1"), page);
     GedComImpBtn->setObjectName(QStringLiteral("GedComImpBtn"));
-    GedComImpBtn->setEnabled(false);  // the import driver comes with the import records
+    GedComImpBtn->setEnabled(false);  // until the main window hands over the database
+    connect(GedComImpBtn, &QPushButton::clicked, this, [this] { GedComImpBtnClick(); });
     GCxmlImpBtn = new QPushButton(QStringLiteral("GEDCOM &6.0"), page);
     GCxmlImpBtn->setObjectName(QStringLiteral("GCxmlImpBtn"));
     GCxmlImpBtn->setVisible(false);

@@ -22,6 +22,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 namespace db { class Table; }
+namespace familydb { class FamilyDatabase; }
 
 class TFDExch : public QWidget {
     Q_OBJECT
@@ -36,6 +37,17 @@ public:
     // The progress of a run: the step's text in the first status panel, the bar from 0 to
     // the maximum (at most 2000) at the position; the window is repainted at once.
     void showProgress(const QString& text, int maximum, int position);
+
+    // The open family database the GEDCOM import writes into (the main window sets it; the
+    // import button stays disabled without one).
+    void setDatabase(familydb::FamilyDatabase* database);
+    // "GEDCOM &5.5.1": the user chooses a file, it is imported into the open database with
+    // the options of the import tab, and the summary (or the abort) is shown.
+    void GedComImpBtnClick();
+    // The last GEDCOM file chosen (the file dialog starts in its folder).
+    QString lastGedcomFile;
+    // Called after an import changed the database (the main window shows the person again).
+    std::function<void()> afterImport;
 
     // The cancel button's flag: a running import polls it and stops.
     bool AbortFlag = false;
@@ -81,4 +93,5 @@ private:
     QCheckBox* checkBox(const QString& name, const QString& caption, bool checked);
 
     std::function<void(const QString&, int, int)> previousProgressView_;
+    familydb::FamilyDatabase* database_ = nullptr;
 };

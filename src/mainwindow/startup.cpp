@@ -116,6 +116,8 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FEditor = new TFEditor(main);
     step(90);
     windows.FDExch = new TFDExch(main);
+    windows.FDExch->setDatabase(&main->database());
+    windows.FDExch->afterImport = [main] { main->DisplayEltern(main->database().state().CurrentPN); };
     installLookupHooks(*main, *windows.FNach, *windows.FPhras);
     main->installUsageDisplay();
     previewlink::install(*main);

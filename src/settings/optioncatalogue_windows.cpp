@@ -67,7 +67,8 @@ void DeclareOtherWindowOptions(Catalogue& c) {
     d.pages("PageControl3", "TabSheet3").exch("TabSheet3").withKey("TabSheet3");
     d.rgroup("OrtTabGroup", QString(), {}, 0).exch("0").withKey("OrtTabItem");
     d.rgroup("RadioGroup2", QString(), {}, 0).exch("0");
-    d.combo("gcCharSet", QString(), {}, 2).exch("2");
+    // The import reads the character set from the file's header unless the user chooses one.
+    d.combo("gcCharSet", QString(), {}, 0).exch("0");
     // Always shown as "Eigene Ehen-DS für Ereignisse" after reading.
     d.combo("FamGrp", QString(), {}, 2).exch("2");
     d.combo("ArtBox", QString(), {}, 0).exch("0");
@@ -114,8 +115,11 @@ void DeclareOtherWindowOptions(Catalogue& c) {
           {"mErwVerbP", "mErwVerbP"}, {"alsALIA", "alsALIA"}, {"mMemoOBJE", "mMemoOBJE"}, {"VollSour", "VollSour"},
           {"NoteQs", "NoteQs"}, {"SinText", "SinText"}, {"MemTxtOrte", "MemTxtOrte"}, {"XDOC", "XDOC"},
           {"exSPFD", "exSPFD"}, {"mSFld", "mSFld"}, {"mOrtsDS", "mOrtsDS"}, {"mOrtsErg", "mOrtsErg"},
-          {"FeldVSig", "FeldvSig"}, {"VSigNote", "VSigNOTE"}, {"VSigREFN", "VSigREFN"}, {"mHDausf", "mHDausf"}})
+          {"FeldVSig", "FeldvSig"}, {"VSigNote", "VSigNOTE"}, {"VSigREFN", "VSigREFN"}, {"mHDausf", "mHDausf"},
+          {"imSPFD", "imSPFD"}, {"nurListe", "nurListe"}})
         d.cb(t.control, QString()).exch(on(false)).withKey(t.key);
+    // The tag of the special fields that the import recognises (four capitals).
+    d.edit("SPFDEdit", QString()).exch("SPFD");
     d.combo("ChrSet", QString(), {}, 1).exch("1");
     d.rgroup("ZielGrp", QString(), {}, 1).exch("1");
     d.combo("GCL", QString(), {}, 0).exch("0");

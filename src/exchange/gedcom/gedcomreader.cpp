@@ -443,7 +443,7 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             pathTexts_[lineLevel] = keywords_.pathText(found);
             updatePath(lineLevel, found);
             if (lineLevel == 0 && (found == kw::TRLR || found == kw::TRAI)) ctx_.endFlag = true;
-            if (lineLevel == 1 && ctx_.recordKind == kw::HEAD && found == kw::CHAR && ctx_.firstPass)
+            if (!charLineOutside_ && lineLevel == 1 && ctx_.recordKind == kw::HEAD && found == kw::CHAR && ctx_.firstPass)
                 applyCharValue(value());
             if (!ctx_.firstPass && (found == kw::LATI || found == kw::LONG) && ctx_.recordKind != kw::_LOC &&
                 ctx_.placeTableFilled) {

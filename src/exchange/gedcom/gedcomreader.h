@@ -80,6 +80,9 @@ public:
     bool charsetFixed() const;
     // The header's CHAR value: changes the decoding unless it is fixed.
     void applyCharValue(const QString& value);
+    // The import's header handler decides on the CHAR line itself (it stops the import on a
+    // value it does not know); a reader on its own applies the value while reading.
+    void setCharLineHandledOutside(bool outside) { charLineOutside_ = outside; }
     LineSource::Encoding fileEncoding() const { return source_.encoding(); }
 
     // ---- the long-tag lists ("AF_Daten/GCLSTags.lst": long name, tab, short form)
@@ -132,6 +135,7 @@ private:
     bool headerFlag_ = false;
     Charset charset_ = Charset::Automatic;
     bool charsetChosen_ = false;  // the import option fixed the character set
+    bool charLineOutside_ = false;
     int skipLevel_ = -1;
     int lastLevel_ = 0;
     std::array<QString, DeepestLevel + 1> pathTexts_;

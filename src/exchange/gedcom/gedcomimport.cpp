@@ -1,0 +1,905 @@
+#include "exchange/gedcom/gedcomimport.h"
+
+#include "common/dates.h"
+#include "common/showmessage.h"
+#include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/worktables.h"
+#include "familydb/bulkservices.h"
+#include "familydb/datalists.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/guards.h"
+#include "familydb/paths.h"
+#include "places/placeregistry.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace exchange::gedcom {
+
+namespace f = familydb::fields;
+namespace wf = workfields;
+
+GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptions& options)
+    : db_(database), options_(options), log_(ctx_, keywords_, options_) {
+    keywords_.setSpecialFieldTag(options_.specialFieldTag);
+    // The tag list the program read at its start; a run without the main window reads it.
+    if (!::TagShortForms[1].isEmpty()) {
+        tagColumns_ = ::TagShortForms;
+    } else {
+        if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
+        QStringList tagLines;
+        if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
+            tagColumns_ = familydb::splitTagColumns(tagLines);
+    }
+}
+
+GedcomImport::~GedcomImport() {
+    batch_.reset();
+    closeTables();
+}
+
+void GedcomImport::logLine(int pointer, const QString& message) {
+    log_.LogImportMessage(ctx_.logLine, pointer, message);
+}
+
+QString GedcomImport::value() const { return ctx_.lineText.mid(7).trimmed(); }
+
+// ---------------------------------------------------------------- the run
+
+bool GedcomImport::GedComImp(const QString& path) {
+    path_ = path;
+    reader_ = std::make_unique<GedcomReader>(ctx_, keywords_, log_, options_);
+    reader_->setFile(path);
+    reader_->setCharLineHandledOutside(true);
+    log_.setImportedFile(path);
+    if (!reader_->startPass(true)) return false;
+
+    familydb::BusyGuard busy(db_);
+    familydb::FrozenDisplaysGuard frozen(db_);
+    openTables();
+    {
+        db::Table* e = db_.ETab;
+        e->cancelRange();
+        e->setIndexName(QString());
+        firstNewEN_ = e->isEmpty() ? 1 : (e->last(), e->value(f::EN).toInt() + 1);
+    }
+    db_.ATab->cancelRange();
+    db_.ATab->setIndexName(QString());
+    commitBatch(true);
+    try {
+        GedcomImportPass1();
+        reader_->close();
+        if (!ctx_.abortFlag) {
+            if (!reader_->startPass(false)) ctx_.abortFlag = true;
+            else GedcomImportPass2();
+            reader_->close();
+        }
+        FinishGedcomImport();
+    } catch (...) {
+        batch_.reset();  // rolls the open batch back
+        rollBackImport();
+        closeTables();
+        throw;
+    }
+    closeTables();
+    log_.close();
+    return !ctx_.abortFlag;
+}
+
+void GedcomImport::openTables() {
+    work_ = CreateXrefWorkTable(db_);
+    notes_ = CreateNotesWorkTable(db_);
+    sources_ = CreateSourcesWorkTable(db_);
+    places_ = CreatePlaceWorkTable(db_, path_);
+    families_ = CreateImportFamilyTable(db_);
+    if (!QFileInfo(db_.state().LookupDir + familydb::tables::Quellen).isFile()) db_.PrepareLookupTables();
+    quellen_ = std::make_unique<db::Table>();
+    quellen_->setDatabaseName(db_.state().LookupDir);
+    quellen_->setTableName(familydb::tables::Quellen);
+    quellen_->open();
+    // "Ortsbez. direkt abspeichern": every place written goes into the places table at once.
+    if (options_.OrtTabGroup == PlaceMode::StoreDirectly &&
+        QFileInfo(db_.state().LookupDir + familydb::tables::Orte).isFile()) {
+        orte_ = std::make_unique<db::Table>();
+        orte_->setDatabaseName(db_.state().LookupDir);
+        orte_->setTableName(familydb::tables::Orte);
+        orte_->open();
+        registry_ = std::make_unique<places::PlaceRegistry>(*orte_, nullptr, [] { return true; });
+        registry_->BeginNewPlaceCount(QString());
+    }
+}
+
+void GedcomImport::closeTables() {
+    db::dropRunTable(work_);
+    db::dropRunTable(families_);
+    DropNotesWorkTable(notes_);
+    DropSourcesWorkTable(sources_);
+    if (places_) {
+        const bool empty = places_->isActive() && places_->isEmpty();
+        if (empty) db::dropRunTable(places_);
+        else places_.reset();
+    }
+    quellen_.reset();
+    registry_.reset();
+    orte_.reset();
+}
+
+void GedcomImport::commitBatch(bool startNext) {
+    if (batch_) batch_->commit();
+    batch_.reset();
+    recordsInBatch_ = 0;
+    if (!startNext) return;
+    QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, work_.get(), notes_.get(),
+                             sources_.get(), places_.get(), families_.get(), quellen_.get(), orte_.get()};
+    tables.removeAll(nullptr);
+    batch_ = std::make_unique<db::TransactionGuard>(tables);
+}
+
+// An aborted import takes its persons, unions, life phases and media out again.
+void GedcomImport::rollBackImport() {
+    if (shift_ < 0 || !db_.ATab) return;
+    db::TransactionGuard guard({db_.ATab, db_.ETab, db_.LTab, db_.MedTab});
+    db::Table* a = db_.ATab;
+    a->setIndexName(QString());
+    a->setRange({shift_ + 1}, {shift_ + personsCreated_});
+    while (!a->isEmpty()) {
+        a->first();
+        a->deleteRecord();
+    }
+    a->cancelRange();
+    for (db::Table* t : {db_.LTab, db_.MedTab}) {
+        t->setIndexName(QString());
+        t->setRange({shift_ + 1}, {shift_ + personsCreated_});
+        while (!t->isEmpty()) {
+            t->first();
+            t->deleteRecord();
+        }
+        t->cancelRange();
+    }
+    db::Table* e = db_.ETab;
+    e->setIndexName(QString());
+    e->setRange({firstNewEN_}, {std::numeric_limits<int>::max()});
+    while (!e->isEmpty()) {
+        e->first();
+        e->deleteRecord();
+    }
+    e->cancelRange();
+    guard.commit();
+    db_.setLastPN(shift_);
+}
+
+bool GedcomImport::GedcomImportPass1() {
+    ctx_.firstPass = true;
+    ctx_.endFlag = false;
+    int level = 0, keyword = 0;
+    while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
+        ctx_.logLine = ctx_.lineText;
+        if (keyword == kw::AGE) continue;
+        try {
+            dispatch(level);
+        } catch (const std::exception& e) {
+            log_.LogImportMessage(ctx_.logLine, 100, QStringLiteral("allg. Fehler 1. Durchlauf: ") + QString::fromUtf8(e.what()));
+        }
+        if (ctx_.endFlag) break;
+    }
+    closeRecordPass1();
+    if (family_.open) startFamilyPass1();  // closes the last family
+    family_.open = false;
+    commitBatch(true);
+    return !ctx_.abortFlag;
+}
+
+bool GedcomImport::GedcomImportPass2() {
+    ctx_.firstPass = false;
+    ctx_.endFlag = false;
+    log_.startSecondPass();
+    if (options_.FamGrp == FamilyMode::OwnUnionRows) {
+        // The partners' cross-references of pass 1 become person numbers.
+        families_->setIndexName(QString());
+        for (families_->first(); !families_->eof(); families_->next()) {
+            const QString husb = families_->value(wf::HUSB).toString();
+            const QString wife = families_->value(wf::WIFE).toString();
+            const int pnm = families_->value(wf::PNM).toInt() > 0 ? families_->value(wf::PNM).toInt() : personForXref(husb);
+            const int pnf = personForXref(wife);
+            // A partner pointer that names no person of the file leaves the place empty.
+            const QString ident = families_->value(wf::Ident).toString();
+            if (pnm == 0 && !husb.isEmpty())
+                log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 HUSB @") + husb + u'@', 8,
+                                      QStringLiteral("Person nicht definiert"));
+            if (pnf == 0 && !wife.isEmpty())
+                log_.LogImportMessage(QStringLiteral("0 @") + ident + QStringLiteral("@ FAM / 1 WIFE @") + wife + u'@', 8,
+                                      QStringLiteral("Person nicht definiert"));
+            families_->edit();
+            families_->setValue(wf::PNM, pnm);
+            families_->setValue(wf::PNF, pnf);
+            families_->post();
+        }
+    }
+    TakeOverSourceRecords();
+    commitBatch(true);
+    int level = 0, keyword = 0;
+    while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
+        ctx_.logLine = ctx_.lineText;
+        try {
+            if (HandleAgeLine()) continue;
+            dispatch(level);
+        } catch (const std::exception& e) {
+            log_.LogImportMessage(ctx_.logLine, 100, QStringLiteral("allg. Fehler 2. Durchlauf: ") + QString::fromUtf8(e.what()));
+        }
+        if (ctx_.endFlag) break;
+    }
+    closePerson();
+    closeUnion();
+    commitBatch(true);
+    return !ctx_.abortFlag;
+}
+
+void GedcomImport::FinishGedcomImport() {
+    notesRead_ = notes_ ? notes_->recordCount() : 0;
+    placesRead_ = places_ ? places_->recordCount() : 0;
+    if (ctx_.abortFlag) {
+        batch_.reset();
+        rollBackImport();
+        return;
+    }
+    commitBatch(false);
+    if (options_.FamGrp == FamilyMode::OwnUnionRows && shift_ >= 0) familydb::RenumberMarriages(db_, shift_ + 1);
+    db_.ATab->setIndexName(QString());
+}
+
+QString GedcomImport::summaryText() const {
+    if (ctx_.abortFlag) return QStringLiteral("GEDCOM-Import ABGEBROCHEN\r\n\r\nDaten wurden wieder gelöscht");
+    const QString gap = QStringLiteral("\r\n\r\n");
+    return QStringLiteral("GEDCOM-Import abgeschlossen") + gap + QStringLiteral("Verschiebung um ") +
+           QString::number(std::max(shift_, 0)) + gap + QString::number(personsCreated_) +
+           QStringLiteral(" Personendatensätze") + gap + QString::number(ctx_.familiesCreated) +
+           QStringLiteral(" Familiendatensätze") + gap + QStringLiteral("0 Verb.Personendatensätze") + gap +
+           QString::number(sourcesStored_) + QStringLiteral(" Quellendatensätze") + gap + QString::number(notesRead_) +
+           QStringLiteral(" Notizdatensätze") + gap + QString::number(placesRead_) + QStringLiteral(" Ortsdatensätze") +
+           gap + QStringLiteral("gelesen");
+}
+
+void GedcomImport::dispatch(int level) {
+    switch (level) {
+    case 0:
+        if (++recordsInBatch_ >= batchSize_) {
+            if (ctx_.firstPass) closeRecordPass1();
+            else {
+                closePerson();
+                closeUnion();
+            }
+            commitBatch(true);
+        }
+        HandleLevel0Line();
+        break;
+    case 1: HandleLevel1Line(); break;
+    default: handleLevel2(level); break;
+    }
+}
+
+// ---------------------------------------------------------------- level 0
+
+void GedcomImport::HandleLevel0Line() {
+    const int keyword = ctx_.lineKeyword;
+    const QString xref = reader_->xref();
+    if (ctx_.firstPass) closeRecordPass1();
+    else if (keyword == kw::INDI || keyword == kw::FAM || keyword == kw::TRLR || keyword == kw::TRAI) {
+        closePerson();
+    }
+    ctx_.startRecord(keyword);
+    exchangeProgress().IncPBar();
+    switch (keyword) {
+    case kw::INDI:
+        ctx_.currentPersonXref = xref;
+        if (options_.FamGrp != FamilyMode::OwnUnionRows || !ctx_.firstPass) FlushFamily();
+        if (!ctx_.firstPass) closeUnion();
+        ctx_.nameCount = 0;
+        if (ctx_.firstPass) {
+            if (family_.open) startFamilyPass1();
+            family_.open = false;
+            ctx_.currentPerson = AppendImportedPerson(xref);
+        } else {
+            ctx_.currentPerson = GoToImportedPerson(xref);
+            ctx_.lifePhaseSequence = 6;
+            ctx_.mediaSequence = 6;
+            ctx_.firstOccupation = true;
+            ctx_.famsOrdinal = 0;
+        }
+        ctx_.currentPersonSex = u'u';
+        if (ctx_.currentPerson > 0) {
+            const QString sex = db_.ATab->value(f::Geschl).toString();
+            ctx_.currentPersonSex = sex.isEmpty() ? u'u' : sex.at(0);
+        }
+        break;
+    case kw::FAM:
+        if (ctx_.firstPass) startFamilyPass1();
+        else startFamilyPass2();
+        break;
+    case kw::TRLR:
+    case kw::TRAI: ctx_.endFlag = true; break;
+    case kw::SUBM:
+    case kw::NOTE:
+    case kw::OBJE:
+    case kw::_OBJE:
+    case kw::REPO:
+    case kw::SOUR:
+    case kw::_LOC:
+        if (keyword == kw::_LOC) {
+            ctx_.memoTarget = u'o';
+            ctx_.nameCount = 0;
+        }
+        if (!ctx_.firstPass) {
+            if (keyword == kw::_LOC) ctx_.currentPlaceXref = xref;
+            break;
+        }
+        record_ = TextRecord{};
+        record_.kind = keyword == kw::_OBJE ? kw::OBJE : keyword;
+        record_.ident = xref;
+        if (keyword == kw::NOTE) {
+            // The text after "NOTE" on the record's own line is its first line.
+            const qsizetype at = ctx_.lineText.indexOf(QLatin1String("NOTE"));
+            if (at >= 0 && ctx_.lineText.size() > at + 5) record_.memo = safeText(ctx_.lineText.mid(at + 5));
+        }
+        break;
+    default: break;
+    }
+}
+
+void GedcomImport::ApplyHeaderCharset() {
+    const QString v = ctx_.lineText.mid(7).trimmed().toUpper();
+    if (reader_->charsetFixed()) return;
+    if (CharsetForCharValue(v) == Charset::Automatic) {
+        ShowMessageKind(QStringLiteral("Zeichensatz\r\n\r\n") + v +
+                            QStringLiteral("\r\n\r\nnicht bekannt.\r\n\r\nVersuchen Sie eine der vorgebbaren "
+                                           "Zeichensatz-Einstellungen\r\noder verwenden Sie ein passendes "
+                                           "Konversionsprogramm."),
+                        2);
+        ctx_.abortFlag = true;
+        return;
+    }
+    reader_->applyCharValue(v);
+}
+
+void GedcomImport::ReadSubmitterLine() {
+    const QString v = value();
+    QString line;
+    switch (ctx_.lineKeyword) {
+    case kw::NAME:
+        if (v.isEmpty()) return;
+        if (researcher_.isEmpty()) researcher_ = v;
+        record_.txt2 = v;
+        if (!submitter_.isEmpty()) line = QString(61, u'-') + QStringLiteral("\r\n");
+        line += v;
+        break;
+    case kw::ADDR: ctx_.level1Context = kw::ADDR; line = v; break;
+    case kw::PHON: line = QStringLiteral("Tel.: ") + v; break;
+    case kw::EMAI: line = QStringLiteral("eMail: ") + QString(v).replace(QLatin1String("@@"), QLatin1String("@")); break;
+    case kw::FAX: line = QStringLiteral("Fax: ") + v; break;
+    default: line = v; break;
+    }
+    // Plain lines: the memo's joining rule would take the line of dashes for a hyphenation.
+    if (line.trimmed().isEmpty()) return;
+    if (!submitter_.isEmpty()) submitter_ += QStringLiteral("\r\n");
+    submitter_ += line;
+}
+
+// The text record read in pass 1 goes into its work table.
+void GedcomImport::closeRecordPass1() {
+    if (!pendingFams_.isEmpty()) flushPendingFams();
+    const TextRecord r = record_;
+    record_ = TextRecord{};
+    if (r.kind == 0) return;
+    auto insert = [&](db::Table* t, const std::function<void()>& fill) {
+        if (t->findKey({r.ident.left(30)})) {
+            log_.LogImportMessage(r.ident, 100, QStringLiteral("Doppelte Kennung @") + r.ident + QStringLiteral("@, Datensatz übergangen"));
+            return;
+        }
+        t->append();
+        t->setValue(wf::Ident, r.ident);
+        fill();
+        t->post();
+    };
+    switch (r.kind) {
+    case kw::SOUR:
+        insert(sources_.get(), [&] {
+            sources_->setValue(wf::Title, r.title);
+            sources_->setValue(wf::Descr, r.descr);
+            sources_->setValue(wf::Text, r.text);
+        });
+        break;
+    case kw::_LOC:
+        if (r.ort.isEmpty()) break;
+        insert(places_.get(), [&] {
+            places_->setValue(wf::Ort, r.ort);
+            places_->setValue(wf::Zusatz, r.zusatz);
+            places_->setValue(wf::Tz, r.tz);
+            places_->setValue(wf::PLZ, r.plz);
+            places_->setValue(wf::Nat, r.nat);
+            places_->setValue(wf::Terr, r.terr);
+            places_->setValue(wf::FokoId, r.fokoId);
+            places_->setValue(wf::gLaenge, r.laenge);
+            places_->setValue(wf::gBreite, r.breite);
+            places_->setValue(wf::Memo, r.memo);
+        });
+        ctx_.placeTableFilled = true;
+        break;
+    default:
+        insert(notes_.get(), [&] {
+            notes_->setValue(wf::TXT1, r.txt1);
+            notes_->setValue(wf::TXT2, r.txt2);
+            notes_->setValue(wf::Memo, r.memo);
+        });
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- persons
+
+int GedcomImport::AppendImportedPerson(const QString& xref) {
+    db::Table* a = db_.ATab;
+    const int pn = db_.LastPN() + 1;
+    a->append();
+    a->setValue(f::PN, pn);
+    a->setValue(f::Vater, 0);
+    a->setValue(f::Mutter, 0);
+    a->setValue(f::Geschl, QStringLiteral("u"));
+    if (options_.SignBox) a->setValue(f::Signatur, xref);
+    a->setValue(f::Punt, QStringLiteral("nein"));
+    a->setValue(f::Forscher, researcher_);
+    a->setValue(f::ActDate, QDateTime::currentDateTime());
+    a->setValue(f::FstDate, TodayText);
+    a->post();
+    db_.setLastPN(pn);
+    ++personsCreated_;
+    if (shift_ < 0) shift_ = pn - 1;
+    if (work_->findKey({xref})) {
+        // A second record under the same cross-reference: the file is faulty. The record
+        // still becomes a person of its own (with its own data in pass 2), and the log says so.
+        QList<int>& list = duplicates_[xref];
+        if (list.isEmpty()) list << work_->value(wf::PN).toInt();
+        list << pn;
+        log_.LogImportMessage(ctx_.logLine, 8,
+                              QStringLiteral("Kennung @") + xref + QStringLiteral("@ doppelt; eigene Person PN=") +
+                                  QString::number(pn) + QStringLiteral(" angelegt"));
+    } else {
+        work_->append();
+        work_->setValue(wf::Kenng, xref);
+        work_->setValue(wf::PN, pn);
+        work_->setValue(wf::EheNr, 0);
+        work_->post();
+    }
+    a->findKey({pn});
+    return pn;
+}
+
+int GedcomImport::personForXref(const QString& xref) {
+    if (xref.isEmpty() || !work_->findKey({xref})) return 0;
+    return work_->value(wf::PN).toInt();
+}
+
+int GedcomImport::GoToImportedPerson(const QString& xref) {
+    closePerson();
+    int pn = 0;
+    const auto dup = duplicates_.constFind(xref);
+    if (dup != duplicates_.constEnd()) {
+        const int k = occurrence_[xref]++;
+        pn = dup->value(k, dup->first());
+    } else {
+        pn = personForXref(xref);
+    }
+    if (pn <= 0 || !db_.ATab->findKey({pn})) return 0;
+    db_.ATab->edit();
+    personMemo_ = db_.ATab->value(f::Memo).toString();
+    personSources_ = db_.ATab->value(f::Quellen).toString();
+    personOpen_ = true;
+    return pn;
+}
+
+void GedcomImport::closePerson() {
+    if (!personOpen_) return;
+    db::Table* a = db_.ATab;
+    if (a->state() != db::TableState::Edit) {
+        personOpen_ = false;
+        return;
+    }
+    try {
+        FlushLifePhasePlace();
+        FlushPersonPlaces();
+        personOpen_ = false;
+        a->setValue(f::Memo, personMemo_);
+        a->post();
+    } catch (...) {
+        personOpen_ = false;
+        a->cancel();
+        throw;
+    }
+}
+
+void GedcomImport::AppendMemo(QChar target, int mode, const QString& text) {
+    const QString t = safeText(text);
+    switch (target.unicode()) {
+    case 'p':
+        if (personOpen_) AppendToText(mode, t, personMemo_);
+        break;
+    case 'e':
+        if (unionOpen_) AppendToText(mode, t, unionMemo_);
+        break;
+    case 'n':
+    case 'o': AppendToText(mode, t, record_.memo); break;
+    default: break;
+    }
+}
+
+bool GedcomImport::HandleAgeLine() {
+    if (ctx_.lineKeyword != kw::AGE) return false;
+    ctx_.lineKeyword = 0;
+    bool tooLong = false;
+    const QString age = AgeText(ctx_.lineText.mid(ctx_.lineText.indexOf(QLatin1String("AGE"))), &tooLong);
+    if (tooLong) {
+        logLine(3, QStringLiteral("Feld zu lang"));
+        return true;
+    }
+    if (age.isEmpty()) return true;
+    const int level = ctx_.lineLevel;
+    const int parent = level == 1 ? ctx_.recordKind : level == 2 ? ctx_.level1Context : ctx_.level2Context;
+    if (ctx_.recordKind == kw::INDI) {
+        QString lead = QStringLiteral("Alter: ");
+        switch (parent) {
+        case kw::BIRT: lead = QStringLiteral("Alter bei Geburt: "); break;
+        case kw::CHR:
+        case kw::BAPM: lead = QStringLiteral("Alter bei Taufe: "); break;
+        case kw::DEAT: lead = QStringLiteral("Alter beim Tod: "); break;
+        case kw::CREM:
+        case kw::BURI: lead = QStringLiteral("Alter bei Bestattung: "); break;
+        default: break;
+        }
+        AppendMemo(u'p', 0, lead + age);
+    } else if (ctx_.recordKind == kw::FAM) {
+        if (parent == kw::HUSB) AppendMemo(u'e', 0, QStringLiteral("Alter des Mannes: ") + age);
+        else if (parent == kw::WIFE) AppendMemo(u'e', 0, QStringLiteral("Alter der Frau: ") + age);
+        else AppendMemo(u'e', 0, QStringLiteral("Alter: ") + age);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- families
+
+// Pass 1: the family read before is complete; its row goes into the family work table (in
+// the mode with own union rows), with a fictitious father when it names no partner.
+void GedcomImport::startFamilyPass1() {
+    if (family_.open && options_.FamGrp == FamilyMode::OwnUnionRows) {
+        PendingFamily fam = family_;
+        int fictitious = 0;
+        if (fam.husb.isEmpty() && fam.wife.isEmpty()) {
+            ++ctx_.fictitiousFathers;
+            const QString key = QString::number(-ctx_.fictitiousFathers);
+            fictitious = AppendImportedPerson(key);
+            db_.ATab->edit();
+            db_.ATab->setValue(f::Geschl, QStringLiteral("m"));
+            db_.ATab->setValue(f::FName, QStringLiteral("NN."));
+            db_.ATab->setValue(f::VName, QStringLiteral("NN."));
+            db_.ATab->post();
+            fam.husb = key;
+            log_.LogImportMessage(QString(), 1,
+                                  QStringLiteral("Vorhergehender FAM enthält keine Eltern; fiktiven Vater PN=") +
+                                      QString::number(fictitious) + QStringLiteral(" angelegt"));
+        }
+        if (families_->findKey({fam.ident})) {
+            log_.LogImportMessage(QString(), 1, QStringLiteral("Doppelte Familienkennung @") + fam.ident + QStringLiteral("@, Familie übergangen"));
+        } else {
+            families_->append();
+            families_->setValue(wf::Ident, fam.ident);
+            families_->setValue(wf::HUSB, fam.husb);
+            families_->setValue(wf::WIFE, fam.wife);
+            families_->setValue(wf::ENrM, fictitious ? 1 : 0);
+            families_->setValue(wf::PNM, fictitious);
+            families_->setValue(wf::PNF, 0);
+            families_->setValue(wf::ENrF, 0);
+            families_->setValue(wf::EN, 0);
+            families_->post();
+        }
+    }
+    family_ = PendingFamily{};
+    if (ctx_.lineLevel == 0 && ctx_.lineKeyword == kw::FAM) {
+        family_.open = true;
+        family_.ident = reader_->xref();
+        ctx_.currentFamilyXref = family_.ident;
+        ctx_.marriageCount = 0;
+    }
+}
+
+void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF) {
+    db::Table* e = db_.ETab;
+    e->append();
+    e->setValue(f::PNM, husband);
+    e->setValue(f::ENrM, enrM);
+    e->setValue(f::PNF, wife);
+    e->setValue(f::ENrF, enrF);
+    e->setValue(f::MarriageKind, QStringLiteral(" "));
+    e->setValue(QStringLiteral("V"), QStringLiteral("X"));
+    e->post();
+    unionEN_ = e->value(f::EN).toInt();
+    e->edit();
+    unionMemo_ = QString();
+    unionHusband_ = husband;
+    unionWife_ = wife;
+    unionOpen_ = true;
+    ctx_.familyActive = true;
+    ++ctx_.familiesCreated;
+    ctx_.currentUnionHusband = husband;
+    ctx_.currentUnionWife = wife;
+}
+
+void GedcomImport::closeUnion() {
+    if (!unionOpen_) return;
+    FlushFamily();
+    FlushMarriagePlace();
+    unionOpen_ = false;
+    db::Table* e = db_.ETab;
+    if (e->state() == db::TableState::Edit || e->state() == db::TableState::Insert) {
+        try {
+            e->setValue(f::Memo, unionMemo_);
+            e->post();
+        } catch (...) {
+            e->cancel();
+            throw;
+        }
+    }
+}
+
+void GedcomImport::startFamilyPass2() {
+    closePerson();
+    closeUnion();
+    ctx_.marriageCount = 0;
+    ctx_.familyActive = false;
+    ctx_.currentFamilyXref = reader_->xref();
+    ctx_.memoTarget = u'e';
+    unionHusband_ = unionWife_ = 0;
+    const QString xref = ctx_.currentFamilyXref;
+    switch (options_.FamGrp) {
+    case FamilyMode::HusbWifeChil:
+        newUnionRow(0, 0, 0, 0);
+        families_->append();
+        families_->setValue(wf::Ident, xref);
+        families_->setValue(wf::EN, unionEN_);
+        families_->setValue(wf::PNM, 0);
+        families_->setValue(wf::PNF, 0);
+        try {
+            families_->post();
+        } catch (...) {
+            families_->cancel();
+            logLine(1, QStringLiteral("Doppelte Familienkennung"));
+        }
+        break;
+    case FamilyMode::FamsChil:
+    case FamilyMode::OwnUnionRows:
+        if (!families_->findKey({xref})) {
+            if (options_.FamGrp == FamilyMode::OwnUnionRows) break;
+            // No partner named this family. It still becomes a union, so that its children
+            // keep their family (a fictitious father, as in the other modes, when it has any).
+            logLine(1, QStringLiteral("Unbenützter Familiendatensatz:"));
+            newUnionRow(0, 0, 0, 0);
+            families_->append();
+            families_->setValue(wf::Ident, xref);
+            for (const QString& n : {wf::PNM, wf::ENrM, wf::PNF, wf::ENrF}) families_->setValue(n, 0);
+            families_->setValue(wf::EN, unionEN_);
+            families_->post();
+            break;
+        }
+        newUnionRow(families_->value(wf::PNM).toInt(), families_->value(wf::ENrM).toInt(),
+                    families_->value(wf::PNF).toInt(), families_->value(wf::ENrF).toInt());
+        families_->edit();
+        families_->setValue(wf::EN, unionEN_);
+        families_->post();
+        break;
+    }
+}
+
+// The children of a family that got no parent yet get the family's partners once the family
+// is complete; a family of children without partners gets a fictitious father.
+void GedcomImport::FlushFamily() {
+    if (ctx_.pendingChildren.isEmpty()) return;
+    const QStringList children = ctx_.pendingChildren;
+    ctx_.pendingChildren.clear();
+    if (!unionOpen_) return;
+    if (unionHusband_ == 0 && unionWife_ == 0) {
+        closePerson();
+        ++ctx_.fictitiousFathers;
+        const int father = AppendImportedPerson(QString::number(-ctx_.fictitiousFathers));
+        db_.ATab->edit();
+        db_.ATab->setValue(f::Geschl, QStringLiteral("m"));
+        db_.ATab->setValue(f::FName, QStringLiteral("NN."));
+        db_.ATab->setValue(f::VName, QStringLiteral("NN."));
+        db_.ATab->post();
+        unionHusband_ = father;
+        db_.ETab->setValue(f::PNM, father);
+        db_.ETab->setValue(f::ENrM, 1);
+        log_.LogImportMessage(QString(), 1,
+                              QStringLiteral("Vorhergehender FAM enthält keine Eltern; fiktiven Vater PN=") +
+                                  QString::number(father) + QStringLiteral(" angelegt"));
+    }
+    for (const QString& child : children) {
+        const int pn = personForXref(child);
+        if (pn <= 0 || !db_.ATab->findKey({pn})) continue;
+        db_.ATab->edit();
+        if (unionHusband_ != 0 && unionHusband_ != pn) db_.ATab->setValue(f::Vater, unionHusband_);
+        if (unionWife_ != 0 && unionWife_ != pn) db_.ATab->setValue(f::Mutter, unionWife_);
+        db_.ATab->post();
+    }
+}
+
+// ---------------------------------------------------------------- places
+
+GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QString& postcode) {
+    if (registry_) {
+        const places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
+        return {r.cleaned, r.uncertainty};
+    }
+    Place p;
+    QString t = place;
+    if (t.contains(u'?')) {
+        t.remove(QLatin1String("(?)"));
+        t.remove(u'?');
+        p.mark = QStringLiteral("?");
+    }
+    p.text = t.trimmed();
+    return p;
+}
+
+QString GedcomImport::cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo) {
+    const QString mark = QStringLiteral(" # ");
+    const qsizetype at = place.indexOf(mark);
+    if (at < 0 || (place.size() <= fieldSize && !place.startsWith(mark))) return place;
+    AppendToText(0, lead + place.mid(at + mark.size()).trimmed(), memo);
+    return place.left(at).trimmed();
+}
+
+void GedcomImport::FlushPersonPlaces() {
+    if (ctx_.pendingPlacesPerson == 0) return;
+    db::Table* a = db_.ATab;
+    if (personOpen_ && ctx_.pendingPlacesPerson == ctx_.currentPerson && a->state() == db::TableState::Edit) {
+        struct Event {
+            GedcomImportContext::PendingPlace& pending;
+            const QString& field;
+            const QString& mark;
+            const char* lead;
+        } events[] = {{ctx_.birthPlace, f::GebOrt, f::GO, "Adresse zum Geburtsort: "},
+                      {ctx_.baptismPlace, f::TaufOrt, f::TO, "Adresse zum Taufort: "},
+                      {ctx_.deathPlace, f::SterOrt, f::SO, "Adresse zum Sterbeort: "},
+                      {ctx_.burialPlace, f::BestOrt, f::BO, "Adresse zum Bestattungsort: "}};
+        for (Event& e : events) {
+            if (e.pending.place.isEmpty()) continue;
+            // The address is cut off first: only the place itself is registered.
+            const int size = a->fieldByName(e.field).size();
+            const Place p = registerPlace(cutAddress(e.pending.place, size, QString::fromUtf8(e.lead), personMemo_),
+                                          e.pending.postcode);
+            a->setValue(e.field, p.text);
+            a->setValue(e.mark, p.mark);
+        }
+    }
+    ctx_.birthPlace = ctx_.baptismPlace = ctx_.deathPlace = ctx_.burialPlace = {};
+    ctx_.pendingPlacesPerson = 0;
+}
+
+void GedcomImport::FlushMarriagePlace() {
+    if (ctx_.marriagePlace.place.isEmpty()) return;
+    db::Table* e = db_.ETab;
+    if (unionOpen_ && (e->state() == db::TableState::Edit || e->state() == db::TableState::Insert)) {
+        const Place p = registerPlace(
+            cutAddress(ctx_.marriagePlace.place, e->fieldByName(f::Ort).size(), QStringLiteral("Adresse: "), unionMemo_),
+            ctx_.marriagePlace.postcode);
+        e->setValue(f::Ort, p.text);
+        e->setValue(f::O, p.mark);
+    }
+    ctx_.marriagePlace = {};
+    ctx_.pendingMarriage = 0;
+}
+
+void GedcomImport::FlushLifePhasePlace() {
+    const int folge = lifePhaseFolge_;
+    lifePhaseFolge_ = 0;
+    const GedcomImportContext::PendingPlace pending = ctx_.lifePhasePlace;
+    const QString addition = ctx_.lifePhaseAddition;
+    ctx_.lifePhasePlace = {};
+    ctx_.lifePhaseAddition.clear();
+    const int pn = ctx_.pendingLifePhasePerson;
+    ctx_.pendingLifePhasePerson = 0;
+    if (folge <= 0 || pn <= 0 || pending.place.isEmpty()) return;
+    db::Table* l = db_.LTab;
+    if (!l->findKey({pn, folge})) return;
+    const Place p = registerPlace(pending.place, pending.postcode);
+    l->edit();
+    l->setValue(f::Ort, p.text);
+    l->setValue(f::Zusatz, addition);
+    l->setValue(f::O, p.mark);
+    l->post();
+}
+
+// ---------------------------------------------------------------- level 2 (what this step needs)
+
+// Continuation lines of level-1 notes and source texts, and the file of an embedded medium;
+// the other level-2 lines belong to the event handlers.
+void GedcomImport::handleLevel2(int level) {
+    if (level != 2) return;
+    const int keyword = ctx_.lineKeyword;
+    const int parent = ctx_.level1Context;
+    ctx_.level2Context = keyword;
+    const QString v = ctx_.lineText.mid(7);
+    const int mode = keyword == kw::CONC ? -1 : 0;
+    if (ctx_.firstPass) {
+        if (ctx_.recordKind == kw::SUBM && parent == kw::ADDR &&
+            (keyword == kw::CONT || keyword == kw::CONC || keyword == kw::TEXT)) {
+            if (!v.trimmed().isEmpty()) submitter_ += QStringLiteral("\r\n") + v.trimmed();
+            return;
+        }
+        if (ctx_.recordKind == kw::_LOC && parent == kw::MAP && (keyword == kw::LATI || keyword == kw::LONG)) {
+            const QString degrees = GedcomReader::CoordinateFromGedcom(keyword, v.trimmed());
+            if (degrees.isEmpty()) logLine(7, QStringLiteral("ungültiger Wert"));
+            else (keyword == kw::LATI ? record_.breite : record_.laenge) = degrees;
+            return;
+        }
+        if (keyword != kw::CONC && keyword != kw::CONT) return;
+        if (record_.kind == kw::SOUR) {
+            QString* field = record_.lastField == 0 ? &record_.title : record_.lastField == 1 ? &record_.descr : &record_.text;
+            AppendToText(mode, safeText(v), *field);
+        } else if (record_.kind == kw::NOTE || record_.kind == kw::REPO) {
+            AppendToText(mode, safeText(v), record_.memo);
+        }
+        return;
+    }
+    if ((keyword == kw::CONC || keyword == kw::CONT) && parent == kw::NOTE &&
+        (ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM)) {
+        AppendMemo(ctx_.recordKind == kw::INDI ? u'p' : u'e', mode, v);
+        return;
+    }
+    if (keyword == kw::PLAC) {
+        GedcomImportContext::PendingPlace* target = nullptr;
+        if (ctx_.recordKind == kw::INDI) {
+            switch (parent) {
+            case kw::BIRT: target = &ctx_.birthPlace; break;
+            case kw::CHR:
+            case kw::BAPM: target = &ctx_.baptismPlace; break;
+            case kw::DEAT: target = &ctx_.deathPlace; break;
+            case kw::BURI:
+            case kw::CREM: target = &ctx_.burialPlace; break;
+            default:
+                if (LifePhaseKeywords().contains(parent) && lifePhaseFolge_ > 0) target = &ctx_.lifePhasePlace;
+                break;
+            }
+            if (target && target != &ctx_.lifePhasePlace) ctx_.pendingPlacesPerson = ctx_.currentPerson;
+            if (target == &ctx_.lifePhasePlace) ctx_.pendingLifePhasePerson = ctx_.currentPerson;
+        } else if (ctx_.recordKind == kw::FAM && unionOpen_ && (parent == kw::MARR || parent == kw::ORDI)) {
+            target = &ctx_.marriagePlace;
+        }
+        if (target) {
+            // Leading blanks stay: " # street" is an address without a place.
+            QString place = v;
+            while (place.endsWith(u' ')) place.chop(1);
+            target->place = place;
+        }
+        return;
+    }
+    if (ctx_.recordKind == kw::INDI && (parent == kw::OBJE || parent == kw::_OBJE) && mediaFolge_ > 0 &&
+        (keyword == kw::FILE || keyword == kw::TITL)) {
+        db::Table* m = db_.MedTab;
+        if (!m->findKey({ctx_.currentPerson, mediaFolge_})) return;
+        QString text = v.trimmed();
+        if (keyword == kw::FILE) {
+            text = mediaName(text);
+            if (text.isEmpty()) return;
+        }
+        m->edit();
+        m->setValue(keyword == kw::FILE ? f::Datei : f::Text, text);
+        m->post();
+    }
+}
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,203 @@
+#pragma once
+// The GEDCOM 5.5.1 import as a headless run over the open family database: pass 1 creates
+// one person per INDI record and fills the work tables of the text records, pass 2 enters
+// names, sex, life phases, media, notes, sources and the families, the final treatment
+// renumbers the unions and drops the run's work tables. The exchange window only starts it;
+// everything it asks or tells goes through the interaction seam, every problem of the file
+// into the message log beside it. Writes go through the table layer in transactions of a
+// batch of records each, so a failure never leaves a half-written batch behind.
+
+#include "exchange/gedcom/gedcomreader.h"
+#include "exchange/gedcom/importcontext.h"
+#include "exchange/gedcom/importlog.h"
+#include "exchange/gedcom/importoptions.h"
+#include "exchange/gedcom/keywords.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+namespace db { class Table; class TransactionGuard; }
+namespace familydb { class FamilyDatabase; }
+namespace places { class PlaceRegistry; }
+
+namespace exchange::gedcom {
+
+class GedcomImport {
+public:
+    GedcomImport(familydb::FamilyDatabase& database, const ImportOptions& options);
+    ~GedcomImport();
+    GedcomImport(const GedcomImport&) = delete;
+    GedcomImport& operator=(const GedcomImport&) = delete;
+
+    // The whole import of one file into the open database (both passes and the final
+    // treatment). False when the file cannot be read or the run was aborted; the persons of
+    // an aborted run are deleted again.
+    bool GedComImp(const QString& path);
+
+    // Records written per transaction.
+    void setBatchSize(int records) { batchSize_ = records < 1 ? 1 : records; }
+    // The stem of new source keys (the window asks the user for it).
+    void setSourceStem(const QString& stem) { sourceStem_ = stem; }
+
+    // ---- results
+    int shift() const { return shift_; }
+    int personsCreated() const { return personsCreated_; }
+    int familiesCreated() const { return ctx_.familiesCreated; }
+    int sourcesStored() const { return sourcesStored_; }
+    int notesRead() const { return notesRead_; }
+    int placesRead() const { return placesRead_; }
+    // The submitter of the file as the exchange window shows it (name, address, phone ...).
+    const QString& submitterText() const { return submitter_; }
+    // "GEDCOM-Import abgeschlossen ..." with the counts, or "GEDCOM-Import ABGEBROCHEN ...".
+    QString summaryText() const;
+    bool aborted() const { return ctx_.abortFlag; }
+    ImportLog& log() { return log_; }
+    const GedcomImportContext& context() const { return ctx_; }
+
+    // ---- record routines, open for the level handlers of the next steps
+    int AppendImportedPerson(const QString& xref);
+    int GoToImportedPerson(const QString& xref);
+    void FlushFamily();
+    // Write the pending places of the person, the union and the life phase into their rows.
+    void FlushPersonPlaces();
+    void FlushMarriagePlace();
+    void FlushLifePhasePlace();
+    void AppendMemo(QChar target, int mode, const QString& text);
+    bool HandleAgeLine();
+
+private:
+    // driver
+    bool GedcomImportPass1();
+    bool GedcomImportPass2();
+    void FinishGedcomImport();
+    void dispatch(int level);
+    void handleLevel2(int level);
+    void openTables();
+    void closeTables();
+    void commitBatch(bool startNext);
+    void rollBackImport();
+
+    // level 0 and the header
+    void HandleLevel0Line();
+    void ApplyHeaderCharset();
+    void ReadSubmitterLine();
+    void startFamilyPass1();
+    void startFamilyPass2();
+    void closeRecordPass1();
+    void closePerson();
+    void closeUnion();
+    void newUnionRow(int husband, int enrM, int wife, int enrF);
+
+    // level 1
+    void HandleLevel1Line();
+    void personLevel1();
+    void familyLevel1();
+    void noteRecordLevel1();
+    void mediaRecordLevel1();
+    void repositoryLevel1();
+    void sourceRecordLevel1();
+    void placeRecordLevel1();
+    void splitName(bool alias);
+    void newLifePhase();
+    void personFams(const QString& xref);
+    void flushPendingFams();
+    void familyPartner(bool husband);
+    void familyChild();
+
+    // notes and sources
+    void AppendNoteRecord(QChar target, const QString& xref, const QString& prefix);
+    QString ResolveTextReferences(const QString& text);
+    QString safeText(const QString& text);
+    QString mediaName(const QString& value);
+    void TakeOverSourceRecords();
+    QString FindSourceKeyByText(const QString& text) const;
+    QString BuildSourceKey(const QString& stem);
+    QString storeSource(const QString& fullText, const QString& keyStem);
+    void citeForPerson(const QString& key);
+    void citeForUnion(const QString& key);
+    void SetPersonSources(const QString& list);
+
+    // places: the text to store and its uncertainty mark ("?" or empty); registered in the
+    // places table when the option says so
+    struct Place {
+        QString text;
+        QString mark;
+    };
+    Place registerPlace(const QString& place, const QString& postcode);
+    // Cuts an address (after " # ") off a place that is too long for its field or is an
+    // address only; the address goes to `memo` after `lead`.
+    QString cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo);
+
+    // small helpers
+    QString value() const;  // the line from its eighth character, trimmed
+    int personForXref(const QString& xref);
+    void logLine(int pointer, const QString& message);
+
+    familydb::FamilyDatabase& db_;
+    ImportOptions options_;
+    GedcomImportContext ctx_;
+    KeywordTable keywords_;
+    ImportLog log_;
+    std::unique_ptr<GedcomReader> reader_;
+    std::array<QStringList, 4> tagColumns_;
+
+    std::unique_ptr<db::Table> work_, notes_, sources_, places_, families_, quellen_, orte_;
+    std::unique_ptr<places::PlaceRegistry> registry_;
+    std::unique_ptr<db::TransactionGuard> batch_;
+    int batchSize_ = 500;
+    int recordsInBatch_ = 0;
+
+    int shift_ = -1;
+    int personsCreated_ = 0;
+    int firstNewEN_ = 1;
+    QString researcher_;
+    QString submitter_;
+    QString path_;
+
+    // pass 1: the text record being read (written at its end)
+    struct TextRecord {
+        int kind = 0;  // NOTE, OBJE, REPO, SUBM, SOUR, _LOC; 0 none
+        QString ident, txt1, txt2, memo;
+        QString title, descr, text;  // sources
+        QString ort, zusatz;         // places
+        int lastField = 0;           // the source field the last level-1 line filled (0 Title, 1 Descr, 2 Text)
+        QString tz, plz, nat, terr, fokoId, laenge, breite;  // places
+    } record_;
+    struct PendingFamily {
+        bool open = false;
+        QString ident, husb, wife;
+    } family_;
+    QHash<QString, QList<int>> duplicates_;  // INDI cross-references met more than once -> their persons
+    QHash<QString, int> occurrence_;
+    QStringList pendingFams_;                // pass 1: the FAMS links of the person being read         // pass 2: INDI records met so far per duplicated reference
+
+    // pass 2: the person and union being written
+    bool personOpen_ = false;
+    QString personMemo_;
+    QString personSources_;
+    bool unionOpen_ = false;
+    int unionEN_ = 0;
+    int unionHusband_ = 0, unionWife_ = 0;
+    QString unionMemo_;
+    int mediaFolge_ = 0;
+    int lifePhaseFolge_ = 0;  // the life phase whose place is pending
+
+    // sources
+    QString sourceStem_ = QStringLiteral("Q");
+    int sourceCounter_ = 0;
+    int sourcesStored_ = 0;
+    int notesRead_ = 0;
+    int placesRead_ = 0;
+    QHash<QString, QString> keyByText_;
+    QSet<QString> keys_;
+    QHash<QString, long> keyCounters_;  // per stem: the letters to try next
+    QHash<QString, QString> keyBySource_;  // SOUR cross-reference -> key
+};
+
+}  // namespace exchange::gedcom

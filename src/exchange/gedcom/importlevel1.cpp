@@ -1,0 +1,552 @@
+// The level-1 lines of the GEDCOM import: persons (names, sex, life phases, media, notes,
+// family links, sources), families (partners and children) and the text records of the
+// first pass (notes, media objects, repositories, sources, places).
+#include "exchange/gedcom/gedcomimport.h"
+
+#include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/sharedroutines.h"
+#include "exchange/gedcom/worktables.h"
+#include "familydb/familydatabase.h"
+#include "common/coordinates.h"
+#include "familydb/fields.h"
+#include "places/placestring.h"
+#include "platform/db/table.h"
+
+namespace exchange::gedcom {
+
+namespace f = familydb::fields;
+namespace wf = workfields;
+
+void GedcomImport::HandleLevel1Line() {
+    const int keyword = ctx_.lineKeyword;
+    switch (ctx_.recordKind) {
+    case kw::HEAD:
+        if (keyword == kw::CHAR && ctx_.firstPass) ApplyHeaderCharset();
+        return;
+    case kw::SUBM:
+        if (ctx_.firstPass) ReadSubmitterLine();
+        return;
+    case kw::INDI:
+        ctx_.messagePath[1] = keyword;
+        ctx_.messagePath[2] = 0;
+        personLevel1();
+        return;
+    case kw::FAM: familyLevel1(); return;
+    default: break;
+    }
+    if (!ctx_.firstPass) return;
+    switch (ctx_.recordKind) {
+    case kw::NOTE: noteRecordLevel1(); break;
+    case kw::OBJE:
+    case kw::_OBJE: mediaRecordLevel1(); break;
+    case kw::REPO: repositoryLevel1(); break;
+    case kw::SOUR: sourceRecordLevel1(); break;
+    case kw::_LOC: placeRecordLevel1(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- persons
+
+void GedcomImport::personLevel1() {
+    const int keyword = ctx_.lineKeyword;
+    const QString v = value();
+    if (ctx_.firstPass) {
+        if (keyword == kw::FAMS && options_.FamGrp == FamilyMode::FamsChil) {
+            const QString xref = ExtractXref(ctx_.lineText.mid(6));
+            if (!xref.isEmpty()) pendingFams_ << xref;
+            return;
+        }
+        if (keyword != kw::SEX || ctx_.currentPerson <= 0 || ctx_.lineText.size() < 7) return;
+        const QChar sex = ctx_.lineText.at(6).toLower();
+        ctx_.currentPersonSex = sex;
+        if ((sex == u'f' || sex == u'm') && db_.ATab->findKey({ctx_.currentPerson})) {
+            db_.ATab->edit();
+            db_.ATab->setValue(f::Geschl, QString(sex));
+            db_.ATab->post();
+        }
+        return;
+    }
+    if (!personOpen_) return;
+    db::Table* a = db_.ATab;
+    ctx_.level1Context = keyword;
+    ctx_.memoTarget = LifePhaseKeywords().contains(keyword) ? u'g' : u'p';
+    if (LifePhaseKeywords().contains(keyword)) {
+        newLifePhase();
+        return;
+    }
+    const QString xref = ExtractXref(ctx_.lineText.mid(6));
+    switch (keyword) {
+    case kw::NAME:
+    case kw::ALIA:
+        if (ctx_.lineText.mid(6).contains(u'@')) {
+            const int pn = personForXref(xref);
+            AppendMemo(u'p', 0, QStringLiteral("Aliasperson: ") + xref +
+                                    (pn > 0 ? QStringLiteral(" = PN") + QString::number(pn)
+                                            : QStringLiteral(" (nicht in diesem Bestand)")));
+        } else {
+            splitName(keyword == kw::ALIA);
+        }
+        break;
+    case kw::PHON: AppendMemo(u'p', 0, QStringLiteral("Tel.: ") + v); ctx_.level1Context = kw::NOTE; break;
+    case kw::EMAI: AppendMemo(u'p', 0, QStringLiteral("eMail: ") + v); ctx_.level1Context = kw::NOTE; break;
+    case kw::FAX: AppendMemo(u'p', 0, QStringLiteral("Fax.: ") + v); ctx_.level1Context = kw::NOTE; break;
+    case kw::WWW: AppendMemo(u'p', 0, v); ctx_.level1Context = kw::NOTE; break;
+    case kw::AFN: AppendMemo(u'p', 0, QStringLiteral("Anc. File No.: ") + v); break;
+    case kw::SUBM:
+        if (notes_->findKey({xref})) a->setValue(f::Forscher, notes_->value(wf::TXT2).toString());
+        break;
+    case kw::NOTE:
+        if (ctx_.lineText.mid(6).contains(u'@') && !xref.isEmpty()) AppendNoteRecord(u'p', xref, QString());
+        else AppendMemo(u'p', 0, ctx_.lineText.mid(7));
+        break;
+    case kw::OBJE:
+    case kw::_OBJE:
+        if (!xref.isEmpty() && notes_->findKey({xref})) {
+            const QString file = notes_->value(wf::TXT2).toString();
+            const QString memo = ResolveTextReferences(notes_->value(wf::Memo).toString());
+            if (!file.isEmpty()) AppendMemo(u'p', 0, QStringLiteral("~~") + file + u' ');
+            if (!memo.trimmed().isEmpty()) AppendMemo(u'p', 1, QStringLiteral("/°") + memo + QStringLiteral("°/ "));
+            mediaFolge_ = 0;
+        } else {
+            ctx_.mediaSequence += 3;
+            mediaFolge_ = ctx_.mediaSequence;
+            db::Table* m = db_.MedTab;
+            m->append();
+            m->setValue(f::PN, ctx_.currentPerson);
+            m->setValue(f::Folge, mediaFolge_);
+            m->post();
+        }
+        break;
+    case kw::FAMS: break;  // read in the first pass
+    case kw::RELI: {
+        QString r = ctx_.lineText.toLower().mid(7);
+        r.remove(u'.');
+        r = r.trimmed();
+        r.remove(u' ');
+        if (r.size() >= 2) a->setValue(f::Rel, r.left(2));
+        break;
+    }
+    case kw::IDNO:
+    case kw::REFN: a->setValue(f::VSig, v); break;
+    case kw::_STAT: a->setValue(f::Status, ctx_.lineText.mid(7)); break;
+    case kw::_SIGN: a->setValue(f::Signatur, a->value(f::Signatur).toString() + ctx_.lineText.mid(7)); break;
+    case kw::_HERK: a->setValue(f::Herkunft, a->value(f::Herkunft).toString() + ctx_.lineText.mid(7)); break;
+    case kw::SOUR:
+        if (!xref.isEmpty()) {
+            const QString key = keyBySource_.value(xref);
+            if (!key.isEmpty()) citeForPerson(key);
+        } else if (!v.isEmpty()) {
+            citeForPerson(storeSource(v, sourceStem_));
+        }
+        break;
+    case kw::SEX:
+    case kw::BIRT:
+    case kw::CHR:
+    case kw::BAPM:
+    case kw::DEAT:
+    case kw::CREM:
+    case kw::BURI:
+    case kw::CHAN:
+    case kw::FAMC:
+    case kw::ASSO:
+    case kw::_ASSO:
+    case kw::Unknown: break;
+    default:
+        if (IgnoredIndiKeywords().contains(keyword)) {
+            reader_->MarkIgnoredKeyword(1, keyword);
+        } else {
+            logLine(3, QStringLiteral("Schlüsselwort unbekannt für Niveau 1"));
+            ctx_.level1Context = 0;
+        }
+        break;
+    }
+}
+
+void GedcomImport::splitName(bool alias) {
+    db::Table* a = db_.ATab;
+    QString line = ctx_.lineText;
+    ++ctx_.nameCount;
+    if (ctx_.nameCount > 1 || line.contains(QLatin1String("VARIATION "))) {
+        alias = true;
+        line.remove(QLatin1String("VARIATION "));
+    }
+    const GedcomName n = SplitGedcomName(line.mid(7), options_.nsfxToGivenName);
+    QString family = n.family;
+    QString fname2 = a->value(f::FName2).toString();
+    if (family.size() < 2) {
+        family = alias ? QString() : QStringLiteral("NN.");
+    } else if (const qsizetype open = family.indexOf(u'('); open >= 0) {
+        const qsizetype close = family.indexOf(u')', open);
+        const QString variant = family.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
+        if (!variant.isEmpty()) fname2 = fname2.isEmpty() ? variant : fname2 + QStringLiteral(", ") + variant;
+        family = (family.left(open) + (close < 0 ? QString() : family.mid(close + 1))).trimmed();
+    }
+    if (!alias) {
+        if (!n.suffix.isEmpty()) {
+            const qsizetype slash = line.indexOf(u'/');
+            const qsizetype end = line.indexOf(u'/', slash + 1);
+            const QString part = line.mid(slash + 1, end - slash - 1).trimmed();
+            fname2 = part + QChar(0x00B0) + (fname2.isEmpty() ? QString() : QStringLiteral(", ") + fname2);
+        }
+        a->setValue(f::FName, family);
+        a->setValue(f::VName, MarkUnderlinedCallName(n.given));
+    } else {
+        if (!family.isEmpty()) fname2 = fname2.isEmpty() ? family : fname2 + QStringLiteral(", ") + family;
+        const QString vname = a->value(f::VName).toString();
+        if (!n.given.isEmpty() && n.given != vname) {
+            const QString v2 = a->value(f::VName2).toString();
+            a->setValue(f::VName2, v2.isEmpty() ? n.given : v2 + QStringLiteral(", ") + n.given);
+        }
+        ctx_.furtherNameGiven = (n.given + u' ' + family).trimmed();
+        if (!ctx_.furtherNameGiven.isEmpty())
+            AppendMemo(u'p', 0, QStringLiteral("Weiterer Name: ") + ctx_.furtherNameGiven);
+    }
+    a->setValue(f::FName2, fname2);
+}
+
+void GedcomImport::newLifePhase() {
+    const int keyword = ctx_.lineKeyword;
+    db::Table* l = db_.LTab;
+    FlushLifePhasePlace();
+    ctx_.lifePhaseSequence += 3;
+    const QString v = value();
+    lifePhaseFolge_ = ctx_.lifePhaseSequence;
+    l->append();
+    l->setValue(f::PN, ctx_.currentPerson);
+    l->setValue(f::Folge, ctx_.lifePhaseSequence);
+    l->setValue(f::Art, LifePhaseKindForTag(keywords_, keyword, v, tagColumns_, nullptr).left(4));
+    if (!v.isEmpty()) {
+        if (keyword == kw::RESI) {
+            // The residence's value is its place, written with the place of the phase.
+            ctx_.lifePhasePlace.place = v;
+            ctx_.pendingLifePhasePerson = ctx_.currentPerson;
+        } else if (v.size() > 255) {
+            l->setValue(f::Lebensph, QStringLiteral("siehe Lebensphasen-Memo"));
+            l->setValue(f::Memo, safeText(v));
+        } else {
+            l->setValue(f::Lebensph, v);
+        }
+    }
+    if (ctx_.firstOccupation && (keyword == kw::TITL || keyword == kw::OCCU)) {
+        l->setValue(f::Vorzug, QStringLiteral("X"));
+        ctx_.firstOccupation = false;
+    }
+    l->post();
+}
+
+// The families a person names in FAMS are entered once the person's record is read to its
+// end, in the first pass: the sex may follow the FAMS lines, and a FAM record may come before
+// its partners' records, which the second pass would then not have linked yet.
+void GedcomImport::flushPendingFams() {
+    const QStringList fams = pendingFams_;
+    pendingFams_.clear();
+    ctx_.famsOrdinal = 0;
+    for (const QString& xref : fams) personFams(xref);
+}
+
+void GedcomImport::personFams(const QString& xref) {
+    ctx_.currentFamilyXref = xref;
+    ++ctx_.famsOrdinal;
+    const QChar sex = ctx_.currentPersonSex;
+    const bool found = families_->findKey({xref});
+    if (found) families_->edit();
+    else {
+        families_->append();
+        families_->setValue(wf::Ident, xref);
+        for (const QString& n : {wf::PNM, wf::ENrM, wf::PNF, wf::ENrF, wf::EN}) families_->setValue(n, 0);
+    }
+    bool husband = sex == u'm';
+    if (sex != u'm' && sex != u'f') {
+        // Without a sex the person takes the partner place still free (the husband's first),
+        // rather than leaving the family without this partner.
+        log_.LogImportMessage(ctx_.logLine, 1, QStringLiteral("Sexfehler: ") + QString(sex) + QStringLiteral(" @") +
+                                                    ctx_.currentPersonXref + QStringLiteral("@"));
+        husband = families_->value(wf::PNM).toInt() == 0;
+    }
+    families_->setValue(husband ? wf::PNM : wf::PNF, ctx_.currentPerson);
+    families_->setValue(husband ? wf::ENrM : wf::ENrF, ctx_.famsOrdinal);
+    families_->post();
+}
+
+// ---------------------------------------------------------------- families
+
+void GedcomImport::familyLevel1() {
+    const int keyword = ctx_.lineKeyword;
+    if (ctx_.firstPass) {
+        if (options_.FamGrp != FamilyMode::OwnUnionRows || !family_.open) return;
+        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        if (keyword == kw::HUSB) family_.husb = xref;
+        else if (keyword == kw::WIFE) family_.wife = xref;
+        return;
+    }
+    ctx_.level1Context = keyword;
+    ctx_.memoTarget = u'e';
+    const QString xref = ExtractXref(ctx_.lineText.mid(6));
+    switch (keyword) {
+    case kw::HUSB:
+    case kw::WIFE:
+        if (options_.FamGrp == FamilyMode::HusbWifeChil) familyPartner(keyword == kw::HUSB);
+        break;
+    case kw::CHIL: familyChild(); break;
+    case kw::NOTE:
+        if (ctx_.lineText.mid(6).contains(u'@') && !xref.isEmpty()) AppendNoteRecord(u'e', xref, QString());
+        else AppendMemo(u'e', 0, ctx_.lineText.mid(7));
+        break;
+    case kw::OBJE:
+    case kw::_OBJE:
+        if (!xref.isEmpty() && notes_->findKey({xref})) {
+            const QString file = notes_->value(wf::TXT2).toString();
+            const QString memo = notes_->value(wf::Memo).toString();
+            if (!file.isEmpty()) AppendMemo(u'e', 0, QStringLiteral("~~") + file + u' ');
+            if (!memo.trimmed().isEmpty()) AppendMemo(u'e', 1, QStringLiteral("/°") + memo + QStringLiteral("°/ "));
+        }
+        break;
+    case kw::_STAT: {
+        if (options_.mNo_STAT) break;
+        QString s = value();
+        if (s == QLatin1String("MARRIED")) s = QStringLiteral("verheiratet");
+        else if (s == QLatin1String("DIVORCED")) s = QStringLiteral("geschieden");
+        if (!s.isEmpty()) AppendMemo(u'e', 0, QStringLiteral("Partnerschaftsverhältnis: ") + s);
+        break;
+    }
+    case kw::SOUR:
+        if (!xref.isEmpty()) {
+            const QString key = keyBySource_.value(xref);
+            if (!key.isEmpty()) citeForUnion(key);
+        } else if (!value().isEmpty()) {
+            citeForUnion(storeSource(value(), sourceStem_));
+        }
+        break;
+    case kw::MARR:
+    case kw::ORDI: ++ctx_.marriageCount; break;
+    case kw::ASSO:
+    case kw::_ASSO:
+    case kw::SPFD:
+    case kw::Unknown: break;
+    default:
+        if (FamilyEventKeywords().contains(keyword)) break;
+        if (IgnoredFamKeywords().contains(keyword)) reader_->MarkIgnoredKeyword(1, keyword);
+        else logLine(3, QStringLiteral("Schlüsselwort unbekannt für Niveau 1 unter FAM"));
+        break;
+    }
+}
+
+void GedcomImport::familyPartner(bool husband) {
+    if (!unionOpen_) return;
+    const QString xref = ExtractXref(ctx_.lineText.mid(6));
+    if (xref.isEmpty() || !work_->findKey({xref})) {
+        logLine(8, QStringLiteral("Person nicht definiert"));
+        return;
+    }
+    const int pn = work_->value(wf::PN).toInt();
+    const int ordinal = work_->value(wf::EheNr).toInt() + 1;
+    work_->edit();
+    work_->setValue(wf::EheNr, ordinal);
+    work_->post();
+    db::Table* e = db_.ETab;
+    e->setValue(husband ? f::PNM : f::PNF, pn);
+    e->setValue(husband ? f::ENrM : f::ENrF, ordinal);
+    (husband ? unionHusband_ : unionWife_) = pn;
+    if (families_->findKey({ctx_.currentFamilyXref})) {
+        families_->edit();
+        families_->setValue(husband ? wf::PNM : wf::PNF, pn);
+        families_->post();
+    }
+}
+
+void GedcomImport::familyChild() {
+    const QString xref = ExtractXref(ctx_.lineText.mid(6));
+    const int pn = personForXref(xref);
+    if (pn <= 0) {
+        logLine(8, QStringLiteral("Person nicht definiert"));
+        return;
+    }
+    db::Table* a = db_.ATab;
+    if (!a->findKey({pn})) return;
+    const bool active = ctx_.familyActive || options_.FamGrp == FamilyMode::OwnUnionRows;
+    if (active && unionOpen_) {
+        bool changed = false;
+        QString memo = a->value(f::Memo).toString();
+        auto link = [&](int parent, const QString& field, const QString& further, const QString& message) {
+            if (parent == 0) return;
+            if (parent == pn) {
+                // A person named as a child of his own family would become his own parent.
+                logLine(8, QStringLiteral("Person als eigenes Kind genannt: PN=") + QString::number(pn));
+                return;
+            }
+            const int now = a->value(field).toInt();
+            if (now == 0) {
+                a->setValue(field, parent);
+                changed = true;
+            } else if (now != parent) {
+                const QString note = further + QString::number(parent);
+                if (!memo.contains(note)) {
+                    AppendToText(0, note, memo);
+                    a->setValue(f::Memo, memo);
+                    changed = true;
+                }
+                logLine(3, message + QString::number(pn) + QStringLiteral(" bereits besetzt"));
+            }
+        };
+        a->edit();
+        link(unionHusband_, f::Vater, QStringLiteral("Weiterer Vater: PN="), QStringLiteral("Vater von PN="));
+        link(unionWife_, f::Mutter, QStringLiteral("Weitere Mutter: PN="), QStringLiteral("Mutter von PN="));
+        if (changed) a->post();
+        else a->cancel();
+    }
+    if (a->value(f::Vater).toInt() == 0 && a->value(f::Mutter).toInt() == 0 && !ctx_.pendingChildren.contains(xref))
+        ctx_.pendingChildren << xref;
+}
+
+// ---------------------------------------------------------------- text records (pass 1)
+
+void GedcomImport::noteRecordLevel1() {
+    const QString v = ctx_.lineText.mid(7);
+    switch (ctx_.lineKeyword) {
+    case kw::NOTE:
+    case kw::CONT: AppendToText(0, safeText(v), record_.memo); break;
+    case kw::CONC: AppendToText(-1, safeText(v), record_.memo); break;
+    case kw::REFN: AppendToText(0, QStringLiteral("REFN: ") + v, record_.memo); break;
+    case kw::SOUR: AppendToText(1, v.trimmed(), record_.memo); break;
+    default: ctx_.level1Context = ctx_.lineKeyword; break;
+    }
+}
+
+void GedcomImport::mediaRecordLevel1() {
+    const QString v = ctx_.lineText.mid(7);
+    switch (ctx_.lineKeyword) {
+    case kw::TITL: AppendToText(1, safeText(v), record_.memo); break;
+    case kw::NOTE: AppendToText(0, safeText(v), record_.memo); break;
+    case kw::FORM: record_.txt1 = v.trimmed(); break;
+    case kw::FILE: record_.txt2 = mediaName(v.trimmed()); break;
+    default: break;
+    }
+}
+
+void GedcomImport::repositoryLevel1() {
+    const QString v = ctx_.lineText.mid(6).trimmed();
+    QString text;
+    int mode = 0;
+    switch (ctx_.lineKeyword) {
+    case kw::NAME:
+    case kw::ADDR: text = v; break;
+    case kw::PHON: text = QStringLiteral("Tel.: ") + v; break;
+    case kw::EMAI: text = QStringLiteral("eMail: ") + v; break;
+    case kw::WWW: text = QStringLiteral("Internet: ") + v; break;
+    case kw::NOTE:
+        if (!v.contains(u'@')) text = v;
+        break;
+    case kw::REFN: text = QStringLiteral("ReferenzNr.: ") + v; break;
+    case kw::CONT: text = v; break;
+    case kw::CONC: text = v; mode = -1; break;
+    default: break;
+    }
+    if (!text.isEmpty()) AppendToText(mode, safeText(text), record_.memo);
+}
+
+void GedcomImport::sourceRecordLevel1() {
+    QString v = ctx_.lineText.mid(7);
+    const auto put = [&](int field, int mode, const QString& text) {
+        record_.lastField = field;
+        QString& target = field == 0 ? record_.title : field == 1 ? record_.descr : record_.text;
+        AppendToText(mode, safeText(text), target);
+    };
+    switch (ctx_.lineKeyword) {
+    case kw::TITL: put(0, 0, v); break;
+    case kw::NOTE:
+    case kw::TEXT: put(2, 0, v); break;
+    case kw::CONT: put(record_.lastField, 0, v); break;
+    case kw::CONC: put(record_.lastField, -1, v); break;
+    case kw::REPO: put(1, 0, QStringLiteral("Standort: ") + v); break;
+    case kw::REFN: put(1, 0, QStringLiteral("ReferenzNr.: ") + v); break;
+    case kw::ABBR: put(1, 0, QStringLiteral("Abgekürzt: ") + v); break;
+    case kw::AUTH: put(1, 0, QStringLiteral("Autor: ") + v); break;
+    case kw::PUBL: put(1, 0, QStringLiteral("Publikation: ") + v); break;
+    case kw::CALN: put(1, 0, QStringLiteral("Sign.: ") + v); break;
+    case kw::OBJE:
+    case kw::_OBJE: {
+        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        if (!xref.isEmpty() && notes_->findKey({xref})) put(2, 0, QStringLiteral("~~") + notes_->value(wf::TXT2).toString());
+        else ctx_.level1Context = ctx_.lineKeyword;
+        break;
+    }
+    default: ctx_.level1Context = ctx_.lineKeyword; break;
+    }
+}
+
+void GedcomImport::placeRecordLevel1() {
+    // The value after the tag, whatever its length (_FPOST, _MAIDE ...).
+    const QString v = reader_->value().trimmed();
+    const auto setCoordinates = [&](bool ok, double longitude, double latitude) {
+        if (!ok) {
+            logLine(7, QStringLiteral("ungültiger Wert"));
+            return;
+        }
+        if (!record_.laenge.isEmpty() && record_.laenge != QLatin1String("0")) return;
+        record_.laenge = FormatDegrees(longitude);
+        record_.breite = FormatDegrees(latitude);
+    };
+    switch (ctx_.lineKeyword) {
+    case kw::NAME: {
+        ++ctx_.nameCount;
+        if (ctx_.nameCount == 1) {
+            QString name = v;
+            name.remove(QLatin1String("(?)"));
+            name.remove(u'?');
+            QString place = name.trimmed(), zusatz, tz, suffix;
+            places::SplitPlaceName(place, zusatz, tz, suffix);
+            record_.ort = place;
+            record_.zusatz = zusatz;
+            record_.tz = tz;
+        } else {
+            AppendToText(0, QStringLiteral("Weiterer Name: ") + v, record_.memo);
+        }
+        break;
+    }
+    case kw::NOTE:
+    case kw::OBJE:
+    case kw::_OBJE: AppendToText(0, safeText(v), record_.memo); break;
+    case kw::_FPOST:
+    case kw::POST: {
+        QString rest, plz, nat;
+        places::SplitCountryPostcode(v, rest, plz, nat);
+        if (plz.isEmpty() && nat.isEmpty() && !v.isEmpty()) plz = v;
+        if (!plz.isEmpty()) {
+            if (record_.plz.isEmpty()) record_.plz = plz;
+            else AppendToText(0, QStringLiteral("Weitere PLZ = ") + plz, record_.memo);
+        }
+        if (!nat.isEmpty()) {
+            if (record_.nat.isEmpty()) record_.nat = nat;
+            else AppendToText(0, QStringLiteral("Weitere Nat = ") + nat, record_.memo);
+        }
+        break;
+    }
+    case kw::_FSTAE: record_.terr = v; break;
+    case kw::_FCTRY: record_.nat = v; break;
+    case kw::_GOV:
+    case kw::_FOKOI: record_.fokoId = v; break;
+    case kw::MAP:
+        if (v.isEmpty()) {
+            ctx_.level1Context = kw::MAP;
+        } else {
+            double longitude = 0, latitude = 0;
+            const bool ok = ParseCoordinatePair(v, longitude, latitude);
+            setCoordinates(ok, longitude, latitude);
+        }
+        break;
+    case kw::_MAIDE: {
+        double longitude = 0, latitude = 0;
+        const bool ok = MaidenheadToGeo(v, longitude, latitude);
+        setCoordinates(ok, longitude, latitude);
+        break;
+    }
+    case kw::_LOC:
+    case kw::_DMGD:
+    case kw::_AIDN:
+    case kw::TYPE: reader_->MarkIgnoredKeyword(1, ctx_.lineKeyword); break;
+    default: break;
+    }
+}
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,196 @@
+#include "exchange/gedcom/recordroutines.h"
+
+#include "common/coordinates.h"
+#include "common/textroutines.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace exchange::gedcom {
+
+QString ExtractXref(const QString& line) {
+    const qsizetype a = line.indexOf(u'@');
+    if (a < 0) return QString();
+    const qsizetype b = line.indexOf(u'@', a + 1);
+    if (b < 0) return QString();
+    return line.mid(a + 1, b - a - 1);
+}
+
+void AppendToText(int mode, const QString& text, QString& target, const QString& separator) {
+    if (text.trimmed().isEmpty()) return;
+    if (target.isEmpty()) {
+        target = text;
+        return;
+    }
+    const qsizetype numbered = text.indexOf(QLatin1String(".)"));
+    if (!text.isEmpty() && text.at(0).isDigit() && numbered >= 0 && numbered <= 2) {
+        target += separator + text;
+        return;
+    }
+    if (target.endsWith(u'-')) {
+        target.chop(1);
+        target += text;
+        return;
+    }
+    switch (mode) {
+    case 0: target += separator + text; break;
+    case 1: target += u' ' + text; break;
+    case -2:
+        while (!target.isEmpty() && (target.back() == u' ' || target.back() == u'\r' || target.back() == u'\n'))
+            target.chop(1);
+        target += text;
+        break;
+    default: target += text; break;
+    }
+}
+
+QString AgeText(const QString& value, bool* tooLong) {
+    if (tooLong) *tooLong = false;
+    QString v = value;
+    v.replace(QLatin1String("AGE "), QString());
+    v = v.trimmed().toLower();
+    if (v.size() >= 13) {
+        if (tooLong) *tooLong = true;
+        return QString();
+    }
+    if (v == QLatin1String("child")) return QStringLiteral("Kind");
+    if (v == QLatin1String("infant")) return QStringLiteral("Säugling");
+    if (v == QLatin1String("stillborn")) return QStringLiteral("Totgeburt");
+    QString digits, years, months, days;
+    for (const QChar c : v) {
+        if (c.isDigit()) {
+            digits += c;
+        } else if (c == u'y' || c == u'm' || c == u'd') {
+            if (digits.isEmpty()) continue;
+            if (c == u'y') years = digits + QStringLiteral(" J");
+            else if (c == u'm') months = digits + QStringLiteral(" M");
+            else days = digits + QStringLiteral(" T");
+            digits.clear();
+        }
+    }
+    return (days + u' ' + months + u' ' + years).simplified();
+}
+
+GedcomName SplitGedcomName(const QString& value, bool nsfxToGivenName) {
+    GedcomName n;
+    QString v = value;
+    while (v.contains(QLatin1String("  "))) v.replace(QLatin1String("  "), QLatin1String(" "));
+    const qsizetype first = v.indexOf(u'/');
+    if (first < 0) {
+        n.given = v.trimmed();
+        return n;
+    }
+    const qsizetype second = v.indexOf(u'/', first + 1);
+    const QString givenPart = v.left(first).trimmed();
+    // One "/" only ("Johann /Müller"): a slash left open by the writing program. The given
+    // names stay and the rest is the family name, rather than losing the whole name.
+    const QString familyPart = (second < 0 ? v.mid(first + 1) : v.mid(first + 1, second - first - 1)).trimmed();
+    QString suffix = second < 0 ? QString() : v.mid(second + 1).trimmed();
+    suffix.replace(QLatin1String("Wird "), QLatin1String("wird "));
+    if (nsfxToGivenName) {
+        n.family = familyPart;
+        n.given = (givenPart + u' ' + suffix).trimmed();
+    } else {
+        n.family = (familyPart + u' ' + suffix).trimmed();
+        n.given = givenPart;
+        n.suffix = suffix;
+    }
+    return n;
+}
+
+QString MarkUnderlinedCallName(const QString& given) {
+    QString t = given;
+    const qsizetype open = t.indexOf(u'_');
+    if (open < 0 || (open > 0 && t.at(open - 1) != u' ')) return t;
+    t.remove(open, 1);
+    const qsizetype close = t.indexOf(u'_', open);
+    if (close >= 0 && (close == t.size() - 1 || t.at(close + 1) == u' ')) t[close] = QChar(0x00B0);
+    return t;
+}
+
+QString BareFileName(const QString& value) {
+    const QString v = value.trimmed();
+    if (v.isEmpty()) return QString();
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (scheme.match(v).hasMatch()) return QString();  // C:, file:, http: ...
+    if (v.contains(u'/') || v.contains(u'\\')) return QString();
+    if (v == QLatin1String(".") || v == QLatin1String("..") || v.startsWith(QLatin1String(".."))) return QString();
+    for (const QChar c : v)
+        if (c.unicode() < 0x20) return QString();
+    return v;
+}
+
+bool ParseCoordinatePair(const QString& text, double& longitude, double& latitude) {
+    longitude = latitude = 0;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return true;
+    const qsizetype blank = t.indexOf(u' ');
+    if (blank < 0) return MaidenheadToGeo(t, longitude, latitude);
+    struct Part {
+        QChar hemisphere;
+        double value = 0;
+    };
+    auto read = [](QString p, Part& out) {
+        p = p.trimmed().toUpper();
+        if (p.isEmpty()) return false;
+        if (p.back().isLetter()) {
+            out.hemisphere = p.back();
+            p.chop(1);
+        } else if (p.front().isLetter()) {
+            out.hemisphere = p.front();
+            p.remove(0, 1);
+        }
+        return TryParseDegrees(FixDecimalSeparator(p.trimmed()), out.value);
+    };
+    Part first, second;
+    if (!read(t.left(blank), first) || !read(t.mid(blank + 1), second)) return false;
+    const bool firstIsLatitude = first.hemisphere == u'N' || first.hemisphere == u'S';
+    const Part& lat = firstIsLatitude ? first : second;
+    const Part& lon = firstIsLatitude ? second : first;
+    latitude = lat.hemisphere == u'S' ? -std::abs(lat.value) : lat.value;
+    longitude = lon.hemisphere == u'W' ? -std::abs(lon.value) : lon.value;
+    return true;
+}
+
+QString MediaFileName(const QString& value, bool* hadFolder) {
+    if (hadFolder) *hadFolder = false;
+    const QString v = value.trimmed();
+    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (v.isEmpty() || address.match(v).hasMatch()) return QString();
+    const qsizetype cut = std::max(v.lastIndexOf(u'/'), v.lastIndexOf(u'\\'));
+    QString name = v.mid(cut + 1);
+    if (cut < 0 && name.size() >= 2 && name.at(1) == u':') name = name.mid(2);  // "C:bild.jpg"
+    if (hadFolder) *hadFolder = name != v;
+    return BareFileName(name);
+}
+
+QString DisarmAttachments(const QString& text, QStringList* refused) {
+    if (!text.contains(QLatin1String("~~"))) return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(QLatin1String("~~"), pos);
+        if (at < 0) {
+            out += QStringView(text).mid(pos);
+            break;
+        }
+        out += QStringView(text).mid(pos, at - pos);
+        // The attachment's name runs to the next blank or line end.
+        qsizetype end = at + 2;
+        while (end < text.size() && !text.at(end).isSpace()) ++end;
+        const QString name = text.mid(at + 2, end - at - 2);
+        if (!name.isEmpty() && BareFileName(name) == name) {
+            out += QStringView(text).mid(at, end - at);
+        } else {
+            if (refused) refused->append(name);
+            out += name;
+        }
+        pos = end;
+    }
+    return out;
+}
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,67 @@
+#pragma once
+// Small routines the level handlers of the GEDCOM import share: the cross-reference of a
+// line, the program's way of joining appended texts, AGE values in words, the splitting of a
+// NAME value, the call-name mark, and the check that a file name read from a GEDCOM file is
+// a bare name that stays inside the media or source folder.
+
+#include <QString>
+#include <QStringList>
+
+namespace exchange::gedcom {
+
+// The text between the first and the second "@" of a line; empty when it has none.
+QString ExtractXref(const QString& line);
+
+// Appends `text` to `target` by the joining rule: mode 0 starts a new line (with
+// `separator`), 1 continues after a blank, -1 continues directly, -2 first removes trailing
+// blanks and line breaks and then continues directly. A text beginning with a digit that has
+// ".)" within its first three characters always starts a new line; a target ending in "-"
+// loses it and the text follows directly. An empty target takes the text; a text that is
+// empty after trimming changes nothing.
+void AppendToText(int mode, const QString& text, QString& target,
+                  const QString& separator = QStringLiteral("\r\n"));
+
+// An AGE value in words ("42y 3m" gives "3 M 42 J", CHILD "Kind"). A value of 13 or more
+// characters gives an empty text and sets `tooLong`.
+QString AgeText(const QString& value, bool* tooLong = nullptr);
+
+// The parts of a NAME value ("Johann Georg /Müller/ jun.").
+struct GedcomName {
+    QString given;
+    QString family;
+    QString suffix;
+};
+// Splits a NAME value: without "/" everything is given names; with two "/" the parts before,
+// between and after them; with one "/" the text before it is the given names and the rest
+// the family name. The suffix joins the family name, or with `nsfxToGivenName` the given
+// names (and is then empty).
+GedcomName SplitGedcomName(const QString& value, bool nsfxToGivenName);
+
+// Other programs mark the call name by underlining it ("Johann _Georg_ Adam"); the program
+// marks it with "°" after the name ("Johann Georg° Adam"). Only the first underlined word.
+QString MarkUnderlinedCallName(const QString& given);
+
+// A file name from a GEDCOM file (FILE value, "~~" attachment) as a bare name to look for in
+// the media or source folder: the name itself when it is one. Empty when it names a folder
+// above ("..") or elsewhere (an absolute path, a drive letter, a UNC or file URL, any other
+// URL) or any folder at all: the import never follows a path that the file dictates.
+QString BareFileName(const QString& value);
+
+// A coordinate pair of a MAP value or a locator: two parts separated by a blank, each with its
+// hemisphere letter (before or after the number: "49.45N 11.08E", "N49.5 E11.1"); a part
+// with N or S is the latitude (S negative), W makes the longitude negative; a part without
+// N or S first is the longitude. A text without a blank is a Maidenhead locator. An empty
+// text gives 0 and 0. False when a part cannot be read.
+bool ParseCoordinatePair(const QString& text, double& longitude, double& latitude);
+
+// The file name of a media FILE value, to be looked for in the media folder: the last part of
+// a path (the folder the writing program had is of no use here, and is never followed).
+// Empty for an address (http:, file: ...), and for a value whose last part is no name
+// ("..", "C:"). `hadFolder` tells whether a folder was dropped.
+QString MediaFileName(const QString& value, bool* hadFolder);
+
+// The "~~" attachments of a text whose file is not a bare name lose their "~~" (the text
+// stays, but nothing shows or reads that file later); `refused` receives their names.
+QString DisarmAttachments(const QString& text, QStringList* refused);
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,38 @@
+// The exchange window's start of the GEDCOM import: the file choice, the run over the open
+// database and the closing summary. The run itself is headless (GedcomImport).
+#include "common/showmessage.h"
+#include "exchange/gedcom/filedialogs.h"
+#include "exchange/gedcom/gedcomimport.h"
+#include "exchange/tfdexch.h"
+#include "familydb/familydatabase.h"
+#include "platform/db/dberror.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+void TFDExch::setDatabase(familydb::FamilyDatabase* database) {
+    database_ = database;
+    GedComImpBtn->setEnabled(database_ != nullptr);
+}
+
+void TFDExch::GedComImpBtnClick() {
+    if (!database_ || !database_->isDatabaseOpen()) return;
+    const QString path = exchange::gedcom::ChooseGedcomOpenFile(lastGedcomFile);
+    if (path.isEmpty()) return;
+    AbortFlag = false;
+    exchange::gedcom::GedcomImport run(*database_, importOptions());
+    try {
+        run.GedComImp(path);
+    } catch (const std::exception& e) {
+        ShowMessageKind(QStringLiteral("GEDCOM-Import ABGEBROCHEN\r\n\r\n") + QString::fromUtf8(e.what()), 3);
+        if (afterImport) afterImport();
+        return;
+    }
+    if (!run.submitterText().isEmpty()) Memo2->setPlainText(run.submitterText());
+    if (run.log().count() > 0)
+        ShowMessageKind(QString::number(run.log().count()) + QStringLiteral(" Meldungen, siehe Datei\r\n\r\n") +
+                            run.log().logPath(),
+                        2);
+    ShowMessageKind(run.summaryText(), run.aborted() ? 2 : 1);
+    if (afterImport) afterImport();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// An empty family database without windows into which a test imports GEDCOM files, with
+// the queries the import tests ask of the tables afterwards.
+
+#include "exchange/gedcom/gedcomimport.h"
+#include "familydb/fields.h"
+#include "platform/db/table.h"
+#include "support/headlessdb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace exchangetest {
+
+class ImportTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        ASSERT_TRUE(openDatabase()) << failures.toStdString();
+    }
+
+    // Imports the bytes as a file of the scratch folder; the import stays for questions.
+    bool importBytes(const QByteArray& bytes, const QString& name = QStringLiteral("Stamm.ged")) {
+        const QString path = files_.path() + u'/' + name;
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(bytes);
+        f.close();
+        return importFile(path);
+    }
+    bool importFile(const QString& path) {
+        importPath = path;
+        run = std::make_unique<exchange::gedcom::GedcomImport>(*database, importOptions);
+        run->setBatchSize(batchSize);
+        return run->GedComImp(path);
+    }
+    QString logText() const {
+        QFile f(exchange::gedcom::ImportLog::logPathFor(importPath));
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        return QString::fromUtf8(f.readAll());
+    }
+
+    int rows(db::Table* t) const {
+        t->cancelRange();
+        return t->recordCount();
+    }
+    // Persons with at least one parent.
+    int parentLinks() const {
+        namespace f = familydb::fields;
+        int n = 0;
+        db::Table* a = database->ATab;
+        for (a->first(); !a->eof(); a->next())
+            if (a->value(f::Vater).toInt() > 0 || a->value(f::Mutter).toInt() > 0) ++n;
+        return n;
+    }
+    // The person row whose given names are `vname` (the table stands on it); false if none.
+    bool person(const QString& vname) const {
+        return database->ATab->locate(familydb::fields::VName, {vname});
+    }
+    QString field(const QString& name) const { return database->ATab->value(name).toString(); }
+    int number(const QString& name) const { return database->ATab->value(name).toInt(); }
+
+    exchange::gedcom::ImportOptions importOptions;
+    int batchSize = 500;  // records per transaction
+    std::unique_ptr<exchange::gedcom::GedcomImport> run;
+    QString importPath;
+    QTemporaryDir files_;
+};
+
+}  // namespace exchangetest
