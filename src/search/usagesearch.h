@@ -57,8 +57,8 @@ using UsageDescriberMaker = std::function<UsageDescriber()>;
 
 struct UsageQuery {
     int kind = UsagePlace;
-    QString value;
-    QString addition;        // places: the addition; sources: the entry number
+    QString value{};
+    QString addition{};      // places: the addition; sources: the entry number
     int placeComparison = 0;  // places: 0 name only, 1 name and addition, 2 name without addition
     bool sourceByEntry = false;  // sources: only references with this entry number count
 };

@@ -230,8 +230,9 @@ TEST_F(GridLookupHooksTest, F12InADateCellShowsTheCalendarAtThatDate) {
         grid().setCurrentIndex(model().index(0, column));
         press(grid(), Qt::Key_F12);
         EXPECT_EQ(Kalend() && Kalend()->isVisible(), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(Kalend()->JahrEdit->text(), QStringLiteral("1848"));
+        }
     }
     EXPECT_TRUE(user.messages().isEmpty()) << qPrintable(user.messages().join(u'|'));
     if (TKalend* k = Kalend())

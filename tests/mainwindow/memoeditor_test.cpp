@@ -452,8 +452,9 @@ TEST_F(BoundMemoTest, LinkAtTheCaretStaysInsideTheMediaFolders) {
         select(*memo, c.caret, 0);
         EXPECT_EQ(form->OpenFileAtCursor(memo), c.opened);
         EXPECT_EQ(launched.size(), c.opened ? 1 : 0);
-        if (QLatin1String(c.message) != QLatin1String("?"))
+        if (QLatin1String(c.message) != QLatin1String("?")) {
             EXPECT_EQ(user.messages(2), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
+        }
     }
     externalfiles::setLauncher(previous);
 }

@@ -28,7 +28,7 @@ QString justUnder(int years) { return storedYearsAgo(years, -5); }
 
 // The dates of one person (stored form) with their qualifiers.
 struct Dates {
-    QString birth, baptism, death, burial;
+    QString birth{}, baptism{}, death{}, burial{};
     QString deathQualifier = QStringLiteral(" ");
 };
 

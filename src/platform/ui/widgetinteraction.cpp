@@ -14,11 +14,6 @@ namespace ui {
 
 namespace {
 
-QString programName() {
-    const QString name = QApplication::applicationDisplayName();
-    return name.isEmpty() ? QStringLiteral("Vorlind") : name;
-}
-
 // Boxes belong to the window the user works in, so that they stay above it.
 QWidget* dialogParent() {
     if (QWidget* modal = QApplication::activeModalWidget())
