@@ -23,13 +23,17 @@ elif [ -n "${VORLIND_CI:-}" ] && ! grep -qx 'VORLIND_WERROR:BOOL=ON' build/CMake
   cmake -S . -B build "${configure[@]}"
 fi
 if [ -z "${VORLIND_CI:-}" ]; then
-  exec cmake --build build -j "$(nproc)" "$@"
+  cmake --build build -j "$(nproc)" "$@"
+else
+  log="$(mktemp)"
+  trap 'rm -f "$log"' EXIT
+  cmake --build build -j "$(nproc)" "$@" 2>&1 | tee "$log"
+  if grep -q ': warning: ' "$log"; then
+    echo "The build has warnings; CI builds with warnings as errors:" >&2
+    grep ': warning: ' "$log" | sort -u >&2
+    exit 1
+  fi
 fi
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
-cmake --build build -j "$(nproc)" "$@" 2>&1 | tee "$log"
-if grep -q ': warning: ' "$log"; then
-  echo "The build has warnings; CI builds with warnings as errors:" >&2
-  grep ': warning: ' "$log" | sort -u >&2
-  exit 1
-fi
+# Files the build no longer makes (such as precompiled headers of an earlier layout, a few
+# hundred megabytes each) are removed.
+ninja -C build -t cleandead >/dev/null
