@@ -28,10 +28,13 @@ export CCACHE_DISABLE=1
 TIMEFORMAT='%R %U %S'
 
 # `time` on a compound command reports the processor time of all children it waited for.
-{ time {
-    cmake -S "$src" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$folder/measure-configure.log"
-    cmake --build "$folder" -j "$(nproc)" >"$folder/measure-build.log"
-  }; } 2>"$folder/measure-build.time"
+if ! { time {
+    cmake -S "$src" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$folder/measure-configure.log" &&
+      cmake --build "$folder" -j "$(nproc)" >"$folder/measure-build.log"
+  }; } 2>"$folder/measure-build.time"; then
+  echo "The build failed; see $folder/measure-configure.log and $folder/measure-build.log" >&2
+  exit 1
+fi
 read -r build_real build_user build_sys <"$folder/measure-build.time"
 build_cpu="$(awk -v u="$build_user" -v s="$build_sys" 'BEGIN { printf "%.0f", u + s }')"
 
