@@ -22,6 +22,17 @@ if [ ! -f build/build.ninja ]; then
 elif [ -n "${VORLIND_CI:-}" ] && ! grep -qx 'VORLIND_WERROR:BOOL=ON' build/CMakeCache.txt; then
   cmake -S . -B build "${configure[@]}"
 fi
+# Bare names are targets (scripts/build.sh test_familydb); options go to cmake --build as given.
+args=()
+prev=""
+for a in "$@"; do
+  case "$prev:$a" in
+    --target:* | -t:* | -j:* | --parallel:* | --config:* | *:-*) args+=("$a") ;;
+    *) args+=(--target "$a") ;;
+  esac
+  prev="$a"
+done
+set -- "${args[@]+"${args[@]}"}"
 if [ -z "${VORLIND_CI:-}" ]; then
   cmake --build build -j "$(nproc)" "$@"
 else
