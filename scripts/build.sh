@@ -8,7 +8,43 @@ export CCACHE_BASEDIR="$PWD"
 # relative to it, and the compile folder itself is not part of the hash.
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# CI builds with warnings as errors. -Werror only decides whether a warning fails the build,
+# not what the compiler writes, so the cache leaves it out of its key and a CI build reuses the
+# objects of a build without it; since a cached object brings back its warnings as well, a CI
+# build also fails on any warning in the build's output.
+export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:+$CCACHE_IGNOREOPTIONS }-Werror"
+configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ -n "${VORLIND_CI:-}" ]; then
+  configure+=(-DVORLIND_WERROR=ON)
 fi
-cmake --build build -j "$(nproc)" "$@"
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja "${configure[@]}"
+elif [ -n "${VORLIND_CI:-}" ] && ! grep -qx 'VORLIND_WERROR:BOOL=ON' build/CMakeCache.txt; then
+  cmake -S . -B build "${configure[@]}"
+fi
+# Bare names are targets (scripts/build.sh test_familydb); options go to cmake --build as given.
+args=()
+prev=""
+for a in "$@"; do
+  case "$prev:$a" in
+    --target:* | -t:* | -j:* | --parallel:* | --config:* | *:-*) args+=("$a") ;;
+    *) args+=(--target "$a") ;;
+  esac
+  prev="$a"
+done
+set -- "${args[@]+"${args[@]}"}"
+if [ -z "${VORLIND_CI:-}" ]; then
+  cmake --build build -j "$(nproc)" "$@"
+else
+  log="$(mktemp)"
+  trap 'rm -f "$log"' EXIT
+  cmake --build build -j "$(nproc)" "$@" 2>&1 | tee "$log"
+  if grep -q ': warning: ' "$log"; then
+    echo "The build has warnings; CI builds with warnings as errors:" >&2
+    grep ': warning: ' "$log" | sort -u >&2
+    exit 1
+  fi
+fi
+# Files the build no longer makes (such as precompiled headers of an earlier layout, a few
+# hundred megabytes each) are removed.
+ninja -C build -t cleandead >/dev/null

@@ -57,7 +57,7 @@ using UsageDescriberMaker = std::function<UsageDescriber()>;
 
 struct UsageQuery {
     int kind = UsagePlace;
-    QString value;
+    QString value{};
     QString addition{};      // places: the addition; sources: the entry number
     int placeComparison = 0;  // places: 0 name only, 1 name and addition, 2 name without addition
     bool sourceByEntry = false;  // sources: only references with this entry number count

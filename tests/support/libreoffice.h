@@ -2,7 +2,10 @@
 // LibreOffice and pdftotext for the tests that read a written report back as a word
 // processor shows it.
 
+#include "support/testpaths.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,14 +14,34 @@
 
 namespace testsupport {
 
+// Converts `file` through the office the test run shares (tests/support/office.py; CTest
+// starts it before the report tests, scripts/run-suite.sh before the whole programs). True
+// when the converted file was written to `out`; false when no shared office runs.
+inline bool convertThroughSharedOffice(const QString& file, const QString& format, const QString& outDir,
+                                       const QString& out) {
+    const QString script = officeScript();
+    if (!QFileInfo(script).isExecutable() || !QFileInfo::exists(sharedOfficeDir()))
+        return false;
+    QFile::remove(out);
+    QProcess p;
+    p.start(script, {QStringLiteral("convert"), sharedOfficeDir(), format, outDir, file});
+    return p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 &&
+           QFileInfo::exists(out);
+}
+
 // Converts `file` with LibreOffice into `format` ("pdf", "html:HTML", ...) in the folder
-// "converted/" of `scratch`, with a LibreOffice profile of its own there; the converted
-// file's path, or empty on failure (the reason in `error`).
+// "converted/" of `scratch`: through the office the test run shares when there is one,
+// otherwise with an office of its own and a LibreOffice profile of its own there; the
+// converted file's path, or empty on failure (the reason in `error`).
 inline QString convertWithLibreOffice(const QString& file, const QString& format, const QString& scratch,
                                       QString& error) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     const QString outDir = scratch + QStringLiteral("converted/");
     QDir().mkpath(outDir);
+    const QString ext = format.section(QLatin1Char(':'), 0, 0);
+    const QString out = outDir + QFileInfo(file).completeBaseName() + QLatin1Char('.') + ext;
+    if (convertThroughSharedOffice(file, format, outDir, out))
+        return out;
     QProcess p;
     p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(scratch + QStringLiteral("lo")).toString(),
                       QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), format,
@@ -27,8 +50,6 @@ inline QString convertWithLibreOffice(const QString& file, const QString& format
         error = QString::fromLocal8Bit(p.readAllStandardError());
         return QString();
     }
-    const QString ext = format.section(QLatin1Char(':'), 0, 0);
-    const QString out = outDir + QFileInfo(file).completeBaseName() + QLatin1Char('.') + ext;
     if (!QFileInfo::exists(out))
         error = QStringLiteral("no output: ") + QString::fromLocal8Bit(p.readAllStandardOutput());
     return QFileInfo::exists(out) ? out : QString();

@@ -9,6 +9,10 @@ QString testDataDir();
 QString sourceDataDir();
 // The shared real-world test data (large GEDCOM files); may be absent on a developer machine.
 QString sharedTestDataDir();
+// The LibreOffice a test run shares (tests/support/office.py starts it in this folder of the
+// build tree) and that script.
+QString sharedOfficeDir();
+QString officeScript();
 // True when running under CI, where missing shared test data is an error, not a skip.
 inline bool runningInCi() { return !qEnvironmentVariableIsEmpty("VORLIND_CI"); }
 
