@@ -230,7 +230,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         {"Einstellungen2", "Einstellungen ...", true, Effect::Window},
         {"VerzeichnissePfade1", "Verzeichnisse/Pfade", false, Effect::Later},
         {"StatistikRTFAusgabe1", "Statistik - RTF-Ausgabe", true, Effect::Asks},
-        {"NormalForm1", "NormalForm", false, Effect::Later},
+        {"NormalForm1", "NormalForm", true, Effect::Asks},
         {"Checks1", "Überprüfungen ...", false, Effect::Later},
         // ---- Dienste
         {"HauptTabellen1", "Haupttabellen", true, Effect::Asks},
