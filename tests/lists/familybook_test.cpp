@@ -8,10 +8,16 @@
 
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/fbsettings.h"
+#include "lists/familybook/tfbuch.h"
 
 #include "platform/db/query.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QFile>
 
 using namespace liststest;
@@ -387,4 +393,62 @@ TEST_F(FamilyBookTest, SortKeysAndHouseBookGroups) {
     EXPECT_EQ(fb::BlockGroupKey(QStringLiteral("Bauer !Anton ! !1890.05.03 !")), QStringLiteral("Bauer !Anton !"));
     EXPECT_EQ(fb::CallNameOfPerson(QStringLiteral("Johann Georg° Peter")), QStringLiteral("Georg"));
     EXPECT_EQ(fb::DateKeyPart(QStringLiteral("3.5.1890")), QStringLiteral("1890.05.03"));
+}
+
+TEST_F(FamilyBookTest, WindowKeepsItsOptionsAndStartsTheBook) {
+    fb::FamilyBookSettings example = workedExample();
+    ASSERT_TRUE(example.Save(state().DatabaseDir + fb::SettingsFileName));
+    QPointer<fb::TFBuch> w = new fb::TFBuch(state().DatabaseDir, QString(), user);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Familienbuch erstellen"));
+    for (const char* name : {"Edit3", "OrteBox", "mAlleOrte", "M1Btn", "M2Btn", "genM1", "genM2", "genM3", "mSeqRel", "Button5",
+                             "CheckBox1", "Button1", "Button2", "Button3", "Button4", "AbkBtn", "mAbk", "SpCtr", "mHBuch",
+                             "m2spaltig", "mKeep", "mKoFN", "mPatAllKind", "mStichj", "StichjT", "SortBox", "mNSTab",
+                             "mFBPersReg", "mENam", "mSectBst", "m2sp", "m3sp", "mEinz5", "mEigBlock", "mEinzKinder",
+                             "mEKEheP", "FTGrp", "TLGrp", "TLCtr", "mFN1Kind", "Label3", "mKindTab", "TabCtr", "OptBtn",
+                             "mOpt", "mGrupp", "GrpDefBtn", "mGrp2spaltig", "mStat", "mStatEzp", "FamBBtn", "SBar1", "PBar1"})
+        EXPECT_NE(w->findChild<QWidget*>(QString::fromUtf8(name)), nullptr) << name;
+    auto box = [&](const QString& name) { return w->findChild<QCheckBox*>(name); };
+    // The settings of the database folder are shown.
+    EXPECT_TRUE(box(fk::mStichj)->isChecked());
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("StichjT"))->text(), QStringLiteral("1919"));
+    // The house book generates Menge1 and has no picked sets; the register columns exclude each other.
+    box(fk::mHBuch)->setChecked(true);
+    EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("M1Btn"))->isEnabled());
+    EXPECT_TRUE(box(fk::genM1)->isChecked());
+    box(fk::mHBuch)->setChecked(false);
+    EXPECT_FALSE(box(fk::genM1)->isChecked()) << "genM1 follows the house book switch";
+    box(fk::genM1)->setChecked(true);
+    box(fk::m2sp)->setChecked(true);
+    box(fk::m3sp)->setChecked(true);
+    EXPECT_FALSE(box(fk::m2sp)->isChecked());
+    box(fk::m2spaltig)->setChecked(true);
+    EXPECT_FALSE(box(fk::mKindTab)->isEnabled());
+    // A house-book settings file is refused while the family book is chosen.
+    fb::FamilyBookSettings house = example;
+    house.set(fk::mHBuch, true);
+    ASSERT_TRUE(house.Save(outDir + QStringLiteral("Haus_HBuch.opt")));
+    user.answerFile(outDir + QStringLiteral("Haus_HBuch.opt"));
+    w->Einstellungenladen1Click(2);
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Dateiname hat falsche Kennung\r\n\r\nDatei wird nicht geladen")));
+    EXPECT_FALSE(box(fk::mHBuch)->isChecked());
+
+    // "Start" hands the shown options to the book and closes the window.
+    w->findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("Bauer aus Adorf"));
+    box(fk::m2spaltig)->setChecked(false);
+    lists::ItemResult result = lists::ItemResult::Stopped;
+    w->start = [&](const fb::FamilyBookSettings& s) {
+        user.answerFile(outDir + QStringLiteral("Fenster_FBU.rtf"));
+        result = fb::RunFamilyBookItem(run(), s);
+    };
+    w->findChild<QPushButton*>(QStringLiteral("FamBBtn"))->click();
+    EXPECT_EQ(result, lists::ItemResult::Written) << user.messages().join(u'\n').toStdString();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << "the window closes after the run";
+    const QString written = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Fenster_FBU.rtf")));
+    EXPECT_TRUE(reports::PreviewPlainText(written).contains(QStringLiteral("Familienbuch Bauer aus Adorf")));
+    // Closing saved the window's settings.
+    fb::FamilyBookSettings saved(state().DatabaseDir, QString());
+    saved.Load(state().DatabaseDir + fb::SettingsFileName);
+    EXPECT_EQ(saved.text(fk::Ueberschr), QStringLiteral("Bauer aus Adorf"));
 }
