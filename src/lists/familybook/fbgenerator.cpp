@@ -13,6 +13,7 @@
 #include "lists/legend.h"
 #include "lists/listframe.h"
 #include "lists/listoptions.h"
+#include "platform/db/collation.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -54,7 +55,8 @@ const QString kColumns2 = QStringLiteral("\\sect \\sectd \\sbknone\\linex0\\cols
 const QString kSectionEnd = QStringLiteral("\\pard \\sect \\sectd \\sbknone\\pard ");
 const QString kRegisterIndent = QStringLiteral("\\pard \\fi-360\\li540\\widctlpar ");
 
-bool lessKey(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+// Keys compare as the book's case-insensitive indexes sort: German order, case folded.
+bool lessKey(const QString& a, const QString& b) { return db::compareGermanCaseInsensitive(a, b) < 0; }
 
 // The marriages of pn in its own order (read at once: later look-ups move Ehen.db).
 QList<reports::entries::MarriageRecord> marriagesOf(familydb::FamilyDatabase& db, int pn) {
@@ -860,7 +862,7 @@ void FamilyBookGenerator::writePersonRegister() {
         for (const QString& r : line.refs) refs += QStringLiteral(" [") + r + QStringLiteral("]");
         const qsizetype at = line.key.indexOf(kSep);
         const QString name = at < 0 ? QString() : line.key.mid(at + kSep.size());
-        report.writeLine(kRegisterIndent + reports::phrases::Esc(name) + refs + QStringLiteral("\\par "));
+        report.writeLine(kRegisterIndent + InlineMarkupToRtf(name) + refs + QStringLiteral("\\par "));
     }
     report.writeLine(QStringLiteral("\\par \\par \\pard "));
     report.writeLine(kSectionEnd);
