@@ -6,6 +6,7 @@
 
 #include "listfixture.h"
 
+#include "common/buildpaths.h"
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/fbsettings.h"
 #include "lists/familybook/tfbuch.h"
@@ -451,4 +452,33 @@ TEST_F(FamilyBookTest, WindowKeepsItsOptionsAndStartsTheBook) {
     fb::FamilyBookSettings saved(state().DatabaseDir, QString());
     saved.Load(state().DatabaseDir + fb::SettingsFileName);
     EXPECT_EQ(saved.text(fk::Ueberschr), QStringLiteral("Bauer aus Adorf"));
+}
+
+TEST_F(FamilyBookTest, ShippedSetFilesRunWithEveryPlaceOfTheList) {
+    writeFamily(kBauer, kBauerUnions);
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::LebPhasen,
+                            {{{f::PN, 1}, {f::Folge, 1}, {f::Lebensph, QStringLiteral("Bauer")}, {f::Ort, QStringLiteral("Adorf")},
+                              {f::Zusatz, QStringLiteral("Hauptstraße 3")}, {f::VonDatum, QStringLiteral("1890")}}});
+    open();
+    const QString shipped = QString::fromUtf8(common::buildDataDir()) + QStringLiteral("/AF_Daten/");
+    QStringList places(fb::PlaceRows, QString());
+    places[0] = QStringLiteral("Adorf");
+    places[1] = QStringLiteral("O'Brien");
+    for (const QString& file : {fb::FBMenge1, fb::HBMenge1, fb::FBMenge2p, fb::FBMenge2e, fb::FBMenge3}) {
+        SCOPED_TRACE(file.toStdString());
+        QList<fb::SetRow> rows;
+        try {
+            rows = fb::RunSetQuery(shipped, file, state().DatabaseDir, places, true);
+        } catch (const fb::SetQueryError& e) {
+            ADD_FAILURE() << e.text.toStdString();
+        }
+        if (file == fb::FBMenge1) {
+            EXPECT_EQ(rows.size(), 6);  // five born in Adorf, Jörg in O'Brien
+        }
+        if (file == fb::FBMenge3) {
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_EQ(rows[0].Zusatz, QStringLiteral("Hauptstraße 3"));
+            EXPECT_EQ(rows[0].vonDat, QStringLiteral("1890"));
+        }
+    }
 }
