@@ -482,3 +482,32 @@ TEST_F(FamilyBookTest, ShippedSetFilesRunWithEveryPlaceOfTheList) {
         }
     }
 }
+
+TEST_F(FamilyBookTest, StatisticsFollowTheBookAsAReportOfTheirOwn) {
+    fb::FamilyBookSettings s = workedExample();
+    s.set(fk::mStat, true);
+    struct Case {
+        bool singles;
+        int persons;  // Anton, Fritz, Greta and the three wives; with the single persons Emil too
+    };
+    const Case cases[] = {{false, 6}, {true, 7}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.singles);
+        s.set(fk::mStatEzp, c.singles);
+        ++n;
+        user.clearCalls();
+        user.answerFile(outDir + QStringLiteral("Stat%1_FBU.rtf").arg(n)).answerFile(outDir + QStringLiteral("Stat%1_STA.rtf").arg(n));
+        int counted = -1;
+        ASSERT_EQ(fb::RunFamilyBookItem(run(), s, [&](const fb::FamilyBookGenerator& g) { counted = g.statisticsPersons(); }),
+                  lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(user.messages().contains(QStringLiteral("Familienbuch abgeschlossen")));
+        EXPECT_EQ(counted, c.persons);
+        EXPECT_TRUE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("Bauer_FBU.db")));
+        EXPECT_TRUE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("Bauer_Statistik/LD02A0.jpg")));
+        const QString stats = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Stat%1_STA.rtf").arg(n)));
+        EXPECT_TRUE(stats.contains(QStringLiteral("LD02A0.jpg"))) << stats.left(2000).toStdString();
+        EXPECT_FALSE(report->isOpen());
+    }
+}

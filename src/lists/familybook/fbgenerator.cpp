@@ -29,6 +29,8 @@
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/sources/sourcenotes.h"
+#include "reports/statistics/lifedatastatistics.h"
+#include "reports/statistics/statisticsreport.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,9 +210,56 @@ bool FamilyBookGenerator::GenerateFamilyBook(const QString& title) {
     }
     report.closing.familyBookPersonRegister = [this] { writePersonRegister(); };
     ctx_->blockTable = nullptr;
+    if (s_.checked(k::mStat)) run_.ui.showMessage(1, QStringLiteral("Familienbuch abgeschlossen"));
     report.FinishList(startPN, true, o.checked(opt::mAbBem));
     report.closing = savedClosing;
+    if (s_.checked(k::mStat)) writeStatisticsPart(title);
     return true;
+}
+
+// ------------------------------------------------------------------ statistics
+
+void FamilyBookGenerator::writeStatisticsPart(const QString& title) {
+    familydb::FamilyDatabase& db = run_.db;
+    reports::ReportOutput& report = run_.report;
+    // The persons of the book as a result table of the database folder, named by the title.
+    QString stem = reports::TitleToFileStem(Transliterate(title));
+    if (stem.isEmpty()) stem = houseBook_ ? QStringLiteral("Haeuserbuch") : QStringLiteral("Familienbuch");
+    const QString dir = db.state().DatabaseDir;
+    step(QStringLiteral("Vorbereitung Statistik-Daten"), int(work_.size()));
+    reports::ListWorkTables& work = run_.appendices.work();
+    work.createResultTable(dir + stem + QStringLiteral("_FBU.db"));
+    db::Table* t = work.listTable();
+    reports::LifeDataCounts counts;
+    const bool all = s_.checked(k::mStatEzp);
+    for (auto it = work_.cbegin(); it != work_.cend(); ++it) {
+        if (!all && it->Num == 0 && it->gen == 0) continue;
+        if (!db.GoToValPN(it.key())) continue;
+        if (t) {
+            t->append();
+            try {
+                t->setValue(f::PN, it.key());
+                t->setValue(f::Kek, 0);
+                t->post();
+            } catch (const std::exception&) {
+                t->cancel();
+            }
+        }
+        reports::CollectLifeData(db, it.key(), counts);
+    }
+    statisticsPersons_ = counts.persons;
+    work.closeListTable();
+    step(QStringLiteral("Statistik-Daten werden berechnet"), 0);
+    const QString folder = dir + stem + QStringLiteral("_Statistik/");
+    QString reason;
+    if (!reports::WriteLifeDataDiagrams(counts, folder, &reason)) {
+        run_.ui.showMessage(2, reason);
+        return;
+    }
+    step(QStringLiteral("Statistik-Daten werden ausgegeben"), 0);
+    report.OpenReportFile(title.isEmpty() ? stem : title, reports::StatisticsReportKind);
+    if (report.OpenReportKind() != reports::StatisticsReportKind) return;
+    reports::WriteStatisticsRtf(report, title, folder, {QStringLiteral("alle")});
 }
 
 // ------------------------------------------------------------------ front matter

@@ -65,6 +65,8 @@ public:
     const QList<Block>& blocks() const { return blocks_; }
     int FamilyBlockCount() const { return familyBlockCount_; }
     const QList<RegisterLine>& registerLines() const { return register_; }
+    // Persons counted by the statistics after the book (0 without "Statistik erstellen").
+    int statisticsPersons() const { return statisticsPersons_; }
     // Status texts of the stages ("Nummerierung der Objekte" ...), with the row count.
     std::function<void(const QString& text, int maximum)> progress;
 
@@ -90,6 +92,7 @@ private:
     void writeHouseChronicle();
     void prepareRegister();
     void writePersonRegister();
+    void writeStatisticsPart(const QString& title);
     QString coupleSurname(int pnm, int pnf);
     QString separator() const;
     QString referenceOf(int pn, const Work& w);
@@ -110,6 +113,7 @@ private:
     QSet<int> blockENs_;
     int familyBlockCount_ = 0;
     QList<RegisterLine> register_;
+    int statisticsPersons_ = 0;
 };
 
 // The "Start" of the window without the window: the question about hidden persons, the
