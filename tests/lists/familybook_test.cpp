@@ -12,6 +12,7 @@
 #include "lists/familybook/tfbuch.h"
 
 #include "platform/db/query.h"
+#include "support/libreoffice.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QFile>
 
 using namespace liststest;
@@ -509,5 +511,36 @@ TEST_F(FamilyBookTest, StatisticsFollowTheBookAsAReportOfTheirOwn) {
         const QString stats = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Stat%1_STA.rtf").arg(n)));
         EXPECT_TRUE(stats.contains(QStringLiteral("LD02A0.jpg"))) << stats.left(2000).toStdString();
         EXPECT_FALSE(report->isOpen());
+    }
+}
+
+TEST_F(FamilyBookTest, BookReadsThroughLibreOfficeWithLegendBlocksAndRegister) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        if (testsupport::runningInCi()) FAIL() << "soffice or pdftotext missing";
+        GTEST_SKIP() << "soffice or pdftotext missing";
+    }
+    fb::FamilyBookSettings s = workedExample();
+    options.set(lopt::mLeg, true);
+    s.set(fk::mSectBst, true);
+    ASSERT_EQ(runBook(s, QStringLiteral("Lesen_FBU.rtf")), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    QString error;
+    const QString pdf =
+        testsupport::convertWithLibreOffice(outDir + QStringLiteral("Lesen_FBU.rtf"), QStringLiteral("pdf"), home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    QString text = testsupport::pdfText(pdf);
+    text.replace(u'\n', u' ');
+    EXPECT_TRUE(text.contains(QStringLiteral("Familienbuch Bauer"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[-/-]"))) << text.toStdString();
+    // Register after the blocks: Adler, Bauer, Kurz, Lang with their block numbers.
+    const qsizetype reg = text.indexOf(QStringLiteral("Personen-Register (Hauptpersonen)"));
+    ASSERT_GE(reg, 0) << text.toStdString();
+    qsizetype at = reg;
+    for (const QString& piece : {QStringLiteral("Adler"), QStringLiteral("[101]"), QStringLiteral("Bauer"),
+                                 QStringLiteral("[1]"), QStringLiteral("Kurz"), QStringLiteral("Lang"), QStringLiteral("[2]")}) {
+        const qsizetype next = text.indexOf(piece, at);
+        EXPECT_GT(next, at) << piece.toStdString() << "\n" << text.mid(reg).toStdString();
+        if (next > at) at = next;
     }
 }
