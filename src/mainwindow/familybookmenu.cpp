@@ -7,11 +7,14 @@
 #include "mainwindow/reportlink.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
+#include "settings/tfeinst.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
+#include <memory>
 
 namespace {
 
@@ -42,6 +45,16 @@ void Familienbuch1Click(TFormA& main) {
                 }
                 return false;
             };
+            // "Personen-Optionen" "verwenden": the option file holds for this run only; the
+            // guard gives the user's options back however the run ends.
+            std::unique_ptr<settings::TemporaryOptions> personOptions;
+            const QString optionFile = settings.text(lists::familybook::keys::OptFN);
+            if (settings.checked(lists::familybook::keys::mOpt) && FEinst) {
+                if (QFileInfo(optionFile).isFile())
+                    personOptions = std::make_unique<settings::TemporaryOptions>(*FEinst, optionFile);
+                else
+                    ui::interaction().showMessage(2, optionFile + QStringLiteral(" existiert nicht!"));
+            }
             lists::familybook::RunFamilyBookItem(run, settings);
         };
         const QRect centre = main.geometry();
