@@ -512,6 +512,13 @@ TEST_F(FamilyBookTest, StatisticsFollowTheBookAsAReportOfTheirOwn) {
         EXPECT_TRUE(stats.contains(QStringLiteral("LD02A0.jpg"))) << stats.left(2000).toStdString();
         EXPECT_FALSE(report->isOpen());
     }
+    // A heading that names folders becomes a file name only through the safe-name rule.
+    s.set(fk::Ueberschr, QStringLiteral("../../Böse/Bauer"));
+    user.clearCalls();
+    user.answerFile(outDir + QStringLiteral("Boese_FBU.rtf")).answerFile(outDir + QStringLiteral("Boese_STA.rtf"));
+    ASSERT_EQ(fb::RunFamilyBookItem(run(), s), lists::ItemResult::Written) << user.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("BoeseBauer_FBU.db")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(state().DatabaseDir).absoluteFilePath(QStringLiteral("../../Böse"))));
 }
 
 TEST_F(FamilyBookTest, BookReadsThroughLibreOfficeWithLegendBlocksAndRegister) {

@@ -148,16 +148,7 @@ bool FamilyBookGenerator::GenerateFamilyBook(const QString& title) {
     });
 
     // The window's options are what the family-book builders read while the book is written.
-    for (const QString& key : FamilyBookSettings::KeyOrder()) {
-        if (s_.text(key).isEmpty() && !s_.checked(key) && s_.number(key) == 0) o.override(key, QVariant(false));
-        const QVariant v = s_.number(key) != 0 ? QVariant(s_.number(key))
-                           : s_.checked(key)   ? QVariant(true)
-                                               : QVariant(s_.text(key));
-        o.override(key, v);
-    }
-    for (const QString& key : {k::mHBuch, k::mKeep, k::mKoFN, k::mPatAllKind, k::mEinz5, k::mEinzKinder, k::mEKEheP,
-                               k::mKindTab})
-        o.override(key, s_.checked(key));
+    for (const QString& key : FamilyBookSettings::KeyOrder()) o.override(key, s_.value(key));
     o.override(k::TabCtr, s_.number(k::TabCtr));
     if (s_.checked(k::m2spaltig)) o.override(k::mKindTab, false);
 

@@ -84,6 +84,8 @@ public:
     int number(const QString& id) const override;
     QString text(const QString& id) const override;
     void set(const QString& id, const QVariant& value);
+    // The typed value (bool, int or text); invalid for an unknown name.
+    QVariant value(const QString& id) const { return values_.value(id); }
     bool has(const QString& id) const { return values_.contains(id); }
 
     // The place list: PlaceRows cells, row 0 the main place.
