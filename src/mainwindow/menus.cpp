@@ -5,6 +5,7 @@
 #include "settings/settingsglobals.h"
 #include "mainwindow/ancestorlistmenu.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/familybookmenu.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/menulaunchers.h"
@@ -210,6 +211,7 @@ void TFormA::buildMenus() {
     later(fb, QStringLiteral("Einzelblatt"));
     later(fb, QStringLiteral("Vorfahren-Satz"));
     later(fb, QStringLiteral("nach Tabelle"), QStringLiteral("nachTabelle2"));
+    addItem(ausw, QStringLiteral("Familienbuch1"), QStringLiteral("Familien&buch"), 341, [this] { Familienbuch1Click(*this); });
     QMenu* at = addMenu(ausw, QString(), QStringLiteral("Ahnentafeln"));
     later(at, QStringLiteral("4 Generationen"));
     later(at, QStringLiteral("6./7. Generation"));

@@ -18,6 +18,9 @@ namespace reports {
 
 class ReportOutput;
 
+// The report kind of the statistics report ("Statistik - RTF-Ausgabe").
+inline constexpr int StatisticsReportKind = 37;
+
 // One diagram of the report: its section heading and its file code.
 struct StatisticsDiagram {
     const char* name;  // UTF-8

@@ -1,0 +1,248 @@
+#include "lists/familybook/fbgenerator.h"
+#include "lists/familybook/fbshared.h"
+
+#include "common/datevalue.h"
+#include "common/memomarkup.h"
+#include "common/namekeys.h"
+#include "common/showmessage.h"
+#include "familydb/children.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "familydb/guards.h"
+#include "familydb/personpage.h"
+#include "lists/familybook/fbsettings.h"
+#include "lists/legend.h"
+#include "lists/listframe.h"
+#include "lists/listoptions.h"
+#include "platform/db/collation.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "reports/entries/marriagetexts.h"
+#include "reports/familybook/familybookblocks.h"
+#include "reports/familybook/personline.h"
+#include "reports/lists/listappendices.h"
+#include "reports/lists/listwork.h"
+#include "reports/output/reportkinds.h"
+#include "reports/output/reportoutput.h"
+#include "reports/phrases/lifedates.h"
+#include "reports/phrases/namephrases.h"
+#include "reports/phrases/numbersplaces.h"
+#include "reports/phrases/phrasecontext.h"
+#include "reports/sources/sourcenotes.h"
+#include "reports/statistics/lifedatastatistics.h"
+#include "reports/statistics/statisticsreport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace lists::familybook {
+
+namespace f = familydb::fields;
+namespace k = keys;
+namespace opt = lists::options;
+using familydb::rows::number;
+using familydb::rows::text;
+using namespace detail;
+
+// ------------------------------------------------------------------ statistics
+
+void FamilyBookGenerator::writeStatisticsPart(const QString& title) {
+    familydb::FamilyDatabase& db = run_.db;
+    reports::ReportOutput& report = run_.report;
+    // The persons of the book as a result table of the database folder, named by the title.
+    QString stem = reports::TitleToFileStem(Transliterate(title));
+    if (stem.isEmpty()) stem = houseBook_ ? QStringLiteral("Haeuserbuch") : QStringLiteral("Familienbuch");
+    const QString dir = db.state().DatabaseDir;
+    step(QStringLiteral("Vorbereitung Statistik-Daten"), int(work_.size()));
+    reports::ListWorkTables& work = run_.appendices.work();
+    work.createResultTable(dir + stem + QStringLiteral("_FBU.db"));
+    db::Table* t = work.listTable();
+    reports::LifeDataCounts counts;
+    const bool all = s_.checked(k::mStatEzp);
+    for (auto it = work_.cbegin(); it != work_.cend(); ++it) {
+        if (!all && it->Num == 0 && it->gen == 0) continue;
+        if (!db.GoToValPN(it.key())) continue;
+        if (t) {
+            t->append();
+            try {
+                t->setValue(f::PN, it.key());
+                t->setValue(f::Kek, 0);
+                t->post();
+            } catch (const std::exception&) {
+                t->cancel();
+            }
+        }
+        reports::CollectLifeData(db, it.key(), counts);
+    }
+    statisticsPersons_ = counts.persons;
+    work.closeListTable();
+    step(QStringLiteral("Statistik-Daten werden berechnet"), 0);
+    const QString folder = dir + stem + QStringLiteral("_Statistik/");
+    QString reason;
+    if (!reports::WriteLifeDataDiagrams(counts, folder, &reason)) {
+        run_.ui.showMessage(2, reason);
+        return;
+    }
+    step(QStringLiteral("Statistik-Daten werden ausgegeben"), 0);
+    report.OpenReportFile(title.isEmpty() ? stem : title, reports::StatisticsReportKind);
+    if (report.OpenReportKind() != reports::StatisticsReportKind) return;
+    reports::WriteStatisticsRtf(report, title, folder, {QStringLiteral("alle")});
+}
+
+// ------------------------------------------------------------------ house chronicle
+
+void FamilyBookGenerator::writeHouseChronicle() {
+    if (!s_.checked(k::genM3)) return;
+    reports::ReportOutput& report = run_.report;
+    const reports::ReportStyles& st = report.styles;
+    const QList<SetRow> rows = RunSetQuery(s_.text(k::SQLVerz), FBMenge3, run_.db.state().DatabaseDir, s_.places,
+                                           s_.checked(k::mAlleOrte));
+    const bool plain = ctx_->number(opt::LayoutGrp) == 0;
+    const QString prefix = plain ? QStringLiteral("\\par \\pard \\fi-426\\li426\\widctlpar - ") : QString();
+    const QString after = plain ? QString() : QStringLiteral(" - ");
+    report.writeLine(kPageBreak + st.heading2 + kCentred + QStringLiteral("Häuserchronik") + st.body);
+    step(QStringLiteral("Ausgabe Häuserchronik"), int(rows.size()));
+    QString previous = QStringLiteral("?");
+    bool first = true;
+    for (const SetRow& r : rows) {
+        const QString address = r.Ort.trimmed() + QStringLiteral(" ") + r.Zusatz;
+        if (address != previous) {
+            if (!first) report.writeLine(QStringLiteral("\\par "));
+            report.writeLine(QStringLiteral("\\par \\pard ") + st.heading3 + reports::phrases::Esc(address) + st.body);
+            if (!plain) report.writeLine(QStringLiteral("\\par \\pard "));
+            previous = address;
+            first = false;
+        }
+        if (r.PN <= 0) continue;
+        QString period;
+        if (!r.vonDat.trimmed().isEmpty() || !r.bisDat.trimmed().isEmpty()) {
+            period = reports::phrases::Esc((r.V.trimmed() + QStringLiteral(" ") + r.vonDat.trimmed()).trimmed());
+            if (!r.bisDat.trimmed().isEmpty())
+                period += QStringLiteral(" - ") + reports::phrases::Esc((r.B.trimmed() + QStringLiteral(" ") + r.bisDat.trimmed()).trimmed());
+            period += QStringLiteral(" ");
+        }
+        report.writeLine(prefix + period + reports::familybook::FamilyBookPersonLine(*ctx_, r.PN, notes_.get()) + after);
+    }
+    report.writeLine(QStringLiteral("\\par \\pard "));
+    report.writeLine(QStringLiteral("\\par \\pard \\par "));
+}
+
+// ------------------------------------------------------------------ register
+
+QString FamilyBookGenerator::referenceOf(int pn, const Work& w) {
+    if (w.Num >= 1) return reports::phrases::MarriageNumberLink(*ctx_, QString::number(w.lfd));
+    if (w.gen >= 1) return reports::phrases::MarriageNumberLink(*ctx_, QString::number(w.gen));
+    return reports::familybook::FamilyBookNumberLink(*ctx_, pn, w.lfd);
+}
+
+void FamilyBookGenerator::prepareRegister() {
+    // The builders stored in the work table where each spouse was written in full.
+    db::Table* stab = tables_.STab();
+    if (stab) {
+        stab->setIndexFieldNames(f::PN);
+        for (stab->first(); !stab->eof(); stab->next()) {
+            const auto it = work_.find(number(stab, f::PN));
+            if (it != work_.end()) it->lfd = number(stab, f::Lfd);
+        }
+    }
+    if (!s_.checked(k::mFBPersReg)) return;
+    step(QStringLiteral("STab wird sortiert"), int(work_.size()));
+    reports::phrases::PhraseContext& c = *ctx_;
+    const bool singles = s_.checked(k::mEinz5);
+    struct Entry {
+        QString key;
+        QString ref;
+    };
+    QList<Entry> entries;
+    for (auto it = work_.cbegin(); it != work_.cend(); ++it) {
+        const int pn = it.key();
+        const Work& w = it.value();
+        if (!(w.Num > 0 || singles) || w.lfd == 0 || !c.SetPerson(pn)) continue;
+        const QString lifeDates = reports::phrases::LifeDatesSummary(c, c.on(opt::mInxNZus));
+        const QString given = c.person().VName;
+        const QString ref = referenceOf(pn, w);
+        entries.append({reports::NormalizeSurname(reports::phrases::SurnameByRule(c)) + kSep + given + lifeDates, ref});
+        if (!s_.checked(k::mENam) || c.person().Geschl != QLatin1String("f")) continue;
+        for (const auto& m : marriagesOf(run_.db, pn)) {
+            if (!m.isMarriage() || m.A.trimmed().toUpper() == QLatin1String("U") || m.PNM <= 0) continue;
+            if (!c.SetPerson(m.PNM)) continue;
+            entries.append({reports::NormalizeSurname(reports::phrases::SurnameByRule(c)) + kSep + QStringLiteral("^") +
+                                given + lifeDates,
+                            ref});
+        }
+        c.SetPerson(pn);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return lessKey(a.key, b.key); });
+    for (const Entry& e : entries) {
+        if (register_.isEmpty() || register_.last().key != e.key) register_.append({e.key, {}});
+        register_.last().refs << e.ref;
+    }
+    // Each line's references ascending by their number.
+    for (RegisterLine& line : register_) {
+        auto numberOf = [](const QString& ref) {
+            const qsizetype b = ref.lastIndexOf(QStringLiteral("\\b "));
+            if (b < 0) return 0;
+            const qsizetype end = ref.indexOf(u'}', b);
+            bool ok = false;
+            const int n = ref.mid(b + 3, end - b - 3).trimmed().toInt(&ok);
+            return ok ? n : 0;
+        };
+        std::stable_sort(line.refs.begin(), line.refs.end(),
+                         [&](const QString& a, const QString& b) { return numberOf(a) < numberOf(b); });
+    }
+}
+
+void FamilyBookGenerator::writePersonRegister() {
+    if (!s_.checked(k::mFBPersReg)) return;
+    reports::ReportOutput& report = run_.report;
+    const reports::ReportStyles& st = report.styles;
+    report.writeLine(kPageBreak + st.heading2 + kCentred + QStringLiteral("Personen-Register (Hauptpersonen)") + st.body);
+    report.writeLine(houseBook_ ? QStringLiteral("\\par \\qc\\widctlpar Die fetten Zahlen sind die Nummern des Häuserbuchs.")
+                                : QStringLiteral("\\par \\qc\\widctlpar Die fetten Zahlen sind die Nummern des Familienbuchs."));
+    if (s_.checked(k::mEinz5) && s_.checked(k::mEigBlock) && familyBlockCount_ > 0)
+        report.writeLine(QStringLiteral("\\par \\qc\\widctlpar Nummern größer als {\\b ") + QString::number(familyBlockCount_) +
+                         QStringLiteral("} beziehen sich auf Einzelpersonen"));
+    if (s_.checked(k::mENam))
+        report.writeLine(QStringLiteral("\\par \\qc\\widctlpar Die Familiennamen der Frauen mit ^ sind deren Ehenamen."));
+    report.writeLine(QStringLiteral("\\par \\par "));
+    QString columns = QStringLiteral("\\sect \\sectd \\sbknone \\pard ");
+    if (s_.checked(k::m3sp)) columns = QStringLiteral("\\sect \\sectd \\sbknone\\linex0\\cols3\\colsx170 \\pard ");
+    else if (s_.checked(k::m2sp)) columns = kColumns2;
+    report.writeLine(QStringLiteral("\\par ") + columns);
+    QChar previousLetter(u'$');
+    QString previousSurname = QStringLiteral("$");
+    bool firstLetter = true;
+    for (const RegisterLine& line : register_) {
+        const QChar letter = IndexLetter(line.key);
+        if (letter != previousLetter) {
+            report.writeLine(firstLetter ? kRegisterIndent : QStringLiteral("\\par ") + kRegisterIndent);
+            if (s_.checked(k::mSectBst))
+                report.writeLine(QStringLiteral("{\\fs24 {\\b ") + reports::phrases::Esc(QString(letter)) +
+                                 QStringLiteral("}}\\par \\par "));
+            previousLetter = letter;
+            firstLetter = false;
+        }
+        const QString surname = line.key.section(kSep, 0, 0);
+        if (Transliterate(surname) != previousSurname) {
+            report.writeLine(QStringLiteral("\\pard \\fi-180\\li180\\widctlpar {\\b ") + reports::phrases::Esc(surname) +
+                             QStringLiteral("}\\par "));
+            previousSurname = Transliterate(surname);
+        }
+        QString refs;
+        for (const QString& r : line.refs) refs += QStringLiteral(" [") + r + QStringLiteral("]");
+        const qsizetype at = line.key.indexOf(kSep);
+        const QString name = at < 0 ? QString() : line.key.mid(at + kSep.size());
+        report.writeLine(kRegisterIndent + InlineMarkupToRtf(name) + refs + QStringLiteral("\\par "));
+    }
+    report.writeLine(QStringLiteral("\\par \\par \\pard "));
+    report.writeLine(kSectionEnd);
+    report.writeLine(kSectionEnd);
+}
+
+}  // namespace lists::familybook

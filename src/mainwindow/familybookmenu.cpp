@@ -1,0 +1,66 @@
+#include "mainwindow/familybookmenu.h"
+
+#include "familydb/familydatabase.h"
+#include "familydb/globals.h"
+#include "lists/familybook/fbgenerator.h"
+#include "lists/familybook/tfbuch.h"
+#include "mainwindow/reportlink.h"
+#include "mainwindow/tforma.h"
+#include "platform/interaction/interaction.h"
+#include "settings/tfeinst.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
+#include <memory>
+
+namespace {
+
+QPointer<lists::familybook::TFBuch> window;
+
+}  // namespace
+
+void Familienbuch1Click(TFormA& main) {
+    if (!main.CheckTablesIdle()) return;
+    if (!window) {
+        FamilyDatabase& db = main.database();
+        window = new lists::familybook::TFBuch(db.state().DatabaseDir, ProgramDir, ui::interaction(), &main);
+        window->start = [&main](const lists::familybook::FamilyBookSettings& settings) {
+            FamilyDatabase& database = main.database();
+            const int pn = database.state().CurrentPN;
+            auto restore = qScopeGuard([&] {
+                main.setStatusPanel(2, QString());
+                main.DisplayEltern(pn);
+            });
+            QElapsedTimer sinceEvents;
+            sinceEvents.start();
+            lists::ListRun run{database, main.Report(), reportlink::lists(main), ui::interaction(), {}};
+            run.control.status = [&main](const QString& text) { main.setStatusPanel(2, text); };
+            run.control.cancelRequested = [&] {
+                if (sinceEvents.elapsed() >= 100) {
+                    QCoreApplication::processEvents();
+                    sinceEvents.restart();
+                }
+                return false;
+            };
+            // "Personen-Optionen" "verwenden": the option file holds for this run only; the
+            // guard gives the user's options back however the run ends.
+            std::unique_ptr<settings::TemporaryOptions> personOptions;
+            const QString optionFile = settings.text(lists::familybook::keys::OptFN);
+            if (settings.checked(lists::familybook::keys::mOpt) && FEinst) {
+                if (QFileInfo(optionFile).isFile())
+                    personOptions = std::make_unique<settings::TemporaryOptions>(*FEinst, optionFile);
+                else
+                    ui::interaction().showMessage(2, optionFile + QStringLiteral(" existiert nicht!"));
+            }
+            lists::familybook::RunFamilyBookItem(run, settings);
+        };
+        const QRect centre = main.geometry();
+        window->move(centre.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

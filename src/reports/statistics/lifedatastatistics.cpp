@@ -1,0 +1,54 @@
+#include "reports/statistics/lifedatastatistics.h"
+
+#include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "reports/statistics/statisticsreport.h"
+
+#include <QDir>
+
+namespace reports {
+
+namespace f = familydb::fields;
+
+namespace {
+
+// The year of a stored date ("yyyy.mm.dd" or a bare year); 0 when there is none.
+int yearOf(const QString& stored) {
+    bool ok = false;
+    const int y = stored.trimmed().left(4).toInt(&ok);
+    return ok && y > 0 ? y : 0;
+}
+
+}  // namespace
+
+void CollectLifeData(familydb::FamilyDatabase& db, int pn, LifeDataCounts& counts) {
+    if (pn <= 0 || !db.GoToValPN(pn)) return;
+    ++counts.persons;
+    int born = yearOf(familydb::rows::text(db.ATab, f::GebDat));
+    if (born == 0) born = yearOf(familydb::rows::text(db.ATab, f::TaufDat));
+    int died = yearOf(familydb::rows::text(db.ATab, f::SterDat));
+    if (died == 0) died = yearOf(familydb::rows::text(db.ATab, f::BestDat));
+    if (born == 0 || died == 0 || died < born || died - born > 130) return;
+    ++counts.withAge;
+    ++counts.ageByDecade[(died - born) / 10];
+}
+
+bool WriteLifeDataDiagrams(const LifeDataCounts& counts, const QString& folder, QString* reason) {
+    if (!QDir().mkpath(folder)) {
+        if (reason) *reason = folder + QStringLiteral(" kann nicht angelegt werden");
+        return false;
+    }
+    QStringList labels;
+    QList<double> values;
+    const int last = counts.ageByDecade.isEmpty() ? 0 : counts.ageByDecade.lastKey();
+    for (int d = 0; d <= last; ++d) {
+        labels << QString::number(d * 10) + u'-' + QString::number(d * 10 + 9);
+        values << counts.ageByDecade.value(d);
+    }
+    return SaveBarDiagram(QDir(folder).filePath(QStringLiteral("LD02A0.jpg")),
+                          QStringLiteral("Lebensalter (") + QString::number(counts.withAge) + QStringLiteral(" Personen)"),
+                          labels, values, 900, 500, 150, reason);
+}
+
+}  // namespace reports
