@@ -1,0 +1,600 @@
+// The person and family records of a GEDCOM export, with their events, dates and places.
+
+#include "common/dates.h"
+#include "common/memomarkup.h"
+#include "exchange/gedcom/exportwriter.h"
+#include "familydb/datalists.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "platform/db/table.h"
+#include "reports/sources/eventsigns.h"
+#include "reports/sources/gedcomsources.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace exchange::gedcom {
+
+namespace f = familydb::fields;
+using familydb::rows::number;
+using familydb::rows::text;
+
+namespace {
+
+const QString kV = QStringLiteral("V");
+const QString kB = QStringLiteral("B");
+const QString kSignatur = QStringLiteral("Signatur");
+
+const QStringList& eventTags() {
+    static const QStringList t = {"ADOP", "CHRA", "CONF", "FCOM", "ORDN", "NATU", "EMIG",
+                                  "IMMI", "CENS", "PROB", "WILL", "GRAD", "RETI", "EVEN"};
+    return t;
+}
+const QStringList& attributeTags() {
+    static const QStringList t = {"CAST", "DSCR", "EDUC", "IDNO", "NATI", "NCHI", "NMR",
+                                  "OCCU", "PROP", "RELI", "RESI", "SSN", "TITL", "FACT"};
+    return t;
+}
+const QStringList& ldsTags() {
+    static const QStringList t = {"BAPL", "ENDL", "SLGC", "SLGS"};
+    return t;
+}
+
+bool isLetter(QChar c) {
+    const ushort u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 0xC0 && u <= 0xD6) ||
+           (u >= 0xD8 && u <= 0xF6) || (u >= 0xF8 && u <= 0xFF);
+}
+
+// A stored date (year.month.day) in display form; empty when nothing is known.
+QString displayOf(const QString& stored) {
+    if (stored.trimmed().isEmpty() || stored.trimmed() == QLatin1String(".  ."))
+        return QString();
+    return DateKeyToDisplay(stored);
+}
+
+}  // namespace
+
+void ExportWriter::prepareFamilies() {
+    // Only a union that carries the children becomes a family. A couple none of whose
+    // unions is marked keeps its first union (by date, then number) as its family, so the
+    // couple and their children are not lost.
+    auto& fam = circle.families();
+    std::map<std::pair<int, int>, int> marked, first;
+    for (const auto& [en, fr] : fam) {
+        const std::pair<int, int> couple{fr.pnm, fr.pnf};
+        if (fr.v == QLatin1String("X")) {
+            if (!marked.count(couple))
+                marked[couple] = en;
+        } else {
+            auto it = first.find(couple);
+            if (it == first.end() || fr.dat < fam.at(it->second).dat)
+                first[couple] = en;
+        }
+    }
+    std::set<int> keep;
+    for (const auto& [couple, en] : marked)
+        keep.insert(en);
+    for (const auto& [couple, en] : first)
+        if (!marked.count(couple))
+            keep.insert(en);
+    for (auto it = fam.begin(); it != fam.end();) {
+        if (!keep.count(it->first)) {
+            it = fam.erase(it);
+            continue;
+        }
+        it->second.fn = it->second.en;
+        familyByCouple_[{it->second.pnm, it->second.pnf}] = it->second.fn;
+        familiesOfMan_[it->second.pnm].push_back({it->second.enrm, it->second.fn});
+        familiesOfWoman_[it->second.pnf].push_back({it->second.enrf, it->second.fn});
+        ++it;
+    }
+    for (auto* m : {&familiesOfMan_, &familiesOfWoman_})
+        for (auto& [pn, list] : *m)
+            std::sort(list.begin(), list.end());
+    counts.families = int(fam.size());
+
+    QStringList lines;
+    if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), lines, nullptr)) {
+        for (const QString& line : lines) {
+            const QStringList cols = line.split(QLatin1Char('\t'));
+            if (cols.size() >= 2 && !cols.at(0).trimmed().isEmpty()) {
+                lifePhaseTags_.insert(cols.at(0).trimmed(), cols.at(1).trimmed());
+                if (cols.size() >= 3)
+                    lifePhaseMeanings_.insert(cols.at(0).trimmed(), cols.at(2).trimmed());
+            }
+        }
+    }
+    QStringList periods = ::PeriodKinds;
+    if (periods.isEmpty())
+        familydb::readDataList(QStringLiteral("AbkPerioden.lst"), periods, nullptr);
+    for (const QString& p : periods)
+        if (!p.trimmed().isEmpty())
+            periodKinds_.insert(p.trimmed().section(QLatin1Char('\t'), 0, 0).trimmed());
+}
+
+void ExportWriter::writePlaceLines(const QString& placeIn, const QString& /*pq*/, int level) {
+    QString place = placeIn.trimmed();
+    QString address;
+    const int hash = place.indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        address = place.mid(hash + 1).trimmed();
+        place = place.left(hash).trimmed();
+    }
+    if (!address.isEmpty())
+        put(QString::number(level) + QStringLiteral(" ADDR ") + EncodeGedcomValue(address));
+    const int q = place.indexOf(QLatin1String("(?)"));
+    if (q >= 0)
+        place = (place.left(q) + place.mid(q + 3)).simplified();
+    if (!place.isEmpty())
+        put(QString::number(level) + QStringLiteral(" PLAC ") + EncodeGedcomValue(place));
+}
+
+bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QString& d, const QString& q,
+                                       const QString& pq, const QString& placeIn, const QString& d2) {
+    bool wrote = false;
+    const QString td = d.trimmed();
+    if (!td.isEmpty() && td != QLatin1String(".  .")) {
+        const QString value = !d2.trimmed().isEmpty() && d2.trimmed() != QLatin1String(".  .")
+                                  ? QStringLiteral("BET ") + FormatGedcomDate(d, QStringLiteral(" ")) +
+                                        QStringLiteral(" AND ") + FormatGedcomDate(d2, QStringLiteral(" "))
+                                  : FormatGedcomDate(d, q);
+        if (!value.trimmed().isEmpty()) {
+            for (const QString& l : eventLines)
+                put(l);
+            put(QStringLiteral("2 DATE ") + value.trimmed());
+            wrote = true;
+        }
+    }
+    const QString place = placeIn.trimmed();
+    if (place.size() > 1) {
+        if (!wrote)
+            for (const QString& l : eventLines)
+                put(l);
+        writePlaceLines(place, pq, 2);
+        wrote = true;
+    }
+    return wrote;
+}
+
+void ExportWriter::sourceList(int level, const QString& sourcesText, const QString& signs) {
+    if (o.sourceCitations && sources_ && !sourcesText.trimmed().isEmpty())
+        sources_->SourceListToGedcom(level, sourcesText, signs);
+}
+
+void ExportWriter::writeNames() {
+    db::Table* a = db.ATab;
+    QString surname = text(a, f::FName).trimmed();
+    QString given = text(a, f::VName).trimmed();
+    QString nick;
+    const int quote = given.indexOf(QLatin1Char('"'));
+    if (quote >= 0) {
+        const int close = given.indexOf(QLatin1Char('"'), quote + 1);
+        nick = (close < 0 ? given.mid(quote + 1) : given.mid(quote + 1, close - quote - 1)).trimmed();
+        given = given.left(quote).trimmed();
+    }
+    QString callName;
+    const int mark = given.indexOf(QStringLiteral("°"));
+    if (mark >= 0) {
+        int s = mark;
+        while (s > 0 && isLetter(given.at(s - 1)))
+            --s;
+        callName = given.mid(s, mark - s);
+        given.remove(QStringLiteral("°"));
+    }
+    put(QStringLiteral("1 NAME ") + EncodeGedcomValue(given + QStringLiteral(" /") + surname + QLatin1Char('/')));
+    const std::pair<const char*, QString> parts[] = {
+        {"2 GIVN ", given}, {"2 SURN ", surname}, {"2 _RUFNAME ", callName}, {"2 NICK ", nick}};
+    for (const auto& [tag, value] : parts)
+        if (!value.isEmpty())
+            put(QLatin1String(tag) + EncodeGedcomValue(value));
+
+    if (!o.furtherNames)
+        return;
+    const QString vname2 = text(a, f::VName2).trimmed();
+    QString fname2 = text(a, f::FName2).trimmed();
+    if (!fname2.isEmpty()) {
+        const int comma = fname2.indexOf(QLatin1Char(','));
+        const QString firstElement = (comma < 0 ? fname2 : fname2.left(comma)).trimmed();
+        static const QString marks = QStringLiteral("°²³¹");
+        if (!firstElement.isEmpty() && marks.contains(firstElement.back()))
+            fname2 = comma < 0 ? QString() : fname2.mid(comma + 1).trimmed();
+    }
+    if (o.furtherNamesAsAlia) {
+        if (!vname2.isEmpty() || !fname2.isEmpty()) {
+            QString alia = vname2 + QStringLiteral(" /") + fname2 + QLatin1Char('/');
+            alia.remove(QStringLiteral("°"));
+            alia.remove(QLatin1Char('*'));
+            put(QStringLiteral("1 ALIA ") + EncodeGedcomValue(alia));
+        }
+        return;
+    }
+    if (fname2.isEmpty())
+        return;
+    for (const QString& element : fname2.split(QLatin1Char(','))) {
+        if (element.trimmed().isEmpty())
+            continue;
+        put(QStringLiteral("1 NAME ") + EncodeGedcomValue(QLatin1Char('/') + element.trimmed() + QLatin1Char('/')));
+        put(QStringLiteral("2 TYPE aka"));
+    }
+    if (!vname2.isEmpty()) {
+        put(QStringLiteral("1 NAME ") + EncodeGedcomValue(vname2));
+        put(QStringLiteral("2 TYPE aka"));
+    }
+}
+
+void ExportWriter::writeIndi(int pn) {
+    db::Table* a = db.ATab;
+    ++counts.persons;
+    put(QStringLiteral("0 @I") + QString::number(pn) + QStringLiteral("@ INDI"));
+    writeNames();
+    const QString vsig = EncodeGedcomValue(text(a, f::VSig).trimmed());
+    if (o.identifier && !vsig.isEmpty()) {
+        if (o.identifierAsNote)
+            put(QStringLiteral("1 NOTE Kennung = ") + vsig);
+        else if (o.identifierAsRefn)
+            put(QStringLiteral("1 REFN ") + vsig);
+    }
+    // The sex as GEDCOM knows it; an empty or unreadable value is written as unknown.
+    const QString sexField = text(a, f::Geschl).trimmed();
+    QString sex = sexField.toUpper();
+    if (sex.startsWith(QLatin1Char('W')))
+        sex = QStringLiteral("F");
+    if (sex != QLatin1String("M") && sex != QLatin1String("F"))
+        sex = QStringLiteral("U");
+    put(QStringLiteral("1 SEX ") + sex);
+
+    // Snapshot of the fields: the association and source writers move Ahnen.db.
+    const int father = number(a, f::Vater), mother = number(a, f::Mutter);
+    const QString memo = text(a, f::Memo);
+    const QString herkunft = text(a, f::Herkunft), signatur = text(a, kSignatur), status = text(a, f::Status);
+    const QString taufpat = text(a, f::TaufPat);
+    const QString quellen = text(a, f::Quellen);
+    const QString gebDat = displayOf(text(a, f::GebDat)), gd = text(a, f::GD);
+    const QString taufDat = displayOf(text(a, f::TaufDat)), td = text(a, f::TD);
+    const QString sterDat = displayOf(text(a, f::SterDat)), sd = text(a, f::SD);
+    const QString bestDat = displayOf(text(a, f::BestDat)), bd = text(a, f::BD);
+    const QString gebOrt = text(a, f::GebOrt), taufOrt = text(a, f::TaufOrt), sterOrt = text(a, f::SterOrt),
+                  bestOrt = text(a, f::BestOrt);
+    const QString go = text(a, f::GO), to = text(a, f::TO), so = text(a, f::SO), bo = text(a, f::BO);
+    const QString birth2 = db.SecondDate(1), death2 = db.SecondDate(2);
+    const QString rel = text(a, f::Rel).trimmed();
+    const QString todesUrs = text(a, f::TodesUrs);
+    const QString forscher = text(a, f::Forscher);
+    const QDateTime actDate = a->findField(f::ActDate).isValid() ? a->findField(f::ActDate).value().toDateTime() : QDateTime();
+    const QString birthKey = text(a, f::GebDat).trimmed().isEmpty() ? text(a, f::TaufDat) : text(a, f::GebDat);
+    childrenByCouple_[{father, mother}].push_back({birthKey, pn});
+
+    if (o.associations && db.VbTab && db.VbTab->isActive()) {
+        db::Table* v = db.VbTab;
+        v->setIndexName(QStringLiteral("InxA"));
+        v->setRange({pn}, {pn});
+        std::vector<std::pair<int, QString>> links;
+        for (v->first(); !v->eof(); v->next())
+            links.push_back({number(v, f::PNV), text(v, f::Art).trimmed()});
+        v->cancelRange();
+        for (const auto& [pnv, kind] : links) {
+            if (!circle.contains(pnv))
+                continue;
+            put(QStringLiteral("1 ASSO @I") + QString::number(pnv) + QLatin1Char('@'));
+            if (kind == QLatin1String("PAT")) {
+                db.GoToPN(pnv);
+                const bool male = text(a, f::Geschl).trimmed().toLower() == QLatin1String("m");
+                put(QStringLiteral("2 RELA ") + kind + (male ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
+            } else {
+                put(QStringLiteral("2 RELA ") + EncodeGedcomValue(kind + QStringLiteral(" = unbekannt")));
+            }
+        }
+        db.GoToPN(pn);
+    }
+
+    QString note;
+    if (o.ownFields) {
+        if (!herkunft.isEmpty()) putText(herkunft, QStringLiteral("1 _HERK "));
+        if (!signatur.isEmpty()) putText(signatur, QStringLiteral("1 _SIGN "));
+        if (!status.isEmpty()) putText(status, QStringLiteral("1 _STAT "));
+    } else {
+        QString pat = taufpat;
+        pat.remove(QLatin1Char('\r'));
+        pat.remove(QLatin1Char('\n'));
+        if (!pat.isEmpty() && !o.godparents)
+            note = QStringLiteral("Pate(n): ") + pat;
+        if (!herkunft.isEmpty())
+            note += QStringLiteral("\r\nHerkunft: ") + herkunft;
+    }
+    const QString memoPart = o.memoTexts ? RemoveMarkedPassages(memo) : QString();
+    note = note.trimmed();
+    if (!memoPart.trimmed().isEmpty())
+        writeNote(1, note.isEmpty() ? memoPart : note + QStringLiteral("\r\n") + memoPart);
+    else if (!note.isEmpty())
+        putText(note, QStringLiteral("1 NOTE "));
+
+    const QString sourcesText = quellen + CollectMarkedPassages(memo, false);
+    if (o.sourceCitations && sources_) {
+        sources_->SpecialFileToGedcom(sourcesText);
+        sourceList(1, sourcesText, QStringLiteral(" ^"));
+    }
+
+    const QString birthDate = gd == QLatin1String("!") ? QString() : gebDat;
+    if (writeEventDatePlace({QStringLiteral("1 BIRT")}, birthDate, gd, go, gebOrt, birth2))
+        sourceList(2, sourcesText, QStringLiteral("*"));
+    else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
+        put(QStringLiteral("1 BIRT"));
+        sourceList(2, sourcesText, QStringLiteral("*"));
+    }
+    const bool chr = writeEventDatePlace({QStringLiteral("1 CHR")}, taufDat, td, to, taufOrt, QString());
+    if (o.godparents && !taufpat.trimmed().isEmpty()) {
+        if (!chr)
+            put(QStringLiteral("1 CHR"));
+        putText(taufpat.trimmed(), QStringLiteral("2 _GODP "));
+    }
+    if (!rel.isEmpty())
+        put(QStringLiteral("1 RELI ") + EncodeGedcomValue(rel.toUpper() + QLatin1Char('.')));
+    if (o.changeDate && actDate.isValid()) {
+        put(QStringLiteral("1 CHAN"));
+        put(QStringLiteral("2 DATE ") + FormatGedcomDate(actDate.date().toString(QStringLiteral("dd.MM.yyyy")), QString()));
+    }
+    const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
+    if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2)) {
+        sourceList(2, sourcesText, QStringLiteral("+"));
+        const QString cause = EncodeGedcomValue(reports::sources::StripEventSignKeys(todesUrs, QStringLiteral(" +"), false).trimmed());
+        if (!cause.isEmpty())
+            put(QStringLiteral("2 CAUS ") + cause);
+        sourceList(2, CollectSlashTokens(todesUrs, true), QStringLiteral(" +"));
+    } else if (sourcesText.contains(QLatin1Char('+')) && o.sourceCitations) {
+        put(QStringLiteral("1 DEAT"));
+        sourceList(2, sourcesText, QStringLiteral("+"));
+    }
+    writeEventDatePlace({QStringLiteral("1 BURI")}, bestDat, bd, bo, bestOrt, QString());
+
+    writeLifePhases(pn);
+    writeMediaObjects(pn);
+    const auto famc = familyByCouple_.find({father, mother});
+    if ((father > 0 || mother > 0) && famc != familyByCouple_.end())
+        put(QStringLiteral("1 FAMC @F") + QString::number(famc->second) + QLatin1Char('@'));
+    const auto* spouseFamilies = sexField == QLatin1String("m")   ? &familiesOfMan_
+                                 : sexField == QLatin1String("f") ? &familiesOfWoman_
+                                                                  : nullptr;
+    if (spouseFamilies) {
+        const auto it = spouseFamilies->find(pn);
+        if (it != spouseFamilies->end())
+            for (const auto& [ordinal, fn] : it->second)
+                put(QStringLiteral("1 FAMS @F") + QString::number(fn) + QLatin1Char('@'));
+    }
+    if (o.submitterPerPerson && !forscher.trimmed().isEmpty())
+        put(QStringLiteral("1 SUBM @X1@"));
+}
+
+void ExportWriter::writeLifePhases(int pn) {
+    db::Table* l = db.LTab;
+    if (!l || !l->isActive())
+        return;
+    l->setIndexName(QString());
+    l->setRange({pn}, {pn});
+    // The preferred phase first, then the others in their order.
+    int preferred = -1;
+    for (l->first(); !l->eof(); l->next())
+        if (text(l, f::Vorzug).trimmed().toUpper() == QLatin1String("X")) {
+            preferred = number(l, f::Folge);
+            writeLifePhase();
+            break;
+        }
+    for (l->first(); !l->eof(); l->next())
+        if (number(l, f::Folge) != preferred)
+            writeLifePhase();
+    l->cancelRange();
+}
+
+void ExportWriter::writeLifePhase() {
+    db::Table* l = db.LTab;
+    const QString art = text(l, f::Art).trimmed();
+    if (art.isEmpty())
+        return;
+    QString value = EncodeGedcomValue(text(l, f::Lebensph).trimmed());
+    const bool period = periodKinds_.contains(art);
+    QString tag = lifePhaseTags_.value(art);
+    if (!eventTags().contains(tag) && !attributeTags().contains(tag) && !ldsTags().contains(tag))
+        tag = QStringLiteral("EVEN");
+    if (ldsTags().contains(tag))
+        tag = QStringLiteral("EVEN");
+    if (value.isEmpty())
+        value = EncodeGedcomValue(lifePhaseMeanings_.value(art, art));
+    if (tag == QLatin1String("RESI")) {
+        put(QStringLiteral("1 RESI"));
+    } else if (eventTags().contains(tag)) {
+        put(QStringLiteral("1 ") + tag);
+        if (!value.isEmpty())
+            putText(value, QStringLiteral("2 TYPE "));
+    } else {
+        putText(value, QStringLiteral("1 ") + tag + QLatin1Char(' '));
+    }
+    const QString v = text(l, kV), b = text(l, kB);
+    auto dateQualifier = [](const QString& q) {
+        return q.startsWith(QLatin1Char('g')) || q.startsWith(QLatin1Char('i')) ? q.left(1) : QStringLiteral(" ");
+    };
+    const QString startQ = dateQualifier(v), endQ = dateQualifier(b);
+    const QString s = FormatGedcomDate(text(l, f::VonDatum), startQ).trimmed();
+    const QString e = FormatGedcomDate(text(l, f::BisDatum), endQ).trimmed();
+    QString date;
+    if (s.isEmpty() && !e.isEmpty())
+        date = endQ == QLatin1String(" ") && period ? QStringLiteral("TO ") + e : e;
+    else if (!s.isEmpty() && e.isEmpty())
+        date = startQ == QLatin1String(" ") && period ? QStringLiteral("FROM ") + s : s;
+    else if (!s.isEmpty())
+        date = period ? QStringLiteral("FROM ") + s + QStringLiteral(" TO ") + e : QStringLiteral("BET ") + s + QStringLiteral(" AND ") + e;
+    if (!date.trimmed().isEmpty())
+        put(QStringLiteral("2 DATE ") + date.trimmed());
+    const QString ort = text(l, f::Ort).trimmed();
+    if (ort.size() > 1)
+        writePlaceLines(ort, text(l, f::O), 2);
+    QString uncertain;
+    if (v.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Anfangsdatum dieser Lebensphase ist unsicher.\r\n");
+    if (b.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
+    if (text(l, f::O).startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
+    const QString zusatz = EncodeGedcomValue(text(l, f::Zusatz).trimmed());
+    if (!zusatz.isEmpty())
+        put(QStringLiteral("2 ADDR ") + zusatz);
+    const QString memo = text(l, f::Memo);
+    QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
+    QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
+    if (!notePart.trimmed().isEmpty())
+        writeNote(2, notePart + extra);
+    else if (!extra.trimmed().isEmpty())
+        putText(extra.trimmed(), QStringLiteral("2 NOTE "));
+    sourceList(2, CollectSlashTokens(memo, true), QStringLiteral("^"));
+}
+
+void ExportWriter::writeMediaObjects(int pn) {
+    db::Table* m = db.MedTab;
+    if (!o.mediaTable || !m || !m->isActive())
+        return;
+    m->setIndexName(QString());
+    m->setRange({pn}, {pn});
+    for (m->first(); !m->eof(); m->next()) {
+        const QString file = text(m, f::Datei).trimmed();
+        if (file.isEmpty())
+            continue;  // a row without a file has nothing to point at
+        put(QStringLiteral("1 OBJE"));
+        const QString folder = o.copyMedia ? copyMediaFile(file) : QString();
+        put(QStringLiteral("2 FILE ") + folder + EncodeGedcomValue(QFileInfo(file).fileName()));
+        QString form = text(m, f::Art).trimmed().toLower();
+        if (form.isEmpty())
+            form = QFileInfo(file).suffix().toLower();
+        put(QStringLiteral("3 FORM ") + form);
+        QString title;
+        const QString datum = text(m, f::Datum).trimmed();
+        if (!datum.isEmpty() && datum != QLatin1String(".  ."))
+            title = FormatGedcomDate(text(m, f::Datum), text(m, f::D)) + QLatin1Char(' ');
+        title = (title + text(m, f::Text)).trimmed();
+        title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (!title.isEmpty())
+            put(QStringLiteral("2 TITL ") + EncodeGedcomValue(o.citationsInTexts ? title : RemoveSlashTokens(title).trimmed()));
+    }
+    m->cancelRange();
+}
+
+void ExportWriter::writePersons() {
+    int step = 0;
+    for (int pn : circle.persons()) {
+        if (!db.GoToPN(pn))
+            continue;
+        writeIndi(pn);
+        if (++step % 2000 == 0)
+            QCoreApplication::processEvents();
+    }
+}
+
+void ExportWriter::writeUnionEvent() {
+    db::Table* e = db.ETab;
+    const QString kind = text(e, f::MarriageKind).trimmed().toUpper().left(1);
+    QStringList lines;
+    if (kind.isEmpty()) lines = {QStringLiteral("1 MARR")};
+    else if (kind == QLatin1String("A")) lines = {QStringLiteral("1 ANUL")};
+    else if (kind == QLatin1String("F") || kind == QLatin1String("K")) lines = {QStringLiteral("1 MARR"), QStringLiteral("2 TYPE RELI")};
+    else if (kind == QLatin1String("S")) lines = {QStringLiteral("1 DIV")};
+    else if (kind == QLatin1String("V")) lines = {QStringLiteral("1 ENGA")};
+    else if (kind == QLatin1String("Z")) lines = {QStringLiteral("1 MARR"), QStringLiteral("2 TYPE CIVIL")};
+    else {
+        lines = {QStringLiteral("1 EVEN")};
+        const int i = ::UnionKinds.indexOf(kind);
+        if (i >= 0 && i < ::UnionKindNames.size())
+            lines.append(QStringLiteral("2 TYPE ") + EncodeGedcomValue(::UnionKindNames.at(i)));
+    }
+    const QString d = text(e, f::D), oq = text(e, f::O);
+    if (!writeEventDatePlace(lines, text(e, f::Datum), d, oq, text(e, f::Ort), db.SecondDate(3)))
+        for (const QString& l : lines)
+            put(l);
+    QString uncertain;
+    if (d == QLatin1String("?")) uncertain += QStringLiteral("Das Datum ist unsicher.\r\n");
+    if (oq == QLatin1String("?")) uncertain += QStringLiteral("Der Ort ist unsicher.\r\n");
+    QString t = text(e, f::Text);
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    if (t.trimmed() == QLatin1String("unbekannt"))
+        t.clear();
+    t = t.trimmed();
+    const QString memo = text(e, f::Memo);
+    const QString memoPart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("o"), false).trimmed() : QString();
+    QString note;
+    if (!t.isEmpty() && !memoPart.isEmpty())
+        note = memoPart.at(0).isLower() ? t + QStringLiteral(", ") + memoPart : t + QStringLiteral("\r\n") + memoPart;
+    else
+        note = t.isEmpty() ? memoPart : t;
+    if (!uncertain.isEmpty())
+        note += QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
+    if (!memoPart.isEmpty())
+        writeNote(2, note);
+    else if (!note.trimmed().isEmpty())
+        putText(note.trimmed(), QStringLiteral("2 NOTE "));
+}
+
+void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
+    put(QStringLiteral("0 @F") + QString::number(fr.fn) + QStringLiteral("@ FAM"));
+    if (fr.pnm > 0 && circle.contains(fr.pnm))
+        put(QStringLiteral("1 HUSB @I") + QString::number(fr.pnm) + QLatin1Char('@'));
+    if (fr.pnf > 0 && circle.contains(fr.pnf))
+        put(QStringLiteral("1 WIFE @I") + QString::number(fr.pnf) + QLatin1Char('@'));
+    auto kids = childrenByCouple_.find({fr.pnm, fr.pnf});
+    if (kids != childrenByCouple_.end()) {
+        std::sort(kids->second.begin(), kids->second.end());
+        for (const auto& [key, child] : kids->second)
+            put(QStringLiteral("1 CHIL @I") + QString::number(child) + QLatin1Char('@'));
+    }
+    // Every union row of the couple is one event of the family (a marriage after an
+    // engagement, a divorce).
+    db::Table* e = db.ETab;
+    const bool byWoman = fr.pnm < 1;
+    e->setIndexName(byWoman ? f::InxFrau : f::InxMann);
+    const int key = byWoman ? fr.pnf : fr.pnm;
+    e->setRange({key, 0}, {key, 100});
+    std::vector<int> rowsOfCouple;
+    for (e->first(); !e->eof(); e->next())
+        if (number(e, f::PNM) == fr.pnm && number(e, f::PNF) == fr.pnf)
+            rowsOfCouple.push_back(number(e, f::EN));
+    e->cancelRange();
+    e->setIndexName(QString());
+    for (int en : rowsOfCouple) {
+        if (!e->findKey({en}))
+            continue;
+        writeUnionEvent();
+    }
+    if (o.associations && fr.en > 0 && db.VbTab && db.VbTab->isActive()) {
+        db::Table* v = db.VbTab;
+        v->setIndexName(QStringLiteral("InxC"));
+        v->setRange({fr.en}, {fr.en});
+        for (v->first(); !v->eof(); v->next()) {
+            const int pnv = number(v, f::PNV);
+            if (!circle.contains(pnv))
+                continue;
+            put(QStringLiteral("1 _ASSO @I") + QString::number(pnv) + QLatin1Char('@'));
+            put(QStringLiteral("2 RELA ") + EncodeGedcomValue(text(v, f::Art).trimmed() + QStringLiteral(" = unbekannt")));
+        }
+        v->cancelRange();
+    }
+    // Sources of the union: the man's (else the woman's) source field with the keys of the
+    // union's memo.
+    const QString unionMemo = e->findKey({fr.en}) ? text(e, f::Memo) : QString();
+    if (o.sourceCitations && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf)) {
+        const QString src = AppendSourceKeys(text(db.ATab, f::Quellen) + CollectMarkedPassages(text(db.ATab, f::Memo), false),
+                                             unionMemo, true);
+        sourceList(2, src, QStringLiteral("o"));
+    }
+}
+
+void ExportWriter::writeFamilies() {
+    int step = 0;
+    for (const auto& [en, fr] : circle.families()) {
+        writeFamily(fr);
+        if (++step % 2000 == 0)
+            QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace exchange::gedcom
