@@ -15,6 +15,7 @@ PACKAGES=(
   libreoffice-writer-nogui poppler-utils
   imagemagick
   chromium
+  gramps
 )
 
 missing=()

@@ -208,11 +208,11 @@ TEST_F(GedcomBadInputTest, MemoPlaceAndSexInputGiveAWellFormedFile) {
     // confidential passage hides the rest of the memo.
     EXPECT_EQ(v.count(QStringLiteral("0 @O")), 1);
     EXPECT_TRUE(v.hasLine(QStringLiteral("1 FILE ./Familie-Dateien/Bilder/foto.jpg")));
-    EXPECT_TRUE(v.hasLine(QStringLiteral("1 NOTE Ein Foto")));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("1 NOTE Ein Foto"))) << v.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(v.bytes.contains("offen bis"));
     // The media table: the row without a file is skipped, the other copied into Bilder.
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE ./Familie-Dateien/Bilder/portrait.jpg")));
-    EXPECT_EQ(v.count(QStringLiteral("1 OBJE")), 1);
+    EXPECT_EQ(v.lines.count(QStringLiteral("1 OBJE")), 1);
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/portrait.jpg")));
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/foto.jpg")));
 }

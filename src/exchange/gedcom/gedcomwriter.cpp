@@ -83,9 +83,10 @@ QString takeMediaReference(QString& text, int at) {
             break;
         }
     }
-    QString name = text.mid(end, stop - end).trimmed();
+    const bool bare = end >= text.size() || text.at(end).isSpace();
+    QString name = bare ? QString() : text.mid(end, stop - end).trimmed();
     end = stop;
-    if (name.isEmpty() || name.startsWith(QLatin1String("/°"))) {
+    if (name.isEmpty() || name.startsWith(QStringLiteral("/°"))) {
         text.remove(at, 2);
         return QString();
     }
@@ -93,8 +94,8 @@ QString takeMediaReference(QString& text, int at) {
     while (k < text.size() && (text.at(k) == QLatin1Char(' ') || text.at(k) == QLatin1Char('\r') || text.at(k) == QLatin1Char('\n')))
         ++k;
     QString ref = QStringLiteral("~~") + name;
-    if (text.mid(k, 2) == QLatin1String("/°")) {
-        const int close = text.indexOf(QLatin1String("°/"), k + 2);
+    if (text.mid(k, 2) == QStringLiteral("/°")) {
+        const int close = text.indexOf(QStringLiteral("°/"), k + 2);
         const int capEnd = close < 0 ? text.size() : close + 2;
         ref += QLatin1Char(' ') + text.mid(k, capEnd - k);
         end = capEnd;
@@ -114,6 +115,18 @@ QString mediaForm(const QString& name) {
 
 }  // namespace
 
+QString DropBareMediaMarks(const QString& text) {
+    QString t = text;
+    for (int at = t.indexOf(QLatin1String("~~")); at >= 0; at = t.indexOf(QLatin1String("~~"), at)) {
+        const QChar next = at + 2 < t.size() ? t.at(at + 2) : QChar(u' ');
+        if (next == QLatin1Char(' ') || next == QLatin1Char('\r') || next == QLatin1Char('\n'))
+            t.remove(at, 2);
+        else
+            at += 2;
+    }
+    return t;
+}
+
 void ExportWriter::writeNote(int level, const QString& memo) {
     QString text = memo.trimmed();
     if (text.isEmpty())
@@ -121,6 +134,8 @@ void ExportWriter::writeNote(int level, const QString& memo) {
     if (o.withoutConfidential)
         text = RemoveConfidentialPassages(text).trimmed();
     const QString notePrefix = QString::number(level) + QStringLiteral(" NOTE ");
+    if (o.mediaInNotes)
+        text = DropBareMediaMarks(text).trimmed();
     while (!text.isEmpty()) {
         int media = o.mediaInNotes ? text.indexOf(QLatin1String("~~")) : -1;
         QString part = media < 0 ? text : text.left(media);
@@ -249,11 +264,11 @@ void ExportWriter::writeTextRecords() {
             continue;  // nothing to point at: only this record is skipped
         QString name = ref.mid(2);
         QString caption;
-        const int cap = name.indexOf(QLatin1String(" /°"));
+        const int cap = name.indexOf(QStringLiteral(" /°"));
         if (cap >= 0) {
             caption = name.mid(cap + 3);
             name.truncate(cap);
-            caption.remove(QLatin1String("°/"));
+            caption.remove(QStringLiteral("°/"));
             caption = caption.trimmed();
         }
         put(QStringLiteral("0 @") + ident + QStringLiteral("@ OBJE"));

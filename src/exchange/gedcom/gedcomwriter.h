@@ -71,6 +71,10 @@ GedcomExportResult WriteGedcomFile(familydb::FamilyDatabase& db, const familydb:
                                    familydb::PersonCircle& circle, const QString& fileName,
                                    const GedcomExportOptions& exportOptions);
 
+// A memo with every "~~" that no file name follows taken out: a media mark without a name
+// points at nothing and is dropped rather than written as text or as an empty record.
+QString DropBareMediaMarks(const QString& text);
+
 // The media folder of a GEDCOM file: its name without extension and "-Dateien".
 QString GedcomMediaFolder(const QString& fileName);
 
