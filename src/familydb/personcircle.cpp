@@ -422,6 +422,7 @@ void PersonCircle::CopyWorkListToCircle() {
 
 bool PersonCircle::BuildPersonCircle(int startPn, const CircleOptions& o) {
     clear();
+    db::ReadGuard read({db_.ATab, db_.ETab, db_.VbTab});
     const int n = std::clamp(o.generations, 1, 53);
     bool ok = true;
     switch (o.base) {

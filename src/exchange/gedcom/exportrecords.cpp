@@ -118,6 +118,56 @@ void ExportWriter::prepareFamilies() {
             periodKinds_.insert(p.trimmed().section(QLatin1Char('\t'), 0, 0).trimmed());
 }
 
+void ExportWriter::preloadRows() {
+    auto walk = [](db::Table* t, const auto& read) {
+        if (!t || !t->isActive())
+            return;
+        t->cancelRange();
+        t->setIndexName(QString());
+        for (t->first(); !t->eof(); t->next())
+            read(t);
+    };
+    const std::set<int>& persons = circle.persons();
+    walk(db.LTab, [&](db::Table* l) {
+        const int pn = number(l, f::PN);
+        if (!persons.count(pn))
+            return;
+        phases_[pn].push_back({number(l, f::Folge), text(l, f::Art).trimmed(), text(l, f::Vorzug), text(l, f::VonDatum),
+                               text(l, kV), text(l, f::BisDatum), text(l, kB), text(l, f::Lebensph), text(l, f::Ort),
+                               text(l, f::O), text(l, f::Zusatz), text(l, f::Memo)});
+    });
+    if (o.mediaTable)
+        walk(db.MedTab, [&](db::Table* m) {
+            const int pn = number(m, f::PN);
+            if (persons.count(pn))
+                mediaRows_[pn].push_back({text(m, f::Datei).trimmed(), text(m, f::Art).trimmed(), text(m, f::Datum),
+                                          text(m, f::D), text(m, f::Text)});
+        });
+    if (o.associations)
+        walk(db.VbTab, [&](db::Table* v) {
+            const LinkRow row{number(v, f::PNV), text(v, f::Art).trimmed()};
+            if (!circle.contains(row.pnv))
+                return;
+            const int en = number(v, f::EN);
+            if (en > 0)
+                linksByUnion_[en].push_back(row);
+            else
+                linksByPerson_[number(v, f::PN)].push_back(row);
+        });
+    const bool second = db.ETab && db.ETab->hasField(f::Datum2);
+    walk(db.ETab, [&](db::Table* e) {
+        const std::pair<int, int> couple{number(e, f::PNM), number(e, f::PNF)};
+        if (!familyByCouple_.count(couple))
+            return;
+        QString d2 = second ? text(e, f::Datum2) : QString();
+        if (d2.trimmed() == QLatin1String(".  ."))
+            d2.clear();
+        unionsByCouple_[couple].push_back({number(e, f::EN), couple.first, couple.second,
+                                           text(e, f::MarriageKind), text(e, f::Datum), text(e, f::D), d2,
+                                           text(e, f::Ort), text(e, f::O), text(e, f::Text), text(e, f::Memo)});
+    });
+}
+
 void ExportWriter::writePlaceLines(const QString& placeIn, const QString& /*pq*/, int level) {
     QString place = placeIn.trimmed();
     QString address;
@@ -270,27 +320,22 @@ void ExportWriter::writeIndi(int pn) {
     const QString birthKey = text(a, f::GebDat).trimmed().isEmpty() ? text(a, f::TaufDat) : text(a, f::GebDat);
     childrenByCouple_[{father, mother}].push_back({birthKey, pn});
 
-    if (o.associations && db.VbTab && db.VbTab->isActive()) {
-        db::Table* v = db.VbTab;
-        v->setIndexName(QStringLiteral("InxA"));
-        v->setRange({pn}, {pn});
-        std::vector<std::pair<int, QString>> links;
-        for (v->first(); !v->eof(); v->next())
-            links.push_back({number(v, f::PNV), text(v, f::Art).trimmed()});
-        v->cancelRange();
-        for (const auto& [pnv, kind] : links) {
-            if (!circle.contains(pnv))
-                continue;
-            put(QStringLiteral("1 ASSO @I") + QString::number(pnv) + QLatin1Char('@'));
-            if (kind == QLatin1String("PAT")) {
-                db.GoToPN(pnv);
-                const bool male = text(a, f::Geschl).trimmed().toLower() == QLatin1String("m");
-                put(QStringLiteral("2 RELA ") + kind + (male ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
-            } else {
-                put(QStringLiteral("2 RELA ") + EncodeGedcomValue(kind + QStringLiteral(" = unbekannt")));
+    if (o.associations) {
+        const auto links = linksByPerson_.find(pn);
+        if (links != linksByPerson_.end()) {
+            for (const LinkRow& link : links->second) {
+                put(QStringLiteral("1 ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
+                if (link.art == QLatin1String("PAT")) {
+                    db.GoToPN(link.pnv);
+                    const bool male = text(a, f::Geschl).trimmed().toLower() == QLatin1String("m");
+                    put(QStringLiteral("2 RELA ") + link.art +
+                        (male ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
+                } else {
+                    put(QStringLiteral("2 RELA ") + EncodeGedcomValue(link.art + QStringLiteral(" = unbekannt")));
+                }
             }
+            db.GoToPN(pn);
         }
-        db.GoToPN(pn);
     }
 
     QString note;
@@ -371,31 +416,29 @@ void ExportWriter::writeIndi(int pn) {
 }
 
 void ExportWriter::writeLifePhases(int pn) {
-    db::Table* l = db.LTab;
-    if (!l || !l->isActive())
+    const auto it = phases_.find(pn);
+    if (it == phases_.end())
         return;
-    l->setIndexName(QString());
-    l->setRange({pn}, {pn});
+    std::vector<PhaseRow>& rows = it->second;
+    std::sort(rows.begin(), rows.end(), [](const PhaseRow& x, const PhaseRow& y) { return x.folge < y.folge; });
     // The preferred phase first, then the others in their order.
     int preferred = -1;
-    for (l->first(); !l->eof(); l->next())
-        if (text(l, f::Vorzug).trimmed().toUpper() == QLatin1String("X")) {
-            preferred = number(l, f::Folge);
-            writeLifePhase();
+    for (const PhaseRow& r : rows)
+        if (r.vorzug.trimmed().toUpper() == QLatin1String("X")) {
+            preferred = r.folge;
+            writeLifePhase(r);
             break;
         }
-    for (l->first(); !l->eof(); l->next())
-        if (number(l, f::Folge) != preferred)
-            writeLifePhase();
-    l->cancelRange();
+    for (const PhaseRow& r : rows)
+        if (r.folge != preferred)
+            writeLifePhase(r);
 }
 
-void ExportWriter::writeLifePhase() {
-    db::Table* l = db.LTab;
-    const QString art = text(l, f::Art).trimmed();
+void ExportWriter::writeLifePhase(const PhaseRow& row) {
+    const QString& art = row.art;
     if (art.isEmpty())
         return;
-    QString value = EncodeGedcomValue(text(l, f::Lebensph).trimmed());
+    QString value = EncodeGedcomValue(row.text.trimmed());
     const bool period = periodKinds_.contains(art);
     QString tag = lifePhaseTags_.value(art);
     if (!eventTags().contains(tag) && !attributeTags().contains(tag) && !ldsTags().contains(tag))
@@ -413,13 +456,14 @@ void ExportWriter::writeLifePhase() {
     } else {
         putText(value, QStringLiteral("1 ") + tag + QLatin1Char(' '));
     }
-    const QString v = text(l, kV), b = text(l, kB);
+    const QString& v = row.v;
+    const QString& b = row.b;
     auto dateQualifier = [](const QString& q) {
         return q.startsWith(QLatin1Char('g')) || q.startsWith(QLatin1Char('i')) ? q.left(1) : QStringLiteral(" ");
     };
     const QString startQ = dateQualifier(v), endQ = dateQualifier(b);
-    const QString s = FormatGedcomDate(text(l, f::VonDatum), startQ).trimmed();
-    const QString e = FormatGedcomDate(text(l, f::BisDatum), endQ).trimmed();
+    const QString s = FormatGedcomDate(row.von, startQ).trimmed();
+    const QString e = FormatGedcomDate(row.bis, endQ).trimmed();
     QString date;
     if (s.isEmpty() && !e.isEmpty())
         date = endQ == QLatin1String(" ") && period ? QStringLiteral("TO ") + e : e;
@@ -429,17 +473,17 @@ void ExportWriter::writeLifePhase() {
         date = period ? QStringLiteral("FROM ") + s + QStringLiteral(" TO ") + e : QStringLiteral("BET ") + s + QStringLiteral(" AND ") + e;
     if (!date.trimmed().isEmpty())
         put(QStringLiteral("2 DATE ") + date.trimmed());
-    const QString ort = text(l, f::Ort).trimmed();
+    const QString ort = row.ort.trimmed();
     if (ort.size() > 1)
-        writePlaceLines(ort, text(l, f::O), 2);
+        writePlaceLines(ort, row.o, 2);
     QString uncertain;
     if (v.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Anfangsdatum dieser Lebensphase ist unsicher.\r\n");
     if (b.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
-    if (text(l, f::O).startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
-    const QString zusatz = EncodeGedcomValue(text(l, f::Zusatz).trimmed());
+    if (row.o.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
+    const QString zusatz = EncodeGedcomValue(row.zusatz.trimmed());
     if (!zusatz.isEmpty())
         put(QStringLiteral("2 ADDR ") + zusatz);
-    const QString memo = text(l, f::Memo);
+    const QString& memo = row.memo;
     QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
     QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
     if (!notePart.trimmed().isEmpty())
@@ -450,34 +494,31 @@ void ExportWriter::writeLifePhase() {
 }
 
 void ExportWriter::writeMediaObjects(int pn) {
-    db::Table* m = db.MedTab;
-    if (!o.mediaTable || !m || !m->isActive())
+    const auto it = mediaRows_.find(pn);
+    if (!o.mediaTable || it == mediaRows_.end())
         return;
-    m->setIndexName(QString());
-    m->setRange({pn}, {pn});
-    for (m->first(); !m->eof(); m->next()) {
-        const QString file = text(m, f::Datei).trimmed();
+    for (const MediaRow& m : it->second) {
+        const QString& file = m.datei;
         if (file.isEmpty())
             continue;  // a row without a file has nothing to point at
         put(QStringLiteral("1 OBJE"));
         const QString folder = o.copyMedia ? copyMediaFile(file) : QString();
         put(QStringLiteral("2 FILE ") + folder + EncodeGedcomValue(QFileInfo(file).fileName()));
-        QString form = text(m, f::Art).trimmed().toLower();
+        QString form = m.art.toLower();
         if (form.isEmpty())
             form = QFileInfo(file).suffix().toLower();
         put(QStringLiteral("3 FORM ") + form);
         QString title;
-        const QString datum = text(m, f::Datum).trimmed();
+        const QString datum = m.datum.trimmed();
         if (!datum.isEmpty() && datum != QLatin1String(".  ."))
-            title = FormatGedcomDate(text(m, f::Datum), text(m, f::D)) + QLatin1Char(' ');
-        title = (title + text(m, f::Text)).trimmed();
+            title = FormatGedcomDate(m.datum, m.d) + QLatin1Char(' ');
+        title = (title + m.text).trimmed();
         title.replace(QLatin1String("\r\n"), QLatin1String(" "));
         title.replace(QLatin1Char('\r'), QLatin1Char(' '));
         title.replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (!title.isEmpty())
             put(QStringLiteral("2 TITL ") + EncodeGedcomValue(o.citationsInTexts ? title : RemoveSlashTokens(title).trimmed()));
     }
-    m->cancelRange();
 }
 
 void ExportWriter::writePersons() {
@@ -491,9 +532,8 @@ void ExportWriter::writePersons() {
     }
 }
 
-void ExportWriter::writeUnionEvent() {
-    db::Table* e = db.ETab;
-    const QString kind = text(e, f::MarriageKind).trimmed().toUpper().left(1);
+void ExportWriter::writeUnionEvent(const UnionRow& row) {
+    const QString kind = row.a.trimmed().toUpper().left(1);
     QStringList lines;
     if (kind.isEmpty()) lines = {QStringLiteral("1 MARR")};
     else if (kind == QLatin1String("A")) lines = {QStringLiteral("1 ANUL")};
@@ -507,21 +547,21 @@ void ExportWriter::writeUnionEvent() {
         if (i >= 0 && i < ::UnionKindNames.size())
             lines.append(QStringLiteral("2 TYPE ") + EncodeGedcomValue(::UnionKindNames.at(i)));
     }
-    const QString d = text(e, f::D), oq = text(e, f::O);
-    if (!writeEventDatePlace(lines, text(e, f::Datum), d, oq, text(e, f::Ort), db.SecondDate(3)))
+    const QString& d = row.d;
+    const QString& oq = row.o;
+    if (!writeEventDatePlace(lines, row.datum, d, oq, row.ort, row.datum2))
         for (const QString& l : lines)
             put(l);
     QString uncertain;
     if (d == QLatin1String("?")) uncertain += QStringLiteral("Das Datum ist unsicher.\r\n");
     if (oq == QLatin1String("?")) uncertain += QStringLiteral("Der Ort ist unsicher.\r\n");
-    QString t = text(e, f::Text);
+    QString t = row.text;
     t.remove(QLatin1Char('\r'));
     t.remove(QLatin1Char('\n'));
     if (t.trimmed() == QLatin1String("unbekannt"))
         t.clear();
     t = t.trimmed();
-    const QString memo = text(e, f::Memo);
-    const QString memoPart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("o"), false).trimmed() : QString();
+    const QString memoPart = o.memoTexts ? reports::sources::StripEventSignKeys(row.memo, QStringLiteral("o"), false).trimmed() : QString();
     QString note;
     if (!t.isEmpty() && !memoPart.isEmpty())
         note = memoPart.at(0).isLower() ? t + QStringLiteral(", ") + memoPart : t + QStringLiteral("\r\n") + memoPart;
@@ -549,39 +589,27 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     }
     // Every union row of the couple is one event of the family (a marriage after an
     // engagement, a divorce).
-    db::Table* e = db.ETab;
-    const bool byWoman = fr.pnm < 1;
-    e->setIndexName(byWoman ? f::InxFrau : f::InxMann);
-    const int key = byWoman ? fr.pnf : fr.pnm;
-    e->setRange({key, 0}, {key, 100});
-    std::vector<int> rowsOfCouple;
-    for (e->first(); !e->eof(); e->next())
-        if (number(e, f::PNM) == fr.pnm && number(e, f::PNF) == fr.pnf)
-            rowsOfCouple.push_back(number(e, f::EN));
-    e->cancelRange();
-    e->setIndexName(QString());
-    for (int en : rowsOfCouple) {
-        if (!e->findKey({en}))
-            continue;
-        writeUnionEvent();
-    }
-    if (o.associations && fr.en > 0 && db.VbTab && db.VbTab->isActive()) {
-        db::Table* v = db.VbTab;
-        v->setIndexName(QStringLiteral("InxC"));
-        v->setRange({fr.en}, {fr.en});
-        for (v->first(); !v->eof(); v->next()) {
-            const int pnv = number(v, f::PNV);
-            if (!circle.contains(pnv))
-                continue;
-            put(QStringLiteral("1 _ASSO @I") + QString::number(pnv) + QLatin1Char('@'));
-            put(QStringLiteral("2 RELA ") + EncodeGedcomValue(text(v, f::Art).trimmed() + QStringLiteral(" = unbekannt")));
+    QString unionMemo;
+    const auto rows = unionsByCouple_.find({fr.pnm, fr.pnf});
+    if (rows != unionsByCouple_.end()) {
+        std::sort(rows->second.begin(), rows->second.end(), [](const UnionRow& x, const UnionRow& y) { return x.en < y.en; });
+        for (const UnionRow& row : rows->second) {
+            writeUnionEvent(row);
+            if (row.en == fr.en)
+                unionMemo = row.memo;
         }
-        v->cancelRange();
+    }
+    if (o.associations && fr.en > 0) {
+        const auto links = linksByUnion_.find(fr.en);
+        if (links != linksByUnion_.end())
+            for (const LinkRow& link : links->second) {
+                put(QStringLiteral("1 _ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
+                put(QStringLiteral("2 RELA ") + EncodeGedcomValue(link.art + QStringLiteral(" = unbekannt")));
+            }
     }
     // Sources of the union: the man's (else the woman's) source field with the keys of the
     // union's memo.
-    const QString unionMemo = e->findKey({fr.en}) ? text(e, f::Memo) : QString();
-    if (o.sourceCitations && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf)) {
+    if (o.sourceCitations && sources_ && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf)) {
         const QString src = AppendSourceKeys(text(db.ATab, f::Quellen) + CollectMarkedPassages(text(db.ATab, f::Memo), false),
                                              unionMemo, true);
         sourceList(2, src, QStringLiteral("o"));

@@ -23,6 +23,24 @@ class GedcomSources;
 
 namespace exchange::gedcom {
 
+// Rows of the family tables the records need, read once per export in one walk over each
+// table (a look-up per person would cost a statement per person and table).
+struct PhaseRow {
+    int folge = 0;
+    QString art, vorzug, von, v, bis, b, text, ort, o, zusatz, memo;
+};
+struct MediaRow {
+    QString datei, art, datum, d, text;
+};
+struct LinkRow {
+    int pnv = 0;
+    QString art;
+};
+struct UnionRow {
+    int en = 0, pnm = 0, pnf = 0;
+    QString a, datum, d, datum2, ort, o, text, memo;
+};
+
 class ExportWriter {
 public:
     ExportWriter(familydb::FamilyDatabase& db, const familydb::OptionSource& options, familydb::PersonCircle& circle,
@@ -53,11 +71,12 @@ private:
     void writeTextRecords();
     void writeIndi(int pn);
     void writeNames();
+    void preloadRows();
     void writeLifePhases(int pn);
-    void writeLifePhase();
+    void writeLifePhase(const PhaseRow& row);
     void writeMediaObjects(int pn);
     void writeFamily(const familydb::CircleFamily& f);
-    void writeUnionEvent();
+    void writeUnionEvent(const UnionRow& row);
     void sourceList(int level, const QString& text, const QString& signs);
 
 public:
@@ -84,6 +103,10 @@ private:
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
     QSet<QString> copiedMedia_;
+    std::map<int, std::vector<PhaseRow>> phases_;
+    std::map<int, std::vector<MediaRow>> mediaRows_;
+    std::map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
+    std::map<std::pair<int, int>, std::vector<UnionRow>> unionsByCouple_;
 };
 
 }  // namespace exchange::gedcom

@@ -6,7 +6,9 @@
 #include "familydb/familydatabase.h"
 #include "familydb/globals.h"
 #include "familydb/personcircle.h"
+#include "platform/db/table.h"
 #include "reports/sources/gedcomsources.h"
+#include "reports/sources/sourceoptions.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -319,9 +321,15 @@ GedcomExportResult ExportWriter::run() {
     };
     sources_->writeNote = [this](int level, const QString& text) { writeNote(level, text); };
 
+    // One read over the family tables for the whole run, not one per statement.
+    db::ReadGuard read({db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab});
     if (o.charset == ExportCharset::Utf8)
         buffer_.append("\xEF\xBB\xBF");
+    // The source writers follow the option store's "Quellenhinweise"; without it no
+    // citation is asked for at all.
+    o.sourceCitations = o.sourceCitations && options.checked(reports::options::SOURBox);
     prepareFamilies();
+    preloadRows();
     writeHeader();
     writeSubmitter();
     writePersons();
