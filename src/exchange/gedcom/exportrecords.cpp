@@ -21,7 +21,6 @@
 namespace exchange::gedcom {
 
 namespace f = familydb::fields;
-using familydb::rows::number;
 using familydb::rows::text;
 
 namespace {
@@ -118,6 +117,26 @@ void ExportWriter::prepareFamilies() {
             periodKinds_.insert(p.trimmed().section(QLatin1Char('\t'), 0, 0).trimmed());
 }
 
+const db::Field& ExportWriter::field(db::Table* t, const QString& name) {
+    // Field names are the program's constants: their addresses tell them apart without
+    // hashing the name once per row and field.
+    for (const FieldSlot& slot : fieldSlots_)
+        if (slot.table == t && slot.name == &name)
+            return slot.field;
+    fieldSlots_.push_back({t, &name, t->findField(name)});
+    return fieldSlots_.back().field;
+}
+
+QString ExportWriter::col(db::Table* t, const QString& name) {
+    const db::Field& fd = field(t, name);
+    return fd.isValid() ? fd.asString() : QString();
+}
+
+int ExportWriter::num(db::Table* t, const QString& name) {
+    const db::Field& fd = field(t, name);
+    return fd.isValid() ? fd.asInteger() : 0;
+}
+
 void ExportWriter::preloadRows() {
     auto walk = [](db::Table* t, const auto& read) {
         if (!t || !t->isActive())
@@ -129,42 +148,42 @@ void ExportWriter::preloadRows() {
     };
     const std::set<int>& persons = circle.persons();
     walk(db.LTab, [&](db::Table* l) {
-        const int pn = number(l, f::PN);
+        const int pn = num(l, f::PN);
         if (!persons.count(pn))
             return;
-        phases_[pn].push_back({number(l, f::Folge), text(l, f::Art).trimmed(), text(l, f::Vorzug), text(l, f::VonDatum),
-                               text(l, kV), text(l, f::BisDatum), text(l, kB), text(l, f::Lebensph), text(l, f::Ort),
-                               text(l, f::O), text(l, f::Zusatz), text(l, f::Memo)});
+        phases_[pn].push_back({num(l, f::Folge), col(l, f::Art).trimmed(), col(l, f::Vorzug), col(l, f::VonDatum),
+                               col(l, kV), col(l, f::BisDatum), col(l, kB), col(l, f::Lebensph), col(l, f::Ort),
+                               col(l, f::O), col(l, f::Zusatz), col(l, f::Memo)});
     });
     if (o.mediaTable)
         walk(db.MedTab, [&](db::Table* m) {
-            const int pn = number(m, f::PN);
+            const int pn = num(m, f::PN);
             if (persons.count(pn))
-                mediaRows_[pn].push_back({text(m, f::Datei).trimmed(), text(m, f::Art).trimmed(), text(m, f::Datum),
-                                          text(m, f::D), text(m, f::Text)});
+                mediaRows_[pn].push_back({col(m, f::Datei).trimmed(), col(m, f::Art).trimmed(), col(m, f::Datum),
+                                          col(m, f::D), col(m, f::Text)});
         });
     if (o.associations)
         walk(db.VbTab, [&](db::Table* v) {
-            const LinkRow row{number(v, f::PNV), text(v, f::Art).trimmed()};
+            const LinkRow row{num(v, f::PNV), col(v, f::Art).trimmed()};
             if (!circle.contains(row.pnv))
                 return;
-            const int en = number(v, f::EN);
+            const int en = num(v, f::EN);
             if (en > 0)
                 linksByUnion_[en].push_back(row);
             else
-                linksByPerson_[number(v, f::PN)].push_back(row);
+                linksByPerson_[num(v, f::PN)].push_back(row);
         });
     const bool second = db.ETab && db.ETab->hasField(f::Datum2);
     walk(db.ETab, [&](db::Table* e) {
-        const std::pair<int, int> couple{number(e, f::PNM), number(e, f::PNF)};
+        const std::pair<int, int> couple{num(e, f::PNM), num(e, f::PNF)};
         if (!familyByCouple_.count(couple))
             return;
-        QString d2 = second ? text(e, f::Datum2) : QString();
+        QString d2 = second ? col(e, f::Datum2) : QString();
         if (d2.trimmed() == QLatin1String(".  ."))
             d2.clear();
-        unionsByCouple_[couple].push_back({number(e, f::EN), couple.first, couple.second,
-                                           text(e, f::MarriageKind), text(e, f::Datum), text(e, f::D), d2,
-                                           text(e, f::Ort), text(e, f::O), text(e, f::Text), text(e, f::Memo)});
+        unionsByCouple_[couple].push_back({num(e, f::EN), couple.first, couple.second,
+                                           col(e, f::MarriageKind), col(e, f::Datum), col(e, f::D), d2,
+                                           col(e, f::Ort), col(e, f::O), col(e, f::Text), col(e, f::Memo)});
     });
 }
 
@@ -219,8 +238,8 @@ void ExportWriter::sourceList(int level, const QString& sourcesText, const QStri
 
 void ExportWriter::writeNames() {
     db::Table* a = db.ATab;
-    QString surname = text(a, f::FName).trimmed();
-    QString given = text(a, f::VName).trimmed();
+    QString surname = col(a, f::FName).trimmed();
+    QString given = col(a, f::VName).trimmed();
     QString nick;
     const int quote = given.indexOf(QLatin1Char('"'));
     if (quote >= 0) {
@@ -246,8 +265,8 @@ void ExportWriter::writeNames() {
 
     if (!o.furtherNames)
         return;
-    const QString vname2 = text(a, f::VName2).trimmed();
-    QString fname2 = text(a, f::FName2).trimmed();
+    const QString vname2 = col(a, f::VName2).trimmed();
+    QString fname2 = col(a, f::FName2).trimmed();
     if (!fname2.isEmpty()) {
         const int comma = fname2.indexOf(QLatin1Char(','));
         const QString firstElement = (comma < 0 ? fname2 : fname2.left(comma)).trimmed();
@@ -283,7 +302,7 @@ void ExportWriter::writeIndi(int pn) {
     ++counts.persons;
     put(QStringLiteral("0 @I") + QString::number(pn) + QStringLiteral("@ INDI"));
     writeNames();
-    const QString vsig = EncodeGedcomValue(text(a, f::VSig).trimmed());
+    const QString vsig = EncodeGedcomValue(col(a, f::VSig).trimmed());
     if (o.identifier && !vsig.isEmpty()) {
         if (o.identifierAsNote)
             put(QStringLiteral("1 NOTE Kennung = ") + vsig);
@@ -291,7 +310,7 @@ void ExportWriter::writeIndi(int pn) {
             put(QStringLiteral("1 REFN ") + vsig);
     }
     // The sex as GEDCOM knows it; an empty or unreadable value is written as unknown.
-    const QString sexField = text(a, f::Geschl).trimmed();
+    const QString sexField = col(a, f::Geschl).trimmed();
     QString sex = sexField.toUpper();
     if (sex.startsWith(QLatin1Char('W')))
         sex = QStringLiteral("F");
@@ -300,24 +319,26 @@ void ExportWriter::writeIndi(int pn) {
     put(QStringLiteral("1 SEX ") + sex);
 
     // Snapshot of the fields: the association and source writers move Ahnen.db.
-    const int father = number(a, f::Vater), mother = number(a, f::Mutter);
-    const QString memo = text(a, f::Memo);
-    const QString herkunft = text(a, f::Herkunft), signatur = text(a, kSignatur), status = text(a, f::Status);
-    const QString taufpat = text(a, f::TaufPat);
-    const QString quellen = text(a, f::Quellen);
-    const QString gebDat = displayOf(text(a, f::GebDat)), gd = text(a, f::GD);
-    const QString taufDat = displayOf(text(a, f::TaufDat)), td = text(a, f::TD);
-    const QString sterDat = displayOf(text(a, f::SterDat)), sd = text(a, f::SD);
-    const QString bestDat = displayOf(text(a, f::BestDat)), bd = text(a, f::BD);
-    const QString gebOrt = text(a, f::GebOrt), taufOrt = text(a, f::TaufOrt), sterOrt = text(a, f::SterOrt),
-                  bestOrt = text(a, f::BestOrt);
-    const QString go = text(a, f::GO), to = text(a, f::TO), so = text(a, f::SO), bo = text(a, f::BO);
-    const QString birth2 = db.SecondDate(1), death2 = db.SecondDate(2);
-    const QString rel = text(a, f::Rel).trimmed();
-    const QString todesUrs = text(a, f::TodesUrs);
-    const QString forscher = text(a, f::Forscher);
-    const QDateTime actDate = a->findField(f::ActDate).isValid() ? a->findField(f::ActDate).value().toDateTime() : QDateTime();
-    const QString birthKey = text(a, f::GebDat).trimmed().isEmpty() ? text(a, f::TaufDat) : text(a, f::GebDat);
+    const int father = num(a, f::Vater), mother = num(a, f::Mutter);
+    const QString memo = col(a, f::Memo);
+    const QString herkunft = col(a, f::Herkunft), signatur = col(a, kSignatur), status = col(a, f::Status);
+    const QString taufpat = col(a, f::TaufPat);
+    const QString quellen = col(a, f::Quellen);
+    const QString gebDat = displayOf(col(a, f::GebDat)), gd = col(a, f::GD);
+    const QString taufDat = displayOf(col(a, f::TaufDat)), td = col(a, f::TD);
+    const QString sterDat = displayOf(col(a, f::SterDat)), sd = col(a, f::SD);
+    const QString bestDat = displayOf(col(a, f::BestDat)), bd = col(a, f::BD);
+    const QString gebOrt = col(a, f::GebOrt), taufOrt = col(a, f::TaufOrt), sterOrt = col(a, f::SterOrt),
+                  bestOrt = col(a, f::BestOrt);
+    const QString go = col(a, f::GO), to = col(a, f::TO), so = col(a, f::SO), bo = col(a, f::BO);
+    const QString birth2 = db.HasSecondDates() ? displayOf(col(a, f::GebDat2)) : QString();
+    const QString death2 = db.HasSecondDates() ? displayOf(col(a, f::SterDat2)) : QString();
+    const QString rel = col(a, f::Rel).trimmed();
+    const QString todesUrs = col(a, f::TodesUrs);
+    const QString forscher = col(a, f::Forscher);
+    const db::Field& actField = field(a, f::ActDate);
+    const QDateTime actDate = o.changeDate && actField.isValid() ? actField.value().toDateTime() : QDateTime();
+    const QString birthKey = col(a, f::GebDat).trimmed().isEmpty() ? col(a, f::TaufDat) : col(a, f::GebDat);
     childrenByCouple_[{father, mother}].push_back({birthKey, pn});
 
     if (o.associations) {
@@ -327,7 +348,7 @@ void ExportWriter::writeIndi(int pn) {
                 put(QStringLiteral("1 ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
                 if (link.art == QLatin1String("PAT")) {
                     db.GoToPN(link.pnv);
-                    const bool male = text(a, f::Geschl).trimmed().toLower() == QLatin1String("m");
+                    const bool male = col(a, f::Geschl).trimmed().toLower() == QLatin1String("m");
                     put(QStringLiteral("2 RELA ") + link.art +
                         (male ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
                 } else {
@@ -522,11 +543,19 @@ void ExportWriter::writeMediaObjects(int pn) {
 }
 
 void ExportWriter::writePersons() {
+    // One walk over the persons in PN order; a writer that moved the cursor (to a
+    // godparent, for his sex) has it put back on the person before the walk goes on.
+    db::Table* a = db.ATab;
+    a->cancelRange();
+    a->setIndexName(QString());
     int step = 0;
-    for (int pn : circle.persons()) {
-        if (!db.GoToPN(pn))
+    for (a->first(); !a->eof(); a->next()) {
+        const int pn = num(a, f::PN);
+        if (!circle.contains(pn))
             continue;
         writeIndi(pn);
+        if (num(a, f::PN) != pn)
+            db.GoToPN(pn);
         if (++step % 2000 == 0)
             QCoreApplication::processEvents();
     }
@@ -610,7 +639,7 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     // Sources of the union: the man's (else the woman's) source field with the keys of the
     // union's memo.
     if (o.sourceCitations && sources_ && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf)) {
-        const QString src = AppendSourceKeys(text(db.ATab, f::Quellen) + CollectMarkedPassages(text(db.ATab, f::Memo), false),
+        const QString src = AppendSourceKeys(col(db.ATab, f::Quellen) + CollectMarkedPassages(col(db.ATab, f::Memo), false),
                                              unionMemo, true);
         sourceList(2, src, QStringLiteral("o"));
     }

@@ -4,6 +4,7 @@
 
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/personcircle.h"
+#include "platform/db/table.h"
 
 #include <QHash>
 #include <QList>
@@ -51,6 +52,7 @@ public:
 
     // ---- lines
     void put(const QString& line);
+    void flushIfFull();
     void putText(const QString& text, const QString& prefix);  // WriteContinuedText
     void writeNote(int level, const QString& text);             // WriteGedcomNote
     void registerNote(const QString& text, const QString& prefix);
@@ -72,6 +74,9 @@ private:
     void writeIndi(int pn);
     void writeNames();
     void preloadRows();
+    const db::Field& field(db::Table* t, const QString& name);
+    QString col(db::Table* t, const QString& name);
+    int num(db::Table* t, const QString& name);
     void writeLifePhases(int pn);
     void writeLifePhase(const PhaseRow& row);
     void writeMediaObjects(int pn);
@@ -103,6 +108,12 @@ private:
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
     QSet<QString> copiedMedia_;
+    struct FieldSlot {
+        const db::Table* table;
+        const QString* name;
+        db::Field field;
+    };
+    std::vector<FieldSlot> fieldSlots_;
     std::map<int, std::vector<PhaseRow>> phases_;
     std::map<int, std::vector<MediaRow>> mediaRows_;
     std::map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;

@@ -113,6 +113,21 @@ namespace {
 
 bool blank(QChar c) { return c == QLatin1Char(' '); }
 
+// The UTF-8 length of a text: an upper bound of its length in the 8-bit sets as well
+// (a spelled-out umlaut takes two bytes there, as in UTF-8).
+int byteBound(const QString& text) {
+    int n = 0;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        n += u < 0x80 ? 1 : (u < 0x800 || c.isSurrogate()) ? 2 : 3;
+    }
+    return n;
+}
+
+bool fitsLine(const QString& line, ExportCharset charset) {
+    return byteBound(line) <= MaxLineBytes || LineBytes(line, charset).size() <= MaxLineBytes;
+}
+
 // Where to cut a line that is too long: the number of characters of the first piece.
 int cutPosition(const QString& line, int maxChars) {
     if (line.size() <= maxChars)
@@ -160,7 +175,7 @@ QStringList ContinuedTextLines(const QString& text, const QString& prefix, Expor
         while (!line.isEmpty()) {
             int n = cutPosition(line, MaxPieceChars);
             // Wide characters may make a piece too long in bytes: cut again, shorter.
-            while (n > 1 && LineBytes(linePrefix + EncodeGedcomValue(line.left(n)), charset).size() > MaxLineBytes)
+            while (n > 1 && !fitsLine(linePrefix + EncodeGedcomValue(line.left(n)), charset))
                 n = cutPosition(line, n - 1);
             const QString piece = EncodeGedcomValue(line.left(n));
             line.remove(0, n);

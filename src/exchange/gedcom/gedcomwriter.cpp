@@ -31,6 +31,13 @@ ExportWriter::ExportWriter(familydb::FamilyDatabase& db_, const familydb::Option
 ExportWriter::~ExportWriter() = default;
 
 void ExportWriter::put(const QString& line) {
+    if (o.charset == ExportCharset::Utf8 && line.size() <= MaxLineBytes / 3) {
+        // Short lines fit whatever they hold; the common case goes straight to the buffer.
+        buffer_.append(line.toUtf8());
+        buffer_.append("\r\n");
+        flushIfFull();
+        return;
+    }
     QByteArray bytes = LineBytes(line, o.charset);
     // Values of fixed fields cannot be continued; a line is never longer than a reader
     // accepts (cut on a character boundary).
@@ -42,11 +49,15 @@ void ExportWriter::put(const QString& line) {
     }
     buffer_.append(bytes);
     buffer_.append("\r\n");
-    if (buffer_.size() >= (1 << 20)) {
-        if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
-            writeFailed_ = true;
-        buffer_.clear();
-    }
+    flushIfFull();
+}
+
+void ExportWriter::flushIfFull() {
+    if (buffer_.size() < (1 << 20))
+        return;
+    if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
+        writeFailed_ = true;
+    buffer_.clear();
 }
 
 void ExportWriter::putText(const QString& text, const QString& prefix) {
