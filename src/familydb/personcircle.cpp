@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace familydb {
@@ -422,7 +423,10 @@ void PersonCircle::CopyWorkListToCircle() {
 
 bool PersonCircle::BuildPersonCircle(int startPn, const CircleOptions& o) {
     clear();
-    db::ReadGuard read({db_.ATab, db_.ETab, db_.VbTab});
+    std::vector<std::unique_ptr<db::ReadGuard>> reads;
+    for (db::Table* t : {db_.ATab, db_.ETab, db_.VbTab})
+        if (t && t->isActive())
+            reads.push_back(std::make_unique<db::ReadGuard>(std::initializer_list<db::Table*>{t}));
     const int n = std::clamp(o.generations, 1, 53);
     bool ok = true;
     switch (o.base) {

@@ -333,7 +333,10 @@ GedcomExportResult ExportWriter::run() {
     sources_->writeNote = [this](int level, const QString& text) { writeNote(level, text); };
 
     // One read over the family tables for the whole run, not one per statement.
-    db::ReadGuard read({db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab});
+    std::vector<std::unique_ptr<db::ReadGuard>> reads;
+    for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab})
+        if (t && t->isActive())
+            reads.push_back(std::make_unique<db::ReadGuard>(std::initializer_list<db::Table*>{t}));
     if (o.charset == ExportCharset::Utf8)
         buffer_.append("\xEF\xBB\xBF");
     // The source writers follow the option store's "Quellenhinweise"; without it no
@@ -369,8 +372,17 @@ GedcomExportResult ExportWriter::run() {
 GedcomExportResult WriteGedcomFile(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                    familydb::PersonCircle& circle, const QString& fileName,
                                    const GedcomExportOptions& exportOptions) {
-    ExportWriter writer(db, options, circle, fileName, exportOptions);
-    return writer.run();
+    // A database error in the middle ends the export; the temporary file is discarded, so
+    // no incomplete file takes the target's name.
+    try {
+        ExportWriter writer(db, options, circle, fileName, exportOptions);
+        return writer.run();
+    } catch (const std::exception& e) {
+        GedcomExportResult failed;
+        failed.error = QStringLiteral("Fehler beim Schreiben der Datei ") + fileName + QStringLiteral("\n") +
+                       QString::fromUtf8(e.what());
+        return failed;
+    }
 }
 
 }  // namespace exchange::gedcom
