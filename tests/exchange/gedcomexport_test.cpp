@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -159,11 +160,17 @@ TEST_F(GedcomExportTest, WriteErrorLeavesNoFileAndIsReported) {
     const auto r = exchange::gedcom::WriteGedcomFile(*database, options, circle, blocker + QStringLiteral("/x.ged"), {});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
-    // An earlier complete file survives a failed export of the same name untouched, and no
-    // temporary file is left beside it.
-    const GedcomFileView first = exportCircle();
-    const QStringList before = QDir(state().DatabaseDir + QStringLiteral("export")).entryList(QDir::Files);
-    EXPECT_EQ(before, QStringList{QStringLiteral("Familie.ged")});
+    EXPECT_FALSE(QFileInfo::exists(blocker + QStringLiteral("/x.ged")));
+    // A target that is a folder cannot take the file: the folder is left as it was.
+    const QString folderTarget = state().DatabaseDir + QStringLiteral("export/Ordner.ged");
+    ASSERT_TRUE(QDir().mkpath(folderTarget));
+    const auto r2 = exchange::gedcom::WriteGedcomFile(*database, options, circle, folderTarget, {});
+    EXPECT_FALSE(r2.ok);
+    EXPECT_TRUE(QFileInfo(folderTarget).isDir());
+    // A successful export leaves the file under its name and no temporary file beside it.
+    exportCircle();
+    EXPECT_EQ(QDir(state().DatabaseDir + QStringLiteral("export")).entryList(QDir::Files),
+              QStringList{QStringLiteral("Familie.ged")});
 }
 
 class GedcomBadInputTest : public GedcomExportTest {
