@@ -184,7 +184,15 @@ protected:
              {{f::PN, 21}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "w"}, {f::FName, "Wehr"}, {f::VName, "Ida"},
               {f::GebDat, "1901.01.01"}, {f::GebOrt, "(?) Ort #"}, {f::Punt, "nein"},
               {f::Memo, QString(300, QChar(0x20AC)) + QStringLiteral(" ") + QString(120, QLatin1Char('a'))}}});
-        testsupport::appendRows(dir, familydb::tables::Ehen, {testsupport::exportUnion(22, 1, 21, 1, "X", "  .  .1920")});
+        testsupport::appendRows(dir, familydb::tables::Ahnen,
+            {testsupport::exportPerson(30, 0, 0, "m", "Kern", "Jakob", "1880.01.01"),
+             testsupport::exportPerson(31, 0, 0, "f", "Stein", "Rosa", "1882.01.01")});
+        QVariantMap civil = testsupport::exportUnion(30, 1, 31, 1, "X", "10.10.1905", "Trier");
+        civil.insert(f::MarriageKind, "Z");
+        QVariantMap divorce = testsupport::exportUnion(30, 1, 31, 1, "", "  .  .1920");
+        divorce.insert(f::MarriageKind, "S");
+        testsupport::appendRows(dir, familydb::tables::Ehen,
+                                {testsupport::exportUnion(22, 1, 21, 1, "X", "  .  .1920"), civil, divorce});
         testsupport::appendRows(dir, familydb::tables::Medien,
             {{{f::PN, 20}, {f::Folge, 1}, {f::Art, "JPG"}, {f::Datei, "portrait.jpg"}, {f::Text, "Kim 1920"}},
              {{f::PN, 20}, {f::Folge, 2}, {f::Art, "JPG"}, {f::Datei, ""}}});
@@ -222,6 +230,23 @@ TEST_F(GedcomBadInputTest, MemoPlaceAndSexInputGiveAWellFormedFile) {
     EXPECT_EQ(v.lines.count(QStringLiteral("1 OBJE")), 1);
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/portrait.jpg")));
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/foto.jpg")));
+}
+
+TEST_F(GedcomBadInputTest, UnionsOfOneCoupleAreEventsOfOneFamily) {
+    const GedcomFileView v = exportCircle();
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    ASSERT_EQ(v.persons["@I30@"].fams.size(), 1);
+    const QString fam = v.persons["@I30@"].fams[0];
+    EXPECT_EQ(v.families[fam].wife, QStringLiteral("@I31@"));
+    const int at = v.lines.indexOf(QStringLiteral("0 ") + fam + QStringLiteral(" FAM"));
+    ASSERT_GE(at, 0);
+    const QStringList record = v.lines.mid(at, 9);
+    EXPECT_TRUE(record.contains(QStringLiteral("2 TYPE CIVIL"))) << record.join('\n').toStdString();
+    EXPECT_TRUE(record.contains(QStringLiteral("2 DATE 10 OCT 1905")));
+    EXPECT_TRUE(record.contains(QStringLiteral("1 DIV")));
+    // A family that only a woman spelled "w" belongs to has no FAMS line with her, but its
+    // WIFE pointer is there.
+    EXPECT_EQ(v.families[QStringLiteral("@F%1@").arg(1 + 7)].wife, QStringLiteral("@I21@"));
 }
 
 // Gramps from Debian reads the UTF-8 export: same persons, families and names.
