@@ -15,6 +15,7 @@ PACKAGES=(
   libreoffice-writer-nogui python3-uno poppler-utils
   imagemagick
   chromium
+  gramps
 )
 
 missing=()

@@ -1,0 +1,76 @@
+// gedcomexport_bench <database folder> <file.ged> [ascii|ansi|utf8]
+// Exports all persons of the family database in the folder to a GEDCOM file, the way the
+// exchange window's "alle Personen" does (privacy filter off, default format options), and
+// prints the time of the circle build and of the writing, the counts, the file size and
+// the peak memory. Make a database with gen_familydb.
+
+#include "benchuser.h"
+#include "exchange/gedcom/gedcomwriter.h"
+#include "familydb/dboptions.h"
+#include "familydb/familydatabase.h"
+#include "familydb/personcircle.h"
+#include "platform/db/dberror.h"
+#include "platform/interaction/interaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "usage: gedcomexport_bench <database folder> <file.ged> [ascii|ansi|utf8]\n");
+        return 2;
+    }
+    BenchUser user(false, true);
+    ui::setInteraction(&user);
+    exchange::gedcom::GedcomExportOptions eo;
+    if (args.size() == 3)
+        eo.charset = args[2] == QLatin1String("ascii")  ? exchange::gedcom::ExportCharset::Ascii
+                     : args[2] == QLatin1String("ansi") ? exchange::gedcom::ExportCharset::Ansi
+                                                        : exchange::gedcom::ExportCharset::Utf8;
+    try {
+        familydb::OptionValues options;
+        FamilyDatabase database;
+        database.setOptions(&options);
+        QString folder = QFileInfo(args[0]).absoluteFilePath();
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        database.state().DatabaseDir = folder;
+        QString failures;
+        if (!database.OpenDBank(failures)) {
+            std::fprintf(stderr, "cannot open the database in %s\n", qPrintable(folder));
+            return 1;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        familydb::PersonCircle circle(database);
+        circle.BuildPersonCircle(1, {});
+        const qint64 built = timer.restart();
+        const auto result = exchange::gedcom::WriteGedcomFile(database, options, circle, args[1], eo);
+        const qint64 written = timer.elapsed();
+        if (!result.ok) {
+            std::fprintf(stderr, "export failed: %s\n", qPrintable(result.error));
+            return 1;
+        }
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("circle: %d persons, %d unions in %lld ms\n", int(circle.persons().size()),
+                    int(circle.families().size()), static_cast<long long>(built));
+        std::printf("written: %d INDI, %d FAM, %d notes, %d media, %d sources in %lld ms\n", result.counts.persons,
+                    result.counts.families, result.counts.notes, result.counts.media, result.counts.sources,
+                    static_cast<long long>(written));
+        std::printf("total %.1f s, file %.1f MB, peak memory %.0f MB\n", (built + written) / 1000.0,
+                    QFileInfo(args[1]).size() / 1048576.0, usage.ru_maxrss / 1024.0);
+        database.CloseDBank();
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "database error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

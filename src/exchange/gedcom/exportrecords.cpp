@@ -1,0 +1,657 @@
+// The person and family records of a GEDCOM export, with their events, dates and places.
+
+#include "common/dates.h"
+#include "common/memomarkup.h"
+#include "exchange/gedcom/exportwriter.h"
+#include "familydb/datalists.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "platform/db/table.h"
+#include "reports/sources/eventsigns.h"
+#include "reports/sources/gedcomsources.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace exchange::gedcom {
+
+namespace f = familydb::fields;
+using familydb::rows::text;
+
+namespace {
+
+const QString kV = QStringLiteral("V");
+const QString kB = QStringLiteral("B");
+const QString kSignatur = QStringLiteral("Signatur");
+
+const QStringList& eventTags() {
+    static const QStringList t = {"ADOP", "CHRA", "CONF", "FCOM", "ORDN", "NATU", "EMIG",
+                                  "IMMI", "CENS", "PROB", "WILL", "GRAD", "RETI", "EVEN"};
+    return t;
+}
+const QStringList& attributeTags() {
+    static const QStringList t = {"CAST", "DSCR", "EDUC", "IDNO", "NATI", "NCHI", "NMR",
+                                  "OCCU", "PROP", "RELI", "RESI", "SSN", "TITL", "FACT"};
+    return t;
+}
+const QStringList& ldsTags() {
+    static const QStringList t = {"BAPL", "ENDL", "SLGC", "SLGS"};
+    return t;
+}
+
+bool isLetter(QChar c) {
+    const ushort u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 0xC0 && u <= 0xD6) ||
+           (u >= 0xD8 && u <= 0xF6) || (u >= 0xF8 && u <= 0xFF);
+}
+
+// A stored date (year.month.day) in display form; empty when nothing is known.
+QString displayOf(const QString& stored) {
+    if (stored.trimmed().isEmpty() || stored.trimmed() == QLatin1String(".  ."))
+        return QString();
+    return DateKeyToDisplay(stored);
+}
+
+}  // namespace
+
+void ExportWriter::prepareFamilies() {
+    // Only a union that carries the children becomes a family. A couple none of whose
+    // unions is marked keeps its first union (by date, then number) as its family, so the
+    // couple and their children are not lost.
+    auto& fam = circle.families();
+    std::map<std::pair<int, int>, int> marked, first;
+    for (const auto& [en, fr] : fam) {
+        const std::pair<int, int> couple{fr.pnm, fr.pnf};
+        if (fr.v == QLatin1String("X")) {
+            if (!marked.count(couple))
+                marked[couple] = en;
+        } else {
+            auto it = first.find(couple);
+            if (it == first.end() || fr.dat < fam.at(it->second).dat)
+                first[couple] = en;
+        }
+    }
+    std::set<int> keep;
+    for (const auto& [couple, en] : marked)
+        keep.insert(en);
+    for (const auto& [couple, en] : first)
+        if (!marked.count(couple))
+            keep.insert(en);
+    for (auto it = fam.begin(); it != fam.end();) {
+        if (!keep.count(it->first)) {
+            it = fam.erase(it);
+            continue;
+        }
+        it->second.fn = it->second.en;
+        familyByCouple_[{it->second.pnm, it->second.pnf}] = it->second.fn;
+        familiesOfMan_[it->second.pnm].push_back({it->second.enrm, it->second.fn});
+        familiesOfWoman_[it->second.pnf].push_back({it->second.enrf, it->second.fn});
+        ++it;
+    }
+    for (auto* m : {&familiesOfMan_, &familiesOfWoman_})
+        for (auto& [pn, list] : *m)
+            std::sort(list.begin(), list.end());
+    counts.families = int(fam.size());
+
+    QStringList lines;
+    if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), lines, nullptr)) {
+        for (const QString& line : lines) {
+            const QStringList cols = line.split(QLatin1Char('\t'));
+            if (cols.size() >= 2 && !cols.at(0).trimmed().isEmpty()) {
+                lifePhaseTags_.insert(cols.at(0).trimmed(), cols.at(1).trimmed());
+                if (cols.size() >= 3)
+                    lifePhaseMeanings_.insert(cols.at(0).trimmed(), cols.at(2).trimmed());
+            }
+        }
+    }
+    QStringList periods = ::PeriodKinds;
+    if (periods.isEmpty())
+        familydb::readDataList(QStringLiteral("AbkPerioden.lst"), periods, nullptr);
+    for (const QString& p : periods)
+        if (!p.trimmed().isEmpty())
+            periodKinds_.insert(p.trimmed().section(QLatin1Char('\t'), 0, 0).trimmed());
+}
+
+const db::Field& ExportWriter::field(db::Table* t, const QString& name) {
+    // Field names are the program's constants: their addresses tell them apart without
+    // hashing the name once per row and field.
+    for (const FieldSlot& slot : fieldSlots_)
+        if (slot.table == t && slot.name == &name)
+            return slot.field;
+    fieldSlots_.push_back({t, &name, t->findField(name)});
+    return fieldSlots_.back().field;
+}
+
+QString ExportWriter::col(db::Table* t, const QString& name) {
+    const db::Field& fd = field(t, name);
+    return fd.isValid() ? fd.asString() : QString();
+}
+
+int ExportWriter::num(db::Table* t, const QString& name) {
+    const db::Field& fd = field(t, name);
+    return fd.isValid() ? fd.asInteger() : 0;
+}
+
+void ExportWriter::preloadRows() {
+    auto walk = [](db::Table* t, const auto& read) {
+        if (!t || !t->isActive())
+            return;
+        t->cancelRange();
+        t->setIndexName(QString());
+        for (t->first(); !t->eof(); t->next())
+            read(t);
+    };
+    const std::set<int>& persons = circle.persons();
+    walk(db.LTab, [&](db::Table* l) {
+        const int pn = num(l, f::PN);
+        if (!persons.count(pn))
+            return;
+        phases_[pn].push_back({num(l, f::Folge), col(l, f::Art).trimmed(), col(l, f::Vorzug), col(l, f::VonDatum),
+                               col(l, kV), col(l, f::BisDatum), col(l, kB), col(l, f::Lebensph), col(l, f::Ort),
+                               col(l, f::O), col(l, f::Zusatz), col(l, f::Memo)});
+    });
+    if (o.mediaTable)
+        walk(db.MedTab, [&](db::Table* m) {
+            const int pn = num(m, f::PN);
+            if (persons.count(pn))
+                mediaRows_[pn].push_back({col(m, f::Datei).trimmed(), col(m, f::Art).trimmed(), col(m, f::Datum),
+                                          col(m, f::D), col(m, f::Text)});
+        });
+    if (o.associations)
+        walk(db.VbTab, [&](db::Table* v) {
+            const LinkRow row{num(v, f::PNV), col(v, f::Art).trimmed()};
+            if (!circle.contains(row.pnv))
+                return;
+            const int en = num(v, f::EN);
+            if (en > 0)
+                linksByUnion_[en].push_back(row);
+            else
+                linksByPerson_[num(v, f::PN)].push_back(row);
+        });
+    const bool second = db.ETab && db.ETab->hasField(f::Datum2);
+    walk(db.ETab, [&](db::Table* e) {
+        const std::pair<int, int> couple{num(e, f::PNM), num(e, f::PNF)};
+        if (!familyByCouple_.count(couple))
+            return;
+        QString d2 = second ? col(e, f::Datum2) : QString();
+        if (d2.trimmed() == QLatin1String(".  ."))
+            d2.clear();
+        unionsByCouple_[couple].push_back({num(e, f::EN), couple.first, couple.second,
+                                           col(e, f::MarriageKind), col(e, f::Datum), col(e, f::D), d2,
+                                           col(e, f::Ort), col(e, f::O), col(e, f::Text), col(e, f::Memo)});
+    });
+}
+
+void ExportWriter::writePlaceLines(const QString& placeIn, const QString& /*pq*/, int level) {
+    QString place = placeIn.trimmed();
+    QString address;
+    const int hash = place.indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        address = place.mid(hash + 1).trimmed();
+        place = place.left(hash).trimmed();
+    }
+    if (!address.isEmpty())
+        put(QString::number(level) + QStringLiteral(" ADDR ") + EncodeGedcomValue(address));
+    const int q = place.indexOf(QLatin1String("(?)"));
+    if (q >= 0)
+        place = (place.left(q) + place.mid(q + 3)).simplified();
+    if (!place.isEmpty())
+        put(QString::number(level) + QStringLiteral(" PLAC ") + EncodeGedcomValue(place));
+}
+
+bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QString& d, const QString& q,
+                                       const QString& pq, const QString& placeIn, const QString& d2) {
+    bool wrote = false;
+    const QString td = d.trimmed();
+    if (!td.isEmpty() && td != QLatin1String(".  .")) {
+        const QString value = !d2.trimmed().isEmpty() && d2.trimmed() != QLatin1String(".  .")
+                                  ? QStringLiteral("BET ") + FormatGedcomDate(d, QStringLiteral(" ")) +
+                                        QStringLiteral(" AND ") + FormatGedcomDate(d2, QStringLiteral(" "))
+                                  : FormatGedcomDate(d, q);
+        if (!value.trimmed().isEmpty()) {
+            for (const QString& l : eventLines)
+                put(l);
+            put(QStringLiteral("2 DATE ") + value.trimmed());
+            wrote = true;
+        }
+    }
+    const QString place = placeIn.trimmed();
+    if (place.size() > 1) {
+        if (!wrote)
+            for (const QString& l : eventLines)
+                put(l);
+        writePlaceLines(place, pq, 2);
+        wrote = true;
+    }
+    return wrote;
+}
+
+void ExportWriter::sourceList(int level, const QString& sourcesText, const QString& signs) {
+    if (o.sourceCitations && sources_ && !sourcesText.trimmed().isEmpty())
+        sources_->SourceListToGedcom(level, sourcesText, signs);
+}
+
+void ExportWriter::writeNames() {
+    db::Table* a = db.ATab;
+    QString surname = col(a, f::FName).trimmed();
+    QString given = col(a, f::VName).trimmed();
+    QString nick;
+    const int quote = given.indexOf(QLatin1Char('"'));
+    if (quote >= 0) {
+        const int close = given.indexOf(QLatin1Char('"'), quote + 1);
+        nick = (close < 0 ? given.mid(quote + 1) : given.mid(quote + 1, close - quote - 1)).trimmed();
+        given = given.left(quote).trimmed();
+    }
+    QString callName;
+    const int mark = given.indexOf(QStringLiteral("°"));
+    if (mark >= 0) {
+        int s = mark;
+        while (s > 0 && isLetter(given.at(s - 1)))
+            --s;
+        callName = given.mid(s, mark - s);
+        given.remove(QStringLiteral("°"));
+    }
+    put(QStringLiteral("1 NAME ") + EncodeGedcomValue(given + QStringLiteral(" /") + surname + QLatin1Char('/')));
+    const std::pair<const char*, QString> parts[] = {
+        {"2 GIVN ", given}, {"2 SURN ", surname}, {"2 _RUFNAME ", callName}, {"2 NICK ", nick}};
+    for (const auto& [tag, value] : parts)
+        if (!value.isEmpty())
+            put(QLatin1String(tag) + EncodeGedcomValue(value));
+
+    if (!o.furtherNames)
+        return;
+    const QString vname2 = col(a, f::VName2).trimmed();
+    QString fname2 = col(a, f::FName2).trimmed();
+    if (!fname2.isEmpty()) {
+        const int comma = fname2.indexOf(QLatin1Char(','));
+        const QString firstElement = (comma < 0 ? fname2 : fname2.left(comma)).trimmed();
+        static const QString marks = QStringLiteral("°²³¹");
+        if (!firstElement.isEmpty() && marks.contains(firstElement.back()))
+            fname2 = comma < 0 ? QString() : fname2.mid(comma + 1).trimmed();
+    }
+    if (o.furtherNamesAsAlia) {
+        if (!vname2.isEmpty() || !fname2.isEmpty()) {
+            QString alia = vname2 + QStringLiteral(" /") + fname2 + QLatin1Char('/');
+            alia.remove(QStringLiteral("°"));
+            alia.remove(QLatin1Char('*'));
+            put(QStringLiteral("1 ALIA ") + EncodeGedcomValue(alia));
+        }
+        return;
+    }
+    if (fname2.isEmpty())
+        return;
+    for (const QString& element : fname2.split(QLatin1Char(','))) {
+        if (element.trimmed().isEmpty())
+            continue;
+        put(QStringLiteral("1 NAME ") + EncodeGedcomValue(QLatin1Char('/') + element.trimmed() + QLatin1Char('/')));
+        put(QStringLiteral("2 TYPE aka"));
+    }
+    if (!vname2.isEmpty()) {
+        put(QStringLiteral("1 NAME ") + EncodeGedcomValue(vname2));
+        put(QStringLiteral("2 TYPE aka"));
+    }
+}
+
+void ExportWriter::writeIndi(int pn) {
+    db::Table* a = db.ATab;
+    ++counts.persons;
+    put(QStringLiteral("0 @I") + QString::number(pn) + QStringLiteral("@ INDI"));
+    writeNames();
+    const QString vsig = EncodeGedcomValue(col(a, f::VSig).trimmed());
+    if (o.identifier && !vsig.isEmpty()) {
+        if (o.identifierAsNote)
+            put(QStringLiteral("1 NOTE Kennung = ") + vsig);
+        else if (o.identifierAsRefn)
+            put(QStringLiteral("1 REFN ") + vsig);
+    }
+    // The sex as GEDCOM knows it; an empty or unreadable value is written as unknown.
+    const QString sexField = col(a, f::Geschl).trimmed();
+    QString sex = sexField.toUpper();
+    if (sex.startsWith(QLatin1Char('W')))
+        sex = QStringLiteral("F");
+    if (sex != QLatin1String("M") && sex != QLatin1String("F"))
+        sex = QStringLiteral("U");
+    put(QStringLiteral("1 SEX ") + sex);
+
+    // Snapshot of the fields: the association and source writers move Ahnen.db.
+    const int father = num(a, f::Vater), mother = num(a, f::Mutter);
+    const QString memo = col(a, f::Memo);
+    const QString herkunft = col(a, f::Herkunft), signatur = col(a, kSignatur), status = col(a, f::Status);
+    const QString taufpat = col(a, f::TaufPat);
+    const QString quellen = col(a, f::Quellen);
+    const QString gebDat = displayOf(col(a, f::GebDat)), gd = col(a, f::GD);
+    const QString taufDat = displayOf(col(a, f::TaufDat)), td = col(a, f::TD);
+    const QString sterDat = displayOf(col(a, f::SterDat)), sd = col(a, f::SD);
+    const QString bestDat = displayOf(col(a, f::BestDat)), bd = col(a, f::BD);
+    const QString gebOrt = col(a, f::GebOrt), taufOrt = col(a, f::TaufOrt), sterOrt = col(a, f::SterOrt),
+                  bestOrt = col(a, f::BestOrt);
+    const QString go = col(a, f::GO), to = col(a, f::TO), so = col(a, f::SO), bo = col(a, f::BO);
+    const QString birth2 = db.HasSecondDates() ? displayOf(col(a, f::GebDat2)) : QString();
+    const QString death2 = db.HasSecondDates() ? displayOf(col(a, f::SterDat2)) : QString();
+    const QString rel = col(a, f::Rel).trimmed();
+    const QString todesUrs = col(a, f::TodesUrs);
+    const QString forscher = col(a, f::Forscher);
+    const db::Field& actField = field(a, f::ActDate);
+    const QDateTime actDate = o.changeDate && actField.isValid() ? actField.value().toDateTime() : QDateTime();
+    const QString birthKey = col(a, f::GebDat).trimmed().isEmpty() ? col(a, f::TaufDat) : col(a, f::GebDat);
+    childrenByCouple_[{father, mother}].push_back({birthKey, pn});
+
+    if (o.associations) {
+        const auto links = linksByPerson_.find(pn);
+        if (links != linksByPerson_.end()) {
+            for (const LinkRow& link : links->second) {
+                put(QStringLiteral("1 ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
+                if (link.art == QLatin1String("PAT")) {
+                    db.GoToPN(link.pnv);
+                    const bool male = col(a, f::Geschl).trimmed().toLower() == QLatin1String("m");
+                    put(QStringLiteral("2 RELA ") + link.art +
+                        (male ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
+                } else {
+                    put(QStringLiteral("2 RELA ") + EncodeGedcomValue(link.art + QStringLiteral(" = unbekannt")));
+                }
+            }
+            db.GoToPN(pn);
+        }
+    }
+
+    QString note;
+    if (o.ownFields) {
+        if (!herkunft.isEmpty()) putText(herkunft, QStringLiteral("1 _HERK "));
+        if (!signatur.isEmpty()) putText(signatur, QStringLiteral("1 _SIGN "));
+        if (!status.isEmpty()) putText(status, QStringLiteral("1 _STAT "));
+    } else {
+        QString pat = taufpat;
+        pat.remove(QLatin1Char('\r'));
+        pat.remove(QLatin1Char('\n'));
+        if (!pat.isEmpty() && !o.godparents)
+            note = QStringLiteral("Pate(n): ") + pat;
+        if (!herkunft.isEmpty())
+            note += QStringLiteral("\r\nHerkunft: ") + herkunft;
+    }
+    const QString memoPart = o.memoTexts ? RemoveMarkedPassages(memo) : QString();
+    note = note.trimmed();
+    if (!memoPart.trimmed().isEmpty())
+        writeNote(1, note.isEmpty() ? memoPart : note + QStringLiteral("\r\n") + memoPart);
+    else if (!note.isEmpty())
+        putText(note, QStringLiteral("1 NOTE "));
+
+    const QString sourcesText = quellen + CollectMarkedPassages(memo, false);
+    if (o.sourceCitations && sources_) {
+        sources_->SpecialFileToGedcom(sourcesText);
+        sourceList(1, sourcesText, QStringLiteral(" ^"));
+    }
+
+    const QString birthDate = gd == QLatin1String("!") ? QString() : gebDat;
+    if (writeEventDatePlace({QStringLiteral("1 BIRT")}, birthDate, gd, go, gebOrt, birth2))
+        sourceList(2, sourcesText, QStringLiteral("*"));
+    else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
+        put(QStringLiteral("1 BIRT"));
+        sourceList(2, sourcesText, QStringLiteral("*"));
+    }
+    const bool chr = writeEventDatePlace({QStringLiteral("1 CHR")}, taufDat, td, to, taufOrt, QString());
+    if (o.godparents && !taufpat.trimmed().isEmpty()) {
+        if (!chr)
+            put(QStringLiteral("1 CHR"));
+        putText(taufpat.trimmed(), QStringLiteral("2 _GODP "));
+    }
+    if (!rel.isEmpty())
+        put(QStringLiteral("1 RELI ") + EncodeGedcomValue(rel.toUpper() + QLatin1Char('.')));
+    if (o.changeDate && actDate.isValid()) {
+        put(QStringLiteral("1 CHAN"));
+        put(QStringLiteral("2 DATE ") + FormatGedcomDate(actDate.date().toString(QStringLiteral("dd.MM.yyyy")), QString()));
+    }
+    const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
+    if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2)) {
+        sourceList(2, sourcesText, QStringLiteral("+"));
+        const QString cause = EncodeGedcomValue(reports::sources::StripEventSignKeys(todesUrs, QStringLiteral(" +"), false).trimmed());
+        if (!cause.isEmpty())
+            put(QStringLiteral("2 CAUS ") + cause);
+        sourceList(2, CollectSlashTokens(todesUrs, true), QStringLiteral(" +"));
+    } else if (sourcesText.contains(QLatin1Char('+')) && o.sourceCitations) {
+        put(QStringLiteral("1 DEAT"));
+        sourceList(2, sourcesText, QStringLiteral("+"));
+    }
+    writeEventDatePlace({QStringLiteral("1 BURI")}, bestDat, bd, bo, bestOrt, QString());
+
+    writeLifePhases(pn);
+    writeMediaObjects(pn);
+    const auto famc = familyByCouple_.find({father, mother});
+    if ((father > 0 || mother > 0) && famc != familyByCouple_.end())
+        put(QStringLiteral("1 FAMC @F") + QString::number(famc->second) + QLatin1Char('@'));
+    const auto* spouseFamilies = sexField == QLatin1String("m")   ? &familiesOfMan_
+                                 : sexField == QLatin1String("f") ? &familiesOfWoman_
+                                                                  : nullptr;
+    if (spouseFamilies) {
+        const auto it = spouseFamilies->find(pn);
+        if (it != spouseFamilies->end())
+            for (const auto& [ordinal, fn] : it->second)
+                put(QStringLiteral("1 FAMS @F") + QString::number(fn) + QLatin1Char('@'));
+    }
+    if (o.submitterPerPerson && !forscher.trimmed().isEmpty())
+        put(QStringLiteral("1 SUBM @X1@"));
+}
+
+void ExportWriter::writeLifePhases(int pn) {
+    const auto it = phases_.find(pn);
+    if (it == phases_.end())
+        return;
+    std::vector<PhaseRow>& rows = it->second;
+    std::sort(rows.begin(), rows.end(), [](const PhaseRow& x, const PhaseRow& y) { return x.folge < y.folge; });
+    // The preferred phase first, then the others in their order.
+    int preferred = -1;
+    for (const PhaseRow& r : rows)
+        if (r.vorzug.trimmed().toUpper() == QLatin1String("X")) {
+            preferred = r.folge;
+            writeLifePhase(r);
+            break;
+        }
+    for (const PhaseRow& r : rows)
+        if (r.folge != preferred)
+            writeLifePhase(r);
+}
+
+void ExportWriter::writeLifePhase(const PhaseRow& row) {
+    const QString& art = row.art;
+    if (art.isEmpty())
+        return;
+    QString value = EncodeGedcomValue(row.text.trimmed());
+    const bool period = periodKinds_.contains(art);
+    QString tag = lifePhaseTags_.value(art);
+    if (!eventTags().contains(tag) && !attributeTags().contains(tag) && !ldsTags().contains(tag))
+        tag = QStringLiteral("EVEN");
+    if (ldsTags().contains(tag))
+        tag = QStringLiteral("EVEN");
+    if (value.isEmpty())
+        value = EncodeGedcomValue(lifePhaseMeanings_.value(art, art));
+    if (tag == QLatin1String("RESI")) {
+        put(QStringLiteral("1 RESI"));
+    } else if (eventTags().contains(tag)) {
+        put(QStringLiteral("1 ") + tag);
+        if (!value.isEmpty())
+            putText(value, QStringLiteral("2 TYPE "));
+    } else {
+        putText(value, QStringLiteral("1 ") + tag + QLatin1Char(' '));
+    }
+    const QString& v = row.v;
+    const QString& b = row.b;
+    auto dateQualifier = [](const QString& q) {
+        return q.startsWith(QLatin1Char('g')) || q.startsWith(QLatin1Char('i')) ? q.left(1) : QStringLiteral(" ");
+    };
+    const QString startQ = dateQualifier(v), endQ = dateQualifier(b);
+    const QString s = FormatGedcomDate(row.von, startQ).trimmed();
+    const QString e = FormatGedcomDate(row.bis, endQ).trimmed();
+    QString date;
+    if (s.isEmpty() && !e.isEmpty())
+        date = endQ == QLatin1String(" ") && period ? QStringLiteral("TO ") + e : e;
+    else if (!s.isEmpty() && e.isEmpty())
+        date = startQ == QLatin1String(" ") && period ? QStringLiteral("FROM ") + s : s;
+    else if (!s.isEmpty())
+        date = period ? QStringLiteral("FROM ") + s + QStringLiteral(" TO ") + e : QStringLiteral("BET ") + s + QStringLiteral(" AND ") + e;
+    if (!date.trimmed().isEmpty())
+        put(QStringLiteral("2 DATE ") + date.trimmed());
+    const QString ort = row.ort.trimmed();
+    if (ort.size() > 1)
+        writePlaceLines(ort, row.o, 2);
+    QString uncertain;
+    if (v.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Anfangsdatum dieser Lebensphase ist unsicher.\r\n");
+    if (b.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
+    if (row.o.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
+    const QString zusatz = EncodeGedcomValue(row.zusatz.trimmed());
+    if (!zusatz.isEmpty())
+        put(QStringLiteral("2 ADDR ") + zusatz);
+    const QString& memo = row.memo;
+    QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
+    QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
+    if (!notePart.trimmed().isEmpty())
+        writeNote(2, notePart + extra);
+    else if (!extra.trimmed().isEmpty())
+        putText(extra.trimmed(), QStringLiteral("2 NOTE "));
+    sourceList(2, CollectSlashTokens(memo, true), QStringLiteral("^"));
+}
+
+void ExportWriter::writeMediaObjects(int pn) {
+    const auto it = mediaRows_.find(pn);
+    if (!o.mediaTable || it == mediaRows_.end())
+        return;
+    for (const MediaRow& m : it->second) {
+        const QString& file = m.datei;
+        if (file.isEmpty())
+            continue;  // a row without a file has nothing to point at
+        put(QStringLiteral("1 OBJE"));
+        const QString folder = o.copyMedia ? copyMediaFile(file) : QString();
+        put(QStringLiteral("2 FILE ") + folder + EncodeGedcomValue(QFileInfo(file).fileName()));
+        QString form = m.art.toLower();
+        if (form.isEmpty())
+            form = QFileInfo(file).suffix().toLower();
+        put(QStringLiteral("3 FORM ") + form);
+        QString title;
+        const QString datum = m.datum.trimmed();
+        if (!datum.isEmpty() && datum != QLatin1String(".  ."))
+            title = FormatGedcomDate(m.datum, m.d) + QLatin1Char(' ');
+        title = (title + m.text).trimmed();
+        title.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (!title.isEmpty())
+            put(QStringLiteral("2 TITL ") + EncodeGedcomValue(o.citationsInTexts ? title : RemoveSlashTokens(title).trimmed()));
+    }
+}
+
+void ExportWriter::writePersons() {
+    // One walk over the persons in PN order; a writer that moved the cursor (to a
+    // godparent, for his sex) has it put back on the person before the walk goes on.
+    db::Table* a = db.ATab;
+    a->cancelRange();
+    a->setIndexName(QString());
+    int step = 0;
+    for (a->first(); !a->eof(); a->next()) {
+        const int pn = num(a, f::PN);
+        if (!circle.contains(pn))
+            continue;
+        writeIndi(pn);
+        if (num(a, f::PN) != pn)
+            db.GoToPN(pn);
+        if (++step % 2000 == 0)
+            QCoreApplication::processEvents();
+    }
+}
+
+void ExportWriter::writeUnionEvent(const UnionRow& row) {
+    const QString kind = row.a.trimmed().toUpper().left(1);
+    QStringList lines;
+    if (kind.isEmpty()) lines = {QStringLiteral("1 MARR")};
+    else if (kind == QLatin1String("A")) lines = {QStringLiteral("1 ANUL")};
+    else if (kind == QLatin1String("F") || kind == QLatin1String("K")) lines = {QStringLiteral("1 MARR"), QStringLiteral("2 TYPE RELI")};
+    else if (kind == QLatin1String("S")) lines = {QStringLiteral("1 DIV")};
+    else if (kind == QLatin1String("V")) lines = {QStringLiteral("1 ENGA")};
+    else if (kind == QLatin1String("Z")) lines = {QStringLiteral("1 MARR"), QStringLiteral("2 TYPE CIVIL")};
+    else {
+        lines = {QStringLiteral("1 EVEN")};
+        const int i = ::UnionKinds.indexOf(kind);
+        if (i >= 0 && i < ::UnionKindNames.size())
+            lines.append(QStringLiteral("2 TYPE ") + EncodeGedcomValue(::UnionKindNames.at(i)));
+    }
+    const QString& d = row.d;
+    const QString& oq = row.o;
+    if (!writeEventDatePlace(lines, row.datum, d, oq, row.ort, row.datum2))
+        for (const QString& l : lines)
+            put(l);
+    QString uncertain;
+    if (d == QLatin1String("?")) uncertain += QStringLiteral("Das Datum ist unsicher.\r\n");
+    if (oq == QLatin1String("?")) uncertain += QStringLiteral("Der Ort ist unsicher.\r\n");
+    QString t = row.text;
+    t.remove(QLatin1Char('\r'));
+    t.remove(QLatin1Char('\n'));
+    if (t.trimmed() == QLatin1String("unbekannt"))
+        t.clear();
+    t = t.trimmed();
+    const QString memoPart = o.memoTexts ? reports::sources::StripEventSignKeys(row.memo, QStringLiteral("o"), false).trimmed() : QString();
+    QString note;
+    if (!t.isEmpty() && !memoPart.isEmpty())
+        note = memoPart.at(0).isLower() ? t + QStringLiteral(", ") + memoPart : t + QStringLiteral("\r\n") + memoPart;
+    else
+        note = t.isEmpty() ? memoPart : t;
+    if (!uncertain.isEmpty())
+        note += QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
+    if (!memoPart.isEmpty())
+        writeNote(2, note);
+    else if (!note.trimmed().isEmpty())
+        putText(note.trimmed(), QStringLiteral("2 NOTE "));
+}
+
+void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
+    put(QStringLiteral("0 @F") + QString::number(fr.fn) + QStringLiteral("@ FAM"));
+    if (fr.pnm > 0 && circle.contains(fr.pnm))
+        put(QStringLiteral("1 HUSB @I") + QString::number(fr.pnm) + QLatin1Char('@'));
+    if (fr.pnf > 0 && circle.contains(fr.pnf))
+        put(QStringLiteral("1 WIFE @I") + QString::number(fr.pnf) + QLatin1Char('@'));
+    auto kids = childrenByCouple_.find({fr.pnm, fr.pnf});
+    if (kids != childrenByCouple_.end()) {
+        std::sort(kids->second.begin(), kids->second.end());
+        for (const auto& [key, child] : kids->second)
+            put(QStringLiteral("1 CHIL @I") + QString::number(child) + QLatin1Char('@'));
+    }
+    // Every union row of the couple is one event of the family (a marriage after an
+    // engagement, a divorce).
+    QString unionMemo;
+    const auto rows = unionsByCouple_.find({fr.pnm, fr.pnf});
+    if (rows != unionsByCouple_.end()) {
+        std::sort(rows->second.begin(), rows->second.end(), [](const UnionRow& x, const UnionRow& y) { return x.en < y.en; });
+        for (const UnionRow& row : rows->second) {
+            writeUnionEvent(row);
+            if (row.en == fr.en)
+                unionMemo = row.memo;
+        }
+    }
+    if (o.associations && fr.en > 0) {
+        const auto links = linksByUnion_.find(fr.en);
+        if (links != linksByUnion_.end())
+            for (const LinkRow& link : links->second) {
+                put(QStringLiteral("1 _ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
+                put(QStringLiteral("2 RELA ") + EncodeGedcomValue(link.art + QStringLiteral(" = unbekannt")));
+            }
+    }
+    // Sources of the union: the man's (else the woman's) source field with the keys of the
+    // union's memo.
+    if (o.sourceCitations && sources_ && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf)) {
+        const QString src = AppendSourceKeys(col(db.ATab, f::Quellen) + CollectMarkedPassages(col(db.ATab, f::Memo), false),
+                                             unionMemo, true);
+        sourceList(2, src, QStringLiteral("o"));
+    }
+}
+
+void ExportWriter::writeFamilies() {
+    int step = 0;
+    for (const auto& [en, fr] : circle.families()) {
+        writeFamily(fr);
+        if (++step % 2000 == 0)
+            QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,205 @@
+#include "exchange/gedcom/gedcomtext.h"
+
+#include "common/charsets.h"
+
+namespace exchange::gedcom {
+
+QString GedcomQualifierPrefix(const QString& qualifier) {
+    if (qualifier.isEmpty())
+        return QString();
+    switch (qualifier.at(0).unicode()) {
+    case '<': case 'h': case 'p': case 'v': return QStringLiteral("BEF ");
+    case '>': case 'f': case 'm': case 'n': return QStringLiteral("AFT ");
+    case 'c': case 'u': return QStringLiteral("ABT ");
+    case 'e': return QStringLiteral("CAL ");
+    case 's': return QStringLiteral("EST ");
+    default: return QString();
+    }
+}
+
+QString FormatGedcomDate(const QString& displayDate, const QString& qualifier) {
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const QString prefix = GedcomQualifierPrefix(qualifier);
+    QString d = displayDate;
+    if (d.size() == 8 && d.startsWith(QLatin1Char('.')))
+        d.prepend(QStringLiteral("  "));
+    if (d.size() != 10)
+        return prefix;
+    QString year = d.mid(6, 4);
+    QString suffix;
+    if (year.startsWith(QLatin1Char('-'))) {
+        suffix = QStringLiteral(" B.C.");
+        year[0] = QLatin1Char(' ');
+    }
+    const QChar y0 = year.at(0);
+    bool yearValid = y0 == QLatin1Char(' ') || (y0 >= QLatin1Char('0') && y0 <= QLatin1Char('2'));
+    for (int i = 1; i < 4; ++i)
+        yearValid = yearValid && year.at(i).isDigit();
+    if (!yearValid)
+        return prefix;
+    const QString yearText = year.trimmed() + suffix;
+    QString month = d.mid(3, 2);
+    const bool monthValid = (month.at(0) == QLatin1Char(' ') || month.at(0) == QLatin1Char('0') ||
+                             month.at(0) == QLatin1Char('1')) &&
+                            month.at(1).isDigit();
+    if (!monthValid)
+        return prefix + yearText;
+    if (month.at(0) == QLatin1Char(' '))
+        month[0] = QLatin1Char('0');
+    const int m = month.toInt();
+    const QString monthText = m >= 1 && m <= 12 ? QString::fromLatin1(months[m - 1]) : month;
+    QString day = d.left(2);
+    const bool dayValid = (day.at(0) == QLatin1Char(' ') || (day.at(0) >= QLatin1Char('0') && day.at(0) <= QLatin1Char('3'))) &&
+                          day.at(1).isDigit();
+    if (!dayValid)
+        return prefix + monthText + QLatin1Char(' ') + yearText;
+    if (day.at(0) == QLatin1Char(' '))
+        day[0] = QLatin1Char('0');
+    return prefix + day + QLatin1Char(' ') + monthText + QLatin1Char(' ') + yearText;
+}
+
+QString EncodeGedcomValue(const QString& value) {
+    QString v = value;
+    v.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    v.replace(QLatin1String("@"), QLatin1String("@@"));
+    return v;
+}
+
+namespace {
+
+QByteArray asciiBytes(const QString& line) {
+    QByteArray out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        const ushort u = c.unicode();
+        if (u < 128) {
+            out.append(char(u));
+            continue;
+        }
+        switch (u) {
+        case 0xE4: out.append("ae"); continue;
+        case 0xF6: out.append("oe"); continue;
+        case 0xFC: out.append("ue"); continue;
+        case 0xC4: out.append("Ae"); continue;
+        case 0xD6: out.append("Oe"); continue;
+        case 0xDC: out.append("Ue"); continue;
+        case 0xDF: out.append("ss"); continue;
+        default: break;
+        }
+        const QString decomposed = QString(c).normalized(QString::NormalizationForm_D);
+        if (!decomposed.isEmpty() && decomposed.at(0).unicode() < 128 && decomposed.at(0).unicode() > 32)
+            out.append(char(decomposed.at(0).unicode()));
+        else if (!c.isLowSurrogate())
+            out.append('?');
+    }
+    return out;
+}
+
+}  // namespace
+
+QByteArray LineBytes(const QString& line, ExportCharset charset) {
+    switch (charset) {
+    case ExportCharset::Utf8: return line.toUtf8();
+    case ExportCharset::Ansi: return EncodeCp1252(line, '?');
+    case ExportCharset::Ascii: return asciiBytes(line);
+    }
+    return line.toUtf8();
+}
+
+namespace {
+
+bool blank(QChar c) { return c == QLatin1Char(' '); }
+
+// The UTF-8 length of a text: an upper bound of its length in the 8-bit sets as well
+// (a spelled-out umlaut takes two bytes there, as in UTF-8).
+int byteBound(const QString& text) {
+    int n = 0;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        n += u < 0x80 ? 1 : (u < 0x800 || c.isSurrogate()) ? 2 : 3;
+    }
+    return n;
+}
+
+bool fitsLine(const QString& line, ExportCharset charset) {
+    return byteBound(line) <= MaxLineBytes || LineBytes(line, charset).size() <= MaxLineBytes;
+}
+
+// Where to cut a line that is too long: the number of characters of the first piece.
+int cutPosition(const QString& line, int maxChars) {
+    if (line.size() <= maxChars)
+        return line.size();
+    // Largest p (1-based) from maxChars down to half of it where the characters p - 1 and
+    // p are both not blanks; the piece is the first p - 1 characters.
+    const int lowest = std::max(2, maxChars / 2 + 1);
+    for (int p = maxChars; p >= lowest; --p)
+        if (!blank(line.at(p - 1)) && !blank(line.at(p - 2)) && !line.at(p - 1).isLowSurrogate())
+            return p - 1;
+    int cut = std::max(1, maxChars / 2 - 1);
+    if (line.at(cut).isLowSurrogate())
+        --cut;
+    return std::max(1, cut);
+}
+
+}  // namespace
+
+QStringList ContinuedTextLines(const QString& text, const QString& prefix, ExportCharset charset) {
+    QStringList out;
+    if (text.isEmpty())
+        return out;
+    const int level = !prefix.isEmpty() && prefix.at(0).isDigit() ? prefix.at(0).digitValue() : 0;
+    const bool continuation = prefix.contains(QLatin1String("CONT")) || prefix.contains(QLatin1String("CONC"));
+    const int contLevel = continuation ? level : level + 1;
+    const QString concPrefix = QString::number(contLevel) + QStringLiteral(" CONC ");
+    const QString contPrefix = QString::number(contLevel) + QStringLiteral(" CONT ");
+
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = t.split(QLatin1Char('\n'));
+    bool written = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        // An empty paragraph keeps its place as a line of five blanks.
+        if (line.isEmpty() && i > 0 && i + 1 < lines.size())
+            line = QStringLiteral("     ");
+        if (line.size() > 5 && line.mid(1, 5) == QLatin1String(" PAGE")) {
+            out.append(line);
+            written = true;
+            continue;
+        }
+        QString linePrefix = written ? contPrefix : prefix;
+        while (!line.isEmpty()) {
+            int n = cutPosition(line, MaxPieceChars);
+            // Wide characters may make a piece too long in bytes: cut again, shorter.
+            while (n > 1 && !fitsLine(linePrefix + EncodeGedcomValue(line.left(n)), charset))
+                n = cutPosition(line, n - 1);
+            const QString piece = EncodeGedcomValue(line.left(n));
+            line.remove(0, n);
+            if (!piece.isEmpty()) {
+                out.append(linePrefix + piece);
+                written = true;
+                linePrefix = concPrefix;
+            }
+        }
+    }
+    return out;
+}
+
+QString RemoveConfidentialPassages(const QString& text) {
+    QString t = text;
+    for (int start = t.indexOf(QLatin1String("/*")); start >= 0; start = t.indexOf(QLatin1String("/*"), start)) {
+        const int end = t.indexOf(QLatin1String("*/"), start + 2);
+        if (end < 0) {
+            t.truncate(start);
+            break;
+        }
+        t.remove(start, end + 2 - start);
+    }
+    return t;
+}
+
+}  // namespace exchange::gedcom

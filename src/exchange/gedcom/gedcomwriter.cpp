@@ -1,0 +1,388 @@
+#include "exchange/gedcom/gedcomwriter.h"
+
+#include "common/fileservices.h"
+#include "common/memomarkup.h"
+#include "exchange/gedcom/exportwriter.h"
+#include "familydb/familydatabase.h"
+#include "familydb/globals.h"
+#include "familydb/personcircle.h"
+#include "platform/db/table.h"
+#include "reports/sources/gedcomsources.h"
+#include "reports/sources/sourceoptions.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+namespace exchange::gedcom {
+
+QString GedcomMediaFolder(const QString& fileName) {
+    const QFileInfo fi(fileName);
+    return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral("-Dateien");
+}
+
+ExportWriter::ExportWriter(familydb::FamilyDatabase& db_, const familydb::OptionSource& options_,
+                           familydb::PersonCircle& circle_, const QString& fileName_, const GedcomExportOptions& o_)
+    : db(db_), options(options_), circle(circle_), fileName(fileName_), o(o_), file_(fileName_) {}
+
+ExportWriter::~ExportWriter() = default;
+
+void ExportWriter::put(const QString& line) {
+    if (o.charset == ExportCharset::Utf8 && line.size() <= MaxLineBytes / 3) {
+        // Short lines fit whatever they hold; the common case goes straight to the buffer.
+        buffer_.append(line.toUtf8());
+        buffer_.append("\r\n");
+        flushIfFull();
+        return;
+    }
+    QByteArray bytes = LineBytes(line, o.charset);
+    // Values of fixed fields cannot be continued; a line is never longer than a reader
+    // accepts (cut on a character boundary).
+    if (bytes.size() > MaxLineBytes) {
+        QString l = line;
+        while (LineBytes(l, o.charset).size() > MaxLineBytes)
+            l.chop(l.size() > 1 && l.at(l.size() - 1).isLowSurrogate() ? 2 : 1);
+        bytes = LineBytes(l, o.charset);
+    }
+    buffer_.append(bytes);
+    buffer_.append("\r\n");
+    flushIfFull();
+}
+
+void ExportWriter::flushIfFull() {
+    if (buffer_.size() < (1 << 20))
+        return;
+    if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
+        writeFailed_ = true;
+    buffer_.clear();
+}
+
+void ExportWriter::putText(const QString& text, const QString& prefix) {
+    for (const QString& line : ContinuedTextLines(text, prefix, o.charset))
+        put(line);
+}
+
+void ExportWriter::registerNote(const QString& text, const QString& prefix) {
+    if (text.trimmed().isEmpty())
+        return;
+    const QString ident = QStringLiteral("N") + QString::number(++counts.notes);
+    notes_.push_back({ident, text});
+    put(prefix + QLatin1Char('@') + ident + QLatin1Char('@'));
+}
+
+void ExportWriter::registerMedia(const QString& reference, const QString& prefix) {
+    const QString ident = QStringLiteral("O") + QString::number(++counts.media);
+    media_.push_back({ident, reference});
+    put(prefix + QLatin1Char('@') + ident + QLatin1Char('@'));
+}
+
+namespace {
+
+// Takes the media reference that starts with "~~" at `at` off the text: the file name ends
+// before the first blank or line break after its first "."; a caption "/°" ... "°/" that
+// follows belongs to it. Answers "~~" + name (+ caption), or an empty text when no name
+// follows the "~~" (the bare "~~" is dropped then).
+QString takeMediaReference(QString& text, int at) {
+    int end = at + 2;
+    const int dot = text.indexOf(QLatin1Char('.'), end);
+    int stop = text.size();
+    for (int i = std::max(end, dot < 0 ? end : dot); i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            stop = i;
+            break;
+        }
+    }
+    const bool bare = end >= text.size() || text.at(end).isSpace();
+    QString name = bare ? QString() : text.mid(end, stop - end).trimmed();
+    end = stop;
+    if (name.isEmpty() || name.startsWith(QStringLiteral("/°"))) {
+        text.remove(at, 2);
+        return QString();
+    }
+    int k = end;
+    while (k < text.size() && (text.at(k) == QLatin1Char(' ') || text.at(k) == QLatin1Char('\r') || text.at(k) == QLatin1Char('\n')))
+        ++k;
+    QString ref = QStringLiteral("~~") + name;
+    if (text.mid(k, 2) == QStringLiteral("/°")) {
+        const int close = text.indexOf(QStringLiteral("°/"), k + 2);
+        const int capEnd = close < 0 ? text.size() : close + 2;
+        ref += QLatin1Char(' ') + text.mid(k, capEnd - k);
+        end = capEnd;
+    } else if (end < text.size()) {
+        ++end;
+    }
+    text.remove(at, end - at);
+    return ref;
+}
+
+QString mediaForm(const QString& name) {
+    if (IsWebAddress(name))
+        return QStringLiteral("www");
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+}  // namespace
+
+QString DropBareMediaMarks(const QString& text) {
+    QString t = text;
+    for (int at = t.indexOf(QLatin1String("~~")); at >= 0; at = t.indexOf(QLatin1String("~~"), at)) {
+        const QChar next = at + 2 < t.size() ? t.at(at + 2) : QChar(u' ');
+        if (next == QLatin1Char(' ') || next == QLatin1Char('\r') || next == QLatin1Char('\n'))
+            t.remove(at, 2);
+        else
+            at += 2;
+    }
+    return t;
+}
+
+void ExportWriter::writeNote(int level, const QString& memo) {
+    QString text = memo.trimmed();
+    if (text.isEmpty())
+        return;
+    if (o.withoutConfidential)
+        text = RemoveConfidentialPassages(text).trimmed();
+    const QString notePrefix = QString::number(level) + QStringLiteral(" NOTE ");
+    if (o.mediaInNotes)
+        text = DropBareMediaMarks(text).trimmed();
+    while (!text.isEmpty()) {
+        int media = o.mediaInNotes ? text.indexOf(QLatin1String("~~")) : -1;
+        QString part = media < 0 ? text : text.left(media);
+        text = media < 0 ? QString() : text.mid(media);
+        // Source keys in texts become citations only with "auch in Texten"; otherwise
+        // they are taken out of the note.
+        if (!o.citationsInTexts)
+            part = RemoveSlashTokens(part);
+        registerNote(part.trimmed(), notePrefix);
+        if (text.isEmpty())
+            break;
+        const QString ref = takeMediaReference(text, 0);
+        if (!ref.isEmpty())
+            registerMedia(ref, QString::number(level) + QStringLiteral(" OBJE "));
+        text = text.trimmed();
+    }
+}
+
+QString ExportWriter::copyMediaFile(const QString& file) {
+    const QString ext = QFileInfo(file).suffix().toLower();
+    if (ext.isEmpty() || IsWebAddress(file))
+        return QString();
+    static const QStringList audio = {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("ogg"),
+                                      QStringLiteral("flac"), QStringLiteral("wma"), QStringLiteral("m4a")};
+    static const QStringList video = {QStringLiteral("avi"), QStringLiteral("mp4"), QStringLiteral("mpg"),
+                                      QStringLiteral("mpeg"), QStringLiteral("mov"), QStringLiteral("wmv"),
+                                      QStringLiteral("mkv"), QStringLiteral("webm")};
+    static const QStringList pictures = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                         QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("tif"),
+                                         QStringLiteral("tiff"), QStringLiteral("webp")};
+    const QString sub = audio.contains(ext)      ? QStringLiteral("Audios")
+                        : video.contains(ext)    ? QStringLiteral("Videos")
+                        : pictures.contains(ext) ? QStringLiteral("Bilder")
+                                                 : QStringLiteral("Dokumente");
+    const QString target = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub;
+    const QString relative = QStringLiteral("./") + QFileInfo(fileName).completeBaseName() +
+                             QStringLiteral("-Dateien/") + sub + QLatin1Char('/');
+    const QString name = QFileInfo(file).fileName();
+    if (copiedMedia_.contains(name))
+        return relative;
+    const QString folder = o.mediaFolder.isEmpty() ? db.state().DatabaseDir : o.mediaFolder;
+    QString found = QFileInfo(file).isAbsolute() && QFileInfo::exists(file) ? file : FindFileInPaths(name, folder);
+    if (!found.isEmpty() && QDir().mkpath(target)) {
+        const QString dest = target + QLatin1Char('/') + name;
+        QFile::remove(dest);
+        if (QFile::copy(found, dest))
+            copiedMedia_.insert(name);
+    }
+    return relative;
+}
+
+void ExportWriter::writeHeader() {
+    put(QStringLiteral("0 HEAD"));
+    put(QStringLiteral("1 SOUR VORLIND"));
+    put(QStringLiteral("2 VERS ") + ::ProgramVersion);
+    put(QStringLiteral("2 NAME Vorlind"));
+    put(QStringLiteral("2 CORP ") + EncodeGedcomValue(QStringLiteral("Vorlind-Projekt")));
+    put(QStringLiteral("3 ADDR Hauptstraße 1"));
+    put(QStringLiteral("4 CONT ") + EncodeGedcomValue(QStringLiteral("10115 Berlin")));
+    put(QStringLiteral("4 CONT Germany"));
+    put(QStringLiteral("3 WWW https://vorlind.example.org"));
+    put(o.targetProgram == 0 ? QStringLiteral("1 DEST Vorlind") : QStringLiteral("1 DEST other"));
+    put(QStringLiteral("1 DATE ") + FormatGedcomDate(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QString()));
+    put(QStringLiteral("2 TIME ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    static const char* const charsets[] = {"ASCII", "ANSI", "UTF-8"};
+    put(QStringLiteral("1 CHAR ") + QLatin1String(charsets[int(o.charset)]));
+    if (o.charset == ExportCharset::Ansi)
+        put(QStringLiteral("2 VERS 1252"));
+    put(QStringLiteral("1 SUBM @X1@"));
+    // The file's name only: the user's folders are nobody else's business.
+    put(QStringLiteral("1 FILE ") + EncodeGedcomValue(QFileInfo(fileName).fileName()));
+    put(QStringLiteral("1 GEDC"));
+    put(QStringLiteral("2 VERS 5.5.1"));
+    put(QStringLiteral("2 FORM LINEAGE-LINKED"));
+    put(QStringLiteral("1 PLAC"));
+    put(QStringLiteral("2 FORM Place Name,Place Name Addition"));
+    if (!o.detailedHeader)
+        return;
+    put(QStringLiteral("1 _SCHEMA"));
+    put(QStringLiteral("2 NAME"));
+    put(QStringLiteral("3 _RUFNAME"));
+    put(QStringLiteral("4 _DEFN Name part underlined in German official documents"));
+    if (o.godparents) {
+        put(QStringLiteral("2 CHR"));
+        put(QStringLiteral("3 _GODP"));
+        put(QStringLiteral("4 _DEFN Godparents as Text"));
+    }
+    if (o.ownFields) {
+        const std::pair<const char*, const char*> own[] = {{"_HERK", "Origin of Individual"},
+                                                           {"_SIGN", "Attribute(s) of Individual"},
+                                                           {"_STAT", "Status Information"}};
+        for (const auto& [tag, meaning] : own) {
+            put(QStringLiteral("2 @<XREF:INDI>@ INDI"));
+            put(QStringLiteral("3 ") + QLatin1String(tag));
+            put(QStringLiteral("4 _DEFN ") + QLatin1String(meaning));
+        }
+    }
+    put(QStringLiteral("2 @<XREF:FAM>@ FAM"));
+    put(QStringLiteral("3 _ASSO @<XREF:INDI>@"));
+    put(QStringLiteral("4 _DEFN Association of INDIvidual record to FAMily record"));
+}
+
+void ExportWriter::writeSubmitter() {
+    put(QStringLiteral("0 @X1@ SUBM"));
+    put(QStringLiteral("1 NAME ") + EncodeGedcomValue(o.vorname) + QLatin1Char(' ') + EncodeGedcomValue(o.nachname));
+    put(QStringLiteral("1 ADDR ") + EncodeGedcomValue(o.strasse));
+    const QString city = o.stat + QLatin1Char(' ') + o.blz + QLatin1Char(' ') + o.platz;
+    if (city.trimmed().size() > 2)
+        put(QStringLiteral("2 CONT ") + EncodeGedcomValue(city));
+    const std::pair<const char*, const QString*> more[] = {
+        {"1 PHON ", &o.telefon}, {"1 FAX ", &o.fax}, {"1 EMAIL ", &o.mail}, {"1 WWW ", &o.netAddress}};
+    for (const auto& [tag, value] : more)
+        if (value->trimmed().size() > 2)
+            put(QLatin1String(tag) + EncodeGedcomValue(*value));
+}
+
+void ExportWriter::writeTextRecords() {
+    // Media records first. Registering them may register notes of their captions, which
+    // the note pass below writes too.
+    for (std::size_t i = 0; i < media_.size(); ++i) {
+        const auto [ident, memo] = media_[i];
+        QString rest = memo;
+        const int at = rest.indexOf(QLatin1String("~~"));
+        const QString ref = at < 0 ? QString() : takeMediaReference(rest, at);
+        if (ref.isEmpty())
+            continue;  // nothing to point at: only this record is skipped
+        QString name = ref.mid(2);
+        QString caption;
+        const int cap = name.indexOf(QStringLiteral(" /°"));
+        if (cap >= 0) {
+            caption = name.mid(cap + 3);
+            name.truncate(cap);
+            caption.remove(QStringLiteral("°/"));
+            caption = caption.trimmed();
+        }
+        put(QStringLiteral("0 @") + ident + QStringLiteral("@ OBJE"));
+        const QString folder = o.copyMedia ? copyMediaFile(name) : QString();
+        put(QStringLiteral("1 FILE ") + folder + EncodeGedcomValue(name));
+        put(QStringLiteral("2 FORM ") + mediaForm(name));
+        if (caption.contains(QLatin1Char('/')) || caption.contains(QLatin1Char('\n')))
+            registerNote(o.citationsInTexts ? caption : RemoveSlashTokens(caption), QStringLiteral("1 NOTE "));
+        else if (caption.size() >= 3 && caption.size() <= 200)
+            putText(caption, QStringLiteral("1 NOTE "));
+        rest = rest.trimmed();
+        if (!rest.isEmpty())
+            putText(rest, QStringLiteral("1 NOTE "));
+    }
+    if (o.sourceCitations && sources_) {
+        for (const auto& s : sources_->records()) {
+            put(QStringLiteral("0 @") + s.ident + QStringLiteral("@ SOUR"));
+            QString t = s.text;
+            t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            const int nl = t.indexOf(QLatin1Char('\n'));
+            const QString title = (nl < 0 ? t : t.left(nl)).trimmed();
+            putText(title.isEmpty() ? s.reference : title, QStringLiteral("1 TITL "));
+            if (nl >= 0)
+                putText(t.mid(nl + 1).trimmed(), QStringLiteral("1 TEXT "));
+        }
+        counts.sources = int(sources_->records().size());
+    }
+    for (const auto& [ident, text] : notes_) {
+        const QStringList lines = ContinuedTextLines(text, QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE "), o.charset);
+        if (lines.isEmpty())
+            put(QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE"));
+        for (const QString& l : lines)
+            put(l);
+    }
+}
+
+GedcomExportResult ExportWriter::run() {
+    GedcomExportResult result;
+    if (!file_.open(QIODevice::WriteOnly)) {
+        result.error = QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + QStringLiteral("\n") + file_.errorString();
+        return result;
+    }
+    sources_ = std::make_unique<reports::sources::GedcomSources>(db, options);
+    sources_->Start();
+    sources_->writeLine = [this](const QString& line) {
+        for (const QString& l : line.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            put(l);
+    };
+    sources_->writeNote = [this](int level, const QString& text) { writeNote(level, text); };
+
+    // One read over the family tables for the whole run, not one per statement.
+    std::vector<std::unique_ptr<db::ReadGuard>> reads;
+    for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab})
+        if (t && t->isActive())
+            reads.push_back(std::make_unique<db::ReadGuard>(std::initializer_list<db::Table*>{t}));
+    if (o.charset == ExportCharset::Utf8)
+        buffer_.append("\xEF\xBB\xBF");
+    // The source writers follow the option store's "Quellenhinweise"; without it no
+    // citation is asked for at all.
+    o.sourceCitations = o.sourceCitations && options.checked(reports::options::SOURBox);
+    prepareFamilies();
+    preloadRows();
+    writeHeader();
+    writeSubmitter();
+    writePersons();
+    writeFamilies();
+    writeTextRecords();
+    put(QStringLiteral("0 TRLR"));
+
+    if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
+        writeFailed_ = true;
+    buffer_.clear();
+    if (writeFailed_) {
+        result.error = QStringLiteral("Fehler beim Schreiben der Datei ") + fileName + QStringLiteral("\n") + file_.errorString();
+        file_.cancelWriting();
+        file_.commit();
+        return result;
+    }
+    if (!file_.commit()) {
+        result.error = QStringLiteral("Fehler beim Schreiben der Datei ") + fileName + QStringLiteral("\n") + file_.errorString();
+        return result;
+    }
+    result.ok = true;
+    result.counts = counts;
+    return result;
+}
+
+GedcomExportResult WriteGedcomFile(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                   familydb::PersonCircle& circle, const QString& fileName,
+                                   const GedcomExportOptions& exportOptions) {
+    // A database error in the middle ends the export; the temporary file is discarded, so
+    // no incomplete file takes the target's name.
+    try {
+        ExportWriter writer(db, options, circle, fileName, exportOptions);
+        return writer.run();
+    } catch (const std::exception& e) {
+        GedcomExportResult failed;
+        failed.error = QStringLiteral("Fehler beim Schreiben der Datei ") + fileName + QStringLiteral("\n") +
+                       QString::fromUtf8(e.what());
+        return failed;
+    }
+}
+
+}  // namespace exchange::gedcom

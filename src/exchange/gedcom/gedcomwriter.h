@@ -1,0 +1,81 @@
+#pragma once
+// Writes one GEDCOM 5.5.1 file for a person circle: the header (with the schema of the own
+// tags on request), the submitter, one INDI record per circle person, one FAM record per
+// family, the media, source and note records, and the trailer. Headless: the export
+// driver of the exchange window, the tests and the benchmark call WriteGedcomFile.
+//
+// The file is written under a temporary name beside the target and renamed when it is
+// complete; a write error leaves no partial file and is reported in the result.
+
+#include "exchange/gedcom/gedcomtext.h"
+
+#include <QString>
+
+namespace familydb {
+class FamilyDatabase;
+class OptionSource;
+class PersonCircle;
+}  // namespace familydb
+
+namespace exchange::gedcom {
+
+// The choices of the format tab that the writer reads.
+struct GedcomExportOptions {
+    ExportCharset charset = ExportCharset::Utf8;  // ChrSet
+    bool detailedHeader = false;    // mHDausf: schema of the own tags
+    int targetProgram = 1;          // ZielGrp: 0 "Vorlind", 1 "anderes Programm"
+    bool associations = true;       // AssoBox
+    bool furtherNames = true;       // AliaBox
+    bool furtherNamesAsAlia = false;  // alsALIA
+    bool mediaTable = true;         // OBJEbox
+    bool mediaInNotes = false;      // mMemoOBJE
+    bool copyMedia = true;          // mMedFilesGC
+    bool ownFields = false;         // mSFld: _HERK, _SIGN, _STAT
+    bool godparents = true;         // mGODP
+    bool identifier = false;        // FeldVSig
+    bool identifierAsNote = false;  // VSigNote
+    bool identifierAsRefn = false;  // VSigREFN
+    bool changeDate = true;         // ChanBox
+    bool memoTexts = true;          // MemTxt
+    bool withoutConfidential = true;  // MTextsecret
+    bool sourceCitations = true;    // SOURBox
+    bool citationsInTexts = false;  // NoteQs
+    bool submitterPerPerson = true;  // SUBMbox
+    // The researcher's own data for the submitter record.
+    QString vorname, nachname, strasse, stat, blz, platz, telefon, fax, mail, netAddress;
+    // Folder searched for media files (the picture folder of the settings); empty: the
+    // database folder.
+    QString mediaFolder;
+};
+
+// Counters of one export.
+struct GedcomExportCounts {
+    int persons = 0;
+    int families = 0;
+    int sources = 0;
+    int notes = 0;
+    int media = 0;
+    int places = 0;
+};
+
+struct GedcomExportResult {
+    bool ok = false;
+    QString error;  // why the file was not written
+    GedcomExportCounts counts;
+};
+
+// Writes `fileName` for the circle. The circle's families are prepared first: only unions
+// that carry the children ("X") become FAM records, and a couple none of whose unions
+// carries the mark keeps its first union, so no couple is lost.
+GedcomExportResult WriteGedcomFile(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                   familydb::PersonCircle& circle, const QString& fileName,
+                                   const GedcomExportOptions& exportOptions);
+
+// A memo with every "~~" that no file name follows taken out: a media mark without a name
+// points at nothing and is dropped rather than written as text or as an empty record.
+QString DropBareMediaMarks(const QString& text);
+
+// The media folder of a GEDCOM file: its name without extension and "-Dateien".
+QString GedcomMediaFolder(const QString& fileName);
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,294 @@
+// The GEDCOM export of a person circle: a well-formed file for every base kind with the
+// hidden person absent, names, events and places as written, the three character sets,
+// confidential passages, media copied beside the file, bad memo and place input, the
+// write to a temporary name, and an independent reader (Gramps) where it is installed.
+
+#include "exchange/gedcom/gedcomwriter.h"
+#include "familydb/fields.h"
+#include "familydb/personcircle.h"
+#include "gedcomcheck.h"
+#include "support/exportfamily.h"
+#include "support/headlessdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+using exchange::gedcom::ExportCharset;
+using exchange::gedcom::GedcomExportOptions;
+using familydb::CircleBase;
+using familydb::CircleOptions;
+using familydb::PersonCircle;
+using testsupport::GedcomFileView;
+using testsupport::ReadGedcomFile;
+namespace f = familydb::fields;
+namespace opt = familydb::options;
+
+class GedcomExportTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        testsupport::createExportFamily(state().DatabaseDir);
+        extraRows();
+        options.set(opt::oLeb, true);
+        options.set(opt::mPunt, true);
+        options.set(opt::Edit1, QStringLiteral("1950"));
+        database->setOptions(&options);
+        ASSERT_TRUE(openDatabase());
+        out = state().DatabaseDir + QStringLiteral("export/Familie.ged");
+        QDir().mkpath(state().DatabaseDir + QStringLiteral("export"));
+    }
+    virtual void extraRows() {}
+
+    GedcomFileView exportCircle(CircleOptions co = {}, int start = 8, GedcomExportOptions eo = {}) {
+        PersonCircle circle(*database);
+        circle.BuildPersonCircle(start, co);
+        const auto r = exchange::gedcom::WriteGedcomFile(*database, options, circle, out, eo);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        counts = r.counts;
+        return ReadGedcomFile(out, eo.charset == ExportCharset::Utf8);
+    }
+
+    QString out;
+    exchange::gedcom::GedcomExportCounts counts;
+};
+
+TEST_F(GedcomExportTest, AllPersonsGivesAWellFormedFileWithNamesEventsAndFamilies) {
+    const GedcomFileView v = exportCircle();
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    EXPECT_TRUE(v.bytes.startsWith("\xEF\xBB\xBF" "0 HEAD\r\n"));
+    EXPECT_EQ(v.persons.size(), 15);
+    EXPECT_EQ(counts.persons, 15);
+    EXPECT_FALSE(v.persons.contains("@I12@"));  // hidden
+    // Names with the call name and the nickname taken out of the given names.
+    EXPECT_EQ(v.persons["@I3@"].name, QStringLiteral("Karl Friedrich /Müller/"));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 _RUFNAME Karl")));
+    EXPECT_EQ(v.persons["@I5@"].name, QStringLiteral("Luise /Weiß/"));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 NICK Lu")));
+    // Events: dates as GEDCOM dates, the address after "#" and the "(?)" mark left out.
+    EXPECT_EQ(v.persons["@I1@"].events["BIRT"].date, QStringLiteral("05 MAR 1780"));
+    EXPECT_EQ(v.persons["@I3@"].events["DEAT"].date, QStringLiteral("ABT 24 DEC 1870"));
+    EXPECT_EQ(v.persons["@I3@"].events["BIRT"].place, QStringLiteral("Köln"));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 ADDR Hohe Straße 5")));
+    EXPECT_EQ(v.persons["@I4@"].events["BIRT"].place, QStringLiteral("Bonn"));
+    // Two marriages of 3, each its own family; the half-siblings in theirs.
+    EXPECT_EQ(v.persons["@I3@"].fams.size(), 2);
+    EXPECT_EQ(v.families[v.persons["@I6@"].famc.value(0)].wife, QStringLiteral("@I4@"));
+    EXPECT_EQ(v.families[v.persons["@I7@"].famc.value(0)].wife, QStringLiteral("@I5@"));
+    // "w" is written as F; only "f" gives FAMS lines.
+    EXPECT_EQ(v.persons["@I7@"].sex, QStringLiteral("F"));
+    // The unmarked couple keeps its family with the child.
+    ASSERT_EQ(v.persons["@I17@"].famc.size(), 1);
+    EXPECT_EQ(v.families[v.persons["@I17@"].famc[0]].husb, QStringLiteral("@I15@"));
+    // The family of the hidden wife has her husband only.
+    const QString hidden = v.persons["@I13@"].fams.value(0);
+    EXPECT_EQ(v.families[hidden].husb, QStringLiteral("@I13@"));
+    EXPECT_TRUE(v.families[hidden].wife.isEmpty());
+    // The memo without its confidential passage, its empty line kept.
+    EXPECT_FALSE(v.bytes.contains("Schulden"));
+    EXPECT_TRUE(v.bytes.contains("Sehr flei\xC3\x9F" "ig."));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("1 CONT      ")));
+    // The header names the file, not the folder.
+    EXPECT_TRUE(v.hasLine(QStringLiteral("1 FILE Familie.ged")));
+    EXPECT_FALSE(v.bytes.contains(state().DatabaseDir.toUtf8()));
+}
+
+TEST_F(GedcomExportTest, HiddenPersonIsAbsentForEveryBaseKind) {
+    for (int kind = 0; kind <= 12; ++kind) {
+        SCOPED_TRACE(familydb::CircleBaseCaptions().at(kind).toStdString());
+        if (kind == int(CircleBase::DescentLine))
+            continue;
+        CircleOptions co;
+        co.base = CircleBase(kind);
+        co.spouses = co.children = co.connected = true;
+        co.listedPersons = {12, 13, 8};
+        const GedcomFileView v = exportCircle(co, 8);
+        EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+        EXPECT_FALSE(v.bytes.contains("Geheim"));
+        EXPECT_FALSE(v.bytes.contains("@I12@"));
+    }
+}
+
+TEST_F(GedcomExportTest, CharacterSets) {
+    GedcomExportOptions eo;
+    eo.charset = ExportCharset::Ansi;
+    GedcomFileView v = exportCircle({}, 8, eo);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    EXPECT_TRUE(v.bytes.startsWith("0 HEAD\r\n"));
+    const int ch = v.lines.indexOf(QStringLiteral("1 CHAR ANSI"));
+    ASSERT_GE(ch, 0);
+    EXPECT_EQ(v.lines.value(ch + 1), QStringLiteral("2 VERS 1252"));
+    EXPECT_TRUE(v.bytes.contains("M\xFCller"));  // cp1252
+
+    eo.charset = ExportCharset::Ascii;
+    v = exportCircle({}, 8, eo);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    EXPECT_TRUE(v.hasLine(QStringLiteral("1 CHAR ASCII")));
+    EXPECT_FALSE(v.hasLine(QStringLiteral("2 VERS 1252")));
+    for (char c : v.bytes)
+        ASSERT_EQ(c & 0x80, 0) << "8-bit byte in an ASCII file";
+    EXPECT_TRUE(v.bytes.contains("Karl Friedrich /Mueller/"));
+}
+
+TEST_F(GedcomExportTest, DetailedHeaderCarriesTheSchemaOfOwnTags) {
+    GedcomExportOptions eo;
+    EXPECT_EQ(exportCircle({}, 8, eo).count(QStringLiteral("1 _SCHEMA")), 0);
+    eo.detailedHeader = true;
+    eo.godparents = false;
+    const GedcomFileView v = exportCircle({}, 8, eo);
+    EXPECT_EQ(v.count(QStringLiteral("1 _SCHEMA")), 1);
+    EXPECT_TRUE(v.hasLine(QStringLiteral("3 _RUFNAME")));
+    EXPECT_FALSE(v.hasLine(QStringLiteral("3 _GODP")));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("3 _ASSO @<XREF:INDI>@")));
+}
+
+TEST_F(GedcomExportTest, WriteErrorLeavesNoFileAndIsReported) {
+    // The target's folder is a file: nothing can be written there.
+    const QString blocker = state().DatabaseDir + QStringLiteral("kein-ordner");
+    QFile b(blocker);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.close();
+    PersonCircle circle(*database);
+    circle.BuildPersonCircle(8, {});
+    const auto r = exchange::gedcom::WriteGedcomFile(*database, options, circle, blocker + QStringLiteral("/x.ged"), {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(blocker + QStringLiteral("/x.ged")));
+    // A target that is a folder cannot take the file: the folder is left as it was.
+    const QString folderTarget = state().DatabaseDir + QStringLiteral("export/Ordner.ged");
+    ASSERT_TRUE(QDir().mkpath(folderTarget));
+    const auto r2 = exchange::gedcom::WriteGedcomFile(*database, options, circle, folderTarget, {});
+    EXPECT_FALSE(r2.ok);
+    EXPECT_TRUE(QFileInfo(folderTarget).isDir());
+    // A successful export leaves the file under its name and no temporary file beside it.
+    exportCircle();
+    EXPECT_EQ(QDir(state().DatabaseDir + QStringLiteral("export")).entryList(QDir::Files),
+              QStringList{QStringLiteral("Familie.ged")});
+}
+
+class GedcomBadInputTest : public GedcomExportTest {
+protected:
+    void extraRows() override {
+        const QString dir = state().DatabaseDir;
+        testsupport::appendRows(dir, familydb::tables::Ahnen,
+            {{{f::PN, 20}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, " "}, {f::FName, "Leer"}, {f::VName, "Kim"},
+              {f::GebDat, "1900.01.01"}, {f::GebOrt, "Ulm#Am Markt 1 (?)"}, {f::Punt, "nein"},
+              {f::Memo, "Bild ~~ ohne Namen und ~~foto.jpg /°Ein Foto°/ Rest /* offen bis zum Ende"}},
+             {{f::PN, 21}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "w"}, {f::FName, "Wehr"}, {f::VName, "Ida"},
+              {f::GebDat, "1901.01.01"}, {f::GebOrt, "(?) Ort #"}, {f::Punt, "nein"},
+              {f::Memo, QString(300, QChar(0x20AC)) + QStringLiteral(" ") + QString(120, QLatin1Char('a'))}}});
+        testsupport::appendRows(dir, familydb::tables::Ahnen,
+            {testsupport::exportPerson(30, 0, 0, "m", "Kern", "Jakob", "1880.01.01"),
+             testsupport::exportPerson(31, 0, 0, "f", "Stein", "Rosa", "1882.01.01")});
+        QVariantMap civil = testsupport::exportUnion(30, 1, 31, 1, "X", "10.10.1905", "Trier");
+        civil.insert(f::MarriageKind, "Z");
+        QVariantMap divorce = testsupport::exportUnion(30, 1, 31, 1, "", "  .  .1920");
+        divorce.insert(f::MarriageKind, "S");
+        testsupport::appendRows(dir, familydb::tables::Ehen,
+                                {testsupport::exportUnion(22, 1, 21, 1, "X", "  .  .1920"), civil, divorce});
+        testsupport::appendRows(dir, familydb::tables::Medien,
+            {{{f::PN, 20}, {f::Folge, 1}, {f::Art, "JPG"}, {f::Datei, "portrait.jpg"}, {f::Text, "Kim 1920"}},
+             {{f::PN, 20}, {f::Folge, 2}, {f::Art, "JPG"}, {f::Datei, ""}}});
+        QFile pic(dir + QStringLiteral("portrait.jpg"));
+        ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+        pic.write("jpeg");
+        pic.close();
+        QFile foto(dir + QStringLiteral("foto.jpg"));
+        ASSERT_TRUE(foto.open(QIODevice::WriteOnly));
+        foto.write("jpeg2");
+    }
+};
+
+TEST_F(GedcomBadInputTest, MemoPlaceAndSexInputGiveAWellFormedFile) {
+    GedcomExportOptions eo;
+    eo.mediaInNotes = true;
+    const GedcomFileView v = exportCircle({}, 8, eo);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    // Empty sex is unknown; "w" is F; neither gets FAMS.
+    EXPECT_EQ(v.persons["@I20@"].sex, QStringLiteral("U"));
+    EXPECT_EQ(v.persons["@I21@"].sex, QStringLiteral("F"));
+    EXPECT_TRUE(v.persons["@I21@"].fams.isEmpty());
+    // Places: the address, the place without its mark; an empty address writes nothing.
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 ADDR Am Markt 1 (?)")));
+    EXPECT_EQ(v.persons["@I20@"].events["BIRT"].place, QStringLiteral("Ulm"));
+    EXPECT_EQ(v.persons["@I21@"].events["BIRT"].place, QStringLiteral("Ort"));
+    // The bare "~~" gives no media record; the named one does, with its caption; the open
+    // confidential passage hides the rest of the memo.
+    EXPECT_EQ(v.count(QStringLiteral("0 @O")), 1);
+    EXPECT_TRUE(v.hasLine(QStringLiteral("1 FILE ./Familie-Dateien/Bilder/foto.jpg")));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("1 NOTE Ein Foto"))) << v.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(v.bytes.contains("offen bis"));
+    // The media table: the row without a file is skipped, the other copied into Bilder.
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE ./Familie-Dateien/Bilder/portrait.jpg")));
+    EXPECT_EQ(v.lines.count(QStringLiteral("1 OBJE")), 1);
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/portrait.jpg")));
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/foto.jpg")));
+}
+
+TEST_F(GedcomBadInputTest, UnionsOfOneCoupleAreEventsOfOneFamily) {
+    const GedcomFileView v = exportCircle();
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    ASSERT_EQ(v.persons["@I30@"].fams.size(), 1);
+    const QString fam = v.persons["@I30@"].fams[0];
+    EXPECT_EQ(v.families[fam].wife, QStringLiteral("@I31@"));
+    const int at = v.lines.indexOf(QStringLiteral("0 ") + fam + QStringLiteral(" FAM"));
+    ASSERT_GE(at, 0);
+    const QStringList record = v.lines.mid(at, 9);
+    EXPECT_TRUE(record.contains(QStringLiteral("2 TYPE CIVIL"))) << record.join('\n').toStdString();
+    EXPECT_TRUE(record.contains(QStringLiteral("2 DATE 10 OCT 1905")));
+    EXPECT_TRUE(record.contains(QStringLiteral("1 DIV")));
+    // A family that only a woman spelled "w" belongs to has no FAMS line with her, but its
+    // WIFE pointer is there.
+    EXPECT_EQ(v.families[QStringLiteral("@F%1@").arg(1 + 7)].wife, QStringLiteral("@I21@"));
+}
+
+// Gramps from Debian reads the UTF-8 export: same persons, families and names.
+TEST_F(GedcomExportTest, GrampsReadsTheExport) {
+    const QString gramps = QStandardPaths::findExecutable(QStringLiteral("gramps"));
+    if (gramps.isEmpty()) {
+        if (qEnvironmentVariableIsSet("VORLIND_CI"))
+            FAIL() << "gramps is not installed (scripts/install-deps.sh installs it)";
+        GTEST_SKIP() << "gramps is not installed: the independent reader check is skipped";
+    }
+    const GedcomFileView v = exportCircle();
+    ASSERT_TRUE(v.problems.isEmpty());
+    QTemporaryDir home;
+    const QString xml = home.path() + QStringLiteral("/out.gramps");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("GRAMPSHOME"), home.path());
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(gramps, {QStringLiteral("-y"), QStringLiteral("-q"), QStringLiteral("-i"), out, QStringLiteral("-e"), xml,
+                     QStringLiteral("-f"), QStringLiteral("gramps")});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    const QString log = QString::fromUtf8(p.readAllStandardError() + p.readAllStandardOutput());
+    ASSERT_EQ(p.exitCode(), 0) << log.toStdString();
+    QProcess gz;
+    gz.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), xml});
+    ASSERT_TRUE(gz.waitForFinished(60000));
+    const QString doc = QString::fromUtf8(gz.readAllStandardOutput());
+    ASSERT_FALSE(doc.isEmpty()) << log.toStdString();
+    EXPECT_EQ(doc.count(QStringLiteral("<person ")), v.persons.size());
+    EXPECT_EQ(doc.count(QStringLiteral("<family ")), v.families.size());
+    for (const char* name : {"Müller", "Weiß", "Schäfer", "Böhm"})
+        EXPECT_TRUE(doc.contains(QStringLiteral("<surname>") + QString::fromUtf8(name) + QStringLiteral("</surname>"))) << name;
+    EXPECT_TRUE(doc.contains(QStringLiteral("<first>Karl Friedrich</first>")));
+    // Gramps names the lines it did not take; only the program's own underscore tags may be
+    // among them.
+    static const QRegularExpression ignored(QStringLiteral("Line\\s+\\d+: (\\d+) (\\S+)"));
+    for (auto it = ignored.globalMatch(log); it.hasNext();) {
+        const auto m = it.next();
+        EXPECT_TRUE(m.captured(2).startsWith(QLatin1Char('_'))) << m.captured(0).toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The person circle: every base kind with the privacy filter on (a hidden person is never in
+// the circle), the walk over a pedigree collapse, the one-step extension, the descent line
+// and the unions collected for the family records.
+
+#include "familydb/fields.h"
+#include "familydb/personcircle.h"
+#include "support/exportfamily.h"
+#include "support/headlessdb.h"
+
+#include <set>
+
+namespace {
+
+using familydb::CircleBase;
+using familydb::CircleOptions;
+using familydb::PersonCircle;
+namespace opt = familydb::options;
+
+class PersonCircleTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        testsupport::createExportFamily(state().DatabaseDir);
+        options.set(opt::oLeb, true);
+        options.set(opt::mPunt, true);
+        options.set(opt::Edit1, QStringLiteral("1950"));
+        database->setOptions(&options);
+        ASSERT_TRUE(openDatabase());
+    }
+    std::set<int> build(CircleBase base, int start, int gens = 5, bool spouses = false, bool children = false,
+                        bool connected = false) {
+        PersonCircle c(*database);
+        CircleOptions o;
+        o.base = base;
+        o.generations = gens;
+        o.spouses = spouses;
+        o.children = children;
+        o.connected = connected;
+        o.listedPersons = {8, 12, 13};
+        c.BuildPersonCircle(start, o);
+        return c.persons();
+    }
+};
+
+TEST_F(PersonCircleTest, HiddenPersonIsAbsentForEveryBaseKind) {
+    // Start at 8, the hidden daughter's father, with every extension on, so every kind has
+    // a way to reach her; starting at the hidden person herself must not let her in either.
+    for (int kind = 0; kind <= 12; ++kind) {
+        SCOPED_TRACE(familydb::CircleBaseCaptions().at(kind).toStdString());
+        if (kind == int(CircleBase::DescentLine))
+            continue;  // needs a Kekule table; covered below
+        for (int start : {8, 12}) {
+            const std::set<int> circle = build(CircleBase(kind), start, 5, true, true, true);
+            EXPECT_EQ(circle.count(12), 0u) << "start " << start;
+        }
+    }
+    // Without the filter she is there for the linked persons.
+    options.set(opt::oLeb, false);
+    EXPECT_EQ(build(CircleBase::AllLinked, 8).count(12), 1u);
+}
+
+TEST_F(PersonCircleTest, AncestorsOverPedigreeCollapseAreListedOnceWithTheirGeneration) {
+    PersonCircle c(*database);
+    c.AddAncestors(8, 4, 1);
+    const auto& w = c.workList();
+    EXPECT_EQ(w.size(), 9u);  // 8, 6, 9, 3, 4, 10, 11, 1, 2: 1 and 2 reached twice, listed once
+    EXPECT_EQ(w.at(8), 2);
+    EXPECT_EQ(w.at(6), 3);
+    EXPECT_EQ(w.at(1), 5);
+    EXPECT_EQ(w.count(5), 0u);
+    PersonCircle one(*database);
+    one.AddAncestors(8, 1, 1);
+    EXPECT_EQ(one.workList().size(), 1u);
+    EXPECT_EQ(one.workList().at(8), 2);
+}
+
+TEST_F(PersonCircleTest, LinesStemsAndDescendants) {
+    EXPECT_EQ(build(CircleBase::FatherLine, 8), (std::set<int>{8, 6, 3, 1}));
+    EXPECT_EQ(build(CircleBase::MotherLine, 8), (std::set<int>{8, 9, 11}));
+    EXPECT_EQ(build(CircleBase::NameStemAncestors, 7), (std::set<int>{7, 3, 1}));
+    // Descendants of 1: the half-siblings 6 and 7, the cousins' son 8, not the hidden 12.
+    EXPECT_EQ(build(CircleBase::Descendants, 1), (std::set<int>{1, 3, 6, 7, 8, 9, 10}));
+    // Through sons only: 7 is listed as a child of 3 but her line ends with her.
+    EXPECT_EQ(build(CircleBase::FatherStems, 3), (std::set<int>{3, 6, 7, 8}));
+    EXPECT_EQ(build(CircleBase::Descendants, 1, 1), (std::set<int>{1}));
+}
+
+TEST_F(PersonCircleTest, ExtensionIsOneStepDeepAndBringsAllUnionsOfItsPersons) {
+    // 3's spouses are both wives; the children of both marked marriages come in.
+    EXPECT_EQ(build(CircleBase::FatherLine, 3, 1, true, false), (std::set<int>{3, 4, 5}));
+    EXPECT_EQ(build(CircleBase::FatherLine, 3, 1, false, true), (std::set<int>{3, 6, 7}));
+    // A spouse added by the extension does not bring his own children.
+    EXPECT_EQ(build(CircleBase::FatherLine, 6, 1, true, false), (std::set<int>{6, 9}));
+    // The godparent comes in as a connected person.
+    EXPECT_EQ(build(CircleBase::FatherLine, 8, 1, false, false, true), (std::set<int>{8, 13}));
+    PersonCircle c(*database);
+    CircleOptions o;
+    o.base = CircleBase::FatherLine;
+    o.generations = 1;
+    o.spouses = true;
+    c.BuildPersonCircle(5, o);
+    // 5's husband brings both of his unions, also the one with a wife outside the base.
+    EXPECT_EQ(c.families().size(), 2u);
+}
+
+TEST_F(PersonCircleTest, AllPersonsKeepsUnionsOfAdmittedPartnersOnly) {
+    PersonCircle c(*database);
+    c.BuildPersonCircle(1, {});
+    EXPECT_EQ(c.persons().size(), 15u);
+    // 13 oo 12: 13 is admitted, so the union is there; the unmarked union too (mark kept).
+    EXPECT_EQ(c.families().size(), 7u);
+    bool unmarked = false;
+    for (const auto& [en, f] : c.families())
+        unmarked = unmarked || (f.pnm == 15 && f.v.isEmpty());
+    EXPECT_TRUE(unmarked);
+}
+
+TEST_F(PersonCircleTest, TableAndDescentLineKinds) {
+    EXPECT_EQ(build(CircleBase::TablePersons, 1), (std::set<int>{8, 13}));
+    PersonCircle c(*database);
+    EXPECT_FALSE(c.AddDescentLine(0, 5));
+    EXPECT_TRUE(c.workList().empty());
+}
+
+}  // namespace
