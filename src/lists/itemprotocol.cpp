@@ -32,7 +32,7 @@ QString CurrentPersonTitle(familydb::FamilyDatabase& db, int pn) {
     return title;
 }
 
-ItemResult RunAncestorListItem(ListRun& run, int pn, double k) {
+ItemResult RunKekuleListItem(ListRun& run, int pn, double k, int reportKind, const std::function<bool()>& write) {
     reports::ReportOutput& report = run.report;
     if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
     if (!CheckKekuleNumber(run.db, pn, k, run.ui)) return ItemResult::Stopped;
@@ -43,11 +43,10 @@ ItemResult RunAncestorListItem(ListRun& run, int pn, double k) {
         KekuleWalk walk(run.db, none, run.ui);
         if (!walk.CheckBudget(report.options().number(opt::GenCtr), k >= 1 ? k : 1)) return ItemResult::Stopped;
     }
-    report.OpenReportFile(CurrentPersonTitle(run.db, pn), ReportKindAncestorList);
-    if (report.OpenReportKind() != ReportKindAncestorList) return ItemResult::Stopped;
+    report.OpenReportFile(CurrentPersonTitle(run.db, pn), reportKind);
+    if (report.OpenReportKind() != reportKind) return ItemResult::Stopped;
     try {
-        AncestorList list(run);
-        return list.WriteAncestorList(pn, k) ? ItemResult::Written : ItemResult::Stopped;
+        return write() ? ItemResult::Written : ItemResult::Stopped;
     } catch (const RunCancelled&) {
         run.ui.showMessage(1, QStringLiteral("Die Ahnenliste wurde abgebrochen."));
         return ItemResult::Cancelled;
@@ -56,6 +55,13 @@ ItemResult RunAncestorListItem(ListRun& run, int pn, double k) {
                                   QString::fromLocal8Bit(e.what()));
         return ItemResult::Failed;
     }
+}
+
+ItemResult RunAncestorListItem(ListRun& run, int pn, double k) {
+    return RunKekuleListItem(run, pn, k, ReportKindAncestorList, [&] {
+        AncestorList list(run);
+        return list.WriteAncestorList(pn, k);
+    });
 }
 
 }  // namespace lists

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace lists {
 
 // Report kinds of the items built so far.
@@ -27,6 +29,12 @@ bool CheckKekuleNumber(familydb::FamilyDatabase& db, int shownPN, double k, ui::
 // The title a report of the shown person is proposed under: the family name, else the
 // given names; a title that leaves no usable file name becomes "Person" and the number.
 QString CurrentPersonTitle(familydb::FamilyDatabase& db, int pn);
+
+// The protocol of the ancestor lists by Kekule number: the idle test of the tables, the
+// Kekule-number check, the question about hidden persons and the generation budget, then the
+// report file of `reportKind` and `write` (true when the list was written). A cancel or an
+// error is shown and leaves the run's guards to close the file and drop the tables.
+ItemResult RunKekuleListItem(ListRun& run, int pn, double k, int reportKind, const std::function<bool()>& write);
 
 // "Auswertungen" > "Ahnenlisten" > "nach Kekule-Nummern" > "NormalForm": the idle test of
 // the tables, the Kekule-number check, the question about hidden persons and the generation

@@ -264,28 +264,10 @@ void ShortFormList::writeAppendices(Run& r) {
 }
 
 ItemResult RunShortFormListItem(ListRun& run, int pn, double k) {
-    reports::ReportOutput& report = run.report;
-    if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
-    if (!CheckKekuleNumber(run.db, pn, k, run.ui)) return ItemResult::Stopped;
-    if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
-    {
-        ListRunTables none(run.db, nullptr);
-        KekuleWalk walk(run.db, none, run.ui);
-        if (!walk.CheckBudget(report.options().number(options::GenCtr), k >= 1 ? k : 1)) return ItemResult::Stopped;
-    }
-    report.OpenReportFile(CurrentPersonTitle(run.db, pn), ReportKindShortFormList);
-    if (report.OpenReportKind() != ReportKindShortFormList) return ItemResult::Stopped;
-    try {
+    return RunKekuleListItem(run, pn, k, ReportKindShortFormList, [&] {
         ShortFormList list(run);
-        return list.WriteShortAncestorList(pn, k) ? ItemResult::Written : ItemResult::Stopped;
-    } catch (const RunCancelled&) {
-        run.ui.showMessage(1, QStringLiteral("Die Ahnenliste wurde abgebrochen."));
-        return ItemResult::Cancelled;
-    } catch (const std::exception& e) {
-        run.ui.showMessage(3, QStringLiteral("Die Ahnenliste konnte nicht erstellt werden:\r\n\r\n") +
-                                  QString::fromLocal8Bit(e.what()));
-        return ItemResult::Failed;
-    }
+        return list.WriteShortAncestorList(pn, k);
+    });
 }
 
 }  // namespace lists
