@@ -1,5 +1,7 @@
 // Copies of a table's structure without indexes and of its rows by field position.
 #include "exchange/backup/tablecopy.h"
+#include "exchange/backup/tablecopyrun.h"
+#include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/db/tabledef.h"
 #include "support/headlessdb.h"
@@ -125,6 +127,77 @@ TEST_F(TableCopy, RecordsAreMatchedByPositionNotByName) {
     EXPECT_EQ(other.value("B").toString(), "Lore Weiß");
     EXPECT_EQ(other.value("D").toString(), "Nummer 3");
     EXPECT_EQ(other.field(4).asString(), "");
+}
+
+}  // namespace
+
+namespace {
+
+using exchange::backup::CopyFileType;
+
+TEST(TableCopyTargets, TypeByTheFirstFourCharactersOfTheExtension) {
+    const std::pair<const char*, CopyFileType> cases[] = {
+        {"/a/Ziel.db", CopyFileType::Table},   {"/a/Ziel.DB", CopyFileType::Table},
+        {"/a/Ziel.dbf", CopyFileType::DBase},  {"/a/Ziel.txt", CopyFileType::Text},
+        {"/a/Ziel.txtx", CopyFileType::Text},  {"/a/Ziel.xls", CopyFileType::Invalid},
+        {"/a/Ziel", CopyFileType::Invalid},    {"/a/Ziel.dbx", CopyFileType::Invalid},
+    };
+    for (const auto& [path, type] : cases)
+        EXPECT_EQ(exchange::backup::copyFileType(path), type) << path;
+}
+
+TEST_F(TableCopy, RunTableCopyIntoATableAndATextFile) {
+    using exchange::backup::RunTableCopy;
+    auto r = RunTableCopy(source, target + "Kopie.db", db::BatchMode::Copy);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.moved, 2);
+    db::Table copy;
+    copy.setTableName(target + "Kopie.db");
+    copy.open();
+    EXPECT_EQ(rows(copy), rows(source));
+    copy.close();
+
+    r = RunTableCopy(source, target + "Kopie.txt", db::BatchMode::Copy);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    r = RunTableCopy(source, target + "Kopie.txt", db::BatchMode::Append);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QFile text(target + "Kopie.txt");
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(text.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], "\"Nr\",\"Name\",\"Geboren\",\"Notiz\"");
+    EXPECT_EQ(lines[1], "1,\"Jürgen Müller\",\"\",\"Nummer 1\"");
+    EXPECT_EQ(lines[4], lines[2]);
+
+    // Through a query: the rows of the result, run anew.
+    db::Query q;
+    q.setDatabaseName(folder);
+    q.setSql("SELECT l.Name FROM Liste l ORDER BY l.Nr");
+    r = RunTableCopy(q, target + "Abfrage.db", db::BatchMode::Copy);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.moved, 2);
+}
+
+TEST_F(TableCopy, RefusedTargetsWriteNothing) {
+    using exchange::backup::RunTableCopy;
+    const std::pair<QString, db::BatchMode> cases[] = {
+        {"Ziel.xls", db::BatchMode::Copy},
+        {"Ziel.dbf", db::BatchMode::Copy},
+        {"Ziel.txt", db::BatchMode::Update},
+    };
+    for (const auto& [name, mode] : cases) {
+        const auto r = RunTableCopy(source, target + name, mode);
+        EXPECT_FALSE(r.ok) << name.toStdString();
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(target + name)) << name.toStdString();
+    }
+    EXPECT_EQ(RunTableCopy(source, target + "Ziel.xls", db::BatchMode::Copy).error, "Ungültiger Dateityp!");
+    // Updating a table without a key fails with the engine's words.
+    db::Table copy;
+    ASSERT_TRUE(exchange::backup::CreateTableLike(source, copy, target, false));
+    copy.close();
+    const auto r = RunTableCopy(source, target + "Liste.db", db::BatchMode::Update);
+    EXPECT_FALSE(r.ok && r.error.isEmpty());
 }
 
 }  // namespace
