@@ -23,7 +23,7 @@ class QStatusBar;
 class QTabWidget;
 class QSpinBox;
 class QTimer;
-namespace db { class Table; }
+namespace db { class Query; class Table; }
 namespace familydb { class FamilyDatabase; }
 
 class TFDExch : public QWidget {
@@ -109,6 +109,16 @@ public:
     QPushButton* WiederherstBtn = nullptr;
     QTimer* Timer1 = nullptr;
 
+    // ---- the page "&Kopieren": a table or the last SQL result into a table or text file
+    QGroupBox* SourceGrp = nullptr;  // "Quelltabelle(n)"
+    QGroupBox* ActionGrp = nullptr;  // "Aktion"
+    QPushButton* CopyBtn = nullptr;  // "Start"
+    QString lastCopyTarget;
+    QString lastCopySource;
+    void CopyBtnClick();
+    void CopyQueryResult();
+    void CopySingleTable();
+
     db::Table* WTab = nullptr;
     QLineEdit* Edit1 = nullptr;  // last backup
     QLineEdit* Edit2 = nullptr;  // last restore
@@ -146,6 +156,9 @@ public:
 private:
     QWidget* buildImportTab();
     QWidget* buildBackupTab();
+    QWidget* buildCopyTab();
+    // Runs the copy from a table or a query (one of them) into the target and reports it.
+    void runTableCopy(db::Table* table, db::Query* query, const QString& target);
     bool reminderOpen_ = false;
     QGroupBox* radioGroup(const QString& name, const QString& caption, const QStringList& items);
     QCheckBox* checkBox(const QString& name, const QString& caption, bool checked);

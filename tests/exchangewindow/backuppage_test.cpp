@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +108,65 @@ TEST_F(BackupPage, ReminderAsksOnlyWhenChecked) {
     w.Timer1Timer();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(user.questions(), (QStringList{"Wünschen Sie eine Datensicherung?", "Wünschen Sie eine Datensicherung?"}));
+}
+
+}  // namespace
+
+#include "platform/db/table.h"
+#include "platform/db/tabledef.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(CopyPage, SingleTableIntoATextFileAndRefusedTypes) {
+    testsupport::ScriptedInteraction user;
+    testsupport::InteractionGuard guard{user};
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/Mit Ümlaut/";
+    {
+        db::Table t;
+        t.setDatabaseName(folder);
+        t.setTableName("Quelle.db");
+        db::TableDef def;
+        def.add("PN", db::FieldType::Integer, 0, true).add("Name", db::FieldType::Alpha, 30);
+        t.setDefinitionForCreate(def);
+        QDir().mkpath(folder);
+        t.createTable();
+        t.open();
+        for (const char* n : {"Weiß", "Groß"}) {
+            t.append();
+            t.setValue("PN", t.recordCount() + 1);
+            t.setValue("Name", QString::fromUtf8(n));
+            t.post();
+        }
+    }
+    TFDExch w;
+    EXPECT_EQ(w.SourceGrp->findChildren<QRadioButton*>().size(), 2);
+    w.setItemIndex(w.SourceGrp, 1);
+    user.answerFile(folder + "Quelle.db").answerFile(folder + "Ziel.txt");
+    w.CopyBtn->click();
+    EXPECT_EQ(user.messages(1), QStringList{"2 Datensätze nach \r\n\r\n" + folder + "Ziel.txt\r\n\r\nkopiert"});
+    EXPECT_TRUE(w.CopyBtn->isEnabled());
+    QFile text(folder + "Ziel.txt");
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains("2,\"Groß\""));
+
+    user.clearCalls();
+    user.answerFile(folder + "Quelle.db").answerFile(folder + "Ziel.xls");
+    w.CopyBtn->click();
+    EXPECT_EQ(user.messages(2), QStringList{"Ungültiger Dateityp!"});
+    EXPECT_FALSE(QFileInfo::exists(folder + "Ziel.xls"));
+    // Updating a text file: the copy fails with its reason and the button works again.
+    user.clearCalls();
+    w.setItemIndex(w.ActionGrp, 1);
+    user.answerFile(folder + "Quelle.db").answerFile(folder + "Ziel.txt");
+    w.CopyBtn->click();
+    EXPECT_EQ(user.messages(3).size(), 1);
+    EXPECT_TRUE(w.CopyBtn->isEnabled());
 }
 
 }  // namespace
