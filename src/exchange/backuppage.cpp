@@ -124,6 +124,14 @@ QWidget* TFDExch::buildBackupTab() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(mPCtr, &QSpinBox::valueChanged, this, [this](int minutes) { Timer1->setInterval(minutes * 60000); });
     Timer1->setInterval(mPCtr->value() * 60000);
+    // The reminder runs while "Periodisch sichern alle" is ticked (the backup command stops
+    // it during its run and starts it again afterwards).
+    connect(mPeriod, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            Timer1->start();
+        else
+            Timer1->stop();
+    });
     return page;
 }
 

@@ -6,6 +6,7 @@
 #include "familydb/globals.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
+#include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
 
@@ -34,6 +35,7 @@ void pageFromOptions(TFDExch& page) {
     }
     const int minutes = settingslink::optionInt(optionId("mPCtr"));
     page.mPCtr->setValue(minutes > 0 ? minutes : 15);
+    page.Timer1->setInterval(page.mPCtr->value() * 60000);
 }
 
 void optionsFromPage(const TFDExch& page) {
@@ -44,6 +46,34 @@ void optionsFromPage(const TFDExch& page) {
 }
 
 }  // namespace
+
+void installBackupPageOptions(TFDExch& page) {
+    // What the user changes on the page goes into the options at once, so that the menu
+    // commands and the settings file see it.
+    for (const char* name : kFields) {
+        if (auto* e = page.findChild<QLineEdit*>(QLatin1String(name)))
+            QObject::connect(e, &QLineEdit::textChanged, &page,
+                             [name](const QString& text) { settingslink::setOptionText(optionId(name), text); });
+    }
+    for (const char* name : kBoxes) {
+        if (auto* b = page.findChild<QCheckBox*>(QLatin1String(name)))
+            QObject::connect(b, &QCheckBox::toggled, &page,
+                             [name](bool on) { settingslink::setOptionChecked(optionId(name), on); });
+    }
+    QObject::connect(page.mPCtr, &QSpinBox::valueChanged, &page,
+                     [](int minutes) { settingslink::setOptionText(optionId("mPCtr"), QString::number(minutes)); });
+}
+
+void TFormA::Datenaustausch1Click() {
+    TFDExch* page = programWindows().FDExch;
+    if (!page)
+        return;
+    pageFromOptions(*page);
+    page->UpdateBackupPage();
+    page->show();
+    page->raise();
+    page->activateWindow();
+}
 
 void TFormA::Sichern1Click() {
     TFDExch* page = programWindows().FDExch;
@@ -60,6 +90,7 @@ void TFormA::Sichern1Click() {
     optionsFromPage(*page);
     settingslink::writeArchiveCounters();
     OpenDBank();
+    pageFromOptions(*page);
     if (page->mPeriod->isChecked())
         page->Timer1->start();
 }
@@ -78,4 +109,5 @@ void TFormA::Wiederherstellen1Click() {
     if (whole)
         ui::interaction().showMessage(1, QStringLiteral("Gesamtvorgang beendet"));
     OpenDBank();
+    pageFromOptions(*page);
 }

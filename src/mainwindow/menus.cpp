@@ -89,7 +89,8 @@ void TFormA::buildMenus() {
     addItem(datei, QStringLiteral("Sichern1"), QStringLiteral("Daten &sichern"), 0, [this] { Sichern1Click(); });
     addItem(datei, QStringLiteral("Wiederherstellen1"), QStringLiteral("Daten &wiederherstellen"), 0,
             [this] { Wiederherstellen1Click(); });
-    later(datei, QStringLiteral("Daten&Austausch"), QStringLiteral("Datenaustausch1"));
+    addItem(datei, QStringLiteral("Datenaustausch1"), QStringLiteral("Daten&Austausch"), 0,
+            [this] { Datenaustausch1Click(); });
     addItem(datei, QStringLiteral("Seiteeinrichten1"), QStringLiteral("Seitenvorlage einrichten..."), 0,
             [this] { launchers::Seiteeinrichten1Click(*this); });
     addToolsMenus(datei);

@@ -121,6 +121,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FDExch->afterImport = [main] { main->DisplayEltern(main->database().state().CurrentPN); };
     windows.FDExch->backupCommand = [main] { main->Sichern1Click(); };
     windows.FDExch->restoreCommand = [main] { main->Wiederherstellen1Click(); };
+    installBackupPageOptions(*windows.FDExch);
     windows.FDExch->mediaFolders = [main] {
         // A media folder setting that is empty or missing stands for the database folder,
         // which the table group already saves: such a group has nothing of its own.

@@ -124,6 +124,8 @@ public:
     // of the backup page.
     void Sichern1Click();
     void Wiederherstellen1Click();
+    // "Daten&Austausch": the data exchange window, its backup page filled from the options.
+    void Datenaustausch1Click();
     void DBMenuClick(const QString& entry);
     void PersMenuClick(const QString& entry);
     void FenstMenuClick(const QString& entry);

@@ -191,7 +191,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
              return t.decliner.texts.value(0).startsWith(QStringLiteral("Fehler bei Lesen der Archivdatei"))
                  && t.form->isDatabaseOpen();
          }},
-        {"Datenaustausch1", "Daten&Austausch", false, Effect::Later},
+        {"Datenaustausch1", "Daten&Austausch", true, Effect::Window},
         {"Seiteeinrichten1", "Seitenvorlage einrichten...", true, Effect::Window},
         {"Del2", "*.db-Tabellen", true, Effect::Asks},
         {"Ren5", "*.txt-Dateien", true, Effect::Asks},
