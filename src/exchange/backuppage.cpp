@@ -10,6 +10,10 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -297,4 +301,32 @@ void TFDExch::Timer1Timer() {
     reminderOpen_ = false;
     if (yes && backupCommand)
         backupCommand();
+}
+
+void TFDExch::dropFiles(const QStringList& paths, QWidget* target) {
+    if (PageControl1->currentWidget() != SichernBtn->parentWidget())
+        return;
+    for (const QString& path : paths) {
+        if (target == Edit3)
+            Edit3->setText(path);
+        else if (auto* field = qobject_cast<QLineEdit*>(target);
+                 field && (field == Edit4 || field == Edit5 || field == Edit6 || field == Edit7 || field == Edit8
+                           || field == Edit10))
+            field->setText(droppedArchiveFieldText(path));
+    }
+}
+
+void TFDExch::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFDExch::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    dropFiles(paths, childAt(event->position().toPoint()));
+    event->acceptProposedAction();
 }

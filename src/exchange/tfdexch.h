@@ -12,6 +12,8 @@
 #include <functional>
 
 class QButtonGroup;
+class QDragEnterEvent;
+class QDropEvent;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -85,6 +87,9 @@ public:
     bool RestoreData();
     // The reminder "Periodisch sichern alle": asks and runs the backup command on Yes.
     void Timer1Timer();
+    // Files dropped onto the window: only while the backup page is shown, a file dropped
+    // onto the archiver field or an archive field fills it.
+    void dropFiles(const QStringList& paths, QWidget* target);
     QCheckBox* mEdit4 = nullptr;
     QCheckBox* mEdit5 = nullptr;
     QCheckBox* mEdit6 = nullptr;
@@ -152,6 +157,10 @@ public:
     // The item index of one of the radio groups above.
     int itemIndex(const QGroupBox* group) const;
     void setItemIndex(QGroupBox* group, int index);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* buildImportTab();

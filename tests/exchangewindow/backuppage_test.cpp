@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +94,22 @@ TEST_F(BackupPage, StampsTheTickedGroupsAndProposesEmptyFields) {
     w.findChild<QPushButton*>("updateBtn")->click();  // "aktualisieren"
     EXPECT_EQ(w.Edit4->text(), "/sich/MeierHT" + QDate::currentDate().toString("yyMMdd") + ".zip");
     EXPECT_EQ(w.Edit8->text(), "/sich/MeierDOK240101.zip");
+}
+
+TEST_F(BackupPage, DroppedFilesFillTheFieldsOnlyOnTheBackupPage) {
+    w.Edit4->setText("alt");
+    w.PageControl1->setCurrentIndex(0);
+    w.dropFiles({"/sich/MeierHT240101.zip"}, w.Edit4);
+    EXPECT_EQ(w.Edit4->text(), "alt");
+    w.PageControl1->setCurrentWidget(w.SichernBtn->parentWidget());
+    w.dropFiles({"/sich/MeierHT240101.zip"}, w.Edit4);
+    EXPECT_EQ(w.Edit4->text(), "/sich/MeierHT240101");
+    w.dropFiles({"/sich/Bilder"}, w.Edit6);
+    EXPECT_EQ(w.Edit6->text(), "/sich/Bilder/");
+    w.dropFiles({"/usr/bin/zip"}, w.Edit3);
+    EXPECT_EQ(w.PackerKind(), 1);
+    w.dropFiles({"/sich/x.zip"}, w.mDatum);  // not a field
+    EXPECT_EQ(w.Edit4->text(), "/sich/MeierHT240101");
 }
 
 TEST_F(BackupPage, ReminderAsksOnlyWhenChecked) {

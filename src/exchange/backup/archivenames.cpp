@@ -105,4 +105,12 @@ QString makeArchiveName(const QString& field, int type, int kind, bool withTime,
     return folder + name + stamp + extensionForKind(kind);
 }
 
+QString droppedArchiveFieldText(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    const QString ext = QLatin1Char('.') + suffix;
+    return path.left(path.indexOf(ext));
+}
+
 }  // namespace exchange::backup

@@ -36,4 +36,9 @@ QString proposeArchiveName(int type, const QString& databaseDir, const QString& 
 QString makeArchiveName(const QString& field, int type, int kind, bool withTime, bool withDate,
                         const QDateTime& now, const QString& defaultFolder);
 
+// The text a file dropped onto an archive field gives: a name with an extension without it
+// (cut where the extension text first occurs), a name without extension as a folder ending
+// in "/".
+QString droppedArchiveFieldText(const QString& path);
+
 }  // namespace exchange::backup
