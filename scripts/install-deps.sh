@@ -7,6 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-image-formats-plugins
   libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
   libsqlite3-dev sqlite3
+  libarchive-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   graphviz
   xvfb xauth

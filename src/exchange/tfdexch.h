@@ -12,6 +12,8 @@
 #include <functional>
 
 class QButtonGroup;
+class QDragEnterEvent;
+class QDropEvent;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -21,7 +23,9 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
-namespace db { class Table; }
+class QSpinBox;
+class QTimer;
+namespace db { class Query; class Table; }
 namespace familydb { class FamilyDatabase; }
 
 class TFDExch : public QWidget {
@@ -52,6 +56,73 @@ public:
     // The cancel button's flag: a running import polls it and stops.
     bool AbortFlag = false;
     void AbortBtnClick() { AbortFlag = true; }
+
+    // ---- the backup page "&DatenSicherung"
+    // The folders the groups save beside the database's own (the main window gives the
+    // media folders of the settings).
+    std::function<QStringList()> mediaFolders;  // documents, pictures, audios, videos
+    // The main window's commands "Daten &sichern" and "Daten &wiederherstellen" (they close
+    // the database around the run); the page's buttons call them.
+    std::function<void()> backupCommand;
+    std::function<void()> restoreCommand;
+    // The archive kind the archiver field names (0 copy, 1 zip, 2 tar.gz).
+    int PackerKind() const;
+    // Brings the page into a consistent state: archiver row, lookup row, single archive.
+    void UpdateBackupPage();
+    // "Archivnamen-Vorschläge": plain names for every group (onlyEmpty: empty fields only).
+    void ProposeArchiveNames(int type, bool onlyEmpty);
+    void ArchivBtnClick();
+    // "aktualisieren": stamps the names of the ticked groups; answers the archive kind.
+    int ProposeStampedArchiveNames();
+    // "ohne Packer".
+    void Button8Click();
+    // A group box or "nur einzelnes Archiv" was clicked: with the single-archive rule only
+    // the clicked group stays ticked.
+    void mSonderClick(QCheckBox* clicked);
+    // True when a run may start; otherwise shows the page and the problems.
+    bool CheckBackupSettings();
+    // The runs (the database must be closed). RestoreData answers true when the table group
+    // was chosen and every chosen group was restored.
+    bool BackupData();
+    bool RestoreData();
+    // The reminder "Periodisch sichern alle": asks and runs the backup command on Yes.
+    void Timer1Timer();
+    // Files dropped onto the window: only while the backup page is shown, a file dropped
+    // onto the archiver field or an archive field fills it.
+    void dropFiles(const QStringList& paths, QWidget* target);
+    QCheckBox* mEdit4 = nullptr;
+    QCheckBox* mEdit5 = nullptr;
+    QCheckBox* mEdit6 = nullptr;
+    QCheckBox* mEdit7 = nullptr;
+    QCheckBox* mEdit8 = nullptr;
+    QCheckBox* mEdit10 = nullptr;
+    QLineEdit* Edit3 = nullptr;  // the archiver
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QLineEdit* Edit7 = nullptr;
+    QLineEdit* Edit8 = nullptr;
+    QLineEdit* Edit10 = nullptr;
+    QCheckBox* mDatum = nullptr;
+    QCheckBox* mZeit = nullptr;
+    QCheckBox* mSonder = nullptr;
+    QCheckBox* mPeriod = nullptr;
+    QSpinBox* mPCtr = nullptr;
+    QLabel* Label17 = nullptr;
+    QPushButton* Button8 = nullptr;  // "ohne Packer"
+    QPushButton* SichernBtn = nullptr;
+    QPushButton* WiederherstBtn = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // ---- the page "&Kopieren": a table or the last SQL result into a table or text file
+    QGroupBox* SourceGrp = nullptr;  // "Quelltabelle(n)"
+    QGroupBox* ActionGrp = nullptr;  // "Aktion"
+    QPushButton* CopyBtn = nullptr;  // "Start"
+    QString lastCopyTarget;
+    QString lastCopySource;
+    void CopyBtnClick();
+    void CopyQueryResult();
+    void CopySingleTable();
 
     db::Table* WTab = nullptr;
     QLineEdit* Edit1 = nullptr;  // last backup
@@ -87,8 +158,17 @@ public:
     int itemIndex(const QGroupBox* group) const;
     void setItemIndex(QGroupBox* group, int index);
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     QWidget* buildImportTab();
+    QWidget* buildBackupTab();
+    QWidget* buildCopyTab();
+    // Runs the copy from a table or a query (one of them) into the target and reports it.
+    void runTableCopy(db::Table* table, db::Query* query, const QString& target);
+    bool reminderOpen_ = false;
     QGroupBox* radioGroup(const QString& name, const QString& caption, const QStringList& items);
     QCheckBox* checkBox(const QString& name, const QString& caption, bool checked);
 

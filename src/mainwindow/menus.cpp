@@ -87,9 +87,11 @@ void TFormA::buildMenus() {
     addItem(datei, QStringLiteral("DatenBankschlieen1"), QStringLiteral("DatenBank s&chließen"), 0,
             [this] { DatenBankschlieen1Click(); });
     datei->addSeparator();
-    later(datei, QStringLiteral("Daten &sichern"), QStringLiteral("Sichern1"));
-    later(datei, QStringLiteral("Daten &wiederherstellen"), QStringLiteral("Wiederherstellen1"));
-    later(datei, QStringLiteral("Daten&Austausch"), QStringLiteral("Datenaustausch1"));
+    addItem(datei, QStringLiteral("Sichern1"), QStringLiteral("Daten &sichern"), 0, [this] { Sichern1Click(); });
+    addItem(datei, QStringLiteral("Wiederherstellen1"), QStringLiteral("Daten &wiederherstellen"), 0,
+            [this] { Wiederherstellen1Click(); });
+    addItem(datei, QStringLiteral("Datenaustausch1"), QStringLiteral("Daten&Austausch"), 0,
+            [this] { Datenaustausch1Click(); });
     addItem(datei, QStringLiteral("Seiteeinrichten1"), QStringLiteral("Seitenvorlage einrichten..."), 0,
             [this] { launchers::Seiteeinrichten1Click(*this); });
     addToolsMenus(datei);

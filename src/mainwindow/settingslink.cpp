@@ -62,6 +62,10 @@ void setOptionChecked(const QString& name, bool on) {
     if (known(name))
         FEinst->setChecked(name, on);
 }
+void writeArchiveCounters() {
+    if (FEinst)
+        settings::WriteArchiveCounters(*FEinst);
+}
 int optionInt(const QString& name) { return known(name) ? FEinst->value(name).toInt() : 0; }
 QString optionText(const QString& name) { return known(name) ? FEinst->text(name) : QString(); }
 void setOptionText(const QString& name, const QString& text) {

@@ -26,6 +26,9 @@ void setOptionChecked(const QString& name, bool on);
 int optionInt(const QString& name);
 QString optionText(const QString& name);
 void setOptionText(const QString& name, const QString& text);
+// Writes the archive names and the dates of the last backup and restore into the database
+// settings file at once (after a backup or restore run).
+void writeArchiveCounters();
 // The text of the chosen item of a combo box or radio group option.
 QString optionItemText(const QString& name);
 // The generation offset of the settings ("GenBias").

@@ -1,6 +1,7 @@
 #include "common/windowsettings.h"
 #include "settings/inifile.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/gridarea.h"
 
 #include "checks/tfcheck.h"
 #include "exchange/tfdexch.h"
@@ -118,6 +119,19 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FDExch = new TFDExch(main);
     windows.FDExch->setDatabase(&main->database());
     windows.FDExch->afterImport = [main] { main->DisplayEltern(main->database().state().CurrentPN); };
+    windows.FDExch->backupCommand = [main] { main->Sichern1Click(); };
+    windows.FDExch->restoreCommand = [main] { main->Wiederherstellen1Click(); };
+    installBackupPageOptions(*windows.FDExch);
+    windows.FDExch->mediaFolders = [main] {
+        // A media folder setting that is empty or missing stands for the database folder,
+        // which the table group already saves: such a group has nothing of its own.
+        const familydb::media::MediaFolders f = main->Grid->mediaFolders();
+        const QString db = main->database().state().DatabaseDir;
+        QStringList out;
+        for (const QString& folder : {f.document, f.picture, f.audio, f.video})
+            out << (folder == db ? QString() : folder);
+        return out;
+    };
     installLookupHooks(*main, *windows.FNach, *windows.FPhras);
     main->installUsageDisplay();
     previewlink::install(*main);

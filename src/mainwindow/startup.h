@@ -2,8 +2,12 @@
 // The life of the process: the windows created at start in their order, the start-up
 // sequence that opens the last database, and the message loop.
 
+class TFDExch;
 class TFormA;
 class TSplashForm;
+
+// Ties the backup page's controls to the options: each change goes into the option store.
+void installBackupPageOptions(TFDExch& page);
 
 // Creates the main window and the windows the program keeps from its start, in the order
 // of the start (the splash window, when given, shows the progress).

@@ -120,6 +120,12 @@ public:
     void LeerePhrasenTabelle1Click();
     void openDBClick();
     void DatenBankschlieen1Click();
+    // "Daten &sichern" and "Daten &wiederherstellen": the database is closed around the run
+    // of the backup page.
+    void Sichern1Click();
+    void Wiederherstellen1Click();
+    // "Daten&Austausch": the data exchange window, its backup page filled from the options.
+    void Datenaustausch1Click();
     void DBMenuClick(const QString& entry);
     void PersMenuClick(const QString& entry);
     void FenstMenuClick(const QString& entry);

@@ -178,9 +178,20 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         {"LeerePhrasenTabelle1", "Leere PhrasenTabelle", true, Effect::Asks},
         {"openDB", "DatenBank ö&ffnen", true, Effect::Custom,
          [](DoorsTest& t) { return t.decliner.calls > 0 && t.form->isDatabaseOpen(); }},
-        {"Sichern1", "Daten &sichern", false, Effect::Later},
-        {"Wiederherstellen1", "Daten &wiederherstellen", false, Effect::Later},
-        {"Datenaustausch1", "Daten&Austausch", false, Effect::Later},
+        // The missing backup folder is asked for (declined: nothing written); the database
+        // is open again afterwards.
+        {"Sichern1", "Daten &sichern", true, Effect::Custom,
+         [](DoorsTest& t) {
+             return t.decliner.texts.value(0).startsWith(QStringLiteral("Das Sicherungsverzeichnis"))
+                 && t.form->isDatabaseOpen();
+         }},
+        // No archive named: reported, and the database is open again.
+        {"Wiederherstellen1", "Daten &wiederherstellen", true, Effect::Custom,
+         [](DoorsTest& t) {
+             return t.decliner.texts.value(0).startsWith(QStringLiteral("Fehler bei Lesen der Archivdatei"))
+                 && t.form->isDatabaseOpen();
+         }},
+        {"Datenaustausch1", "Daten&Austausch", true, Effect::Window},
         {"Seiteeinrichten1", "Seitenvorlage einrichten...", true, Effect::Window},
         {"Del2", "*.db-Tabellen", true, Effect::Asks},
         {"Ren5", "*.txt-Dateien", true, Effect::Asks},

@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesAndLaterWorkIsDisabled) {
         {"alle1", "&Alles", true},
         {"DBankneu", "&HauptTabellen", true},
         {"Quellendb2", "Quellen.db", true},
-        {"Sichern1", "Daten &sichern", false},
+        {"Sichern1", "Daten &sichern", true},
         {"berprfungen1", "Über&prüfungen", true},
         {"Auswertungen1", "&Auswertungen", true},
         {"PersonenVergleich1", "&PersonenVergleich", false},

@@ -1,0 +1,265 @@
+#include "exchange/backup/archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <memory>
+#include <sys/stat.h>
+
+namespace exchange::backup {
+
+namespace {
+
+struct ReadCloser {
+    void operator()(struct archive* a) const { archive_read_free(a); }
+};
+struct WriteCloser {
+    void operator()(struct archive* a) const { archive_write_free(a); }
+};
+struct EntryCloser {
+    void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+
+QString archiveError(struct archive* a) {
+    const char* text = archive_error_string(a);
+    return text ? QString::fromLocal8Bit(text) : QStringLiteral("unbekannter Archivfehler");
+}
+
+// A relative, clean entry name that stays inside the target, or empty when it does not.
+QString safeEntryName(const QString& raw) {
+    QString name = raw;
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return {};
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))  // a drive letter
+        return {};
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return {};
+    for (const QString& part : parts) {
+        if (part == QLatin1String(".."))
+            return {};
+    }
+    QString clean = QDir::cleanPath(parts.join(QLatin1Char('/')));
+    if (clean == QLatin1String(".") || clean.startsWith(QLatin1String("../")))
+        return {};
+    return clean;
+}
+
+bool moveIntoPlace(const QString& from, const QString& to, QString& error) {
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    if (QFileInfo::exists(to) && !QFile::remove(to)) {
+        error = QStringLiteral("%1 kann nicht ersetzt werden").arg(to);
+        return false;
+    }
+    for (const QString& suffix : journalSuffixes())
+        QFile::remove(to + suffix);
+    if (!QFile::rename(from, to)) {
+        error = QStringLiteral("%1 kann nicht geschrieben werden").arg(to);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QStringList journalSuffixes() {
+    return {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+}
+
+ArchiveFormat formatForName(const QString& archivePath) {
+    const QString lower = archivePath.toLower();
+    if (lower.endsWith(QLatin1String(".tar.gz")) || lower.endsWith(QLatin1String(".tgz")))
+        return ArchiveFormat::TarGz;
+    return ArchiveFormat::Zip;
+}
+
+bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, const QString& archivePath,
+                  QString& error) {
+    const QFileInfo target(archivePath);
+    if (!QDir().mkpath(target.absolutePath())) {
+        error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(target.absolutePath());
+        return false;
+    }
+    // QSaveFile writes beside the destination and renames on commit: the old archive stays
+    // until the new one is complete.
+    QSaveFile out(archivePath);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("%1: %2").arg(archivePath, out.errorString());
+        return false;
+    }
+    {
+        std::unique_ptr<struct archive, WriteCloser> a(archive_write_new());
+        if (formatForName(archivePath) == ArchiveFormat::TarGz) {
+            archive_write_set_format_pax_restricted(a.get());
+            archive_write_add_filter_gzip(a.get());
+        } else {
+            archive_write_set_format_zip(a.get());
+            // Names in UTF-8 whatever the locale, so umlauts survive the round trip.
+            archive_write_set_options(a.get(), "hdrcharset=UTF-8");
+        }
+        if (archive_write_open_fd(a.get(), out.handle()) != ARCHIVE_OK) {
+            error = archiveError(a.get());
+            out.cancelWriting();
+            return false;
+        }
+        const QDir source(sourceDir);
+        for (const QString& rel : relativePaths) {
+            QFile in(source.filePath(rel));
+            if (!in.open(QIODevice::ReadOnly)) {
+                error = QStringLiteral("%1: %2").arg(in.fileName(), in.errorString());
+                out.cancelWriting();
+                return false;
+            }
+            std::unique_ptr<archive_entry, EntryCloser> entry(archive_entry_new());
+            const QByteArray name = rel.toUtf8();
+            archive_entry_set_pathname_utf8(entry.get(), name.constData());
+            archive_entry_set_size(entry.get(), in.size());
+            archive_entry_set_filetype(entry.get(), AE_IFREG);
+            archive_entry_set_perm(entry.get(), 0644);
+            archive_entry_set_mtime(entry.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
+            if (archive_write_header(a.get(), entry.get()) != ARCHIVE_OK) {
+                error = archiveError(a.get());
+                out.cancelWriting();
+                return false;
+            }
+            while (!in.atEnd()) {
+                const QByteArray chunk = in.read(1 << 20);
+                if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+                    error = QStringLiteral("%1: %2").arg(in.fileName(), in.errorString());
+                    out.cancelWriting();
+                    return false;
+                }
+                if (archive_write_data(a.get(), chunk.constData(), size_t(chunk.size())) < 0) {
+                    error = archiveError(a.get());
+                    out.cancelWriting();
+                    return false;
+                }
+            }
+        }
+        if (archive_write_close(a.get()) != ARCHIVE_OK) {
+            error = archiveError(a.get());
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        error = QStringLiteral("%1: %2").arg(archivePath, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool extractArchive(const QString& archivePath, const QString& targetDir, const ExtractLimits& limits,
+                    QStringList* extracted, QString& error) {
+    if (!QFileInfo(archivePath).isFile()) {
+        error = QStringLiteral("Archiv-Datei %1 nicht vorhanden").arg(archivePath);
+        return false;
+    }
+    if (!QDir().mkpath(targetDir)) {
+        error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(targetDir);
+        return false;
+    }
+    QTemporaryDir staging(QDir(targetDir).filePath(QStringLiteral(".vorlind-restore-XXXXXX")));
+    if (!staging.isValid()) {
+        error = QStringLiteral("In %1 kann nicht geschrieben werden").arg(targetDir);
+        return false;
+    }
+    std::unique_ptr<struct archive, ReadCloser> a(archive_read_new());
+    archive_read_support_format_zip(a.get());
+    archive_read_support_format_tar(a.get());
+    archive_read_support_filter_gzip(a.get());
+    const QByteArray path = QFile::encodeName(archivePath);
+    if (archive_read_open_filename(a.get(), path.constData(), 1 << 16) != ARCHIVE_OK) {
+        error = QStringLiteral("%1: %2").arg(archivePath, archiveError(a.get()));
+        return false;
+    }
+    QStringList files;
+    qint64 total = 0;
+    int entries = 0;
+    archive_entry* entry = nullptr;
+    for (;;) {
+        const int rc = archive_read_next_header(a.get(), &entry);
+        if (rc == ARCHIVE_EOF)
+            break;
+        if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN) {
+            error = QStringLiteral("%1: %2").arg(archivePath, archiveError(a.get()));
+            return false;
+        }
+        if (++entries > limits.maxEntries) {
+            error = QStringLiteral("%1: mehr als %2 Einträge").arg(archivePath).arg(limits.maxEntries);
+            return false;
+        }
+        const char* utf8 = archive_entry_pathname_utf8(entry);
+        const QString raw = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
+        const QString name = safeEntryName(raw);
+        const mode_t type = archive_entry_filetype(entry);
+        if (name.isEmpty()) {
+            error = QStringLiteral("%1: unzulässiger Eintrag %2").arg(archivePath, raw);
+            return false;
+        }
+        if (archive_entry_hardlink(entry) != nullptr || archive_entry_symlink(entry) != nullptr
+            || (type != AE_IFREG && type != AE_IFDIR)) {
+            error = QStringLiteral("%1: Verweis oder Sondereintrag %2").arg(archivePath, raw);
+            return false;
+        }
+        const QString dest = QDir(staging.path()).filePath(name);
+        if (type == AE_IFDIR) {
+            QDir().mkpath(dest);
+            continue;
+        }
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limits.maxTotalBytes - total) {
+            error = QStringLiteral("%1: Inhalt größer als %2 Bytes").arg(archivePath).arg(limits.maxTotalBytes);
+            return false;
+        }
+        QDir().mkpath(QFileInfo(dest).absolutePath());
+        QFile out(dest);
+        if (!out.open(QIODevice::WriteOnly)) {
+            error = QStringLiteral("%1: %2").arg(dest, out.errorString());
+            return false;
+        }
+        char buffer[1 << 16];
+        for (;;) {
+            const la_ssize_t got = archive_read_data(a.get(), buffer, sizeof buffer);
+            if (got == 0)
+                break;
+            if (got < 0) {
+                error = QStringLiteral("%1: %2").arg(archivePath, archiveError(a.get()));
+                return false;
+            }
+            // The stored size may lie: the count of what was really unpacked decides.
+            total += got;
+            if (total > limits.maxTotalBytes) {
+                error = QStringLiteral("%1: Inhalt größer als %2 Bytes").arg(archivePath).arg(limits.maxTotalBytes);
+                return false;
+            }
+            if (out.write(buffer, got) != got) {
+                error = QStringLiteral("%1: %2").arg(dest, out.errorString());
+                return false;
+            }
+        }
+        if (!out.flush()) {
+            error = QStringLiteral("%1: %2").arg(dest, out.errorString());
+            return false;
+        }
+        out.close();
+        files.append(name);
+    }
+    // Every entry was read: only now does anything reach the target folder.
+    files.removeDuplicates();
+    for (const QString& name : files) {
+        if (!moveIntoPlace(QDir(staging.path()).filePath(name), QDir(targetDir).filePath(name), error))
+            return false;
+    }
+    if (extracted)
+        *extracted = files;
+    return true;
+}
+
+}  // namespace exchange::backup

@@ -1,0 +1,113 @@
+// "Daten &sichern" and "Daten &wiederherstellen": the backup page's settings come from the
+// option store, the database is closed around the run and opened again, and the archive
+// names and dates go back into the store and the settings file at once (the reopening
+// reads the settings file, so a date kept only in the page would be lost).
+#include "exchange/tfdexch.h"
+#include "familydb/globals.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "platform/interaction/interaction.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace {
+
+const char* const kFields[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit10"};
+const char* const kBoxes[] = {"mEdit4", "mEdit5", "mEdit6", "mEdit7", "mEdit8", "mEdit10",
+                              "mDatum", "mZeit",  "mSonder", "mPeriod"};
+
+QString optionId(const char* control) { return QStringLiteral("TFDExch.") + QLatin1String(control); }
+
+void pageFromOptions(TFDExch& page) {
+    for (const char* name : kFields) {
+        if (auto* e = page.findChild<QLineEdit*>(QLatin1String(name)))
+            e->setText(settingslink::optionText(optionId(name)));
+    }
+    for (const char* name : kBoxes) {
+        if (auto* b = page.findChild<QCheckBox*>(QLatin1String(name)))
+            b->setChecked(settingslink::optionChecked(optionId(name)));
+    }
+    const int minutes = settingslink::optionInt(optionId("mPCtr"));
+    page.mPCtr->setValue(minutes > 0 ? minutes : 15);
+    page.Timer1->setInterval(page.mPCtr->value() * 60000);
+}
+
+void optionsFromPage(const TFDExch& page) {
+    for (const char* name : kFields) {
+        if (auto* e = page.findChild<QLineEdit*>(QLatin1String(name)))
+            settingslink::setOptionText(optionId(name), e->text());
+    }
+}
+
+}  // namespace
+
+void installBackupPageOptions(TFDExch& page) {
+    // What the user changes on the page goes into the options at once, so that the menu
+    // commands and the settings file see it.
+    for (const char* name : kFields) {
+        if (auto* e = page.findChild<QLineEdit*>(QLatin1String(name)))
+            QObject::connect(e, &QLineEdit::textChanged, &page,
+                             [name](const QString& text) { settingslink::setOptionText(optionId(name), text); });
+    }
+    for (const char* name : kBoxes) {
+        if (auto* b = page.findChild<QCheckBox*>(QLatin1String(name)))
+            QObject::connect(b, &QCheckBox::toggled, &page,
+                             [name](bool on) { settingslink::setOptionChecked(optionId(name), on); });
+    }
+    QObject::connect(page.mPCtr, &QSpinBox::valueChanged, &page,
+                     [](int minutes) { settingslink::setOptionText(optionId("mPCtr"), QString::number(minutes)); });
+}
+
+void TFormA::Datenaustausch1Click() {
+    TFDExch* page = programWindows().FDExch;
+    if (!page)
+        return;
+    pageFromOptions(*page);
+    page->UpdateBackupPage();
+    page->show();
+    page->raise();
+    page->activateWindow();
+}
+
+void TFormA::Sichern1Click() {
+    TFDExch* page = programWindows().FDExch;
+    if (!page || !CheckTablesIdle())
+        return;
+    page->Timer1->stop();
+    pageFromOptions(*page);
+    if (!page->CheckBackupSettings())
+        return;
+    if (page->mSonder->isChecked())
+        page->Edit1->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    CloseDBank();
+    page->BackupData();
+    optionsFromPage(*page);
+    settingslink::writeArchiveCounters();
+    OpenDBank();
+    pageFromOptions(*page);
+    if (page->mPeriod->isChecked())
+        page->Timer1->start();
+}
+
+void TFormA::Wiederherstellen1Click() {
+    TFDExch* page = programWindows().FDExch;
+    if (!page)
+        return;
+    pageFromOptions(*page);
+    if (!page->CheckBackupSettings())
+        return;
+    CloseDBank();
+    const bool whole = page->RestoreData();
+    optionsFromPage(*page);
+    settingslink::writeArchiveCounters();
+    if (whole)
+        ui::interaction().showMessage(1, QStringLiteral("Gesamtvorgang beendet"));
+    OpenDBank();
+    pageFromOptions(*page);
+}

@@ -1,0 +1,323 @@
+// Backup and restore of the backup groups: round trips through zip and through folder copies,
+// archives that try to write outside the target or to unpack too much, damaged archives and
+// targets, leftover journal files, and the names the backup page stamps with the date.
+#include "exchange/backup/archive.h"
+#include "exchange/backup/archivenames.h"
+#include "exchange/backup/backuprun.h"
+#include "platform/db/table.h"
+#include "support/headlessdb.h"
+#include "support/qtprinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace {
+
+using namespace exchange::backup;
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(content);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every row of a table file, each as its fields' texts joined by "|".
+QStringList dumpTable(const QString& path) {
+    db::Table t;
+    t.setTableName(path);
+    t.setReadOnly(true);
+    t.open();
+    QStringList rows;
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList fields;
+        for (int i = 0; i < t.fieldCount(); ++i)
+            fields << t.field(i).fieldName() + '=' + t.field(i).asString();
+        rows << fields.join('|');
+    }
+    t.close();
+    return rows;
+}
+
+// Every file below a folder, relative to it (scratch names of the runs would show up here).
+QStringList filesBelow(const QString& dir) {
+    QStringList out;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+class Backup : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        // Umlauts, a hidden person, two marriages of one man (the second one the current).
+        addPersons({{1, 0, 0, "m", "Müller", "Jürgen", "01.02.1900"},
+                    {2, 0, 0, "w", "Weiß", "Anna"},
+                    {3, 0, 0, "w", "Groß", "Käthe"},
+                    {4, 1, 2, "m", "Müller", "Otto"},
+                    {5, 1, 3, "w", "Müller", "Lore"}});
+        home = home_->path();
+        docs = home + "Dokumente Ärger/";
+        pics = home + "Bilder/";
+        writeFile(docs + "Brief an Jürgen.txt", "Grüße");
+        writeFile(docs + "Unterordner/Zeugnis.rtf", "{\\rtf1 Zeugnis}");
+        writeFile(pics + "Hochzeit 1920/bild.jpg", QByteArray(5000, 'x'));
+    }
+
+    QList<BackupGroup> groups(const QString& targetRoot, int kind, const QString& tables, const QString& documents,
+                              const QString& pictures) {
+        const QString ext = extensionForKind(kind);
+        return {{1, tables, targetRoot + "MeierHT" + ext, true},
+                {5, documents, targetRoot + "MeierDOK" + ext, true},
+                {6, pictures, targetRoot + "Archiv Bilder", true}};
+    }
+
+    void expectSameTables(const QString& originalDir, const QString& restoredDir) {
+        const QStringList tables = QDir(originalDir).entryList({"*.db"}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(tables.isEmpty());
+        for (const QString& t : tables) {
+            ASSERT_TRUE(QFileInfo::exists(restoredDir + t)) << t.toStdString();
+            EXPECT_EQ(dumpTable(restoredDir + t), dumpTable(originalDir + t)) << t.toStdString();
+        }
+    }
+
+    void expectSameFiles(const QString& a, const QString& b) {
+        EXPECT_EQ(filesBelow(b), filesBelow(a));
+        for (const QString& rel : filesBelow(a)) {
+            if (QFileInfo(a + rel).isFile()) {
+                EXPECT_EQ(readFile(b + rel), readFile(a + rel)) << rel.toStdString();
+            }
+        }
+    }
+
+    QString home, docs, pics;
+};
+
+TEST_F(Backup, EveryGroupThroughArchivesAndBackIntoEmptyFolders) {
+    for (int kind : {int(ZipPacker), int(TarPacker)}) {
+        SCOPED_TRACE(kind);
+        const QString target = home + QString("Sicherung Größe %1/").arg(kind);
+        QString lastSave = "unbekannt";
+        ASSERT_TRUE(BackupData(groups(target, kind, state().DatabaseDir, docs, pics), kind, "250305", QDate(2025, 3, 5),
+                               lastSave))
+            << user.messages().join('\n').toStdString();
+        EXPECT_EQ(lastSave, "05.03.2025   250305");
+        EXPECT_TRUE(QFileInfo(target + "MeierHT" + extensionForKind(kind)).isFile());
+
+        const QString back = home + QString("Zurück %1/").arg(kind);
+        QString lastRestore = "unbekannt";
+        ASSERT_TRUE(RestoreData(groups(target, kind, back + "Daten/", back + "Doku/", back + "Bilder/"), kind,
+                                QDate(2025, 3, 6), lastRestore))
+            << user.messages().join('\n').toStdString();
+        EXPECT_EQ(lastRestore, "06.03.2025");
+        expectSameTables(state().DatabaseDir, back + "Daten/");
+        expectSameFiles(docs, back + "Doku/");
+        expectSameFiles(pics, back + "Bilder/");
+        EXPECT_EQ(dumpTable(back + "Daten/Ahnen.db").size(), 5);
+    }
+}
+
+TEST_F(Backup, CopyModeReplacesTheOldCopyOnlyWhenTheNewIsComplete) {
+    const QString target = home + "Kopie/";
+    writeFile(target + "Archiv Bilder/veraltet.jpg", "alt");
+    QString lastSave = "unbekannt";
+    ASSERT_TRUE(BackupData(groups(target, NoPacker, state().DatabaseDir, docs, pics), NoPacker, "", QDate(2025, 3, 5),
+                           lastSave));
+    EXPECT_EQ(lastSave, "05.03.2025   ");
+    EXPECT_FALSE(QFileInfo::exists(target + "Archiv Bilder/veraltet.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(target + "MeierHT/Ahnen.db"));
+    // Only the table files by the mask, without subfolders.
+    writeFile(state().DatabaseDir + "fremd.txt", "x");
+    ASSERT_TRUE(backupGroup({1, state().DatabaseDir, target + "MeierHT", true}, NoPacker).ok);
+    EXPECT_FALSE(QFileInfo::exists(target + "MeierHT/fremd.txt"));
+
+    const QString back = home + "Zurück Kopie/";
+    QString lastRestore = "unbekannt";
+    ASSERT_TRUE(RestoreData(groups(target, NoPacker, back + "Daten/", back + "Doku/", back + "Bilder/"), NoPacker,
+                            QDate(2025, 3, 6), lastRestore));
+    expectSameTables(state().DatabaseDir, back + "Daten/");
+    expectSameFiles(docs, back + "Doku/");
+    expectSameFiles(pics, back + "Bilder/");
+    EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
+}
+
+// An archive written by hand with one harmless file first and then the entry under test.
+void writeCraftedArchive(const QString& path, const char* name, mode_t type, const char* linkTarget, bool hardlink,
+                         qint64 size, bool tar) {
+    struct archive* a = archive_write_new();
+    if (tar)
+        archive_write_set_format_pax_restricted(a);
+    else
+        archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(path).constData()), ARCHIVE_OK);
+    auto add = [&](const char* entryName, mode_t entryType, const char* link, bool hard, qint64 bytes) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, entryName);
+        archive_entry_set_filetype(e, entryType);
+        archive_entry_set_perm(e, 0644);
+        if (link && hard)
+            archive_entry_set_hardlink(e, link);
+        else if (link)
+            archive_entry_set_symlink(e, link);
+        archive_entry_set_size(e, entryType == AE_IFREG && !link ? bytes : 0);
+        archive_write_header(a, e);
+        if (entryType == AE_IFREG && !link) {  // the content, in blocks of zeros
+            const QByteArray zeros(64 * 1024, '\0');
+            for (qint64 left = bytes; left > 0; left -= zeros.size())
+                archive_write_data(a, zeros.constData(), size_t(std::min<qint64>(left, zeros.size())));
+        }
+        archive_entry_free(e);
+    };
+    add("gut.txt", AE_IFREG, nullptr, false, 3);
+    add(name, type, linkTarget, hardlink, size);
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+TEST_F(Backup, CraftedArchivesAreRefusedAndWriteNothing) {
+    struct Case {
+        const char* what;
+        const char* name;
+        mode_t type;
+        const char* link;
+        bool hardlink;
+        qint64 size;
+        bool tar = false;
+    };
+    // Zip stores no hard links and no devices: those come in a tar archive.
+    const Case cases[] = {
+        {"parent folder", "../x", AE_IFREG, nullptr, false, 3},
+        {"parent inside", "a/../../x", AE_IFREG, nullptr, false, 3},
+        {"absolute", "/tmp/vorlind-absolut-x", AE_IFREG, nullptr, false, 3},
+        {"symbolic link", "verweis", AE_IFLNK, "/etc/passwd", false, 0},
+        {"hard link", "hart", AE_IFREG, "/etc/passwd", true, 0, true},
+        {"device", "fifo", AE_IFIFO, nullptr, false, 0, true},
+        {"absolute in tar", "/tmp/vorlind-absolut-x", AE_IFREG, nullptr, false, 3, true},
+        {"zip bomb", "gross.bin", AE_IFREG, nullptr, false, 3 * 1024 * 1024},
+    };
+    ExtractLimits limits;
+    limits.maxTotalBytes = 1024 * 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString zip = home + (c.tar ? "böse.tar" : "böse.zip");
+        QFile::remove(zip);
+        writeCraftedArchive(zip, c.name, c.type, c.link, c.hardlink, c.size, c.tar);
+        const QString target = home + "Ziel Ö/";
+        QDir(target).removeRecursively();
+        QString error;
+        EXPECT_FALSE(extractArchive(zip, target, limits, nullptr, error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(filesBelow(target).isEmpty()) << filesBelow(target).join(' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home + "x"));
+        EXPECT_FALSE(QFileInfo::exists("/tmp/vorlind-absolut-x"));
+    }
+}
+
+TEST_F(Backup, DamagedArchiveAndUnwritableTargetAreReportedAndKeepTheLastDates) {
+    const QString target = home + "Sicherung/";
+    QString lastSave = "unbekannt";
+    ASSERT_TRUE(BackupData(groups(target, ZipPacker, state().DatabaseDir, docs, pics), ZipPacker, "", QDate(2025, 3, 5),
+                           lastSave));
+    const QByteArray good = readFile(target + "MeierHT.zip");
+
+    // A target below a plain file cannot be written: the earlier archive stays, the date too.
+    writeFile(home + "datei", "x");
+    QList<BackupGroup> bad = {{1, state().DatabaseDir, home + "datei/unter/MeierHT.zip", true}};
+    user.clearCalls();
+    EXPECT_FALSE(BackupData(bad, ZipPacker, "", QDate(2025, 4, 1), lastSave));
+    EXPECT_EQ(lastSave, "05.03.2025   ");
+    ASSERT_EQ(user.messages(2).size(), 1);
+    EXPECT_TRUE(user.messages(2).first().startsWith("Fehler bei Sicherung " + state().DatabaseDir));
+
+    // A damaged archive: cut in half, and plain garbage.
+    for (const QByteArray& damaged : {good.left(good.size() / 2), QByteArray("PK\x03\x04 kaputt")}) {
+        writeFile(target + "Kaputt.zip", damaged);
+        const QString back = home + "Zurück/";
+        QDir(back).removeRecursively();
+        QString lastRestore = "unbekannt";
+        user.clearCalls();
+        EXPECT_FALSE(RestoreData({{1, back, target + "Kaputt.zip", true}}, ZipPacker, QDate(2025, 4, 1), lastRestore));
+        EXPECT_EQ(lastRestore, "unbekannt");
+        ASSERT_EQ(user.messages(2).size(), 1);
+        EXPECT_TRUE(user.messages(2).first().startsWith("Fehler bei Lesen der Archivdatei " + target + "Kaputt.zip"));
+        EXPECT_TRUE(filesBelow(back).isEmpty()) << filesBelow(back).join(' ').toStdString();
+    }
+}
+
+TEST_F(Backup, RestoreRemovesLeftoverJournalsOfTheReplacedTables) {
+    const QString target = home + "Sicherung/";
+    QString lastSave;
+    ASSERT_TRUE(BackupData({{1, state().DatabaseDir, target + "MeierHT.zip", true}}, ZipPacker, "", QDate(2025, 3, 5),
+                           lastSave));
+    const QString back = home + "Zurück/";
+    ASSERT_TRUE(QDir().mkpath(back));
+    QFile::copy(state().DatabaseDir + "Ahnen.db", back + "Ahnen.db");
+    writeFile(back + "Ahnen.db-wal", QByteArray(4096, 'w'));
+    writeFile(back + "Ahnen.db-journal", QByteArray(512, 'j'));
+    writeFile(back + "Ahnen.db-shm", QByteArray(512, 's'));
+    writeFile(back + "Ahnen.txt", "kein Journal");  // same base name, another kind: stays
+    QString lastRestore;
+    ASSERT_TRUE(RestoreData({{1, back, target + "MeierHT.zip", true}}, ZipPacker, QDate(2025, 3, 6), lastRestore));
+    for (const char* s : {"-wal", "-journal", "-shm"})
+        EXPECT_FALSE(QFileInfo::exists(back + "Ahnen.db" + s)) << s;
+    EXPECT_EQ(readFile(back + "Ahnen.txt"), "kein Journal");
+    expectSameTables(state().DatabaseDir, back);
+}
+
+TEST(ArchiveNames, StampsAndProposals) {
+    const QDateTime now(QDate(2025, 3, 5), QTime(14, 7, 9));
+    struct Case {
+        QString field;
+        int type;
+        int kind;
+        bool withTime;
+        bool withDate;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"/sich/MeierHT240101.zip", 1, ZipPacker, false, true, "/sich/MeierHT250305.zip"},
+        {"/sich/MeierHT240101.zip", 1, ZipPacker, true, true, "/sich/MeierHT250305140709.zip"},
+        {"/sich/MeierHT240101.zip", 1, ZipPacker, false, false, "/sich/MeierHT240101.zip"},
+        {"/sich/MeierHT240101.tar.gz", 1, TarPacker, false, true, "/sich/MeierHT250305.tar.gz"},
+        {"/sich/MeierHT240101.zip", 1, TarPacker, false, true, "/sich/MeierHT250305.tar.gz"},
+        {"/sich/Bilder 2024", 4, NoPacker, false, true, "/sich/Bilder 250305"},
+        {"/sich/", 1, ZipPacker, false, true, "/sich/KordelaHT250305.zip"},
+        {"", 3, ZipPacker, false, false, "/home/u/AFDokumente.zip"},
+        {"Müller2020.zip", 2, ZipPacker, false, true, "/home/u/Müller250305.zip"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(makeArchiveName(c.field, c.type, c.kind, c.withTime, c.withDate, now, "/home/u"), c.expected)
+            << c.field.toStdString();
+    }
+    EXPECT_EQ(proposeArchiveName(1, "/daten/Meier/", "/sich", ZipPacker), "/sich/MeierHT.zip");
+    EXPECT_EQ(proposeArchiveName(3, "/daten/Meier/", "/sich/", TarPacker), "/sich/MeierDOK.tar.gz");
+    EXPECT_EQ(proposeArchiveName(4, "/daten/Meier/", "/sich/", ZipPacker), "/sich/MeierBILD");
+}
+
+TEST(ArchiveNames, ArchiverKinds) {
+    const std::pair<QString, int> cases[] = {
+        {"", NoPacker}, {"zip", ZipPacker}, {"/usr/bin/ZIP", ZipPacker}, {"tar.gz", TarPacker},
+        {"/usr/bin/tar", TarPacker}, {"pkzip25.exe", ZipPacker}, {"cabarc.exe", NoPacker}, {"rar", NoPacker},
+    };
+    for (const auto& [field, kind] : cases)
+        EXPECT_EQ(packerKindFor(field), kind) << field.toStdString();
+    EXPECT_TRUE(isInvalidPacker("rar"));
+    EXPECT_FALSE(isInvalidPacker(""));
+    EXPECT_EQ(backupSettingsProblems("rar"), "Ungültige Packerangabe");
+}
+
+}  // namespace
