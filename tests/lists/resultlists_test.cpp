@@ -1,0 +1,104 @@
+// The result and clan lists of a result table: hidden persons keep number 0 and the others
+// stay gapless; persons standing alone go after the next full hundred above the table size;
+// an empty table writes a list without entries.
+
+#include "listfixture.h"
+
+#include "lists/resultlists.h"
+#include "platform/db/table.h"
+#include "reports/lists/listwork.h"
+
+#include <QDir>
+
+using namespace liststest;
+
+namespace {
+
+class ResultListTest : public ListTest {
+protected:
+    // Fills the report file's result table with (PN, Sort) rows.
+    void fillResultTable(const QList<std::pair<int, QString>>& rows) {
+        run().appendices.work().createResultTable(QDir(state().DatabaseDir).filePath(QStringLiteral("_Erg.db")));
+        db::Table* t = run().appendices.work().listTable();
+        ASSERT_NE(t, nullptr);
+        for (const auto& [pn, sort] : rows) {
+            t->append();
+            t->setValue(f::PN, pn);
+            t->setValue(f::Sort, sort);
+            t->post();
+        }
+    }
+    void readReport(const QString& file) {
+        rtf = DecodeCp1252(reportstest::readBytes(outDir + file));
+    }
+};
+
+// Max and his father Otto are a family; Sophie (Otto's first wife, union not selected) and
+// Hans (whose son is not listed) stand alone; Maria (born 1920) is hidden.
+const QList<std::pair<int, QString>> kRows = {
+    {1, QStringLiteral("Kern !Max")},     {14, QStringLiteral("Kern !Maria")}, {2, QStringLiteral("Kern !Otto")},
+    {13, QStringLiteral("Jäger !Sophie")}, {10, QStringLiteral("Kern !Hans")},
+};
+
+}  // namespace
+
+TEST_F(ResultListTest, HiddenPersonsKeepZeroAndTheOthersStayGapless) {
+    cousinFamily();
+    options.set(lopt::oLeb, true);
+    options.set(lopt::Edit1, QStringLiteral("1900"));
+    fillResultTable(kRows);
+    openReport(QStringLiteral("Ergebnis.rtf"), 4);
+    lists::ResultLists lists(run());
+    EXPECT_EQ(lists.WriteResultList(QStringLiteral("Abfrage"), true, true), 4);
+    const QHash<int, int>& n = lists.resultNumbers();
+    // Sorted: Jäger Sophie, Kern Hans, Kern Maria (hidden), Kern Max, Kern Otto.
+    EXPECT_EQ(n.value(13), 1);
+    EXPECT_EQ(n.value(10), 2);
+    EXPECT_EQ(n.value(14), 0);
+    EXPECT_EQ(n.value(1), 3);
+    EXPECT_EQ(n.value(2), 4);
+    readReport(QStringLiteral("Ergebnis.rtf"));
+    EXPECT_TRUE(plain().contains(QStringLiteral("Ergebnisliste: Abfrage"))) << plain().toStdString();
+    EXPECT_FALSE(plain().contains(QStringLiteral("Maria"))) << plain().toStdString();
+}
+
+TEST_F(ResultListTest, ClanListPutsPersonsStandingAloneAfterTheNextHundred) {
+    cousinFamily();
+    options.set(lopt::oLeb, true);
+    options.set(lopt::Edit1, QStringLiteral("1900"));
+    options.set(lists::mEinz, true);
+    fillResultTable(kRows);
+    openReport(QStringLiteral("Sippe.rtf"), 4);
+    lists::ResultLists lists(run());
+    EXPECT_EQ(lists.WriteClanList(QStringLiteral("Abfrage"), false, true), 4);
+    const auto& c = lists.clanNumbers();
+    EXPECT_FALSE(c.contains(14));
+    EXPECT_EQ(c.value(1).gen, 0);
+    EXPECT_EQ(c.value(1).lfd, 1);
+    EXPECT_EQ(c.value(2).lfd, 2);
+    EXPECT_EQ(c.value(13).gen, 1);
+    EXPECT_EQ(c.value(13).lfd, 101);
+    EXPECT_EQ(c.value(10).lfd, 102);
+    readReport(QStringLiteral("Sippe.rtf"));
+    const QString text = plain();
+    EXPECT_EQ(text.count(QStringLiteral("Einzelpersonen")), 1) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Otto")), text.indexOf(QStringLiteral("Einzelpersonen")));
+    EXPECT_TRUE(leftWorkTables().isEmpty() || !leftWorkTables().contains(QStringLiteral("_WorkScr.db")));
+
+    struct Case {
+        int rows, first;
+    };
+    for (const Case k : {Case{0, 101}, Case{99, 101}, Case{100, 201}, Case{250, 301}})
+        EXPECT_EQ(lists::FirstStandaloneNumber(k.rows), k.first) << k.rows;
+}
+
+TEST_F(ResultListTest, EmptyResultTableWritesNoEntry) {
+    cousinFamily();
+    fillResultTable({});
+    openReport(QStringLiteral("Leer.rtf"), 4);
+    lists::ResultLists lists(run());
+    EXPECT_EQ(lists.WriteClanList(QStringLiteral("leer"), true, true), 0);
+    openReport(QStringLiteral("Leer2.rtf"), 4);
+    lists::ResultLists again(run());
+    EXPECT_EQ(again.WriteResultList(QStringLiteral("leer"), false, true), 0);
+}
