@@ -19,7 +19,15 @@
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/references.h"
 
+#include "common/dates.h"
+#include "familydb/personpage.h"
+#include "reports/entries/marriageoptions.h"
+#include "reports/entries/parentblocks.h"
+#include "reports/phrases/datephrases.h"
+
 #include <QScopeGuard>
+#include <QSet>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -214,11 +222,88 @@ int ResultLists::WriteClanList(const QString& title, bool styled, bool standalon
         previous = pn;
     }
     ctx.workTable = nullptr;
+    if (report.options().checked(mEList)) WriteMarriageList(styled);
     if (standalone) {
         report.FinishList(startPN, true, report.options().checked(opt::mAbBem));
         run_.appendices.work().dropWorkTable();
     }
     return int(clan_.size());
+}
+
+int ResultLists::WriteMarriageList(bool styled) {
+    familydb::FamilyDatabase& db = run_.db;
+    reports::ReportOutput& report = run_.report;
+    // (stored date key, EN) of each union once, whichever partner brought it in.
+    QList<std::pair<QString, int>> unions;
+    QSet<int> seen;
+    for (auto it = clan_.cbegin(); it != clan_.cend(); ++it) {
+        if (!db.GoToValPN(it.key())) continue;
+        familydb::DisplayEhen(db, it.key());
+        if (!familydb::rows::usable(db.ETab)) continue;
+        for (db.ETab->first(); !db.ETab->eof(); db.ETab->next()) {
+            if (text(db.ETab, f::V).trimmed().toUpper() != QLatin1String("X")) continue;
+            const int en = number(db.ETab, f::EN);
+            if (seen.contains(en)) continue;
+            seen.insert(en);
+            unions.append({DisplayToDateKey(text(db.ETab, f::Datum)), en});
+        }
+        db.ETab->cancelRange();
+    }
+    std::sort(unions.begin(), unions.end());
+    report.writeLine(styled ? QStringLiteral("\\pard ") + report.styles.heading2 + QStringLiteral("\\qc\\widctlpar Ehenliste") +
+                                  report.styles.body + QStringLiteral("\\par ")
+                            : QStringLiteral("\\pard \\qc\\widctlpar {\\b Ehenliste}\\par \\par "));
+    reports::phrases::PhraseContext ctx(db, report.options(), &report);
+    int written = 0;
+    for (const auto& u : unions) {
+        if (!familydb::GoToEN(db, u.second)) continue;
+        const QString entry = MarriageListEntry(ctx);
+        if (entry.isEmpty()) continue;
+        report.writeLine(QStringLiteral("\\pard \\keepn\\widctlpar ") + entry + QStringLiteral("\\par \\par "));
+        ++written;
+    }
+    return written;
+}
+
+QString ResultLists::MarriageListEntry(reports::phrases::PhraseContext& c) {
+    familydb::FamilyDatabase& db = run_.db;
+    db::Table* e = db.ETab;
+    const int man = number(e, f::PNM);
+    const int woman = number(e, f::PNF);
+    const QString note = text(e, f::Text);
+    const QString kind = text(e, f::MarriageKind).trimmed();
+    const QString date = reports::phrases::EventPhrase(c, text(e, f::Datum), text(e, f::D),
+                                                       reports::phrases::SecondDate(c, 3),
+                                                       reports::phrases::DateFlagsOf(c), text(e, f::O),
+                                                       text(e, f::Ort)) +
+                         QLatin1Char(' ');
+    if (date.contains(QStringLiteral("..."))) return QString();
+    const QString numbers = familydb::EheNummern(db, man, woman);
+    QString kindText = (numbers + QLatin1Char(' ') + kind).trimmed();
+    if (!kindText.isEmpty()) kindText = QLatin1Char('(') + kindText + QLatin1Char(')');
+    const QString numbersText = numbers.isEmpty() ? QString() : QLatin1Char('(') + numbers + QLatin1Char(')');
+    const auto& o = run_.report.options();
+    namespace mo = reports::options::marriage;
+    QString t;
+    if (kind.toUpper() == QLatin1String("U")) t = o.text(mo::Zunehel) + date + numbersText;
+    else if (kind.toUpper() == QLatin1String("T") || kind.toUpper() == QLatin1String("S"))
+        t = o.text(mo::Zschei) + date + numbersText;
+    else t = o.text(mo::Zverh) + date + kindText;
+    t += QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar ");
+    const QString shownNote = QString(note).replace(u'+', QChar(0x2020));
+    const bool noteShown = !note.trimmed().isEmpty() && note.trimmed() != QLatin1String("unbekannt");
+    if (man > 0 && woman > 0) {
+        if (o.checked(mo::mEText) && !note.trimmed().isEmpty())
+            t += reports::phrases::Esc(note) + QStringLiteral("\r\n\\line ");
+        t += reports::entries::FatherMotherLines(c, man, woman, 1);
+    } else if (man > 0) {
+        t += reports::entries::FatherMotherLines(c, man, 0, 1);
+        if (noteShown) t += QStringLiteral("\r\n\\line {\\i Sie: }") + reports::phrases::Esc(shownNote);
+    } else if (woman > 0) {
+        if (noteShown) t += QStringLiteral("{\\i Er:  }") + reports::phrases::Esc(shownNote);
+        t += QStringLiteral("\r\n\\line ") + reports::entries::FatherMotherLines(c, 0, woman, 1);
+    }
+    return t;
 }
 
 }  // namespace lists

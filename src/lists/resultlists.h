@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+namespace reports::phrases { class PhraseContext; }
+
 namespace lists {
 
 inline const QString mEinz = QStringLiteral("mEinz");    // query window: "Einzelpersonen am Ende"
@@ -39,6 +41,13 @@ public:
     int WriteResultList(const QString& title, bool groupHeadings, bool standalone);
     // Writes it as a clan list.
     int WriteClanList(const QString& title, bool styled, bool standalone);
+
+    // The unions marked "X" of the persons of the last clan list, in date order, under
+    // "Ehenliste"; answers the number written.
+    int WriteMarriageList(bool styled);
+    // The text of the current Ehen.db row for the marriage list (empty when its date phrase
+    // holds "...").
+    QString MarriageListEntry(reports::phrases::PhraseContext& c);
 
     // The clan numbers of the last clan list by PN (hidden persons are absent).
     const QHash<int, ClanNumber>& clanNumbers() const { return clan_; }

@@ -53,12 +53,15 @@ int GetFirstKnownDate(familydb::FamilyDatabase& db, int pn) {
     if (pn <= 0 || !db.GoToPN(pn)) return 0;
     for (const QString& field : {f::GebDat, f::TaufDat, f::SterDat, f::BestDat})
         if (knownDate(text(db.ATab, field))) return pn;
-    if (!familydb::DisplayEhen(db, pn) || !familydb::rows::usable(db.ETab)) return 0;
-    for (db.ETab->first(); !db.ETab->eof(); db.ETab->next()) {
+    familydb::DisplayEhen(db, pn);
+    if (!familydb::rows::usable(db.ETab)) return 0;
+    int found = 0;
+    for (db.ETab->first(); !db.ETab->eof() && found == 0; db.ETab->next()) {
         const QString date = text(db.ETab, f::Datum).trimmed();
-        if (!date.isEmpty() && ParseDateValue(date, QString()).Value > 0) return pn;
+        if (!date.isEmpty() && ParseDateValue(date, QString()).Value > 0) found = pn;
     }
-    return 0;
+    db.ETab->cancelRange();
+    return found;
 }
 
 TopAncestorWalk CollectTopAncestors(familydb::FamilyDatabase& db, int proband, int generations, double start,

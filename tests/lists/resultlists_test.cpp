@@ -102,3 +102,24 @@ TEST_F(ResultListTest, EmptyResultTableWritesNoEntry) {
     lists::ResultLists again(run());
     EXPECT_EQ(again.WriteResultList(QStringLiteral("leer"), false, true), 0);
 }
+
+TEST_F(ResultListTest, MarriageListNamesEachSelectedUnionOnceInDateOrder) {
+    cousinFamily();
+    options.set(lists::mEList, true);
+    // Otto and Anna (1889) and Paul and Emma (1858) are selected; Otto's first marriage to
+    // Sophie (1884) is not.
+    fillResultTable({{2, QStringLiteral("Kern !Otto")}, {3, QStringLiteral("Lang !Anna")},
+                     {4, QStringLiteral("Kern !Paul")}, {13, QStringLiteral("Jäger !Sophie")}});
+    openReport(QStringLiteral("Ehen.rtf"), 4);
+    lists::ResultLists lists(run());
+    EXPECT_EQ(lists.WriteClanList(QStringLiteral("Ehen"), false, true), 4);
+    readReport(QStringLiteral("Ehen.rtf"));
+    const QString text = plain();
+    const qsizetype at = text.indexOf(QStringLiteral("Ehenliste"));
+    ASSERT_GE(at, 0) << text.toStdString();
+    const QString marriages = text.mid(at);
+    EXPECT_EQ(marriages.count(QStringLiteral("1889")), 1) << marriages.toStdString();
+    EXPECT_EQ(marriages.count(QStringLiteral("1858")), 1) << marriages.toStdString();
+    EXPECT_FALSE(marriages.contains(QStringLiteral("1884"))) << marriages.toStdString();
+    EXPECT_LT(marriages.indexOf(QStringLiteral("1858")), marriages.indexOf(QStringLiteral("1889")));
+}
