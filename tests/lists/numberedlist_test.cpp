@@ -182,3 +182,32 @@ TEST(NumberedListTexts, ChildNumbersRunsWordsAndNotices) {
     EXPECT_TRUE(lists::ProbandStemsNotice(3).contains(QStringLiteral("Die 3 Probandenstämme")));
     EXPECT_EQ(lists::CountBlankLeadItems({QStringLiteral(" a"), QStringLiteral("b"), QStringLiteral("  c")}), 2);
 }
+
+TEST_F(NumberedListTest, DescendantCodesLongerThan75CharactersStayWhole) {
+    // A line of 45 men, each married twice (both unions selected), each son from the second
+    // marriage: with B3 every generation adds a marriage letter and a digit.
+    static QList<QByteArray> names;
+    names.clear();
+    for (int i = 1; i <= 45; ++i) names << QStringLiteral("Sohn%1").arg(i).toUtf8();
+    QList<Person> persons;
+    QList<Union> unions;
+    for (int i = 1; i <= 45; ++i) {
+        persons.append({i, i > 1 ? i - 1 : 0, i > 1 ? 200 + i - 1 : 0, "m", "Lang", names[i - 1].constData(), ""});
+        persons.append({100 + i, 0, 0, "f", "Erst", "Frau", ""});
+        persons.append({200 + i, 0, 0, "f", "Zweit", "Frau", ""});
+        unions.append({2 * i - 1, i, 1, 100 + i, 1, "X", ""});
+        unions.append({2 * i, i, 2, 200 + i, 1, "X", ""});
+    }
+    writeFamily(persons, unions);
+    open();
+    options.set(lopt::GenCtr, 53);
+    options.set(reports::options::NFnumBox, lists::NumberingB3);
+    ASSERT_EQ(runList(1, QStringLiteral("Lang.rtf"), lists::NumberedLayout * 10), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    static const QRegularExpression entry(QStringLiteral("^ *([^\\t\\n]*)\\tLang Sohn44\\b"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = entry.match(plain());
+    ASSERT_TRUE(m.hasMatch()) << plain().toStdString();
+    const QString number = m.captured(1).trimmed();
+    EXPECT_GT(number.size(), 75) << number.toStdString();
+    EXPECT_TRUE(number.startsWith(QStringLiteral("1b1b1.b1b"))) << number.toStdString();
+}

@@ -123,3 +123,29 @@ TEST_F(ResultListTest, MarriageListNamesEachSelectedUnionOnceInDateOrder) {
     EXPECT_FALSE(marriages.contains(QStringLiteral("1884"))) << marriages.toStdString();
     EXPECT_LT(marriages.indexOf(QStringLiteral("1858")), marriages.indexOf(QStringLiteral("1889")));
 }
+
+TEST_F(ResultListTest, WithTwoHundredFiftyRowsTheStandingAloneStartAt301) {
+    static QList<QByteArray> given;
+    given.clear();
+    QList<Person> persons;
+    QList<std::pair<int, QString>> rows;
+    for (int i = 1; i <= 250; ++i) given << QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+    // Persons 1 and 2 are father and son; the other 248 have nobody in the list.
+    for (int i = 1; i <= 250; ++i) {
+        persons.append({i, i == 2 ? 1 : 0, 0, "m", "Solo", given[i - 1].constData(), ""});
+        rows.append({i, QStringLiteral("Solo !") + QString::fromLatin1(given[i - 1])});
+    }
+    writeFamily(persons, {});
+    open();
+    options.set(lists::mEinz, true);
+    fillResultTable(rows);
+    openReport(QStringLiteral("Solo.rtf"), 4);
+    lists::ResultLists lists(run());
+    EXPECT_EQ(lists.WriteClanList(QStringLiteral("Solo"), false, true), 250);
+    const auto& c = lists.clanNumbers();
+    EXPECT_EQ(c.value(1).lfd, 1);
+    EXPECT_EQ(c.value(2).lfd, 2);
+    EXPECT_EQ(c.value(3).gen, 1);
+    EXPECT_EQ(c.value(3).lfd, 301);
+    EXPECT_EQ(c.value(250).lfd, 548);
+}
