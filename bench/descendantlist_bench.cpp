@@ -4,6 +4,9 @@
 //       the numbered descendant walk over a generated tree of that many descendants
 //       (default 100,000) with that many children per person (default 10): time, the
 //       deepest stack, peak memory.
+//   build/bench/descendantlist_bench numbered [descendants] [fan-out]
+//       the whole numbered descendant list of the same tree into an RTF file: time per
+//       entry (beside the entry benchmarks), peak memory.
 //   build/bench/descendantlist_bench table [rows]
 //       an RTF table list (WriteTableAsRtf) and the register table writer (WriteRtfTable)
 //       over a table of that many rows (default 100,000); the text export of the same.
@@ -14,6 +17,8 @@
 #include "reportbench.h"
 
 #include "lists/descendantwalk.h"
+#include "lists/numberedlist.h"
+#include "reports/lists/listappendices.h"
 #include "lists/tablelists.h"
 #include "platform/db/table.h"
 #include "reports/output/registers.h"
@@ -38,9 +43,10 @@ long peakKb() {
     return u.ru_maxrss;
 }
 
-int walkBench(int descendants, int fanOut) {
-    reportbench::GeneratedReportDatabase bench;
-    if (!bench.open(100, 5)) return 1;
+// Person 1 with `descendants` descendants, `fanOut` children each; false when the database
+// does not open.
+bool openTree(reportbench::GeneratedReportDatabase& bench, int descendants, int fanOut) {
+    if (!bench.open(100, 5)) return false;
     bench.database.CloseDBank();
     // Person 1 is the root; the parent of pn is (pn - 2) / fanOut + 1, linked as father or
     // mother by the parent's sex (odd numbers are women).
@@ -52,8 +58,42 @@ int walkBench(int descendants, int fanOut) {
     QString failures;
     if (!bench.database.OpenDBank(failures)) {
         std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
+        return false;
+    }
+    return true;
+}
+
+int numberedBench(int descendants, int fanOut) {
+    reportbench::GeneratedReportDatabase bench;
+    if (!openTree(bench, descendants, fanOut)) return 1;
+    const QString out = bench.outputFolder();
+    reports::ReportOutput report(bench.database, bench.options, bench.user);
+    report.OutputDir = out;
+    bench.user.nextFile = out + QStringLiteral("Nachfahren_NF.rtf");
+    report.OpenReportFile(QStringLiteral("Nachfahren"), lists::ReportKindNumberedList);
+    if (!report.isOpen()) {
+        std::fprintf(stderr, "no report file\n");
         return 1;
     }
+    reports::ListAppendices appendices(bench.database, report);
+    lists::ListRun run{bench.database, report, appendices, bench.user, {}};
+    lists::NumberedDescendantList list(run);
+    const long before = peakKb();
+    QElapsedTimer wall;
+    wall.start();
+    const double start = cpuNow();
+    list.WriteNumberedDescendantList(1, lists::GenerationCounterCount - 1, lists::NumberedLayout * 10);
+    const double seconds = double(wall.nsecsElapsed()) * 1e-9;
+    std::printf("numbered list: %d descendants, fan-out %d, %d entries: %.2f s (processor %.2f s), %.1f us/entry, "
+                "peak %ld MB (+%ld MB)\n",
+                descendants, fanOut, list.entries(), seconds, cpuNow() - start,
+                list.entries() > 0 ? seconds * 1e6 / list.entries() : 0.0, peakKb() / 1024, (peakKb() - before) / 1024);
+    return list.entries() > 0 ? 0 : 1;
+}
+
+int walkBench(int descendants, int fanOut) {
+    reportbench::GeneratedReportDatabase bench;
+    if (!openTree(bench, descendants, fanOut)) return 1;
     lists::DescendantWalk walk(bench.database, bench.options);
     const long before = peakKb();
     QElapsedTimer wall;
@@ -171,10 +211,13 @@ int main(int argc, char** argv) {
     const auto count = [&](int fallback) { return args.size() > 1 ? std::max(10, args[1].toInt()) : fallback; };
     if (mode == QLatin1String("walk"))
         return walkBench(count(100000), args.size() > 2 ? std::max(1, args[2].toInt()) : 10);
+    if (mode == QLatin1String("numbered"))
+        return numberedBench(count(100000), args.size() > 2 ? std::max(1, args[2].toInt()) : 10);
     if (mode == QLatin1String("table")) return tableBench(count(100000));
     if (mode == QLatin1String("register")) return registerBench(count(100000));
     std::fprintf(stderr,
                  "usage: descendantlist_bench walk [descendants] [fan-out]\n"
+                 "       descendantlist_bench numbered [descendants] [fan-out]\n"
                  "       descendantlist_bench table [rows]\n"
                  "       descendantlist_bench register [entries]\n");
     return 2;

@@ -25,6 +25,7 @@ inline const QString mPGeschw = QStringLiteral("mPGeschw");  // "Proband+Geschwi
 inline const QString mLeg = QStringLiteral("mLeg");          // "Legende" at the start of lists
 inline const QString mStrEinf = QStringLiteral("mStrEinf");  // chapter switch "Einführung"
 inline const QString mStrPers = QStringLiteral("mStrPers");  // chapter switch "Personen"
+inline const QString mMfAbst = QStringLiteral("mMfAbst");    // "Mehrfach-Abstammung berücksichtigen"
 
 // The generation budget a walk accepts: the proband's generation and 52 above it keep every
 // Kekule number below 2^53, where a double still holds whole numbers exactly.
