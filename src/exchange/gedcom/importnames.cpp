@@ -49,7 +49,8 @@ QString markCallName(const QString& given, const QString& callName) {
     return (out + QStringLiteral(" (") + name + QChar(0x00B0) + u')').trimmed();
 }
 
-bool containsWord(const QString& text, const QString& part) { return text.contains(part.trimmed()); }
+// Name parts repeat what the NAME line holds, often in other capitals (SURN KENNEDY).
+bool containsWord(const QString& text, const QString& part) { return text.contains(part.trimmed(), Qt::CaseInsensitive); }
 
 }  // namespace
 
@@ -62,10 +63,13 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
         QString vname = a->value(f::VName).toString();
         QString fname = a->value(f::FName).toString();
         switch (keyword) {
-        case kw::GIVN:
-            if (firstName && !v.isEmpty() && !containsWord(vname.remove(QChar(0x00B0)), v))
-                a->setValue(f::VName, (v + u' ' + a->value(f::VName).toString()).trimmed());
+        case kw::GIVN: {
+            // The standard lists the given names with commas ("Mark, Kennedy").
+            const QString given = QString(v).replace(u',', u' ').simplified();
+            if (firstName && !given.isEmpty() && !containsWord(vname.remove(QChar(0x00B0)), given))
+                a->setValue(f::VName, (given + u' ' + a->value(f::VName).toString()).trimmed());
             return true;
+        }
         case kw::SURN: {
             QString surname = v;
             if (const qsizetype open = surname.indexOf(u'('); open >= 0) {
@@ -76,7 +80,7 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
                 if (!variant.isEmpty() && !fname2.contains(variant))
                     a->setValue(f::FName2, fname2.isEmpty() ? variant : fname2 + QStringLiteral(", ") + variant);
             }
-            if (firstName && !surname.isEmpty() && !fname.contains(surname))
+            if (firstName && !surname.isEmpty() && !containsWord(fname, surname))
                 a->setValue(f::FName, (surname + u' ' + fname).trimmed());
             return true;
         }
@@ -84,13 +88,13 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
             if (firstName) a->setValue(f::VName, markCallName(vname, v));
             return true;
         case kw::NPFX:
-            if (firstName && !v.isEmpty() && !vname.contains(v)) {
+            if (firstName && !v.isEmpty() && !containsWord(vname, v)) {
                 logLine(3, QStringLiteral("nicht bereits in VName enthalten"));
                 a->setValue(f::VName, (v + u' ' + vname).trimmed());
             }
             return true;
         case kw::SPFX:
-            if (firstName && !v.isEmpty() && !fname.contains(v)) {
+            if (firstName && !v.isEmpty() && !containsWord(fname, v)) {
                 logLine(3, QStringLiteral("nicht bereits in FName enthalten"));
                 a->setValue(f::FName, (v + u' ' + fname).trimmed());
             }
@@ -100,11 +104,11 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
             QString suffix = v;
             suffix.replace(QLatin1String("Wird "), QLatin1String("wird "));
             if (options_.nsfxToGivenName) {
-                if (!vname.contains(suffix)) {
+                if (!containsWord(vname, suffix)) {
                     logLine(3, QStringLiteral("nicht bereits in VName enthalten"));
                     a->setValue(f::VName, (vname + u' ' + suffix).trimmed());
                 }
-            } else if (!fname.contains(suffix)) {
+            } else if (!containsWord(fname, suffix)) {
                 logLine(3, QStringLiteral("nicht bereits in FName enthalten"));
                 // The family name as the file wrote it stays findable, marked by "°".
                 const QString fname2 = a->value(f::FName2).toString();
