@@ -16,6 +16,7 @@
 #include "platform/db/table.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -74,14 +75,19 @@ bool GedcomImport::GedComImp(const QString& path) {
     db_.ATab->setIndexName(QString());
     commitBatch(true);
     try {
+        QElapsedTimer clock;
+        clock.start();
         GedcomImportPass1();
         reader_->close();
+        timings_.pass1 = clock.restart();
         if (!ctx_.abortFlag) {
             if (!reader_->startPass(false)) ctx_.abortFlag = true;
             else GedcomImportPass2();
             reader_->close();
         }
+        timings_.pass2 = clock.restart();
         FinishGedcomImport();
+        timings_.finish = clock.elapsed();
     } catch (...) {
         // A row left in edit would be posted by the next move on its table.
         for (db::Table* t : {db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab})

@@ -66,6 +66,11 @@ public:
     // "GEDCOM-Import abgeschlossen ..." with the counts, or "GEDCOM-Import ABGEBROCHEN ...".
     QString summaryText() const;
     bool aborted() const { return ctx_.abortFlag; }
+    // Wall time of the two passes and of the final treatment, in milliseconds.
+    struct Timings {
+        qint64 pass1 = 0, pass2 = 0, finish = 0;
+    };
+    const Timings& timings() const { return timings_; }
     ImportLog& log() { return log_; }
     const GedcomImportContext& context() const { return ctx_; }
 
@@ -179,6 +184,7 @@ private:
     bool polling_ = false;
     int recordsInBatch_ = 0;
 
+    Timings timings_;
     int shift_ = -1;
     int personsCreated_ = 0;
     int firstNewEN_ = 1;
