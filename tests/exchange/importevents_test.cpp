@@ -126,5 +126,20 @@ TEST_F(ImportTest, LifePhaseDatesTypesAndCauses) {
     EXPECT_TRUE(l->value(f::Memo).toString().contains("Ursache: Armut")) << l->value(f::Memo).toString().toStdString();
 }
 
+TEST_F(ImportTest, AddressesJoinTheirEventsPlace) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /A/\n"
+                                "1 BIRT\n2 PLAC Neustadt\n2 ADDR Hauptstraße 3, 2. Stock\n3 CITY Neustadt\n3 POST 12345\n"
+                                "1 DEAT\n2 ADDR Gartenweg 1\n3 CONT hinten\n2 PLAC Altdorf\n"
+                                "1 BURI\n2 ADDR\n3 CITY Ulm\n2 DATE 1920\n"
+                                "0 @I2@ INDI\n1 NAME Eva /B/\n")));
+    ASSERT_TRUE(person("Otto"));
+    // The address before or after the place, cut at its first comma.
+    EXPECT_EQ(field(f::GebOrt), "Neustadt # Hauptstraße 3");
+    EXPECT_EQ(field(f::SterOrt), "Altdorf # Gartenweg 1");
+    // The lines below an empty address are consumed; the line after them counts again.
+    EXPECT_EQ(field(f::BestDat), "1920.  .  ");
+    EXPECT_TRUE(logText().contains("ADDR muss einen Wert haben"));
+}
+
 }  // namespace
 }  // namespace exchangetest

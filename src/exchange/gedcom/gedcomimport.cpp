@@ -275,6 +275,7 @@ QString GedcomImport::summaryText() const {
 }
 
 void GedcomImport::dispatch(int level) {
+    if (!ctx_.firstPass && CollectAddressStructure(level)) return;
     switch (level) {
     case 0:
         if (++recordsInBatch_ >= batchSize_) {
@@ -921,10 +922,12 @@ void GedcomImport::handleLevel2(int level) {
             target = &ctx_.marriagePlace;
         }
         if (target) {
-            // Leading blanks stay: " # street" is an address without a place.
+            // Leading blanks stay: " # street" is an address without a place. An address
+            // read before the place stays behind it.
             QString place = v;
-            while (place.endsWith(u' ')) place.chop(1);
-            target->place = place;
+            while (place.endsWith(u' ') || place.endsWith(u',')) place.chop(1);
+            const QString address = target->place.startsWith(QLatin1String(" # ")) ? target->place : QString();
+            target->place = place + address;
         }
         return;
     }
@@ -976,6 +979,71 @@ void GedcomImport::handleLevel3(int keyword) {
         vb->setValue(f::EN, unionEN_);
         vb->post();
     }
+}
+
+// An address below an event: its lines are collected until a line that is not deeper, then
+// the address (cut before its first comma) joins the event's pending place after " # ", or
+// the marriage memo for later marriages and family events, or a life phase's addition.
+bool GedcomImport::CollectAddressStructure(int level) {
+    if (address_.level > 0) {
+        if (level > address_.level) {
+            const QString v = ctx_.lineText.mid(7).trimmed();
+            switch (ctx_.lineKeyword) {
+            case kw::CITY: address_.city = v; break;
+            case kw::POST: address_.post = v.left(12); break;
+            case kw::CONT:
+                if (!v.isEmpty()) address_.address += QStringLiteral(", ") + v;
+                break;
+            default: break;
+            }
+            return true;
+        }
+        finishAddress();
+    }
+    if (ctx_.lineKeyword != kw::ADDR || level != 2 || (ctx_.recordKind != kw::INDI && ctx_.recordKind != kw::FAM))
+        return false;
+    address_ = AddressCollector{};
+    address_.level = level;
+    address_.owner = ctx_.level1Context;
+    address_.address = ctx_.lineText.mid(7).trimmed();
+    if (address_.address.isEmpty()) logLine(8, QStringLiteral("ADDR muss einen Wert haben"));
+    return true;
+}
+
+void GedcomImport::finishAddress() {
+    const AddressCollector a = address_;
+    address_ = AddressCollector{};
+    const QString address = a.address.section(u',', 0, 0).trimmed();
+    if (address.isEmpty() && a.city.isEmpty()) return;
+    const QString mark = QStringLiteral(" # ");
+    const auto toPlace = [&](GedcomImportContext::PendingPlace& p) {
+        if (address.isEmpty()) return;
+        p.place += mark + address;
+        if (p.postcode.isEmpty()) p.postcode = a.post;
+    };
+    if (ctx_.recordKind == kw::INDI) {
+        switch (a.owner) {
+        case kw::BIRT: toPlace(ctx_.birthPlace); break;
+        case kw::CHR:
+        case kw::BAPM: toPlace(ctx_.baptismPlace); break;
+        case kw::DEAT: toPlace(ctx_.deathPlace); break;
+        case kw::CREM:
+        case kw::BURI: toPlace(ctx_.burialPlace); break;
+        default:
+            if (LifePhaseKeywords().contains(a.owner) && lifePhaseFolge_ > 0) {
+                ctx_.lifePhaseAddition = address;
+                if (ctx_.lifePhasePlace.place.isEmpty()) ctx_.lifePhasePlace.place = a.city;
+                ctx_.lifePhasePlace.postcode = a.post;
+                ctx_.pendingLifePhasePerson = ctx_.currentPerson;
+            }
+            return;
+        }
+        ctx_.pendingPlacesPerson = ctx_.currentPerson;
+        return;
+    }
+    const bool ownRows = options_.FamGrp == FamilyMode::OwnUnionRows;
+    if ((a.owner == kw::MARR || a.owner == kw::ORDI) && (ownRows || ctx_.marriageCount <= 1)) toPlace(ctx_.marriagePlace);
+    else if (!address.isEmpty()) AppendMemo(u'e', -1, QStringLiteral(", ") + address);
 }
 
 }  // namespace exchange::gedcom

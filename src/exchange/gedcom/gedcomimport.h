@@ -153,6 +153,9 @@ private:
     // level-2 details of the events of a person or family (second pass); true when handled
     bool eventDetailLine(int keyword, int parent, const QString& rest);
     void eventDate(int parent);
+    // Second pass: an ADDR line under an event and the lines below it; true when consumed.
+    bool CollectAddressStructure(int level);
+    void finishAddress();
     void familyEventText(int parent, const QString& dateText, const QString& phrase);
     void eventSourceLine(int keyword, int parent, const QString& rest);
     QString bcSuffix() const;
@@ -224,6 +227,11 @@ private:
     QString citationKey_;        // its source key
     QString pageText_;           // the page text of the current citation
     int citationLevel_ = 0;
+    struct AddressCollector {
+        int level = 0;   // level of the ADDR line; 0 none being collected
+        int owner = 0;   // the event keyword it belongs to
+        QString address, city, post;
+    } address_;
     QString famcPointer_;        // the family of the last FAMC line of the person
     int associatedPerson_ = 0;   // the person of the last ASSO line
     QStringList adoptionList_;   // adoption and pedigree lines, saved beside the log at the end      // level of the SOUR line whose sub-lines are being read; 0 none
