@@ -126,6 +126,13 @@ TEST_F(ImportTest, LifePhaseDatesTypesAndCauses) {
     EXPECT_TRUE(l->value(f::Memo).toString().contains("Ursache: Armut")) << l->value(f::Memo).toString().toStdString();
 }
 
+TEST_F(ImportTest, MediaRecordsUnderEventsGoToTheMemo) {
+    ASSERT_TRUE(importBytes(ged("0 @O1@ OBJE\n1 FILE grab.jpg\n"
+                                "0 @I1@ INDI\n1 NAME Otto /A/\n1 BURI\n2 OBJE @O1@\n1 BIRT\n2 OBJE @O9@\n")));
+    ASSERT_TRUE(person("Otto"));
+    EXPECT_EQ(field(f::Memo), "Bild zur Bestattung: ~~grab.jpg ") << "an unknown pointer writes nothing";
+}
+
 TEST_F(ImportTest, AddressesJoinTheirEventsPlace) {
     ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /A/\n"
                                 "1 BIRT\n2 PLAC Neustadt\n2 ADDR Hauptstraße 3, 2. Stock\n3 CITY Neustadt\n3 POST 12345\n"

@@ -175,6 +175,32 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
         if (parent != kw::SOUR) return false;
         eventSourceLine(keyword, parent, rest);
         return true;
+    case kw::OBJE:
+    case kw::_OBJE: {
+        // A media record named under an event: its file (and its text) in the memo.
+        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        if (!rest.contains(u'@') || xref.isEmpty() || group == Group::None) return false;
+        QString prefix;
+        QChar memo = person ? u'p' : u'e';
+        switch (group) {
+        case Group::Birth: prefix = QStringLiteral("Bild zur Geburt: "); break;
+        case Group::Baptism: prefix = QStringLiteral("Bild zur Taufe: "); break;
+        case Group::Death: prefix = QStringLiteral("Bild zum Tod: "); break;
+        case Group::Burial: prefix = QStringLiteral("Bild zur Bestattung: "); break;
+        case Group::LifePhase: memo = person ? u'g' : u'e'; break;
+        case Group::Marriage:
+        case Group::FamilyEvent: break;
+        default:
+            logLine(3, QStringLiteral("hier unbekannt"));
+            return true;
+        }
+        if (!notes_->findKey({xref})) return true;
+        const QString file = notes_->value(wf::TXT2).toString();
+        const QString text = ResolveTextReferences(notes_->value(wf::Memo).toString()).trimmed();
+        AppendMemo(memo, 0, prefix + QStringLiteral("~~") + file + u' ');
+        if (!text.isEmpty()) AppendMemo(memo, 1, QStringLiteral("/°") + text + QStringLiteral("°/ "));
+        return true;
+    }
     case kw::TEMP: AppendMemo(target, 0, QStringLiteral("Tempel: ") + v); return true;
     case kw::PHON:
     case kw::EMAI:
