@@ -7,6 +7,7 @@
 #include "familydb/familydatabase.h"
 #include "platform/db/dberror.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -21,6 +22,17 @@ void TFDExch::GedComImpBtnClick() {
     if (path.isEmpty()) return;
     AbortFlag = false;
     exchange::gedcom::GedcomImport run(*database_, importOptions());
+    // The window stays answerable during the run so that "Abbruch" reaches it; the start
+    // button is off meanwhile, so that the events handled cannot start a second run.
+    GedComImpBtn->setEnabled(false);
+    struct Reenable {
+        QPushButton* button;
+        ~Reenable() { button->setEnabled(true); }
+    } reenable{GedComImpBtn};
+    run.setAbortPoll([this] {
+        QCoreApplication::processEvents();
+        return AbortFlag;
+    });
     try {
         run.GedComImp(path);
     } catch (const std::exception& e) {

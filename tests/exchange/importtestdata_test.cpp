@@ -6,6 +6,7 @@
 #include "support/qtprinters.h"
 #include "support/testpaths.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 
 namespace exchangetest {
@@ -74,6 +75,41 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(u'-', u'_');
         return name.toStdString() + "_" + std::get<1>(info.param).name;
     });
+
+// The edge and torture files: each imports without a crash or an escaping error, and every
+// malformed one leaves its problems in the log.
+TEST_F(ImportTest, EdgeAndTortureFilesImportWithTheirProblemsLogged) {
+    if (!haveTestData()) GTEST_SKIP() << "no shared GEDCOM test data";
+    QStringList files;
+    for (const char* folder : {"edge", "torture"}) {
+        QDirIterator it(gedcomDir() + QString::fromUtf8(folder), {"*.ged", "*.GED"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+    }
+    files.sort();
+    ASSERT_GE(files.size(), 30);
+    int imported = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString copy = files_.path() + u'/' + QFileInfo(file).fileName();
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(file, copy));
+        bool ok = false;
+        EXPECT_NO_THROW(ok = importFile(copy));
+        if (ok) ++imported;
+        EXPECT_FALSE(run->summaryText().isEmpty());
+        // Not reported by the import yet: a person who is his own ancestor, a FAMS pointer to
+        // a family that the file does not hold, and empty lines (the line source cannot tell
+        // them from the empty lines of a CR after LF line end).
+        static const QStringList unchecked{"malformed-circular-reference.ged", "malformed-missing-xref.ged",
+                                           "malformed-blank-lines.ged"};
+        const QString name = QFileInfo(file).fileName();
+        if (name.startsWith("malformed-") && ok && !unchecked.contains(name)) {
+            EXPECT_GT(run->log().count(), 0) << "a malformed file without a message in the log";
+        }
+    }
+    // Only files whose character set cannot be read are refused as a whole.
+    EXPECT_GE(imported, files.size() - 6) << imported << " of " << files.size();
+}
 
 }  // namespace
 }  // namespace exchangetest

@@ -7,6 +7,7 @@
 #include "support/qtprinters.h"
 
 #include <QFile>
+#include <QMetaObject>
 #include <QPushButton>
 
 namespace {
@@ -55,6 +56,32 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     user.answerFile(QString());
     w.GedComImpBtn->click();
     EXPECT_EQ(a->recordCount(), 3);
+}
+
+// "Abbruch" pressed while the file is read stops the run; the database keeps none of it.
+TEST_F(GedcomImportButton, AbortDuringTheRunLeavesTheDatabaseAsBefore) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    const QString path = state().DatabaseDir + "../Gross.ged";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n");
+    for (int i = 1; i <= 400; ++i)
+        file.write("0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME Jörg /Kühn/\n1 BIRT\n2 DATE 1850\n");
+    file.write("0 TRLR\n");
+    file.close();
+
+    TFDExch w;
+    w.setDatabase(database.get());
+    user.answerFile(path);
+    // The click waits in the event queue until the run lets the window handle its events.
+    QMetaObject::invokeMethod(w.AbortBtn, "click", Qt::QueuedConnection);
+    w.GedComImpBtn->click();
+
+    EXPECT_EQ(database->ATab->recordCount(), 0);
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().last().startsWith("GEDCOM-Import ABGEBROCHEN")) << user.messages().last().toStdString();
+    EXPECT_TRUE(w.GedComImpBtn->isEnabled());
 }
 
 }  // namespace

@@ -16,11 +16,11 @@
 #include "platform/db/table.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 
 namespace exchange::gedcom {
 
@@ -75,16 +75,25 @@ bool GedcomImport::GedComImp(const QString& path) {
     db_.ATab->setIndexName(QString());
     commitBatch(true);
     try {
+        QElapsedTimer clock;
+        clock.start();
         GedcomImportPass1();
         reader_->close();
+        timings_.pass1 = clock.restart();
         if (!ctx_.abortFlag) {
             if (!reader_->startPass(false)) ctx_.abortFlag = true;
             else GedcomImportPass2();
             reader_->close();
         }
+        timings_.pass2 = clock.restart();
         FinishGedcomImport();
+        timings_.finish = clock.elapsed();
     } catch (...) {
-        batch_.reset();  // rolls the open batch back
+        // A row left in edit would be posted by the next move on its table.
+        for (db::Table* t : {db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab})
+            if (t && (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert)) t->cancel();
+        personOpen_ = unionOpen_ = false;
+        batch_.reset();  // rolls the whole run back
         rollBackImport();
         closeTables();
         throw;
@@ -133,47 +142,40 @@ void GedcomImport::closeTables() {
 }
 
 void GedcomImport::commitBatch(bool startNext) {
+    // One transaction for the whole run: only the end of the import commits it, so that a
+    // cancel in the second pass or an error anywhere takes back the sources, places and
+    // connections as well as the persons and unions.
+    if (startNext && batch_) {
+        recordsInBatch_ = 0;
+        return;
+    }
     if (batch_) batch_->commit();
     batch_.reset();
     recordsInBatch_ = 0;
     if (!startNext) return;
-    QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, work_.get(), notes_.get(),
+    QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab, work_.get(), notes_.get(),
                              sources_.get(), places_.get(), families_.get(), quellen_.get(), orte_.get()};
     tables.removeAll(nullptr);
     batch_ = std::make_unique<db::TransactionGuard>(tables);
 }
 
-// An aborted import takes its persons, unions, life phases and media out again.
+// An aborted import: the rollback of the run's transaction took every row it wrote out
+// again; the database's highest person number goes back to where it stood.
 void GedcomImport::rollBackImport() {
-    if (shift_ < 0 || !db_.ATab) return;
-    db::TransactionGuard guard({db_.ATab, db_.ETab, db_.LTab, db_.MedTab});
-    db::Table* a = db_.ATab;
-    a->setIndexName(QString());
-    a->setRange({shift_ + 1}, {shift_ + personsCreated_});
-    while (!a->isEmpty()) {
-        a->first();
-        a->deleteRecord();
-    }
-    a->cancelRange();
-    for (db::Table* t : {db_.LTab, db_.MedTab}) {
-        t->setIndexName(QString());
-        t->setRange({shift_ + 1}, {shift_ + personsCreated_});
-        while (!t->isEmpty()) {
-            t->first();
-            t->deleteRecord();
-        }
-        t->cancelRange();
-    }
-    db::Table* e = db_.ETab;
-    e->setIndexName(QString());
-    e->setRange({firstNewEN_}, {std::numeric_limits<int>::max()});
-    while (!e->isEmpty()) {
-        e->first();
-        e->deleteRecord();
-    }
-    e->cancelRange();
-    guard.commit();
-    db_.setLastPN(shift_);
+    if (shift_ >= 0 && db_.ATab) db_.setLastPN(shift_);
+}
+
+// The cancel question of the window, every few lines; a poll that lets the window handle its
+// events could lead back here, so it is never entered twice.
+void GedcomImport::pollAbort() {
+    if (!abortPoll_ || polling_ || ++linesSincePoll_ < pollEvery_) return;
+    linesSincePoll_ = 0;
+    polling_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{polling_};
+    if (abortPoll_()) ctx_.abortFlag = true;
 }
 
 bool GedcomImport::GedcomImportPass1() {
@@ -182,6 +184,8 @@ bool GedcomImport::GedcomImportPass1() {
     int level = 0, keyword = 0;
     while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
         ctx_.logLine = ctx_.lineText;
+        pollAbort();
+        if (ctx_.abortFlag) break;
         if (keyword == kw::AGE) continue;
         try {
             dispatch(level);
@@ -228,6 +232,8 @@ bool GedcomImport::GedcomImportPass2() {
     int level = 0, keyword = 0;
     while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
         ctx_.logLine = ctx_.lineText;
+        pollAbort();
+        if (ctx_.abortFlag) break;
         try {
             if (HandleAgeLine()) continue;
             dispatch(level);
@@ -252,6 +258,7 @@ void GedcomImport::FinishGedcomImport() {
     }
     commitBatch(false);
     if (options_.FamGrp == FamilyMode::OwnUnionRows && shift_ >= 0) familydb::RenumberMarriages(db_, shift_ + 1);
+    writeAdoptionList();
     db_.ATab->setIndexName(QString());
 }
 
@@ -268,6 +275,7 @@ QString GedcomImport::summaryText() const {
 }
 
 void GedcomImport::dispatch(int level) {
+    if (!ctx_.firstPass && CollectAddressStructure(level)) return;
     switch (level) {
     case 0:
         if (++recordsInBatch_ >= batchSize_) {
@@ -290,6 +298,7 @@ void GedcomImport::dispatch(int level) {
 void GedcomImport::HandleLevel0Line() {
     const int keyword = ctx_.lineKeyword;
     const QString xref = reader_->xref();
+    citationLevel_ = 0;
     if (ctx_.firstPass) closeRecordPass1();
     else if (keyword == kw::INDI || keyword == kw::FAM || keyword == kw::TRLR || keyword == kw::TRAI) {
         closePerson();
@@ -532,6 +541,17 @@ void GedcomImport::AppendMemo(QChar target, int mode, const QString& text) {
     case 'e':
         if (unionOpen_) AppendToText(mode, t, unionMemo_);
         break;
+    case 'g': {
+        // The life phase being read: its row was posted when it was opened.
+        db::Table* l = db_.LTab;
+        if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) break;
+        QString memo = l->value(f::Memo).toString();
+        AppendToText(mode, t, memo);
+        l->edit();
+        l->setValue(f::Memo, memo);
+        l->post();
+        break;
+    }
     case 'n':
     case 'o': AppendToText(mode, t, record_.memo); break;
     default: break;
@@ -828,8 +848,23 @@ void GedcomImport::FlushLifePhasePlace() {
 // Continuation lines of level-1 notes and source texts, and the file of an embedded medium;
 // the other level-2 lines belong to the event handlers.
 void GedcomImport::handleLevel2(int level) {
-    if (level != 2) return;
     const int keyword = ctx_.lineKeyword;
+    if (!ctx_.firstPass && citationLevel_ > 0) {
+        if (level <= citationLevel_) {
+            citationLevel_ = 0;
+        } else {
+            // PAGE, DATE, TEXT and continuations of a citation, also inside its DATA.
+            if (keyword == kw::PAGE || keyword == kw::DATE || keyword == kw::TEXT || keyword == kw::CONT ||
+                keyword == kw::CONC)
+                eventSourceLine(keyword, kw::SOUR, ctx_.lineText.mid(7));
+            return;
+        }
+    }
+    if (!ctx_.firstPass && level == 3) {
+        handleLevel3(keyword);
+        return;
+    }
+    if (level != 2) return;
     const int parent = ctx_.level1Context;
     ctx_.level2Context = keyword;
     const QString v = ctx_.lineText.mid(7);
@@ -860,6 +895,13 @@ void GedcomImport::handleLevel2(int level) {
         AppendMemo(ctx_.recordKind == kw::INDI ? u'p' : u'e', mode, v);
         return;
     }
+    if (personLinkLine(keyword, parent, v)) return;
+    if (ctx_.recordKind == kw::FAM && (keyword == kw::ASSO || keyword == kw::_ASSO)) {
+        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref);
+        return;
+    }
+    if ((ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM) && eventDetailLine(keyword, parent, v)) return;
     if (keyword == kw::PLAC) {
         GedcomImportContext::PendingPlace* target = nullptr;
         if (ctx_.recordKind == kw::INDI) {
@@ -880,10 +922,12 @@ void GedcomImport::handleLevel2(int level) {
             target = &ctx_.marriagePlace;
         }
         if (target) {
-            // Leading blanks stay: " # street" is an address without a place.
+            // Leading blanks stay: " # street" is an address without a place. An address
+            // read before the place stays behind it.
             QString place = v;
-            while (place.endsWith(u' ')) place.chop(1);
-            target->place = place;
+            while (place.endsWith(u' ') || place.endsWith(u',')) place.chop(1);
+            const QString address = target->place.startsWith(QLatin1String(" # ")) ? target->place : QString();
+            target->place = place + address;
         }
         return;
     }
@@ -898,8 +942,108 @@ void GedcomImport::handleLevel2(int level) {
         }
         m->edit();
         m->setValue(keyword == kw::FILE ? f::Datei : f::Text, text);
+        // Without a FORM line the kind is the file's extension.
+        if (keyword == kw::FILE && m->value(f::Art).toString().trimmed().isEmpty())
+            m->setValue(f::Art, QFileInfo(text).suffix().toUpper().left(m->fieldByName(f::Art).size()));
         m->post();
     }
+}
+
+// Level 3 of the second pass: continuations of the notes under events and names, and the
+// relation of a witness named below a family event.
+void GedcomImport::handleLevel3(int keyword) {
+    const bool person = ctx_.recordKind == kw::INDI;
+    if (!person && ctx_.recordKind != kw::FAM) return;
+    const QString v = ctx_.lineText.mid(7);
+    if ((keyword == kw::CONT || keyword == kw::CONC) && ctx_.level2Context == kw::NOTE) {
+        const QChar target = !person ? u'e' : LifePhaseKeywords().contains(ctx_.level1Context) ? u'g' : u'p';
+        AppendMemo(target, keyword == kw::CONC ? -1 : 0, v);
+        return;
+    }
+    if (keyword == kw::RELA && !person && (ctx_.level2Context == kw::ASSO || ctx_.level2Context == kw::_ASSO)) {
+        db::Table* vb = db_.VbTab;
+        if (!vb || !unionOpen_ || associatedPerson_ <= 0) return;
+        const QString lower = v.trimmed().toLower();
+        QString kind = lower == QLatin1String("trauzeuge") || lower == QLatin1String("zeuge") ||
+                               lower.contains(QLatin1String("witness"))
+                           ? QStringLiteral("TRZ")
+                           : v.section(u'=', 0, 0).trimmed();
+        if (kind.size() < 3 || kind.size() > 4) {
+            logLine(8, QStringLiteral("Bedeutung unbekannt"));
+            return;
+        }
+        vb->append();
+        vb->setValue(f::Art, kind);
+        vb->setValue(f::PN, 0);
+        vb->setValue(f::PNV, associatedPerson_);
+        vb->setValue(f::EN, unionEN_);
+        vb->post();
+    }
+}
+
+// An address below an event: its lines are collected until a line that is not deeper, then
+// the address (cut before its first comma) joins the event's pending place after " # ", or
+// the marriage memo for later marriages and family events, or a life phase's addition.
+bool GedcomImport::CollectAddressStructure(int level) {
+    if (address_.level > 0) {
+        if (level > address_.level) {
+            const QString v = ctx_.lineText.mid(7).trimmed();
+            switch (ctx_.lineKeyword) {
+            case kw::CITY: address_.city = v; break;
+            case kw::POST: address_.post = v.left(12); break;
+            case kw::CONT:
+                if (!v.isEmpty()) address_.address += QStringLiteral(", ") + v;
+                break;
+            default: break;
+            }
+            return true;
+        }
+        finishAddress();
+    }
+    if (ctx_.lineKeyword != kw::ADDR || level != 2 || (ctx_.recordKind != kw::INDI && ctx_.recordKind != kw::FAM))
+        return false;
+    address_ = AddressCollector{};
+    address_.level = level;
+    address_.owner = ctx_.level1Context;
+    address_.address = ctx_.lineText.mid(7).trimmed();
+    if (address_.address.isEmpty()) logLine(8, QStringLiteral("ADDR muss einen Wert haben"));
+    return true;
+}
+
+void GedcomImport::finishAddress() {
+    const AddressCollector a = address_;
+    address_ = AddressCollector{};
+    const QString address = a.address.section(u',', 0, 0).trimmed();
+    if (address.isEmpty() && a.city.isEmpty()) return;
+    const QString mark = QStringLiteral(" # ");
+    const auto toPlace = [&](GedcomImportContext::PendingPlace& p) {
+        if (address.isEmpty()) return;
+        p.place += mark + address;
+        if (p.postcode.isEmpty()) p.postcode = a.post;
+    };
+    if (ctx_.recordKind == kw::INDI) {
+        switch (a.owner) {
+        case kw::BIRT: toPlace(ctx_.birthPlace); break;
+        case kw::CHR:
+        case kw::BAPM: toPlace(ctx_.baptismPlace); break;
+        case kw::DEAT: toPlace(ctx_.deathPlace); break;
+        case kw::CREM:
+        case kw::BURI: toPlace(ctx_.burialPlace); break;
+        default:
+            if (LifePhaseKeywords().contains(a.owner) && lifePhaseFolge_ > 0) {
+                ctx_.lifePhaseAddition = address;
+                if (ctx_.lifePhasePlace.place.isEmpty()) ctx_.lifePhasePlace.place = a.city;
+                ctx_.lifePhasePlace.postcode = a.post;
+                ctx_.pendingLifePhasePerson = ctx_.currentPerson;
+            }
+            return;
+        }
+        ctx_.pendingPlacesPerson = ctx_.currentPerson;
+        return;
+    }
+    const bool ownRows = options_.FamGrp == FamilyMode::OwnUnionRows;
+    if ((a.owner == kw::MARR || a.owner == kw::ORDI) && (ownRows || ctx_.marriageCount <= 1)) toPlace(ctx_.marriagePlace);
+    else if (!address.isEmpty()) AppendMemo(u'e', -1, QStringLiteral(", ") + address);
 }
 
 }  // namespace exchange::gedcom

@@ -4,8 +4,8 @@
 // names, sex, life phases, media, notes, sources and the families, the final treatment
 // renumbers the unions and drops the run's work tables. The exchange window only starts it;
 // everything it asks or tells goes through the interaction seam, every problem of the file
-// into the message log beside it. Writes go through the table layer in transactions of a
-// batch of records each, so a failure never leaves a half-written batch behind.
+// into the message log beside it. The whole run is one transaction over every table it
+// writes, so a cancel or a failure at any point leaves the family tables as they were.
 
 #include "exchange/gedcom/gedcomreader.h"
 #include "exchange/gedcom/importcontext.h"
@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace db { class Table; class TransactionGuard; }
@@ -40,8 +41,14 @@ public:
     // an aborted run are deleted again.
     bool GedComImp(const QString& path);
 
-    // Records written per transaction.
+    // Records after which the open person and union rows are written out.
     void setBatchSize(int records) { batchSize_ = records < 1 ? 1 : records; }
+    // Asked every `lines` lines of both passes whether the user cancelled (the window's
+    // cancel button); true stops the run, which then takes back everything it wrote.
+    void setAbortPoll(std::function<bool()> poll, int lines = 200) {
+        abortPoll_ = std::move(poll);
+        pollEvery_ = lines < 1 ? 1 : lines;
+    }
     // The stem of new source keys (the window asks the user for it).
     void setSourceStem(const QString& stem) { sourceStem_ = stem; }
 
@@ -54,9 +61,16 @@ public:
     int placesRead() const { return placesRead_; }
     // The submitter of the file as the exchange window shows it (name, address, phone ...).
     const QString& submitterText() const { return submitter_; }
+    // The adoption and pedigree lines of the run ("PEDI $PNR=12 $FAM=@F3@").
+    const QStringList& adoptionList() const { return adoptionList_; }
     // "GEDCOM-Import abgeschlossen ..." with the counts, or "GEDCOM-Import ABGEBROCHEN ...".
     QString summaryText() const;
     bool aborted() const { return ctx_.abortFlag; }
+    // Wall time of the two passes and of the final treatment, in milliseconds.
+    struct Timings {
+        qint64 pass1 = 0, pass2 = 0, finish = 0;
+    };
+    const Timings& timings() const { return timings_; }
     ImportLog& log() { return log_; }
     const GedcomImportContext& context() const { return ctx_; }
 
@@ -78,10 +92,12 @@ private:
     void FinishGedcomImport();
     void dispatch(int level);
     void handleLevel2(int level);
+    void handleLevel3(int keyword);
     void openTables();
     void closeTables();
     void commitBatch(bool startNext);
     void rollBackImport();
+    void pollAbort();
 
     // level 0 and the header
     void HandleLevel0Line();
@@ -134,6 +150,20 @@ private:
     // address only; the address goes to `memo` after `lead`.
     QString cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo);
 
+    // level-2 details of the events of a person or family (second pass); true when handled
+    bool eventDetailLine(int keyword, int parent, const QString& rest);
+    void eventDate(int parent);
+    // Second pass: an ADDR line under an event and the lines below it; true when consumed.
+    bool CollectAddressStructure(int level);
+    void finishAddress();
+    void familyEventText(int parent, const QString& dateText, const QString& phrase);
+    void eventSourceLine(int keyword, int parent, const QString& rest);
+    QString bcSuffix() const;
+    // level-2 name parts, child links, connected persons and media lines of a person (second pass)
+    bool personLinkLine(int keyword, int parent, const QString& rest);
+    void connectPersons(int person, int associated, const QString& relation);
+    void writeAdoptionList();
+
     // small helpers
     QString value() const;  // the line from its eighth character, trimmed
     int personForXref(const QString& xref);
@@ -151,8 +181,13 @@ private:
     std::unique_ptr<places::PlaceRegistry> registry_;
     std::unique_ptr<db::TransactionGuard> batch_;
     int batchSize_ = 500;
+    std::function<bool()> abortPoll_;
+    int pollEvery_ = 200;
+    int linesSincePoll_ = 0;
+    bool polling_ = false;
     int recordsInBatch_ = 0;
 
+    Timings timings_;
     int shift_ = -1;
     int personsCreated_ = 0;
     int firstNewEN_ = 1;
@@ -187,6 +222,19 @@ private:
     QString unionMemo_;
     int mediaFolge_ = 0;
     int lifePhaseFolge_ = 0;  // the life phase whose place is pending
+    QString lastMarriageType_;   // the TYPE of the last marriage (witnesses name it)
+    bool citationHasPointer_ = false;  // the current SOUR citation points to a source record
+    QString citationKey_;        // its source key
+    QString pageText_;           // the page text of the current citation
+    int citationLevel_ = 0;
+    struct AddressCollector {
+        int level = 0;   // level of the ADDR line; 0 none being collected
+        int owner = 0;   // the event keyword it belongs to
+        QString address, city, post;
+    } address_;
+    QString famcPointer_;        // the family of the last FAMC line of the person
+    int associatedPerson_ = 0;   // the person of the last ASSO line
+    QStringList adoptionList_;   // adoption and pedigree lines, saved beside the log at the end      // level of the SOUR line whose sub-lines are being read; 0 none
 
     // sources
     QString sourceStem_ = QStringLiteral("Q");

@@ -75,6 +75,7 @@ bool GedcomReader::startPass(bool firstPass) {
     skipLevel_ = -1;
     lastLevel_ = 0;
     headerFlag_ = false;
+    firstRecord_ = true;
     if (firstPass) {
         ignoredFlags_ = {};
     }
@@ -388,6 +389,11 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         if (digits > 1 && lineLevel <= DeepestLevel) text = QString::number(lineLevel) + text.mid(digits);  // "06" -> "6"
 
         // Header lines and the listing.
+        if (firstRecord_ && lineLevel == 0) {
+            firstRecord_ = false;
+            if (ctx_.firstPass && !text.startsWith(QLatin1String("0 HEAD")))
+                log(text, 1, QStringLiteral("Datei beginnt nicht mit 0 HEAD"));
+        }
         if (text.startsWith(QLatin1String("0 HEAD"))) headerFlag_ = ctx_.firstPass && options_.mHeadLst;
         const int rk = ctx_.recordKind;
         if (rk == kw::INDI || rk == kw::FAM || rk == kw::NOTE || rk == kw::SOUR) headerFlag_ = false;

@@ -133,6 +133,7 @@ private:
     QString path_;
     int continuation_ = 0;
     bool headerFlag_ = false;
+    bool firstRecord_ = true;  // no level-0 line read yet in this pass
     Charset charset_ = Charset::Automatic;
     bool charsetChosen_ = false;  // the import option fixed the character set
     bool charLineOutside_ = false;

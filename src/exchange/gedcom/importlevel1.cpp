@@ -19,6 +19,7 @@ namespace wf = workfields;
 
 void GedcomImport::HandleLevel1Line() {
     const int keyword = ctx_.lineKeyword;
+    citationLevel_ = 0;
     switch (ctx_.recordKind) {
     case kw::HEAD:
         if (keyword == kw::CHAR && ctx_.firstPass) ApplyHeaderCharset();
@@ -133,11 +134,15 @@ void GedcomImport::personLevel1() {
     case kw::_SIGN: a->setValue(f::Signatur, a->value(f::Signatur).toString() + ctx_.lineText.mid(7)); break;
     case kw::_HERK: a->setValue(f::Herkunft, a->value(f::Herkunft).toString() + ctx_.lineText.mid(7)); break;
     case kw::SOUR:
+        citationLevel_ = 1;
+        pageText_.clear();
+        citationKey_.clear();
         if (!xref.isEmpty()) {
-            const QString key = keyBySource_.value(xref);
-            if (!key.isEmpty()) citeForPerson(key);
+            citationKey_ = keyBySource_.value(xref);
+            if (!citationKey_.isEmpty()) citeForPerson(citationKey_);
         } else if (!v.isEmpty()) {
-            citeForPerson(storeSource(v, sourceStem_));
+            citationKey_ = storeSource(v, sourceStem_);
+            citeForPerson(citationKey_);
         }
         break;
     case kw::SEX:
@@ -147,10 +152,10 @@ void GedcomImport::personLevel1() {
     case kw::DEAT:
     case kw::CREM:
     case kw::BURI:
-    case kw::CHAN:
-    case kw::FAMC:
+    case kw::FAMC: famcPointer_ = xref; break;
     case kw::ASSO:
-    case kw::_ASSO:
+    case kw::_ASSO: associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref); break;
+    case kw::CHAN:
     case kw::Unknown: break;
     default:
         if (IgnoredIndiKeywords().contains(keyword)) {
@@ -311,11 +316,15 @@ void GedcomImport::familyLevel1() {
         break;
     }
     case kw::SOUR:
+        citationLevel_ = 1;
+        pageText_.clear();
+        citationKey_.clear();
         if (!xref.isEmpty()) {
-            const QString key = keyBySource_.value(xref);
-            if (!key.isEmpty()) citeForUnion(key);
+            citationKey_ = keyBySource_.value(xref);
+            if (!citationKey_.isEmpty()) citeForUnion(citationKey_);
         } else if (!value().isEmpty()) {
-            citeForUnion(storeSource(value(), sourceStem_));
+            citationKey_ = storeSource(value(), sourceStem_);
+            citeForUnion(citationKey_);
         }
         break;
     case kw::MARR:

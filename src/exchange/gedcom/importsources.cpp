@@ -182,7 +182,7 @@ void GedcomImport::citeForPerson(const QString& key) {
     QString list = personSources_;
     if (!list.contains(u'$')) list += u'$';
     const QString token = u' ' + key;
-    if ((list + u' ').contains(token + u' ')) return;
+    if ((list + u' ').contains(token + u' ') || list.contains(token + u'/')) return;
     SetPersonSources(list + token);
 }
 

@@ -193,4 +193,28 @@ QString DisarmAttachments(const QString& text, QStringList* refused) {
     return out;
 }
 
+QString NormalisePage(const QString& value) {
+    QString prefix;
+    QString rest = value;
+    if (rest.contains(QLatin1String("PAGE"))) {
+        prefix = rest.left(7);
+        rest = rest.mid(7);
+    }
+    rest = rest.trimmed();
+    rest.replace(QLatin1String("/ "), QLatin1String("/"));
+    rest.replace(QLatin1String(" /"), QLatin1String("/"));
+    rest.replace(QLatin1String(", "), QLatin1String("/"));
+    rest.replace(QLatin1String(". "), QLatin1String("."));
+    rest.replace(u' ', u'_');
+    rest.replace(u',', u'/');
+    if (rest.contains(u'(')) {
+        rest.replace(u'(', u'/');
+        rest.replace(u')', u'/');
+    }
+    while (rest.contains(QLatin1String("//"))) rest.replace(QLatin1String("//"), QLatin1String("/"));
+    if (rest.endsWith(u'/')) rest.chop(1);
+    if (!rest.isEmpty() && rest.at(0).isDigit()) rest.prepend(QLatin1String("S."));
+    return prefix + rest;
+}
+
 }  // namespace exchange::gedcom

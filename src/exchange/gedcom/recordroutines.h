@@ -64,4 +64,7 @@ QString MediaFileName(const QString& value, bool* hadFolder);
 // stays, but nothing shows or reads that file later); `refused` receives their names.
 QString DisarmAttachments(const QString& text, QStringList* refused);
 
+// The short form of a page reference: "12, 15" gives "S.12/15", "Bd. 3, S. 12" "Bd.3/S.12".
+QString NormalisePage(const QString& value);
+
 }  // namespace exchange::gedcom

@@ -1,0 +1,80 @@
+// Imports a GEDCOM file into a new database folder and prints the counts of persons, unions
+// and parent links, the wall time of each pass and of the final treatment, and the peak
+// memory.
+//   build/bench/gedcomimport_bench some.ged new-database-folder [--family-mode 0|1|2]
+// The folder must not hold a database yet; it is created and kept.
+#include "benchuser.h"
+#include "exchange/gedcom/gedcomimport.h"
+#include "familydb/dboptions.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: %s file.ged new-database-folder [--family-mode 0|1|2]\n", argv[0]);
+        return 2;
+    }
+    BenchUser user(true);
+    ui::setInteraction(&user);
+    const QString file = QFileInfo(args[1]).absoluteFilePath();
+    const QString folder = QDir(args[2]).absolutePath() + u'/';
+    if (QFileInfo::exists(folder + familydb::tables::Ahnen)) {
+        std::fprintf(stderr, "%s holds a database already\n", qPrintable(folder));
+        return 2;
+    }
+    QDir().mkpath(folder);
+    exchange::gedcom::ImportOptions options;
+    for (int i = 3; i + 1 < args.size(); ++i)
+        if (args[i] == QStringLiteral("--family-mode"))
+            options.FamGrp = static_cast<exchange::gedcom::FamilyMode>(qBound(0, args[i + 1].toInt(), 2));
+
+    familydb::OptionValues optionValues;
+    familydb::FamilyDatabase database;
+    database.state().DatabaseDir = folder;
+    database.state().LookupDir = folder;
+    database.setOptions(&optionValues);
+    database.CreateMainTables(folder);
+    QString failures;
+    if (!database.OpenDBank(failures)) {
+        std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
+        return 1;
+    }
+    QElapsedTimer total;
+    total.start();
+    exchange::gedcom::GedcomImport run(database, options);
+    const bool ok = run.GedComImp(file);
+    const qint64 wall = total.elapsed();
+
+    namespace f = familydb::fields;
+    int persons = 0, links = 0;
+    db::Table* a = database.ATab;
+    a->cancelRange();
+    for (a->first(); !a->eof(); a->next()) {
+        ++persons;
+        if (a->value(f::Vater).toInt() > 0 || a->value(f::Mutter).toInt() > 0) ++links;
+    }
+    database.ETab->cancelRange();
+    const int unions = database.ETab->recordCount();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%s: %s\n", qPrintable(QFileInfo(file).fileName()), ok ? "imported" : "NOT imported");
+    std::printf("persons %d, unions %d, persons with parents %d, log messages %d\n", persons, unions, links,
+                run.log().count());
+    std::printf("pass 1 %.2f s, pass 2 %.2f s, final treatment %.2f s, total %.2f s\n", run.timings().pass1 / 1000.0,
+                run.timings().pass2 / 1000.0, run.timings().finish / 1000.0, wall / 1000.0);
+    std::printf("peak memory %ld MB\n", usage.ru_maxrss / 1024);
+    ui::setInteraction(nullptr);
+    return ok ? 0 : 1;
+}

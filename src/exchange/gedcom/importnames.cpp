@@ -1,0 +1,263 @@
+// The lines below a person's NAME (name parts, call name, name type), below FAMC (pedigree
+// and adoption, the relation to each parent), the connected persons (godparents and other
+// associations as rows of Verbund.db) and the details of a person's media rows.
+
+#include "exchange/gedcom/gedcomimport.h"
+#include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/worktables.h"
+#include "familydb/children.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "platform/db/table.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace exchange::gedcom {
+
+namespace f = familydb::fields;
+
+namespace {
+
+// "Georg" in "Johann Georg" gets its call-name mark behind it; an occurrence inside a longer
+// word ("Georgine") is passed over; no marked occurrence adds the name in brackets.
+QString markCallName(const QString& given, const QString& callName) {
+    const QString name = callName.trimmed();
+    if (name.isEmpty()) return given;
+    const auto isLetter = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+               (u >= 0x00C0 && u <= 0x00FF && u != 0x00D7 && u != 0x00F7);
+    };
+    QString out = given;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = out.indexOf(name, from, Qt::CaseSensitive);
+        if (at < 0) break;
+        const qsizetype after = at + name.size();
+        if (after >= out.size()) {
+            out += QChar(0x00B0);
+            return out;
+        }
+        if (out.at(after) == QChar(0x00B0)) return out;  // marked already
+        if (!isLetter(out.at(after))) {
+            out.insert(after, QChar(0x00B0));
+            return out;
+        }
+        from = after;
+    }
+    return (out + QStringLiteral(" (") + name + QChar(0x00B0) + u')').trimmed();
+}
+
+// Name parts repeat what the NAME line holds, often in other capitals (SURN KENNEDY).
+bool containsWord(const QString& text, const QString& part) { return text.contains(part.trimmed(), Qt::CaseInsensitive); }
+
+}  // namespace
+
+bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) {
+    if (ctx_.recordKind != kw::INDI || !personOpen_) return false;
+    db::Table* a = db_.ATab;
+    const QString v = rest.trimmed();
+    const bool firstName = ctx_.nameCount <= 1;
+    if (parent == kw::NAME) {
+        QString vname = a->value(f::VName).toString();
+        QString fname = a->value(f::FName).toString();
+        switch (keyword) {
+        case kw::GIVN: {
+            // The standard lists the given names with commas ("Mark, Kennedy").
+            const QString given = QString(v).replace(u',', u' ').simplified();
+            if (firstName && !given.isEmpty() && !containsWord(vname.remove(QChar(0x00B0)), given))
+                a->setValue(f::VName, (given + u' ' + a->value(f::VName).toString()).trimmed());
+            return true;
+        }
+        case kw::SURN: {
+            QString surname = v;
+            if (const qsizetype open = surname.indexOf(u'('); open >= 0) {
+                const qsizetype close = surname.indexOf(u')', open);
+                const QString variant = surname.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
+                surname = (surname.left(open) + (close < 0 ? QString() : surname.mid(close + 1))).trimmed();
+                QString fname2 = a->value(f::FName2).toString();
+                if (!variant.isEmpty() && !fname2.contains(variant))
+                    a->setValue(f::FName2, fname2.isEmpty() ? variant : fname2 + QStringLiteral(", ") + variant);
+            }
+            if (firstName && !surname.isEmpty() && !containsWord(fname, surname))
+                a->setValue(f::FName, (surname + u' ' + fname).trimmed());
+            return true;
+        }
+        case kw::_RUFN:
+            if (firstName) a->setValue(f::VName, markCallName(vname, v));
+            return true;
+        case kw::NPFX:
+            if (firstName && !v.isEmpty() && !containsWord(vname, v)) {
+                logLine(3, QStringLiteral("nicht bereits in VName enthalten"));
+                a->setValue(f::VName, (v + u' ' + vname).trimmed());
+            }
+            return true;
+        case kw::SPFX:
+            if (firstName && !v.isEmpty() && !containsWord(fname, v)) {
+                logLine(3, QStringLiteral("nicht bereits in FName enthalten"));
+                a->setValue(f::FName, (v + u' ' + fname).trimmed());
+            }
+            return true;
+        case kw::NSFX: {
+            if (!firstName || v.isEmpty()) return true;
+            QString suffix = v;
+            suffix.replace(QLatin1String("Wird "), QLatin1String("wird "));
+            if (options_.nsfxToGivenName) {
+                if (!containsWord(vname, suffix)) {
+                    logLine(3, QStringLiteral("nicht bereits in VName enthalten"));
+                    a->setValue(f::VName, (vname + u' ' + suffix).trimmed());
+                }
+            } else if (!containsWord(fname, suffix)) {
+                logLine(3, QStringLiteral("nicht bereits in FName enthalten"));
+                // The family name as the file wrote it stays findable, marked by "°".
+                const QString fname2 = a->value(f::FName2).toString();
+                if (!fname2.contains(QChar(0x00B0)) && !fname.isEmpty())
+                    a->setValue(f::FName2, fname + QChar(0x00B0) + (fname2.isEmpty() ? QString() : QStringLiteral(", ") + fname2));
+                a->setValue(f::FName, (fname + u' ' + suffix).trimmed());
+            }
+            return true;
+        }
+        case kw::NICK: {
+            if (!firstName) return true;
+            QString nick = v;
+            nick.remove(u'"');
+            const qsizetype s1 = nick.indexOf(u'/');
+            const qsizetype s2 = s1 < 0 ? -1 : nick.indexOf(u'/', s1 + 1);
+            if (s2 > s1) {
+                const QString family = nick.mid(s1 + 1, s2 - s1 - 1).trimmed();
+                nick = (nick.left(s1) + nick.mid(s2 + 1)).trimmed();
+                if (!family.isEmpty()) {
+                    const QString fname2 = a->value(f::FName2).toString();
+                    a->setValue(f::FName2, (fname2.isEmpty() ? QString() : fname2 + QStringLiteral(", ")) + u'"' + family + u'"');
+                }
+            }
+            nick = nick.trimmed();
+            if (!nick.isEmpty())
+                a->setValue(f::VName, vname.isEmpty() ? u'"' + nick + u'"' : vname + QStringLiteral(" \"") + nick + u'"');
+            return true;
+        }
+        case kw::TYPE: {
+            // The type of a further name follows its "Weiterer Name:" line in brackets.
+            if (firstName) return true;
+            const QString lower = v.toLower();
+            QString type = v;
+            if (lower == QLatin1String("married")) type = QStringLiteral("verh.");
+            else if (lower == QLatin1String("adopted")) type = QStringLiteral("adopt.");
+            else if (lower == QLatin1String("called")) type = QStringLiteral("gen.");
+            else if (lower == QLatin1String("aka")) type.clear();
+            if (!type.isEmpty() && !ctx_.furtherNameGiven.isEmpty()) AppendMemo(u'p', 1, u'(' + type + u')');
+            return true;
+        }
+        case kw::NOTE: {
+            const QString xref = ExtractXref(ctx_.lineText.mid(6));
+            const QString prefix = QStringLiteral("Notiz zum Namen: ");
+            if (rest.contains(u'@') && !xref.isEmpty()) AppendNoteRecord(u'p', xref, prefix);
+            else AppendMemo(u'p', 0, prefix + v);
+            return true;
+        }
+        default: break;
+        }
+    }
+    switch (keyword) {
+    case kw::PEDI:
+        if (parent != kw::FAMC) {
+            logLine(3, QStringLiteral("hier unbekannt"));
+            return true;
+        }
+        if (v.toLower() == QLatin1String("adopted") && !famcPointer_.isEmpty())
+            adoptionList_ << QStringLiteral("PEDI $PNR=") + QString::number(ctx_.currentPerson) + QStringLiteral(" $FAM=@") +
+                                 famcPointer_ + u'@';
+        famcPointer_.clear();
+        return true;
+    case kw::FAMC:
+        if (parent != kw::ADO) return false;
+        adoptionList_ << QStringLiteral("ADOP $PNR=") + QString::number(ctx_.currentPerson) + QStringLiteral(" $FOL=") +
+                             QString::number(lifePhaseFolge_) + QStringLiteral(" $FAM=") + v;
+        return true;
+    case kw::_FREL:
+    case kw::_MREL: {
+        const bool father = keyword == kw::_FREL;
+        if (father ? options_.mNO_FREL : options_.mNO_MREL) return true;
+        QString relation = v;
+        if (relation.toUpper() == QLatin1String("FOSTER")) relation = QStringLiteral("Pflege-...");
+        else if (relation.toUpper() == QLatin1String("STEP")) relation = QStringLiteral("Stief-...");
+        AppendMemo(u'p', 0, QStringLiteral("Kindschaftsverhältnis ") +
+                                (father ? QStringLiteral("zum Vater: ") : QStringLiteral("zur Mutter: ")) + relation);
+        return true;
+    }
+    case kw::_GODP:
+    case kw::_PATE: a->setValue(f::TaufPat, v.left(a->fieldByName(f::TaufPat).size())); return true;
+    case kw::RELA:
+        if (parent != kw::ASSO && parent != kw::_ASSO) return false;
+        connectPersons(ctx_.currentPerson, associatedPerson_, v);
+        return true;
+    case kw::FORM:
+    case kw::TEXT:
+    case kw::CONT:
+    case kw::CONC: {
+        if ((parent != kw::OBJE && parent != kw::_OBJE) || mediaFolge_ <= 0) return false;
+        db::Table* m = db_.MedTab;
+        if (!m->findKey({ctx_.currentPerson, mediaFolge_})) return true;
+        m->edit();
+        if (keyword == kw::FORM) {
+            m->setValue(f::Art, v.left(m->fieldByName(f::Art).size()));
+        } else {
+            QString text = m->value(f::Text).toString();
+            AppendToText(keyword == kw::CONC ? -1 : 1, keyword == kw::CONC ? rest : v, text);
+            m->setValue(f::Text, text.left(m->fieldByName(f::Text).size()));
+        }
+        m->post();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// A relation of an ASSO line: godparent and godchild rows, or a kind of three or four
+// characters that the file names before "="; one row per pair and kind.
+void GedcomImport::connectPersons(int person, int associated, const QString& relation) {
+    db::Table* vb = db_.VbTab;
+    if (!vb || person <= 0 || associated <= 0) return;
+    const QString lower = relation.contains(QLatin1String(" = ")) ? relation : relation.trimmed().toLower();
+    QString kind;
+    int pn = person, pnv = associated;
+    if (lower.contains(QLatin1String("godfather")) || lower.contains(QLatin1String("godmother")) ||
+        lower.contains(QLatin1String("godparent")) || lower == QLatin1String("pate") || lower == QLatin1String("patin")) {
+        kind = QStringLiteral("PAT");
+    } else if (lower.contains(QLatin1String("godchild")) || lower == QLatin1String("patenkind")) {
+        kind = QStringLiteral("PAT");
+        std::swap(pn, pnv);
+    } else {
+        // The file's own form "PAT = Pate"; a word without "=" is a relation of unknown kind.
+        kind = relation.contains(u'=') ? relation.section(u'=', 0, 0).trimmed() : QString();
+        if (kind.isEmpty()) {
+            kind = QStringLiteral("UNBE");
+            logLine(8, QStringLiteral("Bedeutung unbekannt"));
+        }
+        if (kind.size() < 3 || kind.size() > 4) {
+            logLine(8, QStringLiteral("Bedeutung unbekannt"));
+            return;
+        }
+    }
+    if (familydb::HasConnection(db_, pn, 0, kind, pnv)) return;
+    vb->append();
+    vb->setValue(f::Art, kind);
+    vb->setValue(f::PN, pn);
+    vb->setValue(f::PNV, pnv);
+    vb->setValue(f::EN, 0);
+    vb->post();
+}
+
+// The adoption and pedigree lines go beside the log ("ADOP-Liste_<file>.txt") for a later
+// check by hand.
+void GedcomImport::writeAdoptionList() {
+    if (adoptionList_.isEmpty()) return;
+    const QFileInfo log(ImportLog::logPathFor(path_));
+    QFile out(log.absolutePath() + QStringLiteral("/ADOP-Liste_") + QFileInfo(path_).completeBaseName() +
+              QStringLiteral(".txt"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    out.write((adoptionList_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+}  // namespace exchange::gedcom

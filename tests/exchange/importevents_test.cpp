@@ -1,0 +1,152 @@
+// The details under the events of an imported person or family: dates with their
+// qualifiers and periods, causes, types, notes, later marriages and family events in the
+// marriage memo, and the citations of sources with their pages and data.
+#include "importfixture.h"
+
+#include "exchange/gedcom/recordroutines.h"
+#include "support/qtprinters.h"
+
+namespace exchangetest {
+namespace {
+
+using namespace exchange::gedcom;
+namespace f = familydb::fields;
+
+QByteArray ged(const char* body) { return QByteArray("0 HEAD\n1 CHAR UTF-8\n") + body + "0 TRLR\n"; }
+
+TEST(PageReferences, ShortFormOfPages) {
+    struct Case {
+        const char* value;
+        const char* page;
+    } cases[] = {
+        {"12, 15", "S.12/15"},
+        {"Bd. 3, S. 12", "Bd.3/S.12"},
+        {"Nr. 4 (Rückseite)", "Nr.4_/Rückseite"},
+        {"12/", "S.12"},
+        {"  ", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NormalisePage(QString::fromUtf8(c.value)), QString::fromUtf8(c.page)) << c.value;
+}
+
+TEST_F(ImportTest, DatesCausesAndNotesOfThePersonEvents) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Johann /Müller/\n1 SEX M\n"
+                                "1 BIRT\n2 DATE 12 MAY 1850\n2 NOTE im Pfarrhaus\n3 CONT zweite Zeile\n2 CAUS Fieber\n"
+                                "1 CHR\n2 DATE ABT 1850\n"
+                                "1 BAPM\n2 DATE 3 JUN 1850\n"
+                                "1 DEAT\n2 DATE BEF 1920\n2 CAUS Lungenentzündung\n"
+                                "1 BURI\n2 DATE 4 APR 1919\n2 RELI ev.\n"
+                                "0 @I2@ INDI\n1 NAME Anna /Schäfer/\n1 SEX F\n"
+                                "1 BIRT\n2 DATE BET 1850 AND 1852\n"
+                                "1 DEAT\n2 DATE 2 (unleserlich)\n")));
+    ASSERT_TRUE(person("Johann"));
+    struct Case {
+        const QString& field;
+        const char* value;
+    } cases[] = {
+        {f::GebDat, "1850.05.12"}, {f::GD, ""},
+        // The second baptism line overwrites the first.
+        {f::TaufDat, "1850.06.03"}, {f::TD, ""},
+        {f::SterDat, "1920.  .  "}, {f::SD, "v"},
+        {f::BestDat, "1919.04.04"}, {f::BD, ""},
+        {f::TodesUrs, "Lungenentzündung"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(field(c.field), QString::fromUtf8(c.value)) << c.field.toStdString();
+    const QString memo = field(f::Memo);
+    EXPECT_TRUE(memo.contains("Notiz zur Geburt: im Pfarrhaus\r\nzweite Zeile")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Notiz zur Bestattung: ev.")) << memo.toStdString();
+    // A cause of death under the birth is refused and logged.
+    EXPECT_TRUE(logText().contains("hier ungültig")) << logText().toStdString();
+
+    ASSERT_TRUE(person("Anna"));
+    EXPECT_EQ(field(f::GebDat), "1850.  .  ");
+    if (database->HasSecondDates()) {
+        EXPECT_EQ(field(f::GebDat2), "1852.  .  ");
+    } else {
+        EXPECT_TRUE(field(f::Memo).contains("Geburt zwischen")) << field(f::Memo).toStdString();
+    }
+    // The phrase in brackets is kept as a note of the date.
+    EXPECT_TRUE(field(f::Memo).contains("Notiz zum Todessdatum: (unleserlich)")) << field(f::Memo).toStdString();
+}
+
+TEST_F(ImportTest, MarriageDatesTypesAndFamilyEventsInTheMarriageMemo) {
+    importOptions.FamGrp = FamilyMode::FamsChil;
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /Brandt/\n1 SEX M\n1 FAMS @F1@\n"
+                                "0 @I2@ INDI\n1 NAME Grete /Kühn/\n1 SEX F\n1 FAMS @F1@\n"
+                                "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+                                "1 ENGA\n2 DATE 1 MAR 1899\n"
+                                "1 MARR\n2 DATE 10 APR 1899\n2 PLAC Stetten\n2 TYPE CIVIL\n"
+                                "1 MARR\n2 DATE 12 MAY 1900\n2 PLAC Berlin\n2 TYPE RELI\n"
+                                "1 DIV\n2 DATE FROM 1910 TO 1911\n")));
+    db::Table* e = database->ETab;
+    ASSERT_EQ(rows(e), 1);
+    e->first();
+    EXPECT_EQ(e->value(f::Datum).toString(), "10.04.1899");
+    EXPECT_EQ(e->value(f::Ort).toString(), "Stetten");
+    EXPECT_EQ(e->value(f::MarriageKind).toString(), "Z");
+    const QString memo = e->value(f::Memo).toString();
+    const QStringList lines = memo.split("\r\n");
+    // The second wedding is a line of its own with its place after a blank; a church wedding
+    // after a civil one is named.
+    EXPECT_TRUE(lines.contains("Heirat am 12.05.1900 Berlin (Kirchliche Trauung)")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(" am ") && memo.contains("1899")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("zwischen") && memo.contains("1910") && memo.contains("1911")) << memo.toStdString();
+}
+
+TEST_F(ImportTest, CitationsUnderEventsCarryTheirPagesAndDates) {
+    ASSERT_TRUE(importBytes(ged("0 @S1@ SOUR\n1 TITL Kirchenbuch Stetten\n"
+                                "0 @S2@ SOUR\n1 TITL Standesamt Berlin\n"
+                                "0 @I1@ INDI\n1 NAME Otto /A/\n"
+                                "1 BIRT\n2 DATE 1850\n2 SOUR @S1@\n3 PAGE 12, 15\n3 DATA\n4 DATE 1 FEB 1850\n"
+                                "1 SOUR @S2@\n2 PAGE Bd. 3, S. 12\n"
+                                "1 DEAT\n2 SOUR @S1@\n3 PAGE 12, 15\n"
+                                "0 @I2@ INDI\n1 NAME Eva /B/\n1 DEAT\n2 SOUR Grabstein\n3 TEXT hier ruht\n")));
+    ASSERT_TRUE(person("Otto"));
+    // The page joins its key; the same page twice is kept once.
+    EXPECT_EQ(field(f::Quellen), "$ S1/S.12/15/01.02.1850 S2/Bd.3/S.12");
+    EXPECT_EQ(field(f::GebDat), "1850.  .  ");
+    ASSERT_TRUE(person("Eva"));
+    EXPECT_EQ(field(f::Quellen), "$ Q");
+    EXPECT_TRUE(field(f::Memo).contains("hier ruht")) << field(f::Memo).toStdString();
+}
+
+TEST_F(ImportTest, LifePhaseDatesTypesAndCauses) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Karl /Vogt/\n"
+                                "1 OCCU Müller\n2 DATE FROM 1880 TO 1890\n2 TYPE Hauptberuf\n"
+                                "1 EVEN\n2 TYPE Auswanderung\n2 DATE 1892\n2 CAUS Armut\n")));
+    db::Table* l = database->LTab;
+    ASSERT_EQ(rows(l), 2);
+    l->first();
+    // The type of an attribute goes in front of its value.
+    EXPECT_EQ(l->value(f::Lebensph).toString(), "Hauptberuf: Müller");
+    EXPECT_EQ(l->value(f::VonDatum).toString(), "  .  .1880");
+    EXPECT_EQ(l->value(f::BisDatum).toString(), "  .  .1890");
+    l->next();
+    EXPECT_EQ(l->value(f::Lebensph).toString(), "Auswanderung");
+    EXPECT_EQ(l->value(f::VonDatum).toString(), "  .  .1892");
+    EXPECT_TRUE(l->value(f::Memo).toString().contains("Ursache: Armut")) << l->value(f::Memo).toString().toStdString();
+}
+
+TEST_F(ImportTest, MediaRecordsUnderEventsGoToTheMemo) {
+    ASSERT_TRUE(importBytes(ged("0 @O1@ OBJE\n1 FILE grab.jpg\n"
+                                "0 @I1@ INDI\n1 NAME Otto /A/\n1 BURI\n2 OBJE @O1@\n1 BIRT\n2 OBJE @O9@\n")));
+    ASSERT_TRUE(person("Otto"));
+    EXPECT_EQ(field(f::Memo), "Bild zur Bestattung: ~~grab.jpg ") << "an unknown pointer writes nothing";
+}
+
+TEST_F(ImportTest, AddressesJoinTheirEventsPlace) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /A/\n"
+                                "1 BIRT\n2 PLAC Neustadt\n2 ADDR Hauptstraße 3, 2. Stock\n3 CITY Neustadt\n3 POST 12345\n"
+                                "1 DEAT\n2 ADDR Gartenweg 1\n3 CONT hinten\n2 PLAC Altdorf\n"
+                                "1 BURI\n2 ADDR\n3 CITY Ulm\n2 DATE 1920\n"
+                                "0 @I2@ INDI\n1 NAME Eva /B/\n")));
+    ASSERT_TRUE(person("Otto"));
+    // The address before or after the place, cut at its first comma.
+    EXPECT_EQ(field(f::GebOrt), "Neustadt # Hauptstraße 3");
+    EXPECT_EQ(field(f::SterOrt), "Altdorf # Gartenweg 1");
+    // The lines below an empty address are consumed; the line after them counts again.
+    EXPECT_EQ(field(f::BestDat), "1920.  .  ");
+    EXPECT_TRUE(logText().contains("ADDR muss einen Wert haben"));
+}
+
+}  // namespace
+}  // namespace exchangetest
