@@ -17,7 +17,8 @@ namespace testsupport {
 
 // `pnMap`: the person number in `imported` of each compared person of `original`.
 inline QStringList ComparePersons(familydb::FamilyDatabase& original, familydb::FamilyDatabase& imported,
-                                  const QMap<int, int>& pnMap, const QSet<QString>& lossy = {}) {
+                                  const QMap<int, int>& pnMap, const QSet<QString>& lossy = {},
+                                  const QSet<int>& only = {}) {
     namespace f = familydb::fields;
     using familydb::rows::number;
     using familydb::rows::text;
@@ -43,6 +44,8 @@ inline QStringList ComparePersons(familydb::FamilyDatabase& original, familydb::
     };
     QStringList differences;
     for (auto it = pnMap.constBegin(); it != pnMap.constEnd(); ++it) {
+        if (!only.isEmpty() && !only.contains(it.key()))
+            continue;
         if (!original.GoToPN(it.key())) {
             differences << QStringLiteral("original %1 missing").arg(it.key());
             continue;
