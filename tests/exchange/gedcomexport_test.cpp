@@ -7,6 +7,7 @@
 #include "familydb/fields.h"
 #include "familydb/personcircle.h"
 #include "gedcomcheck.h"
+#include "grampsreader.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
 
@@ -251,44 +252,20 @@ TEST_F(GedcomBadInputTest, UnionsOfOneCoupleAreEventsOfOneFamily) {
 
 // Gramps from Debian reads the UTF-8 export: same persons, families and names.
 TEST_F(GedcomExportTest, GrampsReadsTheExport) {
-    const QString gramps = QStandardPaths::findExecutable(QStringLiteral("gramps"));
-    if (gramps.isEmpty()) {
-        if (qEnvironmentVariableIsSet("VORLIND_CI"))
-            FAIL() << "gramps is not installed (scripts/install-deps.sh installs it)";
-        GTEST_SKIP() << "gramps is not installed: the independent reader check is skipped";
-    }
+    VORLIND_REQUIRE_GRAMPS();
     const GedcomFileView v = exportCircle();
     ASSERT_TRUE(v.problems.isEmpty());
-    QTemporaryDir home;
-    const QString xml = home.path() + QStringLiteral("/out.gramps");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("GRAMPSHOME"), home.path());
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(gramps, {QStringLiteral("-y"), QStringLiteral("-q"), QStringLiteral("-i"), out, QStringLiteral("-e"), xml,
-                     QStringLiteral("-f"), QStringLiteral("gramps")});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    const QString log = QString::fromUtf8(p.readAllStandardError() + p.readAllStandardOutput());
-    ASSERT_EQ(p.exitCode(), 0) << log.toStdString();
-    QProcess gz;
-    gz.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), xml});
-    ASSERT_TRUE(gz.waitForFinished(60000));
-    const QString doc = QString::fromUtf8(gz.readAllStandardOutput());
-    ASSERT_FALSE(doc.isEmpty()) << log.toStdString();
-    EXPECT_EQ(doc.count(QStringLiteral("<person ")), v.persons.size());
-    EXPECT_EQ(doc.count(QStringLiteral("<family ")), v.families.size());
+    const exchangetest::GrampsReading g = exchangetest::ReadWithGramps(out);
+    ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.toStdString();
+    EXPECT_EQ(g.count(QStringLiteral("person")), v.persons.size());
+    EXPECT_EQ(g.count(QStringLiteral("family")), v.families.size());
     for (const char* name : {"Müller", "Weiß", "Schäfer", "Böhm"})
-        EXPECT_TRUE(doc.contains(QStringLiteral("<surname>") + QString::fromUtf8(name) + QStringLiteral("</surname>"))) << name;
-    EXPECT_TRUE(doc.contains(QStringLiteral("<first>Karl Friedrich</first>")));
+        EXPECT_TRUE(g.xml.contains(QStringLiteral("<surname>") + QString::fromUtf8(name) + QStringLiteral("</surname>"))) << name;
+    EXPECT_TRUE(g.xml.contains(QStringLiteral("<first>Karl Friedrich</first>")));
     // Gramps names the lines it did not take; only the program's own underscore tags may be
     // among them.
-    static const QRegularExpression ignored(QStringLiteral("Line\\s+\\d+: (\\d+) (\\S+)"));
-    for (auto it = ignored.globalMatch(log); it.hasNext();) {
-        const auto m = it.next();
-        EXPECT_TRUE(m.captured(2).startsWith(QLatin1Char('_'))) << m.captured(0).toStdString();
-    }
+    for (const QString& tag : g.ignoredTags())
+        EXPECT_TRUE(tag.startsWith(QLatin1Char('_'))) << tag.toStdString();
 }
 
 }  // namespace

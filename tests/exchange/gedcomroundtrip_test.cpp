@@ -14,6 +14,9 @@
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
 #include "support/personcompare.h"
+#include "support/testpaths.h"
+#include "grampsreader.h"
+#include "importfixture.h"
 
 #include <QDir>
 
@@ -74,6 +77,50 @@ TEST_F(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
     ASSERT_TRUE(target.GoToPN(pnMap.value(1)));
     EXPECT_EQ(target.ATab->fieldByName(f::GebOrt).asString().trimmed(), QStringLiteral("Köln"));
     target.CloseDBank();
+}
+
+// A file of others imported, then exported as "alle Personen" in UTF-8: Gramps reads every
+// person and family of the export, and the export holds every imported person.
+class ImportedFileExportTest : public exchangetest::ImportTest {};
+
+TEST_F(ImportedFileExportTest, GrampsReadsTheExportOfAnImportedFile) {
+    VORLIND_REQUIRE_GRAMPS();
+    for (const char* name : {"real/german-paf-tbinder.ged", "real/kennedy.ged"}) {
+        SCOPED_TRACE(name);
+        const QString source = testsupport::sharedTestDataDir() + QStringLiteral("/gedcom/") + QString::fromUtf8(name);
+        if (!QFileInfo::exists(source)) {
+            if (testsupport::runningInCi())
+                FAIL() << "shared test data missing: " << source.toStdString();
+            GTEST_SKIP() << "shared test data missing: " << source.toStdString();
+        }
+        database->ATab->cancelRange();
+        const int before = database->ATab->recordCount();
+        const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
+        ASSERT_TRUE(QFile::copy(source, copy));
+        ASSERT_TRUE(importFile(copy)) << logText().left(2000).toStdString();
+        database->ATab->cancelRange();
+        const int persons = database->ATab->recordCount() - before;
+        ASSERT_GT(persons, 0);
+
+        familydb::PersonCircle circle(*database);
+        ASSERT_TRUE(circle.BuildPersonCircle(database->ATab->value(f::PN).toInt(), {}));
+        const QString out = files_.path() + QStringLiteral("/export-") + QFileInfo(source).fileName();
+        const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, out, {});
+        ASSERT_TRUE(written.ok) << written.error.toStdString();
+        // Every person of the database (the ones imported before included) is written.
+        EXPECT_EQ(written.counts.persons, before + persons);
+
+        const exchangetest::GrampsReading g = exchangetest::ReadWithGramps(out);
+        ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
+        EXPECT_EQ(g.count(QStringLiteral("person")), written.counts.persons);
+        EXPECT_EQ(g.count(QStringLiteral("family")), written.counts.families);
+        // Only the program's own tags may be left out, and the media references of pictures
+        // the imported file names but nobody has put into the media folder.
+        for (const QString& tag : g.ignoredTags())
+            EXPECT_TRUE(tag.startsWith(QLatin1Char('_')) ||
+                        (tag == QStringLiteral("OBJE") && g.log.contains(QStringLiteral("Could not import"))))
+                << tag.toStdString();
+    }
 }
 
 }  // namespace
