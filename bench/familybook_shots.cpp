@@ -8,6 +8,7 @@
 // the written book is then converted with LibreOffice and its first pages looked at.
 
 #include "familydb/creators.h"
+#include "freshaccount.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
@@ -75,11 +76,7 @@ QAction* findAction(QWidget* main, const QString& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
     const QStringList args = app.arguments();
@@ -89,17 +86,11 @@ int main(int argc, char** argv) {
     }
     const QString outDir = QDir(args[1]).absolutePath() + QLatin1Char('/');
     const int persons = args.size() > 2 ? args[2].toInt() : 10000;
-    const QString folder = home.path() + QStringLiteral("/Vorlind_Daten/AF_DBank/");
-    QDir().mkpath(folder);
-    const benchgen::FamilyData data = benchgen::generateFamily(persons, 1850);
-    benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
+    const benchgen::FamilyData data = account.writeGeneratedFamily(persons);
+    const QString folder = account.databaseFolder();
 
     TFormA* main = CreateProgramWindows(nullptr);
-    {
-        db::Table t;
-        familydb::createProgramTable(t, folder, QStringLiteral("Kekule.db"));
-        familydb::createProgramTable(t, folder, QStringLiteral("Paten.db"));
-    }
+    FreshAccount::createEmptyProgramTables(folder);
     User user;
     user.saveAs = outDir;
     ui::Interaction* previous = ui::setInteraction(&user);

@@ -7,6 +7,7 @@
 // screen. Meant to run under Xvfb (xvfb-run -s "-screen 0 1280x900x24").
 
 #include "familydb/creators.h"
+#include "freshaccount.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
@@ -36,11 +37,7 @@ int main(int argc, char** argv) {
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
         return shot.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    FreshAccount account;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
     const QStringList args = app.arguments();
@@ -52,19 +49,13 @@ int main(int argc, char** argv) {
     const int persons = args.size() > 2 ? args[2].toInt() : 2000;
 
     // The database a user already keeps in the default folder.
-    const QString folder = home.path() + QStringLiteral("/Vorlind_Daten/AF_DBank/");
-    QDir().mkpath(folder);
-    const benchgen::FamilyData data = benchgen::generateFamily(persons, 1850);
-    benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
+    const benchgen::FamilyData data = account.writeGeneratedFamily(persons);
+    const QString folder = account.databaseFolder();
 
     auto* splash = new TSplashForm;
     splash->ShowNextStep(2);
     TFormA* main = CreateProgramWindows(splash);
-    {
-        db::Table t;
-        familydb::createProgramTable(t, folder, QStringLiteral("Kekule.db"));
-        familydb::createProgramTable(t, folder, QStringLiteral("Paten.db"));
-    }
+    FreshAccount::createEmptyProgramTables(folder);
     splash->Label1->setText(QStringLiteral("Datenbank wird geöffnet"));
     splash->ShowNextStep(100);
     // The lookup tables of a new account are made on the user's "Ja".

@@ -9,6 +9,7 @@
 // fields show is printed.
 
 #include "familydb/creators.h"
+#include "freshaccount.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "lib/familygen.h"
@@ -130,11 +131,7 @@ void addPerson(db::Table& a, int pn, int vater, int mutter, const char* sex, con
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    FreshAccount account;
     ui::preferGermanDatesInQtWidgets();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
@@ -146,21 +143,15 @@ int main(int argc, char** argv) {
     outFolder = app.arguments()[1];
     QDir().mkpath(outFolder);
 
-    const QString folder = home.path() + QStringLiteral("/Vorlind_Daten/AF_DBank/");
-    QDir().mkpath(folder);
-    const benchgen::FamilyData data = benchgen::generateFamily(100, 1850);
-    benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
+    const benchgen::FamilyData data = account.writeGeneratedFamily(100);
+    const QString folder = account.databaseFolder();
 
     auto* splash = new TSplashForm;
     splash->ShowNextStep(2);
     TFormA* main = CreateProgramWindows(splash);
-    {
-        db::Table t;
-        familydb::createProgramTable(t, folder, QStringLiteral("Kekule.db"));
-        familydb::createProgramTable(t, folder, QStringLiteral("Paten.db"));
-    }
+    FreshAccount::createEmptyProgramTables(folder);
     User user;
-    user.saveAs = home.path() + QStringLiteral("/Liste_ALS.rtf");
+    user.saveAs = account.home.path() + QStringLiteral("/Liste_ALS.rtf");
     ui::setInteraction(&user);
     settings::RunStartup(*FEinst);
     splash->close();
@@ -261,12 +252,12 @@ int main(int argc, char** argv) {
                 w->close();
         main->menuItem(QStringLiteral("rckgngig1"))->trigger();
     };
-    steps << [main, &home] {
+    steps << [main, &account] {
         // Qt's own file dialog, as the program's file choices show it.
         QImage picture(30, 20, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
-        picture.save(home.path() + QStringLiteral("/Hochzeit.jpg"));
-        auto* dialog = new QFileDialog(main, QStringLiteral("Bilddatei einfügen"), home.path());
+        picture.save(account.home.path() + QStringLiteral("/Hochzeit.jpg"));
+        auto* dialog = new QFileDialog(main, QStringLiteral("Bilddatei einfügen"), account.home.path());
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         dialog->setViewMode(QFileDialog::Detail);
         dialog->resize(900, 500);
