@@ -174,18 +174,11 @@ ItemResult RunIndentedDescendantListItem(ListRun& run, int pn, int kind) {
     const int code = ReportKindIndentedList + std::clamp(kind, 0, 3);
     report.OpenReportFile(CurrentPersonTitle(run.db, pn), code);
     if (report.OpenReportKind() != code) return ItemResult::Stopped;
-    try {
+    return RunListGenerator(run, QStringLiteral("Die Nachfahrenliste"), [&] {
         IndentedDescendantList list(run);
         list.WriteIndentedDescendantList(pn, report.options().number(opt::GenCtr), kind);
-        return ItemResult::Written;
-    } catch (const RunCancelled&) {
-        run.ui.showMessage(1, QStringLiteral("Die Nachfahrenliste wurde abgebrochen."));
-        return ItemResult::Cancelled;
-    } catch (const std::exception& e) {
-        run.ui.showMessage(3, QStringLiteral("Die Nachfahrenliste konnte nicht erstellt werden:\r\n\r\n") +
-                                  QString::fromLocal8Bit(e.what()));
-        return ItemResult::Failed;
-    }
+        return true;
+    });
 }
 
 }  // namespace lists

@@ -32,6 +32,19 @@ QString CurrentPersonTitle(familydb::FamilyDatabase& db, int pn) {
     return title;
 }
 
+ItemResult RunListGenerator(ListRun& run, const QString& listName, const std::function<bool()>& write) {
+    try {
+        return write() ? ItemResult::Written : ItemResult::Stopped;
+    } catch (const RunCancelled&) {
+        run.ui.showMessage(1, listName + QStringLiteral(" wurde abgebrochen."));
+        return ItemResult::Cancelled;
+    } catch (const std::exception& e) {
+        run.ui.showMessage(3, listName + QStringLiteral(" konnte nicht erstellt werden:\r\n\r\n") +
+                                  QString::fromLocal8Bit(e.what()));
+        return ItemResult::Failed;
+    }
+}
+
 ItemResult RunKekuleListItem(ListRun& run, int pn, double k, int reportKind, const std::function<bool()>& write) {
     reports::ReportOutput& report = run.report;
     if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
@@ -45,16 +58,7 @@ ItemResult RunKekuleListItem(ListRun& run, int pn, double k, int reportKind, con
     }
     report.OpenReportFile(CurrentPersonTitle(run.db, pn), reportKind);
     if (report.OpenReportKind() != reportKind) return ItemResult::Stopped;
-    try {
-        return write() ? ItemResult::Written : ItemResult::Stopped;
-    } catch (const RunCancelled&) {
-        run.ui.showMessage(1, QStringLiteral("Die Ahnenliste wurde abgebrochen."));
-        return ItemResult::Cancelled;
-    } catch (const std::exception& e) {
-        run.ui.showMessage(3, QStringLiteral("Die Ahnenliste konnte nicht erstellt werden:\r\n\r\n") +
-                                  QString::fromLocal8Bit(e.what()));
-        return ItemResult::Failed;
-    }
+    return RunListGenerator(run, QStringLiteral("Die Ahnenliste"), write);
 }
 
 ItemResult RunAncestorListItem(ListRun& run, int pn, double k) {

@@ -30,6 +30,12 @@ bool CheckKekuleNumber(familydb::FamilyDatabase& db, int shownPN, double k, ui::
 // given names; a title that leaves no usable file name becomes "Person" and the number.
 QString CurrentPersonTitle(familydb::FamilyDatabase& db, int pn);
 
+// Runs a list's generator once its report file is open: true from `write` is a written
+// list; a cancel and an error are shown under the list's name ("Die Ahnenliste" ... "wurde
+// abgebrochen.", "... konnte nicht erstellt werden:") and leave the run's guards to close the
+// file and drop the tables.
+ItemResult RunListGenerator(ListRun& run, const QString& listName, const std::function<bool()>& write);
+
 // The protocol of the ancestor lists by Kekule number: the idle test of the tables, the
 // Kekule-number check, the question about hidden persons and the generation budget, then the
 // report file of `reportKind` and `write` (true when the list was written). A cancel or an

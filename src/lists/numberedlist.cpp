@@ -6,6 +6,7 @@
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
 #include "lists/descentleadin.h"
+#include "lists/itemprotocol.h"
 #include "lists/listframe.h"
 #include "lists/listoptions.h"
 #include "platform/db/table.h"
@@ -469,18 +470,11 @@ ItemResult RunNumberedDescendantListItem(ListRun& run, int pn, int code) {
     const int reportKind = (layout == SchematicLayout ? ReportKindSchematicList : ReportKindNumberedList) + kind;
     report.OpenReportFile(CurrentPersonTitle(run.db, pn), reportKind);
     if (report.OpenReportKind() != reportKind) return ItemResult::Stopped;
-    try {
+    return RunListGenerator(run, QStringLiteral("Die Nachfahrenliste"), [&] {
         NumberedDescendantList list(run);
         list.WriteNumberedDescendantList(pn, report.options().number(opt::GenCtr), layout * 10 + kind);
-        return ItemResult::Written;
-    } catch (const RunCancelled&) {
-        run.ui.showMessage(1, QStringLiteral("Die Nachfahrenliste wurde abgebrochen."));
-        return ItemResult::Cancelled;
-    } catch (const std::exception& e) {
-        run.ui.showMessage(3, QStringLiteral("Die Nachfahrenliste konnte nicht erstellt werden:\r\n\r\n") +
-                                  QString::fromLocal8Bit(e.what()));
-        return ItemResult::Failed;
-    }
+        return true;
+    });
 }
 
 }  // namespace lists

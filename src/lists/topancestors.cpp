@@ -6,6 +6,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
+#include "lists/itemprotocol.h"
 #include "lists/listframe.h"
 #include "lists/listoptions.h"
 #include "lists/worktables.h"
@@ -191,17 +192,10 @@ ItemResult RunTopAncestorListItem(ListRun& run, int pn) {
     if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
     report.OpenReportFile(CurrentPersonTitle(run.db, pn), ReportKindTopAncestors);
     if (report.OpenReportKind() != ReportKindTopAncestors) return ItemResult::Stopped;
-    try {
+    return RunListGenerator(run, QStringLiteral("Die Spitzenahnenliste"), [&] {
         WriteTopAncestorList(run, pn, 1);
-        return ItemResult::Written;
-    } catch (const RunCancelled&) {
-        run.ui.showMessage(1, QStringLiteral("Die Spitzenahnenliste wurde abgebrochen."));
-        return ItemResult::Cancelled;
-    } catch (const std::exception& e) {
-        run.ui.showMessage(3, QStringLiteral("Die Spitzenahnenliste konnte nicht erstellt werden:\r\n\r\n") +
-                                  QString::fromLocal8Bit(e.what()));
-        return ItemResult::Failed;
-    }
+        return true;
+    });
 }
 
 }  // namespace lists
