@@ -68,6 +68,19 @@ void SortByField(db::Table& table, const QString& field, const QString& indexNam
     table.setIndexFieldNames(field);
 }
 
+bool AskAndApplyFilter(db::Table& table, QString text, bool matchCase, bool primaryOrder) {
+    if (!AskFindText(QStringLiteral("Filter"), text, matchCase))
+        return false;
+    try {
+        if (primaryOrder)
+            table.setIndexFieldNames(QString());
+        ApplyUserFilter(table, text, matchCase);
+    } catch (const db::DbError& e) {
+        ui::interaction().showMessage(2, QStringLiteral("Ungültiger Filter: ") + QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
 void ApplyUserFilter(db::Table& table, const QString& expression, bool caseSensitive) {
     const bool wasFiltered = table.filtered();
     const bool wasInsensitive = table.filterCaseInsensitive();

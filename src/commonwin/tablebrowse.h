@@ -35,6 +35,12 @@ void SortByField(db::Table& table, const QString& field, const QString& indexNam
 // the table layer's error and leaves the filter in force before.
 void ApplyUserFilter(db::Table& table, const QString& expression, bool caseSensitive);
 
+// The filter item of the table windows: asks for the expression (starting from `text` and
+// `matchCase`) and applies it, first returning to the primary order when `primaryOrder`. An
+// expression the grammar refuses is reported ("Ungültiger Filter: ...") and the filter
+// before stays in force. False when the user cancelled.
+bool AskAndApplyFilter(db::Table& table, QString text, bool matchCase, bool primaryOrder);
+
 // "Status löschen": empties the current record's Status; errors are ignored (the record is
 // cancelled). False when nothing was cleared.
 bool ClearStatus(db::Table& table);

@@ -459,16 +459,8 @@ void TFNach::SetFilterFromUser(bool change) {
     if (!NachTab->isActive())
         return;
     QString text = change ? NachTab->filter() : QString();
-    bool matchCase = change && !NachTab->filterCaseInsensitive();
-    if (!tablebrowse::AskFindText(QStringLiteral("Filter"), text, matchCase))
-        return;
-    try {
-        NachTab->setIndexFieldNames(QString());
-        tablebrowse::ApplyUserFilter(*NachTab, text, matchCase);
-    } catch (const db::DbError& e) {
-        ui::interaction().showMessage(2, QStringLiteral("Ungültiger Filter: ") + QString::fromUtf8(e.what()));
-    }
-    ShowTableStatus();
+    if (tablebrowse::AskAndApplyFilter(*NachTab, text, change && !NachTab->filterCaseInsensitive(), true))
+        ShowTableStatus();
 }
 
 void TFNach::ClearFilter() {

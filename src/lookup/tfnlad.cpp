@@ -192,16 +192,8 @@ void TFNLad::SetFilterFromUser(bool change) {
     if (!NLadTab->isActive())
         return;
     QString text = change ? NLadTab->filter() : QString();
-    bool matchCase = !NLadTab->filterCaseInsensitive() && change;
-    if (!tablebrowse::AskFindText(QStringLiteral("Filter"), text, matchCase))
-        return;
-    try {
-        NLadTab->setIndexFieldNames(QString());
-        tablebrowse::ApplyUserFilter(*NLadTab, text, matchCase);
-    } catch (const db::DbError& e) {
-        ui::interaction().showMessage(2, QStringLiteral("Ungültiger Filter: ") + QString::fromUtf8(e.what()));
-    }
-    ShowTableStatus();
+    if (tablebrowse::AskAndApplyFilter(*NLadTab, text, !NLadTab->filterCaseInsensitive() && change, true))
+        ShowTableStatus();
 }
 
 void TFNLad::ClearFilter() {

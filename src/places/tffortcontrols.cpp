@@ -244,15 +244,8 @@ void TFFOrt::SetFilterFromUser(bool preset) {
     if (!FOrtTab->isActive())
         return;
     QString text = preset ? places::FilterForCurrentPlace(*FOrtTab) : FOrtTab->filter();
-    bool matchCase = !preset && !FOrtTab->filterCaseInsensitive();
-    if (!tablebrowse::AskFindText(QStringLiteral("Filter"), text, matchCase))
-        return;
-    try {
-        tablebrowse::ApplyUserFilter(*FOrtTab, text, matchCase);
-    } catch (const db::DbError& e) {
-        ui::interaction().showMessage(2, QStringLiteral("Ungültiger Filter: ") + QString::fromUtf8(e.what()));
-    }
-    ShowTableStatus();
+    if (tablebrowse::AskAndApplyFilter(*FOrtTab, text, !preset && !FOrtTab->filterCaseInsensitive(), false))
+        ShowTableStatus();
 }
 
 void TFFOrt::ClearFilter() {
