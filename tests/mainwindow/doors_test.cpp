@@ -96,6 +96,9 @@ protected:
         openDatabase();
         form->DisplayEltern(1);
         form->DisplayPerson();
+        // Program-wide windows another test left open would hide a window a door brings up.
+        for (QWidget* w : visibleWindows())
+            w->close();
         previousOpener_ = TFormA::OpenFileExternally;
         TFormA::OpenFileExternally = [this](const QString& path) { opened << path; };
         previousLauncher_ = externalfiles::setLauncher([this](const QUrl& url) {
