@@ -32,7 +32,7 @@ programs=()
 for program in tests/test_*; do
   [[ -x "$program" && -f "$program" ]] || continue
   name="$(basename "$program")"
-  VORLIND_IN_TEST=1 "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+  "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
     >"$logs/$name.log" 2>&1 &
   pids+=($!)
   programs+=("$name")
