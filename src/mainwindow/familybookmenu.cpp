@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QScopeGuard>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -57,8 +59,15 @@ void Familienbuch1Click(TFormA& main) {
             }
             lists::familybook::RunFamilyBookItem(run, settings);
         };
-        const QRect centre = main.geometry();
-        window->move(centre.center() - QPoint(window->width() / 2, window->height() / 2));
+        // Centred over the main window, but never beyond the screen's edges: the window is
+        // wider than the main window in larger fonts.
+        QPoint place = main.geometry().center() - QPoint(window->width() / 2, window->height() / 2);
+        if (const QScreen* screen = main.screen()) {
+            const QRect area = screen->availableGeometry();
+            place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - window->width())));
+            place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() - window->height())));
+        }
+        window->move(place);
     }
     window->show();
     window->raise();

@@ -51,7 +51,6 @@ TFBuch::TFBuch(const QString& databaseDir, const QString& programDir, ui::Intera
     setObjectName(QStringLiteral("TFBuch"));
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(688, 586);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 0, 4, 0);
     menu_ = new QMenuBar(this);
@@ -197,7 +196,6 @@ TFBuch::TFBuch(const QString& databaseDir, const QString& programDir, ui::Intera
     grid->addWidget(sep, 2, 2);
 
     auto* more = new QGroupBox;
-    more->setMaximumWidth(210);
     auto* ml = new QGridLayout(more);
     AbkBtn = named(new QPushButton(QStringLiteral("Abkürzungen...")), QStringLiteral("AbkBtn"));
     ml->addWidget(AbkBtn, 0, 0);
@@ -270,6 +268,10 @@ TFBuch::TFBuch(const QString& databaseDir, const QString& programDir, ui::Intera
         if (on) checks_.value(k::m2sp)->setChecked(false);
     });
 
+    // The window keeps its designed size unless the captions need more room in the
+    // platform's font; the path labels are still empty here, so a long path set later does
+    // not widen it.
+    setFixedSize(minimumSizeHint().expandedTo(QSize(688, 586)));
     LoadSettings(databaseDir_ + SettingsFileName);
 }
 
