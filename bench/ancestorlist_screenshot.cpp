@@ -22,6 +22,7 @@
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 #include "settings/settingsfiles.h"
+#include "screenrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,29 +60,8 @@ int main(int argc, char** argv) {
     splash->Label1->setText(QStringLiteral("Datenbank wird geöffnet"));
     splash->ShowNextStep(100);
     // The lookup tables of a new account are made on the user's "Ja".
-    struct Yes : ui::Interaction {
-        void showMessage(int, const QString& t, const QString&) override {
-            std::fprintf(stderr, "message: %s\n", qPrintable(t));
-        }
-        bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
-            std::fprintf(stderr, "question: %s -> Ja\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
-            return !t.contains(QStringLiteral("Verzeichnisse für Bilder"));
-        }
-        bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-        ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-        bool inputText(const QString&, const QString&, QString&) override { return false; }
-        QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-        QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-        QString chooseSaveFile(const ui::FileChoice& c) override {
-            std::fprintf(stderr, "save dialog: %s -> %s\n", qPrintable(c.proposedName), qPrintable(file));
-            return file;
-        }
-        QString file;
-        QString chooseFolder(const QString&, const QString&) override { return {}; }
-        void beep() override {}
-        int execDialog(QDialog&) override { return 0; }
-    } user;
-    user.file = out + QStringLiteral("/Ahnenliste.rtf");
+    ScreenUser user;
+    user.saveAs = out + QStringLiteral("/Ahnenliste.rtf");
     ui::Interaction* previous = ui::setInteraction(&user);
     settings::RunStartup(*FEinst);
     splash->close();
@@ -129,9 +109,9 @@ int main(int argc, char** argv) {
                 save(out + QStringLiteral("/after.png"));
                 const int after = main->database().state().CurrentPN;
                 std::printf("person before %d (%s), after %d (%s); file %s %s\n", before, qPrintable(shownBefore), after,
-                            qPrintable(main->PNEdit->text()), qPrintable(user.file),
-                            QFileInfo::exists(user.file) ? "written" : "missing");
-                result = before == after && shownBefore == main->PNEdit->text() && QFileInfo::exists(user.file) ? 0 : 1;
+                            qPrintable(main->PNEdit->text()), qPrintable(user.saveAs),
+                            QFileInfo::exists(user.saveAs) ? "written" : "missing");
+                result = before == after && shownBefore == main->PNEdit->text() && QFileInfo::exists(user.saveAs) ? 0 : 1;
                 main->CloseDBank();
                 ui::setInteraction(previous);
                 DestroyProgramWindows();

@@ -19,6 +19,7 @@
 #include "platform/interaction/interaction.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
+#include "screenrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,47 +34,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-
-namespace {
-
-bool shoot(const QString& path) {
-    QEventLoop wait;
-    QTimer::singleShot(800, &wait, &QEventLoop::quit);
-    wait.exec();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool ok = shot.save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), shot.width(), shot.height());
-    return ok;
-}
-
-struct User : ui::Interaction {
-    QString saveAs;
-    void showMessage(int, const QString& t, const QString&) override { std::printf("message: %s\n", qPrintable(t)); }
-    bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
-        std::printf("question: %s\n", qPrintable(t));
-        return !t.contains(QStringLiteral("Verzeichnisse für Bilder"));
-    }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice& c) override {
-        std::printf("save dialog \"%s\" proposes %s\n", qPrintable(c.title), qPrintable(c.proposedName));
-        return saveAs + c.proposedName;
-    }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return 0; }
-};
-
-QAction* findAction(QWidget* main, const QString& name) {
-    for (QAction* a : main->findChildren<QAction*>())
-        if (a->objectName() == name) return a;
-    return nullptr;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     FreshAccount account;
@@ -91,7 +51,7 @@ int main(int argc, char** argv) {
 
     TFormA* main = CreateProgramWindows(nullptr);
     FreshAccount::createEmptyProgramTables(folder);
-    User user;
+    ScreenUser user;
     user.saveAs = outDir;
     ui::Interaction* previous = ui::setInteraction(&user);
     settings::RunStartup(*FEinst);
@@ -100,7 +60,7 @@ int main(int argc, char** argv) {
 
     QTimer::singleShot(300, [&] {
         bool ok = true;
-        QAction* item = findAction(main, QStringLiteral("Familienbuch1"));
+        QAction* item = main->menuItem(QStringLiteral("Familienbuch1"));
         if (!item || !item->isEnabled()) {
             std::printf("menu item Familienbuch missing or disabled\n");
             ok = false;
@@ -117,7 +77,7 @@ int main(int argc, char** argv) {
         } else {
             window->findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("Alle"));
             window->findChild<QTableWidget*>(QStringLiteral("OrteBox"))->item(0, 1)->setText(QStringLiteral("%"));
-            ok = shoot(outDir + QStringLiteral("fb-window.png")) && ok;
+            ok = ShootScreen(outDir + QStringLiteral("fb-window.png")) && ok;
             for (QAction* a : window->findChildren<QAction*>())
                 if (a->text() == QLatin1String("Einstellungen speichern...")) a->trigger();
             window->findChild<QPushButton*>(QStringLiteral("FamBBtn"))->click();

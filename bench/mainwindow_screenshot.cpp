@@ -20,6 +20,7 @@
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 #include "settings/settingsfiles.h"
+#include "screenrun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,24 +60,7 @@ int main(int argc, char** argv) {
     splash->Label1->setText(QStringLiteral("Datenbank wird geöffnet"));
     splash->ShowNextStep(100);
     // The lookup tables of a new account are made on the user's "Ja".
-    struct Yes : ui::Interaction {
-        void showMessage(int, const QString& t, const QString&) override {
-            std::fprintf(stderr, "message: %s\n", qPrintable(t));
-        }
-        bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
-            std::fprintf(stderr, "question: %s -> Ja\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
-            return !t.contains(QStringLiteral("Verzeichnisse für Bilder"));
-        }
-        bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-        ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-        bool inputText(const QString&, const QString&, QString&) override { return false; }
-        QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-        QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-        QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-        QString chooseFolder(const QString&, const QString&) override { return {}; }
-        void beep() override {}
-        int execDialog(QDialog&) override { return 0; }
-    } user;
+    ScreenUser user;
     ui::Interaction* previous = ui::setInteraction(&user);
     settings::RunStartup(*FEinst);
     splash->close();

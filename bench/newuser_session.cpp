@@ -30,6 +30,7 @@
 #include "settings/settingsfiles.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
+#include "screenrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,29 +91,6 @@ void click(QWidget* w, QPoint at = QPoint(-1, -1)) {
     QApplication::processEvents();
 }
 
-struct User : ui::Interaction {
-    QString saveAs;
-    void showMessage(int, const QString& t, const QString&) override {
-        std::printf("message: %s\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
-    }
-    bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
-        std::printf("question: %s -> Ja\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
-        return !t.contains(QStringLiteral("Verzeichnisse für Bilder"));
-    }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice& c) override {
-        std::printf("save dialog: %s -> %s\n", qPrintable(c.title), qPrintable(saveAs));
-        return saveAs;
-    }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override { std::printf("beep\n"); }
-    int execDialog(QDialog&) override { return 0; }
-};
-
 void addPerson(db::Table& a, int pn, int vater, int mutter, const char* sex, const char* fname, const char* vname,
                const char* birth, const char* qualifier = "") {
     a.append();
@@ -150,7 +128,7 @@ int main(int argc, char** argv) {
     splash->ShowNextStep(2);
     TFormA* main = CreateProgramWindows(splash);
     FreshAccount::createEmptyProgramTables(folder);
-    User user;
+    ScreenUser user;
     user.saveAs = account.home.path() + QStringLiteral("/Liste_ALS.rtf");
     ui::setInteraction(&user);
     settings::RunStartup(*FEinst);

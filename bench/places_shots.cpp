@@ -24,6 +24,7 @@
 #include "platform/interaction/interaction.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
+#include "screenrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,32 +43,6 @@
 
 namespace {
 
-bool shoot(const QString& path) {
-    QEventLoop wait;
-    QTimer::singleShot(800, &wait, &QEventLoop::quit);
-    wait.exec();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool ok = shot.save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), shot.width(), shot.height());
-    return ok;
-}
-
-struct User : ui::Interaction {
-    void showMessage(int, const QString& t, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(t)); }
-    bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
-        return !t.contains(QStringLiteral("Verzeichnisse für Bilder"));
-    }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    int execDialog(QDialog&) override { return QDialog::Rejected; }
-};
-
 // A few rows in a reload table (created when missing), by field name.
 void fill(const QString& folder, const QString& name, const db::TableDef& def, const QStringList& fields,
           const QList<QStringList>& rows) {
@@ -85,22 +60,6 @@ void fill(const QString& folder, const QString& name, const db::TableDef& def, c
             t.setValue(fields.at(i), r.at(i));
         t.post();
     }
-}
-
-QAction* menuItem(QWidget& window, const QStringList& path) {
-    QList<QAction*> level = window.findChild<QMenuBar*>()->actions();
-    QAction* found = nullptr;
-    for (const QString& step : path) {
-        found = nullptr;
-        for (QAction* a : level)
-            if (QString(a->text()).remove(u'&') == step)
-                found = a;
-        if (!found)
-            return nullptr;
-        if (found->menu())
-            level = found->menu()->actions();
-    }
-    return found;
 }
 
 }  // namespace
@@ -122,7 +81,7 @@ int main(int argc, char** argv) {
 
     TFormA* main = CreateProgramWindows(nullptr);
     FreshAccount::createEmptyProgramTables(folder);
-    User user;
+    ScreenUser user;
     ui::Interaction* previous = ui::setInteraction(&user);
     settings::RunStartup(*FEinst);
     main->move(0, 0);
@@ -159,21 +118,21 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the places window did not open\n");
             ok = false;
         }
-        ok = shoot(outDir + QStringLiteral("places-window.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("places-window.png")) && ok;
         if (TFFOrt* reload = programWindows().FFOrt)
             reload->close();
         if (places)
             places->close();
 
         // "Fenster" > "NachladeTabellen" > "Vornamen".
-        if (QAction* item = menuItem(*main, {QStringLiteral("Fenster"), QStringLiteral("NachladeTabellen"),
+        if (QAction* item = MenuItem(*main, {QStringLiteral("Fenster"), QStringLiteral("NachladeTabellen"),
                                              QStringLiteral("Vornamen")}))
             item->trigger();
         if (TFNLad* names = programWindows().FNLad) {
             names->move(80, 120);
             names->resize(700, 360);
         }
-        ok = shoot(outDir + QStringLiteral("reload-window.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("reload-window.png")) && ok;
 
         main->CloseDBank();
         ui::setInteraction(previous);

@@ -22,6 +22,7 @@
 #include "platform/ui/datasource.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
+#include "screenrun.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,16 +37,6 @@
 namespace {
 
 // Lets the windows paint, then saves a picture of the whole screen.
-bool shoot(const QString& path) {
-    QEventLoop wait;
-    QTimer::singleShot(800, &wait, &QEventLoop::quit);
-    wait.exec();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool ok = shot.save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), shot.width(), shot.height());
-    return ok;
-}
-
 // The names of the visible windows as the X server knows them.
 void printDesktopTitles() {
     QProcess search;
@@ -63,21 +54,9 @@ void printDesktopTitles() {
     }
 }
 
-struct User : ui::Interaction {
+struct User : ScreenUser {
     QString fieldLengthShot;
     bool ok = true;
-    void showMessage(int, const QString& t, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(t)); }
-    bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
-        return !t.contains(QStringLiteral("Verzeichnisse für Bilder"));
-    }
-    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
-    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
-    QString chooseOpenFile(const ui::FileChoice&) override { return {}; }
-    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-    void beep() override {}
     // The field-length window is modal: shown, pictured, then closed unchanged.
     int execDialog(QDialog& dialog) override {
         if (fieldLengthShot.isEmpty())
@@ -86,7 +65,7 @@ struct User : ui::Interaction {
         dialog.show();
         dialog.raise();
         printDesktopTitles();
-        ok = shoot(fieldLengthShot) && ok;
+        ok = ShootScreen(fieldLengthShot) && ok;
         dialog.hide();
         return QDialog::Rejected;
     }
@@ -125,7 +104,7 @@ int main(int argc, char** argv) {
         if (memo)
             memo->move(40, 60);
         printDesktopTitles();
-        ok = shoot(outDir + QStringLiteral("clo-memoeditor.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("clo-memoeditor.png")) && ok;
         if (memo)
             memo->close();
 
@@ -137,7 +116,7 @@ int main(int argc, char** argv) {
                 info = w;
         if (info)
             info->move(40, 60);
-        ok = shoot(outDir + QStringLiteral("clo-tableinfo.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("clo-tableinfo.png")) && ok;
         if (info)
             info->close();
 
