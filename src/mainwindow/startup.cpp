@@ -1,6 +1,7 @@
 #include "common/windowsettings.h"
 #include "settings/inifile.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/gridarea.h"
 
 #include "checks/tfcheck.h"
@@ -120,6 +121,12 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FDExch->setDatabase(&main->database());
     windows.FDExch->afterImport = [main] { main->DisplayEltern(main->database().state().CurrentPN); };
     windows.FDExch->backupCommand = [main] { main->Sichern1Click(); };
+    // The end points of "Abstammungslinie": the person remembered as person 1 and the shown one.
+    windows.FDExch->descentLineEnds = [main] {
+        familydb::FamilyDatabase& db = main->database();
+        const int first = commands::RememberedPerson1();
+        return std::pair<double, double>{first > 0 ? db.PNToKek(first) : 1.0, db.PNToKek(db.state().CurrentPN)};
+    };
     windows.FDExch->restoreCommand = [main] { main->Wiederherstellen1Click(); };
     installBackupPageOptions(*windows.FDExch);
     windows.FDExch->mediaFolders = [main] {
