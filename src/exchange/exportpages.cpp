@@ -145,6 +145,7 @@ QWidget* TFDExch::buildGedcomPage() {
     for (const auto& d : exchange::ExportBoxDefs()) {
         QCheckBox* b = checkBox(QLatin1String(d.name), QString::fromUtf8(d.caption), d.defaultOn);
         exportBoxes_[std::size_t(d.box)] = b;
+        storedBoxes_[std::size_t(d.box)] = exportSettings.checked(d.box);
         const int i = int(d.box);
         grid->addWidget(b, i % 13, i / 13);
         const ExportBox box = d.box;
@@ -309,6 +310,9 @@ void TFDExch::readExportOptions() {
     if (!database_) return;
     const familydb::OptionSource& o = database_->options();
     exportSettings.readFrom(o);
+    // What the store holds now; the rules' corrections of it are written back below.
+    for (const auto& d : exchange::ExportBoxDefs())
+        storedBoxes_[std::size_t(d.box)] = o.checked(exchange::ExportOptionId(d.box));
     showExportSettings();
     ChrSet->setCurrentIndex(exportSettings.charset());
     mHDausf->setChecked(exportSettings.detailedHeader());
@@ -335,7 +339,10 @@ void TFDExch::showExportSettings() {
     for (const auto& d : exchange::ExportBoxDefs()) {
         QCheckBox* b = exportBoxes_[std::size_t(d.box)];
         const bool on = exportSettings.checked(d.box);
-        if (b->isChecked() != on) storeExportOption(b->objectName(), on);
+        if (storedBoxes_[std::size_t(d.box)] != on) {
+            storedBoxes_[std::size_t(d.box)] = on;
+            storeExportOption(b->objectName(), on);
+        }
         const QSignalBlocker block(b);
         b->setChecked(on);
         b->setEnabled(exportSettings.enabled(d.box));

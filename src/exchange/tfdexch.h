@@ -268,6 +268,7 @@ private:
     void showExportSettings();
     void storeExportOption(const QString& control, const QVariant& value);
     std::array<QCheckBox*, exchange::kExportBoxCount> exportBoxes_{};
+    std::array<bool, exchange::kExportBoxCount> storedBoxes_{};  // the values the store was last given
     QWidget* circleReturnPage_ = nullptr;  // the export page "zurück" leads to
     QString specialFieldsReturn_;          // "Export" or "Import"
     bool cmdCancel_ = false;

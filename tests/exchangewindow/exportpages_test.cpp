@@ -110,7 +110,12 @@ TEST_F(ExportPages, WayToTheCirclePageAndBack) {
 
 TEST_F(ExportPages, PresetsShowOnThePageAndGoIntoTheOptions) {
     w->exportBox(ExportBox::BDOC)->click();  // off
+    EXPECT_EQ(stored.value(QStringLiteral("TFDExch.BDOC")), QVariant(false));
     w->exportBox(ExportBox::BDOC)->click();  // on again
+    EXPECT_EQ(stored.value(QStringLiteral("TFDExch.BDOC")), QVariant(true));
+    w->exportBox(ExportBox::SOURBox)->click();  // off: its dependants follow into the store
+    EXPECT_EQ(stored.value(QStringLiteral("TFDExch.SOURBox")), QVariant(false));
+    w->exportBox(ExportBox::SOURBox)->click();
     scope(3)->click();  // "Umfassend"
     EXPECT_FALSE(w->exportBox(ExportBox::BDOC)->isChecked());
     EXPECT_FALSE(w->exportBox(ExportBox::mOrtsErg)->isChecked());

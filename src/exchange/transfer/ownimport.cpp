@@ -402,7 +402,8 @@ void Run::run() {
     tx_.reset();
     moveStagedFiles();
     for (db::Table* table : family) table->flushBuffers();
-    db_.setLastPN(r.shift + r.persons);
+    // Every number of the concordance is used up, also one whose row the target refused.
+    db_.setLastPN(r.shift + int(ppp_.size()));
     r.status = OwnImportResult::Imported;
 }
 
