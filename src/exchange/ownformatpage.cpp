@@ -5,6 +5,7 @@
 
 #include "exchange/transfer/ownexport.h"
 #include "exchange/transfer/ownimport.h"
+#include "familydb/bulkservices.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/guards.h"
@@ -139,6 +140,25 @@ void TFDExch::DBImportClick() {
         user.showMessage(2, QStringLiteral("!! Import ABGEBROCHEN !!"));
     } else {
         user.showMessage(1, exchange::transfer::OwnImportSummary(r));
+        if (checkImportedMarriages && r.marriages > 0) {
+            showProgress(QStringLiteral("EhenNummern und -Folgen werden geprüft"), 1000, 0);
+            QString file;
+            const int errors = checkImportedMarriages(r.firstEN, file);
+            if (errors > 0) {
+                user.showMessage(2, QString::number(errors) + QStringLiteral(" Ehen-Fehler, siehe Datei\r\n\r\n") + file +
+                                        QStringLiteral("\r\n\r\nIm Menü Dienste können Sie die Ehen für den _Gesamtbestand_ "
+                                                       "nummerieren lassen.\r\n\r\nEhenFolge-Fehler können Sie mit "
+                                                       "Mehrzweckbereich [Folge] bereinigen."));
+                if (user.askYesNo(QStringLiteral("Sollen die Ehen für den _importierten_ Bestand jetzt nummeriert werden?"),
+                                  ui::QuestionKind::Information)) {
+                    showProgress(QStringLiteral("Ehen werden nummeriert"), 1000, 0);
+                    familydb::BusyGuard busy(db);
+                    familydb::RenumberMarriages(db, r.shift + 1);
+                    user.showMessage(1, QStringLiteral("Ehennummerierung abgeschlossen"));
+                }
+            }
+        }
+        showProgress(QString(), 1000, 0);
         exchange::transfer::OfferImportTable(db, r.shift, r.persons, db.options().checked(reports::options::mUniqFil));
     }
     showProgress(QString(), 1000, 0);

@@ -222,6 +222,9 @@ public:
     QPushButton* DBImport = nullptr;
     QString ExportDir;
     QString ImportDir;
+    // The marriage checks after an own-format import (the checks subsystem installs them):
+    // the number of errors from the first imported marriage on, and their file.
+    std::function<int(int firstEN, QString& errorFile)> checkImportedMarriages;
     void DBExportClick();
     void DBImportClick();
     void installOwnFormatImportButton();

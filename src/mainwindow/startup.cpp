@@ -4,6 +4,7 @@
 #include "mainwindow/commands.h"
 #include "mainwindow/gridarea.h"
 
+#include "checks/marriagechecks.h"
 #include "checks/tfcheck.h"
 #include "exchange/tfdexch.h"
 #include "familydb/globals.h"
@@ -121,6 +122,12 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FDExch->setDatabase(&main->database());
     windows.FDExch->afterImport = [main] { main->DisplayEltern(main->database().state().CurrentPN); };
     windows.FDExch->backupCommand = [main] { main->Sichern1Click(); };
+    windows.FDExch->checkImportedMarriages = [main](int firstEN, QString& file) {
+        const checks::MarriageCheckResult r = checks::CheckImportedMarriages(main->database(), firstEN);
+        file = r.errorFile;
+        if (!file.isEmpty()) main->AutoShowFile(file);
+        return r.errors;
+    };
     // The end points of "Abstammungslinie": the person remembered as person 1 and the shown one.
     windows.FDExch->descentLineEnds = [main] {
         familydb::FamilyDatabase& db = main->database();

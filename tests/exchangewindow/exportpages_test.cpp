@@ -209,12 +209,24 @@ TEST_F(ExportPages, StartButtonsRunTheExportsAndTheImport) {
     ASSERT_TRUE(openDatabase());
     database->setLastPN(1);
     user.clearCalls();
-    user.answerFile(folder + QStringLiteral("Ahnen.db")).answerNo();  // no table of the imported persons
+    // The marriage checks find one error; the imported marriages are renumbered.
+    int checkedFrom = 0;
+    w->checkImportedMarriages = [&checkedFrom](int firstEN, QString& file) {
+        checkedFrom = firstEN;
+        file = QStringLiteral("Ehen-Fehler.txt");
+        return 1;
+    };
+    user.answerFile(folder + QStringLiteral("Ahnen.db")).answerYes().answerNo();  // renumber; no table of the imported
     w->DBImport->click();
-    ASSERT_EQ(user.messages(1).size(), 1) << user.messages().join('\n').toStdString();
+    ASSERT_EQ(user.messages(1).size(), 2) << user.messages().join('\n').toStdString();
     EXPECT_TRUE(user.messages(1).first().startsWith(QStringLiteral("Import abgeschlossen\r\nVerschiebung um 1")));
+    EXPECT_EQ(user.messages(1).last(), QStringLiteral("Ehennummerierung abgeschlossen"));
+    EXPECT_EQ(checkedFrom, 1);
+    ASSERT_EQ(user.messages(2).size(), 1);
+    EXPECT_TRUE(user.messages(2).first().startsWith(QStringLiteral("1 Ehen-Fehler, siehe Datei\r\n\r\nEhen-Fehler.txt")));
     EXPECT_EQ(database->ATab->recordCount(), 10);
-    EXPECT_EQ(user.questions(), QStringList{QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?")});
+    EXPECT_EQ(user.questions(), (QStringList{QStringLiteral("Sollen die Ehen für den _importierten_ Bestand jetzt nummeriert werden?"),
+                                             QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?")}));
 }
 
 TEST_F(ExportPages, ExternalProgramShowsItsStatusAndCanBeCancelled) {

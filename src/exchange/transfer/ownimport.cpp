@@ -287,6 +287,9 @@ void Run::run() {
     if (db_.ETab) {
         db::Table* e = db_.ETab;
         e->setFiltered(false);
+        e->cancelRange();
+        e->setIndexName(QString());
+        r.firstEN = e->isEmpty() ? 1 : (e->last(), e->value(f::EN).toInt() + 1);
         const QString path = findIn(dir_, t::Ehen);
         if (!path.isEmpty()) {
             db::Table source;

@@ -26,6 +26,7 @@ struct OwnImportResult {
     enum Status { Imported, Aborted, Failed };
     Status status = Failed;
     int shift = 0;           // the highest person number before the run
+    int firstEN = 1;         // the first marriage number the run gave
     int persons = 0;         // persons that received a new number
     int marriages = 0;
     int lifePhases = 0;
