@@ -140,6 +140,7 @@ void TFDExch::DBImportClick() {
         user.showMessage(2, QStringLiteral("!! Import ABGEBROCHEN !!"));
     } else {
         user.showMessage(1, exchange::transfer::OwnImportSummary(r));
+        if (ReportUnknownRelationKinds) ReportUnknownRelationKinds();
         if (checkImportedMarriages && r.marriages > 0) {
             showProgress(QStringLiteral("EhenNummern und -Folgen werden geprüft"), 1000, 0);
             QString file;

@@ -225,6 +225,9 @@ public:
     // The marriage checks after an own-format import (the checks subsystem installs them):
     // the number of errors from the first imported marriage on, and their file.
     std::function<int(int firstEN, QString& errorFile)> checkImportedMarriages;
+    // Warns of the relation kinds of Verbund.db the settings do not define (the main window,
+    // which holds the definitions, installs it).
+    std::function<void()> ReportUnknownRelationKinds;
     void DBExportClick();
     void DBImportClick();
     void installOwnFormatImportButton();

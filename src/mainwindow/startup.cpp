@@ -128,6 +128,12 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
         if (!file.isEmpty()) main->AutoShowFile(file);
         return r.errors;
     };
+    windows.FDExch->ReportUnknownRelationKinds = [main] {
+        main->FindUndefinedRelationKinds();
+        const int n = int(main->UndefinedPersonRelations.size() + main->UndefinedMarriageRelations.size());
+        if (n > 0)
+            ui::interaction().showMessage(2, QString::number(n) + QStringLiteral(" unbekannte ART-Bezeichnungen in Verbund.db"));
+    };
     // The end points of "Abstammungslinie": the person remembered as person 1 and the shown one.
     windows.FDExch->descentLineEnds = [main] {
         familydb::FamilyDatabase& db = main->database();

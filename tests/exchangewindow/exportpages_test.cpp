@@ -216,12 +216,15 @@ TEST_F(ExportPages, StartButtonsRunTheExportsAndTheImport) {
         file = QStringLiteral("Ehen-Fehler.txt");
         return 1;
     };
+    int relationReports = 0;
+    w->ReportUnknownRelationKinds = [&relationReports] { ++relationReports; };
     user.answerFile(folder + QStringLiteral("Ahnen.db")).answerYes().answerNo();  // renumber; no table of the imported
     w->DBImport->click();
     ASSERT_EQ(user.messages(1).size(), 2) << user.messages().join('\n').toStdString();
     EXPECT_TRUE(user.messages(1).first().startsWith(QStringLiteral("Import abgeschlossen\r\nVerschiebung um 1")));
     EXPECT_EQ(user.messages(1).last(), QStringLiteral("Ehennummerierung abgeschlossen"));
     EXPECT_EQ(checkedFrom, 1);
+    EXPECT_EQ(relationReports, 1);
     ASSERT_EQ(user.messages(2).size(), 1);
     EXPECT_TRUE(user.messages(2).first().startsWith(QStringLiteral("1 Ehen-Fehler, siehe Datei\r\n\r\nEhen-Fehler.txt")));
     EXPECT_EQ(database->ATab->recordCount(), 10);
