@@ -62,6 +62,11 @@ QWidget* TFDExch::buildExportTab() {
     PageControl2->addTab(buildOwnFormatPage(), QStringLiteral("Vorlind-Format"));
     PageControl2->addTab(buildContactPage(), QStringLiteral("&Forscherkontakte"));
     v->addWidget(PageControl2);
+    // The page shown is kept in the options (by the page's name), for the next opening.
+    for (QTabWidget* pages : {PageControl1, PageControl2})
+        connect(pages, &QTabWidget::currentChanged, this, [this, pages](int) {
+            if (pages->currentWidget()) storeExportOption(pages->objectName(), pages->currentWidget()->objectName());
+        });
     // Leaving the circle page by its tabs forgets the way back.
     connect(PageControl2, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl2->currentWidget() != CirclePage) BackBtn->setVisible(false);
@@ -248,7 +253,7 @@ QWidget* TFDExch::buildContactPage() {
 
 QWidget* TFDExch::buildSpecialFieldTab() {
     SpecialFieldPage = new QWidget(this);
-    SpecialFieldPage->setObjectName(QStringLiteral("TabSheet5"));
+    SpecialFieldPage->setObjectName(QStringLiteral("TabSheet9"));
     auto* h = new QHBoxLayout(SpecialFieldPage);
     auto makeGrid = [this](const QString& name, const QString& caption, QListWidget*& list, const QString& listName) {
         auto* box = new QGroupBox(caption, SpecialFieldPage);
@@ -330,6 +335,11 @@ void TFDExch::readExportOptions() {
     for (const auto& [name, caption] : kContactFields)
         if (auto* e = ContactPage->findChild<QLineEdit*>(QLatin1String(name)))
             e->setText(o.text(optionId(QLatin1String(name))));
+    for (QTabWidget* pages : {PageControl1, PageControl2}) {
+        const QString name = o.text(optionId(pages->objectName()));
+        for (int i = 0; i < pages->count(); ++i)
+            if (!name.isEmpty() && pages->widget(i)->objectName() == name) pages->setCurrentIndex(i);
+    }
     const QString keyword = o.text(optionId(QStringLiteral("SPFDEdit")));
     SPFDEdit->setText(keyword.isEmpty() ? QStringLiteral("SPFD") : keyword);
     BasisGrpClick();

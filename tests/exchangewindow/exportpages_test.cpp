@@ -131,13 +131,17 @@ TEST_F(ExportPages, PresetsShowOnThePageAndGoIntoTheOptions) {
     EXPECT_FALSE(w->exportBox(ExportBox::SinText)->isChecked());
     EXPECT_FALSE(w->exportBox(ExportBox::SinText)->isEnabled());
     EXPECT_TRUE(w->exportBox(ExportBox::SUBMbox)->isEnabled());
-    // Options read back into a new window.
+    // Options read back into a new window, on the page left last.
+    w->PageControl1->setCurrentWidget(w->PageControl2->parentWidget());
+    w->PageControl2->setCurrentWidget(w->GedcomPage);
     TFDExch again;
     again.setDatabase(database.get());
     again.readExportOptions();
     EXPECT_TRUE(again.exportBox(ExportBox::mOrtsDS)->isChecked());
     EXPECT_FALSE(again.exportBox(ExportBox::BDOC)->isChecked());
     EXPECT_EQ(again.ChrSet->currentIndex(), 2);
+    EXPECT_EQ(again.PageControl2->currentWidget(), again.GedcomPage);
+    EXPECT_EQ(again.PageControl1->currentWidget(), again.PageControl2->parentWidget());
 }
 
 TEST_F(ExportPages, SpecialFieldPage) {
