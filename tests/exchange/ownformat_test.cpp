@@ -248,6 +248,9 @@ TEST_F(OwnFormatTest, ImportRenumbersAndKeepsEveryLinkInsideTheCircle) {
     list.close();
     openSecondDatabase();
     const auto foreignBefore = folderBytes(exportDir);
+    const QStringList journalsBefore = QDir(exportDir).entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm"), QStringLiteral("*-journal")},
+                                          QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(journalsBefore.isEmpty()) << journalsBefore.join(' ').toStdString();
     exchange::transfer::OwnImport run(*database);
     const OwnImportResult r = run.ImportOwnFormat(exportDir);
     ASSERT_EQ(r.status, OwnImportResult::Imported) << r.errorTexts.join('\n').toStdString();
@@ -304,6 +307,9 @@ TEST_F(OwnFormatTest, ImportRenumbersAndKeepsEveryLinkInsideTheCircle) {
     EXPECT_TRUE(QDir(state().DatabaseDir).entryList({QStringLiteral(".import*")}, QDir::Dirs | QDir::Hidden).isEmpty());
     database->CloseDBank();
     EXPECT_EQ(folderBytes(exportDir), foreignBefore);
+    const QStringList journals = QDir(exportDir).entryList({QStringLiteral("*-wal"), QStringLiteral("*-shm"), QStringLiteral("*-journal")},
+                                          QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(journals.isEmpty()) << journals.join(' ').toStdString();
 }
 
 TEST_F(OwnFormatTest, AnImportThatEndsEarlyLeavesTheTargetUnchanged) {

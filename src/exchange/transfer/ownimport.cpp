@@ -104,6 +104,7 @@ private:
     // Opens a table of the other folder for reading only; a file that is no table of ours
     // or cannot be read is reported and counted. False then.
     bool openForeign(db::Table& table, const QString& path);
+    QString readableCopy(const QString& path);
     void error(const QString& text) {
         ++r.errors;
         r.errorTexts << text;
@@ -156,14 +157,33 @@ private:
     const db::Table* pairTarget_ = nullptr;
 };
 
+QString Run::readableCopy(const QString& path) {
+    // The other folder is never opened by the database engine (which would leave its log
+    // files there, or write a pending log into the table): each table is read from a copy
+    // in the scratch folder, its log with it.
+    const QString folder = staging_ + QStringLiteral("foreign/");
+    QDir().mkpath(folder);
+    const QString copy = folder + QFileInfo(path).fileName();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile::remove(copy + suffix);
+        if (QFileInfo::exists(path + suffix) && !QFile::copy(path + suffix, copy + suffix)) return QString();
+    }
+    return copy;
+}
+
 bool Run::openForeign(db::Table& table, const QString& path) {
     pairSource_ = pairTarget_ = nullptr;
-    if (!familydb::isProgramTableFile(path)) {
+    const QString copy = readableCopy(path);
+    if (copy.isEmpty()) {
+        error(QStringLiteral("Import nicht möglich:\r\n") + path + QStringLiteral("\r\nkann nicht gelesen werden"));
+        return false;
+    }
+    if (!familydb::isProgramTableFile(copy)) {
         error(QStringLiteral("Import nicht möglich:\r\n") + path + QStringLiteral("\r\nist keine Tabelle"));
         return false;
     }
     try {
-        table.setTableName(path);
+        table.setTableName(copy);
         table.setReadOnly(true);
         table.open();
         table.setIndexName(QString());
@@ -226,11 +246,20 @@ void Run::run() {
         error(QStringLiteral("Import nicht möglich:\r\n") + dir_);
         return;
     }
+    staging_ = db_.state().DatabaseDir + QStringLiteral(".import-") + QString::number(QCoreApplication::applicationPid()) +
+               u'/';
+    QDir(staging_).removeRecursively();
+    QDir().mkpath(staging_);
     // The other Ahnen.db first: without it nothing is touched.
     db::Table persons;
-    if (!openForeign(persons, findIn(dir_, t::Ahnen).isEmpty() ? dir_ + t::Ahnen : findIn(dir_, t::Ahnen))) return;
+    const QString personsPath = findIn(dir_, t::Ahnen).isEmpty() ? dir_ + t::Ahnen : findIn(dir_, t::Ahnen);
+    if (!QFileInfo::exists(personsPath)) {
+        error(QStringLiteral("Import nicht möglich:\r\n") + personsPath + QStringLiteral("\r\nnicht vorhanden"));
+        return;
+    }
+    if (!openForeign(persons, personsPath)) return;
     if (!persons.hasField(f::PN)) {
-        error(QStringLiteral("Import nicht möglich:\r\n") + persons.filePath() + QStringLiteral("\r\nhat kein Feld PN"));
+        error(QStringLiteral("Import nicht möglich:\r\n") + personsPath + QStringLiteral("\r\nhat kein Feld PN"));
         return;
     }
 
@@ -390,10 +419,6 @@ void Run::run() {
         }
     }
 
-    staging_ = db_.state().DatabaseDir + QStringLiteral(".import-") + QString::number(QCoreApplication::applicationPid()) +
-               u'/';
-    QDir(staging_).removeRecursively();
-    QDir().mkpath(staging_);
     mergeLookupTables();
     stageResultTables();
     stageLists();
@@ -412,21 +437,19 @@ void Run::run() {
 
 void Run::mergeLookupTables() {
     // The merges read a copy of the other folder's table: the other folder stays untouched.
-    const QString copies = staging_ + QStringLiteral("lookup/");
-    QDir().mkpath(copies);
     for (const QString& name : {t::Orte, t::VNamen, t::FNamen, t::TodesUrs, t::Berufe, t::Quellen, t::Abkuerz}) {
         const QString source = findIn(dir_, name);
         if (source.isEmpty()) continue;
         const QString own = findIn(db_.state().LookupDir, name);
         if (own.isEmpty()) continue;  // the open database keeps no such table
         ui::interaction().showProgress(name + QStringLiteral(" importieren"), 2000, 0);
-        if (!familydb::isProgramTableFile(source)) {
-            error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\nist keine Tabelle"));
+        const QString copy = readableCopy(source);
+        if (copy.isEmpty()) {
+            error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\nkann nicht gelesen werden"));
             continue;
         }
-        const QString copy = copies + QFileInfo(source).fileName();
-        if (!QFile::copy(source, copy)) {
-            error(QStringLiteral("Tabelle kann nicht gelesen werden:\r\n") + source);
+        if (!familydb::isProgramTableFile(copy)) {
+            error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\nist keine Tabelle"));
             continue;
         }
         auto target = std::make_unique<db::Table>();
