@@ -91,6 +91,10 @@ void TFDExch::DBExportClick() {
         user.showMessage(1, exchange::transfer::OwnExportSummary(r, ExportDir));
     else if (r.status == exchange::transfer::OwnExportResult::Failed)
         user.showMessage(3, QStringLiteral("Export nicht ausgeführt:\r\n\r\n") + r.error);
+    else
+        user.showMessage(2, QStringLiteral("Export abgebrochen: eine vorhandene Tabelle wurde nicht ersetzt.\r\n\r\n") +
+                                QString::number(r.persons) + QStringLiteral(" Ahnendatensätze und ") +
+                                QString::number(r.marriages) + QStringLiteral(" Ehendatensätze wurden geschrieben."));
     if (afterImport) afterImport();
 }
 

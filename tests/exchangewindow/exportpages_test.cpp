@@ -236,6 +236,28 @@ TEST_F(ExportPages, StartButtonsRunTheExportsAndTheImport) {
                                              QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?")}));
 }
 
+TEST_F(ExportPages, OwnFormatExportNeedsAResearcherSignAndAFolder) {
+    for (const char* sign : {"", "VL xxxx"}) {
+        SCOPED_TRACE(sign);
+        options.set(opt::Forsch, QString::fromUtf8(sign));
+        user.clearCalls();
+        w->DBExportBtn->click();
+        EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("In Einstellungen - Einstellungen - Forscher\r\n\r\nist kein "
+                                                               "Forscher-Kürzel eingetragen!\r\n\r\nExport wird nicht ausgeführt")});
+        EXPECT_TRUE(user.callsOf(testsupport::CallKind::Folder).isEmpty());
+    }
+    options.set(opt::Forsch, QStringLiteral("JF"));
+    user.clearCalls();
+    user.answerFolder(QString());
+    w->DBExportBtn->click();
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Pfade wurden nicht definiert!")});
+    // The import without a choice.
+    user.clearCalls();
+    user.answerFile(QString());
+    w->DBImport->click();
+    EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Pfade wurden nicht definiert!")});
+}
+
 TEST_F(ExportPages, ExternalProgramShowsItsStatusAndCanBeCancelled) {
     QTimer::singleShot(300, w.get(), [this] {
         EXPECT_TRUE(w->CmdAbortBtn->isVisibleTo(w.get()));
