@@ -242,6 +242,27 @@ TEST_F(OwnFormatTest, ImportRenumbersAndKeepsEveryLinkInsideTheCircle) {
             result.post();
         }
     }
+    // Links the other folder cannot resolve: a mother who is not there, a connection
+    // through a marriage that is not there.
+    {
+        db::Table a;
+        a.setTableName(exportDir + t::Ahnen);
+        a.open();
+        ASSERT_TRUE(a.locate(f::PN, {4}));
+        a.edit();
+        a.setValue(f::Mutter, 99);
+        a.post();
+        db::Table v;
+        v.setTableName(exportDir + t::Verbund);
+        v.open();
+        v.append();
+        v.setValue(QStringLiteral("VN"), 100);
+        v.setValue(f::PN, 3);
+        v.setValue(f::PNV, 9);
+        v.setValue(f::EN, 77);
+        v.setValue(f::Art, QStringLiteral("TRZ"));
+        v.post();
+    }
     QFile list(exportDir + QStringLiteral("@Orte.lst"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("Köln\n");
@@ -270,7 +291,8 @@ TEST_F(OwnFormatTest, ImportRenumbersAndKeepsEveryLinkInsideTheCircle) {
         const QVariantMap& p = imported.at(now);
         EXPECT_EQ(p[f::VName], exported[old][f::VName]);
         EXPECT_EQ(p[f::Vater].toInt(), mapped(exported[old][f::Vater].toInt()));
-        EXPECT_EQ(p[f::Mutter].toInt(), mapped(exported[old][f::Mutter].toInt()));
+        const int mother = exported[old][f::Mutter].toInt();
+        EXPECT_EQ(p[f::Mutter].toInt(), map.count(mother) ? map.at(mother) : 0);
     }
     EXPECT_EQ(imported.at(11)[f::Vater].toInt(), 10);  // Otto's father Friedrich
     EXPECT_EQ(imported.at(1)[f::FName].toString(), QStringLiteral("Schmidt"));  // the target's own persons stay
@@ -286,12 +308,17 @@ TEST_F(OwnFormatTest, ImportRenumbersAndKeepsEveryLinkInsideTheCircle) {
         EXPECT_EQ(newCouples.at(en).first, mapped(it->second.first));
         EXPECT_EQ(newCouples.at(en).second, mapped(it->second.second));
     }
-    // The witness keeps his marriage through the marriage concordance.
+    // The witness keeps his marriage through the marriage concordance; a connection
+    // through a marriage the other folder does not hold gets none.
     const QList<QVariantMap> links = rowsOf(state().DatabaseDir + t::Verbund);
-    ASSERT_EQ(links.size(), 1);
+    ASSERT_EQ(links.size(), 2);
     EXPECT_EQ(links[0][f::PNV].toInt(), 6);
     const int witnessed = links[0][f::EN].toInt();
     EXPECT_EQ(newCouples.at(witnessed), (std::pair<int, int>{10, 12}));  // Friedrich and Sophie
+    EXPECT_EQ(links[1][f::PN].toInt(), 8);
+    EXPECT_EQ(links[1][f::EN].toInt(), 0);
+    // The mother who was not there becomes 0.
+    EXPECT_EQ(imported.at(9)[f::Mutter].toInt(), 0);
     // Life phase and media row with their new person.
     EXPECT_EQ(rowsOf(state().DatabaseDir + t::LebPhasen).value(0)[f::PN].toInt(), 8);
     EXPECT_EQ(rowsOf(state().DatabaseDir + t::Medien).value(0)[f::PN].toInt(), 11);
