@@ -7,6 +7,8 @@
 #include "exchange/exportoptions.h"
 #include "exchange/transfer/gedcomexportrun.h"
 #include "familydb/fields.h"
+#include "familydb/schema.h"
+#include "platform/db/table.h"
 #include "gedcomcheck.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
@@ -249,6 +251,18 @@ TEST_F(GedcomExportRunTest, DecliningTheCoordinateQuestionDeletesTheFileAndTheWo
     user.answerYes().answerFile(out).answerYes();
     EXPECT_EQ(run().status, exchange::GedcomExportRunResult::Written);
     EXPECT_TRUE(QFileInfo(out).size() > 0);
+    // A places table with coordinates: no question.
+    db::Table orte;
+    orte.setDatabaseName(state().LookupDir);
+    orte.setTableName(familydb::tables::Orte);
+    orte.setDefinitionForCreate(familydb::orteDef());
+    orte.createTable();
+    orte.close();
+    ASSERT_TRUE(exchange::PlacesTableHasCoordinates(*database));
+    user.clearCalls();
+    user.answerYes().answerFile(out);
+    EXPECT_EQ(run().status, exchange::GedcomExportRunResult::Written);
+    EXPECT_EQ(user.questions().size(), 1);  // the privacy question only
 }
 
 TEST_F(GedcomExportRunTest, DecliningKeepsAFileThatWasThereBefore) {
