@@ -81,9 +81,11 @@ struct User : ui::Interaction {
         boxes.clear();
     }
     bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
+        const bool yes =
+            !t.contains(QStringLiteral("Verzeichnisse für Bilder")) && !t.contains(QStringLiteral("Tabelle der importierten"));
         std::printf("question: %s -> %s\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))),
-                    t.contains(QStringLiteral("Verzeichnisse für Bilder")) ? "Nein" : "Ja");
-        return !t.contains(QStringLiteral("Verzeichnisse für Bilder")) && !t.contains(QStringLiteral("Tabelle der importierten"));
+                    yes ? "Ja" : "Nein");
+        return yes;
     }
     bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
     ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
