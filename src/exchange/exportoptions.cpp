@@ -157,6 +157,9 @@ void GedcomExportSettings::applyScope(int item) {
     scope_ = item;
     if (item >= 0) {
         for (const ExportBoxDef& d : kDefs) set(d.box, false);
+        // A preset never lets confidential passages out: "ohne Vertrauliches" stays on (a
+        // user may still clear it by hand afterwards).
+        set(B::MTextsecret, true);
     }
     if (item >= 1) {
         charset_ = 2;

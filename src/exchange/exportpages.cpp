@@ -147,12 +147,25 @@ QWidget* TFDExch::buildGedcomPage() {
     panel2->setObjectName(QStringLiteral("Panel2"));
     auto* grid = new QGridLayout(panel2);
     grid->setVerticalSpacing(1);
+    // Two columns: persons, names and own fields; texts, sources, media and places.
+    static const ExportBox columns[2][13] = {
+        {ExportBox::AssoBox, ExportBox::mGODP, ExportBox::AliaBox, ExportBox::alsALIA, ExportBox::mNamZus,
+         ExportBox::ChanBox, ExportBox::FeldVSig, ExportBox::VSigNote, ExportBox::VSigREFN, ExportBox::mSFld,
+         ExportBox::exSPFD, ExportBox::BDOC, ExportBox::XDOC},
+        {ExportBox::MemTxt, ExportBox::MemTxtOrte, ExportBox::MTextsecret, ExportBox::SOURBox, ExportBox::VollSour,
+         ExportBox::NoteQs, ExportBox::SinText, ExportBox::SUBMbox, ExportBox::OBJEbox, ExportBox::mMemoOBJE,
+         ExportBox::mMedFilesGC, ExportBox::mOrtsDS, ExportBox::mOrtsErg}};
+    for (int column = 0; column < 2; ++column) {
+        for (int row = 0; row < 13; ++row) {
+            const auto& d = exchange::ExportBoxDefOf(columns[column][row]);
+            QCheckBox* b = checkBox(QLatin1String(d.name), QString::fromUtf8(d.caption), d.defaultOn);
+            exportBoxes_[std::size_t(d.box)] = b;
+            grid->addWidget(b, row, column);
+        }
+    }
     for (const auto& d : exchange::ExportBoxDefs()) {
-        QCheckBox* b = checkBox(QLatin1String(d.name), QString::fromUtf8(d.caption), d.defaultOn);
-        exportBoxes_[std::size_t(d.box)] = b;
+        QCheckBox* b = exportBoxes_[std::size_t(d.box)];
         storedBoxes_[std::size_t(d.box)] = exportSettings.checked(d.box);
-        const int i = int(d.box);
-        grid->addWidget(b, i % 13, i / 13);
         const ExportBox box = d.box;
         // A click goes to the option rules; the page then shows their result.
         connect(b, &QCheckBox::clicked, this, [this, box](bool on) {

@@ -50,13 +50,13 @@ std::vector<PresetCase> presetCases() {
     return {
         {"Grunddaten clears BDOC and every other box", allOn, 0,
          {{B::BDOC, false, true}, {B::AssoBox, false, true}, {B::MemTxt, false, true}, {B::SOURBox, false, true},
-          {B::MemTxtOrte, false, false}, {B::MTextsecret, false, false}, {B::mMemoOBJE, false, false},
+          {B::MemTxtOrte, false, false}, {B::MTextsecret, true, false}, {B::mMemoOBJE, false, false},
           {B::VollSour, false, false}, {B::NoteQs, false, false}, {B::SinText, false, false},
           {B::alsALIA, false, false}, {B::mSFld, false, true}, {B::exSPFD, false, true},
           // The VSig pair keeps exactly one box ticked; both are off while "Feld VSig" is.
           {B::FeldVSig, false, true}, {B::VSigNote, true, false}, {B::VSigREFN, false, false}}},
         {"Notizen und Quellenhinweise", allOn, 1,
-         {{B::MemTxt, true, true}, {B::SOURBox, true, true}, {B::MemTxtOrte, false, true},
+         {{B::MemTxt, true, true}, {B::SOURBox, true, true}, {B::MemTxtOrte, false, true}, {B::MTextsecret, true, true},
           {B::VollSour, false, true}, {B::NoteQs, false, true}, {B::BDOC, false, true}, {B::AssoBox, false, true}},
          2},
         {"QuellenTexte und OrtsDaten", {}, 2,
@@ -223,6 +223,11 @@ TEST_F(GedcomExportRunTest, SummaryCountsMatchTheRecordsWritten) {
         for (const QString& l : v.lines)
             if (l.startsWith(QLatin1String("0 @N"))) ++notes;
         EXPECT_EQ(r.counts.notes, notes);
+        // The widest preset writes the memo texts, but not their confidential passages.
+        if (base != 5) {
+            EXPECT_TRUE(v.bytes.contains("Bauer in K"));
+        }
+        EXPECT_FALSE(v.bytes.contains("Schulden"));
         // The hidden person is dropped and not counted.
         EXPECT_FALSE(v.persons.contains(QStringLiteral("@I12@")));
         EXPECT_GT(r.counts.persons, 0);
