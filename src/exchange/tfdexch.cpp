@@ -32,8 +32,11 @@ TFDExch::TFDExch(QWidget* parent) : QWidget(parent, Qt::Window) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildImportTab(), QStringLiteral("&Grundeinstellungen / Start"));
+    PageControl1->addTab(buildExportTab(), QStringLiteral("&Export"));
+    installOwnFormatImportButton();
     PageControl1->addTab(buildBackupTab(), QStringLiteral("&DatenSicherung"));
     PageControl1->addTab(buildCopyTab(), QStringLiteral("&Kopieren"));
+    PageControl1->addTab(buildSpecialFieldTab(), QStringLiteral("GEDCOM-Spezial&Felder"));
     layout->addWidget(PageControl1);
 
     auto* backup = new QFormLayout;
@@ -57,6 +60,11 @@ TFDExch::TFDExch(QWidget* parent) : QWidget(parent, Qt::Window) {
     SBar1Panel0->setObjectName(QStringLiteral("SBar1Panel0"));
     SBar1->addWidget(SBar1Panel0, 1);
     layout->addWidget(SBar1);
+    CmdAbortBtn = new QPushButton(QStringLiteral("Abbrechen"), SBar1);
+    CmdAbortBtn->setObjectName(QStringLiteral("CmdAbortBtn"));
+    CmdAbortBtn->setVisible(false);
+    SBar1->addPermanentWidget(CmdAbortBtn);
+    connect(CmdAbortBtn, &QPushButton::clicked, this, [this] { cmdCancel_ = true; });
 
     // The window shows the progress of every exchange run.
     previousProgressView_ = ui::setProgressView(

@@ -5,13 +5,23 @@
 // other long runs) show their progress. The family database closes its work table WTab at
 // database close and shows "unbekannt" as the last backup and restore of a new database.
 
+#include "exchange/commandrunner.h"
+#include "exchange/exportoptions.h"
 #include "exchange/gedcom/importoptions.h"
+#include "familydb/personcircle.h"
 
 #include <QWidget>
 
+#include <QVariant>
+
+#include <array>
 #include <functional>
+#include <utility>
 
 class QButtonGroup;
+class QComboBox;
+class QListWidget;
+class QTableWidget;
 class QDragEnterEvent;
 class QDropEvent;
 class QCheckBox;
@@ -158,6 +168,93 @@ public:
     int itemIndex(const QGroupBox* group) const;
     void setItemIndex(QGroupBox* group, int index);
 
+    // ---- the export side "&Export" and the page "GEDCOM-Spezial&Felder" (exportpages.cpp)
+    // The options of the export pages are read from the database's options when the window
+    // is opened (readExportOptions) and every change goes back through storeOption.
+    std::function<void(const QString& optionId, const QVariant& value)> storeOption;
+    // The two end points of "Abstammungslinie": the Kekule number remembered with person 1
+    // and the current person's (unset: 1 and the current person's first number).
+    std::function<std::pair<double, double>()> descentLineEnds;
+    void readExportOptions();
+    // FormActivate: the family-name kind in the circle items, the special-field grids, the
+    // circle page's rules, the marriage cut-off line.
+    void FormActivate();
+    QTabWidget* PageControl2 = nullptr;
+    QWidget* CirclePage = nullptr;      // "&Personenkreis"
+    QWidget* GedcomPage = nullptr;      // "&GEDCOM-Format"
+    QWidget* TabSheet13 = nullptr;      // the own format
+    QWidget* ContactPage = nullptr;     // "&Forscherkontakte"
+    QWidget* SpecialFieldPage = nullptr;  // "GEDCOM-Spezial&Felder"
+    // The circle page.
+    QGroupBox* BasisGrp = nullptr;
+    QSpinBox* GenEdit = nullptr;
+    QCheckBox* mErwKinder = nullptr;
+    QCheckBox* mErwVerbP = nullptr;
+    QCheckBox* mErwEheP = nullptr;
+    QLabel* Label37 = nullptr;
+    QLabel* Label38 = nullptr;
+    QLabel* Label39 = nullptr;
+    QLabel* Label59 = nullptr;
+    QPushButton* BackBtn = nullptr;
+    void BasisGrpClick();
+    // A "Personenkreis festlegen" button: shows the circle page with "zurück".
+    void PersKrsBtn1Click();
+    void BackBtnClick();
+    // The circle as the page sets it; false (with a message) when a listed base has no list.
+    bool circleOptions(familydb::CircleOptions& out);
+    // The GEDCOM page.
+    exchange::GedcomExportSettings exportSettings;
+    QCheckBox* exportBox(exchange::ExportBox box) const { return exportBoxes_[std::size_t(box)]; }
+    QGroupBox* RadioGroup1 = nullptr;
+    QComboBox* ChrSet = nullptr;
+    QCheckBox* mHDausf = nullptr;
+    QGroupBox* ZielGrp = nullptr;
+    QPushButton* GedComExpBtn = nullptr;  // "Starten"
+    QPushButton* BitBtn3 = nullptr;       // "GEDCOM &6.0", never shown
+    QString lastExportFile;
+    void RadioGroup1Click();
+    // "Starten" (tag 0) runs the export; the hidden 6.0 button (tag 1) writes nothing.
+    void GedComExpBtnClick(int tag);
+    // The own-format page and the import button of the own format.
+    QCheckBox* ExpSign = nullptr;       // "Feld 'Signatur' = PN"
+    QCheckBox* mMedFilesZEZ = nullptr;  // "Mediendateien kopieren"
+    QPushButton* DBExportBtn = nullptr;
+    QPushButton* DBImport = nullptr;
+    QString ExportDir;
+    QString ImportDir;
+    // The marriage checks after an own-format import (the checks subsystem installs them):
+    // the number of errors from the first imported marriage on, and their file.
+    std::function<int(int firstEN, QString& errorFile)> checkImportedMarriages;
+    // Warns of the relation kinds of Verbund.db the settings do not define (the main window,
+    // which holds the definitions, installs it).
+    std::function<void()> ReportUnknownRelationKinds;
+    void DBExportClick();
+    void DBImportClick();
+    void installOwnFormatImportButton();
+    // The special-field page.
+    QTableWidget* AhnGrid = nullptr;
+    QTableWidget* EheGrid = nullptr;
+    QListWidget* AhnList = nullptr;
+    QListWidget* EheList = nullptr;
+    QLineEdit* SPFDEdit = nullptr;
+    QCheckBox* mFelder = nullptr;
+    QPushButton* ContBtn = nullptr;
+    QCheckBox* imSPFDBox() const { return imSPFD; }
+    void exSPFDClick();
+    void imSPFDClick();
+    void ContBtnClick();
+    void mFelderClick();
+    void AhnListClick();
+    void EheListClick();
+    // The field names entered in a grid, by row (empty rows kept).
+    QStringList specialFields(const QTableWidget* grid) const;
+
+    // ---- external programs (commandrunner.h): the window shows the status and offers
+    // "Abbrechen" while the program runs.
+    QPushButton* CmdAbortBtn = nullptr;
+    exchange::CommandResult ExecCmdLine(const QString& workDir, const QString& program, const QStringList& arguments,
+                                        const QString& statusText);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -166,6 +263,21 @@ private:
     QWidget* buildImportTab();
     QWidget* buildBackupTab();
     QWidget* buildCopyTab();
+    QWidget* buildExportTab();
+    QWidget* buildCirclePage();
+    QWidget* buildGedcomPage();
+    QWidget* buildOwnFormatPage();
+    QWidget* buildContactPage();
+    QWidget* buildSpecialFieldTab();
+    void FillSpecialFieldGrid(QTableWidget* grid, const QString& table, bool allFields, QListWidget* list);
+    void PutSelectedFieldIntoGrid(QListWidget* list, QTableWidget* grid);
+    void showExportSettings();
+    void storeExportOption(const QString& control, const QVariant& value);
+    std::array<QCheckBox*, exchange::kExportBoxCount> exportBoxes_{};
+    std::array<bool, exchange::kExportBoxCount> storedBoxes_{};  // the values the store was last given
+    QWidget* circleReturnPage_ = nullptr;  // the export page "zurück" leads to
+    QString specialFieldsReturn_;          // "Export" or "Import"
+    bool cmdCancel_ = false;
     // Runs the copy from a table or a query (one of them) into the target and reports it.
     void runTableCopy(db::Table* table, db::Query* query, const QString& target);
     bool reminderOpen_ = false;

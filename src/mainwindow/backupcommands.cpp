@@ -48,6 +48,8 @@ void optionsFromPage(const TFDExch& page) {
 }  // namespace
 
 void installBackupPageOptions(TFDExch& page) {
+    // The export pages hand every change of an option to the store.
+    page.storeOption = [](const QString& id, const QVariant& value) { settingslink::setOptionValue(id, value); };
     // What the user changes on the page goes into the options at once, so that the menu
     // commands and the settings file see it.
     for (const char* name : kFields) {
@@ -70,6 +72,8 @@ void TFormA::Datenaustausch1Click() {
         return;
     pageFromOptions(*page);
     page->UpdateBackupPage();
+    page->readExportOptions();
+    page->FormActivate();
     page->show();
     page->raise();
     page->activateWindow();

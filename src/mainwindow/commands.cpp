@@ -114,6 +114,8 @@ void RegenerateIndexesClick(TFormA& form, int tag) {
     });
 }
 
+int RememberedPerson1() { return g_replace.person1PN; }
+
 void Person1merken1Click(TFormA& form) {
     FamilyDatabase& db = form.database();
     if (!db.isDatabaseOpen() || !db.GoToPN(db.state().CurrentPN))

@@ -17,6 +17,8 @@ void RegenerateIndexesClick(TFormA& form, int tag);
 // "Person ersetzen ": "1.) Person1 merken" and the steps of "2.) ersetzen durch Person2"
 // (tag 0 "komplett", 1 to 5 one step each).
 void Person1merken1Click(TFormA& form);
+// The person remembered by "1.) Person1 merken" (0 when none).
+int RememberedPerson1();
 void Personersetzen1Click(TFormA& form, int tag, const QString& caption);
 // The places table's extension and its removal, the second date fields, the call names.
 void OrteNeuFokoIdClick(TFormA& form);

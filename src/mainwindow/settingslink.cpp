@@ -72,6 +72,10 @@ void setOptionText(const QString& name, const QString& text) {
     if (known(name))
         FEinst->setText(name, text);
 }
+void setOptionValue(const QString& name, const QVariant& value) {
+    if (known(name))
+        FEinst->setValue(name, value);
+}
 QString optionItemText(const QString& name) { return known(name) ? FEinst->selectedText(name) : QString(); }
 
 bool listTemplateChanged() { return AncestorTemplateChanged || DescendantTemplateChanged; }

@@ -7,6 +7,7 @@
 #include "familydb/dboptions.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace settingslink {
 
@@ -26,6 +27,8 @@ void setOptionChecked(const QString& name, bool on);
 int optionInt(const QString& name);
 QString optionText(const QString& name);
 void setOptionText(const QString& name, const QString& text);
+// Any option by its id (a check box's bool, an item index, a text).
+void setOptionValue(const QString& name, const QVariant& value);
 // Writes the archive names and the dates of the last backup and restore into the database
 // settings file at once (after a backup or restore run).
 void writeArchiveCounters();

@@ -1,8 +1,10 @@
 #include "common/windowsettings.h"
 #include "settings/inifile.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/commands.h"
 #include "mainwindow/gridarea.h"
 
+#include "checks/marriagechecks.h"
 #include "checks/tfcheck.h"
 #include "exchange/tfdexch.h"
 #include "familydb/globals.h"
@@ -120,6 +122,24 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FDExch->setDatabase(&main->database());
     windows.FDExch->afterImport = [main] { main->DisplayEltern(main->database().state().CurrentPN); };
     windows.FDExch->backupCommand = [main] { main->Sichern1Click(); };
+    windows.FDExch->checkImportedMarriages = [main](int firstEN, QString& file) {
+        const checks::MarriageCheckResult r = checks::CheckImportedMarriages(main->database(), firstEN);
+        file = r.errorFile;
+        if (!file.isEmpty()) main->AutoShowFile(file);
+        return r.errors;
+    };
+    windows.FDExch->ReportUnknownRelationKinds = [main] {
+        main->FindUndefinedRelationKinds();
+        const int n = int(main->UndefinedPersonRelations.size() + main->UndefinedMarriageRelations.size());
+        if (n > 0)
+            ui::interaction().showMessage(2, QString::number(n) + QStringLiteral(" unbekannte ART-Bezeichnungen in Verbund.db"));
+    };
+    // The end points of "Abstammungslinie": the person remembered as person 1 and the shown one.
+    windows.FDExch->descentLineEnds = [main] {
+        familydb::FamilyDatabase& db = main->database();
+        const int first = commands::RememberedPerson1();
+        return std::pair<double, double>{first > 0 ? db.PNToKek(first) : 1.0, db.PNToKek(db.state().CurrentPN)};
+    };
     windows.FDExch->restoreCommand = [main] { main->Wiederherstellen1Click(); };
     installBackupPageOptions(*windows.FDExch);
     windows.FDExch->mediaFolders = [main] {

@@ -1,0 +1,270 @@
+#include "exchange/transfer/ownexport.h"
+
+#include "exchange/backup/tablecopy.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/personcircle.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <vector>
+
+namespace exchange::transfer {
+
+namespace f = familydb::fields;
+
+QString OwnExportMediaFolder(const QString& exportDir) {
+    QString dir = QDir::cleanPath(exportDir);
+    return dir + QStringLiteral("-Dateien/");
+}
+
+QString OwnExportSummary(const OwnExportResult& r, const QString& exportDir) {
+    const QString gap = QStringLiteral("\r\n\r\n");
+    QString text = QString::number(r.persons) + QStringLiteral(" Ahnendatensätze und") + gap + QString::number(r.marriages) +
+                   QStringLiteral(" Ehendatensätze in Verzeichnis") + gap + exportDir + gap + QStringLiteral(" geschrieben") +
+                   gap + QStringLiteral("Export abgeschlossen.");
+    if (!r.missingMedia.isEmpty())
+        text += gap + QString::number(r.missingMedia.size()) + QStringLiteral(" Mediendateien nicht gefunden");
+    return text;
+}
+
+namespace {
+
+// The media files of a run: found by their bare name in the media folders (an index of the
+// folders is made once), copied into the kind's subfolder of the export's media folder.
+class MediaCopier {
+public:
+    MediaCopier(const QStringList& folders, const QString& target) : folders_(folders), target_(target) {}
+
+    void copy(const QString& name, OwnExportResult& r) {
+        // Only the file's own name counts: a name from the data never leads out of the
+        // media folders or into another folder of the target.
+        const QString file = QFileInfo(name.trimmed()).fileName();
+        if (file.isEmpty() || done_.contains(file.toLower())) return;
+        done_.insert(file.toLower(), true);
+        if (!indexed_) buildIndex();
+        const QString source = index_.value(file.toLower());
+        if (source.isEmpty()) {
+            r.missingMedia << file;
+            return;
+        }
+        const QString dir = target_ + kindFolder(file);
+        QDir().mkpath(dir);
+        QFile::remove(dir + file);
+        if (QFile::copy(source, dir + file)) ++r.mediaFiles;
+        else r.missingMedia << file;
+    }
+    // Every file named after a "~~" mark of a memo.
+    void copyMarked(const QString& memo, OwnExportResult& r) {
+        static const QRegularExpression mark(QStringLiteral("~~([^\\s/\\\\]+\\.[A-Za-z0-9]+)"));
+        for (auto it = mark.globalMatch(memo); it.hasNext();) copy(it.next().captured(1), r);
+    }
+
+private:
+    static QString kindFolder(const QString& file) {
+        static const QStringList audio{"mp3", "wav", "ogg", "flac", "m4a", "wma", "aac"};
+        static const QStringList video{"mp4", "avi", "mov", "mkv", "mpg", "mpeg", "wmv", "webm"};
+        static const QStringList picture{"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff", "webp"};
+        const QString ext = QFileInfo(file).suffix().toLower();
+        if (audio.contains(ext)) return QStringLiteral("Audios/");
+        if (video.contains(ext)) return QStringLiteral("Videos/");
+        if (picture.contains(ext)) return QStringLiteral("Bilder/");
+        return QStringLiteral("Dokumente/");
+    }
+    void buildIndex() {
+        indexed_ = true;
+        for (const QString& folder : folders_) {
+            if (folder.isEmpty() || !QFileInfo(folder).isDir()) continue;
+            QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const QString key = QFileInfo(path).fileName().toLower();
+                if (!index_.contains(key)) index_.insert(key, path);
+            }
+        }
+    }
+    QStringList folders_;
+    QString target_;
+    bool indexed_ = false;
+    QHash<QString, QString> index_;
+    QHash<QString, bool> done_;
+};
+
+// Appends the current record of source to target field by position; `adjust` edits the new
+// record before it is posted.
+void copyRow(db::Table& source, db::Table& target, const std::function<void(db::Table&)>& adjust) {
+    target.append();
+    const int n = qMin(source.fieldCount(), target.fieldCount());
+    for (int i = 0; i < n; ++i) target.field(i).setValue(source.field(i).value());
+    if (adjust) adjust(target);
+    target.post();
+}
+
+void progress(const QString& step, int total, int done) {
+    if (done % 2000 != 0 && done != total) return;
+    ui::interaction().showProgress(step + QStringLiteral(", noch ") + QString::number(total - done) + QStringLiteral(" von ") +
+                                       QString::number(total) + QStringLiteral(" DS"),
+                                   2000, total > 0 ? int(qint64(done) * 2000 / total) : 0);
+}
+
+}  // namespace
+
+OwnExportResult ExportOwnFormat(familydb::FamilyDatabase& db, familydb::PersonCircle& circle, const QString& exportDir,
+                                const OwnExportOptions& o) {
+    OwnExportResult r;
+    QString dir = exportDir;
+    if (!dir.endsWith(u'/')) dir += u'/';
+    if (QFileInfo(dir).canonicalFilePath() == QFileInfo(db.state().DatabaseDir).canonicalFilePath()) {
+        r.error = QStringLiteral("Export-Pfad = Datenbank-Pfad!!");
+        return r;
+    }
+    const std::set<int>& persons = circle.persons();
+    auto inCircle = [&persons](int pn) { return pn > 0 && persons.count(pn) > 0; };
+    auto cut = [&inCircle](db::Table& t, const QString& field) {
+        const int pn = t.value(field).toInt();
+        if (pn > 0 && !inCircle(pn)) t.setValue(field, 0);
+    };
+    MediaCopier media(o.mediaFolders, OwnExportMediaFolder(dir));
+    auto memoMedia = [&](db::Table& t) {
+        if (o.copyMedia && t.hasField(f::Memo)) media.copyMarked(t.value(f::Memo).toString(), r);
+    };
+
+    // The target tables, one at a time; each is written in one transaction.
+    db::Table target;
+    auto create = [&](db::Table* source) {
+        if (!source || !source->isActive()) return false;
+        return exchange::backup::CreateTableLike(*source, target, dir, false);
+    };
+    db::ReadGuard read({db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab});
+
+    // 1, 2: persons with their links cut at the circle's edge.
+    if (!create(db.ATab)) {
+        r.status = OwnExportResult::Declined;
+        return r;
+    }
+    {
+        db::TransactionGuard tx({&target});
+        const int total = int(persons.size());
+        const QString step = QFileInfo(db.ATab->tableName()).fileName() + QStringLiteral(" exportieren");
+        for (int pn : persons) {
+            if (!db.GoToPN(pn)) continue;
+            copyRow(*db.ATab, target, [&](db::Table& t) {
+                if (o.signatureIsPN) t.setValue(f::Signatur, QStringLiteral("PN") + QString::number(pn));
+                t.setValue(f::PN, pn);
+                cut(t, f::Vater);
+                cut(t, f::Mutter);
+                if (t.value(f::Forscher).toString().trimmed().isEmpty() && !o.researcher.isEmpty())
+                    t.setValue(f::Forscher, o.researcher);
+                memoMedia(t);
+            });
+            progress(step, total, ++r.persons);
+        }
+        tx.commit();
+    }
+    target.close();
+
+    // 3, 4: the circle's marriages by date, partners outside the circle cut.
+    if (!create(db.ETab)) {
+        r.status = OwnExportResult::Declined;
+        return r;
+    }
+    {
+        std::vector<const familydb::CircleFamily*> order;
+        for (const auto& [en, fam] : circle.families()) order.push_back(&fam);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const familydb::CircleFamily* a, const familydb::CircleFamily* b) { return a->dat < b->dat; });
+        db::TransactionGuard tx({&target});
+        db::Table* e = db.ETab;
+        e->cancelRange();
+        e->setIndexName(QString());
+        const QString step = QFileInfo(e->tableName()).fileName() + QStringLiteral(" exportieren");
+        for (const familydb::CircleFamily* fam : order) {
+            if (!e->findKey({fam->en})) continue;
+            copyRow(*e, target, [&](db::Table& t) {
+                cut(t, f::PNM);
+                cut(t, f::PNF);
+                memoMedia(t);
+            });
+            progress(step, int(order.size()), ++r.marriages);
+        }
+        tx.commit();
+    }
+    target.close();
+
+    // 5, 6: life phases and media rows of the circle's persons.
+    struct PerPerson {
+        db::Table* table;
+        int* count;
+        bool mediaFile;
+    };
+    for (const PerPerson& part : {PerPerson{db.LTab, &r.lifePhases, false}, PerPerson{db.MedTab, &r.mediaRows, true}}) {
+        if (!part.table || !part.table->isActive()) continue;
+        if (!create(part.table)) {
+            r.status = OwnExportResult::Declined;
+            return r;
+        }
+        db::Table* s = part.table;
+        db::TransactionGuard tx({&target});
+        s->cancelRange();
+        s->setIndexName(QString());  // PN;Folge
+        const QString step = QFileInfo(s->tableName()).fileName() + QStringLiteral(" exportieren");
+        int done = 0;
+        for (int pn : persons) {
+            s->setRange({pn}, {pn});
+            for (s->first(); !s->eof(); s->next()) {
+                copyRow(*s, target, [&](db::Table& t) {
+                    cut(t, f::PN);
+                    memoMedia(t);
+                    if (part.mediaFile && o.copyMedia) media.copy(t.value(f::Datei).toString(), r);
+                });
+                ++*part.count;
+            }
+            progress(step, int(persons.size()), ++done);
+        }
+        s->cancelRange();
+        tx.commit();
+        target.close();
+    }
+
+    // 7: connected persons inside the circle (a connection through a marriage only when the
+    // marriage is in the circle).
+    if (db.VbTab && db.VbTab->isActive()) {
+        if (!create(db.VbTab)) {
+            r.status = OwnExportResult::Declined;
+            return r;
+        }
+        db::Table* v = db.VbTab;
+        db::TransactionGuard tx({&target});
+        v->cancelRange();
+        v->setIndexName(QStringLiteral("InxA"));
+        const int total = v->recordCount();
+        const QString step = QFileInfo(v->tableName()).fileName() + QStringLiteral(" exportieren");
+        int done = 0;
+        for (v->first(); !v->eof(); v->next()) {
+            progress(step, total, ++done);
+            if (!inCircle(v->value(f::PNV).toInt())) continue;
+            const int en = v->value(f::EN).toInt();
+            if (en != 0 ? circle.families().count(en) == 0 : !inCircle(v->value(f::PN).toInt())) continue;
+            copyRow(*v, target, [&](db::Table& t) {
+                cut(t, f::PN);
+                memoMedia(t);
+            });
+            ++r.connections;
+        }
+        v->setIndexName(QString());
+        tx.commit();
+        target.close();
+    }
+    ui::interaction().showProgress(QStringLiteral("Export Schlussbehandlung"), 2000, 2000);
+    r.status = OwnExportResult::Written;
+    return r;
+}
+
+}  // namespace exchange::transfer

@@ -1,0 +1,604 @@
+#include "exchange/transfer/ownimport.h"
+
+#include "common/fileservices.h"
+#include "exchange/backup/tablecopy.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/guards.h"
+#include "familydb/schema.h"
+#include "lookup/lookupmaintenance.h"
+#include "places/placesmerge.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "reports/lists/listwork.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace exchange::transfer {
+
+namespace f = familydb::fields;
+namespace t = familydb::tables;
+
+QString TableStructureReport(const db::Table& source, const db::Table& target) {
+    const db::TableDef s = source.definition();
+    const db::TableDef d = target.definition();
+    const QString name = QFileInfo(target.tableName()).fileName();
+    QString report;
+    if (s.fields.size() != d.fields.size())
+        report += QStringLiteral("Ungleiche Anzahl Felder ") + name + QStringLiteral(":\r\n\r\naufnehmende Tabelle ") +
+                  QString::number(d.fields.size()) + QStringLiteral(" Felder\r\nimportierte Tabelle ") +
+                  QString::number(s.fields.size()) + QStringLiteral(" Felder\r\n");
+    QString lengths;
+    for (const db::FieldDef& field : d.fields) {
+        if (field.type != db::FieldType::Alpha) continue;
+        const db::FieldDef* other = s.findField(field.name);
+        if (other && other->type == db::FieldType::Alpha && other->size > field.size)
+            lengths += field.name + QStringLiteral(": aufnehmend=") + QString::number(field.size) + QStringLiteral(" Import=") +
+                       QString::number(other->size) + QStringLiteral("\r\n");
+    }
+    if (!lengths.isEmpty()) report += QStringLiteral("Ungleiche Feldlängen ") + name + QStringLiteral(":\r\n\r\n") + lengths;
+    return report;
+}
+
+QString OwnImportSummary(const OwnImportResult& r) {
+    QString text = QStringLiteral("Import abgeschlossen\r\nVerschiebung um ") + QString::number(r.shift);
+    const QString gap = QStringLiteral("\r\n\r\n");
+    text += gap + QString::number(r.persons) + QStringLiteral(" Personen, ") + QString::number(r.marriages) +
+            QStringLiteral(" Ehen, ") + QString::number(r.lifePhases) + QStringLiteral(" Lebensphasen, ") +
+            QString::number(r.mediaRows) + QStringLiteral(" Medien, ") + QString::number(r.connections) +
+            QStringLiteral(" verbundene Personen übernommen");
+    if (r.notStored > 0)
+        text += gap + QString::number(r.notStored) + QStringLiteral(" Datensätze konnten nicht gespeichert werden");
+    if (r.withoutPerson > 0)
+        text += gap + QString::number(r.withoutPerson) + QStringLiteral(" Datensätze ohne Person nicht übernommen");
+    return text;
+}
+
+namespace {
+
+// A file of the other folder by its name in any case; empty when there is none.
+QString findIn(const QString& folder, const QString& name) {
+    const QString exact = folder + name;
+    if (QFileInfo(exact).isFile()) return exact;
+    for (const QString& entry : QDir(folder).entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder + entry;
+    return QString();
+}
+
+struct Aborted {};
+
+class Run {
+public:
+    Run(familydb::FamilyDatabase& db, const QString& dir, const std::function<bool()>& poll, int pollEvery)
+        : db_(db), dir_(dir), poll_(poll), pollEvery_(qMax(1, pollEvery)) {}
+
+    ~Run() { rollBack(); }
+
+    OwnImportResult r;
+
+    void run();
+    // Takes back whatever the run wrote: the transaction of the family and lookup tables,
+    // and the scratch folder.
+    void rollBack() {
+        for (auto& l : lookups_) {
+            try {
+                if (l->inTransaction()) l->rollback();
+            } catch (const std::exception&) {
+                // A rollback that fails leaves SQLite's own rollback at close.
+            }
+        }
+        lookups_.clear();
+        tx_.reset();
+        if (!staging_.isEmpty()) QDir(staging_).removeRecursively();
+        staging_.clear();
+    }
+
+private:
+    // Opens a table of the other folder for reading only; a file that is no table of ours
+    // or cannot be read is reported and counted. False then.
+    bool openForeign(db::Table& table, const QString& path);
+    QString readableCopy(const QString& path);
+    void error(const QString& text) {
+        ++r.errors;
+        r.errorTexts << text;
+        ui::interaction().showMessage(3, text);
+    }
+    bool structureAccepted(const db::Table& source, const db::Table& target) {
+        const QString report = TableStructureReport(source, target);
+        return report.isEmpty() || ui::interaction().askOkCancel(report, ui::QuestionKind::Warning);
+    }
+    void step(const QString& text, int total, int done) {
+        if (done % 2000 == 0 || done == total)
+            ui::interaction().showProgress(text + QStringLiteral(" von ") + QString::number(total) + QStringLiteral(" DS"),
+                                           2000, total > 0 ? int(qint64(done) * 2000 / total) : 0);
+        if (poll_ && ++sincePoll_ >= pollEvery_) {
+            sincePoll_ = 0;
+            if (poll_()) throw Aborted{};
+        }
+    }
+    int person(int oldPn) const {
+        if (oldPn <= 0) return 0;
+        const auto it = ppp_.find(oldPn);
+        return it == ppp_.end() ? 0 : it->second;
+    }
+    // Appends the current record of source to target by field name (auto-increment fields
+    // are left to the target); `links` maps the links. A record the target refuses is
+    // cancelled and counted. Answers whether it was stored.
+    bool append(db::Table& source, db::Table& target, const std::function<bool(db::Table&)>& links);
+    void copyTable(const QString& name, db::Table& target, int& count, const std::function<bool(db::Table&)>& links);
+    void mergeLookupTables();
+    void stageResultTables();
+    void stageLists();
+    void moveStagedFiles();
+
+    familydb::FamilyDatabase& db_;
+    QString dir_;
+    std::function<bool()> poll_;
+    int pollEvery_ = 200;
+    int sincePoll_ = 0;
+    std::unordered_map<int, int> ppp_;   // old person number -> new
+    std::unordered_map<int, int> ekt_;   // old marriage number -> new
+    QString staging_;
+    QStringList staged_;  // file names in the scratch folder, moved into the database folder
+    std::vector<std::unique_ptr<db::Table>> lookups_;
+    std::unique_ptr<db::TransactionGuard> tx_;
+    struct FieldPair {
+        int target, source;
+    };
+    std::vector<FieldPair> pairs_;
+    const db::Table* pairSource_ = nullptr;
+    const db::Table* pairTarget_ = nullptr;
+};
+
+QString Run::readableCopy(const QString& path) {
+    // The other folder is never opened by the database engine (which would leave its log
+    // files there, or write a pending log into the table): each table is read from a copy
+    // in the scratch folder, its log with it.
+    const QString folder = staging_ + QStringLiteral("foreign/");
+    QDir().mkpath(folder);
+    const QString copy = folder + QFileInfo(path).fileName();
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile::remove(copy + suffix);
+        if (QFileInfo::exists(path + suffix) && !QFile::copy(path + suffix, copy + suffix)) return QString();
+    }
+    return copy;
+}
+
+bool Run::openForeign(db::Table& table, const QString& path) {
+    pairSource_ = pairTarget_ = nullptr;
+    const QString copy = readableCopy(path);
+    if (copy.isEmpty()) {
+        error(QStringLiteral("Import nicht möglich:\r\n") + path + QStringLiteral("\r\nkann nicht gelesen werden"));
+        return false;
+    }
+    if (!familydb::isProgramTableFile(copy)) {
+        error(QStringLiteral("Import nicht möglich:\r\n") + path + QStringLiteral("\r\nist keine Tabelle"));
+        return false;
+    }
+    try {
+        table.setTableName(copy);
+        table.setReadOnly(true);
+        table.open();
+        table.setIndexName(QString());
+        (void)table.recordCount();
+    } catch (const std::exception& e) {
+        error(QStringLiteral("Import nicht möglich:\r\n") + path + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool Run::append(db::Table& source, db::Table& target, const std::function<bool(db::Table&)>& links) {
+    // The pairs of fields are worked out once per pair of tables (openForeign forgets them).
+    if (pairSource_ != &source || pairTarget_ != &target) {
+        pairs_.clear();
+        const db::TableDef s = source.definition();
+        const db::TableDef d = target.definition();
+        for (int i = 0; i < d.fields.size(); ++i) {
+            if (d.fields[i].type == db::FieldType::AutoInc) continue;
+            pairs_.push_back({i, s.fieldIndex(d.fields[i].name)});
+        }
+        pairSource_ = &source;
+        pairTarget_ = &target;
+    }
+    target.append();
+    for (const FieldPair& p : pairs_)
+        if (p.source >= 0) target.field(p.target).setValue(source.field(p.source).value());
+    if (links && !links(target)) {
+        target.cancel();
+        return false;
+    }
+    try {
+        target.post();
+    } catch (const db::DbError&) {
+        target.cancel();
+        ++r.notStored;
+        return false;
+    }
+    return true;
+}
+
+void Run::copyTable(const QString& name, db::Table& target, int& count, const std::function<bool(db::Table&)>& links) {
+    const QString path = findIn(dir_, name);
+    if (path.isEmpty()) return;
+    db::Table source;
+    if (!openForeign(source, path)) return;
+    if (!structureAccepted(source, target)) throw Aborted{};
+    target.cancelRange();
+    const int total = source.recordCount();
+    const QString text = name + QStringLiteral(" importieren");
+    int done = 0;
+    for (source.first(); !source.eof(); source.next()) {
+        if (append(source, target, links)) ++count;
+        step(text, total, ++done);
+    }
+}
+
+void Run::run() {
+    if (!QFileInfo(dir_).isDir()) {
+        error(QStringLiteral("Import nicht möglich:\r\n") + dir_);
+        return;
+    }
+    staging_ = db_.state().DatabaseDir + QStringLiteral(".import-") + QString::number(QCoreApplication::applicationPid()) +
+               u'/';
+    QDir(staging_).removeRecursively();
+    QDir().mkpath(staging_);
+    // The other Ahnen.db first: without it nothing is touched.
+    db::Table persons;
+    const QString personsPath = findIn(dir_, t::Ahnen).isEmpty() ? dir_ + t::Ahnen : findIn(dir_, t::Ahnen);
+    if (!QFileInfo::exists(personsPath)) {
+        error(QStringLiteral("Import nicht möglich:\r\n") + personsPath + QStringLiteral("\r\nnicht vorhanden"));
+        return;
+    }
+    if (!openForeign(persons, personsPath)) return;
+    if (!persons.hasField(f::PN)) {
+        error(QStringLiteral("Import nicht möglich:\r\n") + personsPath + QStringLiteral("\r\nhat kein Feld PN"));
+        return;
+    }
+
+    // The shift: the highest number in use, also when the table holds one above LastPN.
+    db::Table* a = db_.ATab;
+    a->setFiltered(false);
+    a->cancelRange();
+    a->setIndexName(QString());
+    r.shift = db_.LastPN();
+    if (!a->isEmpty()) {
+        a->last();
+        r.shift = qMax(r.shift, a->value(f::PN).toInt());
+    }
+
+    // The concordance: every person of the other table in the order of the old numbers
+    // (read into memory: the other table is not changed, not even by an index).
+    {
+        std::vector<int> old;
+        old.reserve(std::size_t(persons.recordCount()));
+        for (persons.first(); !persons.eof(); persons.next()) old.push_back(persons.value(f::PN).toInt());
+        std::sort(old.begin(), old.end());
+        old.erase(std::unique(old.begin(), old.end()), old.end());
+        int next = r.shift;
+        for (int pn : old)
+            if (pn > 0) ppp_[pn] = ++next;
+    }
+
+    QList<db::Table*> family{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab};
+    family.removeAll(nullptr);
+    tx_ = std::make_unique<db::TransactionGuard>(family);
+
+    // Persons.
+    if (!structureAccepted(persons, *a)) throw Aborted{};
+    {
+        const int total = persons.recordCount();
+        int done = 0;
+        const QString text = t::Ahnen + QStringLiteral(" importieren");
+        for (persons.first(); !persons.eof(); persons.next()) {
+            const bool stored = append(persons, *a, [this, &persons](db::Table& row) {
+                const int pn = person(persons.value(f::PN).toInt());
+                if (pn <= 0) return false;
+                row.setValue(f::PN, pn);
+                row.setValue(f::Vater, person(row.value(f::Vater).toInt()));
+                row.setValue(f::Mutter, person(row.value(f::Mutter).toInt()));
+                return true;
+            });
+            if (stored) ++r.persons;
+            step(text, total, ++done);
+        }
+    }
+
+    // Marriages, from the last to the first, so that the new numbers ascend in the reverse
+    // of the old order; each new number goes into the marriage concordance.
+    if (db_.ETab) {
+        db::Table* e = db_.ETab;
+        e->setFiltered(false);
+        e->cancelRange();
+        e->setIndexName(QString());
+        r.firstEN = e->isEmpty() ? 1 : (e->last(), e->value(f::EN).toInt() + 1);
+        const QString path = findIn(dir_, t::Ehen);
+        if (!path.isEmpty()) {
+            db::Table source;
+            if (openForeign(source, path)) {
+                if (!structureAccepted(source, *e)) throw Aborted{};
+                e->cancelRange();
+                const int total = source.recordCount();
+                int done = 0;
+                const QString text = t::Ehen + QStringLiteral(" importieren");
+                std::vector<db::Bookmark> rows;
+                rows.reserve(std::size_t(total));
+                for (source.first(); !source.eof(); source.next()) rows.push_back(source.bookmark());
+                for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+                    source.gotoBookmark(*it);
+                    const int oldEn = source.value(f::EN).toInt();
+                    if (append(source, *e, [this](db::Table& row) {
+                            row.setValue(f::PNM, person(row.value(f::PNM).toInt()));
+                            row.setValue(f::PNF, person(row.value(f::PNF).toInt()));
+                            return true;
+                        })) {
+                        ++r.marriages;
+                        ekt_[oldEn] = e->value(f::EN).toInt();
+                    }
+                    step(text, total, ++done);
+                }
+            }
+        }
+    }
+
+    // Life phases and media rows belong to a person; a row whose person is not there is
+    // left out rather than stored without one.
+    auto ofPerson = [this](db::Table& row) {
+        const int pn = person(row.value(f::PN).toInt());
+        if (pn <= 0) {
+            ++r.withoutPerson;
+            return false;
+        }
+        row.setValue(f::PN, pn);
+        return true;
+    };
+    if (db_.LTab) copyTable(t::LebPhasen, *db_.LTab, r.lifePhases, ofPerson);
+    if (db_.MedTab) {
+        if (findIn(dir_, t::Medien).isEmpty())
+            ui::interaction().showMessage(2, QStringLiteral("Tabelle \r\n") + dir_ + t::Medien + QStringLiteral("\r\nnicht vorhanden"));
+        else
+            copyTable(t::Medien, *db_.MedTab, r.mediaRows, ofPerson);
+    }
+
+    // Connected persons: through the marriage concordance; an older folder's godparents
+    // table gives rows of kind "PAT".
+    if (db_.VbTab) {
+        db::Table* v = db_.VbTab;
+        v->cancelRange();
+        if (!findIn(dir_, t::Verbund).isEmpty()) {
+            const QString path = findIn(dir_, t::Verbund);
+            db::Table source;
+            if (openForeign(source, path)) {
+                const int total = source.recordCount();
+                int done = 0;
+                for (source.first(); !source.eof(); source.next()) {
+                    if (append(source, *v, [this](db::Table& row) {
+                            row.setValue(f::PN, person(row.value(f::PN).toInt()));
+                            row.setValue(f::PNV, person(row.value(f::PNV).toInt()));
+                            const int en = row.value(f::EN).toInt();
+                            if (en > 0) {
+                                const auto it = ekt_.find(en);
+                                row.setValue(f::EN, it == ekt_.end() ? 0 : it->second);
+                            }
+                            return true;
+                        }))
+                        ++r.connections;
+                    step(t::Verbund + QStringLiteral(" importieren"), total, ++done);
+                }
+            }
+        } else if (const QString path = findIn(dir_, t::Paten); !path.isEmpty()) {
+            db::Table source;
+            if (openForeign(source, path)) {
+                const int total = source.recordCount();
+                int done = 0;
+                for (source.first(); !source.eof(); source.next()) {
+                    const int pn = person(source.value(f::PN).toInt());
+                    const int pate = person(source.value(QStringLiteral("Pate")).toInt());
+                    v->append();
+                    v->setValue(f::PN, pn);
+                    v->setValue(f::PNV, pate);
+                    v->setValue(f::EN, 0);
+                    v->setValue(f::Art, QStringLiteral("PAT"));
+                    try {
+                        v->post();
+                        ++r.connections;
+                    } catch (const db::DbError&) {
+                        v->cancel();
+                        ++r.notStored;
+                    }
+                    step(t::Paten + QStringLiteral(" importieren"), total, ++done);
+                }
+            }
+        }
+    }
+
+    mergeLookupTables();
+    stageResultTables();
+    stageLists();
+    if (r.errors > 0) throw Aborted{};
+
+    // Everything is there: commit the tables, then move the staged files into place.
+    for (auto& l : lookups_) l->commit();
+    tx_->commit();
+    tx_.reset();
+    moveStagedFiles();
+    for (db::Table* table : family) table->flushBuffers();
+    // Every number of the concordance is used up, also one whose row the target refused.
+    db_.setLastPN(r.shift + int(ppp_.size()));
+    r.status = OwnImportResult::Imported;
+}
+
+void Run::mergeLookupTables() {
+    // The merges read a copy of the other folder's table: the other folder stays untouched.
+    for (const QString& name : {t::Orte, t::VNamen, t::FNamen, t::TodesUrs, t::Berufe, t::Quellen, t::Abkuerz}) {
+        const QString source = findIn(dir_, name);
+        if (source.isEmpty()) continue;
+        const QString own = findIn(db_.state().LookupDir, name);
+        if (own.isEmpty()) continue;  // the open database keeps no such table
+        ui::interaction().showProgress(name + QStringLiteral(" importieren"), 2000, 0);
+        const QString copy = readableCopy(source);
+        if (copy.isEmpty()) {
+            error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\nkann nicht gelesen werden"));
+            continue;
+        }
+        if (!familydb::isProgramTableFile(copy)) {
+            error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\nist keine Tabelle"));
+            continue;
+        }
+        auto target = std::make_unique<db::Table>();
+        try {
+            target->setTableName(own);
+            target->open();
+            target->startTransaction();
+        } catch (const std::exception& e) {
+            error(QString::fromUtf8(e.what()));
+            continue;
+        }
+        db::Table* tp = target.get();
+        lookups_.push_back(std::move(target));
+        if (name == t::Orte) {
+            const places::PlaceMergeResult m = places::MergePlacesTable(*tp, copy, db_.state().DatabaseDir, QString());
+            if (m.status == places::PlaceMergeResult::NotExtended)
+                ui::interaction().showMessage(2, places::NotExtendedMessage());
+            else if (m.status != places::PlaceMergeResult::Merged)
+                error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\n") + m.error);
+            r.notStored += m.notStored;
+        } else {
+            const lookup::MergeResult m = lookup::MergeLookupTable(*tp, copy, db_.state().DatabaseDir);
+            if (m.status != lookup::MergeResult::Merged)
+                error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\n") + m.error);
+            r.notStored += m.notStored;
+        }
+    }
+}
+
+void Run::stageResultTables() {
+    for (const QString& name : QDir(dir_).entryList({QStringLiteral("@*.db")}, QDir::Files)) {
+        db::Table source;
+        if (!openForeign(source, dir_ + name)) continue;
+        reports::ListWorkTables work(db_);
+        work.createResultTable(staging_ + name);
+        db::Table* target = work.listTable();
+        const int total = source.recordCount();
+        int done = 0;
+        for (source.first(); !source.eof(); source.next()) {
+            append(source, *target, [this](db::Table& row) {
+                const int pn = person(row.value(f::PN).toInt());
+                if (pn <= 0) {
+                    ++r.withoutPerson;
+                    return false;
+                }
+                row.setValue(f::PN, pn);
+                return true;
+            });
+            step(name + QStringLiteral(" importieren"), total, ++done);
+        }
+        target->flushBuffers();
+        work.closeListTable();
+        staged_ << name;
+        ++r.resultTables;
+    }
+}
+
+void Run::stageLists() {
+    const QStringList lists = QDir(dir_).entryList({QStringLiteral("@*.lst")}, QDir::Files);
+    ui::interaction().showProgress(QStringLiteral("@-Listen kopieren"), 50, 0);
+    for (const QString& name : lists) {
+        if (!QFile::copy(dir_ + name, staging_ + name)) {
+            error(QStringLiteral("Datei kann nicht kopiert werden:\r\n") + dir_ + name);
+            continue;
+        }
+        staged_ << name;
+        ++r.lists;
+    }
+}
+
+void Run::moveStagedFiles() {
+    const QString folder = db_.state().DatabaseDir;
+    for (const QString& name : staged_) {
+        const QString target = folder + name;
+        if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) {
+            db_.listener().tableFileReplaced(target);
+            exchange::backup::DeleteTableFiles(target);
+        } else {
+            QFile::remove(target);
+        }
+        QFile::rename(staging_ + name, target);
+    }
+    QDir(staging_).removeRecursively();
+}
+
+}  // namespace
+
+OwnImport::OwnImport(familydb::FamilyDatabase& db) : db_(db) {}
+
+OwnImportResult OwnImport::ImportOwnFormat(const QString& importDir) {
+    QString dir = importDir;
+    if (!dir.endsWith(u'/')) dir += u'/';
+    Run run(db_, dir, abortPoll, pollEvery);
+    const int lastPn = db_.LastPN();
+    familydb::BusyGuard busy(db_);
+    familydb::FrozenDisplaysGuard frozen(db_);
+    auto cleanUp = [&] {
+        // Rows left open would be posted by the next move on their tables.
+        for (db::Table* t : {db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab})
+            if (t && (t->state() == db::TableState::Edit || t->state() == db::TableState::Insert)) t->cancel();
+        db_.setLastPN(lastPn);
+    };
+    try {
+        run.run();
+    } catch (const Aborted&) {
+        cleanUp();
+        run.rollBack();
+        run.r.status = OwnImportResult::Aborted;
+    } catch (const std::exception& e) {
+        cleanUp();
+        run.rollBack();
+        run.r.status = OwnImportResult::Failed;
+        ++run.r.errors;
+        run.r.errorTexts << QString::fromUtf8(e.what());
+        ui::interaction().showMessage(3, QString::fromUtf8(e.what()));
+    }
+    return run.r;
+}
+
+void OfferImportTable(familydb::FamilyDatabase& db, int shift, int count, bool uniqueNames) {
+    ui::Interaction& user = ui::interaction();
+    if (count <= 0 ||
+        !user.askYesNo(QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?"),
+                       ui::QuestionKind::Confirmation))
+        return;
+    ui::FileChoice c;
+    c.title = QStringLiteral("Import-Tabelle definieren");
+    c.folder = db.state().DatabaseDir;
+    c.proposedName = UniqueFileName(db.state().DatabaseDir, QStringLiteral("Import1.db"), uniqueNames);
+    if (c.proposedName.isEmpty()) c.proposedName = QStringLiteral("Import1.db");
+    c.filters = {QStringLiteral("Paradox (*.db)")};
+    c.defaultSuffix = QStringLiteral("db");
+    const QString path = user.chooseSaveFile(c);
+    if (path.isEmpty()) return;
+    reports::ListWorkTables work(db);
+    work.createResultTable(path);
+    db::Table* table = work.listTable();
+    user.showProgress(QStringLiteral("Import-Tabelle wird angelegt"), count, 0);
+    {
+        db::TransactionGuard tx({table});
+        for (int i = 1; i <= count; ++i) {
+            table->append();
+            table->setValue(f::PN, shift + i);
+            table->post();
+        }
+        tx.commit();
+    }
+    work.closeListTable();
+    user.showProgress(QString(), 1000, 0);
+}
+
+}  // namespace exchange::transfer
