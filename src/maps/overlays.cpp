@@ -44,6 +44,7 @@ bool RasterMap::DrawPersonPlaces(const QList<LifePlace>& places, bool placesOnly
     QString prevLabel;
     bool firstEntry = true;
     const int W = width(), H = height();
+    Batch batch(*this);
     for (const LifePlace& entry : places) {
         if (!firstEntry && entry.label == prevLabel)
             continue;
@@ -67,7 +68,9 @@ bool RasterMap::DrawPersonPlaces(const QList<LifePlace>& places, bool placesOnly
             display.fontColor = keep;
         }
         if (!placesOnly && havePrevious) {
-            QPainter p(&image);
+            QPainter& p = *painter_;
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setBrush(Qt::NoBrush);
             p.setPen(QPen(colour, 2));
             p.drawLine(prev, C);
             drawn = true;
@@ -108,8 +111,7 @@ bool RasterMap::DrawPersonPlaces(const QList<LifePlace>& places, bool placesOnly
                 p.drawPolygon(head);
                 if (index >= 0) {
                     const QString number = QString::number(index + 1);
-                    p.setFont(display.font());
-                    const QFontMetrics m(display.font());
+                    const QFontMetrics& m = *metrics_;
                     double tx = M.x() - uy * L / 2, ty = M.y() + ux * L / 2;
                     if (ux < 0)
                         ty -= m.height();

@@ -37,7 +37,15 @@ RasterMap::LoadResult RasterMap::LoadMap(const QString& path) {
     } else {
         QImageReader reader(path);
         reader.setAutoTransform(true);
+        // Scanned maps are large: a picture up to 1 GB in memory (some 16,000 x 16,000
+        // pixels) is read; the reader's own limit stays for everything else.
+        const QSize size = reader.size();
+        const qint64 megabytes = qint64(size.width()) * size.height() * 4 / (1024 * 1024) + 1;
+        const int limit = QImageReader::allocationLimit();
+        if (size.isValid() && megabytes > limit && megabytes <= 1024)
+            QImageReader::setAllocationLimit(int(megabytes));
         picture = reader.read();
+        QImageReader::setAllocationLimit(limit);
         if (picture.isNull() || picture.width() < 2 || picture.height() < 2)
             result = LoadResult::DamagedPicture;
     }
@@ -98,10 +106,33 @@ void RasterMap::ClearDrawings() {
         onChanged(QString());
 }
 
+RasterMap::Batch::Batch(RasterMap& map) : map_(map), painter_(nullptr), metrics_(nullptr) {
+    if (map.painter_ || map.image.isNull())
+        return;  // an outer batch runs, or nothing to draw on
+    painter_ = new QPainter(&map.image);
+    metrics_ = new QFontMetrics(map.display.font());
+    painter_->setFont(map.display.font());
+    map.painter_ = painter_;
+    map.metrics_ = metrics_;
+}
+
+RasterMap::Batch::~Batch() {
+    if (!painter_)
+        return;
+    map_.painter_ = nullptr;
+    map_.metrics_ = nullptr;
+    delete painter_;
+    delete metrics_;
+}
+
 void RasterMap::DrawPoint(int X, int Y, bool circle) {
     if (image.isNull())
         return;
-    QPainter p(&image);
+    QPainter own;
+    if (!painter_)
+        own.begin(&image);
+    QPainter& p = painter_ ? *painter_ : own;
+    p.setRenderHint(QPainter::Antialiasing, false);
     const QColor c = ColorFromBgr(display.PointColor);
     p.setPen(QPen(c, 1));
     p.setBrush(c);
@@ -120,6 +151,8 @@ void RasterMap::DrawPoint(int X, int Y, bool circle) {
 }
 
 QSize RasterMap::textSize(const QString& text) const {
+    if (metrics_)
+        return {metrics_->horizontalAdvance(text), metrics_->height()};
     const QFontMetrics m(display.font());
     return {m.horizontalAdvance(text), m.height()};
 }
@@ -127,14 +160,19 @@ QSize RasterMap::textSize(const QString& text) const {
 void RasterMap::DrawText(int x, int y, const QString& text, bool whiteBackground) {
     if (image.isNull() || text.isEmpty())
         return;
-    QPainter p(&image);
-    p.setFont(display.font());
+    QPainter own;
+    if (!painter_)
+        own.begin(&image);
+    QPainter& p = painter_ ? *painter_ : own;
+    if (!painter_)
+        p.setFont(display.font());  // a batch set it when it began
     const QSize size = textSize(text);
     const QRect box(x, y, size.width(), size.height());
     if (whiteBackground)
         p.fillRect(box, Qt::white);
     p.setPen(ColorFromBgr(display.fontColor));
-    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    const int ascent = metrics_ ? metrics_->ascent() : QFontMetrics(display.font()).ascent();
+    p.drawText(x, y + ascent, text);
 }
 
 int RasterMap::Lage(const QString& lonText, const QString& latText, const QString& name, bool circle,
@@ -164,6 +202,7 @@ int RasterMap::Lage(const QString& lonText, const QString& latText, const QStrin
 
 int RasterMap::DrawPlaces(const QList<MapPlace>& places) {
     int count = 0;
+    Batch batch(*this);
     for (const MapPlace& place : places)
         if (Lage(place.longitude, place.latitude, place.name, false) == 0)
             ++count;

@@ -7,7 +7,9 @@
 #include "maps/mapfiles.h"
 #include "maps/mapnet.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -91,9 +93,26 @@ public:
 
     static QColor PersonColour(int n);
 
+    // One painter and one set of font metrics for many places at once (a table run); the
+    // drawing calls inside its lifetime use them instead of opening their own.
+    class Batch {
+    public:
+        explicit Batch(RasterMap& map);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        RasterMap& map_;
+        QPainter* painter_;
+        QFontMetrics* metrics_;
+    };
+
 private:
     void markChanged();
     QFont labelFont() const;
+    QPainter* painter_ = nullptr;       // of the running batch
+    QFontMetrics* metrics_ = nullptr;   // of the map font, while a batch runs
 };
 
 // Parses a longitude or latitude text of a places table: false for an empty text, a text that
