@@ -130,8 +130,10 @@ bool ReadPointFile(const QString& path, int imageWidth, int imageHeight, MapNet&
         readable &= readInt(ini, s, QStringLiteral("Y"), i <= 3 ? 0 : imageHeight, q.Y);
         q.name.clear();
     }
+    // A missing file gives the default net without a warning (a map without its point file,
+    // or no picture yet); a file that is there must be usable.
     const bool ok = readable && net.isOrdered();
-    if (!ok)
+    if (!ok && ini.existedOnDisk())
         ShowMessageKind(QStringLiteral("Datei ") + fileNameOf(path) + QStringLiteral(" ungültig"), 2);
     return ok;
 }

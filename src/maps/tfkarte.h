@@ -53,6 +53,8 @@ struct MapWindowLinks {
 enum class MapCaller { None, PlacesWindow, ReloadWindow, CoordinateWindow };
 
 class TFKarte : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TFKarte(familydb::FamilyDatabase& db, QWidget* parent = nullptr);
     ~TFKarte() override;

@@ -13,6 +13,8 @@ namespace maps {
 class TFKarte;
 
 class TFPlattK : public QDialog {
+    Q_OBJECT
+
 public:
     TFPlattK(TFKarte& map, QWidget* parent = nullptr);
 
