@@ -58,9 +58,11 @@ RasterMap::LoadResult RasterMap::LoadMap(const QString& path) {
         if (onChanged)
             onChanged(QString());
     }
-    // The point file is read for the picture asked for, also when that picture is missing.
+    // The net belongs to the picture: a picture that could not be read leaves the map shown
+    // with its own net (taking the new net alone would misplace every point on the old map).
     const QString base = info.path() + u'/' + info.completeBaseName();
-    ReadPointFile(base + QStringLiteral(".txt"), width(), height(), net);
+    if (result == LoadResult::Loaded)
+        ReadPointFile(base + QStringLiteral(".txt"), width(), height(), net);
     const QString iniPath = base + QStringLiteral(".ini");
     hasOwnSettings = QFileInfo::exists(iniPath);
     if (hasOwnSettings && result == LoadResult::Loaded)

@@ -190,8 +190,10 @@ TEST(MapLoading, MissingAndDamagedPicturesKeepThePreviousMap) {
     GeneratedMap g;
     RasterMap map;
     ASSERT_EQ(map.LoadMap(g.path), RasterMap::LoadResult::Loaded);
+    const QPoint berlin = map.net.GeoToPixel(13.4, 52.5167);
     EXPECT_EQ(map.LoadMap(g.dir.filePath("fehlt.jpg")), RasterMap::LoadResult::MissingPicture);
     EXPECT_EQ(map.width(), 1200);
+    EXPECT_EQ(map.net.GeoToPixel(13.4, 52.5167), berlin);  // the net stays with its picture
     EXPECT_EQ(map.LoadedMapPath, g.path);
     {
         QFile f(g.dir.filePath("kaputt.jpg"));

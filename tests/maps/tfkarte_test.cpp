@@ -279,3 +279,67 @@ TEST_F(MapWindowTest, PlateCarreeDialogWritesThePointFileAndShowsTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapWindowTest, CalibrationThroughTheWindowWritesResultAndLog) {
+    // Six reference places on the map's own net (100 px per degree), shifted by 20 px to the
+    // right: the computed net moves the map by those 20 px.
+    QString text = "[Init]\r\nn=6\r\n";
+    const double places[6][2] = {{7, 55}, {12, 54}, {17, 55}, {7, 49}, {12, 50}, {17, 49}};
+    for (int i = 0; i < 6; ++i) {
+        const QPoint px = window->map.net.GeoToPixel(places[i][0], places[i][1]);
+        text += QStringLiteral("[Punkt%1]\r\nOrt=Ort%1\r\nlat=%2\r\nlong=%3\r\nX=%4\r\nY=%5\r\n")
+                    .arg(i + 1)
+                    .arg(places[i][1])
+                    .arg(places[i][0])
+                    .arg(px.x() + 20)
+                    .arg(px.y());
+    }
+    QFile f(mapsDir + "Eichpunkte.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.toLatin1());
+    f.close();
+    ASSERT_TRUE(QFile::copy(mapsDir + "Test.txt", mapsDir + "Anfangswerte.txt"));
+    user.answerFile(mapsDir + "Eichpunkte.txt").answerFile(mapsDir + "Anfangswerte.txt").answerFile(mapsDir + "Ergebnis.txt");
+    trigger("Berechnung2");
+    ASSERT_FALSE(user.messages(1).isEmpty()) << user.messages().join("|").toStdString();
+    EXPECT_TRUE(user.messages(1).last().startsWith("6 Eichpunkte\r\nBeendigung nach ")) << user.messages(1).last().toStdString();
+    EXPECT_TRUE(user.messages(1).last().contains("Protokoll-Datei:\r\n" + mapsDir + "BerProt"));
+    EXPECT_EQ(window->map.net.GeoToPixel(12, 52), QPoint(620, 400));
+    maps::MapNet result;
+    ASSERT_TRUE(maps::ReadPointFile(mapsDir + "Ergebnis.txt", 1200, 800, result));
+    EXPECT_EQ(result.GeoToPixel(12, 52), QPoint(620, 400));
+    EXPECT_EQ(QDir(mapsDir).entryList({"BerProt*.txt"}).size(), 1);
+    // "Eichpunkte" draws the six places with their numbers and circles.
+    ASSERT_TRUE(window->item("Eichpunkte1")->isEnabled());
+    trigger("Eichpunkte1");
+    EXPECT_EQ(window->map.image.pixelColor(window->map.net.GeoToPixel(12, 54)), QColor(Qt::blue));
+    // No calibration file chosen: nothing computed.
+    user.answerFile(QString());
+    trigger("Berechnung2");
+    EXPECT_EQ(user.messages(2).last(), "Die Rechnung kann nicht durchgeführt werden weil Datei nicht definiert!");
+}
+
+TEST_F(MapWindowTest, BadInputIsReportedAndChangesNothing) {
+    // A damaged picture in the maps folder keeps the map shown.
+    QFile bad(mapsDir + "Kaputt.jpg");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("keine Karte");
+    bad.close();
+    user.answerFile(mapsDir + "Kaputt.jpg");
+    trigger("Laden1");
+    EXPECT_TRUE(user.messages(2).last().endsWith("ist kein lesbares Bild!"));
+    EXPECT_EQ(window->map.LoadedMapPath, mapsDir + "Test.jpg");
+    // A place outside the map, a place without coordinates.
+    window->ShowPlaceOnMap("2:21:00", "48:51:00", "Paris");
+    EXPECT_EQ(user.messages(2).last(), "Ort außerhalb Karte");
+    window->ShowPlaceOnMap("", "48:51:00", "Nirgendwo");
+    EXPECT_EQ(user.messages(2).last(), "Es sind keine Koordinaten angegeben!");
+    // A place inside: dot and red circle.
+    window->ShowPlaceOnMap("13:24:00", "52:31:00", "Berlin");
+    EXPECT_EQ(window->map.image.pixelColor(740, 348), QColor(Qt::blue));
+    EXPECT_EQ(window->map.image.pixelColor(740 + 20, 348), QColor(Qt::red));
+}
+
+}  // namespace
