@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QToolTip>
 #include <cmath>
+#include <utility>
 
 namespace maps {
 
@@ -125,8 +126,10 @@ void TFKarte::ImagMouseMove(Qt::MouseButtons buttons, QPoint p) {
         double lonA = 0, latA = 0, lonB = 0, latB = 0;
         map.net.PixelToGeo(X - 2, Y - 2, lonA, latA);
         map.net.PixelToGeo(X + 2, Y + 2, lonB, latB);
-        if (!OrderDegreeRange(lonA, lonB))
-            return;
+        // The filter compares numbers, so a few pixels across 0 degrees need no refusal here
+        // (a warning box at every mouse move near the prime meridian would stop the user).
+        if (lonA > lonB)
+            std::swap(lonA, lonB);
         OrderDegreeRangeDesc(latA, latB);
         setFilterOn(*orte, lonA, lonB, latA, latB);
         orte->first();
