@@ -343,3 +343,48 @@ TEST_F(MapWindowTest, BadInputIsReportedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// West of Greenwich the stored texts "-dd:mm:ss" do not sort as their numbers do: the area
+// filter and the name hints compare numbers.
+TEST_F(MapWindowTest, AreaFilterWestOfGreenwichComparesNumbers) {
+    ASSERT_TRUE(maps::WriteGeneratedMap(mapsDir, "West.jpg", 1200, 800, -6, 6, 56, 48));
+    window->KartMenuClick("West.jpg");
+    ASSERT_EQ(window->map.LoadedMapPath, mapsDir + "West.jpg");
+    db::Table* t = places->OrtTab;
+    const char* coords[][3] = {{"Altdorf", "-03:00:00", "50:00:00"}, {"Berlin", "-00:30:00", "50:00:00"},
+                               {"Erlangen", "-10:00:00", "50:00:00"}, {"Ohne", "01:00:00", "50:00:00"}};
+    for (const auto& c : coords) {
+        ASSERT_TRUE(t->locate(fo::Ort, {QString::fromLatin1(c[0])}));
+        t->edit();
+        t->setValue(fo::gLaenge, QString::fromLatin1(c[1]));
+        t->setValue(fo::gBreite, QString::fromLatin1(c[2]));
+        t->post();
+    }
+    // From 4 to 1 degrees west: Altdorf only (as texts "-03" lies outside "-04".."-01").
+    window->ImagMouseDown(Qt::LeftButton, Qt::LeftButton, window->map.net.GeoToPixel(-4, 51));
+    window->ImagMouseMove(Qt::LeftButton, window->map.net.GeoToPixel(-1, 49));
+    window->ImagMouseUp(Qt::LeftButton, window->map.net.GeoToPixel(-1, 49));
+    trigger("Nachschlagetabelle1");
+    ASSERT_EQ(t->recordCount(), 1);
+    EXPECT_EQ(t->value(fo::Ort).toString(), "Altdorf");
+    // Across 0 degrees the area filter refuses, as it always did.
+    window->ImagMouseDown(Qt::LeftButton, Qt::LeftButton, window->map.net.GeoToPixel(-1, 51));
+    window->ImagMouseMove(Qt::LeftButton, window->map.net.GeoToPixel(2, 49));
+    window->ImagMouseUp(Qt::LeftButton, window->map.net.GeoToPixel(2, 49));
+    trigger("Nachschlagetabelle1");
+    EXPECT_EQ(user.messages(2).last(), "Bereich enthält Vorzeichenwechsel\r\nFunktion kann nicht ausgeführt werden");
+    // Name hints right on the prime meridian: no message, the place under the mouse.
+    t->setFiltered(false);
+    trigger("Punkte11");
+    options.set(QStringLiteral("HintBox"), true);
+    window->item("OrtsNzeigen")->trigger();
+    const int before = user.messages().size();
+    window->ImagMouseMove(Qt::NoButton, window->map.net.GeoToPixel(-0.5, 50));
+    EXPECT_EQ(window->hintText(), "Berlin");
+    window->ImagMouseMove(Qt::NoButton, window->map.net.GeoToPixel(0, 50));
+    EXPECT_EQ(user.messages().size(), before);
+}
+
+}  // namespace
