@@ -2,6 +2,7 @@
 
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "html/placemappage.h"
 #include "maps/tfkarte.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
@@ -88,6 +89,12 @@ void install(TFormA& form) {
     l.report.write = [f](const QString& line) { f->Report().writeLine(line); };
     l.report.escape = [](const QString& text) { return reports::RtfDataText(text); };
     l.report.close = [f] { f->Report().CloseReportFile(true); };
+    l.placeMapPage = [](maps::RasterMap& map, const QString& page, const QString& table) {
+        if (!html::WritePlaceMapPage(map, page, table))
+            return false;
+        TFormA::OpenFileExternally(page);
+        return true;
+    };
     places::rasterMapShower() = [f](int kind, const QString& lon, const QString& lat, const QString& name) {
         maps::TFKarte* map = mapWindow(*f);
         if (!map)

@@ -504,13 +504,19 @@ void TFKarte::Speichern1Click() {
     c.folder = mapsFolder();
     QString proposal = UniqueFileName(mapsFolder(), QStringLiteral("Karte1.jpg"), db_.options().checked(options::mUniqFil));
     c.proposedName = proposal;
-    c.filters = {kMapFilters.at(2)};
+    c.filters = {kMapFilters.at(2), QStringLiteral("HTML-Seite mit Ortsmarken (*.htm)")};
     c.defaultSuffix = QStringLiteral("jpg");
     const QString path = ui::interaction().chooseSaveFile(c);
     if (path.isEmpty())
         return;
     if (!IsInsideFolder(path, mapsFolder())) {
         ShowMessageKind(QStringLiteral("Sie dürfen nicht das Haupt-Verzeichnis wechseln!"), 2);
+        return;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) {
+        if (links.placeMapPage)
+            links.placeMapPage(map, path, PlacesTablePath);
         return;
     }
     if (!map.SaveMapAs(path, true))

@@ -46,6 +46,9 @@ struct MapWindowLinks {
     std::function<void(const QString&)> autoShowFile;  // a written text file, when automatic display is on
     std::function<void(bool visible)> mainStatusBar;   // the main window's status bar while a run draws
     MapReportSink report;
+    // The clickable place map page of a places table (a file name ending in ".htm"); true
+    // when written (the page is then opened).
+    std::function<bool(RasterMap& map, const QString& pagePath, const QString& placesTablePath)> placeMapPage;
 };
 
 // Which "Karte" button opened the map last: the places window, the reload places window or

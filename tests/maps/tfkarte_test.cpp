@@ -2,6 +2,7 @@
 // band, take-over of a clicked position, name hints), the area filter, drawing and files.
 
 #include "../places/placesfixture.h"
+#include "html/placemappage.h"
 #include "maps/mapview.h"
 #include "maps/tfkarte.h"
 #include "maps/tfplattk.h"
@@ -385,6 +386,37 @@ TEST_F(MapWindowTest, AreaFilterWestOfGreenwichComparesNumbers) {
     EXPECT_EQ(window->hintText(), "Berlin");
     window->ImagMouseMove(Qt::NoButton, window->map.net.GeoToPixel(0, 50));
     EXPECT_EQ(user.messages().size(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapWindowTest, PlaceMapPageHasOneEscapedAreaPerPlaceOnTheMap) {
+    db::Table* t = places->OrtTab;
+    ASSERT_TRUE(t->locate(fo::Ort, {QStringLiteral("Ohne")}));
+    t->edit();
+    t->setValue(fo::Ort, QStringLiteral("<b>\"Ohne\"</b>"));
+    t->setValue(fo::gLaenge, QStringLiteral("12:00:00"));
+    t->setValue(fo::gBreite, QStringLiteral("50:00:00"));
+    t->post();
+    const QString page = mapsDir + "Orte.htm";
+    ASSERT_TRUE(html::WritePlaceMapPage(window->map, page, state().LookupDir + "Orte.db"));
+    QFile f(page);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains("<title>Orte aus Orte</title>"));
+    EXPECT_TRUE(text.contains("<img src=\"Orte.jpg\" usemap=\"#karte\""));
+    EXPECT_TRUE(text.contains("coords=\"740,348,4\" alt=\"Berlin\""));
+    EXPECT_TRUE(text.contains("coords=\"600,600,4\" alt=\"&lt;b&gt;&quot;Ohne&quot;&lt;/b&gt;\""));
+    EXPECT_FALSE(text.contains("<b>"));
+    EXPECT_EQ(text.count("<area "), 4);
+    EXPECT_TRUE(QFile::exists(mapsDir + "Orte.jpg"));
+    // A table without coordinates.
+    auto plain = placestest::makePlacesTable(mapsDir, "Ohne.db", familydb::reloadPlacesDef(), {{"Irgendwo"}});
+    plain->close();
+    EXPECT_FALSE(html::WritePlaceMapPage(window->map, mapsDir + "x.htm", mapsDir + "Ohne.db"));
+    EXPECT_EQ(user.messages(2).last(), "Tabelle hat kein Feld gLaenge");
 }
 
 }  // namespace
