@@ -120,7 +120,9 @@ void mouse(maps::TFKarte& map, QEvent::Type type, QPoint picture, Qt::MouseButto
 
 // Made-up but fixed coordinates for a place name, in the middle of Germany.
 QPair<double, double> coordinatesOf(const QString& name) {
-    const size_t h = qHash(name, 7);
+    quint64 h = 1469598103934665603ULL;  // FNV-1a: the same places in every run
+    for (QChar c : name)
+        h = (h ^ c.unicode()) * 1099511628211ULL;
     return {8.2 + double(h % 5000) / 1000.0, 49.8 + double((h / 5000) % 3000) / 1000.0};
 }
 
