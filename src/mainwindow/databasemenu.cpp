@@ -9,6 +9,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "settings/relationdefs.h"
+#include "mainwindow/maplink.h"
 #include "mainwindow/tablecreators.h"
 #include "mainwindow/historylists.h"
 #include "exchange/tfdexch.h"
@@ -350,6 +351,7 @@ void TFormA::CloseDBank() {
     XBildPanel->hide();
     if (programWindows().FCheck)
         programWindows().FCheck->close();
+    maplink::closeMapWindow();
     FenstMenuClose();
     // 2
     ApplicationTitle = QStringLiteral("DB geschlossen");

@@ -3,6 +3,7 @@
 
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
+#include "mainwindow/maplink.h"
 #include "mainwindow/ancestorlistmenu.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/familybookmenu.h"
@@ -328,7 +329,7 @@ void TFormA::buildMenus() {
             [this] { Revolutionskalender1Click(); });
     addItem(fenster, QStringLiteral("Bilder1"), QStringLiteral("Bildbetrachter"), 0, [this] { Bilder1Click(); });
     later(fenster, QStringLiteral("Geodät. Koordinaten"), QStringLiteral("GeodtKoordinaten1"));
-    later(fenster, QStringLiteral("Landkarte"), QStringLiteral("Landkarte1"));
+    addItem(fenster, QStringLiteral("Landkarte1"), QStringLiteral("Landkarte"), 0, [this] { maplink::Landkarte1Click(*this); });
 
     // ---- Hilfe
     QMenu* hilfe = addMenu(nullptr, QStringLiteral("Hilfe1"), QStringLiteral("&Hilfe"));

@@ -2,6 +2,7 @@
 // the settings subsystem through the one settings dialog FEinst, and the main window
 // answers the settings' hooks.
 
+#include "mainwindow/maplink.h"
 #include "mainwindow/settingslink.h"
 #include "familydb/fields.h"
 
@@ -172,6 +173,9 @@ void createSettingsWindow(QWidget* parent) {
         if (programWindows().FNLad)
             programWindows().FNLad->RebindReloadFolder(folder);
     };
+    // A new maps folder closes the map window; "Erneuern" of the map list rebuilds its map menu.
+    h.closeMapViewer = [] { maplink::closeMapWindow(); };
+    h.refreshMapList = [] { maplink::refreshMapMenu(); };
     attachListTemplates(*f, *einst);
 }
 

@@ -1,5 +1,6 @@
 #include "common/windowsettings.h"
 #include "settings/inifile.h"
+#include "mainwindow/maplink.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/gridarea.h"
@@ -153,6 +154,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
         return out;
     };
     installLookupHooks(*main, *windows.FNach, *windows.FPhras);
+    maplink::install(*main);
     main->installUsageDisplay();
     previewlink::install(*main);
     return main;

@@ -15,6 +15,7 @@
 #include "lookup/windowservices.h"
 #include "places/abbrevcheck.h"
 #include "places/orteconstants.h"
+#include "places/rastermaplink.h"
 #include "places/placelookup.h"
 #include "places/tfort.h"
 #include "platform/db/dberror.h"
@@ -142,6 +143,11 @@ void TFFOrt::buildPlaceControls(QHBoxLayout* row) {
     row->addStretch(1);
     connect(SuchBtn, &QPushButton::clicked, this, [this] { SuchBtnClick(); });
     connect(GovLinkBtn, &QPushButton::clicked, this, [this] { GovLinkBtnClick(); });
+    connect(KarteBtn, &QPushButton::clicked, this, [this] {
+        if (places::rasterMapShower() && FOrtTab->isActive() && !FOrtTab->isEmpty())
+            places::rasterMapShower()(2, FOrtTab->value(f::gLaenge).toString(), FOrtTab->value(f::gBreite).toString(),
+                                      FOrtTab->value(f::Ort).toString());
+    });
     // The web queries of a place (its pop-up menu and the search button).
     auto* popup = new QMenu(OrtsSucheBtn);
     placeNameQuery_ = popup->addAction(QStringLiteral("Koordinaten zu gegebenem Ortsnamen"));
@@ -173,10 +179,12 @@ void TFFOrt::UpdatePlaceControls() {
     KarteBtn->setVisible(coordinates && longitude != 0);
     MapXBtn->setVisible(ids && longitude != 0);
     GovLinkBtn->setVisible(ids && onRecord && !FOrtTab->value(f::FokoId).toString().trimmed().isEmpty());
-    // Maps, the coordinate window and the web look-ups of a place come later; until then
-    // their controls show what the table offers and stay disabled.
+    // The coordinate window and the web look-ups of a place come later; until then their
+    // controls show what the table offers and stay disabled. "Karte" works once the program
+    // has installed the raster map.
     for (QPushButton* b : {KarteBtn, MapXBtn, OrtsSucheBtn, WikiBtn, WebBtn, GeoBtn, KoordBtn})
         b->setEnabled(false);
+    KarteBtn->setEnabled(bool(places::rasterMapShower()));
     placeNameQuery_->setEnabled(false);
     postcodeQuery_->setEnabled(false);
     for (QAction* a : coordinateQueries_)

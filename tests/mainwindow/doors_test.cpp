@@ -269,7 +269,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         {"Kalender1", "Kalender", true, Effect::Window},
         {"Revolutionskalender1", "Revolutionskalender", true, Effect::Window},
         {"Bilder1", "Bildbetrachter", true, Effect::Window},
-        {"Landkarte1", "Landkarte", false, Effect::Later},
+        {"Landkarte1", "Landkarte", true, Effect::Window},
         // ---- Hilfe
         {"Hilfethemen1", "Hilfethemen", true, Effect::Opens},
         {"Wegweiser1", "Wegweiser", true, Effect::Window},
