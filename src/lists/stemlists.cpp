@@ -419,28 +419,11 @@ ItemResult RunStemTemplateItem(ListRun& run, int stemKind, bool round, const QSt
     }
     if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
 
-    // The help table's file: chosen by the user, always made in the database folder.
-    const QString folder = run.db.state().DatabaseDir;
-    QString proposed = TransliterateNoQuotes(QFileInfo(templateName).completeBaseName());
-    ui::FileChoice choice;
-    choice.title = QStringLiteral("Hilfs-Tabelle definieren");
-    choice.folder = folder;
-    choice.proposedName = proposed + QStringLiteral(".db");
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
-    choice.defaultSuffix = QStringLiteral("db");
-    const QString chosen = run.ui.chooseSaveFile(choice);
-    if (chosen.isEmpty()) {
+    const QString helpTable = ChooseHelpTablePath(run, QFileInfo(templateName).completeBaseName() + QStringLiteral(".db"));
+    if (helpTable.isEmpty()) {
         run.ui.showMessage(1, QStringLiteral("Abbruch"));
         return ItemResult::Stopped;
     }
-    QString file = QFileInfo(chosen).fileName();
-    for (QChar& ch : file)
-        if (!ch.isLetterOrNumber() && ch != u'-' && ch != u'_' && ch != u'.' && ch != u' ' && ch != u'@') ch = u'_';
-    if (file.isEmpty() || file.startsWith(u'.')) file.prepend(QStringLiteral("Hilfstabelle"));
-    if (QDir(QFileInfo(chosen).absolutePath()) != QDir(folder))
-        run.ui.showMessage(2, QStringLiteral("Das Verzeichnis kann nicht gewechselt werden.\r\nDie Hilstabelle wird in ") +
-                                  folder + QStringLiteral(" angelegt"));
-    const QString helpTable = QDir(folder).filePath(file);
 
     const int kind = (round ? ReportKindStemRound : ReportKindStemList) + stemKind;
     // "Umlauf": the short entry, the age at death, no header line; put back afterwards.
