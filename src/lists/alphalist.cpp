@@ -167,7 +167,9 @@ QList<PersonLine> PersonLines(ListRun& run, int pn, bool withOccupation) {
     for (db.ETab->first(); !db.ETab->eof(); db.ETab->next()) {
         if (text(db.ETab, f::V).toUpper() != QLatin1String("X")) continue;
         const int partner = number(db.ETab, sex == QLatin1String("m") ? f::PNF : f::PNM);
-        const QString kind = (text(db.ETab, f::MarriageKind) + ProtectedBlank + text(db.ETab, f::ENrM) + u'/' +
+        // The table holds data, which the writers escape: the protected blank between kind and
+        // numbers is a no-break space here, not the RTF control word.
+        const QString kind = (text(db.ETab, f::MarriageKind) + QChar(0x00A0) + text(db.ETab, f::ENrM) + u'/' +
                               text(db.ETab, f::ENrF))
                                  .trimmed();
         marriages.append({FormatQualifiedDate(text(db.ETab, f::Datum), QString(), false, yearOnly, QString()).trimmed(),

@@ -6,6 +6,7 @@
 
 #include "lists/numberedlist.h"
 #include "lists/resultlists.h"
+#include "lists/stemlists.h"
 #include "lists/topancestors.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
@@ -107,4 +108,67 @@ TEST_F(LibreOfficeNumberedTest, EveryListKindReadsBack) {
     expectInOrder(converted(QStringLiteral("Spitzen.rtf")),
                   {QStringLiteral("Spitzenahnenliste:"), QStringLiteral("Jäger Olga"), QStringLiteral("Pohl Peter"),
                    QStringLiteral("Roth Sara")});
+}
+
+TEST_F(LibreOfficeNumberedTest, StemListsAndOneLineTopAncestorsReadBack) {
+    writeFamily(kFamily, kUnions);
+    open();
+    options.set(lopt::GenCtr, 5);
+
+    // Single stems of Albert: the father line up to Peter, the mother line to Ida; the name
+    // line of Clemens. A single stem list leaves its report open. (Entries name a person
+    // "Pohl Albert"; the template headings are the template's lines.)
+    const struct {
+        int pn;
+        int kind;
+        const char* file;
+        QStringList golden;
+    } singles[] = {
+        {8, lists::FatherStems, "VStamm.rtf", {"Vaterstamm:", "Pohl Albert", "Pohl Anton", "Pohl Peter"}},
+        {8, lists::MotherStems, "MStamm.rtf", {"Mutterstamm:", "Pohl Albert", "Haas Ida"}},
+        {10, lists::NameStems, "NStamm.rtf", {"Namensstamm (FName):", "Pohl Clemens", "Pohl Carl", "Pohl Peter"}},
+    };
+    for (const auto& s : singles) {
+        SCOPED_TRACE(s.file);
+        user.answerFile(outDir + QString::fromLatin1(s.file));
+        ASSERT_EQ(lists::RunStemListItem(run(), s.pn, 0, s.kind), lists::ItemResult::Written);
+        report->CloseReportFile(false);
+        expectInOrder(converted(QString::fromLatin1(s.file)), s.golden);
+    }
+
+    // Father stems of a template: Clemens's line meets Peter, written in Albert's line.
+    const QStringList entries{QStringLiteral("Pohl, Albert [8] #1"), QStringLiteral("Pohl, Clemens [10] #3")};
+    user.answerFile(QDir(state().DatabaseDir).filePath(QStringLiteral("Pohl.db")));
+    user.answerFile(outDir + QStringLiteral("Pohl_ALV.rtf"));
+    ASSERT_EQ(lists::RunStemTemplateItem(run(), lists::FatherStems, false, entries, QStringLiteral("Pohl.lvv")),
+              lists::ItemResult::Written);
+    expectInOrder(converted(QStringLiteral("Pohl_ALV.rtf")),
+                  {QStringLiteral("Ahnenliste nach Vater-Stämmen:"), QStringLiteral("Pohl, Albert [8] #1"),
+                   QStringLiteral("Pohl Albert"), QStringLiteral("Pohl Anton"), QStringLiteral("Pohl Peter"),
+                   QStringLiteral("Pohl, Clemens [10] #3"), QStringLiteral("Pohl Clemens"), QStringLiteral("Pohl Carl"),
+                   QStringLiteral("Pohl Peter")});
+
+    // The "Umlauf" of the same template by name stems.
+    user.answerFile(QDir(state().DatabaseDir).filePath(QStringLiteral("Pohl.db")));
+    user.answerFile(outDir + QStringLiteral("Pohl_ALUN.rtf"));
+    ASSERT_EQ(lists::RunStemTemplateItem(run(), lists::NameStems, true, entries, QStringLiteral("Pohl.lvn0")),
+              lists::ItemResult::Written);
+    expectInOrder(converted(QStringLiteral("Pohl_ALUN.rtf")),
+                  {QStringLiteral("nach Namensstämmen (FName):"), QStringLiteral("Pohl, Albert [8] #1"),
+                   QStringLiteral("Albert"), QStringLiteral("Anton"), QStringLiteral("Peter"),
+                   QStringLiteral("Pohl, Clemens [10] #3"), QStringLiteral("Clemens"), QStringLiteral("Carl")});
+
+    // Top ancestors of Albert as one-line tables.
+    for (const int kind : {lists::ReportKindTopAncestorsPortrait, lists::ReportKindTopAncestorsLandscape}) {
+        SCOPED_TRACE(kind);
+        const QString file = QStringLiteral("Spitzen%1.rtf").arg(kind);
+        user.answerFile(outDir + file);
+        user.answerYes();
+        ASSERT_EQ(lists::RunTopAncestorListItem(run(), 8, kind), lists::ItemResult::Written);
+        const QString text = converted(file);
+        expectInOrder(text, {QStringLiteral("Spitzenahnenliste:"), QStringLiteral("Name"), QStringLiteral("Haas, Ida"),
+                             QStringLiteral("Pohl, Peter"), QStringLiteral("Roth, Sara")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Albert Pohl"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1/1"))) << text.toStdString();  // kind and numbers of a union
+    }
 }
