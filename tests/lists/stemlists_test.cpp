@@ -109,6 +109,20 @@ TEST_F(StemListTest, SingleFatherStemListWithHiddenPersonPassedOver) {
     EXPECT_FALSE(text.contains(QStringLiteral("Jürgen")));  // beyond three generations
     EXPECT_TRUE(leftWorkTables().isEmpty() || leftWorkTables() == QStringList{QStringLiteral("_WorkScr.db")})
         << leftWorkTables().join(u',').toStdString();
+
+    // Persons born from 1850 on are hidden: Max and Otto get no entry, the line goes on to Paul.
+    options.set(lopt::oLeb, true);
+    options.set(lopt::Edit1, QStringLiteral("1850"));
+    user.answerYes();  // the question about hidden persons
+    user.answerFile(outDir + QStringLiteral("Verborgen_ALV.rtf"));
+    ASSERT_EQ(lists::RunStemListItem(run(), 1, 0, lists::FatherStems), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    report->CloseReportFile(false);
+    rtf = readFile(QStringLiteral("Verborgen_ALV.rtf"));
+    const QString hidden = plain();
+    EXPECT_FALSE(hidden.contains(QStringLiteral("Otto"))) << hidden.toStdString();
+    EXPECT_TRUE(hidden.contains(QStringLiteral("Kern Paul"))) << hidden.toStdString();
+    EXPECT_EQ(user.pendingAnswers(), 0);
 }
 
 TEST_F(StemListTest, TemplateStemReachingAWrittenPersonEndsWithItsShortReference) {
