@@ -81,6 +81,22 @@ QString StemLists::surnameOf(int pn) {
     return reports::phrases::SurnameByRule(c);
 }
 
+int StemLists::nextInLine(int stemKind, int pn, const QString& surname, bool& throughMother) {
+    familydb::FamilyDatabase& db = run_.db;
+    throughMother = false;
+    if (!db.GoToPN(pn)) return 0;
+    const int father = number(db.ATab, f::Vater);
+    const int mother = number(db.ATab, f::Mutter);
+    if (stemKind == FatherStems) return father;
+    throughMother = true;
+    if (stemKind == MotherStems) return mother;
+    throughMother = false;
+    if (father > 0 && surnameOf(father) == surname) return father;
+    throughMother = true;
+    if (mother > 0 && surnameOf(mother) == surname) return mother;
+    return 0;
+}
+
 QList<StemPerson> StemLists::LinePersons(int stemKind, int pn, int limit, double k, double c, const QString& surname) {
     familydb::FamilyDatabase& db = run_.db;
     QList<StemPerson> line;
@@ -89,26 +105,15 @@ QList<StemPerson> StemLists::LinePersons(int stemKind, int pn, int limit, double
         if (!db.GoToPN(pn)) break;  // a person number that names nobody ends the line
         seen.insert(pn);
         line.append({pn, k, c});
-        const int father = number(db.ATab, f::Vater);
-        const int mother = number(db.ATab, f::Mutter);
-        if (stemKind == FatherStems) {
-            pn = father;
-            k *= 2;
-            c *= 2;
-        } else if (stemKind == MotherStems) {
-            pn = mother;
-            k = 2 * k + 1;
-            c = 2 * c + 1;
-        } else if (father > 0 && surnameOf(father) == surname) {
-            pn = father;
-            k *= 2;
-            c *= 2;
-        } else if (mother > 0 && surnameOf(mother) == surname) {
-            pn = mother;
-            if (k > 0) k = 2 * k + 1;
+        bool throughMother = false;
+        pn = nextInLine(stemKind, pn, surname, throughMother);
+        if (throughMother) {
+            // A name line keeps k = 0 for a proband without number.
+            if (k > 0 || stemKind != NameStems) k = 2 * k + 1;
             c = 2 * c + 1;
         } else {
-            pn = 0;
+            k *= 2;
+            c *= 2;
         }
     }
     if (pn > 0 && seen.contains(pn) && db.GoToPN(pn))
@@ -216,7 +221,11 @@ int StemLists::WriteLine(int stemKind, int pn, int limit, bool siblings, double 
             return visited;
         }
     }
-    if (stemKind == NameStems && last > 0 && x.LastEntryWritten) writeParentsBlock(last);
+    // The parents of the last person close a name line that ends for want of a parent of the
+    // name (not one cut at the generation limit).
+    bool throughMother = false;
+    if (stemKind == NameStems && last > 0 && x.LastEntryWritten && nextInLine(stemKind, last, surname, throughMother) <= 0)
+        writeParentsBlock(last);
     return visited;
 }
 
@@ -239,8 +248,14 @@ int StemLists::WriteStemList(int stemKind, int proband, double k) {
             // Undoing goes as far as it can; the error that ended the run is the one reported.
         }
     });
-    const int startPN = report.StartList(
-        stemKind == MotherStems ? QStringLiteral("Mutterstammliste") : QStringLiteral("Stammliste"), false, true);
+    // A further stem list in a report that is still open joins its output: the persons
+    // written there stay written.
+    db::Table* running = run_.appendices.work().workTable();
+    const bool joining = report.isOpen() && running && running->isActive();
+    const int startPN =
+        joining ? shownPN
+                : report.StartList(stemKind == MotherStems ? QStringLiteral("Mutterstammliste") : QStringLiteral("Stammliste"),
+                                   false, true);
     tables_.OpenWorkTable();
     notes_ = std::make_unique<reports::sources::SourceNotes>(db, o);
     notes_->StartEndnoteTable();

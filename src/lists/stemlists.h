@@ -76,6 +76,8 @@ private:
     void writeProbandAndSiblings(int pn, double k, double c);
     void writeParentsBlock(int pn);
     QString surnameOf(int pn);
+    // The next person of a line after pn (0 at its end); `throughMother` when it is pn's mother.
+    int nextInLine(int stemKind, int pn, const QString& surname, bool& throughMother);
 
     ListRun& run_;
     ListRunTables tables_;

@@ -125,6 +125,26 @@ TEST_F(StemListTest, SingleFatherStemListWithHiddenPersonPassedOver) {
     EXPECT_EQ(user.pendingAnswers(), 0);
 }
 
+TEST_F(StemListTest, ASecondSingleStemInTheOpenReportRefersToThePersonsOfTheFirst) {
+    cousinFamily();
+    options.set(lopt::GenCtr, 5);
+    user.answerFile(outDir + QStringLiteral("Zwei_ALV.rtf"));
+    ASSERT_EQ(lists::RunStemListItem(run(), 1, 0, lists::FatherStems), lists::ItemResult::Written);
+    // The report of the same kind stays open: Berta's father line joins it and ends at
+    // Jürgen, written in Max's line.
+    ASSERT_EQ(lists::RunStemListItem(run(), 7, 0, lists::FatherStems), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    report->CloseReportFile(false);
+    rtf = readFile(QStringLiteral("Zwei_ALV.rtf"));
+    const QString text = plain();
+    EXPECT_EQ(text.count(QStringLiteral("Vaterstamm:")), 2) << text.toStdString();
+    const QString second = text.mid(text.lastIndexOf(QStringLiteral("Vaterstamm:")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Berta"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("Jürgen"))) << second.toStdString();
+    EXPECT_FALSE(second.contains(QStringLiteral("Hans"))) << second.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Kern Hans")), 1) << text.toStdString();
+}
+
 TEST_F(StemListTest, TemplateStemReachingAWrittenPersonEndsWithItsShortReference) {
     cousinFamily();
     options.set(lopt::GenCtr, 5);
