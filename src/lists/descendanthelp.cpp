@@ -4,13 +4,16 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "lists/helptables.h"
+#include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "reports/lists/listappendices.h"
 #include "reports/lists/listwork.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/namephrases.h"
+#include "reports/phrases/phraseoptions.h"
 #include "reports/phrases/phrasecontext.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <stdexcept>
@@ -58,6 +61,33 @@ int DescendantHelpTable::Build(int code, const QList<int>& starts, const QList<i
     const bool several = founders.size() > 1;
     const QSet<int> founderSet(founders.cbegin(), founders.cend());
 
+    // With a B numbering the walk numbers the children in advance in the descendant number
+    // table, and the help table takes its generation and number from there.
+    const int numbering = run_.report.options().number(reports::options::NFnumBox);
+    const bool bNumbering = numbering >= 3 && numbering <= NumberingB3;
+    std::unique_ptr<db::Table> numbers;
+    auto dropNumbers = qScopeGuard([&] {
+        walk_.recordTable = nullptr;
+        db::dropRunTable(numbers);
+    });
+    if (bNumbering) {
+        db::TableDef def;
+        def.add(f::PN, db::FieldType::Integer, 0, true)
+            .add(f::Sort, db::FieldType::Alpha, DescendantCodeFieldSize)
+            .add(f::Gen, db::FieldType::Integer)
+            .add(f::Lfd, db::FieldType::Integer);
+        def.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
+        def.addIndex(QStringLiteral("SecIndex"), f::Sort, db::ixCaseInsensitive);
+        numbers = std::make_unique<db::Table>();
+        numbers->setDatabaseName(db.state().DatabaseDir);
+        numbers->setTableName(DescendantNumberTableName);
+        numbers->setDefinitionForCreate(def);
+        numbers->createTable();
+        numbers->open();
+        walk_.recordTable = numbers.get();
+    }
+    const int walkCode = (bNumbering ? SchematicLayout * 10 : 0) + kind;
+
     reports::phrases::PhraseContext ctx(db, run_.report.options(), &run_.report);
     walk_.surnameOf = [&ctx](int pn) {
         ctx.SetPerson(pn);
@@ -72,6 +102,7 @@ int DescendantHelpTable::Build(int code, const QList<int>& starts, const QList<i
         walk_.Start();
         walk_.ClearGenerationCounters();
         walk_.DescendantCode = QStringLiteral("1");
+        if (numbers) walk_.AddToWorkTable(*numbers, block + 1, founder, QStringLiteral("1"));
         walk_.PushDescendant(1, founder);
         DescendantWalk::Line line;
         qint64 steps = 0;
@@ -84,13 +115,24 @@ int DescendantHelpTable::Build(int code, const QList<int>& starts, const QList<i
             if (line.level > 1 && founderSet.contains(pn)) continue;
             if (!db.GoToValPN(pn)) continue;
             if (line.level > 1 && (!restricted || restrict.contains(pn))) insert(pn, block + line.level, counters);
-            if (line.level < generations) walk_.PushChildren(pn, line.level + 1, surname, kind);
+            if (line.level < generations) walk_.PushChildren(pn, block + line.level + 1, surname, walkCode);
         }
     }
     if (restricted) {
         // The persons of the table no stem reaches, numbered in the table's Sort order.
         for (const int pn : tablePersons)
             if (db.GoToValPN(pn)) insert(pn, -1, counters);
+    }
+    if (numbers) {
+        // Every row the walk numbered takes the walk's generation and running number.
+        for (t->first(); !t->eof(); t->next()) {
+            numbers->setIndexName(QString());
+            if (!numbers->findKey({number(t, f::PN)})) continue;
+            t->edit();
+            t->setValue(f::Gen, number(numbers.get(), f::Gen));
+            t->setValue(f::Num, number(numbers.get(), f::Lfd));
+            t->post();
+        }
     }
     if (shownPN > 0) db.GoToPN(shownPN);
     return t->recordCount();

@@ -9,9 +9,11 @@
 //   Num = the running number of the person within its generation (for gen -1 rows the
 //         running number in Sort order);
 //   Sort = surname by rule, given names and birth sort date; Kek = 0.
-// The walk is the descendant walk of the lists (stem kinds all, name, father, mother stems),
-// so a parentage cycle ends there; a founder met inside another founder's walk is left to
-// its own walk; hidden persons are not entered and their descendants are not followed.
+// With a B numbering the generation and number come from the walk's own numbering of the
+// children in advance (a hidden child keeps its number free). The walk is the descendant
+// walk of the lists (stem kinds all, name, father, mother stems), so a parentage cycle ends
+// there; a founder met inside another founder's walk is left to its own walk; hidden
+// persons are not entered and their descendants are not followed.
 
 #include "lists/ancestorlist.h"
 #include "lists/descendantwalk.h"
@@ -20,6 +22,11 @@
 #include <QString>
 
 namespace lists {
+
+// The descendant number table of the B numberings ("B1" to "B3" of "NF-Nummerierung"): the
+// walk numbers the children of each family in advance there, and the help table takes its
+// generation and running number from it. Made for one build and deleted.
+inline const QString DescendantNumberTableName = QStringLiteral("_NFnumScr.db");
 
 // Start modes of the code (stem kind + 10 x mode).
 enum DescendantHelpStart { StartAtPerson = 0, StartAtFounders = 1, StartAtFoundersInTable = 2 };

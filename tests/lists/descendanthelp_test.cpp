@@ -6,6 +6,7 @@
 
 #include "lists/descendanthelp.h"
 #include "reports/lists/listwork.h"
+#include "reports/phrases/phraseoptions.h"
 
 #include <QDir>
 
@@ -66,4 +67,19 @@ TEST_F(DescendantHelpTest, AParentageCycleEnds) {
     open();
     EXPECT_EQ(build(lists::AllDescendants, {1}, {}, 53), (QStringList{"1:1:1", "2:2:1"}));
     EXPECT_FALSE(cycles.isEmpty());
+}
+
+TEST_F(DescendantHelpTest, BNumberingsTakeTheWalksNumbersWithPlacesKeptForHiddenChildren) {
+    cousinFamily();
+    options.set(lopt::oLeb, true);
+    options.set(lopt::Edit1, QStringLiteral("1889"));  // Max (1890) and Maria (1920) are hidden
+    // A numbering: Fritz is the only shown child of generation 5 and gets 1.
+    options.set(reports::options::NFnumBox, 0);
+    EXPECT_EQ(build(lists::AllDescendants, {10}).constLast(), QStringLiteral("12:5:1"));
+    // B1: Otto's three children reserve the numbers 1 to 3; the two hidden ones leave theirs
+    // free, Fritz (the first-born) keeps 3 of the block counted from the last-born.
+    options.set(reports::options::NFnumBox, 3);
+    EXPECT_EQ(build(lists::AllDescendants, {10}),
+              (QStringList{"10:1:1", "8:2:1", "4:3:1", "7:3:2", "2:4:1", "3:4:2", "12:5:3"}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(lists::DescendantNumberTableName)));
 }
