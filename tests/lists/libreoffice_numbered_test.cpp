@@ -136,27 +136,45 @@ TEST_F(LibreOfficeNumberedTest, StemListsAndOneLineTopAncestorsReadBack) {
         expectInOrder(converted(QString::fromLatin1(s.file)), s.golden);
     }
 
-    // Father stems of a template: Clemens's line meets Peter, written in Albert's line.
+    // The template lists of every kind and their "Umlauf" (short entries). Father stems:
+    // Clemens's line meets Peter, written in Albert's line.
     const QStringList entries{QStringLiteral("Pohl, Albert [8] #1"), QStringLiteral("Pohl, Clemens [10] #3")};
-    user.answerFile(QDir(state().DatabaseDir).filePath(QStringLiteral("Pohl.db")));
-    user.answerFile(outDir + QStringLiteral("Pohl_ALV.rtf"));
-    ASSERT_EQ(lists::RunStemTemplateItem(run(), lists::FatherStems, false, entries, QStringLiteral("Pohl.lvv")),
-              lists::ItemResult::Written);
-    expectInOrder(converted(QStringLiteral("Pohl_ALV.rtf")),
-                  {QStringLiteral("Ahnenliste nach Vater-Stämmen:"), QStringLiteral("Pohl, Albert [8] #1"),
-                   QStringLiteral("Pohl Albert"), QStringLiteral("Pohl Anton"), QStringLiteral("Pohl Peter"),
-                   QStringLiteral("Pohl, Clemens [10] #3"), QStringLiteral("Pohl Clemens"), QStringLiteral("Pohl Carl"),
-                   QStringLiteral("Pohl Peter")});
-
-    // The "Umlauf" of the same template by name stems.
-    user.answerFile(QDir(state().DatabaseDir).filePath(QStringLiteral("Pohl.db")));
-    user.answerFile(outDir + QStringLiteral("Pohl_ALUN.rtf"));
-    ASSERT_EQ(lists::RunStemTemplateItem(run(), lists::NameStems, true, entries, QStringLiteral("Pohl.lvn0")),
-              lists::ItemResult::Written);
-    expectInOrder(converted(QStringLiteral("Pohl_ALUN.rtf")),
-                  {QStringLiteral("nach Namensstämmen (FName):"), QStringLiteral("Pohl, Albert [8] #1"),
-                   QStringLiteral("Albert"), QStringLiteral("Anton"), QStringLiteral("Peter"),
-                   QStringLiteral("Pohl, Clemens [10] #3"), QStringLiteral("Clemens"), QStringLiteral("Carl")});
+    const struct {
+        int kind;
+        bool round;
+        const char* templateName;
+        const char* file;
+        QStringList golden;
+    } templates[] = {
+        {lists::FatherStems, false, "Pohl.lvv", "Pohl_ALV.rtf",
+         {"Ahnenliste nach Vater-Stämmen:", "Pohl, Albert [8] #1", "Pohl Albert", "Pohl Anton", "Pohl Peter",
+          "Pohl, Clemens [10] #3", "Pohl Clemens", "Pohl Carl", "Pohl Peter"}},
+        {lists::MotherStems, false, "Pohl.lvm", "Pohl_ALM.rtf",
+         {"nach Mutter-Stämmen:", "Pohl, Albert [8] #1", "Pohl Albert", "Haas Ida", "Pohl, Clemens [10] #3",
+          "Pohl Clemens", "Jäger Olga"}},
+        {lists::NameStems, false, "Pohl.lvn0", "Pohl_ALN.rtf",
+         {"nach Namensstämmen (FName):", "Pohl, Albert [8] #1", "Pohl Albert", "Pohl Anton", "Pohl Peter",
+          "Pohl, Clemens [10] #3", "Pohl Clemens", "Pohl Carl"}},
+        {lists::FatherStems, true, "Pohl.lvv", "Pohl_ALUV.rtf",
+         {"Ahnenliste nach Vater-Stämmen:", "Pohl, Albert [8] #1", "Albert", "Anton", "Peter",
+          "Pohl, Clemens [10] #3", "Clemens", "Carl"}},
+        {lists::MotherStems, true, "Pohl.lvm", "Pohl_ALUM.rtf",
+         {"nach Mutter-Stämmen:", "Pohl, Albert [8] #1", "Albert", "Ida", "Pohl, Clemens [10] #3", "Clemens",
+          "Olga"}},
+        {lists::NameStems, true, "Pohl.lvn0", "Pohl_ALUN.rtf",
+         {"nach Namensstämmen (FName):", "Pohl, Albert [8] #1", "Albert", "Anton", "Peter",
+          "Pohl, Clemens [10] #3", "Clemens", "Carl"}},
+    };
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.file);
+        user.answerFile(QDir(state().DatabaseDir).filePath(QStringLiteral("Pohl.db")));
+        user.answerFile(outDir + QString::fromLatin1(t.file));
+        ASSERT_EQ(lists::RunStemTemplateItem(run(), t.kind, t.round, entries, QString::fromLatin1(t.templateName)),
+                  lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        EXPECT_FALSE(report->isOpen());
+        expectInOrder(converted(QString::fromLatin1(t.file)), t.golden);
+    }
 
     // Top ancestors of Albert as one-line tables.
     for (const int kind : {lists::ReportKindTopAncestorsPortrait, lists::ReportKindTopAncestorsLandscape}) {
