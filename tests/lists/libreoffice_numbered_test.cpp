@@ -102,6 +102,14 @@ TEST_F(LibreOfficeNumberedTest, EveryListKindReadsBack) {
                   {QStringLiteral("Sippenliste: Pohl"), QStringLiteral("Anton"), QStringLiteral("Peter"),
                    QStringLiteral("Einzelpersonen"), QStringLiteral("Olga")});
 
+    // The same table as a result list: the persons in the table's sort order.
+    openReport(QStringLiteral("Ergebnis.rtf"), 17);
+    lists::ResultLists result(run());
+    ASSERT_EQ(result.WriteResultList(QStringLiteral("Pohl"), true, true), 3);
+    expectInOrder(converted(QStringLiteral("Ergebnis.rtf")),
+                  {QStringLiteral("Ergebnisliste: Pohl"), QStringLiteral("Olga"), QStringLiteral("Anton"),
+                   QStringLiteral("Peter")});
+
     user.answerFile(outDir + QStringLiteral("Spitzen.rtf"));
     user.answerYes();
     ASSERT_EQ(lists::RunTopAncestorListItem(run(), 10), lists::ItemResult::Written);
