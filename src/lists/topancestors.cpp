@@ -169,7 +169,7 @@ int WriteTopAncestorList(ListRun& run, int proband, double kek, int kind) {
         QString title = QStringLiteral("Spitzenahnenliste:   ");
         if (db.GoToPN(proband)) title += text(db.ATab, f::VName).trimmed() + u' ' + text(db.ATab, f::FName).trimmed();
         written = WriteOneLineList(run, *t, title.trimmed(),
-                                   kind == ReportKindTopAncestorsPortrait ? TableListPortrait : 0);
+                                   kind == ReportKindTopAncestorsPortrait ? TableListPortrait : 0, true);
         keepResult = true;
         const QString name = QFileInfo(tablePath).fileName();
         if (!name.startsWith(u'@') && report.options().checked(reports::options::mSTab) &&

@@ -121,6 +121,8 @@ TEST_F(TopAncestorTest, OneLineKindsWriteATableAndKeepTheResultTableUnlessDelete
         for (const char* name : {"Kern, Otto", "NN, Anna", "verh Lang, Eva"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
         EXPECT_EQ(rtf.count(QStringLiteral("\\row")), 1 + 3);  // the header and the three top ancestors
+        // The names carry the parents.
+        EXPECT_TRUE(text.contains(QStringLiteral("Kern, Otto <Kern, Hans und NN, Anna>"))) << text.toStdString();
         EXPECT_EQ(QFileInfo::exists(lists::TopAncestorTablePath(*database, 1)), c.tableStays);
     }
 }
