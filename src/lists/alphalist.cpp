@@ -53,10 +53,10 @@ struct Col {
     QString PersonLine::*member;
 };
 
-QList<Col> oneLineColumns(bool withOccupation) {
+QList<Col> oneLineColumns(bool withOccupation, bool withParents) {
     QList<Col> cols{{"PN", 10, nullptr},
                     {"Kek", 20, &PersonLine::kek},
-                    {"Name", 60, &PersonLine::name},
+                    {"Name", withParents ? 200 : 60, &PersonLine::name},
                     {"GebDat", 12, &PersonLine::gebDat},
                     {"GebOrt", 60, &PersonLine::gebOrt},
                     {"SterDat", 12, &PersonLine::sterDat},
@@ -87,10 +87,11 @@ void appendLine(db::Table& t, const QList<Col>& cols, const PersonLine& l) {
 }
 
 // Fills the one-line table from the persons table; answers the persons listed.
-int fillOneLineTable(ListRun& run, db::Table& persons, db::Table& out, const QList<Col>& cols, bool withOccupation) {
+int fillOneLineTable(ListRun& run, db::Table& persons, db::Table& out, const QList<Col>& cols, bool withOccupation,
+                     bool withParents) {
     int listed = 0;
     for (persons.first(); !persons.eof(); persons.next()) {
-        const QList<PersonLine> lines = PersonLines(run, number(&persons, f::PN), withOccupation);
+        const QList<PersonLine> lines = PersonLines(run, number(&persons, f::PN), withOccupation, withParents);
         for (const PersonLine& l : lines) appendLine(out, cols, l);
         if (!lines.isEmpty()) ++listed;
     }
@@ -98,8 +99,8 @@ int fillOneLineTable(ListRun& run, db::Table& persons, db::Table& out, const QLi
 }
 
 template <typename Write>
-int oneLineRun(ListRun& run, db::Table& persons, bool withOccupation, Write write) {
-    const QList<Col> cols = oneLineColumns(withOccupation);
+int oneLineRun(ListRun& run, db::Table& persons, bool withOccupation, bool withParents, Write write) {
+    const QList<Col> cols = oneLineColumns(withOccupation, withParents);
     db::TableDef def;
     for (const Col& c : cols) def.add(QString::fromLatin1(c.name), db::FieldType::Alpha, c.size);
     std::unique_ptr<db::Table> table;
@@ -112,7 +113,7 @@ int oneLineRun(ListRun& run, db::Table& persons, bool withOccupation, Write writ
     int listed = 0;
     {
         familydb::FrozenDisplaysGuard frozen(run.db);
-        listed = fillOneLineTable(run, persons, *table, cols, withOccupation);
+        listed = fillOneLineTable(run, persons, *table, cols, withOccupation, withParents);
     }
     table->first();
     write(*table);
@@ -121,7 +122,7 @@ int oneLineRun(ListRun& run, db::Table& persons, bool withOccupation, Write writ
 
 }  // namespace
 
-QList<PersonLine> PersonLines(ListRun& run, int pn, bool withOccupation) {
+QList<PersonLine> PersonLines(ListRun& run, int pn, bool withOccupation, bool withParents) {
     familydb::FamilyDatabase& db = run.db;
     const reports::ReportOptions& o = run.report.options();
     const bool yearOnly = o.checked(familydb::options::nurJahr);
@@ -136,6 +137,23 @@ QList<PersonLine> PersonLines(ListRun& run, int pn, bool withOccupation) {
     if (!db.GoToPN(pn)) return lines;
     const QString sex = text(a, f::Geschl);
     l.name = plainName(text(a, f::FName), text(a, f::VName));
+    if (withParents) {
+        // " <father und mother>" as plain data; a hidden parent is the placeholder.
+        const int father = number(a, f::Vater);
+        const int mother = number(a, f::Mutter);
+        QStringList parents;
+        for (const int parent : {father, mother}) {
+            if (parent <= 0 || !db.GoToPN(parent)) continue;
+            if (db.GoToValPN(parent)) {
+                parents << plainName(text(a, f::FName), text(a, f::VName));
+            } else {
+                ctx.SetPerson(parent);
+                parents << ctx.SuppressedPersonText();
+            }
+        }
+        if (!parents.isEmpty()) l.name += QStringLiteral(" <") + parents.join(QStringLiteral(" und ")) + u'>';
+        db.GoToPN(pn);
+    }
     // Person dates are stored as keys ("1890.02.01"); the date words take the display form.
     const auto shown = [a](const QString& field) { return DateKeyToDisplay(text(a, field)); };
     l.gebDat = FirstOrSecondDateText(shown(f::GebDat), text(a, f::GD), shown(f::TaufDat), text(a, f::TD), false,
@@ -167,7 +185,9 @@ QList<PersonLine> PersonLines(ListRun& run, int pn, bool withOccupation) {
     for (db.ETab->first(); !db.ETab->eof(); db.ETab->next()) {
         if (text(db.ETab, f::V).toUpper() != QLatin1String("X")) continue;
         const int partner = number(db.ETab, sex == QLatin1String("m") ? f::PNF : f::PNM);
-        const QString kind = (text(db.ETab, f::MarriageKind) + ProtectedBlank + text(db.ETab, f::ENrM) + u'/' +
+        // The table holds data, which the writers escape: the protected blank between kind and
+        // numbers is a no-break space here, not the RTF control word.
+        const QString kind = (text(db.ETab, f::MarriageKind) + QChar(0x00A0) + text(db.ETab, f::ENrM) + u'/' +
                               text(db.ETab, f::ENrF))
                                  .trimmed();
         marriages.append({FormatQualifiedDate(text(db.ETab, f::Datum), QString(), false, yearOnly, QString()).trimmed(),
@@ -190,14 +210,14 @@ QList<PersonLine> PersonLines(ListRun& run, int pn, bool withOccupation) {
     return lines;
 }
 
-int WriteOneLineList(ListRun& run, db::Table& persons, const QString& title, int reportCode) {
-    return oneLineRun(run, persons, reportCode != TableListPortrait, [&](db::Table& t) {
+int WriteOneLineList(ListRun& run, db::Table& persons, const QString& title, int reportCode, bool withParents) {
+    return oneLineRun(run, persons, reportCode != TableListPortrait, withParents, [&](db::Table& t) {
         WriteTableAsRtf(run.report, run.ui, t, reportCode, false, title);
     });
 }
 
 int WriteOneLineCsv(ListRun& run, db::Table& persons, const QString& title) {
-    return oneLineRun(run, persons, true, [&](db::Table& t) { WriteTableAsText(run.report, run.ui, t, 3, title); });
+    return oneLineRun(run, persons, true, false, [&](db::Table& t) { WriteTableAsText(run.report, run.ui, t, 3, title); });
 }
 
 int WriteAlphabeticalPersonTable(ListRun& run, db::Table& work) {

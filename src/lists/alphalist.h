@@ -29,13 +29,14 @@ struct PersonLine {
 };
 
 // The lines of person pn (none when hidden or missing): the person's line with the first
-// selected marriage, one more line per further marriage.
-QList<PersonLine> PersonLines(ListRun& run, int pn, bool withOccupation);
+// selected marriage, one more line per further marriage. `withParents` adds the parents to
+// the name: " <father und mother>" (a hidden parent as the placeholder).
+QList<PersonLine> PersonLines(ListRun& run, int pn, bool withOccupation, bool withParents = false);
 
 // "Einzeilige Liste" of the persons of `persons` (PN, Kek; in its order) into the open
 // report as an RTF table; `reportCode` 19 leaves the occupation columns out. The one-line
 // table is made in the database folder and deleted on every path out.
-int WriteOneLineList(ListRun& run, db::Table& persons, const QString& title, int reportCode);
+int WriteOneLineList(ListRun& run, db::Table& persons, const QString& title, int reportCode, bool withParents = false);
 // The same as tab-separated text into the open text output file, from the name column on.
 int WriteOneLineCsv(ListRun& run, db::Table& persons, const QString& title);
 

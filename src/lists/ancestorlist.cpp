@@ -1,5 +1,7 @@
 #include "lists/ancestorlist.h"
 
+#include "lists/sourceappendix.h"
+
 #include "common/textroutines.h"
 #include "familydb/children.h"
 #include "familydb/fieldreads.h"
@@ -7,6 +9,7 @@
 #include "familydb/guards.h"
 #include "lists/listframe.h"
 #include "lists/listoptions.h"
+#include "lists/sourceappendix.h"
 #include "platform/db/table.h"
 #include "reports/entries/ancestorentries.h"
 #include "reports/entries/clanentries.h"
@@ -96,6 +99,10 @@ bool AncestorList::WriteAncestorList(int proband, double kek) {
     if (work) report.workTablePath = work->filePath();
     notes_ = std::make_unique<reports::sources::SourceNotes>(db, report.options());
     notes_->StartEndnoteTable();
+    // The closing run writes the notes collected as annotations, in the report and in a
+    // file of their own, while the notes live.
+    InstallSourcesAppendix(report, run_.ui, *notes_);
+    auto appendixHook = qScopeGuard([&] { UninstallSourcesAppendix(report); });
     ctx_ = std::make_unique<reports::phrases::PhraseContext>(db, report.options(), &report);
     ctx_->workTable = work;
     ctx_->notes = notes_.get();

@@ -32,6 +32,40 @@ int KekuleGeneration(double k) {
     return int(std::floor(std::log2(k))) + 1;
 }
 
+QString HelpTableSortKey(ListRun& run, int pn) {
+    familydb::FamilyDatabase& db = run.db;
+    if (!db.GoToPN(pn)) return QString();
+    reports::phrases::PhraseContext ctx(db, run.report.options(), &run.report);
+    ctx.SetPerson(pn);
+    const QString surname = reports::phrases::SurnameByRule(ctx);
+    db.GoToPN(pn);
+    reports::ListWorkTables& work = run.appendices.work();
+    const QString sort = work.normalizeSurname(surname) + QStringLiteral(" !") + text(db.ATab, f::VName) +
+                         QStringLiteral(" !") + work.birthSortDate() + QStringLiteral(" !");
+    return sort.left(240);
+}
+
+QString ChooseHelpTablePath(ListRun& run, const QString& proposedName) {
+    const QString folder = run.db.state().DatabaseDir;
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("Hilfs-Tabelle definieren");
+    choice.folder = folder;
+    choice.proposedName = TransliterateNoQuotes(proposedName);
+    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.defaultSuffix = QStringLiteral("db");
+    const QString chosen = run.ui.chooseSaveFile(choice);
+    if (chosen.isEmpty()) return QString();
+    // Only the file name of the answer counts, made safe, inside the database folder.
+    QString file = QFileInfo(chosen).fileName();
+    for (QChar& ch : file)
+        if (!ch.isLetterOrNumber() && ch != u'-' && ch != u'_' && ch != u'.' && ch != u' ' && ch != u'@') ch = u'_';
+    if (file.isEmpty() || file.startsWith(u'.')) file.prepend(QStringLiteral("Hilfstabelle"));
+    if (QDir(QFileInfo(chosen).absolutePath()) != QDir(folder))
+        run.ui.showMessage(2, QStringLiteral("Das Verzeichnis kann nicht gewechselt werden.\r\nDie Hilstabelle wird in ") +
+                                  folder + QStringLiteral(" angelegt"));
+    return QDir(folder).filePath(file);
+}
+
 AncestorHelpTable::AncestorHelpTable(ListRun& run) : run_(run) {}
 
 bool AncestorHelpTable::insert(int pn, double k) {
@@ -40,17 +74,11 @@ bool AncestorHelpTable::insert(int pn, double k) {
     t->setIndexName(QString());
     if (t->findKey({pn})) return false;
     if (!db.GoToPN(pn)) return false;
-    reports::phrases::PhraseContext ctx(db, run_.report.options(), &run_.report);
-    ctx.SetPerson(pn);
-    const QString surname = reports::phrases::SurnameByRule(ctx);
-    db.GoToPN(pn);
-    reports::ListWorkTables& work = run_.appendices.work();
-    const QString sort = work.normalizeSurname(surname) + QStringLiteral(" !") + text(db.ATab, f::VName) +
-                         QStringLiteral(" !") + work.birthSortDate() + QStringLiteral(" !");
+    const QString sort = HelpTableSortKey(run_, pn);
     t->append();
     t->setValue(f::PN, pn);
     t->setValue(f::Kek, k);
-    t->setValue(f::Sort, sort.left(240));
+    t->setValue(f::Sort, sort);
     t->post();
     ++rows_;
     return true;

@@ -18,6 +18,15 @@ enum HelpTableResult { HelpTableBuilt = 0, HelpTableNoTemplate = 1, HelpTableRed
 // The generation of Kekule number k (1 for the proband; 0 for k below 1).
 int KekuleGeneration(double k);
 
+// The sort key of a help table row for pn: the surname by the surname rule, normalised,
+// " !", the given names, " !", the birth sort date, " !" (the person shown moves to pn).
+QString HelpTableSortKey(ListRun& run, int pn);
+
+// Asks for the help table's file ("Hilfs-Tabelle definieren", proposing `proposedName`, made
+// safe) and answers its path, always in the database folder: a name chosen elsewhere is made
+// there with the warning "Das Verzeichnis kann nicht gewechselt werden." Empty when cancelled.
+QString ChooseHelpTablePath(ListRun& run, const QString& proposedName);
+
 class AncestorHelpTable {
 public:
     explicit AncestorHelpTable(ListRun& run);

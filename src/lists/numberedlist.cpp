@@ -171,8 +171,9 @@ NumberedDescendantList::~NumberedDescendantList() = default;
 
 db::Table* NumberedDescendantList::work() const { return run_.appendices.work().workTable(); }
 
-QString NumberedDescendantList::descentPrefaceNotice() {
-    reports::ReportOutput& report = run_.report;
+QString NumberedDescendantList::descentPrefaceNotice() { return DescentPrefaceNotice(run_.report); }
+
+QString DescentPrefaceNotice(reports::ReportOutput& report) {
     if (!report.options().checked(opt::mVorspann) || !report.options().checked(opt::mMfAbst)) return QString();
     int blocks = report.options().number(opt::VorSpCtr);
     if (blocks < 1 || blocks > 99) blocks = 99;

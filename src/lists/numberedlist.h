@@ -18,7 +18,10 @@
 #include <QStringList>
 #include <memory>
 
-namespace reports { struct ReportStyles; }
+namespace reports {
+class ReportOutput;
+struct ReportStyles;
+}  // namespace reports
 
 namespace lists {
 
@@ -38,6 +41,9 @@ QString ChildWord(int count, int kind);
 QString JoinChildNumbers(const QStringList& numberTexts);
 // The notice of the stem lists with more than one proband stem (empty for n below 2).
 QString ProbandStemsNotice(int n);
+// The note that the descent lead-in is limited at multiple ancestors (lead-in and "Mehrfach-
+// Abstammung berücksichtigen" set; empty otherwise).
+QString DescentPrefaceNotice(reports::ReportOutput& report);
 // The number of items that start with a blank (the lead items of a template box).
 int CountBlankLeadItems(const QStringList& items);
 

@@ -4,6 +4,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "lists/descentleadin.h"
+#include "lists/exulbentry.h"
 #include "lists/listframe.h"
 #include "lists/listoptions.h"
 #include "lists/numberedlist.h"
@@ -18,6 +19,7 @@
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/references.h"
+#include "settings/settingsglobals.h"
 
 #include "common/dates.h"
 #include "familydb/personpage.h"
@@ -80,7 +82,10 @@ int ResultLists::WriteResultList(const QString& title, bool groupHeadings, bool 
     k->setIndexName(QStringLiteral("InxF2"));
     const QList<int> order = pnsInOrder(k);
     QList<int> listed;
+    QHash<int, QString> sortKeys;  // the sort group of each row, for the register "Sortierfeld"
     for (const int pn : order) {
+        k->setIndexName(QString());
+        if (k->findKey({pn})) sortKeys.insert(pn, text(k, f::Sort));
         const bool admitted = db.GoToValPN(pn);
         if (admitted) {
             report.AddSourceKeys(text(db.ATab, f::Quellen));
@@ -122,6 +127,8 @@ int ResultLists::WriteResultList(const QString& title, bool groupHeadings, bool 
         beforePrevious = previous;
         previous = pn;
     }
+    if (report.options().checked(reports::options::mSortFdInx))
+        for (const int pn : order) AddRefToGroupRegister(ctx, sortKeys.value(pn), result_.value(pn));
     if (standalone) report.FinishList(startPN, true, report.options().checked(opt::mAbBem));
     return int(listed.size());
 }
@@ -214,12 +221,17 @@ int ResultLists::WriteClanList(const QString& title, bool styled, bool standalon
         s->setIndexName(QString());
         s->findKey({pn});
         ctx.SetPerson(pn);
-        const QString entry = layout == 1 ? reports::entries::ClanListEntryChildLines(ctx, pn, lfd)
-                                          : reports::entries::ClanListEntry(ctx, pn, lfd);
+        const QString entry = ExulB         ? ExulBClanEntry(ctx, pn, lfd)
+                              : layout == 1 ? reports::entries::ClanListEntryChildLines(ctx, pn, lfd)
+                                            : reports::entries::ClanListEntry(ctx, pn, lfd);
         report.writeLine(reports::entries::KinshipHeading(ctx, previous, pn, beforePrevious) +
                          reports::entries::QueryMemoText(ctx, nullptr, pn, false) + entry + QStringLiteral("\\par "));
         beforePrevious = previous;
         previous = pn;
+        if (report.options().checked(reports::options::mSortFdInx)) {
+            k->setIndexName(QString());
+            if (k->findKey({pn})) AddRefToGroupRegister(ctx, text(k, f::Sort), lfd);
+        }
     }
     ctx.workTable = nullptr;
     if (report.options().checked(mEList)) WriteMarriageList(styled);

@@ -7,13 +7,17 @@
 #include "familydb/fields.h"
 #include "lists/listoptions.h"
 #include "platform/db/table.h"
+#include "familydb/guards.h"
+#include "platform/interaction/interaction.h"
 #include "reports/output/registers.h"
+#include "reports/output/reportkinds.h"
 #include "reports/output/reportoutput.h"
 #include "reports/output/reporttext.h"
 #include "reports/phrases/lifedates.h"
 #include "reports/phrases/namephrases.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/sources/sourcenotes.h"
+#include "reports/sources/sourceoptions.h"
 
 #include <QMap>
 #include <QScopeGuard>
@@ -70,26 +74,101 @@ QString SourceNoteLine(int n, const QString& noteText, bool shortened) {
     return BalanceBraces(line);
 }
 
-bool WriteSourcesAppendix(reports::ReportOutput& out, const QStringList& notes, bool styled, bool shortened) {
-    if (notes.isEmpty()) return false;
+namespace {
+
+void writeColumnSection(reports::ReportOutput& out) {
     const reports::ReportOptions& o = out.options();
-    if (out.AppendixStarted) out.write(QStringLiteral("\r\n\\par \\page\\pard"));
-    out.AppendixStarted = true;
-    if (styled)
-        out.writeLine(out.styles.heading2 + QStringLiteral("\\qc\\widctlpar Anmerkungen, Quellenangaben") + out.styles.body);
-    else
-        out.writeLine(QStringLiteral("\\pard \\qc\\widctlpar {\\b \\fs24 Anmerkungen, Quellenangaben}") + out.styles.body);
-    out.writeLine(QStringLiteral("\\par "));
     if (o.checked(opt::mQ3sp))
         out.writeLine(QStringLiteral("\\par \\sect \\sectd \\sbknone\\linex0\\cols3\\colsx170 \\pard "));
     else if (o.checked(opt::mQ2sp))
         out.writeLine(QStringLiteral("\\par \\sect \\sectd \\sbknone\\linex0\\cols2\\colsx170 \\pard "));
     else
         out.writeLine(QStringLiteral("\\par \\sect \\sectd \\sbknone \\pard "));
-    for (qsizetype i = 0; i < notes.size(); ++i) out.writeLine(SourceNoteLine(int(i + 1), notes.at(i), shortened));
+}
+
+void writeSectionEnd(reports::ReportOutput& out) {
     out.writeLine(QStringLiteral("\\par "));
     out.writeLine(QStringLiteral("\\pard \\sect \\sectd \\sbknone\\pard \\pard \\sect \\sectd \\sbknone\\pard "));
+}
+
+const QString kPlainHeading = QStringLiteral("\\pard \\qc\\widctlpar {\\b \\fs24 Anmerkungen, Quellenangaben}");
+
+}  // namespace
+
+bool WriteSourcesAppendix(reports::ReportOutput& out, const QStringList& notes, bool styled, bool shortened) {
+    if (notes.isEmpty()) return false;
+    if (out.AppendixStarted) out.write(QStringLiteral("\r\n\\par \\page\\pard"));
+    out.AppendixStarted = true;
+    if (styled)
+        out.writeLine(out.styles.heading2 + QStringLiteral("\\qc\\widctlpar Anmerkungen, Quellenangaben") + out.styles.body);
+    else
+        out.writeLine(kPlainHeading + out.styles.body);
+    out.writeLine(QStringLiteral("\\par "));
+    writeColumnSection(out);
+    for (qsizetype i = 0; i < notes.size(); ++i) out.writeLine(SourceNoteLine(int(i + 1), notes.at(i), shortened));
+    writeSectionEnd(out);
     return true;
+}
+
+QList<int> SourcesFileNoteOrder(db::Table* endNotes, const QStringList& notes, bool byKey, QStringList& problems) {
+    QList<int> order;
+    if (!byKey || !endNotes || !endNotes->isActive()) {
+        for (int n = 1; n <= notes.size(); ++n) order << n;
+        return order;
+    }
+    const QString savedIndex = endNotes->indexName();
+    endNotes->setIndexFieldNames(f::QFN + QStringLiteral(";") + f::Qid);
+    auto restore = qScopeGuard([&] { endNotes->setIndexName(savedIndex); });
+    for (endNotes->first(); !endNotes->eof(); endNotes->next()) {
+        if (text(endNotes, f::QFN).isEmpty()) continue;
+        const int num = number(endNotes, f::Num);
+        if (num < 1 || num > notes.size()) {
+            problems << QStringLiteral("EndNList[") + QString::number(num - 1) + QStringLiteral("] Fehler");
+            continue;
+        }
+        // A repeated reference whose note only points back ("wie Anm. 3") adds nothing here.
+        if (number(endNotes, f::Qid) < 0 && notes.at(num - 1).contains(QStringLiteral("wie Anm"))) continue;
+        order << num;
+    }
+    return order;
+}
+
+bool WriteSourcesAppendixFile(reports::ReportOutput& out, ui::Interaction& ui, reports::sources::SourceNotes& notes,
+                              bool show) {
+    const QStringList& list = notes.AnnotationList;
+    if (list.isEmpty()) return false;
+    const QString reportFile = out.OutputFileName();
+    out.OpenReportFile(reports::ReportBaseName(reportFile), ReportKindSourcesFile);
+    if (out.OpenReportKind() != ReportKindSourcesFile) return false;  // the user cancelled
+    familydb::WaitCursorGuard cursor;
+    if (out.statusText) out.statusText(QStringLiteral("Quellenausgabe wird erstellt"));
+    out.styles.htmlMode = -1;
+    out.styles.pictureCounter = 0;
+    out.writeLine(kPlainHeading + out.styles.body);
+    out.writeLine(QStringLiteral("\\par "));
+    out.WriteTocField(1);
+    writeColumnSection(out);
+    QStringList problems;
+    const QList<int> order = SourcesFileNoteOrder(notes.table(), list, out.options().checked(reports::options::mQid), problems);
+    for (const QString& p : problems) ui.showMessage(2, p);
+    for (const int n : order) out.writeLine(SourceNoteLine(n, list.at(n - 1), false));
+    writeSectionEnd(out);
+    out.WriteTocField(2);
+    out.CloseAppendixFile(show, reportFile);
+    return true;
+}
+
+void InstallSourcesAppendix(reports::ReportOutput& out, ui::Interaction& ui, reports::sources::SourceNotes& notes) {
+    out.closing.annotationsCollected = [&notes] { return !notes.AnnotationList.isEmpty(); };
+    out.closing.sourcesAppendix = [&out, &ui, &notes](int show, bool ownFile, int phase) {
+        if (phase == 0) WriteSourcesAppendix(out, notes.AnnotationList, true, ownFile);
+        else WriteSourcesAppendixFile(out, ui, notes, show != 0);
+    };
+}
+
+void UninstallSourcesAppendix(reports::ReportOutput& out) {
+    out.closing.annotationsCollected = nullptr;
+    out.closing.sourcesAppendix = nullptr;
 }
 
 // ------------------------------------------------------------------ source register

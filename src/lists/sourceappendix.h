@@ -14,7 +14,11 @@
 #include <QStringList>
 
 namespace db { class Table; }
-namespace reports { class ReportOutput; }
+namespace reports {
+class ReportOutput;
+namespace sources { class SourceNotes; }
+}  // namespace reports
+namespace ui { class Interaction; }
 
 namespace lists {
 
@@ -30,6 +34,27 @@ QString SourceNoteLine(int n, const QString& noteText, bool shortened);
 // (styled as a second-level heading or plain bold), the column section of the options, the
 // notes. Nothing without notes; answers whether it wrote.
 bool WriteSourcesAppendix(reports::ReportOutput& out, const QStringList& notes, bool styled, bool shortened);
+
+// Report kind of the sources appendix in a file of its own ("<report>_SRC.rtf").
+inline constexpr int ReportKindSourcesFile = 403;
+
+// The note numbers of the appendix file in their order: with `byKey` ("Quellenkürzel") the
+// notes of the note table in the order of source key and entry, a repeated reference whose
+// note only points back ("wie Anm") left out, rows naming no collected note answered in
+// `problems` ("EndNList[i] Fehler"); otherwise every note in number order.
+QList<int> SourcesFileNoteOrder(db::Table* endNotes, const QStringList& notes, bool byKey, QStringList& problems);
+
+// The full appendix in a report file of its own (kind 403), named after the report the notes
+// belong to (closed before): plain heading, contents blocks, every note whole. Nothing without
+// notes or when the user cancels the file; the output name goes back to the report's.
+bool WriteSourcesAppendixFile(reports::ReportOutput& out, ui::Interaction& ui, reports::sources::SourceNotes& notes,
+                              bool show);
+
+// Lets the closing run of `out` write the appendix of `notes`: inside the report (shortened to
+// each note's first paragraph when the full text goes to its own file), and after the report
+// is closed into its own file. Uninstall before `notes` goes.
+void InstallSourcesAppendix(reports::ReportOutput& out, ui::Interaction& ui, reports::sources::SourceNotes& notes);
+void UninstallSourcesAppendix(reports::ReportOutput& out);
 
 // The register's columns and their width weights.
 struct SourceRegisterColumn {

@@ -109,6 +109,7 @@ QString CsvQuote(const QString& value, const QString& separator, bool guardFormu
     // Markup the program put into a value (bold names of the one-line table, protected
     // blanks) goes; a brace or backslash of the data itself stays.
     v.replace(QLatin1String("\\~"), QLatin1String(" "));
+    v.replace(QChar(0x00A0), u' ');
     if (v.contains(QLatin1String("{\\"))) {
         RemoveRtfControlWords(v);
         v.remove(u'{');

@@ -1,5 +1,8 @@
 #include "lists/topancestors.h"
 
+#include "lists/alphalist.h"
+#include "lists/tablelists.h"
+
 #include "common/datevalue.h"
 #include "common/dates.h"
 #include "familydb/fieldreads.h"
@@ -117,7 +120,8 @@ QString TopAncestorTablePath(familydb::FamilyDatabase& db, int proband) {
     return QDir(db.state().DatabaseDir).filePath(name.left(60) + QStringLiteral("_SPAhn.db"));
 }
 
-int WriteTopAncestorList(ListRun& run, int proband, double kek) {
+int WriteTopAncestorList(ListRun& run, int proband, double kek, int kind) {
+    const bool oneLine = kind == ReportKindTopAncestorsPortrait || kind == ReportKindTopAncestorsLandscape;
     familydb::FamilyDatabase& db = run.db;
     reports::ReportOutput& report = run.report;
     const int shownPN = db.state().CurrentPN;
@@ -132,11 +136,12 @@ int WriteTopAncestorList(ListRun& run, int proband, double kek) {
             // Undoing goes as far as it can; the error that ended the run is the one reported.
         }
     });
-    const int startPN = report.StartList(QStringLiteral("Spitzenahnenliste"), true, false);
+    const int startPN = report.StartList(QStringLiteral("Spitzenahnenliste"), !oneLine, false);
     reports::phrases::PhraseContext ctx(db, report.options(), &report);
     ctx.SetPerson(proband);
-    report.writeLine(QStringLiteral("\\pard \\qc\\widctlpar {\\b Spitzenahnenliste:   }") +
-                     reports::phrases::PersonNameBold(ctx) + QStringLiteral("\\par \\par "));
+    if (!oneLine)
+        report.writeLine(QStringLiteral("\\pard \\qc\\widctlpar {\\b Spitzenahnenliste:   }") +
+                         reports::phrases::PersonNameBold(ctx) + QStringLiteral("\\par \\par "));
     reports::phrases::WriteProtectionNotice(ctx);
 
     const bool withNN = run.ui.askYesNo(QStringLiteral("Spitzenahnenliste mit NN-Personen?"));
@@ -145,10 +150,12 @@ int WriteTopAncestorList(ListRun& run, int proband, double kek) {
     const QString tablePath = TopAncestorTablePath(db, proband);
     ListRunTables tables(db, &run.appendices.work());
     // The person list's result table lives for this run only.
+    // The one-line kinds keep it in the database folder unless the user asks to delete it.
+    bool keepResult = false;
     auto dropResult = qScopeGuard([&] {
         try {
             run.appendices.work().closeListTable();
-            if (QFileInfo::exists(tablePath)) db::deleteTable(tablePath);
+            if (!keepResult && QFileInfo::exists(tablePath)) db::deleteTable(tablePath);
         } catch (const std::exception&) {
             // A table that cannot be deleted stays in the database folder; the list is written.
         }
@@ -157,7 +164,19 @@ int WriteTopAncestorList(ListRun& run, int proband, double kek) {
     for (const TopAncestor& a : walk.persons) tables.AddResultRow(a.pn, a.sort, a.kek);
     db::Table* t = tables.KTab();
     int written = 0;
-    if (t) {
+    if (t && oneLine) {
+        t->setIndexFieldNames(f::Sort + u';' + f::PN);
+        QString title = QStringLiteral("Spitzenahnenliste:   ");
+        if (db.GoToPN(proband)) title += text(db.ATab, f::VName).trimmed() + u' ' + text(db.ATab, f::FName).trimmed();
+        written = WriteOneLineList(run, *t, title.trimmed(),
+                                   kind == ReportKindTopAncestorsPortrait ? TableListPortrait : 0, true);
+        keepResult = true;
+        const QString name = QFileInfo(tablePath).fileName();
+        if (!name.startsWith(u'@') && report.options().checked(reports::options::mSTab) &&
+            run.ui.askYesNo(QStringLiteral("Soll die benützte Ergebnis-/Hilfs-Tabelle\r\n\r\n") + tablePath +
+                            QStringLiteral("\r\n\r\ngelöscht werden?")))
+            keepResult = false;
+    } else if (t) {
         QList<std::pair<int, double>> rows;
         t->setIndexFieldNames(f::Sort + u';' + f::PN);
         for (t->first(); !t->eof(); t->next()) rows.append({number(t, f::PN), t->fieldByName(f::Kek).asFloat()});
@@ -186,14 +205,14 @@ int WriteTopAncestorList(ListRun& run, int proband, double kek) {
     return written;
 }
 
-ItemResult RunTopAncestorListItem(ListRun& run, int pn) {
+ItemResult RunTopAncestorListItem(ListRun& run, int pn, int kind) {
     reports::ReportOutput& report = run.report;
     if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
     if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
-    report.OpenReportFile(CurrentPersonTitle(run.db, pn), ReportKindTopAncestors);
-    if (report.OpenReportKind() != ReportKindTopAncestors) return ItemResult::Stopped;
+    report.OpenReportFile(CurrentPersonTitle(run.db, pn), kind);
+    if (report.OpenReportKind() != kind) return ItemResult::Stopped;
     return RunListGenerator(run, QStringLiteral("Die Spitzenahnenliste"), [&] {
-        WriteTopAncestorList(run, pn, 1);
+        WriteTopAncestorList(run, pn, 1, kind);
         return true;
     });
 }

@@ -17,6 +17,11 @@
 namespace lists {
 
 inline constexpr int ReportKindTopAncestors = 12;
+// "einzeilig, Hochformat" and "einzeilig, Querformat": one line per top ancestor in a table;
+// the result table stays in the database folder (with "Hilfstabellen aus Listenerstellung
+// bewahren" the user is asked whether to delete it).
+inline constexpr int ReportKindTopAncestorsPortrait = 121;
+inline constexpr int ReportKindTopAncestorsLandscape = 122;
 // Mothers waiting on the walk's stack at most; a deeper branch is dropped.
 inline constexpr int TopAncestorStackLimit = 256;
 
@@ -46,10 +51,12 @@ TopAncestorWalk CollectTopAncestors(familydb::FamilyDatabase& db, int proband, i
 QString TopAncestorTablePath(familydb::FamilyDatabase& db, int proband);
 
 // Writes the list of proband into the open report (asking whether "NN" persons are wanted)
-// and closes the report; answers the number of persons written.
-int WriteTopAncestorList(ListRun& run, int proband, double kek);
+// as full entries (kind 12) or one-line (121, 122) and closes the report; answers the number
+// of persons written.
+int WriteTopAncestorList(ListRun& run, int proband, double kek, int kind = ReportKindTopAncestors);
 
-// The menu item "Spitzenahnen" > "als Personenliste".
-ItemResult RunTopAncestorListItem(ListRun& run, int pn);
+// The menu items "Spitzenahnen" > "als Personenliste", "einzeilig, Hochformat",
+// "einzeilig, Querformat".
+ItemResult RunTopAncestorListItem(ListRun& run, int pn, int kind = ReportKindTopAncestors);
 
 }  // namespace lists

@@ -98,3 +98,21 @@ TEST_F(OneLineTest, AlphabeticalTableFollowsTheNames) {
     EXPECT_FALSE(text.contains(QStringLiteral("Maria")));
     EXPECT_FALSE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(lists::PersonListTableName)));
 }
+
+TEST_F(OneLineTest, WithParentsTheNameCarriesThemAndAHiddenParentIsThePlaceholder) {
+    EXPECT_EQ(lists::PersonLines(run(), 1, false, true).constFirst().name,
+              QStringLiteral("Kern, Max <Kern, Otto und Lang, Anna>"));
+    EXPECT_EQ(lists::PersonLines(run(), 12, false, true).constFirst().name,
+              QStringLiteral("Kern, Fritz <Kern, Otto und Jäger, Sophie>"));
+    EXPECT_EQ(lists::PersonLines(run(), 10, false, true).constFirst().name, QStringLiteral("Kern, Hans"));
+    // Grete is a marked person and hidden: Jürgen's parents show her placeholder.
+    options.set(lopt::mPunt, true);
+    ASSERT_TRUE(database->GoToPN(11));
+    database->ATab->edit();
+    database->ATab->setValue(f::Punt, QStringLiteral("ja"));
+    database->ATab->post();
+    const QList<lists::PersonLine> juergen = lists::PersonLines(run(), 8, false, true);
+    ASSERT_EQ(juergen.size(), 1);
+    EXPECT_TRUE(juergen[0].name.startsWith(QStringLiteral("Kern, Jürgen <Kern, Hans und "))) << juergen[0].name.toStdString();
+    EXPECT_FALSE(juergen[0].name.contains(QStringLiteral("Grete"))) << juergen[0].name.toStdString();
+}

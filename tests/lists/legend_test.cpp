@@ -8,6 +8,8 @@
 #include "reports/output/pagetemplate.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 using namespace liststest;
 
@@ -97,4 +99,41 @@ TEST_F(ListTest, TheLegendOfItsOwnKindListsTheLifePhaseAbbreviations) {
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
     const QStringList words = DecodeCp1252(list.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (const char* w : {"B", "AUSB", "WOH", "BER"}) EXPECT_EQ(words.count(QString::fromLatin1(w)), 1) << w;
+}
+
+TEST_F(ListTest, AMissingLegendTemplateWritesNothingAndTheReportStillCloses) {
+    cousinFamily();
+    options.set(lopt::LPKGrp, 1);  // the abbreviations stand before the legend: they go too
+    options.set(lopt::mLeg, true);
+    struct Case {
+        int kind;
+        const char* file;
+    };
+    // The legend's own kind and a chaptered list kind that asks for the legend.
+    const Case cases[] = {{400, "Ohne_LEG.rtf"}, {4, "Ohne_AL.rtf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        openReport(QString::fromLatin1(c.file), c.kind);
+        ASSERT_EQ(report->OpenReportKind(), c.kind);
+        {
+            // A program folder without the "AF_Texte/Header/" templates.
+            QTemporaryDir empty;
+            ASSERT_TRUE(empty.isValid());
+            QDir().mkpath(empty.path() + QStringLiteral("/AF_Texte/Header"));
+            const QString saved = ProgramDir;
+            ProgramDir = empty.path() + QLatin1Char('/');
+            auto restore = qScopeGuard([&] { ProgramDir = saved; });
+            EXPECT_TRUE(lists::LegendTemplateName(c.kind, false).endsWith(QStringLiteral(".rtf")));
+            EXPECT_TRUE(reports::FindPageTemplate(QStringLiteral("LEG_SEITE")).isEmpty());
+            lists::WriteLegend(*ctx);
+            lists::CopyLegendTextFile(*ctx, QStringLiteral("ON_Leg.txt"));
+        }
+        report->CloseReportFile(false);
+        EXPECT_FALSE(report->isOpen());
+        const QString text = DecodeCp1252(reportstest::readBytes(outDir + QString::fromLatin1(c.file)));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(QStringLiteral("Legende")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Lebensphasen-Kürzel")));
+        EXPECT_TRUE(text.trimmed().endsWith(QStringLiteral("}}}}}}}}}}}}}}}}}}}}")));  // the document still ends
+    }
 }

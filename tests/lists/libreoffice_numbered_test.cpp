@@ -6,6 +6,7 @@
 
 #include "lists/numberedlist.h"
 #include "lists/resultlists.h"
+#include "lists/stemlists.h"
 #include "lists/topancestors.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
@@ -101,10 +102,99 @@ TEST_F(LibreOfficeNumberedTest, EveryListKindReadsBack) {
                   {QStringLiteral("Sippenliste: Pohl"), QStringLiteral("Anton"), QStringLiteral("Peter"),
                    QStringLiteral("Einzelpersonen"), QStringLiteral("Olga")});
 
+    // The same table as a result list: the persons in the table's sort order.
+    openReport(QStringLiteral("Ergebnis.rtf"), 17);
+    lists::ResultLists result(run());
+    ASSERT_EQ(result.WriteResultList(QStringLiteral("Pohl"), true, true), 3);
+    expectInOrder(converted(QStringLiteral("Ergebnis.rtf")),
+                  {QStringLiteral("Ergebnisliste: Pohl"), QStringLiteral("Olga"), QStringLiteral("Anton"),
+                   QStringLiteral("Peter")});
+
     user.answerFile(outDir + QStringLiteral("Spitzen.rtf"));
     user.answerYes();
     ASSERT_EQ(lists::RunTopAncestorListItem(run(), 10), lists::ItemResult::Written);
     expectInOrder(converted(QStringLiteral("Spitzen.rtf")),
                   {QStringLiteral("Spitzenahnenliste:"), QStringLiteral("Jäger Olga"), QStringLiteral("Pohl Peter"),
                    QStringLiteral("Roth Sara")});
+}
+
+TEST_F(LibreOfficeNumberedTest, StemListsAndOneLineTopAncestorsReadBack) {
+    writeFamily(kFamily, kUnions);
+    open();
+    options.set(lopt::GenCtr, 5);
+
+    // Single stems of Albert: the father line up to Peter, the mother line to Ida; the name
+    // line of Clemens. A single stem list leaves its report open. (Entries name a person
+    // "Pohl Albert"; the template headings are the template's lines.)
+    const struct {
+        int pn;
+        int kind;
+        const char* file;
+        QStringList golden;
+    } singles[] = {
+        {8, lists::FatherStems, "VStamm.rtf", {"Vaterstamm:", "Pohl Albert", "Pohl Anton", "Pohl Peter"}},
+        {8, lists::MotherStems, "MStamm.rtf", {"Mutterstamm:", "Pohl Albert", "Haas Ida"}},
+        {10, lists::NameStems, "NStamm.rtf", {"Namensstamm (FName):", "Pohl Clemens", "Pohl Carl", "Pohl Peter"}},
+    };
+    for (const auto& s : singles) {
+        SCOPED_TRACE(s.file);
+        user.answerFile(outDir + QString::fromLatin1(s.file));
+        ASSERT_EQ(lists::RunStemListItem(run(), s.pn, 0, s.kind), lists::ItemResult::Written);
+        report->CloseReportFile(false);
+        expectInOrder(converted(QString::fromLatin1(s.file)), s.golden);
+    }
+
+    // The template lists of every kind and their "Umlauf" (short entries). Father stems:
+    // Clemens's line meets Peter, written in Albert's line.
+    const QStringList entries{QStringLiteral("Pohl, Albert [8] #1"), QStringLiteral("Pohl, Clemens [10] #3")};
+    const struct {
+        int kind;
+        bool round;
+        const char* templateName;
+        const char* file;
+        QStringList golden;
+    } templates[] = {
+        {lists::FatherStems, false, "Pohl.lvv", "Pohl_ALV.rtf",
+         {"Ahnenliste nach Vater-Stämmen:", "Pohl, Albert [8] #1", "Pohl Albert", "Pohl Anton", "Pohl Peter",
+          "Pohl, Clemens [10] #3", "Pohl Clemens", "Pohl Carl", "Pohl Peter"}},
+        {lists::MotherStems, false, "Pohl.lvm", "Pohl_ALM.rtf",
+         {"nach Mutter-Stämmen:", "Pohl, Albert [8] #1", "Pohl Albert", "Haas Ida", "Pohl, Clemens [10] #3",
+          "Pohl Clemens", "Jäger Olga"}},
+        {lists::NameStems, false, "Pohl.lvn0", "Pohl_ALN.rtf",
+         {"nach Namensstämmen (FName):", "Pohl, Albert [8] #1", "Pohl Albert", "Pohl Anton", "Pohl Peter",
+          "Pohl, Clemens [10] #3", "Pohl Clemens", "Pohl Carl"}},
+        {lists::FatherStems, true, "Pohl.lvv", "Pohl_ALUV.rtf",
+         {"Ahnenliste nach Vater-Stämmen:", "Pohl, Albert [8] #1", "Albert", "Anton", "Peter",
+          "Pohl, Clemens [10] #3", "Clemens", "Carl"}},
+        {lists::MotherStems, true, "Pohl.lvm", "Pohl_ALUM.rtf",
+         {"nach Mutter-Stämmen:", "Pohl, Albert [8] #1", "Albert", "Ida", "Pohl, Clemens [10] #3", "Clemens",
+          "Olga"}},
+        {lists::NameStems, true, "Pohl.lvn0", "Pohl_ALUN.rtf",
+         {"nach Namensstämmen (FName):", "Pohl, Albert [8] #1", "Albert", "Anton", "Peter",
+          "Pohl, Clemens [10] #3", "Clemens", "Carl"}},
+    };
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.file);
+        user.answerFile(QDir(state().DatabaseDir).filePath(QStringLiteral("Pohl.db")));
+        user.answerFile(outDir + QString::fromLatin1(t.file));
+        ASSERT_EQ(lists::RunStemTemplateItem(run(), t.kind, t.round, entries, QString::fromLatin1(t.templateName)),
+                  lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        EXPECT_FALSE(report->isOpen());
+        expectInOrder(converted(QString::fromLatin1(t.file)), t.golden);
+    }
+
+    // Top ancestors of Albert as one-line tables.
+    for (const int kind : {lists::ReportKindTopAncestorsPortrait, lists::ReportKindTopAncestorsLandscape}) {
+        SCOPED_TRACE(kind);
+        const QString file = QStringLiteral("Spitzen%1.rtf").arg(kind);
+        user.answerFile(outDir + file);
+        user.answerYes();
+        ASSERT_EQ(lists::RunTopAncestorListItem(run(), 8, kind), lists::ItemResult::Written);
+        const QString text = converted(file);
+        expectInOrder(text, {QStringLiteral("Spitzenahnenliste:"), QStringLiteral("Name"), QStringLiteral("Haas, Ida"),
+                             QStringLiteral("Pohl, Peter"), QStringLiteral("Roth, Sara")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Albert Pohl"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1/1"))) << text.toStdString();  // kind and numbers of a union
+    }
 }

@@ -7,8 +7,13 @@
 #include "lists/resultlists.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
+#include "reports/output/registers.h"
+#include "settings/settingsglobals.h"
+#include "support/libreoffice.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <map>
 
 using namespace liststest;
 
@@ -148,4 +153,66 @@ TEST_F(ResultListTest, WithTwoHundredFiftyRowsTheStandingAloneStartAt301) {
     EXPECT_EQ(c.value(3).gen, 1);
     EXPECT_EQ(c.value(3).lfd, 301);
     EXPECT_EQ(c.value(250).lfd, 548);
+}
+
+TEST_F(ResultListTest, TheSortFieldRegisterFilesEachListedPersonUnderItsGroup) {
+    cousinFamily();
+    options.set(lopt::oLeb, true);
+    options.set(lopt::Edit1, QStringLiteral("1900"));
+    options.set(reports::options::mSortFdInx, true);
+    fillResultTable(kRows);
+    openReport(QStringLiteral("Gruppen.rtf"), 4);
+    lists::ResultLists lists(run());
+    // Written into a running list, so the register can be read before the closing run.
+    EXPECT_EQ(lists.WriteResultList(QStringLiteral("Gruppen"), true, false), 4);
+    std::map<QString, QString> filed;
+    for (const reports::RegisterEntry* e : report->registers[10].sorted()) filed[e->key] = e->refs.join(u',');
+    // Jäger Sophie 1, Kern Hans 2, Max 3, Otto 4; the hidden Maria (number 0) adds nothing.
+    ASSERT_EQ(filed.size(), 2u);
+    EXPECT_TRUE(filed[QStringLiteral("Jäger")].contains(QStringLiteral("1")));
+    const QString kern = filed[QStringLiteral("Kern")];
+    for (const char* n : {"2", "3", "4"}) EXPECT_TRUE(kern.contains(QString::fromLatin1(n))) << kern.toStdString();
+    EXPECT_FALSE(kern.contains(QStringLiteral("0"))) << kern.toStdString();
+    report->CloseReportFile(false);
+    readReport(QStringLiteral("Gruppen.rtf"));
+    EXPECT_TRUE(plain().contains(QStringLiteral("Sortierfeld"))) << plain().right(800).toStdString();
+}
+
+TEST_F(ResultListTest, TheExulBLayoutOfTheClanList) {
+    writeFamily(kCousinFamily, kCousinUnions);
+    person(20, {{f::FName, QStringLiteral("Kern")}, {f::VName, QStringLiteral("Ida")}, {f::Vater, 2}, {f::Mutter, 3},
+                {f::Geschl, QStringLiteral("f")}, {f::GebDat, QStringLiteral("1895.04.04")},
+                {f::Status, QStringLiteral("ledig")}, {f::Rel, QStringLiteral("ev")},
+                {f::Herkunft, QStringLiteral("Wörth {Pfalz}")}, {f::TaufPat, QStringLiteral("Grete Haas")}});
+    open();
+    for (const char* id : {"mStatus", "mRel", "mHerk", "mPatF", "mHerkInx"}) options.set(QString::fromLatin1(id), true);
+    const bool saved = ExulB;
+    ExulB = true;
+    auto restore = qScopeGuard([&] { ExulB = saved; });
+    fillResultTable({{2, QStringLiteral("Kern !Otto")}, {3, QStringLiteral("Lang !Anna")},
+                     {20, QStringLiteral("Kern !Ida")}});
+    openReport(QStringLiteral("Exul.rtf"), 34);
+    lists::ResultLists lists(run());
+    EXPECT_EQ(lists.WriteClanList(QStringLiteral("Exulanten"), false, true), 3);
+    readReport(QStringLiteral("Exul.rtf"));
+    const QString text = plain();
+    const qsizetype ida = text.indexOf(QStringLiteral("Ida"));
+    ASSERT_GE(ida, 0) << text.toStdString();
+    const QString entry = text.mid(ida, 400);
+    for (const char* part : {"<ledig>", ", ev.", ", aus Wörth {Pfalz}", "Paten: Grete Haas", "Vater: ", "Mutter: "})
+        EXPECT_TRUE(entry.contains(QString::fromUtf8(part))) << part << "\n" << entry.toStdString();
+    EXPECT_LT(entry.indexOf(QStringLiteral("Vater: ")), entry.indexOf(QStringLiteral("Mutter: ")));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        if (testsupport::runningInCi()) FAIL() << "soffice or pdftotext missing";
+        GTEST_SKIP() << "soffice or pdftotext missing";
+    }
+    QString error;
+    const QString pdf =
+        testsupport::convertWithLibreOffice(outDir + QStringLiteral("Exul.rtf"), QStringLiteral("pdf"), home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    const QString office = testsupport::pdfText(pdf);
+    for (const char* part : {"Sippenliste: Exulanten", "<ledig>", "aus Wörth {Pfalz}", "Paten:"})
+        EXPECT_TRUE(office.contains(QString::fromUtf8(part))) << part << "\n" << office.toStdString();
 }

@@ -86,3 +86,43 @@ TEST_F(TopAncestorTest, ImplexCycleAndUnsafeNames) {
     EXPECT_FALSE(QFileInfo(path).fileName().contains(QStringLiteral("..")));
     EXPECT_TRUE(path.endsWith(QStringLiteral("_SPAhn.db")));
 }
+
+TEST_F(TopAncestorTest, OneLineKindsWriteATableAndKeepTheResultTableUnlessDeleted) {
+    writeFamily(kTopFamily, {{1, 2, 1, 3, 1, "X", "1889"}, {2, 4, 1, 5, 1, "X", "1859"}});
+    open();
+    struct Case {
+        int kind;
+        bool keepOption;  // "Hilfstabellen aus Listenerstellung bewahren": the deletion question
+        bool deleteAnswer;
+        const char* file;
+        bool occupationColumns;
+        bool tableStays;
+    };
+    const Case cases[] = {{lists::ReportKindTopAncestorsPortrait, false, false, "Sp_SPH.rtf", false, true},
+                          {lists::ReportKindTopAncestorsLandscape, true, true, "Sp_SPQ.rtf", true, false},
+                          {lists::ReportKindTopAncestorsPortrait, true, false, "Sp2_SPH.rtf", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile::remove(lists::TopAncestorTablePath(*database, 1));
+        options.set(reports::options::mSTab, c.keepOption);
+        user.answerFile(outDir + QString::fromLatin1(c.file));
+        user.answerYes();  // with "NN" persons
+        if (c.keepOption) user.answer(c.deleteAnswer);
+        ASSERT_EQ(lists::RunTopAncestorListItem(run(), 1, c.kind), lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        EXPECT_EQ(user.pendingAnswers(), 0);
+        EXPECT_FALSE(report->isOpen());
+        rtf = DecodeCp1252(reportstest::readBytes(outDir + QString::fromLatin1(c.file)));
+        EXPECT_TRUE(rtf.contains(QStringLiteral("\\trowd"))) << rtf.right(800).toStdString();
+        EXPECT_EQ(rtf.contains(QStringLiteral("Beruf\\cell")), c.occupationColumns);
+        const QString text = plain();
+        EXPECT_TRUE(text.contains(QStringLiteral("Spitzenahnenliste:   Max Kern"))) << text.toStdString();
+        // (The one-line table shows the stored surname; Hans only as Anna's partner.)
+        for (const char* name : {"Kern, Otto", "NN, Anna", "verh Lang, Eva"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
+        EXPECT_EQ(rtf.count(QStringLiteral("\\row")), 1 + 3);  // the header and the three top ancestors
+        // The names carry the parents.
+        EXPECT_TRUE(text.contains(QStringLiteral("Kern, Otto <Kern, Hans und NN, Anna>"))) << text.toStdString();
+        EXPECT_EQ(QFileInfo::exists(lists::TopAncestorTablePath(*database, 1)), c.tableStays);
+    }
+}

@@ -579,6 +579,8 @@ void ReportOutput::CloseReportFile(bool show) {
         closing.backgroundTopics();
     AppendixStarted = false;
     const bool annotationsCollected = closing.annotationsCollected && closing.annotationsCollected();
+    // "vollständig" with "in eigener Datei": the full appendix follows in a file of its own.
+    bool ownSourcesFile = false;
     if (hasPersons || annotationsCollected || !sourceKeys_.isEmpty()) {
         const bool annotations = options_.number(opt::QuGrp) == 3;
         // The chapter heading stands over the sources list or over the annotations.
@@ -588,6 +590,8 @@ void ReportOutput::CloseReportFile(bool show) {
                       QStringLiteral("\\qc\\widctlpar Quellen") + styles.body + QStringLiteral("\\par "));
         if (on(opt::mQList))
             writeLine(UsedSourcesList(on(opt::mQKuerz), options_.number(opt::QLGrp) == 0));
+        ownSourcesFile = annotations && annotationsCollected && saved != 38 && saved != 401 && on(opt::mEQDatei) &&
+                         options_.number(opt::QTGrp) == 0;
         if (annotations && saved != 38 && closing.sourcesAppendix) {
             if (!on(opt::mStrQuell))
                 AppendixStarted = true;
@@ -619,12 +623,31 @@ void ReportOutput::CloseReportFile(bool show) {
     if (closing.releaseTables)
         closing.releaseTables();
     keepOrDropWorkTable();
+    if (ownSourcesFile && closing.sourcesAppendix)
+        closing.sourcesAppendix(show ? 1 : 0, true, 1);
     if (closing.pictureAlbums && on(opt::mAlbBilderRTF) && !AlbumList.isEmpty())
         closing.pictureAlbums();
     // Albums not written now (albums off, or the album file could not be made) never pass
     // into the next report.
     AlbumList.clear();
     FamilyBookAbbreviations = false;
+}
+
+void ReportOutput::CloseAppendixFile(bool show, const QString& reportFileName) {
+    if (openKind_ <= 0)
+        return;
+    write(kCrLf + kTwentyBraces);
+    closeFile();
+    openKind_ = 0;
+    AppendixStarted = false;
+    if (openStateChanged)
+        openStateChanged(false);
+    if (statusText)
+        statusText(QString());
+    const QString written = outputFileName_;
+    outputFileName_ = reportFileName;
+    if (!writeFailed_ && show && options_.checked(opt::mWORD) && FileOpener)
+        FileOpener(written);
 }
 
 // ------------------------------------------------------------------ list frame

@@ -105,6 +105,11 @@ public:
     // Writes the chosen registers and appendices, ends the document with twenty "}", closes
     // the file and, with `show` and automatic display set, opens it for the user.
     void CloseReportFile(bool show);
+    // Ends a report file that holds one appendix of its own (the sources file, kind 403):
+    // twenty closing braces and the file closed, without the closing run's registers and
+    // appendices; the output name goes back to `reportFileName` (the report the appendix
+    // belongs to). With `show` and automatic display set the file opens for the user.
+    void CloseAppendixFile(bool show, const QString& reportFileName);
 
     int OpenReportKind() const { return openKind_; }
     bool isOpen() const { return openKind_ > 0 || textOpen_; }
