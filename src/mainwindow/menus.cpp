@@ -4,6 +4,7 @@
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
 #include "mainwindow/ancestorlistmenu.h"
+#include "mainwindow/sheetmenu.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/familybookmenu.h"
 #include "mainwindow/gridarea.h"
@@ -210,9 +211,14 @@ void TFormA::buildMenus() {
                           "NamensStmmeFName1", "NamensStmmeFName2"})
         later(fsl, QStringLiteral("NamensStämme"), QString::fromLatin1(n));
     QMenu* fb = addMenu(ausw, QString(), QStringLiteral("Familienblätter"));
-    later(fb, QStringLiteral("Einzelblatt"));
-    later(fb, QStringLiteral("Vorfahren-Satz"));
-    later(fb, QStringLiteral("nach Tabelle"), QStringLiteral("nachTabelle2"));
+    addItem(fb, QStringLiteral("Familienblatt1"), QStringLiteral("Einzelblatt"), 13, [this] { Familienblatt1Click(*this); });
+    addItem(fb, QStringLiteral("VorfahrenSatz1"), QStringLiteral("Vorfahren-Satz"), 131, [this] { VorfahrenSatz1Click(*this); });
+    QMenu* nfs = addMenu(fb, QStringLiteral("NachfahrenSatz1"), QStringLiteral("Nachfahren-Satz"));
+    const char* const sheetSets[] = {"alle Nachfahren", "nur NamensStämme FName", "VaterStämme", "MutterStämme"};
+    for (int i = 0; i < 4; ++i)
+        addItem(nfs, i == 0 ? QStringLiteral("alleNachfahren4") : QString(), QString::fromUtf8(sheetSets[i]), 133 + i,
+                [this, i] { alleNachfahren4Click(*this, i); });
+    addItem(fb, QStringLiteral("nachTabelle2"), QStringLiteral("nach Tabelle"), 138, [this] { nachTabelle1Click(*this); });
     addItem(ausw, QStringLiteral("Familienbuch1"), QStringLiteral("Familien&buch"), 341, [this] { Familienbuch1Click(*this); });
     QMenu* at = addMenu(ausw, QString(), QStringLiteral("Ahnentafeln"));
     later(at, QStringLiteral("4 Generationen"));

@@ -3,6 +3,7 @@
 // of a program run.
 
 #include "mainwindow/tforma.h"
+#include "mainwindow/sheetmenu.h"
 
 #include "lookup/windowservices.h"
 #include "mainwindow/editing.h"
@@ -449,8 +450,15 @@ void TFormA::buildPersonPage() {
     SeqBtn->setObjectName(QStringLiteral("SeqBtn"));
     FileCloseBtn = new QPushButton(QStringLiteral("AusgabeDatei schließen"), central);
     FileCloseBtn->setObjectName(QStringLiteral("FileCloseBtn"));
+    FBBtn = new QPushButton(QStringLiteral("F&B"), central);
+    FBBtn->setObjectName(QStringLiteral("FBBtn"));
+    FBBtn->setToolTip(QStringLiteral("Familienblatt am Bildschirm"));
+    connect(FBBtn, &QPushButton::clicked, this, [this] {
+        if (isDatabaseOpen() && CheckTablesIdle()) FBBtnClick(*this);
+    });
     buttons->addWidget(SuchBtn);
     buttons->addWidget(SeqBtn);
+    buttons->addWidget(FBBtn);
     buttons->addWidget(FileCloseBtn);
     lower->addLayout(buttons);
     outer->addLayout(lower);
