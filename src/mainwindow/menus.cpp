@@ -205,8 +205,14 @@ void TFormA::buildMenus() {
     later(nfl, QStringLiteral("schematisch"));
     later(nfl, QStringLiteral("HTML-Liste"));
     QMenu* fsl = addMenu(ausw, QString(), QStringLiteral("Familienstrukturlisten"));
-    later(fsl, QStringLiteral("VaterStämme"), QStringLiteral("VaterstmmemitNamensnderung1"));
-    for (const char* n : {"nurNamensstmmeFName1", "nurNamensstmmeFName2", "nurNamensStmmeFName3", "NamensstmmeFName3",
+    QAction* fsl25 = addItem(fsl, QStringLiteral("FamilienStrukturListe1"), QStringLiteral("VaterStämme"), 25,
+                             [this] { FamilienStrukturListe1Click(*this, 25); });
+    fsl25->setVisible(false);
+    addItem(fsl, QStringLiteral("VaterstmmemitNamensnderung1"), QStringLiteral("VaterStämme"), 26,
+            [this] { FamilienStrukturListe1Click(*this, 26); });
+    addItem(fsl, QStringLiteral("nurNamensstmmeFName1"), QStringLiteral("NamensStämme"), 27,
+            [this] { FamilienStrukturListe1Click(*this, 27); });
+    for (const char* n : {"nurNamensstmmeFName2", "nurNamensStmmeFName3", "NamensstmmeFName3",
                           "NamensStmmeFName4", "nurFamStmmeFName1", "NamensStamm2", "Namensstamm3",
                           "NamensStmmeFName1", "NamensStmmeFName2"})
         later(fsl, QStringLiteral("NamensStämme"), QString::fromLatin1(n));

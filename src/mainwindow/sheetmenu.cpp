@@ -3,6 +3,7 @@
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
 #include "lists/familysheets.h"
+#include "lists/familystructure.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
 #include "mainwindow/tforma.h"
@@ -85,4 +86,10 @@ void FBBtnClick(TFormA& main) {
     }
     main.DisplayEltern(pn);
     if (TFAhnL* w = programWindows().FAhnL) w->ShowText(QStringLiteral("Familienblatt"), text);
+}
+
+void FamilienStrukturListe1Click(TFormA& main, int kind) {
+    RunListFromWindow(main, [kind](lists::ListRun& run, int pn, double k) {
+        lists::RunFamilyStructureListItem(run, pn, kind, k);
+    });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// "Auswertungen" > "Familienblätter" and the button "F&B": the family sheet of the person
+// "Auswertungen" > "Familienblätter", "Familienstrukturlisten" and the button "F&B": the family sheet of the person
 // shown, the ancestor, descendant and table sheet sets, and the sheet of the person shown as
 // plain text in the preview window. The lists run headless; while one runs, the window's
 // menus and page are locked, the status bar shows the progress and "Abbrechen" stops it;
@@ -19,3 +19,5 @@ void VorfahrenSatz1Click(TFormA& main);
 void alleNachfahren4Click(TFormA& main, int kind);
 void nachTabelle1Click(TFormA& main);
 void FBBtnClick(TFormA& main);
+// "Familienstrukturlisten": kind 25 (stored family name), 26 father lines, 27 name lines.
+void FamilienStrukturListe1Click(TFormA& main, int kind);
