@@ -2,6 +2,7 @@
 
 #include "commonwin/safeopen.h"
 #include "exchange/placenames.h"
+#include "lists/appendices.h"
 #include "mainwindow/reportalbums.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
@@ -77,6 +78,18 @@ public:
         w.placeNameList = [this, &db] { guarded([this, &db] { exchange::WriteListPlaceNameLists(db, report, lists); }); };
         w.placeDescriptions = [this, &db](bool) {
             guarded([this, &db] { exchange::WriteListPlaceDescriptions(db, report, lists); });
+        };
+        w.nameProfessionList = [this, &db] {
+            guarded([this, &db] {
+                // Ancestor lists merge male lines by Kekule number: the person index the
+                // closing run built keeps none, so they come from the main Kekule table.
+                const int kind = report.OpenReportKind();
+                const bool ancestors = kind == 4 || kind == 7 || kind == 12 || (kind >= 31 && kind <= 33) ||
+                                       (kind >= 40 && kind <= 44) || kind == 131;
+                lists::WriteNameProfessionList(db, report, lists,
+                                               ancestors ? std::function<double(int)>([&db](int pn) { return db.PNToKek(pn); })
+                                                         : std::function<double(int)>());
+            });
         };
         w.releaseTables = [this] { guarded([this] { lists.ReleaseTables(); }); };
         reportalbums::install(report, db);
