@@ -1,6 +1,7 @@
 #include "mainwindow/reportlink.h"
 
 #include "commonwin/safeopen.h"
+#include "exchange/cardlist.h"
 #include "exchange/placenames.h"
 #include "lists/appendices.h"
 #include "mainwindow/reportalbums.h"
@@ -90,6 +91,13 @@ public:
                                                ancestors ? std::function<double(int)>([&db](int pn) { return db.PNToKek(pn); })
                                                          : std::function<double(int)>());
             });
+        };
+        w.ancestorCardList = [this, &db] {
+            // The card list closes the runs of a list template only.
+            const int kind = report.OpenReportKind();
+            const bool templateRun = (kind >= 31 && kind <= 33) || (kind >= 41 && kind <= 43) ||
+                                     (kind >= 65 && kind <= 68) || (kind >= 85 && kind <= 88);
+            if (templateRun) guarded([this, &db] { exchange::WriteAncestorCardList(db, report, lists); });
         };
         w.releaseTables = [this] { guarded([this] { lists.ReleaseTables(); }); };
         reportalbums::install(report, db);
