@@ -561,16 +561,13 @@ bool FamilySheetPreviewText(familydb::FamilyDatabase& db, reports::ReportOutput&
     auto restore = qScopeGuard([&] {
         report.CurrentIndexKey = indexKey;
         report.UseMainKekuleTable = mainTable;
-        report.ClearRegisters();
     });
-    report.ClearRegisters();
     familydb::FrozenDisplaysGuard frozen(db);
-    reports::ListWorkTables work(db);
-    auto dropWork = qScopeGuard([&] { work.dropWorkTable(); });
     auto back = qScopeGuard([&] { db.GoToPN(pn); });
-    work.openWorkTable();
+    // No work table and no report behind the phrases: a report file left open (a single
+    // sheet) keeps its work table, registers and notes, which the preview must not touch; in
+    // a preview no person is listed.
     reports::sources::SourceNotes notes(db, report.options());
-    notes.report = &report;
     notes.styles = &report.styles;
     notes.outputDir = report.OutputDir;
 
@@ -578,8 +575,7 @@ bool FamilySheetPreviewText(familydb::FamilyDatabase& db, reports::ReportOutput&
     reports::ListAppendices appendices(db, report);
     ListRun run{db, report, appendices, ui::interaction(), {}};
     FamilySheets sheets(run);
-    sheets.d_->ctx = std::make_unique<ph::PhraseContext>(db, report.options(), &report);
-    sheets.d_->ctx->workTable = work.workTable();
+    sheets.d_->ctx = std::make_unique<ph::PhraseContext>(db, report.options(), nullptr);
     sheets.d_->ctx->notes = &notes;
     QString rtf = sheets.FamilySheetText(pn);
     sheets.release();

@@ -450,7 +450,8 @@ void TFormA::buildPersonPage() {
     SeqBtn->setObjectName(QStringLiteral("SeqBtn"));
     FileCloseBtn = new QPushButton(QStringLiteral("AusgabeDatei schließen"), central);
     FileCloseBtn->setObjectName(QStringLiteral("FileCloseBtn"));
-    FBBtn = new QPushButton(QStringLiteral("F&B"), central);
+    // "F&B" in the original; its B would clash with "&Bearbeiten", so the button has no letter.
+    FBBtn = new QPushButton(QStringLiteral("FB"), central);
     FBBtn->setObjectName(QStringLiteral("FBBtn"));
     FBBtn->setToolTip(QStringLiteral("Familienblatt am Bildschirm"));
     connect(FBBtn, &QPushButton::clicked, this, [this] {

@@ -213,6 +213,12 @@ TEST_F(FamilySheetTest, TableSetWalksSortOrderAndLeavesOutPersonsWhoAreGone) {
 
 TEST_F(FamilySheetTest, PreviewIsPlainTextAndPutsTheOptionsBack) {
     cousinFamily();
+    // A single sheet's file is still open: the preview leaves its work table alone.
+    user.answerFile(outDir + QStringLiteral("Offen_FB.rtf"));
+    ASSERT_EQ(lists::RunFamilySheetItem(run(), 3), lists::ItemResult::Written);
+    db::Table* work = run().appendices.work().workTable();
+    ASSERT_NE(work, nullptr);
+    const int before = work->recordCount();
     options.set(reports::options::marriage::Zverh, QStringLiteral("\\u8734?"));
     options.set(reports::options::mNamen, true);
     QString text;
@@ -223,5 +229,11 @@ TEST_F(FamilySheetTest, PreviewIsPlainTextAndPutsTheOptionsBack) {
     EXPECT_FALSE(text.contains(u'{'));
     EXPECT_EQ(report->options().text(reports::options::marriage::Zverh), QStringLiteral("\\u8734?"));
     EXPECT_TRUE(report->options().checked(reports::options::mNamen));
+    ASSERT_TRUE(work->isActive());
+    EXPECT_EQ(work->recordCount(), before);
+    EXPECT_TRUE(report->isOpen());
+    report->CloseReportFile(false);
+    read(QStringLiteral("Offen_FB.rtf"));
+    EXPECT_TRUE(plain().contains(QStringLiteral("Familienblatt:")));
     EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u' ').toStdString();
 }
