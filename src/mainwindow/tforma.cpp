@@ -450,7 +450,7 @@ void TFormA::buildPersonPage() {
     SeqBtn->setObjectName(QStringLiteral("SeqBtn"));
     FileCloseBtn = new QPushButton(QStringLiteral("AusgabeDatei schließen"), central);
     FileCloseBtn->setObjectName(QStringLiteral("FileCloseBtn"));
-    // "F&B" in the original; its B would clash with "&Bearbeiten", so the button has no letter.
+    // A letter B would clash with "&Bearbeiten", so the button has none.
     FBBtn = new QPushButton(QStringLiteral("FB"), central);
     FBBtn->setObjectName(QStringLiteral("FBBtn"));
     FBBtn->setToolTip(QStringLiteral("Familienblatt am Bildschirm"));
