@@ -11,6 +11,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "familydb/personcircle.h"
+#include "lists/listframe.h"
 #include "lists/listoptions.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -21,6 +22,7 @@
 #include "reports/phrases/phraseoptions.h"
 #include "reports/sources/sourcenotes.h"
 #include "settings/listtemplates.h"
+#include "settings/optionids.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -289,6 +291,75 @@ void StatisticsLists::WriteFamilyAnalysis(const QStringList& memoLines, int pn) 
     }
     report.writeLine(QStringLiteral("\\par \\par \\par "));
     report.FinishList(startPN, true, false);
+}
+
+namespace {
+
+const QString kNotPossible = QStringLiteral("Statistik-Erstellung nicht möglich!");
+
+bool askWithBeep(ListRun& run, const QString& question) {
+    if (run.report.options().checked(opt::MusikBox)) run.ui.beep();
+    if (run.ui.askYesNo(question, ui::QuestionKind::Warning)) return true;
+    run.ui.showMessage(2, kNotPossible);
+    return false;
+}
+
+bool confirmLookups(ListRun& run) {
+    return askWithBeep(run, QStringLiteral("Sind Sie sicher, daß die Nachschlagetabellen für\r\n\r\n"
+                                           "Vornamen, Berufe und Todesursachen\r\n\r\nin Ordnung sind?"));
+}
+
+ItemResult runStatistics(ListRun& run, const QString& name, const std::function<void(const StatisticsResult&)>& show,
+                         const std::function<bool(StatisticsLists&)>& write) {
+    return RunListGenerator(run, QStringLiteral("Die Statistik"), [&] {
+        StatisticsLists stats(run);
+        stats.StatisticsName = name;
+        stats.showStatistics = show;
+        return write(stats);
+    });
+}
+
+}  // namespace
+
+ItemResult RunAncestorStatisticsItem(ListRun& run, const QStringList& entries, const QString& templateName,
+                                     const std::function<void(const StatisticsResult&)>& show) {
+    if (run.report.tablesIdle && !run.report.tablesIdle()) return ItemResult::Stopped;
+    if (entries.isEmpty()) {
+        run.ui.showMessage(2, QStringLiteral("GetLVitem: Es ist keine Listenvorlage definiert!"));
+        return ItemResult::Stopped;
+    }
+    if (!ConfirmSuppressedPersons(run.report.options(), run.ui) || !confirmLookups(run)) return ItemResult::Stopped;
+    const bool fatherStems = templateName.endsWith(QStringLiteral(".lvv"), Qt::CaseInsensitive) ||
+                             run.report.options().number(settings::options::LVGrp) == 0;
+    if (!fatherStems &&
+        !askWithBeep(run, QStringLiteral("Sind Sie sicher, daß die Listenvorlage\r\n\r\n") + templateName +
+                              QStringLiteral("\r\n\r\nnach Vaterstämmen erzeugt ist?")))
+        return ItemResult::Stopped;
+    const QString stem = QFileInfo(templateName).completeBaseName();
+    return runStatistics(run, QStringLiteral("VF_") + stem, show,
+                         [&](StatisticsLists& s) { return s.WriteAncestorStatistics(entries, templateName); });
+}
+
+ItemResult RunDescendantStatisticsItem(ListRun& run, int pn, const std::function<void(const StatisticsResult&)>& show) {
+    if (run.report.tablesIdle && !run.report.tablesIdle()) return ItemResult::Stopped;
+    if (!ConfirmSuppressedPersons(run.report.options(), run.ui) || !confirmLookups(run)) return ItemResult::Stopped;
+    QString name = QStringLiteral("NF_");
+    if (run.db.GoToPN(pn)) name += text(run.db.ATab, f::FName).trimmed();
+    return runStatistics(run, name, show, [&](StatisticsLists& s) { return s.WriteDescendantStatistics(pn); });
+}
+
+ItemResult RunTableStatisticsItem(ListRun& run, const std::function<void(const StatisticsResult&)>& show) {
+    if (run.report.tablesIdle && !run.report.tablesIdle()) return ItemResult::Stopped;
+    if (!ConfirmSuppressedPersons(run.report.options(), run.ui) || !confirmLookups(run)) return ItemResult::Stopped;
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("Listen-Tabelle definieren");
+    choice.folder = run.db.state().DatabaseDir;
+    choice.proposedName = QStringLiteral("Abfrage1.db");
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
+    const QString path = run.ui.chooseOpenFile(choice);
+    if (path.isEmpty()) return ItemResult::Stopped;
+    return runStatistics(run, TableNameFromText(QFileInfo(path).fileName()), show,
+                         [&](StatisticsLists& s) { return s.WriteTableStatistics(path); });
 }
 
 }  // namespace lists

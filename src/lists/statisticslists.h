@@ -82,6 +82,16 @@ QString AncestorStatisticsTitle(const QString& templateName);
 QString DescendantStatisticsTitle(const QString& familyName, const QString& birthText);
 QString TableStatisticsTitle(const QString& tableName);
 
+// The menu items "Statistik erstellen" > "Vorfahren nach LV (Vaterstämme)", "alle
+// Nachfahren", "nach Tabelle": the question about hidden persons, the question whether the
+// lookup tables are in order ("Statistik-Erstellung nicht möglich!" on No), for the template
+// run the question whether the template is one of father stems (unless its extension or
+// "Art der Ahnenliste" says so), the table choice; then the run. `show` receives the result.
+ItemResult RunAncestorStatisticsItem(ListRun& run, const QStringList& entries, const QString& templateName,
+                                     const std::function<void(const StatisticsResult&)>& show);
+ItemResult RunDescendantStatisticsItem(ListRun& run, int pn, const std::function<void(const StatisticsResult&)>& show);
+ItemResult RunTableStatisticsItem(ListRun& run, const std::function<void(const StatisticsResult&)>& show);
+
 // The split of a family-analysis memo line: up to 80 characters the whole line is the head;
 // a longer line gives its first 20 characters as head and the rest as tail.
 std::pair<QString, QString> SplitAnalysisLine(const QString& line);

@@ -239,6 +239,13 @@ void TFormA::buildMenus() {
     later(versch, QStringLiteral("Abstammungslinie"));
     later(versch, QStringLiteral("Gonosomen-Vererbung"));
     later(ausw, QStringLiteral("Tabellarische Listen"), QStringLiteral("Listen1"));
+    QMenu* stat = addMenu(ausw, QStringLiteral("Statistikerstellen1"), QStringLiteral("Statistik erstellen"));
+    addItem(stat, QStringLiteral("StatistiknachLV1"), QStringLiteral("Vorfahren nach LV (Vaterstämme)"), 0,
+            [this] { StatistikErstellenClick(*this, 0); });
+    addItem(stat, QStringLiteral("StatistikNachfahren1"), QStringLiteral("alle Nachfahren"), 0,
+            [this] { StatistikErstellenClick(*this, 1); });
+    addItem(stat, QStringLiteral("StatistikTabelle1"), QStringLiteral("nach Tabelle"), 0,
+            [this] { StatistikErstellenClick(*this, 2); });
     addItem(ausw, QStringLiteral("StatistikRTFAusgabe1"), QStringLiteral("Statistik - RTF-Ausgabe"), 37,
             [this] { StatistikRTFAusgabe1Click(*this); });
     QMenu* gm = addMenu(ausw, QStringLiteral("GoogleMaps1"), QStringLiteral("GoogleMaps"));

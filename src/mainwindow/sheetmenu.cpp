@@ -4,13 +4,20 @@
 #include "familydb/familydatabase.h"
 #include "lists/familysheets.h"
 #include "lists/familystructure.h"
+#include "lists/statisticslists.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
+#include "reports/output/reportoutput.h"
 #include "reports/output/tfahnl.h"
+#include "reports/statistics/tfanaly.h"
+#include "settings/listtemplates.h"
+#include "settings/optionids.h"
+#include "settings/tfeinst.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
@@ -91,5 +98,28 @@ void FBBtnClick(TFormA& main) {
 void FamilienStrukturListe1Click(TFormA& main, int kind) {
     RunListFromWindow(main, [kind](lists::ListRun& run, int pn, double k) {
         lists::RunFamilyStructureListItem(run, pn, kind, k);
+    });
+}
+
+void StatistikErstellenClick(TFormA& main, int which) {
+    // The life-data window is made once and lives until the program ends.
+    const auto show = [&main](const lists::StatisticsResult& r) {
+        auto* window = main.findChild<TFAnaly*>(QStringLiteral("FAnaly"));
+        if (!window) window = new TFAnaly(&main);
+        window->ShowNextDiagram(r.title, QDir(r.folder).filePath(QStringLiteral("LD02A0.jpg")), r.counts.persons,
+                                r.counts.withAge);
+    };
+    RunListFromWindow(main, [which, show](lists::ListRun& run, int pn, double) {
+        switch (which) {
+        case 0: {
+            const settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;
+            const QStringList entries =
+                templates ? templates->entries(settings::TemplateKind::Ancestors) : QStringList();
+            lists::RunAncestorStatisticsItem(run, entries, run.report.options().text(settings::options::LstEdit), show);
+            break;
+        }
+        case 1: lists::RunDescendantStatisticsItem(run, pn, show); break;
+        default: lists::RunTableStatisticsItem(run, show); break;
+        }
     });
 }

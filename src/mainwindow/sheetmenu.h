@@ -19,5 +19,8 @@ void VorfahrenSatz1Click(TFormA& main);
 void alleNachfahren4Click(TFormA& main, int kind);
 void nachTabelle1Click(TFormA& main);
 void FBBtnClick(TFormA& main);
+// "Statistik erstellen": 0 ancestors by the template, 1 all descendants, 2 a table; the
+// life-data window shows the results.
+void StatistikErstellenClick(TFormA& main, int which);
 // "Familienstrukturlisten": kind 25 (stored family name), 26 father lines, 27 name lines.
 void FamilienStrukturListe1Click(TFormA& main, int kind);

@@ -6,6 +6,7 @@
 #include "listfixture.h"
 
 #include "lists/statisticslists.h"
+#include "settings/optionids.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,4 +149,31 @@ TEST_F(StatisticsListsTest, FamilyAnalysisCopiesTheMemoWithItsHeadings) {
     EXPECT_TRUE(rtf.contains(QStringLiteral("Anzahl = 3\\line")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("{\\b Anzahl")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b Generationenfolge   }xxxx")));
+}
+
+TEST_F(StatisticsListsTest, TheItemsAskAboutLookupsAndTheTemplate) {
+    withMainKekuleTable();
+    cousinFamily();
+    options.set(lists::PersStat, false);
+    options.set(settings::options::LVGrp, 2);  // "Namensstämme": the template may not be one of father stems
+    lists::StatisticsResult shown;
+    const auto show = [&](const lists::StatisticsResult& r) { shown = r; };
+    // The lookup tables are not in order: nothing runs.
+    user.answerNo();
+    EXPECT_EQ(lists::RunDescendantStatisticsItem(run(), 8, show), lists::ItemResult::Stopped);
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Statistik-Erstellung nicht möglich!")));
+    EXPECT_TRUE(shown.title.isEmpty());
+    // A template not saved as father stems is asked about.
+    user.answerYes().answerNo();
+    EXPECT_EQ(lists::RunAncestorStatisticsItem(run(), kTemplate, QStringLiteral("Kern.lvn0"), show),
+              lists::ItemResult::Stopped);
+    ASSERT_EQ(user.questions().size(), 3);
+    EXPECT_TRUE(user.questions().last().contains(QStringLiteral("nach Vaterstämmen erzeugt ist?")));
+    // A ".lvv" template is not asked about; the window gets the results.
+    user.answerYes();
+    EXPECT_EQ(lists::RunAncestorStatisticsItem(run(), kTemplate, QStringLiteral("Kern.lvv"), show),
+              lists::ItemResult::Written);
+    EXPECT_EQ(user.questions().size(), 4);
+    EXPECT_EQ(shown.title, QStringLiteral("LV Kern"));
+    EXPECT_TRUE(shown.folder.endsWith(QStringLiteral("VF_Kern_Statistik")));
 }

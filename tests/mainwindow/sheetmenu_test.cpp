@@ -127,3 +127,21 @@ TEST_F(SheetMenuTest, TheButtonShowsTheSheetAsPlainText) {
     preview->close();
     expectWindowAsBefore(proband);
 }
+
+TEST_F(SheetMenuTest, StatisticsOfAllDescendantsShowTheLifeDataWindow) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    QAction* item = form->findChild<QAction*>(QStringLiteral("StatistikNachfahren1"));
+    ASSERT_NE(item, nullptr);
+    user.answerYes();  // the lookup tables are in order
+    item->trigger();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    QWidget* window = form->findChild<QWidget*>(QStringLiteral("FAnaly"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lebensdaten"));
+    window->close();
+    expectWindowAsBefore(proband);
+}
