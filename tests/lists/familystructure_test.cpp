@@ -156,3 +156,15 @@ TEST_F(FamilyStructureTest, LongChartRepeatsTheHeaderOnANewPage) {
     ASSERT_GT(second, 3);
     EXPECT_EQ(lines.at(second - 2), lines.at(second + 1)) << lines.mid(second - 3, 6).join(u'\n').toStdString();
 }
+
+TEST_F(FamilyStructureTest, AHiddenPersonShowsThePlaceholderAsItsName) {
+    writeFamily({{1, 2, 0, "m", "Jung", "Jan", "1950.01.01"}, {2, 0, 0, "m", "Jung", "Vater", "1880.01.01"}}, {});
+    open();
+    options.set(lopt::oLeb, true);
+    options.set(lopt::Edit1, QStringLiteral("1900"));
+    const QStringList lines = runList(1, lists::ReportKindStructureFather, 5, QStringLiteral("Jung_FSL.rtf"));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Jan")));
+    EXPECT_TRUE(lines.filter(QStringLiteral("***Datenschutz!")).size() >= 1) << lines.join(u'\n').toStdString();
+    // The father, who may be shown, starts a line of his own name.
+    EXPECT_TRUE(lines.filter(QStringLiteral("Jung")).size() >= 1) << lines.join(u'\n').toStdString();
+}
