@@ -312,6 +312,12 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     run_.appendices.work().dropWorkTable();
 }
 
+reports::phrases::PhraseContext& NumberedDescendantList::BeginEntries() {
+    ctx_ = std::make_unique<reports::phrases::PhraseContext>(run_.db, run_.report.options(), &run_.report);
+    ctx_->workTable = work();
+    return *ctx_;
+}
+
 QString NumberedDescendantList::DescendantEntryHead(int gen, int lfd) {
     db::Table* stab = work();
     const int stem = gen / 100;

@@ -58,6 +58,10 @@ public:
     // kind (layout NumberedLayout or SchematicLayout). Closes the report at its end.
     void WriteNumberedDescendantList(int proband, int generations, int code);
 
+    // Prepares the entry writers below for rows this object does not walk itself (the stem
+    // lists): a phrase context on the report and the report file's work table.
+    reports::phrases::PhraseContext& BeginEntries();
+
     // The entry writers for the current work-table row (gen, lfd).
     QString DescendantEntryHead(int gen, int lfd);
     QString DescendantEntry(int gen, int lfd, int pn, bool showParents, bool flowing);

@@ -5,6 +5,7 @@
 #include "settings/settingsglobals.h"
 #include "mainwindow/maplink.h"
 #include "mainwindow/ancestorlistmenu.h"
+#include "mainwindow/sheetmenu.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/familybookmenu.h"
 #include "mainwindow/gridarea.h"
@@ -205,15 +206,26 @@ void TFormA::buildMenus() {
     later(nfl, QStringLiteral("schematisch"));
     later(nfl, QStringLiteral("HTML-Liste"));
     QMenu* fsl = addMenu(ausw, QString(), QStringLiteral("Familienstrukturlisten"));
-    later(fsl, QStringLiteral("VaterStämme"), QStringLiteral("VaterstmmemitNamensnderung1"));
-    for (const char* n : {"nurNamensstmmeFName1", "nurNamensstmmeFName2", "nurNamensStmmeFName3", "NamensstmmeFName3",
+    QAction* fsl25 = addItem(fsl, QStringLiteral("FamilienStrukturListe1"), QStringLiteral("VaterStämme"), 25,
+                             [this] { FamilienStrukturListe1Click(*this, 25); });
+    fsl25->setVisible(false);
+    addItem(fsl, QStringLiteral("VaterstmmemitNamensnderung1"), QStringLiteral("VaterStämme"), 26,
+            [this] { FamilienStrukturListe1Click(*this, 26); });
+    addItem(fsl, QStringLiteral("nurNamensstmmeFName1"), QStringLiteral("NamensStämme"), 27,
+            [this] { FamilienStrukturListe1Click(*this, 27); });
+    for (const char* n : {"nurNamensstmmeFName2", "nurNamensStmmeFName3", "NamensstmmeFName3",
                           "NamensStmmeFName4", "nurFamStmmeFName1", "NamensStamm2", "Namensstamm3",
                           "NamensStmmeFName1", "NamensStmmeFName2"})
         later(fsl, QStringLiteral("NamensStämme"), QString::fromLatin1(n));
     QMenu* fb = addMenu(ausw, QString(), QStringLiteral("Familienblätter"));
-    later(fb, QStringLiteral("Einzelblatt"));
-    later(fb, QStringLiteral("Vorfahren-Satz"));
-    later(fb, QStringLiteral("nach Tabelle"), QStringLiteral("nachTabelle2"));
+    addItem(fb, QStringLiteral("Familienblatt1"), QStringLiteral("Einzelblatt"), 13, [this] { Familienblatt1Click(*this); });
+    addItem(fb, QStringLiteral("VorfahrenSatz1"), QStringLiteral("Vorfahren-Satz"), 131, [this] { VorfahrenSatz1Click(*this); });
+    QMenu* nfs = addMenu(fb, QStringLiteral("NachfahrenSatz1"), QStringLiteral("Nachfahren-Satz"));
+    const char* const sheetSets[] = {"alle Nachfahren", "nur NamensStämme FName", "VaterStämme", "MutterStämme"};
+    for (int i = 0; i < 4; ++i)
+        addItem(nfs, i == 0 ? QStringLiteral("alleNachfahren4") : QString(), QString::fromUtf8(sheetSets[i]), 133 + i,
+                [this, i] { alleNachfahren4Click(*this, i); });
+    addItem(fb, QStringLiteral("nachTabelle2"), QStringLiteral("nach Tabelle"), 138, [this] { nachTabelle1Click(*this); });
     addItem(ausw, QStringLiteral("Familienbuch1"), QStringLiteral("Familien&buch"), 341, [this] { Familienbuch1Click(*this); });
     QMenu* at = addMenu(ausw, QString(), QStringLiteral("Ahnentafeln"));
     later(at, QStringLiteral("4 Generationen"));
@@ -228,6 +240,13 @@ void TFormA::buildMenus() {
     later(versch, QStringLiteral("Abstammungslinie"));
     later(versch, QStringLiteral("Gonosomen-Vererbung"));
     later(ausw, QStringLiteral("Tabellarische Listen"), QStringLiteral("Listen1"));
+    QMenu* stat = addMenu(ausw, QStringLiteral("Statistikerstellen1"), QStringLiteral("Statistik erstellen"));
+    addItem(stat, QStringLiteral("StatistiknachLV1"), QStringLiteral("Vorfahren nach LV (Vaterstämme)"), 0,
+            [this] { StatistikErstellenClick(*this, 0); });
+    addItem(stat, QStringLiteral("StatistikNachfahren1"), QStringLiteral("alle Nachfahren"), 0,
+            [this] { StatistikErstellenClick(*this, 1); });
+    addItem(stat, QStringLiteral("StatistikTabelle1"), QStringLiteral("nach Tabelle"), 0,
+            [this] { StatistikErstellenClick(*this, 2); });
     addItem(ausw, QStringLiteral("StatistikRTFAusgabe1"), QStringLiteral("Statistik - RTF-Ausgabe"), 37,
             [this] { StatistikRTFAusgabe1Click(*this); });
     QMenu* gm = addMenu(ausw, QStringLiteral("GoogleMaps1"), QStringLiteral("GoogleMaps"));

@@ -1,7 +1,9 @@
 #include "mainwindow/reportlink.h"
 
 #include "commonwin/safeopen.h"
+#include "exchange/cardlist.h"
 #include "exchange/placenames.h"
+#include "lists/appendices.h"
 #include "mainwindow/reportalbums.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
@@ -77,6 +79,25 @@ public:
         w.placeNameList = [this, &db] { guarded([this, &db] { exchange::WriteListPlaceNameLists(db, report, lists); }); };
         w.placeDescriptions = [this, &db](bool) {
             guarded([this, &db] { exchange::WriteListPlaceDescriptions(db, report, lists); });
+        };
+        w.nameProfessionList = [this, &db] {
+            guarded([this, &db] {
+                // Ancestor lists merge male lines by Kekule number: the person index the
+                // closing run built keeps none, so they come from the main Kekule table.
+                const int kind = report.OpenReportKind();
+                const bool ancestors = kind == 4 || kind == 7 || kind == 12 || (kind >= 31 && kind <= 33) ||
+                                       (kind >= 40 && kind <= 44) || kind == 131;
+                lists::WriteNameProfessionList(db, report, lists,
+                                               ancestors ? std::function<double(int)>([&db](int pn) { return db.PNToKek(pn); })
+                                                         : std::function<double(int)>());
+            });
+        };
+        w.ancestorCardList = [this, &db] {
+            // The card list closes the runs of a list template only.
+            const int kind = report.OpenReportKind();
+            const bool templateRun = (kind >= 31 && kind <= 33) || (kind >= 41 && kind <= 43) ||
+                                     (kind >= 65 && kind <= 68) || (kind >= 85 && kind <= 88);
+            if (templateRun) guarded([this, &db] { exchange::WriteAncestorCardList(db, report, lists); });
         };
         w.releaseTables = [this] { guarded([this] { lists.ReleaseTables(); }); };
         reportalbums::install(report, db);

@@ -3,6 +3,7 @@
 // of a program run.
 
 #include "mainwindow/tforma.h"
+#include "mainwindow/sheetmenu.h"
 
 #include "lookup/windowservices.h"
 #include "mainwindow/editing.h"
@@ -449,8 +450,16 @@ void TFormA::buildPersonPage() {
     SeqBtn->setObjectName(QStringLiteral("SeqBtn"));
     FileCloseBtn = new QPushButton(QStringLiteral("AusgabeDatei schließen"), central);
     FileCloseBtn->setObjectName(QStringLiteral("FileCloseBtn"));
+    // A letter B would clash with "&Bearbeiten", so the button has none.
+    FBBtn = new QPushButton(QStringLiteral("FB"), central);
+    FBBtn->setObjectName(QStringLiteral("FBBtn"));
+    FBBtn->setToolTip(QStringLiteral("Familienblatt am Bildschirm"));
+    connect(FBBtn, &QPushButton::clicked, this, [this] {
+        if (isDatabaseOpen() && CheckTablesIdle()) FBBtnClick(*this);
+    });
     buttons->addWidget(SuchBtn);
     buttons->addWidget(SeqBtn);
+    buttons->addWidget(FBBtn);
     buttons->addWidget(FileCloseBtn);
     lower->addLayout(buttons);
     outer->addLayout(lower);

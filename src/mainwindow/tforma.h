@@ -254,6 +254,7 @@ public:
     QLineEdit* SDat2Edit = nullptr;
     QPushButton* FileCloseBtn = nullptr;
     QPushButton* SeqBtn = nullptr;
+    QPushButton* FBBtn = nullptr;  // "F&B": the family sheet of the person shown, as plain text
     QPushButton* SuchBtn = nullptr;
     QTabWidget* PageControl1 = nullptr;
     // The person's notes (field Memo of Ahnen.db) and the button of the enlarged memo.

@@ -3,6 +3,8 @@
 // a report without any window.
 
 #include "common/charsets.h"
+#include "exchange/cardlist.h"
+#include "exchange/dbasefile.h"
 #include "exchange/placenames.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
@@ -10,7 +12,9 @@
 #include "reports/output/reportoptions.h"
 #include "reportfixture.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMap>
 
 namespace {
@@ -239,3 +243,63 @@ TEST_F(PlaceAppendicesTest, WithoutAPlacesTableThePlaceAppendicesWriteNothing) {
 }
 
 }  // namespace
+
+TEST(DbaseFile, RoundTripInTheStatedCodePage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/AKListe.dbf");
+    exchange::DbaseTable table;
+    table.fields = {{QStringLiteral("NAME"), 'C', 10}, {QStringLiteral("VON"), 'N', 6}};
+    table.rows = {{QStringLiteral("Müller"), QStringLiteral("1850")}, {QStringLiteral("Öhringer Straße lang"), QString()}};
+    QString reason;
+    ASSERT_TRUE(exchange::WriteDbaseFile(path, table, &reason)) << reason.toStdString();
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_EQ(quint8(bytes.at(0)), 0x03);
+    EXPECT_EQ(quint8(bytes.at(29)), exchange::DbaseCodePage437);
+    EXPECT_TRUE(bytes.contains("M\x81ller"));  // ü in code page 437
+    EXPECT_EQ(bytes.back(), char(0x1A));
+    exchange::DbaseTable back;
+    ASSERT_TRUE(exchange::ReadDbaseFile(path, back, &reason)) << reason.toStdString();
+    ASSERT_EQ(back.rows.size(), 2);
+    EXPECT_EQ(back.rows.at(0), (QStringList{QStringLiteral("Müller"), QStringLiteral("1850")}));
+    EXPECT_EQ(back.rows.at(1).at(0), QStringLiteral("Öhringer S"));  // cut to the field's ten characters
+    EXPECT_EQ(back.fields.at(1).type, 'N');
+    // A field name dBase cannot hold is refused, nothing is written.
+    exchange::DbaseTable bad;
+    bad.fields = {{QStringLiteral("Foko-Id"), 'C', 10}};
+    EXPECT_FALSE(exchange::WriteDbaseFile(dir.path() + QStringLiteral("/b.dbf"), bad, &reason));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/b.dbf")));
+    // Not a dBase file.
+    QFile other(dir.path() + QStringLiteral("/x.dbf"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("nichts");
+    other.close();
+    EXPECT_FALSE(exchange::ReadDbaseFile(other.fileName(), back, &reason));
+}
+
+TEST_F(PlaceAppendicesTest, CardListIsWrittenAsDbaseBesideTheReportAndAsATable) {
+    report->closing.ancestorCardList = [this] { exchange::WriteAncestorCardList(*database, *report, *lists); };
+    options.set(opt::mONList, true);  // the closing run builds its person index
+    openReport(QStringLiteral("karte_ALN.rtf"));
+    refer({{"1", 1}, {"2", 2}});
+    const QString text = closeAndRead(outDir + QStringLiteral("karte_ALN.rtf"));
+    const QString dbf = outDir + exchange::CardListFileName;
+    ASSERT_TRUE(QFileInfo::exists(dbf));
+    exchange::DbaseTable table;
+    ASSERT_TRUE(exchange::ReadDbaseFile(dbf, table));
+    QStringList names;
+    for (const QStringList& row : table.rows) names << row.at(0) + u'|' + row.at(1);
+    names.sort();
+    EXPECT_TRUE(names.contains(QStringLiteral("Müller|Musterstadt"))) << names.join(u'\n').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Berg|Berg/Kr. Nord"))) << names.join(u'\n').toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\b Ahnenkarteiliste}")));
+    EXPECT_TRUE(text.contains(QStringLiteral("FOKO_ID\\cell ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("M\\'fcller\\cell ")) || text.contains(QStringLiteral("Müller\\cell ")))
+        << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen));
+    EXPECT_EQ(exchange::CardColumnWeight(3), 8);
+    EXPECT_EQ(exchange::CardColumnWeight(20), 22);
+    EXPECT_EQ(exchange::CardColumnWeight(60), 30);
+}

@@ -6,6 +6,7 @@
 #include "reports/statistics/statisticsreport.h"
 
 #include <QDir>
+#include <QSaveFile>
 
 namespace reports {
 
@@ -23,15 +24,31 @@ int yearOf(const QString& stored) {
 }  // namespace
 
 void CollectLifeData(familydb::FamilyDatabase& db, int pn, LifeDataCounts& counts) {
-    if (pn <= 0 || !db.GoToValPN(pn)) return;
+    CollectLifeDataLines(db, pn, counts);
+}
+
+QStringList CollectLifeDataLines(familydb::FamilyDatabase& db, int pn, LifeDataCounts& counts) {
+    if (pn <= 0 || !db.GoToValPN(pn)) return {};
     ++counts.persons;
     int born = yearOf(familydb::rows::text(db.ATab, f::GebDat));
     if (born == 0) born = yearOf(familydb::rows::text(db.ATab, f::TaufDat));
     int died = yearOf(familydb::rows::text(db.ATab, f::SterDat));
     if (died == 0) died = yearOf(familydb::rows::text(db.ATab, f::BestDat));
-    if (born == 0 || died == 0 || died < born || died - born > 130) return;
+    if (born == 0 || died == 0 || died < born || died - born > 130) return {};
     ++counts.withAge;
     ++counts.ageByDecade[(died - born) / 10];
+    return {QStringLiteral("Lebensalter: ") + QString::number(died - born) + QStringLiteral(" Jahre")};
+}
+
+bool WriteLifeDataPlotFile(const LifeDataCounts& counts, const QString& title, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
+    QByteArray out = title.toUtf8() + "\n";
+    out += "Personen\t" + QByteArray::number(counts.persons) + "\n";
+    for (auto it = counts.ageByDecade.cbegin(); it != counts.ageByDecade.cend(); ++it)
+        out += QByteArray::number(it.key() * 10) + '\t' + QByteArray::number(it.value()) + '\n';
+    file.write(out);
+    return file.commit();
 }
 
 bool WriteLifeDataDiagrams(const LifeDataCounts& counts, const QString& folder, QString* reason) {

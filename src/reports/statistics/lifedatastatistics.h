@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace familydb { class FamilyDatabase; }
 
@@ -19,6 +20,14 @@ struct LifeDataCounts {
 
 // Adds person pn (when it may be shown) to the counts.
 void CollectLifeData(familydb::FamilyDatabase& db, int pn, LifeDataCounts& counts);
+// The same, also giving the person's life-data lines for a person-data report (at most 90
+// characters each, plain text): the age at death when it is known. Empty for a person who
+// may not be shown.
+QStringList CollectLifeDataLines(familydb::FamilyDatabase& db, int pn, LifeDataCounts& counts);
+
+// The plot file of a statistics run: a title line, then one line per decade of life
+// "decade<TAB>persons". False when it cannot be written.
+bool WriteLifeDataPlotFile(const LifeDataCounts& counts, const QString& title, const QString& path);
 
 // Draws the diagrams of the counts into `folder` (created when missing); false with the
 // reason when a picture cannot be written.

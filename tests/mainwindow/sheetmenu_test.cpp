@@ -1,0 +1,147 @@
+// "Auswertungen" > "Familienblätter" and the button "F&B" over a generated family, as a user
+// reaches them: the sheet of the person shown, the ancestor sheet set, the preview window.
+
+#include "commonwin/safeopen.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/tforma.h"
+#include "reports/output/reportoutput.h"
+#include "reports/output/tfahnl.h"
+#include "support/familydbfixture.h"
+#include "support/testpaths.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace {
+
+class SheetMenuTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        savedProgramDir_ = ProgramDir;
+        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        createDatabase();
+        data = benchgen::generateFamily(1500, 7);
+        for (const QString& name : benchgen::familyTableNames())
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(state().DatabaseDir + name + suffix);
+        for (const QString& name : benchgen::familyTableNames())
+            benchgen::writeFamilyTable(state().DatabaseDir, name, data, benchgen::WriteMode::TableLayer);
+        QDir().mkpath(folder(QStringLiteral("out")));
+    }
+    void TearDown() override {
+        commonwin::setDocumentOpener(previous_);
+        ProgramDir = savedProgramDir_;
+        FamilyDbTest::TearDown();
+    }
+    void show(int pn) {
+        form->PNEdit->setText(QString::number(pn));
+        form->PNEditExit();
+        ASSERT_EQ(state().CurrentPN, pn);
+    }
+    QAction* item(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+    QStringList workTables() {
+        QStringList left;
+        for (const QString& name : {QStringLiteral("_KkScr.db"), QStringLiteral("_WorkScr.db"), QStringLiteral("_Travail.db")})
+            if (QFileInfo(QDir(state().DatabaseDir).filePath(name)).isFile()) left << name;
+        return left;
+    }
+    void expectWindowAsBefore(int pn) {
+        EXPECT_EQ(state().CurrentPN, pn);
+        EXPECT_EQ(form->PNEdit->text(), QString::number(pn));
+        EXPECT_TRUE(form->menuBar()->isEnabled());
+        EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("ListCancelBtn")), nullptr);
+        EXPECT_TRUE(workTables().isEmpty()) << workTables().join(u' ').toStdString();
+    }
+
+    benchgen::FamilyData data;
+
+private:
+    QString savedProgramDir_;
+    commonwin::DocumentOpener previous_;
+};
+
+}  // namespace
+
+TEST_F(SheetMenuTest, SingleSheetAndAncestorSetFromTheMenu) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    ASSERT_NE(item("Familienblatt1"), nullptr);
+    ASSERT_TRUE(item("Familienblatt1")->isEnabled());
+    const QString single = folder(QStringLiteral("out")) + QStringLiteral("Blatt_FB.rtf");
+    user.answerFile(single);
+    item("Familienblatt1")->trigger();
+    ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    // The single sheet keeps its file open until the user closes it.
+    EXPECT_FALSE(form->FileCloseBtn->isHidden());
+    form->FileCloseBtn->click();
+    QFile written(single);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("Familienblatt:"));
+    expectWindowAsBefore(proband);
+
+    form->Report().options().override(QStringLiteral("GenCtr"), 3);
+    const QString set = folder(QStringLiteral("out")) + QStringLiteral("Satz_FBS.rtf");
+    user.answerFile(set);
+    item("VorfahrenSatz1")->trigger();
+    ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    QFile setFile(set);
+    ASSERT_TRUE(setFile.open(QIODevice::ReadOnly));
+    const QByteArray rtf = setFile.readAll();
+    EXPECT_TRUE(rtf.endsWith(QByteArray(20, '}')));
+    EXPECT_TRUE(rtf.contains("Familienblattsatz Vorfahren"));
+    EXPECT_GE(rtf.count("\\page"), 3);
+    expectWindowAsBefore(proband);
+    form->Report().options().restore(QStringLiteral("GenCtr"));
+}
+
+TEST_F(SheetMenuTest, TheButtonShowsTheSheetAsPlainText) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    QPushButton* button = form->findChild<QPushButton*>(QStringLiteral("FBBtn"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    TFAhnL* preview = programWindows().FAhnL;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Familienblatt"));
+    const QString text = preview->Memo1->toPlainText();
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_FALSE(text.contains(u'\\')) << text.toStdString();
+    preview->close();
+    expectWindowAsBefore(proband);
+}
+
+TEST_F(SheetMenuTest, StatisticsOfAllDescendantsShowTheLifeDataWindow) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    QAction* item = form->findChild<QAction*>(QStringLiteral("StatistikNachfahren1"));
+    ASSERT_NE(item, nullptr);
+    user.answerYes();  // the lookup tables are in order
+    item->trigger();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    QWidget* window = form->findChild<QWidget*>(QStringLiteral("FAnaly"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lebensdaten"));
+    window->close();
+    expectWindowAsBefore(proband);
+}
