@@ -11,6 +11,7 @@
 #include "platform/db/table.h"
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/gedcomsources.h"
+#include "settings/relationdefs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -181,27 +182,14 @@ void ExportWriter::preloadRows() {
         QString d2 = second ? col(e, f::Datum2) : QString();
         if (d2.trimmed() == QLatin1String(".  ."))
             d2.clear();
+        QStringList special;
+        if (o.specialFields)
+            for (const QString& name : o.unionSpecialFields)
+                special << (name.trimmed().isEmpty() ? QString() : col(e, name));
         unionsByCouple_[couple].push_back({num(e, f::EN), couple.first, couple.second,
                                            col(e, f::MarriageKind), col(e, f::Datum), col(e, f::D), d2,
-                                           col(e, f::Ort), col(e, f::O), col(e, f::Text), col(e, f::Memo)});
+                                           col(e, f::Ort), col(e, f::O), col(e, f::Text), col(e, f::Memo), special});
     });
-}
-
-void ExportWriter::writePlaceLines(const QString& placeIn, const QString& /*pq*/, int level) {
-    QString place = placeIn.trimmed();
-    QString address;
-    const int hash = place.indexOf(QLatin1Char('#'));
-    if (hash >= 0) {
-        address = place.mid(hash + 1).trimmed();
-        place = place.left(hash).trimmed();
-    }
-    if (!address.isEmpty())
-        put(QString::number(level) + QStringLiteral(" ADDR ") + EncodeGedcomValue(address));
-    const int q = place.indexOf(QLatin1String("(?)"));
-    if (q >= 0)
-        place = (place.left(q) + place.mid(q + 3)).simplified();
-    if (!place.isEmpty())
-        put(QString::number(level) + QStringLiteral(" PLAC ") + EncodeGedcomValue(place));
 }
 
 bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QString& d, const QString& q,
@@ -234,6 +222,32 @@ bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QStr
 void ExportWriter::sourceList(int level, const QString& sourcesText, const QString& signs) {
     if (o.sourceCitations && sources_ && !sourcesText.trimmed().isEmpty())
         sources_->SourceListToGedcom(level, sourcesText, signs);
+}
+
+void ExportWriter::loadRelationNames() {
+    // The definitions the settings dialog keeps; the built-in kinds when a list is missing.
+    const auto rows = [](const QString& name, const QStringList& builtIn) {
+        const auto read = settings::ReadRelationFile(settings::RelationListPath(name));
+        return read && !read->isEmpty() ? *read : builtIn;
+    };
+    personRelations_ = rows(QStringLiteral("VerbPers.lst"), settings::BuiltInPersonRelations());
+    marriageRelations_ = rows(QStringLiteral("VerbEhe.lst"), settings::BuiltInMarriageRelations());
+}
+
+QString ExportWriter::relationText(const QString& kind) {
+    const auto known = relationTexts_.constFind(kind);
+    if (known != relationTexts_.constEnd())
+        return *known;
+    const auto row = settings::FindRelationDefRow(personRelations_, marriageRelations_, kind);
+    const QString meaning = row ? row->value(2).trimmed() : QString();
+    const QString text = EncodeGedcomValue(kind + QStringLiteral(" = ") +
+                                           (meaning.isEmpty() ? QStringLiteral("unbekannt") : meaning));
+    relationTexts_.insert(kind, text);
+    return text;
+}
+
+void ExportWriter::putSpecialField(int row, const QString& value) {
+    putText(value, QStringLiteral("1 ") + specialTag_ + QLatin1Char(' ') + QString::number(row) + QStringLiteral(", "));
 }
 
 void ExportWriter::writeNames() {
@@ -344,23 +358,31 @@ void ExportWriter::writeIndi(int pn) {
     if (o.associations) {
         const auto links = linksByPerson_.find(pn);
         if (links != linksByPerson_.end()) {
+            bool moved = false;
             for (const LinkRow& link : links->second) {
                 put(QStringLiteral("1 ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
                 if (link.art == QLatin1String("PAT")) {
-                    db.GoToPN(link.pnv);
-                    const bool male = col(a, f::Geschl).trimmed().toLower() == QLatin1String("m");
+                    auto male = maleByPn_.constFind(link.pnv);
+                    if (male == maleByPn_.constEnd()) {
+                        db.GoToPN(link.pnv);
+                        male = maleByPn_.insert(link.pnv, col(a, f::Geschl).trimmed().toLower() == QLatin1String("m"));
+                        moved = true;
+                    }
                     put(QStringLiteral("2 RELA ") + link.art +
-                        (male ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
+                        (*male ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
                 } else {
-                    put(QStringLiteral("2 RELA ") + EncodeGedcomValue(link.art + QStringLiteral(" = unbekannt")));
+                    put(QStringLiteral("2 RELA ") + relationText(link.art));
                 }
             }
-            db.GoToPN(pn);
+            if (moved)
+                db.GoToPN(pn);
         }
     }
 
     QString note;
-    if (o.ownFields) {
+    if (o.specialFields) {
+        // The special fields carry the person's own fields as the user mapped them.
+    } else if (o.ownFields) {
         if (!herkunft.isEmpty()) putText(herkunft, QStringLiteral("1 _HERK "));
         if (!signatur.isEmpty()) putText(signatur, QStringLiteral("1 _SIGN "));
         if (!status.isEmpty()) putText(status, QStringLiteral("1 _STAT "));
@@ -417,6 +439,10 @@ void ExportWriter::writeIndi(int pn) {
         sourceList(2, sourcesText, QStringLiteral("+"));
     }
     writeEventDatePlace({QStringLiteral("1 BURI")}, bestDat, bd, bo, bestOrt, QString());
+    if (o.specialFields)
+        for (int r = 0; r < o.personSpecialFields.size(); ++r)
+            if (!o.personSpecialFields.at(r).trimmed().isEmpty())
+                putSpecialField(r + 1, col(a, o.personSpecialFields.at(r)));
 
     writeLifePhases(pn);
     writeMediaObjects(pn);
@@ -523,8 +549,7 @@ void ExportWriter::writeMediaObjects(int pn) {
         if (file.isEmpty())
             continue;  // a row without a file has nothing to point at
         put(QStringLiteral("1 OBJE"));
-        const QString folder = o.copyMedia ? copyMediaFile(file) : QString();
-        put(QStringLiteral("2 FILE ") + folder + EncodeGedcomValue(QFileInfo(file).fileName()));
+        put(QStringLiteral("2 FILE ") + mediaFileValue(file));
         QString form = m.art.toLower();
         if (form.isEmpty())
             form = QFileInfo(file).suffix().toLower();
@@ -622,18 +647,27 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     const auto rows = unionsByCouple_.find({fr.pnm, fr.pnf});
     if (rows != unionsByCouple_.end()) {
         std::sort(rows->second.begin(), rows->second.end(), [](const UnionRow& x, const UnionRow& y) { return x.en < y.en; });
+        const UnionRow* own = nullptr;
         for (const UnionRow& row : rows->second) {
             writeUnionEvent(row);
             if (row.en == fr.en)
-                unionMemo = row.memo;
+                own = &row;
         }
+        if (own)
+            unionMemo = own->memo;
+        // The special fields are those of the family's own union (the one that carries the
+        // children), not of whichever event came last.
+        if (o.specialFields && own)
+            for (int r = 0; r < own->special.size(); ++r)
+                if (!o.unionSpecialFields.at(r).trimmed().isEmpty())
+                    putSpecialField(r + 1, own->special.at(r));
     }
     if (o.associations && fr.en > 0) {
         const auto links = linksByUnion_.find(fr.en);
         if (links != linksByUnion_.end())
             for (const LinkRow& link : links->second) {
                 put(QStringLiteral("1 _ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
-                put(QStringLiteral("2 RELA ") + EncodeGedcomValue(link.art + QStringLiteral(" = unbekannt")));
+                put(QStringLiteral("2 RELA ") + relationText(link.art));
             }
     }
     // Sources of the union: the man's (else the woman's) source field with the keys of the

@@ -40,6 +40,7 @@ struct LinkRow {
 struct UnionRow {
     int en = 0, pnm = 0, pnf = 0;
     QString a, datum, d, datum2, ort, o, text, memo;
+    QStringList special;  // the special fields' values, when they are written
 };
 
 class ExportWriter {
@@ -57,7 +58,11 @@ public:
     void writeNote(int level, const QString& text);             // WriteGedcomNote
     void registerNote(const QString& text, const QString& prefix);
     void registerMedia(const QString& reference, const QString& prefix);
-    QString copyMediaFile(const QString& file);                 // the relative folder, or ""
+    // Copies a media file beside the GEDCOM file; the relative folder of the copy, or ""
+    // when no copy exists (no extension, a web address, or not found in the media folder).
+    QString copyMediaFile(const QString& file);
+    // The value of a FILE line: the copy when there is one, else the reference as stored.
+    QString mediaFileValue(const QString& file);
 
     // ---- records (exportrecords.cpp)
     void prepareFamilies();
@@ -65,9 +70,22 @@ public:
     void writeFamilies();
     bool writeEventDatePlace(const QStringList& eventLines, const QString& date, const QString& q,
                              const QString& pq, const QString& place, const QString& date2);
-    void writePlaceLines(const QString& place, const QString& pq, int level);
+    void writePlaceLines(const QString& place, const QString& pq, int level);  // exportplaces.cpp
 
 private:
+    // A place text as the places table knows it (found: the record's parts).
+    struct PlaceInfo {
+        bool found = false;
+        QString ort, zusatz, tz, plz, nat, terr, placeId, memo;
+        double longitude = 0, latitude = 0;
+    };
+    void openPlaces();
+    const PlaceInfo& placeInfo(const QString& place);
+    void writePlaceRecords();
+    void loadRelationNames();
+    QString relationText(const QString& kind);
+    void putSpecialField(int row, const QString& value);  // "1 <tag> <row>, <value>"
+    QString checkSpecialFields() const;                   // the error when a named field is missing
     void writeHeader();
     void writeSubmitter();
     void writeTextRecords();
@@ -107,7 +125,8 @@ private:
     QHash<QString, QString> lifePhaseTags_;       // kind -> GEDCOM tag
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
-    QSet<QString> copiedMedia_;
+    QSet<QString> copiedMedia_, missingMedia_;
+    QStringList missingMediaList_;
     struct FieldSlot {
         const db::Table* table;
         const QString* name;
@@ -118,6 +137,18 @@ private:
     std::map<int, std::vector<MediaRow>> mediaRows_;
     std::map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
     std::map<std::pair<int, int>, std::vector<UnionRow>> unionsByCouple_;
+    // Places: the places table (open only with a place option), whether it is extended,
+    // the look-up of every place text met, and the place records in order of first use.
+    std::unique_ptr<db::Table> orte_;
+    bool extendedPlaces_ = false;
+    QHash<QString, PlaceInfo> placeCache_;
+    std::vector<PlaceInfo> placeRecords_;
+    QHash<QString, int> placeRecordIndex_;  // lower-cased place text -> record number
+    // Relation definitions (VerbPers.lst, VerbEhe.lst) and the RELA text of each kind met.
+    QStringList personRelations_, marriageRelations_;
+    QHash<QString, QString> relationTexts_;
+    QHash<int, bool> maleByPn_;  // godparents' sex, looked up once each
+    QString specialTag_;
 };
 
 }  // namespace exchange::gedcom

@@ -4,6 +4,7 @@
 #include "common/memomarkup.h"
 #include "exchange/gedcom/exportwriter.h"
 #include "familydb/familydatabase.h"
+#include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "familydb/personcircle.h"
 #include "platform/db/table.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace exchange::gedcom {
@@ -167,6 +169,11 @@ void ExportWriter::writeNote(int level, const QString& memo) {
     }
 }
 
+QString MediaFileName(const QString& reference) {
+    const qsizetype cut = std::max(reference.lastIndexOf(QLatin1Char('/')), reference.lastIndexOf(QLatin1Char('\\')));
+    return reference.mid(cut + 1);
+}
+
 QString ExportWriter::copyMediaFile(const QString& file) {
     const QString ext = QFileInfo(file).suffix().toLower();
     if (ext.isEmpty() || IsWebAddress(file))
@@ -183,21 +190,34 @@ QString ExportWriter::copyMediaFile(const QString& file) {
                         : video.contains(ext)    ? QStringLiteral("Videos")
                         : pictures.contains(ext) ? QStringLiteral("Bilder")
                                                  : QStringLiteral("Dokumente");
-    const QString target = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub;
     const QString relative = QStringLiteral("./") + QFileInfo(fileName).completeBaseName() +
                              QStringLiteral("-Dateien/") + sub + QLatin1Char('/');
-    const QString name = QFileInfo(file).fileName();
+    const QString name = MediaFileName(file);
     if (copiedMedia_.contains(name))
         return relative;
+    if (missingMedia_.contains(name))
+        return QString();
+    // Only a copy that exists is pointed at; a file found nowhere keeps the reference the
+    // database holds, so no reader is sent to a copy that was never made.
+    const QString target = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub;
     const QString folder = o.mediaFolder.isEmpty() ? db.state().DatabaseDir : o.mediaFolder;
-    QString found = QFileInfo(file).isAbsolute() && QFileInfo::exists(file) ? file : FindFileInPaths(name, folder);
+    const QString found = QFileInfo(file).isAbsolute() && QFileInfo(file).isFile() ? file : FindFileInPaths(name, folder);
     if (!found.isEmpty() && QDir().mkpath(target)) {
         const QString dest = target + QLatin1Char('/') + name;
         QFile::remove(dest);
-        if (QFile::copy(found, dest))
+        if (QFile::copy(found, dest)) {
             copiedMedia_.insert(name);
+            return relative;
+        }
     }
-    return relative;
+    missingMedia_.insert(name);
+    missingMediaList_ << file;
+    return QString();
+}
+
+QString ExportWriter::mediaFileValue(const QString& file) {
+    const QString folder = o.copyMedia ? copyMediaFile(file) : QString();
+    return folder.isEmpty() ? EncodeGedcomValue(file) : folder + EncodeGedcomValue(MediaFileName(file));
 }
 
 void ExportWriter::writeHeader() {
@@ -249,6 +269,13 @@ void ExportWriter::writeHeader() {
     put(QStringLiteral("2 @<XREF:FAM>@ FAM"));
     put(QStringLiteral("3 _ASSO @<XREF:INDI>@"));
     put(QStringLiteral("4 _DEFN Association of INDIvidual record to FAMily record"));
+    if (!o.placeRecords && !o.placeDetails)
+        return;
+    for (const char* line : {"2 @<XREF:PLAC>@ _LOC", "3 _DEFN Place record", "2 PLAC", "3 _LOC @<XREF:PLAC>@",
+                             "4 _DEFN Place record", "2 @<XREF:PLAC>@ _LOC or PLAC", "3 _FPOST",
+                             "4 _DEFN FOKO postal code", "3 _FSTAE", "4 _DEFN FOKO territory identifier", "3 _FCTRY",
+                             "4 _DEFN FOKO state identifier", "3 _GOV", "4 _DEFN GOV place identifier"})
+        put(QLatin1String(line));
 }
 
 void ExportWriter::writeSubmitter() {
@@ -285,8 +312,7 @@ void ExportWriter::writeTextRecords() {
             caption = caption.trimmed();
         }
         put(QStringLiteral("0 @") + ident + QStringLiteral("@ OBJE"));
-        const QString folder = o.copyMedia ? copyMediaFile(name) : QString();
-        put(QStringLiteral("1 FILE ") + folder + EncodeGedcomValue(name));
+        put(QStringLiteral("1 FILE ") + mediaFileValue(name));
         put(QStringLiteral("2 FORM ") + mediaForm(name));
         if (caption.contains(QLatin1Char('/')) || caption.contains(QLatin1Char('\n')))
             registerNote(o.citationsInTexts ? caption : RemoveSlashTokens(caption), QStringLiteral("1 NOTE "));
@@ -318,8 +344,27 @@ void ExportWriter::writeTextRecords() {
     }
 }
 
+QString ExportWriter::checkSpecialFields() const {
+    if (!o.specialFields)
+        return QString();
+    const std::pair<db::Table*, const QStringList*> grids[] = {{db.ATab, &o.personSpecialFields},
+                                                               {db.ETab, &o.unionSpecialFields}};
+    for (const auto& [table, names] : grids)
+        for (const QString& name : *names)
+            if (!name.trimmed().isEmpty() && (!table || !table->hasField(name)))
+                return QStringLiteral("Das Spezialfeld ") + name + QStringLiteral(" gibt es in ") +
+                       (table == db.ATab ? familydb::tables::Ahnen : familydb::tables::Ehen) + QStringLiteral(" nicht.");
+    return QString();
+}
+
 GedcomExportResult ExportWriter::run() {
     GedcomExportResult result;
+    // A special field the table lacks is found before anything is written.
+    result.error = checkSpecialFields();
+    if (!result.error.isEmpty())
+        return result;
+    static const QRegularExpression fourCapitals(QStringLiteral("^[A-Z]{4}$"));
+    specialTag_ = fourCapitals.match(o.specialFieldTag).hasMatch() ? o.specialFieldTag : QStringLiteral("SPFD");
     if (!file_.open(QIODevice::WriteOnly)) {
         result.error = QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + QStringLiteral("\n") + file_.errorString();
         return result;
@@ -344,10 +389,14 @@ GedcomExportResult ExportWriter::run() {
     o.sourceCitations = o.sourceCitations && options.checked(reports::options::SOURBox);
     prepareFamilies();
     preloadRows();
+    openPlaces();
+    if (o.associations)
+        loadRelationNames();
     writeHeader();
     writeSubmitter();
     writePersons();
     writeFamilies();
+    writePlaceRecords();
     writeTextRecords();
     put(QStringLiteral("0 TRLR"));
 
@@ -366,6 +415,7 @@ GedcomExportResult ExportWriter::run() {
     }
     result.ok = true;
     result.counts = counts;
+    result.missingMedia = missingMediaList_;
     return result;
 }
 
