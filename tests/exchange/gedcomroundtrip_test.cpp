@@ -115,7 +115,9 @@ TEST_F(ImportedFileExportTest, GrampsReadsTheExportOfAnImportedFile) {
         EXPECT_EQ(g.count(QStringLiteral("person")), written.counts.persons);
         EXPECT_EQ(g.count(QStringLiteral("family")), written.counts.families);
         // Only the program's own tags may be left out, and the media references of pictures
-        // the imported file names but nobody has put into the media folder.
+        // the imported file names but nobody has put into the media folder; those keep the
+        // names the file gave, never a path to a copy that was not made.
+        EXPECT_FALSE(g.log.contains(QStringLiteral("-Dateien/"))) << g.log.left(2000).toStdString();
         for (const QString& tag : g.ignoredTags())
             EXPECT_TRUE(tag.startsWith(QLatin1Char('_')) ||
                         (tag == QStringLiteral("OBJE") && g.log.contains(QStringLiteral("Could not import"))))

@@ -120,11 +120,20 @@ void ExportWriter::prepareFamilies() {
 
 const db::Field& ExportWriter::field(db::Table* t, const QString& name) {
     // Field names are the program's constants: their addresses tell them apart without
-    // hashing the name once per row and field.
-    for (const FieldSlot& slot : fieldSlots_)
+    // hashing the name once per row and field. The fields of a record are asked for in the
+    // same order row after row, so the slot after the last one found is tried first.
+    if (nextSlot_ < fieldSlots_.size()) {
+        const FieldSlot& slot = fieldSlots_[nextSlot_];
         if (slot.table == t && slot.name == &name)
-            return slot.field;
+            return fieldSlots_[nextSlot_++].field;
+    }
+    for (std::size_t i = 0; i < fieldSlots_.size(); ++i)
+        if (fieldSlots_[i].table == t && fieldSlots_[i].name == &name) {
+            nextSlot_ = i + 1;
+            return fieldSlots_[i].field;
+        }
     fieldSlots_.push_back({t, &name, t->findField(name)});
+    nextSlot_ = fieldSlots_.size();
     return fieldSlots_.back().field;
 }
 
@@ -351,7 +360,7 @@ void ExportWriter::writeIndi(int pn) {
     const QString todesUrs = col(a, f::TodesUrs);
     const QString forscher = col(a, f::Forscher);
     const db::Field& actField = field(a, f::ActDate);
-    const QDateTime actDate = o.changeDate && actField.isValid() ? actField.value().toDateTime() : QDateTime();
+    const QDate actDate = o.changeDate && actField.isValid() ? actField.asStoredDate() : QDate();
     const QString birthKey = col(a, f::GebDat).trimmed().isEmpty() ? col(a, f::TaufDat) : col(a, f::GebDat);
     childrenByCouple_[{father, mother}].push_back({birthKey, pn});
 
@@ -425,7 +434,7 @@ void ExportWriter::writeIndi(int pn) {
         put(QStringLiteral("1 RELI ") + EncodeGedcomValue(rel.toUpper() + QLatin1Char('.')));
     if (o.changeDate && actDate.isValid()) {
         put(QStringLiteral("1 CHAN"));
-        put(QStringLiteral("2 DATE ") + FormatGedcomDate(actDate.date().toString(QStringLiteral("dd.MM.yyyy")), QString()));
+        put(QStringLiteral("2 DATE ") + FormatGedcomDate(actDate.toString(QStringLiteral("dd.MM.yyyy")), QString()));
     }
     const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
     if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2)) {

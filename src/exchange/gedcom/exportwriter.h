@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringEncoder>
 #include <QString>
 #include <QStringList>
 
@@ -114,6 +115,7 @@ private:
     QSaveFile file_;
     bool writeFailed_ = false;
     QByteArray buffer_;
+    QStringEncoder utf8_{QStringEncoder::Utf8};
     std::unique_ptr<reports::sources::GedcomSources> sources_;
     // Note ("N") and media ("O") records in the order they were registered.
     std::vector<std::pair<QString, QString>> notes_;
@@ -133,6 +135,7 @@ private:
         db::Field field;
     };
     std::vector<FieldSlot> fieldSlots_;
+    std::size_t nextSlot_ = 0;
     std::map<int, std::vector<PhaseRow>> phases_;
     std::map<int, std::vector<MediaRow>> mediaRows_;
     std::map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;

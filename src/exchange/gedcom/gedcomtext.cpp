@@ -2,6 +2,8 @@
 
 #include "common/charsets.h"
 
+#include <algorithm>
+
 namespace exchange::gedcom {
 
 QString GedcomQualifierPrefix(const QString& qualifier) {
@@ -60,6 +62,12 @@ QString FormatGedcomDate(const QString& displayDate, const QString& qualifier) {
 }
 
 QString EncodeGedcomValue(const QString& value) {
+    // Most values hold none of the three characters: they are passed on unchanged.
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('@');
+    });
+    if (plain)
+        return value;
     QString v = value;
     v.replace(QLatin1String("\r\n"), QLatin1String(" "));
     v.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -174,10 +182,12 @@ QStringList ContinuedTextLines(const QString& text, const QString& prefix, Expor
         QString linePrefix = written ? contPrefix : prefix;
         while (!line.isEmpty()) {
             int n = cutPosition(line, MaxPieceChars);
+            QString piece = EncodeGedcomValue(line.left(n));
             // Wide characters may make a piece too long in bytes: cut again, shorter.
-            while (n > 1 && !fitsLine(linePrefix + EncodeGedcomValue(line.left(n)), charset))
+            while (n > 1 && !fitsLine(linePrefix + piece, charset)) {
                 n = cutPosition(line, n - 1);
-            const QString piece = EncodeGedcomValue(line.left(n));
+                piece = EncodeGedcomValue(line.left(n));
+            }
             line.remove(0, n);
             if (!piece.isEmpty()) {
                 out.append(linePrefix + piece);

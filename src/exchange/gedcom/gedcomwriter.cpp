@@ -34,9 +34,14 @@ ExportWriter::~ExportWriter() = default;
 
 void ExportWriter::put(const QString& line) {
     if (o.charset == ExportCharset::Utf8 && line.size() <= MaxLineBytes / 3) {
-        // Short lines fit whatever they hold; the common case goes straight to the buffer.
-        buffer_.append(line.toUtf8());
-        buffer_.append("\r\n");
+        // Short lines fit whatever they hold; the common case is encoded straight into the
+        // buffer.
+        const qsizetype at = buffer_.size();
+        buffer_.resize(at + utf8_.requiredSpace(line.size()) + 2);
+        char* end = utf8_.appendToBuffer(buffer_.data() + at, line);
+        *end++ = '\r';
+        *end++ = '\n';
+        buffer_.resize(end - buffer_.constData());
         flushIfFull();
         return;
     }
@@ -59,7 +64,7 @@ void ExportWriter::flushIfFull() {
         return;
     if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
         writeFailed_ = true;
-    buffer_.clear();
+    buffer_.resize(0);  // keeps its capacity for the next megabyte
 }
 
 void ExportWriter::putText(const QString& text, const QString& prefix) {
@@ -382,6 +387,7 @@ GedcomExportResult ExportWriter::run() {
     for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab})
         if (t && t->isActive())
             reads.push_back(std::make_unique<db::ReadGuard>(std::initializer_list<db::Table*>{t}));
+    buffer_.reserve(2 << 20);
     if (o.charset == ExportCharset::Utf8)
         buffer_.append("\xEF\xBB\xBF");
     // The source writers follow the option store's "Quellenhinweise"; without it no
