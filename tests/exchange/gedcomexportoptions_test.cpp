@@ -9,6 +9,7 @@
 #include "platform/db/tabledef.h"
 #include "settings/relationdefs.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace {
@@ -193,7 +194,8 @@ protected:
         testsupport::appendRows(dir, familydb::tables::Ahnen,
                                 {{{f::PN, 40}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "m"}, {f::FName, "Feld"}, {f::VName, "Max"},
                                   {f::GebDat, "1900.01.01"}, {f::Punt, "nein"}, {f::Herkunft, "Köln-Deutz"},
-                                  {f::Status, "Bauer"}, {f::TaufPat, "Onkel Max"}},
+                                  {f::Status, "Bauer"}, {f::TaufPat, "Onkel Max"},
+                                  {f::ActDate, QDateTime(QDate(2024, 3, 5), QTime(23, 59, 30))}},
                                  {{f::PN, 41}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "f"}, {f::FName, "Feld"}, {f::VName, "Ida"},
                                   {f::GebDat, "1902.01.01"}, {f::Punt, "nein"}}});
         QVariantMap marriage = testsupport::exportUnion(40, 1, 41, 1, "X", "01.01.1925");
@@ -222,6 +224,10 @@ TEST_F(GedcomSpecialFieldsTest, FieldsAreWrittenUnderTheirRowNumbers) {
     EXPECT_TRUE(max.contains(QStringLiteral("1 SPFD 1, Köln-Deutz")));
     EXPECT_TRUE(max.contains(QStringLiteral("1 SPFD 3, Bauer")));
     EXPECT_FALSE(v.bytes.contains("SPFD 2,"));
+    // The change date: the day it was stored, whatever the hour.
+    const int chan = max.indexOf(QStringLiteral("1 CHAN"));
+    ASSERT_GE(chan, 0);
+    EXPECT_EQ(max.value(chan + 1), QStringLiteral("2 DATE 05 MAR 2024"));
     // Neither the own tags nor the godparent and origin note.
     EXPECT_FALSE(v.bytes.contains("_HERK"));
     EXPECT_FALSE(v.bytes.contains("Pate(n)"));

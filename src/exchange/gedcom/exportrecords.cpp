@@ -183,6 +183,19 @@ void ExportWriter::preloadRows() {
             else
                 linksByPerson_[num(v, f::PN)].push_back(row);
         });
+    // The godparents' sex, for the RELA text of their links: one walk reads it for all of
+    // them, instead of a search per link while the persons are written.
+    QSet<int> godparents;
+    for (const auto& [pn, links] : linksByPerson_)
+        for (const LinkRow& link : links)
+            if (link.art == QLatin1String("PAT"))
+                godparents.insert(link.pnv);
+    if (!godparents.isEmpty())
+        walk(db.ATab, [&](db::Table* a) {
+            const int pn = num(a, f::PN);
+            if (godparents.contains(pn))
+                maleByPn_.insert(pn, col(a, f::Geschl).trimmed().toLower() == QLatin1String("m"));
+        });
     const bool second = db.ETab && db.ETab->hasField(f::Datum2);
     walk(db.ETab, [&](db::Table* e) {
         const std::pair<int, int> couple{num(e, f::PNM), num(e, f::PNF)};
@@ -367,24 +380,14 @@ void ExportWriter::writeIndi(int pn) {
     if (o.associations) {
         const auto links = linksByPerson_.find(pn);
         if (links != linksByPerson_.end()) {
-            bool moved = false;
             for (const LinkRow& link : links->second) {
                 put(QStringLiteral("1 ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
-                if (link.art == QLatin1String("PAT")) {
-                    auto male = maleByPn_.constFind(link.pnv);
-                    if (male == maleByPn_.constEnd()) {
-                        db.GoToPN(link.pnv);
-                        male = maleByPn_.insert(link.pnv, col(a, f::Geschl).trimmed().toLower() == QLatin1String("m"));
-                        moved = true;
-                    }
+                if (link.art == QLatin1String("PAT"))
                     put(QStringLiteral("2 RELA ") + link.art +
-                        (*male ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
-                } else {
+                        (maleByPn_.value(link.pnv) ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
+                else
                     put(QStringLiteral("2 RELA ") + relationText(link.art));
-                }
             }
-            if (moved)
-                db.GoToPN(pn);
         }
     }
 
@@ -434,7 +437,7 @@ void ExportWriter::writeIndi(int pn) {
         put(QStringLiteral("1 RELI ") + EncodeGedcomValue(rel.toUpper() + QLatin1Char('.')));
     if (o.changeDate && actDate.isValid()) {
         put(QStringLiteral("1 CHAN"));
-        put(QStringLiteral("2 DATE ") + FormatGedcomDate(actDate.toString(QStringLiteral("dd.MM.yyyy")), QString()));
+        put(QStringLiteral("2 DATE ") + GedcomDateOf(actDate));
     }
     const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
     if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2)) {

@@ -150,7 +150,7 @@ private:
     // Relation definitions (VerbPers.lst, VerbEhe.lst) and the RELA text of each kind met.
     QStringList personRelations_, marriageRelations_;
     QHash<QString, QString> relationTexts_;
-    QHash<int, bool> maleByPn_;  // godparents' sex, looked up once each
+    QHash<int, bool> maleByPn_;  // godparents' sex (read before the persons are written)
     QString specialTag_;
 };
 

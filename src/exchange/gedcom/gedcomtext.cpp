@@ -61,6 +61,15 @@ QString FormatGedcomDate(const QString& displayDate, const QString& qualifier) {
     return prefix + day + QLatin1Char(' ') + monthText + QLatin1Char(' ') + yearText;
 }
 
+QString GedcomDateOf(const QDate& date) {
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return QString();
+    return QString::number(date.day()).rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ') +
+           QLatin1String(months[date.month() - 1]) + QLatin1Char(' ') + QString::number(date.year());
+}
+
 QString EncodeGedcomValue(const QString& value) {
     // Most values hold none of the three characters: they are passed on unchanged.
     const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
