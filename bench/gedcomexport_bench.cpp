@@ -1,8 +1,10 @@
-// gedcomexport_bench <database folder> <file.ged> [ascii|ansi|utf8]
+// gedcomexport_bench <database folder> <file.ged> [ascii|ansi|utf8] [--comprehensive]
 // Exports all persons of the family database in the folder to a GEDCOM file, the way the
-// exchange window's "alle Personen" does (privacy filter off, default format options), and
-// prints the time of the circle build and of the writing, the counts, the file size and
-// the peak memory. Make a database with gen_familydb.
+// exchange window's "alle Personen" does (privacy filter off, default format options, or
+// with --comprehensive the scope "Umfassend + Medien": further names, connected persons,
+// godparents, place records, own fields, place memos, media from the table and from the
+// notes), and prints the time of the circle build and of the writing, the counts, the
+// file size and the peak memory. Make a database with gen_familydb.
 
 #include "benchuser.h"
 #include "exchange/gedcom/gedcomwriter.h"
@@ -22,14 +24,20 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    const bool comprehensive = args.removeAll(QStringLiteral("--comprehensive")) > 0;
     if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: gedcomexport_bench <database folder> <file.ged> [ascii|ansi|utf8]\n");
+        std::fprintf(stderr, "usage: gedcomexport_bench <database folder> <file.ged> [ascii|ansi|utf8] [--comprehensive]\n");
         return 2;
     }
     BenchUser user(false, true);
     ui::setInteraction(&user);
     exchange::gedcom::GedcomExportOptions eo;
+    if (comprehensive) {
+        eo.furtherNames = eo.associations = eo.godparents = eo.placeRecords = eo.placeMemoTexts = true;
+        eo.citationsInTexts = eo.ownFields = eo.mediaTable = eo.mediaInNotes = eo.memoTexts = true;
+        eo.detailedHeader = true;
+    }
     if (args.size() == 3)
         eo.charset = args[2] == QLatin1String("ascii")  ? exchange::gedcom::ExportCharset::Ascii
                      : args[2] == QLatin1String("ansi") ? exchange::gedcom::ExportCharset::Ansi
@@ -62,9 +70,11 @@ int main(int argc, char** argv) {
         getrusage(RUSAGE_SELF, &usage);
         std::printf("circle: %d persons, %d unions in %lld ms\n", int(circle.persons().size()),
                     int(circle.families().size()), static_cast<long long>(built));
-        std::printf("written: %d INDI, %d FAM, %d notes, %d media, %d sources in %lld ms\n", result.counts.persons,
-                    result.counts.families, result.counts.notes, result.counts.media, result.counts.sources,
-                    static_cast<long long>(written));
+        std::printf("written: %d INDI, %d FAM, %d notes, %d media, %d sources, %d places in %lld ms "
+                    "(%d media files not found)\n",
+                    result.counts.persons, result.counts.families, result.counts.notes, result.counts.media,
+                    result.counts.sources, result.counts.places, static_cast<long long>(written),
+                    int(result.missingMedia.size()));
         std::printf("total %.1f s, file %.1f MB, peak memory %.0f MB\n", (built + written) / 1000.0,
                     QFileInfo(args[1]).size() / 1048576.0, usage.ru_maxrss / 1024.0);
         database.CloseDBank();

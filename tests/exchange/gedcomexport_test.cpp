@@ -164,6 +164,10 @@ protected:
              {{f::PN, 20}, {f::Folge, 2}, {f::Art, "JPG"}, {f::Datei, ""}},
              {{f::PN, 20}, {f::Folge, 3}, {f::Art, "JPG"}, {f::Datei, "alt/fehlt.jpg"}, {f::Text, "verloren"}},
              {{f::PN, 20}, {f::Folge, 4}, {f::Art, "JPG"}, {f::Datei, "https://example.org/bilder/hof.jpg"}}});
+        // A life phase whose place has an address and whose addition is a second one.
+        testsupport::appendRows(dir, familydb::tables::LebPhasen,
+                                {{{f::PN, 20}, {f::Folge, 1}, {f::Art, "BER"}, {f::Lebensph, "Bäcker"},
+                                  {f::Ort, "Ulm#Hof"}, {f::Zusatz, "Haus 3"}}});
         QFile pic(dir + QStringLiteral("portrait.jpg"));
         ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
         pic.write("jpeg");
@@ -187,6 +191,11 @@ TEST_F(GedcomBadInputTest, MemoPlaceAndSexInputGiveAWellFormedFile) {
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 ADDR Am Markt 1 (?)")));
     EXPECT_EQ(v.persons["@I20@"].events["BIRT"].place, QStringLiteral("Ulm"));
     EXPECT_EQ(v.persons["@I21@"].events["BIRT"].place, QStringLiteral("Ort"));
+    // An event has one address: the life phase's addition continues the one after "#".
+    const int hof = v.lines.indexOf(QStringLiteral("2 ADDR Hof"));
+    ASSERT_GE(hof, 0);
+    EXPECT_EQ(v.lines.mid(hof, 3), (QStringList{"2 ADDR Hof", "3 CONT Haus 3", "2 PLAC Ulm"}));
+    EXPECT_FALSE(v.hasLine(QStringLiteral("2 ADDR Haus 3")));
     // The bare "~~" gives no media record; the named one does, with its caption; the open
     // confidential passage hides the rest of the memo.
     EXPECT_EQ(v.count(QStringLiteral("0 @O")), 2);

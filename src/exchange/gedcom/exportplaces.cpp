@@ -70,7 +70,7 @@ const ExportWriter::PlaceInfo& ExportWriter::placeInfo(const QString& place) {
     return *placeCache_.insert(place, info);
 }
 
-void ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, int level) {
+bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, int level, const QString& moreAddress) {
     QString place = placeIn.trimmed();
     QString address;
     const int hash = place.indexOf(QLatin1Char('#'));
@@ -79,8 +79,12 @@ void ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
         place = place.left(hash).trimmed();
     }
     const QString lv = QString::number(level);
+    // An event has one address: a further address line continues it.
+    const bool joined = !address.isEmpty() && !moreAddress.isEmpty();
     if (!address.isEmpty())
         put(lv + QStringLiteral(" ADDR ") + EncodeGedcomValue(address));
+    if (joined)
+        put(QString::number(level + 1) + QStringLiteral(" CONT ") + EncodeGedcomValue(moreAddress));
     // The uncertainty mark is no part of the place's name: it is taken out, and said in a
     // note where the place is written with its details.
     const int q = place.indexOf(kUnsure);
@@ -88,7 +92,7 @@ void ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
     if (marked)
         place = (place.left(q) + place.mid(q + kUnsure.size())).simplified();
     if (place.isEmpty())
-        return;
+        return joined;
     const PlaceInfo* info = orte_ ? &placeInfo(place) : nullptr;
     const QString sub = QString::number(level + 1);
     if (!info || !info->found || !extendedPlaces_) {
@@ -101,10 +105,10 @@ void ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
             if (!info->nat.isEmpty())
                 put(sub + QStringLiteral(" _FCTRY ") + EncodeGedcomValue(info->nat));
         }
-        return;
+        return joined;
     }
     if (place.size() <= 1)
-        return;
+        return joined;
     if (!pq.trimmed().isEmpty() || marked)
         put(lv + QStringLiteral(" NOTE Die Ortsangabe ist unsicher."));
     put(lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(place));
@@ -132,6 +136,7 @@ void ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
         }
         put(sub + QStringLiteral(" _LOC @P") + QString::number(n) + QLatin1Char('@'));
     }
+    return joined;
 }
 
 void ExportWriter::writePlaceRecords() {

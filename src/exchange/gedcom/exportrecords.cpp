@@ -533,15 +533,14 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     if (!date.trimmed().isEmpty())
         put(QStringLiteral("2 DATE ") + date.trimmed());
     const QString ort = row.ort.trimmed();
-    if (ort.size() > 1)
-        writePlaceLines(ort, row.o, 2);
+    const QString zusatz = row.zusatz.trimmed();
+    const bool addressWritten = ort.size() > 1 && writePlaceLines(ort, row.o, 2, zusatz);
     QString uncertain;
     if (v.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Anfangsdatum dieser Lebensphase ist unsicher.\r\n");
     if (b.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
     if (row.o.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
-    const QString zusatz = EncodeGedcomValue(row.zusatz.trimmed());
-    if (!zusatz.isEmpty())
-        put(QStringLiteral("2 ADDR ") + zusatz);
+    if (!zusatz.isEmpty() && !addressWritten)
+        put(QStringLiteral("2 ADDR ") + EncodeGedcomValue(zusatz));
     const QString& memo = row.memo;
     QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
     QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;

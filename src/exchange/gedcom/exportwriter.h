@@ -71,7 +71,9 @@ public:
     void writeFamilies();
     bool writeEventDatePlace(const QStringList& eventLines, const QString& date, const QString& q,
                              const QString& pq, const QString& place, const QString& date2);
-    void writePlaceLines(const QString& place, const QString& pq, int level);  // exportplaces.cpp
+    // The place lines of an event (exportplaces.cpp). A further address line (a life
+    // phase's addition) continues the address after "#" when there is one; true then.
+    bool writePlaceLines(const QString& place, const QString& pq, int level, const QString& moreAddress = {});
 
 private:
     // A place text as the places table knows it (found: the record's parts).
