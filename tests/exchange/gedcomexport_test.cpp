@@ -80,6 +80,19 @@ TEST_F(GedcomExportTest, HiddenPersonIsAbsentForEveryBaseKind) {
         EXPECT_FALSE(v.bytes.contains("Geheim"));
         EXPECT_FALSE(v.bytes.contains("@I12@"));
     }
+    // The descent line needs Kekule numbers: the hidden daughter as the proband, the line
+    // from her grandfather (Kekule 4) down to her.
+    database->Kekall2(12, 5, 1);
+    CircleOptions line;
+    line.base = CircleBase::DescentLine;
+    line.kekule1 = 4;
+    line.kekule2 = 1;
+    line.spouses = line.children = line.connected = true;
+    const GedcomFileView v = exportCircle(line, 12);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    EXPECT_TRUE(v.persons.contains("@I8@"));
+    EXPECT_FALSE(v.bytes.contains("Geheim"));
+    EXPECT_FALSE(v.bytes.contains("@I12@"));
 }
 
 TEST_F(GedcomExportTest, CharacterSets) {
