@@ -11,6 +11,9 @@
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/fields.h"
 #include "familydb/personcircle.h"
+#include "familydb/schema.h"
+#include "platform/db/table.h"
+#include "platform/db/tabledef.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
 #include "support/personcompare.h"
@@ -25,9 +28,30 @@ namespace {
 namespace f = familydb::fields;
 namespace opt = familydb::options;
 
-class GedcomRoundTripTest : public testsupport::HeadlessDbTest {};
+// Without options, and with the scope "Umfassend + Medien" over an extended places table
+// that knows the family's places (details under PLAC, _LOC records, relation names, media
+// in notes): the extra lines and records change nothing the import reads back.
+class GedcomRoundTripTest : public testsupport::HeadlessDbTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
+TEST_P(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
+    exchange::gedcom::GedcomExportOptions eo;
+    if (GetParam()) {
+        eo.furtherNames = eo.associations = eo.godparents = eo.placeRecords = eo.placeDetails = true;
+        eo.placeMemoTexts = eo.citationsInTexts = eo.ownFields = eo.mediaTable = eo.mediaInNotes = true;
+        eo.detailedHeader = true;
+        db::TableDef def;
+        ASSERT_TRUE(familydb::definitionFor(familydb::tables::Orte, def));
+        db::Table orte;
+        orte.setDatabaseName(state().LookupDir);
+        orte.setTableName(familydb::tables::Orte);
+        orte.setDefinitionForCreate(def);
+        orte.createTable();
+        orte.close();
+        testsupport::appendRows(state().LookupDir, familydb::tables::Orte,
+                                {{{"Ort", "Köln"}, {"PLZ", "50667"}, {"Nat", "D"}, {"Foko-Id", "KOELNJO30LW"},
+                                  {"gLaenge", "6:57:00"}, {"gBreite", "50:56:00"}, {f::Memo, "Domstadt."}},
+                                 {{"Ort", "Bonn"}, {"PLZ", "53111"}, {"Nat", "D"}}});
+    }
     createDatabase();
     testsupport::createExportFamily(state().DatabaseDir);
     options.set(opt::oLeb, true);
@@ -37,8 +61,9 @@ TEST_F(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
     const QString file = state().DatabaseDir + QStringLiteral("rund.ged");
     familydb::PersonCircle circle(*database);
     circle.BuildPersonCircle(1, {});
-    const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, file, {});
+    const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, file, eo);
     ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(written.counts.places, GetParam() ? 2 : 0);
 
     // An empty second database.
     familydb::OptionValues targetOptions;
@@ -78,6 +103,9 @@ TEST_F(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
     EXPECT_EQ(target.ATab->fieldByName(f::GebOrt).asString().trimmed(), QStringLiteral("Köln"));
     target.CloseDBank();
 }
+
+INSTANTIATE_TEST_SUITE_P(Scopes, GedcomRoundTripTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Comprehensive" : "Plain"; });
 
 // A file of others imported, then exported as "alle Personen" in UTF-8: Gramps reads every
 // person and family of the export, and the export holds every imported person.
