@@ -3,24 +3,79 @@
 // exchange window's "alle Personen" does (privacy filter off, default format options, or
 // with --comprehensive the scope "Umfassend + Medien": further names, connected persons,
 // godparents, place records, own fields, place memos, media from the table and from the
-// notes), and prints the time of the circle build and of the writing, the counts, the
-// file size and the peak memory. Make a database with gen_familydb.
+// notes; a places table in the folder that knows every birth, baptism, death and burial
+// place, with coordinates, is made when there is none), and prints the time of the circle
+// build and of the writing, the counts, the file size and the peak memory. Make a database
+// with gen_familydb.
 
 #include "benchuser.h"
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
+#include "familydb/fields.h"
 #include "familydb/personcircle.h"
+#include "familydb/schema.h"
+#include "places/placestring.h"
+#include "platform/db/table.h"
+#include "platform/db/tabledef.h"
 #include "platform/db/dberror.h"
 #include "platform/interaction/interaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 #include <cstdio>
 #include <sys/resource.h>
+
+namespace {
+
+// Fills the (new, empty) places table with the places of the persons' four events, each
+// with made-up coordinates, a postcode and a place id, as an extended table holds them.
+void fillPlaces(FamilyDatabase& database) {
+    namespace f = familydb::fields;
+    QSet<QString> seen;
+    QList<places::ParsedPlace> found;
+    db::Table* a = database.ATab;
+    for (a->first(); !a->eof(); a->next())
+        for (const QString& field : {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt}) {
+            const QString text = a->fieldByName(field).asString().section(QLatin1Char('#'), 0, 0).trimmed();
+            const places::ParsedPlace p = places::ParsePlaceString(text);
+            if (!p.Ort.isEmpty() && p.Ort.size() <= 30 && p.Zusatz.size() <= 30 && !seen.contains(p.Ort + u'|' + p.Zusatz)) {
+                seen.insert(p.Ort + u'|' + p.Zusatz);
+                found << p;
+            }
+        }
+    db::TableDef def;
+    familydb::definitionFor(familydb::tables::Orte, def);
+    db::Table orte;
+    orte.setDatabaseName(database.state().LookupDir);
+    orte.setTableName(familydb::tables::Orte);
+    orte.setDefinitionForCreate(def);
+    orte.createTable();
+    orte.open();
+    orte.startTransaction();
+    int n = 0;
+    for (const places::ParsedPlace& p : found) {
+        ++n;
+        orte.append();
+        orte.setValue(QStringLiteral("Ort"), p.Ort);
+        orte.setValue(QStringLiteral("Zusatz"), p.Zusatz);
+        orte.setValue(QStringLiteral("Tz"), p.Tz.left(5));
+        orte.setValue(QStringLiteral("PLZ"), QString::number(10000 + n % 89999));
+        orte.setValue(QStringLiteral("Nat"), QStringLiteral("D"));
+        orte.setValue(QStringLiteral("Foko-Id"), QStringLiteral("ORT%1").arg(n));
+        orte.setValue(QStringLiteral("gBreite"), QStringLiteral("%1:%2:00").arg(47 + n % 8).arg(n % 60));
+        orte.setValue(QStringLiteral("gLaenge"), QStringLiteral("%1:%2:00").arg(6 + n % 9).arg((n / 7) % 60));
+        orte.post();
+    }
+    orte.commit();
+    std::printf("places table made with %d places\n", n);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -35,6 +90,7 @@ int main(int argc, char** argv) {
     exchange::gedcom::GedcomExportOptions eo;
     if (comprehensive) {
         eo.furtherNames = eo.associations = eo.godparents = eo.placeRecords = eo.placeMemoTexts = true;
+        eo.placeDetails = true;  // besides the records: every detail a reader may want
         eo.citationsInTexts = eo.ownFields = eo.mediaTable = eo.mediaInNotes = eo.memoTexts = true;
         eo.detailedHeader = true;
     }
@@ -50,11 +106,14 @@ int main(int argc, char** argv) {
         if (!folder.endsWith(QLatin1Char('/')))
             folder += QLatin1Char('/');
         database.state().DatabaseDir = folder;
+        database.state().LookupDir = folder;
         QString failures;
         if (!database.OpenDBank(failures)) {
             std::fprintf(stderr, "cannot open the database in %s\n", qPrintable(folder));
             return 1;
         }
+        if (comprehensive && !QFileInfo::exists(folder + familydb::tables::Orte))
+            fillPlaces(database);
         QElapsedTimer timer;
         timer.start();
         familydb::PersonCircle circle(database);

@@ -46,9 +46,9 @@ void ExportWriter::openPlaces() {
     extendedPlaces_ = orte_ && orte_->hasField(fields::orte::FokoId);
 }
 
-const ExportWriter::PlaceInfo& ExportWriter::placeInfo(const QString& place) {
-    const auto cached = placeCache_.constFind(place);
-    if (cached != placeCache_.constEnd())
+ExportWriter::PlaceInfo& ExportWriter::placeInfo(const QString& place) {
+    const auto cached = placeCache_.find(place);
+    if (cached != placeCache_.end())
         return *cached;
     PlaceInfo info;
     const places::ParsedPlace parsed = places::ParsePlaceString(place);
@@ -93,7 +93,7 @@ bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
         place = (place.left(q) + place.mid(q + kUnsure.size())).simplified();
     if (place.isEmpty())
         return joined;
-    const PlaceInfo* info = orte_ ? &placeInfo(place) : nullptr;
+    PlaceInfo* info = orte_ ? &placeInfo(place) : nullptr;
     const QString sub = QString::number(level + 1);
     if (!info || !info->found || !extendedPlaces_) {
         put(lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(place));
@@ -111,31 +111,37 @@ bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
         return joined;
     if (!pq.trimmed().isEmpty() || marked)
         put(lv + QStringLiteral(" NOTE Die Ortsangabe ist unsicher."));
-    put(lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(place));
-    if (o.placeDetails) {
-        if (info->latitude != 0 && info->longitude != 0) {
-            const QString deeper = QString::number(level + 2);
-            put(sub + QStringLiteral(" MAP"));
-            put(deeper + QStringLiteral(" LATI ") + coordinate(info->latitude, u'N', u'S'));
-            put(deeper + QStringLiteral(" LONG ") + coordinate(info->longitude, u'E', u'W'));
+    // The lines of a place are the same wherever it is met: they are made once.
+    if (info->linesLevel != level) {
+        info->linesLevel = level;
+        info->lines = {lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(place)};
+        if (o.placeDetails) {
+            if (info->latitude != 0 && info->longitude != 0) {
+                const QString deeper = QString::number(level + 2);
+                info->lines << sub + QStringLiteral(" MAP")
+                            << deeper + QStringLiteral(" LATI ") + coordinate(info->latitude, u'N', u'S')
+                            << deeper + QStringLiteral(" LONG ") + coordinate(info->longitude, u'E', u'W');
+            }
+            const std::pair<const char*, const QString*> details[] = {
+                {" _FPOST ", &info->plz}, {" _GOV ", &info->placeId}, {" _FSTAE ", &info->terr}, {" _FCTRY ", &info->nat}};
+            for (const auto& [tag, value] : details)
+                if (!value->isEmpty())
+                    info->lines << sub + QLatin1String(tag) + EncodeGedcomValue(*value);
         }
-        const std::pair<const char*, const QString*> details[] = {
-            {" _FPOST ", &info->plz}, {" _GOV ", &info->placeId}, {" _FSTAE ", &info->terr}, {" _FCTRY ", &info->nat}};
-        for (const auto& [tag, value] : details)
-            if (!value->isEmpty())
-                put(sub + QLatin1String(tag) + EncodeGedcomValue(*value));
-    }
-    if (o.placeRecords) {
-        // One record per place text, whatever its case.
-        const QString key = place.toLower();
-        int n = placeRecordIndex_.value(key);
-        if (n == 0) {
-            placeRecords_.push_back(*info);
-            n = int(placeRecords_.size());
-            placeRecordIndex_.insert(key, n);
+        if (o.placeRecords) {
+            // One record per place text, whatever its case.
+            const QString key = place.toLower();
+            int n = placeRecordIndex_.value(key);
+            if (n == 0) {
+                placeRecords_.push_back(*info);
+                n = int(placeRecords_.size());
+                placeRecordIndex_.insert(key, n);
+            }
+            info->lines << sub + QStringLiteral(" _LOC @P") + QString::number(n) + QLatin1Char('@');
         }
-        put(sub + QStringLiteral(" _LOC @P") + QString::number(n) + QLatin1Char('@'));
     }
+    for (const QString& line : info->lines)
+        put(line);
     return joined;
 }
 

@@ -81,9 +81,12 @@ private:
         bool found = false;
         QString ort, zusatz, tz, plz, nat, terr, placeId, memo;
         double longitude = 0, latitude = 0;
+        // The lines written under an event at that level (PLAC and what follows it).
+        int linesLevel = -1;
+        QStringList lines;
     };
     void openPlaces();
-    const PlaceInfo& placeInfo(const QString& place);
+    PlaceInfo& placeInfo(const QString& place);
     void writePlaceRecords();
     void loadRelationNames();
     QString relationText(const QString& kind);
