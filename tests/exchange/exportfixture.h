@@ -6,13 +6,37 @@
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/fields.h"
 #include "familydb/personcircle.h"
+#include "familydb/schema.h"
 #include "gedcomcheck.h"
+#include "platform/db/table.h"
+#include "platform/db/tabledef.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace exchangetest {
+
+// Creates an empty places table Orte.db in `folder`: the extended layout (place id and
+// coordinates) or, with `extended` false, the plain one without them.
+inline void CreatePlacesTable(const QString& folder, bool extended = true) {
+    db::TableDef def;
+    ASSERT_TRUE(familydb::definitionFor(familydb::tables::Orte, def));
+    if (!extended)
+        def.fields.erase(std::remove_if(def.fields.begin(), def.fields.end(),
+                                        [](const db::FieldDef& fd) {
+                                            return fd.name == QLatin1String("Foko-Id") || fd.name.startsWith(QLatin1Char('g'));
+                                        }),
+                         def.fields.end());
+    db::Table t;
+    t.setDatabaseName(folder);
+    t.setTableName(familydb::tables::Orte);
+    t.setDefinitionForCreate(def);
+    t.createTable();
+    t.close();
+}
 
 class GedcomExportTest : public testsupport::HeadlessDbTest {
 protected:

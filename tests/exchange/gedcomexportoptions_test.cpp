@@ -3,10 +3,7 @@
 // fields; Gramps reads a file with all of them.
 
 #include "exportfixture.h"
-#include "familydb/schema.h"
 #include "grampsreader.h"
-#include "platform/db/table.h"
-#include "platform/db/tabledef.h"
 #include "settings/relationdefs.h"
 
 #include <QDateTime>
@@ -31,20 +28,7 @@ QStringList recordOf(const GedcomFileView& v, const QString& head) {
 // The places table with Köln (coordinates, codes, a description) and Bonn (no coordinates).
 // `extended` false makes it the plain layout without place id and coordinates.
 void createPlaces(const QString& folder, bool extended) {
-    db::TableDef def;
-    ASSERT_TRUE(familydb::definitionFor(familydb::tables::Orte, def));
-    if (!extended)
-        def.fields.erase(std::remove_if(def.fields.begin(), def.fields.end(),
-                                        [](const db::FieldDef& fd) {
-                                            return fd.name == QLatin1String("Foko-Id") || fd.name.startsWith(QLatin1Char('g'));
-                                        }),
-                         def.fields.end());
-    db::Table t;
-    t.setDatabaseName(folder);
-    t.setTableName(familydb::tables::Orte);
-    t.setDefinitionForCreate(def);
-    t.createTable();
-    t.close();
+    exchangetest::CreatePlacesTable(folder, extended);
     QVariantMap koeln{{"Ort", "Köln"}, {"PLZ", "50667"}, {"Nat", "D"}, {"Terr", "NW"}, {f::Memo, "Domstadt am Rhein."}};
     if (extended) {
         koeln.insert("Foko-Id", "KOELNJO30LW");
