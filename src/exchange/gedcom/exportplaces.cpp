@@ -149,10 +149,10 @@ void ExportWriter::writePlaceRecords() {
     counts.places = int(placeRecords_.size());
     for (std::size_t i = 0; i < placeRecords_.size(); ++i) {
         const PlaceInfo& p = placeRecords_[i];
-        put(QStringLiteral("0 @P") + QString::number(i + 1) + QStringLiteral("@ _LOC"));
-        put(QStringLiteral("1 NAME ") + EncodeGedcomValue(p.ort));
+        put(u"0 @P", QString::number(i + 1) + QStringLiteral("@ _LOC"));
+        put(u"1 NAME ", EncodeGedcomValue(p.ort));
         if (!p.zusatz.isEmpty())
-            put(QStringLiteral("2 NAMC ") + EncodeGedcomValue(p.tz + p.zusatz));
+            put(u"2 NAMC ", EncodeGedcomValue(p.tz + p.zusatz));
         const std::pair<const char*, const QString*> details[] = {
             {"1 _FPOST ", &p.plz}, {"1 _FSTAE ", &p.terr}, {"1 _FCTRY ", &p.nat}, {"1 _GOV ", &p.placeId}};
         for (const auto& [tag, value] : details)
@@ -160,8 +160,8 @@ void ExportWriter::writePlaceRecords() {
                 put(QLatin1String(tag) + EncodeGedcomValue(*value));
         if (p.latitude != 0 && p.longitude != 0) {
             put(QStringLiteral("1 MAP"));
-            put(QStringLiteral("2 LATI ") + coordinate(p.latitude, u'N', u'S'));
-            put(QStringLiteral("2 LONG ") + coordinate(p.longitude, u'E', u'W'));
+            put(u"2 LATI ", coordinate(p.latitude, u'N', u'S'));
+            put(u"2 LONG ", coordinate(p.longitude, u'E', u'W'));
         }
         if (o.placeMemoTexts && o.memoTexts && !p.memo.trimmed().isEmpty())
             writeNote(1, p.memo);

@@ -226,7 +226,7 @@ bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QStr
         if (!value.trimmed().isEmpty()) {
             for (const QString& l : eventLines)
                 put(l);
-            put(QStringLiteral("2 DATE ") + value.trimmed());
+            put(u"2 DATE ", value.trimmed());
             wrote = true;
         }
     }
@@ -292,7 +292,7 @@ void ExportWriter::writeNames() {
         callName = given.mid(s, mark - s);
         given.remove(QStringLiteral("°"));
     }
-    put(QStringLiteral("1 NAME ") + EncodeGedcomValue(given + QStringLiteral(" /") + surname + QLatin1Char('/')));
+    put(u"1 NAME ", EncodeGedcomValue(given + QStringLiteral(" /") + surname + QLatin1Char('/')));
     const std::pair<const char*, QString> parts[] = {
         {"2 GIVN ", given}, {"2 SURN ", surname}, {"2 _RUFNAME ", callName}, {"2 NICK ", nick}};
     for (const auto& [tag, value] : parts)
@@ -315,7 +315,7 @@ void ExportWriter::writeNames() {
             QString alia = vname2 + QStringLiteral(" /") + fname2 + QLatin1Char('/');
             alia.remove(QStringLiteral("°"));
             alia.remove(QLatin1Char('*'));
-            put(QStringLiteral("1 ALIA ") + EncodeGedcomValue(alia));
+            put(u"1 ALIA ", EncodeGedcomValue(alia));
         }
         return;
     }
@@ -324,11 +324,11 @@ void ExportWriter::writeNames() {
     for (const QString& element : fname2.split(QLatin1Char(','))) {
         if (element.trimmed().isEmpty())
             continue;
-        put(QStringLiteral("1 NAME ") + EncodeGedcomValue(QLatin1Char('/') + element.trimmed() + QLatin1Char('/')));
+        put(u"1 NAME ", EncodeGedcomValue(QLatin1Char('/') + element.trimmed() + QLatin1Char('/')));
         put(QStringLiteral("2 TYPE aka"));
     }
     if (!vname2.isEmpty()) {
-        put(QStringLiteral("1 NAME ") + EncodeGedcomValue(vname2));
+        put(u"1 NAME ", EncodeGedcomValue(vname2));
         put(QStringLiteral("2 TYPE aka"));
     }
 }
@@ -336,14 +336,14 @@ void ExportWriter::writeNames() {
 void ExportWriter::writeIndi(int pn) {
     db::Table* a = db.ATab;
     ++counts.persons;
-    put(QStringLiteral("0 @I") + QString::number(pn) + QStringLiteral("@ INDI"));
+    put(u"0 @I", QString::number(pn) + QStringLiteral("@ INDI"));
     writeNames();
     const QString vsig = EncodeGedcomValue(col(a, f::VSig).trimmed());
     if (o.identifier && !vsig.isEmpty()) {
         if (o.identifierAsNote)
-            put(QStringLiteral("1 NOTE Kennung = ") + vsig);
+            put(u"1 NOTE Kennung = ", vsig);
         else if (o.identifierAsRefn)
-            put(QStringLiteral("1 REFN ") + vsig);
+            put(u"1 REFN ", vsig);
     }
     // The sex as GEDCOM knows it; an empty or unreadable value is written as unknown.
     const QString sexField = col(a, f::Geschl).trimmed();
@@ -352,7 +352,7 @@ void ExportWriter::writeIndi(int pn) {
         sex = QStringLiteral("F");
     if (sex != QLatin1String("M") && sex != QLatin1String("F"))
         sex = QStringLiteral("U");
-    put(QStringLiteral("1 SEX ") + sex);
+    put(u"1 SEX ", sex);
 
     // Snapshot of the fields: the association and source writers move Ahnen.db.
     const int father = num(a, f::Vater), mother = num(a, f::Mutter);
@@ -381,12 +381,12 @@ void ExportWriter::writeIndi(int pn) {
         const auto links = linksByPerson_.find(pn);
         if (links != linksByPerson_.end()) {
             for (const LinkRow& link : links->second) {
-                put(QStringLiteral("1 ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
+                put(u"1 ASSO @I", QString::number(link.pnv) + QLatin1Char('@'));
                 if (link.art == QLatin1String("PAT"))
                     put(QStringLiteral("2 RELA ") + link.art +
                         (maleByPn_.value(link.pnv) ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
                 else
-                    put(QStringLiteral("2 RELA ") + relationText(link.art));
+                    put(u"2 RELA ", relationText(link.art));
             }
         }
     }
@@ -434,17 +434,17 @@ void ExportWriter::writeIndi(int pn) {
         putText(taufpat.trimmed(), QStringLiteral("2 _GODP "));
     }
     if (!rel.isEmpty())
-        put(QStringLiteral("1 RELI ") + EncodeGedcomValue(rel.toUpper() + QLatin1Char('.')));
+        put(u"1 RELI ", EncodeGedcomValue(rel.toUpper() + QLatin1Char('.')));
     if (o.changeDate && actDate.isValid()) {
         put(QStringLiteral("1 CHAN"));
-        put(QStringLiteral("2 DATE ") + GedcomDateOf(actDate));
+        put(u"2 DATE ", GedcomDateOf(actDate));
     }
     const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
     if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2)) {
         sourceList(2, sourcesText, QStringLiteral("+"));
         const QString cause = EncodeGedcomValue(reports::sources::StripEventSignKeys(todesUrs, QStringLiteral(" +"), false).trimmed());
         if (!cause.isEmpty())
-            put(QStringLiteral("2 CAUS ") + cause);
+            put(u"2 CAUS ", cause);
         sourceList(2, CollectSlashTokens(todesUrs, true), QStringLiteral(" +"));
     } else if (sourcesText.contains(QLatin1Char('+')) && o.sourceCitations) {
         put(QStringLiteral("1 DEAT"));
@@ -460,7 +460,7 @@ void ExportWriter::writeIndi(int pn) {
     writeMediaObjects(pn);
     const auto famc = familyByCouple_.find({father, mother});
     if ((father > 0 || mother > 0) && famc != familyByCouple_.end())
-        put(QStringLiteral("1 FAMC @F") + QString::number(famc->second) + QLatin1Char('@'));
+        put(u"1 FAMC @F", QString::number(famc->second) + QLatin1Char('@'));
     const auto* spouseFamilies = sexField == QLatin1String("m")   ? &familiesOfMan_
                                  : sexField == QLatin1String("f") ? &familiesOfWoman_
                                                                   : nullptr;
@@ -468,7 +468,7 @@ void ExportWriter::writeIndi(int pn) {
         const auto it = spouseFamilies->find(pn);
         if (it != spouseFamilies->end())
             for (const auto& [ordinal, fn] : it->second)
-                put(QStringLiteral("1 FAMS @F") + QString::number(fn) + QLatin1Char('@'));
+                put(u"1 FAMS @F", QString::number(fn) + QLatin1Char('@'));
     }
     if (o.submitterPerPerson && !forscher.trimmed().isEmpty())
         put(QStringLiteral("1 SUBM @X1@"));
@@ -509,7 +509,7 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     if (tag == QLatin1String("RESI")) {
         put(QStringLiteral("1 RESI"));
     } else if (eventTags().contains(tag)) {
-        put(QStringLiteral("1 ") + tag);
+        put(u"1 ", tag);
         if (!value.isEmpty())
             putText(value, QStringLiteral("2 TYPE "));
     } else {
@@ -531,7 +531,7 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     else if (!s.isEmpty())
         date = period ? QStringLiteral("FROM ") + s + QStringLiteral(" TO ") + e : QStringLiteral("BET ") + s + QStringLiteral(" AND ") + e;
     if (!date.trimmed().isEmpty())
-        put(QStringLiteral("2 DATE ") + date.trimmed());
+        put(u"2 DATE ", date.trimmed());
     const QString ort = row.ort.trimmed();
     const QString zusatz = row.zusatz.trimmed();
     const bool addressWritten = ort.size() > 1 && writePlaceLines(ort, row.o, 2, zusatz);
@@ -540,7 +540,7 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     if (b.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
     if (row.o.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
     if (!zusatz.isEmpty() && !addressWritten)
-        put(QStringLiteral("2 ADDR ") + EncodeGedcomValue(zusatz));
+        put(u"2 ADDR ", EncodeGedcomValue(zusatz));
     const QString& memo = row.memo;
     QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
     QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
@@ -560,11 +560,11 @@ void ExportWriter::writeMediaObjects(int pn) {
         if (file.isEmpty())
             continue;  // a row without a file has nothing to point at
         put(QStringLiteral("1 OBJE"));
-        put(QStringLiteral("2 FILE ") + mediaFileValue(file));
+        put(u"2 FILE ", mediaFileValue(file));
         QString form = m.art.toLower();
         if (form.isEmpty())
             form = QFileInfo(file).suffix().toLower();
-        put(QStringLiteral("3 FORM ") + form);
+        put(u"3 FORM ", form);
         QString title;
         const QString datum = m.datum.trimmed();
         if (!datum.isEmpty() && datum != QLatin1String(".  ."))
@@ -574,7 +574,7 @@ void ExportWriter::writeMediaObjects(int pn) {
         title.replace(QLatin1Char('\r'), QLatin1Char(' '));
         title.replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (!title.isEmpty())
-            put(QStringLiteral("2 TITL ") + EncodeGedcomValue(o.citationsInTexts ? title : RemoveSlashTokens(title).trimmed()));
+            put(u"2 TITL ", EncodeGedcomValue(o.citationsInTexts ? title : RemoveSlashTokens(title).trimmed()));
     }
 }
 
@@ -641,16 +641,16 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
 }
 
 void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
-    put(QStringLiteral("0 @F") + QString::number(fr.fn) + QStringLiteral("@ FAM"));
+    put(u"0 @F", QString::number(fr.fn) + QStringLiteral("@ FAM"));
     if (fr.pnm > 0 && circle.contains(fr.pnm))
-        put(QStringLiteral("1 HUSB @I") + QString::number(fr.pnm) + QLatin1Char('@'));
+        put(u"1 HUSB @I", QString::number(fr.pnm) + QLatin1Char('@'));
     if (fr.pnf > 0 && circle.contains(fr.pnf))
-        put(QStringLiteral("1 WIFE @I") + QString::number(fr.pnf) + QLatin1Char('@'));
+        put(u"1 WIFE @I", QString::number(fr.pnf) + QLatin1Char('@'));
     auto kids = childrenByCouple_.find({fr.pnm, fr.pnf});
     if (kids != childrenByCouple_.end()) {
         std::sort(kids->second.begin(), kids->second.end());
         for (const auto& [key, child] : kids->second)
-            put(QStringLiteral("1 CHIL @I") + QString::number(child) + QLatin1Char('@'));
+            put(u"1 CHIL @I", QString::number(child) + QLatin1Char('@'));
     }
     // Every union row of the couple is one event of the family (a marriage after an
     // engagement, a divorce).
@@ -677,8 +677,8 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
         const auto links = linksByUnion_.find(fr.en);
         if (links != linksByUnion_.end())
             for (const LinkRow& link : links->second) {
-                put(QStringLiteral("1 _ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
-                put(QStringLiteral("2 RELA ") + relationText(link.art));
+                put(u"1 _ASSO @I", QString::number(link.pnv) + QLatin1Char('@'));
+                put(u"2 RELA ", relationText(link.art));
             }
     }
     // Sources of the union: the man's (else the woman's) source field with the keys of the

@@ -54,6 +54,9 @@ public:
 
     // ---- lines
     void put(const QString& line);
+    // A line of a fixed head ("1 NAME ") and a value, encoded into the buffer without
+    // joining them first.
+    void put(QStringView head, QStringView value);
     void flushIfFull();
     void putText(const QString& text, const QString& prefix);  // WriteContinuedText
     void writeNote(int level, const QString& text);             // WriteGedcomNote

@@ -59,6 +59,25 @@ void ExportWriter::put(const QString& line) {
     flushIfFull();
 }
 
+void ExportWriter::put(QStringView head, QStringView value) {
+    const qsizetype n = head.size() + value.size();
+    if (o.charset != ExportCharset::Utf8 || n > MaxLineBytes / 3) {
+        QString line;
+        line.reserve(n);
+        line.append(head).append(value);
+        put(line);
+        return;
+    }
+    const qsizetype at = buffer_.size();
+    buffer_.resize(at + utf8_.requiredSpace(n) + 2);
+    char* end = utf8_.appendToBuffer(buffer_.data() + at, head);
+    end = utf8_.appendToBuffer(end, value);
+    *end++ = '\r';
+    *end++ = '\n';
+    buffer_.resize(end - buffer_.constData());
+    flushIfFull();
+}
+
 void ExportWriter::flushIfFull() {
     if (buffer_.size() < (1 << 20))
         return;
@@ -228,23 +247,23 @@ QString ExportWriter::mediaFileValue(const QString& file) {
 void ExportWriter::writeHeader() {
     put(QStringLiteral("0 HEAD"));
     put(QStringLiteral("1 SOUR VORLIND"));
-    put(QStringLiteral("2 VERS ") + ::ProgramVersion);
+    put(u"2 VERS ", ::ProgramVersion);
     put(QStringLiteral("2 NAME Vorlind"));
-    put(QStringLiteral("2 CORP ") + EncodeGedcomValue(QStringLiteral("Vorlind-Projekt")));
+    put(u"2 CORP ", EncodeGedcomValue(QStringLiteral("Vorlind-Projekt")));
     put(QStringLiteral("3 ADDR Hauptstraße 1"));
-    put(QStringLiteral("4 CONT ") + EncodeGedcomValue(QStringLiteral("10115 Berlin")));
+    put(u"4 CONT ", EncodeGedcomValue(QStringLiteral("10115 Berlin")));
     put(QStringLiteral("4 CONT Germany"));
     put(QStringLiteral("3 WWW https://vorlind.example.org"));
     put(o.targetProgram == 0 ? QStringLiteral("1 DEST Vorlind") : QStringLiteral("1 DEST other"));
-    put(QStringLiteral("1 DATE ") + FormatGedcomDate(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QString()));
-    put(QStringLiteral("2 TIME ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    put(u"1 DATE ", FormatGedcomDate(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QString()));
+    put(u"2 TIME ", QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     static const char* const charsets[] = {"ASCII", "ANSI", "UTF-8"};
-    put(QStringLiteral("1 CHAR ") + QLatin1String(charsets[int(o.charset)]));
+    put(u"1 CHAR ", QString::fromLatin1(charsets[int(o.charset)]));
     if (o.charset == ExportCharset::Ansi)
         put(QStringLiteral("2 VERS 1252"));
     put(QStringLiteral("1 SUBM @X1@"));
     // The file's name only: the user's folders are nobody else's business.
-    put(QStringLiteral("1 FILE ") + EncodeGedcomValue(QFileInfo(fileName).fileName()));
+    put(u"1 FILE ", EncodeGedcomValue(QFileInfo(fileName).fileName()));
     put(QStringLiteral("1 GEDC"));
     put(QStringLiteral("2 VERS 5.5.1"));
     put(QStringLiteral("2 FORM LINEAGE-LINKED"));
@@ -267,8 +286,8 @@ void ExportWriter::writeHeader() {
                                                            {"_STAT", "Status Information"}};
         for (const auto& [tag, meaning] : own) {
             put(QStringLiteral("2 @<XREF:INDI>@ INDI"));
-            put(QStringLiteral("3 ") + QLatin1String(tag));
-            put(QStringLiteral("4 _DEFN ") + QLatin1String(meaning));
+            put(u"3 ", QString::fromLatin1(tag));
+            put(u"4 _DEFN ", QString::fromLatin1(meaning));
         }
     }
     put(QStringLiteral("2 @<XREF:FAM>@ FAM"));
@@ -285,11 +304,11 @@ void ExportWriter::writeHeader() {
 
 void ExportWriter::writeSubmitter() {
     put(QStringLiteral("0 @X1@ SUBM"));
-    put(QStringLiteral("1 NAME ") + EncodeGedcomValue(o.vorname) + QLatin1Char(' ') + EncodeGedcomValue(o.nachname));
-    put(QStringLiteral("1 ADDR ") + EncodeGedcomValue(o.strasse));
+    put(u"1 NAME ", EncodeGedcomValue(o.vorname) + QLatin1Char(' ') + EncodeGedcomValue(o.nachname));
+    put(u"1 ADDR ", EncodeGedcomValue(o.strasse));
     const QString city = o.stat + QLatin1Char(' ') + o.blz + QLatin1Char(' ') + o.platz;
     if (city.trimmed().size() > 2)
-        put(QStringLiteral("2 CONT ") + EncodeGedcomValue(city));
+        put(u"2 CONT ", EncodeGedcomValue(city));
     const std::pair<const char*, const QString*> more[] = {
         {"1 PHON ", &o.telefon}, {"1 FAX ", &o.fax}, {"1 EMAIL ", &o.mail}, {"1 WWW ", &o.netAddress}};
     for (const auto& [tag, value] : more)
@@ -316,9 +335,9 @@ void ExportWriter::writeTextRecords() {
             caption.remove(QStringLiteral("°/"));
             caption = caption.trimmed();
         }
-        put(QStringLiteral("0 @") + ident + QStringLiteral("@ OBJE"));
-        put(QStringLiteral("1 FILE ") + mediaFileValue(name));
-        put(QStringLiteral("2 FORM ") + mediaForm(name));
+        put(u"0 @", ident + QStringLiteral("@ OBJE"));
+        put(u"1 FILE ", mediaFileValue(name));
+        put(u"2 FORM ", mediaForm(name));
         if (caption.contains(QLatin1Char('/')) || caption.contains(QLatin1Char('\n')))
             registerNote(o.citationsInTexts ? caption : RemoveSlashTokens(caption), QStringLiteral("1 NOTE "));
         else if (caption.size() >= 3 && caption.size() <= 200)
@@ -329,7 +348,7 @@ void ExportWriter::writeTextRecords() {
     }
     if (o.sourceCitations && sources_) {
         for (const auto& s : sources_->records()) {
-            put(QStringLiteral("0 @") + s.ident + QStringLiteral("@ SOUR"));
+            put(u"0 @", s.ident + QStringLiteral("@ SOUR"));
             QString t = s.text;
             t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             const int nl = t.indexOf(QLatin1Char('\n'));
@@ -343,7 +362,7 @@ void ExportWriter::writeTextRecords() {
     for (const auto& [ident, text] : notes_) {
         const QStringList lines = ContinuedTextLines(text, QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE "), o.charset);
         if (lines.isEmpty())
-            put(QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE"));
+            put(u"0 @", ident + QStringLiteral("@ NOTE"));
         for (const QString& l : lines)
             put(l);
     }
