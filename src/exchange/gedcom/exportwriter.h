@@ -57,6 +57,9 @@ public:
     // A line of a fixed head ("1 NAME ") and a value, encoded into the buffer without
     // joining them first.
     void put(QStringView head, QStringView value);
+    // The common case of both: a line that fits whatever it holds goes straight into the
+    // buffer; false (nothing written) for a line that needs converting or cutting.
+    bool appendShortLine(QStringView head, QStringView value);
     void flushIfFull();
     void putText(const QString& text, const QString& prefix);  // WriteContinuedText
     void writeNote(int level, const QString& text);             // WriteGedcomNote

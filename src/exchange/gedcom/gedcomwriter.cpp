@@ -32,16 +32,41 @@ ExportWriter::ExportWriter(familydb::FamilyDatabase& db_, const familydb::Option
 
 ExportWriter::~ExportWriter() = default;
 
-void ExportWriter::put(const QString& line) {
-    if (o.charset == ExportCharset::Utf8 && line.size() <= MaxLineBytes / 3) {
-        // Short lines fit whatever they hold; the common case is encoded straight into the
-        // buffer.
-        const qsizetype at = buffer_.size();
-        buffer_.resize(at + utf8_.requiredSpace(line.size()) + 2);
-        char* end = utf8_.appendToBuffer(buffer_.data() + at, line);
+bool ExportWriter::appendShortLine(QStringView head, QStringView value) {
+    const qsizetype n = head.size() + value.size();
+    const qsizetype at = buffer_.size();
+    if (o.charset == ExportCharset::Utf8) {
+        // Short lines fit whatever they hold: encoded straight into the buffer.
+        if (n > MaxLineBytes / 3)
+            return false;
+        buffer_.resize(at + utf8_.requiredSpace(n) + 2);
+        char* end = utf8_.appendToBuffer(buffer_.data() + at, head);
+        end = utf8_.appendToBuffer(end, value);
         *end++ = '\r';
         *end++ = '\n';
         buffer_.resize(end - buffer_.constData());
+        return true;
+    }
+    // The 8-bit sets: a line of plain ASCII is its own bytes; others are converted whole.
+    if (n > MaxLineBytes)
+        return false;
+    buffer_.resize(at + n + 2);
+    char* out = buffer_.data() + at;
+    for (QStringView part : {head, value})
+        for (const QChar c : part) {
+            if (c.unicode() >= 0x80) {
+                buffer_.resize(at);
+                return false;
+            }
+            *out++ = char(c.unicode());
+        }
+    *out++ = '\r';
+    *out++ = '\n';
+    return true;
+}
+
+void ExportWriter::put(const QString& line) {
+    if (appendShortLine(QStringView(), line)) {
         flushIfFull();
         return;
     }
@@ -60,22 +85,14 @@ void ExportWriter::put(const QString& line) {
 }
 
 void ExportWriter::put(QStringView head, QStringView value) {
-    const qsizetype n = head.size() + value.size();
-    if (o.charset != ExportCharset::Utf8 || n > MaxLineBytes / 3) {
-        QString line;
-        line.reserve(n);
-        line.append(head).append(value);
-        put(line);
+    if (appendShortLine(head, value)) {
+        flushIfFull();
         return;
     }
-    const qsizetype at = buffer_.size();
-    buffer_.resize(at + utf8_.requiredSpace(n) + 2);
-    char* end = utf8_.appendToBuffer(buffer_.data() + at, head);
-    end = utf8_.appendToBuffer(end, value);
-    *end++ = '\r';
-    *end++ = '\n';
-    buffer_.resize(end - buffer_.constData());
-    flushIfFull();
+    QString line;
+    line.reserve(head.size() + value.size());
+    line.append(head).append(value);
+    put(line);
 }
 
 void ExportWriter::flushIfFull() {
