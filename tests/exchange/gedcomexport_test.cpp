@@ -154,6 +154,7 @@ TEST_F(GedcomExportTest, WriteErrorLeavesNoFileAndIsReported) {
 
 class GedcomBadInputTest : public GedcomExportTest {
 protected:
+    QString outsideFile() const { return state().LookupDir + QStringLiteral("privat/schluessel.jpg"); }
     void extraRows() override {
         const QString dir = state().DatabaseDir;
         testsupport::appendRows(dir, familydb::tables::Ahnen,
@@ -176,7 +177,8 @@ protected:
             {{{f::PN, 20}, {f::Folge, 1}, {f::Art, "JPG"}, {f::Datei, "portrait.jpg"}, {f::Text, "Kim 1920"}},
              {{f::PN, 20}, {f::Folge, 2}, {f::Art, "JPG"}, {f::Datei, ""}},
              {{f::PN, 20}, {f::Folge, 3}, {f::Art, "JPG"}, {f::Datei, "alt/fehlt.jpg"}, {f::Text, "verloren"}},
-             {{f::PN, 20}, {f::Folge, 4}, {f::Art, "JPG"}, {f::Datei, "https://example.org/bilder/hof.jpg"}}});
+             {{f::PN, 20}, {f::Folge, 4}, {f::Art, "JPG"}, {f::Datei, "https://example.org/bilder/hof.jpg"}},
+             {{f::PN, 20}, {f::Folge, 5}, {f::Art, "JPG"}, {f::Datei, outsideFile()}}});
         // A life phase whose place has an address and whose addition is a second one.
         testsupport::appendRows(dir, familydb::tables::LebPhasen,
                                 {{{f::PN, 20}, {f::Folge, 1}, {f::Art, "BER"}, {f::Lebensph, "Bäcker"},
@@ -185,6 +187,12 @@ protected:
         ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
         pic.write("jpeg");
         pic.close();
+        // A file outside the media folder, named by its full path.
+        QDir().mkpath(QFileInfo(outsideFile()).absolutePath());
+        QFile outside(outsideFile());
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        outside.write("privat");
+        outside.close();
         QFile foto(dir + QStringLiteral("foto.jpg"));
         ASSERT_TRUE(foto.open(QIODevice::WriteOnly));
         foto.write("jpeg2");
@@ -217,7 +225,7 @@ TEST_F(GedcomBadInputTest, MemoPlaceAndSexInputGiveAWellFormedFile) {
     EXPECT_FALSE(v.bytes.contains("offen bis"));
     // The media table: the row without a file is skipped, the other copied into Bilder.
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE ./Familie-Dateien/Bilder/portrait.jpg")));
-    EXPECT_EQ(v.lines.count(QStringLiteral("1 OBJE")), 3);
+    EXPECT_EQ(v.lines.count(QStringLiteral("1 OBJE")), 4);
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/portrait.jpg")));
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/foto.jpg")));
     // A file found nowhere keeps the reference the database holds (never a path to a copy
@@ -227,7 +235,11 @@ TEST_F(GedcomBadInputTest, MemoPlaceAndSexInputGiveAWellFormedFile) {
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE https://example.org/bilder/hof.jpg")));
     EXPECT_FALSE(v.bytes.contains("-Dateien/Bilder/fehlt.jpg"));
     EXPECT_FALSE(v.bytes.contains("-Dateien/Bilder/weg.png"));
-    EXPECT_EQ(result.missingMedia, (QStringList{QStringLiteral("alt/fehlt.jpg"), QStringLiteral("weg.png")}));
+    // A file outside the media folder is not copied, whatever its path says.
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE ") + outsideFile()));
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/schluessel.jpg")));
+    EXPECT_EQ(result.missingMedia,
+              (QStringList{QStringLiteral("alt/fehlt.jpg"), outsideFile(), QStringLiteral("weg.png")}));
 }
 
 TEST_F(GedcomBadInputTest, WithoutCopyingMediaReferencesStayAsStored) {

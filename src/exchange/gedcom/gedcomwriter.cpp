@@ -242,7 +242,10 @@ QString ExportWriter::copyMediaFile(const QString& file) {
     // database holds, so no reader is sent to a copy that was never made.
     const QString target = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub;
     const QString folder = o.mediaFolder.isEmpty() ? db.state().DatabaseDir : o.mediaFolder;
-    const QString found = QFileInfo(file).isAbsolute() && QFileInfo(file).isFile() ? file : FindFileInPaths(name, folder);
+    // Only files of the media folder are copied, found by their names: a reference to a
+    // file elsewhere (an absolute path taken over from an imported file, say) never puts
+    // that file into a folder meant to be passed on.
+    const QString found = FindFileInPaths(name, folder);
     if (!found.isEmpty() && QDir().mkpath(target)) {
         const QString dest = target + QLatin1Char('/') + name;
         QFile::remove(dest);
