@@ -354,7 +354,7 @@ void ExportWriter::writeIndi(int pn) {
         sex = QStringLiteral("U");
     put(u"1 SEX ", sex);
 
-    // Snapshot of the fields: the association and source writers move Ahnen.db.
+    // Snapshot of the fields: the source writers may move Ahnen.db.
     const int father = num(a, f::Vater), mother = num(a, f::Mutter);
     const QString memo = col(a, f::Memo);
     const QString herkunft = col(a, f::Herkunft), signatur = col(a, kSignatur), status = col(a, f::Status);
