@@ -497,8 +497,10 @@ bool FamilyDatabase::GoToPN(int pn) {
 // ---------------------------------------------------------------- privacy filter
 
 bool FamilyDatabase::GoToValPN(int pn) {
-    if (!GoToPN(pn))
-        return false;
+    return GoToPN(pn) && MayShowCurrentPerson();
+}
+
+bool FamilyDatabase::MayShowCurrentPerson() {
     const OptionSource& o = options();
     if (!o.checked(options::oLeb))
         return true;

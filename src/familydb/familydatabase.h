@@ -158,6 +158,9 @@ public:
     bool GoToPN(int pn);
     // Positions Ahnen.db on the person and answers whether the person may appear in output.
     bool GoToValPN(int pn);
+    // The privacy filter of GoToValPN for the record Ahnen.db stands on (a walk over all
+    // persons asks it without a search per person).
+    bool MayShowCurrentPerson();
     bool CheckArchivGesetz();
     void ParsePersonDates();
     void ParseMarriageDate();

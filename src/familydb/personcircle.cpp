@@ -106,29 +106,26 @@ QString PersonCircle::surnameOf(int pn) {
 }
 
 void PersonCircle::AddAllPersons(bool withFamilies) {
-    std::vector<int> pns;
+    // One walk over each table: the privacy filter is asked on the record the walk stands
+    // on, and a union is taken from its own row.
     db::Table* a = db_.ATab;
     a->setIndexName(QString());
+    db_.setParentIndexState(0);
     a->cancelRange();
-    for (a->first(); !a->eof(); a->next())
-        pns.push_back(number(a, fields::PN));
-    for (int pn : pns)
-        AddToCircle(pn);
+    for (a->first(); !a->eof(); a->next()) {
+        const int pn = number(a, fields::PN);
+        if (pn > 0 && db_.MayShowCurrentPerson())
+            circle_.insert(pn);
+    }
     if (!withFamilies)
         return;
     db::Table* e = db_.ETab;
     e->cancelRange();
     e->setIndexName(QString());
-    std::vector<std::pair<int, std::pair<int, int>>> unions;
-    for (e->first(); !e->eof(); e->next())
-        unions.push_back({number(e, fields::EN), {number(e, fields::PNM), number(e, fields::PNF)}});
-    for (const auto& [en, partners] : unions) {
+    for (e->first(); !e->eof(); e->next()) {
         // A union comes in when either partner may be shown (the admitted set is known).
-        if (circle_.count(partners.first) || circle_.count(partners.second)) {
-            e->setIndexName(QString());
-            if (e->findKey({en}))
-                AddFamilyRow();
-        }
+        if (circle_.count(number(e, fields::PNM)) || circle_.count(number(e, fields::PNF)))
+            AddFamilyRow();
     }
 }
 

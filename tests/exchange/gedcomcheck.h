@@ -105,7 +105,9 @@ inline GedcomFileView ReadGedcomFile(const QString& path, bool utf8 = true) {
                 v.families.insert(xref, {});
             continue;
         }
-        if (pointerRe.match(value).hasMatch())
+        // "@<XREF:INDI>@" in the header's schema of own tags stands for any pointer of that
+        // kind; it points at nothing.
+        if (pointerRe.match(value).hasMatch() && !value.startsWith(QLatin1String("@<XREF:")))
             pointers << value;
         if (currentTag == QLatin1String("INDI")) {
             GedcomPerson& p = v.persons[currentXref];

@@ -3,13 +3,8 @@
 // confidential passages, media copied beside the file, bad memo and place input, the
 // write to a temporary name, and an independent reader (Gramps) where it is installed.
 
-#include "exchange/gedcom/gedcomwriter.h"
-#include "familydb/fields.h"
-#include "familydb/personcircle.h"
-#include "gedcomcheck.h"
+#include "exportfixture.h"
 #include "grampsreader.h"
-#include "support/exportfamily.h"
-#include "support/headlessdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,43 +18,13 @@ namespace {
 
 using exchange::gedcom::ExportCharset;
 using exchange::gedcom::GedcomExportOptions;
+using exchangetest::GedcomExportTest;
 using familydb::CircleBase;
 using familydb::CircleOptions;
 using familydb::PersonCircle;
 using testsupport::GedcomFileView;
 using testsupport::ReadGedcomFile;
 namespace f = familydb::fields;
-namespace opt = familydb::options;
-
-class GedcomExportTest : public testsupport::HeadlessDbTest {
-protected:
-    void SetUp() override {
-        HeadlessDbTest::SetUp();
-        createDatabase();
-        testsupport::createExportFamily(state().DatabaseDir);
-        extraRows();
-        options.set(opt::oLeb, true);
-        options.set(opt::mPunt, true);
-        options.set(opt::Edit1, QStringLiteral("1950"));
-        database->setOptions(&options);
-        ASSERT_TRUE(openDatabase());
-        out = state().DatabaseDir + QStringLiteral("export/Familie.ged");
-        QDir().mkpath(state().DatabaseDir + QStringLiteral("export"));
-    }
-    virtual void extraRows() {}
-
-    GedcomFileView exportCircle(CircleOptions co = {}, int start = 8, GedcomExportOptions eo = {}) {
-        PersonCircle circle(*database);
-        circle.BuildPersonCircle(start, co);
-        const auto r = exchange::gedcom::WriteGedcomFile(*database, options, circle, out, eo);
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        counts = r.counts;
-        return ReadGedcomFile(out, eo.charset == ExportCharset::Utf8);
-    }
-
-    QString out;
-    exchange::gedcom::GedcomExportCounts counts;
-};
 
 TEST_F(GedcomExportTest, AllPersonsGivesAWellFormedFileWithNamesEventsAndFamilies) {
     const GedcomFileView v = exportCircle();
@@ -115,6 +80,19 @@ TEST_F(GedcomExportTest, HiddenPersonIsAbsentForEveryBaseKind) {
         EXPECT_FALSE(v.bytes.contains("Geheim"));
         EXPECT_FALSE(v.bytes.contains("@I12@"));
     }
+    // The descent line needs Kekule numbers: the hidden daughter as the proband, the line
+    // from her grandfather (Kekule 4) down to her.
+    database->Kekall2(12, 5, 1);
+    CircleOptions line;
+    line.base = CircleBase::DescentLine;
+    line.kekule1 = 4;
+    line.kekule2 = 1;
+    line.spouses = line.children = line.connected = true;
+    const GedcomFileView v = exportCircle(line, 12);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    EXPECT_TRUE(v.persons.contains("@I8@"));
+    EXPECT_FALSE(v.bytes.contains("Geheim"));
+    EXPECT_FALSE(v.bytes.contains("@I12@"));
 }
 
 TEST_F(GedcomExportTest, CharacterSets) {
@@ -176,12 +154,13 @@ TEST_F(GedcomExportTest, WriteErrorLeavesNoFileAndIsReported) {
 
 class GedcomBadInputTest : public GedcomExportTest {
 protected:
+    QString outsideFile() const { return state().LookupDir + QStringLiteral("privat/schluessel.jpg"); }
     void extraRows() override {
         const QString dir = state().DatabaseDir;
         testsupport::appendRows(dir, familydb::tables::Ahnen,
             {{{f::PN, 20}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, " "}, {f::FName, "Leer"}, {f::VName, "Kim"},
               {f::GebDat, "1900.01.01"}, {f::GebOrt, "Ulm#Am Markt 1 (?)"}, {f::Punt, "nein"},
-              {f::Memo, "Bild ~~ ohne Namen und ~~foto.jpg /°Ein Foto°/ Rest /* offen bis zum Ende"}},
+              {f::Memo, "Bild ~~ ohne Namen und ~~foto.jpg /°Ein Foto°/ Mitte ~~weg.png Rest /* offen bis zum Ende"}},
              {{f::PN, 21}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "w"}, {f::FName, "Wehr"}, {f::VName, "Ida"},
               {f::GebDat, "1901.01.01"}, {f::GebOrt, "(?) Ort #"}, {f::Punt, "nein"},
               {f::Memo, QString(300, QChar(0x20AC)) + QStringLiteral(" ") + QString(120, QLatin1Char('a'))}}});
@@ -196,11 +175,24 @@ protected:
                                 {testsupport::exportUnion(22, 1, 21, 1, "X", "  .  .1920"), civil, divorce});
         testsupport::appendRows(dir, familydb::tables::Medien,
             {{{f::PN, 20}, {f::Folge, 1}, {f::Art, "JPG"}, {f::Datei, "portrait.jpg"}, {f::Text, "Kim 1920"}},
-             {{f::PN, 20}, {f::Folge, 2}, {f::Art, "JPG"}, {f::Datei, ""}}});
+             {{f::PN, 20}, {f::Folge, 2}, {f::Art, "JPG"}, {f::Datei, ""}},
+             {{f::PN, 20}, {f::Folge, 3}, {f::Art, "JPG"}, {f::Datei, "alt/fehlt.jpg"}, {f::Text, "verloren"}},
+             {{f::PN, 20}, {f::Folge, 4}, {f::Art, "JPG"}, {f::Datei, "https://example.org/bilder/hof.jpg"}},
+             {{f::PN, 20}, {f::Folge, 5}, {f::Art, "JPG"}, {f::Datei, outsideFile()}}});
+        // A life phase whose place has an address and whose addition is a second one.
+        testsupport::appendRows(dir, familydb::tables::LebPhasen,
+                                {{{f::PN, 20}, {f::Folge, 1}, {f::Art, "BER"}, {f::Lebensph, "Bäcker"},
+                                  {f::Ort, "Ulm#Hof"}, {f::Zusatz, "Haus 3"}}});
         QFile pic(dir + QStringLiteral("portrait.jpg"));
         ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
         pic.write("jpeg");
         pic.close();
+        // A file outside the media folder, named by its full path.
+        QDir().mkpath(QFileInfo(outsideFile()).absolutePath());
+        QFile outside(outsideFile());
+        ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+        outside.write("privat");
+        outside.close();
         QFile foto(dir + QStringLiteral("foto.jpg"));
         ASSERT_TRUE(foto.open(QIODevice::WriteOnly));
         foto.write("jpeg2");
@@ -220,17 +212,45 @@ TEST_F(GedcomBadInputTest, MemoPlaceAndSexInputGiveAWellFormedFile) {
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 ADDR Am Markt 1 (?)")));
     EXPECT_EQ(v.persons["@I20@"].events["BIRT"].place, QStringLiteral("Ulm"));
     EXPECT_EQ(v.persons["@I21@"].events["BIRT"].place, QStringLiteral("Ort"));
+    // An event has one address: the life phase's addition continues the one after "#".
+    const int hof = v.lines.indexOf(QStringLiteral("2 ADDR Hof"));
+    ASSERT_GE(hof, 0);
+    EXPECT_EQ(v.lines.mid(hof, 3), (QStringList{"2 ADDR Hof", "3 CONT Haus 3", "2 PLAC Ulm"}));
+    EXPECT_FALSE(v.hasLine(QStringLiteral("2 ADDR Haus 3")));
     // The bare "~~" gives no media record; the named one does, with its caption; the open
     // confidential passage hides the rest of the memo.
-    EXPECT_EQ(v.count(QStringLiteral("0 @O")), 1);
+    EXPECT_EQ(v.count(QStringLiteral("0 @O")), 2);
     EXPECT_TRUE(v.hasLine(QStringLiteral("1 FILE ./Familie-Dateien/Bilder/foto.jpg")));
     EXPECT_TRUE(v.hasLine(QStringLiteral("1 NOTE Ein Foto"))) << v.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(v.bytes.contains("offen bis"));
     // The media table: the row without a file is skipped, the other copied into Bilder.
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE ./Familie-Dateien/Bilder/portrait.jpg")));
-    EXPECT_EQ(v.lines.count(QStringLiteral("1 OBJE")), 1);
+    EXPECT_EQ(v.lines.count(QStringLiteral("1 OBJE")), 4);
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/portrait.jpg")));
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/foto.jpg")));
+    // A file found nowhere keeps the reference the database holds (never a path to a copy
+    // that was not made), and is named in the result; a web address is no file to copy.
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE alt/fehlt.jpg")));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("1 FILE weg.png")));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE https://example.org/bilder/hof.jpg")));
+    EXPECT_FALSE(v.bytes.contains("-Dateien/Bilder/fehlt.jpg"));
+    EXPECT_FALSE(v.bytes.contains("-Dateien/Bilder/weg.png"));
+    // A file outside the media folder is not copied, whatever its path says.
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE ") + outsideFile()));
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/schluessel.jpg")));
+    EXPECT_EQ(result.missingMedia,
+              (QStringList{QStringLiteral("alt/fehlt.jpg"), outsideFile(), QStringLiteral("weg.png")}));
+}
+
+TEST_F(GedcomBadInputTest, WithoutCopyingMediaReferencesStayAsStored) {
+    GedcomExportOptions eo;
+    eo.copyMedia = false;
+    const GedcomFileView v = exportCircle({}, 8, eo);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE portrait.jpg")));
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE alt/fehlt.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien")));
+    EXPECT_TRUE(result.missingMedia.isEmpty());
 }
 
 TEST_F(GedcomBadInputTest, UnionsOfOneCoupleAreEventsOfOneFamily) {

@@ -15,6 +15,7 @@
 #include "support/headlessdb.h"
 #include "support/personcompare.h"
 #include "support/testpaths.h"
+#include "exportfixture.h"
 #include "grampsreader.h"
 #include "importfixture.h"
 
@@ -25,9 +26,23 @@ namespace {
 namespace f = familydb::fields;
 namespace opt = familydb::options;
 
-class GedcomRoundTripTest : public testsupport::HeadlessDbTest {};
+// Without options, and with the scope "Umfassend + Medien" over an extended places table
+// that knows the family's places (details under PLAC, _LOC records, relation names, media
+// in notes): the extra lines and records change nothing the import reads back.
+class GedcomRoundTripTest : public testsupport::HeadlessDbTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_F(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
+TEST_P(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
+    exchange::gedcom::GedcomExportOptions eo;
+    if (GetParam()) {
+        eo.furtherNames = eo.associations = eo.godparents = eo.placeRecords = eo.placeDetails = true;
+        eo.placeMemoTexts = eo.citationsInTexts = eo.ownFields = eo.mediaTable = eo.mediaInNotes = true;
+        eo.detailedHeader = true;
+        exchangetest::CreatePlacesTable(state().LookupDir);
+        testsupport::appendRows(state().LookupDir, familydb::tables::Orte,
+                                {{{"Ort", "Köln"}, {"PLZ", "50667"}, {"Nat", "D"}, {"Foko-Id", "KOELNJO30LW"},
+                                  {"gLaenge", "6:57:00"}, {"gBreite", "50:56:00"}, {f::Memo, "Domstadt."}},
+                                 {{"Ort", "Bonn"}, {"PLZ", "53111"}, {"Nat", "D"}}});
+    }
     createDatabase();
     testsupport::createExportFamily(state().DatabaseDir);
     options.set(opt::oLeb, true);
@@ -37,8 +52,9 @@ TEST_F(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
     const QString file = state().DatabaseDir + QStringLiteral("rund.ged");
     familydb::PersonCircle circle(*database);
     circle.BuildPersonCircle(1, {});
-    const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, file, {});
+    const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, file, eo);
     ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(written.counts.places, GetParam() ? 2 : 0);
 
     // An empty second database.
     familydb::OptionValues targetOptions;
@@ -79,12 +95,19 @@ TEST_F(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
     target.CloseDBank();
 }
 
+INSTANTIATE_TEST_SUITE_P(Scopes, GedcomRoundTripTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Comprehensive" : "Plain"; });
+
 // A file of others imported, then exported as "alle Personen" in UTF-8: Gramps reads every
 // person and family of the export, and the export holds every imported person.
 class ImportedFileExportTest : public exchangetest::ImportTest {};
 
 TEST_F(ImportedFileExportTest, GrampsReadsTheExportOfAnImportedFile) {
     VORLIND_REQUIRE_GRAMPS();
+    // The import enters the files' places into the places table.
+    database->CloseDBank();
+    exchangetest::CreatePlacesTable(state().LookupDir);
+    ASSERT_TRUE(openDatabase()) << failures.toStdString();
     for (const char* name : {"real/german-paf-tbinder.ged", "real/kennedy.ged"}) {
         SCOPED_TRACE(name);
         const QString source = testsupport::sharedTestDataDir() + QStringLiteral("/gedcom/") + QString::fromUtf8(name);
@@ -104,22 +127,36 @@ TEST_F(ImportedFileExportTest, GrampsReadsTheExportOfAnImportedFile) {
 
         familydb::PersonCircle circle(*database);
         ASSERT_TRUE(circle.BuildPersonCircle(database->ATab->value(f::PN).toInt(), {}));
-        const QString out = files_.path() + QStringLiteral("/export-") + QFileInfo(source).fileName();
-        const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, out, {});
-        ASSERT_TRUE(written.ok) << written.error.toStdString();
-        // Every person of the database (the ones imported before included) is written.
-        EXPECT_EQ(written.counts.persons, before + persons);
+        // Default options, and the scope "Umfassend + Medien" with every place detail and
+        // place record of the places the import entered.
+        exchange::gedcom::GedcomExportOptions comprehensive;
+        comprehensive.placeRecords = comprehensive.placeDetails = comprehensive.placeMemoTexts = true;
+        comprehensive.mediaInNotes = comprehensive.citationsInTexts = comprehensive.ownFields = true;
+        comprehensive.detailedHeader = true;
+        for (const auto& eo : {exchange::gedcom::GedcomExportOptions{}, comprehensive}) {
+            SCOPED_TRACE(eo.placeRecords ? "comprehensive" : "default options");
+            const QString out = files_.path() + QStringLiteral("/export-") + QFileInfo(source).fileName();
+            const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, out, eo);
+            ASSERT_TRUE(written.ok) << written.error.toStdString();
+            // Every person of the database (the ones imported before included) is written.
+            EXPECT_EQ(written.counts.persons, before + persons);
+            EXPECT_EQ(written.counts.places > 0, eo.placeRecords);
+            const testsupport::GedcomFileView v = testsupport::ReadGedcomFile(out);
+            EXPECT_TRUE(v.problems.isEmpty()) << v.problems.mid(0, 5).join('\n').toStdString();
 
-        const exchangetest::GrampsReading g = exchangetest::ReadWithGramps(out);
-        ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
-        EXPECT_EQ(g.count(QStringLiteral("person")), written.counts.persons);
-        EXPECT_EQ(g.count(QStringLiteral("family")), written.counts.families);
-        // Only the program's own tags may be left out, and the media references of pictures
-        // the imported file names but nobody has put into the media folder.
-        for (const QString& tag : g.ignoredTags())
-            EXPECT_TRUE(tag.startsWith(QLatin1Char('_')) ||
-                        (tag == QStringLiteral("OBJE") && g.log.contains(QStringLiteral("Could not import"))))
-                << tag.toStdString();
+            const exchangetest::GrampsReading g = exchangetest::ReadWithGramps(out);
+            ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
+            EXPECT_EQ(g.count(QStringLiteral("person")), written.counts.persons);
+            EXPECT_EQ(g.count(QStringLiteral("family")), written.counts.families);
+            // Only the program's own tags may be left out, and the media references of
+            // pictures the imported file names but nobody has put into the media folder;
+            // those keep the names the file gave, never a path to a copy that was not made.
+            EXPECT_FALSE(g.log.contains(QStringLiteral("-Dateien/"))) << g.log.left(2000).toStdString();
+            for (const QString& tag : g.ignoredTags())
+                EXPECT_TRUE(tag.startsWith(QLatin1Char('_')) ||
+                            (tag == QStringLiteral("OBJE") && g.log.contains(QStringLiteral("Could not import"))))
+                    << tag.toStdString();
+        }
     }
 }
 

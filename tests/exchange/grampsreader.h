@@ -18,12 +18,20 @@ struct GrampsReading {
     QString log;         // what Gramps printed
     QString failure;     // why not, when it did not run
     int count(const QString& element) const { return int(xml.count(QLatin1Char('<') + element + QLatin1Char(' '))); }
-    // The tags of the lines Gramps did not take ("Line 12: 2 _RUFNAME Karl" gives "_RUFNAME").
+    // The tags of the lines Gramps did not take ("Line 12: 2 _RUFNAME Karl" gives "_RUFNAME";
+    // a record "Line 40: 0 P1 _LOC" gives "_LOC"). The lines below a record it passed over
+    // ("Skipped subordinate line") belong to that record and are not counted apart.
     QStringList ignoredTags() const {
-        static const QRegularExpression ignored(QStringLiteral("Line\\s+\\d+: (\\d+) (\\S+)"));
+        static const QRegularExpression ignored(
+            QStringLiteral("(Skipped subordinate line)?\\s+Line\\s+\\d+: (\\d+) (\\S+)(?: (\\S+))?"));
         QStringList tags;
-        for (auto it = ignored.globalMatch(log); it.hasNext();)
-            tags << it.next().captured(2);
+        for (auto it = ignored.globalMatch(log); it.hasNext();) {
+            const auto m = it.next();
+            if (!m.captured(1).isEmpty())
+                continue;
+            const bool record = m.captured(2) == QLatin1String("0") && !m.captured(4).isEmpty();
+            tags << (record ? m.captured(4) : m.captured(3));
+        }
         return tags;
     }
 };

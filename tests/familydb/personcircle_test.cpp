@@ -123,4 +123,24 @@ TEST_F(PersonCircleTest, TableAndDescentLineKinds) {
     EXPECT_TRUE(c.workList().empty());
 }
 
+TEST_F(PersonCircleTest, DescentLineLeavesTheHiddenPersonOut) {
+    // The hidden daughter as the proband: the line from her grandfather 6 (Kekule 4) down
+    // to her (Kekule 1) runs through 8, who is in it, and ends at her, who is not.
+    database->Kekall2(12, 5, 1);
+    PersonCircle c(*database);
+    CircleOptions o;
+    o.base = CircleBase::DescentLine;
+    o.kekule1 = 4;
+    o.kekule2 = 1;
+    ASSERT_TRUE(c.BuildPersonCircle(12, o));
+    EXPECT_EQ(c.persons().count(6), 1u);
+    EXPECT_EQ(c.persons().count(8), 1u);
+    EXPECT_EQ(c.persons().count(12), 0u);
+    // With the spouses and children of the line, she does not come in through her father.
+    o.spouses = o.children = o.connected = true;
+    PersonCircle wide(*database);
+    ASSERT_TRUE(wide.BuildPersonCircle(12, o));
+    EXPECT_EQ(wide.persons().count(12), 0u);
+}
+
 }  // namespace

@@ -127,8 +127,15 @@ TEST(TableTypedRead, TypedReadsMatchTheValueForEveryTypeAndBlank) {
                 const db::Field f = t->field(i);
                 SCOPED_TRACE(QStringLiteral("round %1 row %2 field %3").arg(round).arg(row).arg(f.fieldName()).toStdString());
                 const Typed direct = typedOf(f);
+                const bool dated = f.dataType() == db::FieldType::Date || f.dataType() == db::FieldType::Timestamp;
+                const QDate storedDate = dated ? f.asStoredDate() : QDate();
                 const QVariant v = f.value();  // into the record buffer: the reads below use it
                 EXPECT_EQ(direct, typedOf(f));
+                // The stored day of a date or time stamp is the day of its value.
+                if (dated) {
+                    EXPECT_EQ(storedDate, f.asDate());
+                    EXPECT_EQ(f.asStoredDate(), f.asDate());
+                }
                 EXPECT_EQ(direct.isNull, f.dataType() == db::FieldType::AutoInc ? false : !rows[row].contains(f.fieldName())
                                                                                             || rows[row][f.fieldName()].toString().isEmpty());
                 Q_UNUSED(v);

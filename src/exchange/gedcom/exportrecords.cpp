@@ -11,6 +11,7 @@
 #include "platform/db/table.h"
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/gedcomsources.h"
+#include "settings/relationdefs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -119,11 +120,20 @@ void ExportWriter::prepareFamilies() {
 
 const db::Field& ExportWriter::field(db::Table* t, const QString& name) {
     // Field names are the program's constants: their addresses tell them apart without
-    // hashing the name once per row and field.
-    for (const FieldSlot& slot : fieldSlots_)
+    // hashing the name once per row and field. The fields of a record are asked for in the
+    // same order row after row, so the slot after the last one found is tried first.
+    if (nextSlot_ < fieldSlots_.size()) {
+        const FieldSlot& slot = fieldSlots_[nextSlot_];
         if (slot.table == t && slot.name == &name)
-            return slot.field;
+            return fieldSlots_[nextSlot_++].field;
+    }
+    for (std::size_t i = 0; i < fieldSlots_.size(); ++i)
+        if (fieldSlots_[i].table == t && fieldSlots_[i].name == &name) {
+            nextSlot_ = i + 1;
+            return fieldSlots_[i].field;
+        }
     fieldSlots_.push_back({t, &name, t->findField(name)});
+    nextSlot_ = fieldSlots_.size();
     return fieldSlots_.back().field;
 }
 
@@ -173,6 +183,19 @@ void ExportWriter::preloadRows() {
             else
                 linksByPerson_[num(v, f::PN)].push_back(row);
         });
+    // The godparents' sex, for the RELA text of their links: one walk reads it for all of
+    // them, instead of a search per link while the persons are written.
+    QSet<int> godparents;
+    for (const auto& [pn, links] : linksByPerson_)
+        for (const LinkRow& link : links)
+            if (link.art == QLatin1String("PAT"))
+                godparents.insert(link.pnv);
+    if (!godparents.isEmpty())
+        walk(db.ATab, [&](db::Table* a) {
+            const int pn = num(a, f::PN);
+            if (godparents.contains(pn))
+                maleByPn_.insert(pn, col(a, f::Geschl).trimmed().toLower() == QLatin1String("m"));
+        });
     const bool second = db.ETab && db.ETab->hasField(f::Datum2);
     walk(db.ETab, [&](db::Table* e) {
         const std::pair<int, int> couple{num(e, f::PNM), num(e, f::PNF)};
@@ -181,27 +204,14 @@ void ExportWriter::preloadRows() {
         QString d2 = second ? col(e, f::Datum2) : QString();
         if (d2.trimmed() == QLatin1String(".  ."))
             d2.clear();
+        QStringList special;
+        if (o.specialFields)
+            for (const QString& name : o.unionSpecialFields)
+                special << (name.trimmed().isEmpty() ? QString() : col(e, name));
         unionsByCouple_[couple].push_back({num(e, f::EN), couple.first, couple.second,
                                            col(e, f::MarriageKind), col(e, f::Datum), col(e, f::D), d2,
-                                           col(e, f::Ort), col(e, f::O), col(e, f::Text), col(e, f::Memo)});
+                                           col(e, f::Ort), col(e, f::O), col(e, f::Text), col(e, f::Memo), special});
     });
-}
-
-void ExportWriter::writePlaceLines(const QString& placeIn, const QString& /*pq*/, int level) {
-    QString place = placeIn.trimmed();
-    QString address;
-    const int hash = place.indexOf(QLatin1Char('#'));
-    if (hash >= 0) {
-        address = place.mid(hash + 1).trimmed();
-        place = place.left(hash).trimmed();
-    }
-    if (!address.isEmpty())
-        put(QString::number(level) + QStringLiteral(" ADDR ") + EncodeGedcomValue(address));
-    const int q = place.indexOf(QLatin1String("(?)"));
-    if (q >= 0)
-        place = (place.left(q) + place.mid(q + 3)).simplified();
-    if (!place.isEmpty())
-        put(QString::number(level) + QStringLiteral(" PLAC ") + EncodeGedcomValue(place));
 }
 
 bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QString& d, const QString& q,
@@ -216,7 +226,7 @@ bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QStr
         if (!value.trimmed().isEmpty()) {
             for (const QString& l : eventLines)
                 put(l);
-            put(QStringLiteral("2 DATE ") + value.trimmed());
+            put(u"2 DATE ", value.trimmed());
             wrote = true;
         }
     }
@@ -234,6 +244,32 @@ bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QStr
 void ExportWriter::sourceList(int level, const QString& sourcesText, const QString& signs) {
     if (o.sourceCitations && sources_ && !sourcesText.trimmed().isEmpty())
         sources_->SourceListToGedcom(level, sourcesText, signs);
+}
+
+void ExportWriter::loadRelationNames() {
+    // The definitions the settings dialog keeps; the built-in kinds when a list is missing.
+    const auto rows = [](const QString& name, const QStringList& builtIn) {
+        const auto read = settings::ReadRelationFile(settings::RelationListPath(name));
+        return read && !read->isEmpty() ? *read : builtIn;
+    };
+    personRelations_ = rows(QStringLiteral("VerbPers.lst"), settings::BuiltInPersonRelations());
+    marriageRelations_ = rows(QStringLiteral("VerbEhe.lst"), settings::BuiltInMarriageRelations());
+}
+
+QString ExportWriter::relationText(const QString& kind) {
+    const auto known = relationTexts_.constFind(kind);
+    if (known != relationTexts_.constEnd())
+        return *known;
+    const auto row = settings::FindRelationDefRow(personRelations_, marriageRelations_, kind);
+    const QString meaning = row ? row->value(2).trimmed() : QString();
+    const QString text = EncodeGedcomValue(kind + QStringLiteral(" = ") +
+                                           (meaning.isEmpty() ? QStringLiteral("unbekannt") : meaning));
+    relationTexts_.insert(kind, text);
+    return text;
+}
+
+void ExportWriter::putSpecialField(int row, const QString& value) {
+    putText(value, QStringLiteral("1 ") + specialTag_ + QLatin1Char(' ') + QString::number(row) + QStringLiteral(", "));
 }
 
 void ExportWriter::writeNames() {
@@ -256,7 +292,7 @@ void ExportWriter::writeNames() {
         callName = given.mid(s, mark - s);
         given.remove(QStringLiteral("°"));
     }
-    put(QStringLiteral("1 NAME ") + EncodeGedcomValue(given + QStringLiteral(" /") + surname + QLatin1Char('/')));
+    put(u"1 NAME ", EncodeGedcomValue(given + QStringLiteral(" /") + surname + QLatin1Char('/')));
     const std::pair<const char*, QString> parts[] = {
         {"2 GIVN ", given}, {"2 SURN ", surname}, {"2 _RUFNAME ", callName}, {"2 NICK ", nick}};
     for (const auto& [tag, value] : parts)
@@ -279,7 +315,7 @@ void ExportWriter::writeNames() {
             QString alia = vname2 + QStringLiteral(" /") + fname2 + QLatin1Char('/');
             alia.remove(QStringLiteral("°"));
             alia.remove(QLatin1Char('*'));
-            put(QStringLiteral("1 ALIA ") + EncodeGedcomValue(alia));
+            put(u"1 ALIA ", EncodeGedcomValue(alia));
         }
         return;
     }
@@ -288,11 +324,11 @@ void ExportWriter::writeNames() {
     for (const QString& element : fname2.split(QLatin1Char(','))) {
         if (element.trimmed().isEmpty())
             continue;
-        put(QStringLiteral("1 NAME ") + EncodeGedcomValue(QLatin1Char('/') + element.trimmed() + QLatin1Char('/')));
+        put(u"1 NAME ", EncodeGedcomValue(QLatin1Char('/') + element.trimmed() + QLatin1Char('/')));
         put(QStringLiteral("2 TYPE aka"));
     }
     if (!vname2.isEmpty()) {
-        put(QStringLiteral("1 NAME ") + EncodeGedcomValue(vname2));
+        put(u"1 NAME ", EncodeGedcomValue(vname2));
         put(QStringLiteral("2 TYPE aka"));
     }
 }
@@ -300,14 +336,14 @@ void ExportWriter::writeNames() {
 void ExportWriter::writeIndi(int pn) {
     db::Table* a = db.ATab;
     ++counts.persons;
-    put(QStringLiteral("0 @I") + QString::number(pn) + QStringLiteral("@ INDI"));
+    put(u"0 @I", QString::number(pn) + QStringLiteral("@ INDI"));
     writeNames();
     const QString vsig = EncodeGedcomValue(col(a, f::VSig).trimmed());
     if (o.identifier && !vsig.isEmpty()) {
         if (o.identifierAsNote)
-            put(QStringLiteral("1 NOTE Kennung = ") + vsig);
+            put(u"1 NOTE Kennung = ", vsig);
         else if (o.identifierAsRefn)
-            put(QStringLiteral("1 REFN ") + vsig);
+            put(u"1 REFN ", vsig);
     }
     // The sex as GEDCOM knows it; an empty or unreadable value is written as unknown.
     const QString sexField = col(a, f::Geschl).trimmed();
@@ -316,9 +352,9 @@ void ExportWriter::writeIndi(int pn) {
         sex = QStringLiteral("F");
     if (sex != QLatin1String("M") && sex != QLatin1String("F"))
         sex = QStringLiteral("U");
-    put(QStringLiteral("1 SEX ") + sex);
+    put(u"1 SEX ", sex);
 
-    // Snapshot of the fields: the association and source writers move Ahnen.db.
+    // Snapshot of the fields: the source writers may move Ahnen.db.
     const int father = num(a, f::Vater), mother = num(a, f::Mutter);
     const QString memo = col(a, f::Memo);
     const QString herkunft = col(a, f::Herkunft), signatur = col(a, kSignatur), status = col(a, f::Status);
@@ -337,7 +373,7 @@ void ExportWriter::writeIndi(int pn) {
     const QString todesUrs = col(a, f::TodesUrs);
     const QString forscher = col(a, f::Forscher);
     const db::Field& actField = field(a, f::ActDate);
-    const QDateTime actDate = o.changeDate && actField.isValid() ? actField.value().toDateTime() : QDateTime();
+    const QDate actDate = o.changeDate && actField.isValid() ? actField.asStoredDate() : QDate();
     const QString birthKey = col(a, f::GebDat).trimmed().isEmpty() ? col(a, f::TaufDat) : col(a, f::GebDat);
     childrenByCouple_[{father, mother}].push_back({birthKey, pn});
 
@@ -345,22 +381,20 @@ void ExportWriter::writeIndi(int pn) {
         const auto links = linksByPerson_.find(pn);
         if (links != linksByPerson_.end()) {
             for (const LinkRow& link : links->second) {
-                put(QStringLiteral("1 ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
-                if (link.art == QLatin1String("PAT")) {
-                    db.GoToPN(link.pnv);
-                    const bool male = col(a, f::Geschl).trimmed().toLower() == QLatin1String("m");
+                put(u"1 ASSO @I", QString::number(link.pnv) + QLatin1Char('@'));
+                if (link.art == QLatin1String("PAT"))
                     put(QStringLiteral("2 RELA ") + link.art +
-                        (male ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
-                } else {
-                    put(QStringLiteral("2 RELA ") + EncodeGedcomValue(link.art + QStringLiteral(" = unbekannt")));
-                }
+                        (maleByPn_.value(link.pnv) ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
+                else
+                    put(u"2 RELA ", relationText(link.art));
             }
-            db.GoToPN(pn);
         }
     }
 
     QString note;
-    if (o.ownFields) {
+    if (o.specialFields) {
+        // The special fields carry the person's own fields as the user mapped them.
+    } else if (o.ownFields) {
         if (!herkunft.isEmpty()) putText(herkunft, QStringLiteral("1 _HERK "));
         if (!signatur.isEmpty()) putText(signatur, QStringLiteral("1 _SIGN "));
         if (!status.isEmpty()) putText(status, QStringLiteral("1 _STAT "));
@@ -400,29 +434,33 @@ void ExportWriter::writeIndi(int pn) {
         putText(taufpat.trimmed(), QStringLiteral("2 _GODP "));
     }
     if (!rel.isEmpty())
-        put(QStringLiteral("1 RELI ") + EncodeGedcomValue(rel.toUpper() + QLatin1Char('.')));
+        put(u"1 RELI ", EncodeGedcomValue(rel.toUpper() + QLatin1Char('.')));
     if (o.changeDate && actDate.isValid()) {
         put(QStringLiteral("1 CHAN"));
-        put(QStringLiteral("2 DATE ") + FormatGedcomDate(actDate.date().toString(QStringLiteral("dd.MM.yyyy")), QString()));
+        put(u"2 DATE ", GedcomDateOf(actDate));
     }
     const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
     if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2)) {
         sourceList(2, sourcesText, QStringLiteral("+"));
         const QString cause = EncodeGedcomValue(reports::sources::StripEventSignKeys(todesUrs, QStringLiteral(" +"), false).trimmed());
         if (!cause.isEmpty())
-            put(QStringLiteral("2 CAUS ") + cause);
+            put(u"2 CAUS ", cause);
         sourceList(2, CollectSlashTokens(todesUrs, true), QStringLiteral(" +"));
     } else if (sourcesText.contains(QLatin1Char('+')) && o.sourceCitations) {
         put(QStringLiteral("1 DEAT"));
         sourceList(2, sourcesText, QStringLiteral("+"));
     }
     writeEventDatePlace({QStringLiteral("1 BURI")}, bestDat, bd, bo, bestOrt, QString());
+    if (o.specialFields)
+        for (int r = 0; r < o.personSpecialFields.size(); ++r)
+            if (!o.personSpecialFields.at(r).trimmed().isEmpty())
+                putSpecialField(r + 1, col(a, o.personSpecialFields.at(r)));
 
     writeLifePhases(pn);
     writeMediaObjects(pn);
     const auto famc = familyByCouple_.find({father, mother});
     if ((father > 0 || mother > 0) && famc != familyByCouple_.end())
-        put(QStringLiteral("1 FAMC @F") + QString::number(famc->second) + QLatin1Char('@'));
+        put(u"1 FAMC @F", QString::number(famc->second) + QLatin1Char('@'));
     const auto* spouseFamilies = sexField == QLatin1String("m")   ? &familiesOfMan_
                                  : sexField == QLatin1String("f") ? &familiesOfWoman_
                                                                   : nullptr;
@@ -430,7 +468,7 @@ void ExportWriter::writeIndi(int pn) {
         const auto it = spouseFamilies->find(pn);
         if (it != spouseFamilies->end())
             for (const auto& [ordinal, fn] : it->second)
-                put(QStringLiteral("1 FAMS @F") + QString::number(fn) + QLatin1Char('@'));
+                put(u"1 FAMS @F", QString::number(fn) + QLatin1Char('@'));
     }
     if (o.submitterPerPerson && !forscher.trimmed().isEmpty())
         put(QStringLiteral("1 SUBM @X1@"));
@@ -471,7 +509,7 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     if (tag == QLatin1String("RESI")) {
         put(QStringLiteral("1 RESI"));
     } else if (eventTags().contains(tag)) {
-        put(QStringLiteral("1 ") + tag);
+        put(u"1 ", tag);
         if (!value.isEmpty())
             putText(value, QStringLiteral("2 TYPE "));
     } else {
@@ -493,17 +531,16 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     else if (!s.isEmpty())
         date = period ? QStringLiteral("FROM ") + s + QStringLiteral(" TO ") + e : QStringLiteral("BET ") + s + QStringLiteral(" AND ") + e;
     if (!date.trimmed().isEmpty())
-        put(QStringLiteral("2 DATE ") + date.trimmed());
+        put(u"2 DATE ", date.trimmed());
     const QString ort = row.ort.trimmed();
-    if (ort.size() > 1)
-        writePlaceLines(ort, row.o, 2);
+    const QString zusatz = row.zusatz.trimmed();
+    const bool addressWritten = ort.size() > 1 && writePlaceLines(ort, row.o, 2, zusatz);
     QString uncertain;
     if (v.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Anfangsdatum dieser Lebensphase ist unsicher.\r\n");
     if (b.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
     if (row.o.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
-    const QString zusatz = EncodeGedcomValue(row.zusatz.trimmed());
-    if (!zusatz.isEmpty())
-        put(QStringLiteral("2 ADDR ") + zusatz);
+    if (!zusatz.isEmpty() && !addressWritten)
+        put(u"2 ADDR ", EncodeGedcomValue(zusatz));
     const QString& memo = row.memo;
     QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
     QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
@@ -523,12 +560,11 @@ void ExportWriter::writeMediaObjects(int pn) {
         if (file.isEmpty())
             continue;  // a row without a file has nothing to point at
         put(QStringLiteral("1 OBJE"));
-        const QString folder = o.copyMedia ? copyMediaFile(file) : QString();
-        put(QStringLiteral("2 FILE ") + folder + EncodeGedcomValue(QFileInfo(file).fileName()));
+        put(u"2 FILE ", mediaFileValue(file));
         QString form = m.art.toLower();
         if (form.isEmpty())
             form = QFileInfo(file).suffix().toLower();
-        put(QStringLiteral("3 FORM ") + form);
+        put(u"3 FORM ", form);
         QString title;
         const QString datum = m.datum.trimmed();
         if (!datum.isEmpty() && datum != QLatin1String(".  ."))
@@ -538,7 +574,7 @@ void ExportWriter::writeMediaObjects(int pn) {
         title.replace(QLatin1Char('\r'), QLatin1Char(' '));
         title.replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (!title.isEmpty())
-            put(QStringLiteral("2 TITL ") + EncodeGedcomValue(o.citationsInTexts ? title : RemoveSlashTokens(title).trimmed()));
+            put(u"2 TITL ", EncodeGedcomValue(o.citationsInTexts ? title : RemoveSlashTokens(title).trimmed()));
     }
 }
 
@@ -605,16 +641,16 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
 }
 
 void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
-    put(QStringLiteral("0 @F") + QString::number(fr.fn) + QStringLiteral("@ FAM"));
+    put(u"0 @F", QString::number(fr.fn) + QStringLiteral("@ FAM"));
     if (fr.pnm > 0 && circle.contains(fr.pnm))
-        put(QStringLiteral("1 HUSB @I") + QString::number(fr.pnm) + QLatin1Char('@'));
+        put(u"1 HUSB @I", QString::number(fr.pnm) + QLatin1Char('@'));
     if (fr.pnf > 0 && circle.contains(fr.pnf))
-        put(QStringLiteral("1 WIFE @I") + QString::number(fr.pnf) + QLatin1Char('@'));
+        put(u"1 WIFE @I", QString::number(fr.pnf) + QLatin1Char('@'));
     auto kids = childrenByCouple_.find({fr.pnm, fr.pnf});
     if (kids != childrenByCouple_.end()) {
         std::sort(kids->second.begin(), kids->second.end());
         for (const auto& [key, child] : kids->second)
-            put(QStringLiteral("1 CHIL @I") + QString::number(child) + QLatin1Char('@'));
+            put(u"1 CHIL @I", QString::number(child) + QLatin1Char('@'));
     }
     // Every union row of the couple is one event of the family (a marriage after an
     // engagement, a divorce).
@@ -622,18 +658,27 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     const auto rows = unionsByCouple_.find({fr.pnm, fr.pnf});
     if (rows != unionsByCouple_.end()) {
         std::sort(rows->second.begin(), rows->second.end(), [](const UnionRow& x, const UnionRow& y) { return x.en < y.en; });
+        const UnionRow* own = nullptr;
         for (const UnionRow& row : rows->second) {
             writeUnionEvent(row);
             if (row.en == fr.en)
-                unionMemo = row.memo;
+                own = &row;
         }
+        if (own)
+            unionMemo = own->memo;
+        // The special fields are those of the family's own union (the one that carries the
+        // children), not of whichever event came last.
+        if (o.specialFields && own)
+            for (int r = 0; r < own->special.size(); ++r)
+                if (!o.unionSpecialFields.at(r).trimmed().isEmpty())
+                    putSpecialField(r + 1, own->special.at(r));
     }
     if (o.associations && fr.en > 0) {
         const auto links = linksByUnion_.find(fr.en);
         if (links != linksByUnion_.end())
             for (const LinkRow& link : links->second) {
-                put(QStringLiteral("1 _ASSO @I") + QString::number(link.pnv) + QLatin1Char('@'));
-                put(QStringLiteral("2 RELA ") + EncodeGedcomValue(link.art + QStringLiteral(" = unbekannt")));
+                put(u"1 _ASSO @I", QString::number(link.pnv) + QLatin1Char('@'));
+                put(u"2 RELA ", relationText(link.art));
             }
     }
     // Sources of the union: the man's (else the woman's) source field with the keys of the

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringEncoder>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,7 @@ struct LinkRow {
 struct UnionRow {
     int en = 0, pnm = 0, pnf = 0;
     QString a, datum, d, datum2, ort, o, text, memo;
+    QStringList special;  // the special fields' values, when they are written
 };
 
 class ExportWriter {
@@ -52,12 +54,22 @@ public:
 
     // ---- lines
     void put(const QString& line);
+    // A line of a fixed head ("1 NAME ") and a value, encoded into the buffer without
+    // joining them first.
+    void put(QStringView head, QStringView value);
+    // The common case of both: a line that fits whatever it holds goes straight into the
+    // buffer; false (nothing written) for a line that needs converting or cutting.
+    bool appendShortLine(QStringView head, QStringView value);
     void flushIfFull();
     void putText(const QString& text, const QString& prefix);  // WriteContinuedText
     void writeNote(int level, const QString& text);             // WriteGedcomNote
     void registerNote(const QString& text, const QString& prefix);
     void registerMedia(const QString& reference, const QString& prefix);
-    QString copyMediaFile(const QString& file);                 // the relative folder, or ""
+    // Copies a media file beside the GEDCOM file; the relative folder of the copy, or ""
+    // when no copy exists (no extension, a web address, or not found in the media folder).
+    QString copyMediaFile(const QString& file);
+    // The value of a FILE line: the copy when there is one, else the reference as stored.
+    QString mediaFileValue(const QString& file);
 
     // ---- records (exportrecords.cpp)
     void prepareFamilies();
@@ -65,9 +77,27 @@ public:
     void writeFamilies();
     bool writeEventDatePlace(const QStringList& eventLines, const QString& date, const QString& q,
                              const QString& pq, const QString& place, const QString& date2);
-    void writePlaceLines(const QString& place, const QString& pq, int level);
+    // The place lines of an event (exportplaces.cpp). A further address line (a life
+    // phase's addition) continues the address after "#" when there is one; true then.
+    bool writePlaceLines(const QString& place, const QString& pq, int level, const QString& moreAddress = {});
 
 private:
+    // A place text as the places table knows it (found: the record's parts).
+    struct PlaceInfo {
+        bool found = false;
+        QString ort, zusatz, tz, plz, nat, terr, placeId, memo;
+        double longitude = 0, latitude = 0;
+        // The lines written under an event at that level (PLAC and what follows it).
+        int linesLevel = -1;
+        QStringList lines;
+    };
+    void openPlaces();
+    PlaceInfo& placeInfo(const QString& place);
+    void writePlaceRecords();
+    void loadRelationNames();
+    QString relationText(const QString& kind);
+    void putSpecialField(int row, const QString& value);  // "1 <tag> <row>, <value>"
+    QString checkSpecialFields() const;                   // the error when a named field is missing
     void writeHeader();
     void writeSubmitter();
     void writeTextRecords();
@@ -96,6 +126,7 @@ private:
     QSaveFile file_;
     bool writeFailed_ = false;
     QByteArray buffer_;
+    QStringEncoder utf8_{QStringEncoder::Utf8};
     std::unique_ptr<reports::sources::GedcomSources> sources_;
     // Note ("N") and media ("O") records in the order they were registered.
     std::vector<std::pair<QString, QString>> notes_;
@@ -107,17 +138,31 @@ private:
     QHash<QString, QString> lifePhaseTags_;       // kind -> GEDCOM tag
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
-    QSet<QString> copiedMedia_;
+    QSet<QString> copiedMedia_, missingMedia_;
+    QStringList missingMediaList_;
     struct FieldSlot {
         const db::Table* table;
         const QString* name;
         db::Field field;
     };
     std::vector<FieldSlot> fieldSlots_;
+    std::size_t nextSlot_ = 0;
     std::map<int, std::vector<PhaseRow>> phases_;
     std::map<int, std::vector<MediaRow>> mediaRows_;
     std::map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
     std::map<std::pair<int, int>, std::vector<UnionRow>> unionsByCouple_;
+    // Places: the places table (open only with a place option), whether it is extended,
+    // the look-up of every place text met, and the place records in order of first use.
+    std::unique_ptr<db::Table> orte_;
+    bool extendedPlaces_ = false;
+    QHash<QString, PlaceInfo> placeCache_;
+    std::vector<PlaceInfo> placeRecords_;
+    QHash<QString, int> placeRecordIndex_;  // lower-cased place text -> record number
+    // Relation definitions (VerbPers.lst, VerbEhe.lst) and the RELA text of each kind met.
+    QStringList personRelations_, marriageRelations_;
+    QHash<QString, QString> relationTexts_;
+    QHash<int, bool> maleByPn_;  // godparents' sex (read before the persons are written)
+    QString specialTag_;
 };
 
 }  // namespace exchange::gedcom

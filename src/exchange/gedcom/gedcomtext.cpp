@@ -2,6 +2,8 @@
 
 #include "common/charsets.h"
 
+#include <algorithm>
+
 namespace exchange::gedcom {
 
 QString GedcomQualifierPrefix(const QString& qualifier) {
@@ -20,46 +22,68 @@ QString GedcomQualifierPrefix(const QString& qualifier) {
 QString FormatGedcomDate(const QString& displayDate, const QString& qualifier) {
     static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    const QString prefix = GedcomQualifierPrefix(qualifier);
-    QString d = displayDate;
-    if (d.size() == 8 && d.startsWith(QLatin1Char('.')))
-        d.prepend(QStringLiteral("  "));
-    if (d.size() != 10)
-        return prefix;
-    QString year = d.mid(6, 4);
-    QString suffix;
-    if (year.startsWith(QLatin1Char('-'))) {
-        suffix = QStringLiteral(" B.C.");
-        year[0] = QLatin1Char(' ');
+    // Read through views and built once: every event of an export passes here.
+    QString result = GedcomQualifierPrefix(qualifier);
+    QStringView d(displayDate);
+    QChar padded[10];
+    if (d.size() == 8 && d.startsWith(QLatin1Char('.'))) {
+        padded[0] = padded[1] = QLatin1Char(' ');
+        std::copy(d.begin(), d.end(), padded + 2);
+        d = QStringView(padded, 10);
     }
-    const QChar y0 = year.at(0);
+    if (d.size() != 10)
+        return result;
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const bool bc = d.at(6) == QLatin1Char('-');
+    const QChar y0 = bc ? QChar(u' ') : d.at(6);
     bool yearValid = y0 == QLatin1Char(' ') || (y0 >= QLatin1Char('0') && y0 <= QLatin1Char('2'));
-    for (int i = 1; i < 4; ++i)
-        yearValid = yearValid && year.at(i).isDigit();
+    for (int i = 7; i < 10; ++i)
+        yearValid = yearValid && d.at(i).isDigit();
     if (!yearValid)
-        return prefix;
-    const QString yearText = year.trimmed() + suffix;
-    QString month = d.mid(3, 2);
-    const bool monthValid = (month.at(0) == QLatin1Char(' ') || month.at(0) == QLatin1Char('0') ||
-                             month.at(0) == QLatin1Char('1')) &&
-                            month.at(1).isDigit();
+        return result;
+    QString yearText = (bc ? d.mid(7, 3) : d.mid(6, 4)).trimmed().toString();
+    if (bc)
+        yearText += QStringLiteral(" B.C.");
+    const QChar m0 = d.at(3), m1 = d.at(4);
+    const bool monthValid = (m0 == QLatin1Char(' ') || m0 == QLatin1Char('0') || m0 == QLatin1Char('1')) && m1.isDigit();
     if (!monthValid)
-        return prefix + yearText;
-    if (month.at(0) == QLatin1Char(' '))
-        month[0] = QLatin1Char('0');
-    const int m = month.toInt();
-    const QString monthText = m >= 1 && m <= 12 ? QString::fromLatin1(months[m - 1]) : month;
-    QString day = d.left(2);
-    const bool dayValid = (day.at(0) == QLatin1Char(' ') || (day.at(0) >= QLatin1Char('0') && day.at(0) <= QLatin1Char('3'))) &&
-                          day.at(1).isDigit();
-    if (!dayValid)
-        return prefix + monthText + QLatin1Char(' ') + yearText;
-    if (day.at(0) == QLatin1Char(' '))
-        day[0] = QLatin1Char('0');
-    return prefix + day + QLatin1Char(' ') + monthText + QLatin1Char(' ') + yearText;
+        return result + yearText;
+    const int m = (m0 == QLatin1Char(' ') ? 0 : m0.digitValue()) * 10 + m1.digitValue();
+    result.reserve(result.size() + 12 + yearText.size());
+    const QChar d0 = d.at(0), d1 = d.at(1);
+    const bool dayValid = (d0 == QLatin1Char(' ') || (d0 >= QLatin1Char('0') && d0 <= QLatin1Char('3'))) && digit(d1);
+    if (dayValid) {
+        result += d0 == QLatin1Char(' ') ? QChar(u'0') : d0;
+        result += d1;
+        result += QLatin1Char(' ');
+    }
+    if (m >= 1 && m <= 12) {
+        result += QLatin1String(months[m - 1]);
+    } else {
+        result += m0 == QLatin1Char(' ') ? QChar(u'0') : m0;
+        result += m1;
+    }
+    result += QLatin1Char(' ');
+    result += yearText;
+    return result;
+}
+
+QString GedcomDateOf(const QDate& date) {
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return QString();
+    return QString::number(date.day()).rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ') +
+           QLatin1String(months[date.month() - 1]) + QLatin1Char(' ') + QString::number(date.year());
 }
 
 QString EncodeGedcomValue(const QString& value) {
+    // Most values hold none of the three characters: they are passed on unchanged.
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('@');
+    });
+    if (plain)
+        return value;
     QString v = value;
     v.replace(QLatin1String("\r\n"), QLatin1String(" "));
     v.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -174,10 +198,12 @@ QStringList ContinuedTextLines(const QString& text, const QString& prefix, Expor
         QString linePrefix = written ? contPrefix : prefix;
         while (!line.isEmpty()) {
             int n = cutPosition(line, MaxPieceChars);
+            QString piece = EncodeGedcomValue(line.left(n));
             // Wide characters may make a piece too long in bytes: cut again, shorter.
-            while (n > 1 && !fitsLine(linePrefix + EncodeGedcomValue(line.left(n)), charset))
+            while (n > 1 && !fitsLine(linePrefix + piece, charset)) {
                 n = cutPosition(line, n - 1);
-            const QString piece = EncodeGedcomValue(line.left(n));
+                piece = EncodeGedcomValue(line.left(n));
+            }
             line.remove(0, n);
             if (!piece.isEmpty()) {
                 out.append(linePrefix + piece);

@@ -4,6 +4,7 @@
 // Pure functions, so the line rules can be checked without a database.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ QString GedcomQualifierPrefix(const QString& qualifier);
 // date ("ABT 05 MAR 1850", "MAR 1850", "BEF 1850", "850 B.C."); only the prefix when the
 // date cannot be read.
 QString FormatGedcomDate(const QString& displayDate, const QString& qualifier);
+// A calendar date as a GEDCOM date ("05 MAR 2024"); empty for an invalid date.
+QString GedcomDateOf(const QDate& date);
 
 // A value from the database or the user made safe for a line: line breaks become blanks and
 // "@" is doubled, so no value can open a pointer.

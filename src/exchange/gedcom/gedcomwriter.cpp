@@ -4,6 +4,7 @@
 #include "common/memomarkup.h"
 #include "exchange/gedcom/exportwriter.h"
 #include "familydb/familydatabase.h"
+#include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "familydb/personcircle.h"
 #include "platform/db/table.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 
 namespace exchange::gedcom {
@@ -30,11 +32,41 @@ ExportWriter::ExportWriter(familydb::FamilyDatabase& db_, const familydb::Option
 
 ExportWriter::~ExportWriter() = default;
 
+bool ExportWriter::appendShortLine(QStringView head, QStringView value) {
+    const qsizetype n = head.size() + value.size();
+    const qsizetype at = buffer_.size();
+    if (o.charset == ExportCharset::Utf8) {
+        // Short lines fit whatever they hold: encoded straight into the buffer.
+        if (n > MaxLineBytes / 3)
+            return false;
+        buffer_.resize(at + utf8_.requiredSpace(n) + 2);
+        char* end = utf8_.appendToBuffer(buffer_.data() + at, head);
+        end = utf8_.appendToBuffer(end, value);
+        *end++ = '\r';
+        *end++ = '\n';
+        buffer_.resize(end - buffer_.constData());
+        return true;
+    }
+    // The 8-bit sets: a line of plain ASCII is its own bytes; others are converted whole.
+    if (n > MaxLineBytes)
+        return false;
+    buffer_.resize(at + n + 2);
+    char* out = buffer_.data() + at;
+    for (QStringView part : {head, value})
+        for (const QChar c : part) {
+            if (c.unicode() >= 0x80) {
+                buffer_.resize(at);
+                return false;
+            }
+            *out++ = char(c.unicode());
+        }
+    *out++ = '\r';
+    *out++ = '\n';
+    return true;
+}
+
 void ExportWriter::put(const QString& line) {
-    if (o.charset == ExportCharset::Utf8 && line.size() <= MaxLineBytes / 3) {
-        // Short lines fit whatever they hold; the common case goes straight to the buffer.
-        buffer_.append(line.toUtf8());
-        buffer_.append("\r\n");
+    if (appendShortLine(QStringView(), line)) {
         flushIfFull();
         return;
     }
@@ -52,12 +84,23 @@ void ExportWriter::put(const QString& line) {
     flushIfFull();
 }
 
+void ExportWriter::put(QStringView head, QStringView value) {
+    if (appendShortLine(head, value)) {
+        flushIfFull();
+        return;
+    }
+    QString line;
+    line.reserve(head.size() + value.size());
+    line.append(head).append(value);
+    put(line);
+}
+
 void ExportWriter::flushIfFull() {
     if (buffer_.size() < (1 << 20))
         return;
     if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
         writeFailed_ = true;
-    buffer_.clear();
+    buffer_.resize(0);  // keeps its capacity for the next megabyte
 }
 
 void ExportWriter::putText(const QString& text, const QString& prefix) {
@@ -167,6 +210,11 @@ void ExportWriter::writeNote(int level, const QString& memo) {
     }
 }
 
+QString MediaFileName(const QString& reference) {
+    const qsizetype cut = std::max(reference.lastIndexOf(QLatin1Char('/')), reference.lastIndexOf(QLatin1Char('\\')));
+    return reference.mid(cut + 1);
+}
+
 QString ExportWriter::copyMediaFile(const QString& file) {
     const QString ext = QFileInfo(file).suffix().toLower();
     if (ext.isEmpty() || IsWebAddress(file))
@@ -183,43 +231,59 @@ QString ExportWriter::copyMediaFile(const QString& file) {
                         : video.contains(ext)    ? QStringLiteral("Videos")
                         : pictures.contains(ext) ? QStringLiteral("Bilder")
                                                  : QStringLiteral("Dokumente");
-    const QString target = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub;
     const QString relative = QStringLiteral("./") + QFileInfo(fileName).completeBaseName() +
                              QStringLiteral("-Dateien/") + sub + QLatin1Char('/');
-    const QString name = QFileInfo(file).fileName();
+    const QString name = MediaFileName(file);
     if (copiedMedia_.contains(name))
         return relative;
+    if (missingMedia_.contains(name))
+        return QString();
+    // Only a copy that exists is pointed at; a file found nowhere keeps the reference the
+    // database holds, so no reader is sent to a copy that was never made.
+    const QString target = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub;
     const QString folder = o.mediaFolder.isEmpty() ? db.state().DatabaseDir : o.mediaFolder;
-    QString found = QFileInfo(file).isAbsolute() && QFileInfo::exists(file) ? file : FindFileInPaths(name, folder);
+    // Only files of the media folder are copied, found by their names: a reference to a
+    // file elsewhere (an absolute path taken over from an imported file, say) never puts
+    // that file into a folder meant to be passed on.
+    const QString found = FindFileInPaths(name, folder);
     if (!found.isEmpty() && QDir().mkpath(target)) {
         const QString dest = target + QLatin1Char('/') + name;
         QFile::remove(dest);
-        if (QFile::copy(found, dest))
+        if (QFile::copy(found, dest)) {
             copiedMedia_.insert(name);
+            return relative;
+        }
     }
-    return relative;
+    missingMedia_.insert(name);
+    missingMediaList_ << file;
+    return QString();
+}
+
+QString ExportWriter::mediaFileValue(const QString& file) {
+    const QString folder = o.copyMedia ? copyMediaFile(file) : QString();
+    return folder.isEmpty() ? EncodeGedcomValue(file) : folder + EncodeGedcomValue(MediaFileName(file));
 }
 
 void ExportWriter::writeHeader() {
     put(QStringLiteral("0 HEAD"));
     put(QStringLiteral("1 SOUR VORLIND"));
-    put(QStringLiteral("2 VERS ") + ::ProgramVersion);
+    put(u"2 VERS ", ::ProgramVersion);
     put(QStringLiteral("2 NAME Vorlind"));
-    put(QStringLiteral("2 CORP ") + EncodeGedcomValue(QStringLiteral("Vorlind-Projekt")));
+    put(u"2 CORP ", EncodeGedcomValue(QStringLiteral("Vorlind-Projekt")));
     put(QStringLiteral("3 ADDR Hauptstraße 1"));
-    put(QStringLiteral("4 CONT ") + EncodeGedcomValue(QStringLiteral("10115 Berlin")));
+    put(u"4 CONT ", EncodeGedcomValue(QStringLiteral("10115 Berlin")));
     put(QStringLiteral("4 CONT Germany"));
     put(QStringLiteral("3 WWW https://vorlind.example.org"));
     put(o.targetProgram == 0 ? QStringLiteral("1 DEST Vorlind") : QStringLiteral("1 DEST other"));
-    put(QStringLiteral("1 DATE ") + FormatGedcomDate(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QString()));
-    put(QStringLiteral("2 TIME ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    put(u"1 DATE ", FormatGedcomDate(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QString()));
+    put(u"2 TIME ", QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     static const char* const charsets[] = {"ASCII", "ANSI", "UTF-8"};
-    put(QStringLiteral("1 CHAR ") + QLatin1String(charsets[int(o.charset)]));
+    put(u"1 CHAR ", QString::fromLatin1(charsets[int(o.charset)]));
     if (o.charset == ExportCharset::Ansi)
         put(QStringLiteral("2 VERS 1252"));
     put(QStringLiteral("1 SUBM @X1@"));
     // The file's name only: the user's folders are nobody else's business.
-    put(QStringLiteral("1 FILE ") + EncodeGedcomValue(QFileInfo(fileName).fileName()));
+    put(u"1 FILE ", EncodeGedcomValue(QFileInfo(fileName).fileName()));
     put(QStringLiteral("1 GEDC"));
     put(QStringLiteral("2 VERS 5.5.1"));
     put(QStringLiteral("2 FORM LINEAGE-LINKED"));
@@ -242,22 +306,29 @@ void ExportWriter::writeHeader() {
                                                            {"_STAT", "Status Information"}};
         for (const auto& [tag, meaning] : own) {
             put(QStringLiteral("2 @<XREF:INDI>@ INDI"));
-            put(QStringLiteral("3 ") + QLatin1String(tag));
-            put(QStringLiteral("4 _DEFN ") + QLatin1String(meaning));
+            put(u"3 ", QString::fromLatin1(tag));
+            put(u"4 _DEFN ", QString::fromLatin1(meaning));
         }
     }
     put(QStringLiteral("2 @<XREF:FAM>@ FAM"));
     put(QStringLiteral("3 _ASSO @<XREF:INDI>@"));
     put(QStringLiteral("4 _DEFN Association of INDIvidual record to FAMily record"));
+    if (!o.placeRecords && !o.placeDetails)
+        return;
+    for (const char* line : {"2 @<XREF:PLAC>@ _LOC", "3 _DEFN Place record", "2 PLAC", "3 _LOC @<XREF:PLAC>@",
+                             "4 _DEFN Place record", "2 @<XREF:PLAC>@ _LOC or PLAC", "3 _FPOST",
+                             "4 _DEFN FOKO postal code", "3 _FSTAE", "4 _DEFN FOKO territory identifier", "3 _FCTRY",
+                             "4 _DEFN FOKO state identifier", "3 _GOV", "4 _DEFN GOV place identifier"})
+        put(QLatin1String(line));
 }
 
 void ExportWriter::writeSubmitter() {
     put(QStringLiteral("0 @X1@ SUBM"));
-    put(QStringLiteral("1 NAME ") + EncodeGedcomValue(o.vorname) + QLatin1Char(' ') + EncodeGedcomValue(o.nachname));
-    put(QStringLiteral("1 ADDR ") + EncodeGedcomValue(o.strasse));
+    put(u"1 NAME ", EncodeGedcomValue(o.vorname) + QLatin1Char(' ') + EncodeGedcomValue(o.nachname));
+    put(u"1 ADDR ", EncodeGedcomValue(o.strasse));
     const QString city = o.stat + QLatin1Char(' ') + o.blz + QLatin1Char(' ') + o.platz;
     if (city.trimmed().size() > 2)
-        put(QStringLiteral("2 CONT ") + EncodeGedcomValue(city));
+        put(u"2 CONT ", EncodeGedcomValue(city));
     const std::pair<const char*, const QString*> more[] = {
         {"1 PHON ", &o.telefon}, {"1 FAX ", &o.fax}, {"1 EMAIL ", &o.mail}, {"1 WWW ", &o.netAddress}};
     for (const auto& [tag, value] : more)
@@ -284,10 +355,9 @@ void ExportWriter::writeTextRecords() {
             caption.remove(QStringLiteral("°/"));
             caption = caption.trimmed();
         }
-        put(QStringLiteral("0 @") + ident + QStringLiteral("@ OBJE"));
-        const QString folder = o.copyMedia ? copyMediaFile(name) : QString();
-        put(QStringLiteral("1 FILE ") + folder + EncodeGedcomValue(name));
-        put(QStringLiteral("2 FORM ") + mediaForm(name));
+        put(u"0 @", ident + QStringLiteral("@ OBJE"));
+        put(u"1 FILE ", mediaFileValue(name));
+        put(u"2 FORM ", mediaForm(name));
         if (caption.contains(QLatin1Char('/')) || caption.contains(QLatin1Char('\n')))
             registerNote(o.citationsInTexts ? caption : RemoveSlashTokens(caption), QStringLiteral("1 NOTE "));
         else if (caption.size() >= 3 && caption.size() <= 200)
@@ -298,7 +368,7 @@ void ExportWriter::writeTextRecords() {
     }
     if (o.sourceCitations && sources_) {
         for (const auto& s : sources_->records()) {
-            put(QStringLiteral("0 @") + s.ident + QStringLiteral("@ SOUR"));
+            put(u"0 @", s.ident + QStringLiteral("@ SOUR"));
             QString t = s.text;
             t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             const int nl = t.indexOf(QLatin1Char('\n'));
@@ -312,14 +382,33 @@ void ExportWriter::writeTextRecords() {
     for (const auto& [ident, text] : notes_) {
         const QStringList lines = ContinuedTextLines(text, QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE "), o.charset);
         if (lines.isEmpty())
-            put(QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE"));
+            put(u"0 @", ident + QStringLiteral("@ NOTE"));
         for (const QString& l : lines)
             put(l);
     }
 }
 
+QString ExportWriter::checkSpecialFields() const {
+    if (!o.specialFields)
+        return QString();
+    const std::pair<db::Table*, const QStringList*> grids[] = {{db.ATab, &o.personSpecialFields},
+                                                               {db.ETab, &o.unionSpecialFields}};
+    for (const auto& [table, names] : grids)
+        for (const QString& name : *names)
+            if (!name.trimmed().isEmpty() && (!table || !table->hasField(name)))
+                return QStringLiteral("Das Spezialfeld ") + name + QStringLiteral(" gibt es in ") +
+                       (table == db.ATab ? familydb::tables::Ahnen : familydb::tables::Ehen) + QStringLiteral(" nicht.");
+    return QString();
+}
+
 GedcomExportResult ExportWriter::run() {
     GedcomExportResult result;
+    // A special field the table lacks is found before anything is written.
+    result.error = checkSpecialFields();
+    if (!result.error.isEmpty())
+        return result;
+    static const QRegularExpression fourCapitals(QStringLiteral("^[A-Z]{4}$"));
+    specialTag_ = fourCapitals.match(o.specialFieldTag).hasMatch() ? o.specialFieldTag : QStringLiteral("SPFD");
     if (!file_.open(QIODevice::WriteOnly)) {
         result.error = QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + QStringLiteral("\n") + file_.errorString();
         return result;
@@ -337,6 +426,7 @@ GedcomExportResult ExportWriter::run() {
     for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab})
         if (t && t->isActive())
             reads.push_back(std::make_unique<db::ReadGuard>(std::initializer_list<db::Table*>{t}));
+    buffer_.reserve(2 << 20);
     if (o.charset == ExportCharset::Utf8)
         buffer_.append("\xEF\xBB\xBF");
     // The source writers follow the option store's "Quellenhinweise"; without it no
@@ -344,10 +434,14 @@ GedcomExportResult ExportWriter::run() {
     o.sourceCitations = o.sourceCitations && options.checked(reports::options::SOURBox);
     prepareFamilies();
     preloadRows();
+    openPlaces();
+    if (o.associations)
+        loadRelationNames();
     writeHeader();
     writeSubmitter();
     writePersons();
     writeFamilies();
+    writePlaceRecords();
     writeTextRecords();
     put(QStringLiteral("0 TRLR"));
 
@@ -366,6 +460,7 @@ GedcomExportResult ExportWriter::run() {
     }
     result.ok = true;
     result.counts = counts;
+    result.missingMedia = missingMediaList_;
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "exchange/gedcom/gedcomtext.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace familydb {
 class FamilyDatabase;
@@ -38,6 +39,17 @@ struct GedcomExportOptions {
     bool changeDate = true;         // ChanBox
     bool memoTexts = true;          // MemTxt
     bool withoutConfidential = true;  // MTextsecret
+    bool placeRecords = false;      // mOrtsDS: _LOC records, pointed to from the PLAC lines
+    bool placeDetails = false;      // mOrtsErg: coordinates, postcode and codes under PLAC
+    bool placeMemoTexts = false;    // MemTxtOrte: the places table's memo as a note of the _LOC record
+    // exSPFD: the special fields, "1 <tag> <row>, <value>". Row r (from 1) of a list holds the
+    // Ahnen.db (Ehen.db) field name that special field r maps to; empty rows are skipped.
+    // The own fields (_HERK, _SIGN, _STAT) and the godparent and origin note are not
+    // written then: the special fields carry what the user chose.
+    bool specialFields = false;
+    QString specialFieldTag = QStringLiteral("SPFD");  // SPFDEdit
+    QStringList personSpecialFields;  // AhnGrid, column 1
+    QStringList unionSpecialFields;   // EheGrid, column 1
     bool sourceCitations = true;    // SOURBox
     bool citationsInTexts = false;  // NoteQs
     bool submitterPerPerson = true;  // SUBMbox
@@ -62,6 +74,9 @@ struct GedcomExportResult {
     bool ok = false;
     QString error;  // why the file was not written
     GedcomExportCounts counts;
+    // Media files that were to be copied beside the file but were found nowhere in the media
+    // folder: their references are written as the database holds them (each name once).
+    QStringList missingMedia;
 };
 
 // Writes `fileName` for the circle. The circle's families are prepared first: only unions
@@ -77,5 +92,9 @@ QString DropBareMediaMarks(const QString& text);
 
 // The media folder of a GEDCOM file: its name without extension and "-Dateien".
 QString GedcomMediaFolder(const QString& fileName);
+
+// The file name of a media reference: the text after its last "/" or "\\" (references
+// written on Windows keep their backslashes).
+QString MediaFileName(const QString& reference);
 
 }  // namespace exchange::gedcom

@@ -1537,6 +1537,22 @@ QDate Field::asDate() const {
     return dt.isValid() ? dt.date() : QDate();
 }
 
+QDate Field::asStoredDate() const {
+    Table::Impl* d = readableImpl(table_, index_);
+    const FieldType type = d->def.fields.at(index_).type;
+    if (type == FieldType::Timestamp || type == FieldType::Date) {
+        if (sqlite3_stmt* s = d->directSource(index_)) {
+            // Both are stored as ISO text beginning with yyyy-MM-dd.
+            const int col = d->colOf.at(index_);
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+            if (!p || sqlite3_column_bytes(s, col) < 10)
+                return QDate();
+            return QDate::fromString(QString::fromLatin1(p, 10), Qt::ISODate);
+        }
+    }
+    return asDate();
+}
+
 QByteArray Field::asBytes() const {
     const QVariant v = value();
     if (dataType() == FieldType::Blob)

@@ -65,6 +65,9 @@ public:
     bool asBoolean() const;
     QDateTime asDateTime() const;
     QDate asDate() const;
+    // The calendar date of a Date or Timestamp field as stored, without making a date-time
+    // (no time-zone conversion): the cheap read for walks that need the day only.
+    QDate asStoredDate() const;
     QByteArray asBytes() const;
 
     // Setters put the table into no state of their own: the table must be editing or

@@ -1,0 +1,171 @@
+// The place lines of the GEDCOM export's events and the place records (_LOC) they point to.
+//
+// Without place options a place is written as its text. With "OrtsDatensätze (_LOC)" or
+// "OrtsErgänzungen (unter PLAC)" every place text is looked up once in the places table;
+// a place found in an extended table (one with place ids and coordinates) gets its
+// coordinates, postcode and codes under PLAC and/or a pointer to a place record written
+// after the families.
+
+#include "common/coordinates.h"
+#include "exchange/gedcom/exportwriter.h"
+#include "exchange/placenames.h"
+#include "familydb/fields.h"
+#include "places/orteconstants.h"
+#include "places/placesservice.h"
+#include "places/placestring.h"
+#include "platform/db/table.h"
+
+#include <cmath>
+
+namespace exchange::gedcom {
+
+namespace {
+
+const QString kUnsure = QStringLiteral("(?)");
+
+QString textOf(db::Table& t, QLatin1String name) {
+    return t.hasField(name) ? t.fieldByName(name).asString().trimmed() : QString();
+}
+
+double degreesOf(db::Table& t, QLatin1String name) {
+    double value = 0;
+    return t.hasField(name) && TryParseDegrees(textOf(t, name), value) ? value : 0;
+}
+
+// "N49.45000" / "E9.98333": the hemisphere letter and the absolute value with five decimals.
+QString coordinate(double value, QChar positive, QChar negative) {
+    return (value > 0 ? positive : negative) + QString::number(std::fabs(value), 'f', 5);
+}
+
+}  // namespace
+
+void ExportWriter::openPlaces() {
+    if (!o.placeRecords && !o.placeDetails)
+        return;
+    orte_ = OpenPlacesForReading(db);
+    extendedPlaces_ = orte_ && orte_->hasField(fields::orte::FokoId);
+}
+
+ExportWriter::PlaceInfo& ExportWriter::placeInfo(const QString& place) {
+    const auto cached = placeCache_.find(place);
+    if (cached != placeCache_.end())
+        return *cached;
+    PlaceInfo info;
+    const places::ParsedPlace parsed = places::ParsePlaceString(place);
+    if (orte_ && places::FindPlace(*orte_, parsed.Ort, parsed.Zusatz)) {
+        namespace of = fields::orte;
+        info.found = true;
+        info.ort = textOf(*orte_, of::Ort);
+        info.zusatz = textOf(*orte_, of::Zusatz);
+        info.tz = textOf(*orte_, of::Tz);
+        info.plz = textOf(*orte_, of::PLZ);
+        info.nat = textOf(*orte_, of::Nat);
+        info.terr = textOf(*orte_, of::Terr);
+        info.placeId = textOf(*orte_, of::FokoId);
+        info.longitude = degreesOf(*orte_, of::gLaenge);
+        info.latitude = degreesOf(*orte_, of::gBreite);
+        if (orte_->hasField(familydb::fields::Memo))
+            info.memo = orte_->fieldByName(familydb::fields::Memo).asString();
+    }
+    return *placeCache_.insert(place, info);
+}
+
+bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, int level, const QString& moreAddress) {
+    QString place = placeIn.trimmed();
+    QString address;
+    const int hash = place.indexOf(QLatin1Char('#'));
+    if (hash >= 0) {
+        address = place.mid(hash + 1).trimmed();
+        place = place.left(hash).trimmed();
+    }
+    const QString lv = QString::number(level);
+    // An event has one address: a further address line continues it.
+    const bool joined = !address.isEmpty() && !moreAddress.isEmpty();
+    if (!address.isEmpty())
+        put(lv + QStringLiteral(" ADDR ") + EncodeGedcomValue(address));
+    if (joined)
+        put(QString::number(level + 1) + QStringLiteral(" CONT ") + EncodeGedcomValue(moreAddress));
+    // The uncertainty mark is no part of the place's name: it is taken out, and said in a
+    // note where the place is written with its details.
+    const int q = place.indexOf(kUnsure);
+    const bool marked = q >= 0;
+    if (marked)
+        place = (place.left(q) + place.mid(q + kUnsure.size())).simplified();
+    if (place.isEmpty())
+        return joined;
+    PlaceInfo* info = orte_ ? &placeInfo(place) : nullptr;
+    const QString sub = QString::number(level + 1);
+    if (!info || !info->found || !extendedPlaces_) {
+        put(lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(place));
+        // A plain places table knows postcode and country only; GEDCOM has no standard
+        // line for them under PLAC, so they go into the own tags the header declares.
+        if (info && info->found && o.placeDetails) {
+            if (!info->plz.isEmpty())
+                put(sub + QStringLiteral(" _FPOST ") + EncodeGedcomValue(info->plz));
+            if (!info->nat.isEmpty())
+                put(sub + QStringLiteral(" _FCTRY ") + EncodeGedcomValue(info->nat));
+        }
+        return joined;
+    }
+    if (place.size() <= 1)
+        return joined;
+    if (!pq.trimmed().isEmpty() || marked)
+        put(lv + QStringLiteral(" NOTE Die Ortsangabe ist unsicher."));
+    // The lines of a place are the same wherever it is met: they are made once.
+    if (info->linesLevel != level) {
+        info->linesLevel = level;
+        info->lines = {lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(place)};
+        if (o.placeDetails) {
+            if (info->latitude != 0 && info->longitude != 0) {
+                const QString deeper = QString::number(level + 2);
+                info->lines << sub + QStringLiteral(" MAP")
+                            << deeper + QStringLiteral(" LATI ") + coordinate(info->latitude, u'N', u'S')
+                            << deeper + QStringLiteral(" LONG ") + coordinate(info->longitude, u'E', u'W');
+            }
+            const std::pair<const char*, const QString*> details[] = {
+                {" _FPOST ", &info->plz}, {" _GOV ", &info->placeId}, {" _FSTAE ", &info->terr}, {" _FCTRY ", &info->nat}};
+            for (const auto& [tag, value] : details)
+                if (!value->isEmpty())
+                    info->lines << sub + QLatin1String(tag) + EncodeGedcomValue(*value);
+        }
+        if (o.placeRecords) {
+            // One record per place text, whatever its case.
+            const QString key = place.toLower();
+            int n = placeRecordIndex_.value(key);
+            if (n == 0) {
+                placeRecords_.push_back(*info);
+                n = int(placeRecords_.size());
+                placeRecordIndex_.insert(key, n);
+            }
+            info->lines << sub + QStringLiteral(" _LOC @P") + QString::number(n) + QLatin1Char('@');
+        }
+    }
+    for (const QString& line : info->lines)
+        put(line);
+    return joined;
+}
+
+void ExportWriter::writePlaceRecords() {
+    counts.places = int(placeRecords_.size());
+    for (std::size_t i = 0; i < placeRecords_.size(); ++i) {
+        const PlaceInfo& p = placeRecords_[i];
+        put(u"0 @P", QString::number(i + 1) + QStringLiteral("@ _LOC"));
+        put(u"1 NAME ", EncodeGedcomValue(p.ort));
+        if (!p.zusatz.isEmpty())
+            put(u"2 NAMC ", EncodeGedcomValue(p.tz + p.zusatz));
+        const std::pair<const char*, const QString*> details[] = {
+            {"1 _FPOST ", &p.plz}, {"1 _FSTAE ", &p.terr}, {"1 _FCTRY ", &p.nat}, {"1 _GOV ", &p.placeId}};
+        for (const auto& [tag, value] : details)
+            if (!value->isEmpty())
+                put(QLatin1String(tag) + EncodeGedcomValue(*value));
+        if (p.latitude != 0 && p.longitude != 0) {
+            put(QStringLiteral("1 MAP"));
+            put(u"2 LATI ", coordinate(p.latitude, u'N', u'S'));
+            put(u"2 LONG ", coordinate(p.longitude, u'E', u'W'));
+        }
+        if (o.placeMemoTexts && o.memoTexts && !p.memo.trimmed().isEmpty())
+            writeNote(1, p.memo);
+    }
+}
+
+}  // namespace exchange::gedcom
