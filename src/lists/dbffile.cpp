@@ -11,13 +11,11 @@ namespace lists {
 
 namespace {
 
-constexpr int kHeaderSize = 32;
-constexpr int kDescriptorSize = 32;
-constexpr int kMaxFields = 128;
-constexpr int kMaxWidth = 254;
-constexpr char kVersion = 0x03;  // dBase III without memo file
-constexpr char kHeaderEnd = 0x0D;
-constexpr char kFileEnd = 0x1A;
+// The limits of dBase III: a field's width is one byte, the header holds 128 descriptors.
+constexpr int kHeaderSize = 32, kDescriptorSize = 32, kMaxFields = 128, kMaxWidth = 254;
+// The marker bytes: the version (dBase III without memo file), the end of the field
+// descriptors and the end of the file.
+constexpr char kVersion = 0x03, kHeaderEnd = 0x0D, kFileEnd = 0x1A;
 
 bool validName(const QString& name) {
     if (name.isEmpty() || name.size() > 10) return false;
