@@ -1,10 +1,10 @@
 #include "exchange/cardlist.h"
 
-#include "exchange/dbasefile.h"
 #include "exchange/placenames.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/guards.h"
+#include "lists/dbffile.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -68,8 +68,8 @@ int WriteAncestorCardList(familydb::FamilyDatabase& db, reports::ReportOutput& r
     choice.allPhases = report.options().checked(reports::options::mLP);
     CollectListPlaces(db, *orte, *ortNamen, *work, choice, true);
 
-    DbaseTable table;
-    for (const Column& c : kColumns) table.fields.append({QString::fromLatin1(c.name), c.type, c.length});
+    lists::DbfTable table;
+    for (const Column& c : kColumns) table.fields.append({QString::fromLatin1(c.name), c.type, c.length, 0});
     ortNamen->setIndexName(QString());
     for (ortNamen->first(); !ortNamen->eof(); ortNamen->next()) {
         if (ortNamen->fieldByName(QStringLiteral("Name")).asString().trimmed() == AnyName) continue;
@@ -84,15 +84,16 @@ int WriteAncestorCardList(familydb::FamilyDatabase& db, reports::ReportOutput& r
     const QString folder = QFileInfo(report.OutputFileName()).absolutePath();
     const QString path = QDir(folder).filePath(CardListFileName);
     QString reason;
-    DbaseTable written;
-    if (!WriteDbaseFile(path, table, &reason) || !ReadDbaseFile(path, written, &reason)) {
+    lists::DbfTable written;
+    if (!lists::WriteDbfTable(path, table, &reason, lists::DbfCodePage::Dos437) ||
+        !lists::ReadDbfTable(path, written, &reason)) {
         ui::interaction().showMessage(2, reason);
         return 0;
     }
 
     // The RTF table of the file as read back.
     QList<int> weights;
-    for (const DbaseField& f : written.fields) weights << CardColumnWeight(f.type == 'C' ? f.length : 6);
+    for (const lists::DbfField& f : written.fields) weights << CardColumnWeight(f.type == 'C' ? f.length : 6);
     int sum = 0;
     for (int w : weights) sum += w;
     const double available = 9140.0 - 70.0 * written.fields.size() + 70.0;
@@ -100,7 +101,7 @@ int WriteAncestorCardList(familydb::FamilyDatabase& db, reports::ReportOutput& r
     report.writeLine(reports::RtfTableRowDefinition(weights, sum > 0 ? available / sum : 0));
     report.writeLine(QStringLiteral("\\pard "));
     QString header = QStringLiteral("\\pard \\widctlpar \\intbl {\\b ");
-    for (const DbaseField& f : written.fields) header += reports::RtfDataText(f.name) + QStringLiteral("\\cell ");
+    for (const lists::DbfField& f : written.fields) header += reports::RtfDataText(f.name) + QStringLiteral("\\cell ");
     report.writeLine(header);
     report.writeLine(QStringLiteral("\\row }"));
     for (const QStringList& row : written.rows) {

@@ -10,21 +10,16 @@
 // an earlier one gets a number at its end. Texts longer than their field (a memo or a long
 // value) are cut at the field width and counted. The file is written whole or not at all.
 
+#include "lists/dbffile.h"
 #include "lists/tablelists.h"
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db { class Table; }
 namespace ui { class Interaction; }
 
 namespace lists {
-
-enum class DbfCodePage { Windows1252 = 1252, Dos437 = 437 };
-
-// The language-driver byte of a code page in the dBase header.
-unsigned char DbfLanguageDriver(DbfCodePage codePage);
 
 // The dBase field name for a table field name (at most 10 ASCII letters, digits and "_",
 // upper case), unique among `taken`, which receives it.

@@ -4,9 +4,9 @@
 
 #include "common/charsets.h"
 #include "exchange/cardlist.h"
-#include "exchange/dbasefile.h"
 #include "exchange/placenames.h"
 #include "familydb/fields.h"
+#include "lists/dbffile.h"
 #include "platform/db/table.h"
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoptions.h"
@@ -248,35 +248,35 @@ TEST(DbaseFile, RoundTripInTheStatedCodePage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.path() + QStringLiteral("/AKListe.dbf");
-    exchange::DbaseTable table;
+    lists::DbfTable table;
     table.fields = {{QStringLiteral("NAME"), 'C', 10}, {QStringLiteral("VON"), 'N', 6}};
     table.rows = {{QStringLiteral("Müller"), QStringLiteral("1850")}, {QStringLiteral("Öhringer Straße lang"), QString()}};
     QString reason;
-    ASSERT_TRUE(exchange::WriteDbaseFile(path, table, &reason)) << reason.toStdString();
+    ASSERT_TRUE(lists::WriteDbfTable(path, table, &reason)) << reason.toStdString();
     QFile raw(path);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
     EXPECT_EQ(quint8(bytes.at(0)), 0x03);
-    EXPECT_EQ(quint8(bytes.at(29)), exchange::DbaseCodePage437);
+    EXPECT_EQ(quint8(bytes.at(29)), lists::DbfLanguageDriver(lists::DbfCodePage::Dos437));
     EXPECT_TRUE(bytes.contains("M\x81ller"));  // ü in code page 437
     EXPECT_EQ(bytes.back(), char(0x1A));
-    exchange::DbaseTable back;
-    ASSERT_TRUE(exchange::ReadDbaseFile(path, back, &reason)) << reason.toStdString();
+    lists::DbfTable back;
+    ASSERT_TRUE(lists::ReadDbfTable(path, back, &reason)) << reason.toStdString();
     ASSERT_EQ(back.rows.size(), 2);
     EXPECT_EQ(back.rows.at(0), (QStringList{QStringLiteral("Müller"), QStringLiteral("1850")}));
     EXPECT_EQ(back.rows.at(1).at(0), QStringLiteral("Öhringer S"));  // cut to the field's ten characters
     EXPECT_EQ(back.fields.at(1).type, 'N');
     // A field name dBase cannot hold is refused, nothing is written.
-    exchange::DbaseTable bad;
+    lists::DbfTable bad;
     bad.fields = {{QStringLiteral("Foko-Id"), 'C', 10}};
-    EXPECT_FALSE(exchange::WriteDbaseFile(dir.path() + QStringLiteral("/b.dbf"), bad, &reason));
+    EXPECT_FALSE(lists::WriteDbfTable(dir.path() + QStringLiteral("/b.dbf"), bad, &reason));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/b.dbf")));
     // Not a dBase file.
     QFile other(dir.path() + QStringLiteral("/x.dbf"));
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("nichts");
     other.close();
-    EXPECT_FALSE(exchange::ReadDbaseFile(other.fileName(), back, &reason));
+    EXPECT_FALSE(lists::ReadDbfTable(other.fileName(), back, &reason));
 }
 
 TEST_F(PlaceAppendicesTest, CardListIsWrittenAsDbaseBesideTheReportAndAsATable) {
@@ -287,8 +287,8 @@ TEST_F(PlaceAppendicesTest, CardListIsWrittenAsDbaseBesideTheReportAndAsATable) 
     const QString text = closeAndRead(outDir + QStringLiteral("karte_ALN.rtf"));
     const QString dbf = outDir + exchange::CardListFileName;
     ASSERT_TRUE(QFileInfo::exists(dbf));
-    exchange::DbaseTable table;
-    ASSERT_TRUE(exchange::ReadDbaseFile(dbf, table));
+    lists::DbfTable table;
+    ASSERT_TRUE(lists::ReadDbfTable(dbf, table));
     QStringList names;
     for (const QStringList& row : table.rows) names << row.at(0) + u'|' + row.at(1);
     names.sort();
