@@ -1,0 +1,27 @@
+#pragma once
+// What the places windows' web commands need of the program around them: the settings
+// dialog (the chosen map service, the GeoNames user name and id), the options and internet
+// addresses, opening an address, and the raster map. The program sets these when it creates
+// its windows; while one is not set, the command that needs it does nothing (its control is
+// hidden or disabled).
+
+#include <QString>
+
+#include <functional>
+
+namespace places {
+
+struct PlaceWebHooks {
+    // Choose the map service in the settings (its index in "MapBox") and apply the choice.
+    std::function<void(int)> chooseMapService;
+    // Show the settings dialog where the GeoNames user name is entered.
+    std::function<void()> askGeoNamesUser;
+    // Note the GeoNames id of the first result in the settings.
+    std::function<void(const QString&)> setGeonameId;
+    // Show a position (degree texts) with an optional name on the raster map.
+    std::function<void(const QString& lon, const QString& lat, const QString& name)> showOnRasterMap;
+};
+
+PlaceWebHooks& placeWebHooks();
+
+}  // namespace places
