@@ -16,6 +16,7 @@
 #include "mainwindow/lookuphooks.h"
 #include "mainwindow/previewlink.h"
 #include "mainwindow/sourcedoclink.h"
+#include "mainwindow/placeweblink.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tsplashform.h"
@@ -109,6 +110,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FNLad = new TFNLad(main);
     step(60);
     windows.FOrt = new TFOrt(main);
+    placeweblink::install();
     step(70);
     windows.FFOrt = new TFFOrt(main);
     windows.FAnzVbP = new TFAnzVbP(main);

@@ -161,15 +161,12 @@ const auto nothing = [](PlacesDoorsTest&) {};
 TEST_F(PlacesDoorsTest, EveryMenuItemOfThePlacesWindowReachesItsWork) {
     // The items whose work is not part of the program yet are present and disabled.
     QList<Door> doors;
+    // (The coordinate, map and web items are walked in placesweb_test.cpp.)
     for (const char* absent :
-         {"Dienste/Liste", "Dienste/GOV-Werte aus Orte-NL aktualisieren/alle",
-          "Dienste/GOV-Werte aus Orte-NL aktualisieren/alle, ausgenommen Status=manuell (=8...)",
-          "Dienste/GOV-Werte aus Orte-NL aktualisieren/nur wo gLaenge, gBreite=0",
-          "Dienste/GOV-Werte aus Orte-NL aktualisieren/nur Foko-Id", "Dienste/Koordinaten-Umrechnungen",
-          "Dienste/Eingabe Ortskoordinaten", "Dienste/Foko-Id gegen GOV im Internet überprüfen/Start",
-          "Dienste/Foko-Id gegen GOV im Internet überprüfen/Abbrechen", "Optionen/Ortsname exakt",
-          "Optionen/Ortssuche über PLZ", "Optionen/GOV für diesen Ort/im Vorlind-Browser", "Landkarten-Services/(ohne)",
-          "Landkarten-Services/Google Maps", "Landkarten-Services/OpenStreetMap"})
+         {"Dienste/Liste", "Anzeigen in GoogleMaps/Orte/Vorfahren-Orte", "Anzeigen in GoogleMaps/Orte/Nachfahren-Orte",
+          "Anzeigen in GoogleMaps/Orte/aus Abfrage-Tabelle", "Anzeigen in GoogleMaps/Ortswechsel/der aktuellen Person",
+          "Anzeigen in GoogleMaps/Ortswechsel/aus Abfrage-Tabelle", "Anzeigen in GoogleMaps/Ortswechsel/der Vorfahren",
+          "Anzeigen in GoogleMaps/Ortswechsel/der Nachfahren"})
         doors.append({absent, nullptr, nothing, false, nothing});
     doors.append({
         {"Dienste/Ort kopieren", nullptr, [](PlacesDoorsTest& t) { ASSERT_TRUE(t.places->OrtTab->locate(f::Ort, {"Zell"})); },
