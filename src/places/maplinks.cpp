@@ -286,7 +286,10 @@ TypedCoordinates ReadTypedCoordinates(int service, const QString& answer) {
         return r;
     auto norm = [](const QString& v) { return FormatDegrees(ParseDegrees(v.trimmed())); };
     try {
-        if (t.contains(u'/')) {
+        // An address copied from Wikimapia or the BayernAtlas holds "/" too: its keys decide.
+        const bool keyed = (service == kWikimapia || service == kBayernAtlas) && t.contains(QStringLiteral("lat=")) &&
+                           t.contains(QStringLiteral("lon="));
+        if (t.contains(u'/') && !keyed) {
             const qsizetype slash = t.indexOf(u'/');
             r.lat = norm(t.left(slash));
             r.lon = norm(t.mid(slash + 1));

@@ -75,10 +75,11 @@ void WebQuery::done() {
     a.httpStatus = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     a.contentType = r->header(QNetworkRequest::ContentTypeHeader).toString();
     a.timedOut = r->error() == QNetworkReply::OperationCanceledError || r->error() == QNetworkReply::TimeoutError;
-    a.bytes = r->readAll();
+    if (r->isOpen())
+        a.bytes = r->readAll();
     a.ok = r->error() == QNetworkReply::NoError && a.httpStatus < 400;
     if (a.timedOut)
-        a.error = QStringLiteral("Keine Antwort innerhalb von %1 Sekunden").arg(timeoutMs_ / 1000);
+        a.error = QStringLiteral("Keine Antwort innerhalb von ") + QString::number(timeoutMs_ / 1000.0).replace(u'.', u',') + QStringLiteral(" Sekunden");
     else if (!a.ok)
         a.error = r->errorString();
     r->deleteLater();

@@ -1,5 +1,5 @@
 // The coordinate window converts one form of a position into the others. The expected values
-// of the table were worked out apart from the program by tests/places/data/coordinate_cases.py
+// of the table were worked out apart from the program by tests/data/places/coordinate_cases.py
 // (PROJ's transverse Mercator on the Bessel ellipsoid for Gauss-Krueger, the published rules
 // for degree texts and Maidenhead locators); they are compared within the precision the
 // window shows (one second, five decimals, one metre).
