@@ -65,7 +65,7 @@ QString JsString(const QString& text) {
     return r;
 }
 
-QString HtmlText(const QString& text) { return text.toHtmlEscaped(); }
+QString HtmlText(const QString& text) { return text.toHtmlEscaped().replace(u'\'', QStringLiteral("&#39;")); }
 
 QStringList StartWebMapScript(bool standardMarker) {
     static const char* const params[] = {"num", "lat",  "lng", "latgms", "lnggms", "place", "nat",
@@ -179,18 +179,20 @@ int AllPlacesScript(db::Table& orte, bool standardMarker, const QString& govBase
 
 QString WebMapLinkKind(const QString& scriptPath) {
     const QFileInfo info(scriptPath);
-    // Only the script's own name and the folder made for it tell the kind: a folder higher up
-    // (the user's home, a report folder) may hold any of these letters.
-    const QString name = QFileInfo(info.absolutePath()).fileName() + u'/' + info.fileName();
-    if (name.contains(QStringLiteral("on_")))
-        return QStringLiteral("on_");
-    static const QRegularExpression onDigit(QStringLiteral("on\\d"));
-    if (name.contains(onDigit))
-        return QStringLiteral("on");
-    if (name.contains(QStringLiteral("mi")))
-        return QStringLiteral("mi");
-    if (name.contains(QStringLiteral("ob_")))
-        return QStringLiteral("ob_");
+    // Only a name made for the map tells the kind: the folder the script was written into or
+    // the script's own name must begin with it. Any other folder on the way (the user's home
+    // "/home/simon_", a "Familie" folder) says nothing.
+    for (const QString& name : {QFileInfo(info.absolutePath()).fileName(), info.fileName()}) {
+        if (name.startsWith(QLatin1String("on_")))
+            return QStringLiteral("on_");
+        static const QRegularExpression onDigit(QStringLiteral("^on\\d"));
+        if (name.contains(onDigit))
+            return QStringLiteral("on");
+        if (name.startsWith(QLatin1String("mi")))
+            return QStringLiteral("mi");
+        if (name.startsWith(QLatin1String("ob_")))
+            return QStringLiteral("ob_");
+    }
     return QString();
 }
 

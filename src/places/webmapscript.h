@@ -64,8 +64,8 @@ struct OnTabScript {
 OnTabScript OnTabToJsList(db::Table& ortNamen, const QString& title, const QString& scriptPath, bool standardMarker,
                           const QString& govBase);
 
-// The link kind of a script path, from its file name (and the name of its folder): "on_",
-// "on" (followed by a digit) or "mi", "ob_", or "" for GOV links.
+// The link kind of a script path: its folder's or its own name beginning with "on_", "on"
+// and a digit, "mi" or "ob_"; "" (GOV links) otherwise.
 QString WebMapLinkKind(const QString& scriptPath);
 
 }  // namespace places
