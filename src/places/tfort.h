@@ -135,6 +135,9 @@ public:
     void PLZSucheBtnClick(int tag);
     // "=>Wikipedia" ...: the current place in the chosen encyclopedia or portal.
     void WikipediaArtikelzumOrt1Click();
+    // A place name in encyclopedia or portal `lexicon` (0-4); the Bavarian portals ask first
+    // when the territory is not Bavarian.
+    void LexiconLookUp(int lexicon, const QString& ort, const QString& terr);
     // "GOV-Werte aus Orte-NL aktualisieren": mode 0 "alle", 1 "alle, ausgenommen
     // Status=manuell", 2 "nur wo gLaenge, gBreite=0", 3 "nur Foko-Id".
     void GOVBtnClick(int mode);

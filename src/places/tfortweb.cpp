@@ -30,6 +30,7 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/dbgrid.h"
+#include "settings/internetaddresses.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -55,7 +56,7 @@ double degrees(const QString& text) {
 
 QString address(int row) {
     const auto& a = lookup::windowServices().internetAddress;
-    return a ? a(row) : QString();
+    return a ? a(row) : settings::DefaultInternetAddress(row);
 }
 
 bool openAddress(const QString& url) {
@@ -388,14 +389,19 @@ void TFOrt::PLZSucheBtnClick(int tag) {
 }
 
 void TFOrt::WikipediaArtikelzumOrt1Click() {
-    const int lexicon = chosenLexicon();
-    if (lexicon < 0 || lexicon > 4 || !OrtTab->isActive() || OrtTab->isEmpty())
+    if (!OrtTab->isActive() || OrtTab->isEmpty())
         return;
-    if (lexicon >= 3 && !places::IsBavarianTerritory(OrtTab->value(f::Terr).toString()) &&
+    LexiconLookUp(chosenLexicon(), OrtTab->value(f::Ort).toString(), OrtTab->value(f::Terr).toString());
+}
+
+void TFOrt::LexiconLookUp(int lexicon, const QString& ort, const QString& terr) {
+    if (lexicon < 0 || lexicon > 4 || ort.trimmed().isEmpty())
+        return;
+    if (lexicon >= 3 && !places::IsBavarianTerritory(terr) &&
         !ui::interaction().askYesNo(QStringLiteral("Der Ort liegt nicht in Bayern!\r\nWeitermachen?"), ui::QuestionKind::Warning))
         return;
     const Lexicon& l = kLexica[lexicon];
-    openAddress(QLatin1String(l.site) + QLatin1String(l.path) + UrlEncodeUmlauts(OrtTab->value(f::Ort).toString().trimmed(), 0));
+    openAddress(QLatin1String(l.site) + QLatin1String(l.path) + UrlEncodeUmlauts(ort.trimmed(), 0));
 }
 
 void TFOrt::GOVBtnClick(int mode) {

@@ -14,6 +14,7 @@
 #include "familydb/globals.h"
 #include "familydb/schema.h"
 #include "places/orteconstants.h"
+#include "places/placewebhooks.h"
 #include "places/reloadsearch.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
@@ -116,6 +117,7 @@ public:
     // The rows of the tables below reach these.
     using HeadlessDbTest::state;
     using HeadlessDbTest::user;
+    using HeadlessDbTest::options;
     QString currentPlace() { return places->OrtTab->value(f::Ort).toString(); }
     std::unique_ptr<TFOrt> places;
     std::unique_ptr<TFFOrt> reloadWindow;
@@ -222,13 +224,40 @@ TEST_F(PlacesDoorsTest, TheRegionalReloadWindowShowsItsStatusAndReachesItsWork) 
     // The primary order is shown by its first field.
     EXPECT_EQ(reloadWindow->StatusPanel1->text(), "Sortierung: Ort");
     QList<Door> doors;
-    // Maps, the coordinate window, the web look-ups and the place search browser come later.
-    for (const char* absent : {"Optionen/Ortsname exakt", "Optionen/GOV für diesen Ort/im Vorlind-Browser",
-                               "Landkarten-Services/(ohne)", "Landkarten-Services/OpenStreetMap"})
-        doors.append({absent, nullptr, nothing, false, nothing});
-    for (const char* absent : {"Karte", "=>MapX", "=>OrtsSuche", "=>Wikipedia",
-                               "Koordinaten-Umrechnungen", "Eingabe Ortskoordinaten"})
+    // The raster map is not part of the program; the place here has no coordinates and no
+    // map service is chosen, so the coordinate commands have nothing to work on.
+    for (const char* absent : {"Karte", "=>MapX", "Koordinaten-Umrechnungen", "Eingabe Ortskoordinaten"})
         doors.append({nullptr, absent, nothing, false, nothing});
+    doors.append({
+        {"Optionen/Ortsname exakt", nullptr, nothing, true, nothing},
+        {"Optionen/GOV für diesen Ort/im Vorlind-Browser", nullptr, nothing, true,
+         [](PlacesDoorsTest& t) {
+             EXPECT_TRUE(t.reloadWindow->VLNBrowser->isChecked());
+             t.reloadWindow->StdBrowser->setChecked(true);
+         }},
+        {"Landkarten-Services/OpenStreetMap", nullptr,
+         [](PlacesDoorsTest& t) {
+             places::placeWebHooks().chooseMapService = [&t](int service) { t.options.set("MapBox", service); };
+         },
+         true,
+         [](PlacesDoorsTest& t) {
+             EXPECT_EQ(t.options.number("MapBox"), 10);
+             places::placeWebHooks() = places::PlaceWebHooks();
+             t.options.set("MapBox", 0);
+         }},
+        {nullptr, "=>OrtsSuche",
+         [](PlacesDoorsTest& t) {
+             ASSERT_TRUE(t.reloadWindow->FOrtTab->locate(f::Ort, {"Altdorf"}));
+             t.desktop.opened.clear();
+         },
+         true,
+         [](PlacesDoorsTest& t) {
+             // The search page of GeoNames, in the browser (no user name needed).
+             EXPECT_EQ(t.desktop.opened, QStringList{"http://www.geonames.org/search.html?q=Altdorf&country=DE"});
+         }},
+        {nullptr, "=>Wikipedia", [](PlacesDoorsTest& t) { t.desktop.opened.clear(); }, true,
+         [](PlacesDoorsTest& t) { EXPECT_EQ(t.desktop.opened, QStringList{"https://de.wikipedia.org/wiki/Altdorf"}); }},
+    });
     doors.append({
         {"Dienste/Status löschen", nullptr, [](PlacesDoorsTest& t) { t.reloadWindow->FOrtTab->first(); }, true,
          [](PlacesDoorsTest& t) { EXPECT_EQ(t.reloadWindow->FOrtTab->value(f::Status).toString(), QString()); }},
