@@ -5,7 +5,10 @@
 // table holds for them. Works without any window: it takes the family database, and the
 // report output for writing.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db { class Table; }
@@ -15,6 +18,8 @@ namespace reports {
 class ListAppendices;
 class ReportOutput;
 }  // namespace reports
+
+namespace places { struct LifePlace; }
 
 namespace exchange {
 
@@ -64,5 +69,22 @@ void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput
 // The place descriptions of the places the list's persons met:
 void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report,
                                 reports::ListAppendices& lists);
+
+// The dated places of a person's life, in the order of their dates: birth (else baptism),
+// the unions marked "X", the life phases (all, or the preferred one), death (else burial).
+// Each is located when the places table holds it with coordinates. The shown person and
+// marriage stay as they were.
+QList<places::LifePlace> PersonLifePlaces(familydb::FamilyDatabase& db, db::Table& orte, int pn, bool allPhases);
+
+// The web-map script of the moves of persons ("Ortswechsel"): the located places of their
+// lives as place lines, then the migration block with each person's path in its colour and
+// the person's line (name from nameOf). `moved` tells how many persons moved.
+struct MigrationScript {
+    QStringList lines;
+    int moved = 0;
+};
+MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& pns,
+                                      const QString& title, bool standardMarker, bool allPhases,
+                                      const std::function<QString(int)>& nameOf);
 
 }  // namespace exchange

@@ -2,15 +2,60 @@
 // service, the GeoNames user name and the GeoNames id of a found place.
 #include "mainwindow/placeweblink.h"
 
+#include "commonwin/externalfiles.h"
+#include "exchange/placenames.h"
+#include "familydb/familydatabase.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/tforma.h"
 #include "places/placewebhooks.h"
+#include "places/tfort.h"
+#include "places/webmapfiles.h"
+#include "platform/db/dberror.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
 #include "settings/tfeinst.h"
 
 #include <QWidget>
 
 namespace placeweblink {
 
-void install() {
+void install(TFormA& main) {
     places::PlaceWebHooks& h = places::placeWebHooks();
+    h.currentPersonMigrationMap = [&main] {
+        if (!main.CheckTablesIdle())
+            return;
+        familydb::FamilyDatabase& db = main.database();
+        TFOrt* fort = programWindows().FOrt;
+        if (!fort || !db.ATab || !db.ATab->isActive() || db.ATab->isEmpty())
+            return;
+        const int pn = db.ATab->value(QStringLiteral("PN")).toInt();
+        auto nameOf = [&db](int p) {
+            if (!db.GoToPN(p))
+                return QString();
+            return (db.ATab->value(QStringLiteral("VName")).toString().trimmed() + u' ' +
+                    db.ATab->value(QStringLiteral("FName")).toString().trimmed())
+                .trimmed();
+        };
+        const QString name = nameOf(pn);
+        exchange::MigrationScript script;
+        try {
+            if (!fort->OrtTab->isActive())
+                fort->OrtTab->open();
+            script = exchange::PersonMigrationScript(db, *fort->OrtTab, {pn}, QStringLiteral("Ortswechsel für ") + name,
+                                                     FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
+                                                     FEinst && FEinst->checked(QStringLiteral("mLP")), nameOf);
+        } catch (const db::DbError& e) {
+            ui::interaction().showMessage(3, e.message());
+        }
+        main.DisplayEltern(pn);
+        if (script.moved == 0) {
+            ui::interaction().showMessage(1, QStringLiteral("Person hat sich nicht bewegt\r\noder\r\nes fehlen Ortskoordinaten."));
+            return;
+        }
+        const QString page = places::WriteWebMap(script.lines);
+        if (!page.isEmpty())
+            externalfiles::OpenFileExternally(page);
+    };
     h.chooseMapService = [](int service) {
         if (!FEinst)
             return;

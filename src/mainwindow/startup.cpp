@@ -110,7 +110,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FNLad = new TFNLad(main);
     step(60);
     windows.FOrt = new TFOrt(main);
-    placeweblink::install();
+    placeweblink::install(*main);
     step(70);
     windows.FFOrt = new TFFOrt(main);
     windows.FAnzVbP = new TFAnzVbP(main);

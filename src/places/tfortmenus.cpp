@@ -11,6 +11,7 @@
 #include "familydb/familydatabase.h"
 #include "places/abbrevcheck.h"
 #include "places/orteconstants.h"
+#include "places/placewebhooks.h"
 #include "places/tffort.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
@@ -116,7 +117,14 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
     for (const char* item : {"Vorfahren-Orte", "Nachfahren-Orte", "aus Abfrage-Tabelle"})
         absent(placeMaps, QString::fromUtf8(item));
     QMenu* moves = gmaps->addMenu(QStringLiteral("Ortswechsel"));
-    for (const char* item : {"der aktuellen Person", "aus Abfrage-Tabelle", "der Vorfahren", "der Nachfahren"})
+    QAction* person = moves->addAction(QStringLiteral("der aktuellen Person"), this, [] {
+        if (const auto& map = places::placeWebHooks().currentPersonMigrationMap)
+            map();
+    });
+    connect(moves, &QMenu::aboutToShow, person,
+            [person] { person->setEnabled(bool(places::placeWebHooks().currentPersonMigrationMap)); });
+    person->setEnabled(bool(places::placeWebHooks().currentPersonMigrationMap));
+    for (const char* item : {"aus Abfrage-Tabelle", "der Vorfahren", "der Nachfahren"})
         absent(moves, QString::fromUtf8(item));
 
     QMenu* lexika = bar->addMenu(QStringLiteral("online-Lexika/-Fachportale"));

@@ -11,6 +11,7 @@
 #include "familydb/globals.h"
 #include "places/orteconstants.h"
 #include "places/placegov.h"
+#include "places/migrationmap.h"
 #include "places/placesservice.h"
 #include "places/webmapfiles.h"
 #include "places/webmapscript.h"
@@ -204,6 +205,14 @@ TEST_F(WebMapTablesTest, ThePageDrawsThePointsWithoutTilesAndShowsEveryNameAsTex
     QStringList lines;
     places::PlacesService service(*orte);
     ASSERT_EQ(places::AllPlacesScript(*orte, true, QString(), [&] { return service.FormatPlaceName(); }, lines), 4);
+    // A person's moves between two of the places, named by a hostile name too.
+    lines << places::MigrationDefinitions();
+    int lineIndex = 0;
+    QStringList path;
+    ASSERT_TRUE(places::PersonPathLines({{"1850.01.01", "Fürth", 10.988889, 49.477778, true},
+                                         {"1880.05.01", "Nürnberg", 11.0775, 49.453889, true}},
+                                        places::PathColour(0), 0, lineIndex, path));
+    lines << path << places::PersonLine(0, 0, QStringLiteral("<b>Anna</b> Müller"), places::PathColour(0));
     QTemporaryDir folder;
     const QString page = places::WriteWebMap(lines, folder.path() + QLatin1Char('/'));
     ASSERT_FALSE(page.isEmpty());
@@ -225,6 +234,9 @@ TEST_F(WebMapTablesTest, ThePageDrawsThePointsWithoutTilesAndShowsEveryNameAsTex
     EXPECT_FALSE(dom.contains(QStringLiteral("<script>alert(1)")));
     EXPECT_TRUE(dom.contains(QStringLiteral("<td>Groß &amp; Klein Döbbern</td>")));
     EXPECT_TRUE(dom.contains(QStringLiteral("Orte aus Tabellenverwaltung")));
+    // The person of the path is listed in its colour, as text.
+    EXPECT_TRUE(dom.contains(QStringLiteral("&lt;b&gt;Anna&lt;/b&gt; Müller</li>"))) << dom.toStdString();
+    EXPECT_TRUE(dom.contains(QStringLiteral("background: rgb(255, 0, 0)")));
 }
 
 }  // namespace
