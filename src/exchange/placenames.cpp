@@ -8,7 +8,10 @@
 #include "familydb/personpage.h"
 #include "common/coordinates.h"
 #include "common/dates.h"
+#include "lists/kekulewalk.h"
+#include "lists/worktables.h"
 #include "places/migrationmap.h"
+#include "platform/interaction/interaction.h"
 #include "places/orteconstants.h"
 #include "places/webmapscript.h"
 #include "places/placestring.h"
@@ -425,6 +428,38 @@ MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& o
         r.lines << path << places::PersonLine(r.moved, nump, nameOf ? nameOf(pns.at(i)) : QString(), colour);
         ++r.moved;
     }
+    return r;
+}
+
+AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,
+                                       const QString& title, bool standardMarker, const QString& govBase) {
+    AncestorPlacesScript r;
+    QList<int> persons;
+    {
+        lists::ListRunTables tables(db, nullptr);
+        lists::KekuleWalk walk(db, tables, ui::interaction());
+        if (!walk.BuildKekuleWorkTable(pn, generations, 1))
+            return r;
+        tables.OpenKekuleWorkTable();
+        db::Table* k = tables.KTab();
+        for (k->first(); !k->isEmpty() && !k->eof(); k->next())
+            persons << k->value(QStringLiteral("PN")).toInt();
+    }
+    r.built = true;
+    std::unique_ptr<db::Table> ortNamen = CreateOrtNamenTable(db);
+    const QString path = ortNamen->filePath();
+    {
+        db::TransactionGuard t{ortNamen.get()};
+        for (int person : persons)
+            CollectPersonPlaces(db, orte, *ortNamen, person, {});
+        t.commit();
+    }
+    const places::OnTabScript s =
+        places::OnTabToJsList(*ortNamen, title, QStringLiteral("vln_gorte.js"), standardMarker, govBase);
+    ortNamen.reset();
+    db::deleteTable(path);
+    r.lines = s.lines;
+    r.placeCount = s.placeCount;
     return r;
 }
 

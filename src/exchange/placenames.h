@@ -87,4 +87,16 @@ MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& o
                                       const QString& title, bool standardMarker, bool allPhases,
                                       const std::function<QString(int)>& nameOf);
 
+// "Vorfahren-Orte": the places of the ancestors of pn over `generations` generations (the
+// proband included), collected into the place-name work table and written as the web-map
+// script with their event counts as weights. The Kekule and place-name work tables are
+// deleted afterwards. placeCount is 0 when no place could be shown.
+struct AncestorPlacesScript {
+    QStringList lines;
+    int placeCount = 0;
+    bool built = false;  // false when the walk refused the generation count
+};
+AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,
+                                       const QString& title, bool standardMarker, const QString& govBase);
+
 }  // namespace exchange

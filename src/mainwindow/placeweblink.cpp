@@ -2,7 +2,10 @@
 // service, the GeoNames user name and the GeoNames id of a found place.
 #include "mainwindow/placeweblink.h"
 
+#include "common/textroutines.h"
 #include "commonwin/externalfiles.h"
+#include "mainwindow/settingslink.h"
+#include "settings/settingsglobals.h"
 #include "exchange/placenames.h"
 #include "familydb/familydatabase.h"
 #include "mainwindow/programwindows.h"
@@ -21,6 +24,52 @@ namespace placeweblink {
 
 void install(TFormA& main) {
     places::PlaceWebHooks& h = places::placeWebHooks();
+    h.ancestorPlacesMap = [&main] {
+        if (!main.CheckTablesIdle())
+            return;
+        familydb::FamilyDatabase& db = main.database();
+        TFOrt* fort = programWindows().FOrt;
+        if (!fort || !db.ATab || !db.ATab->isActive() || db.ATab->isEmpty())
+            return;
+        QString entry = QString::number(AT_maxGen);
+        if (!ui::interaction().inputText(QStringLiteral("Orte der Vorfahren anzeigen"),
+                                         QStringLiteral("Geben Sie die gewünschte Generationen-Anzahl ein:"), entry))
+            return;
+        int generations = StrToIntOrZero(entry);
+        if (generations < 1)
+            generations = 1;
+        if (generations > 20) {
+            generations = 20;
+            ui::interaction().showMessage(1, QStringLiteral("Wert wurde auf ") + QString::number(20) + QStringLiteral(" begrenzt"));
+        }
+        AT_maxGen = generations;
+        const int pn = db.ATab->value(QStringLiteral("PN")).toInt();
+        const QString name = (db.ATab->value(QStringLiteral("VName")).toString().trimmed() + u' ' +
+                              db.ATab->value(QStringLiteral("FName")).toString().trimmed())
+                                 .trimmed();
+        exchange::AncestorPlacesScript script;
+        try {
+            if (!fort->OrtTab->isActive())
+                fort->OrtTab->open();
+            script = exchange::AncestorPlacesMap(
+                db, *fort->OrtTab, pn, generations,
+                QStringLiteral("Vorfahren-Orte für ") + name + QStringLiteral(", ") + QString::number(generations) +
+                    QStringLiteral(" Gen."),
+                FEinst && FEinst->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
+        } catch (const db::DbError& e) {
+            ui::interaction().showMessage(3, e.message());
+        }
+        main.DisplayEltern(pn);
+        if (!script.built)
+            return;
+        if (script.placeCount == 0) {
+            ui::interaction().showMessage(2, QStringLiteral("Es konnten keine darstellbaren Orte festgestellt werden"));
+            return;
+        }
+        const QString page = places::WriteWebMap(script.lines);
+        if (!page.isEmpty())
+            externalfiles::OpenFileExternally(page);
+    };
     h.currentPersonMigrationMap = [&main] {
         if (!main.CheckTablesIdle())
             return;

@@ -18,6 +18,8 @@ struct PlaceWebHooks {
     std::function<void()> askGeoNamesUser;
     // Note the GeoNames id of the first result in the settings.
     std::function<void(const QString&)> setGeonameId;
+    // "Orte" > "Vorfahren-Orte": the web map of the current person's ancestors' places.
+    std::function<void()> ancestorPlacesMap;
     // "Ortswechsel" > "der aktuellen Person": the web map of the current person's moves.
     std::function<void()> currentPersonMigrationMap;
     // Show a position (degree texts) with an optional name on the raster map.

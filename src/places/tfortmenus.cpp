@@ -113,8 +113,15 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
     QMenu* gmaps = bar->addMenu(QStringLiteral("Anzeigen in GoogleMaps"));
     QMenu* placeMaps = gmaps->addMenu(QStringLiteral("Orte"));
     placeMaps->addAction(QStringLiteral("Alle Orte"), this, [this] { AlleOrteanzeigen1Click(); });
-    // The maps of persons' places come with the lists that collect them.
-    for (const char* item : {"Vorfahren-Orte", "Nachfahren-Orte", "aus Abfrage-Tabelle"})
+    QAction* ancestors = placeMaps->addAction(QStringLiteral("Vorfahren-Orte"), this, [] {
+        if (const auto& map = places::placeWebHooks().ancestorPlacesMap)
+            map();
+    });
+    connect(placeMaps, &QMenu::aboutToShow, ancestors,
+            [ancestors] { ancestors->setEnabled(bool(places::placeWebHooks().ancestorPlacesMap)); });
+    ancestors->setEnabled(bool(places::placeWebHooks().ancestorPlacesMap));
+    // The maps of descendants and of query tables come with the lists that collect them.
+    for (const char* item : {"Nachfahren-Orte", "aus Abfrage-Tabelle"})
         absent(placeMaps, QString::fromUtf8(item));
     QMenu* moves = gmaps->addMenu(QStringLiteral("Ortswechsel"));
     QAction* person = moves->addAction(QStringLiteral("der aktuellen Person"), this, [] {

@@ -11,6 +11,7 @@
 #include "places/orteconstants.h"
 #include "platform/db/table.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,13 +26,15 @@ protected:
         namespace f = familydb::fields;
         addPersons({{1, 0, 0, "w", "Müller", "Anna", "1850.03.01"},
                     {2, 0, 0, "m", "Meier", "Hans", "1852.01.01"},
-                    {3, 0, 0, "w", "Schulz", "Eva", "1860"}});
+                    {3, 0, 0, "w", "Schulz", "Eva", "1860"},
+                    {4, 2, 1, "m", "Meier", "Karl", "1880"}});
         testsupport::appendRows(state().DatabaseDir, familydb::tables::LebPhasen,
                                 {{{f::PN, 1}, {f::Ort, "Cdorf"}, {f::VonDatum, "01.01.1880"}, {f::Vorzug, "X"}}});
         ASSERT_TRUE(openDatabase());
         setPerson(1, {{f::GebOrt, "Adorf"}, {f::SterDat, "1910.05.02"}, {f::SterOrt, "Bdorf"}});
         setPerson(2, {{f::GebOrt, "Adorf"}, {f::TaufOrt, "Bdorf"}, {f::BestDat, "1920.01.01"}, {f::BestOrt, "Adorf"}});
         setPerson(3, {{f::GebOrt, "Adorf"}, {f::SterDat, "1930.02.02"}, {f::SterOrt, "Xdorf"}});
+        setPerson(4, {{f::GebOrt, "Cdorf"}});
         orte = placestest::makeOrte(state().LookupDir, {{"Adorf"}, {"Bdorf"}, {"Cdorf"}, {"Xdorf"}});
         const std::pair<const char*, std::pair<const char*, const char*>> coords[] = {
             {"Adorf", {"11:00:00", "49:00:00"}}, {"Bdorf", {"12:00:00", "50:00:00"}}, {"Cdorf", {"13:00:00", "51:00:00"}}};
@@ -89,6 +92,24 @@ TEST_F(MigrationMapTest, OneLinePerMoveAndNoneForAPersonWhoStayedOrLacksCoordina
     ASSERT_EQ(placeLines.size(), 3);
     EXPECT_TRUE(placeLines.first().contains("\"Adorf\"") && placeLines.first().endsWith(", 4);"))
         << placeLines.first().toStdString();
+}
+
+TEST_F(MigrationMapTest, TheAncestorsPlacesWeightedByTheirEvents) {
+    const exchange::AncestorPlacesScript s = exchange::AncestorPlacesMap(
+        *database, *orte, 4, 2, QStringLiteral("Vorfahren-Orte für Karl Meier, 2 Gen."), true, QString());
+    ASSERT_TRUE(s.built);
+    EXPECT_EQ(s.placeCount, 3);
+    const QStringList lines = s.lines.filter(QStringLiteral("\torte["));
+    ASSERT_EQ(lines.size(), 3);
+    // Adorf: Anna's birth, Hans' birth and burial; Bdorf: Anna's death, Hans' baptism;
+    // Cdorf: Anna's preferred life phase, Karl's birth.
+    EXPECT_TRUE(lines.at(0).contains("\"Adorf\"") && lines.at(0).endsWith(", 3);")) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).contains("\"Bdorf\"") && lines.at(1).endsWith(", 2);")) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(2).contains("\"Cdorf\"") && lines.at(2).endsWith(", 2);")) << lines.at(2).toStdString();
+    EXPECT_TRUE(s.lines.contains(QStringLiteral("titelei = 'Vorfahren-Orte für Karl Meier, 2 Gen.';")));
+    // The work tables are gone.
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("OrtNamen.db")));
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("_KkScr.db")));
 }
 
 TEST(MigrationColours, ElevenPersonsTakeTheColoursInTurn) {
