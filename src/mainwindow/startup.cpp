@@ -109,8 +109,9 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FNach = new TFNach(main->database(), main);
     windows.FNLad = new TFNLad(main);
     step(60);
-    windows.FOrt = new TFOrt(main);
+    // The places window's web commands find their hooks when it builds its menus.
     placeweblink::install(*main);
+    windows.FOrt = new TFOrt(main);
     step(70);
     windows.FFOrt = new TFFOrt(main);
     windows.FAnzVbP = new TFAnzVbP(main);
