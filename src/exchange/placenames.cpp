@@ -391,6 +391,11 @@ MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& o
     QHash<QString, int> seen;
     QList<places::WebMapPlace> located;
     for (int pn : pns) {
+        // A person the privacy filter holds back neither moves nor marks a place.
+        if (!db.GoToValPN(pn)) {
+            lives << QList<places::LifePlace>();
+            continue;
+        }
         lives << PersonLifePlaces(db, orte, pn, allPhases);
         for (const places::LifePlace& p : lives.last()) {
             if (!p.located)
@@ -451,7 +456,8 @@ AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& 
     {
         db::TransactionGuard t{ortNamen.get()};
         for (int person : persons)
-            CollectPersonPlaces(db, orte, *ortNamen, person, {});
+            if (db.GoToValPN(person))
+                CollectPersonPlaces(db, orte, *ortNamen, person, {});
         t.commit();
     }
     const places::OnTabScript s =

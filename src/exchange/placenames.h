@@ -78,7 +78,8 @@ QList<places::LifePlace> PersonLifePlaces(familydb::FamilyDatabase& db, db::Tabl
 
 // The web-map script of the moves of persons ("Ortswechsel"): the located places of their
 // lives as place lines, then the migration block with each person's path in its colour and
-// the person's line (name from nameOf). `moved` tells how many persons moved.
+// the person's line (name from nameOf). Persons the privacy filter holds back are left out.
+// `moved` tells how many persons moved.
 struct MigrationScript {
     QStringList lines;
     int moved = 0;
@@ -88,7 +89,8 @@ MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& o
                                       const std::function<QString(int)>& nameOf);
 
 // "Vorfahren-Orte": the places of the ancestors of pn over `generations` generations (the
-// proband included), collected into the place-name work table and written as the web-map
+// proband included; persons the privacy filter holds back left out), collected into the
+// place-name work table and written as the web-map
 // script with their event counts as weights. The Kekule and place-name work tables are
 // deleted afterwards. placeCount is 0 when no place could be shown.
 struct AncestorPlacesScript {

@@ -5,6 +5,7 @@
 #include "support/headlessdb.h"
 
 #include "exchange/placenames.h"
+#include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "places/migrationmap.h"
@@ -27,7 +28,8 @@ protected:
         addPersons({{1, 0, 0, "w", "Müller", "Anna", "1850.03.01"},
                     {2, 0, 0, "m", "Meier", "Hans", "1852.01.01"},
                     {3, 0, 0, "w", "Schulz", "Eva", "1860"},
-                    {4, 2, 1, "m", "Meier", "Karl", "1880"}});
+                    {4, 2, 1, "m", "Meier", "Karl", "1880"},
+                    {5, 0, 0, "w", "Jung", "Lea", "1990.06.01"}});
         testsupport::appendRows(state().DatabaseDir, familydb::tables::LebPhasen,
                                 {{{f::PN, 1}, {f::Ort, "Cdorf"}, {f::VonDatum, "01.01.1880"}, {f::Vorzug, "X"}}});
         ASSERT_TRUE(openDatabase());
@@ -35,6 +37,7 @@ protected:
         setPerson(2, {{f::GebOrt, "Adorf"}, {f::TaufOrt, "Bdorf"}, {f::BestDat, "1920.01.01"}, {f::BestOrt, "Adorf"}});
         setPerson(3, {{f::GebOrt, "Adorf"}, {f::SterDat, "1930.02.02"}, {f::SterOrt, "Xdorf"}});
         setPerson(4, {{f::GebOrt, "Cdorf"}});
+        setPerson(5, {{f::GebOrt, "Adorf"}, {f::SterDat, "2020.01.01"}, {f::SterOrt, "Cdorf"}});
         orte = placestest::makeOrte(state().LookupDir, {{"Adorf"}, {"Bdorf"}, {"Cdorf"}, {"Xdorf"}});
         const std::pair<const char*, std::pair<const char*, const char*>> coords[] = {
             {"Adorf", {"11:00:00", "49:00:00"}}, {"Bdorf", {"12:00:00", "50:00:00"}}, {"Cdorf", {"13:00:00", "51:00:00"}}};
@@ -110,6 +113,20 @@ TEST_F(MigrationMapTest, TheAncestorsPlacesWeightedByTheirEvents) {
     // The work tables are gone.
     EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("OrtNamen.db")));
     EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("_KkScr.db")));
+}
+
+TEST_F(MigrationMapTest, APersonThePrivacyFilterHoldsBackLeavesNoTrace) {
+    namespace opt = familydb::options;
+    options.set(opt::oLeb, true);
+    options.set(opt::mPunt, true);
+    options.set(opt::Edit1, QStringLiteral("1950"));
+    const exchange::MigrationScript s = exchange::PersonMigrationScript(
+        *database, *orte, {5}, QStringLiteral("Ortswechsel"), true, false, [](int) { return QStringLiteral("Lea Jung"); });
+    EXPECT_EQ(s.moved, 0);
+    EXPECT_TRUE(s.lines.filter(QStringLiteral("\torte[")).isEmpty());
+    EXPECT_FALSE(s.lines.join(u'\n').contains(QStringLiteral("Lea")));
+    options.set(opt::oLeb, false);
+    EXPECT_EQ(exchange::PersonMigrationScript(*database, *orte, {5}, QStringLiteral("Ortswechsel"), true, false, {}).moved, 1);
 }
 
 TEST(MigrationColours, ElevenPersonsTakeTheColoursInTurn) {
