@@ -327,6 +327,18 @@ TEST_F(PlacesWebTest, TheGovCheckRunListsPlacesWhoseIdDiffersAndEndsCleanlyOnAFa
     EXPECT_TRUE(user.messages(1).last().contains("Es wurden 1 Datensätze überprüft,\r\n0 Fehler"));
 }
 
+TEST_F(PlacesWebTest, AGovCheckAfterTheLastIdEndsAtOnceWithoutAnErrorList) {
+    goTo("Zirndorf");
+    window->OrtTab->next();  // past the last place with an id
+    window->Start1Click();
+    EXPECT_FALSE(window->govCheck.running);
+    EXPECT_TRUE(server.requests.isEmpty());
+    ASSERT_EQ(user.messages(1).size(), 1);
+    EXPECT_TRUE(user.messages(1).first().startsWith(
+        "Überprüfung per GOV fertig.\r\nEs wurden 0 Datensätze überprüft,\r\n0 Fehler wurde(n) festgestellt."));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 TEST_F(PlacesWebTest, TypedCoordinatesAreReadAsTheChosenServiceWritesThem) {
     struct Typed {
         int service;
