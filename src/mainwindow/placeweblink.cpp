@@ -125,6 +125,21 @@ void install(TFormA& main) {
     };
 }
 
+void allPlacesMap(TFormA& main) {
+    TFOrt* fort = programWindows().FOrt;
+    if (!fort)
+        return;
+    fort->setDatabase(&main.database());
+    try {
+        if (!fort->OrtTab->isActive())
+            fort->OrtTab->open();
+    } catch (const db::DbError& e) {
+        ui::interaction().showMessage(3, e.message());
+        return;
+    }
+    fort->AlleOrteanzeigen1Click();
+}
+
 void uninstall() { places::placeWebHooks() = places::PlaceWebHooks(); }
 
 }  // namespace placeweblink

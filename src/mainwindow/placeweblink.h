@@ -6,6 +6,8 @@ class TFormA;
 namespace placeweblink {
 
 void install(TFormA& main);
+// "Alle Orte": the places window's web map of all located places.
+void allPlacesMap(TFormA& main);
 void uninstall();
 
 }  // namespace placeweblink

@@ -99,6 +99,21 @@ TEST_F(PlaceWebMapsTest, TheMovesOfTheShownPersonAndThePlacesOfItsAncestors) {
     EXPECT_EQ(s.count(QStringLiteral("\torte[")), 2);
     EXPECT_TRUE(s.contains(QStringLiteral("\"Bdorf\", \"\", \"\", \"\", \"\", \"\", \"\", 2);"))) << s.toStdString();
 
+    // The main window's items of the same captions do the same.
+    QAction* all = form->menuItem(QStringLiteral("AlleOrte1"));
+    ASSERT_NE(all, nullptr);
+    ASSERT_TRUE(all->isEnabled());
+    all->trigger();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(script().contains(QStringLiteral("var titelei = 'Orte aus Tabellenverwaltung';")));
+    EXPECT_EQ(script().count(QStringLiteral("\torte[")), 2);
+    form->DisplayEltern(1);
+    form->menuItem(QStringLiteral("MigrationsPfadeanzeigen1"))->trigger();
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_TRUE(script().contains(QStringLiteral("\tligne[0] = new Linie(")));
+    opened.removeLast();
+    opened.removeLast();
+
     // A person who never moved gets the message and no map.
     setPerson(2, {{f::SterOrt, "Bdorf"}});
     form->DisplayEltern(2);
