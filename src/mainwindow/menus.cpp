@@ -336,7 +336,8 @@ void TFormA::buildMenus() {
     addItem(fenster, QStringLiteral("Revolutionskalender1"), QStringLiteral("Revolutionskalender"), 0,
             [this] { Revolutionskalender1Click(); });
     addItem(fenster, QStringLiteral("Bilder1"), QStringLiteral("Bildbetrachter"), 0, [this] { Bilder1Click(); });
-    later(fenster, QStringLiteral("Geodät. Koordinaten"), QStringLiteral("GeodtKoordinaten1"));
+    addItem(fenster, QStringLiteral("GeodtKoordinaten1"), QStringLiteral("Geodät. Koordinaten"), 0,
+            [this] { placeweblink::showCoordinateWindow(*this); });
     later(fenster, QStringLiteral("Landkarte"), QStringLiteral("Landkarte1"));
 
     // ---- Hilfe

@@ -11,6 +11,7 @@
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/placewebhooks.h"
+#include "places/tfgeo.h"
 #include "places/tfort.h"
 #include "places/webmapfiles.h"
 #include "platform/db/dberror.h"
@@ -138,6 +139,17 @@ void allPlacesMap(TFormA& main) {
         return;
     }
     fort->AlleOrteanzeigen1Click();
+}
+
+void showCoordinateWindow(TFormA& main) {
+    auto* geo = main.findChild<TFGeo*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!geo) {
+        geo = new TFGeo(&main);
+        geo->setOptions(&main.database().options());
+    }
+    geo->show();
+    geo->raise();
+    geo->activateWindow();
 }
 
 void uninstall() { places::placeWebHooks() = places::PlaceWebHooks(); }

@@ -7,6 +7,7 @@
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/orteconstants.h"
+#include "places/tfgeo.h"
 #include "places/tfort.h"
 #include "platform/db/table.h"
 #include "support/familydbfixture.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -113,6 +116,16 @@ TEST_F(PlaceWebMapsTest, TheMovesOfTheShownPersonAndThePlacesOfItsAncestors) {
     EXPECT_TRUE(script().contains(QStringLiteral("\tligne[0] = new Linie(")));
     opened.removeLast();
     opened.removeLast();
+
+    // "Fenster" > "Geodät. Koordinaten" shows the coordinate window.
+    form->menuItem(QStringLiteral("GeodtKoordinaten1"))->trigger();
+    auto* geo = form->findChild<TFGeo*>();
+    ASSERT_NE(geo, nullptr);
+    EXPECT_TRUE(geo->isVisible());
+    geo->Edit5->setText(QStringLiteral("JN59mk"));
+    geo->Button3->click();
+    EXPECT_EQ(geo->Edit1->text(), "11:00:00");
+    geo->close();
 
     // A person who never moved gets the message and no map.
     setPerson(2, {{f::SterOrt, "Bdorf"}});
