@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-translations-l10n
   libreoffice-writer-nogui python3-uno poppler-utils
   imagemagick
-  chromium
+  chromium libjs-leaflet
   gramps
 )
 

@@ -6,7 +6,14 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
+#include "common/coordinates.h"
+#include "common/dates.h"
+#include "lists/kekulewalk.h"
+#include "lists/worktables.h"
+#include "places/migrationmap.h"
+#include "platform/interaction/interaction.h"
 #include "places/orteconstants.h"
+#include "places/webmapscript.h"
 #include "places/placestring.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
@@ -315,6 +322,151 @@ void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOut
     ListPlaces places(db, report, lists, false);
     if (places.table())
         WritePlaceDescriptions(report, *places.orte(), *places.table());
+}
+
+QList<places::LifePlace> PersonLifePlaces(familydb::FamilyDatabase& db, db::Table& orte, int pn, bool allPhases) {
+    QList<places::LifePlace> life;
+    if (!usable(db.ATab))
+        return life;
+    familydb::FrozenDisplaysGuard frozen(db);
+    const int shownPn = !db.ATab->isEmpty() ? number(db.ATab, f::PN) : 0;
+    const int shownEn = usable(db.ETab) && !db.ETab->isEmpty() ? number(db.ETab, f::EN) : 0;
+    auto add = [&](const QString& dateKey, const QString& place) {
+        if (place.trimmed().isEmpty())
+            return;
+        places::LifePlace p;
+        p.dateKey = dateKey.trimmed();
+        p.place = place.trimmed();
+        if (findPlace(orte, p.place)) {
+            double lon = 0, lat = 0;
+            TryParseDegrees(field(orte, o::gLaenge), lon);
+            TryParseDegrees(field(orte, o::gBreite), lat);
+            p.lon = lon;
+            p.lat = lat;
+            p.located = lon != 0 || lat != 0;
+        }
+        life << p;
+    };
+    if (db.GoToPN(pn)) {
+        if (!text(db.ATab, f::GebOrt).trimmed().isEmpty())
+            add(text(db.ATab, f::GebDat), text(db.ATab, f::GebOrt));
+        else
+            add(text(db.ATab, f::TaufDat), text(db.ATab, f::TaufOrt));
+        if (usable(db.ETab)) {
+            familydb::DisplayEhen(db, pn);
+            for (db.ETab->first(); !db.ETab->eof(); db.ETab->next())
+                if (text(db.ETab, f::V).trimmed().toUpper() == QLatin1String("X"))
+                    add(DisplayToDateKey(text(db.ETab, f::Datum)), text(db.ETab, f::Ort));
+        }
+        if (usable(db.LTab)) {
+            db.LTab->cancelRange();
+            db.LTab->setIndexName(QString());
+            db.LTab->setRange({pn}, {pn});
+            for (db.LTab->first(); !db.LTab->eof(); db.LTab->next()) {
+                if (!allPhases && text(db.LTab, f::Vorzug).trimmed().toUpper() != QLatin1String("X"))
+                    continue;
+                add(DisplayToDateKey(text(db.LTab, f::VonDatum)), text(db.LTab, f::Ort));
+            }
+            db.LTab->cancelRange();
+        }
+        if (!text(db.ATab, f::SterOrt).trimmed().isEmpty())
+            add(text(db.ATab, f::SterDat), text(db.ATab, f::SterOrt));
+        else
+            add(text(db.ATab, f::BestDat), text(db.ATab, f::BestOrt));
+    }
+    if (shownPn > 0 && db.GoToPN(shownPn))
+        familydb::RestEN(db, shownPn, shownEn);
+    // By date; places of one date keep the order of a life.
+    std::stable_sort(life.begin(), life.end(),
+                     [](const places::LifePlace& a, const places::LifePlace& b) { return a.dateKey < b.dateKey; });
+    return life;
+}
+
+MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& pns,
+                                      const QString& title, bool standardMarker, bool allPhases,
+                                      const std::function<QString(int)>& nameOf) {
+    MigrationScript r;
+    QList<QList<places::LifePlace>> lives;
+    QStringList placeLines;
+    QHash<QString, int> seen;
+    QList<places::WebMapPlace> located;
+    for (int pn : pns) {
+        // A person the privacy filter holds back neither moves nor marks a place.
+        if (!db.GoToValPN(pn)) {
+            lives << QList<places::LifePlace>();
+            continue;
+        }
+        lives << PersonLifePlaces(db, orte, pn, allPhases);
+        for (const places::LifePlace& p : lives.last()) {
+            if (!p.located)
+                continue;
+            if (seen.contains(p.place)) {
+                auto& w = located[seen.value(p.place)];
+                w.weight = *w.weight + 1;
+                continue;
+            }
+            places::WebMapPlace w;
+            w.num = int(located.size()) + 1;
+            w.lat = p.lat;
+            w.lng = p.lon;
+            w.latgms = FormatDegrees(p.lat);
+            w.lnggms = FormatDegrees(p.lon);
+            w.place = p.place;
+            w.weight = 1;
+            seen.insert(p.place, int(located.size()));
+            located << w;
+        }
+    }
+    r.lines = places::StartWebMapScript(standardMarker);
+    r.lines << QStringLiteral("doHeatMap = true;") << places::WebMapTitleLine(title) << QString();
+    for (int i = 0; i < located.size(); ++i)
+        r.lines << places::WebMapPlaceLine(i, located.at(i));
+    r.lines << places::MigrationDefinitions();
+    int lineIndex = 0;
+    const bool single = pns.size() == 1;
+    for (int i = 0; i < pns.size(); ++i) {
+        const QString colour = places::PathColour(r.moved);
+        const int nump = single ? 0 : i + 1;
+        QStringList path;
+        if (!places::PersonPathLines(lives.at(i), colour, nump, lineIndex, path))
+            continue;
+        r.lines << path << places::PersonLine(r.moved, nump, nameOf ? nameOf(pns.at(i)) : QString(), colour);
+        ++r.moved;
+    }
+    return r;
+}
+
+AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,
+                                       const QString& title, bool standardMarker, const QString& govBase) {
+    AncestorPlacesScript r;
+    QList<int> persons;
+    {
+        lists::ListRunTables tables(db, nullptr);
+        lists::KekuleWalk walk(db, tables, ui::interaction());
+        if (!walk.BuildKekuleWorkTable(pn, generations, 1))
+            return r;
+        tables.OpenKekuleWorkTable();
+        db::Table* k = tables.KTab();
+        for (k->first(); !k->isEmpty() && !k->eof(); k->next())
+            persons << k->value(QStringLiteral("PN")).toInt();
+    }
+    r.built = true;
+    std::unique_ptr<db::Table> ortNamen = CreateOrtNamenTable(db);
+    const QString path = ortNamen->filePath();
+    {
+        db::TransactionGuard t{ortNamen.get()};
+        for (int person : persons)
+            if (db.GoToValPN(person))
+                CollectPersonPlaces(db, orte, *ortNamen, person, {});
+        t.commit();
+    }
+    const places::OnTabScript s =
+        places::OnTabToJsList(*ortNamen, title, QStringLiteral("vln_gorte.js"), standardMarker, govBase);
+    ortNamen.reset();
+    db::deleteTable(path);
+    r.lines = s.lines;
+    r.placeCount = s.placeCount;
+    return r;
 }
 
 }  // namespace exchange

@@ -5,7 +5,10 @@
 // table holds for them. Works without any window: it takes the family database, and the
 // report output for writing.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db { class Table; }
@@ -15,6 +18,8 @@ namespace reports {
 class ListAppendices;
 class ReportOutput;
 }  // namespace reports
+
+namespace places { struct LifePlace; }
 
 namespace exchange {
 
@@ -64,5 +69,36 @@ void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput
 // The place descriptions of the places the list's persons met:
 void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report,
                                 reports::ListAppendices& lists);
+
+// The dated places of a person's life, in the order of their dates: birth (else baptism),
+// the unions marked "X", the life phases (all, or the preferred one), death (else burial).
+// Each is located when the places table holds it with coordinates. The shown person and
+// marriage stay as they were.
+QList<places::LifePlace> PersonLifePlaces(familydb::FamilyDatabase& db, db::Table& orte, int pn, bool allPhases);
+
+// The web-map script of the moves of persons ("Ortswechsel"): the located places of their
+// lives as place lines, then the migration block with each person's path in its colour and
+// the person's line (name from nameOf). Persons the privacy filter holds back are left out.
+// `moved` tells how many persons moved.
+struct MigrationScript {
+    QStringList lines;
+    int moved = 0;
+};
+MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& pns,
+                                      const QString& title, bool standardMarker, bool allPhases,
+                                      const std::function<QString(int)>& nameOf);
+
+// "Vorfahren-Orte": the places of the ancestors of pn over `generations` generations (the
+// proband included; persons the privacy filter holds back left out), collected into the
+// place-name work table and written as the web-map
+// script with their event counts as weights. The Kekule and place-name work tables are
+// deleted afterwards. placeCount is 0 when no place could be shown.
+struct AncestorPlacesScript {
+    QStringList lines;
+    int placeCount = 0;
+    bool built = false;  // false when the walk refused the generation count
+};
+AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,
+                                       const QString& title, bool standardMarker, const QString& govBase);
 
 }  // namespace exchange

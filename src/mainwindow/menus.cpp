@@ -13,6 +13,8 @@
 #include "mainwindow/menulaunchers.h"
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
+#include "mainwindow/placeweblink.h"
+#include "places/placewebhooks.h"
 #include "mainwindow/wrongunions.h"
 #include "settings/tfeinst.h"
 
@@ -251,12 +253,19 @@ void TFormA::buildMenus() {
             [this] { StatistikRTFAusgabe1Click(*this); });
     QMenu* gm = addMenu(ausw, QStringLiteral("GoogleMaps1"), QStringLiteral("GoogleMaps"));
     QMenu* gmo = addMenu(gm, QStringLiteral("Orte2"), QStringLiteral("Orte"));
-    later(gmo, QStringLiteral("Alle Orte"), QStringLiteral("AlleOrte1"));
-    later(gmo, QStringLiteral("Vorfahren-Orte"), QStringLiteral("VorfahrenOrte1"));
+    // The same commands as the places window's menu "Anzeigen in GoogleMaps".
+    addItem(gmo, QStringLiteral("AlleOrte1"), QStringLiteral("Alle Orte"), 0, [this] { placeweblink::allPlacesMap(*this); });
+    addItem(gmo, QStringLiteral("VorfahrenOrte1"), QStringLiteral("Vorfahren-Orte"), 0, [] {
+        if (const auto& map = places::placeWebHooks().ancestorPlacesMap)
+            map();
+    });
     later(gmo, QStringLiteral("Nachfahren-Orte"), QStringLiteral("NachfahrenOrte1"));
     later(gmo, QStringLiteral("aus Abfrage-Tabelle"), QStringLiteral("ausAbfrgaeTabelle1"));
     QMenu* gmw = addMenu(gm, QStringLiteral("Ortswechsel1"), QStringLiteral("Ortswechsel"));
-    later(gmw, QStringLiteral("der aktuellen Person"), QStringLiteral("MigrationsPfadeanzeigen1"), 0);
+    addItem(gmw, QStringLiteral("MigrationsPfadeanzeigen1"), QStringLiteral("der aktuellen Person"), 0, [] {
+        if (const auto& map = places::placeWebHooks().currentPersonMigrationMap)
+            map();
+    });
     later(gmw, QStringLiteral("der Vorfahren"), QStringLiteral("MigrationsPfadeanzeigen2"), 2);
     later(gmw, QStringLiteral("der Nachfahren"), QStringLiteral("MigrationsPfadeanzeigen3"), 3);
     later(gmw, QStringLiteral("aus Abfrage-Tabelle"), QStringLiteral("MigrationsPfadeanzeigen4"), 1);
@@ -347,7 +356,8 @@ void TFormA::buildMenus() {
     addItem(fenster, QStringLiteral("Revolutionskalender1"), QStringLiteral("Revolutionskalender"), 0,
             [this] { Revolutionskalender1Click(); });
     addItem(fenster, QStringLiteral("Bilder1"), QStringLiteral("Bildbetrachter"), 0, [this] { Bilder1Click(); });
-    later(fenster, QStringLiteral("Geodät. Koordinaten"), QStringLiteral("GeodtKoordinaten1"));
+    addItem(fenster, QStringLiteral("GeodtKoordinaten1"), QStringLiteral("Geodät. Koordinaten"), 0,
+            [this] { placeweblink::showCoordinateWindow(*this); });
     addItem(fenster, QStringLiteral("Landkarte1"), QStringLiteral("Landkarte"), 0, [this] { maplink::Landkarte1Click(*this); });
 
     // ---- Hilfe

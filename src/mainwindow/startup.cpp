@@ -19,6 +19,7 @@
 #include "mainwindow/lookuphooks.h"
 #include "mainwindow/previewlink.h"
 #include "mainwindow/sourcedoclink.h"
+#include "mainwindow/placeweblink.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tsplashform.h"
@@ -111,6 +112,8 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FNach = new TFNach(main->database(), main);
     windows.FNLad = new TFNLad(main);
     step(60);
+    // The places window's web commands find their hooks when it builds its menus.
+    placeweblink::install(*main);
     windows.FOrt = new TFOrt(main);
     step(70);
     windows.FFOrt = new TFFOrt(main);

@@ -6,6 +6,7 @@
 #include "mainwindow/sheetmenu.h"
 
 #include "lookup/windowservices.h"
+#include "mainwindow/placeweblink.h"
 #include "mainwindow/editing.h"
 #include "mainwindow/dateedits.h"
 #include "mainwindow/gridarea.h"
@@ -135,6 +136,7 @@ TFormA::~TFormA() {
     lookup::windowServices().findPersonsUsingEntry = {};
     lookup::windowServices().readSourceFileEntry = {};
     lookup::windowServices().openInternetUrl = {};
+    placeweblink::uninstall();
     delete findChild<QObject*>(QStringLiteral("LookupKeys"));
     for (QObject* child : findChildren<QObject*>()) {
         disconnect(child, nullptr, this, nullptr);

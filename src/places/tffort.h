@@ -83,8 +83,15 @@ public:
     // "FOKO-Abkürzungen überprüfen" > "Staat" (tag 10), "Staat - Territorium" (11),
     // "Postleitzahl" (12): the abbreviation check over the reload table.
     void FokoAbkCheck(int tag);
-    // "=>GOV": the GOV page of the current place's id, in the standard browser.
+    // "=>GOV": the GOV page of the current place's id, in the standard browser or (with "im
+    // Vorlind-Browser") in the place search window.
     void GovLinkBtnClick();
+    // The web and coordinate commands of the current reload record (tffortweb.cpp): the
+    // coordinate window, typed coordinates, the map service, the chosen encyclopedia.
+    void GeoBtnClick();
+    void KoordBtnClick();
+    void MapXBtnClick();
+    void WikiBtnClick();
     // Shows or enables the place controls by what the table and the current place offer.
     void UpdatePlaceControls();
     // "online-Lexika/-Fachportale": the item checked (0-4) captions the web button.
@@ -124,6 +131,10 @@ private:
     void updateControls();
     void buildMenu();
     void buildPlaceControls(class QHBoxLayout* row);
+    void connectWebControls(QMenu* popup);
+    void updateWebControls(bool onRecord, bool ids, double latitude, double longitude);
+    int mapService() const;
+    QAction* exact_ = nullptr;
     QString gridLayoutFile() const;
     QString currentColumnField() const;
 

@@ -7,6 +7,8 @@
 #include "places/tffort.h"
 
 #include "common/coordinates.h"
+#include "common/htmltext.h"
+#include "places/tfwebbr.h"
 #include "commonwin/datasetservices.h"
 #include "commonwin/externalfiles.h"
 #include "commonwin/tablebrowse.h"
@@ -86,10 +88,8 @@ void TFFOrt::buildMenu() {
     mMfOrte = optionsMenu_->addAction(QStringLiteral("mehrfache Orte anzeigen"));
     mMfOrte->setCheckable(true);
     mMfOrte->setObjectName(QStringLiteral("mMfOrte"));
-    // The maps that show several places or the exact name are not part of the program yet.
-    QAction* exact = optionsMenu_->addAction(QStringLiteral("Ortsname exakt"));
-    exact->setCheckable(true);
-    exact->setEnabled(false);
+    exact_ = optionsMenu_->addAction(QStringLiteral("Ortsname exakt"));
+    exact_->setCheckable(true);
     QMenu* gov = optionsMenu_->addMenu(QStringLiteral("GOV für diesen Ort"));
     auto* browsers = new QActionGroup(this);
     StdBrowser = gov->addAction(QStringLiteral("im Standard-Browser"));
@@ -101,18 +101,21 @@ void TFFOrt::buildMenu() {
         browsers->addAction(a);
     }
     StdBrowser->setChecked(true);
-    // The program's own place search browser is not built yet.
-    VLNBrowser->setEnabled(false);
 
     mapMenu_ = MainMenu1->addMenu(QStringLiteral("Landkarten-Services"));
     auto* maps = new QActionGroup(this);
-    for (const char* service : {"(ohne)", "MapQuest", "MultiMap", "MapPoint", "Link2Map24", "Google Maps", "GeoNames",
-                                "ACME Mapper", "Wikimapia", "BayernAtlas", "OpenStreetMap"}) {
-        QAction* a = mapMenu_->addAction(QString::fromLatin1(service));
+    const char* serviceNames[] = {"(ohne)",   "MapQuest",    "MultiMap",  "MapPoint",    "Link2Map24",   "Google Maps",
+                              "GeoNames", "ACME Mapper", "Wikimapia", "BayernAtlas", "OpenStreetMap"};
+    for (int i = 0; i < 11; ++i) {
+        QAction* a = mapMenu_->addAction(QString::fromLatin1(serviceNames[i]));
         a->setCheckable(true);
+        a->setVisible(i != 3 && i != 4);
         maps->addAction(a);
-        // Map links of places are not part of the program yet.
-        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (places_)
+                places_->MapQuest1Click(i);
+            UpdatePlaceControls();
+        });
     }
 
     lexikaMenu_ = MainMenu1->addMenu(QStringLiteral("online-Lexika/-Fachportale"));
@@ -160,6 +163,7 @@ void TFFOrt::buildPlaceControls(QHBoxLayout* row) {
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->popup(DBGrid1->viewport()->mapToGlobal(at)); });
+    connectWebControls(popup);
     UpdatePlaceControls();
 }
 
@@ -179,16 +183,7 @@ void TFFOrt::UpdatePlaceControls() {
     KarteBtn->setVisible(coordinates && longitude != 0);
     MapXBtn->setVisible(ids && longitude != 0);
     GovLinkBtn->setVisible(ids && onRecord && !FOrtTab->value(f::FokoId).toString().trimmed().isEmpty());
-    // The coordinate window and the web look-ups of a place come later; until then their
-    // controls show what the table offers and stay disabled. "Karte" works once the program
-    // has installed the raster map.
-    for (QPushButton* b : {KarteBtn, MapXBtn, OrtsSucheBtn, WikiBtn, WebBtn, GeoBtn, KoordBtn})
-        b->setEnabled(false);
-    KarteBtn->setEnabled(bool(places::rasterMapShower()));
-    placeNameQuery_->setEnabled(false);
-    postcodeQuery_->setEnabled(false);
-    for (QAction* a : coordinateQueries_)
-        a->setEnabled(false);
+    updateWebControls(onRecord, ids, latitude, longitude);
 }
 
 void TFFOrt::ChooseLexicon(int index) {
@@ -368,7 +363,12 @@ void TFFOrt::GovLinkBtnClick() {
     const auto& services = lookup::windowServices();
     const QString base = services.internetAddress ? services.internetAddress(kGovAddressRow)
                                                   : settings::DefaultInternetAddress(kGovAddressRow);
-    const QString url = base + QStringLiteral("?id=") + id;
+    QString url = base + QStringLiteral("?id=") + UrlEncodeUmlauts(id, 0);
+    if (VLNBrowser->isChecked() && places_) {
+        url.remove(QStringLiteral("Simple"));
+        places_->PlaceSearchWindow()->OpenQuery(url, QStringLiteral("??"), FOrtTab->hasField(f::gBreite), 58, 2);
+        return;
+    }
     if (services.openInternetUrl)
         services.openInternetUrl(url);
     else

@@ -137,6 +137,9 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
     options->addWidget(ComboBox1);
     options->addWidget(WebBtn);
+    options->addWidget(OrtsSucheBtn);
+    options->addWidget(GOVBtn);
+    options->addWidget(MapXBtn);
     options->addStretch(1);
     options->addWidget(searchLabel);
     options->addWidget(SuchEdit, 2);
@@ -150,6 +153,7 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     DBGrid1->installEventFilter(this);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { sortByColumn(c); });
+    attachGridPopup();
     DBMemo1 = new ui::DBMemo(split);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setDataSource(source_);
@@ -182,8 +186,10 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
         NachlBtnClick();
     });
     connect(source_, &ui::DataSource::dataChanged, this, [this] {
-        if (!busy() && isVisible())
+        if (!busy() && isVisible()) {
             ShowTableStatus();
+            UpdatePlaceControls();
+        }
     });
 }
 
@@ -519,11 +525,14 @@ void TFOrt::changeEvent(QEvent* event) {
             return;
         if (DBGrid1->tableModel()->columns().isEmpty())
             LoadGridLayout();
-        readWindowSettings();
+        // A GOV check run steps through the table: its position is not to be reset.
+        if (!govCheck.running)
+            readWindowSettings();
         setWindowTitle(QStringLiteral("Nachschlagen: Orte   ") + QDir::toNativeSeparators(OrtTab->filePath()));
         FillReloadChoice();
         ShowTableStatus();
         BitBtn2->setEnabled(bool(lookup::windowServices().findPersonsUsingEntry));
+        UpdatePlaceControls();
     } else if (isVisible()) {
         writeWindowSettings();
     }

@@ -24,6 +24,8 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class TFFOrt;
+class TFGeo;
+class TFWebBr;
 namespace db { class Table; }
 namespace ui { class DataSource; class DBGrid; class DBMemo; }
 
@@ -116,6 +118,59 @@ public:
     bool optionMenusRead_ = false;
     QPushButton* WebBtn = nullptr;  // "=>GenWiki" ... by the chosen lexicon
 
+    // ---- coordinates, map links and web look-ups of the current place
+    // "Koordinaten-Umrechnungen": the coordinate window for the current record.
+    void KoordinatenUmrechnungenClick();
+    // "Eingabe Ortskoordinaten": coordinates typed or pasted from the chosen map service.
+    void EingabeOrtskoordinaten1Click();
+    // An item of "Landkarten-Services" (its index) chooses the map service.
+    void MapQuest1Click(int service);
+    // "=> <service>": the current place at the chosen map service (or, with "mehrfache Orte
+    // anzeigen" and Google Maps, its group of same-named places on the web map).
+    void MapXBtnClick();
+    // "=>&GOV": the GOV page of the current place's id.
+    void ToGOVbtnClick();
+    // The GeoNames look-ups by tag (kind * 10 + 1); 301-306 the cell editor's clipboard items.
+    void OrtsSucheBtnClick(int tag);
+    void PLZSucheBtnClick(int tag);
+    // "=>Wikipedia" ...: the current place in the chosen encyclopedia or portal.
+    void WikipediaArtikelzumOrt1Click();
+    // A place name in encyclopedia or portal `lexicon` (0-4); the Bavarian portals ask first
+    // when the territory is not Bavarian.
+    void LexiconLookUp(int lexicon, const QString& ort, const QString& terr);
+    // "GOV-Werte aus Orte-NL aktualisieren": mode 0 "alle", 1 "alle, ausgenommen
+    // Status=manuell", 2 "nur wo gLaenge, gBreite=0", 3 "nur Foko-Id".
+    void GOVBtnClick(int mode);
+    // "Anzeigen in GoogleMaps" > "Orte" > "Alle Orte".
+    void AlleOrteanzeigen1Click();
+    // "Foko-Id gegen GOV im Internet überprüfen" > "Start", "Abbrechen".
+    void Start1Click();
+    void Abbrechen1Click();
+    // The position of the current place for reports (" Lage: ...").
+    QString PlacePositionText(bool rtf) const;
+    // Shows and enables the controls the current record offers.
+    void UpdatePlaceControls();
+    // The place search window (made when needed).
+    TFWebBr* PlaceSearchWindow();
+
+    QPushButton* OrtsSucheBtn = nullptr;  // "=>Or&tsSuche"
+    QPushButton* MapXBtn = nullptr;       // "=> Google Map&s" ...
+    QPushButton* GOVBtn = nullptr;        // "=>&GOV"
+    QAction* mOrtExakt = nullptr;         // "Ortsname exakt"
+    QAction* OrtssucheberPLZ1 = nullptr;  // "Ortssuche über PLZ"
+    QAction* Abbrechen1 = nullptr;        // "Abbrechen" of the GOV check
+    QAction* KoordUmrechnung = nullptr;   // "Koordinaten-Umrechnungen"
+    QAction* EingabeKoord = nullptr;      // "Eingabe Ortskoordinaten"
+    QMenu* PopupMenu1 = nullptr;          // the grid's context menu
+    // The GOV check run: places checked, places whose id differs, the differences.
+    struct GovCheck {
+        bool running = false;
+        int checked = 0;
+        int differing = 0;
+        QStringList errors;
+        qint64 startedMs = 0;
+    } govCheck;
+
     bool positionedByLookUp = false;
     // The place name of the last look-up; the regional reload window searches it again
     // after switching tables.
@@ -162,4 +217,13 @@ private:
     QPointer<TFFOrt> reload_;
     bool settingsRead_ = false;
     QActionGroup* lexika_ = nullptr;
+    QActionGroup* mapServices_ = nullptr;
+    QPointer<TFGeo> geo_;
+    QPointer<TFWebBr> webBr_;
+    void buildWebControls();
+    void attachGridPopup();
+    bool GovCheckNext();
+    void FinishGovCheck();
+    void govCheckPageRead(const QString& quickId, bool extracted);
+    int mapService() const;
 };

@@ -1,8 +1,7 @@
 // The places window's menus beyond the table's own upkeep: copying a place into the
 // transfer file and pasting it, the abbreviation check, the options (several places, where
 // the GOV page of a place opens), the map services and the online lexicons, and F12 in the
-// grid. Coordinates, map links, the GOV runs and the web look-ups of a place are not part
-// of the program yet: their items are present and disabled.
+// grid. The coordinate, map and web commands themselves are in tfortweb.cpp.
 
 #include "places/tfort.h"
 
@@ -12,6 +11,7 @@
 #include "familydb/familydatabase.h"
 #include "places/abbrevcheck.h"
 #include "places/orteconstants.h"
+#include "places/placewebhooks.h"
 #include "places/tffort.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
@@ -54,13 +54,20 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
     services->addAction(QStringLiteral("Ort einfügen"), this, [this] { PastePlaceClick(); });
     services->addSeparator();
     QMenu* govValues = services->addMenu(QStringLiteral("GOV-Werte aus Orte-NL aktualisieren"));
-    for (const char* item : {"alle", "alle, ausgenommen Status=manuell (=8...)", "nur wo gLaenge, gBreite=0", "nur Foko-Id"})
-        absent(govValues, QString::fromUtf8(item));
-    absent(services, QStringLiteral("Koordinaten-Umrechnungen"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
-    absent(services, QStringLiteral("Eingabe Ortskoordinaten"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
+    const char* govModes[] = {"alle", "alle, ausgenommen Status=manuell (=8...)", "nur wo gLaenge, gBreite=0", "nur Foko-Id"};
+    for (int mode = 0; mode < 4; ++mode)
+        govValues->addAction(QString::fromUtf8(govModes[mode]), this, [this, mode] { GOVBtnClick(mode); });
+    KoordUmrechnung = services->addAction(QStringLiteral("Koordinaten-Umrechnungen"), this, [this] { KoordinatenUmrechnungenClick(); });
+    KoordUmrechnung->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
+    EingabeKoord = services->addAction(QStringLiteral("Eingabe Ortskoordinaten"), this, [this] { EingabeOrtskoordinaten1Click(); });
+    EingabeKoord->setShortcut(QKeySequence(QStringLiteral("Ctrl+K")));
+    for (QAction* a : {KoordUmrechnung, EingabeKoord})
+        a->setShortcutContext(Qt::WindowShortcut);
     QMenu* govCheck = services->addMenu(QStringLiteral("Foko-Id gegen GOV im Internet überprüfen"));
-    absent(govCheck, QStringLiteral("Start"));
-    absent(govCheck, QStringLiteral("Abbrechen"));
+    govCheck->addAction(QStringLiteral("Start"), this, [this] { Start1Click(); });
+    Abbrechen1 = govCheck->addAction(QStringLiteral("Abbrechen"), this, [this] { Abbrechen1Click(); });
+    Abbrechen1->setObjectName(QStringLiteral("Abbrechen1"));
+    Abbrechen1->setCheckable(true);
     QMenu* check = services->addMenu(QStringLiteral("FOKO-Abkürzungen überprüfen"));
     const std::pair<const char*, const char*> checks[] = {
         {"Staat1", "Staat"}, {"erritorium1", "Staat - Territorium"}, {"Postleitzahl1", "Postleitzahl"}};
@@ -73,8 +80,12 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
     mMfOrte = options->addAction(QStringLiteral("mehrfache Orte anzeigen"));
     mMfOrte->setObjectName(QStringLiteral("mMfOrte"));
     mMfOrte->setCheckable(true);
-    absent(options, QStringLiteral("Ortsname exakt"))->setCheckable(true);
-    absent(options, QStringLiteral("Ortssuche über PLZ"))->setCheckable(true);
+    mOrtExakt = options->addAction(QStringLiteral("Ortsname exakt"));
+    mOrtExakt->setObjectName(QStringLiteral("mOrtExakt"));
+    OrtssucheberPLZ1 = options->addAction(QStringLiteral("Ortssuche über PLZ"));
+    OrtssucheberPLZ1->setObjectName(QStringLiteral("OrtssucheberPLZ1"));
+    for (QAction* a : {mOrtExakt, OrtssucheberPLZ1})
+        a->setCheckable(true);
     QMenu* gov = options->addMenu(QStringLiteral("GOV für diesen Ort"));
     auto* browsers = new QActionGroup(this);
     StdBrowser = gov->addAction(QStringLiteral("im Standard-Browser"), this, [this] { StdBrowserClick(); });
@@ -86,17 +97,42 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
         browsers->addAction(a);
     }
     StdBrowser->setChecked(true);
-    // The program's own place search browser is not built yet.
-    VLNBrowser->setEnabled(false);
 
     QMenu* maps = bar->addMenu(QStringLiteral("Landkarten-Services"));
-    auto* mapGroup = new QActionGroup(this);
-    for (const char* service : {"(ohne)", "MapQuest", "MultiMap", "MapPoint", "Link2Map24", "Google Maps", "GeoNames",
-                                "ACME Mapper", "Wikimapia", "BayernAtlas", "OpenStreetMap"}) {
-        QAction* a = absent(maps, QString::fromLatin1(service));
+    mapServices_ = new QActionGroup(this);
+    const char* serviceNames[] = {"(ohne)",   "MapQuest",    "MultiMap",  "MapPoint",    "Link2Map24",   "Google Maps",
+                                  "GeoNames", "ACME Mapper", "Wikimapia", "BayernAtlas", "OpenStreetMap"};
+    for (int i = 0; i < 11; ++i) {
+        QAction* a = maps->addAction(QString::fromLatin1(serviceNames[i]), this, [this, i] { MapQuest1Click(i); });
         a->setCheckable(true);
-        mapGroup->addAction(a);
+        // MapPoint and Link2Map24 no longer answer; the settings list them as "(ohne)".
+        a->setVisible(i != 3 && i != 4);
+        mapServices_->addAction(a);
     }
+
+    QMenu* gmaps = bar->addMenu(QStringLiteral("Anzeigen in GoogleMaps"));
+    QMenu* placeMaps = gmaps->addMenu(QStringLiteral("Orte"));
+    placeMaps->addAction(QStringLiteral("Alle Orte"), this, [this] { AlleOrteanzeigen1Click(); });
+    QAction* ancestors = placeMaps->addAction(QStringLiteral("Vorfahren-Orte"), this, [] {
+        if (const auto& map = places::placeWebHooks().ancestorPlacesMap)
+            map();
+    });
+    connect(placeMaps, &QMenu::aboutToShow, ancestors,
+            [ancestors] { ancestors->setEnabled(bool(places::placeWebHooks().ancestorPlacesMap)); });
+    ancestors->setEnabled(bool(places::placeWebHooks().ancestorPlacesMap));
+    // The maps of descendants and of query tables come with the lists that collect them.
+    for (const char* item : {"Nachfahren-Orte", "aus Abfrage-Tabelle"})
+        absent(placeMaps, QString::fromUtf8(item));
+    QMenu* moves = gmaps->addMenu(QStringLiteral("Ortswechsel"));
+    QAction* person = moves->addAction(QStringLiteral("der aktuellen Person"), this, [] {
+        if (const auto& map = places::placeWebHooks().currentPersonMigrationMap)
+            map();
+    });
+    connect(moves, &QMenu::aboutToShow, person,
+            [person] { person->setEnabled(bool(places::placeWebHooks().currentPersonMigrationMap)); });
+    person->setEnabled(bool(places::placeWebHooks().currentPersonMigrationMap));
+    for (const char* item : {"aus Abfrage-Tabelle", "der Vorfahren", "der Nachfahren"})
+        absent(moves, QString::fromUtf8(item));
 
     QMenu* lexika = bar->addMenu(QStringLiteral("online-Lexika/-Fachportale"));
     lexika_ = new QActionGroup(this);
@@ -104,8 +140,8 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
                            "HAB   = Historischer Atlas von Bayern"};
     WebBtn = new QPushButton(lexiconCaption(1), this);
     WebBtn->setObjectName(QStringLiteral("WebBtn"));
-    // The web look-ups of a place come later.
-    WebBtn->setEnabled(false);
+    WebBtn->setToolTip(QStringLiteral("Wikipedia-Artikel zum Ortsnamen"));
+    connect(WebBtn, &QPushButton::clicked, this, [this] { WikipediaArtikelzumOrt1Click(); });
     for (int i = 0; i < 5; ++i) {
         QAction* a = lexika->addAction(QString::fromUtf8(names[i]));
         a->setCheckable(true);
@@ -113,6 +149,7 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
         connect(a, &QAction::triggered, this, [this, i] { chooseLexicon(i); });
     }
     chooseLexicon(1);
+    buildWebControls();
 }
 
 void TFOrt::chooseLexicon(int index) {

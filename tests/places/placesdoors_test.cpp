@@ -14,6 +14,7 @@
 #include "familydb/globals.h"
 #include "familydb/schema.h"
 #include "places/orteconstants.h"
+#include "places/placewebhooks.h"
 #include "places/reloadsearch.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
@@ -116,6 +117,7 @@ public:
     // The rows of the tables below reach these.
     using HeadlessDbTest::state;
     using HeadlessDbTest::user;
+    using HeadlessDbTest::options;
     QString currentPlace() { return places->OrtTab->value(f::Ort).toString(); }
     std::unique_ptr<TFOrt> places;
     std::unique_ptr<TFFOrt> reloadWindow;
@@ -161,15 +163,12 @@ const auto nothing = [](PlacesDoorsTest&) {};
 TEST_F(PlacesDoorsTest, EveryMenuItemOfThePlacesWindowReachesItsWork) {
     // The items whose work is not part of the program yet are present and disabled.
     QList<Door> doors;
+    // (The coordinate, map and web items are walked in placesweb_test.cpp.)
     for (const char* absent :
-         {"Dienste/Liste", "Dienste/GOV-Werte aus Orte-NL aktualisieren/alle",
-          "Dienste/GOV-Werte aus Orte-NL aktualisieren/alle, ausgenommen Status=manuell (=8...)",
-          "Dienste/GOV-Werte aus Orte-NL aktualisieren/nur wo gLaenge, gBreite=0",
-          "Dienste/GOV-Werte aus Orte-NL aktualisieren/nur Foko-Id", "Dienste/Koordinaten-Umrechnungen",
-          "Dienste/Eingabe Ortskoordinaten", "Dienste/Foko-Id gegen GOV im Internet überprüfen/Start",
-          "Dienste/Foko-Id gegen GOV im Internet überprüfen/Abbrechen", "Optionen/Ortsname exakt",
-          "Optionen/Ortssuche über PLZ", "Optionen/GOV für diesen Ort/im Vorlind-Browser", "Landkarten-Services/(ohne)",
-          "Landkarten-Services/Google Maps", "Landkarten-Services/OpenStreetMap"})
+         {"Dienste/Liste", "Anzeigen in GoogleMaps/Orte/Vorfahren-Orte", "Anzeigen in GoogleMaps/Orte/Nachfahren-Orte",
+          "Anzeigen in GoogleMaps/Orte/aus Abfrage-Tabelle", "Anzeigen in GoogleMaps/Ortswechsel/der aktuellen Person",
+          "Anzeigen in GoogleMaps/Ortswechsel/aus Abfrage-Tabelle", "Anzeigen in GoogleMaps/Ortswechsel/der Vorfahren",
+          "Anzeigen in GoogleMaps/Ortswechsel/der Nachfahren"})
         doors.append({absent, nullptr, nothing, false, nothing});
     doors.append({
         {"Dienste/Ort kopieren", nullptr, [](PlacesDoorsTest& t) { ASSERT_TRUE(t.places->OrtTab->locate(f::Ort, {"Zell"})); },
@@ -225,13 +224,40 @@ TEST_F(PlacesDoorsTest, TheRegionalReloadWindowShowsItsStatusAndReachesItsWork) 
     // The primary order is shown by its first field.
     EXPECT_EQ(reloadWindow->StatusPanel1->text(), "Sortierung: Ort");
     QList<Door> doors;
-    // Maps, the coordinate window, the web look-ups and the place search browser come later.
-    for (const char* absent : {"Optionen/Ortsname exakt", "Optionen/GOV für diesen Ort/im Vorlind-Browser",
-                               "Landkarten-Services/(ohne)", "Landkarten-Services/OpenStreetMap"})
-        doors.append({absent, nullptr, nothing, false, nothing});
-    for (const char* absent : {"Karte", "=>MapX", "=>OrtsSuche", "=>Wikipedia",
-                               "Koordinaten-Umrechnungen", "Eingabe Ortskoordinaten"})
+    // The raster map is not part of the program; the place here has no coordinates and no
+    // map service is chosen, so the coordinate commands have nothing to work on.
+    for (const char* absent : {"Karte", "=>MapX", "Koordinaten-Umrechnungen", "Eingabe Ortskoordinaten"})
         doors.append({nullptr, absent, nothing, false, nothing});
+    doors.append({
+        {"Optionen/Ortsname exakt", nullptr, nothing, true, nothing},
+        {"Optionen/GOV für diesen Ort/im Vorlind-Browser", nullptr, nothing, true,
+         [](PlacesDoorsTest& t) {
+             EXPECT_TRUE(t.reloadWindow->VLNBrowser->isChecked());
+             t.reloadWindow->StdBrowser->setChecked(true);
+         }},
+        {"Landkarten-Services/OpenStreetMap", nullptr,
+         [](PlacesDoorsTest& t) {
+             places::placeWebHooks().chooseMapService = [&t](int service) { t.options.set("MapBox", service); };
+         },
+         true,
+         [](PlacesDoorsTest& t) {
+             EXPECT_EQ(t.options.number("MapBox"), 10);
+             places::placeWebHooks() = places::PlaceWebHooks();
+             t.options.set("MapBox", 0);
+         }},
+        {nullptr, "=>OrtsSuche",
+         [](PlacesDoorsTest& t) {
+             ASSERT_TRUE(t.reloadWindow->FOrtTab->locate(f::Ort, {"Altdorf"}));
+             t.desktop.opened.clear();
+         },
+         true,
+         [](PlacesDoorsTest& t) {
+             // The search page of GeoNames, in the browser (no user name needed).
+             EXPECT_EQ(t.desktop.opened, QStringList{"http://www.geonames.org/search.html?q=Altdorf&country=DE"});
+         }},
+        {nullptr, "=>Wikipedia", [](PlacesDoorsTest& t) { t.desktop.opened.clear(); }, true,
+         [](PlacesDoorsTest& t) { EXPECT_EQ(t.desktop.opened, QStringList{"https://de.wikipedia.org/wiki/Altdorf"}); }},
+    });
     doors.append({
         {"Dienste/Status löschen", nullptr, [](PlacesDoorsTest& t) { t.reloadWindow->FOrtTab->first(); }, true,
          [](PlacesDoorsTest& t) { EXPECT_EQ(t.reloadWindow->FOrtTab->value(f::Status).toString(), QString()); }},

@@ -1,0 +1,10 @@
+#include "places/placewebhooks.h"
+
+namespace places {
+
+PlaceWebHooks& placeWebHooks() {
+    static PlaceWebHooks hooks;
+    return hooks;
+}
+
+}  // namespace places

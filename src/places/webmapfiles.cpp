@@ -1,0 +1,52 @@
+#include "places/webmapfiles.h"
+
+#include "familydb/globals.h"
+#include "places/webmapscript.h"
+#include "platform/interaction/interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace places {
+
+QString WebMapFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/AF_Daten/");
+}
+
+bool CopyWebMapFiles(const QString& folder) {
+    QDir().mkpath(folder);
+    bool pageCopied = false;
+    for (const char* name : {"vln_g3map.htm", "Marker-Kreis.png", "marker.png", "Cluster.png", "googlemapshilfe.htm"}) {
+        const QString from = ProgramDir + QStringLiteral("AF_Daten/") + QLatin1String(name);
+        const QString to = folder + QLatin1String(name);
+        if (!QFile::exists(from))
+            continue;
+        if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) {
+            pageCopied = pageCopied || QLatin1String(name) == kWebMapPage;
+            continue;
+        }
+        QFile::remove(to);
+        const bool ok = QFile::copy(from, to);
+        if (QLatin1String(name) == kWebMapPage)
+            pageCopied = ok;
+    }
+    return pageCopied;
+}
+
+QString WriteWebMap(const QStringList& scriptLines, const QString& folder) {
+    const QString script = folder + kWebMapScript;
+    if (!SaveWebMapScript(scriptLines, script)) {
+        ui::interaction().showMessage(2, QStringLiteral("Schreibfehler: ") + script);
+        return QString();
+    }
+    if (!CopyWebMapFiles(folder)) {
+        ui::interaction().showMessage(2, QStringLiteral("Die Kartenseite ") + kWebMapPage +
+                                             QStringLiteral(" fehlt oder kann nicht kopiert werden."));
+        return QString();
+    }
+    return folder + kWebMapPage;
+}
+
+}  // namespace places

@@ -1,0 +1,23 @@
+#pragma once
+// Where the web map is written and shown: the data script vln_gorte.js beside a copy of the
+// page template vln_g3map.htm (and its help page), in the user's data folder
+// (~/.local/share/Vorlind/AF_Daten/), since the program's own folder may not be written.
+
+#include <QString>
+#include <QStringList>
+
+namespace places {
+
+inline const QString kWebMapScript = QStringLiteral("vln_gorte.js");
+inline const QString kWebMapPage = QStringLiteral("vln_g3map.htm");
+
+// The user's folder of the maps opened from the program (ending in "/").
+QString WebMapFolder();
+// Copies the page template and its files from the program's AF_Daten into folder (ending in
+// "/"), replacing older copies. False when the page itself could not be copied.
+bool CopyWebMapFiles(const QString& folder);
+// Saves the script into folder, copies the page beside it and returns the page's path;
+// empty (after a warning) when either could not be written.
+QString WriteWebMap(const QStringList& scriptLines, const QString& folder = WebMapFolder());
+
+}  // namespace places

@@ -1,0 +1,138 @@
+// The web maps of persons' places, started from the places window's menu "Anzeigen in
+// GoogleMaps" in the running program: the moves of the shown person and the places of its
+// ancestors.
+
+#include "commonwin/externalfiles.h"
+#include "familydb/fields.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/tforma.h"
+#include "places/orteconstants.h"
+#include "places/tfgeo.h"
+#include "places/tfort.h"
+#include "platform/db/table.h"
+#include "support/familydbfixture.h"
+#include "support/windowdoors.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace f = familydb::fields;
+namespace o = fields::orte;
+
+class PlaceWebMapsTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        createDatabase();
+        addPersons({{1, 0, 0, "w", "Müller", "Anna", "1850.03.01"}, {2, 0, 1, "m", "Müller", "Karl", "1875.01.01"}});
+        openDatabase();
+        previous = externalfiles::setLauncher([this](const QUrl& url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+        setPerson(1, {{f::GebOrt, "Adorf"}, {f::SterDat, "1910.05.02"}, {f::SterOrt, "Bdorf"}});
+        setPerson(2, {{f::GebOrt, "Bdorf"}});
+        places = programWindows().FOrt;
+        ASSERT_TRUE(places);
+        places->setDatabase(&form->database());
+        if (!places->OrtTab->isActive())
+            places->OrtTab->open();
+        for (const auto& [ort, lon, lat] : {std::tuple{"Adorf", "11:00:00", "49:00:00"}, std::tuple{"Bdorf", "12:00:00", "50:00:00"}}) {
+            if (!places->OrtTab->locate(o::Ort, {QString::fromLatin1(ort)})) {
+                places->OrtTab->append();
+                places->OrtTab->setValue(o::Ort, QString::fromLatin1(ort));
+            } else {
+                places->OrtTab->edit();
+            }
+            places->OrtTab->setValue(o::gLaenge, QString::fromLatin1(lon));
+            places->OrtTab->setValue(o::gBreite, QString::fromLatin1(lat));
+            places->OrtTab->post();
+        }
+    }
+    void TearDown() override {
+        externalfiles::setLauncher(previous);
+        FamilyDbTest::TearDown();
+    }
+    void setPerson(int pn, const QList<std::pair<QString, const char*>>& values) {
+        ASSERT_TRUE(form->database().GoToPN(pn));
+        db::Table* a = form->database().ATab;
+        a->edit();
+        for (const auto& [field, value] : values)
+            a->setValue(field, QString::fromUtf8(value));
+        a->post();
+    }
+    QString script() const {
+        QFile file(QFileInfo(opened.last()).absolutePath() + QStringLiteral("/vln_gorte.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    TFOrt* places = nullptr;
+    QStringList opened;
+    externalfiles::Launcher previous;
+};
+
+TEST_F(PlaceWebMapsTest, TheMovesOfTheShownPersonAndThePlacesOfItsAncestors) {
+    form->DisplayEltern(1);
+    QAction* moves = testsupport::findMenuItem(*places, QStringLiteral("Anzeigen in GoogleMaps/Ortswechsel/der aktuellen Person"));
+    ASSERT_NE(moves, nullptr);
+    ASSERT_TRUE(moves->isEnabled());
+    moves->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.last().endsWith("/AF_Daten/vln_g3map.htm")) << opened.last().toStdString();
+    EXPECT_TRUE(script().contains(QStringLiteral(
+        "\tligne[0] = new Linie(0, 0, 49.000000, 11.000000, 50.000000, 12.000000, \"#FF0000\", \"02.05.1910\"); ")));
+    EXPECT_EQ(form->database().ATab->value(f::PN).toInt(), 1);
+
+    // Karl's ancestors: himself and his mother; 25 generations are cut to 20.
+    form->DisplayEltern(2);
+    user.answerText(QStringLiteral("25"));
+    QAction* ancestors = testsupport::findMenuItem(*places, QStringLiteral("Anzeigen in GoogleMaps/Orte/Vorfahren-Orte"));
+    ASSERT_NE(ancestors, nullptr);
+    ancestors->trigger();
+    EXPECT_EQ(user.messages(1), QStringList{"Wert wurde auf 20 begrenzt"});
+    ASSERT_EQ(opened.size(), 2);
+    const QString s = script();
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Vorfahren-Orte für Karl Müller, 20 Gen.';"))) << s.toStdString();
+    EXPECT_EQ(s.count(QStringLiteral("\torte[")), 2);
+    EXPECT_TRUE(s.contains(QStringLiteral("\"Bdorf\", \"\", \"\", \"\", \"\", \"\", \"\", 2);"))) << s.toStdString();
+
+    // The main window's items of the same captions do the same.
+    QAction* all = form->menuItem(QStringLiteral("AlleOrte1"));
+    ASSERT_NE(all, nullptr);
+    ASSERT_TRUE(all->isEnabled());
+    all->trigger();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(script().contains(QStringLiteral("var titelei = 'Orte aus Tabellenverwaltung';")));
+    EXPECT_EQ(script().count(QStringLiteral("\torte[")), 2);
+    form->DisplayEltern(1);
+    form->menuItem(QStringLiteral("MigrationsPfadeanzeigen1"))->trigger();
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_TRUE(script().contains(QStringLiteral("\tligne[0] = new Linie(")));
+    opened.removeLast();
+    opened.removeLast();
+
+    // "Fenster" > "Geodät. Koordinaten" shows the coordinate window.
+    form->menuItem(QStringLiteral("GeodtKoordinaten1"))->trigger();
+    auto* geo = form->findChild<TFGeo*>();
+    ASSERT_NE(geo, nullptr);
+    EXPECT_TRUE(geo->isVisible());
+    geo->Edit5->setText(QStringLiteral("JN59mk"));
+    geo->Button3->click();
+    EXPECT_EQ(geo->Edit1->text(), "11:00:00");
+    geo->close();
+
+    // A person who never moved gets the message and no map.
+    setPerson(2, {{f::SterOrt, "Bdorf"}});
+    form->DisplayEltern(2);
+    moves->trigger();
+    EXPECT_EQ(user.messages(1).last(), "Person hat sich nicht bewegt\r\noder\r\nes fehlen Ortskoordinaten.");
+    EXPECT_EQ(opened.size(), 2);
+}
+
+}  // namespace
