@@ -6,6 +6,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
+#include "lists/mapsappendix.h"
 #include "places/orteconstants.h"
 #include "places/placestring.h"
 #include "platform/db/structure.h"
@@ -304,10 +305,24 @@ private:
 }  // namespace
 
 void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
-                             reports::ListAppendices& lists) {
+                             reports::ListAppendices& lists, const lists::MapsAppendixSource* maps) {
+    namespace opt = reports::options;
     ListPlaces places(db, report, lists, true);
+    if (!places.table())
+        return;
+    lists.WritePlaceNameList(*places.table(), report.options().checked(opt::mOrteListRed), AnyName);
+    if (maps && report.options().checked(opt::mKarte) && report.options().checked(opt::mONL))
+        lists::WriteMapsAppendix(report, QStringLiteral("Orte aus Orte-zu-Namen-Liste"), *places.table(), *maps);
+}
+
+void WriteListPersonPlaceMaps(familydb::FamilyDatabase& db, reports::ReportOutput& report,
+                              reports::ListAppendices& lists, const lists::MapsAppendixSource& maps) {
+    namespace opt = reports::options;
+    if (!report.options().checked(opt::mVorkP) || !report.options().checked(opt::mKarte))
+        return;
+    ListPlaces places(db, report, lists, false);
     if (places.table())
-        lists.WritePlaceNameList(*places.table(), report.options().checked(reports::options::mOrteListRed), AnyName);
+        lists::WriteMapsAppendix(report, QStringLiteral("Orte, an denen Personen vorkommen"), *places.table(), maps);
 }
 
 void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report,
