@@ -9,6 +9,7 @@
 #include "common/coordinates.h"
 #include "common/dates.h"
 #include "lists/kekulewalk.h"
+#include "lists/mapsappendix.h"
 #include "lists/worktables.h"
 #include "places/migrationmap.h"
 #include "platform/interaction/interaction.h"
@@ -311,10 +312,24 @@ private:
 }  // namespace
 
 void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
-                             reports::ListAppendices& lists) {
+                             reports::ListAppendices& lists, const lists::MapsAppendixSource* maps) {
+    namespace opt = reports::options;
     ListPlaces places(db, report, lists, true);
+    if (!places.table())
+        return;
+    lists.WritePlaceNameList(*places.table(), report.options().checked(opt::mOrteListRed), AnyName);
+    if (maps && report.options().checked(opt::mKarte) && report.options().checked(opt::mONL))
+        lists::WriteMapsAppendix(report, QStringLiteral("Orte aus Orte-zu-Namen-Liste"), *places.table(), *maps);
+}
+
+void WriteListPersonPlaceMaps(familydb::FamilyDatabase& db, reports::ReportOutput& report,
+                              reports::ListAppendices& lists, const lists::MapsAppendixSource& maps) {
+    namespace opt = reports::options;
+    if (!report.options().checked(opt::mVorkP) || !report.options().checked(opt::mKarte))
+        return;
+    ListPlaces places(db, report, lists, false);
     if (places.table())
-        lists.WritePlaceNameList(*places.table(), report.options().checked(reports::options::mOrteListRed), AnyName);
+        lists::WriteMapsAppendix(report, QStringLiteral("Orte, an denen Personen vorkommen"), *places.table(), maps);
 }
 
 void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report,

@@ -18,6 +18,7 @@ namespace reports {
 class ListAppendices;
 class ReportOutput;
 }  // namespace reports
+namespace lists { struct MapsAppendixSource; }
 
 namespace places { struct LifePlace; }
 
@@ -63,9 +64,13 @@ int CollectListPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& 
 
 // The closing run's appendices built on the place-name table: each makes the table, fills
 // it from the list's persons, writes into the open report and deletes the table again.
-// The place-name lists ("reine OrteListe" chooses the places alone):
+// The place-name lists ("reine OrteListe" chooses the places alone), followed, with maps
+// "aus Vorlagen" and "aus Orte-/Namen-L." and a map source given, by the maps of their places:
 void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
-                             reports::ListAppendices& lists);
+                             reports::ListAppendices& lists, const lists::MapsAppendixSource* maps = nullptr);
+// With "vorkommende Pers." and maps "aus Vorlagen": the maps of the places the list's persons met.
+void WriteListPersonPlaceMaps(familydb::FamilyDatabase& db, reports::ReportOutput& report,
+                              reports::ListAppendices& lists, const lists::MapsAppendixSource& maps);
 // The place descriptions of the places the list's persons met:
 void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report,
                                 reports::ListAppendices& lists);

@@ -118,6 +118,8 @@ maps::TFKarte* mapWindow(TFormA& form) {
     return window();
 }
 
+maps::TFKarte* existingMapWindow() { return window(); }
+
 void Landkarte1Click(TFormA& form) {
     maps::TFKarte* w = mapWindow(form);
     if (!w)

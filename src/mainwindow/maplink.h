@@ -12,6 +12,8 @@ namespace maplink {
 void install(TFormA& form);
 // The map window, created when missing; nullptr without an open database.
 maps::TFKarte* mapWindow(TFormA& form);
+// The map window when it exists (none is created); nullptr otherwise.
+maps::TFKarte* existingMapWindow();
 // "Fenster" > "Landkarte": shows the map window.
 void Landkarte1Click(TFormA& form);
 // Rebuilds the map menu of the map window when it exists.

@@ -4,12 +4,16 @@
 #include "exchange/cardlist.h"
 #include "exchange/placenames.h"
 #include "lists/appendices.h"
+#include "lists/mapsappendix.h"
+#include "maps/tfkarte.h"
+#include "mainwindow/maplink.h"
 #include "mainwindow/reportalbums.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoutput.h"
+#include "settings/optionids.h"
 
 #include <QPushButton>
 #include <exception>
@@ -58,6 +62,18 @@ void guarded(const std::function<void()>& writer) {
     }
 }
 
+// The maps of the maps appendix: the chosen map series, and the map the map window shows
+// when it is open (else the one it would load).
+lists::MapsAppendixSource mapsSource(FamilyDatabase& db) {
+    lists::MapsAppendixSource s = lists::MapsAppendixSourceFromSettings(
+        db, settingslink::einstOptions(), settingslink::optionList(settings::options::DstList));
+    if (maps::TFKarte* w = maplink::existingMapWindow()) {
+        s.loadedMap = w->MapName;
+        s.display = w->map.display;
+    }
+    return s;
+}
+
 class ReportLink : public QObject {
 public:
     explicit ReportLink(TFormA& form)
@@ -76,7 +92,15 @@ public:
         reports::ClosingWriters& w = report.closing;
         w.personIndex = [this] { guarded([this] { lists.BuildPersonIndex(); }); };
         w.alphabeticalPersonList = [this] { guarded([this] { lists.WriteAlphabeticalPersonList(); }); };
-        w.placeNameList = [this, &db] { guarded([this, &db] { exchange::WriteListPlaceNameLists(db, report, lists); }); };
+        w.placeNameList = [this, &db] {
+            guarded([this, &db] {
+                const lists::MapsAppendixSource maps = mapsSource(db);
+                exchange::WriteListPlaceNameLists(db, report, lists, &maps);
+            });
+        };
+        w.personPlaceMaps = [this, &db] {
+            guarded([this, &db] { exchange::WriteListPersonPlaceMaps(db, report, lists, mapsSource(db)); });
+        };
         w.placeDescriptions = [this, &db](bool) {
             guarded([this, &db] { exchange::WriteListPlaceDescriptions(db, report, lists); });
         };

@@ -69,6 +69,7 @@ void writeArchiveCounters() {
 }
 int optionInt(const QString& name) { return known(name) ? FEinst->value(name).toInt() : 0; }
 QString optionText(const QString& name) { return known(name) ? FEinst->text(name) : QString(); }
+QStringList optionList(const QString& name) { return known(name) ? FEinst->list(name) : QStringList(); }
 void setOptionText(const QString& name, const QString& text) {
     if (known(name))
         FEinst->setText(name, text);

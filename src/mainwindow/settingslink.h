@@ -7,6 +7,7 @@
 #include "familydb/dboptions.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace settingslink {
@@ -26,6 +27,8 @@ bool optionChecked(const QString& name);
 void setOptionChecked(const QString& name, bool on);
 int optionInt(const QString& name);
 QString optionText(const QString& name);
+// The entries of a list option (the chosen map series, ...).
+QStringList optionList(const QString& name);
 void setOptionText(const QString& name, const QString& text);
 // Any option by its id (a check box's bool, an item index, a text).
 void setOptionValue(const QString& name, const QVariant& value);

@@ -1,14 +1,21 @@
 // The main window owns the report output: its close button shows while a report is open
 // and closes it, a written report is opened through the safe opener, and a file the safe
-// opener refuses is not handed to the desktop.
+// opener refuses is not handed to the desktop. Closing draws the maps appendix from the
+// map series of the settings, or from the map the map window shows.
 
 #include "support/testpaths.h"
 #include "commonwin/safeopen.h"
 #include "familydb/globals.h"
+#include "maps/mapoptions.h"
+#include "maps/rastermap.h"
+#include "maps/tfkarte.h"
+#include "mainwindow/maplink.h"
 #include "mainwindow/reportlink.h"
 #include "mainwindow/settingslink.h"
 #include "reports/output/reportoptions.h"
+#include "reports/lists/listappendices.h"
 #include "reports/output/reportoutput.h"
+#include "settings/optionids.h"
 #include "support/familydbfixture.h"
 
 #include <QDir>
@@ -109,6 +116,57 @@ TEST_F(ReportLinkTest, TheOpenerRefusesWhatIsNoDocument) {
         ASSERT_EQ(user.messages(2).size(), 1) << path.toStdString();
         EXPECT_TRUE(user.messages(2)[0].contains(QStringLiteral("kann nicht automatisch angezeigt werden")));
     }
+}
+
+TEST_F(ReportLinkTest, ClosingDrawsTheMapsOfTheSeriesOrTheMapTheWindowShows) {
+    createDatabase();
+    const QString maps = folder(QStringLiteral("karten"));
+    ASSERT_TRUE(maps::WriteGeneratedMap(maps, "Franken.jpg", 900, 600, 9, 12, 50.5, 49));
+    ASSERT_TRUE(maps::WriteGeneratedMap(maps, "Bayern2.jpg", 500, 600, 9, 14, 50.5, 47.5));
+    testsupport::appendRows(state().LookupDir, QStringLiteral("Orte.db"),
+                            {{{"Ort", "Nürnberg"}, {"gLaenge", "11:04:00"}, {"gBreite", "49:27:00"}}});
+    testsupport::appendRows(state().DatabaseDir, QStringLiteral("Ahnen.db"),
+                            {{{"PN", 1}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}, {"FName", "Müller"},
+                              {"VName", "Hans"}, {"GebOrt", "Nürnberg"}, {"Punt", "nein"}}});
+    openDatabase();
+    settingslink::setOptionText(maps::options::MapEdit, maps);
+    settingslink::setOptionChecked(reports::options::mKarte, true);
+    settingslink::setOptionChecked(reports::options::mVorkP, true);
+    settingslink::setOptionValue(settings::options::DstList, QStringList());
+    // The user shows Bayern in the map window.
+    maps::TFKarte* window = maplink::mapWindow(*form);
+    ASSERT_TRUE(window);
+    window->KartMenuClick(QStringLiteral("Bayern2.jpg"));
+    ASSERT_EQ(window->MapName, QStringLiteral("Bayern2.jpg"));
+
+    reports::ReportOutput& report = form->Report();
+    const auto writeReport = [&](const QString& name) {
+        user.answerFile(folder(QStringLiteral("out")) + name);
+        report.OpenReportFile(QStringLiteral("Liste"), 4);
+        EXPECT_EQ(report.OpenReportKind(), 4);
+        report.CurrentIndexKey = QStringLiteral("1");
+        reportlink::lists(*form).StoreRefNumber(1, 1, false);
+        form->FileCloseBtn->click();
+        QFile written(folder(QStringLiteral("out")) + name);
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(written.readAll());
+    };
+    // No series: the map the window shows, once.
+    const QString shown = writeReport(QStringLiteral("eins_ALS.rtf"));
+    EXPECT_EQ(shown.count(QStringLiteral("INCLUDEPICTURE")), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Landkarte Bayern: Orte, an denen Personen vorkommen")));
+    EXPECT_TRUE(QFile::exists(folder(QStringLiteral("out")) + QStringLiteral("eins_ALS.jpg")));
+
+    // A series: each of its maps in its order; the window keeps its map.
+    settingslink::setOptionValue(settings::options::DstList,
+                                 QStringList{QStringLiteral("Franken.jpg"), QStringLiteral("Bayern2.jpg")});
+    const QString series = writeReport(QStringLiteral("zwei_ALS.rtf"));
+    EXPECT_EQ(series.count(QStringLiteral("INCLUDEPICTURE")), 2) << series.toStdString();
+    const qsizetype franken = series.indexOf(QStringLiteral("Landkarte Franken:"));
+    EXPECT_GE(franken, 0);
+    EXPECT_GT(series.indexOf(QStringLiteral("Landkarte Bayern:")), franken);
+    EXPECT_EQ(window->MapName, QStringLiteral("Bayern2.jpg"));
+    EXPECT_EQ(window->map.LoadedMapPath, maps + QStringLiteral("Bayern2.jpg"));
 }
 
 }  // namespace

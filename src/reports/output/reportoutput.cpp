@@ -499,7 +499,10 @@ void ReportOutput::CloseReportFile(bool show) {
 
     const bool nameLists = on(opt::mNBList) &&
                            (saved == 4 || (((saved >= 40 && saved <= 89) || (saved >= 220 && saved <= 229)) && saved != 44));
-    if ((on(opt::mONList) || on(opt::mOBeschr) || on(QStringLiteral("mQuBeschr")) || on(opt::mPersListe) || nameLists) &&
+    // The maps of the places where the persons occur read the persons from the index too.
+    const bool personMaps = on(opt::mVorkP) && on(opt::mKarte);
+    if ((on(opt::mONList) || on(opt::mOBeschr) || on(QStringLiteral("mQuBeschr")) || on(opt::mPersListe) || nameLists ||
+         personMaps) &&
         closing.personIndex)
         closing.personIndex();
     const bool hasPersons = listedPersons > 0;
