@@ -29,6 +29,7 @@ void TFDExch::GedComImpBtnClick() {
         QPushButton* button;
         ~Reenable() { button->setEnabled(true); }
     } reenable{GedComImpBtn};
+    run.setTagAssignment([this](QList<exchange::gedcom::TagAssignment>& rows) { return AskTagAssignment(rows); });
     run.setAbortPoll([this] {
         QCoreApplication::processEvents();
         return AbortFlag;
@@ -41,7 +42,7 @@ void TFDExch::GedComImpBtnClick() {
         return;
     }
     if (!run.submitterText().isEmpty()) Memo2->setPlainText(run.submitterText());
-    if (run.log().count() > 0)
+    if (run.logWritten())
         ShowMessageKind(QString::number(run.log().count()) + QStringLiteral(" Meldungen, siehe Datei\r\n\r\n") +
                             run.log().logPath(),
                         2);

@@ -32,6 +32,7 @@ TFDExch::TFDExch(QWidget* parent) : QWidget(parent, Qt::Window) {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildImportTab(), QStringLiteral("&Grundeinstellungen / Start"));
+    PageControl1->addTab(buildTagTab(), QStringLiteral("GEDCOM-&Unterstrich-Felder"));
     PageControl1->addTab(buildBackupTab(), QStringLiteral("&DatenSicherung"));
     PageControl1->addTab(buildCopyTab(), QStringLiteral("&Kopieren"));
     layout->addWidget(PageControl1);

@@ -73,6 +73,11 @@ bool GedcomImport::GedComImp(const QString& path) {
     }
     db_.ATab->cancelRange();
     db_.ATab->setIndexName(QString());
+    if (db::Table* vb = db_.VbTab) {
+        vb->cancelRange();
+        connectionsBefore_ = vb->recordCount();
+    }
+    for (db::Table* t : {db_.ATab, db_.ETab, db_.LTab}) tagFields_.insert(t->tableName(), TagTargetFields(*t));
     commitBatch(true);
     try {
         QElapsedTimer clock;
@@ -80,6 +85,9 @@ bool GedcomImport::GedComImp(const QString& path) {
         GedcomImportPass1();
         reader_->close();
         timings_.pass1 = clock.restart();
+        // The pause for the tags the import does not know; its time is not the import's.
+        if (!ctx_.abortFlag && !askTagAssignment()) ctx_.abortFlag = true;
+        clock.restart();
         if (!ctx_.abortFlag) {
             if (!reader_->startPass(false)) ctx_.abortFlag = true;
             else GedcomImportPass2();
@@ -99,8 +107,42 @@ bool GedcomImport::GedComImp(const QString& path) {
         throw;
     }
     closeTables();
-    log_.close();
+    writeLogClosing();
     return !ctx_.abortFlag;
+}
+
+bool GedcomImport::askTagAssignment() {
+    tagRows_.clear();
+    QStringList paths = reader_->underscoreTagPaths();
+    if (paths.isEmpty()) return true;
+    paths.sort();
+    for (const QString& p : paths) tagRows_.append(TagAssignment{p, QString(), QString()});
+    if (!tagReceiver_) return true;
+    ShowMessageKind(QStringLiteral("Datei enthält unbekannte Unterstrich-Felder.\r\n\r\nIm folgenden Fenster können "
+                                   "Sie evtl. geeignete Speicherorte zuordnen\r\noder die entsprechenden Infomationen "
+                                   "der Import-Datei ignorieren.\r\nAuf jeden Fall dort die [Weiter]-Taste betätigen"),
+                    1);
+    QList<TagAssignment> answer = tagRows_;
+    const bool go = tagReceiver_(answer);
+    // Only the paths offered, and only targets that fit them.
+    for (TagAssignment& row : tagRows_) {
+        const int at = FindTagRow(answer, row.path);
+        if (at < 0) continue;
+        const TagAssignment& a = answer[at];
+        if (a.assigned() && TagTableFitsPath(a.table, row.path) && tagFields_.value(a.table).contains(a.field)) {
+            row.table = a.table;
+            row.field = a.field;
+        }
+    }
+    return go;
+}
+
+// The closing part of the message log: the ignored keywords and the tags' treatment.
+void GedcomImport::writeLogClosing() {
+    const QStringList ignored = reader_ ? reader_->ignoredKeywords() : QStringList();
+    const QStringList tags = TagAssignmentLogLines(tagRows_);
+    log_.WriteClosing(ignored, tags);
+    logWritten_ = !log_.isOff() && (log_.count() > 0 || !ignored.isEmpty() || !tags.isEmpty());
 }
 
 void GedcomImport::openTables() {
@@ -256,6 +298,10 @@ void GedcomImport::FinishGedcomImport() {
         rollBackImport();
         return;
     }
+    if (db::Table* vb = db_.VbTab) {
+        vb->cancelRange();
+        connectionsCreated_ = vb->recordCount() - connectionsBefore_;
+    }
     commitBatch(false);
     if (options_.FamGrp == FamilyMode::OwnUnionRows && shift_ >= 0) familydb::RenumberMarriages(db_, shift_ + 1);
     writeAdoptionList();
@@ -268,7 +314,8 @@ QString GedcomImport::summaryText() const {
     return QStringLiteral("GEDCOM-Import abgeschlossen") + gap + QStringLiteral("Verschiebung um ") +
            QString::number(std::max(shift_, 0)) + gap + QString::number(personsCreated_) +
            QStringLiteral(" Personendatensätze") + gap + QString::number(ctx_.familiesCreated) +
-           QStringLiteral(" Familiendatensätze") + gap + QStringLiteral("0 Verb.Personendatensätze") + gap +
+           QStringLiteral(" Familiendatensätze") + gap + QString::number(connectionsCreated_) +
+           QStringLiteral(" Verb.Personendatensätze") + gap +
            QString::number(sourcesStored_) + QStringLiteral(" Quellendatensätze") + gap + QString::number(notesRead_) +
            QStringLiteral(" Notizdatensätze") + gap + QString::number(placesRead_) + QStringLiteral(" Ortsdatensätze") +
            gap + QStringLiteral("gelesen");
@@ -317,6 +364,8 @@ void GedcomImport::HandleLevel0Line() {
             ctx_.currentPerson = AppendImportedPerson(xref);
         } else {
             ctx_.currentPerson = GoToImportedPerson(xref);
+            lifePhasesOfPerson_ = 0;
+            specialField_.clear();
             ctx_.lifePhaseSequence = 6;
             ctx_.mediaSequence = 6;
             ctx_.firstOccupation = true;
@@ -636,7 +685,7 @@ void GedcomImport::startFamilyPass1() {
     }
 }
 
-void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF) {
+void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF, bool newFamily) {
     db::Table* e = db_.ETab;
     e->append();
     e->setValue(f::PNM, husband);
@@ -644,7 +693,8 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF) {
     e->setValue(f::PNF, wife);
     e->setValue(f::ENrF, enrF);
     e->setValue(f::MarriageKind, QStringLiteral(" "));
-    e->setValue(QStringLiteral("V"), QStringLiteral("X"));
+    // With own rows for the family events the couple record is chosen once the events are read.
+    if (options_.FamGrp != FamilyMode::OwnUnionRows) e->setValue(f::V, QStringLiteral("X"));
     e->post();
     unionEN_ = e->value(f::EN).toInt();
     e->edit();
@@ -653,19 +703,28 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF) {
     unionWife_ = wife;
     unionOpen_ = true;
     ctx_.familyActive = true;
-    ++ctx_.familiesCreated;
+    if (newFamily) {
+        ++ctx_.familiesCreated;
+        familyRowUsed_ = false;
+        familyMarked_ = false;
+    }
     ctx_.currentUnionHusband = husband;
     ctx_.currentUnionWife = wife;
 }
 
-void GedcomImport::closeUnion() {
+void GedcomImport::closeUnion(bool familyEnds) {
     if (!unionOpen_) return;
     FlushFamily();
     FlushMarriagePlace();
     unionOpen_ = false;
+    specialField_.clear();
     db::Table* e = db_.ETab;
     if (e->state() == db::TableState::Edit || e->state() == db::TableState::Insert) {
         try {
+            if (familyEnds && options_.FamGrp == FamilyMode::OwnUnionRows && !familyMarked_) {
+                e->setValue(f::V, QStringLiteral("X"));
+                familyMarked_ = true;
+            }
             e->setValue(f::Memo, unionMemo_);
             e->post();
         } catch (...) {
@@ -860,6 +919,11 @@ void GedcomImport::handleLevel2(int level) {
             return;
         }
     }
+    if (!ctx_.firstPass && keyword == kw::Unknown) {
+        if (level == 2) ctx_.level2Context = keyword;
+        ApplyTagAssignment(ctx_.lineText.mid(7));
+        return;
+    }
     if (!ctx_.firstPass && level == 3) {
         handleLevel3(keyword);
         return;
@@ -869,6 +933,11 @@ void GedcomImport::handleLevel2(int level) {
     ctx_.level2Context = keyword;
     const QString v = ctx_.lineText.mid(7);
     const int mode = keyword == kw::CONC ? -1 : 0;
+    if (!ctx_.firstPass && parent == kw::SPFD && (keyword == kw::CONT || keyword == kw::CONC) &&
+        (ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM)) {
+        SpecialFieldContinuation(ctx_.recordKind == kw::INDI, keyword, v);
+        return;
+    }
     if (ctx_.firstPass) {
         if (ctx_.recordKind == kw::SUBM && parent == kw::ADDR &&
             (keyword == kw::CONT || keyword == kw::CONC || keyword == kw::TEXT)) {
@@ -918,7 +987,8 @@ void GedcomImport::handleLevel2(int level) {
             }
             if (target && target != &ctx_.lifePhasePlace) ctx_.pendingPlacesPerson = ctx_.currentPerson;
             if (target == &ctx_.lifePhasePlace) ctx_.pendingLifePhasePerson = ctx_.currentPerson;
-        } else if (ctx_.recordKind == kw::FAM && unionOpen_ && (parent == kw::MARR || parent == kw::ORDI)) {
+        } else if (ctx_.recordKind == kw::FAM && unionOpen_ &&
+                   (parent == kw::MARR || parent == kw::ORDI || ownEventRow(parent))) {
             target = &ctx_.marriagePlace;
         }
         if (target) {
@@ -1042,7 +1112,8 @@ void GedcomImport::finishAddress() {
         return;
     }
     const bool ownRows = options_.FamGrp == FamilyMode::OwnUnionRows;
-    if ((a.owner == kw::MARR || a.owner == kw::ORDI) && (ownRows || ctx_.marriageCount <= 1)) toPlace(ctx_.marriagePlace);
+    if (((a.owner == kw::MARR || a.owner == kw::ORDI) && (ownRows || ctx_.marriageCount <= 1)) || ownEventRow(a.owner))
+        toPlace(ctx_.marriagePlace);
     else if (!address.isEmpty()) AppendMemo(u'e', -1, QStringLiteral(", ") + address);
 }
 

@@ -12,6 +12,7 @@
 #include "exchange/gedcom/importlog.h"
 #include "exchange/gedcom/importoptions.h"
 #include "exchange/gedcom/keywords.h"
+#include "exchange/gedcom/tagassignment.h"
 
 #include <QHash>
 #include <QList>
@@ -51,6 +52,15 @@ public:
     }
     // The stem of new source keys (the window asks the user for it).
     void setSourceStem(const QString& stem) { sourceStem_ = stem; }
+    // The pause after the first pass when the file holds underscore tags the import does not
+    // know: the receiver gets one row per tag path (sorted, no target yet), may fill in the
+    // targets and answers false to cancel the import (which then takes back what the first
+    // pass wrote). Without a receiver such tags are ignored. Targets that do not fit their
+    // path (a field of the persons for a family's tag) or name no offered field are dropped.
+    void setTagAssignment(std::function<bool(QList<TagAssignment>&)> receiver) {
+        tagReceiver_ = std::move(receiver);
+    }
+    const QList<TagAssignment>& tagAssignments() const { return tagRows_; }
 
     // ---- results
     int shift() const { return shift_; }
@@ -59,6 +69,11 @@ public:
     int sourcesStored() const { return sourcesStored_; }
     int notesRead() const { return notesRead_; }
     int placesRead() const { return placesRead_; }
+    // Rows of Verbund.db the import added (godparents, witnesses, adoptive parents ...).
+    int connectionsCreated() const { return connectionsCreated_; }
+    // True when the message log holds anything of this run (messages, ignored keywords or
+    // the treatment of underscore tags).
+    bool logWritten() const { return logWritten_; }
     // The submitter of the file as the exchange window shows it (name, address, phone ...).
     const QString& submitterText() const { return submitter_; }
     // The adoption and pedigree lines of the run ("PEDI $PNR=12 $FAM=@F3@").
@@ -98,6 +113,8 @@ private:
     void commitBatch(bool startNext);
     void rollBackImport();
     void pollAbort();
+    bool askTagAssignment();
+    void writeLogClosing();
 
     // level 0 and the header
     void HandleLevel0Line();
@@ -107,8 +124,10 @@ private:
     void startFamilyPass2();
     void closeRecordPass1();
     void closePerson();
-    void closeUnion();
-    void newUnionRow(int husband, int enrM, int wife, int enrF);
+    // familyEnds: the family's last union row (in the mode with own union rows it is marked
+    // as the couple record when no MARR row of the family was).
+    void closeUnion(bool familyEnds = true);
+    void newUnionRow(int husband, int enrM, int wife, int enrF, bool newFamily = true);
 
     // level 1
     void HandleLevel1Line();
@@ -162,6 +181,16 @@ private:
     // level-2 name parts, child links, connected persons and media lines of a person (second pass)
     bool personLinkLine(int keyword, int parent, const QString& rest);
     void connectPersons(int person, int associated, const QString& relation);
+    // An unknown underscore tag's value into the field the user assigned to its path.
+    void ApplyTagAssignment(const QString& value);
+    // A family event in the mode with own union rows: the event gets a union row of its own.
+    void StartFamilyEventRecord(int keyword);
+    bool ownEventRow(int parent) const;
+    // A special-field line (SPFD): "n, text" into the field of row n of the person's or the
+    // union's special-field list; CONT/CONC lines below it continue that field.
+    void SpecialFieldLine(bool person);
+    void SpecialFieldContinuation(bool person, int keyword, const QString& value);
+    int appendLifePhaseRow();
     void writeAdoptionList();
 
     // small helpers
@@ -232,6 +261,16 @@ private:
         int owner = 0;   // the event keyword it belongs to
         QString address, city, post;
     } address_;
+    std::function<bool(QList<TagAssignment>&)> tagReceiver_;
+    QList<TagAssignment> tagRows_;
+    QHash<QString, QStringList> tagFields_;  // table -> the fields a tag may fill
+    int connectionsBefore_ = 0;
+    int connectionsCreated_ = 0;
+    bool logWritten_ = false;
+    int lifePhasesOfPerson_ = 0;  // life phases the import created for the current person
+    bool familyRowUsed_ = false;  // the open union row of the family carries an event already
+    bool familyMarked_ = false;   // a union row of the family got V "X"
+    QString specialField_;        // the field the last SPFD line filled
     QString famcPointer_;        // the family of the last FAMC line of the person
     int associatedPerson_ = 0;   // the person of the last ASSO line
     QStringList adoptionList_;   // adoption and pedigree lines, saved beside the log at the end      // level of the SOUR line whose sub-lines are being read; 0 none
