@@ -12,6 +12,7 @@
 #include "familydb/guards.h"
 #include "familydb/paths.h"
 #include "places/placeregistry.h"
+#include "platform/db/dberror.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 
@@ -61,6 +62,20 @@ bool GedcomImport::GedComImp(const QString& path) {
     reader_->setCharLineHandledOutside(true);
     log_.setImportedFile(path);
     if (!reader_->startPass(true)) return false;
+    territories_.LoadTerritoryLists();
+    // LATI and LONG below a PLAC line: the coordinates of that place's entry, unless it has some.
+    reader_->eventCoordinate = [this](int keyword, const QString& degrees) {
+        if (degrees.isEmpty() || lastPlaceIdent_.isEmpty() || !places_ || !places_->findKey({lastPlaceIdent_})) return;
+        const QString& field = keyword == kw::LATI ? wf::gBreite : wf::gLaenge;
+        if (!places_->value(field).toString().trimmed().isEmpty()) return;
+        places_->edit();
+        places_->setValue(field, degrees);
+        places_->post();
+    };
+    struct FreeLists {
+        TerritoryLists& lists;
+        ~FreeLists() { lists.FreeTerritoryLists(); }
+    } freeLists{territories_};
 
     familydb::BusyGuard busy(db_);
     familydb::FrozenDisplaysGuard frozen(db_);
@@ -156,8 +171,9 @@ void GedcomImport::openTables() {
     quellen_->setDatabaseName(db_.state().LookupDir);
     quellen_->setTableName(familydb::tables::Quellen);
     quellen_->open();
-    // "Ortsbez. direkt abspeichern": every place written goes into the places table at once.
-    if (options_.OrtTabGroup == PlaceMode::StoreDirectly &&
+    // "Ortsbez. direkt abspeichern": every place written goes into the places table at once;
+    // "Orte übernehmen": the place work table goes into it at the end.
+    if (options_.OrtTabGroup != PlaceMode::None &&
         QFileInfo(db_.state().LookupDir + familydb::tables::Orte).isFile()) {
         orte_ = std::make_unique<db::Table>();
         orte_->setDatabaseName(db_.state().LookupDir);
@@ -302,6 +318,7 @@ void GedcomImport::FinishGedcomImport() {
         vb->cancelRange();
         connectionsCreated_ = vb->recordCount() - connectionsBefore_;
     }
+    if (options_.OrtTabGroup == PlaceMode::TakeOver) TakeOverPlaceRecords();
     commitBatch(false);
     if (options_.FamGrp == FamilyMode::OwnUnionRows && shift_ >= 0) familydb::RenumberMarriages(db_, shift_ + 1);
     writeAdoptionList();
@@ -818,7 +835,7 @@ void GedcomImport::FlushFamily() {
 // ---------------------------------------------------------------- places
 
 GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QString& postcode) {
-    if (registry_) {
+    if (registry_ && options_.OrtTabGroup == PlaceMode::StoreDirectly) {
         const places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
         return {r.cleaned, r.uncertainty};
     }
@@ -831,6 +848,62 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QStr
     }
     p.text = t.trimmed();
     return p;
+}
+
+QString GedcomImport::NormaliseImportPlace(const QString& value) {
+    const DecomposedPlace d = DecomposePlace(value, options_.OrtTabGroup, territories_);
+    if (!places_ || !places_->isActive()) return d.result;
+    QString ort = d.ort;
+    ort.remove(QLatin1String("(?)"));
+    ort.remove(u'?');
+    ort = ort.trimmed();
+    if (ort.isEmpty()) return d.result;
+    if (!registeredPlacesRead_) {
+        // The place records of the file (first pass) count as registered.
+        registeredPlacesRead_ = true;
+        for (places_->first(); !places_->eof(); places_->next())
+            registeredPlaces_.insert(places_->value(wf::Ort).toString().toCaseFolded() + QChar(0x1f) +
+                                         places_->value(wf::Zusatz).toString().toCaseFolded(),
+                                     places_->value(wf::Ident).toString());
+    }
+    const QString key = ort.left(60).toCaseFolded() + QChar(0x1f) + d.zusatz.left(45).toCaseFolded();
+    if (const auto known = registeredPlaces_.constFind(key); known != registeredPlaces_.constEnd()) {
+        lastPlaceIdent_ = *known;
+        return d.result;
+    }
+    QString ident;
+    do {
+        ident = QString::number(++placeIdent_).rightJustified(8, u'0');
+    } while (places_->findKey({ident}));
+    registeredPlaces_.insert(key, ident);
+    lastPlaceIdent_ = ident;
+    try {
+        places_->append();
+        places_->setValue(wf::Ident, ident);
+        places_->setValue(wf::Ort, ort);
+        places_->setValue(wf::Zusatz, d.zusatz);
+        places_->setValue(wf::Tz, d.tz);
+        places_->setValue(wf::Terr, d.terr);
+        places_->setValue(wf::Nat, d.nat);
+        places_->setValue(wf::PLZ, d.plz);
+        places_->post();
+        ctx_.placeTableFilled = true;
+    } catch (const db::DbError&) {
+        places_->cancel();
+    }
+    return d.result;
+}
+
+void GedcomImport::TakeOverPlaceRecords() {
+    if (!registry_ || !places_ || !places_->isActive()) return;
+    exchangeProgress().InitPBar(std::min(1500, places_->recordCount()), QStringLiteral("Orte werden übernommen"));
+    for (places_->first(); !places_->eof(); places_->next()) {
+        registry_->AngabeSpeichern(places_->value(wf::Ort).toString(), places_->value(wf::Zusatz).toString(),
+                                   places_->value(wf::Tz).toString(), places_->value(wf::PLZ).toString(),
+                                   places_->value(wf::Nat).toString(), places_->value(wf::Terr).toString(),
+                                   registry_->runStatus());
+        exchangeProgress().IncPBar();
+    }
 }
 
 QString GedcomImport::cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo) {
@@ -996,6 +1069,11 @@ void GedcomImport::handleLevel2(int level) {
             // read before the place stays behind it.
             QString place = v;
             while (place.endsWith(u' ') || place.endsWith(u',')) place.chop(1);
+            if (!place.trimmed().isEmpty()) {
+                qsizetype lead = 0;
+                while (lead < place.size() && place[lead] == u' ') ++lead;
+                place = place.left(lead) + NormaliseImportPlace(place.mid(lead));
+            }
             const QString address = target->place.startsWith(QLatin1String(" # ")) ? target->place : QString();
             target->place = place + address;
         }

@@ -12,6 +12,7 @@
 #include "exchange/gedcom/importlog.h"
 #include "exchange/gedcom/importoptions.h"
 #include "exchange/gedcom/keywords.h"
+#include "exchange/gedcom/placedecompose.h"
 #include "exchange/gedcom/tagassignment.h"
 
 #include <QHash>
@@ -165,6 +166,11 @@ private:
         QString mark;
     };
     Place registerPlace(const QString& place, const QString& postcode);
+    // A PLAC value taken apart by the territory, state and district lists; the place goes
+    // into the place work table once per name and addition. Returns the text to store.
+    QString NormaliseImportPlace(const QString& value);
+    // "Orte übernehmen": the place work table's rows into the places table at the end.
+    void TakeOverPlaceRecords();
     // Cuts an address (after " # ") off a place that is too long for its field or is an
     // address only; the address goes to `memo` after `lead`.
     QString cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo);
@@ -261,6 +267,11 @@ private:
         int owner = 0;   // the event keyword it belongs to
         QString address, city, post;
     } address_;
+    TerritoryLists territories_;
+    QHash<QString, QString> registeredPlaces_;  // "name\x1faddition" (case folded) -> Ident
+    QString lastPlaceIdent_;  // the place of the last PLAC line (its MAP coordinates follow)
+    bool registeredPlacesRead_ = false;
+    int placeIdent_ = 0;
     std::function<bool(QList<TagAssignment>&)> tagReceiver_;
     QList<TagAssignment> tagRows_;
     QHash<QString, QStringList> tagFields_;  // table -> the fields a tag may fill

@@ -77,6 +77,7 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
             QString place = rest.trimmed();
             while (place.endsWith(u',')) place.chop(1);
             if (place.isEmpty()) return true;
+            place = NormaliseImportPlace(place);
             if (group == Group::Marriage) AppendMemo(u'e', 1, place);
             else AppendMemo(u'e', 1, QStringLiteral("in ") + place);
         }
