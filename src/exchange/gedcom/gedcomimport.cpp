@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/showmessage.h"
+#include "exchange/gedcom/mediatakeover.h"
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
 #include "familydb/bulkservices.h"
@@ -10,8 +11,11 @@
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "familydb/guards.h"
+#include "familydb/media.h"
 #include "familydb/paths.h"
 #include "places/placeregistry.h"
+#include "platform/interaction/interaction.h"
+#include "settings/optionids.h"
 #include "platform/db/dberror.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
@@ -62,6 +66,11 @@ bool GedcomImport::GedComImp(const QString& path) {
     reader_->setCharLineHandledOutside(true);
     log_.setImportedFile(path);
     if (!reader_->startPass(true)) return false;
+    if (!ChooseImportMediaFolder()) {
+        reader_->close();
+        ShowMessageKind(QStringLiteral("Die Medien können nicht importiert werden.\r\n\r\nDer Import wird abgebrochen."), 3);
+        return false;
+    }
     territories_.LoadTerritoryLists();
     // LATI and LONG below a PLAC line: the coordinates of that place's entry, unless it has some.
     reader_->eventCoordinate = [this](int keyword, const QString& degrees) {
@@ -110,6 +119,8 @@ bool GedcomImport::GedComImp(const QString& path) {
         }
         timings_.pass2 = clock.restart();
         FinishGedcomImport();
+        // The copies are made once the tables are written, so an aborted run leaves no file.
+        if (!ctx_.abortFlag) takeOverMedia();
         timings_.finish = clock.elapsed();
     } catch (...) {
         // A row left in edit would be posted by the next move on its table.
@@ -124,6 +135,45 @@ bool GedcomImport::GedComImp(const QString& path) {
     closeTables();
     writeLogClosing();
     return !ctx_.abortFlag;
+}
+
+bool GedcomImport::ChooseImportMediaFolder() {
+    mediaFolder_.clear();
+    if (!options_.mCopyMed || options_.nurListe) return true;
+    QString folder = ImportMediaFolderFor(path_);
+    if (!QFileInfo(folder).isDir()) {
+        ui::FileChoice c;
+        c.title = QStringLiteral("Medien-Verzeichnis zur GEDCOM-Datei bestimmen");
+        c.folder = QFileInfo(path_).absolutePath();
+        c.proposedName = QStringLiteral("A");
+        c.filters = {QStringLiteral("Alle Dateien (*.*)")};
+        const QString chosen = ui::interaction().chooseOpenFile(c);
+        if (chosen.isEmpty()) return false;
+        folder = QFileInfo(chosen).absolutePath() + u'/';
+    }
+    mediaFolder_ = folder;
+    return true;
+}
+
+void GedcomImport::takeOverMedia() {
+    if (mediaFolder_.isEmpty()) return;
+    namespace so = settings::options;
+    const QString base = db_.state().DatabaseDir;
+    const auto folder = [&](const QString& id) {
+        return familydb::media::MediaFolderOrDatabase(db_.options().text(id), base);
+    };
+    const MediaTakeOver::Targets targets{folder(so::WAVEdit), folder(so::AVIEdit), folder(so::DocEdit),
+                                         folder(so::JPGEdit)};
+    MediaTakeOver media(targets, options_.mCopyDubl, log_, [] {
+        return ui::interaction().askYesNo(
+            QStringLiteral("Im Medienordner gibt es schon Dateien mit gleichem Namen und anderem Inhalt.\r\n\r\n"
+                           "Sollen sie durch die Dateien der GEDCOM-Datei ersetzt werden?"),
+            ui::QuestionKind::Warning);
+    });
+    exchangeProgress().InitPBar(250, QStringLiteral("Medien werden importiert"));
+    media.TakeOverMediaFolder(mediaFolder_);
+    exchangeProgress().InitPBar(250, QString());
+    mediaCopied_ = media.copied();
 }
 
 bool GedcomImport::askTagAssignment() {

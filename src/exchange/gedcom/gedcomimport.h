@@ -72,6 +72,8 @@ public:
     int placesRead() const { return placesRead_; }
     // Rows of Verbund.db the import added (godparents, witnesses, adoptive parents ...).
     int connectionsCreated() const { return connectionsCreated_; }
+    // Media files copied into the media folders ("Mediendateien übernehmen").
+    int mediaCopied() const { return mediaCopied_; }
     // True when the message log holds anything of this run (messages, ignored keywords or
     // the treatment of underscore tags).
     bool logWritten() const { return logWritten_; }
@@ -115,6 +117,10 @@ private:
     void rollBackImport();
     void pollAbort();
     bool askTagAssignment();
+    // The folder of the media that come with the file (empty: none to take over); false when
+    // the user cancelled its choice.
+    bool ChooseImportMediaFolder();
+    void takeOverMedia();
     void writeLogClosing();
 
     // level 0 and the header
@@ -268,6 +274,8 @@ private:
         QString address, city, post;
     } address_;
     TerritoryLists territories_;
+    QString mediaFolder_;
+    int mediaCopied_ = 0;
     QHash<QString, QString> registeredPlaces_;  // "name\x1faddition" (case folded) -> Ident
     QString lastPlaceIdent_;  // the place of the last PLAC line (its MAP coordinates follow)
     bool registeredPlacesRead_ = false;
