@@ -189,3 +189,44 @@ TEST_F(ImportTest, SpecialFieldsGoIntoTheFieldsOfTheirRows) {
 
 }  // namespace
 }  // namespace exchangetest
+
+namespace exchangetest {
+namespace {
+
+// An adoption names the family that adopted: "3 ADOP HUSB" links only the husband, who also
+// stands in front of the adoption's life-phase memo; a pedigree "adopted" links both partners.
+TEST_F(ImportTest, AdoptiveParentsBecomeConnectedPersons) {
+    importOptions.FamGrp = FamilyMode::HusbWifeChil;
+    ASSERT_TRUE(importBytes("0 HEAD\n1 CHAR UTF-8\n"
+                            "0 @I1@ INDI\n1 NAME Jörg /Kühn/\n1 SEX M\n1 FAMS @F2@\n"
+                            "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F2@\n"
+                            "0 @I3@ INDI\n1 NAME Otto /Brandt/\n1 SEX M\n1 FAMS @F1@\n"
+                            "0 @I4@ INDI\n1 NAME Grete /Brandt/\n1 SEX F\n1 FAMS @F1@\n"
+                            "0 @I5@ INDI\n1 NAME Paul /Brandt/\n1 SEX M\n1 FAMC @F1@\n"
+                            "1 ADOP\n2 DATE 1901\n2 FAMC @F2@\n3 ADOP HUSB\n"
+                            "0 @I6@ INDI\n1 NAME Lina /Brandt/\n1 SEX F\n1 FAMC @F2@\n2 PEDI adopted\n"
+                            "0 @F1@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 CHIL @I5@\n"
+                            "0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I6@\n"
+                            "0 TRLR\n"))
+        << logText().toStdString();
+    QStringList links;
+    db::Table* vb = database->VbTab;
+    vb->cancelRange();
+    for (vb->first(); !vb->eof(); vb->next())
+        links << vb->value(f::Art).toString() + ":" + vb->value(f::PN).toString() + "<" + vb->value(f::PNV).toString();
+    links.sort();
+    // Paul (5) adopted by Jörg (1) only; Lina (6) has Jörg and Zofia as her own parents in the
+    // file, so the pedigree names no other parents.
+    EXPECT_EQ(links, QStringList{"ADO:5<1"});
+    EXPECT_EQ(run->connectionsCreated(), 1);
+    EXPECT_TRUE(run->summaryText().contains("1 Verb.Personendatensätze")) << run->summaryText().toStdString();
+    db::Table* l = database->LTab;
+    l->cancelRange();
+    bool noted = false;
+    for (l->first(); !l->eof(); l->next())
+        if (l->value(f::PN).toInt() == 5) noted |= l->value(f::Memo).toString().startsWith("Adoptiert von Jörg Kühn. ");
+    EXPECT_TRUE(noted);
+}
+
+}  // namespace
+}  // namespace exchangetest

@@ -364,6 +364,7 @@ void GedcomImport::FinishGedcomImport() {
         rollBackImport();
         return;
     }
+    ProcessAdoptionList();
     if (db::Table* vb = db_.VbTab) {
         vb->cancelRange();
         connectionsCreated_ = vb->recordCount() - connectionsBefore_;
@@ -373,6 +374,7 @@ void GedcomImport::FinishGedcomImport() {
     if (options_.FamGrp == FamilyMode::OwnUnionRows && shift_ >= 0) familydb::RenumberMarriages(db_, shift_ + 1);
     writeAdoptionList();
     db_.ATab->setIndexName(QString());
+    WarnUndefinedRelationKinds();
 }
 
 QString GedcomImport::summaryText() const {
@@ -1153,6 +1155,12 @@ void GedcomImport::handleLevel3(int keyword) {
     const bool person = ctx_.recordKind == kw::INDI;
     if (!person && ctx_.recordKind != kw::FAM) return;
     const QString v = ctx_.lineText.mid(7);
+    // "3 ADOP HUSB" below the FAMC of an adoption: which of the family's partners adopted.
+    if (person && keyword == kw::ADO && ctx_.level1Context == kw::ADO && ctx_.level2Context == kw::FAMC &&
+        !adoptionList_.isEmpty() && adoptionList_.last().startsWith(QLatin1String("ADOP "))) {
+        adoptionList_.last() += QStringLiteral(" $ELT=") + v.trimmed().toUpper();
+        return;
+    }
     if ((keyword == kw::CONT || keyword == kw::CONC) && ctx_.level2Context == kw::NOTE) {
         const QChar target = !person ? u'e' : LifePhaseKeywords().contains(ctx_.level1Context) ? u'g' : u'p';
         AppendMemo(target, keyword == kw::CONC ? -1 : 0, v);

@@ -63,6 +63,14 @@ public:
     }
     const QList<TagAssignment>& tagAssignments() const { return tagRows_; }
 
+    // The relation kinds the settings define (code lists of person and marriage relations);
+    // without them the built-in kinds count.
+    void setRelationKinds(const QStringList& person, const QStringList& marriage) {
+        personKinds_ = person;
+        marriageKinds_ = marriage;
+        relationKindsSet_ = true;
+    }
+
     // ---- results
     int shift() const { return shift_; }
     int personsCreated() const { return personsCreated_; }
@@ -204,6 +212,10 @@ private:
     void SpecialFieldContinuation(bool person, int keyword, const QString& value);
     int appendLifePhaseRow();
     void writeAdoptionList();
+    // The adoption and pedigree lines: "Adoptiert von ..." before the adoption's life-phase
+    // memo, and the adoptive parents as connected persons of kind "ADO".
+    void ProcessAdoptionList();
+    void WarnUndefinedRelationKinds();
 
     // small helpers
     QString value() const;  // the line from its eighth character, trimmed
@@ -274,6 +286,8 @@ private:
         QString address, city, post;
     } address_;
     TerritoryLists territories_;
+    QStringList personKinds_, marriageKinds_;
+    bool relationKindsSet_ = false;
     QString mediaFolder_;
     int mediaCopied_ = 0;
     QHash<QString, QString> registeredPlaces_;  // "name\x1faddition" (case folded) -> Ident
