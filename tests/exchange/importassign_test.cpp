@@ -230,3 +230,26 @@ TEST_F(ImportTest, AdoptiveParentsBecomeConnectedPersons) {
 
 }  // namespace
 }  // namespace exchangetest
+
+namespace exchangetest {
+namespace {
+
+// "nur Liste": the file is listed beside itself and its ignored keywords logged; the
+// database stays as it was.
+TEST_F(ImportTest, ListOnlyWritesTheListingAndImportsNothing) {
+    importOptions.nurListe = true;
+    ASSERT_TRUE(importBytes("0 HEAD\n1 CHAR UTF-8\n0 @U1@ SUBM\n1 NAME Jörg Kühn\n"
+                            "0 @I1@ INDI\n1 NAME Jörg /Kühn/\n1 RESN locked\n0 TRLR\n"));
+    EXPECT_EQ(rows(database->ATab), 0);
+    EXPECT_EQ(run->listingPath(), importPath + ".txt");
+    QFile listing(run->listingPath());
+    ASSERT_TRUE(listing.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(listing.readAll());
+    EXPECT_TRUE(text.contains("1 NAME Jörg /Kühn/")) << text.toStdString();
+    EXPECT_TRUE(logText().contains("- Folgende Schlüsselworte werden nicht beachtet:")) << logText().toStdString();
+    EXPECT_TRUE(logText().contains("RESN"));
+    EXPECT_TRUE(run->submitterText().contains("Jörg Kühn"));
+}
+
+}  // namespace
+}  // namespace exchangetest

@@ -66,6 +66,7 @@ bool GedcomImport::GedComImp(const QString& path) {
     reader_->setCharLineHandledOutside(true);
     log_.setImportedFile(path);
     if (!reader_->startPass(true)) return false;
+    if (options_.nurListe) return ListOnly();
     if (!ChooseImportMediaFolder()) {
         reader_->close();
         ShowMessageKind(QStringLiteral("Die Medien können nicht importiert werden.\r\n\r\nDer Import wird abgebrochen."), 3);
@@ -135,6 +136,50 @@ bool GedcomImport::GedComImp(const QString& path) {
     closeTables();
     writeLogClosing();
     return !ctx_.abortFlag;
+}
+
+bool GedcomImport::ListOnly() {
+    ctx_.firstPass = true;
+    ctx_.endFlag = false;
+    exchangeProgress().InitPBar(2000, QStringLiteral("GEDCOM: Auslistung der Datei"));
+    int level = 0, keyword = 0;
+    while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
+        ctx_.logLine = ctx_.lineText;
+        pollAbort();
+        const int record = ctx_.recordKind;
+        switch (level) {
+        case 0:
+            if (keyword == kw::TRLR || keyword == kw::TRAI) ctx_.endFlag = true;
+            exchangeProgress().IncPBar();
+            break;
+        case 1:
+            if (record == kw::INDI && IgnoredIndiKeywords().contains(keyword)) reader_->MarkIgnoredKeyword(1, keyword);
+            else if (record == kw::FAM && IgnoredFamKeywords().contains(keyword)) reader_->MarkIgnoredKeyword(1, keyword);
+            else if (record == kw::HEAD && keyword == kw::CHAR) ApplyHeaderCharset();
+            else if (record == kw::SUBM) ReadSubmitterLine();
+            break;
+        case 2:
+            if (IgnoredLevel2Keywords().contains(keyword)) reader_->MarkIgnoredKeyword(2, keyword);
+            break;
+        case 3:
+            if (IgnoredLevel3Keywords().contains(keyword)) reader_->MarkIgnoredKeyword(3, keyword);
+            break;
+        default: break;
+        }
+        if (ctx_.endFlag) break;
+    }
+    reader_->close();
+    if (submitter_.isEmpty()) submitter_ = QStringLiteral("Forscher nicht angegeben");
+    listingPath_ = QFileInfo(path_).absoluteFilePath() + QStringLiteral(".txt");
+    QFile out(listingPath_);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write((reader_->listing().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0) {
+        ShowFileInUseMessage(listingPath_);
+        listingPath_.clear();
+    }
+    writeLogClosing();
+    exchangeProgress().InitPBar(1000, QString());
+    return !ctx_.abortFlag && !listingPath_.isEmpty();
 }
 
 bool GedcomImport::ChooseImportMediaFolder() {

@@ -80,6 +80,8 @@ public:
     int placesRead() const { return placesRead_; }
     // Rows of Verbund.db the import added (godparents, witnesses, adoptive parents ...).
     int connectionsCreated() const { return connectionsCreated_; }
+    // The listing of a "nur Liste" run ("<file>.txt" beside the file); empty otherwise.
+    const QString& listingPath() const { return listingPath_; }
     // Media files copied into the media folders ("Mediendateien übernehmen").
     int mediaCopied() const { return mediaCopied_; }
     // True when the message log holds anything of this run (messages, ignored keywords or
@@ -125,6 +127,8 @@ private:
     void rollBackImport();
     void pollAbort();
     bool askTagAssignment();
+    // "nur Liste": the file is read once and listed into "<file>.txt"; nothing is imported.
+    bool ListOnly();
     // The folder of the media that come with the file (empty: none to take over); false when
     // the user cancelled its choice.
     bool ChooseImportMediaFolder();
@@ -289,6 +293,7 @@ private:
     QStringList personKinds_, marriageKinds_;
     bool relationKindsSet_ = false;
     QString mediaFolder_;
+    QString listingPath_;
     int mediaCopied_ = 0;
     QHash<QString, QString> registeredPlaces_;  // "name\x1faddition" (case folded) -> Ident
     QString lastPlaceIdent_;  // the place of the last PLAC line (its MAP coordinates follow)
