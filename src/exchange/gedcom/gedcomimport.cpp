@@ -632,11 +632,12 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
     db_.setLastPN(pn);
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
-    if (work_->findKey({xref})) {
+    const QString key = xref.left(20);  // as the work table's key field keeps it
+    if (pnOfXref_.contains(key)) {
         // A second record under the same cross-reference: the file is faulty. The record
         // still becomes a person of its own (with its own data in pass 2), and the log says so.
         QList<int>& list = duplicates_[xref];
-        if (list.isEmpty()) list << work_->value(wf::PN).toInt();
+        if (list.isEmpty()) list << pnOfXref_.value(key);
         list << pn;
         log_.LogImportMessage(ctx_.logLine, 8,
                               QStringLiteral("Kennung @") + xref + QStringLiteral("@ doppelt; eigene Person PN=") +
@@ -647,14 +648,16 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
         work_->setValue(wf::PN, pn);
         work_->setValue(wf::EheNr, 0);
         work_->post();
+        pnOfXref_.insert(key, pn);
     }
-    a->findKey({pn});
+    // The post left the cursor on the new row.
+    if (a->value(f::PN).toInt() != pn) a->findKey({pn});
     return pn;
 }
 
 int GedcomImport::personForXref(const QString& xref) {
-    if (xref.isEmpty() || !work_->findKey({xref})) return 0;
-    return work_->value(wf::PN).toInt();
+    // The work table's rows, looked up in memory (each is written there as well).
+    return xref.isEmpty() ? 0 : pnOfXref_.value(xref.left(20), 0);
 }
 
 int GedcomImport::GoToImportedPerson(const QString& xref) {
@@ -667,7 +670,13 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
     } else {
         pn = personForXref(xref);
     }
-    if (pn <= 0 || !db_.ATab->findKey({pn})) return 0;
+    if (pn <= 0) return 0;
+    // The persons come in the order they were created: mostly the next row.
+    db::Table* a = db_.ATab;
+    if (a->value(f::PN).toInt() != pn) {
+        a->next();
+        if ((a->eof() || a->value(f::PN).toInt() != pn) && !a->findKey({pn})) return 0;
+    }
     db_.ATab->edit();
     personMemo_ = db_.ATab->value(f::Memo).toString();
     personSources_ = db_.ATab->value(f::Quellen).toString();
@@ -948,7 +957,13 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QStr
 }
 
 QString GedcomImport::NormaliseImportPlace(const QString& value) {
-    const DecomposedPlace d = DecomposePlace(value, options_.OrtTabGroup, territories_);
+    // Files repeat their places many times: each value is taken apart once.
+    auto cached = decomposed_.constFind(value);
+    if (cached == decomposed_.constEnd()) {
+        if (decomposed_.size() > 200000) decomposed_.clear();
+        cached = decomposed_.insert(value, DecomposePlace(value, options_.OrtTabGroup, territories_));
+    }
+    const DecomposedPlace& d = *cached;
     if (!places_ || !places_->isActive()) return d.result;
     QString ort = d.ort;
     ort.remove(QLatin1String("(?)"));

@@ -290,6 +290,8 @@ private:
         QString address, city, post;
     } address_;
     TerritoryLists territories_;
+    QHash<QString, DecomposedPlace> decomposed_;  // PLAC value -> its parts
+    QHash<QString, int> pnOfXref_;                // the work table's Kenng -> PN
     QStringList personKinds_, marriageKinds_;
     bool relationKindsSet_ = false;
     QString mediaFolder_;
