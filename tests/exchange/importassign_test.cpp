@@ -15,7 +15,8 @@ const QByteArray kTags =
     "0 HEAD\n1 CHAR UTF-8\n"
     "0 @I1@ INDI\n1 NAME Jörg /Kühn/\n1 SEX M\n1 FAMS @F1@\n"
     "1 _NICK Schorsch\n1 _NICK der Ältere\n1 _MILT Grenadier\n1 _MILT Füsilier\n1 _UID 1234\n1 _JUNK weg\n"
-    "1 _NOTIZ Aus dem Kirchenbuch\n"
+    "1 _NOTIZ Aus dem Kirchenbuch\n2 CONC  Stetten\n2 CONT Seite 4\n2 DATE 1900\n"
+    "1 SOUR Kirchenbuch Stetten\n2 PAGE 12\n2 _FOOT Fußnote\n3 CONC  zum Eintrag\n"
     "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
     "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 _FAMX Hofbesitzer\n1 _FNOT Hof Nr. 3\n"
     "0 TRLR\n";
@@ -31,6 +32,7 @@ TEST_F(ImportTest, AssignedUnderscoreTagsFillTheirFields) {
             if (r.path == "INDI \\ _NICK") r = {r.path, "Ahnen.db", "Herkunft"};
             else if (r.path == "INDI \\ _MILT") r = {r.path, "LebPhasen.db", "Lebensph"};
             else if (r.path == "INDI \\ _NOTIZ") r = {r.path, "Ahnen.db", "Memo"};
+            else if (r.path == "INDI \\ SOUR \\ _FOOT") r = {r.path, "Ahnen.db", "VSig"};
             else if (r.path == "FAM \\ _FAMX") r = {r.path, "Ahnen.db", "Herkunft"};  // not for a family
             else if (r.path == "FAM \\ _FNOT") r = {r.path, "Ehen.db", "Text"};
             else if (r.path == "INDI \\ _JUNK") r = {r.path, "Ahnen.db", "PN"};  // not offered
@@ -38,13 +40,18 @@ TEST_F(ImportTest, AssignedUnderscoreTagsFillTheirFields) {
         return true;
     };
     ASSERT_TRUE(importBytes(kTags)) << logText().toStdString();
-    EXPECT_EQ(offered, (QStringList{"FAM \\ _FAMX", "FAM \\ _FNOT", "INDI \\ _JUNK", "INDI \\ _MILT",
-                                    "INDI \\ _NICK", "INDI \\ _NOTIZ"}));
+    EXPECT_EQ(offered, (QStringList{"FAM \\ _FAMX", "FAM \\ _FNOT", "INDI \\ SOUR \\ _FOOT", "INDI \\ _JUNK",
+                                    "INDI \\ _MILT", "INDI \\ _NICK", "INDI \\ _NOTIZ"}));
     EXPECT_TRUE(user.messages().join("|").contains("Datei enthält unbekannte Unterstrich-Felder."));
 
     ASSERT_TRUE(person("Jörg"));
     EXPECT_EQ(field(f::Herkunft), "Schorsch der Ältere");
-    EXPECT_TRUE(field(f::Memo).contains("Aus dem Kirchenbuch")) << field(f::Memo).toStdString();
+    // Continuation lines continue the value; other lines below the tag belong to nobody.
+    EXPECT_TRUE(field(f::Memo).contains("Aus dem Kirchenbuch Stetten\r\nSeite 4")) << field(f::Memo).toStdString();
+    EXPECT_FALSE(field(f::Memo).contains("zum Eintrag")) << field(f::Memo).toStdString();
+    // Inside a citation too.
+    EXPECT_EQ(field(f::VSig), "Fußnote zum Eintrag");
+    EXPECT_EQ(field(f::GebDat).trimmed(), "");
     EXPECT_EQ(number(f::PN), 1);
     // Each occurrence its own life phase of kind EVEN, Folge 9, 12; the first preferred.
     db::Table* l = database->LTab;

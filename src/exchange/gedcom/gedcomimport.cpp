@@ -437,6 +437,24 @@ QString GedcomImport::summaryText() const {
 
 void GedcomImport::dispatch(int level) {
     if (!ctx_.firstPass && CollectAddressStructure(level)) return;
+    if (!ctx_.firstPass && level >= 1) {
+        // An unknown underscore tag: its value goes where the user assigned its path, its
+        // CONT and CONC lines continue it, and nothing below it reaches the other handlers.
+        if (unknownTagLevel_ > 0 && level > unknownTagLevel_) {
+            if (ctx_.lineKeyword == kw::CONT || ctx_.lineKeyword == kw::CONC)
+                ContinueTagAssignment(ctx_.lineKeyword, ctx_.lineText.mid(7));
+            return;
+        }
+        unknownTagLevel_ = 0;
+        if (ctx_.lineKeyword == kw::Unknown) {
+            if (citationLevel_ > 0 && level <= citationLevel_) citationLevel_ = 0;
+            if (level == 1) ctx_.level1Context = kw::Unknown;
+            if (level == 2) ctx_.level2Context = kw::Unknown;
+            unknownTagLevel_ = level;
+            ApplyTagAssignment(ctx_.lineText.mid(7));
+            return;
+        }
+    }
     switch (level) {
     case 0:
         if (++recordsInBatch_ >= batchSize_) {
@@ -1103,11 +1121,6 @@ void GedcomImport::handleLevel2(int level) {
                 eventSourceLine(keyword, kw::SOUR, ctx_.lineText.mid(7));
             return;
         }
-    }
-    if (!ctx_.firstPass && keyword == kw::Unknown) {
-        if (level == 2) ctx_.level2Context = keyword;
-        ApplyTagAssignment(ctx_.lineText.mid(7));
-        return;
     }
     if (!ctx_.firstPass && level == 3) {
         handleLevel3(keyword);

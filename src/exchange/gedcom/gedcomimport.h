@@ -207,6 +207,8 @@ private:
     void connectPersons(int person, int associated, const QString& relation);
     // An unknown underscore tag's value into the field the user assigned to its path.
     void ApplyTagAssignment(const QString& value);
+    // A CONT (a blank first) or CONC line below such a tag continues the value it wrote.
+    void ContinueTagAssignment(int keyword, const QString& value);
     // A family event in the mode with own union rows: the event gets a union row of its own.
     void StartFamilyEventRecord(int keyword);
     bool ownEventRow(int parent) const;
@@ -304,6 +306,9 @@ private:
     std::function<bool(QList<TagAssignment>&)> tagReceiver_;
     QList<TagAssignment> tagRows_;
     QHash<QString, QStringList> tagFields_;  // table -> the fields a tag may fill
+    int unknownTagLevel_ = 0;                // level of the unknown tag whose lines are read
+    int tagRow_ = -1;                        // the row the last written tag value used
+    int tagLifePhase_ = 0;                   // Folge of the life phase it created
     int connectionsBefore_ = 0;
     int connectionsCreated_ = 0;
     bool logWritten_ = false;

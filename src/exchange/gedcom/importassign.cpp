@@ -45,9 +45,12 @@ int GedcomImport::appendLifePhaseRow() {
 }
 
 void GedcomImport::ApplyTagAssignment(const QString& value) {
+    tagRow_ = -1;
+    tagLifePhase_ = 0;
     if (ctx_.firstPass || value.trimmed().isEmpty() || tagRows_.isEmpty()) return;
     const int row = FindTagRow(tagRows_, reader_->BuildTagPath(ctx_.lineLevel));
     if (row < 0 || !tagRows_[row].assigned()) return;
+    tagRow_ = row;
     const TagAssignment& t = tagRows_[row];
     namespace tables = familydb::tables;
     const QString raw = value.trimmed();
@@ -75,14 +78,44 @@ void GedcomImport::ApplyTagAssignment(const QString& value) {
         if (!personOpen_ || ctx_.currentPerson <= 0 || ctx_.recordKind != kw::INDI) return;
         db::Table* l = db_.LTab;
         try {
-            appendLifePhaseRow();
+            tagLifePhase_ = appendLifePhaseRow();
             appendToField(l, t.field, v);
             l->post();
         } catch (const db::DbError&) {
             if (editing(l)) l->cancel();
+            tagLifePhase_ = 0;
         }
         // The lines below the tag belong to no life phase of the standard tags.
         lifePhaseFolge_ = 0;
+    }
+}
+
+void GedcomImport::ContinueTagAssignment(int keyword, const QString& value) {
+    if (tagRow_ < 0 || tagRow_ >= tagRows_.size() || value.isEmpty()) return;
+    const TagAssignment& t = tagRows_[tagRow_];
+    namespace tables = familydb::tables;
+    const bool concat = keyword == kw::CONC;
+    const auto extend = [&](db::Table* table) {
+        const db::Field fld = table->fieldByName(t.field);
+        QString text = table->value(t.field).toString() + (concat ? QString() : QStringLiteral(" ")) + safeText(value);
+        if (fld.dataType() != db::FieldType::Memo && fld.size() > 0) text = text.left(fld.size());
+        table->setValue(t.field, text);
+    };
+    try {
+        if (t.table == tables::Ahnen && personOpen_ && editing(db_.ATab)) {
+            if (t.field == f::Memo) AppendMemo(u'p', concat ? -1 : 0, value);
+            else extend(db_.ATab);
+        } else if (t.table == tables::Ehen && unionOpen_ && editing(db_.ETab)) {
+            if (t.field == f::Memo) AppendMemo(u'e', concat ? -1 : 0, value);
+            else extend(db_.ETab);
+        } else if (t.table == tables::LebPhasen && tagLifePhase_ > 0 &&
+                   db_.LTab->findKey({ctx_.currentPerson, tagLifePhase_})) {
+            db_.LTab->edit();
+            extend(db_.LTab);
+            db_.LTab->post();
+        }
+    } catch (const db::DbError&) {
+        if (editing(db_.LTab)) db_.LTab->cancel();
     }
 }
 

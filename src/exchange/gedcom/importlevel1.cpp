@@ -156,7 +156,7 @@ void GedcomImport::personLevel1() {
     case kw::ASSO:
     case kw::_ASSO: associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref); break;
     case kw::CHAN: break;
-    case kw::Unknown: ApplyTagAssignment(ctx_.lineText.mid(7)); break;
+    case kw::Unknown: break;  // the driver hands it to the tag assignment
     case kw::SPFD: SpecialFieldLine(true); break;
     default:
         if (IgnoredIndiKeywords().contains(keyword)) {
@@ -336,7 +336,7 @@ void GedcomImport::familyLevel1() {
     case kw::ASSO:
     case kw::_ASSO: break;
     case kw::SPFD: SpecialFieldLine(false); break;
-    case kw::Unknown: ApplyTagAssignment(ctx_.lineText.mid(7)); break;
+    case kw::Unknown: break;
     default:
         if (ownEventRow(keyword)) {
             StartFamilyEventRecord(keyword);
