@@ -260,3 +260,19 @@ TEST_F(ImportTest, ListOnlyWritesTheListingAndImportsNothing) {
 
 }  // namespace
 }  // namespace exchangetest
+
+namespace exchangetest {
+namespace {
+
+TEST_F(ImportTest, HeaderListGoesBesideTheDatabase) {
+    importOptions.mHeadLst = true;
+    ASSERT_TRUE(importBytes("0 HEAD\n1 SOUR PAF\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jörg /Kühn/\n0 TRLR\n"));
+    QFile header(state().DatabaseDir + "GCHeaderListe_Stamm.ged.txt");
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(header.readAll());
+    EXPECT_TRUE(text.startsWith("0 HEAD\r\n1 SOUR PAF")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Kühn"));
+}
+
+}  // namespace
+}  // namespace exchangetest

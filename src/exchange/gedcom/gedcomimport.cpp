@@ -135,6 +135,13 @@ bool GedcomImport::GedComImp(const QString& path) {
     }
     closeTables();
     writeLogClosing();
+    // "Header anzeigen": the header lines of the file beside the database.
+    if (!reader_->headerList().isEmpty()) {
+        QFile header(db_.state().DatabaseDir + QStringLiteral("GCHeaderListe_") + QFileInfo(path_).fileName() +
+                     QStringLiteral(".txt"));
+        if (header.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            header.write((reader_->headerList().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
     return !ctx_.abortFlag;
 }
 
