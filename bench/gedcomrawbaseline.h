@@ -122,7 +122,7 @@ inline Result run(const QString& path, const QString& dbFile) {
                 } else if (phaseTags.contains(tag)) {
                     folge += 3;
                     phases.append({pn, folge, tag, text, {}, {}});
-                } else if (tag == "OBJE") {
+                } else if (tag == "OBJE" && !value.startsWith('@')) {  // an embedded medium, not a pointer
                     mediaFolge += 3;
                     media.append({pn, mediaFolge, {}});
                 }

@@ -75,7 +75,13 @@ bool GedcomImport::GedComImp(const QString& path) {
     territories_.LoadTerritoryLists();
     // LATI and LONG below a PLAC line: the coordinates of that place's entry, unless it has some.
     reader_->eventCoordinate = [this](int keyword, const QString& degrees) {
-        if (degrees.isEmpty() || lastPlaceIdent_.isEmpty() || !places_ || !places_->findKey({lastPlaceIdent_})) return;
+        if (degrees.isEmpty() || lastPlaceIdent_.isEmpty() || !places_) return;
+        // A place's coordinates are written once; files repeat them with every mention.
+        const int bit = keyword == kw::LATI ? 1 : 2;
+        int& known = coordinatesKnown_[lastPlaceIdent_];
+        if (known & bit) return;
+        known |= bit;
+        if (!places_->findKey({lastPlaceIdent_})) return;
         const QString& field = keyword == kw::LATI ? wf::gBreite : wf::gLaenge;
         if (!places_->value(field).toString().trimmed().isEmpty()) return;
         places_->edit();

@@ -300,7 +300,8 @@ private:
     QString listingPath_;
     int mediaCopied_ = 0;
     QHash<QString, QString> registeredPlaces_;  // "name\x1faddition" (case folded) -> Ident
-    QString lastPlaceIdent_;  // the place of the last PLAC line (its MAP coordinates follow)
+    QString lastPlaceIdent_;
+    QHash<QString, int> coordinatesKnown_;  // Ident -> 1 latitude, 2 longitude handled  // the place of the last PLAC line (its MAP coordinates follow)
     bool registeredPlacesRead_ = false;
     int placeIdent_ = 0;
     std::function<bool(QList<TagAssignment>&)> tagReceiver_;
