@@ -54,7 +54,12 @@ QString markCallName(const QString& given, const QString& callName) {
 }
 
 // Name parts repeat what the NAME line holds, often in other capitals (SURN KENNEDY).
-bool containsWord(const QString& text, const QString& part) { return text.contains(part.trimmed(), Qt::CaseInsensitive); }
+// Whether the name field holds the part already; commas (GIVN lists them) and runs of blanks
+// do not count, so "Oeren, Abbess" is found in "Oeren Abbess".
+bool containsWord(const QString& text, const QString& part) {
+    const auto plain = [](const QString& t) { return QString(t).replace(u',', u' ').simplified(); };
+    return plain(text).contains(plain(part), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
