@@ -43,6 +43,8 @@ void TFDExch::GedComImpBtnClick() {
         if (afterImport) afterImport();
         return;
     }
+    // A file that could not be opened, or a media folder not chosen: the run has said why.
+    if (!run.started()) return;
     if (!run.submitterText().isEmpty()) Memo2->setPlainText(run.submitterText());
     if (options.nurListe) {
         // The listing lies beside the file; the database is untouched, the window stays.

@@ -6,6 +6,7 @@
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
 #include <QMetaObject>
@@ -171,6 +172,23 @@ TEST_F(GedcomTagPage, CancelAtThePauseKeepsNothing) {
     EXPECT_EQ(database->ETab->recordCount(), 0);
     EXPECT_TRUE(user.messages().last().startsWith("GEDCOM-Import ABGEBROCHEN")) << user.messages().last().toStdString();
     EXPECT_TRUE(w.GedComImpBtn->isEnabled());
+}
+
+// "Mediendateien übernehmen" without the folder beside the file, and the folder dialog
+// cancelled: the error is the last word; no summary claims an import.
+TEST_F(GedcomTagPage, CancelledMediaFolderShowsNoSummary) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    TFDExch w;
+    w.setDatabase(database.get());
+    w.mCopyMed->setChecked(true);
+    user.answerFile(writeFile());
+    user.answerFile(QString());
+    w.GedComImpBtn->click();
+    EXPECT_EQ(database->ATab->recordCount(), 0);
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().last().startsWith("Die Medien können nicht importiert werden.")) << user.messages().last().toStdString();
+    EXPECT_FALSE(user.messages().join("|").contains("GEDCOM-Import abgeschlossen"));
 }
 
 }  // namespace

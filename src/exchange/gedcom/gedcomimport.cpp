@@ -66,12 +66,16 @@ bool GedcomImport::GedComImp(const QString& path) {
     reader_->setCharLineHandledOutside(true);
     log_.setImportedFile(path);
     if (!reader_->startPass(true)) return false;
-    if (options_.nurListe) return ListOnly();
+    if (options_.nurListe) {
+        started_ = true;
+        return ListOnly();
+    }
     if (!ChooseImportMediaFolder()) {
         reader_->close();
         ShowMessageKind(QStringLiteral("Die Medien können nicht importiert werden.\r\n\r\nDer Import wird abgebrochen."), 3);
         return false;
     }
+    started_ = true;
     territories_.LoadTerritoryLists();
     // LATI and LONG below a PLAC line: the coordinates of that place's entry, unless it has some.
     reader_->eventCoordinate = [this](int keyword, const QString& degrees) {

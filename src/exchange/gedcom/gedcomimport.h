@@ -94,6 +94,9 @@ public:
     // "GEDCOM-Import abgeschlossen ..." with the counts, or "GEDCOM-Import ABGEBROCHEN ...".
     QString summaryText() const;
     bool aborted() const { return ctx_.abortFlag; }
+    // False when the run ended before reading the file (it could not be opened, or the media
+    // folder was not chosen): there is nothing to sum up.
+    bool started() const { return started_; }
     // Wall time of the two passes and of the final treatment, in milliseconds.
     struct Timings {
         qint64 pass1 = 0, pass2 = 0, finish = 0;
@@ -298,6 +301,7 @@ private:
     bool relationKindsSet_ = false;
     QString mediaFolder_;
     QString listingPath_;
+    bool started_ = false;
     int mediaCopied_ = 0;
     QHash<QString, QString> registeredPlaces_;  // "name\x1faddition" (case folded) -> Ident
     QString lastPlaceIdent_;
