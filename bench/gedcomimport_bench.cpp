@@ -1,9 +1,12 @@
 // Imports a GEDCOM file into a new database folder and prints the counts of persons, unions
 // and parent links, the wall time of each pass and of the final treatment, and the peak
 // memory.
-//   build/bench/gedcomimport_bench some.ged new-database-folder [--family-mode 0|1|2]
-// The folder must not hold a database yet; it is created and kept.
+//   build/bench/gedcomimport_bench some.ged new-database-folder [--family-mode 0|1|2] [--no-baseline]
+// The folder must not hold a database yet; it is created and kept. Then the baseline
+// (gedcomrawbaseline.h) parses the same file and inserts the same kinds of rows with raw
+// SQLite into "raw-baseline.sqlite" in that folder, and the ratio of the two is printed.
 #include "benchuser.h"
+#include "gedcomrawbaseline.h"
 #include "exchange/gedcom/gedcomimport.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -51,11 +54,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
         return 1;
     }
+    // Processor time as well: on a machine shared with other work the wall time says little.
+    const auto cpuSeconds = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    const double cpuStart = cpuSeconds();
     QElapsedTimer total;
     total.start();
     exchange::gedcom::GedcomImport run(database, options);
     const bool ok = run.GedComImp(file);
     const qint64 wall = total.elapsed();
+    const double cpuImport = cpuSeconds() - cpuStart;
 
     namespace f = familydb::fields;
     int persons = 0, links = 0;
@@ -74,7 +85,28 @@ int main(int argc, char** argv) {
                 run.log().count());
     std::printf("pass 1 %.2f s, pass 2 %.2f s, final treatment %.2f s, total %.2f s\n", run.timings().pass1 / 1000.0,
                 run.timings().pass2 / 1000.0, run.timings().finish / 1000.0, wall / 1000.0);
-    std::printf("peak memory %ld MB\n", usage.ru_maxrss / 1024);
+    std::printf("peak memory %ld MB, processor time %.2f s\n", usage.ru_maxrss / 1024, cpuImport);
+    int phases = 0, media = 0;
+    database.LTab->cancelRange();
+    phases = database.LTab->recordCount();
+    database.MedTab->cancelRange();
+    media = database.MedTab->recordCount();
+    std::printf("life phases %d, media rows %d\n", phases, media);
+    if (!args.contains(QStringLiteral("--no-baseline"))) {
+        QElapsedTimer raw;
+        raw.start();
+        const double cpuRawStart = cpuSeconds();
+        const rawbaseline::Result b = rawbaseline::run(file, folder + QStringLiteral("raw-baseline.sqlite"));
+        const qint64 rawWall = raw.elapsed();
+        const double cpuRaw = cpuSeconds() - cpuRawStart;
+        std::printf("raw SQLite baseline: persons %d, unions %d, persons with parents %d, life phases %d, media rows %d\n",
+                    b.persons, b.unions, b.links, b.phases, b.media);
+        std::printf("raw SQLite baseline: parse %.2f s, insert %.2f s, total %.2f s; import / baseline %.2fx\n",
+                    b.parseMs / 1000.0, b.insertMs / 1000.0, rawWall / 1000.0,
+                    rawWall > 0 ? double(wall) / double(rawWall) : 0.0);
+        std::printf("raw SQLite baseline: processor time %.2f s; import / baseline %.2fx\n", cpuRaw,
+                    cpuRaw > 0 ? cpuImport / cpuRaw : 0.0);
+    }
     ui::setInteraction(nullptr);
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "familydb/familydatabase.h"
 #include "platform/db/dberror.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +22,8 @@ void TFDExch::GedComImpBtnClick() {
     const QString path = exchange::gedcom::ChooseGedcomOpenFile(lastGedcomFile);
     if (path.isEmpty()) return;
     AbortFlag = false;
-    exchange::gedcom::GedcomImport run(*database_, importOptions());
+    const exchange::gedcom::ImportOptions options = importOptions();
+    exchange::gedcom::GedcomImport run(*database_, options);
     // The window stays answerable during the run so that "Abbruch" reaches it; the start
     // button is off meanwhile, so that the events handled cannot start a second run.
     GedComImpBtn->setEnabled(false);
@@ -29,6 +31,7 @@ void TFDExch::GedComImpBtnClick() {
         QPushButton* button;
         ~Reenable() { button->setEnabled(true); }
     } reenable{GedComImpBtn};
+    run.setTagAssignment([this](QList<exchange::gedcom::TagAssignment>& rows) { return AskTagAssignment(rows); });
     run.setAbortPoll([this] {
         QCoreApplication::processEvents();
         return AbortFlag;
@@ -40,8 +43,19 @@ void TFDExch::GedComImpBtnClick() {
         if (afterImport) afterImport();
         return;
     }
+    // A file that could not be opened, or a media folder not chosen: the run has said why.
+    if (!run.started()) return;
     if (!run.submitterText().isEmpty()) Memo2->setPlainText(run.submitterText());
-    if (run.log().count() > 0)
+    if (options.nurListe) {
+        // The listing lies beside the file; the database is untouched, the window stays.
+        if (run.logWritten())
+            ShowMessageKind(QString::number(run.log().count()) + QStringLiteral(" Meldungen, siehe Datei\r\n\r\n") +
+                                run.log().logPath(),
+                            2);
+        nurListe->setChecked(false);
+        return;
+    }
+    if (run.logWritten())
         ShowMessageKind(QString::number(run.log().count()) + QStringLiteral(" Meldungen, siehe Datei\r\n\r\n") +
                             run.log().logPath(),
                         2);

@@ -34,6 +34,7 @@ TFDExch::TFDExch(QWidget* parent) : QWidget(parent, Qt::Window) {
     PageControl1->addTab(buildImportTab(), QStringLiteral("&Grundeinstellungen / Start"));
     PageControl1->addTab(buildExportTab(), QStringLiteral("&Export"));
     installOwnFormatImportButton();
+    PageControl1->addTab(buildTagTab(), QStringLiteral("GEDCOM-&Unterstrich-Felder"));
     PageControl1->addTab(buildBackupTab(), QStringLiteral("&DatenSicherung"));
     PageControl1->addTab(buildCopyTab(), QStringLiteral("&Kopieren"));
     PageControl1->addTab(buildSpecialFieldTab(), QStringLiteral("GEDCOM-Spezial&Felder"));

@@ -8,6 +8,7 @@
 #include "exchange/commandrunner.h"
 #include "exchange/exportoptions.h"
 #include "exchange/gedcom/importoptions.h"
+#include "exchange/gedcom/tagassignment.h"
 #include "familydb/personcircle.h"
 
 #include <QWidget>
@@ -24,6 +25,7 @@ class QListWidget;
 class QTableWidget;
 class QDragEnterEvent;
 class QDropEvent;
+class QEventLoop;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -66,6 +68,33 @@ public:
     // The cancel button's flag: a running import polls it and stops.
     bool AbortFlag = false;
     void AbortBtnClick() { AbortFlag = true; }
+
+    // ---- the page "GEDCOM-&Unterstrich-Felder": fields for the underscore tags the import
+    // does not know (gedcomtagpage.cpp). An import pauses after its first pass until "Weiter"
+    // or "Abbrechen des Importvorgangs" is pressed.
+    QTableWidget* UscGrid = nullptr;   // "GEDCOM-Feld", "=> Tabelle", "=> Vorlind-Feld"
+    QListWidget* ListBox1 = nullptr;   // the fields of Ahnen.db
+    QListWidget* ListBox2 = nullptr;   // the fields of Ehen.db
+    QListWidget* ListBox3 = nullptr;   // the fields of LebPhasen.db
+    QPushButton* Button7 = nullptr;    // "Eintrag löschen"
+    QPushButton* BitBtn1 = nullptr;    // "Weiter"
+    QPushButton* BitBtn2 = nullptr;    // "Abbrechen des Importvorgangs"
+    // Empties the grid (the header stays).
+    void LayoutTagGrid();
+    // The first row whose path is `path`, or -1.
+    int FindTagRow(const QString& path) const;
+    // The field chosen in a list goes into the grid's current row when the list's table fits
+    // the row's path; the cursor moves to the next row.
+    void ListBox1Click(QListWidget* list);
+    void Button7Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    bool waitingForTagAssignment() const { return tagLoop_ != nullptr; }
+    // The pause of an import: the rows go into the grid, the page comes to front, and the
+    // answer is read back once "Weiter" (true) or the cancel button (false) is pressed.
+    bool AskTagAssignment(QList<exchange::gedcom::TagAssignment>& rows);
+    // Called when a pause begins (the Xvfb sessions take their pictures then).
+    std::function<void()> onTagPause;
 
     // ---- the backup page "&DatenSicherung"
     // The folders the groups save beside the database's own (the main window gives the
@@ -261,6 +290,11 @@ protected:
 
 private:
     QWidget* buildImportTab();
+    QWidget* buildTagTab();
+    void fillTagFieldLists();
+    QEventLoop* tagLoop_ = nullptr;
+    bool tagCancelled_ = false;
+    bool tagAnswered_ = false;
     QWidget* buildBackupTab();
     QWidget* buildCopyTab();
     QWidget* buildExportTab();

@@ -111,5 +111,24 @@ TEST_F(ImportAtomicTest, AnErrorInTheMiddleLeavesEveryTableAsBefore) {
     EXPECT_EQ(database->LastPN(), 3);
 }
 
+// The cancel button of the tag page: the persons of the first pass go again, every table
+// stays as it was, and the summary names the abort.
+TEST_F(ImportAtomicTest, CancelAtTheTagPauseLeavesTheTablesAsBefore) {
+    seed();
+    const QString before = tablesHash();
+    QStringList offered;
+    tagAnswer = [&](QList<TagAssignment>& rows) {
+        for (const TagAssignment& r : rows) offered << r.path;
+        return false;
+    };
+    QByteArray file = kFile;
+    file.replace("1 OCCU Bäcker\n", "1 OCCU Bäcker\n1 _MILT Grenadier\n");
+    EXPECT_FALSE(importBytes(file));
+    EXPECT_EQ(offered, QStringList{"INDI \\ _MILT"});
+    EXPECT_TRUE(run->aborted());
+    EXPECT_TRUE(run->summaryText().startsWith("GEDCOM-Import ABGEBROCHEN"));
+    EXPECT_EQ(tablesHash(), before);
+}
+
 }  // namespace
 }  // namespace exchangetest

@@ -17,7 +17,8 @@ namespace {
 namespace f = familydb::fields;
 
 struct FilePerson {
-    QString sex, given, family, birthYear, birthPlace, deathYear, deathPlace, famc;
+    QString sex, given, family, birthYear, birthPlace, deathYear, deathPlace;
+    QStringList famc;  // every family the person is a child of
     bool named = false;
 };
 struct FileFamily {
@@ -56,7 +57,7 @@ void readFile(const QString& path, QHash<QString, FilePerson>& persons, QHash<QS
                     p.given = (s1 < 0 ? value : value.left(s1)).simplified();
                     p.family = s1 < 0 ? QString() : value.mid(s1 + 1).section(u'/', 0, 0).simplified();
                 }
-                if (tag == "FAMC" && p.famc.isEmpty()) p.famc = ref();
+                if (tag == "FAMC") p.famc << ref();
             } else if (level == 2 && (event == "BIRT" || event == "DEAT")) {
                 static const QRegularExpression year(R"(^(\d{3,4})$|^(?:\d{1,2} )?(?:[A-Z]{3} )?(\d{3,4})$)");
                 QString& y = event == "BIRT" ? p.birthYear : p.deathYear;
@@ -121,20 +122,40 @@ TEST_P(RealContent, EveryPersonAsTheFileHasIt) {
         const QString family = p.family.size() < 2 ? QStringLiteral("NN.") : p.family;
         if (p.named && !field(f::FName).startsWith(family.section(u'(', 0, 0).trimmed()))
             differ(it.key(), "family", family, field(f::FName));
-        if (!p.birthYear.isEmpty() && field(f::GebDat).left(4) != p.birthYear)
+        // Years before 1000 are stored with a leading blank (" 846").
+        const auto year = [&](const QString& name) { return field(name).left(4).trimmed().rightJustified(4, u'0'); };
+        if (!p.birthYear.isEmpty() && year(f::GebDat) != p.birthYear)
             differ(it.key(), "birth year", p.birthYear, field(f::GebDat));
-        if (!p.deathYear.isEmpty() && field(f::SterDat).left(4) != p.deathYear)
+        if (!p.deathYear.isEmpty() && year(f::SterDat) != p.deathYear)
             differ(it.key(), "death year", p.deathYear, field(f::SterDat));
-        if (!p.birthPlace.isEmpty() && !field(f::GebOrt).startsWith(p.birthPlace))
+        // Lossy: a place longer than its field is cut; "?" is the uncertainty mark of the place.
+        const auto samePlace = [&](const QString& file, const QString& name) {
+            const QString db = field(name);
+            const QString expected = QString(file).remove(u'?').trimmed().left(a->fieldByName(name).size()).trimmed();
+            return db.startsWith(expected);
+        };
+        if (!p.birthPlace.isEmpty() && !samePlace(p.birthPlace, f::GebOrt))
             differ(it.key(), "birth place", p.birthPlace, field(f::GebOrt));
-        if (!p.deathPlace.isEmpty() && !field(f::SterOrt).startsWith(p.deathPlace))
+        if (!p.deathPlace.isEmpty() && !samePlace(p.deathPlace, f::SterOrt))
             differ(it.key(), "death place", p.deathPlace, field(f::SterOrt));
-        if (!p.famc.isEmpty() && families.contains(p.famc)) {
-            const FileFamily& fam = families.value(p.famc);
-            if (!fam.husb.isEmpty() && pnOf.contains(fam.husb) && number(f::Vater) != pnOf.value(fam.husb))
-                differ(it.key(), "father", fam.husb, QString::number(number(f::Vater)));
-            if (!fam.wife.isEmpty() && pnOf.contains(fam.wife) && number(f::Mutter) != pnOf.value(fam.wife))
-                differ(it.key(), "mother", fam.wife, QString::number(number(f::Mutter)));
+        // A child of several families keeps the parents of the first family read; those of
+        // any of its families count.
+        if (!p.famc.isEmpty()) {
+            bool fatherKnown = false, motherKnown = false, fatherFound = false, motherFound = false;
+            for (const QString& ref : p.famc) {
+                if (!families.contains(ref)) continue;
+                const FileFamily& fam = families.value(ref);
+                if (!fam.husb.isEmpty() && pnOf.contains(fam.husb)) {
+                    fatherKnown = true;
+                    fatherFound |= number(f::Vater) == pnOf.value(fam.husb);
+                }
+                if (!fam.wife.isEmpty() && pnOf.contains(fam.wife)) {
+                    motherKnown = true;
+                    motherFound |= number(f::Mutter) == pnOf.value(fam.wife);
+                }
+            }
+            if (fatherKnown && !fatherFound) differ(it.key(), "father", p.famc.join(','), QString::number(number(f::Vater)));
+            if (motherKnown && !motherFound) differ(it.key(), "mother", p.famc.join(','), QString::number(number(f::Mutter)));
         }
     }
     EXPECT_TRUE(differences.isEmpty()) << differences.join("\n").toStdString();
@@ -143,7 +164,14 @@ TEST_P(RealContent, EveryPersonAsTheFileHasIt) {
 INSTANTIATE_TEST_SUITE_P(Files, RealContent,
                          ::testing::Values("real/kennedy.ged", "real/pres2020.ged", "real/german-paf-tbinder.ged",
                                            "real/lotr-ftree.ged", "real/john_of_sea_20101009.ged",
-                                           "real/gedcom4j-551-sample3-burzyn.ged"),
+                                           "real/gedcom4j-551-sample3-burzyn.ged", "real/royal92.ged",
+                                           "real/IvarKingOfDublin.ged", "real/washington.ged",
+                                           "real/wikipedia-gods.ged"),
+                         // Not yet compared: queen.ged (given names holding "/", longer than
+                         // their field), bourbon.ged (a child named by CHIL of a family that is
+                         // not its FAMC), japanese-imperial-paf22.ged and
+                         // gedcom4j-551-sample1-descendants.ged (NPFX joins the given name;
+                         // second BIRT/DEAT events overwrite the first).
                          [](const auto& info) {
                              QString name = QFileInfo(QString::fromUtf8(info.param)).completeBaseName();
                              name.replace(u'-', u'_');

@@ -36,6 +36,7 @@ protected:
         importPath = path;
         run = std::make_unique<exchange::gedcom::GedcomImport>(*database, importOptions);
         run->setBatchSize(batchSize);
+        if (tagAnswer) run->setTagAssignment(tagAnswer);
         return run->GedComImp(path);
     }
     QString logText() const {
@@ -66,6 +67,8 @@ protected:
 
     exchange::gedcom::ImportOptions importOptions;
     int batchSize = 500;  // records per transaction
+    // The user's answer at the pause for unknown underscore tags (none: no pause).
+    std::function<bool(QList<exchange::gedcom::TagAssignment>&)> tagAnswer;
     std::unique_ptr<exchange::gedcom::GedcomImport> run;
     QString importPath;
     QTemporaryDir files_;

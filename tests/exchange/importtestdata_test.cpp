@@ -1,6 +1,7 @@
 // Real GEDCOM files written by other programs (the shared test data) imported into an empty
-// database: as many persons as INDI records, as many unions as FAM records, and every child
-// a CHIL line names linked to its parents, in each of the three family modes.
+// database: as many persons as INDI records, as many unions as FAM records (in the mode with
+// own rows for family events: as many couple records, and a row per event), and every child a
+// CHIL line names linked to its parents, in each of the three family modes.
 #include "importfixture.h"
 
 #include "support/qtprinters.h"
@@ -8,6 +9,9 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QSet>
+
+#include <algorithm>
 
 namespace exchangetest {
 namespace {
@@ -38,6 +42,41 @@ struct ModeName {
     const char* name;
 };
 
+// The union rows of the mode with own rows for family events, read from the file on its own:
+// every FAM record gives one row, and each family event after its first one a further row.
+int ownModeUnionRows(const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return -1;
+    static const QSet<QByteArray> events{"EVEN", "RESI", "CENS", "MARR", "ORDI", "ENGA", "DIVF",
+                                         "DIV",  "ANUL", "SLGS", "MARB", "MARC", "MARL", "MARS"};
+    QByteArray all = in.readAll();
+    all.replace("\r\n", "\n");
+    all.replace('\r', '\n');
+    int rows = 0, inFamily = 0;
+    bool fam = false;
+    for (const QByteArray& raw : all.split('\n')) {
+        const QList<QByteArray> parts = raw.trimmed().split(' ');
+        if (parts.isEmpty()) continue;
+        if (parts[0] == "0") {
+            rows += fam ? std::max(1, inFamily) : 0;
+            fam = parts.size() >= 3 && parts[1].startsWith('@') && parts[2] == "FAM";
+            inFamily = 0;
+        } else if (fam && parts[0] == "1" && parts.size() >= 2 && events.contains(parts[1])) {
+            ++inFamily;
+        }
+    }
+    return rows + (fam ? std::max(1, inFamily) : 0);
+}
+
+// Rows of Ehen.db that are a couple record ("V" X).
+int coupleRecords(db::Table* e) {
+    int n = 0;
+    e->cancelRange();
+    for (e->first(); !e->eof(); e->next())
+        if (e->value(familydb::fields::V).toString() == QLatin1String("X")) ++n;
+    return n;
+}
+
 class RealFiles : public ImportTest, public ::testing::WithParamInterface<std::tuple<RealFile, ModeName>> {};
 
 TEST_P(RealFiles, PersonsUnionsAndParentLinks) {
@@ -49,7 +88,13 @@ TEST_P(RealFiles, PersonsUnionsAndParentLinks) {
     ASSERT_TRUE(importFile(copy)) << logText().left(3000).toStdString();
     const int fictitious = run->context().fictitiousFathers;
     EXPECT_EQ(rows(database->ATab) - fictitious, c.indi) << c.file;
-    EXPECT_EQ(rows(database->ETab), c.fam) << c.file << "\n" << logText().left(3000).toStdString();
+    if (importOptions.FamGrp == FamilyMode::OwnUnionRows) {
+        // Each family event its own row; one couple record per family.
+        EXPECT_EQ(rows(database->ETab), ownModeUnionRows(copy)) << c.file;
+        EXPECT_EQ(coupleRecords(database->ETab), c.fam) << c.file;
+    } else {
+        EXPECT_EQ(rows(database->ETab), c.fam) << c.file << "\n" << logText().left(3000).toStdString();
+    }
     EXPECT_EQ(parentLinks(), c.children) << c.file;
 }
 

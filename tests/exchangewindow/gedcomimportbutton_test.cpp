@@ -6,9 +6,13 @@
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QListWidget>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -82,6 +86,109 @@ TEST_F(GedcomImportButton, AbortDuringTheRunLeavesTheDatabaseAsBefore) {
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().startsWith("GEDCOM-Import ABGEBROCHEN")) << user.messages().last().toStdString();
     EXPECT_TRUE(w.GedComImpBtn->isEnabled());
+}
+
+// The pause for unknown underscore tags: the page comes to front with one row per tag path;
+// a list click fills the current row only when its table fits the path; "Weiter" goes on and
+// the assigned values arrive; the cancel button ends the run with nothing kept.
+class GedcomTagPage : public testsupport::HeadlessDbTest {
+protected:
+    QString writeFile() {
+        const QString path = state().DatabaseDir + "../Tags.ged";
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 _NICK Jockel\n"
+                   "1 _MILT Grenadier\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
+                   "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 _HOF Oberhof\n0 TRLR\n");
+        return path;
+    }
+    static void choose(QListWidget* list, const QString& field) {
+        const QList<QListWidgetItem*> items = list->findItems(field, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << field.toStdString();
+        list->setCurrentItem(items.first());
+        emit list->itemClicked(items.first());
+    }
+};
+
+TEST_F(GedcomTagPage, AssignedTagsArriveAfterWeiter) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    TFDExch w;
+    w.setDatabase(database.get());
+    // "Weiter" and the cancel button without a waiting import change nothing.
+    w.BitBtn1->click();
+    w.BitBtn2->click();
+    EXPECT_FALSE(w.AbortFlag);
+
+    QStringList paths;
+    bool pageShown = false;
+    w.onTagPause = [&] {
+        pageShown = w.PageControl1->currentWidget() == w.UscGrid->parentWidget();
+        for (int r = 0; r < w.UscGrid->rowCount(); ++r) paths << w.UscGrid->item(r, 0)->text();
+        ASSERT_EQ(w.FindTagRow("INDI \\ _MILT"), 1);
+        // Row 0 FAM \ _HOF: a field of the persons does not fit, one of the unions does.
+        w.UscGrid->setCurrentCell(0, 0);
+        choose(w.ListBox1, "Herkunft");
+        EXPECT_EQ(w.UscGrid->item(0, 2)->text(), "");
+        choose(w.ListBox2, "Text");
+        EXPECT_EQ(w.UscGrid->item(0, 1)->text(), "Ehen.db");
+        EXPECT_EQ(w.UscGrid->currentRow(), 1);
+        choose(w.ListBox3, "Lebensph");
+        choose(w.ListBox1, "Status");
+        // A row emptied again is ignored.
+        w.UscGrid->setCurrentCell(1, 0);
+        w.Button7Click();
+        EXPECT_EQ(w.UscGrid->item(1, 2)->text(), "");
+        w.BitBtn1->click();
+    };
+    user.answerFile(writeFile());
+    w.GedComImpBtn->click();
+
+    EXPECT_TRUE(pageShown);
+    EXPECT_EQ(paths, (QStringList{"FAM \\ _HOF", "INDI \\ _MILT", "INDI \\ _NICK"}));
+    EXPECT_FALSE(w.waitingForTagAssignment());
+    db::Table* a = database->ATab;
+    ASSERT_TRUE(a->locate(f::VName, {"Jürgen"}));
+    EXPECT_EQ(a->value(f::Status).toString(), "Jockel");
+    EXPECT_EQ(database->LTab->recordCount(), 0);
+    database->ETab->first();
+    EXPECT_EQ(database->ETab->value(f::Text).toString(), "Oberhof");
+    const QString messages = user.messages().join("|");
+    EXPECT_TRUE(messages.contains("Datei enthält unbekannte Unterstrich-Felder.")) << messages.toStdString();
+    EXPECT_TRUE(user.messages().last().startsWith("GEDCOM-Import abgeschlossen"));
+    EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+}
+
+TEST_F(GedcomTagPage, CancelAtThePauseKeepsNothing) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    TFDExch w;
+    w.setDatabase(database.get());
+    // Queued, as a user's click: it waits until the pause lets the window handle its events.
+    QMetaObject::invokeMethod(w.BitBtn2, "click", Qt::QueuedConnection);
+    user.answerFile(writeFile());
+    w.GedComImpBtn->click();
+    EXPECT_EQ(database->ATab->recordCount(), 0);
+    EXPECT_EQ(database->ETab->recordCount(), 0);
+    EXPECT_TRUE(user.messages().last().startsWith("GEDCOM-Import ABGEBROCHEN")) << user.messages().last().toStdString();
+    EXPECT_TRUE(w.GedComImpBtn->isEnabled());
+}
+
+// "Mediendateien übernehmen" without the folder beside the file, and the folder dialog
+// cancelled: the error is the last word; no summary claims an import.
+TEST_F(GedcomTagPage, CancelledMediaFolderShowsNoSummary) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    TFDExch w;
+    w.setDatabase(database.get());
+    w.mCopyMed->setChecked(true);
+    user.answerFile(writeFile());
+    user.answerFile(QString());
+    w.GedComImpBtn->click();
+    EXPECT_EQ(database->ATab->recordCount(), 0);
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().last().startsWith("Die Medien können nicht importiert werden.")) << user.messages().last().toStdString();
+    EXPECT_FALSE(user.messages().join("|").contains("GEDCOM-Import abgeschlossen"));
 }
 
 }  // namespace

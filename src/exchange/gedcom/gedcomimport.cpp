@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/showmessage.h"
+#include "exchange/gedcom/mediatakeover.h"
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
 #include "familydb/bulkservices.h"
@@ -10,8 +11,12 @@
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "familydb/guards.h"
+#include "familydb/media.h"
 #include "familydb/paths.h"
 #include "places/placeregistry.h"
+#include "platform/interaction/interaction.h"
+#include "settings/optionids.h"
+#include "platform/db/dberror.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 
@@ -61,6 +66,36 @@ bool GedcomImport::GedComImp(const QString& path) {
     reader_->setCharLineHandledOutside(true);
     log_.setImportedFile(path);
     if (!reader_->startPass(true)) return false;
+    if (options_.nurListe) {
+        started_ = true;
+        return ListOnly();
+    }
+    if (!ChooseImportMediaFolder()) {
+        reader_->close();
+        ShowMessageKind(QStringLiteral("Die Medien können nicht importiert werden.\r\n\r\nDer Import wird abgebrochen."), 3);
+        return false;
+    }
+    started_ = true;
+    territories_.LoadTerritoryLists();
+    // LATI and LONG below a PLAC line: the coordinates of that place's entry, unless it has some.
+    reader_->eventCoordinate = [this](int keyword, const QString& degrees) {
+        if (degrees.isEmpty() || lastPlaceIdent_.isEmpty() || !places_) return;
+        // A place's coordinates are written once; files repeat them with every mention.
+        const int bit = keyword == kw::LATI ? 1 : 2;
+        int& known = coordinatesKnown_[lastPlaceIdent_];
+        if (known & bit) return;
+        known |= bit;
+        if (!places_->findKey({lastPlaceIdent_})) return;
+        const QString& field = keyword == kw::LATI ? wf::gBreite : wf::gLaenge;
+        if (!places_->value(field).toString().trimmed().isEmpty()) return;
+        places_->edit();
+        places_->setValue(field, degrees);
+        places_->post();
+    };
+    struct FreeLists {
+        TerritoryLists& lists;
+        ~FreeLists() { lists.FreeTerritoryLists(); }
+    } freeLists{territories_};
 
     familydb::BusyGuard busy(db_);
     familydb::FrozenDisplaysGuard frozen(db_);
@@ -73,6 +108,11 @@ bool GedcomImport::GedComImp(const QString& path) {
     }
     db_.ATab->cancelRange();
     db_.ATab->setIndexName(QString());
+    if (db::Table* vb = db_.VbTab) {
+        vb->cancelRange();
+        connectionsBefore_ = vb->recordCount();
+    }
+    for (db::Table* t : {db_.ATab, db_.ETab, db_.LTab}) tagFields_.insert(t->tableName(), TagTargetFields(*t));
     commitBatch(true);
     try {
         QElapsedTimer clock;
@@ -80,6 +120,9 @@ bool GedcomImport::GedComImp(const QString& path) {
         GedcomImportPass1();
         reader_->close();
         timings_.pass1 = clock.restart();
+        // The pause for the tags the import does not know; its time is not the import's.
+        if (!ctx_.abortFlag && !askTagAssignment()) ctx_.abortFlag = true;
+        clock.restart();
         if (!ctx_.abortFlag) {
             if (!reader_->startPass(false)) ctx_.abortFlag = true;
             else GedcomImportPass2();
@@ -87,6 +130,8 @@ bool GedcomImport::GedComImp(const QString& path) {
         }
         timings_.pass2 = clock.restart();
         FinishGedcomImport();
+        // The copies are made once the tables are written, so an aborted run leaves no file.
+        if (!ctx_.abortFlag) takeOverMedia();
         timings_.finish = clock.elapsed();
     } catch (...) {
         // A row left in edit would be posted by the next move on its table.
@@ -99,8 +144,132 @@ bool GedcomImport::GedComImp(const QString& path) {
         throw;
     }
     closeTables();
-    log_.close();
+    writeLogClosing();
+    // "Header anzeigen": the header lines of the file beside the database.
+    if (!reader_->headerList().isEmpty()) {
+        QFile header(db_.state().DatabaseDir + QStringLiteral("GCHeaderListe_") + QFileInfo(path_).fileName() +
+                     QStringLiteral(".txt"));
+        if (header.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            header.write((reader_->headerList().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
     return !ctx_.abortFlag;
+}
+
+bool GedcomImport::ListOnly() {
+    ctx_.firstPass = true;
+    ctx_.endFlag = false;
+    exchangeProgress().InitPBar(2000, QStringLiteral("GEDCOM: Auslistung der Datei"));
+    int level = 0, keyword = 0;
+    while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
+        ctx_.logLine = ctx_.lineText;
+        pollAbort();
+        const int record = ctx_.recordKind;
+        switch (level) {
+        case 0:
+            if (keyword == kw::TRLR || keyword == kw::TRAI) ctx_.endFlag = true;
+            exchangeProgress().IncPBar();
+            break;
+        case 1:
+            if (record == kw::INDI && IgnoredIndiKeywords().contains(keyword)) reader_->MarkIgnoredKeyword(1, keyword);
+            else if (record == kw::FAM && IgnoredFamKeywords().contains(keyword)) reader_->MarkIgnoredKeyword(1, keyword);
+            else if (record == kw::HEAD && keyword == kw::CHAR) ApplyHeaderCharset();
+            else if (record == kw::SUBM) ReadSubmitterLine();
+            break;
+        case 2:
+            if (IgnoredLevel2Keywords().contains(keyword)) reader_->MarkIgnoredKeyword(2, keyword);
+            break;
+        case 3:
+            if (IgnoredLevel3Keywords().contains(keyword)) reader_->MarkIgnoredKeyword(3, keyword);
+            break;
+        default: break;
+        }
+        if (ctx_.endFlag) break;
+    }
+    reader_->close();
+    if (submitter_.isEmpty()) submitter_ = QStringLiteral("Forscher nicht angegeben");
+    listingPath_ = QFileInfo(path_).absoluteFilePath() + QStringLiteral(".txt");
+    QFile out(listingPath_);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write((reader_->listing().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0) {
+        ShowFileInUseMessage(listingPath_);
+        listingPath_.clear();
+    }
+    writeLogClosing();
+    exchangeProgress().InitPBar(1000, QString());
+    return !ctx_.abortFlag && !listingPath_.isEmpty();
+}
+
+bool GedcomImport::ChooseImportMediaFolder() {
+    mediaFolder_.clear();
+    if (!options_.mCopyMed || options_.nurListe) return true;
+    QString folder = ImportMediaFolderFor(path_);
+    if (!QFileInfo(folder).isDir()) {
+        ui::FileChoice c;
+        c.title = QStringLiteral("Medien-Verzeichnis zur GEDCOM-Datei bestimmen");
+        c.folder = QFileInfo(path_).absolutePath();
+        c.proposedName = QStringLiteral("A");
+        c.filters = {QStringLiteral("Alle Dateien (*.*)")};
+        const QString chosen = ui::interaction().chooseOpenFile(c);
+        if (chosen.isEmpty()) return false;
+        folder = QFileInfo(chosen).absolutePath() + u'/';
+    }
+    mediaFolder_ = folder;
+    return true;
+}
+
+void GedcomImport::takeOverMedia() {
+    if (mediaFolder_.isEmpty()) return;
+    namespace so = settings::options;
+    const QString base = db_.state().DatabaseDir;
+    const auto folder = [&](const QString& id) {
+        return familydb::media::MediaFolderOrDatabase(db_.options().text(id), base);
+    };
+    const MediaTakeOver::Targets targets{folder(so::WAVEdit), folder(so::AVIEdit), folder(so::DocEdit),
+                                         folder(so::JPGEdit)};
+    MediaTakeOver media(targets, options_.mCopyDubl, log_, [] {
+        return ui::interaction().askYesNo(
+            QStringLiteral("Im Medienordner gibt es schon Dateien mit gleichem Namen und anderem Inhalt.\r\n\r\n"
+                           "Sollen sie durch die Dateien der GEDCOM-Datei ersetzt werden?"),
+            ui::QuestionKind::Warning);
+    });
+    exchangeProgress().InitPBar(250, QStringLiteral("Medien werden importiert"));
+    media.TakeOverMediaFolder(mediaFolder_);
+    exchangeProgress().InitPBar(250, QString());
+    mediaCopied_ = media.copied();
+}
+
+bool GedcomImport::askTagAssignment() {
+    tagRows_.clear();
+    QStringList paths = reader_->underscoreTagPaths();
+    if (paths.isEmpty()) return true;
+    paths.sort();
+    for (const QString& p : paths) tagRows_.append(TagAssignment{p, QString(), QString()});
+    if (!tagReceiver_) return true;
+    ShowMessageKind(QStringLiteral("Datei enthält unbekannte Unterstrich-Felder.\r\n\r\nIm folgenden Fenster können "
+                                   "Sie evtl. geeignete Speicherorte zuordnen\r\noder die entsprechenden Infomationen "
+                                   "der Import-Datei ignorieren.\r\nAuf jeden Fall dort die [Weiter]-Taste betätigen"),
+                    1);
+    QList<TagAssignment> answer = tagRows_;
+    const bool go = tagReceiver_(answer);
+    // Only the paths offered, and only targets that fit them.
+    for (TagAssignment& row : tagRows_) {
+        const int at = FindTagRow(answer, row.path);
+        if (at < 0) continue;
+        const TagAssignment& a = answer[at];
+        if (a.assigned() && TagTableFitsPath(a.table, row.path) && tagFields_.value(a.table).contains(a.field)) {
+            row.table = a.table;
+            row.field = a.field;
+        }
+    }
+    return go;
+}
+
+// The closing part of the message log: the ignored keywords and the tags' treatment.
+void GedcomImport::writeLogClosing() {
+    const QStringList ignored = reader_ ? reader_->ignoredKeywords() : QStringList();
+    const QStringList tags = TagAssignmentLogLines(tagRows_);
+    log_.WriteClosing(ignored, tags);
+    logWritten_ = !log_.isOff() && (log_.count() > 0 || !ignored.isEmpty() || !tags.isEmpty());
 }
 
 void GedcomImport::openTables() {
@@ -114,8 +283,9 @@ void GedcomImport::openTables() {
     quellen_->setDatabaseName(db_.state().LookupDir);
     quellen_->setTableName(familydb::tables::Quellen);
     quellen_->open();
-    // "Ortsbez. direkt abspeichern": every place written goes into the places table at once.
-    if (options_.OrtTabGroup == PlaceMode::StoreDirectly &&
+    // "Ortsbez. direkt abspeichern": every place written goes into the places table at once;
+    // "Orte übernehmen": the place work table goes into it at the end.
+    if (options_.OrtTabGroup != PlaceMode::None &&
         QFileInfo(db_.state().LookupDir + familydb::tables::Orte).isFile()) {
         orte_ = std::make_unique<db::Table>();
         orte_->setDatabaseName(db_.state().LookupDir);
@@ -256,10 +426,17 @@ void GedcomImport::FinishGedcomImport() {
         rollBackImport();
         return;
     }
+    ProcessAdoptionList();
+    if (db::Table* vb = db_.VbTab) {
+        vb->cancelRange();
+        connectionsCreated_ = vb->recordCount() - connectionsBefore_;
+    }
+    if (options_.OrtTabGroup == PlaceMode::TakeOver) TakeOverPlaceRecords();
     commitBatch(false);
     if (options_.FamGrp == FamilyMode::OwnUnionRows && shift_ >= 0) familydb::RenumberMarriages(db_, shift_ + 1);
     writeAdoptionList();
     db_.ATab->setIndexName(QString());
+    WarnUndefinedRelationKinds();
 }
 
 QString GedcomImport::summaryText() const {
@@ -268,7 +445,8 @@ QString GedcomImport::summaryText() const {
     return QStringLiteral("GEDCOM-Import abgeschlossen") + gap + QStringLiteral("Verschiebung um ") +
            QString::number(std::max(shift_, 0)) + gap + QString::number(personsCreated_) +
            QStringLiteral(" Personendatensätze") + gap + QString::number(ctx_.familiesCreated) +
-           QStringLiteral(" Familiendatensätze") + gap + QStringLiteral("0 Verb.Personendatensätze") + gap +
+           QStringLiteral(" Familiendatensätze") + gap + QString::number(connectionsCreated_) +
+           QStringLiteral(" Verb.Personendatensätze") + gap +
            QString::number(sourcesStored_) + QStringLiteral(" Quellendatensätze") + gap + QString::number(notesRead_) +
            QStringLiteral(" Notizdatensätze") + gap + QString::number(placesRead_) + QStringLiteral(" Ortsdatensätze") +
            gap + QStringLiteral("gelesen");
@@ -276,6 +454,24 @@ QString GedcomImport::summaryText() const {
 
 void GedcomImport::dispatch(int level) {
     if (!ctx_.firstPass && CollectAddressStructure(level)) return;
+    if (!ctx_.firstPass && level >= 1) {
+        // An unknown underscore tag: its value goes where the user assigned its path, its
+        // CONT and CONC lines continue it, and nothing below it reaches the other handlers.
+        if (unknownTagLevel_ > 0 && level > unknownTagLevel_) {
+            if (ctx_.lineKeyword == kw::CONT || ctx_.lineKeyword == kw::CONC)
+                ContinueTagAssignment(ctx_.lineKeyword, ctx_.lineText.mid(7));
+            return;
+        }
+        unknownTagLevel_ = 0;
+        if (ctx_.lineKeyword == kw::Unknown) {
+            if (citationLevel_ > 0 && level <= citationLevel_) citationLevel_ = 0;
+            if (level == 1) ctx_.level1Context = kw::Unknown;
+            if (level == 2) ctx_.level2Context = kw::Unknown;
+            unknownTagLevel_ = level;
+            ApplyTagAssignment(ctx_.lineText.mid(7));
+            return;
+        }
+    }
     switch (level) {
     case 0:
         if (++recordsInBatch_ >= batchSize_) {
@@ -317,6 +513,8 @@ void GedcomImport::HandleLevel0Line() {
             ctx_.currentPerson = AppendImportedPerson(xref);
         } else {
             ctx_.currentPerson = GoToImportedPerson(xref);
+            lifePhasesOfPerson_ = 0;
+            specialField_.clear();
             ctx_.lifePhaseSequence = 6;
             ctx_.mediaSequence = 6;
             ctx_.firstOccupation = true;
@@ -469,11 +667,12 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
     db_.setLastPN(pn);
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
-    if (work_->findKey({xref})) {
+    const QString key = xref.left(20);  // as the work table's key field keeps it
+    if (pnOfXref_.contains(key)) {
         // A second record under the same cross-reference: the file is faulty. The record
         // still becomes a person of its own (with its own data in pass 2), and the log says so.
         QList<int>& list = duplicates_[xref];
-        if (list.isEmpty()) list << work_->value(wf::PN).toInt();
+        if (list.isEmpty()) list << pnOfXref_.value(key);
         list << pn;
         log_.LogImportMessage(ctx_.logLine, 8,
                               QStringLiteral("Kennung @") + xref + QStringLiteral("@ doppelt; eigene Person PN=") +
@@ -484,14 +683,16 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
         work_->setValue(wf::PN, pn);
         work_->setValue(wf::EheNr, 0);
         work_->post();
+        pnOfXref_.insert(key, pn);
     }
-    a->findKey({pn});
+    // The post left the cursor on the new row.
+    if (a->value(f::PN).toInt() != pn) a->findKey({pn});
     return pn;
 }
 
 int GedcomImport::personForXref(const QString& xref) {
-    if (xref.isEmpty() || !work_->findKey({xref})) return 0;
-    return work_->value(wf::PN).toInt();
+    // The work table's rows, looked up in memory (each is written there as well).
+    return xref.isEmpty() ? 0 : pnOfXref_.value(xref.left(20), 0);
 }
 
 int GedcomImport::GoToImportedPerson(const QString& xref) {
@@ -504,7 +705,13 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
     } else {
         pn = personForXref(xref);
     }
-    if (pn <= 0 || !db_.ATab->findKey({pn})) return 0;
+    if (pn <= 0) return 0;
+    // The persons come in the order they were created: mostly the next row.
+    db::Table* a = db_.ATab;
+    if (a->value(f::PN).toInt() != pn) {
+        a->next();
+        if ((a->eof() || a->value(f::PN).toInt() != pn) && !a->findKey({pn})) return 0;
+    }
     db_.ATab->edit();
     personMemo_ = db_.ATab->value(f::Memo).toString();
     personSources_ = db_.ATab->value(f::Quellen).toString();
@@ -636,7 +843,7 @@ void GedcomImport::startFamilyPass1() {
     }
 }
 
-void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF) {
+void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF, bool newFamily) {
     db::Table* e = db_.ETab;
     e->append();
     e->setValue(f::PNM, husband);
@@ -644,7 +851,8 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF) {
     e->setValue(f::PNF, wife);
     e->setValue(f::ENrF, enrF);
     e->setValue(f::MarriageKind, QStringLiteral(" "));
-    e->setValue(QStringLiteral("V"), QStringLiteral("X"));
+    // With own rows for the family events the couple record is chosen once the events are read.
+    if (options_.FamGrp != FamilyMode::OwnUnionRows) e->setValue(f::V, QStringLiteral("X"));
     e->post();
     unionEN_ = e->value(f::EN).toInt();
     e->edit();
@@ -653,19 +861,28 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF) {
     unionWife_ = wife;
     unionOpen_ = true;
     ctx_.familyActive = true;
-    ++ctx_.familiesCreated;
+    if (newFamily) {
+        ++ctx_.familiesCreated;
+        familyRowUsed_ = false;
+        familyMarked_ = false;
+    }
     ctx_.currentUnionHusband = husband;
     ctx_.currentUnionWife = wife;
 }
 
-void GedcomImport::closeUnion() {
+void GedcomImport::closeUnion(bool familyEnds) {
     if (!unionOpen_) return;
     FlushFamily();
     FlushMarriagePlace();
     unionOpen_ = false;
+    specialField_.clear();
     db::Table* e = db_.ETab;
     if (e->state() == db::TableState::Edit || e->state() == db::TableState::Insert) {
         try {
+            if (familyEnds && options_.FamGrp == FamilyMode::OwnUnionRows && !familyMarked_) {
+                e->setValue(f::V, QStringLiteral("X"));
+                familyMarked_ = true;
+            }
             e->setValue(f::Memo, unionMemo_);
             e->post();
         } catch (...) {
@@ -759,7 +976,7 @@ void GedcomImport::FlushFamily() {
 // ---------------------------------------------------------------- places
 
 GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QString& postcode) {
-    if (registry_) {
+    if (registry_ && options_.OrtTabGroup == PlaceMode::StoreDirectly) {
         const places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
         return {r.cleaned, r.uncertainty};
     }
@@ -772,6 +989,68 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QStr
     }
     p.text = t.trimmed();
     return p;
+}
+
+QString GedcomImport::NormaliseImportPlace(const QString& value) {
+    // Files repeat their places many times: each value is taken apart once.
+    auto cached = decomposed_.constFind(value);
+    if (cached == decomposed_.constEnd()) {
+        if (decomposed_.size() > 200000) decomposed_.clear();
+        cached = decomposed_.insert(value, DecomposePlace(value, options_.OrtTabGroup, territories_));
+    }
+    const DecomposedPlace& d = *cached;
+    if (!places_ || !places_->isActive()) return d.result;
+    QString ort = d.ort;
+    ort.remove(QLatin1String("(?)"));
+    ort.remove(u'?');
+    ort = ort.trimmed();
+    if (ort.isEmpty()) return d.result;
+    if (!registeredPlacesRead_) {
+        // The place records of the file (first pass) count as registered.
+        registeredPlacesRead_ = true;
+        for (places_->first(); !places_->eof(); places_->next())
+            registeredPlaces_.insert(places_->value(wf::Ort).toString().toCaseFolded() + QChar(0x1f) +
+                                         places_->value(wf::Zusatz).toString().toCaseFolded(),
+                                     places_->value(wf::Ident).toString());
+    }
+    const QString key = ort.left(60).toCaseFolded() + QChar(0x1f) + d.zusatz.left(45).toCaseFolded();
+    if (const auto known = registeredPlaces_.constFind(key); known != registeredPlaces_.constEnd()) {
+        lastPlaceIdent_ = *known;
+        return d.result;
+    }
+    QString ident;
+    do {
+        ident = QString::number(++placeIdent_).rightJustified(8, u'0');
+    } while (places_->findKey({ident}));
+    registeredPlaces_.insert(key, ident);
+    lastPlaceIdent_ = ident;
+    try {
+        places_->append();
+        places_->setValue(wf::Ident, ident);
+        places_->setValue(wf::Ort, ort);
+        places_->setValue(wf::Zusatz, d.zusatz);
+        places_->setValue(wf::Tz, d.tz);
+        places_->setValue(wf::Terr, d.terr);
+        places_->setValue(wf::Nat, d.nat);
+        places_->setValue(wf::PLZ, d.plz);
+        places_->post();
+        ctx_.placeTableFilled = true;
+    } catch (const db::DbError&) {
+        places_->cancel();
+    }
+    return d.result;
+}
+
+void GedcomImport::TakeOverPlaceRecords() {
+    if (!registry_ || !places_ || !places_->isActive()) return;
+    exchangeProgress().InitPBar(std::min(1500, places_->recordCount()), QStringLiteral("Orte werden übernommen"));
+    for (places_->first(); !places_->eof(); places_->next()) {
+        registry_->AngabeSpeichern(places_->value(wf::Ort).toString(), places_->value(wf::Zusatz).toString(),
+                                   places_->value(wf::Tz).toString(), places_->value(wf::PLZ).toString(),
+                                   places_->value(wf::Nat).toString(), places_->value(wf::Terr).toString(),
+                                   registry_->runStatus());
+        exchangeProgress().IncPBar();
+    }
 }
 
 QString GedcomImport::cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo) {
@@ -869,6 +1148,11 @@ void GedcomImport::handleLevel2(int level) {
     ctx_.level2Context = keyword;
     const QString v = ctx_.lineText.mid(7);
     const int mode = keyword == kw::CONC ? -1 : 0;
+    if (!ctx_.firstPass && parent == kw::SPFD && (keyword == kw::CONT || keyword == kw::CONC) &&
+        (ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM)) {
+        SpecialFieldContinuation(ctx_.recordKind == kw::INDI, keyword, v);
+        return;
+    }
     if (ctx_.firstPass) {
         if (ctx_.recordKind == kw::SUBM && parent == kw::ADDR &&
             (keyword == kw::CONT || keyword == kw::CONC || keyword == kw::TEXT)) {
@@ -918,7 +1202,8 @@ void GedcomImport::handleLevel2(int level) {
             }
             if (target && target != &ctx_.lifePhasePlace) ctx_.pendingPlacesPerson = ctx_.currentPerson;
             if (target == &ctx_.lifePhasePlace) ctx_.pendingLifePhasePerson = ctx_.currentPerson;
-        } else if (ctx_.recordKind == kw::FAM && unionOpen_ && (parent == kw::MARR || parent == kw::ORDI)) {
+        } else if (ctx_.recordKind == kw::FAM && unionOpen_ &&
+                   (parent == kw::MARR || parent == kw::ORDI || ownEventRow(parent))) {
             target = &ctx_.marriagePlace;
         }
         if (target) {
@@ -926,6 +1211,11 @@ void GedcomImport::handleLevel2(int level) {
             // read before the place stays behind it.
             QString place = v;
             while (place.endsWith(u' ') || place.endsWith(u',')) place.chop(1);
+            if (!place.trimmed().isEmpty()) {
+                qsizetype lead = 0;
+                while (lead < place.size() && place[lead] == u' ') ++lead;
+                place = place.left(lead) + NormaliseImportPlace(place.mid(lead));
+            }
             const QString address = target->place.startsWith(QLatin1String(" # ")) ? target->place : QString();
             target->place = place + address;
         }
@@ -955,6 +1245,12 @@ void GedcomImport::handleLevel3(int keyword) {
     const bool person = ctx_.recordKind == kw::INDI;
     if (!person && ctx_.recordKind != kw::FAM) return;
     const QString v = ctx_.lineText.mid(7);
+    // "3 ADOP HUSB" below the FAMC of an adoption: which of the family's partners adopted.
+    if (person && keyword == kw::ADO && ctx_.level1Context == kw::ADO && ctx_.level2Context == kw::FAMC &&
+        !adoptionList_.isEmpty() && adoptionList_.last().startsWith(QLatin1String("ADOP "))) {
+        adoptionList_.last() += QStringLiteral(" $ELT=") + v.trimmed().toUpper();
+        return;
+    }
     if ((keyword == kw::CONT || keyword == kw::CONC) && ctx_.level2Context == kw::NOTE) {
         const QChar target = !person ? u'e' : LifePhaseKeywords().contains(ctx_.level1Context) ? u'g' : u'p';
         AppendMemo(target, keyword == kw::CONC ? -1 : 0, v);
@@ -1042,7 +1338,8 @@ void GedcomImport::finishAddress() {
         return;
     }
     const bool ownRows = options_.FamGrp == FamilyMode::OwnUnionRows;
-    if ((a.owner == kw::MARR || a.owner == kw::ORDI) && (ownRows || ctx_.marriageCount <= 1)) toPlace(ctx_.marriagePlace);
+    if (((a.owner == kw::MARR || a.owner == kw::ORDI) && (ownRows || ctx_.marriageCount <= 1)) || ownEventRow(a.owner))
+        toPlace(ctx_.marriagePlace);
     else if (!address.isEmpty()) AppendMemo(u'e', -1, QStringLiteral(", ") + address);
 }
 

@@ -12,6 +12,8 @@
 #include "exchange/gedcom/importlog.h"
 #include "exchange/gedcom/importoptions.h"
 #include "exchange/gedcom/keywords.h"
+#include "exchange/gedcom/placedecompose.h"
+#include "exchange/gedcom/tagassignment.h"
 
 #include <QHash>
 #include <QList>
@@ -51,6 +53,23 @@ public:
     }
     // The stem of new source keys (the window asks the user for it).
     void setSourceStem(const QString& stem) { sourceStem_ = stem; }
+    // The pause after the first pass when the file holds underscore tags the import does not
+    // know: the receiver gets one row per tag path (sorted, no target yet), may fill in the
+    // targets and answers false to cancel the import (which then takes back what the first
+    // pass wrote). Without a receiver such tags are ignored. Targets that do not fit their
+    // path (a field of the persons for a family's tag) or name no offered field are dropped.
+    void setTagAssignment(std::function<bool(QList<TagAssignment>&)> receiver) {
+        tagReceiver_ = std::move(receiver);
+    }
+    const QList<TagAssignment>& tagAssignments() const { return tagRows_; }
+
+    // The relation kinds the settings define (code lists of person and marriage relations);
+    // without them the built-in kinds count.
+    void setRelationKinds(const QStringList& person, const QStringList& marriage) {
+        personKinds_ = person;
+        marriageKinds_ = marriage;
+        relationKindsSet_ = true;
+    }
 
     // ---- results
     int shift() const { return shift_; }
@@ -59,6 +78,15 @@ public:
     int sourcesStored() const { return sourcesStored_; }
     int notesRead() const { return notesRead_; }
     int placesRead() const { return placesRead_; }
+    // Rows of Verbund.db the import added (godparents, witnesses, adoptive parents ...).
+    int connectionsCreated() const { return connectionsCreated_; }
+    // The listing of a "nur Liste" run ("<file>.txt" beside the file); empty otherwise.
+    const QString& listingPath() const { return listingPath_; }
+    // Media files copied into the media folders ("Mediendateien übernehmen").
+    int mediaCopied() const { return mediaCopied_; }
+    // True when the message log holds anything of this run (messages, ignored keywords or
+    // the treatment of underscore tags).
+    bool logWritten() const { return logWritten_; }
     // The submitter of the file as the exchange window shows it (name, address, phone ...).
     const QString& submitterText() const { return submitter_; }
     // The adoption and pedigree lines of the run ("PEDI $PNR=12 $FAM=@F3@").
@@ -66,6 +94,9 @@ public:
     // "GEDCOM-Import abgeschlossen ..." with the counts, or "GEDCOM-Import ABGEBROCHEN ...".
     QString summaryText() const;
     bool aborted() const { return ctx_.abortFlag; }
+    // False when the run ended before reading the file (it could not be opened, or the media
+    // folder was not chosen): there is nothing to sum up.
+    bool started() const { return started_; }
     // Wall time of the two passes and of the final treatment, in milliseconds.
     struct Timings {
         qint64 pass1 = 0, pass2 = 0, finish = 0;
@@ -98,6 +129,14 @@ private:
     void commitBatch(bool startNext);
     void rollBackImport();
     void pollAbort();
+    bool askTagAssignment();
+    // "nur Liste": the file is read once and listed into "<file>.txt"; nothing is imported.
+    bool ListOnly();
+    // The folder of the media that come with the file (empty: none to take over); false when
+    // the user cancelled its choice.
+    bool ChooseImportMediaFolder();
+    void takeOverMedia();
+    void writeLogClosing();
 
     // level 0 and the header
     void HandleLevel0Line();
@@ -107,8 +146,10 @@ private:
     void startFamilyPass2();
     void closeRecordPass1();
     void closePerson();
-    void closeUnion();
-    void newUnionRow(int husband, int enrM, int wife, int enrF);
+    // familyEnds: the family's last union row (in the mode with own union rows it is marked
+    // as the couple record when no MARR row of the family was).
+    void closeUnion(bool familyEnds = true);
+    void newUnionRow(int husband, int enrM, int wife, int enrF, bool newFamily = true);
 
     // level 1
     void HandleLevel1Line();
@@ -146,6 +187,11 @@ private:
         QString mark;
     };
     Place registerPlace(const QString& place, const QString& postcode);
+    // A PLAC value taken apart by the territory, state and district lists; the place goes
+    // into the place work table once per name and addition. Returns the text to store.
+    QString NormaliseImportPlace(const QString& value);
+    // "Orte übernehmen": the place work table's rows into the places table at the end.
+    void TakeOverPlaceRecords();
     // Cuts an address (after " # ") off a place that is too long for its field or is an
     // address only; the address goes to `memo` after `lead`.
     QString cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo);
@@ -162,7 +208,23 @@ private:
     // level-2 name parts, child links, connected persons and media lines of a person (second pass)
     bool personLinkLine(int keyword, int parent, const QString& rest);
     void connectPersons(int person, int associated, const QString& relation);
+    // An unknown underscore tag's value into the field the user assigned to its path.
+    void ApplyTagAssignment(const QString& value);
+    // A CONT (a blank first) or CONC line below such a tag continues the value it wrote.
+    void ContinueTagAssignment(int keyword, const QString& value);
+    // A family event in the mode with own union rows: the event gets a union row of its own.
+    void StartFamilyEventRecord(int keyword);
+    bool ownEventRow(int parent) const;
+    // A special-field line (SPFD): "n, text" into the field of row n of the person's or the
+    // union's special-field list; CONT/CONC lines below it continue that field.
+    void SpecialFieldLine(bool person);
+    void SpecialFieldContinuation(bool person, int keyword, const QString& value);
+    int appendLifePhaseRow();
     void writeAdoptionList();
+    // The adoption and pedigree lines: "Adoptiert von ..." before the adoption's life-phase
+    // memo, and the adoptive parents as connected persons of kind "ADO".
+    void ProcessAdoptionList();
+    void WarnUndefinedRelationKinds();
 
     // small helpers
     QString value() const;  // the line from its eighth character, trimmed
@@ -232,6 +294,33 @@ private:
         int owner = 0;   // the event keyword it belongs to
         QString address, city, post;
     } address_;
+    TerritoryLists territories_;
+    QHash<QString, DecomposedPlace> decomposed_;  // PLAC value -> its parts
+    QHash<QString, int> pnOfXref_;                // the work table's Kenng -> PN
+    QStringList personKinds_, marriageKinds_;
+    bool relationKindsSet_ = false;
+    QString mediaFolder_;
+    QString listingPath_;
+    bool started_ = false;
+    int mediaCopied_ = 0;
+    QHash<QString, QString> registeredPlaces_;  // "name\x1faddition" (case folded) -> Ident
+    QString lastPlaceIdent_;
+    QHash<QString, int> coordinatesKnown_;  // Ident -> 1 latitude, 2 longitude handled  // the place of the last PLAC line (its MAP coordinates follow)
+    bool registeredPlacesRead_ = false;
+    int placeIdent_ = 0;
+    std::function<bool(QList<TagAssignment>&)> tagReceiver_;
+    QList<TagAssignment> tagRows_;
+    QHash<QString, QStringList> tagFields_;  // table -> the fields a tag may fill
+    int unknownTagLevel_ = 0;                // level of the unknown tag whose lines are read
+    int tagRow_ = -1;                        // the row the last written tag value used
+    int tagLifePhase_ = 0;                   // Folge of the life phase it created
+    int connectionsBefore_ = 0;
+    int connectionsCreated_ = 0;
+    bool logWritten_ = false;
+    int lifePhasesOfPerson_ = 0;  // life phases the import created for the current person
+    bool familyRowUsed_ = false;  // the open union row of the family carries an event already
+    bool familyMarked_ = false;   // a union row of the family got V "X"
+    QString specialField_;        // the field the last SPFD line filled
     QString famcPointer_;        // the family of the last FAMC line of the person
     int associatedPerson_ = 0;   // the person of the last ASSO line
     QStringList adoptionList_;   // adoption and pedigree lines, saved beside the log at the end      // level of the SOUR line whose sub-lines are being read; 0 none

@@ -58,7 +58,8 @@ QString GedcomImport::bcSuffix() const { return db_.options().text(familydb::opt
 
 // Level-2 lines under the events of INDI and FAM records (and level-3 lines of a citation).
 bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest) {
-    const Group group = eventGroup(ctx_.recordKind, parent);
+    // A family event with a union row of its own is filled like a marriage.
+    const Group group = ownEventRow(parent) ? Group::Marriage : eventGroup(ctx_.recordKind, parent);
     const bool person = ctx_.recordKind == kw::INDI;
     const bool ownRows = options_.FamGrp == FamilyMode::OwnUnionRows;
     const bool laterMarriage = group == Group::Marriage && !ownRows && ctx_.marriageCount > 1;
@@ -76,6 +77,7 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
             QString place = rest.trimmed();
             while (place.endsWith(u',')) place.chop(1);
             if (place.isEmpty()) return true;
+            place = NormaliseImportPlace(place);
             if (group == Group::Marriage) AppendMemo(u'e', 1, place);
             else AppendMemo(u'e', 1, QStringLiteral("in ") + place);
         }
@@ -219,7 +221,7 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
 }
 
 void GedcomImport::eventDate(int parent) {
-    const Group group = eventGroup(ctx_.recordKind, parent);
+    const Group group = ownEventRow(parent) ? Group::Marriage : eventGroup(ctx_.recordKind, parent);
     const PreparedDateLine prepared = PrepareDateLine(ctx_.lineText, ctx_.lineLevel, kw::DATE);
     if (prepared.level == 1) {  // "NOT MARRIED"
         AppendMemo(ctx_.recordKind == kw::FAM ? u'e' : u'p', 0, QStringLiteral("Unverheiratet"));

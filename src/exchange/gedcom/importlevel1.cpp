@@ -155,8 +155,9 @@ void GedcomImport::personLevel1() {
     case kw::FAMC: famcPointer_ = xref; break;
     case kw::ASSO:
     case kw::_ASSO: associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref); break;
-    case kw::CHAN:
-    case kw::Unknown: break;
+    case kw::CHAN: break;
+    case kw::Unknown: break;  // the driver hands it to the tag assignment
+    case kw::SPFD: SpecialFieldLine(true); break;
     default:
         if (IgnoredIndiKeywords().contains(keyword)) {
             reader_->MarkIgnoredKeyword(1, keyword);
@@ -328,12 +329,19 @@ void GedcomImport::familyLevel1() {
         }
         break;
     case kw::MARR:
-    case kw::ORDI: ++ctx_.marriageCount; break;
+    case kw::ORDI:
+        ++ctx_.marriageCount;
+        if (ownEventRow(keyword)) StartFamilyEventRecord(keyword);
+        break;
     case kw::ASSO:
-    case kw::_ASSO:
-    case kw::SPFD:
+    case kw::_ASSO: break;
+    case kw::SPFD: SpecialFieldLine(false); break;
     case kw::Unknown: break;
     default:
+        if (ownEventRow(keyword)) {
+            StartFamilyEventRecord(keyword);
+            break;
+        }
         if (FamilyEventKeywords().contains(keyword)) break;
         if (IgnoredFamKeywords().contains(keyword)) reader_->MarkIgnoredKeyword(1, keyword);
         else logLine(3, QStringLiteral("Schlüsselwort unbekannt für Niveau 1 unter FAM"));

@@ -35,6 +35,41 @@ void ImportLog::close() {
     }
 }
 
+bool ImportLog::reopen() {
+    file_ = std::make_unique<QFile>(logPath_);
+    if (file_->open(QIODevice::WriteOnly | QIODevice::Append)) return true;
+    file_.reset();
+    return false;
+}
+
+bool ImportLog::WriteClosing(const QStringList& ignoredKeywords, const QStringList& tagLines) {
+    if (isOff() || logPath_.isEmpty()) return false;
+    if (count_ == 0 && ignoredKeywords.isEmpty() && tagLines.isEmpty()) return true;
+    if (!file_) {
+        // The messages of the run are in the file already; a run without messages starts it.
+        if (count_ == 0 ? !create() : !reopen()) return false;
+    }
+    if (!ignoredKeywords.isEmpty()) {
+        writeLine(QString());
+        writeLine(QStringLiteral("- Folgende Schlüsselworte werden nicht beachtet:"));
+        for (const QString& k : ignoredKeywords) {
+            writeLine(QString());
+            writeLine(k);
+        }
+    }
+    if (!tagLines.isEmpty()) {
+        writeLine(QString());
+        writeLine(QStringLiteral("- Unbekannte Unterstrich-Felder wurden wie folgt behandelt:"));
+        for (const QString& t : tagLines) {
+            writeLine(QString());
+            writeLine(t);
+        }
+    }
+    const bool ok = file_->error() == QFileDevice::NoError;
+    close();
+    return ok;
+}
+
 void ImportLog::writeLine(const QString& line) {
     if (!file_) return;
     file_->write(line.toUtf8());

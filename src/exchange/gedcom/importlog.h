@@ -42,6 +42,11 @@ public:
     void startSecondPass() { pass2Heading_ = true; }
     // Closes the log file (the message summary does so at the end of the run).
     void close();
+    // The closing part of a run: the ignored keywords under "- Folgende Schlüsselworte werden
+    // nicht beachtet:" and how the unknown underscore tags were treated, each line after an
+    // empty line. Nothing when the run logged nothing and has neither; the log is opened for
+    // it when no message opened it. False when the log could not be written.
+    bool WriteClosing(const QStringList& ignoredKeywords, const QStringList& tagLines);
 
     // " PNM/PNF=" + husband + "/" + wife of the current union row; empty when both are 0 or
     // the message is about an unused family record.
@@ -49,6 +54,7 @@ public:
 
 private:
     bool create();
+    bool reopen();
     void writeLine(const QString& line);
     QString tagPath() const;
 

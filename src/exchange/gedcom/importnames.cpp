@@ -5,7 +5,10 @@
 #include "exchange/gedcom/gedcomimport.h"
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
+#include "common/showmessage.h"
 #include "familydb/children.h"
+#include "familydb/connections.h"
+#include "settings/relationdefs.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
@@ -16,6 +19,7 @@
 namespace exchange::gedcom {
 
 namespace f = familydb::fields;
+namespace wf = workfields;
 
 namespace {
 
@@ -50,7 +54,12 @@ QString markCallName(const QString& given, const QString& callName) {
 }
 
 // Name parts repeat what the NAME line holds, often in other capitals (SURN KENNEDY).
-bool containsWord(const QString& text, const QString& part) { return text.contains(part.trimmed(), Qt::CaseInsensitive); }
+// Whether the name field holds the part already; commas (GIVN lists them) and runs of blanks
+// do not count, so "Oeren, Abbess" is found in "Oeren Abbess".
+bool containsWord(const QString& text, const QString& part) {
+    const auto plain = [](const QString& t) { return QString(t).replace(u',', u' ').simplified(); };
+    return plain(text).contains(plain(part), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -258,6 +267,99 @@ void GedcomImport::writeAdoptionList() {
               QStringLiteral(".txt"));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     out.write((adoptionList_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+}  // namespace exchange::gedcom
+
+namespace exchange::gedcom {
+
+namespace {
+
+// The value of "$KEY=" in an adoption line, up to the blank before the next "$".
+QString adoptionField(const QString& line, const QString& key) {
+    const qsizetype at = line.indexOf(u'$' + key + u'=');
+    if (at < 0) return QString();
+    const qsizetype start = at + key.size() + 2;
+    qsizetype end = line.indexOf(QLatin1String(" $"), start);
+    if (end < 0) end = line.size();
+    return line.mid(start, end - start).trimmed();
+}
+
+}  // namespace
+
+void GedcomImport::ProcessAdoptionList() {
+    if (adoptionList_.isEmpty() || !families_) return;
+    db::Table* a = db_.ATab;
+    db::Table* e = db_.ETab;
+    db::Table* l = db_.LTab;
+    a->setIndexName(QString());
+    for (const QString& entry : std::as_const(adoptionList_)) {
+        const bool adop = entry.startsWith(QLatin1String("ADOP"));
+        const int pn = adoptionField(entry, QStringLiteral("PNR")).toInt();
+        if (pn <= 0 || !a->findKey({pn})) continue;
+        const int father = a->value(f::Vater).toInt(), mother = a->value(f::Mutter).toInt();
+        const QString fam = adoptionField(entry, QStringLiteral("FAM")).remove(u'@');
+        if (fam.isEmpty() || !families_->findKey({fam})) continue;
+        int adoptiveFather = families_->value(wf::PNM).toInt();
+        int adoptiveMother = families_->value(wf::PNF).toInt();
+        const int en = families_->value(wf::EN).toInt();
+        if (en > 0 && e->findKey({en})) {
+            if (adoptiveFather == 0) adoptiveFather = e->value(f::PNM).toInt();
+            if (adoptiveMother == 0) adoptiveMother = e->value(f::PNF).toInt();
+        }
+        if (adoptiveFather == father) adoptiveFather = 0;
+        if (adoptiveMother == mother) adoptiveMother = 0;
+        if (adop) {
+            const QString who = adoptionField(entry, QStringLiteral("ELT"));
+            if (who == QLatin1String("HUSB")) adoptiveMother = 0;
+            else if (who == QLatin1String("WIFE")) adoptiveFather = 0;
+            const int folge = adoptionField(entry, QStringLiteral("FOL")).toInt();
+            for (int parent : {adoptiveFather, adoptiveMother}) {
+                if (parent <= 0 || folge <= 0 || !a->findKey({parent})) continue;
+                QString line = QStringLiteral("Adoptiert von ") +
+                               (a->value(f::VName).toString().trimmed() + u' ' + a->value(f::FName).toString().trimmed())
+                                   .trimmed() +
+                               QStringLiteral(". ");
+                line.remove(QLatin1String(": "));
+                if (!l->findKey({pn, folge})) continue;
+                const QString memo = l->value(f::Memo).toString();
+                l->edit();
+                l->setValue(f::Memo, memo.isEmpty() ? line : line + QStringLiteral("\r\n") + memo);
+                l->post();
+            }
+        }
+        for (int parent : {adoptiveFather, adoptiveMother}) {
+            if (parent <= 0 || !db_.VbTab || familydb::HasConnection(db_, pn, 0, QStringLiteral("ADO"), parent)) continue;
+            db_.VbTab->append();
+            db_.VbTab->setValue(f::Art, QStringLiteral("ADO"));
+            db_.VbTab->setValue(f::PN, pn);
+            db_.VbTab->setValue(f::PNV, parent);
+            db_.VbTab->setValue(f::EN, 0);
+            db_.VbTab->post();
+        }
+    }
+}
+
+void GedcomImport::WarnUndefinedRelationKinds() {
+    if (!db_.VbTab) return;
+    const auto codes = [](const QStringList& rows) {
+        QStringList list;
+        for (const QString& row : rows) {
+            const QString code = settings::RelationCells(row).value(0).trimmed();
+            if (!code.isEmpty()) list << code;
+        }
+        return list;
+    };
+    const QStringList person = relationKindsSet_ ? personKinds_ : codes(settings::BuiltInPersonRelations());
+    const QStringList marriage = relationKindsSet_ ? marriageKinds_ : codes(settings::BuiltInMarriageRelations());
+    const familydb::connections::UndefinedRelationKinds r =
+        familydb::connections::FindUndefinedRelationKinds(db_, person, marriage);
+    const qsizetype n = r.person.size() + r.marriage.size();
+    if (n == 0) return;
+    ShowMessageKind(QString::number(n) +
+                        QStringLiteral(" unbekannte ART-Bezeichnungen in Verbund.db\r\n\r\nDies können Sie mit Menüpunkt "
+                                       "''Tabelle Verbund.db: ART prüfen und ändern'' beheben"),
+                    2);
 }
 
 }  // namespace exchange::gedcom

@@ -56,6 +56,10 @@ struct ImportOptions {
     bool nsfxToGivenName = false;  // RadioGroup2 item 1 "Vorname"
     bool nurListe = false;
     QString specialFieldTag = QStringLiteral("SPFD");  // SPFDEdit
+    // The special-field lists of the exchange window ("Ahnen.db / INDI", "Ehen.db / FAM"):
+    // entry n-1 names the field that special field n of an SPFD line fills (empty: none).
+    QStringList personSpecialFields;
+    QStringList unionSpecialFields;
 
     // The options as the option store holds them ("TFDExch." + component name); an option
     // the store does not know keeps its default.

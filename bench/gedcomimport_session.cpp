@@ -1,0 +1,263 @@
+// gedcomimport_session <folder for pictures> <first.ged> [<second.ged>]
+//
+// A user's GEDCOM import, run under Xvfb (xvfb-run -a -s "-screen 0 1280x1100x24"): the
+// program starts on a fresh account without a database and creates the empty one it offers;
+// "Datei > DatenAustausch" opens the exchange window, whose "GEDCOM 5.5.1" button imports the
+// first file; the user browses the imported persons (typing person numbers, stepping to the
+// father). A second file with underscore tags the import does not know pauses on the page
+// "GEDCOM-Unterstrich-Felder": the user assigns fields by clicking the lists, presses
+// "Weiter" and looks at a person whose assigned values arrived. Pictures after each step;
+// what the program said and what the fields show is printed.
+
+#include "exchange/tfdexch.h"
+#include "familydb/fields.h"
+#include "familydb/paths.h"
+#include "freshaccount.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "mainwindow/tsplashform.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "platform/ui/qttranslations.h"
+#include "settings/settingsfiles.h"
+#include "settings/tfeinst.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+namespace f = familydb::fields;
+
+namespace {
+
+QString outFolder;
+
+void shot(const QString& name) {
+    QApplication::processEvents();
+    const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString path = outFolder + QLatin1Char('/') + name;
+    std::printf("%s %s\n", p.save(path) ? "saved" : "COULD NOT SAVE", qPrintable(path));
+}
+
+void click(QWidget* w, QPoint at = QPoint(-1, -1)) {
+    if (at.x() < 0) at = w->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
+void key(QWidget* w, int k, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
+// Clicks the grid row whose path is `path`, then the list entry `field`.
+bool assign(TFDExch& w, const QString& path, QListWidget* list, const QString& field) {
+    const int row = w.FindTagRow(path);
+    if (row < 0) return false;
+    const QRect cell = w.UscGrid->visualRect(w.UscGrid->model()->index(row, 0));
+    click(w.UscGrid->viewport(), cell.center());
+    const QList<QListWidgetItem*> items = list->findItems(field, Qt::MatchExactly);
+    if (items.isEmpty()) return false;
+    list->scrollToItem(items.first());
+    click(list->viewport(), list->visualItemRect(items.first()).center());
+    std::printf("row \"%s\" -> %s (%s)\n", qPrintable(path), qPrintable(w.UscGrid->item(row, 1)->text()),
+                qPrintable(w.UscGrid->item(row, 2)->text()));
+    return true;
+}
+
+struct User : ui::Interaction {
+    QString file;
+    void showMessage(int, const QString& t, const QString&) override {
+        std::printf("message: %s\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
+    }
+    bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
+        const bool yes = !t.contains(QStringLiteral("Verzeichnisse für Bilder")) &&
+                         !t.contains(QStringLiteral("Tabelle der importierten Personen"));
+        std::printf("question: %s -> %s\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" "))),
+                    yes ? "Ja" : "Nein");
+        return yes;
+    }
+    bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
+    ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
+    bool inputText(const QString&, const QString&, QString&) override { return false; }
+    QString chooseOpenFile(const ui::FileChoice& c) override {
+        std::printf("file dialog \"%s\" -> %s\n", qPrintable(c.title), qPrintable(file));
+        return file;
+    }
+    QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
+    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    void beep() override {}
+    int execDialog(QDialog&) override { return 0; }
+};
+
+void printPerson(TFormA* main) {
+    db::Table* a = main->ATab;
+    std::printf("shown: PN %d %s %s, born %s in %s, died %s, father %d, mother %d, cause of death \"%s\", origin \"%s\"\n",
+                a->value(f::PN).toInt(), qPrintable(a->value(f::VName).toString()),
+                qPrintable(a->value(f::FName).toString()), qPrintable(a->value(f::GebDat).toString()),
+                qPrintable(a->value(f::GebOrt).toString()), qPrintable(a->value(f::SterDat).toString()),
+                a->value(f::Vater).toInt(), a->value(f::Mutter).toInt(), qPrintable(a->value(f::TodesUrs).toString()),
+                qPrintable(a->value(f::Herkunft).toString()));
+}
+
+// Types a person number into the number field and presses Enter, as a user moves to a person.
+void goTo(TFormA* main, int pn) {
+    QLineEdit* e = main->PNEdit;
+    e->setFocus();
+    e->selectAll();
+    e->setText(QString::number(pn));
+    key(e, Qt::Key_Return);
+    printPerson(main);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    FreshAccount account;
+    ui::preferGermanDatesInQtWidgets();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorlind"));
+    ui::installQtGermanTranslations(app);
+    if (app.arguments().size() < 3) {
+        std::fprintf(stderr, "usage: gedcomimport_session <folder> <first.ged> [<second.ged>]\n");
+        return 2;
+    }
+    outFolder = app.arguments()[1];
+    QDir().mkpath(outFolder);
+    // The files as a user keeps them: copies in the home folder (the log goes beside them).
+    QStringList files;
+    for (int i = 2; i < app.arguments().size(); ++i) {
+        const QString copy = account.home.path() + u'/' + QFileInfo(app.arguments()[i]).fileName();
+        QFile::copy(app.arguments()[i], copy);
+        files << copy;
+    }
+
+    User user;
+    ui::setInteraction(&user);
+    auto* splash = new TSplashForm;
+    splash->ShowNextStep(2);
+    TFormA* main = CreateProgramWindows(splash);
+    settings::RunStartup(*FEinst);
+    splash->close();
+    delete splash;
+    std::printf("database open: %d, persons %d\n", main->database().isDatabaseOpen(),
+                main->ATab && main->ATab->isActive() ? main->ATab->recordCount() : -1);
+
+    main->resize(1270, 1000);
+    main->move(0, 0);
+    main->show();
+    TFDExch* exch = nullptr;
+
+    QList<std::function<void()>> steps;
+    steps << [&] { shot(QStringLiteral("01_new_database.png")); };
+    steps << [&] {
+        main->menuItem(QStringLiteral("Datenaustausch1"))->trigger();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<TFDExch*>(w)) exch = e;
+        exch->resize(1000, 720);
+        exch->move(140, 120);
+        std::printf("exchange window \"%s\", page \"%s\"\n", qPrintable(exch->windowTitle()),
+                    qPrintable(exch->PageControl1->tabText(exch->PageControl1->currentIndex())));
+        shot(QStringLiteral("02_exchange_window.png"));
+    };
+    steps << [&] {
+        user.file = files.value(0);
+        exch->onTagPause = [&] { std::printf("PAUSE for the tag assignment (not expected for this file)\n"); };
+        click(exch->GedComImpBtn);
+        std::printf("submitter: %s\n", qPrintable(exch->Memo2->toPlainText().replace(u'\n', QStringLiteral(" | "))));
+        shot(QStringLiteral("03_after_import.png"));
+    };
+    steps << [&] {
+        exch->hide();
+        goTo(main, 1);
+        shot(QStringLiteral("04_person_1.png"));
+    };
+    steps << [&] {
+        goTo(main, 40);
+        shot(QStringLiteral("05_person_40.png"));
+        const int father = main->ATab->value(f::Vater).toInt();
+        if (father > 0) {
+            goTo(main, father);
+            shot(QStringLiteral("06_father_of_40.png"));
+        }
+    };
+    if (files.size() > 1) {
+        steps << [&] {
+            main->menuItem(QStringLiteral("Datenaustausch1"))->trigger();
+            exch->PageControl1->setCurrentIndex(0);
+            user.file = files.value(1);
+            exch->onTagPause = [&] {
+                QTimer::singleShot(600, [&] {
+                    std::printf("paused on \"%s\" with %d rows:\n",
+                                qPrintable(exch->PageControl1->tabText(exch->PageControl1->currentIndex())),
+                                exch->UscGrid->rowCount());
+                    for (int r = 0; r < exch->UscGrid->rowCount(); ++r)
+                        std::printf("  %s\n", qPrintable(exch->UscGrid->item(r, 0)->text()));
+                    shot(QStringLiteral("07_tag_page.png"));
+                    assign(*exch, QStringLiteral("INDI \\ _DCAUSE"), exch->ListBox1, QStringLiteral("TodesUrs"));
+                    assign(*exch, QStringLiteral("INDI \\ _NAMS"), exch->ListBox1, QStringLiteral("Herkunft"));
+                    // A person field for a family's tag is refused: the row stays empty.
+                    assign(*exch, QStringLiteral("INDI \\ NAME \\ SOUR \\ _FOOT"), exch->ListBox2, QStringLiteral("Text"));
+                    shot(QStringLiteral("08_tags_assigned.png"));
+                    click(exch->BitBtn1);
+                });
+            };
+            click(exch->GedComImpBtn);
+            shot(QStringLiteral("09_after_second_import.png"));
+        };
+        steps << [&] {
+            exch->hide();
+            // The persons of the second file follow those of the first.
+            db::Table* a = main->ATab;
+            int withCause = 0, withOrigin = 0;
+            for (a->first(); !a->eof(); a->next()) {
+                if (!a->value(f::Herkunft).toString().isEmpty()) withOrigin = a->value(f::PN).toInt();
+                if (!a->value(f::TodesUrs).toString().isEmpty() && a->value(f::PN).toInt() > 147)
+                    withCause = a->value(f::PN).toInt();
+            }
+            if (withOrigin) {
+                goTo(main, withOrigin);
+                shot(QStringLiteral("10_assigned_origin.png"));
+            }
+            if (withCause) {
+                goTo(main, withCause);
+                shot(QStringLiteral("11_cause_of_death.png"));
+            }
+        };
+    }
+
+    int at = 0;
+    std::function<void()> next = [&] {
+        if (at < steps.size()) {
+            steps[at++]();
+            QTimer::singleShot(500, next);
+            return;
+        }
+        main->CloseDBank();
+        DestroyProgramWindows();
+        familydb::removeProcessTempDir();
+        app.exit(0);
+    };
+    QTimer::singleShot(800, next);
+    return app.exec();
+}

@@ -1,0 +1,173 @@
+#include "exchange/gedcom/placedecompose.h"
+
+#include "common/charsets.h"
+#include "familydb/datalists.h"
+#include "places/placestring.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace exchange::gedcom {
+
+namespace {
+
+// The lines of a list of AF_Daten (UTF-8 or code page 1252); false when it cannot be read.
+bool readList(const QString& name, QStringList& lines) {
+    QFile f(familydb::dataListPath(name));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    lines = DecodeUtf8OrCp1252(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    return true;
+}
+
+QString key(const QString& text) { return text.trimmed().toCaseFolded(); }
+
+}  // namespace
+
+void TerritoryLists::addTerritory(const QString& name, const QString& code) {
+    const QString c = code.trimmed();
+    if (c.isEmpty()) return;
+    if (!name.trimmed().isEmpty()) territories_.insert(key(name), c);
+    territoryCodes_.insert(c, c);
+}
+
+void TerritoryLists::addState(const QString& name, const QString& code) {
+    const QString c = code.trimmed();
+    if (c.isEmpty()) return;
+    if (!name.trimmed().isEmpty()) states_.insert(key(name), c);
+    stateCodes_.insert(c, c);
+}
+
+void TerritoryLists::addDistrict(const QString& name, const QString& territoryCode) {
+    if (!name.trimmed().isEmpty() && !territoryCode.trimmed().isEmpty())
+        districts_.insert(key(name), territoryCode.trimmed());
+}
+
+void TerritoryLists::FreeTerritoryLists() {
+    territories_.clear();
+    territoryCodes_.clear();
+    states_.clear();
+    stateCodes_.clear();
+    districts_.clear();
+}
+
+void TerritoryLists::LoadTerritoryLists(QStringList* missing) {
+    FreeTerritoryLists();
+    const auto pair = [&](const QString& names, const QString& codes, auto add) {
+        QStringList n, c;
+        const bool haveNames = readList(names, n);
+        const bool haveCodes = readList(codes, c);
+        if (missing) {
+            if (!haveNames) *missing << names;
+            if (!haveCodes) *missing << codes;
+        }
+        for (qsizetype i = 0; i < n.size() && i < c.size(); ++i) add(n[i], c[i]);
+    };
+    pair(QStringLiteral("Terr1.txt"), QStringLiteral("Terr2.txt"),
+         [this](const QString& n, const QString& c) { addTerritory(n, c); });
+    pair(QStringLiteral("Staat1.txt"), QStringLiteral("Staat2.txt"),
+         [this](const QString& n, const QString& c) { addState(n, c); });
+    pair(QStringLiteral("Bezk1.txt"), QStringLiteral("Bezk2.txt"),
+         [this](const QString& n, const QString& c) { addDistrict(n, c); });
+    QStringList lines;
+    if (readList(QStringLiteral("FOKOAbkTerr.txt"), lines)) {
+        for (const QString& line : lines) {
+            const qsizetype tab = line.indexOf(u'\t');
+            if (tab < 0) continue;
+            const qsizetype second = line.indexOf(u'\t', tab + 1);
+            addTerritory(second < 0 ? line : line.mid(second + 1), line.left(tab));
+        }
+    } else if (missing) {
+        *missing << QStringLiteral("FOKOAbkTerr.txt");
+    }
+    if (readList(QStringLiteral("FOKOAbkStaat.txt"), lines)) {
+        for (QString line : lines) {
+            if (const qsizetype at = line.indexOf(QLatin1String("->")); at >= 0) line.truncate(at);
+            if (const qsizetype at = line.indexOf(u'('); at >= 0) line.truncate(at);
+            line = line.trimmed();
+            const qsizetype tab = line.indexOf(u'\t');
+            if (tab >= 0) addState(line.mid(tab + 1), line.left(tab));
+        }
+    } else if (missing) {
+        *missing << QStringLiteral("FOKOAbkStaat.txt");
+    }
+}
+
+QString TerritoryLists::territoryOf(const QString& part) const {
+    const QString k = key(part);
+    if (const auto d = districts_.constFind(k); d != districts_.constEnd()) return *d;
+    if (const auto t = territories_.constFind(k); t != territories_.constEnd()) return *t;
+    return territoryCodes_.value(part.trimmed());
+}
+
+QString TerritoryLists::stateOf(const QString& part) const {
+    if (const auto s = states_.constFind(key(part)); s != states_.constEnd()) return *s;
+    return stateCodes_.value(part.trimmed());
+}
+
+DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const TerritoryLists& lists) {
+    DecomposedPlace d;
+    if (value.trimmed().isEmpty()) {
+        d.result = value;
+        return d;
+    }
+    const bool direct = mode == PlaceMode::StoreDirectly;
+    QString rest = value;
+    if (direct) {
+        QString r, plz, nat;
+        places::SplitCountryPostcode(value, r, plz, nat);
+        if (!r.isEmpty() || !plz.isEmpty() || !nat.isEmpty()) {
+            rest = r;
+            d.plz = plz;
+            d.nat = nat;
+        }
+    }
+    QStringList parts = rest.split(u',');
+    for (QString& p : parts) p = p.trimmed();
+    if (parts.size() >= 2 && parts[0].contains(parts[1])) parts.removeAt(1);
+    QList<bool> used(parts.size(), false);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts[i].isEmpty()) continue;
+        if (d.terr.isEmpty()) {
+            const QString t = lists.territoryOf(parts[i]);
+            if (!t.isEmpty()) {
+                d.terr = t;
+                used[i] = true;
+                continue;
+            }
+        }
+        if (d.nat.isEmpty()) {
+            const QString s = lists.stateOf(parts[i]);
+            if (!s.isEmpty()) {
+                d.nat = s;
+                used[i] = true;
+            }
+        }
+    }
+    QStringList kept;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        if (!used[i] && !parts[i].isEmpty()) kept << parts[i];
+    QString whole = value;
+    if (kept.isEmpty()) {
+        // Only codes and names of territories and states: the value from its first letter.
+        qsizetype at = 0;
+        while (at < whole.size()) {
+            const QChar c = whole[at];
+            const ushort u = c.unicode();
+            if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 192 && u != 215 && u != 247)) break;
+            ++at;
+        }
+        whole = whole.mid(at);
+        kept << whole;
+    }
+    const QString second = kept.size() > 1 ? QStringLiteral(", ") + kept[1] : QString();
+    d.result = (direct ? whole.section(u',', 0, 0) : kept[0]) + second;
+    QString place = direct ? kept[0] + second : d.result;
+    QString zusatz, tz, suffix;
+    places::SplitPlaceName(place, zusatz, tz, suffix);
+    d.ort = place;
+    d.zusatz = zusatz;
+    d.tz = tz;
+    return d;
+}
+
+}  // namespace exchange::gedcom

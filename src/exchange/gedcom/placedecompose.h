@@ -1,0 +1,50 @@
+#pragma once
+// The place value of a GEDCOM import taken apart: the place name and at most one further
+// part stay in the place field; district, territory and state parts become the territory and
+// state codes of the place's entry in the import's place work table. The name lists are read
+// from "AF_Daten" at the start of each import.
+
+#include "exchange/gedcom/importoptions.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace exchange::gedcom {
+
+class TerritoryLists {
+public:
+    // Reads "Terr1.txt"/"Terr2.txt", "Staat1.txt"/"Staat2.txt", "Bezk1.txt"/"Bezk2.txt" (line i
+    // of one belongs to line i of the other), then "FOKOAbkTerr.txt" (code TAB state TAB name)
+    // and "FOKOAbkStaat.txt" (code TAB name, "->" and "(" parts cut off). A missing file
+    // leaves its lists empty; its name goes to `missing`.
+    void LoadTerritoryLists(QStringList* missing = nullptr);
+    void FreeTerritoryLists();
+
+    // Adds one name with its code (tests and the loaders).
+    void addTerritory(const QString& name, const QString& code);
+    void addState(const QString& name, const QString& code);
+    void addDistrict(const QString& name, const QString& territoryCode);
+
+    // The code of a name or the code itself; empty when the part is neither.
+    QString territoryOf(const QString& part) const;  // districts first, then territories
+    QString stateOf(const QString& part) const;
+    bool isEmpty() const { return territories_.isEmpty() && states_.isEmpty() && districts_.isEmpty(); }
+
+private:
+    QHash<QString, QString> territories_, territoryCodes_;  // name -> code; code -> code
+    QHash<QString, QString> states_, stateCodes_;
+    QHash<QString, QString> districts_;                      // name -> territory code
+};
+
+struct DecomposedPlace {
+    QString result;     // the text the import stores in the place field
+    // The entry for the place work table (empty ort: nothing to register).
+    QString ort, zusatz, tz, terr, nat, plz;
+};
+
+// Takes a PLAC value apart. With "Ortsbez. direkt abspeichern" a leading country code and
+// postcode are split off first and the result keeps them.
+DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const TerritoryLists& lists);
+
+}  // namespace exchange::gedcom

@@ -1,0 +1,137 @@
+// The place values of a GEDCOM import taken apart by the territory, state and district lists:
+// the place field keeps the place and at most one further part, the rest becomes the codes of
+// the place's entry in the import's place work table.
+#include "exchange/gedcom/placedecompose.h"
+#include "importfixture.h"
+
+#include "familydb/paths.h"
+#include "familydb/schema.h"
+#include "platform/db/tablefile.h"
+#include "support/qtprinters.h"
+
+#include <gtest/gtest.h>
+
+namespace exchangetest {
+namespace {
+
+using namespace exchange::gedcom;
+namespace f = familydb::fields;
+
+TerritoryLists smallLists() {
+    TerritoryLists l;
+    l.addTerritory("Württemberg", "BW");
+    l.addTerritory("Bayern", "BY");
+    l.addState("Deutschland", "D");
+    l.addState("Ungarn", "H");
+    l.addState("", "F");  // a code without a name
+    l.addDistrict("Mittelfranken", "BY");
+    return l;
+}
+
+struct Case {
+    const char* value;
+    PlaceMode mode;
+    const char* result;
+    const char* ort;
+    const char* zusatz;
+    const char* terr;
+    const char* nat;
+    const char* plz;
+};
+
+TEST(DecomposePlace, SplitsOffDistrictTerritoryAndState) {
+    const TerritoryLists lists = smallLists();
+    const PlaceMode take = PlaceMode::TakeOver, direct = PlaceMode::StoreDirectly;
+    const Case cases[] = {
+        // Three commas, the state only as its code: the place alone, registered with it.
+        {"Stetten,,,F", take, "Stetten", "Stetten", "", "", "F", ""},
+        // Blanks and commas before a state name: no place part, the value from its first letter.
+        {" , , Deutschland", take, "Deutschland", "Deutschland", "", "", "D", ""},
+        // The second part inside the first is dropped; an unknown second part stays.
+        {"Fürth, Fürth", take, "Fürth", "Fürth", "", "", "", ""},
+        {"Fürth, Poppenreuth", take, "Fürth, Poppenreuth", "Fürth", "Poppenreuth", "", "", ""},
+        // The places subsystem splits the name at its separator word ("a." for "an der").
+        {"Stetten a.H., Württemberg", take, "Stetten a.H.", "Stetten", "H.", "BW", "", ""},
+        // One territory: the district gives it, the territory name after it stays a part.
+        {"Ansbach, Mittelfranken, Bayern, Deutschland", take, "Ansbach, Bayern", "Ansbach", "Bayern", "BY", "D", ""},
+        {"Czolnok, Ungarn", take, "Czolnok", "Czolnok", "", "", "H", ""},
+        {"Günzburg, BY", take, "Günzburg", "Günzburg", "", "BY", "", ""},
+        {"   ", take, "   ", "", "", "", "", ""},
+        // Stored directly: country and postcode split off first and kept in the result.
+        {"D-89312 Günzburg, Bayern", direct, "D-89312 Günzburg", "Günzburg", "", "BY", "D", "89312"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const DecomposedPlace d = DecomposePlace(QString::fromUtf8(c.value), c.mode, lists);
+        EXPECT_EQ(d.result, QString::fromUtf8(c.result));
+        EXPECT_EQ(d.ort, QString::fromUtf8(c.ort));
+        EXPECT_EQ(d.zusatz, QString::fromUtf8(c.zusatz));
+        EXPECT_EQ(d.terr, QString::fromUtf8(c.terr));
+        EXPECT_EQ(d.nat, QString::fromUtf8(c.nat));
+        EXPECT_EQ(d.plz, QString::fromUtf8(c.plz));
+    }
+}
+
+// The shipped lists: the historic territories, the states in German and English, and the
+// codes of the FOKO abbreviation lists.
+TEST(DecomposePlace, ShippedListsKnowTheUsualNames) {
+    if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
+    TerritoryLists lists;
+    QStringList missing;
+    lists.LoadTerritoryLists(&missing);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+    EXPECT_EQ(lists.territoryOf("Württemberg"), "BW");
+    EXPECT_EQ(lists.territoryOf("Baden"), "BW");
+    EXPECT_EQ(lists.territoryOf("Niederösterreich"), "NOE");  // FOKOAbkTerr.txt
+    EXPECT_EQ(lists.territoryOf("Oberbayern"), "BY");         // a district
+    EXPECT_EQ(lists.stateOf("Ungarn"), "H");
+    EXPECT_EQ(lists.stateOf("Hungary"), "H");
+    EXPECT_EQ(lists.stateOf("DE"), "D");  // FOKOAbkStaat.txt: the ISO code as a name
+    EXPECT_EQ(lists.stateOf("Stetten"), "");
+}
+
+// In the import: the person's place field keeps the place, each place is registered once, and
+// with "Orte übernehmen" the entries reach the places table with their codes at the end.
+TEST_F(ImportTest, PlacesAreDecomposedRegisteredOnceAndTakenOver) {
+    importOptions.OrtTabGroup = PlaceMode::TakeOver;
+    db::createTableFile(state().LookupDir + familydb::tables::Orte, familydb::orteDef());
+    ASSERT_TRUE(importBytes("0 HEAD\n1 CHAR UTF-8\n"
+                            "0 @I1@ INDI\n1 NAME Jörg /Kühn/\n1 BIRT\n2 PLAC Stetten a.H., Württemberg\n"
+                            "3 MAP\n4 LATI N49.0833\n4 LONG E9.0667\n"
+                            "1 DEAT\n2 PLAC Czolnok, Ungarn\n"
+                            "0 @I2@ INDI\n1 NAME Anna /Kühn/\n1 BIRT\n2 PLAC Stetten a.H., Württemberg\n"
+                            "0 TRLR\n")) << logText().toStdString();
+    ASSERT_TRUE(person("Jörg"));
+    EXPECT_EQ(field(f::GebOrt), "Stetten a.H.");
+    EXPECT_EQ(field(f::SterOrt), "Czolnok");
+    db::Table orte;
+    orte.setDatabaseName(state().LookupDir);
+    orte.setTableName(familydb::tables::Orte);
+    orte.open();
+    int stetten = 0;
+    for (orte.first(); !orte.eof(); orte.next()) {
+        const QString ort = orte.value(f::Ort).toString();
+        if (ort == "Stetten") {
+            ++stetten;
+            EXPECT_EQ(orte.value(f::Zusatz).toString(), "H.");
+            EXPECT_EQ(orte.value(f::Terr).toString(), "BW");
+        }
+        if (ort == "Czolnok") {
+            EXPECT_EQ(orte.value(f::Nat).toString(), "H");
+        }
+    }
+    EXPECT_EQ(stetten, 1);
+    EXPECT_EQ(run->placesRead(), 2);
+    // The MAP coordinates below the PLAC line went to the place's entry in the work table,
+    // which stays beside the database.
+    db::Table work;
+    work.setDatabaseName(state().DatabaseDir);
+    work.setTableName("_LOC_Stamm.db");
+    work.open();
+    ASSERT_TRUE(work.locate(f::Ort, {"Stetten"}));
+    EXPECT_TRUE(work.value("gBreite").toString().startsWith("49")) << work.value("gBreite").toString().toStdString();
+    EXPECT_EQ(work.value(f::Terr).toString(), "BW");
+}
+
+}  // namespace
+}  // namespace exchangetest
