@@ -218,6 +218,13 @@ exchange::gedcom::GedcomExportOptions GedcomExportSettings::writerOptions(const 
     o.sourceCitations = checked(B::SOURBox);
     o.citationsInTexts = checked(B::SOURBox) && checked(B::NoteQs);
     o.submitterPerPerson = checked(B::SUBMbox);
+    o.placeRecords = checked(B::mOrtsDS);
+    o.placeDetails = checked(B::mOrtsErg);
+    o.placeMemoTexts = checked(B::MemTxtOrte);
+    o.specialFields = checked(B::exSPFD);
+    o.specialFieldTag = specialFieldTag;
+    o.personSpecialFields = personSpecialFields;
+    o.unionSpecialFields = unionSpecialFields;
     auto text = [&options](const char* control) { return options.text(QStringLiteral("TFDExch.") + QLatin1String(control)); };
     o.vorname = text("Vorname");
     o.nachname = text("Nachname");

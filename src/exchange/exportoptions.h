@@ -82,6 +82,12 @@ public:
     // What the writer reads; the researcher's data come from the contact page's options.
     exchange::gedcom::GedcomExportOptions writerOptions(const familydb::OptionSource& options) const;
 
+    // The special-field page: the keyword and the fields chosen in its two grids (row r of a
+    // grid is special field r), which the window hands over before a run.
+    QString specialFieldTag = QStringLiteral("SPFD");
+    QStringList personSpecialFields;
+    QStringList unionSpecialFields;
+
 private:
     void set(ExportBox b, bool on);  // value only; the click rule runs when it changed
     void runRule(ExportBox b);

@@ -493,6 +493,9 @@ void TFDExch::GedComExpBtnClick(int tag) {
         QPushButton* button;
         ~Reenable() { button->setEnabled(true); }
     } reenable{GedComExpBtn};
+    exportSettings.specialFieldTag = specialFieldTag();
+    exportSettings.personSpecialFields = specialFieldColumn(AhnGrid);
+    exportSettings.unionSpecialFields = specialFieldColumn(EheGrid);
     exchange::RunGedcomExport(*database_, database_->options(), exportSettings, co, lastExportFile);
     if (afterImport) afterImport();
 }
@@ -527,6 +530,22 @@ void TFDExch::mFelderClick() {
     FillSpecialFieldGrid(EheGrid, familydb::tables::Ehen, mFelder->isChecked(), EheList);
 }
 
+QStringList TFDExch::specialFieldColumn(const QTableWidget* grid) {
+    QStringList fields;
+    if (!grid) return fields;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QTableWidgetItem* item = grid->item(r, 1);
+        fields << (item ? item->text().trimmed() : QString());
+    }
+    while (!fields.isEmpty() && fields.constLast().isEmpty()) fields.removeLast();
+    return fields;
+}
+
+QString TFDExch::specialFieldTag() const {
+    const QString tag = SPFDEdit ? SPFDEdit->text().trimmed() : QString();
+    return tag.isEmpty() ? QStringLiteral("SPFD") : tag;
+}
+
 void TFDExch::AhnListClick() { PutSelectedFieldIntoGrid(AhnList, AhnGrid); }
 void TFDExch::EheListClick() { PutSelectedFieldIntoGrid(EheList, EheGrid); }
 
@@ -535,12 +554,6 @@ void TFDExch::PutSelectedFieldIntoGrid(QListWidget* list, QTableWidget* grid) {
     const int row = grid->currentRow();
     if (!item || row < 0) return;
     grid->setItem(row, 1, new QTableWidgetItem(item->text()));
-}
-
-QStringList TFDExch::specialFields(const QTableWidget* grid) const {
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, 1) ? grid->item(r, 1)->text() : QString());
-    return out;
 }
 
 void TFDExch::FillSpecialFieldGrid(QTableWidget* grid, const QString& table, bool allFields, QListWidget* list) {

@@ -192,6 +192,9 @@ ImportOptions TFDExch::importOptions() const {
     o.mHeadLst = mHeadLst->isChecked();
     o.nsfxToGivenName = itemIndex(RadioGroup2) == 1;
     o.nurListe = nurListe->isChecked();
+    o.specialFieldTag = specialFieldTag();
+    o.personSpecialFields = specialFieldColumn(AhnGrid);
+    o.unionSpecialFields = specialFieldColumn(EheGrid);
     return o;
 }
 

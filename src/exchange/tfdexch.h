@@ -48,6 +48,9 @@ public:
 
     // The import options as the controls of the import tab hold them, and back.
     exchange::gedcom::ImportOptions importOptions() const;
+    // Column "Feldname" of a special-field grid: entry r-1 is the field of special field r.
+    static QStringList specialFieldColumn(const QTableWidget* grid);
+    QString specialFieldTag() const;  // "Schlüsselwort", SPFD when left empty
     void setImportOptions(const exchange::gedcom::ImportOptions& options);
 
     // The progress of a run: the step's text in the first status panel, the bar from 0 to
@@ -276,7 +279,6 @@ public:
     void AhnListClick();
     void EheListClick();
     // The field names entered in a grid, by row (empty rows kept).
-    QStringList specialFields(const QTableWidget* grid) const;
 
     // ---- external programs (commandrunner.h): the window shows the status and offers
     // "Abbrechen" while the program runs.

@@ -165,6 +165,23 @@ TEST(GedcomExportOptions, StoredValuesAreReadWithTheirRules) {
     EXPECT_TRUE(w.identifier);
 }
 
+TEST(GedcomExportOptions, PlaceAndSpecialFieldChoicesReachTheWriter) {
+    familydb::OptionValues o;
+    GedcomExportSettings s;
+    EXPECT_FALSE(s.writerOptions(o).placeRecords);
+    for (ExportBox b : {ExportBox::mOrtsDS, ExportBox::mOrtsErg, ExportBox::MemTxt, ExportBox::MemTxtOrte, ExportBox::exSPFD})
+        s.setChecked(b, true);
+    s.specialFieldTag = QStringLiteral("EIGN");
+    s.personSpecialFields = {QString(), QStringLiteral("Memo")};
+    const auto w = s.writerOptions(o);
+    EXPECT_TRUE(w.placeRecords);
+    EXPECT_TRUE(w.placeDetails);
+    EXPECT_EQ(w.placeMemoTexts, s.checked(ExportBox::MemTxtOrte));
+    EXPECT_TRUE(w.specialFields);
+    EXPECT_EQ(w.specialFieldTag, QStringLiteral("EIGN"));
+    EXPECT_EQ(w.personSpecialFields.value(1), QStringLiteral("Memo"));
+}
+
 // ---------------------------------------------------------------- the run
 
 class GedcomExportRunTest : public testsupport::HeadlessDbTest {

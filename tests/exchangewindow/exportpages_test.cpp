@@ -162,7 +162,10 @@ TEST_F(ExportPages, SpecialFieldPage) {
     names.clear();
     for (int i = 0; i < w->AhnList->count(); ++i) names << w->AhnList->item(i)->text();
     EXPECT_TRUE(names.contains(QStringLiteral("GebOrt")));
-    EXPECT_EQ(w->specialFields(w->AhnGrid).value(2), QStringLiteral("Memo"));
+    EXPECT_EQ(TFDExch::specialFieldColumn(w->AhnGrid).value(2), QStringLiteral("Memo"));
+    // The import reads special field 3 into the field chosen on this page.
+    EXPECT_EQ(w->importOptions().personSpecialFields.value(2), QStringLiteral("Memo"));
+    EXPECT_EQ(w->importOptions().specialFieldTag, QStringLiteral("SPFD"));
     EXPECT_EQ(w->AhnGrid->item(15, 0)->text(), QStringLiteral("16"));
     // The export's box leads to the page and "weiter >>" back to the GEDCOM page; _HERK is off.
     w->exportBox(ExportBox::mSFld)->click();

@@ -139,6 +139,10 @@ GedcomExportRunResult RunGedcomExport(familydb::FamilyDatabase& db, const family
     result.counts = written.counts;
     ui::interaction().showProgress(QStringLiteral("Export beendet"), 1500, 0);
     result.summary = GedcomExportSummary(result.counts, result.file);
+    result.missingMedia = written.missingMedia;
+    if (!written.missingMedia.isEmpty())
+        result.summary += QStringLiteral("\r\n\r\n") + QString::number(written.missingMedia.size()) +
+                          QStringLiteral(" Mediendateien nicht gefunden (als gespeicherte Verweise geschrieben)");
     ui::interaction().showMessage(1, result.summary);
     ui::interaction().showProgress(QString(), 1500, 0);
     return result;

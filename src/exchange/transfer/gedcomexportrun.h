@@ -9,6 +9,7 @@
 #include "familydb/personcircle.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace familydb {
 class FamilyDatabase;
@@ -24,6 +25,7 @@ struct GedcomExportRunResult {
     exchange::gedcom::GedcomExportCounts counts;
     QString summary;                         // the closing message of a written file
     QString error;                           // why a chosen file was not written
+    QStringList missingMedia;                // media to be copied that were found nowhere
 };
 
 // The closing message: the counts, then "in Datei", the file and " geschrieben".
