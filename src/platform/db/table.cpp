@@ -5,6 +5,7 @@
 #include "platform/db/fieldvalue.h"
 #include "platform/db/filelock.h"
 #include "platform/db/filterexpr.h"
+#include "platform/db/nameslots.h"
 #include "platform/db/tablefile.h"
 
 #include <QDir>
@@ -260,14 +261,8 @@ struct Table::Impl : public SharedConnection::Reader {
     QHash<QString, sqlite3_stmt*> stmts;  // owns every statement, by SQL text
     QHash<quint64, sqlite3_stmt*> keyed;  // the same, by statementKey, for this configuration
     QHash<QString, int> nameCache;        // field name as asked -> position
-    // In front of it, the names asked last by the text they hold: the program asks with its
-    // named constants, so the same text comes back and is found without hashing it. A slot
-    // keeps its name (and so its text) alive, and is checked against the name asked.
-    struct NameSlot {
-        QString name;
-        int index = -1;
-    };
-    std::array<NameSlot, 128> nameSlots;
+    // In front of it, the names asked last by the text they hold (see nameslots.h).
+    NameSlots<7> nameSlots;
     QVector<QByteArray> textKeep;         // UTF-8 of texts bound to insert/update, kept until the next
 
     // the running walk
@@ -405,7 +400,7 @@ struct Table::Impl : public SharedConnection::Reader {
             def = conn->definition();
             defVersion = conn->definitionVersion();
             nameCache.clear();
-            nameSlots = {};
+            nameSlots.clear();
             configValid = false;
             orderValid = false;
         }
@@ -1704,7 +1699,7 @@ void Table::open() {
         d->defVersion = d->conn->definitionVersion();
         // Field positions found by name belong to the file opened before (if any).
         d->nameCache.clear();
-        d->nameSlots = {};
+        d->nameSlots.clear();
         d->configValid = false;
         d->orderValid = false;
         d->sizeBuffers();
@@ -2219,9 +2214,8 @@ Field Table::fieldByName(const QString& name) {
 Field Table::findField(const QString& name) {
     d->checkActive();
     d->ensureConfig();
-    Impl::NameSlot& slot = d->nameSlots[(quintptr(name.constData()) * 0x9E3779B97F4A7C15ull >> 57) % d->nameSlots.size()];
-    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size())
-        return Field(this, slot.index);
+    if (const int* known = d->nameSlots.find(name))
+        return Field(this, *known);
     auto it = d->nameCache.constFind(name);
     int i;
     if (it != d->nameCache.constEnd()) {
@@ -2232,8 +2226,7 @@ Field Table::findField(const QString& name) {
             return Field();
         d->nameCache.insert(name, i);
     }
-    slot.name = name;
-    slot.index = i;
+    d->nameSlots.keep(name, i);
     return Field(this, i);
 }
 
