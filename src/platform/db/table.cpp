@@ -248,6 +248,17 @@ struct Table::Impl : public SharedConnection::Reader {
     // a record shown once in full does not make every later search read all its fields.
     static constexpr quint64 kForgetAfterMoves = 256;
     quint64 moveSerial = 1;           // counts the records stood on
+    // The record the last key search found, while the cursor has not moved since: found
+    // again without a statement as long as the same read of the file is open, nothing was
+    // written through its connection and the order and conditions are as they were.
+    struct Found {
+        quint64 serial = 0;  // moveSerial after the search; 0: none
+        quint64 generation = 0;
+        quint64 readEpoch = 0;
+        quint64 config = 0;
+    } found;
+    quint64 configSerial = 1;  // counts the orders and conditions built
+    bool orderUnique = false;  // the order's index allows one record per key
     QVector<quint64> lastRead;        // field -> moveSerial of its last read by the caller
     quint64 nextForgetCheck = kForgetAfterMoves;
     // Prepared statements kept at most (one per select list, order, range shape and
@@ -414,6 +425,26 @@ struct Table::Impl : public SharedConnection::Reader {
         }
         buildWhere();
         configValid = true;
+        ++configSerial;
+    }
+
+    // Whether the current record is the one a search for the full key vals would find (see
+    // Found); vals as normalizeKeyInto leaves them.
+    bool stillFound(const QList<BoundValue>& vals) {
+        if (found.serial != moveSerial || !hasCurrent || state != TableState::Browse || !conn || !conn->readOpen() ||
+            found.readEpoch != conn->readEpoch() || found.generation != conn->generation() ||
+            found.config != configSerial || !orderUnique || vals.size() != keyCols.size() || useCallback())
+            return false;
+        for (int i = 0; i < vals.size(); ++i)
+            if (isSqlNull(vals[i]) || !keyEquals(keyCols[i], valueAt(keyCols[i].field), vals[i]))
+                return false;
+        return true;
+    }
+
+    void noteFound() {
+        found = {};
+        if (conn && conn->readOpen() && conn->transactionDepth() == 0)
+            found = Found{moveSerial, conn->generation(), conn->readEpoch(), configSerial};
     }
 
     KeyCol keyColumn(int field, bool caseInsensitive) const {
@@ -455,6 +486,7 @@ struct Table::Impl : public SharedConnection::Reader {
         }
         orderDesc = ix && ix->isDescending();
         orderIndexed = ix != nullptr;
+        orderUnique = ix && (ix->isUnique() || ix->isPrimary());
         keyColsRow = keyCols;
         keyColsRow.append(rowIdColumn());
 
@@ -751,6 +783,7 @@ struct Table::Impl : public SharedConnection::Reader {
         loaded.fill(0);
         eofFlag = bofFlag = true;
         recKind = Rec::Unknown;
+        found = {};
     }
 
     // ---------------------------------------------------------------- walking
@@ -1700,6 +1733,7 @@ void Table::open() {
         // Field positions found by name belong to the file opened before (if any).
         d->nameCache.clear();
         d->nameSlots.clear();
+        d->found = {};
         d->configValid = false;
         d->orderValid = false;
         d->sizeBuffers();
@@ -2010,6 +2044,15 @@ bool Table::findKey(const QVariantList& key) {
     d->normalizeKeyInto(key, vals);
     if (!d->runBefore(beforeScroll))
         return false;
+    if (d->stillFound(vals)) {
+        // Asked again for the record it stands on (the same person for the next part of
+        // a report entry): nothing can have changed it.
+        d->eofFlag = d->bofFlag = false;
+        d->recKind = Impl::Rec::Unknown;
+        d->runAfter(afterScroll);
+        d->notifyData();
+        return true;
+    }
     // The first record at or after the key, then a check that it carries the key: the
     // walk so started serves the following moves as well.
     const qint64 row = d->rowId;
@@ -2036,6 +2079,7 @@ bool Table::findKey(const QVariantList& key) {
     }
     d->eofFlag = d->bofFlag = false;
     d->recKind = Impl::Rec::Unknown;
+    d->noteFound();
     d->runAfter(afterScroll);
     d->notifyData();
     return true;
@@ -2091,6 +2135,8 @@ void Table::cancelRange() {
 }
 
 bool Table::hasRange() const { return d->rangeOn; }
+
+quint64 Table::positionSerial() const { return d->moveSerial; }
 
 bool Table::locate(const QString& fieldList, const QVariantList& values, LocateOptions options) {
     d->checkActive();
