@@ -269,6 +269,7 @@ struct Table::Impl : public SharedConnection::Reader {
     QString fetchSql, insertSql;
     QStringList quotedNames;
     bool hasAutoInc = false;
+    bool namesValid = false;  // quotedNames, hasAutoInc, fetchSql and insertSql belong to def
     QHash<QString, sqlite3_stmt*> stmts;  // owns every statement, by SQL text
     QHash<quint64, sqlite3_stmt*> keyed;  // the same, by statementKey, for this configuration
     QHash<QString, int> nameCache;        // field name as asked -> position
@@ -409,6 +410,7 @@ struct Table::Impl : public SharedConnection::Reader {
             conn->enterRead();
         if (conn && defVersion != conn->definitionVersion()) {
             def = conn->definition();
+            namesValid = false;
             defVersion = conn->definitionVersion();
             nameCache.clear();
             nameSlots.clear();
@@ -490,20 +492,25 @@ struct Table::Impl : public SharedConnection::Reader {
         keyColsRow = keyCols;
         keyColsRow.append(rowIdColumn());
 
-        quotedNames.clear();
-        hasAutoInc = false;
-        for (const FieldDef& f : def.fields) {
-            quotedNames.append(quoteIdent(f.name));
-            hasAutoInc |= f.type == FieldType::AutoInc;
+        if (!namesValid) {
+            // What depends on the fields alone is written once per layout, not per order
+            // (services switch a table's index for every look-up).
+            quotedNames.clear();
+            hasAutoInc = false;
+            for (const FieldDef& f : def.fields) {
+                quotedNames.append(quoteIdent(f.name));
+                hasAutoInc |= f.type == FieldType::AutoInc;
+            }
+            fetchSql = QStringLiteral("SELECT rowid, %1 FROM main.data WHERE rowid = ?").arg(quotedNames.join(QStringLiteral(", ")));
+            QStringList marks;
+            for (int i = 0; i < quotedNames.size(); ++i)
+                marks.append(QStringLiteral("?"));
+            insertSql = QStringLiteral("INSERT INTO main.data(%1) VALUES(%2)")
+                            .arg(quotedNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            namesValid = true;
         }
-        fetchSql = QStringLiteral("SELECT rowid, %1 FROM main.data WHERE rowid = ?").arg(quotedNames.join(QStringLiteral(", ")));
         buildProjection();
         rangeNormValid = false;
-        QStringList marks;
-        for (int i = 0; i < quotedNames.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        insertSql = QStringLiteral("INSERT INTO main.data(%1) VALUES(%2)")
-                        .arg(quotedNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         auto orderBy = [&](bool desc) {
             QStringList parts;
             const QString dir = desc ? QStringLiteral(" DESC") : QString();
@@ -1729,6 +1736,7 @@ void Table::open() {
         d->db = d->conn->handle();
         d->path = d->conn->path();
         d->def = d->conn->definition();
+        d->namesValid = false;
         d->defVersion = d->conn->definitionVersion();
         // Field positions found by name belong to the file opened before (if any).
         d->nameCache.clear();
