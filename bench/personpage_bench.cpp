@@ -12,8 +12,8 @@
 //   large     the same with a 6000x4000 JPEG as the preferred picture
 //   walk      one step of "next" on the person page (Ahnen.db next, which redisplays), mean
 //             over 2,000 steps | raw: the same reads for each person of the walk
-//   privacy   100,000 GoToValPN calls with the state archive law | raw: one prepared
-//             SELECT of the dates per person
+//   privacy   N GoToValPN calls with the state archive law | raw: one prepared SELECT of
+//             the dates per person (processor time; blocks of 5,000 persons taking turns)
 //   rules     the same | raw: that SELECT with the archive law evaluated on its dates
 // The goal for a display is well under 20 ms.
 
@@ -42,6 +42,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -53,6 +54,12 @@ namespace raw = benchgen::raw;
 struct SilentUser : BenchUser {
     SilentUser() : BenchUser(false, true) {}
 };
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -322,53 +329,21 @@ int main(int argc, char** argv) {
     const double walkMs = walk.nsecsElapsed() / 1e6 / steps;
     QApplication::processEvents();
 
-    // The privacy filter with the state archive law.
+    // The privacy filter with the state archive law, in blocks taking turns with the raw
+    // side's blocks (below), so that the machine's load meets both alike; processor time of
+    // this thread.
     FEinst->setChecked(QStringLiteral("oLeb"), true);
     FEinst->setItemIndex(QStringLiteral("ArchGesBox"), 1);
-    int shown = 0;
-    QElapsedTimer priv;
-    priv.start();
-    {
-        form->DisableAnzeigen();
-        for (int pn = 1; pn <= persons; ++pn)
-            shown += form->database().GoToValPN(pn) ? 1 : 0;
-        form->database().setMovedWhileFrozen(false);
-    }
-    const double privacyMs = priv.nsecsElapsed() / 1e6;
-    form->database().GoToPN(heavy);
-    form->EnableAnzeigen();
-    FEinst->setChecked(QStringLiteral("oLeb"), false);
-    form->CloseDBank();
-
-    double rawPrivacyMs = 0, rawWalkMs = 0, rawRulesMs = 0;
-    int rawShown = 0;
+    int shown = 0, rawShown = 0;
+    double privacyMs = 0, rawPrivacyMs = 0, rawRulesMs = 0;
     qint64 sum = 0;
     {
-        RawPage page(folder);
-        for (int r = 0; r < repeat; ++r) {
-            QElapsedTimer t;
-            t.start();
-            sum += page.read(heavy);
-            rawMs.push_back(t.nsecsElapsed() / 1e6);
-        }
-        QElapsedTimer t;
-        t.start();
-        for (int pn : walked)
-            sum += page.read(pn);
-        rawWalkMs = t.nsecsElapsed() / 1e6 / std::max<size_t>(1, walked.size());
-        raw::Statement dates(page.ahnen.handle(),
+        raw::Connection ahnenRaw(folder + QStringLiteral("Ahnen.db"), true);
+        raw::Statement dates(ahnenRaw.handle(),
                              QStringLiteral("SELECT \"GebDat\", \"GD\", \"GebDat2\", \"TaufDat\", \"TD\", \"SterDat\", "
                                             "\"SD\", \"SterDat2\", \"BestDat\", \"BD\", \"Punt\" FROM data WHERE \"PN\" = ?"));
-        t.restart();
-        for (int pn = 1; pn <= persons; ++pn) {
-            dates.reset();
-            dates.bindInt(1, pn);
-            if (dates.step())
-                sum += sqlite3_column_bytes(dates.handle(), 0) + sqlite3_column_bytes(dates.handle(), 5);
-        }
-        rawPrivacyMs = t.nsecsElapsed() / 1e6;
-        // The same SELECT with the archive law evaluated as the filter does (second dates
-        // first, the death or burial date, else the birth or baptism date).
+        // The archive law evaluated as the filter does (second dates first, the death or
+        // burial date, else the birth or baptism date).
         const double today = ParseDateValue(TodayText, QStringLiteral(" ")).Value;
         auto column = [&](int c) { return raw::columnText(dates.handle(), c); };
         auto value = [&](int date, int qual, int second, int fallback, int fallbackQual) {
@@ -382,24 +357,62 @@ int main(int argc, char** argv) {
             return FirstOrSecondDateValue(d, q, DateKeyToDisplay(column(fallback)), column(fallbackQual));
         };
         auto usable = [](int kind) { return kind == 1 || kind == 6 || kind == 7 || kind == 8; };
-        t.restart();
-        for (int pn = 1; pn <= persons; ++pn) {
-            dates.reset();
-            dates.bindInt(1, pn);
-            if (!dates.step())
-                continue;
-            bool free = true;
-            const DateValue death = value(5, 6, 7, 8, 9);
-            if (death.Value > 0 && usable(death.Kind)) {
-                free = today - death.Value > 10;
-            } else {
-                const DateValue birth = value(0, 1, 2, 3, 4);
-                if (birth.Value > 0 && usable(birth.Kind))
-                    free = today - birth.Value > 90;
+        const int block = 5000;
+        form->DisableAnzeigen();
+        for (int from = 1; from <= persons; from += block) {
+            const int to = std::min(persons, from + block - 1);
+            double t = threadCpuMs();
+            for (int pn = from; pn <= to; ++pn)
+                shown += form->database().GoToValPN(pn) ? 1 : 0;
+            form->database().setMovedWhileFrozen(false);
+            privacyMs += threadCpuMs() - t;
+            t = threadCpuMs();
+            for (int pn = from; pn <= to; ++pn) {
+                dates.reset();
+                dates.bindInt(1, pn);
+                if (dates.step())
+                    sum += sqlite3_column_bytes(dates.handle(), 0) + sqlite3_column_bytes(dates.handle(), 5);
             }
-            rawShown += free ? 1 : 0;
+            rawPrivacyMs += threadCpuMs() - t;
+            t = threadCpuMs();
+            for (int pn = from; pn <= to; ++pn) {
+                dates.reset();
+                dates.bindInt(1, pn);
+                if (!dates.step())
+                    continue;
+                bool free = true;
+                const DateValue death = value(5, 6, 7, 8, 9);
+                if (death.Value > 0 && usable(death.Kind)) {
+                    free = today - death.Value > 10;
+                } else {
+                    const DateValue birth = value(0, 1, 2, 3, 4);
+                    if (birth.Value > 0 && usable(birth.Kind))
+                        free = today - birth.Value > 90;
+                }
+                rawShown += free ? 1 : 0;
+            }
+            rawRulesMs += threadCpuMs() - t;
         }
-        rawRulesMs = t.nsecsElapsed() / 1e6;
+    }
+    form->database().GoToPN(heavy);
+    form->EnableAnzeigen();
+    FEinst->setChecked(QStringLiteral("oLeb"), false);
+    form->CloseDBank();
+
+    double rawWalkMs = 0;
+    {
+        RawPage page(folder);
+        for (int r = 0; r < repeat; ++r) {
+            QElapsedTimer t;
+            t.start();
+            sum += page.read(heavy);
+            rawMs.push_back(t.nsecsElapsed() / 1e6);
+        }
+        QElapsedTimer t;
+        t.start();
+        for (int pn : walked)
+            sum += page.read(pn);
+        rawWalkMs = t.nsecsElapsed() / 1e6 / std::max<size_t>(1, walked.size());
     }
 
     std::printf("\n%d persons, %d Kekule numbers\n", persons, kekuleCount);

@@ -3,7 +3,10 @@
 // finished computation). The settings dialog answers them in the program; a database
 // without settings (a test, a tool) reads stand-alone values.
 
+#include "platform/db/nameslots.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -23,14 +26,40 @@ public:
 // Option values held in a plain table: what a database without the settings dialog reads.
 class OptionValues : public OptionSource {
 public:
-    void set(const QString& id, const QVariant& value) { values_.insert(id, value); }
-    void clear() { values_.clear(); }
-    bool checked(const QString& id) const override { return values_.value(id).toBool(); }
-    int number(const QString& id) const override { return values_.value(id).toInt(); }
-    QString text(const QString& id) const override { return values_.value(id).toString(); }
+    void set(const QString& id, const QVariant& value) {
+        const auto it = index_.constFind(id);
+        if (it != index_.constEnd()) {
+            values_[it.value()] = value;
+            return;
+        }
+        index_.insert(id, int(values_.size()));
+        values_.append(value);
+        recent_.clear();  // it may be kept as not set
+    }
+    void clear() {
+        index_.clear();
+        values_.clear();
+        recent_.clear();
+    }
+    bool checked(const QString& id) const override { return value(id).toBool(); }
+    int number(const QString& id) const override { return value(id).toInt(); }
+    QString text(const QString& id) const override { return value(id).toString(); }
 
 private:
-    QHash<QString, QVariant> values_;
+    // Reports ask the same few options for every entry: the ids asked last are found by the
+    // address of their text. An id not set answers an empty value.
+    const QVariant& value(const QString& id) const {
+        static const QVariant none;
+        const int* known = recent_.find(id);
+        const int i = known ? *known : index_.value(id, -1);
+        if (!known)
+            recent_.keep(id, i);
+        return i < 0 ? none : values_[i];
+    }
+
+    QHash<QString, int> index_;
+    QList<QVariant> values_;
+    db::NameSlots<6> recent_;
 };
 
 }  // namespace familydb

@@ -45,10 +45,15 @@ QComboBox* qualifierCombo(const QLineEdit* edit) {
 void show(QLineEdit* edit, const QString& display, const QString& qualifier) {
     if (!edit)
         return;
-    const int caret = edit->cursorPosition();
-    edit->setProperty(kShown, qualifier);
-    edit->setText(dateentry::DateEditText(display, qualifier));
-    edit->setCursorPosition(qMin(caret, int(edit->text().size())));
+    // Set only what changes: every display shows every date again.
+    if (edit->property(kShown).toString() != qualifier)
+        edit->setProperty(kShown, qualifier);
+    const QString text = dateentry::DateEditText(display, qualifier);
+    if (edit->text() != text || edit->isModified()) {
+        const int caret = edit->cursorPosition();
+        edit->setText(text);
+        edit->setCursorPosition(qMin(caret, int(edit->text().size())));
+    }
     if (QComboBox* combo = qualifierCombo(edit)) {
         const QSignalBlocker block(combo);
         combo->setCurrentText(qualifier);

@@ -40,6 +40,8 @@
 #include <QPointer>
 #include <QTabWidget>
 
+#include <map>
+
 namespace {
 
 namespace f = familydb::fields;
@@ -589,7 +591,13 @@ public:
         const bool row = a->isActive() && !a->isEmpty();
         const bool father = row && a->fieldByName(f::Vater).asInteger() > 0;
         const bool mother = row && a->fieldByName(f::Mutter).asInteger() > 0;
-        auto button = [this](const char* name) { return m_.findChild<QPushButton*>(QString::fromLatin1(name)); };
+        auto button = [this](const char* name) {
+            // Found once: the page's buttons live as long as the window.
+            QPointer<QPushButton>& kept = buttons_[name];
+            if (!kept)
+                kept = m_.findChild<QPushButton*>(QString::fromLatin1(name));
+            return kept.data();
+        };
         auto show = [&](const char* name, bool on) {
             if (QPushButton* b = button(name))
                 b->setVisible(on);
@@ -926,6 +934,7 @@ private:
     PersonEditSession session_;
     QPoint dragFrom_;
     bool person1Remembered_ = false;  // "P1 merken" was pressed for an assignment
+    std::map<const char*, QPointer<QPushButton>> buttons_;  // the page's buttons by the names asked
     QPointer<QMenu> relationMenu_;
 };
 

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
@@ -43,10 +44,27 @@ const QColor kExists(217, 255, 222);
 const QColor kAbsent(Qt::lightGray);
 
 void paintLabel(QLabel* label, bool exists) {
+    // A palette set again sends its change events again: only a change is painted.
+    const QVariant was = label->property("exists");
+    if (was.isValid() && was.toBool() == exists && label->palette().color(QPalette::Window) == (exists ? kExists : kAbsent))
+        return;
     QPalette p = label->palette();
     p.setColor(QPalette::Window, exists ? kExists : kAbsent);
     label->setPalette(p);
     label->setProperty("exists", exists);
+}
+
+// A display shows its texts again and again (every move, every thaw): a text control is set
+// only when its text changes, since setting it lays it out again. A text the user changed is
+// always set (setting it also clears the change mark).
+void showText(QLineEdit* e, const QString& text) {
+    if (e->text() != text || e->isModified())
+        e->setText(text);
+}
+
+void showText(QPlainTextEdit* e, const QString& text) {
+    if (e->document()->isModified() || e->toPlainText() != text)
+        e->setPlainText(text);
 }
 
 // Clears the display's running mark whatever leaves DisplayPerson (a return, an exception).
@@ -122,9 +140,9 @@ void TFormA::DisplayEltern(int pn) {
             mutter = ATab->fieldByName(f::Mutter).asInteger();
         }
         // A person recorded as his own parent gets an empty panel, not himself.
-        Memo1->setPlainText(forDisplay(QStringLiteral("Vater: \r\n") +
+        showText(Memo1, forDisplay(QStringLiteral("Vater: \r\n") +
                                        (vater == person ? QString() : PersonShortText(vater))));
-        Memo3->setPlainText(forDisplay(QStringLiteral("Mutter: \r\n") +
+        showText(Memo3, forDisplay(QStringLiteral("Mutter: \r\n") +
                                        (mutter == person ? QString() : PersonShortText(mutter))));
         db_.GoToPN(person);
         db_.setMovedWhileFrozen(false);
@@ -154,7 +172,7 @@ void TFormA::DisplayPerson() {
     // The whole record once; every field below reads from memory.
     ATab->loadRecord();
     db_.state().CurrentPN = ATab->fieldByName(f::PN).asInteger();
-    PNEdit->setText(QString::number(db_.state().CurrentPN));
+    showText(PNEdit, QString::number(db_.state().CurrentPN));
     const bool protectedPerson = db_.options().number(familydb::options::ArchGesBox) > 0 && !db_.CheckArchivGesetz();
     auto value = [this](const QString& field) {
         const db::Field fd = ATab->findField(field);
@@ -172,7 +190,7 @@ void TFormA::DisplayPerson() {
             dateedits::show(e, DateKeyToDisplay(v), q.isEmpty() ? QString() : value(q));
             continue;
         }
-        e->setText(v);
+        showText(e, v);
     }
     familydb::AgeDates age;
     age.birth = DateKeyToDisplay(value(f::GebDat));
@@ -201,9 +219,8 @@ void TFormA::DisplayPerson() {
     }
     UpdateRelativeButtons(*this);
 
-    AltEdit->setText(familydb::PersonAgeText(age, TodayText));
-    KekBoxChange();
-    ChanEdit->setText((changed.isValid() ? ExpandDateCentury(changed.toString(QStringLiteral("dd.MM.yyyy")))
+    showText(AltEdit, familydb::PersonAgeText(age, TodayText));
+    showText(ChanEdit, (changed.isValid() ? ExpandDateCentury(changed.toString(QStringLiteral("dd.MM.yyyy")))
                                          : QString()) +
                       QStringLiteral(" / ") + firstEntered);
     // The record counter waits until moving pauses: holding "next" counts once at the end.
@@ -223,8 +240,13 @@ void TFormA::DisplayPerson() {
 }
 
 void TFormA::ShowArchiveLamp(bool visible, bool free) {
-    Licht->setVisible(visible);
+    // Set only when it changes: a style sheet set again polishes the lamp again.
+    if (Licht->isHidden() == visible)
+        Licht->setVisible(visible);
     if (!visible)
+        return;
+    const QVariant wasProtected = Licht->property("protected");
+    if (wasProtected.isValid() && wasProtected.toBool() == !free && !Licht->styleSheet().isEmpty())
         return;
     Licht->setStyleSheet(free ? QStringLiteral("background-color: lime;") : QStringLiteral("background-color: red;"));
     Licht->setProperty("protected", !free);
@@ -286,13 +308,13 @@ void TFormA::KekBoxChange() {
     ShowAncestorLineCode();
 }
 
-void TFormA::ShowAncestorLineCode() { AhnCode->setText(AncestorLineCode(StrToFloatOrZero(KekBox->currentText()))); }
+void TFormA::ShowAncestorLineCode() { showText(AhnCode, AncestorLineCode(StrToFloatOrZero(KekBox->currentText()))); }
 
 void TFormA::DisplayLP(int pn) {
     // The place is worded as the reports word it: the preposition the places table gives it
     // ("bei Hamburg") and its qualifier.
     reports::phrases::PhraseContext c(db_, db_.options());
-    LPEdit->setText(familydb::PreferredLifePhaseText(db_, pn, [&c](const QString& place, const QString& qualifier) {
+    showText(LPEdit, familydb::PreferredLifePhaseText(db_, pn, [&c](const QString& place, const QString& qualifier) {
         return reports::phrases::PlacePreposition(c, place) + reports::phrases::PlaceText(c, place, qualifier);
     }));
 }
@@ -376,12 +398,11 @@ void TFormA::DisplayEhePartner() {
     if (!ATab->isActive() || ATab->isEmpty() || ATab->state() != db::TableState::Browse ||
         db_.ParentIndexState() >= 3)
         return;
-    Memo2->clear();
     // While " alle Kinder " lists rows the panel names the selected child's other parent.
     if (Grid) {
         const QString other = Grid->ChildOtherParentText();
         if (!other.isEmpty()) {
-            Memo2->setPlainText(forDisplay(other));
+            showText(Memo2, forDisplay(other));
             return;
         }
     }
@@ -395,7 +416,7 @@ void TFormA::DisplayEhePartner() {
     // The other side of the marriage; a person of sex "u" may stand on either side.
     const int partner = person == pnm ? pnf : pnm;
     const QString head = man ? QStringLiteral("Partnerin: \r\n") : QStringLiteral("Partner: \r\n");
-    Memo2->setPlainText(forDisplay(head + (partner == person ? QString() : familydb::PersonLine(db_, partner))));
+    showText(Memo2, forDisplay(head + (partner == person ? QString() : familydb::PersonLine(db_, partner))));
 }
 
 void TFormA::AhnSourceDataChange() {

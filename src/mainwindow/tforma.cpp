@@ -149,7 +149,15 @@ TFormA::~TFormA() {
     history::destroy(*this);
 }
 
-QAction* TFormA::menuItem(const QString& name) const { return findChild<QAction*>(name); }
+QAction* TFormA::menuItem(const QString& name) const {
+    const auto it = menuItems_.constFind(name);
+    if (it != menuItems_.constEnd() && it.value() && it.value()->objectName() == name)
+        return it.value();
+    QAction* a = findChild<QAction*>(name);
+    if (a)
+        menuItems_.insert(name, a);
+    return a;
+}
 
 // ---------------------------------------------------------------- controls
 

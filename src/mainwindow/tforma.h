@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMainWindow>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <array>
@@ -392,6 +393,8 @@ private:
     // The record counter of the status bar waits until moving pauses.
     QTimer* statusTimer_ = nullptr;
     QPixmap preferredPicture_;
+    // Menu items found by name (every display enables some): looked up again when gone or renamed.
+    mutable QHash<QString, QPointer<QAction>> menuItems_;
     // Fits the preferred picture into XBildPanel's height.
     void FitPreferredPicture();
     bool goToPersonAllowed();

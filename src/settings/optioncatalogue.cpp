@@ -1,5 +1,6 @@
 #include "settings/optioncatalogue.h"
 
+#include "platform/db/nameslots.h"
 #include "settings/inifile.h"
 
 #include <stdexcept>
@@ -86,7 +87,21 @@ void Catalogue::finish() {
     }
 }
 
-int Catalogue::indexOf(const QString& id) const { return index_.value(id, -1); }
+int Catalogue::indexOf(const QString& id) const {
+    // The privacy filter asks three options per person: the ids asked last are found by the
+    // address of their text (each thread has slots of its own; the catalogue never changes).
+    thread_local const Catalogue* owner = nullptr;
+    thread_local db::NameSlots<6> recent;
+    if (owner != this) {
+        recent.clear();
+        owner = this;
+    }
+    if (const int* known = recent.find(id))
+        return *known;
+    const int i = index_.value(id, -1);
+    recent.keep(id, i);
+    return i;
+}
 
 const OptionDef* Catalogue::find(const QString& id) const {
     const int i = indexOf(id);

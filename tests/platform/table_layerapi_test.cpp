@@ -285,6 +285,60 @@ TEST(TableReadGuard, AnExceptionEndsTheRead) {
     EXPECT_EQ(pnsInOrder(*t).size(), 6);
 }
 
+// Searching again for the record a table stands on (as every part of a report entry does)
+// finds what was written meanwhile: through another table on the file, through the table
+// itself, or by another connection once the read has ended; a second index's search too.
+TEST(TableReadGuard, ASearchForTheRecordStoodOnSeesWhatWasWrittenMeanwhile) {
+    TableFolder folder;
+    auto t = numbers(folder, 10);
+    auto second = folder.open("Zahlen.db");
+    OtherConnection other(t->filePath());
+    {
+        db::ReadGuard guard({t.get(), second.get()});
+        ASSERT_TRUE(t->findKey({5}));
+        EXPECT_EQ(t->fieldByName("Name").asString(), QStringLiteral("N5"));
+        ASSERT_TRUE(t->findKey({5}));
+        ASSERT_TRUE(second->findKey({5}));
+        second->edit();
+        second->setValue("Name", QStringLiteral("Zweiter"));
+        second->post();
+        ASSERT_TRUE(t->findKey({5}));
+        EXPECT_EQ(t->fieldByName("Name").asString(), QStringLiteral("Zweiter"));
+        t->edit();
+        t->setValue("Name", QStringLiteral("Eigener"));
+        t->post();
+        ASSERT_TRUE(t->findKey({5}));
+        EXPECT_EQ(t->fieldByName("Name").asString(), QStringLiteral("Eigener"));
+        EXPECT_FALSE(t->findKey({11}));
+        EXPECT_EQ(t->fieldByName("PN").asInteger(), 5);  // a failed search stays on the record
+        ASSERT_TRUE(t->findKey({5}));
+        t->next();
+        EXPECT_EQ(t->fieldByName("PN").asInteger(), 6);
+        ASSERT_TRUE(t->findKey({5}));
+        EXPECT_EQ(t->fieldByName("PN").asInteger(), 5);
+        t->next();
+        EXPECT_EQ(t->fieldByName("PN").asInteger(), 6);  // the walk goes on from the record found
+    }
+    ASSERT_TRUE(t->findKey({5}));
+    other.exec("UPDATE data SET \"Name\" = 'Andere' WHERE \"PN\" = 5");
+    ASSERT_TRUE(t->findKey({5}));
+    EXPECT_EQ(t->fieldByName("Name").asString(), QStringLiteral("Andere"));
+    {
+        db::ReadGuard guard({t.get()});
+        ASSERT_TRUE(t->findKey({5}));
+        t->setIndexName(QStringLiteral("InxGruppe"));
+        ASSERT_TRUE(t->findKey({2}));
+        EXPECT_EQ(t->fieldByName("PN").asInteger(), 2);  // the first of group 2, not the record stood on
+        t->next();
+        EXPECT_EQ(t->fieldByName("PN").asInteger(), 5);
+        ASSERT_TRUE(t->findKey({2}));
+        EXPECT_EQ(t->fieldByName("PN").asInteger(), 2);
+        t->setIndexName(QString());
+        ASSERT_TRUE(t->findKey({5}));
+        EXPECT_EQ(t->fieldByName("PN").asInteger(), 5);
+    }
+}
+
 // Posts and deletes inside a guard commit at once, transactions inside one work, and the
 // walks and counts around them stay right (another table on the same file included).
 TEST(TableReadGuard, WritesInsideAGuardCommitAtOnce) {

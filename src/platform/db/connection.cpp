@@ -297,6 +297,7 @@ void SharedConnection::openRead() {
     // Deferred: the read itself starts with the next statement.
     execSql(db_, QStringLiteral("BEGIN"), QDir::toNativeSeparators(path_));
     readOpen_ = true;
+    ++readEpoch_;
 }
 
 void SharedConnection::endRead() {

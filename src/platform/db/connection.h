@@ -90,6 +90,9 @@ public:
     }
     void endRead();
     bool readOpen() const { return readOpen_; }
+    // Counts the reads opened: what was read in one of them is still what the file holds
+    // while that read stays open and nothing is written through this connection.
+    quint64 readEpoch() const { return readEpoch_; }
 
     // The next AutoInc value: peekAutoInc reads it, nextAutoInc draws it (the counter
     // moves on), noteAutoIncUsed keeps the counter above a value that was stored. Drawing
@@ -126,6 +129,7 @@ private:
     sqlite3_stmt* dataVersionStmt_ = nullptr;
     int readHolds_ = 0;
     bool readOpen_ = false;
+    quint64 readEpoch_ = 0;
 
     void openRead();
 };

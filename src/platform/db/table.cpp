@@ -5,6 +5,7 @@
 #include "platform/db/fieldvalue.h"
 #include "platform/db/filelock.h"
 #include "platform/db/filterexpr.h"
+#include "platform/db/nameslots.h"
 #include "platform/db/tablefile.h"
 
 #include <QDir>
@@ -247,6 +248,17 @@ struct Table::Impl : public SharedConnection::Reader {
     // a record shown once in full does not make every later search read all its fields.
     static constexpr quint64 kForgetAfterMoves = 256;
     quint64 moveSerial = 1;           // counts the records stood on
+    // The record the last key search found, while the cursor has not moved since: found
+    // again without a statement as long as the same read of the file is open, nothing was
+    // written through its connection and the order and conditions are as they were.
+    struct Found {
+        quint64 serial = 0;  // moveSerial after the search; 0: none
+        quint64 generation = 0;
+        quint64 readEpoch = 0;
+        quint64 config = 0;
+    } found;
+    quint64 configSerial = 1;  // counts the orders and conditions built
+    bool orderUnique = false;  // the order's index allows one record per key
     QVector<quint64> lastRead;        // field -> moveSerial of its last read by the caller
     quint64 nextForgetCheck = kForgetAfterMoves;
     // Prepared statements kept at most (one per select list, order, range shape and
@@ -257,17 +269,12 @@ struct Table::Impl : public SharedConnection::Reader {
     QString fetchSql, insertSql;
     QStringList quotedNames;
     bool hasAutoInc = false;
+    bool namesValid = false;  // quotedNames, hasAutoInc, fetchSql and insertSql belong to def
     QHash<QString, sqlite3_stmt*> stmts;  // owns every statement, by SQL text
     QHash<quint64, sqlite3_stmt*> keyed;  // the same, by statementKey, for this configuration
     QHash<QString, int> nameCache;        // field name as asked -> position
-    // In front of it, the names asked last by the text they hold: the program asks with its
-    // named constants, so the same text comes back and is found without hashing it. A slot
-    // keeps its name (and so its text) alive, and is checked against the name asked.
-    struct NameSlot {
-        QString name;
-        int index = -1;
-    };
-    std::array<NameSlot, 128> nameSlots;
+    // In front of it, the names asked last by the text they hold (see nameslots.h).
+    NameSlots<7> nameSlots;
     QVector<QByteArray> textKeep;         // UTF-8 of texts bound to insert/update, kept until the next
 
     // the running walk
@@ -403,9 +410,10 @@ struct Table::Impl : public SharedConnection::Reader {
             conn->enterRead();
         if (conn && defVersion != conn->definitionVersion()) {
             def = conn->definition();
+            namesValid = false;
             defVersion = conn->definitionVersion();
             nameCache.clear();
-            nameSlots = {};
+            nameSlots.clear();
             configValid = false;
             orderValid = false;
         }
@@ -419,6 +427,26 @@ struct Table::Impl : public SharedConnection::Reader {
         }
         buildWhere();
         configValid = true;
+        ++configSerial;
+    }
+
+    // Whether the current record is the one a search for the full key vals would find (see
+    // Found); vals as normalizeKeyInto leaves them.
+    bool stillFound(const QList<BoundValue>& vals) {
+        if (found.serial != moveSerial || !hasCurrent || state != TableState::Browse || !conn || !conn->readOpen() ||
+            found.readEpoch != conn->readEpoch() || found.generation != conn->generation() ||
+            found.config != configSerial || !orderUnique || vals.size() != keyCols.size() || useCallback())
+            return false;
+        for (int i = 0; i < vals.size(); ++i)
+            if (isSqlNull(vals[i]) || !keyEquals(keyCols[i], valueAt(keyCols[i].field), vals[i]))
+                return false;
+        return true;
+    }
+
+    void noteFound() {
+        found = {};
+        if (conn && conn->readOpen() && conn->transactionDepth() == 0)
+            found = Found{moveSerial, conn->generation(), conn->readEpoch(), configSerial};
     }
 
     KeyCol keyColumn(int field, bool caseInsensitive) const {
@@ -460,23 +488,29 @@ struct Table::Impl : public SharedConnection::Reader {
         }
         orderDesc = ix && ix->isDescending();
         orderIndexed = ix != nullptr;
+        orderUnique = ix && (ix->isUnique() || ix->isPrimary());
         keyColsRow = keyCols;
         keyColsRow.append(rowIdColumn());
 
-        quotedNames.clear();
-        hasAutoInc = false;
-        for (const FieldDef& f : def.fields) {
-            quotedNames.append(quoteIdent(f.name));
-            hasAutoInc |= f.type == FieldType::AutoInc;
+        if (!namesValid) {
+            // What depends on the fields alone is written once per layout, not per order
+            // (services switch a table's index for every look-up).
+            quotedNames.clear();
+            hasAutoInc = false;
+            for (const FieldDef& f : def.fields) {
+                quotedNames.append(quoteIdent(f.name));
+                hasAutoInc |= f.type == FieldType::AutoInc;
+            }
+            fetchSql = QStringLiteral("SELECT rowid, %1 FROM main.data WHERE rowid = ?").arg(quotedNames.join(QStringLiteral(", ")));
+            QStringList marks;
+            for (int i = 0; i < quotedNames.size(); ++i)
+                marks.append(QStringLiteral("?"));
+            insertSql = QStringLiteral("INSERT INTO main.data(%1) VALUES(%2)")
+                            .arg(quotedNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            namesValid = true;
         }
-        fetchSql = QStringLiteral("SELECT rowid, %1 FROM main.data WHERE rowid = ?").arg(quotedNames.join(QStringLiteral(", ")));
         buildProjection();
         rangeNormValid = false;
-        QStringList marks;
-        for (int i = 0; i < quotedNames.size(); ++i)
-            marks.append(QStringLiteral("?"));
-        insertSql = QStringLiteral("INSERT INTO main.data(%1) VALUES(%2)")
-                        .arg(quotedNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         auto orderBy = [&](bool desc) {
             QStringList parts;
             const QString dir = desc ? QStringLiteral(" DESC") : QString();
@@ -756,6 +790,7 @@ struct Table::Impl : public SharedConnection::Reader {
         loaded.fill(0);
         eofFlag = bofFlag = true;
         recKind = Rec::Unknown;
+        found = {};
     }
 
     // ---------------------------------------------------------------- walking
@@ -1717,10 +1752,12 @@ void Table::open() {
         d->db = d->conn->handle();
         d->path = d->conn->path();
         d->def = d->conn->definition();
+        d->namesValid = false;
         d->defVersion = d->conn->definitionVersion();
         // Field positions found by name belong to the file opened before (if any).
         d->nameCache.clear();
-        d->nameSlots = {};
+        d->nameSlots.clear();
+        d->found = {};
         d->configValid = false;
         d->orderValid = false;
         d->sizeBuffers();
@@ -2031,6 +2068,15 @@ bool Table::findKey(const QVariantList& key) {
     d->normalizeKeyInto(key, vals);
     if (!d->runBefore(beforeScroll))
         return false;
+    if (d->stillFound(vals)) {
+        // Asked again for the record it stands on (the same person for the next part of
+        // a report entry): nothing can have changed it.
+        d->eofFlag = d->bofFlag = false;
+        d->recKind = Impl::Rec::Unknown;
+        d->runAfter(afterScroll);
+        d->notifyData();
+        return true;
+    }
     // The first record at or after the key, then a check that it carries the key: the
     // walk so started serves the following moves as well.
     const qint64 row = d->rowId;
@@ -2057,6 +2103,7 @@ bool Table::findKey(const QVariantList& key) {
     }
     d->eofFlag = d->bofFlag = false;
     d->recKind = Impl::Rec::Unknown;
+    d->noteFound();
     d->runAfter(afterScroll);
     d->notifyData();
     return true;
@@ -2112,6 +2159,8 @@ void Table::cancelRange() {
 }
 
 bool Table::hasRange() const { return d->rangeOn; }
+
+quint64 Table::positionSerial() const { return d->moveSerial; }
 
 bool Table::locate(const QString& fieldList, const QVariantList& values, LocateOptions options) {
     d->checkActive();
@@ -2235,9 +2284,8 @@ Field Table::fieldByName(const QString& name) {
 Field Table::findField(const QString& name) {
     d->checkActive();
     d->ensureConfig();
-    Impl::NameSlot& slot = d->nameSlots[(quintptr(name.constData()) * 0x9E3779B97F4A7C15ull >> 57) % d->nameSlots.size()];
-    if (slot.index >= 0 && slot.name.constData() == name.constData() && slot.name.size() == name.size())
-        return Field(this, slot.index);
+    if (const int* known = d->nameSlots.find(name))
+        return Field(this, *known);
     auto it = d->nameCache.constFind(name);
     int i;
     if (it != d->nameCache.constEnd()) {
@@ -2248,8 +2296,7 @@ Field Table::findField(const QString& name) {
             return Field();
         d->nameCache.insert(name, i);
     }
-    slot.name = name;
-    slot.index = i;
+    d->nameSlots.keep(name, i);
     return Field(this, i);
 }
 

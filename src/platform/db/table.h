@@ -148,6 +148,9 @@ public:
     void prior();
     int moveBy(int distance);
     bool eof() const;
+    // Changes whenever the cursor stands on a record anew (a move, a search, a write, a
+    // cancelled edit): equal values mean the record read before is still the one shown.
+    quint64 positionSerial() const;
     bool bof() const;
     bool isEmpty() const;
     // 1-based position in the active order (within range and filter); -1 when empty or

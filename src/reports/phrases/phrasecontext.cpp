@@ -38,8 +38,13 @@ bool PhraseContext::SetPerson(int pn) {
     // table where it was, so nothing of another person may be read then.
     const bool found = pn > 0 && database.ATab && database.ATab->isActive() && !database.ATab->eof() &&
                        familydb::rows::number(database.ATab, f::PN) == pn;
+    // The same person again (the next part of an entry), its record not left since.
+    if (allowed && found && person_.valid && person_.PN == pn && readSerial_ != 0 &&
+        readSerial_ == database.ATab->positionSerial() && database.ATab->state() == db::TableState::Browse)
+        return true;
     readCurrent(pn, allowed && found);
     person_.suppressed = found && !allowed;
+    readSerial_ = person_.valid && database.ATab->state() == db::TableState::Browse ? database.ATab->positionSerial() : 0;
     return person_.valid;
 }
 

@@ -155,6 +155,9 @@ private:
     std::map<QString, std::unique_ptr<db::Table>> runTables_;  // by "table|index"; null: cannot be opened
     bool orteTried_ = false;
     qint64 lookups_ = 0;
+    // The Ahnen.db record person_ was read from (positionSerial): a person set again while
+    // the table still stands there is not read again.
+    quint64 readSerial_ = 0;
 };
 
 // Data text for RTF: "\", "{" and "}" escaped.
