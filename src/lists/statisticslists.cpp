@@ -16,6 +16,7 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "reports/entries/ancestorentries.h"
+#include "reports/output/reportkinds.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/namephrases.h"
 #include "reports/phrases/phrasecontext.h"
@@ -165,8 +166,11 @@ template <typename Walk> bool StatisticsLists::run(const QString& title, bool an
     if (shownPN > 0) db.GoToPN(shownPN);
 
     // The plot file and the diagrams beside the database's tables.
-    QString stem = StatisticsName.isEmpty() ? title : StatisticsName;
-    stem = TransliterateNoQuotes(stem).simplified().replace(u' ', u'_');
+    // The name comes from person data (a family name, a table's caption): only the safe
+    // file-name characters stay, so no name reaches outside the database folder.
+    QString stem = TransliterateNoQuotes(StatisticsName.isEmpty() ? title : StatisticsName).simplified();
+    stem = reports::TitleToFileStem(stem.replace(u' ', u'_'));
+    if (stem.isEmpty()) stem = QStringLiteral("Statistik");
     result_.folder = QDir(db.state().DatabaseDir).filePath(stem + QStringLiteral("_Statistik"));
     QString reason;
     if (!reports::WriteLifeDataDiagrams(result_.counts, result_.folder, &reason)) {

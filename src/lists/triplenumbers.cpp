@@ -8,6 +8,7 @@
 #include "familydb/guards.h"
 #include "lists/itemprotocol.h"
 #include "lists/kekulewalk.h"
+#include "lists/listframe.h"
 #include "lists/listoptions.h"
 #include "lists/tablelists.h"
 #include "platform/db/structure.h"
@@ -160,6 +161,7 @@ int WriteTripleNumbers(ListRun& run, int proband, double start) {
 ItemResult RunTripleNumbersItem(ListRun& run, int pn, double k) {
     reports::ReportOutput& report = run.report;
     if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
+    if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
     {
         ListRunTables none(run.db, nullptr);
         KekuleWalk walk(run.db, none, run.ui);

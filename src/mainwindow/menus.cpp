@@ -4,7 +4,7 @@
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
 #include "mainwindow/maplink.h"
-#include "mainwindow/ancestorlistmenu.h"
+#include "lists/reportitems.h"
 #include "mainwindow/sheetmenu.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/familybookmenu.h"
@@ -23,6 +23,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <map>
 
 namespace {
 
@@ -192,65 +194,45 @@ void TFormA::buildMenus() {
 
     // ---- Auswertungen (the reports)
     QMenu* ausw = addMenu(nullptr, QStringLiteral("Auswertungen1"), QStringLiteral("&Auswertungen"));
-    QMenu* ahnl = addMenu(ausw, QString(), QStringLiteral("Ahnenlisten"));
-    QMenu* kekn = addMenu(ahnl, QString(), QStringLiteral("nach Kekule-Nummern"));
-    addItem(kekn, QString(), QStringLiteral("NormalForm"), 4, [this] { StandardlisteClick(*this); });
-    later(kekn, QStringLiteral("KurzForm"));
-    QMenu* stamm = addMenu(ahnl, QString(), QStringLiteral("einzelne Stämme"));
-    later(stamm, QStringLiteral("VaterStamm"));
-    later(stamm, QStringLiteral("NamensStamm"), QStringLiteral("NamensStamm1"));
-    later(ahnl, QStringLiteral("Stämme nach LV"));
-    later(ahnl, QStringLiteral("Spitzenahnen"));
-    later(ahnl, QStringLiteral("Stämme aus Tabelle"), QStringLiteral("StmmeausTabelle1"));
-    QMenu* nfl = addMenu(ausw, QString(), QStringLiteral("Nachfahrenlisten"));
-    later(nfl, QStringLiteral("nummeriert"));
-    later(nfl, QStringLiteral("eingerückt"));
-    later(nfl, QStringLiteral("schematisch"));
-    later(nfl, QStringLiteral("HTML-Liste"));
-    QMenu* fsl = addMenu(ausw, QString(), QStringLiteral("Familienstrukturlisten"));
-    QAction* fsl25 = addItem(fsl, QStringLiteral("FamilienStrukturListe1"), QStringLiteral("VaterStämme"), 25,
-                             [this] { FamilienStrukturListe1Click(*this, 25); });
-    fsl25->setVisible(false);
-    addItem(fsl, QStringLiteral("VaterstmmemitNamensnderung1"), QStringLiteral("VaterStämme"), 26,
-            [this] { FamilienStrukturListe1Click(*this, 26); });
-    addItem(fsl, QStringLiteral("nurNamensstmmeFName1"), QStringLiteral("NamensStämme"), 27,
-            [this] { FamilienStrukturListe1Click(*this, 27); });
-    for (const char* n : {"nurNamensstmmeFName2", "nurNamensStmmeFName3", "NamensstmmeFName3",
-                          "NamensStmmeFName4", "nurFamStmmeFName1", "NamensStamm2", "Namensstamm3",
-                          "NamensStmmeFName1", "NamensStmmeFName2"})
-        later(fsl, QStringLiteral("NamensStämme"), QString::fromLatin1(n));
-    QMenu* fb = addMenu(ausw, QString(), QStringLiteral("Familienblätter"));
-    addItem(fb, QStringLiteral("Familienblatt1"), QStringLiteral("Einzelblatt"), 13, [this] { Familienblatt1Click(*this); });
-    addItem(fb, QStringLiteral("VorfahrenSatz1"), QStringLiteral("Vorfahren-Satz"), 131, [this] { VorfahrenSatz1Click(*this); });
-    QMenu* nfs = addMenu(fb, QStringLiteral("NachfahrenSatz1"), QStringLiteral("Nachfahren-Satz"));
-    const char* const sheetSets[] = {"alle Nachfahren", "nur NamensStämme FName", "VaterStämme", "MutterStämme"};
-    for (int i = 0; i < 4; ++i)
-        addItem(nfs, i == 0 ? QStringLiteral("alleNachfahren4") : QString(), QString::fromUtf8(sheetSets[i]), 133 + i,
-                [this, i] { alleNachfahren4Click(*this, i); });
-    addItem(fb, QStringLiteral("nachTabelle2"), QStringLiteral("nach Tabelle"), 138, [this] { nachTabelle1Click(*this); });
-    addItem(ausw, QStringLiteral("Familienbuch1"), QStringLiteral("Familien&buch"), 341, [this] { Familienbuch1Click(*this); });
-    QMenu* at = addMenu(ausw, QString(), QStringLiteral("Ahnentafeln"));
-    later(at, QStringLiteral("4 Generationen"));
-    later(at, QStringLiteral("6./7. Generation"));
-    later(at, QStringLiteral("AhnenTafelSatz"));
-    later(at, QStringLiteral("HTML-AhnenBaum"));
-    QMenu* ag = addMenu(ausw, QString(), QStringLiteral("Ahnengleichheit"));
-    later(ag, QStringLiteral("Mehrfachahnen des Probanden"));
-    later(ag, QStringLiteral("Tabelle aller Mehrfachahnen"));
-    QMenu* versch = addMenu(ausw, QString(), QStringLiteral("Verschiedenes"));
-    later(versch, QStringLiteral("AT-Analyse"));
-    later(versch, QStringLiteral("Abstammungslinie"));
-    later(versch, QStringLiteral("Gonosomen-Vererbung"));
-    later(ausw, QStringLiteral("Tabellarische Listen"), QStringLiteral("Listen1"));
-    QMenu* stat = addMenu(ausw, QStringLiteral("Statistikerstellen1"), QStringLiteral("Statistik erstellen"));
-    addItem(stat, QStringLiteral("StatistiknachLV1"), QStringLiteral("Vorfahren nach LV (Vaterstämme)"), 0,
-            [this] { StatistikErstellenClick(*this, 0); });
-    addItem(stat, QStringLiteral("StatistikNachfahren1"), QStringLiteral("alle Nachfahren"), 0,
-            [this] { StatistikErstellenClick(*this, 1); });
-    addItem(stat, QStringLiteral("StatistikTabelle1"), QStringLiteral("nach Tabelle"), 0,
-            [this] { StatistikErstellenClick(*this, 2); });
-    addItem(ausw, QStringLiteral("StatistikRTFAusgabe1"), QStringLiteral("Statistik - RTF-Ausgabe"), 37,
-            [this] { StatistikRTFAusgabe1Click(*this); });
+    // The report items come from their declaration table; a window starts the few that show
+    // a window of their own.
+    const std::map<QString, std::function<void()>> windowItems{
+        {QStringLiteral("Familienbuch1"), [this] { Familienbuch1Click(*this); }},
+        {QStringLiteral("StatistiknachLV1"), [this] { StatistikErstellenClick(*this, 0); }},
+        {QStringLiteral("StatistikNachfahren1"), [this] { StatistikErstellenClick(*this, 1); }},
+        {QStringLiteral("StatistikTabelle1"), [this] { StatistikErstellenClick(*this, 2); }},
+        {QStringLiteral("StatistikRTFAusgabe1"), [this] { StatistikRTFAusgabe1Click(*this); }},
+    };
+    std::map<QString, QMenu*> reportMenus{{QString(), ausw}};
+    for (const lists::ReportItem& item : lists::ReportMenuItems()) {
+        const QString path = QString::fromUtf8(item.path);
+        const QString caption = QString::fromUtf8(item.caption);
+        const QString name = QString::fromLatin1(item.objectName);
+        QMenu* parent = reportMenus.at(path);
+        switch (item.door) {
+        case lists::ItemDoor::Menu:
+            reportMenus[path.isEmpty() ? caption : path + QLatin1Char('/') + caption] = addMenu(parent, name, caption);
+            break;
+        case lists::ItemDoor::Protocol: {
+            QAction* a = addItem(parent, name, caption, item.kind, [this, &item] {
+                RunListFromWindow(*this, [&item](lists::ListRun& run, int pn, double k) {
+                    lists::RunReportItem(item, run, pn, k);
+                });
+            });
+            a->setVisible(item.visible);
+            break;
+        }
+        case lists::ItemDoor::Window: {
+            const auto handler = windowItems.find(name);
+            if (handler == windowItems.end())
+                later(parent, caption, name, item.kind);
+            else
+                addItem(parent, name, caption, item.kind, handler->second);
+            break;
+        }
+        case lists::ItemDoor::Later: later(parent, caption, name, item.kind); break;
+        }
+    }
     QMenu* gm = addMenu(ausw, QStringLiteral("GoogleMaps1"), QStringLiteral("GoogleMaps"));
     QMenu* gmo = addMenu(gm, QStringLiteral("Orte2"), QStringLiteral("Orte"));
     // The same commands as the places window's menu "Anzeigen in GoogleMaps".

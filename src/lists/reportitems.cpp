@@ -1,0 +1,148 @@
+#include "lists/reportitems.h"
+
+#include "familydb/familydatabase.h"
+#include "lists/familysheets.h"
+#include "lists/familystructure.h"
+#include "lists/indentedlist.h"
+#include "lists/numberedlist.h"
+#include "lists/shortformlist.h"
+#include "lists/stemlists.h"
+#include "lists/topancestors.h"
+#include "lists/triplenumbers.h"
+
+namespace lists {
+
+namespace {
+
+ItemResult ancestorList(ListRun& run, int pn, double k, int) { return RunAncestorListItem(run, pn, k); }
+ItemResult shortForm(ListRun& run, int pn, double k, int) { return RunShortFormListItem(run, pn, k); }
+ItemResult stemList(ListRun& run, int pn, double k, int kind) {
+    return RunStemListItem(run, pn, k, kind - ReportKindStemList);
+}
+ItemResult topAncestors(ListRun& run, int pn, double, int kind) { return RunTopAncestorListItem(run, pn, kind); }
+ItemResult indented(ListRun& run, int pn, double, int kind) {
+    return RunIndentedDescendantListItem(run, pn, kind - ReportKindIndentedList);
+}
+ItemResult numbered(ListRun& run, int pn, double, int kind) {
+    return RunNumberedDescendantListItem(run, pn, NumberedLayout * 10 + kind - ReportKindNumberedList);
+}
+ItemResult schematic(ListRun& run, int pn, double, int kind) {
+    return RunNumberedDescendantListItem(run, pn, SchematicLayout * 10 + kind - ReportKindSchematicList);
+}
+ItemResult structure(ListRun& run, int pn, double k, int kind) { return RunFamilyStructureListItem(run, pn, kind, k); }
+ItemResult familySheet(ListRun& run, int pn, double, int) { return RunFamilySheetItem(run, pn); }
+ItemResult ancestorSheets(ListRun& run, int pn, double k, int) { return RunAncestorSheetSetItem(run, pn, k); }
+ItemResult descendantSheets(ListRun& run, int pn, double, int kind) {
+    return RunDescendantSheetSetItem(run, pn, kind - ReportKindDescendantSheetSet);
+}
+ItemResult tableSheets(ListRun& run, int, double, int) { return RunTableSheetSetItem(run); }
+ItemResult tripleNumbers(ListRun& run, int pn, double k, int) { return RunTripleNumbersItem(run, pn, k); }
+
+using D = ItemDoor;
+constexpr unsigned Kekule = CheckIdle | CheckKekule | CheckSuppressed | CheckBudget;
+constexpr unsigned Plain = CheckIdle | CheckSuppressed;
+
+// The four kinds of descendant list each descendant menu offers, in its order.
+#define VLN_DESCENDANT_FOUR(door, path, base, run, a, b, c, d)                                  \
+    {door, path, "alle Nachfahren", a, base, Plain, run},                                       \
+        {door, path, "nur NamensStämme FName", b, base + 1, Plain, run},                        \
+        {door, path, "VaterStämme", c, base + 2, Plain, run}, {door, path, "MutterStämme", d, base + 3, Plain, run}
+
+const ReportItem kItems[] = {
+    {D::Menu, "", "Ahnenlisten", ""},
+    {D::Menu, "Ahnenlisten", "nach Kekule-Nummern", ""},
+    {D::Protocol, "Ahnenlisten/nach Kekule-Nummern", "NormalForm", "", ReportKindAncestorList, Kekule, ancestorList},
+    {D::Protocol, "Ahnenlisten/nach Kekule-Nummern", "KurzForm", "", ReportKindShortFormList, Kekule, shortForm},
+    {D::Menu, "Ahnenlisten", "einzelne Stämme", ""},
+    {D::Protocol, "Ahnenlisten/einzelne Stämme", "VaterStamm", "", ReportKindStemList, Kekule, stemList},
+    {D::Protocol, "Ahnenlisten/einzelne Stämme", "MutterStamm", "", ReportKindStemList + 1, Kekule, stemList},
+    {D::Protocol, "Ahnenlisten/einzelne Stämme", "NamensStamm  FName", "NamensStamm1", ReportKindStemList + 2, Kekule,
+     stemList},
+    {D::Later, "Ahnenlisten", "Stämme nach LV", ""},
+    {D::Later, "Ahnenlisten", "AhnenListenUmlauf nach LV", ""},
+    {D::Menu, "Ahnenlisten", "Spitzenahnen", ""},
+    {D::Protocol, "Ahnenlisten/Spitzenahnen", "als Personenliste", "", ReportKindTopAncestors, Plain, topAncestors},
+    {D::Protocol, "Ahnenlisten/Spitzenahnen", "einzeilig, Hochformat", "", ReportKindTopAncestorsPortrait, Plain,
+     topAncestors},
+    {D::Protocol, "Ahnenlisten/Spitzenahnen", "einzeilig, Querformat", "", ReportKindTopAncestorsLandscape, Plain,
+     topAncestors},
+    {D::Later, "Ahnenlisten", "Stämme aus Tabelle", "StmmeausTabelle1"},
+    {D::Menu, "", "Nachfahrenlisten", ""},
+    {D::Menu, "Nachfahrenlisten", "eingerückt", ""},
+    VLN_DESCENDANT_FOUR(D::Protocol, "Nachfahrenlisten/eingerückt", ReportKindIndentedList, indented, "alleNachfahren1",
+                        "NamensStmmeEin1", "VaterStmmeEin1", "MutterStmmeEin1"),
+    {D::Menu, "Nachfahrenlisten", "nummeriert", ""},
+    VLN_DESCENDANT_FOUR(D::Protocol, "Nachfahrenlisten/nummeriert", ReportKindNumberedList, numbered, "alleNachfahren2",
+                        "NamensStmmeNum1", "VaterStmmeNum1", "MutterStmmeNum1"),
+    {D::Later, "Nachfahrenlisten/nummeriert", "Stämme nach LV", "StmmenachLV1"},
+    {D::Later, "Nachfahrenlisten/nummeriert", "Stämme aus Tabelle", "StmmeausTabelle2"},
+    {D::Menu, "Nachfahrenlisten", "schematisch", ""},
+    VLN_DESCENDANT_FOUR(D::Protocol, "Nachfahrenlisten/schematisch", ReportKindSchematicList, schematic, "alleNachfahren3",
+                        "NamensStmmeSch1", "VaterStmmeSch1", "MutterStmmeSch1"),
+    {D::Later, "Nachfahrenlisten/schematisch", "Stämme nach LV", "StmmenachLV2"},
+    {D::Later, "Nachfahrenlisten/schematisch", "Stämme aus Tabelle", "StmmeausTabelle3"},
+    {D::Later, "Nachfahrenlisten", "HTML-Liste", ""},
+    {D::Menu, "", "Familienstrukturlisten", ""},
+    // The first "VaterStämme" (by the stored family name) is kept hidden, as it always was.
+    {D::Protocol, "Familienstrukturlisten", "VaterStämme", "FamilienStrukturListe1", ReportKindStructureFName,
+     CheckIdle | CheckKekule | CheckSuppressed, structure, false},
+    {D::Protocol, "Familienstrukturlisten", "VaterStämme", "VaterstmmemitNamensnderung1", ReportKindStructureFather,
+     CheckIdle | CheckKekule | CheckSuppressed, structure},
+    {D::Protocol, "Familienstrukturlisten", "NamensStämme", "nurNamensstmmeFName1", ReportKindStructureName,
+     CheckIdle | CheckKekule | CheckSuppressed, structure},
+    {D::Later, "Familienstrukturlisten", "NamensStämme", "nurNamensstmmeFName2"},
+    {D::Later, "Familienstrukturlisten", "NamensStämme", "nurNamensStmmeFName3"},
+    {D::Later, "Familienstrukturlisten", "NamensStämme", "NamensstmmeFName3"},
+    {D::Later, "Familienstrukturlisten", "NamensStämme", "NamensStmmeFName4"},
+    {D::Later, "Familienstrukturlisten", "NamensStämme", "nurFamStmmeFName1"},
+    {D::Later, "Familienstrukturlisten", "NamensStämme", "NamensStamm2"},
+    {D::Later, "Familienstrukturlisten", "NamensStämme", "Namensstamm3"},
+    {D::Later, "Familienstrukturlisten", "NamensStämme", "NamensStmmeFName1"},
+    {D::Later, "Familienstrukturlisten", "NamensStämme", "NamensStmmeFName2"},
+    {D::Menu, "", "Familienblätter", ""},
+    {D::Protocol, "Familienblätter", "Einzelblatt", "Familienblatt1", ReportKindFamilySheet, CheckIdle, familySheet},
+    {D::Protocol, "Familienblätter", "Vorfahren-Satz", "VorfahrenSatz1", ReportKindAncestorSheetSet, Kekule,
+     ancestorSheets},
+    {D::Menu, "Familienblätter", "Nachfahren-Satz", "NachfahrenSatz1"},
+    VLN_DESCENDANT_FOUR(D::Protocol, "Familienblätter/Nachfahren-Satz", ReportKindDescendantSheetSet, descendantSheets,
+                        "alleNachfahren4", "nurNamensStmmeFName1", "VaterStmme1", "MutterStmme1"),
+    {D::Protocol, "Familienblätter", "nach Tabelle", "nachTabelle2", ReportKindTableSheetSet, CheckIdle | CheckTable,
+     tableSheets},
+    {D::Window, "", "Familien&buch", "Familienbuch1", 341, CheckIdle},
+    {D::Menu, "", "Ahnentafeln", ""},
+    {D::Later, "Ahnentafeln", "4 Generationen", ""},
+    {D::Later, "Ahnentafeln", "6./7. Generation", ""},
+    {D::Later, "Ahnentafeln", "AhnenTafelSatz", ""},
+    {D::Later, "Ahnentafeln", "HTML-AhnenBaum", ""},
+    {D::Menu, "", "Ahnengleichheit", ""},
+    {D::Later, "Ahnengleichheit", "Mehrfachahnen des Probanden", ""},
+    {D::Later, "Ahnengleichheit", "Tabelle aller Mehrfachahnen", ""},
+    {D::Menu, "", "Verschiedenes", ""},
+    {D::Protocol, "Verschiedenes", "Dreierzahlen", "", ReportKindTripleNumbers, CheckIdle | CheckSuppressed | CheckBudget,
+     tripleNumbers},
+    {D::Later, "Verschiedenes", "AT-Analyse", ""},
+    {D::Later, "Verschiedenes", "Abstammungslinie", ""},
+    {D::Later, "Verschiedenes", "Gonosomen-Vererbung", ""},
+    {D::Later, "", "Tabellarische Listen", "Listen1"},
+    {D::Menu, "", "Statistik erstellen", "Statistikerstellen1"},
+    {D::Window, "Statistik erstellen", "Vorfahren nach LV (Vaterstämme)", "StatistiknachLV1", 0,
+     CheckIdle | CheckSuppressed},
+    {D::Window, "Statistik erstellen", "alle Nachfahren", "StatistikNachfahren1", 0, CheckIdle | CheckSuppressed},
+    {D::Window, "Statistik erstellen", "nach Tabelle", "StatistikTabelle1", 0, CheckIdle | CheckSuppressed | CheckTable},
+    {D::Window, "", "Statistik - RTF-Ausgabe", "StatistikRTFAusgabe1", 37, CheckNone},
+};
+
+#undef VLN_DESCENDANT_FOUR
+
+}  // namespace
+
+std::span<const ReportItem> ReportMenuItems() { return kItems; }
+
+ItemResult RunReportItem(const ReportItem& item, ListRun& run, int pn, double k) {
+    if (!item.run || !run.db.isDatabaseOpen()) return ItemResult::Stopped;
+    // Every list but those of a chosen table starts from the person shown.
+    if (!(item.checks & CheckTable) && (pn <= 0 || !run.db.GoToPN(pn))) return ItemResult::Stopped;
+    return item.run(run, pn, k, item.kind);
+}
+
+}  // namespace lists
