@@ -167,7 +167,11 @@ int WriteTopAncestorList(ListRun& run, int proband, double kek, int kind) {
     if (t && oneLine) {
         t->setIndexFieldNames(f::Sort + u';' + f::PN);
         QString title = QStringLiteral("Spitzenahnenliste:   ");
-        if (db.GoToPN(proband)) title += text(db.ATab, f::VName).trimmed() + u' ' + text(db.ATab, f::FName).trimmed();
+        // A hidden proband is named by the placeholder only, as in every other list.
+        if (ctx.SetPerson(proband) && db.GoToPN(proband))
+            title += text(db.ATab, f::VName).trimmed() + u' ' + text(db.ATab, f::FName).trimmed();
+        else if (ctx.person().suppressed)
+            title += report.options().text(reports::options::PersUnt).trimmed();
         written = WriteOneLineList(run, *t, title.trimmed(),
                                    kind == ReportKindTopAncestorsPortrait ? TableListPortrait : 0, true);
         keepResult = true;
