@@ -177,3 +177,22 @@ TEST_F(StatisticsListsTest, TheItemsAskAboutLookupsAndTheTemplate) {
     EXPECT_EQ(shown.title, QStringLiteral("LV Kern"));
     EXPECT_TRUE(shown.folder.endsWith(QStringLiteral("VF_Kern_Statistik")));
 }
+
+TEST_F(StatisticsListsTest, TheDiagramFolderOfAFamilyNameStaysInTheDatabaseFolder) {
+    // The descendant statistics are named after the person's family name: a name with path
+    // characters gives a folder of its letters beside the tables, never one outside.
+    writeFamily({{1, 0, 0, "m", "../../Kern Ölß", "Max", "1890.02.01"}}, {});
+    open();
+    options.set(lists::PersStat, false);
+    lists::StatisticsResult shown;
+    user.answerYes();  // the lookup tables are in order
+    ASSERT_EQ(lists::RunDescendantStatisticsItem(run(), 1, [&](const lists::StatisticsResult& r) { shown = r; }),
+              lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    const QFileInfo folder(shown.folder);
+    EXPECT_EQ(QDir::cleanPath(folder.absolutePath()), QDir::cleanPath(QDir(state().DatabaseDir).absolutePath()));
+    EXPECT_FALSE(folder.fileName().contains(u'.')) << folder.fileName().toStdString();
+    EXPECT_TRUE(folder.fileName().startsWith(QStringLiteral("NF_"))) << folder.fileName().toStdString();
+    EXPECT_TRUE(folder.fileName().endsWith(QStringLiteral("_Statistik")));
+    EXPECT_TRUE(folder.isDir());
+}
