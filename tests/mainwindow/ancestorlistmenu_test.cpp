@@ -8,6 +8,7 @@
 #include "familydb/globals.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
+#include "lists/reportitems.h"
 #include "mainwindow/tforma.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
@@ -123,4 +124,61 @@ TEST_F(AncestorListMenuTest, ANumberOfAnotherPersonStopsTheItem) {
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_EQ(user.messages().first(), QStringLiteral("Ungültige Kekule-Nummer!"));
     expectWindowAsBefore(proband);
+}
+
+TEST_F(AncestorListMenuTest, EveryRowOfTheReportTableIsItsMenuItem) {
+    openDatabase();
+    form->UpdateMenuStates();
+    QMenu* reports = form->findChild<QMenu*>(QStringLiteral("Auswertungen1"));
+    ASSERT_NE(reports, nullptr);
+    for (const lists::ReportItem& row : lists::ReportMenuItems()) {
+        if (row.door == lists::ItemDoor::Menu) continue;
+        const QString caption = QString::fromUtf8(row.caption);
+        SCOPED_TRACE(caption.toStdString() + " " + row.objectName);
+        // The row's item: by its object name, else the item of that caption in its menu.
+        QAction* a = nullptr;
+        for (QAction* candidate : reports->findChildren<QAction*>())
+            if (*row.objectName ? candidate->objectName() == QString::fromLatin1(row.objectName)
+                                : candidate->text() == caption && !candidate->menu())
+                a = a ? a : candidate;
+        ASSERT_NE(a, nullptr);
+        // The window names the surname rule of the settings after a stem item's caption.
+        const QString designed = caption.section(QStringLiteral("  "), 0, 0);
+        EXPECT_TRUE(a->text().startsWith(designed)) << a->text().toStdString();
+        EXPECT_EQ(a->property("Tag").toInt(), row.kind);
+        EXPECT_EQ(a->isVisible(), row.visible);
+        const bool later = row.door == lists::ItemDoor::Later;
+        EXPECT_EQ(a->property("vlnLater").toBool(), later);
+        if (row.visible) {
+            EXPECT_EQ(a->isEnabled(), !later);
+        }
+    }
+}
+
+TEST_F(AncestorListMenuTest, TheShortFormAndTheNumberedListAreWrittenFromTheirItems) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 5);
+    show(proband);
+    const struct {
+        const char* item;
+        const char* file;
+        QByteArray expected;
+    } items[] = {{"KurzForm1", "Kurz_AK.rtf", "Generation"}, {"alleNachfahren2", "Nachfahren_NL.rtf", "Nachfahren"}};
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.item);
+        QAction* a = form->findChild<QAction*>(QString::fromLatin1(c.item));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        const QString path = folder(QStringLiteral("out")) + QString::fromLatin1(c.file);
+        user.clearCalls();
+        user.answerFile(path);
+        a->trigger();
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray rtf = written.readAll();
+        EXPECT_TRUE(rtf.endsWith(QByteArray(20, '}')));
+        EXPECT_TRUE(rtf.contains(c.expected));
+        expectWindowAsBefore(proband);
+    }
 }
