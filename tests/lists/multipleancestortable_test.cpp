@@ -1,0 +1,102 @@
+// The grid table of multiple ancestors over the cousin family: the statement runs on the
+// table layer and gives the rows an independent count of the Kekule table gives; the
+// table's name stays a table name whatever it holds.
+
+#include "listfixture.h"
+
+#include "lists/multipleancestortable.h"
+#include "platform/db/query.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace liststest;
+
+namespace {
+
+// The proband Max's ancestor table, worked out by hand (see the fixture's family).
+const QList<std::pair<double, int>> kAncestorTable = {{1, 1},  {2, 2},  {3, 3},   {4, 4},   {5, 5},
+                                                      {6, 6},  {7, 7},  {8, 8},   {9, 9},   {14, 8},
+                                                      {15, 9}, {16, 10}, {17, 11}, {28, 10}, {29, 11}};
+
+class MultipleAncestorTableTest : public ListTest {
+protected:
+    void kekuleTable(const QString& name) {
+        db::TableDef def;
+        def.add(f::PN, db::FieldType::Integer);
+        def.add(f::Kekule, db::FieldType::Number);
+        QList<QVariantMap> rows;
+        for (const auto& [k, pn] : kAncestorTable) rows.append({{f::Kekule, k}, {f::PN, pn}});
+        makeTable(name, def, rows)->close();
+    }
+    QStringList run(const QString& table, int kind) {
+        db::Query q;
+        q.setDatabaseName(state().DatabaseDir);
+        q.setSqlLines(lists::MultipleAncestorsSql(table, kind));
+        q.open();
+        QStringList rows;
+        for (; !q.eof(); q.next())
+            rows << q.asString(f::PN) + u'|' + q.asString(QStringLiteral("Mehrfachheit")) + u'|' +
+                        q.asString(f::FName) + u'|' + q.asString(f::GebDat);
+        return rows;
+    }
+    // The same answer counted from the fixture's own lists.
+    static QStringList expected(int kind) {
+        QMap<int, int> counts;
+        for (const auto& [k, pn] : kAncestorTable) ++counts[pn];
+        QList<const Person*> persons;
+        for (const Person& p : kCousinFamily)
+            if (counts.value(p.pn) > 1 && (kind == 1 || (p.father == 0 && QByteArray(p.sex) == "m"))) persons << &p;
+        std::sort(persons.begin(), persons.end(), [&](const Person* a, const Person* b) {
+            if (counts[a->pn] != counts[b->pn]) return counts[a->pn] > counts[b->pn];
+            const int byName = QString::fromUtf8(a->surname).localeAwareCompare(QString::fromUtf8(b->surname));
+            if (byName != 0) return byName < 0;
+            return QByteArray(a->born) < QByteArray(b->born);
+        });
+        QStringList rows;
+        for (const Person* p : persons)
+            rows << QString::number(p->pn) + u'|' + QString::number(counts[p->pn]) + u'|' +
+                        QString::fromUtf8(p->surname) + u'|' + QString::fromUtf8(p->born);
+        return rows;
+    }
+};
+
+}  // namespace
+
+TEST_F(MultipleAncestorTableTest, BothKindsGiveTheRowsOfAnIndependentCount) {
+    cousinFamily();
+    // A name with "-" and "_", as the work tables of the lists have.
+    kekuleTable(QStringLiteral("_Kek-Scr.db"));
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        const QStringList rows = run(QStringLiteral("_Kek-Scr.db"), kind);
+        EXPECT_EQ(rows, expected(kind));
+        EXPECT_FALSE(rows.isEmpty());
+    }
+    EXPECT_EQ(expected(2).size(), 1);  // Hans Kern, the only fatherless man among them
+}
+
+TEST_F(MultipleAncestorTableTest, ATableWithoutImplexGivesNoRows) {
+    writeFamily({{1, 2, 0, "m", "Einzel", "Egon", "1850.01.01"}, {2, 0, 0, "m", "Einzel", "Otto", "1820.01.01"}}, {});
+    open();
+    db::TableDef def;
+    def.add(f::PN, db::FieldType::Integer);
+    def.add(f::Kekule, db::FieldType::Number);
+    makeTable(QStringLiteral("Einzel-Kek.db"), def, {{{f::Kekule, 1}, {f::PN, 1}}, {{f::Kekule, 2}, {f::PN, 2}}})->close();
+    EXPECT_TRUE(run(QStringLiteral("Einzel-Kek.db"), 1).isEmpty());
+}
+
+TEST_F(MultipleAncestorTableTest, ATableNameNeverBecomesSqlText) {
+    cousinFamily();
+    kekuleTable(QStringLiteral("Probe.db"));
+    // Such a name is a file that does not exist, not a second table and a comment.
+    const QString hostile = QStringLiteral("Probe.db a, Ahnen.db b WHERE 1=1 --");
+    const QStringList sql = lists::MultipleAncestorsSql(hostile, 1);
+    EXPECT_TRUE(sql.join(u'\n').contains(u'"' + hostile + u'"'));
+    EXPECT_THROW(run(hostile, 1), db::DbError);
+    // A quote of one kind is quoted by the other; both kinds are refused.
+    EXPECT_TRUE(lists::MultipleAncestorsSql(QStringLiteral("Ke\"kule.db"), 1).join(u' ').contains(QStringLiteral("'Ke\"kule.db'")));
+    EXPECT_THROW(lists::MultipleAncestorsSql(QStringLiteral("a\"b'c.db"), 1), std::invalid_argument);
+}
