@@ -31,6 +31,7 @@
 #include "reports/phrases/phraseoptions.h"
 #include "reports/sources/sourcenotes.h"
 #include "settings/listtemplates.h"
+#include "settings/optionids.h"
 
 #include <QDir>
 #include <QFile>
@@ -455,6 +456,26 @@ ItemResult RunStemTemplateItem(ListRun& run, int stemKind, bool round, const QSt
         StemLists list(run);
         return list.WriteStemsByTemplate(stemKind, entries, templateName, helpTable) >= 0;
     });
+}
+
+std::pair<int, int> TemplateStemKind(const QString& templateName) {
+    const QString ext = QFileInfo(templateName).suffix().toLower();
+    if (ext == QStringLiteral("lvv")) return {FatherStems, -1};
+    if (ext == QStringLiteral("lvm")) return {MotherStems, -1};
+    if (ext.size() == 4 && ext.startsWith(QStringLiteral("lvn")) && ext.at(3).isDigit())
+        return {NameStems, ext.at(3).digitValue()};
+    return {-1, -1};
+}
+
+ItemResult RunStemTemplateMenuItem(ListRun& run, bool round, const QStringList& entries, const QString& templateName) {
+    auto [stemKind, rule] = TemplateStemKind(templateName);
+    // The surname rule of a name-stem template holds for this run only.
+    reports::ReportOutput& report = run.report;
+    const QHash<QString, QVariant> saved = report.options().overrides();
+    auto restore = qScopeGuard([&] { report.options().setOverrides(saved); });
+    if (rule >= 0) report.options().override(settings::options::FNGrp, rule);
+    if (stemKind < 0) stemKind = std::clamp(report.options().number(settings::options::LVGrp), 0, 2);
+    return RunStemTemplateItem(run, stemKind, round, entries, templateName);
 }
 
 }  // namespace lists

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 namespace lists {
 
@@ -99,5 +100,11 @@ int TemplateStemLimit(const QStringList& entries, int generations);
 ItemResult RunStemListItem(ListRun& run, int pn, double k, int stemKind);
 ItemResult RunStemTemplateItem(ListRun& run, int stemKind, bool round, const QStringList& entries,
                                const QString& templateName);
+// "Stämme nach LV" and "AhnenListenUmlauf nach LV" with the loaded ancestor template: the
+// stems follow the template's extension (".lvv" father, ".lvm" mother, ".lvn<d>" name stems
+// with surname rule d for the run), any other extension the settings' "Art der Ahnenliste:".
+ItemResult RunStemTemplateMenuItem(ListRun& run, bool round, const QStringList& entries, const QString& templateName);
+// The stem kind of a template name (-1: by the settings) and its surname rule (-1: none).
+std::pair<int, int> TemplateStemKind(const QString& templateName);
 
 }  // namespace lists

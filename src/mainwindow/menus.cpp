@@ -197,6 +197,8 @@ void TFormA::buildMenus() {
     // The report items come from their declaration table; a window starts the few that show
     // a window of their own.
     const std::map<QString, std::function<void()>> windowItems{
+        {QStringLiteral("AListNachLV1"), [this] { AListNachLVClick(*this, false); }},
+        {QStringLiteral("ALU1"), [this] { AListNachLVClick(*this, true); }},
         {QStringLiteral("Familienbuch1"), [this] { Familienbuch1Click(*this); }},
         {QStringLiteral("StatistiknachLV1"), [this] { StatistikErstellenClick(*this, 0); }},
         {QStringLiteral("StatistikNachfahren1"), [this] { StatistikErstellenClick(*this, 1); }},

@@ -5,6 +5,7 @@
 #include "lists/familysheets.h"
 #include "lists/familystructure.h"
 #include "lists/statisticslists.h"
+#include "lists/stemlists.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
 #include "mainwindow/tforma.h"
@@ -121,5 +122,13 @@ void StatistikErstellenClick(TFormA& main, int which) {
         case 1: lists::RunDescendantStatisticsItem(run, pn, show); break;
         default: lists::RunTableStatisticsItem(run, show); break;
         }
+    });
+}
+
+void AListNachLVClick(TFormA& main, bool round) {
+    RunListFromWindow(main, [round](lists::ListRun& run, int, double) {
+        const settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;
+        const QStringList entries = templates ? templates->entries(settings::TemplateKind::Ancestors) : QStringList();
+        lists::RunStemTemplateMenuItem(run, round, entries, run.report.options().text(settings::options::LstEdit));
     });
 }

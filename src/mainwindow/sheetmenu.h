@@ -24,3 +24,6 @@ void FBBtnClick(TFormA& main);
 void StatistikErstellenClick(TFormA& main, int which);
 // "Familienstrukturlisten": kind 25 (stored family name), 26 father lines, 27 name lines.
 void FamilienStrukturListe1Click(TFormA& main, int kind);
+// "Ahnenlisten" > "Stämme nach LV" (round false) and "AhnenListenUmlauf nach LV" (round
+// true): the stems of the loaded ancestor template.
+void AListNachLVClick(TFormA& main, bool round);

@@ -6,7 +6,9 @@
 #include "listfixture.h"
 
 #include "lists/reportitems.h"
+#include "lists/stemlists.h"
 #include "lists/topancestors.h"
+#include "settings/optionids.h"
 #include "reports/output/reportkinds.h"
 
 #include <QDir>
@@ -213,4 +215,34 @@ TEST_F(ReportItemsTest, AHiddenProbandStaysHiddenInEveryListOfHer) {
         EXPECT_FALSE(text.contains(QStringLiteral("Maria"))) << file.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("1920")));
     }
+}
+
+TEST(TemplateStemKind, TheExtensionChoosesTheStemsAndTheSurnameRule) {
+    const struct {
+        const char* name;
+        int kind;
+        int rule;
+    } cases[] = {{"/v/Kern.lvv", lists::FatherStems, -1}, {"Kern.LVM", lists::MotherStems, -1},
+                 {"Kern.lvn2", lists::NameStems, 2},     {"Kern.lvn", -1, -1},
+                 {"Kern.lvnx", -1, -1},                   {"Kern.txt", -1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lists::TemplateStemKind(QString::fromLatin1(c.name)), std::make_pair(c.kind, c.rule));
+    }
+}
+
+TEST_F(ReportItemsTest, TheTemplateStemsAskForTheirHelpTableAndKeepTheSurnameRule) {
+    cousinFamily();
+    options.set(settings::options::FNGrp, 0);
+    const QStringList entries{QStringLiteral("Kern Max,  [1] #1")};
+    // No template loaded: the message and nothing else.
+    EXPECT_EQ(lists::RunStemTemplateMenuItem(run(), false, {}, QStringLiteral("Kern.lvn2")), ItemResult::Stopped);
+    EXPECT_EQ(user.messages(), QStringList{QStringLiteral("Hilfstabelle: Es ist keine Listenvorlage definiert!")});
+    // The help table's dialog cancelled: "Abbruch", no file; the surname rule is back.
+    user.clearCalls();
+    user.answerFile(QString());
+    EXPECT_EQ(lists::RunStemTemplateMenuItem(run(), true, entries, QStringLiteral("Kern.lvn2")), ItemResult::Stopped);
+    EXPECT_EQ(user.messages(), QStringList{QStringLiteral("Abbruch")});
+    EXPECT_EQ(report->options().number(settings::options::FNGrp), 0);
+    EXPECT_TRUE(writtenFiles().isEmpty());
 }
