@@ -116,13 +116,9 @@ void groupMigrationMap(TFormA& main, int pn, TFOrt* fort, const QString& title,
         persons = false;
     }
     main.DisplayEltern(pn);
-    if (!persons)
-        return;
-    if (script.moved == 0) {
-        ui::interaction().showMessage(1, QStringLiteral("Keine der Personen hat sich bewegt\r\noder\r\nes fehlen Ortskoordinaten."));
-        return;
-    }
-    openMap(script.lines);
+    // With persons the map opens even when none of them moved: it shows their places.
+    if (persons)
+        openMap(script.lines);
 }
 
 }  // namespace

@@ -192,6 +192,18 @@ TEST_F(PlaceWebMapsTest, TheDescendantsPlacesAndTheMovesOfAncestorsAndDescendant
     EXPECT_EQ(s.count(QStringLiteral("\tpersonne[")), 1);
     EXPECT_FALSE(s.contains(QStringLiteral("Otto")));
 
+    // Karl's descendants: Karl never moved and Otto is held back; the map opens with Karl's
+    // place and no path.
+    form->DisplayEltern(2);
+    user.answerText(QStringLiteral("3"));
+    user.answerText(QStringLiteral("0"));
+    movesDown->trigger();
+    ASSERT_EQ(opened.size(), 4);
+    s = script();
+    EXPECT_EQ(s.count(QStringLiteral("\tpersonne[")), 0);
+    EXPECT_EQ(s.count(QStringLiteral("\torte[")), 1) << s.toStdString();
+    opened.removeLast();
+
     // The moves of Karl's ancestors from the main window: Karl and his mother moved.
     setPerson(2, {{f::SterDat, "1950.01.01"}, {f::SterOrt, "Adorf"}});
     form->DisplayEltern(2);
