@@ -5,6 +5,7 @@
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
+#include "familydb/personcircle.h"
 #include "familydb/personpage.h"
 #include "common/coordinates.h"
 #include "common/dates.h"
@@ -24,6 +25,8 @@
 
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace exchange {
 
@@ -451,20 +454,48 @@ MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& o
     return r;
 }
 
-AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,
-                                       const QString& title, bool standardMarker, const QString& govBase) {
-    AncestorPlacesScript r;
+QList<int> AncestorPersons(familydb::FamilyDatabase& db, int pn, int generations, bool* built) {
     QList<int> persons;
+    if (built)
+        *built = false;
+    lists::ListRunTables tables(db, nullptr);
+    lists::KekuleWalk walk(db, tables, ui::interaction());
+    if (!walk.BuildKekuleWorkTable(pn, generations, 1))
+        return persons;
+    if (built)
+        *built = true;
+    tables.OpenKekuleWorkTable();
+    db::Table* k = tables.KTab();
+    for (k->first(); !k->isEmpty() && !k->eof(); k->next())
+        persons << k->value(f::PN).toInt();
+    return persons;
+}
+
+QList<int> DescendantPersons(familydb::FamilyDatabase& db, int pn, int generations, int kind) {
+    if (kind < 0 || kind > 3)
+        kind = 0;
+    QList<std::pair<int, int>> byGeneration;
     {
-        lists::ListRunTables tables(db, nullptr);
-        lists::KekuleWalk walk(db, tables, ui::interaction());
-        if (!walk.BuildKekuleWorkTable(pn, generations, 1))
-            return r;
-        tables.OpenKekuleWorkTable();
-        db::Table* k = tables.KTab();
-        for (k->first(); !k->isEmpty() && !k->eof(); k->next())
-            persons << k->value(QStringLiteral("PN")).toInt();
+        familydb::FrozenDisplaysGuard frozen(db);
+        const int shownPn = usable(db.ATab) && !db.ATab->isEmpty() ? number(db.ATab, f::PN) : 0;
+        const int shownEn = usable(db.ETab) && !db.ETab->isEmpty() ? number(db.ETab, f::EN) : 0;
+        familydb::PersonCircle circle(db);
+        circle.CollectDescendants(pn, kind, 1, std::max(generations, 1));
+        for (const auto& [person, gen] : circle.workList())
+            byGeneration.append({gen, person});
+        if (shownPn > 0 && db.GoToPN(shownPn))
+            familydb::RestEN(db, shownPn, shownEn);
     }
+    std::sort(byGeneration.begin(), byGeneration.end());
+    QList<int> persons;
+    for (const auto& [gen, person] : byGeneration)
+        persons << person;
+    return persons;
+}
+
+AncestorPlacesScript PersonsPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& persons,
+                                      const QString& title, bool standardMarker, const QString& govBase) {
+    AncestorPlacesScript r;
     r.built = true;
     std::unique_ptr<db::Table> ortNamen = CreateOrtNamenTable(db);
     const QString path = ortNamen->filePath();
@@ -482,6 +513,20 @@ AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& 
     r.lines = s.lines;
     r.placeCount = s.placeCount;
     return r;
+}
+
+AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,
+                                       const QString& title, bool standardMarker, const QString& govBase) {
+    bool built = false;
+    const QList<int> persons = AncestorPersons(db, pn, generations, &built);
+    if (!built)
+        return {};
+    return PersonsPlacesMap(db, orte, persons, title, standardMarker, govBase);
+}
+
+AncestorPlacesScript DescendantPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,
+                                         int kind, const QString& title, bool standardMarker, const QString& govBase) {
+    return PersonsPlacesMap(db, orte, DescendantPersons(db, pn, generations, kind), title, standardMarker, govBase);
 }
 
 }  // namespace exchange

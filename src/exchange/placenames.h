@@ -106,4 +106,26 @@ struct AncestorPlacesScript {
 AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,
                                        const QString& title, bool standardMarker, const QString& govBase);
 
+// The ancestors of pn over `generations` generations (pn included) in the order of their
+// Kekule numbers, through the Kekule work table, which is deleted again. `built` (when
+// given) is false when the walk refused the generation count.
+QList<int> AncestorPersons(familydb::FamilyDatabase& db, int pn, int generations, bool* built = nullptr);
+
+// The descendants of pn over `generations` generations (pn included), generation by
+// generation. kind: 0 all descendants, 1 name stems, 2 father stems (sons only), 3 mother
+// stems (daughters only); another value counts as 0. The list holds every person the walk
+// met, also those the privacy filter holds back: the callers leave them out. The shown
+// person and marriage stay as they were.
+QList<int> DescendantPersons(familydb::FamilyDatabase& db, int pn, int generations, int kind);
+
+// The places of the given persons (those the privacy filter holds back left out) as the
+// web-map script with their event counts as weights, through the place-name work table,
+// which is deleted again.
+AncestorPlacesScript PersonsPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& persons,
+                                      const QString& title, bool standardMarker, const QString& govBase);
+
+// "Nachfahren-Orte": as "Vorfahren-Orte" for the descendants of pn of the given kind.
+AncestorPlacesScript DescendantPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,
+                                         int kind, const QString& title, bool standardMarker, const QString& govBase);
+
 }  // namespace exchange

@@ -243,15 +243,24 @@ void TFormA::buildMenus() {
         if (const auto& map = places::placeWebHooks().ancestorPlacesMap)
             map();
     });
-    later(gmo, QStringLiteral("Nachfahren-Orte"), QStringLiteral("NachfahrenOrte1"));
+    addItem(gmo, QStringLiteral("NachfahrenOrte1"), QStringLiteral("Nachfahren-Orte"), 0, [] {
+        if (const auto& map = places::placeWebHooks().descendantPlacesMap)
+            map();
+    });
     later(gmo, QStringLiteral("aus Abfrage-Tabelle"), QStringLiteral("ausAbfrgaeTabelle1"));
     QMenu* gmw = addMenu(gm, QStringLiteral("Ortswechsel1"), QStringLiteral("Ortswechsel"));
     addItem(gmw, QStringLiteral("MigrationsPfadeanzeigen1"), QStringLiteral("der aktuellen Person"), 0, [] {
         if (const auto& map = places::placeWebHooks().currentPersonMigrationMap)
             map();
     });
-    later(gmw, QStringLiteral("der Vorfahren"), QStringLiteral("MigrationsPfadeanzeigen2"), 2);
-    later(gmw, QStringLiteral("der Nachfahren"), QStringLiteral("MigrationsPfadeanzeigen3"), 3);
+    addItem(gmw, QStringLiteral("MigrationsPfadeanzeigen2"), QStringLiteral("der Vorfahren"), 2, [] {
+        if (const auto& map = places::placeWebHooks().ancestorMigrationMap)
+            map();
+    });
+    addItem(gmw, QStringLiteral("MigrationsPfadeanzeigen3"), QStringLiteral("der Nachfahren"), 3, [] {
+        if (const auto& map = places::placeWebHooks().descendantMigrationMap)
+            map();
+    });
     later(gmw, QStringLiteral("aus Abfrage-Tabelle"), QStringLiteral("MigrationsPfadeanzeigen4"), 1);
 
     // ---- Überprüfungen

@@ -21,7 +21,107 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <functional>
+
 namespace placeweblink {
+
+namespace {
+
+// The generation count of a map: asked with `proposal`, below 1 becomes 1, above `limit`
+// becomes `limit` with a note. False when the user cancelled.
+bool askGenerations(const QString& title, int& generations, int limit) {
+    QString entry = QString::number(generations);
+    if (!ui::interaction().inputText(title, QStringLiteral("Geben Sie die gewünschte Generationen-Anzahl ein:"), entry))
+        return false;
+    generations = std::max(StrToIntOrZero(entry), 1);
+    if (generations > limit) {
+        generations = limit;
+        ui::interaction().showMessage(1, QStringLiteral("Wert wurde auf ") + QString::number(limit) +
+                                             QStringLiteral(" begrenzt"));
+    }
+    return true;
+}
+
+// The last descendant generation count and kind, proposed the next time.
+int lastDescendantGenerations = 4;
+int lastDescendantKind = 0;
+
+// The descendant kind: Cancel keeps the last one; a value outside 0 to 3 becomes 0.
+int askDescendantKind() {
+    QString entry = QString::number(lastDescendantKind);
+    if (ui::interaction().inputText(
+            QStringLiteral("Orte der Nachfahren anzeigen"),
+            QStringLiteral("Geben Sie die gewünschte Nachfahren-Art als Ziffer ein:\r\nFür Alle Nachfahren = 0\r\n"
+                           "Für NamensStämme = 1\r\nFür VaterStämme (nur Söhne) = 2\r\n"
+                           "Für MutterStämme (nur Töchter) = 3"),
+            entry)) {
+        bool ok = false;
+        const int kind = entry.trimmed().toInt(&ok);
+        if (ok && kind >= 0 && kind <= 3) {
+            lastDescendantKind = kind;
+        } else {
+            ui::interaction().showMessage(1, QStringLiteral("Ungültiger Wert  ") + entry + QStringLiteral("  wurde auf  ") +
+                                                 QStringLiteral("0") + QStringLiteral("  gesetzt"));
+            lastDescendantKind = 0;
+        }
+    }
+    return lastDescendantKind;
+}
+
+QString personName(familydb::FamilyDatabase& db, int pn) {
+    if (!db.GoToPN(pn))
+        return QString();
+    return (db.ATab->value(QStringLiteral("VName")).toString().trimmed() + u' ' +
+            db.ATab->value(QStringLiteral("FName")).toString().trimmed())
+        .trimmed();
+}
+
+// The current person of the main window and the places window with its table open; 0 when
+// the command cannot run.
+int currentPerson(TFormA& main, TFOrt*& fort) {
+    if (!main.CheckTablesIdle())
+        return 0;
+    familydb::FamilyDatabase& db = main.database();
+    fort = programWindows().FOrt;
+    if (!fort || !db.ATab || !db.ATab->isActive() || db.ATab->isEmpty())
+        return 0;
+    return db.ATab->value(QStringLiteral("PN")).toInt();
+}
+
+void openMap(const QStringList& lines) {
+    const QString page = places::WriteWebMap(lines);
+    if (!page.isEmpty())
+        externalfiles::OpenFileExternally(page);
+}
+
+// "Ortswechsel der Vorfahren/Nachfahren": the paths of the persons `collect` gives.
+void groupMigrationMap(TFormA& main, int pn, TFOrt* fort, const QString& title,
+                       const std::function<QList<int>()>& collect) {
+    familydb::FamilyDatabase& db = main.database();
+    exchange::MigrationScript script;
+    bool persons = false;
+    try {
+        if (!fort->OrtTab->isActive())
+            fort->OrtTab->open();
+        const QList<int> pns = collect();
+        persons = !pns.isEmpty();
+        if (persons)
+            script = exchange::PersonMigrationScript(db, *fort->OrtTab, pns, title,
+                                                     FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
+                                                     FEinst && FEinst->checked(QStringLiteral("mLP")),
+                                                     [&db](int p) { return personName(db, p); });
+    } catch (const db::DbError& e) {
+        ui::interaction().showMessage(3, e.message());
+        persons = false;
+    }
+    main.DisplayEltern(pn);
+    // With persons the map opens even when none of them moved: it shows their places.
+    if (persons)
+        openMap(script.lines);
+}
+
+}  // namespace
 
 void install(TFormA& main) {
     places::PlaceWebHooks& h = places::placeWebHooks();
@@ -105,6 +205,70 @@ void install(TFormA& main) {
         const QString page = places::WriteWebMap(script.lines);
         if (!page.isEmpty())
             externalfiles::OpenFileExternally(page);
+    };
+    h.descendantPlacesMap = [&main] {
+        TFOrt* fort = nullptr;
+        const int pn = currentPerson(main, fort);
+        if (pn < 1)
+            return;
+        int generations = lastDescendantGenerations;
+        if (!askGenerations(QStringLiteral("Orte der Nachfahren anzeigen"), generations, 20))
+            return;
+        lastDescendantGenerations = generations;
+        const int kind = askDescendantKind();
+        familydb::FamilyDatabase& db = main.database();
+        exchange::AncestorPlacesScript script;
+        try {
+            if (!fort->OrtTab->isActive())
+                fort->OrtTab->open();
+            script = exchange::DescendantPlacesMap(
+                db, *fort->OrtTab, pn, generations, kind,
+                QStringLiteral("Nachfahren-Orte für ") + personName(db, pn) + QStringLiteral(", ") +
+                    QString::number(generations) + QStringLiteral(" Gen."),
+                FEinst && FEinst->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
+        } catch (const db::DbError& e) {
+            ui::interaction().showMessage(3, e.message());
+        }
+        main.DisplayEltern(pn);
+        if (!script.built)
+            return;
+        if (script.placeCount == 0) {
+            ui::interaction().showMessage(2, QStringLiteral("Es konnten keine darstellbaren Orte festgestellt werden"));
+            return;
+        }
+        openMap(script.lines);
+    };
+    h.ancestorMigrationMap = [&main] {
+        TFOrt* fort = nullptr;
+        const int pn = currentPerson(main, fort);
+        if (pn < 1)
+            return;
+        int generations = std::min(AT_maxGen, 10);
+        if (!askGenerations(QStringLiteral("Ortswechsel der Vorfahren anzeigen"), generations, 10))
+            return;
+        AT_maxGen = generations;
+        familydb::FamilyDatabase& db = main.database();
+        const QString title = QStringLiteral("Ortswechsel der Vorfahren von ") + personName(db, pn) +
+                              QStringLiteral(", ") + QString::number(generations) + QStringLiteral(" Gen.");
+        groupMigrationMap(main, pn, fort, title,
+                          [&db, pn, generations] { return exchange::AncestorPersons(db, pn, generations); });
+    };
+    h.descendantMigrationMap = [&main] {
+        TFOrt* fort = nullptr;
+        const int pn = currentPerson(main, fort);
+        if (pn < 1)
+            return;
+        int generations = std::min(lastDescendantGenerations, 8);
+        if (!askGenerations(QStringLiteral("Orte der Nachfahren anzeigen"), generations, 8))
+            return;
+        lastDescendantGenerations = generations;
+        const int kind = askDescendantKind();
+        familydb::FamilyDatabase& db = main.database();
+        const QString title = QStringLiteral("Ortswechsel der Nachfahren von ") + personName(db, pn) +
+                              QStringLiteral(", ") + QString::number(generations) + QStringLiteral(" Gen.");
+        groupMigrationMap(main, pn, fort, title, [&db, pn, generations, kind] {
+            return exchange::DescendantPersons(db, pn, generations, kind);
+        });
     };
     h.chooseMapService = [](int service) {
         if (!FEinst)

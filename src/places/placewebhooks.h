@@ -22,6 +22,12 @@ struct PlaceWebHooks {
     std::function<void()> ancestorPlacesMap;
     // "Ortswechsel" > "der aktuellen Person": the web map of the current person's moves.
     std::function<void()> currentPersonMigrationMap;
+    // "Orte" > "Nachfahren-Orte": the web map of the current person's descendants' places.
+    std::function<void()> descendantPlacesMap;
+    // "Ortswechsel" > "der Vorfahren" / "der Nachfahren": the moves of the current person's
+    // ancestors or descendants.
+    std::function<void()> ancestorMigrationMap;
+    std::function<void()> descendantMigrationMap;
 };
 
 PlaceWebHooks& placeWebHooks();

@@ -113,26 +113,25 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
     QMenu* gmaps = bar->addMenu(QStringLiteral("Anzeigen in GoogleMaps"));
     QMenu* placeMaps = gmaps->addMenu(QStringLiteral("Orte"));
     placeMaps->addAction(QStringLiteral("Alle Orte"), this, [this] { AlleOrteanzeigen1Click(); });
-    QAction* ancestors = placeMaps->addAction(QStringLiteral("Vorfahren-Orte"), this, [] {
-        if (const auto& map = places::placeWebHooks().ancestorPlacesMap)
-            map();
-    });
-    connect(placeMaps, &QMenu::aboutToShow, ancestors,
-            [ancestors] { ancestors->setEnabled(bool(places::placeWebHooks().ancestorPlacesMap)); });
-    ancestors->setEnabled(bool(places::placeWebHooks().ancestorPlacesMap));
-    // The maps of descendants and of query tables come with the lists that collect them.
-    for (const char* item : {"Nachfahren-Orte", "aus Abfrage-Tabelle"})
-        absent(placeMaps, QString::fromUtf8(item));
+    // Each item calls its hook; while the program has not set it, the item is disabled.
+    using Hook = std::function<void()> places::PlaceWebHooks::*;
+    auto hooked = [this](QMenu* menu, const QString& caption, Hook hook) {
+        QAction* a = menu->addAction(caption, this, [hook] {
+            if (const auto& run = places::placeWebHooks().*hook)
+                run();
+        });
+        connect(menu, &QMenu::aboutToShow, a, [a, hook] { a->setEnabled(bool(places::placeWebHooks().*hook)); });
+        a->setEnabled(bool(places::placeWebHooks().*hook));
+    };
+    hooked(placeMaps, QStringLiteral("Vorfahren-Orte"), &places::PlaceWebHooks::ancestorPlacesMap);
+    hooked(placeMaps, QStringLiteral("Nachfahren-Orte"), &places::PlaceWebHooks::descendantPlacesMap);
+    // The maps of query tables come with the query window that makes them.
+    absent(placeMaps, QStringLiteral("aus Abfrage-Tabelle"));
     QMenu* moves = gmaps->addMenu(QStringLiteral("Ortswechsel"));
-    QAction* person = moves->addAction(QStringLiteral("der aktuellen Person"), this, [] {
-        if (const auto& map = places::placeWebHooks().currentPersonMigrationMap)
-            map();
-    });
-    connect(moves, &QMenu::aboutToShow, person,
-            [person] { person->setEnabled(bool(places::placeWebHooks().currentPersonMigrationMap)); });
-    person->setEnabled(bool(places::placeWebHooks().currentPersonMigrationMap));
-    for (const char* item : {"aus Abfrage-Tabelle", "der Vorfahren", "der Nachfahren"})
-        absent(moves, QString::fromUtf8(item));
+    hooked(moves, QStringLiteral("der aktuellen Person"), &places::PlaceWebHooks::currentPersonMigrationMap);
+    hooked(moves, QStringLiteral("der Vorfahren"), &places::PlaceWebHooks::ancestorMigrationMap);
+    hooked(moves, QStringLiteral("der Nachfahren"), &places::PlaceWebHooks::descendantMigrationMap);
+    absent(moves, QStringLiteral("aus Abfrage-Tabelle"));
 
     QMenu* lexika = bar->addMenu(QStringLiteral("online-Lexika/-Fachportale"));
     lexika_ = new QActionGroup(this);

@@ -1,6 +1,6 @@
 // The web maps of persons' places, started from the places window's menu "Anzeigen in
 // GoogleMaps" in the running program: the moves of the shown person and the places of its
-// ancestors.
+// ancestors and descendants, and the moves of ancestors and descendants.
 
 #include "commonwin/externalfiles.h"
 #include "familydb/fields.h"
@@ -9,6 +9,7 @@
 #include "places/orteconstants.h"
 #include "places/tfgeo.h"
 #include "places/tfort.h"
+#include "settings/tfeinst.h"
 #include "platform/db/table.h"
 #include "support/familydbfixture.h"
 #include "support/windowdoors.h"
@@ -30,7 +31,8 @@ protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
         createDatabase();
-        addPersons({{1, 0, 0, "w", "Müller", "Anna", "1850.03.01"}, {2, 0, 1, "m", "Müller", "Karl", "1875.01.01"}});
+        addPersons({{1, 0, 0, "w", "Müller", "Anna", "1850.03.01"}, {2, 0, 1, "m", "Müller", "Karl", "1875.01.01"},
+                    {3, 2, 0, "m", "Müller", "Otto", "1990.01.01"}});
         openDatabase();
         previous = externalfiles::setLauncher([this](const QUrl& url) {
             opened << url.toLocalFile();
@@ -133,6 +135,91 @@ TEST_F(PlaceWebMapsTest, TheMovesOfTheShownPersonAndThePlacesOfItsAncestors) {
     moves->trigger();
     EXPECT_EQ(user.messages(1).last(), "Person hat sich nicht bewegt\r\noder\r\nes fehlen Ortskoordinaten.");
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(PlaceWebMapsTest, TheDescendantsPlacesAndTheMovesOfAncestorsAndDescendants) {
+    // Anna's grandson Otto, born 1990, is held back by the privacy filter.
+    setPerson(3, {{f::GebOrt, "Cdorf"}});
+    places->OrtTab->append();
+    places->OrtTab->setValue(o::Ort, QStringLiteral("Cdorf"));
+    places->OrtTab->setValue(o::gLaenge, QStringLiteral("13:00:00"));
+    places->OrtTab->setValue(o::gBreite, QStringLiteral("51:00:00"));
+    places->OrtTab->post();
+    FEinst->setChecked(QStringLiteral("oLeb"), true);
+    FEinst->setChecked(QStringLiteral("mPunt"), true);
+    FEinst->setText(QStringLiteral("Edit1"), QStringLiteral("1950"));
+
+    // From the places window: 3 generations, every descendant.
+    form->DisplayEltern(1);
+    user.answerText(QStringLiteral("3"));
+    user.answerText(QStringLiteral("0"));
+    QAction* descendants =
+        testsupport::findMenuItem(*places, QStringLiteral("Anzeigen in GoogleMaps/Orte/Nachfahren-Orte"));
+    ASSERT_NE(descendants, nullptr);
+    ASSERT_TRUE(descendants->isEnabled());
+    descendants->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    QString s = script();
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Nachfahren-Orte für Anna Müller, 3 Gen.';"))) << s.toStdString();
+    // Adorf (Anna's birth), Bdorf (Anna's death, Karl's birth); Otto's Cdorf is not there.
+    EXPECT_EQ(s.count(QStringLiteral("\torte[")), 2) << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("Cdorf")));
+    EXPECT_EQ(form->database().ATab->value(f::PN).toInt(), 1);
+
+    // From the main window: a kind outside 0 to 3 becomes 0 with a note.
+    user.answerText(QStringLiteral("2"));
+    user.answerText(QStringLiteral("9"));
+    form->menuItem(QStringLiteral("NachfahrenOrte1"))->trigger();
+    EXPECT_EQ(user.messages(1).last(), "Ungültiger Wert  9  wurde auf  0  gesetzt");
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(script().contains(QStringLiteral("titelei = 'Nachfahren-Orte für Anna Müller, 2 Gen.';")));
+
+    // The moves of the descendants: 12 generations are cut to 8; Anna and Karl moved.
+    user.answerText(QStringLiteral("12"));
+    user.answerText(QStringLiteral("0"));
+    QAction* movesDown =
+        testsupport::findMenuItem(*places, QStringLiteral("Anzeigen in GoogleMaps/Ortswechsel/der Nachfahren"));
+    ASSERT_NE(movesDown, nullptr);
+    ASSERT_TRUE(movesDown->isEnabled());
+    movesDown->trigger();
+    EXPECT_EQ(user.messages(1).last(), "Wert wurde auf 8 begrenzt");
+    ASSERT_EQ(opened.size(), 3);
+    s = script();
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Ortswechsel der Nachfahren von Anna Müller, 8 Gen.';")))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("\tpersonne[0] = new person(1, \"Anna Müller\", \"#FF0000\", \"\"); ")))
+        << s.toStdString();
+    EXPECT_EQ(s.count(QStringLiteral("\tpersonne[")), 1);
+    EXPECT_FALSE(s.contains(QStringLiteral("Otto")));
+
+    // Karl's descendants: Karl never moved and Otto is held back; the map opens with Karl's
+    // place and no path.
+    form->DisplayEltern(2);
+    user.answerText(QStringLiteral("3"));
+    user.answerText(QStringLiteral("0"));
+    movesDown->trigger();
+    ASSERT_EQ(opened.size(), 4);
+    s = script();
+    EXPECT_EQ(s.count(QStringLiteral("\tpersonne[")), 0);
+    EXPECT_EQ(s.count(QStringLiteral("\torte[")), 1) << s.toStdString();
+    opened.removeLast();
+
+    // The moves of Karl's ancestors from the main window: Karl and his mother moved.
+    setPerson(2, {{f::SterDat, "1950.01.01"}, {f::SterOrt, "Adorf"}});
+    form->DisplayEltern(2);
+    user.answerText(QStringLiteral("2"));
+    form->menuItem(QStringLiteral("MigrationsPfadeanzeigen2"))->trigger();
+    ASSERT_EQ(opened.size(), 4);
+    s = script();
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Ortswechsel der Vorfahren von Karl Müller, 2 Gen.';")))
+        << s.toStdString();
+    EXPECT_EQ(s.count(QStringLiteral("\tpersonne[")), 2);
+    EXPECT_EQ(form->database().ATab->value(f::PN).toInt(), 2);
+
+    // Cancelled: nothing opens.
+    user.cancelInput();
+    form->menuItem(QStringLiteral("MigrationsPfadeanzeigen3"))->trigger();
+    EXPECT_EQ(opened.size(), 4);
 }
 
 }  // namespace

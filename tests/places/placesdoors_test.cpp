@@ -161,7 +161,8 @@ const auto nothing = [](PlacesDoorsTest&) {};
 }  // namespace
 
 TEST_F(PlacesDoorsTest, EveryMenuItemOfThePlacesWindowReachesItsWork) {
-    // The items whose work is not part of the program yet are present and disabled.
+    // The items whose work is not part of the program yet, and the map items whose hook the
+    // program has not set (the places window alone here), are present and disabled.
     QList<Door> doors;
     // (The coordinate, map and web items are walked in placesweb_test.cpp.)
     for (const char* absent :
