@@ -702,7 +702,7 @@ struct Table::Impl : public SharedConnection::Reader {
         // Fields the statement does not select are read by row id now, while the record
         // is as it was (a write or transaction end follows).
         if (missing)
-            fetchUnloaded(prepare(fetchSql));
+            fetchUnloaded(prepareKeyed(statementKey(kFetch), [&] { return fetchSql; }));
     }
 
     bool selected(int i) const { return i < colOf.size() && colOf[i] >= 0; }
