@@ -226,6 +226,7 @@ void SharedConnection::begin() {
         execSql(db_, writable_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"),
                 QDir::toNativeSeparators(path_));
         rollbackOnly_ = false;
+        ++transactionSerial_;
     }
     ++depth_;
 }

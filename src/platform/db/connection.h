@@ -74,6 +74,9 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    // Counts the outermost transactions begun: while one stays open and its number is the
+    // same, nothing but this connection has written to the file since.
+    quint64 transactionSerial() const { return transactionSerial_; }
     // Makes everything committed durable in the table file itself (checkpoint, synced).
     void checkpoint();
 
@@ -123,6 +126,7 @@ private:
     quint64 defVersion_ = 1;
     quint64 generation_ = 1;
     int depth_ = 0;
+    quint64 transactionSerial_ = 0;
     bool rollbackOnly_ = false;
     QHash<QString, sqlite3_stmt*> statements_;
     QList<Reader*> readers_;

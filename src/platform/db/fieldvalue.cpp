@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace db {
@@ -307,8 +308,17 @@ QVariant readFieldValue(sqlite3_stmt* stmt, int col, FieldType type) {
     }
     case FieldType::Timestamp: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-        const QDateTime dt = QDateTime::fromString(QString::fromUtf8(p, sqlite3_column_bytes(stmt, col)), Qt::ISODateWithMs);
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        const int n = sqlite3_column_bytes(stmt, col);
+        // Reading a local time asks the C library for the time zone, which looks at the
+        // zone file each time; rows written together carry the same stamp, so the last
+        // text read is kept with its value.
+        thread_local QByteArray lastText;
+        thread_local QDateTime lastValue;
+        if (n <= 0 || lastText.size() != n || std::memcmp(lastText.constData(), p, size_t(n)) != 0) {
+            lastText = QByteArray(p, n);
+            lastValue = QDateTime::fromString(QString::fromUtf8(p, n), Qt::ISODateWithMs);
+        }
+        return lastValue.isValid() ? QVariant(lastValue) : QVariant();
     }
     case FieldType::Blob: {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));

@@ -257,6 +257,14 @@ struct Table::Impl : public SharedConnection::Reader {
         quint64 readEpoch = 0;
         quint64 config = 0;
     } found;
+    // The record a post of this cursor stored inside a transaction, still in the buffer as
+    // stored: a key search for it needs no reading (serial 0: none).
+    struct Posted {
+        quint64 serial = 0;  // moveSerial after the post
+        quint64 generation = 0;
+        quint64 transaction = 0;
+        quint64 config = 0;
+    } posted;
     quint64 configSerial = 1;  // counts the orders and conditions built
     bool orderUnique = false;  // the order's index allows one record per key
     QVector<quint64> lastRead;        // field -> moveSerial of its last read by the caller
@@ -272,6 +280,10 @@ struct Table::Impl : public SharedConnection::Reader {
     bool namesValid = false;  // quotedNames, hasAutoInc, fetchSql and insertSql belong to def
     QHash<QString, sqlite3_stmt*> stmts;  // owns every statement, by SQL text
     QHash<quint64, sqlite3_stmt*> keyed;  // the same, by statementKey, for this configuration
+    // The UPDATE statements, by the fields they write (one byte a field) and for the
+    // definition they were written for: an edit of the same fields needs no SQL text.
+    QHash<QByteArray, sqlite3_stmt*> updates;
+    quint64 updatesVersion = 0;
     QHash<QString, int> nameCache;        // field name as asked -> position
     // In front of it, the names asked last by the text they hold (see nameslots.h).
     NameSlots<7> nameSlots;
@@ -402,6 +414,7 @@ struct Table::Impl : public SharedConnection::Reader {
         for (sqlite3_stmt* s : std::as_const(stmts))
             sqlite3_finalize(s);
         stmts.clear();
+        updates.clear();
     }
 
     // ---------------------------------------------------------------- configuration
@@ -439,6 +452,20 @@ struct Table::Impl : public SharedConnection::Reader {
             return false;
         for (int i = 0; i < vals.size(); ++i)
             if (isSqlNull(vals[i]) || !keyEquals(keyCols[i], valueAt(keyCols[i].field), vals[i]))
+                return false;
+        return true;
+    }
+
+    // True while the cursor still stands on the record it posted last, unchanged since and
+    // visible, and the key (of a unique order) is that record's: the buffer holds it all.
+    bool stillPosted(const QList<BoundValue>& vals) {
+        if (posted.serial == 0 || posted.serial != moveSerial || !hasCurrent || state != TableState::Browse || !conn ||
+            conn->transactionDepth() == 0 || posted.transaction != conn->transactionSerial() ||
+            posted.generation != conn->generation() || posted.config != configSerial || !orderUnique ||
+            vals.size() != keyCols.size() || useCallback())
+            return false;
+        for (int i = 0; i < vals.size(); ++i)
+            if (isSqlNull(vals[i]) || !loaded[keyCols[i].field] || !keyEquals(keyCols[i], values[keyCols[i].field], vals[i]))
                 return false;
         return true;
     }
@@ -675,7 +702,7 @@ struct Table::Impl : public SharedConnection::Reader {
         // Fields the statement does not select are read by row id now, while the record
         // is as it was (a write or transaction end follows).
         if (missing)
-            fetchUnloaded(prepare(fetchSql));
+            fetchUnloaded(prepareKeyed(statementKey(kFetch), [&] { return fetchSql; }));
     }
 
     bool selected(int i) const { return i < colOf.size() && colOf[i] >= 0; }
@@ -1337,6 +1364,7 @@ struct Table::Impl : public SharedConnection::Reader {
         for (sqlite3_stmt* s : std::as_const(stmts))
             sqlite3_finalize(s);
         stmts.clear();
+        updates.clear();
         if (conn) {
             conn->removeReader(this);
             conn.reset();
@@ -2068,7 +2096,7 @@ bool Table::findKey(const QVariantList& key) {
     d->normalizeKeyInto(key, vals);
     if (!d->runBefore(beforeScroll))
         return false;
-    if (d->stillFound(vals)) {
+    if (d->stillFound(vals) || d->stillPosted(vals)) {
         // Asked again for the record it stands on (the same person for the next part of
         // a report entry): nothing can have changed it.
         d->eofFlag = d->bofFlag = false;
@@ -2418,21 +2446,30 @@ void Table::post() {
                 throwSqliteError(d->db, rc, d->displayPath());
             row = sqlite3_last_insert_rowid(d->db);
         } else {
-            QStringList sets;
-            QList<int> which;
-            for (int i = 0; i < def.fields.size(); ++i) {
-                if (!d->changed[i])
-                    continue;
-                sets.append(QStringLiteral("%1 = ?").arg(d->quotedNames[i]));
-                which.append(i);
-            }
-            if (!which.isEmpty()) {
-                sqlite3_stmt* s =
-                    d->prepare(QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))));
+            const QVector<char>& changed = d->changed;
+            if (std::find(changed.cbegin(), changed.cend(), char(1)) != changed.cend()) {
+                const QByteArray which = QByteArray::fromRawData(changed.constData(), changed.size());
+                if (d->updatesVersion != d->defVersion) {
+                    d->updates.clear();
+                    d->updatesVersion = d->defVersion;
+                }
+                sqlite3_stmt* s = nullptr;
+                const auto known = d->updates.constFind(which);
+                if (known != d->updates.constEnd()) {
+                    s = d->reuse(known.value());
+                } else {
+                    QStringList sets;
+                    for (int i = 0; i < def.fields.size(); ++i)
+                        if (which[i])
+                            sets.append(QStringLiteral("%1 = ?").arg(d->quotedNames[i]));
+                    s = d->prepare(QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))));
+                    d->updates.insert(QByteArray(changed.constData(), changed.size()), s);
+                }
                 int pos = 1;
                 d->textKeep.resize(def.fields.size());
-                for (int i : which)
-                    bindFieldValue(s, pos++, def.fields[i].type, d->values[i], d->textKeep[i]);
+                for (int i = 0; i < def.fields.size(); ++i)
+                    if (which[i])
+                        bindFieldValue(s, pos++, def.fields[i].type, d->values[i], d->textKeep[i]);
                 sqlite3_bind_int64(s, pos, d->rowId);
                 const int rc = sqlite3_step(s);
                 sqlite3_reset(s);
@@ -2466,6 +2503,9 @@ void Table::post() {
     if (nowVisible.has_value() && (inserting || wasVisible.has_value()))
         delta = (*nowVisible ? 1 : 0) - (inserting ? 0 : (*wasVisible ? 1 : 0));
     d->adjustCount(generationBefore, delta);
+    d->posted = {};
+    if (nowVisible.value_or(false) && conn.transactionDepth() > 0)
+        d->posted = Impl::Posted{d->moveSerial, conn.generation(), conn.transactionSerial(), d->configSerial};
     d->runAfter(afterPost);
     d->notifyState();
     d->notifyData();
