@@ -292,7 +292,7 @@ QString PreferredMediumFile(FamilyDatabase& db, int pn) {
 
 // ---------------------------------------------------------------- existence of sub-records
 
-ExistenceMarks ExistenceOf(FamilyDatabase& db, int pn) {
+ExistenceMarks ExistenceOf(FamilyDatabase& db, int pn, bool marriagesRestricted) {
     ExistenceMarks e;
     if (pn <= 0 || !usable(db.ATab))
         return e;
@@ -309,7 +309,8 @@ ExistenceMarks ExistenceOf(FamilyDatabase& db, int pn) {
     }
     QList<int> marriages;
     if (usable(db.ETab)) {
-        DisplayEhen(db, pn);
+        if (!marriagesRestricted)
+            DisplayEhen(db, pn);
         for (db.ETab->first(); !db.ETab->eof(); db.ETab->next())
             marriages << number(db.ETab, f::EN);
         e.marriages = !marriages.isEmpty();

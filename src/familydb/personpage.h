@@ -94,8 +94,10 @@ struct ExistenceMarks {
 };
 // Ahnen.db must stand on the person (its sex decides where children and marriages are looked
 // for). The other tables are left without range on their primary index, except Ehen.db,
-// which keeps the person's marriages (DisplayEhen).
-ExistenceMarks ExistenceOf(FamilyDatabase& db, int pn);
+// which keeps the person's marriages (DisplayEhen) and stands on the first of them.
+// marriagesRestricted: DisplayEhen(db, pn) has just run, so Ehen.db is read as it stands
+// instead of being restricted a second time (the person page restricts it right before).
+ExistenceMarks ExistenceOf(FamilyDatabase& db, int pn, bool marriagesRestricted = false);
 
 // ---- marriages
 

@@ -451,8 +451,9 @@ void GridArea::PersonShown() {
         RefreshChildrenList();
         return;
     }
-    // The grid starts over on the person's rows (its cached rows belong to the last person).
-    DBGrid1->setDataSource(shown_);
+    // The grid starts over on the person's rows (its cached rows belong to the last person);
+    // rows read when the displays woke up are not read again.
+    DBGrid1->startOver(shown_);
     layColumns();
     UpdateMediaPreview();
     updateStatus();

@@ -85,10 +85,22 @@ QString TFormA::chosenKekuleTable() const { return KekTabBox->currentText(); }
 // ---------------------------------------------------------------- the Kekule box
 
 int TFormA::FillKekBox(int pn) {
-    KekBox->clear();
     const QList<double> numbers = db_.FillKekBox(pn);
+    QStringList items;
     for (double k : numbers)
-        KekBox->addItem(FloatToIntText(k));
+        items << FloatToIntText(k);
+    bool same = KekBox->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = KekBox->itemText(i) == items[i];
+    if (same) {
+        // Refilling the same numbers would only lay out the box's text again (every display
+        // of the person): the first number is chosen as a refill chooses it.
+        if (!items.isEmpty() && KekBox->currentIndex() != 0)
+            KekBox->setCurrentIndex(0);
+        return numbers.size();
+    }
+    KekBox->clear();
+    KekBox->addItems(items);
     return numbers.size();
 }
 

@@ -259,7 +259,9 @@ void TFormA::ShowKekule(int pn) {
         CurrentKekule = db_.PNToKek(pn);
     {
         const QSignalBlocker block(KekBox);
-        KekBox->setEditText(FloatToIntText(CurrentKekule));
+        const QString shown = FloatToIntText(CurrentKekule);
+        if (KekBox->currentText() != shown)
+            KekBox->setEditText(shown);
     }
     bool dn = false, up = false;
     int rows = 0;
@@ -373,7 +375,8 @@ void TFormA::FitPreferredPicture() {
 }
 
 void TFormA::SetELMLabel() {
-    const familydb::ExistenceMarks e = familydb::ExistenceOf(db_, db_.state().CurrentPN);
+    // DisplayPerson has just restricted Ehen.db to the person's marriages (DisplayEhen).
+    const familydb::ExistenceMarks e = familydb::ExistenceOf(db_, db_.state().CurrentPN, true);
     paintLabel(StaticText1, e.media);
     paintLabel(StaticText2, e.marriages);
     paintLabel(StaticText3, e.lifePhases);

@@ -170,6 +170,7 @@ public:
     void DisplayMed(int pn);
     // Shows a picture file (below the picture folder) in XBildPanel; false when it cannot.
     bool ShowPreferredPicture(const QString& fileName);
+    // The coloured existence labels; Ehen.db must hold the person's marriages (DisplayEhen).
     void SetELMLabel();
     void DisplayEhePartner();
     bool DisplayEhen(int pn);

@@ -426,6 +426,17 @@ TEST_F(PersonPageTest, ExistenceOfSubRecords) {
         EXPECT_EQ(e.connections, c.connections);
         EXPECT_EQ(e.marriageConnections, c.marriageConnections);
         EXPECT_EQ(db().ATab->fieldByName(f::PN).asInteger(), c.pn) << "back on the person";
+        const int firstMarriage = db().ETab->isEmpty() ? 0 : db().ETab->fieldByName(f::EN).asInteger();
+        // The person page restricts the marriages right before: read as they stand, the same.
+        familydb::DisplayEhen(db(), c.pn);
+        const familydb::ExistenceMarks shown = familydb::ExistenceOf(db(), c.pn, true);
+        EXPECT_EQ(shown.media, c.media);
+        EXPECT_EQ(shown.marriages, c.marriages);
+        EXPECT_EQ(shown.lifePhases, c.phases);
+        EXPECT_EQ(shown.children, c.children);
+        EXPECT_EQ(shown.connections, c.connections);
+        EXPECT_EQ(shown.marriageConnections, c.marriageConnections);
+        EXPECT_EQ(db().ETab->isEmpty() ? 0 : db().ETab->fieldByName(f::EN).asInteger(), firstMarriage);
     }
     ASSERT_TRUE(db().GoToPN(7));
     EXPECT_EQ(familydb::PreferredMediumFile(db(), 7), QStringLiteral("paul.jpg"));

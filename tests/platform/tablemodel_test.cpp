@@ -409,4 +409,53 @@ TEST_F(GridEditing, TheModelIsSilentWhileControlsAreDisabled) {
     EXPECT_EQ(model.data(model.index(5, 1)).toString(), "Gustav");
 }
 
+// A display wakes the controls (the model reads the table's shape) and then starts the grid
+// over on the same rows: the view starts over as on a new source, the rows are not read again;
+// a model that is not in step with the table still starts over from the table.
+TEST_F(GridEditing, StartingOverAfterTheWakeReadsTheTableOnlyWhenOutOfStep) {
+    ui::DBGrid grid;
+    grid.resize(300, 200);
+    grid.setDataSource(&source);
+    const QList<ui::GridColumn> columns{{"PN", "PN", 40, true}, {"Name", "Name", 80, false}};
+    grid.setColumns(columns);
+    ui::TableModel* m = grid.tableModel();
+    int resets = 0;
+    QObject::connect(m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    // A silent move, then the wake: the model follows once.
+    source.disableControls();
+    ASSERT_TRUE(table.findKey({40}));
+    EXPECT_FALSE(m->inStepWithTable()) << "silent while the controls sleep";
+    source.enableControls();
+    EXPECT_TRUE(m->inStepWithTable());
+    EXPECT_EQ(m->currentRow(), 3);
+    grid.setCurrentIndex(m->index(3, 1));
+    ASSERT_EQ(grid.currentIndex().column(), 1);
+
+    grid.startOver(&source);
+    grid.setColumns(columns);
+    EXPECT_EQ(resets, 0) << "rows read at the wake are not read again";
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    EXPECT_EQ(grid.currentIndex().column(), 0) << "the view starts over as on a new source";
+    EXPECT_EQ(grid.columnWidth(1), 80);
+    EXPECT_EQ(m->data(m->index(3, 1)).toString(), "Dora");
+
+    // Other columns, a record being edited, controls asleep: the model starts over.
+    grid.setColumns({{"Name", "Name", 80, false}});
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(m->columnCount(), 1);
+    table.edit();
+    EXPECT_FALSE(m->inStepWithTable());
+    grid.startOver(&source);
+    EXPECT_EQ(resets, 2);
+    table.cancel();
+    source.disableControls();
+    grid.startOver(&source);
+    EXPECT_EQ(resets, 3);
+    EXPECT_EQ(m->rowCount(), 0) << "a sleeping table is shown on its wake";
+    source.enableControls();
+    EXPECT_EQ(m->rowCount(), 5);
+    EXPECT_EQ(m->data(m->index(3, 0)).toString(), "Dora");
+}
+
 }  // namespace

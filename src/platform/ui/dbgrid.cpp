@@ -28,8 +28,22 @@ void DBGrid::setDataSource(DataSource* source) {
     followTable(model_->currentRow());
 }
 
+void DBGrid::startOver(DataSource* source) {
+    if (model_->dataSource() == source && model_->inStepWithTable())
+        restartView();
+    else
+        setDataSource(source);
+}
+
+void DBGrid::restartView() {
+    reset();
+    applyColumnWidths();
+    followTable(model_->currentRow());
+}
+
 void DBGrid::setColumns(const QList<GridColumn>& columns) {
-    model_->setColumns(columns);
+    if (!model_->setColumns(columns))
+        restartView();
     applyColumnWidths();
     followTable(model_->currentRow());
 }

@@ -15,6 +15,10 @@ public:
 
     void setDataSource(DataSource* source);
     DataSource* dataSource() const { return model_->dataSource(); }
+    // Shows the source's rows as a new source would be shown: the view starts over (editors
+    // closed, selection cleared, widths applied, the table's row current). Rows the model has
+    // read since the table last moved are not read again.
+    void startOver(DataSource* source);
     // Chooses the columns and lays them out with their widths.
     void setColumns(const QList<GridColumn>& columns);
     TableModel* tableModel() const { return model_; }
@@ -28,6 +32,8 @@ protected:
 
 private:
     void followTable(int row);
+    // What a reset of the model does to the view, without the model's reset.
+    void restartView();
 
     TableModel* model_;
     bool following_ = false;

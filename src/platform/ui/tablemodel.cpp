@@ -36,12 +36,25 @@ void TableModel::setDataSource(DataSource* source) {
     tableReplaced();
 }
 
-void TableModel::setColumns(const QList<GridColumn>& columns) {
-    columns_.clear();
+bool TableModel::setColumns(const QList<GridColumn>& columns) {
+    QList<GridColumn> wanted;
     for (const GridColumn& c : columns)
         if (!c.fieldName.isEmpty())
-            columns_.append(c);
+            wanted.append(c);
+    // The same columns over rows just read: reading them again would show the same.
+    if (wanted == columns_ && inStepWithTable())
+        return false;
+    columns_ = wanted;
     tableReplaced();
+    return true;
+}
+
+bool TableModel::inStepWithTable() const {
+    const db::Table* t = table();
+    return t && t->isActive() && source_ && !source_->controlsDisabled() && stepSerial_ != 0 &&
+           stepSerial_ == t->positionSerial() && state_ == db::TableState::Browse &&
+           t->state() == db::TableState::Browse && t->filePath() == boundPath_ &&
+           t->fieldCount() == boundFieldCount_;
 }
 
 int TableModel::columnOfField(const QString& fieldName) const {
@@ -90,8 +103,10 @@ void TableModel::tableReplaced() {
     state_ = db::TableState::Inactive;
     boundPath_.clear();
     boundFieldCount_ = 0;
+    stepSerial_ = 0;
     db::Table* t = table();
     if (t && t->isActive() && !(source_ && source_->controlsDisabled())) {
+        stepSerial_ = t->positionSerial();
         boundPath_ = t->filePath();
         boundFieldCount_ = t->fieldCount();
         state_ = t->state();
@@ -128,6 +143,7 @@ void TableModel::tableFieldChanged(int fieldIndex) {
 }
 
 void TableModel::resync(bool contentsMayHaveChanged) {
+    stepSerial_ = 0;
     db::Table* t = table();
     const db::TableState newState = t ? t->state() : db::TableState::Inactive;
     if ((newState == db::TableState::Inactive) != (state_ == db::TableState::Inactive)) {
@@ -166,6 +182,8 @@ void TableModel::resync(bool contentsMayHaveChanged) {
                 anchorRow_ = -1;
             }
         }
+        if (contentsMayHaveChanged)
+            stepSerial_ = t->positionSerial();
     } catch (const db::DbError&) {
         // A table that cannot tell its shape shows nothing until it can.
         stored = 0;

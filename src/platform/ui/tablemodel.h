@@ -21,6 +21,7 @@ struct GridColumn {
     QString title;
     int width = -1;     // pixels; -1 = a width from the field's size
     bool readOnly = false;
+    friend bool operator==(const GridColumn&, const GridColumn&) = default;
 };
 
 class TableModel : public QAbstractTableModel {
@@ -34,8 +35,9 @@ public:
     db::Table* table() const;
 
     // The columns shown; spare entries (empty field name) are left out. No columns set: every
-    // field of the table, titled with its name.
-    void setColumns(const QList<GridColumn>& columns);
+    // field of the table, titled with its name. The model starts over (true), except when the
+    // columns are those set already and it is in step with the table (false: nothing to read).
+    bool setColumns(const QList<GridColumn>& columns);
     // The columns in use (those set, or every field's when none were set).
     QList<GridColumn> columns() const { return shown_; }
     int columnOfField(const QString& fieldName) const;  // -1 when not shown
@@ -44,6 +46,11 @@ public:
     // switched off (then the record stays in edit state until the caller posts it).
     void setPostAfterEdit(bool on) { postAfterEdit_ = on; }
     bool postAfterEdit() const { return postAfterEdit_; }
+
+    // Whether the model has read the table's shape (count, current row, state) since the table
+    // last stood on a record anew, with its controls awake: then starting over would read
+    // nothing new.
+    bool inStepWithTable() const;
 
     // The row of the table's current record (-1 when none).
     int currentRow() const { return currentRow_; }
@@ -112,6 +119,8 @@ private:
     // another file (or restructured) while its controls were disabled starts over.
     QString boundPath_;
     int boundFieldCount_ = 0;
+    // The table's positionSerial() when the model last read its shape; 0 when it has not since.
+    quint64 stepSerial_ = 0;
 
     // Where the stored rows are found: the table's current record as an anchor (the rows of
     // a range lie next to each other in the index order, so every row is reached from it).
