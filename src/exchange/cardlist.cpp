@@ -5,6 +5,7 @@
 #include "familydb/fieldreads.h"
 #include "familydb/guards.h"
 #include "lists/dbffile.h"
+#include "places/placestring.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 
 namespace exchange {
@@ -67,9 +69,13 @@ int WriteAncestorCardList(familydb::FamilyDatabase& db, reports::ReportOutput& r
     choice.allUnions = report.options().checked(reports::options::mPart);
     choice.allPhases = report.options().checked(reports::options::mLP);
     CollectListPlaces(db, *orte, *ortNamen, *work, choice, true);
+    DeleteShortPeriods(*ortNamen, report.options().number(reports::options::ZeitCtr2));
+    const bool additions = report.options().checked(reports::options::mZus);
 
     lists::DbfTable table;
     for (const Column& c : kColumns) table.fields.append({QString::fromLatin1(c.name), c.type, c.length, 0});
+    const qsizetype ortAt = 1, plzAt = 2, vonAt = 10, bisAt = 11, numAt = 12;
+    QHash<QString, qsizetype> rowOf;  // name, place and postcode -> row of the table
     ortNamen->setIndexName(QString());
     for (ortNamen->first(); !ortNamen->eof(); ortNamen->next()) {
         if (ortNamen->fieldByName(QStringLiteral("Name")).asString().trimmed() == AnyName) continue;
@@ -77,6 +83,23 @@ int WriteAncestorCardList(familydb::FamilyDatabase& db, reports::ReportOutput& r
         for (const Column& c : kColumns) {
             const db::Field fd = ortNamen->findField(QString::fromLatin1(c.source));
             row << (fd.isValid() ? fd.asString() : QString());
+        }
+        if (!additions) {
+            // The place without its addition ("Berg/Kr. Nord" -> "Berg"); rows that now name
+            // the same place merge: counts added, periods widened.
+            const QString bare = places::ParsePlaceString(row.at(ortAt)).Ort.trimmed();
+            if (!bare.isEmpty()) row[ortAt] = bare;
+            const QString key = row.at(0) + u'\x01' + row.at(ortAt) + u'\x01' + row.at(plzAt);
+            if (rowOf.contains(key)) {
+                QStringList& kept = table.rows[rowOf.value(key)];
+                const auto year = [](const QString& v) { return v.trimmed().toInt(); };
+                if (year(row.at(vonAt)) > 0 && (year(kept.at(vonAt)) <= 0 || year(row.at(vonAt)) < year(kept.at(vonAt))))
+                    kept[vonAt] = row.at(vonAt);
+                if (year(row.at(bisAt)) > year(kept.at(bisAt))) kept[bisAt] = row.at(bisAt);
+                kept[numAt] = QString::number(year(kept.at(numAt)) + year(row.at(numAt)));
+                continue;
+            }
+            rowOf.insert(key, table.rows.size());
         }
         table.rows << row;
     }

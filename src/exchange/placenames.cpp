@@ -70,7 +70,35 @@ places::PlaceRecord recordOf(db::Table& orte) {
     return r;
 }
 
-void addPlace(db::Table& orte, db::Table& ortNamen, const QString& placeString, const QString& name) {
+// The year of a stored date ("yyyy.mm.dd" or a bare year) or of a display date
+// ("dd.mm.yyyy"); 0 when there is none (also for years before Christ).
+int storedYear(const QString& stored) {
+    bool ok = false;
+    const int y = stored.trimmed().section(u'.', 0, 0).trimmed().toInt(&ok);
+    return ok && y > 0 ? y : 0;
+}
+int displayYear(const QString& display) {
+    bool ok = false;
+    const int y = display.trimmed().section(u'.', -1).trimmed().toInt(&ok);
+    return ok && y > 0 ? y : 0;
+}
+
+// Widens the row's period (Von, Bis) to take in the years given (0: none).
+void widenPeriod(db::Table& ortNamen, int from, int to) {
+    for (const int y : {from, to}) {
+        if (y <= 0)
+            continue;
+        const int von = number(&ortNamen, f::Von);
+        const int bis = number(&ortNamen, f::Bis);
+        if (von <= 0 || y < von)
+            ortNamen.setValue(f::Von, y);
+        if (bis <= 0 || y > bis)
+            ortNamen.setValue(f::Bis, y);
+    }
+}
+
+void addPlace(db::Table& orte, db::Table& ortNamen, const QString& placeString, const QString& name, int from,
+              int to) {
     if (placeString.trimmed().isEmpty() || !findPlace(orte, placeString))
         return;
     const places::PlaceRecord r = recordOf(orte);
@@ -78,6 +106,7 @@ void addPlace(db::Table& orte, db::Table& ortNamen, const QString& placeString, 
     if (ortNamen.findKey({name, shown, r.PLZ})) {
         ortNamen.edit();
         ortNamen.setValue(f::Num, number(&ortNamen, f::Num) + 1);
+        widenPeriod(ortNamen, from, to);
         ortNamen.post();
         return;
     }
@@ -92,6 +121,7 @@ void addPlace(db::Table& orte, db::Table& ortNamen, const QString& placeString, 
             if (orte.hasField(id))
                 ortNamen.setValue(id, field(orte, id));
         ortNamen.setValue(f::Num, 1);
+        widenPeriod(ortNamen, from, to);
         ortNamen.post();
     } catch (const std::exception&) {
         ortNamen.cancel();
@@ -161,15 +191,24 @@ int CollectPersonPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table
     familydb::FrozenDisplaysGuard frozen(db);
     const int shownPn = usable(db.ATab) && !db.ATab->isEmpty() ? number(db.ATab, f::PN) : 0;
     const int shownEn = usable(db.ETab) && !db.ETab->isEmpty() ? number(db.ETab, f::EN) : 0;
-    QStringList strings;
+    // Each place with the years it was met in (from, to; 0 when undated).
+    struct Met {
+        QString place;
+        int from = 0;
+        int to = 0;
+    };
+    QList<Met> strings;
     if (db.GoToPN(pn)) {
-        for (const QString& id : {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt})
-            strings << text(db.ATab, id);
+        const std::pair<QString, QString> events[] = {
+            {f::GebOrt, f::GebDat}, {f::TaufOrt, f::TaufDat}, {f::SterOrt, f::SterDat}, {f::BestOrt, f::BestDat}};
+        for (const auto& [place, date] : events)
+            strings << Met{text(db.ATab, place), storedYear(text(db.ATab, date)), 0};
         if (usable(db.ETab)) {
             familydb::DisplayEhen(db, pn);
             for (db.ETab->first(); !db.ETab->eof(); db.ETab->next())
                 if (choice.allUnions || text(db.ETab, f::V).trimmed().toUpper() == QLatin1String("X"))
-                    strings << text(db.ETab, f::Ort);
+                    strings << Met{text(db.ETab, f::Ort),
+                                   db.ETab->hasField(f::Datum) ? displayYear(text(db.ETab, f::Datum)) : 0, 0};
         }
         if (usable(db.LTab)) {
             db.LTab->cancelRange();
@@ -182,23 +221,42 @@ int CollectPersonPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table
                 const QString addition = db.LTab->hasField(f::Zusatz) ? text(db.LTab, f::Zusatz).trimmed() : QString();
                 if (!addition.isEmpty() && !place.trimmed().isEmpty())
                     place = place.trimmed() + u'/' + addition;
-                strings << place;
+                strings << Met{place, db.LTab->hasField(f::VonDatum) ? displayYear(text(db.LTab, f::VonDatum)) : 0,
+                               db.LTab->hasField(f::BisDatum) ? displayYear(text(db.LTab, f::BisDatum)) : 0};
             }
             // Life phases are left as the person page leaves them: no range, primary order.
             db.LTab->cancelRange();
         }
     }
     int looked = 0;
-    for (const QString& s : strings) {
-        if (s.trimmed().isEmpty())
+    for (const Met& m : strings) {
+        if (m.place.trimmed().isEmpty())
             continue;
         ++looked;
-        addPlace(orte, ortNamen, s, name);
+        addPlace(orte, ortNamen, m.place, name, m.from, m.to);
     }
     // Back on the shown person with its marriages, on the marriage shown before.
     if (shownPn > 0 && db.GoToPN(shownPn))
         familydb::RestEN(db, shownPn, shownEn);
     return looked;
+}
+
+int DeleteShortPeriods(db::Table& ortNamen, int minYears) {
+    if (minYears <= 0 || !ortNamen.isActive())
+        return 0;
+    int deleted = 0;
+    ortNamen.setIndexName(QString());
+    for (ortNamen.first(); !ortNamen.eof();) {
+        const int von = number(&ortNamen, f::Von);
+        const int bis = number(&ortNamen, f::Bis);
+        if (von <= 0 || bis <= 0 || bis - von < minYears) {
+            ortNamen.deleteRecord();  // stands on the next row afterwards
+            ++deleted;
+        } else {
+            ortNamen.next();
+        }
+    }
+    return deleted;
 }
 
 int WritePlaceDescriptions(reports::ReportOutput& report, db::Table& orte, db::Table& ortNamen) {

@@ -43,11 +43,17 @@ struct PersonPlaceChoice {
 // Adds the places of person `pn` to `ortNamen`: birth, baptism, death, burial, the unions
 // and the life phases as chosen. A place found in `orte` becomes one row under `name` with
 // its display text in Ort, its postcode, country, territory and (when the places table has
-// them) id and coordinates; a place met again only counts up the row's num. Places not in
+// them) id and coordinates, and the years of the events met there as its period (Von, Bis);
+// a place met again counts up the row's num and widens the period. Places not in
 // the places table are left out. The shown person and marriage stay as they were.
 // Returns the number of place strings looked at.
 int CollectPersonPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, int pn,
                         const PersonPlaceChoice& choice, const QString& name = AnyName);
+
+// Minimum period ("minimale Zeitperiode"): with minYears above 0 deletes every row of
+// `ortNamen` without a period (Von or Bis missing) or with Bis - Von below minYears; 0 or
+// less deletes nothing. Answers the rows deleted.
+int DeleteShortPeriods(db::Table& ortNamen, int minYears);
 
 // The appendix "Ortsbeschreibungen" into the open report: one section per place of
 // `ortNamen` (in the order of Ort) that the places table holds with a description in its

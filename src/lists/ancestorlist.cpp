@@ -222,8 +222,7 @@ QString AncestorList::entryText(int pn, double a, double b) {
     return text;
 }
 
-void AncestorList::WriteProbandAndSiblings(int pn, double a, double b) {
-    familydb::FamilyDatabase& db = run_.db;
+QList<int> ProbandAndFullSiblings(familydb::FamilyDatabase& db, int pn) {
     QList<int> persons;
     if (db.GoToPN(pn)) {
         const int father = number(db.ATab, f::Vater);
@@ -237,7 +236,12 @@ void AncestorList::WriteProbandAndSiblings(int pn, double a, double b) {
     // Without known parents (or a proband missing among the couple's children) the proband
     // is still written.
     if (!persons.contains(pn)) persons.prepend(pn);
-    for (const int p : persons) {
+    return persons;
+}
+
+void AncestorList::WriteProbandAndSiblings(int pn, double a, double b) {
+    familydb::FamilyDatabase& db = run_.db;
+    for (const int p : ProbandAndFullSiblings(db, pn)) {
         if (db.GoToValPN(p)) run_.report.AddSourceKeys(familydb::rows::text(db.ATab, f::Quellen));
         run_.report.writeLine(entryText(p, a, b) + QStringLiteral("\\par "));
     }

@@ -46,6 +46,11 @@ private:
     double start_ = 0;
 };
 
+// The person pn and its full siblings: the children of exactly its two parents in the
+// children table's order, at most 100; pn itself is always among them (first when its
+// parents are unknown). The lists that write a proband "+Geschwister" take their persons here.
+QList<int> ProbandAndFullSiblings(familydb::FamilyDatabase& db, int pn);
+
 // What a list generator runs with.
 struct ListRun {
     familydb::FamilyDatabase& db;

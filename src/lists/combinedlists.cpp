@@ -168,7 +168,9 @@ QString CombinedLists::CombinedReferenceEntry(int pn, int kind, double k, int n)
     t += reports::lists::BuildIndexEntry(c);
     t += lifeDates(pn);
     c.SetPerson(pn);
-    const QString reference = ph::PersonReference(c, pn, ph::listkind::ClanList);
+    QString reference = ph::PersonReference(c, pn, ph::listkind::ClanList);
+    if (o.checked(ropt::mSplit))
+        reference = PrefixVolumeToReference(reference, ph::ListNumberOf(c, pn), report.VolumeList);
     return t + suffix + QStringLiteral(", siehe ") + reference;
 }
 
@@ -176,6 +178,28 @@ void CombinedLists::writeReferenceLine(int pn, double k) {
     reports::ReportOutput& report = run_.report;
     report.write(d_->range.Line(report.styles.stemPrefix, d_->lastNumber));
     report.writeLine(CombinedReferenceEntry(pn, 1, k, -1) + QStringLiteral("\\par "));
+}
+
+// The stem head and its full siblings of the person list, all with the head's number.
+void CombinedLists::writeProbandAndSiblings(int pn, double k, int stem) {
+    familydb::FamilyDatabase& db = run_.db;
+    reports::ReportOutput& report = run_.report;
+    db::Table* stab = run_.appendices.work().workTable();
+    report.write(d_->range.Line(report.styles.stemPrefix, d_->lastNumber));
+    for (const int p : ProbandAndFullSiblings(db, pn)) {
+        if (!db.GoToValPN(p)) continue;
+        if (p != pn) {
+            // A sibling outside the person list has no number there to refer to.
+            stab->setIndexName(QString());
+            if (!stab->findKey({p})) continue;
+            if (number(stab, f::Num) == 0) {
+                stab->edit();
+                stab->setValue(f::Num, stem);
+                stab->post();
+            }
+        }
+        report.writeLine(CombinedReferenceEntry(p, 1, k, -1) + QStringLiteral("\\par "));
+    }
 }
 
 void CombinedLists::WriteCombinedAncestorLists(const QStringList& entries) {
@@ -188,6 +212,7 @@ void CombinedLists::WriteCombinedAncestorLists(const QStringList& entries) {
     c.numberTable = ktab;
     c.workTable = stab;
     const bool implex = report.options().checked(opt::mImplex);
+    const bool siblings = report.options().checked(opt::mPGeschw);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const int head = settings::EntryPN(entries.at(i));
         if (head <= 0 || !db.GoToValPN(head)) continue;
@@ -257,6 +282,8 @@ void CombinedLists::WriteCombinedAncestorLists(const QStringList& entries) {
                         stab->post();
                     }
                 }
+            } else if (firstRow && siblings) {
+                writeProbandAndSiblings(pn, kek, s);
             } else {
                 writeReferenceLine(pn, kek);
             }
@@ -469,6 +496,26 @@ QString CombinedLists::GetPersonLifeLine(int pn) {
     const QString rtf = ph::Esc(c.person().FName + QStringLiteral(", ") + c.person().VName) + QLatin1Char(' ') +
                         ph::BirthBaptismPhrase(c) + QLatin1Char(' ') + ph::DeathBurialPhrase(c);
     return RtfToPlainText(rtf).simplified();
+}
+
+QString PrefixVolumeToReference(const QString& reference, int n, const QStringList& volumeList) {
+    if (volumeList.size() < 2 || n <= 0) return reference;
+    const QString mark = QStringLiteral("{\\b ");
+    const qsizetype at = reference.indexOf(mark);
+    if (at < 0) return reference;
+    // Each volume ends at the number stored with it; the last one may still be open.
+    QString volume = volumeList.last().section(QStringLiteral(" !"), 0, 0);
+    for (const QString& line : volumeList) {
+        bool ok = false;
+        const int last = line.section(QStringLiteral(" !"), 2, 2).trimmed().toInt(&ok);
+        if (ok && n <= last) {
+            volume = line.section(QStringLiteral(" !"), 0, 0);
+            break;
+        }
+    }
+    QString r = reference;
+    r.insert(at + mark.size(), volume + QLatin1Char('-'));
+    return r;
 }
 
 ItemResult RunCombinedListItem(ListRun& run, const QString& tablePath, const QString& title,

@@ -55,6 +55,7 @@ public:
 
 private:
     void writeReferenceLine(int pn, double k);
+    void writeProbandAndSiblings(int pn, double k, int stem);
     QString lifeDates(int pn);
 
     ListRun& run_;
@@ -62,6 +63,12 @@ private:
     std::unique_ptr<Impl> d_;
     QStringList headings_;
 };
+
+// The reference to number n of the person list as it stands in a list split into volumes:
+// the Roman number of the volume that holds n and "-" go in front of the number ("{\b II-12}").
+// `volumeList` holds one line a volume ("I !<first> !<last>"; the last volume may still be
+// open). Unchanged with fewer than two volumes or when the reference shows no bold number.
+QString PrefixVolumeToReference(const QString& reference, int n, const QStringList& volumeList);
 
 // The whole combined list of the result table at `tablePath` into a report file of its own:
 // the person list, then the parts chosen ("mit Ahnenlisten nach Kekule aus LV", "mit

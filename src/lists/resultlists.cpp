@@ -16,6 +16,7 @@
 #include "reports/lists/listwork.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/lifedates.h"
+#include "reports/phrases/namephrases.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/references.h"
@@ -111,6 +112,11 @@ int ResultLists::WriteResultList(const QString& title, bool groupHeadings, bool 
     for (qsizetype i = 0; i < listed.size(); ++i) {
         const int pn = listed.at(i);
         const int n = int(i) + 1;
+        // A long list goes on in the next volume, keeping a sort group together.
+        if (!report.NextVolumeIfDue(int(listed.size()), QString::number(n),
+                                    reports::phrases::SortFieldFirstPart(sortKeys.value(pn)),
+                                    QStringLiteral("Ergebnisliste")))
+            break;
         if (groupHeadings && reports::phrases::SortGroupHeading(ctx, pn, lastGroup, false, true))
             previous = beforePrevious = 0;
         if (report.options().checked(opt::mVorspann)) {

@@ -52,7 +52,6 @@ using familydb::rows::text;
 
 namespace {
 
-constexpr int kMaxSiblings = 100;
 const char* const kSurnameRules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
 
 QString surnameRuleText(const reports::ReportOptions& o) {
@@ -135,17 +134,7 @@ QString StemLists::entryText(int pn, double k, double c) {
 
 void StemLists::writeProbandAndSiblings(int pn, double k, double c) {
     familydb::FamilyDatabase& db = run_.db;
-    QList<int> persons;
-    if (db.GoToPN(pn)) {
-        const int father = number(db.ATab, f::Vater);
-        const int mother = number(db.ATab, f::Mutter);
-        if ((father > 0 || mother > 0) && familydb::FillChildren(db, father, mother, false, 0) > 0 &&
-            familydb::rows::usable(db.CTab))
-            for (db.CTab->first(); !db.CTab->eof() && persons.size() < kMaxSiblings; db.CTab->next())
-                persons << number(db.CTab, f::PN);
-    }
-    if (!persons.contains(pn)) persons.prepend(pn);
-    for (const int p : persons) {
+    for (const int p : ProbandAndFullSiblings(db, pn)) {
         if (!db.GoToValPN(p)) continue;
         run_.report.AddSourceKeys(text(db.ATab, f::Quellen));
         run_.report.writeLine(entryText(p, k, c) + QStringLiteral("\\par "));

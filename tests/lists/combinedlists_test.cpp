@@ -118,3 +118,70 @@ TEST_F(CombinedListTest, DescendantWalkForMapsAndTheOneLineText) {
     EXPECT_TRUE(line.contains(QStringLiteral("1805"))) << line.toStdString();
     EXPECT_FALSE(line.contains(u'\\'));
 }
+
+// "Proband+Geschwister": the stem head Max comes with his full sister Maria (same parents),
+// both with his number; his half-brother Fritz (another mother) is no sibling here. A sister
+// the person list does not hold has no number to refer to and is left out.
+TEST_F(CombinedListTest, TheStemHeadComesWithItsFullSiblingsOfThePersonList) {
+    cousinFamily();
+    options.set(lopt::mPGeschw, true);
+    struct Case {
+        const char* name;
+        QList<int> persons;
+        bool maria;
+    };
+    const Case cases[] = {{"Alle", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, true},
+                          {"OhneMaria", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QList<std::pair<int, QString>> rows;
+        for (const int pn : k.persons) rows.append({pn, QStringLiteral("%1").arg(pn, 2, 10, QLatin1Char('0'))});
+        const QString file = QString::fromLatin1(k.name) + QStringLiteral("_RES.rtf");
+        const QString persons = makeTable(QString::fromLatin1(k.name) + QStringLiteral(".db"), rows);
+        lists::CombinedListParts parts;
+        parts.ancestorEntries = {QStringLiteral("Kern Max,  [1] #1")};
+        user.answerFile(outDir + file);
+        ASSERT_EQ(lists::RunCombinedListItem(run(), persons, QString::fromLatin1(k.name), parts),
+                  lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        rtf = DecodeCp1252(reportstest::readBytes(outDir + file));
+        const QString text = plain();
+        const qsizetype stem = text.indexOf(QStringLiteral("Ahnenliste A: "));
+        const qsizetype second = text.indexOf(QStringLiteral("1. Generation"), stem);
+        ASSERT_GT(stem, 0) << text.toStdString();
+        ASSERT_GT(second, stem) << text.toStdString();
+        const QString head = text.mid(stem, second - stem);
+        EXPECT_TRUE(head.contains(QStringLiteral("A.1\tKern Max"))) << head.toStdString();
+        EXPECT_EQ(head.contains(QStringLiteral("A.1\tKern Maria")), k.maria) << head.toStdString();
+        EXPECT_FALSE(head.contains(QStringLiteral("Fritz"))) << head.toStdString();
+        // Every line of the part still refers to the person list.
+        EXPECT_EQ(head.count(QStringLiteral(", siehe ")), k.maria ? 2 : 1) << head.toStdString();
+        EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u' ').toStdString();
+    }
+}
+
+// In a list split into volumes the reference names the volume that holds the number.
+TEST(CombinedListReference, TheVolumeOfTheNumberGoesInFront) {
+    const QStringList volumes{QStringLiteral("I !1 !2500"), QStringLiteral("II !2501 !5003"),
+                              QStringLiteral("III !5004")};
+    struct Case {
+        int n;
+        QStringList volumes;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, volumes, "{\\b I-1} "},
+        {2500, volumes, "{\\b I-2500} "},
+        {2501, volumes, "{\\b II-2501} "},
+        {5003, volumes, "{\\b II-5003} "},
+        {6000, volumes, "{\\b III-6000} "},  // the last volume is still open
+        {7, {QStringLiteral("I !1 !9")}, "{\\b 7} "},  // one volume: no prefix
+        {0, volumes, "{\\b 0} "},
+    };
+    for (const Case& c : cases) {
+        const QString reference = QStringLiteral("{\\b ") + QString::number(c.n) + QStringLiteral("} ");
+        EXPECT_EQ(lists::PrefixVolumeToReference(reference, c.n, c.volumes), QString::fromLatin1(c.expected)) << c.n;
+    }
+    // Without a number to show nothing is added.
+    EXPECT_EQ(lists::PrefixVolumeToReference(QString(), 3, volumes), QString());
+}

@@ -282,6 +282,8 @@ TEST(DbaseFile, RoundTripInTheStatedCodePage) {
 TEST_F(PlaceAppendicesTest, CardListIsWrittenAsDbaseBesideTheReportAndAsATable) {
     report->closing.ancestorCardList = [this] { exchange::WriteAncestorCardList(*database, *report, *lists); };
     options.set(opt::mONList, true);  // the closing run builds its person index
+    options.set(opt::ZeitCtr2, 0);     // the places of this family are undated: no minimum period
+    options.set(opt::mZus, true);      // places with their additions, as the settings start
     openReport(QStringLiteral("karte_ALN.rtf"));
     refer({{"1", 1}, {"2", 2}});
     const QString text = closeAndRead(outDir + QStringLiteral("karte_ALN.rtf"));
@@ -302,4 +304,74 @@ TEST_F(PlaceAppendicesTest, CardListIsWrittenAsDbaseBesideTheReportAndAsATable) 
     EXPECT_EQ(exchange::CardColumnWeight(3), 8);
     EXPECT_EQ(exchange::CardColumnWeight(20), 22);
     EXPECT_EQ(exchange::CardColumnWeight(60), 30);
+}
+
+namespace {
+
+// Müller at Berg (two places of that name told apart by their additions) and at Musterstadt:
+// the years of the events there give each name-place row its period.
+class CardListPeriodsTest : public AppendicesTest {
+protected:
+    void SetUp() override {
+        AppendicesTest::SetUp();
+        places({{{f::Ort, "Berg"}, {f::Zusatz, "Kr. Nord"}, {QStringLiteral("Tz"), "/"}},
+                {{f::Ort, "Berg"}, {f::Zusatz, "Kr. Süd"}, {QStringLiteral("Tz"), "/"}},
+                {{f::Ort, "Musterstadt"}}});
+        persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"},
+                  {f::GebOrt, "Berg/Kr. Nord"}, {f::GebDat, "1850.03.01"},
+                  {f::SterOrt, "Berg/Kr. Süd"}, {f::SterDat, "1890.01.01"}},
+                 {{f::PN, 2}, {f::Geschl, "f"}, {f::FName, "Müller"}, {f::VName, "Anna"},
+                  {f::GebOrt, "Berg/Kr. Nord"}, {f::GebDat, "1853.01.01"}},
+                 {{f::PN, 3}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Karl"},
+                  {f::GebOrt, "Musterstadt"}, {f::GebDat, "1880"}, {f::TaufOrt, "Musterstadt"}}});
+        open();
+    }
+};
+
+}  // namespace
+
+// The minimum period drops name-place rows without a period or with a shorter one;
+// without "mit Zusatz" the places lose their additions and the rows of one place merge.
+TEST_F(CardListPeriodsTest, ShortPeriodsAreDroppedAndPlacesWithoutAdditionsMerge) {
+    report->closing.ancestorCardList = [this] { exchange::WriteAncestorCardList(*database, *report, *lists); };
+    options.set(opt::mONList, true);
+    struct Case {
+        int minYears;
+        bool additions;
+        QStringList rows;  // name|place|from|to|count
+    };
+    const Case cases[] = {
+        {0, true,
+         {QStringLiteral("Müller|Berg/Kr. Nord|1850|1853|2"), QStringLiteral("Müller|Berg/Kr. Süd|1890|1890|1"),
+          QStringLiteral("Müller|Musterstadt|1880|1880|2")}},
+        // Nord spans three years; Süd and Musterstadt only one year each.
+        {2, true, {QStringLiteral("Müller|Berg/Kr. Nord|1850|1853|2")}},
+        {4, true, {}},
+        // Both Bergs become one row with the whole period and both counts.
+        {0, false, {QStringLiteral("Müller|Berg|1850|1890|3"), QStringLiteral("Müller|Musterstadt|1880|1880|2")}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minYears);
+        SCOPED_TRACE(c.additions);
+        options.set(opt::ZeitCtr2, c.minYears);
+        options.set(opt::mZus, c.additions);
+        const QString file = QStringLiteral("perioden%1_ALN.rtf").arg(++n);
+        const QString dbf = outDir + exchange::CardListFileName;
+        QFile::remove(dbf);
+        openReport(file);
+        refer({{"1", 1}, {"2", 2}, {"3", 3}});
+        const QString text = closeAndRead(outDir + file);
+        QStringList rows;
+        lists::DbfTable table;
+        if (QFileInfo::exists(dbf)) {
+            ASSERT_TRUE(lists::ReadDbfTable(dbf, table));
+            for (const QStringList& row : table.rows)
+                rows << QStringList{row.at(0), row.at(1), row.at(10), row.at(11), row.at(12)}.join(u'|');
+        }
+        rows.sort();
+        EXPECT_EQ(rows, c.rows) << rows.join(u'\n').toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("{\\b Ahnenkarteiliste}")), !c.rows.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen));
+    }
 }
