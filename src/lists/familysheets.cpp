@@ -364,6 +364,17 @@ bool FamilySheets::WriteAncestorSheetSet(int pn, double k) {
     return true;
 }
 
+void FamilySheets::undoSet(int shownPN) {
+    try {
+        if (run_.report.isOpen()) run_.report.CloseReportFile(false);
+        run_.appendices.ReleaseTables();
+        run_.appendices.work().dropWorkTable();
+        if (shownPN > 0 && run_.db.isDatabaseOpen()) run_.db.GoToPN(shownPN);
+    } catch (const std::exception&) {
+        // Undoing goes as far as it can; the error that ended the run is the one reported.
+    }
+}
+
 bool FamilySheets::WriteDescendantSheetSet(int pn, int generations, int kind) {
     familydb::FamilyDatabase& db = run_.db;
     reports::ReportOutput& report = run_.report;
@@ -372,15 +383,7 @@ bool FamilySheets::WriteDescendantSheetSet(int pn, int generations, int kind) {
     bool finished = false;
     auto undo = qScopeGuard([&] {
         release();
-        if (finished) return;
-        try {
-            if (report.isOpen()) report.CloseReportFile(false);
-            run_.appendices.ReleaseTables();
-            run_.appendices.work().dropWorkTable();
-            if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
-        } catch (const std::exception&) {
-            // Undoing goes as far as it can; the error that ended the run is the one reported.
-        }
+        if (!finished) undoSet(shownPN);
     });
     static const char* const kStemNames[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
     QString title;
@@ -465,15 +468,7 @@ bool FamilySheets::WriteTableSheetSet(const QString& path) {
     bool finished = false;
     auto undo = qScopeGuard([&] {
         release();
-        if (finished) return;
-        try {
-            if (report.isOpen()) report.CloseReportFile(false);
-            run_.appendices.ReleaseTables();
-            run_.appendices.work().dropWorkTable();
-            if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
-        } catch (const std::exception&) {
-            // Undoing goes as far as it can; the error that ended the run is the one reported.
-        }
+        if (!finished) undoSet(shownPN);
     });
     db::Table table;
     table.setTableName(path);

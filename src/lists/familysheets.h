@@ -66,6 +66,9 @@ private:
                                        QString& text);
     void prepare(int pn);
     void release();
+    // A sheet set that ended early: its report closed, its work tables dropped, the person
+    // shown before shown again.
+    void undoSet(int shownPN);
     void writeSetSheet(int pn, int kind, int running, int generation, double kek);
     QString descendantHead(int gen, int lfd, const QString& sort);
     bool referenced(int pn);
