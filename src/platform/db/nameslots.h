@@ -53,7 +53,12 @@ private:
     };
     static constexpr int kSize = 1 << Bits;
     static int first(quintptr p) { return int((std::uint64_t(p) * 0x9E3779B97F4A7C15ull) >> (64 - Bits)); }
-    static int second(quintptr p) { return int((std::uint64_t(p >> 3) * 0xC2B2AE3D27D4EB4Full) >> (64 - Bits)); }
+    // Never the first slot: every name has two places to go, so two names kept in turn never
+    // push each other out.
+    static int second(quintptr p) {
+        const int step = 1 + int(((std::uint64_t(p >> 3) * 0xC2B2AE3D27D4EB4Full) >> 32) % std::uint64_t(kSize - 1));
+        return (first(p) + step) & (kSize - 1);
+    }
 
     mutable std::array<Slot, kSize> slots_;
     mutable std::uint64_t clock_ = 0;
