@@ -21,6 +21,7 @@
 #include "platform/interaction/interaction.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
+#include "screenrun.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -45,20 +46,6 @@
 #include <cstdio>
 
 namespace {
-
-void settle(int ms) {
-    QEventLoop wait;
-    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
-    wait.exec();
-}
-
-bool shoot(const QString& path) {
-    settle(800);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool ok = shot.save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), shot.width(), shot.height());
-    return ok;
-}
 
 // The user of the session: answers Yes, saves and chooses where the session says, and shows
 // each message in a box that stays open until the next picture is taken.
@@ -97,19 +84,6 @@ struct User : ui::Interaction {
     void beep() override {}
     int execDialog(QDialog&) override { return QDialog::Rejected; }
 };
-
-QAction* menuItem(QWidget& window, const QStringList& path) {
-    QList<QAction*> level = window.findChild<QMenuBar*>()->actions();
-    QAction* found = nullptr;
-    for (const QString& step : path) {
-        found = nullptr;
-        for (QAction* a : level)
-            if (QString(a->text()).remove(u'&') == step) found = a;
-        if (!found) return nullptr;
-        if (found->menu()) level = found->menu()->actions();
-    }
-    return found;
-}
 
 // Types a text into a line edit key by key, as a user does.
 void type(QLineEdit* edit, const QString& text) {
@@ -150,7 +124,7 @@ int main(int argc, char** argv) {
 
     QTimer::singleShot(300, [&] {
         bool ok = true;
-        if (QAction* open = menuItem(*main, {QStringLiteral("Datei"), QStringLiteral("DatenAustausch")})) open->trigger();
+        if (QAction* open = MenuItem(*main, {QStringLiteral("Datei"), QStringLiteral("DatenAustausch")})) open->trigger();
         TFDExch* w = programWindows().FDExch;
         if (!w || !w->isVisible()) {
             std::fprintf(stderr, "the exchange window did not open\n");
@@ -171,15 +145,15 @@ int main(int argc, char** argv) {
         item(w->BasisGrp, 1)->click();
         w->GenEdit->setValue(12);
         w->mErwEheP->click();
-        ok = shoot(outDir + QStringLiteral("exchange-circle.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("exchange-circle.png")) && ok;
         w->BackBtn->click();
         item(w->RadioGroup1, 3)->click();  // "Umfassend"
-        ok = shoot(outDir + QStringLiteral("exchange-gedcom.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("exchange-gedcom.png")) && ok;
         user.saveFile = outDir + QStringLiteral("Vorfahren.ged");
         QFile::remove(user.saveFile);
         w->GedComExpBtn->click();
         ok = QFile::exists(user.saveFile) && ok;
-        ok = shoot(outDir + QStringLiteral("exchange-gedcom-done.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("exchange-gedcom-done.png")) && ok;
         user.closeBoxes();
 
         // The same circle in the own format.
@@ -187,17 +161,17 @@ int main(int argc, char** argv) {
         QDir(user.folder).removeRecursively();
         QDir().mkpath(user.folder);
         w->PageControl2->setCurrentWidget(w->TabSheet13);
-        ok = shoot(outDir + QStringLiteral("exchange-own.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("exchange-own.png")) && ok;
         w->DBExportBtn->click();
         ok = QFile::exists(user.folder + QStringLiteral("/Ahnen.db")) && ok;
-        ok = shoot(outDir + QStringLiteral("exchange-own-done.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("exchange-own-done.png")) && ok;
         user.closeBoxes();
 
         // That folder appended to the open database through the import page.
         user.openFile = user.folder + QStringLiteral("/Ahnen.db");
         w->PageControl1->setCurrentIndex(0);
         w->DBImport->click();
-        ok = shoot(outDir + QStringLiteral("exchange-import-done.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("exchange-import-done.png")) && ok;
         user.closeBoxes();
 
         main->CloseDBank();

@@ -31,6 +31,7 @@
 #include "platform/interaction/interaction.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
+#include "screenrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,14 +58,6 @@ void wait(int ms) {
     loop.exec();
 }
 
-bool shoot(const QString& path) {
-    wait(700);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool ok = shot.save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), shot.width(), shot.height());
-    return ok;
-}
-
 struct User : ui::Interaction {
     QStringList files;  // answers of the open dialogs, in order
     void showMessage(int, const QString& t, const QString&) override { std::fprintf(stderr, "message: %s\n", qPrintable(t)); }
@@ -83,24 +76,8 @@ struct User : ui::Interaction {
     int execDialog(QDialog&) override { return QDialog::Rejected; }
 };
 
-QAction* menuItem(QWidget& window, const QStringList& path) {
-    QList<QAction*> level = window.findChild<QMenuBar*>()->actions();
-    QAction* found = nullptr;
-    for (const QString& step : path) {
-        found = nullptr;
-        for (QAction* a : level)
-            if (QString(a->text()).remove(u'&') == step)
-                found = a;
-        if (!found)
-            return nullptr;
-        if (found->menu())
-            level = found->menu()->actions();
-    }
-    return found;
-}
-
 bool trigger(QWidget& window, const QStringList& path) {
-    QAction* a = menuItem(window, path);
+    QAction* a = MenuItem(window, path);
     if (!a || !a->isEnabled()) {
         std::fprintf(stderr, "menu item %s missing or disabled\n", qPrintable(path.join(" > ")));
         return false;
@@ -255,27 +232,27 @@ int main(int argc, char** argv) {
         wait(200);
         mouse(*map, QEvent::MouseMove, map->map.net.GeoToPixel(8.77, 50.81), Qt::NoButton, Qt::NoButton);  // Marburg
         std::printf("status: %s | %s\n", qPrintable(map->panel(1)->text()), qPrintable(map->panel(2)->text()));
-        ok = shoot(outDir + QStringLiteral("map-hover.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("map-hover.png")) && ok;
 
         map->item(QStringLiteral("mOrtsNamen"))->setChecked(true);
         ok = trigger(*map, {QStringLiteral("Anzeige"), QStringLiteral("Punkte aus"), QStringLiteral("Orte-Nachschlagetabelle"),
                             QStringLiteral("alle Orte")}) && ok;
         std::printf("points: %s\n", qPrintable(map->panel(1)->text()));
-        ok = shoot(outDir + QStringLiteral("map-places.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("map-places.png")) && ok;
 
         const QPoint a = map->map.net.GeoToPixel(8.0, 52.0), b = map->map.net.GeoToPixel(11.0, 50.5);
         mouse(*map, QEvent::MouseButtonPress, a, Qt::LeftButton, Qt::LeftButton);
         mouse(*map, QEvent::MouseMove, (a + b) / 2, Qt::NoButton, Qt::LeftButton);
         mouse(*map, QEvent::MouseMove, b, Qt::NoButton, Qt::LeftButton);
         mouse(*map, QEvent::MouseButtonRelease, b, Qt::LeftButton, Qt::NoButton);
-        ok = shoot(outDir + QStringLiteral("map-band.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("map-band.png")) && ok;
         ok = trigger(*map, {QStringLiteral("Orte im Bereich"), QStringLiteral("Orte bestimmen"),
                             QStringLiteral("aus Nachschlagetabelle")}) && ok;
         if (TFOrt* places = programWindows().FOrt) {
             places->move(620, 80);
             std::printf("area filter: %d places\n", places->OrtTab->recordCount());
         }
-        ok = shoot(outDir + QStringLiteral("map-area-filter.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("map-area-filter.png")) && ok;
         if (TFOrt* places = programWindows().FOrt) {
             places->OrtTab->setFiltered(false);
             places->close();
@@ -286,12 +263,12 @@ int main(int argc, char** argv) {
         ok = trigger(*map, {QStringLiteral("Anzeige"), QStringLiteral("Ortswechsel von Personen"),
                             QStringLiteral("aus Abfrage-Tabelle")}) && ok;
         map->popupMenu()->popup(map->view()->mapToGlobal(QPoint(map->view()->width() - 360, 40)));
-        ok = shoot(outDir + QStringLiteral("map-persons.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("map-persons.png")) && ok;
         map->popupMenu()->close();
 
         ok = trigger(*map, {QStringLiteral("Dienste"), QStringLiteral("Gitternetz"), QStringLiteral("1 Grad")}) && ok;
         ok = trigger(*map, {QStringLiteral("Dienste"), QStringLiteral("Massstabsbalken")}) && ok;
-        ok = shoot(outDir + QStringLiteral("map-grid.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("map-grid.png")) && ok;
 
         // The reload window's "Karte" shows Bergheim; a middle click puts the place elsewhere.
         ok = trigger(*main, {QStringLiteral("Fenster"), QStringLiteral("NachladeTabellen"), QStringLiteral("Orte")}) && ok;
@@ -311,7 +288,7 @@ int main(int argc, char** argv) {
                         qPrintable(reload->FOrtTab->value(fo::gBreite).toString()));
             reload->raise();
         }
-        ok = shoot(outDir + QStringLiteral("map-takeover.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("map-takeover.png")) && ok;
 
         map->close();
         main->CloseDBank();

@@ -21,6 +21,7 @@
 #include "platform/interaction/interaction.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
+#include "screenrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,14 +46,6 @@ void pause(int ms) {
     QEventLoop wait;
     QTimer::singleShot(ms, &wait, &QEventLoop::quit);
     wait.exec();
-}
-
-bool shoot(const QString& path) {
-    pause(600);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const bool ok = shot.save(path);
-    std::printf("%s %s (%dx%d)\n", ok ? "saved" : "could not save", qPrintable(path), shot.width(), shot.height());
-    return ok;
 }
 
 struct User : ui::Interaction {
@@ -103,22 +96,6 @@ const char* const kSearch = R"(<?xml version="1.0" encoding="UTF-8"?>
 const char* const kGov = "<html><head><meta charset=\"utf-8\"></head><body><pre>Quicktext\nFURRTHJN59LL\n"
                          "\tFürth (Stadt) heißt Fürth,\n\tist (Objekt) Stadt,\n\tPLZ 90762,\n"
                          "\tliegt bei 49.4778°N 10.9889°O,\n\tKennung FURRTHJN59LL;</pre></body></html>";
-
-QAction* menuItem(QWidget& window, const QStringList& path) {
-    QList<QAction*> level = window.findChild<QMenuBar*>()->actions();
-    QAction* found = nullptr;
-    for (const QString& step : path) {
-        found = nullptr;
-        for (QAction* a : level)
-            if (QString(a->text()).remove(u'&') == step)
-                found = a;
-        if (!found)
-            return nullptr;
-        if (found->menu())
-            level = found->menu()->actions();
-    }
-    return found;
-}
 
 }  // namespace
 
@@ -187,7 +164,7 @@ int main(int argc, char** argv) {
         places->resize(1000, 420);
         places->UpdatePlaceControls();
 
-        if (QAction* item = menuItem(*places, {QStringLiteral("Dienste"), QStringLiteral("Koordinaten-Umrechnungen")}))
+        if (QAction* item = MenuItem(*places, {QStringLiteral("Dienste"), QStringLiteral("Koordinaten-Umrechnungen")}))
             item->trigger();
         TFGeo* geo = places->findChild<TFGeo*>();
         if (!geo) {
@@ -196,13 +173,13 @@ int main(int argc, char** argv) {
         } else {
             geo->move(60, 40);
         }
-        ok = shoot(outDir + QStringLiteral("coordinate-window.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("coordinate-window.png")) && ok;
         if (geo) {
             geo->Edit3->setText(QStringLiteral("4479500"));
             geo->Edit4->setText(QStringLiteral("5576400"));
             geo->EditOrt->setText(QStringLiteral("Hof"));
             geo->Button2->click();
-            ok = shoot(outDir + QStringLiteral("coordinate-window-gk.png")) && ok;
+            ok = ShootScreen(outDir + QStringLiteral("coordinate-window-gk.png")) && ok;
             geo->close();
         }
 
@@ -219,18 +196,18 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 100 && pages == 0; ++i)
             pause(50);
         search->move(620, 20);
-        ok = shoot(outDir + QStringLiteral("place-search.png")) && pages > 0 && ok;
+        ok = ShootScreen(outDir + QStringLiteral("place-search.png")) && pages > 0 && ok;
         QTextCursor c(search->Memo2->document()->findBlockByNumber(1));
         search->Memo2->setTextCursor(c);
         search->EinfBtn->click();
         places->UpdatePlaceControls();
-        ok = shoot(outDir + QStringLiteral("place-search-inserted.png")) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("place-search-inserted.png")) && ok;
 
         places->VLNBrowser->trigger();
         places->GOVBtn->click();
         for (int i = 0; i < 100 && pages < 2; ++i)
             pause(50);
-        ok = shoot(outDir + QStringLiteral("gov-page.png")) && pages > 1 && ok;
+        ok = ShootScreen(outDir + QStringLiteral("gov-page.png")) && pages > 1 && ok;
 
         search->close();
         places->close();
