@@ -283,6 +283,7 @@ void GedcomImport::openTables() {
     quellen_->setDatabaseName(db_.state().LookupDir);
     quellen_->setTableName(familydb::tables::Quellen);
     quellen_->open();
+    sourceKeys_ = std::make_unique<SourceKeyStore>(*quellen_);
     // "Ortsbez. direkt abspeichern": every place written goes into the places table at once;
     // "Orte übernehmen": the place work table goes into it at the end.
     if (options_.OrtTabGroup != PlaceMode::None &&
@@ -306,6 +307,7 @@ void GedcomImport::closeTables() {
         if (empty) db::dropRunTable(places_);
         else places_.reset();
     }
+    sourceKeys_.reset();
     quellen_.reset();
     registry_.reset();
     orte_.reset();
@@ -447,7 +449,7 @@ QString GedcomImport::summaryText() const {
            QStringLiteral(" Personendatensätze") + gap + QString::number(ctx_.familiesCreated) +
            QStringLiteral(" Familiendatensätze") + gap + QString::number(connectionsCreated_) +
            QStringLiteral(" Verb.Personendatensätze") + gap +
-           QString::number(sourcesStored_) + QStringLiteral(" Quellendatensätze") + gap + QString::number(notesRead_) +
+           QString::number(sourcesStored()) + QStringLiteral(" Quellendatensätze") + gap + QString::number(notesRead_) +
            QStringLiteral(" Notizdatensätze") + gap + QString::number(placesRead_) + QStringLiteral(" Ortsdatensätze") +
            gap + QStringLiteral("gelesen");
 }

@@ -13,6 +13,7 @@
 #include "exchange/gedcom/importoptions.h"
 #include "exchange/gedcom/keywords.h"
 #include "exchange/gedcom/placedecompose.h"
+#include "exchange/gedcom/sourcekeys.h"
 #include "exchange/gedcom/tagassignment.h"
 
 #include <QHash>
@@ -75,7 +76,7 @@ public:
     int shift() const { return shift_; }
     int personsCreated() const { return personsCreated_; }
     int familiesCreated() const { return ctx_.familiesCreated; }
-    int sourcesStored() const { return sourcesStored_; }
+    int sourcesStored() const { return sourceKeys_ ? sourceKeys_->stored() : 0; }
     int notesRead() const { return notesRead_; }
     int placesRead() const { return placesRead_; }
     // Rows of Verbund.db the import added (godparents, witnesses, adoptive parents ...).
@@ -173,8 +174,6 @@ private:
     QString safeText(const QString& text);
     QString mediaName(const QString& value);
     void TakeOverSourceRecords();
-    QString FindSourceKeyByText(const QString& text) const;
-    QString BuildSourceKey(const QString& stem);
     QString storeSource(const QString& fullText, const QString& keyStem);
     void citeForPerson(const QString& key);
     void citeForUnion(const QString& key);
@@ -328,12 +327,9 @@ private:
     // sources
     QString sourceStem_ = QStringLiteral("Q");
     int sourceCounter_ = 0;
-    int sourcesStored_ = 0;
     int notesRead_ = 0;
     int placesRead_ = 0;
-    QHash<QString, QString> keyByText_;
-    QSet<QString> keys_;
-    QHash<QString, long> keyCounters_;  // per stem: the letters to try next
+    std::unique_ptr<SourceKeyStore> sourceKeys_;
     QHash<QString, QString> keyBySource_;  // SOUR cross-reference -> key
 };
 

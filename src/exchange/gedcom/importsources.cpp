@@ -80,17 +80,7 @@ QString GedcomImport::ResolveTextReferences(const QString& text) {
 
 // The SOUR records become rows of the source table (or find the row holding the same text).
 void GedcomImport::TakeOverSourceRecords() {
-    // One walk over the source table builds the look-up by text and the set of keys, so that
-    // a citation costs a hash probe rather than a walk.
-    keyByText_.clear();
-    keys_.clear();
-    quellen_->setIndexName(QString());
-    for (quellen_->first(); !quellen_->eof(); quellen_->next()) {
-        const QString key = quellen_->value(f::Abk).toString();
-        keys_.insert(key.toUpper());
-        const QString memo = quellen_->value(f::Memo).toString();
-        if (!memo.isEmpty() && !keyByText_.contains(memo)) keyByText_.insert(memo, key);
-    }
+    sourceKeys_->load();
     sources_->setIndexName(QString());
     for (sources_->first(); !sources_->eof(); sources_->next()) {
         const QString type = sources_->value(wf::Type).toString();
@@ -119,62 +109,17 @@ void GedcomImport::TakeOverSourceRecords() {
     }
 }
 
-QString GedcomImport::FindSourceKeyByText(const QString& text) const {
-    if (text.isEmpty()) return QString();
-    return keyByText_.value(text);
-}
-
-// The stem itself when free, else the stem followed by letters (A, B ... Z, BA ...).
-QString GedcomImport::BuildSourceKey(const QString& stem) {
-    const auto letters = [](long n) {
-        if (n == 0) return QStringLiteral("A");
-        QString s;
-        while (n > 0) {
-            s.prepend(QChar(u'A' + static_cast<char16_t>(n % 26)));
-            n /= 26;
-        }
-        return s;
-    };
-    QString key = stem.left(20);
-    // Each stem goes on from the letters it reached, so many keys of one stem cost no walk
-    // over the keys given before.
-    long& counter = keyCounters_[stem.toUpper()];
-    while (keys_.contains(key.toUpper())) {
-        if (counter > 11881375) {
-            ShowMessageKind(QStringLiteral("Abbruch: MakeId Overflow\r\nZuviele Quellendatensätze!"), 2);
-            ctx_.abortFlag = true;
-            return QString();
-        }
-        key = (stem.left(14) + letters(counter++)).left(20);
-    }
-    return key;
-}
-
 // A source text as a key of the source table: the key of the row that holds the same text,
 // else a new row under a new key.
 QString GedcomImport::storeSource(const QString& fullText, const QString& keyStem) {
-    const QString text = safeText(fullText);
-    const QString found = FindSourceKeyByText(text);
-    if (!found.isEmpty()) return found;
-    QString stem = keyStem.trimmed();
-    if (stem.isEmpty() || !stem.at(0).isLetter()) stem = sourceStem_;
-    const QString key = BuildSourceKey(stem);
-    if (key.isEmpty()) return QString();
-    const qsizetype nl = text.indexOf(u'\r');
-    quellen_->append();
-    quellen_->setValue(f::Abk, key);
-    quellen_->setValue(f::Bedeutung, (nl < 0 ? text : text.left(nl)).left(48));
-    quellen_->setValue(f::Memo, text);
-    try {
-        quellen_->post();
-    } catch (const db::DbError&) {
-        quellen_->cancel();
-        logLine(100, key + QStringLiteral(" Duplizierung Quellen.db"));
+    const SourceKeyStore::Result r = sourceKeys_->store(safeText(fullText), keyStem, sourceStem_);
+    if (r.key.isEmpty()) {
+        ShowMessageKind(QStringLiteral("Abbruch: MakeId Overflow\r\nZuviele Quellendatensätze!"), 2);
+        ctx_.abortFlag = true;
+        return QString();
     }
-    keys_.insert(key.toUpper());
-    keyByText_.insert(text, key);
-    ++sourcesStored_;
-    return key;
+    if (r.duplicate) logLine(100, r.key + QStringLiteral(" Duplizierung Quellen.db"));
+    return r.key;
 }
 
 void GedcomImport::citeForPerson(const QString& key) {
@@ -190,19 +135,7 @@ void GedcomImport::citeForPerson(const QString& key) {
 // the head of the memo.
 void GedcomImport::SetPersonSources(const QString& list) {
     personSources_ = list;
-    const int limit = 100 - 20;
-    static const QRegularExpression passage(QStringLiteral("§/.*?/§(\\r\\n)?"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    personMemo_.remove(passage);
-    QString field = list;
-    if (list.size() > limit) {
-        qsizetype cut = list.lastIndexOf(u' ', limit);
-        if (cut <= 0) cut = limit;
-        field = list.left(cut);
-        personMemo_ = QStringLiteral("§/") + list.mid(cut).trimmed() + QStringLiteral("/§") +
-                      (personMemo_.isEmpty() ? QString() : QStringLiteral("\r\n") + personMemo_);
-    }
-    db_.ATab->setValue(f::Quellen, field.trimmed());
+    db_.ATab->setValue(f::Quellen, FitPersonSources(list, personMemo_));
 }
 
 // The union memo's first line holds its source token between "/".

@@ -217,4 +217,21 @@ QString NormalisePage(const QString& value) {
     return prefix + rest;
 }
 
+QString FitPersonSources(const QString& list, QString& memo) {
+    // The field keeps room for the marks the editor adds.
+    const int limit = 100 - 20;
+    static const QRegularExpression passage(QStringLiteral("§/.*?/§(\\r\\n)?"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    memo.remove(passage);
+    QString field = list;
+    if (list.size() > limit) {
+        qsizetype cut = list.lastIndexOf(u' ', limit);
+        if (cut <= 0) cut = limit;
+        field = list.left(cut);
+        memo = QStringLiteral("§/") + list.mid(cut).trimmed() + QStringLiteral("/§") +
+               (memo.isEmpty() ? QString() : QStringLiteral("\r\n") + memo);
+    }
+    return field.trimmed();
+}
+
 }  // namespace exchange::gedcom

@@ -64,6 +64,11 @@ QString MediaFileName(const QString& value, bool* hadFolder);
 // stays, but nothing shows or reads that file later); `refused` receives their names.
 QString DisarmAttachments(const QString& text, QStringList* refused);
 
+// A person's full source list split for storing: the part that fits the source field is
+// returned (trimmed); the rest goes to the head of `memo` as a marked passage ("§/" ... "/§"),
+// replacing the passages a former list left there.
+QString FitPersonSources(const QString& list, QString& memo);
+
 // The short form of a page reference: "12, 15" gives "S.12/15", "Bd. 3, S. 12" "Bd.3/S.12".
 QString NormalisePage(const QString& value);
 

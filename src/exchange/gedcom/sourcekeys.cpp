@@ -1,0 +1,74 @@
+#include "exchange/gedcom/sourcekeys.h"
+
+#include "familydb/fields.h"
+#include "platform/db/dberror.h"
+#include "platform/db/table.h"
+
+namespace exchange::gedcom {
+
+namespace f = familydb::fields;
+
+void SourceKeyStore::load() {
+    keyByText_.clear();
+    keys_.clear();
+    quellen_.setIndexName(QString());
+    for (quellen_.first(); !quellen_.eof(); quellen_.next()) {
+        const QString key = quellen_.value(f::Abk).toString();
+        keys_.insert(key.toUpper());
+        const QString memo = quellen_.value(f::Memo).toString();
+        if (!memo.isEmpty() && !keyByText_.contains(memo)) keyByText_.insert(memo, key);
+    }
+}
+
+QString SourceKeyStore::findByText(const QString& text) const {
+    if (text.isEmpty()) return QString();
+    return keyByText_.value(text);
+}
+
+QString SourceKeyStore::newKey(const QString& stem) {
+    const auto letters = [](long n) {
+        if (n == 0) return QStringLiteral("A");
+        QString s;
+        while (n > 0) {
+            s.prepend(QChar(u'A' + static_cast<char16_t>(n % 26)));
+            n /= 26;
+        }
+        return s;
+    };
+    QString key = stem.left(20);
+    // Each stem goes on from the letters it reached, so many keys of one stem cost no walk
+    // over the keys given before.
+    long& counter = keyCounters_[stem.toUpper()];
+    while (keys_.contains(key.toUpper())) {
+        if (counter > 11881375) return QString();
+        key = (stem.left(14) + letters(counter++)).left(20);
+    }
+    return key;
+}
+
+SourceKeyStore::Result SourceKeyStore::store(const QString& text, const QString& keyStem, const QString& defaultStem) {
+    Result r;
+    r.key = findByText(text);
+    if (!r.key.isEmpty()) return r;
+    QString stem = keyStem.trimmed();
+    if (stem.isEmpty() || !stem.at(0).isLetter()) stem = defaultStem;
+    r.key = newKey(stem);
+    if (r.key.isEmpty()) return r;
+    const qsizetype nl = text.indexOf(u'\r');
+    quellen_.append();
+    quellen_.setValue(f::Abk, r.key);
+    quellen_.setValue(f::Bedeutung, (nl < 0 ? text : text.left(nl)).left(48));
+    quellen_.setValue(f::Memo, text);
+    try {
+        quellen_.post();
+    } catch (const db::DbError&) {
+        quellen_.cancel();
+        r.duplicate = true;
+    }
+    keys_.insert(r.key.toUpper());
+    keyByText_.insert(text, r.key);
+    ++stored_;
+    return r;
+}
+
+}  // namespace exchange::gedcom
