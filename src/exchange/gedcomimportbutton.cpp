@@ -15,6 +15,7 @@
 void TFDExch::setDatabase(familydb::FamilyDatabase* database) {
     database_ = database;
     GedComImpBtn->setEnabled(database_ != nullptr);
+    GCxmlImpBtn->setEnabled(database_ != nullptr);
 }
 
 void TFDExch::GedComImpBtnClick() {

@@ -156,7 +156,8 @@ QWidget* TFDExch::buildImportTab() {
     connect(GedComImpBtn, &QPushButton::clicked, this, [this] { GedComImpBtnClick(); });
     GCxmlImpBtn = new QPushButton(QStringLiteral("GEDCOM &6.0"), page);
     GCxmlImpBtn->setObjectName(QStringLiteral("GCxmlImpBtn"));
-    GCxmlImpBtn->setVisible(false);
+    GCxmlImpBtn->setEnabled(false);  // until the main window hands over the database
+    connect(GCxmlImpBtn, &QPushButton::clicked, this, [this] { GCxmlImpBtnClick(); });
     AbortBtn = new QPushButton(QStringLiteral("Abbruch"), page);
     AbortBtn->setObjectName(QStringLiteral("AbortBtn"));
     connect(AbortBtn, &QPushButton::clicked, this, [this] { AbortBtnClick(); });

@@ -63,6 +63,10 @@ public:
     // "GEDCOM &5.5.1": the user chooses a file, it is imported into the open database with
     // the options of the import tab, and the summary (or the abort) is shown.
     void GedComImpBtnClick();
+    // "GEDCOM &6.0": the user chooses a GEDCOM XML file, it is imported into the open database
+    // (persons, unions, life phases, connected persons, media and sources) and the summary,
+    // the refusal of a broken file or the abort is shown; the window closes after an import.
+    void GCxmlImpBtnClick();
     // The last GEDCOM file chosen (the file dialog starts in its folder).
     QString lastGedcomFile;
     // Called after an import changed the database (the main window shows the person again).
@@ -188,7 +192,7 @@ public:
     QGroupBox* RadioGroup2 = nullptr;
     QCheckBox* nurListe = nullptr;
     QPushButton* GedComImpBtn = nullptr;  // "GEDCOM &5.5.1"
-    QPushButton* GCxmlImpBtn = nullptr;   // "GEDCOM &6.0", hidden
+    QPushButton* GCxmlImpBtn = nullptr;   // "GEDCOM &6.0", the XML import
     QPushButton* AbortBtn = nullptr;
     QPlainTextEdit* Memo2 = nullptr;      // the submitter of the imported file
     // The foot.

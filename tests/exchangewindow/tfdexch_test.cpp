@@ -57,7 +57,9 @@ TEST(TFDExchImportTab, ControlsCarryTheirCaptionsAndDefaults) {
     }
     EXPECT_EQ(w.FamGrp->toolTip(), "Aus HUSB, WIFE, CHIL; eigene Ehen-Datensätze für Ehen-Ereignisse");
     EXPECT_EQ(w.GedComImpBtn->text(), "GEDCOM &5.5.1");
-    EXPECT_FALSE(w.GCxmlImpBtn->isVisibleTo(&w));
+    // The XML import is offered beside it.
+    EXPECT_TRUE(w.GCxmlImpBtn->isVisibleTo(&w));
+    EXPECT_EQ(w.GCxmlImpBtn->text(), "GEDCOM &6.0");
 }
 
 TEST(TFDExchImportTab, OptionsFollowTheControls) {

@@ -38,6 +38,19 @@ QString ChooseGedcomOpenFile(QString& lastGedcomFile) {
     return chosen;
 }
 
+QString ChooseXmlFile(QString& lastExchangeFile) {
+    ui::FileChoice c;
+    c.title = QStringLiteral("XML-Datei laden");
+    c.folder = folderOf(lastExchangeFile);
+    c.proposedName = lastExchangeFile.isEmpty() ? QString() : QFileInfo(lastExchangeFile).fileName();
+    c.filters = ExchangeFileFilters();
+    c.filterIndex = 7;
+    c.defaultSuffix = QStringLiteral("xml");
+    const QString chosen = ui::interaction().chooseOpenFile(c);
+    if (!chosen.isEmpty()) lastExchangeFile = chosen;
+    return chosen;
+}
+
 QString ProposedGedcomName(const QString& familyName) {
     QString key = Transliterate(NameKey(familyName)).trimmed();
     // A name from the data names a file, never a folder.

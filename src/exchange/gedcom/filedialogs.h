@@ -17,6 +17,11 @@ const QStringList& ExchangeFileFilters();
 // The chosen file becomes the last GEDCOM file; empty when the user cancelled.
 QString ChooseGedcomOpenFile(QString& lastGedcomFile);
 
+// "XML-Datei laden": starts in the folder of the last exchange file and proposes its name,
+// with the XML filter. The chosen file becomes the last exchange file; empty when the user
+// cancelled.
+QString ChooseXmlFile(QString& lastExchangeFile);
+
 // "GEDCOM-Datei speichern": proposes the family name as a name key without accents (or
 // "NNNN"), with ".ged", made unique in the folder when `uniqueNames`; the name can name no
 // other folder. The chosen file is created and returned open for writing and becomes the
