@@ -386,5 +386,49 @@ TEST_F(XmlImportTest, UnionCitationsWithoutFile) {
     EXPECT_EQ(e->value(f::V).toString().trimmed(), QString());
 }
 
+// A family based on a marriage and a divorce gives two unions, only the primary one
+// preferred; an event without "VitalType" gives nothing, one with an empty "VitalType" a
+// life phase of its first participant; a "Text" source keeps no file.
+TEST_F(XmlImportTest, UnionsLifePhasesAndEventKinds) {
+    ASSERT_TRUE(importXml(xmlFile(
+        "<SourceRec Id=\"T1\" Type=\"Text\"><Title>Brief</Title><URI>brief.pdf</URI></SourceRec>"
+        + kHeinrich + kKaethe +
+        "<FamilyRec Id=\"F1\"><HusbFath><Link Target=\"IndividualRec\" Ref=\"I1\"/></HusbFath>"
+        "<WifeMoth><Link Target=\"IndividualRec\" Ref=\"I2\"/></WifeMoth>"
+        "<BasedOn><Link Target=\"EventRec\" Ref=\"E1\"/><Link Target=\"EventRec\" Ref=\"E2\"/></BasedOn></FamilyRec>"
+        "<EventRec Id=\"E1\" Type=\"Kirchliche Trauung, primary\" VitalType=\"marriage\"><Date>1880</Date></EventRec>"
+        "<EventRec Id=\"E2\" Type=\"Scheidung\" VitalType=\"marriage\"><Date>1890</Date></EventRec>"
+        "<EventRec Id=\"E3\" Type=\"death\"><Participant><Link Target=\"IndividualRec\" Ref=\"I1\"/></Participant>"
+        "<Date>1900</Date></EventRec>"
+        "<EventRec Id=\"E4\" Type=\"Wohnort: Hafenstraße 3\" VitalType=\"\">"
+        "<Participant><Link Target=\"IndividualRec\" Ref=\"I1\"/></Participant>"
+        "<Date>FROM 1885 TO 1895</Date><Place><PlaceName>Kiel</PlaceName></Place>"
+        "<Note>Der Ort ist unsicher.</Note><Note>Miete /T1/</Note></EventRec>")))
+        << xml->errorText().toStdString();
+    db::Table* e = database->ETab;
+    ASSERT_EQ(rows(e), 2);
+    e->first();
+    EXPECT_EQ(e->value(f::MarriageKind).toString(), QStringLiteral("K"));
+    EXPECT_EQ(e->value(f::V).toString(), QStringLiteral("X"));
+    e->next();
+    EXPECT_EQ(e->value(f::MarriageKind).toString(), QStringLiteral("S"));
+    EXPECT_EQ(e->value(f::V).toString().trimmed(), QString());
+    EXPECT_EQ(e->value(f::Datum).toString(), QStringLiteral("  .  .1890"));
+    EXPECT_TRUE(of("Heinrich", f::SterDat).trimmed().isEmpty());
+
+    db::Table* l = database->LTab;
+    const int heinrich = pnOf("Heinrich");
+    l->setRange({heinrich}, {heinrich});
+    ASSERT_EQ(l->recordCount(), 1);
+    l->first();
+    EXPECT_EQ(l->value(f::Art).toString(), QStringLiteral("WOH"));
+    EXPECT_EQ(l->value(f::Lebensph).toString(), QStringLiteral("Hafenstraße 3"));
+    EXPECT_EQ(l->value(f::Ort).toString(), QStringLiteral("Kiel"));
+    EXPECT_EQ(l->value(f::VonDatum).toString(), QStringLiteral("  .  .1885"));
+    EXPECT_EQ(l->value(f::Vorzug).toString().trimmed(), QString());
+    EXPECT_EQ(l->value(f::Memo).toString().section(QStringLiteral("\r\n"), -1), QStringLiteral("Miete /T1/"));
+    l->cancelRange();
+}
+
 }  // namespace
 }  // namespace exchangetest
