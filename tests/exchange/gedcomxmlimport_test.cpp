@@ -2,6 +2,7 @@
 // event, a birth with child and parent roles), files whose records are interleaved, files
 // that point outside themselves, broken files and links to unknown records, and the
 // citations, places and source links of the records.
+#include "exportfixture.h"
 #include "importfixture.h"
 
 #include "exchange/gedcomxml/gedcomxmlimport.h"
@@ -428,6 +429,33 @@ TEST_F(XmlImportTest, UnionsLifePhasesAndEventKinds) {
     EXPECT_EQ(l->value(f::Vorzug).toString().trimmed(), QString());
     EXPECT_EQ(l->value(f::Memo).toString().section(QStringLiteral("\r\n"), -1), QStringLiteral("Miete /T1/"));
     l->cancelRange();
+}
+
+// "Ortsbez. direkt abspeichern": a place name with its postcode goes into the places table;
+// territory and state parts have no effect.
+TEST_F(XmlImportTest, PlacesAreRegisteredWithTheirPostcode) {
+    CreatePlacesTable(state().LookupDir);
+    importOptions.OrtTabGroup = exchange::gedcom::PlaceMode::StoreDirectly;
+    ASSERT_TRUE(importXml(xmlFile(
+        kFritz + "<EventRec Id=\"E1\" Type=\"Taufe\" VitalType=\"baptism\">"
+                 "<Participant><Link Target=\"IndividualRec\" Ref=\"I3\"/><Role>Kind</Role></Participant>"
+                 "<Date>ABT 1881</Date><Religion> rk </Religion><Note>Paten: Onkel Karl</Note>"
+                 "<Place><PlaceName>Lübeck<PlacePart Type=\"postal code\">23552</PlacePart>"
+                 "<PlacePart Type=\"territory\">Schleswig-Holstein</PlacePart>"
+                 "<PlacePart Type=\"state\">Deutschland</PlacePart></PlaceName></Place></EventRec>")))
+        << xml->errorText().toStdString();
+    ASSERT_TRUE(person(QStringLiteral("Fritz")));
+    EXPECT_EQ(field(f::TaufOrt), QStringLiteral("Lübeck"));
+    EXPECT_EQ(field(f::TD), QStringLiteral("u"));
+    EXPECT_EQ(field(f::Rel), QStringLiteral("rk"));
+    EXPECT_EQ(field(f::TaufPat), QStringLiteral("Paten: Onkel Karl"));
+    db::Table orte;
+    orte.setDatabaseName(state().LookupDir);
+    orte.setTableName(familydb::tables::Orte);
+    orte.open();
+    ASSERT_TRUE(orte.locate(f::Ort, {QStringLiteral("Lübeck")}));
+    EXPECT_EQ(orte.value(f::PLZ).toString(), QStringLiteral("23552"));
+    EXPECT_FALSE(orte.locate(f::Ort, {QStringLiteral("Schleswig-Holstein")}));
 }
 
 }  // namespace
