@@ -458,5 +458,35 @@ TEST_F(XmlImportTest, PlacesAreRegisteredWithTheirPostcode) {
     EXPECT_FALSE(orte.locate(f::Ort, {QStringLiteral("Schleswig-Holstein")}));
 }
 
+// Associations connect two individuals; an association or event whose partner is unknown is
+// passed over; an event type of no row writes no event data but keeps its citation; Ids
+// alike in their first twenty characters stay two persons.
+TEST_F(XmlImportTest, AssociationsAndUnknownEventTypes) {
+    ASSERT_TRUE(importXml(xmlFile(
+        "<SourceRec Id=\"K1\"><Title>Chronik</Title></SourceRec>"
+        "<IndividualRec Id=\"Person_mit_langer_Kennung_1\"><IndivName>Ida /Lang/</IndivName>"
+        "<AssocIndiv><Association>PAT = Patin</Association><Link Target=\"IndividualRec\" Ref=\"Person_mit_langer_Kennung_2\"/></AssocIndiv>"
+        "<AssocIndiv><Association>PAT = Patin</Association><Link Target=\"IndividualRec\" Ref=\"X9\"/></AssocIndiv>"
+        "</IndividualRec>"
+        "<IndividualRec Id=\"Person_mit_langer_Kennung_2\"><IndivName>Ina /Lang/</IndivName></IndividualRec>"
+        "<EventRec Id=\"E1\" Type=\"Geburtstag\" VitalType=\"birth\"><Date>1901</Date>"
+        "<Participant><Link Target=\"IndividualRec\" Ref=\"Person_mit_langer_Kennung_2\"/></Participant>"
+        "<Evidence><Citation><Link Target=\"SourceRec\" Ref=\"K1\"/></Citation></Evidence></EventRec>")))
+        << xml->errorText().toStdString();
+    EXPECT_EQ(rows(database->ATab), 2);
+    const int ida = pnOf("Ida"), ina = pnOf("Ina");
+    EXPECT_NE(ida, ina);
+    db::Table* vb = database->VbTab;
+    ASSERT_EQ(rows(vb), 1);
+    vb->first();
+    EXPECT_EQ(vb->value(f::Art).toString(), QStringLiteral("PAT"));
+    EXPECT_EQ(vb->value(f::PN).toInt(), ida);
+    EXPECT_EQ(vb->value(f::PNV).toInt(), ina);
+    EXPECT_EQ(xml->connectionsCreated(), 1);
+    ASSERT_TRUE(person(QStringLiteral("Ina")));
+    EXPECT_TRUE(field(f::GebDat).trimmed().isEmpty());
+    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ K1"));
+}
+
 }  // namespace
 }  // namespace exchangetest

@@ -284,18 +284,22 @@ int GedcomXmlImport::AppendImportedPerson(const QString& id) {
     db_.setLastPN(pn);
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
-    const QString key = id.left(20);  // as the work table's key field keeps it
-    work_->append();
-    work_->setValue(wf::Kenng, key);
-    work_->setValue(wf::PN, pn);
-    work_->setValue(wf::EheNr, 0);
-    work_->post();
-    pnOfId_.insert(key, pn);
+    // The work table keeps 20 characters of an Id; two Ids alike in those share its row, and
+    // the full Ids tell their persons apart.
+    const QString key = id.left(20);
+    if (!work_->findKey({key})) {
+        work_->append();
+        work_->setValue(wf::Kenng, key);
+        work_->setValue(wf::PN, pn);
+        work_->setValue(wf::EheNr, 0);
+        work_->post();
+    }
+    pnOfId_.insert(id, pn);
     return pn;
 }
 
 int GedcomXmlImport::personOfId(const QString& id) const {
-    return id.isEmpty() ? 0 : pnOfId_.value(id.left(20), 0);
+    return id.isEmpty() ? 0 : pnOfId_.value(id, 0);
 }
 
 int GedcomXmlImport::GoToImportedPerson(const QString& id) {
