@@ -175,7 +175,15 @@ TEST_F(XmlImportTest, SmallFamilyGivesPersonsLinksAndUnion) {
 // Records of every kind may follow each other in any order: a family before its persons, an
 // individual after a family, events before individuals.
 TEST_F(XmlImportTest, InterleavedRecordsAreAllRead) {
-    ASSERT_TRUE(importXml(xmlFile(kMarriage + kFamily + kFritz + kBirth + kHeinrich + kSource + kKaethe)))
+    // The family names its child before the parents, and the marriage's citation comes first.
+    QByteArray family = kFamily;
+    const QByteArray child = "<Child><Link Target=\"IndividualRec\" Ref=\"I3\"/></Child>";
+    family.replace(child, "");
+    family.replace("<HusbFath>", child + "<HusbFath>");
+    QByteArray marriage = kMarriage;
+    marriage.replace("<Note>Text: in St. Marien</Note>", "");
+    marriage.replace("</EventRec>", "<Note>Text: in St. Marien</Note></EventRec>");
+    ASSERT_TRUE(importXml(xmlFile(marriage + family + kFritz + kBirth + kHeinrich + kSource + kKaethe)))
         << (xml->errorText()).toStdString();
     EXPECT_EQ(rows(database->ATab), 3);
     EXPECT_EQ(rows(database->ETab), 1);
@@ -186,6 +194,10 @@ TEST_F(XmlImportTest, InterleavedRecordsAreAllRead) {
     EXPECT_EQ(field(f::GebDat), QStringLiteral("1881.03.12"));
     EXPECT_EQ(rows(database->VbTab), 1);
     EXPECT_EQ(rows(database->LTab), 1);
+    database->ETab->first();
+    EXPECT_EQ(database->ETab->value(f::Text).toString(), QStringLiteral("in St. Marien"));
+    EXPECT_TRUE(database->ETab->value(f::Memo).toString().startsWith(QStringLiteral("/kb.pdf(ooS1)/")))
+        << database->ETab->value(f::Memo).toString().toStdString();
 }
 
 // Nothing outside the file is read: neither an external entity nor an external DTD; the

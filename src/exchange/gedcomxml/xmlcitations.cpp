@@ -73,6 +73,9 @@ void GedcomXmlImport::DoPlace(const XmlNode* place, QString& placeText, QString&
     QString name, postcode;
     for (const XmlNode& placeName : place->children) {
         if (placeName.name != QLatin1String("PlaceName")) continue;
+        // A later place name replaces an earlier one, with its postcode.
+        name.clear();
+        postcode.clear();
         for (const XmlNode& c : placeName.children) {
             if (c.isText()) name = c.text.trimmed();
             else if (c.name == QLatin1String("PlacePart") && c.attribute(QStringLiteral("Type")) == QLatin1String("postal code"))

@@ -62,12 +62,14 @@ void GedcomXmlImport::DoFamilyRec(const XmlNode& rec) {
         const int n = c.childText(QStringLiteral("FamilyNbr")).trimmed().toInt(&ok);
         if (ok) ordinal = n;
     };
+    // The parents first, wherever the record names them, so that a child listed before them
+    // still gets both.
     for (const XmlNode& c : rec.children) {
-        if (c.name == QLatin1String("HusbFath")) {
-            partner(c, husband, enrM);
-        } else if (c.name == QLatin1String("WifeMoth")) {
-            partner(c, wife, enrF);
-        } else if (c.name == QLatin1String("Child")) {
+        if (c.name == QLatin1String("HusbFath")) partner(c, husband, enrM);
+        else if (c.name == QLatin1String("WifeMoth")) partner(c, wife, enrF);
+    }
+    for (const XmlNode& c : rec.children) {
+        if (c.name == QLatin1String("Child")) {
             const QString ref = linkRef(c);
             const int child = GoToImportedPerson(ref);
             if (child <= 0) {
@@ -136,19 +138,15 @@ void GedcomXmlImport::familyUnion(const XmlNode& event, int husband, int enrM, i
     DoPlace(event.child(kPlace), ort, o);
     e->setValue(f::Ort, ort);
     e->setValue(f::O, o);
+    // Every note and every citation of the event, wherever it stands among its children.
     QString unionText, memoText;
-    bool fromFirstNote = false;
     for (const XmlNode& c : event.children) {
-        if (!fromFirstNote && c.name != kNote) continue;
-        fromFirstNote = true;
         if (c.name == kNote) {
             const QString t = ResolveSourceLinks(c.allText().trimmed());
             if (t.startsWith(QLatin1String("Text: "))) unionText = t.mid(6);
             else if (!t.isEmpty()) memoText = memoText.isEmpty() ? t : memoText + kCrLf + t;
         } else if (c.name == kEvidence) {
             DoEvidence(c, u'o');
-        } else {
-            break;
         }
     }
     e->setValue(f::Text, unionText);
