@@ -356,8 +356,8 @@ TEST_F(XmlImportTest, PersonCitations) {
         "<SourceRec Id=\"A2\" Type=\"Akte\"><Title>Akte zwei</Title><URI>C:\\Daten\\akte.pdf</URI></SourceRec>"
         "<SourceRec Id=\"P1\" Type=\"image\"><Title>1900: Hochzeitsbild</Title><URI>../../bild.jpeg</URI></SourceRec>";
     const QByteArray persons =
-        "<IndividualRec Id=\"I1\"><IndivName>Ulla /Weber/</IndivName>"
-        "<Enrichment><Citation><Link Target=\"SourceRec\" Ref=\"P1\"/></Citation></Enrichment></IndividualRec>"
+        "<IndividualRec Id=\"I1\"><IndivName>Ulla /Weber/</IndivName><Note>Foto /P1/, Akte /A1/</Note>"
+        "<Changed Date=\"3 FEB 2001\"/><Enrichment><Citation><Link Target=\"SourceRec\" Ref=\"P1\"/></Citation></Enrichment></IndividualRec>"
         "<EventRec Id=\"E1\" Type=\"Geburt\" VitalType=\"birth\"><Participant><Link Target=\"IndividualRec\" Ref=\"I1\"/></Participant>"
         "<Evidence><Citation><Link Target=\"SourceRec\" Ref=\"K1\"/><WhereInSource>S. 5</WhereInSource></Citation></Evidence></EventRec>"
         "<EventRec Id=\"E2\" Type=\"Tod\" VitalType=\"death\"><Participant><Link Target=\"IndividualRec\" Ref=\"I1\"/></Participant>"
@@ -369,6 +369,11 @@ TEST_F(XmlImportTest, PersonCitations) {
     EXPECT_TRUE(q.startsWith(QStringLiteral("$ "))) << (q).toStdString();
     EXPECT_TRUE(q.contains(QStringLiteral("*K1/S. 5"))) << (q).toStdString();
     EXPECT_TRUE(q.contains(QRegularExpression(QStringLiteral("akte\\.pdf\\(A1[A-Z]*,\\+A2[A-Z]*\\)")))) << (q).toStdString();
+    // A note's link to a picture is its attachment with the caption, one to a file its key.
+    EXPECT_TRUE(field(f::Memo).contains(QRegularExpression(
+        QStringLiteral("^Foto ~~bild\\.jpeg /\u00b01900: Hochzeitsbild\u00b0/, Akte /akte\\.pdf\\(A1[A-Z]*\\)/$"))))
+        << field(f::Memo).toStdString();
+    EXPECT_EQ(field(f::FstDate), QStringLiteral("03.02.2001"));
     // The picture source became a medium, by its bare file name.
     db::Table* m = database->MedTab;
     ASSERT_EQ(rows(m), 1);
