@@ -6,6 +6,7 @@
 // database close and shows "unbekannt" as the last backup and restore of a new database.
 
 #include "exchange/commandrunner.h"
+#include "exchange/contactexport.h"
 #include "exchange/exportoptions.h"
 #include "exchange/gedcom/importoptions.h"
 #include "exchange/gedcom/tagassignment.h"
@@ -39,6 +40,7 @@ class QSpinBox;
 class QTimer;
 namespace db { class Query; class Table; }
 namespace familydb { class FamilyDatabase; }
+namespace reports { class ReportOutput; }
 
 class TFDExch : public QWidget {
     Q_OBJECT
@@ -280,6 +282,26 @@ public:
     void EheListClick();
     // The field names entered in a grid, by row (empty rows kept).
 
+    // ---- the page "&Forscherkontakte" (contactpage.cpp): the researcher's contact data and
+    // the researcher-contact export.
+    QLineEdit* GV = nullptr;         // "Kürzel für Genealogischen Verein"
+    QLineEdit* MNR = nullptr;        // "Mitglieds-Nr."
+    QCheckBox* mFOKOLebph = nullptr; // "mit Lebensphasen"
+    QSpinBox* ZeitCtr1 = nullptr;    // "minimale Zeitperiode" in years
+    QCheckBox* mFOKOmark = nullptr;  // "mit Ergebniscode"
+    QComboBox* ArtBox = nullptr;     // "Ausgabe als"
+    QPushButton* FoKoBtn = nullptr;  // "Starten"
+    QPushButton* PersKrsBtn3 = nullptr;
+    QString FokoOutputDir;           // folder of the last upload file
+    QString FokoFileBase;            // name of the last upload file without extension
+    // The report output the export's list goes into (the main window installs it).
+    std::function<reports::ReportOutput*()> reportOutput;
+    // Leaving "Mitglieds-Nr.": a number of at most three characters gets leading zeros.
+    void MNRExit();
+    // "Starten": the export of the circle around the current person.
+    void FoKoBtnClick();
+    exchange::ContactExportSettings contactSettings() const;
+
     // ---- external programs (commandrunner.h): the window shows the status and offers
     // "Abbrechen" while the program runs.
     QPushButton* CmdAbortBtn = nullptr;
@@ -304,6 +326,7 @@ private:
     QWidget* buildGedcomPage();
     QWidget* buildOwnFormatPage();
     QWidget* buildContactPage();
+    void readContactOptions();
     QWidget* buildSpecialFieldTab();
     void FillSpecialFieldGrid(QTableWidget* grid, const QString& table, bool allFields, QListWidget* list);
     void PutSelectedFieldIntoGrid(QListWidget* list, QTableWidget* grid);

@@ -145,6 +145,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
         return std::pair<double, double>{first > 0 ? db.PNToKek(first) : 1.0, db.PNToKek(db.state().CurrentPN)};
     };
     windows.FDExch->restoreCommand = [main] { main->Wiederherstellen1Click(); };
+    windows.FDExch->reportOutput = [main] { return &main->Report(); };
     installBackupPageOptions(*windows.FDExch);
     windows.FDExch->mediaFolders = [main] {
         // A media folder setting that is empty or missing stands for the database folder,
