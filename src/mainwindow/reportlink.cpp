@@ -2,6 +2,7 @@
 
 #include "commonwin/safeopen.h"
 #include "exchange/cardlist.h"
+#include "exchange/descriptions.h"
 #include "exchange/placenames.h"
 #include "lists/appendices.h"
 #include "lists/mapsappendix.h"
@@ -102,7 +103,18 @@ public:
             guarded([this, &db] { exchange::WriteListPersonPlaceMaps(db, report, lists, mapsSource(db)); });
         };
         w.placeDescriptions = [this, &db](bool) {
-            guarded([this, &db] { exchange::WriteListPlaceDescriptions(db, report, lists); });
+            guarded([this, &db] { exchange::WritePlaceDescriptions(db, report, lists.work().workTable(), true); });
+        };
+        w.nameDescriptions = [this, &db] {
+            guarded([this, &db] { exchange::WriteNameDescriptions(db, report, lists.work().workTable(), true); });
+        };
+        w.allPlaceDescriptions = [this, &db] {
+            guarded([this, &db] { exchange::WritePlaceDescriptions(db, report, nullptr, false); });
+        };
+        w.allNameDescriptions = [this, &db] {
+            bool chosen = false;
+            guarded([this, &db, &chosen] { chosen = exchange::WriteNameDescriptions(db, report, nullptr, false); });
+            return chosen;
         };
         w.nameProfessionList = [this, &db] {
             guarded([this, &db] {
