@@ -7,6 +7,7 @@
 #include "familydb/guards.h"
 #include "lists/itemprotocol.h"
 #include "lists/listframe.h"
+#include "lists/mapsappendix.h"
 #include "places/orteconstants.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
@@ -166,7 +167,8 @@ UploadResult WriteContactUpload(db::Table& ortNamen, const QString& path) {
     return r;
 }
 
-bool WriteContactList(reports::ReportOutput& report, db::Table& ortNamen, const QString& title) {
+bool WriteContactList(reports::ReportOutput& report, db::Table& ortNamen, const QString& title,
+                      const lists::MapsAppendixSource* maps) {
     report.OpenReportFile(title, kContactListKind);
     if (report.OpenReportKind() != kContactListKind)
         return false;
@@ -179,6 +181,8 @@ bool WriteContactList(reports::ReportOutput& report, db::Table& ortNamen, const 
     ortNamen.setIndexName(QStringLiteral("Inx2Ort"));
     reports::WriteRtfTable(report, ortNamen, columns, QStringLiteral("FOKO-FamilienListe, nach Orten sortiert"),
                            int(columns.indexOf(f::Ort)), int(columns.size()) - 1, weights);
+    if (maps && report.options().checked(reports::options::mKarte))
+        lists::WriteMapsAppendix(report, QStringLiteral("Orte aus FOKO-Liste"), ortNamen, *maps);
     report.CloseReportFile(true);
     return true;
 }
@@ -255,7 +259,7 @@ private:
 
 ContactExportResult RunContactExport(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                      ContactExportSettings& settings, const familydb::CircleOptions& circleOptions,
-                                     reports::ReportOutput* report) {
+                                     reports::ReportOutput* report, const lists::MapsAppendixSource* maps) {
     ContactExportResult result;
     if (!db.isDatabaseOpen())
         return result;
@@ -319,7 +323,7 @@ ContactExportResult RunContactExport(familydb::FamilyDatabase& db, const familyd
         }
         if (report) {
             user.showProgress(QStringLiteral("FOKO-Liste erzeugen"), 1000, 0);
-            result.listWritten = WriteContactList(*report, *table, settings.fileBase);
+            result.listWritten = WriteContactList(*report, *table, settings.fileBase, maps);
         }
     } catch (const std::exception& e) {
         result.status = ContactExportResult::Failed;

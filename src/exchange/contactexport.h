@@ -16,6 +16,7 @@ namespace familydb {
 class FamilyDatabase;
 class OptionSource;
 }  // namespace familydb
+namespace lists { struct MapsAppendixSource; }
 namespace reports { class ReportOutput; }
 
 namespace exchange {
@@ -57,8 +58,10 @@ struct UploadResult {
 UploadResult WriteContactUpload(db::Table& ortNamen, const QString& path);
 
 // The RTF report "FOKO-FamilienListe" (report kind 28, titled `title`): the rows by name,
-// then by place. False when the report file was not opened (the user cancelled).
-bool WriteContactList(reports::ReportOutput& report, db::Table& ortNamen, const QString& title);
+// then by place, and with maps "aus Vorlagen" and a map source given the maps of the places
+// ("Orte aus FOKO-Liste"). False when the report file was not opened (the user cancelled).
+bool WriteContactList(reports::ReportOutput& report, db::Table& ortNamen, const QString& title,
+                      const lists::MapsAppendixSource* maps = nullptr);
 
 // The page's settings.
 struct ContactExportSettings {
@@ -93,6 +96,6 @@ int CollectContactRows(familydb::FamilyDatabase& db, const familydb::OptionSourc
 // an error and the run ends without the success message.
 ContactExportResult RunContactExport(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                      ContactExportSettings& settings, const familydb::CircleOptions& circleOptions,
-                                     reports::ReportOutput* report);
+                                     reports::ReportOutput* report, const lists::MapsAppendixSource* maps = nullptr);
 
 }  // namespace exchange

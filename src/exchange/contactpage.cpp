@@ -19,6 +19,8 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 QString optionId(const QString& control) { return QStringLiteral("TFDExch.") + control; }
@@ -192,7 +194,11 @@ void TFDExch::FoKoBtnClick() {
     } reenable{FoKoBtn};
     repaint();
     exchange::ContactExportSettings s = contactSettings();
-    exchange::RunContactExport(*database_, database_->options(), s, co, reportOutput ? reportOutput() : nullptr);
+    std::optional<lists::MapsAppendixSource> maps;
+    if (mapsSource)
+        maps = mapsSource();
+    exchange::RunContactExport(*database_, database_->options(), s, co, reportOutput ? reportOutput() : nullptr,
+                               maps ? &*maps : nullptr);
     if (!s.fileBase.isEmpty()) {
         FokoFileBase = s.fileBase;
         if (s.outputDir != FokoOutputDir) {

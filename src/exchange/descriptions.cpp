@@ -11,6 +11,7 @@
 #include "familydb/guards.h"
 #include "familydb/media.h"
 #include "familydb/personpage.h"
+#include "lists/mapsappendix.h"
 #include "places/maplinks.h"
 #include "places/orteconstants.h"
 #include "places/placestring.h"
@@ -320,8 +321,15 @@ int CollectDescribedPlaces(db::Table& orte, db::Table& ortNamen, const familydb:
         if (!HasDescription(memoOf(orte), options))
             continue;
         const places::PlaceRecord r = recordOf(orte);
-        if (insertRow(ortNamen,
-                      {{f::Name, AnyName}, {f::Ort, places::FormatPlaceName(r)}, {f::PLZ, r.PLZ}, {f::Num, inserted + 1}}))
+        // The coordinates too, for the maps of the described places.
+        const bool located = orte.hasField(QString(o::gLaenge));
+        if (insertRow(ortNamen, {{f::Name, AnyName},
+                                 {f::Ort, places::FormatPlaceName(r)},
+                                 {f::PLZ, r.PLZ},
+                                 {f::Num, inserted + 1},
+                                 {QString(o::FokoId), located ? field(orte, QString(o::FokoId)) : QString()},
+                                 {QString(o::gLaenge), located ? field(orte, QString(o::gLaenge)) : QString()},
+                                 {QString(o::gBreite), located ? field(orte, QString(o::gBreite)) : QString()}}))
             ++inserted;
     }
     tx.commit();
@@ -430,7 +438,7 @@ QString ConnectedPersonsText(familydb::FamilyDatabase& db, const familydb::Optio
 }
 
 int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report, db::Table* work,
-                           bool listMode, reports::sources::SourceNotes* notes) {
+                           bool listMode, reports::sources::SourceNotes* notes, const lists::MapsAppendixSource* maps) {
     const familydb::OptionSource& options = report.options();
     std::unique_ptr<db::Table> orte = OpenPlacesForReading(db);
     if (!orte || (listMode && !usable(work)))
@@ -533,6 +541,8 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
                    ConnectedPersonsText(db, options, placePersons->at(r.Ort, r.Zusatz), shown);
         report.writeLine(rtf + QStringLiteral("}\\pard \\par \\par "));
     }
+    if (maps && count > 0 && options.checked(opt::mKarte))
+        lists::WriteMapsAppendix(report, QStringLiteral("Orte mit Beschreibungen"), *table, *maps);
     if (shownPn > 0)
         db.GoToPN(shownPn);
     if (report.statusText)

@@ -22,6 +22,7 @@ namespace familydb {
 class FamilyDatabase;
 class OptionSource;
 }  // namespace familydb
+namespace lists { struct MapsAppendixSource; }
 namespace reports {
 class ReportOutput;
 namespace sources { class SourceNotes; }
@@ -87,8 +88,11 @@ QString ConnectedPersonsText(familydb::FamilyDatabase& db, const familydb::Optio
 // the section goes into a report file of its own (kind 401) that is closed again; when that
 // file is not opened nothing is written. Nothing, not even the heading, without a described
 // place. Returns the number of places described.
+// With maps "aus Vorlagen" and a map source given, the maps of the described places follow
+// ("Orte mit Beschreibungen").
 int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report, db::Table* work,
-                           bool listMode, reports::sources::SourceNotes* notes = nullptr);
+                           bool listMode, reports::sources::SourceNotes* notes = nullptr,
+                           const lists::MapsAppendixSource* maps = nullptr);
 
 // ---- names and terms
 

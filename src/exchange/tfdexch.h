@@ -11,6 +11,7 @@
 #include "exchange/gedcom/importoptions.h"
 #include "exchange/gedcom/tagassignment.h"
 #include "familydb/personcircle.h"
+#include "lists/mapsappendix.h"
 
 #include <QWidget>
 
@@ -294,8 +295,10 @@ public:
     QPushButton* PersKrsBtn3 = nullptr;
     QString FokoOutputDir;           // folder of the last upload file
     QString FokoFileBase;            // name of the last upload file without extension
-    // The report output the export's list goes into (the main window installs it).
+    // The report output the export's list goes into, and the maps of its places (the main
+    // window installs them).
     std::function<reports::ReportOutput*()> reportOutput;
+    std::function<lists::MapsAppendixSource()> mapsSource;
     // Leaving "Mitglieds-Nr.": a number of at most three characters gets leading zeros.
     void MNRExit();
     // "Starten": the export of the circle around the current person.
