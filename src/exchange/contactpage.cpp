@@ -6,6 +6,7 @@
 
 #include "familydb/familydatabase.h"
 #include "platform/interaction/interaction.h"
+#include "settings/settingsglobals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,8 +47,6 @@ const ContactField kContactFields[] = {
     {"Mail", "E-Mail", 0},
     {"NetAddress", "Homepage", 0},
 };
-
-const QString kFokoDirKey = QStringLiteral("FOKODir");
 
 }  // namespace
 
@@ -154,7 +153,6 @@ void TFDExch::readContactOptions() {
         const QSignalBlocker block(ArtBox);
         ArtBox->setCurrentIndex(0);
     }
-    FokoOutputDir = o.text(optionId(kFokoDirKey));
 }
 
 void TFDExch::MNRExit() {
@@ -174,7 +172,7 @@ exchange::ContactExportSettings TFDExch::contactSettings() const {
     s.withPhases = mFOKOLebph && mFOKOLebph->isChecked();
     s.minimumPeriod = ZeitCtr1 ? ZeitCtr1->value() : 0;
     s.output = ArtBox ? ArtBox->currentIndex() : 0;
-    s.outputDir = FokoOutputDir;
+    s.outputDir = FOKODir;
     s.fileBase = FokoFileBase;
     if (s.outputDir.isEmpty() && database_)
         s.outputDir = database_->state().DatabaseDir;
@@ -201,10 +199,7 @@ void TFDExch::FoKoBtnClick() {
                                maps ? &*maps : nullptr);
     if (!s.fileBase.isEmpty()) {
         FokoFileBase = s.fileBase;
-        if (s.outputDir != FokoOutputDir) {
-            FokoOutputDir = s.outputDir;
-            storeExportOption(kFokoDirKey, FokoOutputDir);
-        }
+        FOKODir = s.outputDir;
     }
     if (afterImport)
         afterImport();

@@ -293,7 +293,7 @@ public:
     QComboBox* ArtBox = nullptr;     // "Ausgabe als"
     QPushButton* FoKoBtn = nullptr;  // "Starten"
     QPushButton* PersKrsBtn3 = nullptr;
-    QString FokoOutputDir;           // folder of the last upload file
+    // The folder of the last upload file is the settings' FOKODir.
     QString FokoFileBase;            // name of the last upload file without extension
     // The report output the export's list goes into, and the maps of its places (the main
     // window installs them).

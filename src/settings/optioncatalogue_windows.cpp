@@ -100,8 +100,6 @@ void DeclareOtherWindowOptions(Catalogue& c) {
                                {"Platz", "Ort"}, {"Telefon", "Telefon"}, {"Faxx", "Faxx"}, {"Mail", "Mail"}})
         d.edit(t.control, QString()).exch(QString()).withKey(t.key);
     d.edit("NetAddress", QString()).exch("http://www.meine-homepage.example/");
-    // The folder of the last researcher-contact upload file.
-    d.edit("FOKODir", QString()).exch(QString()).withKey("FOKODir");
     d.combo("BasisGrp", QString(), {}, 0).exch("0");
     for (const KeyedText& t : {KeyedText{"nQuTab", "nQuTab"}, {"SignBox", "SignBox"}, {"mNO_FREL", "mNO_FREL"},
                                {"mNO_MREL", "mNO_MREL"}, {"mNo_STAT", "mNO_STAT"}, {"mNO_UID", "mNO_UID"},

@@ -4,10 +4,13 @@
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
 #include "support/exportfamily.h"
+#include "settings/settingsglobals.h"
 #include "support/headlessdb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +26,7 @@ class ContactPage : public testsupport::HeadlessDbTest {
 protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
+        savedFokoDir_ = FOKODir;
         createDatabase();
         testsupport::createExportFamily(state().DatabaseDir);
         options.set(QStringLiteral("TFDExch.GV"), QStringLiteral("VFL"));
@@ -37,9 +41,11 @@ protected:
     }
     void TearDown() override {
         w.reset();
+        FOKODir = savedFokoDir_;
         HeadlessDbTest::TearDown();
     }
     std::unique_ptr<TFDExch> w;
+    QString savedFokoDir_;
 };
 
 TEST_F(ContactPage, SettingsComeBackAndTheMembershipNumberIsPadded) {
@@ -87,7 +93,7 @@ TEST_F(ContactPage, StartWritesTheUploadFileOfTheCircle) {
     EXPECT_TRUE(f.readAll().startsWith("\xEF\xBB\xBFName\tvon\tbis\tKonfession\tStaat\tTerritorium\tPLZ\tOrtsname\tOrtskennung\r\n"));
     EXPECT_EQ(user.messages(1), QStringList{QStringLiteral("FOKO-Erstellung ist beendet")});
     EXPECT_EQ(w->FokoFileBase, QStringLiteral("kontakte"));
-    EXPECT_FALSE(options.text(QStringLiteral("TFDExch.FOKODir")).isEmpty());
+    EXPECT_EQ(QDir(FOKODir).canonicalPath(), QFileInfo(file).canonicalPath());
 }
 
 }  // namespace
