@@ -41,12 +41,6 @@ const QString kFNGrpItems[] = {QStringLiteral("FName"), QStringLiteral("FName2")
 
 QString optionId(const QString& control) { return QStringLiteral("TFDExch.") + control; }
 
-// The researcher's contact fields: control name and caption.
-const std::pair<const char*, const char*> kContactFields[] = {
-    {"Anrede", "Anrede"}, {"Vorname", "Vorname"}, {"Nachname", "Nachname"}, {"Strasse", "Straße"},
-    {"Stat", "Staat"},    {"BLZ", "PLZ"},         {"Platz", "Ort"},         {"Telefon", "Telefon"},
-    {"Faxx", "Fax"},      {"Mail", "E-Mail"},     {"NetAddress", "Homepage"}};
-
 }  // namespace
 
 // ---------------------------------------------------------------- building
@@ -249,21 +243,6 @@ QWidget* TFDExch::buildOwnFormatPage() {
     return TabSheet13;
 }
 
-QWidget* TFDExch::buildContactPage() {
-    ContactPage = new QWidget(this);
-    ContactPage->setObjectName(QStringLiteral("TabSheet14"));
-    auto* form = new QFormLayout(ContactPage);
-    for (const auto& [name, caption] : kContactFields) {
-        auto* e = new QLineEdit(ContactPage);
-        e->setObjectName(QLatin1String(name));
-        form->addRow(QString::fromUtf8(caption), e);
-        const QString control = QLatin1String(name);
-        connect(e, &QLineEdit::textEdited, this,
-                [this, control](const QString& text) { storeExportOption(control, text); });
-    }
-    return ContactPage;
-}
-
 QWidget* TFDExch::buildSpecialFieldTab() {
     SpecialFieldPage = new QWidget(this);
     SpecialFieldPage->setObjectName(QStringLiteral("TabSheet9"));
@@ -345,9 +324,7 @@ void TFDExch::readExportOptions() {
         const QSignalBlocker block(b);
         b->setChecked(o.checked(optionId(b->objectName())));
     }
-    for (const auto& [name, caption] : kContactFields)
-        if (auto* e = ContactPage->findChild<QLineEdit*>(QLatin1String(name)))
-            e->setText(o.text(optionId(QLatin1String(name))));
+    readContactOptions();
     for (QTabWidget* pages : {PageControl1, PageControl2}) {
         const QString name = o.text(optionId(pages->objectName()));
         for (int i = 0; i < pages->count(); ++i)

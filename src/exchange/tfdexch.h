@@ -6,10 +6,12 @@
 // database close and shows "unbekannt" as the last backup and restore of a new database.
 
 #include "exchange/commandrunner.h"
+#include "exchange/contactexport.h"
 #include "exchange/exportoptions.h"
 #include "exchange/gedcom/importoptions.h"
 #include "exchange/gedcom/tagassignment.h"
 #include "familydb/personcircle.h"
+#include "lists/mapsappendix.h"
 
 #include <QWidget>
 
@@ -39,6 +41,7 @@ class QSpinBox;
 class QTimer;
 namespace db { class Query; class Table; }
 namespace familydb { class FamilyDatabase; }
+namespace reports { class ReportOutput; }
 
 class TFDExch : public QWidget {
     Q_OBJECT
@@ -284,6 +287,28 @@ public:
     void EheListClick();
     // The field names entered in a grid, by row (empty rows kept).
 
+    // ---- the page "&Forscherkontakte" (contactpage.cpp): the researcher's contact data and
+    // the researcher-contact export.
+    QLineEdit* GV = nullptr;         // "Kürzel für Genealogischen Verein"
+    QLineEdit* MNR = nullptr;        // "Mitglieds-Nr."
+    QCheckBox* mFOKOLebph = nullptr; // "mit Lebensphasen"
+    QSpinBox* ZeitCtr1 = nullptr;    // "minimale Zeitperiode" in years
+    QCheckBox* mFOKOmark = nullptr;  // "mit Ergebniscode"
+    QComboBox* ArtBox = nullptr;     // "Ausgabe als"
+    QPushButton* FoKoBtn = nullptr;  // "Starten"
+    QPushButton* PersKrsBtn3 = nullptr;
+    // The folder of the last upload file is the settings' FOKODir.
+    QString FokoFileBase;            // name of the last upload file without extension
+    // The report output the export's list goes into, and the maps of its places (the main
+    // window installs them).
+    std::function<reports::ReportOutput*()> reportOutput;
+    std::function<lists::MapsAppendixSource()> mapsSource;
+    // Leaving "Mitglieds-Nr.": a number of at most three characters gets leading zeros.
+    void MNRExit();
+    // "Starten": the export of the circle around the current person.
+    void FoKoBtnClick();
+    exchange::ContactExportSettings contactSettings() const;
+
     // ---- external programs (commandrunner.h): the window shows the status and offers
     // "Abbrechen" while the program runs.
     QPushButton* CmdAbortBtn = nullptr;
@@ -308,6 +333,7 @@ private:
     QWidget* buildGedcomPage();
     QWidget* buildOwnFormatPage();
     QWidget* buildContactPage();
+    void readContactOptions();
     QWidget* buildSpecialFieldTab();
     void FillSpecialFieldGrid(QTableWidget* grid, const QString& table, bool allFields, QListWidget* list);
     void PutSelectedFieldIntoGrid(QListWidget* list, QTableWidget* grid);

@@ -1,6 +1,7 @@
 #include "lists/reportitems.h"
 
 #include "familydb/familydatabase.h"
+#include "lists/descriptionslist.h"
 #include "lists/familysheets.h"
 #include "lists/familystructure.h"
 #include "lists/indentedlist.h"
@@ -37,6 +38,7 @@ ItemResult descendantSheets(ListRun& run, int pn, double, int kind) {
 }
 ItemResult tableSheets(ListRun& run, int, double, int) { return RunTableSheetSetItem(run); }
 ItemResult tripleNumbers(ListRun& run, int pn, double k, int) { return RunTripleNumbersItem(run, pn, k); }
+ItemResult descriptions(ListRun& run, int, double, int) { return RunDescriptionsItem(run); }
 
 using D = ItemDoor;
 constexpr unsigned Kekule = CheckIdle | CheckKekule | CheckSuppressed | CheckBudget;
@@ -131,6 +133,9 @@ const ReportItem kItems[] = {
     {D::Window, "Statistik erstellen", "alle Nachfahren", "StatistikNachfahren1", 0, CheckIdle | CheckSuppressed},
     {D::Window, "Statistik erstellen", "nach Tabelle", "StatistikTabelle1", 0, CheckIdle | CheckSuppressed | CheckTable},
     {D::Window, "", "Statistik - RTF-Ausgabe", "StatistikRTFAusgabe1", 37, CheckNone},
+    {D::Menu, "", "Beschreibungen", "Beschreibungen1"},
+    {D::Protocol, "Beschreibungen", "als RTF-Dateien", "alsRTFDateien1", ReportKindDescriptions, CheckIdle, descriptions},
+    {D::Later, "Beschreibungen", "als HTML-Dateien", "alsHTMLDateien1"},
 };
 
 #undef VLN_DESCENDANT_FOUR

@@ -2,6 +2,7 @@
 
 #include "commonwin/safeopen.h"
 #include "exchange/cardlist.h"
+#include "exchange/descriptions.h"
 #include "exchange/placenames.h"
 #include "lists/appendices.h"
 #include "lists/mapsappendix.h"
@@ -62,9 +63,9 @@ void guarded(const std::function<void()>& writer) {
     }
 }
 
-// The maps of the maps appendix: the chosen map series, and the map the map window shows
-// when it is open (else the one it would load).
-lists::MapsAppendixSource mapsSource(FamilyDatabase& db) {
+}  // namespace
+
+lists::MapsAppendixSource reportlink::mapsSource(FamilyDatabase& db) {
     lists::MapsAppendixSource s = lists::MapsAppendixSourceFromSettings(
         db, settingslink::einstOptions(), settingslink::optionList(settings::options::DstList));
     if (maps::TFKarte* w = maplink::existingMapWindow()) {
@@ -73,6 +74,10 @@ lists::MapsAppendixSource mapsSource(FamilyDatabase& db) {
     }
     return s;
 }
+
+namespace {
+
+using reportlink::mapsSource;
 
 class ReportLink : public QObject {
 public:
@@ -102,7 +107,24 @@ public:
             guarded([this, &db] { exchange::WriteListPersonPlaceMaps(db, report, lists, mapsSource(db)); });
         };
         w.placeDescriptions = [this, &db](bool) {
-            guarded([this, &db] { exchange::WriteListPlaceDescriptions(db, report, lists); });
+            guarded([this, &db] {
+                const lists::MapsAppendixSource maps = mapsSource(db);
+                exchange::WritePlaceDescriptions(db, report, lists.work().workTable(), true, nullptr, &maps);
+            });
+        };
+        w.nameDescriptions = [this, &db] {
+            guarded([this, &db] { exchange::WriteNameDescriptions(db, report, lists.work().workTable(), true); });
+        };
+        w.allPlaceDescriptions = [this, &db] {
+            guarded([this, &db] {
+                const lists::MapsAppendixSource maps = mapsSource(db);
+                exchange::WritePlaceDescriptions(db, report, nullptr, false, nullptr, &maps);
+            });
+        };
+        w.allNameDescriptions = [this, &db] {
+            bool chosen = false;
+            guarded([this, &db, &chosen] { chosen = exchange::WriteNameDescriptions(db, report, nullptr, false); });
+            return chosen;
         };
         w.nameProfessionList = [this, &db] {
             guarded([this, &db] {

@@ -7,6 +7,8 @@
 #include <QString>
 
 class TFormA;
+namespace familydb { class FamilyDatabase; }
+namespace lists { struct MapsAppendixSource; }
 
 namespace reports {
 class ListAppendices;
@@ -26,5 +28,8 @@ void OpenReportForUser(const QString& path);
 void reset(TFormA& form);
 // Closes the open report (shown when automatic display is on); nothing when none is open.
 void closeReport(TFormA& form);
+// The maps of the maps appendix: the chosen map series, and the map the map window shows
+// when it is open (else the one it would load).
+lists::MapsAppendixSource mapsSource(familydb::FamilyDatabase& db);
 
 }  // namespace reportlink

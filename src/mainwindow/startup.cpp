@@ -18,6 +18,7 @@
 #include "lookup/tfphras.h"
 #include "mainwindow/lookuphooks.h"
 #include "mainwindow/previewlink.h"
+#include "mainwindow/reportlink.h"
 #include "mainwindow/sourcedoclink.h"
 #include "mainwindow/placeweblink.h"
 #include "mainwindow/programwindows.h"
@@ -145,6 +146,8 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
         return std::pair<double, double>{first > 0 ? db.PNToKek(first) : 1.0, db.PNToKek(db.state().CurrentPN)};
     };
     windows.FDExch->restoreCommand = [main] { main->Wiederherstellen1Click(); };
+    windows.FDExch->reportOutput = [main] { return &main->Report(); };
+    windows.FDExch->mapsSource = [main] { return reportlink::mapsSource(main->database()); };
     installBackupPageOptions(*windows.FDExch);
     windows.FDExch->mediaFolders = [main] {
         // A media folder setting that is empty or missing stands for the database folder,

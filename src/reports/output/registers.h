@@ -65,8 +65,10 @@ QString RtfTableRowDefinition(const QList<int>& weights, double factor);
 // widths weighted by the fields (text by size, memo 85, others 6; "PLZ" 11) over the
 // available width; with a group column (0 or more) the columns from it to
 // `lastBlankColumn` are left empty while the group value repeats. Values are escaped.
+// `columnWeights` (one per column) replace the weights of the fields where a list knows
+// its values better than the field sizes do.
 void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
-                   int groupColumn, int lastBlankColumn);
+                   int groupColumn, int lastBlankColumn, const QList<int>& columnWeights = {});
 // The note on the suppressed lines: each non-empty line, a line ending in a blank trimmed,
 // another followed by "...", joined by ", ".
 QString SuppressedLinesNote(QStringList lines);

@@ -333,11 +333,15 @@ QString RtfTableRowDefinition(const QList<int>& weights, double factor) {
 }
 
 void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
-                   int groupColumn, int lastBlankColumn) {
+                   int groupColumn, int lastBlankColumn, const QList<int>& columnWeights) {
     if (columns.isEmpty()) return;
     QList<int> weights;
     int sum = 0;
-    for (const QString& c : columns) {
+    if (columnWeights.size() == columns.size()) {
+        weights = columnWeights;
+        for (int w : weights) sum += w;
+    }
+    for (const QString& c : weights.isEmpty() ? columns : QStringList()) {
         int w = 6;
         const db::Field fd = table.findField(c);
         if (fd.isValid()) {

@@ -501,7 +501,11 @@ void ReportOutput::CloseReportFile(bool show) {
                            (saved == 4 || (((saved >= 40 && saved <= 89) || (saved >= 220 && saved <= 229)) && saved != 44));
     // The maps of the places where the persons occur read the persons from the index too.
     const bool personMaps = on(opt::mVorkP) && on(opt::mKarte);
-    if ((on(opt::mONList) || on(opt::mOBeschr) || on(QStringLiteral("mQuBeschr")) || on(opt::mPersListe) || nameLists ||
+    // Descriptions of the names and terms the listed persons use.
+    bool descriptionsWanted = false;
+    for (const char* id : {"mFNBeschr", "mVNBeschr", "mLPBeschr", "mTUBeschr", "mQuBeschr", "mAbkBeschr"})
+        descriptionsWanted = descriptionsWanted || on(QLatin1String(id));
+    if ((on(opt::mONList) || on(opt::mOBeschr) || descriptionsWanted || on(opt::mPersListe) || nameLists ||
          personMaps) &&
         closing.personIndex)
         closing.personIndex();
@@ -571,7 +575,7 @@ void ReportOutput::CloseReportFile(bool show) {
             closing.personPlaceMaps();
     }
     AppendixStarted = false;
-    if (hasPersons && closing.nameDescriptions) {
+    if (hasPersons && descriptionsWanted && closing.nameDescriptions) {
         if (on(opt::mStrBeschr) && IsChapteredReport())
             writeLine(QStringLiteral("\r\n\\par \\page\\pard") + styles.heading1 +
                       QStringLiteral("\\qc\\widctlpar Beschreibungen") + styles.body + QStringLiteral("\\par "));
@@ -623,6 +627,13 @@ void ReportOutput::CloseReportFile(bool show) {
         statusText(QString());
     if (written && show && saved != 14 && on(opt::mWORD) && FileOpener)
         FileOpener(outputFileName_);
+    // With "eig.Datei" the place descriptions follow in a file of their own, while the
+    // list's work table still holds its persons.
+    if (hasPersons && saved != 401 && on(opt::mOBeschr) && on(opt::mEDatei) && closing.placeDescriptions) {
+        AppendixStarted = true;
+        closing.placeDescriptions(true);
+        AppendixStarted = false;
+    }
     if (closing.releaseTables)
         closing.releaseTables();
     keepOrDropWorkTable();
@@ -885,6 +896,12 @@ void ReportOutput::AddSourceKeys(const QString& keys) {
             continue;
         sourceKeys_.insert(w);
     }
+}
+
+QStringList ReportOutput::UsedSourceKeys() const {
+    QStringList keys(sourceKeys_.cbegin(), sourceKeys_.cend());
+    keys.sort();
+    return keys;
 }
 
 QString ReportOutput::UsedSourcesList(bool showKey, bool full) {

@@ -60,9 +60,15 @@ struct ClosingWriters {
     std::function<void()> alphabeticalPersonList;
     std::function<void()> placeNameList;
     std::function<void()> nameProfessionList;
+    // The place descriptions of the list's persons: into this report, or (ownFile, after the
+    // report was closed) into a report file of their own.
     std::function<void(bool ownFile)> placeDescriptions;
     std::function<void()> personPlaceMaps;
     std::function<void()> nameDescriptions;
+    // The descriptions of everything described, not only of the list's persons (the report
+    // menu's "Beschreibungen"); the name writer answers whether any kind was chosen.
+    std::function<bool()> allNameDescriptions;
+    std::function<void()> allPlaceDescriptions;
     std::function<void()> backgroundTopics;
     std::function<void(int show, bool ownFile, int phase)> sourcesAppendix;
     // True when source notes were collected as annotations for the sources appendix
@@ -139,6 +145,8 @@ public:
     // Source keys of a listed person ("$KB1(12) KB2" ...) for the appendix "Verwendete Quellen".
     void AddSourceKeys(const QString& keys);
     QString UsedSourcesList(bool showKey, bool full);
+    // The source keys collected so far for "Verwendete Quellen", sorted.
+    QStringList UsedSourceKeys() const;
 
     // ---- closing pieces
     bool IsChapteredReport() const;

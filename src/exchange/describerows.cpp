@@ -1,0 +1,81 @@
+#include "exchange/describerows.h"
+
+#include "exchange/placenames.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+#include "reports/output/reportoutput.h"
+#include "reports/output/reporttext.h"
+
+namespace exchange::describe {
+
+namespace f = familydb::fields;
+using familydb::rows::number;
+
+namespace {
+const QString kPageBreak = QStringLiteral("\r\n\\par \\page\\pard");
+}  // namespace
+
+QString field(db::Table& t, const QString& name) {
+    return t.hasField(name) ? t.value(name).toString().trimmed() : QString();
+}
+
+QString memoOf(db::Table& t) { return t.hasField(f::Memo) ? t.value(f::Memo).toString() : QString(); }
+
+bool insertRow(db::Table& ortNamen, const std::initializer_list<std::pair<QString, QVariant>>& values) {
+    try {
+        ortNamen.append();
+        for (const auto& [name, value] : values)
+            if (ortNamen.hasField(name))
+                ortNamen.setValue(name, value);
+        ortNamen.post();
+        return true;
+    } catch (const std::exception&) {
+        if (ortNamen.state() != db::TableState::Browse)
+            ortNamen.cancel();
+        return false;
+    }
+}
+
+QList<int> workPersons(db::Table* work) {
+    QList<int> persons;
+    if (!work || !work->isActive())
+        return persons;
+    for (work->first(); !work->eof(); work->next())
+        persons << number(work, f::PN);
+    return persons;
+}
+
+QStringList commaParts(const QString& s) {
+    QStringList parts;
+    for (const QString& p : s.split(u','))
+        parts << p.trimmed();
+    return parts;
+}
+
+void sectionHeading(reports::ReportOutput& report, const QString& title) {
+    if (report.AppendixStarted)
+        report.write(kPageBreak);
+    report.AppendixStarted = true;
+    report.writeLine(report.styles.heading2 + QStringLiteral("\\qc\\widctlpar ") + reports::RtfDataText(title) +
+                     report.styles.body + QStringLiteral("\\par "));
+}
+
+void entryHeading(reports::ReportOutput& report, const QString& title) {
+    report.writeLine(report.styles.heading3 + QStringLiteral("\\qc\\widctlpar ") + reports::RtfDataText(title) +
+                     report.styles.body + QStringLiteral("\\keep\\widctlpar {\\par "));
+}
+
+DescriptionTable::DescriptionTable(familydb::FamilyDatabase& db) : table_(CreateOrtNamenTable(db)) {}
+
+DescriptionTable::~DescriptionTable() {
+    const QString path = table_->filePath();
+    try {
+        table_->close();
+        db::deleteTable(path);
+    } catch (...) {
+    }
+}
+
+}  // namespace exchange::describe
