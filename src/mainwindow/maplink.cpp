@@ -4,7 +4,9 @@
 #include "familydb/fields.h"
 #include "html/placemappage.h"
 #include "maps/tfkarte.h"
+#include "mainwindow/historylists.h"
 #include "mainwindow/programwindows.h"
+#include "mainwindow/scaling.h"
 #include "mainwindow/tforma.h"
 #include "places/orteconstants.h"
 #include "places/rastermaplink.h"
@@ -94,6 +96,13 @@ void install(TFormA& form) {
             return false;
         TFormA::OpenFileExternally(page);
         return true;
+    };
+    l.scaleWindow = [](QWidget* window) { ScaleFormToScreen(window); };
+    l.windowListChanged = [f](const QString& name, bool open) {
+        if (open)
+            history::add(f->WindowList, name);
+        else
+            history::remove(f->WindowList, name);
     };
     places::rasterMapShower() = [f](int kind, const QString& lon, const QString& lat, const QString& name) {
         maps::TFKarte* map = mapWindow(*f);

@@ -500,7 +500,7 @@ void ReportOutput::CloseReportFile(bool show) {
     const bool nameLists = on(opt::mNBList) &&
                            (saved == 4 || (((saved >= 40 && saved <= 89) || (saved >= 220 && saved <= 229)) && saved != 44));
     // The maps of the places where the persons occur read the persons from the index too.
-    const bool personMaps = on(opt::mVorkP) && on(opt::mKarte);
+    const bool personMaps = on(opt::mVorkP) && (on(opt::mKarte) || on(opt::mGoogleM));
     if ((on(opt::mONList) || on(opt::mOBeschr) || on(QStringLiteral("mQuBeschr")) || on(opt::mPersListe) || nameLists ||
          personMaps) &&
         closing.personIndex)
