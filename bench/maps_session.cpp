@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
     settings::RunStartup(*FEinst);
     FEinst->setText(QStringLiteral("MapEdit"), mapsDir);
     FEinst->setValue(QStringLiteral("HintBox"), true);
+    FEinst->setValue(QStringLiteral("mInternet"), true);  // the map service opens in the browser
     main->move(0, 0);
     main->show();
     const familydb::DatabaseState& state = main->database().state();
@@ -293,7 +294,8 @@ int main(int argc, char** argv) {
         std::printf("window list: %s\n", qPrintable(history::names(main->WindowList).join(QStringLiteral(", "))));
 
         // Name hints over the places table; a click opens the place at the map service.
-        FEinst->setItemIndex(QStringLiteral("MapBox"), 10);
+        if (TFOrt* places = programWindows().FOrt)
+            ok = trigger(*places, {QStringLiteral("Landkarten-Services"), QStringLiteral("OpenStreetMap")}) && ok;
         QStringList opened;
         const externalfiles::Launcher desktop = externalfiles::setLauncher([&opened](const QUrl& url) {
             opened << url.toString();

@@ -118,6 +118,12 @@ void install(TFormA& form) {
 maps::TFKarte* mapWindow(TFormA& form) {
     if (!form.isDatabaseOpen())
         return nullptr;
+    // The map reads the places windows' tables and shows a place through their map button,
+    // which needs the database also when the user never opened those windows.
+    if (TFOrt* places = programWindows().FOrt)
+        places->setDatabase(&form.database());
+    if (TFFOrt* reload = programWindows().FFOrt)
+        reload->setDatabase(&form.database());
     if (!window()) {
         auto* w = new maps::TFKarte(form.database(), &form);
         w->setAttribute(Qt::WA_DeleteOnClose);
