@@ -5,13 +5,17 @@
 // of Germany (the program ships no map): "Fenster" > "Landkarte", "Datei" > "Karte" >
 // "Laden...", the mouse over the map (coordinates in the status line), "Punkte aus" the
 // places table with names, a rubber band and "Orte im Bereich" > "Orte bestimmen", the moves
-// of the persons of a query table with the legend, graticule and scale bar, and from the
-// regional reload window "Karte" and a middle click that takes the clicked coordinates over.
+// of the persons of a query table with the legend, graticule and scale bar, "Datei" >
+// "Drucken" into a PDF file, the window list's entry, a click in name-hint mode that opens the
+// place at the map service, and from the regional reload window "Karte" and a middle click
+// that takes the clicked coordinates over.
 // Pictures: map-hover.png, map-places.png, map-band.png, map-area-filter.png,
-// map-persons.png, map-grid.png, map-takeover.png. Meant to run under Xvfb
+// map-persons.png, map-grid.png, map-print.pdf, map-hint.png, map-takeover.png. Meant to run under Xvfb
 // (xvfb-run -s "-screen 0 1600x1000x24").
 
 #include "freshaccount.h"
+#include "commonwin/externalfiles.h"
+#include "mainwindow/historylists.h"
 #include "common/coordinates.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
@@ -38,14 +42,18 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 
 namespace fo = fields::orte;
@@ -73,7 +81,15 @@ struct User : ui::Interaction {
     QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
     void beep() override {}
-    int execDialog(QDialog&) override { return QDialog::Rejected; }
+    QString pdf;  // where the print dialog prints to
+    int execDialog(QDialog& d) override {
+        auto* print = qobject_cast<QPrintDialog*>(&d);
+        if (!print || pdf.isEmpty())
+            return QDialog::Rejected;
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(pdf);
+        return QDialog::Accepted;
+    }
 };
 
 bool trigger(QWidget& window, const QStringList& path) {
@@ -128,6 +144,7 @@ int main(int argc, char** argv) {
     settings::RunStartup(*FEinst);
     FEinst->setText(QStringLiteral("MapEdit"), mapsDir);
     FEinst->setValue(QStringLiteral("HintBox"), true);
+    FEinst->setValue(QStringLiteral("mInternet"), true);  // the map service opens in the browser
     main->move(0, 0);
     main->show();
     const familydb::DatabaseState& state = main->database().state();
@@ -269,6 +286,40 @@ int main(int argc, char** argv) {
         ok = trigger(*map, {QStringLiteral("Dienste"), QStringLiteral("Gitternetz"), QStringLiteral("1 Grad")}) && ok;
         ok = trigger(*map, {QStringLiteral("Dienste"), QStringLiteral("Massstabsbalken")}) && ok;
         ok = ShootScreen(outDir + QStringLiteral("map-grid.png")) && ok;
+
+        user.pdf = outDir + QStringLiteral("map-print.pdf");
+        QFile::remove(user.pdf);
+        ok = trigger(*map, {QStringLiteral("Datei"), QStringLiteral("Drucken")}) && ok;
+        std::printf("printed: %lld bytes\n", static_cast<long long>(QFileInfo(user.pdf).size()));
+        std::printf("window list: %s\n", qPrintable(history::names(main->WindowList).join(QStringLiteral(", "))));
+
+        // Name hints over the places table; a click opens the place at the map service.
+        if (TFOrt* places = programWindows().FOrt)
+            ok = trigger(*places, {QStringLiteral("Landkarten-Services"), QStringLiteral("OpenStreetMap")}) && ok;
+        QStringList opened;
+        const externalfiles::Launcher desktop = externalfiles::setLauncher([&opened](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+        ok = trigger(*map, {QStringLiteral("Anzeige"), QStringLiteral("Punkte aus"), QStringLiteral("Orte-Nachschlagetabelle"),
+                            QStringLiteral("alle Orte")}) && ok;
+        ok = trigger(*map, {QStringLiteral("Einstellungen"), QStringLiteral("Ortsnamen anzeigen")}) && ok;
+        if (TFOrt* places = programWindows().FOrt; places && places->OrtTab->isActive()) {
+            places->OrtTab->first();
+            double lon = 0, lat = 0;
+            TryParseDegrees(places->OrtTab->value(fo::gLaenge).toString(), lon);
+            TryParseDegrees(places->OrtTab->value(fo::gBreite).toString(), lat);
+            const QPoint at = map->map.net.GeoToPixel(lon, lat);
+            mouse(*map, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+            std::printf("hint: %s\n", qPrintable(map->hintText()));
+            ok = ShootScreen(outDir + QStringLiteral("map-hint.png")) && ok;
+            mouse(*map, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            mouse(*map, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+            std::printf("map service: %s\n", qPrintable(opened.join(QStringLiteral(" "))));
+            ok = opened.size() == 1 && ok;
+        }
+        map->StopPlaceNameHints();
+        externalfiles::setLauncher(desktop);
 
         // The reload window's "Karte" shows Bergheim; a middle click puts the place elsewhere.
         ok = trigger(*main, {QStringLiteral("Fenster"), QStringLiteral("NachladeTabellen"), QStringLiteral("Orte")}) && ok;

@@ -98,9 +98,9 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
 
 struct DescriptionKind {
     int kind;             // 1 to 6
-    const char* option;   // the settings' check box
-    const char* title;    // the section title
-    const char* table;    // the lookup table
+    QString option;       // the settings' check box
+    QString title;        // the section title
+    QString table;        // the lookup table
     bool byAbbreviation;  // key Abk / name Bedeutung, else Vorlage / Vorzug
 };
 const std::array<DescriptionKind, 6>& DescriptionKinds();

@@ -44,12 +44,12 @@ using namespace describe;
 
 const std::array<DescriptionKind, 6>& DescriptionKinds() {
     static const std::array<DescriptionKind, 6> kinds{{
-        {1, "mFNBeschr", "Familiennamen", "FNamen.db", false},
-        {2, "mVNBeschr", "Vornamen", "VNamen.db", false},
-        {3, "mLPBeschr", "Berufe", "Berufe.db", false},
-        {4, "mTUBeschr", "Todesursachen", "TodesUrs.db", false},
-        {5, "mQuBeschr", "Quellen", "Quellen.db", true},
-        {6, "mAbkBeschr", "Abkürzungen", "Abkuerz.db", true},
+        {1, opt::mFNBeschr, QStringLiteral("Familiennamen"), familydb::tables::FNamen, false},
+        {2, opt::mVNBeschr, QStringLiteral("Vornamen"), familydb::tables::VNamen, false},
+        {3, opt::mLPBeschr, QStringLiteral("Berufe"), familydb::tables::Berufe, false},
+        {4, opt::mTUBeschr, QStringLiteral("Todesursachen"), familydb::tables::TodesUrs, false},
+        {5, opt::mQuBeschr, QStringLiteral("Quellen"), familydb::tables::Quellen, true},
+        {6, opt::mAbkBeschr, QStringLiteral("Abkürzungen"), familydb::tables::Abkuerz, true},
     }};
     return kinds;
 }
@@ -251,10 +251,10 @@ bool WriteNameDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
     const bool confidential = options.checked(opt::mSecret);
     const bool pictures = options.checked(opt::mBild);
     for (const DescriptionKind& kind : DescriptionKinds()) {
-        if (!options.checked(QLatin1String(kind.option)))
+        if (!options.checked(kind.option))
             continue;
         chosen = true;
-        std::unique_ptr<db::Table> lookup = OpenLookupForReading(db, QString::fromLatin1(kind.table));
+        std::unique_ptr<db::Table> lookup = OpenLookupForReading(db, kind.table);
         if (!lookup)
             continue;
         DescriptionTable table(db);
@@ -271,7 +271,7 @@ bool WriteNameDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
                 continue;
             const QString title = name.isEmpty() || name == key ? key : key + QStringLiteral(" (") + name + u')';
             if (!headed) {
-                sectionHeading(report, QString::fromUtf8(kind.title));
+                sectionHeading(report, kind.title);
                 headed = true;
             }
             entryHeading(report, title);

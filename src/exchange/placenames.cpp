@@ -1,6 +1,7 @@
 #include "exchange/placenames.h"
 
 #include "common/memomarkup.h"
+#include "commonwin/externalfiles.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -12,9 +13,11 @@
 #include "lists/kekulewalk.h"
 #include "lists/mapsappendix.h"
 #include "lists/worktables.h"
+#include "lookup/windowservices.h"
 #include "places/migrationmap.h"
 #include "platform/interaction/interaction.h"
 #include "places/orteconstants.h"
+#include "places/webmapfiles.h"
 #include "places/webmapscript.h"
 #include "places/placestring.h"
 #include "platform/db/structure.h"
@@ -22,6 +25,7 @@
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoptions.h"
 #include "reports/output/reportoutput.h"
+#include "settings/internetaddresses.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -370,6 +374,16 @@ private:
     std::unique_ptr<db::Table> table_;
 };
 
+// The web map of the list's places beside the report ("bei GoogleMaps"), opened for the user.
+void writeReportWebMap(reports::ReportOutput& report, db::Table& ortNamen, const QString& title) {
+    const auto& address = lookup::windowServices().internetAddress;
+    const QString page = places::WriteReportWebMap(ortNamen, title, report.OutputFileName(),
+                                                   report.options().checked(reports::options::mGMapStd),
+                                                   address ? address(6) : settings::DefaultInternetAddress(6));
+    if (!page.isEmpty())
+        externalfiles::OpenFileExternally(page);
+}
+
 }  // namespace
 
 void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
@@ -379,18 +393,28 @@ void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput
     if (!places.table())
         return;
     lists.WritePlaceNameList(*places.table(), report.options().checked(opt::mOrteListRed), AnyName);
+    const QString title = QStringLiteral("Orte aus Orte-zu-Namen-Liste");
     if (maps && report.options().checked(opt::mKarte) && report.options().checked(opt::mONL))
-        lists::WriteMapsAppendix(report, QStringLiteral("Orte aus Orte-zu-Namen-Liste"), *places.table(), *maps);
+        lists::WriteMapsAppendix(report, title, *places.table(), *maps);
+    if (report.options().checked(opt::mGoogleM) && report.options().checked(opt::mONL))
+        writeReportWebMap(report, *places.table(), title);
 }
 
 void WriteListPersonPlaceMaps(familydb::FamilyDatabase& db, reports::ReportOutput& report,
                               reports::ListAppendices& lists, const lists::MapsAppendixSource& maps) {
     namespace opt = reports::options;
-    if (!report.options().checked(opt::mVorkP) || !report.options().checked(opt::mKarte))
+    const bool rasterMaps = report.options().checked(opt::mKarte);
+    const bool webMap = report.options().checked(opt::mGoogleM);
+    if (!report.options().checked(opt::mVorkP) || (!rasterMaps && !webMap))
         return;
     ListPlaces places(db, report, lists, false);
-    if (places.table())
-        lists::WriteMapsAppendix(report, QStringLiteral("Orte, an denen Personen vorkommen"), *places.table(), maps);
+    if (!places.table())
+        return;
+    const QString title = QStringLiteral("Orte, an denen Personen vorkommen");
+    if (rasterMaps)
+        lists::WriteMapsAppendix(report, title, *places.table(), maps);
+    if (webMap)
+        writeReportWebMap(report, *places.table(), title);
 }
 
 void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report,
@@ -571,6 +595,28 @@ AncestorPlacesScript PersonsPlacesMap(familydb::FamilyDatabase& db, db::Table& o
     r.lines = s.lines;
     r.placeCount = s.placeCount;
     return r;
+}
+
+QList<int> TablePersons(const QString& path, bool bySort) {
+    db::Table persons;
+    persons.setDatabaseName(QFileInfo(path).path());
+    persons.setTableName(QFileInfo(path).fileName());
+    persons.setReadOnly(true);
+    persons.open();
+    QList<int> pns;
+    if (!persons.hasField(f::PN))
+        return pns;
+    if (bySort && persons.hasField(QStringLiteral("Sort")) && !persons.isEmpty()) {
+        persons.first();
+        if (!persons.value(QStringLiteral("Sort")).toString().trimmed().isEmpty())
+            persons.setIndexFieldNames(QStringLiteral("Sort"));
+    }
+    for (persons.first(); !persons.eof(); persons.next()) {
+        const int pn = persons.value(f::PN).toInt();
+        if (pn > 0)
+            pns << pn;
+    }
+    return pns;
 }
 
 AncestorPlacesScript AncestorPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,

@@ -71,10 +71,12 @@ int CollectListPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& 
 // The closing run's appendices built on the place-name table: each makes the table, fills
 // it from the list's persons, writes into the open report and deletes the table again.
 // The place-name lists ("reine OrteListe" chooses the places alone), followed, with maps
-// "aus Vorlagen" and "aus Orte-/Namen-L." and a map source given, by the maps of their places:
+// "aus Vorlagen" and "aus Orte-/Namen-L." and a map source given, by the maps of their places,
+// and with "bei GoogleMaps" and "aus Orte-/Namen-L." by their web map beside the report:
 void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
                              reports::ListAppendices& lists, const lists::MapsAppendixSource* maps = nullptr);
-// With "vorkommende Pers." and maps "aus Vorlagen": the maps of the places the list's persons met.
+// With "vorkommende Pers.": the maps of the places the list's persons met ("aus Vorlagen") and
+// their web map beside the report ("bei GoogleMaps").
 void WriteListPersonPlaceMaps(familydb::FamilyDatabase& db, reports::ReportOutput& report,
                               reports::ListAppendices& lists, const lists::MapsAppendixSource& maps);
 // The place descriptions of the places the list's persons met:
@@ -129,6 +131,11 @@ QList<int> DescendantPersons(familydb::FamilyDatabase& db, int pn, int generatio
 // which is deleted again.
 AncestorPlacesScript PersonsPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& persons,
                                       const QString& title, bool standardMarker, const QString& govBase);
+
+// The persons of a table the user chose (its field PN; rows without a person left out), in
+// the stored order, or with `bySort`, when the table has a field "Sort" whose first row holds
+// a value, in the order of Sort. Empty when the table has no field PN. Table errors pass on.
+QList<int> TablePersons(const QString& path, bool bySort);
 
 // "Nachfahren-Orte": as "Vorfahren-Orte" for the descendants of pn of the given kind.
 AncestorPlacesScript DescendantPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, int pn, int generations,

@@ -36,6 +36,10 @@ inline bool ToolWindowsMayClose = false;
 inline bool DisplayRunning = false;
 inline bool InsertPending = false;
 
+// ---- the person table last chosen by a command that reads its persons from a table (the
+// map window's persons' places, the web maps "aus Abfrage-Tabelle"); it presets the next choice
+inline QString LastPersonTable;
+
 // ---- the link to the historical gazetteer written into HTML output
 inline QString GovLinkPrefix;  // "GOV-Id: <a href=" + the gazetteer's item page + "?id="
 inline QString GovLinkTitle;   // " title='Link zum GOV'>"

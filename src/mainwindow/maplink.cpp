@@ -4,7 +4,9 @@
 #include "familydb/fields.h"
 #include "html/placemappage.h"
 #include "maps/tfkarte.h"
+#include "mainwindow/historylists.h"
 #include "mainwindow/programwindows.h"
+#include "mainwindow/scaling.h"
 #include "mainwindow/tforma.h"
 #include "places/orteconstants.h"
 #include "places/rastermaplink.h"
@@ -95,6 +97,13 @@ void install(TFormA& form) {
         TFormA::OpenFileExternally(page);
         return true;
     };
+    l.scaleWindow = [](QWidget* window) { ScaleFormToScreen(window); };
+    l.windowListChanged = [f](const QString& name, bool open) {
+        if (open)
+            history::add(f->WindowList, name);
+        else
+            history::remove(f->WindowList, name);
+    };
     places::rasterMapShower() = [f](int kind, const QString& lon, const QString& lat, const QString& name) {
         maps::TFKarte* map = mapWindow(*f);
         if (!map)
@@ -109,6 +118,12 @@ void install(TFormA& form) {
 maps::TFKarte* mapWindow(TFormA& form) {
     if (!form.isDatabaseOpen())
         return nullptr;
+    // The map reads the places windows' tables and shows a place through their map button,
+    // which needs the database also when the user never opened those windows.
+    if (TFOrt* places = programWindows().FOrt)
+        places->setDatabase(&form.database());
+    if (TFFOrt* reload = programWindows().FFOrt)
+        reload->setDatabase(&form.database());
     if (!window()) {
         auto* w = new maps::TFKarte(form.database(), &form);
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -247,7 +247,10 @@ void TFormA::buildMenus() {
         if (const auto& map = places::placeWebHooks().descendantPlacesMap)
             map();
     });
-    later(gmo, QStringLiteral("aus Abfrage-Tabelle"), QStringLiteral("ausAbfrgaeTabelle1"));
+    addItem(gmo, QStringLiteral("ausAbfrgaeTabelle1"), QStringLiteral("aus Abfrage-Tabelle"), 0, [] {
+        if (const auto& map = places::placeWebHooks().queryTablePlacesMap)
+            map();
+    });
     QMenu* gmw = addMenu(gm, QStringLiteral("Ortswechsel1"), QStringLiteral("Ortswechsel"));
     addItem(gmw, QStringLiteral("MigrationsPfadeanzeigen1"), QStringLiteral("der aktuellen Person"), 0, [] {
         if (const auto& map = places::placeWebHooks().currentPersonMigrationMap)
@@ -261,7 +264,10 @@ void TFormA::buildMenus() {
         if (const auto& map = places::placeWebHooks().descendantMigrationMap)
             map();
     });
-    later(gmw, QStringLiteral("aus Abfrage-Tabelle"), QStringLiteral("MigrationsPfadeanzeigen4"), 1);
+    addItem(gmw, QStringLiteral("MigrationsPfadeanzeigen4"), QStringLiteral("aus Abfrage-Tabelle"), 1, [] {
+        if (const auto& map = places::placeWebHooks().queryTableMigrationMap)
+            map();
+    });
 
     // ---- Überprüfungen
     QMenu* pruef = addMenu(nullptr, QStringLiteral("berprfungen1"), QStringLiteral("Über&prüfungen"));

@@ -8,6 +8,7 @@
 #include "settings/settingsglobals.h"
 #include "exchange/placenames.h"
 #include "familydb/familydatabase.h"
+#include "familydb/globals.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/placewebhooks.h"
@@ -19,6 +20,7 @@
 #include "platform/interaction/interaction.h"
 #include "settings/tfeinst.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -119,6 +121,31 @@ void groupMigrationMap(TFormA& main, int pn, TFOrt* fort, const QString& title,
     // With persons the map opens even when none of them moved: it shows their places.
     if (persons)
         openMap(script.lines);
+}
+
+// The table of persons the user chooses for a map, preset with the one chosen last; empty
+// when the choice was cancelled.
+QString choosePersonTable(familydb::FamilyDatabase& db) {
+    ui::FileChoice c;
+    c.title = QStringLiteral("Tabelle auswählen");
+    c.folder = LastPersonTable.isEmpty() ? db.state().DatabaseDir : QFileInfo(LastPersonTable).path();
+    c.proposedName = QFileInfo(LastPersonTable).fileName();
+    c.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Paradox (*.db)")};
+    c.filterIndex = 1;
+    c.defaultSuffix = QStringLiteral("db");
+    const QString path = ui::interaction().chooseOpenFile(c);
+    if (!path.isEmpty())
+        LastPersonTable = path;
+    return path;
+}
+
+// The persons of a chosen table; a table without persons is reported and gives none.
+QList<int> tablePersons(const QString& path, bool bySort) {
+    const QList<int> persons = exchange::TablePersons(path, bySort);
+    if (persons.isEmpty())
+        ui::interaction().showMessage(2, QStringLiteral("Die Tabelle ") + QFileInfo(path).fileName() +
+                                             QStringLiteral(" enthält keine Personen (Feld PN)."));
+    return persons;
 }
 
 }  // namespace
@@ -269,6 +296,44 @@ void install(TFormA& main) {
         groupMigrationMap(main, pn, fort, title, [&db, pn, generations, kind] {
             return exchange::DescendantPersons(db, pn, generations, kind);
         });
+    };
+    h.queryTablePlacesMap = [&main] {
+        familydb::FamilyDatabase& db = main.database();
+        TFOrt* fort = programWindows().FOrt;
+        if (!fort || !db.ATab || !db.ATab->isActive())
+            return;
+        const QString path = choosePersonTable(db);
+        if (path.isEmpty())
+            return;
+        const int pn = db.ATab->isEmpty() ? 0 : db.ATab->value(QStringLiteral("PN")).toInt();
+        exchange::AncestorPlacesScript script;
+        try {
+            if (!fort->OrtTab->isActive())
+                fort->OrtTab->open();
+            const QList<int> persons = tablePersons(path, false);
+            if (!persons.isEmpty())
+                script = exchange::PersonsPlacesMap(db, *fort->OrtTab, persons,
+                                                    QStringLiteral("Orte aus ") + QFileInfo(path).fileName(),
+                                                    FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
+                                                    settingslink::internetAddress(6));
+        } catch (const db::DbError& e) {
+            ui::interaction().showMessage(3, e.message());
+        }
+        if (pn > 0)
+            main.DisplayEltern(pn);
+        if (script.built)
+            openMap(script.lines);
+    };
+    h.queryTableMigrationMap = [&main] {
+        TFOrt* fort = nullptr;
+        const int pn = currentPerson(main, fort);
+        if (pn < 1)
+            return;
+        const QString path = choosePersonTable(main.database());
+        if (path.isEmpty())
+            return;
+        groupMigrationMap(main, pn, fort, QStringLiteral("Ortswechsel für ") + QFileInfo(path).fileName(),
+                          [path] { return tablePersons(path, true); });
     };
     h.chooseMapService = [](int service) {
         if (!FEinst)

@@ -4,6 +4,8 @@
 
 #include "familydb/connections.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/maplink.h"
+#include "maps/tfkarte.h"
 #include "common/dates.h"
 #include "familydb/fields.h"
 #include "familydb/linking.h"
@@ -106,6 +108,12 @@ void TFormA::AutoShowFile(const QString& path) {
 }
 
 void TFormA::FenstMenuClick(const QString& entry) {
+    // The map window's caption names its map, so it is found by its entry, not by its caption.
+    if (entry == maps::TFKarte::kWindowListName) {
+        if (maplink::existingMapWindow())
+            maplink::Landkarte1Click(*this);
+        return;
+    }
     const int pos = ToolWindowNames.indexOf(entry);
     if (pos < 0)
         return;

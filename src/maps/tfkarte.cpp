@@ -146,7 +146,7 @@ void TFKarte::buildMenus() {
     groesse->setObjectName(QStringLiteral("Vergrern1"));
     for (int p : {50, 70, 85, 120, 140, 170, 200, 220, 240})
         addItem(groesse, QStringLiteral("N%1").arg(p), QString::number(p) + u'%', [this, p] { N1201Click(p); });
-    addItem(Datei2, QStringLiteral("Drucken1"), QStringLiteral("Drucken"), {})->setVisible(false);
+    addItem(Datei2, QStringLiteral("Drucken1"), QStringLiteral("Drucken"), [this] { Drucken1Click(); });
     QMenu* einst = Datei2->addMenu(QStringLiteral("Einstellungen"));
     einst->setObjectName(QStringLiteral("Einstellungen2"));
     addItem(einst, QStringLiteral("Laden2"), QStringLiteral("Laden..."), [this] { Laden2Click(); });
@@ -364,6 +364,10 @@ void TFKarte::changeEvent(QEvent* e) {
 }
 
 void TFKarte::FormActivate() {
+    if (links.scaleWindow)
+        links.scaleWindow(this);
+    if (links.windowListChanged)
+        links.windowListChanged(kWindowListName, true);
     updateAreaItems();
     item(QStringLiteral("Eichpunkte1"))->setEnabled(CalibrationCount > 0);
     db::Table* orte = placesTable();
@@ -412,6 +416,8 @@ void TFKarte::closeEvent(QCloseEvent* e) {
     StopPlaceNameHints();
     writeWindowSettings();
     noticeShown_[1] = noticeShown_[2] = false;
+    if (links.windowListChanged)
+        links.windowListChanged(kWindowListName, false);
     QWidget::closeEvent(e);
 }
 

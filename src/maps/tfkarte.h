@@ -49,6 +49,10 @@ struct MapWindowLinks {
     // The clickable place map page of a places table (a file name ending in ".htm"); true
     // when written (the page is then opened).
     std::function<bool(RasterMap& map, const QString& pagePath, const QString& placesTablePath)> placeMapPage;
+    // Fits the window to the screen once, as every window of the program is.
+    std::function<void(QWidget* window)> scaleWindow;
+    // Enters the window's name into the main window's list of open windows (or removes it).
+    std::function<void(const QString& name, bool open)> windowListChanged;
 };
 
 // Which "Karte" button opened the map last: the places window, the reload places window or
@@ -63,6 +67,8 @@ public:
     ~TFKarte() override;
 
     static MapWindowLinks links;
+    // The window's name in the main window's list of open windows.
+    static inline const QString kWindowListName = QStringLiteral("Landkarte");
     // The places and reload places windows whose tables the map reads and writes.
     void setPlacesWindows(TFOrt* places, TFFOrt* reload);
 
@@ -71,7 +77,6 @@ public:
     MapCaller MapCallerButton = MapCaller::None;
     QString MapName;
     QString PlacesTablePath;
-    QString LastPersonTable;
     QString AreaValue, AreaCountry;
     int CalibrationCount = 0;
     QList<TPunkt> calibrationPoints;
@@ -130,6 +135,7 @@ public:
 
     // ---- output and derived maps
     void Ausgabe1Click();
+    void Drucken1Click();
     void Kartenausschnitt1Click();
     void N1201Click(int percent);
     void Detailkarte1Click(int tag);

@@ -8,9 +8,12 @@
 #include "common/fileservices.h"
 #include "common/showmessage.h"
 #include "familydb/familydatabase.h"
+#include "familydb/globals.h"
+#include "familydb/guards.h"
 #include "maps/calibration.h"
 #include "maps/derivedmaps.h"
 #include "maps/mapoptions.h"
+#include "maps/mapprint.h"
 #include "maps/mapview.h"
 #include "places/orteconstants.h"
 #include "places/tffort.h"
@@ -26,6 +29,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -368,6 +373,24 @@ void TFKarte::Eichpunkte1Click() {
 
 void TFKarte::Ausgabe1Click() {
     WriteMapReport(map, links.report);
+}
+
+void TFKarte::Drucken1Click() {
+    if (!map.isLoaded())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    if (ui::interaction().execDialog(dialog) != QDialog::Accepted)
+        return;
+    bool printed = false;
+    {
+        familydb::WaitCursorGuard wait;
+        printed = PrintMap(printer, map.image);
+    }
+    if (!printed)
+        ShowMessageKind(QStringLiteral("Die Karte konnte nicht gedruckt werden."), 3);
 }
 
 void TFKarte::Kartenausschnitt1Click() {

@@ -104,8 +104,16 @@ void TFKarte::ImagMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QP
         return;
     if (button != Qt::LeftButton || buttons != Qt::LeftButton)
         return;
-    if (item(QStringLiteral("OrtsNzeigen"))->isChecked())
-        return;  // the places window follows the hint; the band is not started
+    if (item(QStringLiteral("OrtsNzeigen"))->isChecked()) {
+        // The place under the mouse is shown by the places window's map service; the band
+        // is not started. The hint filter is set again for the clicked pixel, so the place is
+        // the one under the mouse even when no move came before the click.
+        ImagMouseMove(Qt::NoButton, p);
+        db::Table* orte = placesTable();
+        if (places_ && !hint_.isEmpty() && orte && orte->isActive() && !orte->isEmpty())
+            places_->MapXBtnClick();
+        return;
+    }
     x1 = x2 = p.x();
     y1 = y2 = p.y();
     view_->band = QRect(QPoint(x1, y1), QPoint(x2, y2));

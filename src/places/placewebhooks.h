@@ -28,6 +28,10 @@ struct PlaceWebHooks {
     // ancestors or descendants.
     std::function<void()> ancestorMigrationMap;
     std::function<void()> descendantMigrationMap;
+    // "Orte" > "aus Abfrage-Tabelle" / "Ortswechsel" > "aus Abfrage-Tabelle": the places or
+    // the moves of the persons of a table the user chooses.
+    std::function<void()> queryTablePlacesMap;
+    std::function<void()> queryTableMigrationMap;
 };
 
 PlaceWebHooks& placeWebHooks();

@@ -125,13 +125,12 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
     };
     hooked(placeMaps, QStringLiteral("Vorfahren-Orte"), &places::PlaceWebHooks::ancestorPlacesMap);
     hooked(placeMaps, QStringLiteral("Nachfahren-Orte"), &places::PlaceWebHooks::descendantPlacesMap);
-    // The maps of query tables come with the query window that makes them.
-    absent(placeMaps, QStringLiteral("aus Abfrage-Tabelle"));
+    hooked(placeMaps, QStringLiteral("aus Abfrage-Tabelle"), &places::PlaceWebHooks::queryTablePlacesMap);
     QMenu* moves = gmaps->addMenu(QStringLiteral("Ortswechsel"));
     hooked(moves, QStringLiteral("der aktuellen Person"), &places::PlaceWebHooks::currentPersonMigrationMap);
     hooked(moves, QStringLiteral("der Vorfahren"), &places::PlaceWebHooks::ancestorMigrationMap);
     hooked(moves, QStringLiteral("der Nachfahren"), &places::PlaceWebHooks::descendantMigrationMap);
-    absent(moves, QStringLiteral("aus Abfrage-Tabelle"));
+    hooked(moves, QStringLiteral("aus Abfrage-Tabelle"), &places::PlaceWebHooks::queryTableMigrationMap);
 
     QMenu* lexika = bar->addMenu(QStringLiteral("online-Lexika/-Fachportale"));
     lexika_ = new QActionGroup(this);

@@ -49,4 +49,29 @@ QString WriteWebMap(const QStringList& scriptLines, const QString& folder) {
     return folder + kWebMapPage;
 }
 
+QString ReportWebMapKind(const QString& title) {
+    if (title.contains(QLatin1String("Personen")))
+        return QStringLiteral("vp");
+    if (title.contains(QLatin1String("FOKO")))
+        return QStringLiteral("foko");
+    if (title.contains(QLatin1String("Beschreibungen")))
+        return QStringLiteral("ob");
+    return QStringLiteral("on");
+}
+
+QString WriteReportWebMap(db::Table& ortNamen, const QString& title, const QString& reportFile, bool standardMarker,
+                          const QString& govBase) {
+    const QFileInfo report(reportFile);
+    const QString reportName = report.completeBaseName();
+    const QString folder = report.path() + u'/' + reportName + u'_' + ReportWebMapKind(title) + u'/';
+    if (!QDir().mkpath(folder)) {
+        ui::interaction().showMessage(2, QStringLiteral("Der Ordner ") + folder +
+                                             QStringLiteral(" kann nicht angelegt werden."));
+        return QString();
+    }
+    const OnTabScript script = OnTabToJsList(ortNamen, title + QStringLiteral(" (") + reportName + u')',
+                                             folder + kWebMapScript, standardMarker, govBase);
+    return WriteWebMap(script.lines, folder);
+}
+
 }  // namespace places

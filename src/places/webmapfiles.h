@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace db { class Table; }
+
 namespace places {
 
 inline const QString kWebMapScript = QStringLiteral("vln_gorte.js");
@@ -19,5 +21,16 @@ bool CopyWebMapFiles(const QString& folder);
 // Saves the script into folder, copies the page beside it and returns the page's path;
 // empty (after a warning) when either could not be written.
 QString WriteWebMap(const QStringList& scriptLines, const QString& folder = WebMapFolder());
+
+// The kind of a report's web map by the title of its place list: "vp" (persons' places),
+// "foko", "ob" (descriptions) or "on" (the place-to-names list).
+QString ReportWebMapKind(const QString& title);
+
+// The web map of a report's place-name work table, kept beside the report: the folder
+// "<report file without its extension>_<kind>/" gets the page, its files and its own script,
+// titled "<title> (<report name>)". Returns the page's path; empty after a warning when the
+// folder, the script or the page could not be written.
+QString WriteReportWebMap(db::Table& ortNamen, const QString& title, const QString& reportFile, bool standardMarker,
+                          const QString& govBase);
 
 }  // namespace places

@@ -1,9 +1,11 @@
 // The web maps of persons' places, started from the places window's menu "Anzeigen in
 // GoogleMaps" in the running program: the moves of the shown person and the places of its
-// ancestors and descendants, and the moves of ancestors and descendants.
+// ancestors and descendants, the moves of ancestors and descendants, and the places and
+// moves of the persons of a chosen table.
 
 #include "commonwin/externalfiles.h"
 #include "familydb/fields.h"
+#include "familydb/globals.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/orteconstants.h"
@@ -11,6 +13,7 @@
 #include "places/tfort.h"
 #include "settings/tfeinst.h"
 #include "platform/db/table.h"
+#include "platform/db/tabledef.h"
 #include "support/familydbfixture.h"
 #include "support/windowdoors.h"
 
@@ -220,6 +223,75 @@ TEST_F(PlaceWebMapsTest, TheDescendantsPlacesAndTheMovesOfAncestorsAndDescendant
     user.cancelInput();
     form->menuItem(QStringLiteral("MigrationsPfadeanzeigen3"))->trigger();
     EXPECT_EQ(opened.size(), 4);
+}
+
+// "aus Abfrage-Tabelle": the persons of a table the user chooses. Their places in the stored
+// order; their moves in the order of the table's field Sort.
+TEST_F(PlaceWebMapsTest, ThePlacesAndMovesOfTheQueryTablesPersons) {
+    setPerson(2, {{f::SterDat, "1950.01.01"}, {f::SterOrt, "Adorf"}});
+    const QString path = form->database().state().DatabaseDir + QStringLiteral("Auswahl.db");
+    {
+        db::Table t;
+        t.setDatabaseName(QFileInfo(path).path());
+        t.setTableName(QFileInfo(path).fileName());
+        t.definitionForCreate().add(QStringLiteral("PN"), db::FieldType::Integer).add(QStringLiteral("Sort"), db::FieldType::Alpha, 10);
+        t.createTable();
+        t.open();
+        for (const auto& [pn, sort] : {std::pair{1, "2"}, std::pair{2, "1"}}) {
+            t.append();
+            t.setValue(QStringLiteral("PN"), pn);
+            t.setValue(QStringLiteral("Sort"), QString::fromLatin1(sort));
+            t.post();
+        }
+    }
+    LastPersonTable.clear();
+    form->DisplayEltern(1);
+    user.answerFile(path);
+    QAction* placesItem = testsupport::findMenuItem(*places, QStringLiteral("Anzeigen in GoogleMaps/Orte/aus Abfrage-Tabelle"));
+    ASSERT_NE(placesItem, nullptr);
+    ASSERT_TRUE(placesItem->isEnabled());
+    placesItem->trigger();
+    ASSERT_EQ(opened.size(), 1) << user.messages().join(u'|').toStdString();
+    QString s = script();
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Orte aus Auswahl.db';"))) << s.toStdString();
+    // Adorf: Anna's birth and Karl's death; Bdorf: Anna's death and Karl's birth.
+    EXPECT_EQ(s.count(QStringLiteral("\torte[")), 2) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("\"Adorf\", \"\", \"\", \"\", \"\", \"\", \"\", 2);"))) << s.toStdString();
+    EXPECT_EQ(form->database().ATab->value(f::PN).toInt(), 1);
+
+    // The main window's item; the dialog proposes the table chosen last.
+    user.answerFile(path);
+    QAction* moves = form->menuItem(QStringLiteral("MigrationsPfadeanzeigen4"));
+    ASSERT_NE(moves, nullptr);
+    moves->trigger();
+    const QList<testsupport::InteractionCall> choices = user.callsOf(testsupport::CallKind::OpenFile);
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_EQ(choices.last().fileChoice.proposedName, QStringLiteral("Auswahl.db"));
+    EXPECT_EQ(choices.last().fileChoice.title, QStringLiteral("Tabelle auswählen"));
+    ASSERT_EQ(opened.size(), 2);
+    s = script();
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Ortswechsel für Auswahl.db';"))) << s.toStdString();
+    // Karl comes first by Sort: row 1 in red, Anna row 2 in green.
+    EXPECT_TRUE(s.contains(QStringLiteral("\tpersonne[0] = new person(1, \"Karl Müller\", \"#FF0000\", \"\"); ")))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("\tpersonne[1] = new person(2, \"Anna Müller\", \"#00FF00\", \"\"); ")))
+        << s.toStdString();
+
+    // A table without persons is named and opens nothing; a cancelled choice does nothing.
+    const QString other = form->database().state().DatabaseDir + QStringLiteral("Leer.db");
+    {
+        db::Table t;
+        t.setDatabaseName(QFileInfo(other).path());
+        t.setTableName(QFileInfo(other).fileName());
+        t.definitionForCreate().add(QStringLiteral("Name"), db::FieldType::Alpha, 20);
+        t.createTable();
+    }
+    user.answerFile(other);
+    placesItem->trigger();
+    EXPECT_EQ(user.messages(2).last(), "Die Tabelle Leer.db enthält keine Personen (Feld PN).");
+    user.answerFile(QString());
+    moves->trigger();
+    EXPECT_EQ(opened.size(), 2);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The main window owns the report output: its close button shows while a report is open
 // and closes it, a written report is opened through the safe opener, and a file the safe
 // opener refuses is not handed to the desktop. Closing draws the maps appendix from the
-// map series of the settings, or from the map the map window shows.
+// map series of the settings, or from the map the map window shows, and writes the web map of
+// the report's places beside the report.
 
 #include "support/testpaths.h"
+#include "commonwin/externalfiles.h"
 #include "commonwin/safeopen.h"
 #include "familydb/globals.h"
 #include "maps/mapoptions.h"
@@ -167,6 +169,56 @@ TEST_F(ReportLinkTest, ClosingDrawsTheMapsOfTheSeriesOrTheMapTheWindowShows) {
     EXPECT_GT(series.indexOf(QStringLiteral("Landkarte Bayern:")), franken);
     EXPECT_EQ(window->MapName, QStringLiteral("Bayern2.jpg"));
     EXPECT_EQ(window->map.LoadedMapPath, maps + QStringLiteral("Bayern2.jpg"));
+}
+
+// "bei GoogleMaps" with "vorkommende Pers.": closing writes the web map of the places the
+// report's persons met into a folder beside the report and opens its page; every name is a
+// script string that cannot end early.
+TEST_F(ReportLinkTest, ClosingWritesTheWebMapOfThePersonsPlacesBesideTheReport) {
+    createDatabase();
+    testsupport::appendRows(state().LookupDir, QStringLiteral("Orte.db"),
+                            {{{"Ort", "Nürnberg"}, {"gLaenge", "11:04:00"}, {"gBreite", "49:27:00"}},
+                             {{"Ort", "Groß & \"Klein\""}, {"gLaenge", "14:30:00"}, {"gBreite", "51:36:00"}}});
+    testsupport::appendRows(state().DatabaseDir, QStringLiteral("Ahnen.db"),
+                            {{{"PN", 1}, {"Vater", 0}, {"Mutter", 0}, {"Geschl", "m"}, {"FName", "Müller"},
+                              {"VName", "Hans"}, {"GebOrt", "Nürnberg"}, {"SterOrt", "Groß & \"Klein\""},
+                              {"Punt", "nein"}}});
+    openDatabase();
+    settingslink::setOptionChecked(reports::options::mGoogleM, true);
+    settingslink::setOptionChecked(reports::options::mVorkP, true);
+    QStringList pages;
+    const externalfiles::Launcher previous = externalfiles::setLauncher([&pages](const QUrl& url) {
+        pages << url.toLocalFile();
+        return true;
+    });
+    reports::ReportOutput& report = form->Report();
+    user.answerFile(folder(QStringLiteral("out")) + QStringLiteral("Liste_ALS.rtf"));
+    report.OpenReportFile(QStringLiteral("Liste"), 4);
+    ASSERT_EQ(report.OpenReportKind(), 4);
+    report.CurrentIndexKey = QStringLiteral("1");
+    reportlink::lists(*form).StoreRefNumber(1, 1, false);
+    form->FileCloseBtn->click();
+    externalfiles::setLauncher(previous);
+
+    const QString mapFolder = folder(QStringLiteral("out")) + QStringLiteral("Liste_ALS_vp/");
+    // The map page opens first, then the report itself.
+    ASSERT_FALSE(pages.isEmpty()) << user.messages().join(u'|').toStdString();
+    EXPECT_EQ(pages.first(), mapFolder + QStringLiteral("vln_g3map.htm"));
+    EXPECT_EQ(pages.count(mapFolder + QStringLiteral("vln_g3map.htm")), 1);
+    EXPECT_TRUE(QFile::exists(pages.first()));
+    QFile file(mapFolder + QStringLiteral("vln_gorte.js"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(script.contains(QStringLiteral("titelei = 'Orte, an denen Personen vorkommen (Liste_ALS)';")))
+        << script.toStdString();
+    EXPECT_EQ(script.count(QStringLiteral("\torte[")), 2) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("\"Nürnberg\"")));
+    // "&" and the quotes are escaped inside the string.
+    EXPECT_TRUE(script.contains(QStringLiteral("\"Groß \\u0026 \\\"Klein\\\"\""))) << script.toStdString();
+    // No raster map was asked for: the report holds no picture.
+    QFile written(folder(QStringLiteral("out")) + QStringLiteral("Liste_ALS.rtf"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("INCLUDEPICTURE"));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include "../places/placesfixture.h"
 #include "html/placemappage.h"
+#include "lookup/windowservices.h"
+#include "commonwin/externalfiles.h"
+#include "maps/mapprint.h"
 #include "maps/mapview.h"
 #include "maps/tfkarte.h"
 #include "maps/tfplattk.h"
@@ -10,6 +13,7 @@
 #include "places/tfort.h"
 #include "platform/db/table.h"
 #include "settings/inifile.h"
+#include "settings/internetaddresses.h"
 #include "support/headlessdb.h"
 
 #include <QAction>
@@ -18,6 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace fo = fields::orte;
@@ -95,8 +102,9 @@ TEST_F(MapWindowTest, OpensTheLastMapAndHasEveryItem) {
           "kleiner1", "Originalsize1", "Nachschlagetabelle1", "Nachladetabelle1", "ausNLTabSQL1", "ohneOrte1",
           "mitOrtenNS1", "mitOrtenNL1", "Kartenausschnitt1", "OrteBereich"})
         EXPECT_NE(window->item(QString::fromLatin1(name)), nullptr) << name;
-    // Hidden as in the original; disabled until a selection or a calibration exists.
-    EXPECT_FALSE(window->item("Drucken1")->isVisible());
+    // Printing is offered; the SQL area filter stays hidden. Disabled until a selection or a
+    // calibration exists.
+    EXPECT_TRUE(window->item("Drucken1")->isVisible());
     EXPECT_FALSE(window->item("ausNLTabSQL1")->isVisible());
     EXPECT_FALSE(window->item("Eichpunkte1")->isEnabled());
     EXPECT_FALSE(window->item("OrteBereich")->isEnabled());
@@ -198,6 +206,94 @@ TEST_F(MapWindowTest, PointsFromThePlacesTableNameHintsAndAreaFilter) {
     user.answerText("91");
     trigger("Punkte14");
     EXPECT_EQ(window->panel(1)->text(), "1 Punkte");
+}
+
+// A left click in name-hint mode shows the place under the mouse at the chosen map service
+// (the places window's map button) and starts no rubber band; a click beside every place
+// opens nothing.
+TEST_F(MapWindowTest, LeftClickInNameHintModeShowsThePlaceAtTheMapService) {
+    QStringList opened;
+    const externalfiles::Launcher previous = externalfiles::setLauncher([&opened](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    lookup::windowServices().internetAddress = [](int row) { return settings::DefaultInternetAddress(row); };
+    options.set(QStringLiteral("MapBox"), 10);  // OpenStreetMap
+    options.set(QStringLiteral("HintBox"), true);
+    trigger("Punkte11");
+    window->item("OrtsNzeigen")->trigger();
+    ASSERT_TRUE(window->item("OrtsNzeigen")->isChecked());
+    window->ImagMouseDown(Qt::LeftButton, Qt::LeftButton, pixelOf(11.0, 49.6) + QPoint(1, -1));  // Erlangen
+    ASSERT_EQ(opened.size(), 1) << user.messages().join('|').toStdString();
+    EXPECT_TRUE(opened[0].startsWith("http://www.openstreetmap.org/")) << opened[0].toStdString();
+    EXPECT_TRUE(opened[0].contains("lat=49.600000&lon=11.000000")) << opened[0].toStdString();
+    EXPECT_FALSE(window->view()->bandVisible);
+    window->ImagMouseDown(Qt::LeftButton, Qt::LeftButton, pixelOf(15.0, 50.0));  // no place there
+    EXPECT_EQ(opened.size(), 1);
+    externalfiles::setLauncher(previous);
+    lookup::windowServices().internetAddress = {};
+}
+
+// The shown map goes onto one page: 100 pixels from the corner, scaled to fit the page less a
+// margin, its proportions kept.
+TEST(MapPrint, ThePictureFillsThePageLessItsMargins) {
+    const struct {
+        QSize page, shown;
+        QRect expected;
+    } cases[] = {
+        {{1000, 800}, {400, 200}, {100, 100, 800, 400}},  // the width limits
+        {{1000, 800}, {100, 300}, {100, 100, 200, 600}},  // the height limits
+        {{4960, 7016}, {1200, 800}, {100, 100, 4760, 3173}},
+        {{1000, 800}, {0, 0}, {}},
+        {{200, 800}, {100, 100}, {}},  // no room beside the margins
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(maps::PrintedMapRect(c.page, c.shown), c.expected) << c.page.width() << "x" << c.page.height();
+}
+
+TEST_F(MapWindowTest, PrintsTheDrawnMapThroughThePrintDialog) {
+    trigger("Punkte11");
+    const QString pdf = state().DatabaseDir + QStringLiteral("karte.pdf");
+    user.answerDialog(QDialog::Accepted, [&pdf](QDialog& d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(pdf);
+    });
+    trigger("Drucken1");
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GT(bytes.size(), 5000) << "the map picture is in the file";
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1) << "one page";
+    // Cancelled: nothing printed.
+    QFile::remove(pdf);
+    user.answerDialog(QDialog::Rejected);
+    trigger("Drucken1");
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The window fits itself to the screen once and stands in the main window's list of open
+// windows while it is open.
+TEST_F(MapWindowTest, EntersTheWindowListAndIsScaledWhenShown) {
+    QStringList list;
+    int scaled = 0;
+    TFKarte::links.scaleWindow = [&scaled](QWidget*) { ++scaled; };
+    TFKarte::links.windowListChanged = [&list](const QString& name, bool open) {
+        if (open && !list.contains(name))
+            list << name;
+        else if (!open)
+            list.removeAll(name);
+    };
+    window->show();
+    EXPECT_EQ(list, QStringList{"Landkarte"});
+    EXPECT_GE(scaled, 1);
+    window->close();
+    EXPECT_TRUE(list.isEmpty());
+    TFKarte::links.scaleWindow = nullptr;
+    TFKarte::links.windowListChanged = nullptr;
 }
 
 TEST_F(MapWindowTest, OverlaysTextAndPersonsPaths) {

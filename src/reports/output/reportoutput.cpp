@@ -500,11 +500,11 @@ void ReportOutput::CloseReportFile(bool show) {
     const bool nameLists = on(opt::mNBList) &&
                            (saved == 4 || (((saved >= 40 && saved <= 89) || (saved >= 220 && saved <= 229)) && saved != 44));
     // The maps of the places where the persons occur read the persons from the index too.
-    const bool personMaps = on(opt::mVorkP) && on(opt::mKarte);
+    const bool personMaps = on(opt::mVorkP) && (on(opt::mKarte) || on(opt::mGoogleM));
     // Descriptions of the names and terms the listed persons use.
     bool descriptionsWanted = false;
-    for (const char* id : {"mFNBeschr", "mVNBeschr", "mLPBeschr", "mTUBeschr", "mQuBeschr", "mAbkBeschr"})
-        descriptionsWanted = descriptionsWanted || on(QLatin1String(id));
+    for (const QString& id : {opt::mFNBeschr, opt::mVNBeschr, opt::mLPBeschr, opt::mTUBeschr, opt::mQuBeschr, opt::mAbkBeschr})
+        descriptionsWanted = descriptionsWanted || on(id);
     if ((on(opt::mONList) || on(opt::mOBeschr) || descriptionsWanted || on(opt::mPersListe) || nameLists ||
          personMaps) &&
         closing.personIndex)
