@@ -32,6 +32,21 @@ namespace exchange::gedcom {
 namespace f = familydb::fields;
 namespace wf = workfields;
 
+namespace {
+
+// The memo line of the place of a second event of one kind (a second BIRT).
+const char* furtherPlaceLead(int event) {
+    switch (event) {
+    case kw::BIRT: return "Weiterer Geburtsort: ";
+    case kw::CHR:
+    case kw::BAPM: return "Weiterer Taufort: ";
+    case kw::DEAT: return "Weiterer Sterbeort: ";
+    default: return "Weiterer Bestattungsort: ";
+    }
+}
+
+}  // namespace
+
 GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptions& options)
     : db_(database), options_(options), log_(ctx_, keywords_, options_) {
     keywords_.setSpecialFieldTag(options_.specialFieldTag);
@@ -381,8 +396,9 @@ bool GedcomImport::GedcomImportPass2() {
         for (families_->first(); !families_->eof(); families_->next()) {
             const QString husb = families_->value(wf::HUSB).toString();
             const QString wife = families_->value(wf::WIFE).toString();
-            const int pnm = families_->value(wf::PNM).toInt() > 0 ? families_->value(wf::PNM).toInt() : personForXref(husb);
-            const int pnf = personForXref(wife);
+            const int pnm =
+                families_->value(wf::PNM).toInt() > 0 ? families_->value(wf::PNM).toInt() : partnerForXref(husb, true);
+            const int pnf = partnerForXref(wife, false);
             // A partner pointer that names no person of the file leaves the place empty.
             const QString ident = families_->value(wf::Ident).toString();
             if (pnm == 0 && !husb.isEmpty())
@@ -519,6 +535,7 @@ void GedcomImport::HandleLevel0Line() {
             ctx_.mediaSequence = 6;
             ctx_.firstOccupation = true;
             ctx_.famsOrdinal = 0;
+            ctx_.personEvents = {};
         }
         ctx_.currentPersonSex = u'u';
         if (ctx_.currentPerson > 0) {
@@ -695,6 +712,32 @@ int GedcomImport::personForXref(const QString& xref) {
     return xref.isEmpty() ? 0 : pnOfXref_.value(xref.left(20), 0);
 }
 
+int GedcomImport::partnerForXref(const QString& xref, bool husband) {
+    const int first = personForXref(xref);
+    const auto dup = duplicates_.constFind(xref);
+    if (first <= 0 || dup == duplicates_.constEnd()) return first;
+    // A faulty file used one cross-reference for two records; the sex read in the first
+    // pass tells which of them a HUSB or WIFE line means.
+    db::Table* a = db_.ATab;
+    const QString wanted = husband ? QStringLiteral("m") : QStringLiteral("f");
+    for (const int pn : *dup)
+        if (a->findKey({pn}) && a->value(f::Geschl).toString() == wanted) return pn;
+    return first;
+}
+
+GedcomImportContext::EventTake* GedcomImport::personEventTake(int parent) {
+    if (ctx_.recordKind != kw::INDI) return nullptr;
+    switch (parent) {
+    case kw::BIRT: return &ctx_.personEvents[0];
+    case kw::CHR:
+    case kw::BAPM: return &ctx_.personEvents[1];
+    case kw::DEAT: return &ctx_.personEvents[2];
+    case kw::CREM:
+    case kw::BURI: return &ctx_.personEvents[3];
+    default: return nullptr;
+    }
+}
+
 int GedcomImport::GoToImportedPerson(const QString& xref) {
     closePerson();
     int pn = 0;
@@ -809,6 +852,7 @@ void GedcomImport::startFamilyPass1() {
             ++ctx_.fictitiousFathers;
             const QString key = QString::number(-ctx_.fictitiousFathers);
             fictitious = AppendImportedPerson(key);
+            fictitiousFathers_.insert(fictitious);
             db_.ATab->edit();
             db_.ATab->setValue(f::Geschl, QStringLiteral("m"));
             db_.ATab->setValue(f::FName, QStringLiteral("NN."));
@@ -951,6 +995,7 @@ void GedcomImport::FlushFamily() {
         closePerson();
         ++ctx_.fictitiousFathers;
         const int father = AppendImportedPerson(QString::number(-ctx_.fictitiousFathers));
+        fictitiousFathers_.insert(father);
         db_.ATab->edit();
         db_.ATab->setValue(f::Geschl, QStringLiteral("m"));
         db_.ATab->setValue(f::FName, QStringLiteral("NN."));
@@ -1206,6 +1251,23 @@ void GedcomImport::handleLevel2(int level) {
                    (parent == kw::MARR || parent == kw::ORDI || ownEventRow(parent))) {
             target = &ctx_.marriagePlace;
         }
+        GedcomImportContext::EventTake* take = ctx_.recordKind == kw::INDI ? personEventTake(parent) : nullptr;
+        if (target && take) {
+            QString plain = v.trimmed();
+            while (plain.endsWith(u',')) plain.chop(1);
+            plain = plain.trimmed();
+            if (take->placeFrom != 0 && take->placeFrom != take->count) {
+                // The place of a second event of the kind: the one read first stays, this one
+                // goes to the memo unless it repeats it.
+                if (!plain.isEmpty() &&
+                    NormaliseImportPlace(plain) != target->place.section(QStringLiteral(" # "), 0, 0).trimmed()) {
+                    AppendMemo(u'p', 0, QString::fromUtf8(furtherPlaceLead(parent)) + plain);
+                    take->furtherPlaceLine = take->count;
+                }
+                return;
+            }
+            if (!plain.isEmpty()) take->placeFrom = take->count;
+        }
         if (target) {
             // Leading blanks stay: " # street" is an address without a place. An address
             // read before the place stays behind it.
@@ -1318,6 +1380,14 @@ void GedcomImport::finishAddress() {
         if (p.postcode.isEmpty()) p.postcode = a.post;
     };
     if (ctx_.recordKind == kw::INDI) {
+        if (const GedcomImportContext::EventTake* take = personEventTake(a.owner);
+            take && take->placeFrom != 0 && take->placeFrom != take->count) {
+            // The address of a second event of the kind stays with that event's memo line.
+            if (address.isEmpty()) return;
+            if (take->furtherPlaceLine == take->count) AppendMemo(u'p', 1, QStringLiteral("# ") + address);
+            else AppendMemo(u'p', 0, QString::fromUtf8(furtherPlaceLead(a.owner)) + QStringLiteral("# ") + address);
+            return;
+        }
         switch (a.owner) {
         case kw::BIRT: toPlace(ctx_.birthPlace); break;
         case kw::CHR:

@@ -161,6 +161,10 @@ private:
     void sourceRecordLevel1();
     void placeRecordLevel1();
     void splitName(bool alias);
+    // A NAME value into the name fields; `givenLead` goes in front of its given names.
+    void applyName(const QString& value, bool alias, const QString& givenLead);
+    // A GIVN line that holds the given names the first NAME line cut short at a "/".
+    void extendGivenNames(const QString& givn);
     void newLifePhase();
     void personFams(const QString& xref);
     void flushPendingFams();
@@ -229,6 +233,12 @@ private:
     // small helpers
     QString value() const;  // the line from its eighth character, trimmed
     int personForXref(const QString& xref);
+    // A partner pointer of a family: of two records under one cross-reference, the one whose
+    // sex fits the role.
+    int partnerForXref(const QString& xref, bool husband);
+    // The record of the current person's events of the kind `parent` belongs to (birth,
+    // baptism, death, burial); nullptr for other keywords.
+    GedcomImportContext::EventTake* personEventTake(int parent);
     void logLine(int pointer, const QString& message);
 
     familydb::FamilyDatabase& db_;
@@ -271,8 +281,13 @@ private:
         QString ident, husb, wife;
     } family_;
     QHash<QString, QList<int>> duplicates_;  // INDI cross-references met more than once -> their persons
-    QHash<QString, int> occurrence_;
-    QStringList pendingFams_;                // pass 1: the FAMS links of the person being read         // pass 2: INDI records met so far per duplicated reference
+    QHash<QString, int> occurrence_;         // pass 2: INDI records met so far per duplicated reference
+    QStringList pendingFams_;                // pass 1: the FAMS links of the person being read
+    QString firstNameValue_;     // the value of the person's first NAME line
+    QString fname2BeforeName_;   // FName2 before that line was read
+    // The fathers made up for families without partners: a real parent named by another
+    // family of the child takes their place.
+    QSet<int> fictitiousFathers_;
 
     // pass 2: the person and union being written
     bool personOpen_ = false;
