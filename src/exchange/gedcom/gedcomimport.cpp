@@ -93,12 +93,14 @@ bool GedcomImport::GedComImp(const QString& path) {
     started_ = true;
     territories_.LoadTerritoryLists();
     // LATI and LONG below a PLAC line: the coordinates of that place's entry, unless it has some.
-    reader_->eventCoordinate = [this](int keyword, const QString& degrees) {
-        if (degrees.isEmpty() || lastPlaceIdent_.isEmpty() || !places_) return;
+    reader_->eventCoordinate = [this](int keyword, const QString& value) {
+        if (lastPlaceIdent_.isEmpty() || !places_) return;
         // A place's coordinates are written once; files repeat them with every mention.
         const int bit = keyword == kw::LATI ? 1 : 2;
         int& known = coordinatesKnown_[lastPlaceIdent_];
         if (known & bit) return;
+        const QString degrees = GedcomReader::CoordinateFromGedcom(keyword, value);
+        if (degrees.isEmpty()) return;  // an unreadable value leaves the place to a later one
         known |= bit;
         if (!places_->findKey({lastPlaceIdent_})) return;
         const QString& field = keyword == kw::LATI ? wf::gBreite : wf::gLaenge;
@@ -678,7 +680,10 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
     if (options_.SignBox) a->setValue(f::Signatur, xref);
     a->setValue(f::Punt, QStringLiteral("nein"));
     a->setValue(f::Forscher, researcher_);
-    a->setValue(f::ActDate, QDateTime::currentDateTime());
+    // One time for the whole import: its persons were all changed by it (and reading the
+    // clock and the time zone per person costs more than the rest of the row).
+    if (!importTime_.isValid()) importTime_ = QDateTime::currentDateTime();
+    a->setValue(f::ActDate, importTime_);
     a->setValue(f::FstDate, TodayText);
     a->post();
     db_.setLastPN(pn);

@@ -15,6 +15,7 @@
 #include "exchange/gedcom/placedecompose.h"
 #include "exchange/gedcom/tagassignment.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -283,6 +284,7 @@ private:
     QHash<QString, QList<int>> duplicates_;  // INDI cross-references met more than once -> their persons
     QHash<QString, int> occurrence_;         // pass 2: INDI records met so far per duplicated reference
     QStringList pendingFams_;                // pass 1: the FAMS links of the person being read
+    QDateTime importTime_;       // the change time of every person the run creates
     QString firstNameValue_;     // the value of the person's first NAME line
     QString fname2BeforeName_;   // FName2 before that line was read
     // The fathers made up for families without partners: a real parent named by another
