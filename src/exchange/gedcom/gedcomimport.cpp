@@ -290,7 +290,6 @@ void GedcomImport::writeLogClosing() {
 }
 
 void GedcomImport::openTables() {
-    work_ = CreateXrefWorkTable(db_);
     notes_ = CreateNotesWorkTable(db_);
     sources_ = CreateSourcesWorkTable(db_);
     places_ = CreatePlaceWorkTable(db_, path_);
@@ -314,7 +313,6 @@ void GedcomImport::openTables() {
 }
 
 void GedcomImport::closeTables() {
-    db::dropRunTable(work_);
     db::dropRunTable(families_);
     DropNotesWorkTable(notes_);
     DropSourcesWorkTable(sources_);
@@ -340,7 +338,7 @@ void GedcomImport::commitBatch(bool startNext) {
     batch_.reset();
     recordsInBatch_ = 0;
     if (!startNext) return;
-    QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab, work_.get(), notes_.get(),
+    QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab, notes_.get(),
                              sources_.get(), places_.get(), families_.get(), quellen_.get(), orte_.get()};
     tables.removeAll(nullptr);
     batch_ = std::make_unique<db::TransactionGuard>(tables);
@@ -689,7 +687,7 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
     db_.setLastPN(pn);
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
-    const QString key = xref.left(20);  // as the work table's key field keeps it
+    const QString key = xref.left(20);  // cross-references are told apart by 20 characters
     if (pnOfXref_.contains(key)) {
         // A second record under the same cross-reference: the file is faulty. The record
         // still becomes a person of its own (with its own data in pass 2), and the log says so.
@@ -700,11 +698,6 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
                               QStringLiteral("Kennung @") + xref + QStringLiteral("@ doppelt; eigene Person PN=") +
                                   QString::number(pn) + QStringLiteral(" angelegt"));
     } else {
-        work_->append();
-        work_->setValue(wf::Kenng, xref);
-        work_->setValue(wf::PN, pn);
-        work_->setValue(wf::EheNr, 0);
-        work_->post();
         pnOfXref_.insert(key, pn);
     }
     // The post left the cursor on the new row.
@@ -713,7 +706,7 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
 }
 
 int GedcomImport::personForXref(const QString& xref) {
-    // The work table's rows, looked up in memory (each is written there as well).
+    // The cross-references of the persons made in the first pass.
     return xref.isEmpty() ? 0 : pnOfXref_.value(xref.left(20), 0);
 }
 

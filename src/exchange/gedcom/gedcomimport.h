@@ -250,7 +250,7 @@ private:
     std::unique_ptr<GedcomReader> reader_;
     std::array<QStringList, 4> tagColumns_;
 
-    std::unique_ptr<db::Table> work_, notes_, sources_, places_, families_, quellen_, orte_;
+    std::unique_ptr<db::Table> notes_, sources_, places_, families_, quellen_, orte_;
     std::unique_ptr<places::PlaceRegistry> registry_;
     std::unique_ptr<db::TransactionGuard> batch_;
     int batchSize_ = 500;
@@ -313,7 +313,10 @@ private:
     } address_;
     TerritoryLists territories_;
     QHash<QString, DecomposedPlace> decomposed_;  // PLAC value -> its parts
-    QHash<QString, int> pnOfXref_;                // the work table's Kenng -> PN
+    // INDI cross-reference (its first 20 characters) -> PN, and in the mode "HUSB, WIFE,
+    // CHIL" the number of marriages the person was named in so far; kept in memory only.
+    QHash<QString, int> pnOfXref_;
+    QHash<QString, int> marriagesOfXref_;
     QStringList personKinds_, marriageKinds_;
     bool relationKindsSet_ = false;
     QString mediaFolder_;

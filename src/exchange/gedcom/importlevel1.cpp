@@ -364,14 +364,12 @@ void GedcomImport::familyLevel1() {
 void GedcomImport::familyPartner(bool husband) {
     if (!unionOpen_) return;
     const QString xref = ExtractXref(ctx_.lineText.mid(6));
-    if (xref.isEmpty() || !work_->findKey({xref})) {
+    if (personForXref(xref) <= 0) {
         logLine(8, QStringLiteral("Person nicht definiert"));
         return;
     }
-    const int ordinal = work_->value(wf::EheNr).toInt() + 1;
-    work_->edit();
-    work_->setValue(wf::EheNr, ordinal);
-    work_->post();
+    // The person's count of marriages named so far gives the ordinal of this one.
+    const int ordinal = ++marriagesOfXref_[xref.left(20)];
     const int pn = partnerForXref(xref, husband);
     db::Table* e = db_.ETab;
     e->setValue(husband ? f::PNM : f::PNF, pn);
