@@ -34,6 +34,13 @@ namespace wf = workfields;
 
 namespace {
 
+// The line as the log shows it, copied into the log line's own buffer: a shared copy would
+// make the reader put the next line into a new buffer, once per line of the file.
+void keepLogLine(QString& logLine, const QString& line) {
+    logLine.resize(line.size());
+    std::copy(line.cbegin(), line.cend(), logLine.begin());
+}
+
 // The memo line of the place of a second event of one kind (a second BIRT).
 const char* furtherPlaceLead(int event) {
     switch (event) {
@@ -178,7 +185,7 @@ bool GedcomImport::ListOnly() {
     exchangeProgress().InitPBar(2000, QStringLiteral("GEDCOM: Auslistung der Datei"));
     int level = 0, keyword = 0;
     while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
-        ctx_.logLine = ctx_.lineText;
+        keepLogLine(ctx_.logLine, ctx_.lineText);
         pollAbort();
         const int record = ctx_.recordKind;
         switch (level) {
@@ -368,7 +375,7 @@ bool GedcomImport::GedcomImportPass1() {
     ctx_.endFlag = false;
     int level = 0, keyword = 0;
     while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
-        ctx_.logLine = ctx_.lineText;
+        keepLogLine(ctx_.logLine, ctx_.lineText);
         pollAbort();
         if (ctx_.abortFlag) break;
         if (keyword == kw::AGE) continue;
@@ -417,7 +424,7 @@ bool GedcomImport::GedcomImportPass2() {
     commitBatch(true);
     int level = 0, keyword = 0;
     while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
-        ctx_.logLine = ctx_.lineText;
+        keepLogLine(ctx_.logLine, ctx_.lineText);
         pollAbort();
         if (ctx_.abortFlag) break;
         try {
