@@ -437,6 +437,14 @@ bool GedcomImport::GedcomImportPass2() {
     }
     closePerson();
     closeUnion();
+    // A person the second pass did not reach (the file ended early) still gets its sex.
+    for (auto it = firstPassSex_.cbegin(); !ctx_.abortFlag && it != firstPassSex_.cend(); ++it) {
+        if (it->written || !db_.ATab->findKey({it.key()})) continue;
+        db_.ATab->edit();
+        db_.ATab->setValue(f::Geschl, QString(it->sex));
+        db_.ATab->post();
+    }
+    firstPassSex_.clear();
     commitBatch(true);
     return !ctx_.abortFlag;
 }
@@ -723,10 +731,9 @@ int GedcomImport::partnerForXref(const QString& xref, bool husband) {
     if (first <= 0 || dup == duplicates_.constEnd()) return first;
     // A faulty file used one cross-reference for two records; the sex read in the first
     // pass tells which of them a HUSB or WIFE line means.
-    db::Table* a = db_.ATab;
-    const QString wanted = husband ? QStringLiteral("m") : QStringLiteral("f");
+    const QChar wanted = husband ? u'm' : u'f';
     for (const int pn : *dup)
-        if (a->findKey({pn}) && a->value(f::Geschl).toString() == wanted) return pn;
+        if (firstPassSex_.value(pn).sex == wanted) return pn;
     return first;
 }
 
@@ -761,6 +768,11 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
         if ((a->eof() || a->value(f::PN).toInt() != pn) && !a->findKey({pn})) return 0;
     }
     db_.ATab->edit();
+    // The sex read in the first pass.
+    if (const auto sex = firstPassSex_.find(pn); sex != firstPassSex_.end()) {
+        db_.ATab->setValue(f::Geschl, QString(sex->sex));
+        sex->written = true;
+    }
     personMemo_ = db_.ATab->value(f::Memo).toString();
     personSources_ = db_.ATab->value(f::Quellen).toString();
     personOpen_ = true;

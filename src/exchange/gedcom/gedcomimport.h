@@ -284,6 +284,12 @@ private:
     QHash<QString, QList<int>> duplicates_;  // INDI cross-references met more than once -> their persons
     QHash<QString, int> occurrence_;         // pass 2: INDI records met so far per duplicated reference
     QStringList pendingFams_;                // pass 1: the FAMS links of the person being read
+    // The sex ("m" or "f") of the persons made in the first pass, written in the second.
+    struct FirstPassSex {
+        QChar sex;
+        bool written = false;
+    };
+    QHash<int, FirstPassSex> firstPassSex_;
     QDateTime importTime_;       // the change time of every person the run creates
     QString firstNameValue_;     // the value of the person's first NAME line
     QString fname2BeforeName_;   // FName2 before that line was read

@@ -61,11 +61,8 @@ void GedcomImport::personLevel1() {
         if (keyword != kw::SEX || ctx_.currentPerson <= 0 || ctx_.lineText.size() < 7) return;
         const QChar sex = ctx_.lineText.at(6).toLower();
         ctx_.currentPersonSex = sex;
-        if ((sex == u'f' || sex == u'm') && db_.ATab->findKey({ctx_.currentPerson})) {
-            db_.ATab->edit();
-            db_.ATab->setValue(f::Geschl, QString(sex));
-            db_.ATab->post();
-        }
+        // Written with the rest of the person in the second pass, which edits the row anyway.
+        if (sex == u'f' || sex == u'm') firstPassSex_.insert(ctx_.currentPerson, {sex});
         return;
     }
     if (!personOpen_) return;
