@@ -1,8 +1,10 @@
 // The content of real files after the import, person by person, against a small reader of
 // its own in this test: sex, given and family name, the years and places of birth and
-// death, and the parents. The import's own wording (call-name marks, "NN." for a missing
-// family name, the qualifier in its own field) is taken into account; nothing else may
-// differ.
+// death (of the first event that gives them), and the parents. The import's own wording
+// (call-name marks, "NN." for a missing family name, the qualifier in its own field, a name
+// prefix in front of the given names) is taken into account, and so are the lossy fields
+// the README lists (values cut at their field's length, "?" of a place as its mark);
+// nothing else may differ.
 #include "importfixture.h"
 
 #include "support/qtprinters.h"
