@@ -2,7 +2,8 @@
 // and parent links, the wall time of each pass and of the final treatment, and the peak
 // memory.
 //   build/bench/gedcomimport_bench some.ged new-database-folder [--family-mode 0|1|2] [--no-baseline]
-// The folder must not hold a database yet; it is created and kept. Then the baseline
+// The folder must not hold a database yet; it is created and kept, with the run's own
+// settings folder "bench-home" (HOME and the XDG folders point there). Then the baseline
 // (gedcomrawbaseline.h) parses the same file and inserts the same kinds of rows with raw
 // SQLite into "raw-baseline.sqlite" in that folder, and the ratio of the two is printed.
 #include "benchuser.h"
@@ -23,6 +24,16 @@
 #include <sys/resource.h>
 
 int main(int argc, char** argv) {
+    if (argc >= 3) {
+        // The run's own account inside the new folder, set before Qt reads it: the settings
+        // and data lists another program or test left in the user's folders would change
+        // how places are taken apart between two runs of one file.
+        const QString home = QDir(QString::fromLocal8Bit(argv[2])).absoluteFilePath(QStringLiteral("bench-home"));
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+        qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QTextStream>
 
@@ -157,11 +158,14 @@ int RenumberMarriages(FamilyDatabase& db, int startPN) {
             persons.append({q.asInteger(f::PN), q.asString(f::Geschl).trimmed() == QLatin1String("m")});
     }
 
-    int changed = 0;
-    db::Table& e = *db.ETab;
-    e.cancelRange();
-    e.setIndexName(QString());
-    db::TransactionGuard transaction({&e});
+    // The new ordinals of every union first (they depend only on what was read), then each
+    // union that changes is written once, the man's and the woman's ordinal together, in
+    // the order of its number.
+    struct Change {
+        int enrM = -1, enrF = -1;  // -1: unchanged
+        int pnM = 0, pnF = 0;
+    };
+    QMap<int, Change> changes;  // EN -> new ordinals
     for (const auto& [pn, man] : persons) {
         const QList<int>& own = man ? byMan.value(pn) : byWoman.value(pn);
         if (own.isEmpty())
@@ -177,16 +181,35 @@ int RenumberMarriages(FamilyDatabase& db, int startPN) {
             const UnionRow& r = rows[own[k]];
             if ((man ? r.enrM : r.enrF) == ordinals[k])
                 continue;
-            if (!e.findKey({r.base.en})) {
-                ui::interaction().showMessage(0, QStringLiteral("Fehler PN=") + QString::number(pn) +
-                                                     QStringLiteral(" EN=") + QString::number(r.base.en));
-                continue;
-            }
-            e.edit();
-            e.setValue(man ? f::ENrM : f::ENrF, ordinals[k]);
-            e.post();
+            Change& c = changes[r.base.en];
+            (man ? c.enrM : c.enrF) = ordinals[k];
+            (man ? c.pnM : c.pnF) = pn;
+        }
+    }
+    int changed = 0;
+    db::Table& e = *db.ETab;
+    e.cancelRange();
+    e.setIndexName(QString());
+    db::TransactionGuard transaction({&e});
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        const Change& c = it.value();
+        if (!e.findKey({it.key()})) {
+            for (const int pn : {c.pnM, c.pnF})
+                if (pn > 0)
+                    ui::interaction().showMessage(0, QStringLiteral("Fehler PN=") + QString::number(pn) +
+                                                         QStringLiteral(" EN=") + QString::number(it.key()));
+            continue;
+        }
+        e.edit();
+        if (c.enrM >= 0) {
+            e.setValue(f::ENrM, c.enrM);
             ++changed;
         }
+        if (c.enrF >= 0) {
+            e.setValue(f::ENrF, c.enrF);
+            ++changed;
+        }
+        e.post();
     }
     transaction.commit();
     e.flushBuffers();

@@ -146,4 +146,36 @@ TEST(DateLine, PreparedBeforeTheHandlers) {
     EXPECT_EQ(plain.remark, "Julianischer Kalender");
 }
 
+// A later date of the same event against the one kept: a refinement replaces it, an implied
+// one is dropped, anything else is a date of its own (the import puts it in the memo).
+TEST(LaterDate, RefinesOrIsImpliedByTheKeptDate) {
+    struct Case {
+        const char* kept;
+        const char* qualifier;
+        const char* later;
+        bool refines;
+        bool implied;
+    } cases[] = {
+        {"1850.  .  ", "u", "3 JUN 1850", true, false},   // about a year, then the day
+        {"1850.  .  ", "", "3 JUN 1850", true, false},    // the year, then the day
+        {"1850.06.  ", "", "3 JUN 1850", true, false},    // the month, then the day
+        {"1850.  .  ", "u", "1850", true, false},         // about, then sure
+        {"1850.06.03", "", "1850", false, true},          // coarser: nothing new
+        {"1850.06.03", "", "ABT JUN 1850", false, true},  // about the kept month
+        {"1850.06.03", "", "3 JUN 1850", false, true},    // the same again
+        {"1499.  .  ", "u", "1504", false, false},        // another year
+        {"1850.06.03", "", "4 JUN 1850", false, false},   // another day
+        {"1850.  .  ", "v", "3 JUN 1849", false, false},  // "before" is no date to refine
+        {"1850.  .  ", "v", "BEF 1850", false, true},
+        {"1850.  .  ", "", "AFT 1850", false, false},
+        {"1850.  .  ", "", "ABT 1851", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kept << " " << c.qualifier << " / " << c.later);
+        const ParsedDate later = ParseGedcomDate(QString::fromUtf8(c.later), false);
+        EXPECT_EQ(RefinesDate(QString::fromUtf8(c.kept), QString::fromUtf8(c.qualifier), later), c.refines);
+        EXPECT_EQ(ImpliedByDate(QString::fromUtf8(c.kept), QString::fromUtf8(c.qualifier), later), c.implied);
+    }
+}
+
 }  // namespace

@@ -450,6 +450,60 @@ TEST_P(FamilyModes, PartnersAndChildren) {
     }
 }
 
+// One cross-reference used for a woman and for a man (a faulty file): a HUSB line means the
+// man, a WIFE line the woman.
+TEST_P(FamilyModes, DuplicateCrossReferenceAsPartnerNamesTheRecordOfThatSex) {
+    importOptions.FamGrp = GetParam().mode;
+    ASSERT_TRUE(importBytes(ged("0 @I59@ INDI\n1 NAME Kanmu /Kwammu/\n1 SEX F\n1 FAMS @F58@\n"
+                                "0 @I60@ INDI\n1 NAME Heizi /Heij/\n1 SEX M\n1 FAMC @F58@\n"
+                                "0 @I62@ INDI\n1 NAME Junna /Tenno/\n1 SEX M\n1 FAMC @F62@\n"
+                                "0 @I59@ INDI\n1 NAME Unbekannt /Vater/\n1 SEX M\n1 FAMS @F62@\n"
+                                "0 @F58@ FAM\n1 WIFE @I59@\n1 CHIL @I60@\n"
+                                "0 @F62@ FAM\n1 HUSB @I59@\n1 CHIL @I62@\n")));
+    ASSERT_TRUE(person("Kanmu"));
+    const int woman = number(f::PN);
+    ASSERT_TRUE(person("Unbekannt"));
+    const int man = number(f::PN);
+    ASSERT_TRUE(person("Heizi"));
+    EXPECT_EQ(number(f::Mutter), woman);
+    ASSERT_TRUE(person("Junna"));
+    EXPECT_EQ(number(f::Vater), man);
+}
+
+// A family without partners gets a made-up father for its children; a real father named by
+// another family of the child takes his place, whichever family comes first.
+TEST_P(FamilyModes, ARealParentReplacesTheMadeUpFatherOfAFamilyWithoutPartners) {
+    importOptions.FamGrp = GetParam().mode;
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Prostlon\n1 SEX F\n1 FAMC @F1@\n1 FAMC @F2@\n"
+                                "0 @I2@ INDI\n1 NAME Salomon\n1 SEX M\n1 FAMS @F2@\n"
+                                "0 @I3@ INDI\n1 NAME Wembrit\n1 SEX F\n1 FAMS @F2@\n"
+                                "0 @I4@ INDI\n1 NAME Egbert\n1 SEX M\n1 FAMC @F4@\n1 FAMC @F3@\n"
+                                "0 @I5@ INDI\n1 NAME Odo\n1 SEX M\n1 FAMS @F3@\n"
+                                "0 @F1@ FAM\n1 CHIL @I1@\n"
+                                "0 @F2@ FAM\n1 HUSB @I2@\n1 WIFE @I3@\n1 CHIL @I1@\n"
+                                "0 @F3@ FAM\n1 HUSB @I5@\n1 CHIL @I4@\n"
+                                "0 @F4@ FAM\n1 CHIL @I4@\n")));
+    struct Case {
+        const char* child;
+        const char* father;
+        const char* mother;
+    } cases[] = {{"Prostlon", "Salomon", "Wembrit"}, {"Egbert", "Odo", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        ASSERT_TRUE(person(c.father));
+        const int father = number(f::PN);
+        int mother = 0;
+        if (c.mother) {
+            ASSERT_TRUE(person(c.mother));
+            mother = number(f::PN);
+        }
+        ASSERT_TRUE(person(c.child));
+        EXPECT_EQ(number(f::Vater), father);
+        EXPECT_EQ(number(f::Mutter), mother);
+        EXPECT_FALSE(field(f::Memo).contains("Weiterer Vater")) << field(f::Memo).toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FamilyModes,
                          ::testing::Values(ModeCase{FamilyMode::FamsChil, "FamsChil"},
                                            ModeCase{FamilyMode::HusbWifeChil, "HusbWifeChil"},

@@ -44,7 +44,7 @@ TEST_F(ImportTest, DatesCausesAndNotesOfThePersonEvents) {
         const char* value;
     } cases[] = {
         {f::GebDat, "1850.05.12"}, {f::GD, ""},
-        // The second baptism line overwrites the first.
+        // The later baptism makes the date "about 1850" exact and replaces it.
         {f::TaufDat, "1850.06.03"}, {f::TD, ""},
         {f::SterDat, "1920.  .  "}, {f::SD, "v"},
         {f::BestDat, "1919.04.04"}, {f::BD, ""},
@@ -66,6 +66,46 @@ TEST_F(ImportTest, DatesCausesAndNotesOfThePersonEvents) {
     }
     // The phrase in brackets is kept as a note of the date.
     EXPECT_TRUE(field(f::Memo).contains("Notiz zum Todessdatum: (unleserlich)")) << field(f::Memo).toStdString();
+}
+
+// Trees merged by other programs carry a second birth or death of a person. The first one
+// read stays, a later one fills only what is missing or makes a date more exact, and the
+// rest of it is kept in the memo.
+TEST_F(ImportTest, ASecondEventOfAKindKeepsTheFirstAndNotesTheRest) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Mary /Boleyn/\n1 SEX F\n"
+                                "1 BIRT\n2 DATE ABT 1499\n2 PLAC Blickling Hall, Norfolk\n"
+                                "1 DEAT\n2 DATE 19 JUL 1543\n2 PLAC Hungerford\n2 CAUS Fieber\n"
+                                "1 BIRT\n2 DATE 1504\n2 PLAC Norfolk, England\n2 ADDR Hauptstraße 3\n"
+                                "1 DEAT\n2 DATE 1543\n2 PLAC Hungerford\n2 CAUS Pest\n"
+                                "1 BURI\n2 DATE 1543\n1 BURI\n2 DATE BEF 1544\n"
+                                "0 @I2@ INDI\n1 NAME Anne /Cary/\n"
+                                "1 BIRT Y\n1 BIRT\n2 PLAC Hever\n1 BIRT\n2 DATE 1501\n2 PLAC Kent\n"
+                                "1 CHR\n2 DATE ABT 1501\n1 BAPM\n2 DATE 3 JUN 1501\n")));
+    ASSERT_TRUE(person("Mary"));
+    struct Case {
+        const QString& field;
+        const char* value;
+    } mary[] = {
+        {f::GebDat, "1499.  .  "}, {f::GebOrt, "Blickling Hall, Norfolk"}, {f::SterDat, "1543.07.19"},
+        {f::SterOrt, "Hungerford"}, {f::TodesUrs, "Fieber"}, {f::BestDat, "1543.  .  "},
+    };
+    for (const Case& c : mary) EXPECT_EQ(field(c.field), QString::fromUtf8(c.value)) << c.field.toStdString();
+    const QStringList lines = field(f::Memo).split("\r\n");
+    for (const char* line : {"Weiteres Geburtsdatum: 1504", "Weiterer Geburtsort: Norfolk, England # Hauptstraße 3",
+                             "Weitere Todesursache: Pest", "Weiteres Bestattungsdatum: vor 1544"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << field(f::Memo).toStdString();
+    // The same place again and a coarser form of the kept date say nothing new.
+    EXPECT_FALSE(field(f::Memo).contains("Sterbeort")) << field(f::Memo).toStdString();
+    EXPECT_FALSE(field(f::Memo).contains("Sterbedatum")) << field(f::Memo).toStdString();
+
+    // A birth without details leaves everything to the next; the place of the second and the
+    // date of the third fill what was missing; the baptism "about" is made exact.
+    ASSERT_TRUE(person("Anne"));
+    EXPECT_EQ(field(f::GebDat), "1501.  .  ");
+    EXPECT_EQ(field(f::GebOrt), "Hever");
+    EXPECT_EQ(field(f::TaufDat), "1501.06.03");
+    EXPECT_EQ(field(f::TD), "");
+    EXPECT_TRUE(field(f::Memo).split("\r\n").contains("Weiterer Geburtsort: Kent")) << field(f::Memo).toStdString();
 }
 
 TEST_F(ImportTest, MarriageDatesTypesAndFamilyEventsInTheMarriageMemo) {

@@ -28,6 +28,18 @@ TEST_F(ImportTest, NamePartsAndCallNames) {
         {"2 NSFX jun.\n", "Hans /Müller/", "Hans", "Müller jun.", "nicht bereits in FName enthalten"},
         {"2 NICK Hansi\n", "Johann /Vogt/", "Johann \"Hansi\"", "Vogt", ""},
         {"2 GIVN Hans\n2 SURN Meier (Maier)\n", "/Meier/", "Hans", "Meier", ""},
+        // Given names holding a "/" of their own cut the NAME line short; GIVN has them whole
+        // and is not put in front of the part the NAME line gave.
+        {"2 GIVN Bertha/Bertrada of Laon\n", "Bertha/Bertrada of Laon /Bertrada of Laon //", "Bertha/Bertrada of Laon",
+         "Bertrada of Laon", ""},
+        {"2 GIVN Julius/ Agricola\n2 SURN Prefect of Gaul\n", "Julius/ Agricola /Prefect of Gaul/", "Julius/ Agricola",
+         "Prefect of Gaul", ""},
+        // A GIVN list with commas repeats the NAME line's given names.
+        {"2 GIVN Mark, Kennedy\n", "Mark Kennedy /Lüders/", "Mark Kennedy", "Lüders", ""},
+        // Given names longer than the field: the NAME line and GIVN agree, nothing doubled.
+        {"2 GIVN Senator Aethelberht or Ansbertus Ferreolus Von Schelde, Mar de Schelde\n",
+         "Senator Aethelberht or Ansbertus Ferreolus Von Schelde, Mar de Schelde //",
+         "Senator Aethelberht or Ansbertus Ferreolus Von Schelde, Mar ", "NN.", ""},
     };
     QByteArray body;
     int i = 0;

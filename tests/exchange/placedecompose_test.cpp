@@ -59,6 +59,10 @@ TEST(DecomposePlace, SplitsOffDistrictTerritoryAndState) {
         {"   ", take, "   ", "", "", "", "", ""},
         // Stored directly: country and postcode split off first and kept in the result.
         {"D-89312 Günzburg, Bayern", direct, "D-89312 Günzburg", "Günzburg", "", "BY", "D", "89312"},
+        // A value without a letter (a year put in the place) is kept, not emptied; it names
+        // no place to register.
+        {"0473", direct, "0473", "", "", "", "", "0473"},
+        {"0473", take, "0473", "", "", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

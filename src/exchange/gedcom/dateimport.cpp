@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <utility>
+
 namespace exchange::gedcom {
 
 namespace {
@@ -105,6 +107,42 @@ QString PadShortYear(const QString& text) {
     if (words.size() > 1 && !IsAllLetters(words[words.size() - 2])) return text;
     if (last.size() < 3) last = last.rightJustified(3, u'0');
     return words.join(u' ');
+}
+
+bool RefinesDate(const QString& keptDate, const QString& keptQualifier, const ParsedDate& later) {
+    const QString kq = keptQualifier.trimmed();
+    // Only an unqualified date or one "about" that time can be made more exact.
+    if (!kq.isEmpty() && !QStringLiteral("ucse").contains(kq.at(0).toLower())) return false;
+    if (later.qualifier != u' ' || keptDate.size() < 10 || later.date.size() < 10) return false;
+    int keptParts = 0, laterParts = 0;
+    for (const auto& [at, length] : {std::pair{0, 4}, std::pair{5, 2}, std::pair{8, 2}}) {
+        const QString k = keptDate.mid(at, length).trimmed();
+        const QString l = later.date.mid(at, length).trimmed();
+        if (!k.isEmpty()) {
+            if (k != l) return false;
+            ++keptParts;
+        }
+        if (!l.isEmpty()) ++laterParts;
+    }
+    return keptParts > 0 && (laterParts > keptParts || !kq.isEmpty());
+}
+
+bool ImpliedByDate(const QString& keptDate, const QString& keptQualifier, const ParsedDate& later) {
+    if (keptDate.size() < 10 || later.date.size() < 10) return false;
+    const QString kq = keptQualifier.trimmed();
+    const QChar lq = later.qualifier.toLower();
+    const bool sameQualifier = (kq.isEmpty() && lq == u' ') || (kq.size() == 1 && kq.at(0).toLower() == lq);
+    // A sure date implies the same date "about"; a qualified one only itself.
+    if (!sameQualifier && !(kq.isEmpty() && QStringLiteral("ucse").contains(lq))) return false;
+    int laterParts = 0;
+    for (const auto& [at, length] : {std::pair{0, 4}, std::pair{5, 2}, std::pair{8, 2}}) {
+        const QString k = keptDate.mid(at, length).trimmed();
+        const QString l = later.date.mid(at, length).trimmed();
+        if (l.isEmpty()) continue;
+        if (k != l) return false;
+        ++laterParts;
+    }
+    return laterParts > 0;
 }
 
 ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage& message) {

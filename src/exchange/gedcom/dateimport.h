@@ -30,6 +30,16 @@ struct ParsedDate {
 // One date value. `display`: day, month, year; otherwise year, month, day.
 ParsedDate ParseGedcomDate(const QString& text, bool display, const DateMessage& message = {});
 
+// Whether a later date of the same event (stored form) only makes the one kept more exact:
+// it agrees on every part the kept date states and is itself sure, while the kept one lacks
+// a part or is only about that time ("ABT 1850" then "3 JUN 1850"). A date before, after
+// or apart from the kept one is no refinement.
+bool RefinesDate(const QString& keptDate, const QString& keptQualifier, const ParsedDate& later);
+// Whether a later date of the same event says nothing the kept one does not: the same date,
+// or a coarser one that agrees on every part it states ("1543" or "ABT 1543" after
+// "19 JUL 1543").
+bool ImpliedByDate(const QString& keptDate, const QString& keptQualifier, const ParsedDate& later);
+
 // The qualifier field of a word (the first qualifier word of the table occurring in it);
 // for FROM and BET `rest` loses everything from "TO" or "AND" on. False when none matches.
 bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* rest = nullptr);

@@ -32,6 +32,28 @@ namespace exchange::gedcom {
 namespace f = familydb::fields;
 namespace wf = workfields;
 
+namespace {
+
+// The line as the log shows it, copied into the log line's own buffer: a shared copy would
+// make the reader put the next line into a new buffer, once per line of the file.
+void keepLogLine(QString& logLine, const QString& line) {
+    logLine.resize(line.size());
+    std::copy(line.cbegin(), line.cend(), logLine.begin());
+}
+
+// The memo line of the place of a second event of one kind (a second BIRT).
+const char* furtherPlaceLead(int event) {
+    switch (event) {
+    case kw::BIRT: return "Weiterer Geburtsort: ";
+    case kw::CHR:
+    case kw::BAPM: return "Weiterer Taufort: ";
+    case kw::DEAT: return "Weiterer Sterbeort: ";
+    default: return "Weiterer Bestattungsort: ";
+    }
+}
+
+}  // namespace
+
 GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptions& options)
     : db_(database), options_(options), log_(ctx_, keywords_, options_) {
     keywords_.setSpecialFieldTag(options_.specialFieldTag);
@@ -78,12 +100,14 @@ bool GedcomImport::GedComImp(const QString& path) {
     started_ = true;
     territories_.LoadTerritoryLists();
     // LATI and LONG below a PLAC line: the coordinates of that place's entry, unless it has some.
-    reader_->eventCoordinate = [this](int keyword, const QString& degrees) {
-        if (degrees.isEmpty() || lastPlaceIdent_.isEmpty() || !places_) return;
+    reader_->eventCoordinate = [this](int keyword, const QString& value) {
+        if (lastPlaceIdent_.isEmpty() || !places_) return;
         // A place's coordinates are written once; files repeat them with every mention.
         const int bit = keyword == kw::LATI ? 1 : 2;
         int& known = coordinatesKnown_[lastPlaceIdent_];
         if (known & bit) return;
+        const QString degrees = GedcomReader::CoordinateFromGedcom(keyword, value);
+        if (degrees.isEmpty()) return;  // an unreadable value leaves the place to a later one
         known |= bit;
         if (!places_->findKey({lastPlaceIdent_})) return;
         const QString& field = keyword == kw::LATI ? wf::gBreite : wf::gLaenge;
@@ -161,7 +185,7 @@ bool GedcomImport::ListOnly() {
     exchangeProgress().InitPBar(2000, QStringLiteral("GEDCOM: Auslistung der Datei"));
     int level = 0, keyword = 0;
     while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
-        ctx_.logLine = ctx_.lineText;
+        keepLogLine(ctx_.logLine, ctx_.lineText);
         pollAbort();
         const int record = ctx_.recordKind;
         switch (level) {
@@ -273,7 +297,6 @@ void GedcomImport::writeLogClosing() {
 }
 
 void GedcomImport::openTables() {
-    work_ = CreateXrefWorkTable(db_);
     notes_ = CreateNotesWorkTable(db_);
     sources_ = CreateSourcesWorkTable(db_);
     places_ = CreatePlaceWorkTable(db_, path_);
@@ -298,7 +321,6 @@ void GedcomImport::openTables() {
 }
 
 void GedcomImport::closeTables() {
-    db::dropRunTable(work_);
     db::dropRunTable(families_);
     DropNotesWorkTable(notes_);
     DropSourcesWorkTable(sources_);
@@ -325,7 +347,7 @@ void GedcomImport::commitBatch(bool startNext) {
     batch_.reset();
     recordsInBatch_ = 0;
     if (!startNext) return;
-    QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab, work_.get(), notes_.get(),
+    QList<db::Table*> tables{db_.ATab, db_.ETab, db_.LTab, db_.MedTab, db_.VbTab, notes_.get(),
                              sources_.get(), places_.get(), families_.get(), quellen_.get(), orte_.get()};
     tables.removeAll(nullptr);
     batch_ = std::make_unique<db::TransactionGuard>(tables);
@@ -355,7 +377,7 @@ bool GedcomImport::GedcomImportPass1() {
     ctx_.endFlag = false;
     int level = 0, keyword = 0;
     while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
-        ctx_.logLine = ctx_.lineText;
+        keepLogLine(ctx_.logLine, ctx_.lineText);
         pollAbort();
         if (ctx_.abortFlag) break;
         if (keyword == kw::AGE) continue;
@@ -383,8 +405,9 @@ bool GedcomImport::GedcomImportPass2() {
         for (families_->first(); !families_->eof(); families_->next()) {
             const QString husb = families_->value(wf::HUSB).toString();
             const QString wife = families_->value(wf::WIFE).toString();
-            const int pnm = families_->value(wf::PNM).toInt() > 0 ? families_->value(wf::PNM).toInt() : personForXref(husb);
-            const int pnf = personForXref(wife);
+            const int pnm =
+                families_->value(wf::PNM).toInt() > 0 ? families_->value(wf::PNM).toInt() : partnerForXref(husb, true);
+            const int pnf = partnerForXref(wife, false);
             // A partner pointer that names no person of the file leaves the place empty.
             const QString ident = families_->value(wf::Ident).toString();
             if (pnm == 0 && !husb.isEmpty())
@@ -403,7 +426,7 @@ bool GedcomImport::GedcomImportPass2() {
     commitBatch(true);
     int level = 0, keyword = 0;
     while (!ctx_.abortFlag && reader_->ReadGedcomLine(level, keyword)) {
-        ctx_.logLine = ctx_.lineText;
+        keepLogLine(ctx_.logLine, ctx_.lineText);
         pollAbort();
         if (ctx_.abortFlag) break;
         try {
@@ -416,6 +439,14 @@ bool GedcomImport::GedcomImportPass2() {
     }
     closePerson();
     closeUnion();
+    // A person the second pass did not reach (the file ended early) still gets its sex.
+    for (auto it = firstPassSex_.cbegin(); !ctx_.abortFlag && it != firstPassSex_.cend(); ++it) {
+        if (it->written || !db_.ATab->findKey({it.key()})) continue;
+        db_.ATab->edit();
+        db_.ATab->setValue(f::Geschl, QString(it->sex));
+        db_.ATab->post();
+    }
+    firstPassSex_.clear();
     commitBatch(true);
     return !ctx_.abortFlag;
 }
@@ -521,6 +552,7 @@ void GedcomImport::HandleLevel0Line() {
             ctx_.mediaSequence = 6;
             ctx_.firstOccupation = true;
             ctx_.famsOrdinal = 0;
+            ctx_.personEvents = {};
         }
         ctx_.currentPersonSex = u'u';
         if (ctx_.currentPerson > 0) {
@@ -663,13 +695,16 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
     if (options_.SignBox) a->setValue(f::Signatur, xref);
     a->setValue(f::Punt, QStringLiteral("nein"));
     a->setValue(f::Forscher, researcher_);
-    a->setValue(f::ActDate, QDateTime::currentDateTime());
+    // One time for the whole import: its persons were all changed by it (and reading the
+    // clock and the time zone per person costs more than the rest of the row).
+    if (!importTime_.isValid()) importTime_ = QDateTime::currentDateTime();
+    a->setValue(f::ActDate, importTime_);
     a->setValue(f::FstDate, TodayText);
     a->post();
     db_.setLastPN(pn);
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
-    const QString key = xref.left(20);  // as the work table's key field keeps it
+    const QString key = xref.left(20);  // cross-references are told apart by 20 characters
     if (pnOfXref_.contains(key)) {
         // A second record under the same cross-reference: the file is faulty. The record
         // still becomes a person of its own (with its own data in pass 2), and the log says so.
@@ -680,11 +715,6 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
                               QStringLiteral("Kennung @") + xref + QStringLiteral("@ doppelt; eigene Person PN=") +
                                   QString::number(pn) + QStringLiteral(" angelegt"));
     } else {
-        work_->append();
-        work_->setValue(wf::Kenng, xref);
-        work_->setValue(wf::PN, pn);
-        work_->setValue(wf::EheNr, 0);
-        work_->post();
         pnOfXref_.insert(key, pn);
     }
     // The post left the cursor on the new row.
@@ -693,8 +723,33 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
 }
 
 int GedcomImport::personForXref(const QString& xref) {
-    // The work table's rows, looked up in memory (each is written there as well).
+    // The cross-references of the persons made in the first pass.
     return xref.isEmpty() ? 0 : pnOfXref_.value(xref.left(20), 0);
+}
+
+int GedcomImport::partnerForXref(const QString& xref, bool husband) {
+    const int first = personForXref(xref);
+    const auto dup = duplicates_.constFind(xref);
+    if (first <= 0 || dup == duplicates_.constEnd()) return first;
+    // A faulty file used one cross-reference for two records; the sex read in the first
+    // pass tells which of them a HUSB or WIFE line means.
+    const QChar wanted = husband ? u'm' : u'f';
+    for (const int pn : *dup)
+        if (firstPassSex_.value(pn).sex == wanted) return pn;
+    return first;
+}
+
+GedcomImportContext::EventTake* GedcomImport::personEventTake(int parent) {
+    if (ctx_.recordKind != kw::INDI) return nullptr;
+    switch (parent) {
+    case kw::BIRT: return &ctx_.personEvents[0];
+    case kw::CHR:
+    case kw::BAPM: return &ctx_.personEvents[1];
+    case kw::DEAT: return &ctx_.personEvents[2];
+    case kw::CREM:
+    case kw::BURI: return &ctx_.personEvents[3];
+    default: return nullptr;
+    }
 }
 
 int GedcomImport::GoToImportedPerson(const QString& xref) {
@@ -715,6 +770,11 @@ int GedcomImport::GoToImportedPerson(const QString& xref) {
         if ((a->eof() || a->value(f::PN).toInt() != pn) && !a->findKey({pn})) return 0;
     }
     db_.ATab->edit();
+    // The sex read in the first pass.
+    if (const auto sex = firstPassSex_.find(pn); sex != firstPassSex_.end()) {
+        db_.ATab->setValue(f::Geschl, QString(sex->sex));
+        sex->written = true;
+    }
     personMemo_ = db_.ATab->value(f::Memo).toString();
     personSources_ = db_.ATab->value(f::Quellen).toString();
     personOpen_ = true;
@@ -811,6 +871,7 @@ void GedcomImport::startFamilyPass1() {
             ++ctx_.fictitiousFathers;
             const QString key = QString::number(-ctx_.fictitiousFathers);
             fictitious = AppendImportedPerson(key);
+            fictitiousFathers_.insert(fictitious);
             db_.ATab->edit();
             db_.ATab->setValue(f::Geschl, QStringLiteral("m"));
             db_.ATab->setValue(f::FName, QStringLiteral("NN."));
@@ -953,6 +1014,7 @@ void GedcomImport::FlushFamily() {
         closePerson();
         ++ctx_.fictitiousFathers;
         const int father = AppendImportedPerson(QString::number(-ctx_.fictitiousFathers));
+        fictitiousFathers_.insert(father);
         db_.ATab->edit();
         db_.ATab->setValue(f::Geschl, QStringLiteral("m"));
         db_.ATab->setValue(f::FName, QStringLiteral("NN."));
@@ -1208,6 +1270,23 @@ void GedcomImport::handleLevel2(int level) {
                    (parent == kw::MARR || parent == kw::ORDI || ownEventRow(parent))) {
             target = &ctx_.marriagePlace;
         }
+        GedcomImportContext::EventTake* take = ctx_.recordKind == kw::INDI ? personEventTake(parent) : nullptr;
+        if (target && take) {
+            QString plain = v.trimmed();
+            while (plain.endsWith(u',')) plain.chop(1);
+            plain = plain.trimmed();
+            if (take->placeFrom != 0 && take->placeFrom != take->count) {
+                // The place of a second event of the kind: the one read first stays, this one
+                // goes to the memo unless it repeats it.
+                if (!plain.isEmpty() &&
+                    NormaliseImportPlace(plain) != target->place.section(QStringLiteral(" # "), 0, 0).trimmed()) {
+                    AppendMemo(u'p', 0, QString::fromUtf8(furtherPlaceLead(parent)) + plain);
+                    take->furtherPlaceLine = take->count;
+                }
+                return;
+            }
+            if (!plain.isEmpty()) take->placeFrom = take->count;
+        }
         if (target) {
             // Leading blanks stay: " # street" is an address without a place. An address
             // read before the place stays behind it.
@@ -1320,6 +1399,14 @@ void GedcomImport::finishAddress() {
         if (p.postcode.isEmpty()) p.postcode = a.post;
     };
     if (ctx_.recordKind == kw::INDI) {
+        if (const GedcomImportContext::EventTake* take = personEventTake(a.owner);
+            take && take->placeFrom != 0 && take->placeFrom != take->count) {
+            // The address of a second event of the kind stays with that event's memo line.
+            if (address.isEmpty()) return;
+            if (take->furtherPlaceLine == take->count) AppendMemo(u'p', 1, QStringLiteral("# ") + address);
+            else AppendMemo(u'p', 0, QString::fromUtf8(furtherPlaceLead(a.owner)) + QStringLiteral("# ") + address);
+            return;
+        }
         switch (a.owner) {
         case kw::BIRT: toPlace(ctx_.birthPlace); break;
         case kw::CHR:

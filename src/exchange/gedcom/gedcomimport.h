@@ -16,6 +16,7 @@
 #include "exchange/gedcom/sourcekeys.h"
 #include "exchange/gedcom/tagassignment.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -162,6 +163,10 @@ private:
     void sourceRecordLevel1();
     void placeRecordLevel1();
     void splitName(bool alias);
+    // A NAME value into the name fields; `givenLead` goes in front of its given names.
+    void applyName(const QString& value, bool alias, const QString& givenLead);
+    // A GIVN line that holds the given names the first NAME line cut short at a "/".
+    void extendGivenNames(const QString& givn);
     void newLifePhase();
     void personFams(const QString& xref);
     void flushPendingFams();
@@ -228,6 +233,12 @@ private:
     // small helpers
     QString value() const;  // the line from its eighth character, trimmed
     int personForXref(const QString& xref);
+    // A partner pointer of a family: of two records under one cross-reference, the one whose
+    // sex fits the role.
+    int partnerForXref(const QString& xref, bool husband);
+    // The record of the current person's events of the kind `parent` belongs to (birth,
+    // baptism, death, burial); nullptr for other keywords.
+    GedcomImportContext::EventTake* personEventTake(int parent);
     void logLine(int pointer, const QString& message);
 
     familydb::FamilyDatabase& db_;
@@ -238,7 +249,7 @@ private:
     std::unique_ptr<GedcomReader> reader_;
     std::array<QStringList, 4> tagColumns_;
 
-    std::unique_ptr<db::Table> work_, notes_, sources_, places_, families_, quellen_, orte_;
+    std::unique_ptr<db::Table> notes_, sources_, places_, families_, quellen_, orte_;
     std::unique_ptr<places::PlaceRegistry> registry_;
     std::unique_ptr<db::TransactionGuard> batch_;
     int batchSize_ = 500;
@@ -270,8 +281,20 @@ private:
         QString ident, husb, wife;
     } family_;
     QHash<QString, QList<int>> duplicates_;  // INDI cross-references met more than once -> their persons
-    QHash<QString, int> occurrence_;
-    QStringList pendingFams_;                // pass 1: the FAMS links of the person being read         // pass 2: INDI records met so far per duplicated reference
+    QHash<QString, int> occurrence_;         // pass 2: INDI records met so far per duplicated reference
+    QStringList pendingFams_;                // pass 1: the FAMS links of the person being read
+    // The sex ("m" or "f") of the persons made in the first pass, written in the second.
+    struct FirstPassSex {
+        QChar sex;
+        bool written = false;
+    };
+    QHash<int, FirstPassSex> firstPassSex_;
+    QDateTime importTime_;       // the change time of every person the run creates
+    QString firstNameValue_;     // the value of the person's first NAME line
+    QString fname2BeforeName_;   // FName2 before that line was read
+    // The fathers made up for families without partners: a real parent named by another
+    // family of the child takes their place.
+    QSet<int> fictitiousFathers_;
 
     // pass 2: the person and union being written
     bool personOpen_ = false;
@@ -295,7 +318,10 @@ private:
     } address_;
     TerritoryLists territories_;
     QHash<QString, DecomposedPlace> decomposed_;  // PLAC value -> its parts
-    QHash<QString, int> pnOfXref_;                // the work table's Kenng -> PN
+    // INDI cross-reference (its first 20 characters) -> PN, and in the mode "HUSB, WIFE,
+    // CHIL" the number of marriages the person was named in so far; kept in memory only.
+    QHash<QString, int> pnOfXref_;
+    QHash<QString, int> marriagesOfXref_;
     QStringList personKinds_, marriageKinds_;
     bool relationKindsSet_ = false;
     QString mediaFolder_;

@@ -455,7 +455,7 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
                 ctx_.placeTableFilled) {
                 const QString v = value();
                 ctx_.lineText = ctx_.lineText.mid(7);
-                if (eventCoordinate) eventCoordinate(found, CoordinateFromGedcom(found, v));
+                if (eventCoordinate) eventCoordinate(found, v);
             }
             return true;
         }

@@ -105,9 +105,10 @@ public:
     const QStringList& headerList() const { return headerList_; }
 
     // In the second pass, LATI and LONG lines outside a _LOC record, once the place work
-    // table has received records, hand their coordinate (in degree form, empty when
-    // unreadable) to this receiver (the level handlers write it into the place row).
-    std::function<void(int keyword, const QString& degrees)> eventCoordinate;
+    // table has received records, hand their value to this receiver (the level handlers
+    // turn it into degrees with CoordinateFromGedcom and write it into the place row; files
+    // repeat a place's coordinates with every mention, so most are never converted).
+    std::function<void(int keyword, const QString& value)> eventCoordinate;
     // The coordinate of a LATI or LONG value: "N"/"S" ("E"/"W"/"O") decide the sign, the
     // rest is read as degrees and written in degree form; empty when it cannot be read.
     static QString CoordinateFromGedcom(int keyword, const QString& value);

@@ -66,6 +66,17 @@ struct GedcomImportContext {
     };
     int pendingPlacesPerson = 0;
     PendingPlace birthPlace, baptismPlace, deathPlace, burialPlace;
+    // A person may carry an event kind twice (a second BIRT from a merged tree). Per kind
+    // (birth, baptism, death, burial): how many were met in the record, and which of them
+    // gave the row its date, place and cause (0: none yet). A later one goes to the memo.
+    struct EventTake {
+        int count = 0;
+        int dateFrom = 0;
+        int placeFrom = 0;
+        int causeFrom = 0;
+        int furtherPlaceLine = 0;  // the later one whose place started a memo line
+    };
+    std::array<EventTake, 4> personEvents{};
     int pendingMarriage = 0;  // EN of the marriage whose place is pending (0: the current row)
     PendingPlace marriagePlace;
     int pendingLifePhasePerson = 0;

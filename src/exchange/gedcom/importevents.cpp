@@ -84,7 +84,16 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
         return true;
     case kw::CAUS:
         ctx_.level2Context = kw::CAUS;
-        if (group == Group::Death && personOpen_) db_.ATab->setValue(f::TodesUrs, v);
+        if (group == Group::Death && personOpen_) {
+            // The cause of a second death event joins the memo when the first gave one.
+            GedcomImportContext::EventTake* take = personEventTake(parent);
+            if (take && take->causeFrom != 0 && take->causeFrom != take->count) {
+                if (!v.isEmpty()) AppendMemo(u'p', 0, QStringLiteral("Weitere Todesursache: ") + v);
+            } else {
+                db_.ATab->setValue(f::TodesUrs, v);
+                if (take && !v.isEmpty()) take->causeFrom = take->count;
+            }
+        }
         else if (group == Group::LifePhase && person) AppendMemo(u'g', 0, QStringLiteral("Ursache: ") + v);
         else logLine(3, QStringLiteral("hier ungültig"));
         return true;
@@ -239,12 +248,16 @@ void GedcomImport::eventDate(int parent) {
         const QString* second;
         const char* event;
         const char* phraseLead;
+        const char* furtherLead;
     };
     const PersonDate* pd = nullptr;
-    static const PersonDate birth{f::GebDat, f::GD, &f::GebDat2, "Geburt", "Notiz zum Geburtsdatum: "};
-    static const PersonDate baptism{f::TaufDat, f::TD, nullptr, "Taufe", "Notiz zum Taufdatum: "};
-    static const PersonDate death{f::SterDat, f::SD, &f::SterDat2, "Tod", "Notiz zum Todessdatum: "};
-    static const PersonDate burial{f::BestDat, f::BD, nullptr, "Bestattung", "Notiz zum Bestattungsdatum: "};
+    static const PersonDate birth{f::GebDat, f::GD, &f::GebDat2, "Geburt", "Notiz zum Geburtsdatum: ",
+                                  "Weiteres Geburtsdatum:"};
+    static const PersonDate baptism{f::TaufDat, f::TD, nullptr, "Taufe", "Notiz zum Taufdatum: ", "Weiteres Taufdatum:"};
+    static const PersonDate death{f::SterDat, f::SD, &f::SterDat2, "Tod", "Notiz zum Todessdatum: ",
+                                  "Weiteres Sterbedatum:"};
+    static const PersonDate burial{f::BestDat, f::BD, nullptr, "Bestattung", "Notiz zum Bestattungsdatum: ",
+                                   "Weiteres Bestattungsdatum:"};
     switch (group) {
     case Group::Birth: pd = &birth; break;
     case Group::Baptism: pd = &baptism; break;
@@ -255,18 +268,44 @@ void GedcomImport::eventDate(int parent) {
     if (pd) {
         if (!personOpen_ || a->state() != db::TableState::Edit) return;
         if (!phrase.isEmpty()) AppendMemo(u'p', 0, QString::fromUtf8(pd->phraseLead) + phrase);
+        GedcomImportContext::EventTake* take = personEventTake(parent);
+        if (take && take->dateFrom != 0 && take->dateFrom != take->count) {
+            // A second event of the kind (trees merged by another program often carry two
+            // births). The date read first stays unless the later one only makes it more
+            // exact; any other later date is kept in the memo, never lost.
+            const PeriodDate d = ImportDateWithPeriod(value, false, QString(), nullptr, bc, message);
+            const bool hasSecond = pd->second && !a->value(*pd->second).toString().trimmed().isEmpty();
+            if (d.periodText.isEmpty() && !hasSecond &&
+                ImpliedByDate(a->value(pd->date).toString(), a->value(pd->qualifier).toString(), d.date))
+                return;  // the same date again, or a coarser one of it, says nothing new
+            if (d.periodText.isEmpty() && !hasSecond &&
+                RefinesDate(a->value(pd->date).toString(), a->value(pd->qualifier).toString(), d.date)) {
+                a->setValue(pd->date, dateText(d.date.date));
+                a->setValue(pd->qualifier, qualifierText(d.date.qualifier));
+                take->dateFrom = take->count;
+            } else if (!d.periodText.isEmpty()) {
+                AppendMemo(u'p', 0, QString::fromUtf8(pd->furtherLead) + d.periodText);
+            } else if (!dateText(d.date.date).isEmpty()) {
+                const ParsedDate shown = ParseGedcomDate(value, true);
+                AppendMemo(u'p', 0, QString::fromUtf8(pd->furtherLead) +
+                                        FormatQualifiedDate(shown.date, qualifierText(shown.qualifier), true, false, bc));
+            }
+            return;
+        }
         DatePeriod period;
         if (pd->second && db_.HasSecondDates() && FindDatePeriod(value, &period) != 0) {
             const ParsedDate first = ParseGedcomDate(period.first, false, message);
             a->setValue(pd->date, dateText(first.date));
             a->setValue(pd->qualifier, qualifierText(first.qualifier));
             a->setValue(*pd->second, dateText(ParseGedcomDate(period.second, false, message).date));
+            if (take && !dateText(first.date).isEmpty()) take->dateFrom = take->count;
             return;
         }
         const PeriodDate d = ImportDateWithPeriod(value, false, QString(), nullptr, bc, message);
         a->setValue(pd->date, dateText(d.date.date));
         a->setValue(pd->qualifier, qualifierText(d.date.qualifier));
         if (!d.periodText.isEmpty()) AppendMemo(u'p', 0, QString::fromUtf8(pd->event) + d.periodText);
+        if (take && !dateText(d.date.date).isEmpty()) take->dateFrom = take->count;
         return;
     }
     switch (group) {

@@ -61,11 +61,8 @@ void GedcomImport::personLevel1() {
         if (keyword != kw::SEX || ctx_.currentPerson <= 0 || ctx_.lineText.size() < 7) return;
         const QChar sex = ctx_.lineText.at(6).toLower();
         ctx_.currentPersonSex = sex;
-        if ((sex == u'f' || sex == u'm') && db_.ATab->findKey({ctx_.currentPerson})) {
-            db_.ATab->edit();
-            db_.ATab->setValue(f::Geschl, QString(sex));
-            db_.ATab->post();
-        }
+        // Written with the rest of the person in the second pass, which edits the row anyway.
+        if (sex == u'f' || sex == u'm') firstPassSex_.insert(ctx_.currentPerson, {sex});
         return;
     }
     if (!personOpen_) return;
@@ -77,6 +74,7 @@ void GedcomImport::personLevel1() {
         return;
     }
     const QString xref = ExtractXref(ctx_.lineText.mid(6));
+    if (GedcomImportContext::EventTake* take = personEventTake(keyword)) ++take->count;
     switch (keyword) {
     case kw::NAME:
     case kw::ALIA:
@@ -170,14 +168,25 @@ void GedcomImport::personLevel1() {
 }
 
 void GedcomImport::splitName(bool alias) {
-    db::Table* a = db_.ATab;
     QString line = ctx_.lineText;
     ++ctx_.nameCount;
     if (ctx_.nameCount > 1 || line.contains(QLatin1String("VARIATION "))) {
         alias = true;
         line.remove(QLatin1String("VARIATION "));
     }
-    const GedcomName n = SplitGedcomName(line.mid(7), options_.nsfxToGivenName);
+    if (!alias) {
+        // Kept for a GIVN line that shows the given names held a "/" of their own.
+        firstNameValue_ = line.mid(7);
+        fname2BeforeName_ = db_.ATab->value(f::FName2).toString();
+    }
+    applyName(line.mid(7), alias, QString());
+}
+
+void GedcomImport::applyName(const QString& value, bool alias, const QString& givenLead) {
+    db::Table* a = db_.ATab;
+    GedcomName n = SplitGedcomName(value, options_.nsfxToGivenName);
+    n.given = (givenLead + u' ' + n.given).trimmed();
+    const QString& line = value;
     QString family = n.family;
     QString fname2 = a->value(f::FName2).toString();
     if (family.size() < 2) {
@@ -352,15 +361,13 @@ void GedcomImport::familyLevel1() {
 void GedcomImport::familyPartner(bool husband) {
     if (!unionOpen_) return;
     const QString xref = ExtractXref(ctx_.lineText.mid(6));
-    if (xref.isEmpty() || !work_->findKey({xref})) {
+    if (personForXref(xref) <= 0) {
         logLine(8, QStringLiteral("Person nicht definiert"));
         return;
     }
-    const int pn = work_->value(wf::PN).toInt();
-    const int ordinal = work_->value(wf::EheNr).toInt() + 1;
-    work_->edit();
-    work_->setValue(wf::EheNr, ordinal);
-    work_->post();
+    // The person's count of marriages named so far gives the ordinal of this one.
+    const int ordinal = ++marriagesOfXref_[xref.left(20)];
+    const int pn = partnerForXref(xref, husband);
     db::Table* e = db_.ETab;
     e->setValue(husband ? f::PNM : f::PNF, pn);
     e->setValue(husband ? f::ENrM : f::ENrF, ordinal);
@@ -393,10 +400,13 @@ void GedcomImport::familyChild() {
                 return;
             }
             const int now = a->value(field).toInt();
-            if (now == 0) {
+            // A father made up for a family without partners gives way to a real parent
+            // named by another family of the child, and is no further father beside one.
+            const bool madeUp = fictitiousFathers_.contains(parent);
+            if (now == 0 || (fictitiousFathers_.contains(now) && !madeUp)) {
                 a->setValue(field, parent);
                 changed = true;
-            } else if (now != parent) {
+            } else if (now != parent && !madeUp) {
                 const QString note = further + QString::number(parent);
                 if (!memo.contains(note)) {
                     AppendToText(0, note, memo);

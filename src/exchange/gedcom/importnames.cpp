@@ -63,6 +63,21 @@ bool containsWord(const QString& text, const QString& part) {
 
 }  // namespace
 
+void GedcomImport::extendGivenNames(const QString& givn) {
+    db::Table* a = db_.ATab;
+    QString name = firstNameValue_;
+    while (name.contains(QLatin1String("  "))) name.replace(QLatin1String("  "), QLatin1String(" "));
+    name = name.trimmed();
+    if (!name.startsWith(givn)) {
+        a->setValue(f::VName, givn.left(a->fieldByName(f::VName).size()));
+        return;
+    }
+    // The NAME line read again behind the given names: its family name is the first pair of
+    // slashes after them.
+    a->setValue(f::FName2, fname2BeforeName_);
+    applyName(name.mid(givn.size()), false, givn);
+}
+
 bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) {
     if (ctx_.recordKind != kw::INDI || !personOpen_) return false;
     db::Table* a = db_.ATab;
@@ -75,6 +90,14 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
         case kw::GIVN: {
             // The standard lists the given names with commas ("Mark, Kennedy").
             const QString given = QString(v).replace(u',', u' ').simplified();
+            const QString shown = QString(vname).remove(QChar(0x00B0)).replace(u',', u' ').simplified();
+            if (firstName && !shown.isEmpty() && given.size() > shown.size() &&
+                given.startsWith(shown, Qt::CaseInsensitive)) {
+                // The NAME line cut the given names short: at a "/" of their own ("Bertha/Bertrada
+                // /Laon/") or at the field's length. The GIVN line holds them whole.
+                extendGivenNames(v.simplified());
+                return true;
+            }
             if (firstName && !given.isEmpty() && !containsWord(vname.remove(QChar(0x00B0)), given))
                 a->setValue(f::VName, (given + u' ' + a->value(f::VName).toString()).trimmed());
             return true;

@@ -156,7 +156,10 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
             if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= 192 && u != 215 && u != 247)) break;
             ++at;
         }
-        whole = whole.mid(at);
+        // A value without any letter ("0473", a year or a number put in the place) stays
+        // as written rather than vanish.
+        if (at < whole.size()) whole = whole.mid(at);
+        else whole = whole.trimmed();
         kept << whole;
     }
     const QString second = kept.size() > 1 ? QStringLiteral(", ") + kept[1] : QString();

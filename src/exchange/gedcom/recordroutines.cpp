@@ -88,6 +88,8 @@ GedcomName SplitGedcomName(const QString& value, bool nsfxToGivenName) {
     // names stay and the rest is the family name, rather than losing the whole name.
     const QString familyPart = (second < 0 ? v.mid(first + 1) : v.mid(first + 1, second - first - 1)).trimmed();
     QString suffix = second < 0 ? QString() : v.mid(second + 1).trimmed();
+    // Slashes left over behind the family name ("Bertha/Bertrada /Laon //") are no suffix.
+    if (QString(suffix).remove(u'/').trimmed().isEmpty()) suffix.clear();
     suffix.replace(QLatin1String("Wird "), QLatin1String("wird "));
     if (nsfxToGivenName) {
         n.family = familyPart;
