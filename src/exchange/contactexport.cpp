@@ -1,4 +1,5 @@
 #include "exchange/contactexport.h"
+#include "exchange/reportwebmap.h"
 
 #include "exchange/placenames.h"
 #include "familydb/familydatabase.h"
@@ -183,6 +184,7 @@ bool WriteContactList(reports::ReportOutput& report, db::Table& ortNamen, const 
                            int(columns.indexOf(f::Ort)), int(columns.size()) - 1, weights);
     if (maps && report.options().checked(reports::options::mKarte))
         lists::WriteMapsAppendix(report, QStringLiteral("Orte aus FOKO-Liste"), ortNamen, *maps);
+    WriteReportWebMapIfWanted(report, ortNamen, QStringLiteral("Orte aus FOKO-Liste"));
     report.CloseReportFile(true);
     return true;
 }

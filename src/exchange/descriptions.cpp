@@ -1,4 +1,5 @@
 #include "exchange/descriptions.h"
+#include "exchange/reportwebmap.h"
 #include "exchange/describerows.h"
 
 #include "common/memomarkup.h"
@@ -471,6 +472,8 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
     }
     if (maps && count > 0 && options.checked(opt::mKarte))
         lists::WriteMapsAppendix(report, QStringLiteral("Orte mit Beschreibungen"), *table, *maps);
+    if (count > 0)
+        WriteReportWebMapIfWanted(report, *table, QStringLiteral("Orte mit Beschreibungen"));
     if (shownPn > 0)
         db.GoToPN(shownPn);
     if (report.statusText)

@@ -1,4 +1,5 @@
 #include "exchange/placenames.h"
+#include "exchange/reportwebmap.h"
 
 #include "common/memomarkup.h"
 #include "commonwin/externalfiles.h"
@@ -374,16 +375,6 @@ private:
     std::unique_ptr<db::Table> table_;
 };
 
-// The web map of the list's places beside the report ("bei GoogleMaps"), opened for the user.
-void writeReportWebMap(reports::ReportOutput& report, db::Table& ortNamen, const QString& title) {
-    const auto& address = lookup::windowServices().internetAddress;
-    const QString page = places::WriteReportWebMap(ortNamen, title, report.OutputFileName(),
-                                                   report.options().checked(reports::options::mGMapStd),
-                                                   address ? address(6) : settings::DefaultInternetAddress(6));
-    if (!page.isEmpty())
-        externalfiles::OpenFileExternally(page);
-}
-
 }  // namespace
 
 void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
@@ -397,7 +388,7 @@ void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput
     if (maps && report.options().checked(opt::mKarte) && report.options().checked(opt::mONL))
         lists::WriteMapsAppendix(report, title, *places.table(), *maps);
     if (report.options().checked(opt::mGoogleM) && report.options().checked(opt::mONL))
-        writeReportWebMap(report, *places.table(), title);
+        WriteReportWebMapIfWanted(report, *places.table(), title);
 }
 
 void WriteListPersonPlaceMaps(familydb::FamilyDatabase& db, reports::ReportOutput& report,
@@ -414,7 +405,7 @@ void WriteListPersonPlaceMaps(familydb::FamilyDatabase& db, reports::ReportOutpu
     if (rasterMaps)
         lists::WriteMapsAppendix(report, title, *places.table(), maps);
     if (webMap)
-        writeReportWebMap(report, *places.table(), title);
+        WriteReportWebMapIfWanted(report, *places.table(), title);
 }
 
 void WriteListPlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& report,

@@ -4,6 +4,7 @@
 // shows it, and the failures a user must hear of.
 
 #include "common/charsets.h"
+#include "commonwin/externalfiles.h"
 #include "exchange/contactexport.h"
 #include "exchange/placenames.h"
 #include "familydb/dboptions.h"
@@ -69,12 +70,14 @@ protected:
         database->RebuildPlacesTable(QString(), state().LookupDir, t::Orte);
         testsupport::appendRows(
             state().LookupDir, t::Orte,
-            {{{f::Ort, "München"}, {f::PLZ, "80331"}, {f::Nat, "D"}, {f::Terr, "OBY"}, {QString(fields::orte::FokoId), "MUNHENJN58AD"}},
+            {{{f::Ort, "München"}, {f::PLZ, "80331"}, {f::Nat, "D"}, {f::Terr, "OBY"}, {QString(fields::orte::FokoId), "MUNHENJN58AD"},
+              {QStringLiteral("gLaenge"), "11:34:00"}, {QStringLiteral("gBreite"), "48:08:00"}},
              {{f::Ort, "Würzburg"}, {f::PLZ, "97070"}, {f::Nat, "D"}, {f::Terr, "ufr"}},
              {{f::Ort, "Lüttich"}, {f::PLZ, "4000"}, {f::Nat, "B"}, {f::Terr, "LGE"}},
              {{f::Ort, "Graz"}, {f::PLZ, "8010"}, {f::Nat, "A"}, {f::Terr, "OFR"}},
              {{f::Ort, "Ödland"}},
-             {{f::Ort, "Versteck"}, {f::PLZ, "11111"}, {f::Nat, "D"}},
+             {{f::Ort, "Versteck"}, {f::PLZ, "11111"}, {f::Nat, "D"}, {QStringLiteral("gLaenge"), "9:00:00"},
+              {QStringLiteral("gBreite"), "50:00:00"}},
              {{f::Ort, "NN"}, {f::PLZ, "00000"}, {f::Nat, "D"}}});
         const auto person = [](int pn, const char* sex, const char* fname, const char* vname, const char* born,
                                const char* bornAt, const char* died = "", const char* diedAt = "") {
@@ -224,6 +227,35 @@ TEST_F(ContactExportTest, TheCircleBecomesTheUploadFileTheErrorListAndTheList) {
     // Years stand on one line each.
     EXPECT_TRUE(shown.contains(QStringLiteral("1875"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("\\")));
+}
+
+// "bei GoogleMaps": the list's places go into a web map beside the list, titled by the list;
+// the hidden person's place is not on it.
+TEST_F(ContactExportTest, TheListGetsItsWebMapBesideIt) {
+    options.set(reports::options::mGoogleM, true);
+    exchange::ContactExportSettings s;
+    s.society = QStringLiteral("VFL");
+    s.member = QStringLiteral("0012");
+    s.outputDir = outDir;
+    const QString rtf = outDir + QStringLiteral("Liste.rtf");
+    QStringList pages;
+    const externalfiles::Launcher previous = externalfiles::setLauncher([&pages](const QUrl& url) {
+        pages << url.toLocalFile();
+        return true;
+    });
+    user.answerYes().answerFile(upload()).answerFile(rtf);
+    const exchange::ContactExportResult r =
+        exchange::RunContactExport(*database, options, s, familydb::CircleOptions{}, report.get());
+    externalfiles::setLauncher(previous);
+    ASSERT_EQ(r.status, exchange::ContactExportResult::Written) << r.error.toStdString();
+    const QString mapFolder = outDir + QStringLiteral("Liste_foko/");
+    ASSERT_TRUE(pages.contains(mapFolder + QStringLiteral("vln_g3map.htm"))) << pages.join(u'|').toStdString();
+    QFile file(mapFolder + QStringLiteral("vln_gorte.js"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(script.contains(QStringLiteral("titelei = 'Orte aus FOKO-Liste (Liste)';"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("\"München\""))) << script.toStdString();
+    EXPECT_FALSE(script.contains(QStringLiteral("Versteck")));
 }
 
 TEST_F(ContactExportTest, MinimumPeriodDropsRowsOfOneYear) {
