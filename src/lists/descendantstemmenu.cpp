@@ -1,6 +1,7 @@
 #include "lists/descendantstemmenu.h"
 
 #include "lists/descendantstems.h"
+#include "familydb/familydatabase.h"
 #include "lists/descendantwalk.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -44,6 +45,7 @@ int DescendantStemKindOfChoice(int lvgrp2Index) {
 }
 
 ItemResult RunDescendantStemTemplateMenuItem(ListRun& run, int layout, settings::ListTemplates& templates) {
+    if (!run.db.isDatabaseOpen()) return ItemResult::Stopped;
     reports::ReportOutput& report = run.report;
     const settings::OptionStore& store = templates.options();
     const QString templateName = store.text(o::LstEdit2);
@@ -58,6 +60,7 @@ ItemResult RunDescendantStemTemplateMenuItem(ListRun& run, int layout, settings:
 
 ItemResult RunDescendantStemsFromTableMenuItem(ListRun& run, int layout, settings::ListTemplates& templates,
                                                settings::AutoTemplates& autos) {
+    if (!run.db.isDatabaseOpen()) return ItemResult::Stopped;
     constexpr TemplateKind D = TemplateKind::Descendants;
     settings::OptionStore& store = templates.options();
     // The template the user had loaded, as the settings page shows it.

@@ -23,6 +23,8 @@ std::pair<int, int> DescendantTemplateStemKind(const QString& templateName);
 // "Vaterstämme", "Mutterstämme", "Namensstämme FName").
 int DescendantStemKindOfChoice(int lvgrp2Index);
 
+// Both stop at once without an open database.
+//
 // "Stämme nach LV": the stems of the loaded descendant template; the kind follows the
 // template's extension (a name-stem template sets the surname rule for this run), else
 // "Art der Nachfahrenliste:". layout is NumberedLayout or SchematicLayout.

@@ -65,6 +65,7 @@ int WriteMultipleAncestorTable(familydb::FamilyDatabase& db, const QString& keku
 
 int WriteProbandMultipleAncestorTable(ListRun& run, int pn, int kind, const QString& resultPath) {
     familydb::FamilyDatabase& db = run.db;
+    if (!db.isDatabaseOpen() || pn <= 0) return -1;
     QString answer = QStringLiteral("25");
     if (!run.ui.inputText(QStringLiteral("MehrfachAhnenListe"),
                           QStringLiteral("Geben Sie für die Berechnung die Anzahl Generationen ein:"), answer))

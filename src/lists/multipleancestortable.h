@@ -29,8 +29,8 @@ int WriteMultipleAncestorTable(familydb::FamilyDatabase& db, const QString& keku
 
 // The multiple ancestors of person `pn`: the user gives the generations ("25" proposed),
 // the Kekule work table of pn is built from number 1 over them, and its multiple ancestors
-// are written as above. Answers -1 when the user cancelled, entered no positive number or
-// the generation budget was refused. The work table is gone afterwards and the main table
+// are written as above. Answers -1 without an open database or a person, when the user
+// cancelled, entered no positive number or the generation budget was refused. The work table is gone afterwards and the main table
 // is back on pn, also after an error.
 int WriteProbandMultipleAncestorTable(ListRun& run, int pn, int kind, const QString& resultPath);
 

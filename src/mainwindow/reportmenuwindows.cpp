@@ -7,6 +7,7 @@
 #include "lists/itemprotocol.h"
 #include "lists/multipleancestortable.h"
 #include "mainwindow/gridarea.h"
+#include "platform/ui/dbgrid.h"
 #include "mainwindow/sheetmenu.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
@@ -48,7 +49,6 @@ void MultipleAncestorsClick(TFormA& main, bool proband, int kind) {
     auto finish = qScopeGuard([&] {
         main.setStatusPanel(2, QString());
         if (grid.SeqBtn) grid.SeqBtn->hide();
-        if (proband && db.isDatabaseOpen()) main.DisplayEltern(pn);
         if (db.isDatabaseOpen() && db.options().checked(familydb::options::MusikBox)) ui::interaction().beep();
     });
     // The table is made beside the one the grid may still show from an earlier call, which
@@ -86,6 +86,8 @@ void MultipleAncestorsClick(TFormA& main, bool proband, int kind) {
         ui::interaction().showMessage(2, why);
         return;
     }
+    // The count column is as wide as its heading.
+    grid.DBGrid1->resizeColumnToContents(1);
     grid.GridLabel->setText(kind == 2 ? QStringLiteral(" Mehrfach-Spitzen-Ahnen-Liste") : QStringLiteral(" Mehrfachahnen-Liste"));
     main.setStatusPanel(1, QString::number(rows) + QStringLiteral(" Mehrfachahnen"));
     if (grid.MemoBtn) grid.MemoBtn->hide();

@@ -55,10 +55,11 @@ protected:
         LstFileN2 = QString();
         ListTest::TearDown();
     }
-    // The family, the templates on the settings' store and a loaded descendant template.
-    void openWithTemplate(const QString& name) {
+    // The family, the templates on the settings' store and a loaded descendant template;
+    // with openDb false the database was never opened.
+    void openWithTemplate(const QString& name, bool openDb = true) {
         writeFamily(kStemFamily, kStemUnions);
-        open();
+        if (openDb) open();
         templates = std::make_unique<settings::ListTemplates>(*database, store);
         work = std::make_unique<reports::ListWorkTables>(*database);
         templates->setListWork(work.get());
@@ -226,4 +227,16 @@ TEST_F(DescendantStemMenuTest, TableItemWithTheTableChoiceCancelledWritesNothing
               lists::ItemResult::Stopped);
     EXPECT_TRUE(user.callsOf(testsupport::CallKind::SaveFile).isEmpty());
     expectLoadedTemplateBack();
+}
+
+TEST_F(DescendantStemMenuTest, WithoutAnOpenDatabaseNeitherItemAsksOrWrites) {
+    openWithTemplate(QStringLiteral("Pohl.lna"), false);
+    for (const int layout : {lists::NumberedLayout, lists::SchematicLayout}) {
+        EXPECT_EQ(lists::RunDescendantStemTemplateMenuItem(run(), layout, *templates), lists::ItemResult::Stopped);
+        EXPECT_EQ(lists::RunDescendantStemsFromTableMenuItem(run(), layout, *templates, *autos),
+                  lists::ItemResult::Stopped);
+    }
+    EXPECT_TRUE(user.calls().isEmpty());
+    EXPECT_EQ(templates->entries(TemplateKind::Descendants), kLoaded);
+    EXPECT_TRUE(QDir(outDir).entryList(QDir::Files).isEmpty());
 }

@@ -167,3 +167,12 @@ TEST_F(MultipleAncestorTableTest, ACancelledOrUnusableGenerationCountWritesNothi
         EXPECT_TRUE(leftWorkTables().isEmpty());
     }
 }
+
+TEST_F(MultipleAncestorTableTest, WithoutAnOpenDatabaseOrAPersonNothingIsAsked) {
+    writeFamily(kCousinFamily, kCousinUnions);  // never opened
+    EXPECT_EQ(lists::WriteProbandMultipleAncestorTable(ListTest::run(), 1, 1, resultPath()), -1);
+    open();
+    EXPECT_EQ(lists::WriteProbandMultipleAncestorTable(ListTest::run(), 0, 1, resultPath()), -1);
+    EXPECT_TRUE(user.calls().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(resultPath()));
+}
