@@ -7,7 +7,6 @@
 #include "lists/itemprotocol.h"
 #include "lists/multipleancestortable.h"
 #include "mainwindow/gridarea.h"
-#include "platform/ui/dbgrid.h"
 #include "mainwindow/sheetmenu.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
@@ -23,6 +22,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <optional>
 
 void DescendantStemsClick(TFormA& main, int layout, bool fromTable) {
     if (!FEinst || !FEinst->listTemplates()) return;
@@ -44,7 +44,9 @@ void MultipleAncestorsClick(TFormA& main, bool proband, int kind) {
     if (proband && pn <= 0) return;
     const QString path = QDir(db.state().DatabaseDir).filePath(QStringLiteral("_Mehrfachahnen.db"));
     GridArea& grid = *main.Grid;
-    familydb::WaitCursorGuard wait;
+    // The proband's table asks first and then runs as a list, with its own progress.
+    std::optional<familydb::WaitCursorGuard> wait;
+    if (!proband) wait.emplace();
     main.setStatusPanel(2, QStringLiteral("Mehrfachahnen werden zusammengestellt"));
     auto finish = qScopeGuard([&] {
         main.setStatusPanel(2, QString());
@@ -86,9 +88,9 @@ void MultipleAncestorsClick(TFormA& main, bool proband, int kind) {
         ui::interaction().showMessage(2, why);
         return;
     }
-    // The count column is as wide as its heading.
-    grid.DBGrid1->resizeColumnToContents(1);
     grid.GridLabel->setText(kind == 2 ? QStringLiteral(" Mehrfach-Spitzen-Ahnen-Liste") : QStringLiteral(" Mehrfachahnen-Liste"));
+    // The person shown again after the proband's walk must not count over the rows.
+    main.CancelPendingRecordCounter();
     main.setStatusPanel(1, QString::number(rows) + QStringLiteral(" Mehrfachahnen"));
     if (grid.MemoBtn) grid.MemoBtn->hide();
     if (QAction* follow = main.menuItem(QStringLiteral("Nachlauf1"))) follow->setEnabled(true);

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -47,6 +48,11 @@ void TFormA::UpdateStatusleiste(int panel) {
         text.clear();
     }
     setStatusPanel(panel, text);
+}
+
+void TFormA::CancelPendingRecordCounter() {
+    if (statusTimer_)
+        statusTimer_->stop();
 }
 
 void TFormA::UpdateFormCaption() {

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -205,6 +207,12 @@ TEST_F(AncestorListMenuTest, TheMultipleAncestorTablesAreShownInTheGrid) {
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
     EXPECT_EQ(shownFile(), QStringLiteral("_Mehrfachahnen.db"));
     EXPECT_EQ(form->Grid->GridLabel->text(), QStringLiteral(" Mehrfachahnen-Liste"));
+    // The count stays when the window has settled (the person shown again counts no rows).
+    {
+        QEventLoop settle;
+        QTimer::singleShot(400, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
     EXPECT_EQ(form->statusPanel(1), QString::number(expected) + QStringLiteral(" Mehrfachahnen"));
     EXPECT_EQ(form->Grid->externalTable()->recordCount(), expected);
     expectWindowAsBefore(proband);
