@@ -361,7 +361,8 @@ ItemResult RunDescendantStemListsItem(ListRun& run, const QStringList& entries, 
 
 ItemResult RunDescendantStemsFromTableItem(ListRun& run, const QString& title, int layout, int kind,
                                            const std::function<QStringList()>& chooseAndBuild,
-                                           const std::function<void()>& restoreTemplate) {
+                                           const std::function<void()>& restoreTemplate,
+                                           const std::function<QString()>& titleAfterChoice) {
     reports::ReportOutput& report = run.report;
     layout = layout == SchematicLayout ? SchematicLayout : NumberedLayout;
     kind = std::clamp(kind, 0, 3);
@@ -383,7 +384,9 @@ ItemResult RunDescendantStemsFromTableItem(ListRun& run, const QString& title, i
     run.appendices.work().closeListTable();
     if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
     const int reportKind = (layout == SchematicLayout ? ReportKindSchematicStems : ReportKindNumberedStems) + kind;
-    report.OpenReportFile(title, reportKind);
+    // Without a title of its own the list is named after the template just built or chosen.
+    const QString reportTitle = title.isEmpty() && titleAfterChoice ? titleAfterChoice() : title;
+    report.OpenReportFile(reportTitle, reportKind);
     if (report.OpenReportKind() != reportKind) return ItemResult::Stopped;
     return RunListGenerator(run, QStringLiteral("Die Nachfahrenliste"), [&] {
         DescendantStemLists stems(run);

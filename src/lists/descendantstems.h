@@ -63,8 +63,11 @@ ItemResult RunDescendantStemListsItem(ListRun& run, const QStringList& entries, 
 // the user cancelled); the stems are written with only the table's persons as entries and
 // the table's unassigned persons appended. "Kinder" and, through `restoreTemplate`, the
 // template the user had come back on every path, also when the save dialog is cancelled.
+// With an empty title the report is named by `titleAfterChoice`, asked once the template
+// is there (a template built from a table bears the table's name).
 ItemResult RunDescendantStemsFromTableItem(ListRun& run, const QString& title, int layout, int kind,
                                            const std::function<QStringList()>& chooseAndBuild,
-                                           const std::function<void()>& restoreTemplate);
+                                           const std::function<void()>& restoreTemplate,
+                                           const std::function<QString()>& titleAfterChoice = {});
 
 }  // namespace lists

@@ -1,6 +1,7 @@
 #include "lists/reportitems.h"
 
 #include "familydb/familydatabase.h"
+#include "lists/descendantstems.h"
 #include "lists/descriptionslist.h"
 #include "lists/familysheets.h"
 #include "lists/familystructure.h"
@@ -69,7 +70,6 @@ const ReportItem kItems[] = {
      topAncestors},
     {D::Protocol, "Ahnenlisten/Spitzenahnen", "einzeilig, Querformat", "", ReportKindTopAncestorsLandscape, Plain,
      topAncestors},
-    {D::Later, "Ahnenlisten", "Stämme aus Tabelle", "StmmeausTabelle1"},
     {D::Menu, "", "Nachfahrenlisten", ""},
     {D::Menu, "Nachfahrenlisten", "eingerückt", ""},
     VLN_DESCENDANT_FOUR(D::Protocol, "Nachfahrenlisten/eingerückt", ReportKindIndentedList, indented, "alleNachfahren1",
@@ -77,13 +77,17 @@ const ReportItem kItems[] = {
     {D::Menu, "Nachfahrenlisten", "nummeriert", ""},
     VLN_DESCENDANT_FOUR(D::Protocol, "Nachfahrenlisten/nummeriert", ReportKindNumberedList, numbered, "alleNachfahren2",
                         "NamensStmmeNum1", "VaterStmmeNum1", "MutterStmmeNum1"),
-    {D::Later, "Nachfahrenlisten/nummeriert", "Stämme nach LV", "StmmenachLV1"},
-    {D::Later, "Nachfahrenlisten/nummeriert", "Stämme aus Tabelle", "StmmeausTabelle2"},
+    {D::Window, "Nachfahrenlisten/nummeriert", "Stämme nach LV", "StmmenachLV1", ReportKindNumberedStems,
+     CheckIdle | CheckSuppressed},
+    {D::Window, "Nachfahrenlisten/nummeriert", "Stämme aus Tabelle", "StmmeausTabelle1", ReportKindNumberedStems,
+     CheckIdle | CheckSuppressed | CheckTable},
     {D::Menu, "Nachfahrenlisten", "schematisch", ""},
     VLN_DESCENDANT_FOUR(D::Protocol, "Nachfahrenlisten/schematisch", ReportKindSchematicList, schematic, "alleNachfahren3",
                         "NamensStmmeSch1", "VaterStmmeSch1", "MutterStmmeSch1"),
-    {D::Later, "Nachfahrenlisten/schematisch", "Stämme nach LV", "StmmenachLV2"},
-    {D::Later, "Nachfahrenlisten/schematisch", "Stämme aus Tabelle", "StmmeausTabelle3"},
+    {D::Window, "Nachfahrenlisten/schematisch", "Stämme nach LV", "StmmenachLV2", ReportKindSchematicStems,
+     CheckIdle | CheckSuppressed},
+    {D::Window, "Nachfahrenlisten/schematisch", "Stämme aus Tabelle", "StmmeausTabelle2", ReportKindSchematicStems,
+     CheckIdle | CheckSuppressed | CheckTable},
     {D::Later, "Nachfahrenlisten", "HTML-Liste", ""},
     {D::Menu, "", "Familienstrukturlisten", ""},
     // The first "VaterStämme" (by the stored family name) is kept hidden, as it always was.
@@ -117,15 +121,25 @@ const ReportItem kItems[] = {
     {D::Later, "Ahnentafeln", "6./7. Generation", ""},
     {D::Later, "Ahnentafeln", "AhnenTafelSatz", ""},
     {D::Later, "Ahnentafeln", "HTML-AhnenBaum", ""},
-    {D::Menu, "", "Ahnengleichheit", ""},
-    {D::Later, "Ahnengleichheit", "Mehrfachahnen des Probanden", ""},
-    {D::Later, "Ahnengleichheit", "Tabelle aller Mehrfachahnen", ""},
+    {D::Menu, "", "Ahnengleichheit", "Ahnengleichheit2"},
+    // The reports of the multiple ancestors come with the analyses; the tables are shown in
+    // the main window's grid and write no report file (their kind is the table's kind).
+    {D::Later, "Ahnengleichheit", "Mehrfachahnen des Probanden", "Ahnengleichheit1", 7},
+    {D::Later, "Ahnengleichheit", "Abstammungslinien eines Mehrfachahnen", "Mehrfachahn1", 71},
+    {D::Window, "Ahnengleichheit", "Tabelle der Mehrfachahnen des Probanden", "ListederMehrfachahnendesProbanden1", 1,
+     CheckIdle},
+    {D::Window, "Ahnengleichheit", "Tabelle der Mehrfach-Spitzen-Ahnen des Probanden",
+     "ListederMehrfachahnendesProbanden2", 2, CheckIdle},
+    {D::Window, "Ahnengleichheit", "Tabelle aller Mehrfachahnen", "ListeMehrfachahnen1", 1, CheckIdle},
+    {D::Window, "Ahnengleichheit", "Tabelle aller Mehrfach-Spitzen-Ahnen", "ListeMehrfachahnen2", 2, CheckIdle},
     {D::Menu, "", "Verschiedenes", ""},
     {D::Protocol, "Verschiedenes", "Dreierzahlen", "", ReportKindTripleNumbers, CheckIdle | CheckSuppressed | CheckBudget,
      tripleNumbers},
-    {D::Later, "Verschiedenes", "AT-Analyse", ""},
-    {D::Later, "Verschiedenes", "Abstammungslinie", ""},
-    {D::Later, "Verschiedenes", "Gonosomen-Vererbung", ""},
+    // The analyses of the ancestor table, the descent line and the gonosomes are written by
+    // the analyses, which are not there yet.
+    {D::Later, "Verschiedenes", "AT-Analyse", "ATAnalyse1"},
+    {D::Later, "Verschiedenes", "Abstammungslinie", "Abstammungslinie1", 10},
+    {D::Later, "Verschiedenes", "Gonosomen-Vererbung", "Vererbung1", 9},
     {D::Later, "", "Tabellarische Listen", "Listen1"},
     {D::Menu, "", "Statistik erstellen", "Statistikerstellen1"},
     {D::Window, "Statistik erstellen", "Vorfahren nach LV (Vaterstämme)", "StatistiknachLV1", 0,

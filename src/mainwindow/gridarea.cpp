@@ -642,6 +642,29 @@ void GridArea::externe1Click() {
         ui::interaction().showMessage(2, why);
 }
 
+void GridArea::CloseExternalTable() {
+    if (!ext_)
+        return;
+    if (external_) {
+        ShowMarriageGrid();
+        if (external_) {
+            // No marriage table to fall back on: the grid shows nothing.
+            bindMemo(nullptr, QString());
+            DBGrid1->setDataSource(nullptr);
+            shown_ = nullptr;
+            external_ = false;
+        }
+    }
+    for (int i = 0; i < sources_.size(); ++i) {
+        if (sources_[i]->table() == ext_.get()) {
+            delete sources_.takeAt(i);
+            break;
+        }
+    }
+    ext_->close();
+    ext_.reset();
+}
+
 void GridArea::FitExtTableColumns() {
     db::Table* t = ext_.get();
     if (!t || !t->isActive())

@@ -92,6 +92,9 @@ public:
     // is no table.
     bool OpenExternalTable(const QString& path, QString* why = nullptr);
     void externe1Click();
+    // Lets go of the external table (the grid shows the marriages instead when it showed
+    // it), so its file can be replaced.
+    void CloseExternalTable();
     void FitExtTableColumns();
     // Restricts the sub-record tables to the person shown and refreshes the preview.
     void PersonShown();

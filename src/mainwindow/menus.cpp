@@ -14,6 +14,8 @@
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/placeweblink.h"
+#include "mainwindow/reportmenuwindows.h"
+#include "lists/descendantwalk.h"
 #include "places/placewebhooks.h"
 #include "mainwindow/wrongunions.h"
 #include "settings/tfeinst.h"
@@ -204,6 +206,14 @@ void TFormA::buildMenus() {
         {QStringLiteral("StatistikNachfahren1"), [this] { StatistikErstellenClick(*this, 1); }},
         {QStringLiteral("StatistikTabelle1"), [this] { StatistikErstellenClick(*this, 2); }},
         {QStringLiteral("StatistikRTFAusgabe1"), [this] { StatistikRTFAusgabe1Click(*this); }},
+        {QStringLiteral("StmmenachLV1"), [this] { DescendantStemsClick(*this, lists::NumberedLayout, false); }},
+        {QStringLiteral("StmmeausTabelle1"), [this] { DescendantStemsClick(*this, lists::NumberedLayout, true); }},
+        {QStringLiteral("StmmenachLV2"), [this] { DescendantStemsClick(*this, lists::SchematicLayout, false); }},
+        {QStringLiteral("StmmeausTabelle2"), [this] { DescendantStemsClick(*this, lists::SchematicLayout, true); }},
+        {QStringLiteral("ListederMehrfachahnendesProbanden1"), [this] { MultipleAncestorsClick(*this, true, 1); }},
+        {QStringLiteral("ListederMehrfachahnendesProbanden2"), [this] { MultipleAncestorsClick(*this, true, 2); }},
+        {QStringLiteral("ListeMehrfachahnen1"), [this] { MultipleAncestorsClick(*this, false, 1); }},
+        {QStringLiteral("ListeMehrfachahnen2"), [this] { MultipleAncestorsClick(*this, false, 2); }},
     };
     std::map<QString, QMenu*> reportMenus{{QString(), ausw}};
     for (const lists::ReportItem& item : lists::ReportMenuItems()) {

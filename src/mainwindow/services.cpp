@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -49,6 +50,11 @@ void TFormA::UpdateStatusleiste(int panel) {
         text.clear();
     }
     setStatusPanel(panel, text);
+}
+
+void TFormA::CancelPendingRecordCounter() {
+    if (statusTimer_)
+        statusTimer_->stop();
 }
 
 void TFormA::UpdateFormCaption() {

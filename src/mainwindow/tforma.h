@@ -139,6 +139,9 @@ public:
     void DisableAnzeigen() { db_.DisableAnzeigen(); }
     void EnableAnzeigen() { db_.EnableAnzeigen(); }
     void UpdateStatusleiste(int panel);
+    // Drops the record counter still due after a person was shown, so a text put into its
+    // panel afterwards stays.
+    void CancelPendingRecordCounter();
     void UpdateFormCaption();
     bool SaveTableChanges(db::Table* table);
     void SaveMainTableChanges();

@@ -265,6 +265,7 @@ public:
     // the page and the menu items work on (set once a database object exists).
     void setListTemplates(settings::ListTemplates* templates, settings::AutoTemplates* builds);
     settings::ListTemplates* listTemplates() const { return listTemplates_; }
+    settings::AutoTemplates* autoTemplates() const { return autoTemplates_; }
     // Shows a template's entries, status and count on its page.
     void showListTemplate(settings::TemplateKind kind);
 

@@ -6,6 +6,7 @@
 
 #include "lists/multipleancestortable.h"
 #include "platform/db/query.h"
+#include "platform/db/table.h"
 
 #include <QMap>
 
@@ -42,6 +43,20 @@ protected:
                         q.asString(f::FName) + u'|' + q.asString(f::GebDat);
         return rows;
     }
+    // The rows of a table the grid is to show, in its stored order.
+    QStringList tableRows(const QString& path) {
+        db::Table t;
+        t.setDatabaseName(QFileInfo(path).absolutePath());
+        t.setTableName(QFileInfo(path).fileName());
+        t.open();
+        QStringList rows;
+        for (t.first(); !t.eof(); t.next())
+            rows << t.value(f::PN).toString() + u'|' + t.value(QStringLiteral("Mehrfachheit")).toString() + u'|' +
+                        t.value(f::FName).toString() + u'|' + t.value(f::GebDat).toString();
+        t.close();
+        return rows;
+    }
+    QString resultPath() const { return QDir(state().DatabaseDir).filePath(QStringLiteral("_Mehrfachahnen.db")); }
     // The same answer counted from the fixture's own lists.
     static QStringList expected(int kind) {
         QMap<int, int> counts;
@@ -99,4 +114,65 @@ TEST_F(MultipleAncestorTableTest, ATableNameNeverBecomesSqlText) {
     // A quote of one kind is quoted by the other; both kinds are refused.
     EXPECT_TRUE(lists::MultipleAncestorsSql(QStringLiteral("Ke\"kule.db"), 1).join(u' ').contains(QStringLiteral("'Ke\"kule.db'")));
     EXPECT_THROW(lists::MultipleAncestorsSql(QStringLiteral("a\"b'c.db"), 1), std::invalid_argument);
+}
+
+TEST_F(MultipleAncestorTableTest, TheGridTableHoldsTheRowsOfTheStatementAndReplacesAnOlderOne) {
+    cousinFamily();
+    kekuleTable(QStringLiteral("Kekule-Probe.db"));
+    for (int kind : {1, 2, 1}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(lists::WriteMultipleAncestorTable(*database, QStringLiteral("Kekule-Probe.db"), kind, resultPath()),
+                  expected(kind).size());
+        EXPECT_EQ(tableRows(resultPath()), expected(kind));
+    }
+    // A database without implex: an empty table, 0 rows.
+    db::TableDef def;
+    def.add(f::PN, db::FieldType::Integer);
+    def.add(f::Kekule, db::FieldType::Number);
+    makeTable(QStringLiteral("Leer.db"), def, {})->close();
+    EXPECT_EQ(lists::WriteMultipleAncestorTable(*database, QStringLiteral("Leer.db"), 1, resultPath()), 0);
+    EXPECT_TRUE(tableRows(resultPath()).isEmpty());
+}
+
+TEST_F(MultipleAncestorTableTest, TheProbandsTableIsBuiltOverTheGenerationsAsked) {
+    cousinFamily();
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        user.answerText(QStringLiteral("25"));
+        EXPECT_EQ(lists::WriteProbandMultipleAncestorTable(ListTest::run(), 1, kind, resultPath()), expected(kind).size());
+        EXPECT_EQ(tableRows(resultPath()), expected(kind));
+        EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u' ').toStdString();
+        EXPECT_EQ(state().CurrentPN, 1);
+    }
+    const QList<testsupport::InteractionCall> asked = user.callsOf(testsupport::CallKind::Input);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.first().caption, QStringLiteral("MehrfachAhnenListe"));
+    EXPECT_EQ(asked.first().text, QStringLiteral("Geben Sie für die Berechnung die Anzahl Generationen ein:"));
+    EXPECT_EQ(asked.first().inputValue, QStringLiteral("25"));
+    // Three generations reach no place twice (Jürgen first stands at 8 and 14).
+    user.answerText(QStringLiteral("3"));
+    EXPECT_EQ(lists::WriteProbandMultipleAncestorTable(ListTest::run(), 1, 1, resultPath()), 0);
+}
+
+TEST_F(MultipleAncestorTableTest, ACancelledOrUnusableGenerationCountWritesNothing) {
+    cousinFamily();
+    for (const QString& answer : {QString(), QStringLiteral("viele"), QStringLiteral("0"), QStringLiteral("-4")}) {
+        SCOPED_TRACE(answer.toStdString());
+        if (answer.isNull())
+            user.cancelInput();
+        else
+            user.answerText(answer);
+        EXPECT_EQ(lists::WriteProbandMultipleAncestorTable(ListTest::run(), 1, 1, resultPath()), -1);
+        EXPECT_FALSE(QFileInfo::exists(resultPath()));
+        EXPECT_TRUE(leftWorkTables().isEmpty());
+    }
+}
+
+TEST_F(MultipleAncestorTableTest, WithoutAnOpenDatabaseOrAPersonNothingIsAsked) {
+    writeFamily(kCousinFamily, kCousinUnions);  // never opened
+    EXPECT_EQ(lists::WriteProbandMultipleAncestorTable(ListTest::run(), 1, 1, resultPath()), -1);
+    open();
+    EXPECT_EQ(lists::WriteProbandMultipleAncestorTable(ListTest::run(), 0, 1, resultPath()), -1);
+    EXPECT_TRUE(user.calls().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(resultPath()));
 }

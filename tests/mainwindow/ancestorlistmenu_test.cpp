@@ -9,6 +9,7 @@
 #include "lib/familygen.h"
 #include "lib/familytables.h"
 #include "lists/reportitems.h"
+#include "mainwindow/gridarea.h"
 #include "mainwindow/tforma.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
@@ -17,9 +18,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -181,4 +185,51 @@ TEST_F(AncestorListMenuTest, TheShortFormAndTheNumberedListAreWrittenFromTheirIt
         EXPECT_TRUE(rtf.contains(c.expected));
         expectWindowAsBefore(proband);
     }
+}
+
+TEST_F(AncestorListMenuTest, TheMultipleAncestorTablesAreShownInTheGrid) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 6);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    // Counted independently from the generated family: persons at more than one place of
+    // eight generations, the proband's own and seven above.
+    QHash<int, int> places;
+    for (const benchgen::KekuleEntry& e : benchgen::kekuleAncestors(data, proband, 7)) ++places[e.pn];
+    int expected = 0;
+    for (const int n : std::as_const(places)) expected += n > 1 ? 1 : 0;
+    ASSERT_GT(expected, 0);
+    const auto shownFile = [this] { return QFileInfo(form->Grid->ExternalTablePath).fileName(); };
+
+    // The proband's own table over the generations the user gives.
+    user.answerText(QStringLiteral("8"));
+    form->findChild<QAction*>(QStringLiteral("ListederMehrfachahnendesProbanden1"))->trigger();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    EXPECT_EQ(shownFile(), QStringLiteral("_Mehrfachahnen.db"));
+    EXPECT_EQ(form->Grid->GridLabel->text(), QStringLiteral(" Mehrfachahnen-Liste"));
+    // The count stays when the window has settled (the person shown again counts no rows).
+    {
+        QEventLoop settle;
+        QTimer::singleShot(400, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
+    EXPECT_EQ(form->statusPanel(1), QString::number(expected) + QStringLiteral(" Mehrfachahnen"));
+    EXPECT_EQ(form->Grid->externalTable()->recordCount(), expected);
+    expectWindowAsBefore(proband);
+
+    // Over the main Kekule table; the table shown before is replaced while the grid holds it.
+    form->database().Kekall2(proband, 8, 1);
+    form->findChild<QAction*>(QStringLiteral("ListeMehrfachahnen1"))->trigger();
+    EXPECT_EQ(form->statusPanel(1), QString::number(expected) + QStringLiteral(" Mehrfachahnen"));
+    form->findChild<QAction*>(QStringLiteral("ListeMehrfachahnen2"))->trigger();
+    EXPECT_EQ(form->Grid->GridLabel->text(), QStringLiteral(" Mehrfach-Spitzen-Ahnen-Liste"));
+    EXPECT_EQ(shownFile(), QStringLiteral("_Mehrfachahnen.db"));
+    EXPECT_LE(form->Grid->externalTable()->recordCount(), expected);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+
+    // The generations question cancelled: the grid keeps what it showed.
+    user.cancelInput();
+    form->findChild<QAction*>(QStringLiteral("ListederMehrfachahnendesProbanden1"))->trigger();
+    EXPECT_EQ(form->Grid->GridLabel->text(), QStringLiteral(" Mehrfach-Spitzen-Ahnen-Liste"));
+    expectWindowAsBefore(proband);
 }
