@@ -74,6 +74,7 @@ TEST_F(MapWindowListTest, AClickInNameHintModeOpensThePlaceAtTheMapService) {
     map->item(QStringLiteral("OrtsNzeigen"))->trigger();
     ASSERT_TRUE(map->item(QStringLiteral("OrtsNzeigen"))->isChecked());
     const QPoint nuernberg = map->map.net.GeoToPixel(11.0667, 49.45);
+    DisclaimerDate = 0;  // never confirmed, whatever ran before in this process
     user.answerDialog(QDialog::Accepted);  // the disclaimer before the first address
     map->ImagMouseDown(Qt::LeftButton, Qt::LeftButton, nuernberg);
     externalfiles::setLauncher(previous);

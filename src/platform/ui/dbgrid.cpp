@@ -65,7 +65,13 @@ int DBGrid::defaultColumnWidth(int column) const {
             }
         }
     }
-    return chars * charWidth + 8;
+    // A narrow number column still shows its whole title, e.g. a computed "Mehrfachheit".
+    int titleWidth = 0;
+    if (column >= 0 && column < columns.size()) {
+        const QString title = columns[column].title.isEmpty() ? columns[column].fieldName : columns[column].title;
+        titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title) + 12;
+    }
+    return std::max(chars * charWidth + 8, titleWidth);
 }
 
 void DBGrid::applyColumnWidths() {
