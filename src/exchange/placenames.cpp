@@ -1,5 +1,7 @@
 #include "exchange/placenames.h"
 
+#include "exchange/nameperiods.h"
+
 #include "common/memomarkup.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
@@ -24,6 +26,7 @@
 #include "reports/output/reportoutput.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -372,15 +375,59 @@ private:
 
 }  // namespace
 
+NamePlaceRun::NamePlaceRun(familydb::FamilyDatabase& db, reports::ReportOutput& report, reports::ListAppendices& lists)
+    : orte_(OpenPlacesForReading(db)) {
+    namespace opt = reports::options;
+    db::Table* work = lists.work().workTable();
+    if (!orte_ || !usable(work))
+        return;
+    table_ = CreateOrtNamenTable(db);
+    const familydb::OptionSource& exch = db.options();
+    const auto exchangeFlag = [&exch](const QString& id, bool fallback) {
+        return exch.text(id).isEmpty() ? fallback : exch.checked(id);
+    };
+    const NamePlaceRule rule =
+        report.options().number(opt::ONBox) == 0 ? NamePlaceRule::FokoRule : NamePlaceRule::AllAtPlace;
+    FillNamePlaceTable(db, *orte_, *table_, *work, rule, exchangeFlag(nameperiodoptions::mFOKOLebph, true));
+    minYears_ = report.options().number(opt::ZeitCtr2);
+    DeleteShortPeriods(*table_, minYears_);
+    if (report.options().checked(opt::mZus))
+        additions_ = AddPlaceAdditions(*orte_, nullptr, *table_);
+    if (orte_->hasField(QString(o::gLaenge)))
+        AddFokoIds(*orte_, *table_, exchangeFlag(nameperiodoptions::mFOKOmark, false));
+}
+
+NamePlaceRun::~NamePlaceRun() {
+    if (!table_)
+        return;
+    const QString path = table_->filePath();
+    try {
+        table_->close();
+        db::deleteTable(path);
+    } catch (...) {
+        // The table is made afresh by the next run.
+    }
+}
+
 void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
                              reports::ListAppendices& lists, const lists::MapsAppendixSource* maps) {
     namespace opt = reports::options;
-    ListPlaces places(db, report, lists, true);
-    if (!places.table())
+    if (report.statusText)
+        report.statusText(QStringLiteral("OrteNamenListe wird erstellt"));
+    const auto clearStatus = qScopeGuard([&report] {
+        if (report.statusText)
+            report.statusText(QString());
+    });
+    NamePlaceRun run(db, report, lists);
+    if (!run.table())
         return;
-    lists.WritePlaceNameList(*places.table(), report.options().checked(opt::mOrteListRed), AnyName);
+    reports::PlaceNameListLayout layout;
+    layout.placesOnly = report.options().checked(opt::mOrteListRed);
+    layout.withKind = run.minYears() <= 0;
+    layout.withCoordinates = run.orte()->hasField(QString(o::gLaenge));
+    lists.WritePlaceNameList(*run.table(), layout);
     if (maps && report.options().checked(opt::mKarte) && report.options().checked(opt::mONL))
-        lists::WriteMapsAppendix(report, QStringLiteral("Orte aus Orte-zu-Namen-Liste"), *places.table(), *maps);
+        lists::WriteMapsAppendix(report, QStringLiteral("Orte aus Orte-zu-Namen-Liste"), *run.table(), *maps);
 }
 
 void WriteListPersonPlaceMaps(familydb::FamilyDatabase& db, reports::ReportOutput& report,

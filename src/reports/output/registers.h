@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <array>
 
@@ -64,9 +65,10 @@ QString RtfTableRowDefinition(const QList<int>& weights, double factor);
 // Writes a table's rows from its first to its end as an RTF table under a title: column
 // widths weighted by the fields (text by size, memo 85, others 6; "PLZ" 11) over the
 // available width; with a group column (0 or more) the columns from it to
-// `lastBlankColumn` are left empty while the group value repeats. Values are escaped.
+// `lastBlankColumn` are left empty while the group value repeats. Values are escaped. With
+// `include` only the rows it accepts are written.
 void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
-                   int groupColumn, int lastBlankColumn);
+                   int groupColumn, int lastBlankColumn, const std::function<bool(db::Table&)>& include = nullptr);
 // The note on the suppressed lines: each non-empty line, a line ending in a blank trimmed,
 // another followed by "...", joined by ", ".
 QString SuppressedLinesNote(QStringList lines);
