@@ -150,6 +150,19 @@ bool hasLaterSecond(familydb::FamilyDatabase& db, const QString& storedDate, int
 
 }  // namespace
 
+// A place string's bare name, whether Orte.db holds it, and the data a new row takes.
+struct NamePlaceCache {
+    struct Place {
+        places::ExportedPlace exported;
+        QString fokoId, lon, lat;
+    };
+    QHash<QString, Place> places;
+};
+
+void NamePlaceCacheDeleter::operator()(NamePlaceCache* cache) const { delete cache; }
+
+NamePlaceCachePtr MakeNamePlaceCache() { return NamePlaceCachePtr(new NamePlaceCache); }
+
 QString ReduceSurname(const QString& surname) {
     qsizetype cut = 0;
     for (; cut < surname.size(); ++cut) {
@@ -198,14 +211,33 @@ void SetPeriodEnd(db::Table& ortNamen, const QString& field, const QString& reli
 
 bool StoreNamePlacePeriod(db::Table& orte, db::Table& ortNamen, const QString& surname, const QString& place,
                           const QString& yearText, const QString& religion, const QString& kind, bool firstFour,
-                          int mode) {
+                          int mode, NamePlaceCache* cache) {
     const int year = yearFromText(yearText, firstFour);
     const bool placeGiven = !place.trimmed().isEmpty();
     const bool accepted = ((mode == 0 && placeGiven && year != 0) || (mode == 1 && placeGiven)) &&
                           !surname.trimmed().isEmpty();
     if (!accepted)
         return false;
-    const places::ExportedPlace p = places::FormatPlaceForExport(place, QStringLiteral(" "), 4, true, &orte);
+    NamePlaceCache::Place looked;
+    bool known = false;
+    if (cache) {
+        const auto it = cache->places.constFind(place);
+        if (it != cache->places.constEnd()) {
+            looked = *it;
+            known = true;
+        }
+    }
+    if (!known) {
+        looked.exported = places::FormatPlaceForExport(place, QStringLiteral(" "), 4, true, &orte);
+        if (looked.exported.found && orte.hasField(o::gLaenge)) {
+            looked.fokoId = text(&orte, o::FokoId).trimmed();
+            looked.lon = coordinateText(orte, o::gLaenge);
+            looked.lat = coordinateText(orte, o::gBreite);
+        }
+        if (cache)
+            cache->places.insert(place, looked);
+    }
+    const places::ExportedPlace& p = looked.exported;
     if (p.result.trimmed().isEmpty())
         return false;
     const QString name = surname;
@@ -220,9 +252,9 @@ bool StoreNamePlacePeriod(db::Table& orte, db::Table& ortNamen, const QString& s
             ortNamen.setValue(f::Terr, p.Terr);
             ortNamen.setValue(f::Rel, religion);
             if (p.found && orte.hasField(o::gLaenge)) {
-                ortNamen.setValue(o::FokoId, text(&orte, o::FokoId).trimmed());
-                ortNamen.setValue(o::gLaenge, coordinateText(orte, o::gLaenge));
-                ortNamen.setValue(o::gBreite, coordinateText(orte, o::gBreite));
+                ortNamen.setValue(o::FokoId, looked.fokoId);
+                ortNamen.setValue(o::gLaenge, looked.lon);
+                ortNamen.setValue(o::gBreite, looked.lat);
             }
             ortNamen.post();
             // The row as stored (a key cut to its field sizes is found again by the stored key).
@@ -253,7 +285,7 @@ bool StoreNamePlacePeriod(db::Table& orte, db::Table& ortNamen, const QString& s
 }
 
 void AddPersonNamePlace(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, int pn,
-                        const QString& surnameGiven, bool reduce, bool withLifePhases) {
+                        const QString& surnameGiven, bool reduce, bool withLifePhases, NamePlaceCache* cache) {
     if (isSkippedSurname(surnameGiven) || !db.GoToPN(pn))
         return;
     const QString surname = reduce ? ReduceSurname(surnameGiven) : surnameGiven;
@@ -267,7 +299,7 @@ void AddPersonNamePlace(familydb::FamilyDatabase& db, db::Table& orte, db::Table
             break;
         }
     const auto store = [&](const QString& place, const QString& year, const QString& kind) {
-        return StoreNamePlacePeriod(orte, ortNamen, surname, place, year, religion, kind, false, 0);
+        return StoreNamePlacePeriod(orte, ortNamen, surname, place, year, religion, kind, false, 0, cache);
     };
 
     // Birth side.
@@ -341,22 +373,20 @@ void AddPersonNamePlace(familydb::FamilyDatabase& db, db::Table& orte, db::Table
 }
 
 void AddPersonEventPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, int pn,
-                          const QString& surnameGiven, bool reduce) {
+                          const QString& surnameGiven, bool reduce, NamePlaceCache* cache) {
     if (isSkippedSurname(surnameGiven) || !db.GoToPN(pn))
         return;
     const QString surname = reduce ? ReduceSurname(surnameGiven) : surnameGiven;
     db::Table* a = db.ATab;
     const QString religion = text(a, f::Rel).trimmed();
     const auto store = [&](const QString& place, const QString& year, const QString& kind, bool firstFour) {
-        StoreNamePlacePeriod(orte, ortNamen, surname, place, year, religion, kind, firstFour, 1);
+        StoreNamePlacePeriod(orte, ortNamen, surname, place, year, religion, kind, firstFour, 1, cache);
     };
     for (const Phase& ph : phasesOf(db, pn))
         if (!ph.place.isEmpty()) {
             store(ph.place, ph.to, QString(), false);
             store(ph.place, ph.from, QString(), false);
         }
-    if (!db.GoToPN(pn))
-        return;
     const QString gebOrt = text(a, f::GebOrt).trimmed();
     if (!gebOrt.isEmpty()) {
         const QString date = text(a, f::GebDat);
@@ -603,6 +633,7 @@ int FillNamePlaceTable(familydb::FamilyDatabase& db, db::Table& orte, db::Table&
     for (work.first(); !work.eof(); work.next())
         persons << work.value(f::PN).toInt();
     int found = 0;
+    const NamePlaceCachePtr cache = MakeNamePlaceCache();
     db::TransactionGuard tx{&ortNamen};
     for (int pn : persons) {
         if (pn <= 0 || !db.GoToPN(pn))
@@ -610,9 +641,9 @@ int FillNamePlaceTable(familydb::FamilyDatabase& db, db::Table& orte, db::Table&
         ++found;
         const QString surname = text(db.ATab, f::FName).trimmed();
         if (rule == NamePlaceRule::FokoRule)
-            AddPersonNamePlace(db, orte, ortNamen, pn, surname, true, withLifePhases);
+            AddPersonNamePlace(db, orte, ortNamen, pn, surname, true, withLifePhases, cache.get());
         else
-            AddPersonEventPlaces(db, orte, ortNamen, pn, surname, true);
+            AddPersonEventPlaces(db, orte, ortNamen, pn, surname, true, cache.get());
     }
     tx.commit();
     return found;

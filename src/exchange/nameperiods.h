@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace db { class Table; }
 namespace familydb { class FamilyDatabase; }
 
@@ -30,6 +32,15 @@ inline const QString mFOKOmark = QStringLiteral("TFDExch.mFOKOmark");    // "mit
 // trailing blank ("von der Heyde" -> "Heyde von der ").
 QString ReduceSurname(const QString& surname);
 
+// The places of one run looked up once each (a fill over many persons meets few places). The
+// places table must not change while a cache is used.
+struct NamePlaceCache;
+struct NamePlaceCacheDeleter {
+    void operator()(NamePlaceCache* cache) const;
+};
+using NamePlaceCachePtr = std::unique_ptr<NamePlaceCache, NamePlaceCacheDeleter>;
+NamePlaceCachePtr MakeNamePlaceCache();
+
 // Stores (or widens) the row of surname and place for one year. yearText is a date or year
 // text: its first four characters give the year with firstFour, else its last four. Mode 0
 // needs a year; mode 1 keeps a row without one. kind is empty (a life phase) or the event's
@@ -37,7 +48,7 @@ QString ReduceSurname(const QString& surname);
 // refused as a duplicate).
 bool StoreNamePlacePeriod(db::Table& orte, db::Table& ortNamen, const QString& surname, const QString& place,
                           const QString& yearText, const QString& religion, const QString& kind, bool firstFour,
-                          int mode);
+                          int mode, NamePlaceCache* cache = nullptr);
 
 // Sets one end ("von" or "bis"; an empty field name sets none) of the current row, which is
 // in edit state, to year and marks a one-year row with kind; fills an empty Rel.
@@ -48,12 +59,12 @@ void SetPeriodEnd(db::Table& ortNamen, const QString& field, const QString& reli
 // marriages when one side gave nothing, and with withLifePhases every life phase. Surnames
 // starting with "verh ", "NN" or "N.N" add nothing; with reduce the surname is reduced.
 void AddPersonNamePlace(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, int pn,
-                        const QString& surname, bool reduce, bool withLifePhases);
+                        const QString& surname, bool reduce, bool withLifePhases, NamePlaceCache* cache = nullptr);
 
 // The rows of person pn with the rule "alle am Ort": every place of the person's events,
 // life phases and marriages, with its year where there is one.
 void AddPersonEventPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, int pn,
-                          const QString& surname, bool reduce);
+                          const QString& surname, bool reduce, NamePlaceCache* cache = nullptr);
 
 // A row holding one end only gets the other end equal to it. Answers the rows completed.
 int FillMissingPeriodEnds(db::Table& ortNamen);

@@ -341,7 +341,8 @@ class CardListPeriodsTest : public AppendicesTest {
 protected:
     void SetUp() override {
         AppendicesTest::SetUp();
-        places({{{f::Ort, "Berg"}, {f::Zusatz, "Kr. Nord"}, {QStringLiteral("Tz"), "/"}, {f::PLZ, "11111"}, {f::Terr, "MFR"}},
+        places({{{f::Ort, "Berg"}, {f::Zusatz, "Kr. Nord"}, {QStringLiteral("Tz"), "/"}, {f::PLZ, "11111"}, {f::Terr, "MFR"},
+                 {QStringLiteral("Foko-Id"), "BERGNO"}, {QStringLiteral("gLaenge"), "11:00:00"}, {QStringLiteral("gBreite"), "49:00:00"}},
                 {{f::Ort, "Berg"}, {f::Zusatz, "Kr. Süd"}, {QStringLiteral("Tz"), "/"}, {f::PLZ, "22222"}},
                 {{f::Ort, "Musterstadt"}}});
         persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"},
@@ -404,4 +405,33 @@ TEST_F(CardListPeriodsTest, ShortPeriodsAreDroppedAndPlacesGetTheirAdditions) {
         EXPECT_EQ(text.contains(QStringLiteral("{\\b Ahnenkarteiliste}")), !c.rows.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen));
     }
+}
+
+// The name-to-place lists of dated persons: with a minimum period the rows without a period
+// or with a shorter one are gone and so is the column Art; the places keep their additions
+// and carry their coordinates.
+TEST_F(CardListPeriodsTest, PlaceNameListDropsShortPeriodsAndTheKindColumn) {
+    options.set(opt::mONList, true);
+    options.set(opt::ONBox, 0);
+    options.set(opt::ZeitCtr2, 3);
+    options.set(opt::mZus, true);
+    report->closing.placeNameList = [this] { exchange::WriteListPlaceNameLists(*database, *report, *lists); };
+    openReport(QStringLiteral("zeit_ALN.rtf"));
+    refer({{"1", 1}, {"2", 2}, {"3", 3}});
+    const QString text = closeAndRead(outDir + QStringLiteral("zeit_ALN.rtf"));
+    const qsizetype byName = text.indexOf(QStringLiteral("Namen-zu-Orte-Liste"));
+    const qsizetype byPlace = text.indexOf(QStringLiteral("Orte-zu-Namen-Liste"));
+    ASSERT_GE(byName, 0) << text.toStdString();
+    ASSERT_GT(byPlace, byName);
+    const QString names = text.mid(byName, byPlace - byName);
+    EXPECT_TRUE(names.contains(QStringLiteral("Rel\\cell Von\\cell Bis\\cell \\row }"))) << names.toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("Art\\cell")));
+    EXPECT_TRUE(names.contains(QStringLiteral("\\intbl Müller\\cell Berg/Kr. Nord\\cell 11111\\cell MFR\\cell \\cell \\cell 1850\\cell 1853\\cell ")))
+        << names.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Musterstadt"))) << "a one-year row is below the minimum";
+    EXPECT_FALSE(text.contains(QStringLiteral("Berg/Kr. Süd")));
+    const QString places = text.mid(byPlace);
+    EXPECT_TRUE(places.contains(QStringLiteral("\\intbl Berg/Kr. Nord\\cell 11:00:00\\cell 49:00:00\\cell 11111\\cell MFR\\cell ")))
+        << places.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen));
 }
