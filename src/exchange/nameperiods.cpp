@@ -636,7 +636,8 @@ int FillNamePlaceTable(familydb::FamilyDatabase& db, db::Table& orte, db::Table&
     const NamePlaceCachePtr cache = MakeNamePlaceCache();
     db::TransactionGuard tx{&ortNamen};
     for (int pn : persons) {
-        if (pn <= 0 || !db.GoToPN(pn))
+        // A person the privacy filter holds back gives neither name nor place.
+        if (pn <= 0 || !db.GoToValPN(pn))
             continue;
         ++found;
         const QString surname = text(db.ATab, f::FName).trimmed();

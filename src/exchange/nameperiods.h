@@ -111,8 +111,8 @@ QString CardListLand(const QString& terr);
 enum class NamePlaceRule { FokoRule = 0, AllAtPlace = 1 };
 
 // Fills the place-name table from the persons of a list work table (its PN column): every
-// person found adds its rows under its family name by rule, reduced. Answers the persons
-// found.
+// person found that the privacy filter lets through adds its rows under its family name by
+// rule, reduced. Answers the persons taken.
 int FillNamePlaceTable(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, db::Table& work,
                        NamePlaceRule rule, bool withLifePhases);
 

@@ -393,8 +393,18 @@ NamePlaceRun::NamePlaceRun(familydb::FamilyDatabase& db, reports::ReportOutput& 
     DeleteShortPeriods(*table_, minYears_);
     if (report.options().checked(opt::mZus))
         additions_ = AddPlaceAdditions(*orte_, nullptr, *table_);
-    if (orte_->hasField(QString(o::gLaenge)))
-        AddFokoIds(*orte_, *table_, exchangeFlag(nameperiodoptions::mFOKOmark, false));
+    if (orte_->hasField(QString(o::gLaenge))) {
+        // The id look-up orders Orte.db by name and postcode and gives the table that order
+        // when it lacks it, which the read-only handle cannot.
+        const bool withCode = exchangeFlag(nameperiodoptions::mFOKOmark, false);
+        db::Table ids;
+        ids.setTableName(orte_->filePath());
+        try {
+            ids.open();
+        } catch (const std::exception&) {
+        }
+        AddFokoIds(ids.isActive() ? ids : *orte_, *table_, withCode);
+    }
 }
 
 NamePlaceRun::~NamePlaceRun() {

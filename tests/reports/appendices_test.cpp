@@ -352,6 +352,11 @@ protected:
                   {f::GebOrt, "Berg/Kr. Nord"}, {f::GebDat, "1853.01.01"}},
                  {{f::PN, 3}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Karl"},
                   {f::GebOrt, "Musterstadt"}, {f::GebDat, "1880"}, {f::TaufOrt, "Musterstadt"}}});
+        // Marked as hidden: the privacy filter keeps back name and places.
+        testsupport::appendRows(state().DatabaseDir, t::Ahnen,
+                                {{{f::PN, 4}, {f::Vater, 0}, {f::Mutter, 0}, {f::Punt, "ja"}, {f::Geschl, "m"},
+                                  {f::FName, "Geheim"}, {f::GebOrt, "Berg/Kr. Nord"}, {f::GebDat, "1800.01.01"},
+                                  {f::SterOrt, "Berg/Kr. Nord"}, {f::SterDat, "1870.01.01"}}});
         open();
     }
 };
@@ -415,9 +420,12 @@ TEST_F(CardListPeriodsTest, PlaceNameListDropsShortPeriodsAndTheKindColumn) {
     options.set(opt::ONBox, 0);
     options.set(opt::ZeitCtr2, 3);
     options.set(opt::mZus, true);
+    options.set(familydb::options::oLeb, true);
+    options.set(familydb::options::mPunt, true);
+    options.set(familydb::options::Edit1, QStringLiteral("9999"));
     report->closing.placeNameList = [this] { exchange::WriteListPlaceNameLists(*database, *report, *lists); };
     openReport(QStringLiteral("zeit_ALN.rtf"));
-    refer({{"1", 1}, {"2", 2}, {"3", 3}});
+    refer({{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}});
     const QString text = closeAndRead(outDir + QStringLiteral("zeit_ALN.rtf"));
     const qsizetype byName = text.indexOf(QStringLiteral("Namen-zu-Orte-Liste"));
     const qsizetype byPlace = text.indexOf(QStringLiteral("Orte-zu-Namen-Liste"));
@@ -430,6 +438,7 @@ TEST_F(CardListPeriodsTest, PlaceNameListDropsShortPeriodsAndTheKindColumn) {
         << names.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Musterstadt"))) << "a one-year row is below the minimum";
     EXPECT_FALSE(text.contains(QStringLiteral("Berg/Kr. Süd")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Geheim"))) << "a hidden person gives no row";
     const QString places = text.mid(byPlace);
     EXPECT_TRUE(places.contains(QStringLiteral("\\intbl Berg/Kr. Nord\\cell 11:00:00\\cell 49:00:00\\cell 11111\\cell MFR\\cell ")))
         << places.toStdString();
