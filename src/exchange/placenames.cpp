@@ -377,19 +377,30 @@ private:
 
 NamePlaceRun::NamePlaceRun(familydb::FamilyDatabase& db, reports::ReportOutput& report, reports::ListAppendices& lists)
     : orte_(OpenPlacesForReading(db)) {
-    namespace opt = reports::options;
     db::Table* work = lists.work().workTable();
     if (!orte_ || !usable(work))
         return;
     table_ = CreateOrtNamenTable(db);
+    try {
+        fill(db, report, *work);
+    } catch (...) {
+        // Nothing half-made stays behind: the table goes with the error.
+        drop();
+        throw;
+    }
+}
+
+void NamePlaceRun::fill(familydb::FamilyDatabase& db, reports::ReportOutput& report, db::Table& work) {
+    namespace opt = reports::options;
     const familydb::OptionSource& exch = db.options();
     const auto exchangeFlag = [&exch](const QString& id, bool fallback) {
         return exch.text(id).isEmpty() ? fallback : exch.checked(id);
     };
     const NamePlaceRule rule =
         report.options().number(opt::ONBox) == 0 ? NamePlaceRule::FokoRule : NamePlaceRule::AllAtPlace;
-    FillNamePlaceTable(db, *orte_, *table_, *work, rule, exchangeFlag(nameperiodoptions::mFOKOLebph, true));
+    FillNamePlaceTable(db, *orte_, *table_, work, rule, exchangeFlag(nameperiodoptions::mFOKOLebph, true));
     minYears_ = report.options().number(opt::ZeitCtr2);
+    db::TransactionGuard tx{table_.get()};
     DeleteShortPeriods(*table_, minYears_);
     if (report.options().checked(opt::mZus))
         additions_ = AddPlaceAdditions(*orte_, nullptr, *table_);
@@ -405,9 +416,10 @@ NamePlaceRun::NamePlaceRun(familydb::FamilyDatabase& db, reports::ReportOutput& 
         }
         AddFokoIds(ids.isActive() ? ids : *orte_, *table_, withCode);
     }
+    tx.commit();
 }
 
-NamePlaceRun::~NamePlaceRun() {
+void NamePlaceRun::drop() {
     if (!table_)
         return;
     const QString path = table_->filePath();
@@ -417,7 +429,10 @@ NamePlaceRun::~NamePlaceRun() {
     } catch (...) {
         // The table is made afresh by the next run.
     }
+    table_.reset();
 }
+
+NamePlaceRun::~NamePlaceRun() { drop(); }
 
 void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
                              reports::ListAppendices& lists, const lists::MapsAppendixSource* maps) {

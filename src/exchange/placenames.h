@@ -88,6 +88,9 @@ public:
     int mergedByAdditions() const { return additions_.merged; }
 
 private:
+    void fill(familydb::FamilyDatabase& db, reports::ReportOutput& report, db::Table& work);
+    void drop();
+
     std::unique_ptr<db::Table> orte_;
     std::unique_ptr<db::Table> table_;
     int minYears_ = 0;
