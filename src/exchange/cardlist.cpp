@@ -6,7 +6,6 @@
 #include "familydb/fieldreads.h"
 #include "familydb/guards.h"
 #include "lists/dbffile.h"
-#include "places/placestring.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -18,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QScopeGuard>
 
 namespace exchange {
