@@ -375,6 +375,11 @@ private:
 
 }  // namespace
 
+namespace {
+// The name of the regional places reload table of the places reload window.
+const QString ReloadTableOption = QStringLiteral("TFFOrt.N1Name");
+}  // namespace
+
 NamePlaceRun::NamePlaceRun(familydb::FamilyDatabase& db, reports::ReportOutput& report, reports::ListAppendices& lists)
     : orte_(OpenPlacesForReading(db)) {
     db::Table* work = lists.work().workTable();
@@ -402,8 +407,24 @@ void NamePlaceRun::fill(familydb::FamilyDatabase& db, reports::ReportOutput& rep
     minYears_ = report.options().number(opt::ZeitCtr2);
     db::TransactionGuard tx{table_.get()};
     DeleteShortPeriods(*table_, minYears_);
-    if (report.options().checked(opt::mZus))
-        additions_ = AddPlaceAdditions(*orte_, nullptr, *table_);
+    if (report.options().checked(opt::mZus)) {
+        // Places Orte.db lacks are completed from the regional reload table in use.
+        QString reloadName = db.options().text(ReloadTableOption);
+        if (reloadName.trimmed().isEmpty())
+            reloadName = familydb::tables::Deutschland;
+        const QString reloadPath = db::findFileNoCase(db.state().PlaceReloadDir, reloadName);
+        db::Table reload;
+        if (!db.state().PlaceReloadDir.isEmpty() && !reloadPath.isEmpty() && QFileInfo(reloadPath).isFile()) {
+            reload.setTableName(reloadPath);
+            reload.setReadOnly(true);
+            try {
+                reload.open();
+            } catch (const std::exception&) {
+                // Without it the additions come from Orte.db alone.
+            }
+        }
+        additions_ = AddPlaceAdditions(*orte_, reload.isActive() ? &reload : nullptr, *table_);
+    }
     if (orte_->hasField(QString(o::gLaenge))) {
         // The id look-up orders Orte.db by name and postcode and gives the table that order
         // when it lacks it, which the read-only handle cannot.

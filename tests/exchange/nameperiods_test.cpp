@@ -4,6 +4,7 @@
 #include "exchange/placenames.h"
 
 #include "familydb/fields.h"
+#include "familydb/schema.h"
 #include "lists/dbffile.h"
 #include "places/orteconstants.h"
 #include "platform/db/table.h"
@@ -248,6 +249,26 @@ TEST_F(NamePeriodsTest, AdditionsAndIds) {
     EXPECT_EQ(r.merged, 1);
     EXPECT_EQ(rows(f::Num), (QStringList{"Huber|Berg/Kr. Nord|1850|-||1", "Maier|Berg/Kr. Nord|1800|1830||3",
                                          "Maier|Musterstadt|1850|-|G|", "Maier|Neustadt-Glewe|-|-||", "Maier|Nirgendwo|1850|-|G|"}));
+
+    // A place Orte.db does not hold with that postcode takes its addition from the reload table.
+    {
+        db::Table reload;
+        reload.setDatabaseName(state().DatabaseDir);
+        reload.setTableName(QStringLiteral("Nachlade.db"));
+        reload.setDefinitionForCreate(familydb::reloadPlacesDef());
+        reload.createTable();
+        reload.open();
+        reload.append();
+        reload.setValue(o::Ort, "Tal");
+        reload.setValue(o::Zusatz, "Kr. West");
+        reload.setValue(o::Tz, "/");
+        reload.setValue(o::PLZ, "77777");
+        reload.post();
+        EXPECT_EQ(FindPlaceAddition(*orte, &reload, "Tal", "77777"), "Tal/Kr. West");
+        EXPECT_EQ(FindPlaceAddition(*orte, &reload, "Tal#2", "77777"), "Tal/Kr. West");
+        EXPECT_EQ(FindPlaceAddition(*orte, &reload, "Tal", "11111"), "Tal");
+        EXPECT_EQ(FindPlaceAddition(*orte, nullptr, "Berg#Kirche", "91000"), "Berg/Kr. Nord, Kirche");
+    }
 
     // Ids: found by name and postcode, or by a part of the name with its result code.
     names->setIndexName(QString());
