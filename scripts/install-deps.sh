@@ -13,7 +13,7 @@ PACKAGES=(
   xvfb xauth
   fonts-dejavu-core
   qt6-translations-l10n
-  libreoffice-writer-nogui python3-uno poppler-utils
+  libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-drivers python3-uno poppler-utils
   imagemagick
   chromium libjs-leaflet
   gramps

@@ -1,6 +1,8 @@
 #include "exchange/placenames.h"
 #include "exchange/reportwebmap.h"
 
+#include "exchange/nameperiods.h"
+
 #include "common/memomarkup.h"
 #include "commonwin/externalfiles.h"
 #include "familydb/familydatabase.h"
@@ -29,6 +31,7 @@
 #include "settings/internetaddresses.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -377,18 +380,108 @@ private:
 
 }  // namespace
 
+namespace {
+// The name of the regional places reload table of the places reload window.
+const QString ReloadTableOption = QStringLiteral("TFFOrt.N1Name");
+}  // namespace
+
+NamePlaceRun::NamePlaceRun(familydb::FamilyDatabase& db, reports::ReportOutput& report, reports::ListAppendices& lists)
+    : orte_(OpenPlacesForReading(db)) {
+    db::Table* work = lists.work().workTable();
+    if (!orte_ || !usable(work))
+        return;
+    table_ = CreateOrtNamenTable(db);
+    try {
+        fill(db, report, *work);
+    } catch (...) {
+        // Nothing half-made stays behind: the table goes with the error.
+        drop();
+        throw;
+    }
+}
+
+void NamePlaceRun::fill(familydb::FamilyDatabase& db, reports::ReportOutput& report, db::Table& work) {
+    namespace opt = reports::options;
+    const familydb::OptionSource& exch = db.options();
+    const auto exchangeFlag = [&exch](const QString& id, bool fallback) {
+        return exch.text(id).isEmpty() ? fallback : exch.checked(id);
+    };
+    const NamePlaceRule rule =
+        report.options().number(opt::ONBox) == 0 ? NamePlaceRule::FokoRule : NamePlaceRule::AllAtPlace;
+    FillNamePlaceTable(db, *orte_, *table_, work, rule, exchangeFlag(nameperiodoptions::mFOKOLebph, true));
+    minYears_ = report.options().number(opt::ZeitCtr2);
+    db::TransactionGuard tx{table_.get()};
+    DeleteShortPeriods(*table_, minYears_);
+    if (report.options().checked(opt::mZus)) {
+        // Places Orte.db lacks are completed from the regional reload table in use.
+        QString reloadName = db.options().text(ReloadTableOption);
+        if (reloadName.trimmed().isEmpty())
+            reloadName = familydb::tables::Deutschland;
+        const QString reloadPath = db::findFileNoCase(db.state().PlaceReloadDir, reloadName);
+        db::Table reload;
+        if (!db.state().PlaceReloadDir.isEmpty() && !reloadPath.isEmpty() && QFileInfo(reloadPath).isFile()) {
+            reload.setTableName(reloadPath);
+            reload.setReadOnly(true);
+            try {
+                reload.open();
+            } catch (const std::exception&) {
+                // Without it the additions come from Orte.db alone.
+            }
+        }
+        additions_ = AddPlaceAdditions(*orte_, reload.isActive() ? &reload : nullptr, *table_);
+    }
+    if (orte_->hasField(QString(o::gLaenge))) {
+        // The id look-up orders Orte.db by name and postcode and gives the table that order
+        // when it lacks it, which the read-only handle cannot.
+        const bool withCode = exchangeFlag(nameperiodoptions::mFOKOmark, false);
+        db::Table ids;
+        ids.setTableName(orte_->filePath());
+        try {
+            ids.open();
+        } catch (const std::exception&) {
+        }
+        AddFokoIds(ids.isActive() ? ids : *orte_, *table_, withCode);
+    }
+    tx.commit();
+}
+
+void NamePlaceRun::drop() {
+    if (!table_)
+        return;
+    const QString path = table_->filePath();
+    try {
+        table_->close();
+        db::deleteTable(path);
+    } catch (...) {
+        // The table is made afresh by the next run.
+    }
+    table_.reset();
+}
+
+NamePlaceRun::~NamePlaceRun() { drop(); }
+
 void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput& report,
                              reports::ListAppendices& lists, const lists::MapsAppendixSource* maps) {
     namespace opt = reports::options;
-    ListPlaces places(db, report, lists, true);
-    if (!places.table())
+    if (report.statusText)
+        report.statusText(QStringLiteral("OrteNamenListe wird erstellt"));
+    const auto clearStatus = qScopeGuard([&report] {
+        if (report.statusText)
+            report.statusText(QString());
+    });
+    NamePlaceRun run(db, report, lists);
+    if (!run.table())
         return;
-    lists.WritePlaceNameList(*places.table(), report.options().checked(opt::mOrteListRed), AnyName);
+    reports::PlaceNameListLayout layout;
+    layout.placesOnly = report.options().checked(opt::mOrteListRed);
+    layout.withKind = run.minYears() <= 0;
+    layout.withCoordinates = run.orte()->hasField(QString(o::gLaenge));
+    lists.WritePlaceNameList(*run.table(), layout);
     const QString title = QStringLiteral("Orte aus Orte-zu-Namen-Liste");
     if (maps && report.options().checked(opt::mKarte) && report.options().checked(opt::mONL))
-        lists::WriteMapsAppendix(report, title, *places.table(), *maps);
-    if (report.options().checked(opt::mGoogleM) && report.options().checked(opt::mONL))
-        WriteReportWebMapIfWanted(report, *places.table(), title);
+        lists::WriteMapsAppendix(report, title, *run.table(), *maps);
+    if (report.options().checked(opt::mONL))
+        WriteReportWebMapIfWanted(report, *run.table(), title);
 }
 
 void WriteListPersonPlaceMaps(familydb::FamilyDatabase& db, reports::ReportOutput& report,

@@ -5,6 +5,8 @@
 // table holds for them. Works without any window: it takes the family database, and the
 // report output for writing.
 
+#include "exchange/nameperiods.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,33 @@ int WritePlaceDescriptions(reports::ReportOutput& report, db::Table& orte, db::T
 // Returns the number of persons walked.
 int CollectListPlaces(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, db::Table& work,
                       const PersonPlaceChoice& choice, bool byName);
+
+// The surname-place-period table of a list's persons for the closing run's appendices: made
+// and filled by the rule of the settings ("FOKO-Regel" or "alle am Ort"), short periods
+// dropped ("minimale Zeitperiode"), places completed with their additions ("mit Zusatz")
+// and, when the places table has coordinates, with place ids and coordinates. Deleted again
+// when the run ends. table() is null without a places table or list work table.
+class NamePlaceRun {
+public:
+    NamePlaceRun(familydb::FamilyDatabase& db, reports::ReportOutput& report, reports::ListAppendices& lists);
+    ~NamePlaceRun();
+    NamePlaceRun(const NamePlaceRun&) = delete;
+    NamePlaceRun& operator=(const NamePlaceRun&) = delete;
+    db::Table* table() { return table_.get(); }
+    db::Table* orte() { return orte_.get(); }
+    int minYears() const { return minYears_; }
+    // Rows merged because their completed place named a place the name already had.
+    int mergedByAdditions() const { return additions_.merged; }
+
+private:
+    void fill(familydb::FamilyDatabase& db, reports::ReportOutput& report, db::Table& work);
+    void drop();
+
+    std::unique_ptr<db::Table> orte_;
+    std::unique_ptr<db::Table> table_;
+    int minYears_ = 0;
+    PlaceAdditionsResult additions_;
+};
 
 // The closing run's appendices built on the place-name table: each makes the table, fills
 // it from the list's persons, writes into the open report and deletes the table again.

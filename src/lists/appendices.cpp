@@ -216,13 +216,14 @@ void WriteNameProfessionList(familydb::FamilyDatabase& db, reports::ReportOutput
         .add(QStringLiteral("Name"), db::FieldType::Alpha, 40, true)
         .add(f::Ort, db::FieldType::Alpha, 40, true)
         .add(QStringLiteral("Beruf"), db::FieldType::Alpha, 50)
-        .add(QStringLiteral("Gen"), db::FieldType::Alpha, 12)
-        .add(QStringLiteral("Folge"), db::FieldType::Integer);
-    def.addIndex(QStringLiteral("NamKekInx"), QStringLiteral("Folge"));
+        .add(QStringLiteral("Gen"), db::FieldType::Alpha, 12);
+    def.addIndex(QStringLiteral("PrimaryIndex"), f::Kek, db::ixPrimary | db::ixUnique);
+    def.addIndex(QStringLiteral("NamKekInx"), QStringLiteral("Name;Kek"));
+    def.addIndex(QStringLiteral("NamOrtBerInx"), QStringLiteral("Name;Ort;Beruf"));
+    def.addIndex(QStringLiteral("NamGenInx"), QStringLiteral("Name;Gen"));
     table.setDefinitionForCreate(def);
     table.createTable();
     table.open();
-    int order = 0;
     for (const NameProfessionRow& r : rows) {
         table.append();
         table.setValue(f::Kek, r.kek);
@@ -230,10 +231,11 @@ void WriteNameProfessionList(familydb::FamilyDatabase& db, reports::ReportOutput
         table.setValue(f::Ort, r.place);
         table.setValue(QStringLiteral("Beruf"), r.occupation);
         table.setValue(QStringLiteral("Gen"), r.gen);
-        table.setValue(QStringLiteral("Folge"), ++order);
         table.post();
     }
-    table.setIndexName(QStringLiteral("NamKekInx"));
+    // The order the merge left: by name and Kekule number along the male lines, else by name
+    // and generation.
+    table.setIndexName(withKekule ? QStringLiteral("NamKekInx") : QStringLiteral("NamGenInx"));
     if (report.AppendixStarted) report.write(QStringLiteral("\r\n\\par \\page\\pard"));
     report.AppendixStarted = true;
     reports::WriteRtfTable(report, table,

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 namespace places {
@@ -36,37 +38,124 @@ bool sameFile(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-class DiscrepancyLog {
-public:
-    DiscrepancyLog(const QString& sourceName, const QString& targetName)
-        : prefix_(kCrlf + QStringLiteral(">>>> Diskrepanz: ") + sourceName + QStringLiteral(" /=> ") + targetName +
-                  QStringLiteral(": ")) {}
-    void add(const QString& place, const QString& field, const QString& theirs, const QString& mine) {
-        text_ += prefix_ + place + QStringLiteral(" [") + field + QStringLiteral("]") + kCrlf + theirs + kCrlf +
-                 QStringLiteral(" /=> ") + kCrlf + mine + kCrlf;
-        ++count_;
-    }
-    int count() const { return count_; }
-    QString write(const QString& path) const {
-        if (text_.isEmpty())
-            return {};
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text_.toUtf8()) < 0)
-            return {};
-        return path;
-    }
-
-private:
-    QString prefix_;
-    QString text_;
-    int count_ = 0;
-};
-
 }  // namespace
 
 QString NotExtendedMessage() {
     return QStringLiteral("Die Orte-Nachschlagetabelle ist nicht erweitert!") + kCrlf + kCrlf +
            QStringLiteral("Die Ortsdaten können nicht übertragen werden!");
+}
+
+PlaceMergeResult MergePlaceRecords(db::Table& orte, db::Table& source, const QString& sourceName,
+                                   const QString& statusText, const DiscrepancySink& logDiscrepancy,
+                                   const std::function<QString(const QString&)>& memoText) {
+    PlaceMergeResult r;
+    if (!orte.hasField(f::FokoId)) {
+        r.status = PlaceMergeResult::NotExtended;
+        return r;
+    }
+    if (!source.isActive() || !source.hasField(f::Ort)) {
+        r.status = PlaceMergeResult::NotATable;
+        return r;
+    }
+    const bool withIds = source.hasField(f::FokoId);
+    const bool withMemo = orte.hasField(kMemo) && source.hasField(kMemo);
+    QStringList textFields;
+    for (QLatin1String name : {f::PLZ, f::Terr, f::Nat})
+        if (source.hasField(name) && orte.hasField(name))
+            textFields << name;
+    if (withMemo)
+        textFields << kMemo;
+    if (withIds)
+        textFields << f::FokoId;
+    QStringList coordinateFields;
+    if (withIds)
+        for (QLatin1String name : {f::gLaenge, f::gBreite})
+            if (source.hasField(name) && orte.hasField(name))
+                coordinateFields << name;
+    QStringList insertFields;
+    for (QLatin1String name : {f::Zusatz, f::Tz})
+        if (source.hasField(name) && orte.hasField(name))
+            insertFields << name;
+    insertFields << textFields << coordinateFields;
+    const bool sourceHasZusatz = source.hasField(f::Zusatz);
+    const QString prefix = kCrlf + QStringLiteral(">>>> Diskrepanz: ") + sourceName + QStringLiteral(" /=> ") +
+                           orte.filePath() + QStringLiteral(": ");
+    const auto discrepancy = [&](const QString& place, const QString& field, const QString& theirs,
+                                 const QString& mine) {
+        ++r.discrepancies;
+        if (logDiscrepancy)
+            logDiscrepancy(prefix + place + QStringLiteral(" [") + field + QStringLiteral("]"),
+                           theirs + kCrlf + QStringLiteral(" /=> ") + kCrlf + mine);
+    };
+
+    orte.disableControls();
+    const auto controlsBack = qScopeGuard([&orte] { orte.enableControls(); });
+    orte.setFiltered(false);
+    db::TransactionGuard tx({&orte});
+    for (source.first(); !source.eof(); source.next()) {
+        const QString ort = source.value(f::Ort).toString();
+        const QString zusatz = sourceHasZusatz ? source.value(f::Zusatz).toString() : QString();
+        if (ort.isEmpty())
+            continue;
+        // The memo as a reader sees it: pointers to notes and sources replaced by their texts.
+        QString sourceMemo = withMemo ? source.value(kMemo).toString() : QString();
+        if (withMemo && memoText)
+            sourceMemo = memoText(sourceMemo);
+        const auto sourceValue = [&](const QString& name) {
+            return name == kMemo ? sourceMemo : source.value(name).toString();
+        };
+        try {
+            if (orte.locate(f::PrimaryOrder, {ort, zusatz})) {
+                ++r.examined;
+                orte.edit();
+                const QString place = FormatReloadPlaceName(orte);
+                bool changed = false;
+                for (const QString& name : textFields) {
+                    const QString theirs = sourceValue(name);
+                    const QString mine = orte.value(name).toString();
+                    if (theirs.isEmpty())
+                        continue;
+                    if (mine.isEmpty()) {
+                        orte.setValue(name, theirs);
+                        changed = true;
+                    } else if (mine != theirs) {
+                        discrepancy(place, name, theirs, mine);
+                    }
+                }
+                for (const QString& name : coordinateFields) {
+                    const QString theirs = source.value(name).toString();
+                    const QString mine = orte.value(name).toString();
+                    const double a = degreesOf(theirs);
+                    const double b = degreesOf(mine);
+                    if (a == 0.0)
+                        continue;
+                    if (b == 0.0) {
+                        orte.setValue(name, theirs);
+                        changed = true;
+                    } else if (std::abs(a - b) > 0.0003) {
+                        discrepancy(orte.value(f::Ort).toString(), name, theirs, mine);
+                    }
+                }
+                if (changed)
+                    orte.setValue(f::Status, statusText);
+            } else {
+                ++r.inserted;
+                orte.insert();
+                orte.setValue(f::Ort, ort);
+                for (const QString& name : insertFields)
+                    orte.setValue(name, sourceValue(name));
+            }
+            orte.post();
+        } catch (const db::DbError&) {
+            if (orte.state() == db::TableState::Insert)
+                --r.inserted;
+            if (orte.state() != db::TableState::Browse)
+                orte.cancel();
+            ++r.notStored;
+        }
+    }
+    tx.commit();
+    return r;
 }
 
 PlaceMergeResult MergePlacesTable(db::Table& orte, const QString& sourcePath, const QString& logFolder,
@@ -92,101 +181,14 @@ PlaceMergeResult MergePlacesTable(db::Table& orte, const QString& sourcePath, co
         r.error = QString::fromUtf8(e.what());
         return r;
     }
-    if (!source.hasField(f::Ort)) {
-        r.status = PlaceMergeResult::NotATable;
+    QString log;
+    r = MergePlaceRecords(orte, source, info.absoluteFilePath(), statusText,
+                          [&log](const QString& head, const QString& message) { log += head + kCrlf + message + kCrlf; });
+    if (r.status != PlaceMergeResult::Merged || log.isEmpty())
         return r;
-    }
-    const bool withIds = source.hasField(f::FokoId);
-    const bool withMemo = orte.hasField(kMemo) && source.hasField(kMemo);
-    QStringList textFields;
-    for (QLatin1String name : {f::PLZ, f::Terr, f::Nat})
-        if (source.hasField(name) && orte.hasField(name))
-            textFields << name;
-    if (withMemo)
-        textFields << kMemo;
-    if (withIds)
-        textFields << f::FokoId;
-    QStringList coordinateFields;
-    if (withIds)
-        for (QLatin1String name : {f::gLaenge, f::gBreite})
-            if (source.hasField(name) && orte.hasField(name))
-                coordinateFields << name;
-    QStringList insertFields;
-    for (QLatin1String name : {f::Zusatz, f::Tz})
-        if (source.hasField(name) && orte.hasField(name))
-            insertFields << name;
-    insertFields << textFields << coordinateFields;
-    const bool sourceHasZusatz = source.hasField(f::Zusatz);
-
-    DiscrepancyLog log(info.absoluteFilePath(), orte.filePath());
-    orte.disableControls();
-    orte.setFiltered(false);
-    try {
-        db::TransactionGuard tx({&orte});
-        for (source.first(); !source.eof(); source.next()) {
-            const QString ort = source.value(f::Ort).toString();
-            const QString zusatz = sourceHasZusatz ? source.value(f::Zusatz).toString() : QString();
-            if (ort.isEmpty())
-                continue;
-            try {
-                if (orte.locate(f::PrimaryOrder, {ort, zusatz})) {
-                    ++r.examined;
-                    orte.edit();
-                    const QString place = FormatReloadPlaceName(orte);
-                    bool changed = false;
-                    for (const QString& name : textFields) {
-                        const QString theirs = source.value(name).toString();
-                        const QString mine = orte.value(name).toString();
-                        if (theirs.isEmpty())
-                            continue;
-                        if (mine.isEmpty()) {
-                            orte.setValue(name, theirs);
-                            changed = true;
-                        } else if (mine != theirs) {
-                            log.add(place, name, theirs, mine);
-                        }
-                    }
-                    for (const QString& name : coordinateFields) {
-                        const QString theirs = source.value(name).toString();
-                        const QString mine = orte.value(name).toString();
-                        const double a = degreesOf(theirs);
-                        const double b = degreesOf(mine);
-                        if (a == 0.0)
-                            continue;
-                        if (b == 0.0) {
-                            orte.setValue(name, theirs);
-                            changed = true;
-                        } else if (std::abs(a - b) > 0.0003) {
-                            log.add(orte.value(f::Ort).toString(), name, theirs, mine);
-                        }
-                    }
-                    if (changed)
-                        orte.setValue(f::Status, statusText);
-                } else {
-                    ++r.inserted;
-                    orte.insert();
-                    orte.setValue(f::Ort, ort);
-                    for (const QString& name : insertFields)
-                        orte.setValue(name, source.value(name).toString());
-                }
-                orte.post();
-            } catch (const db::DbError&) {
-                if (orte.state() == db::TableState::Insert)
-                    --r.inserted;
-                if (orte.state() != db::TableState::Browse)
-                    orte.cancel();
-                ++r.notStored;
-            }
-        }
-        tx.commit();
-    } catch (...) {
-        orte.enableControls();
-        throw;
-    }
-    orte.enableControls();
-    r.discrepancies = log.count();
-    r.logFile = log.write(QDir(logFolder).filePath(QStringLiteral("GCMeldungen_") + info.fileName() +
-                                                   QStringLiteral(".Import.txt")));
+    QFile file(QDir(logFolder).filePath(QStringLiteral("GCMeldungen_") + info.fileName() + QStringLiteral(".Import.txt")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(log.toUtf8()) >= 0)
+        r.logFile = file.fileName();
     return r;
 }
 

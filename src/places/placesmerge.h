@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace db { class Table; }
 
 namespace places {
@@ -28,6 +30,18 @@ struct PlaceMergeResult {
 
 // The warning shown when the target cannot take place ids.
 QString NotExtendedMessage();
+
+// Receives one discrepancy: the head (the log prefix naming both tables, the place and the
+// field) and the message (the source value, " /=> " and the target's value on lines of
+// their own).
+using DiscrepancySink = std::function<void(const QString& head, const QString& message)>;
+
+// Merges the records of the open table source (named sourceName in the log) into orte, by
+// the rules below; discrepancies go to logDiscrepancy. memoText, when given, turns a source
+// memo into the text taken over (references resolved). One transaction over orte.
+PlaceMergeResult MergePlaceRecords(db::Table& orte, db::Table& source, const QString& sourceName,
+                                   const QString& statusText, const DiscrepancySink& logDiscrepancy,
+                                   const std::function<QString(const QString&)>& memoText = nullptr);
 
 // Merges the places table at sourcePath into orte, looked up by Ort and Zusatz. A place
 // that is there gets the source's PLZ, Terr, Nat, Memo and Foko-Id where its own are empty,

@@ -137,5 +137,52 @@ TEST_F(ImportTest, PlacesAreDecomposedRegisteredOnceAndTakenOver) {
     EXPECT_EQ(work.value(f::Terr).toString(), "BW");
 }
 
+// The place records of the file are merged into Orte.db field by field: what the places
+// table lacks is filled (id, coordinates, the memo with its note pointer replaced by the
+// note's text), a differing value stays and is written to the import's log as a discrepancy.
+TEST_F(ImportTest, PlaceRecordsAreMergedAndConflictsLogged) {
+    importOptions.OrtTabGroup = PlaceMode::TakeOver;
+    db::createTableFile(state().LookupDir + familydb::tables::Orte, familydb::orteDef());
+    {
+        db::Table orte;
+        orte.setDatabaseName(state().LookupDir);
+        orte.setTableName(familydb::tables::Orte);
+        orte.open();
+        orte.append();
+        orte.setValue(f::Ort, "Musterstadt");
+        orte.setValue(f::PLZ, "99999");
+        orte.setValue("gLaenge", "11:00:00");
+        orte.setValue("gBreite", "49:30:00");
+        orte.post();
+    }
+    ASSERT_TRUE(importBytes("0 HEAD\n1 CHAR UTF-8\n"
+                            "0 @P1@ _LOC\n1 NAME Musterstadt\n1 _FPOST 12345\n1 _FOKOI MUSTAD\n1 NOTE @N1@\n"
+                            "1 MAP\n2 LATI N49.50005\n2 LONG E11.0\n"
+                            "0 @P2@ _LOC\n1 NAME Öd\n1 _FPOST 44444\n1 MAP\n2 LATI N48.1\n2 LONG E16.3\n"
+                            "0 @N1@ NOTE Alte Stadt am Fluss\n"
+                            "0 @I1@ INDI\n1 NAME Hans /Huber/\n1 BIRT\n2 PLAC Musterstadt\n"
+                            "0 TRLR\n")) << logText().toStdString();
+    db::Table orte;
+    orte.setDatabaseName(state().LookupDir);
+    orte.setTableName(familydb::tables::Orte);
+    orte.open();
+    ASSERT_TRUE(orte.locate(f::Ort, {"Musterstadt"}));
+    EXPECT_EQ(orte.value(f::PLZ).toString(), "99999") << "a filled value is never overwritten";
+    EXPECT_EQ(orte.value("Foko-Id").toString(), "MUSTAD");
+    EXPECT_EQ(orte.value("gBreite").toString(), "49:30:00") << "within 0.0003 degrees: no change, no conflict";
+    EXPECT_EQ(orte.value("Memo").toString().trimmed(), "Alte Stadt am Fluss");
+    ASSERT_TRUE(orte.locate(f::Ort, {QStringLiteral("Öd")}));
+    EXPECT_EQ(orte.value(f::PLZ).toString(), "44444");
+    EXPECT_TRUE(orte.value("gLaenge").toString().startsWith("16")) << orte.value("gLaenge").toString().toStdString();
+    EXPECT_EQ(run->placesInserted(), 1);
+    EXPECT_GE(run->placesExamined(), 1);
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral(">>>> Diskrepanz: ") + state().DatabaseDir + "_LOC_Stamm.db /=> "))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Musterstadt [PLZ]"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("12345"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("[gBreite]"))) << log.toStdString();
+}
+
 }  // namespace
 }  // namespace exchangetest

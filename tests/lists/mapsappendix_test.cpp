@@ -149,6 +149,7 @@ TEST_F(MapsAppendixTest, WithoutASeriesTheLoadedMapIsDrawnOnce) {
 
 TEST_F(MapsAppendixTest, EachMapOfTheSeriesInOrderAfterThePlaceLists) {
     options.set(opt::mONList, true);
+    options.set(opt::ONBox, 1);  // "alle am Ort": the places of this family are undated
     options.set(opt::mONL, true);
     source.loadedMap = QStringLiteral("Franken.jpg");
     source.templates = {QStringLiteral("Bayern2.jpg"), QStringLiteral("fehlt.jpg"), QStringLiteral("../aussen.jpg"),

@@ -233,3 +233,76 @@ TEST_F(PlaceIdCheckTest, WritesNothingWhenEveryIdIsKnownAndReportsAnUnwritableFo
 }
 
 }  // namespace
+
+namespace {
+
+// The text rule, field by field, through the merge of open tables with the discrepancies
+// caught as they are reported.
+TEST(PlaceRecordsMerge, TextFieldConflicts) {
+    struct Case {
+        const char* field;
+        const char* mine;
+        const char* theirs;
+        const char* after;
+        bool logged;
+        bool stamped;
+    } cases[] = {
+        {"PLZ", "12345", "99999", "12345", true, false},       // both filled and different: kept, logged
+        {"PLZ", "", "99999", "99999", false, true},            // empty: filled, stamped
+        {"PLZ", "12345", "", "12345", false, false},           // an empty source value changes nothing
+        {"PLZ", "12345", "12345", "12345", false, false},      // equal: nothing
+        {"Terr", "BY", "NW", "BY", true, false},
+        {"Nat", "", "A", "A", false, true},
+        {"Foko-Id", "MUSTAD", "ANDERS", "MUSTAD", true, false},
+        {"Memo", "", "@N1@ und mehr", "Alte Stadt und mehr", false, true},  // pointers resolved
+        {"Memo", "eigene Notiz", "@N1@", "eigene Notiz", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.mine + " <- " + c.theirs);
+        QTemporaryDir a, b;
+        auto target = makeOrte(a.path(), {{"Musterstadt"}});
+        auto from = makeOrte(b.path(), {{"Musterstadt"}, {"Neudorf"}});
+        setFields(*target, "Musterstadt", "", {{c.field, c.mine}});
+        setFields(*from, "Musterstadt", "", {{c.field, c.theirs}});
+        QStringList heads, messages;
+        const PlaceMergeResult r = MergePlaceRecords(
+            *target, *from, QStringLiteral("Quelle.db"), QStringLiteral("st"),
+            [&](const QString& head, const QString& message) {
+                heads << head;
+                messages << message;
+            },
+            [](const QString& memo) { return QString(memo).replace(QStringLiteral("@N1@"), QStringLiteral("Alte Stadt")); });
+        ASSERT_EQ(r.status, PlaceMergeResult::Merged);
+        EXPECT_EQ(r.examined, 1);
+        EXPECT_EQ(r.inserted, 1);
+        EXPECT_EQ(field(*target, "Musterstadt", "", c.field), c.after);
+        EXPECT_EQ(field(*target, "Musterstadt", "", f::Status), c.stamped ? "st" : "");
+        ASSERT_EQ(heads.size(), c.logged ? 1 : 0);
+        EXPECT_EQ(r.discrepancies, heads.size());
+        if (c.logged) {
+            EXPECT_EQ(heads.first(), QStringLiteral("\r\n>>>> Diskrepanz: Quelle.db /=> ") + target->filePath() +
+                                         QStringLiteral(": Musterstadt [") + c.field + u']');
+            EXPECT_TRUE(messages.first().endsWith(QStringLiteral("\r\n /=> \r\n") + c.mine)) << messages.first().toStdString();
+        }
+        // The inserted place has no status.
+        EXPECT_EQ(field(*target, "Neudorf", "", f::Status), "");
+    }
+}
+
+// Without a place-id field in the source, neither ids nor coordinates are merged.
+TEST(PlaceRecordsMerge, CoordinatesOnlyWithIdsInBothTables) {
+    QTemporaryDir a, b;
+    auto target = makeOrte(a.path(), {{"Musterstadt"}});
+    db::TableDef plain = familydb::orteDef();
+    plain.fields.erase(std::remove_if(plain.fields.begin(), plain.fields.end(),
+                                      [](const db::FieldDef& d) { return d.name == QLatin1String("Foko-Id"); }),
+                       plain.fields.end());
+    auto from = makePlacesTable(b.path(), QStringLiteral("Orte.db"), plain, {{"Musterstadt"}});
+    setFields(*from, "Musterstadt", "", {{f::gLaenge, "11:00:00"}, {f::PLZ, "12345"}});
+    const PlaceMergeResult r = MergePlaceRecords(*target, *from, QStringLiteral("Quelle.db"), QString(), nullptr);
+    EXPECT_EQ(r.examined, 1);
+    EXPECT_EQ(field(*target, "Musterstadt", "", f::gLaenge), "");
+    EXPECT_EQ(field(*target, "Musterstadt", "", f::PLZ), "12345");
+}
+
+}  // namespace

@@ -132,7 +132,8 @@ protected:
         places({{{f::Ort, "Musterstadt"}, {f::PLZ, "12345"}, {f::Nat, "D"}, {f::Terr, "BY"},
                  {f::Memo, "Alte {Stadt} am Fluss\r\n/*geheim*/\r\nMarkt seit 1200"}},
                 {{f::Ort, "Neudorf"}, {f::Memo, "123 / 45"}},
-                {{f::Ort, "Berg"}, {f::Zusatz, "Kr. Nord"}, {QStringLiteral("Tz"), "/"}, {f::Memo, "Dorf im Norden"}},
+                {{f::Ort, "Berg"}, {f::Zusatz, "Kr. Nord"}, {QStringLiteral("Tz"), "/"}, {f::PLZ, "54321"},
+                 {f::Memo, "Dorf im Norden"}},
                 {{f::Ort, "Leerort"}}});
         persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"},
                   {f::GebOrt, "Musterstadt"}, {f::SterOrt, "Neudorf"}, {f::TaufOrt, "Nirgendwo"}},
@@ -185,6 +186,7 @@ TEST_F(PlaceAppendicesTest, PlacesMetByTheListedPersonsAreCountedOnce) {
 
 TEST_F(PlaceAppendicesTest, PlaceListsAndDescriptionsOfTheListsPersons) {
     options.set(opt::mONList, true);
+    options.set(opt::ONBox, 1);  // "alle am Ort": the places of this family are undated
     options.set(opt::mOBeschr, true);
     openReport(QStringLiteral("orte_ALS.rtf"));
     refer({{"1", 1}, {"2", 2}});
@@ -195,12 +197,25 @@ TEST_F(PlaceAppendicesTest, PlaceListsAndDescriptionsOfTheListsPersons) {
     const qsizetype byPlace = text.indexOf(QStringLiteral("Orte-zu-Namen-Liste"));
     ASSERT_GE(byName, 0) << text.toStdString();
     ASSERT_GT(byPlace, byName);
+    // One row per name and place, the name on its first row; the columns Art, Von and Bis
+    // with a minimum period of 0.
     const QString names = text.mid(byName, byPlace - byName);
-    EXPECT_LT(names.indexOf(QStringLiteral("{\\b Berg}")), names.indexOf(QStringLiteral("{\\b Müller}")));
-    EXPECT_TRUE(names.contains(QStringLiteral("Musterstadt (12345)")));
-    EXPECT_TRUE(text.mid(byPlace).contains(QStringLiteral("{\\b Musterstadt} (D-12345, BY)\\line {\\i Berg, Müller}")))
-        << text.mid(byPlace).toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("Nirgendwo")));
+    EXPECT_TRUE(names.contains(QStringLiteral("{\\b \\trhdr Name\\cell Ort\\cell PLZ\\cell Terr\\cell Nat\\cell Rel\\cell "
+                                              "Art\\cell Von\\cell Bis\\cell \\row }")))
+        << names.toStdString();
+    const qsizetype berg = names.indexOf(QStringLiteral("\\intbl Berg\\cell Berg\\cell "));
+    const qsizetype mueller = names.indexOf(QStringLiteral("\\intbl Müller\\cell Berg\\cell "));
+    EXPECT_GE(berg, 0) << names.toStdString();
+    EXPECT_GT(mueller, berg);
+    EXPECT_TRUE(names.contains(QStringLiteral("\\intbl \\cell Musterstadt\\cell 12345\\cell BY\\cell D\\cell ")));
+    // Places to names: the place's columns on its first row only.
+    const QString places = text.mid(byPlace);
+    EXPECT_TRUE(places.contains(QStringLiteral("\\intbl Musterstadt\\cell \\cell \\cell 12345\\cell BY\\cell D\\cell Berg\\cell "
+                                               "\\cell \\cell \\cell \\cell \\row \r\n\\pard \\widctlpar \\intbl \\cell \\cell "
+                                               "\\cell \\cell \\cell \\cell Müller\\cell ")))
+        << places.toStdString();
+    // A place the places table does not hold is listed without its data.
+    EXPECT_TRUE(places.contains(QStringLiteral("\\intbl Nirgendwo\\cell \\cell \\cell \\cell \\cell \\cell Müller\\cell ")));
     EXPECT_FALSE(text.contains(QStringLiteral("Dummy")));
 
     // Descriptions: only places with text; data escaped; confidential passage left out.
@@ -219,15 +234,25 @@ TEST_F(PlaceAppendicesTest, PlaceListsAndDescriptionsOfTheListsPersons) {
 
 TEST_F(PlaceAppendicesTest, PlacesAloneAndNoDescriptionsWithoutText) {
     options.set(opt::mONList, true);
+    options.set(opt::ONBox, 1);
     options.set(opt::mOrteListRed, true);
     options.set(opt::mOBeschr, true);
     openReport(QStringLiteral("rein_ALS.rtf"));
     refer({{"1", 3}});  // only Leerort, which has no description
     const QString text = closeAndRead(outDir + QStringLiteral("rein_ALS.rtf"));
-    EXPECT_TRUE(text.contains(QStringLiteral("{\\fs24 Orte-Liste}")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\\widctlpar Orte-Liste")));
     EXPECT_FALSE(text.contains(QStringLiteral("Orte-zu-Namen-Liste")));
-    EXPECT_TRUE(text.contains(QStringLiteral("{\\b Leerort}")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\\intbl Leerort\\cell ")));
     EXPECT_FALSE(text.contains(QStringLiteral("Ortsbeschreibungen"))) << "no heading without a described place";
+
+    // Each place once, whatever names met it.
+    options.set(opt::mOBeschr, false);
+    openReport(QStringLiteral("rein2_ALS.rtf"));
+    refer({{"1", 1}, {"2", 2}});
+    const QString both = closeAndRead(outDir + QStringLiteral("rein2_ALS.rtf"));
+    const QString list = both.mid(both.indexOf(QStringLiteral("\\widctlpar Orte-Liste")));
+    EXPECT_EQ(list.count(QStringLiteral("\\intbl Musterstadt\\cell ")), 1) << list.toStdString();
+    EXPECT_EQ(list.count(QStringLiteral("\\intbl Berg\\cell ")), 1);
 }
 
 TEST_F(PlaceAppendicesTest, WithoutAPlacesTableThePlaceAppendicesWriteNothing) {
@@ -282,8 +307,9 @@ TEST(DbaseFile, RoundTripInTheStatedCodePage) {
 TEST_F(PlaceAppendicesTest, CardListIsWrittenAsDbaseBesideTheReportAndAsATable) {
     report->closing.ancestorCardList = [this] { exchange::WriteAncestorCardList(*database, *report, *lists); };
     options.set(opt::mONList, true);  // the closing run builds its person index
-    options.set(opt::ZeitCtr2, 0);     // the places of this family are undated: no minimum period
-    options.set(opt::mZus, true);      // places with their additions, as the settings start
+    options.set(opt::ONBox, 1);       // "alle am Ort": the places of this family are undated
+    options.set(opt::ZeitCtr2, 0);
+    options.set(opt::mZus, true);
     openReport(QStringLiteral("karte_ALN.rtf"));
     refer({{"1", 1}, {"2", 2}});
     const QString text = closeAndRead(outDir + QStringLiteral("karte_ALN.rtf"));
@@ -292,12 +318,13 @@ TEST_F(PlaceAppendicesTest, CardListIsWrittenAsDbaseBesideTheReportAndAsATable) 
     lists::DbfTable table;
     ASSERT_TRUE(lists::ReadDbfTable(dbf, table));
     QStringList names;
-    for (const QStringList& row : table.rows) names << row.at(0) + u'|' + row.at(1);
-    names.sort();
-    EXPECT_TRUE(names.contains(QStringLiteral("Müller|Musterstadt"))) << names.join(u'\n').toStdString();
-    EXPECT_TRUE(names.contains(QStringLiteral("Berg|Berg/Kr. Nord"))) << names.join(u'\n').toStdString();
+    for (const QStringList& row : table.rows) names << row.join(u'|');
+    // NAME, JVON, JBIS, LAND, STAAT, PLZ, ORT; the place with its addition found by postcode.
+    EXPECT_TRUE(names.contains(QStringLiteral("Müller|||BY|D|12345|Musterstadt"))) << names.join(u'\n').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Berg|||||54321|Berg/Kr. Nord"))) << names.join(u'\n').toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("{\\b Ahnenkarteiliste}")));
-    EXPECT_TRUE(text.contains(QStringLiteral("FOKO_ID\\cell ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("{\\b NAME\\cell JVON\\cell JBIS\\cell LAND\\cell STAAT\\cell PLZ\\cell ORT\\cell ")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("M\\'fcller\\cell ")) || text.contains(QStringLiteral("Müller\\cell ")))
         << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen));
@@ -308,47 +335,55 @@ TEST_F(PlaceAppendicesTest, CardListIsWrittenAsDbaseBesideTheReportAndAsATable) 
 
 namespace {
 
-// Müller at Berg (two places of that name told apart by their additions) and at Musterstadt:
-// the years of the events there give each name-place row its period.
+// Müller at two places named Berg (told apart by their additions and postcodes) and at
+// Musterstadt: the years of the events there give each row its period, written as centuries.
 class CardListPeriodsTest : public AppendicesTest {
 protected:
     void SetUp() override {
         AppendicesTest::SetUp();
-        places({{{f::Ort, "Berg"}, {f::Zusatz, "Kr. Nord"}, {QStringLiteral("Tz"), "/"}},
-                {{f::Ort, "Berg"}, {f::Zusatz, "Kr. Süd"}, {QStringLiteral("Tz"), "/"}},
+        places({{{f::Ort, "Berg"}, {f::Zusatz, "Kr. Nord"}, {QStringLiteral("Tz"), "/"}, {f::PLZ, "11111"}, {f::Terr, "MFR"},
+                 {QStringLiteral("Foko-Id"), "BERGNO"}, {QStringLiteral("gLaenge"), "11:00:00"}, {QStringLiteral("gBreite"), "49:00:00"}},
+                {{f::Ort, "Berg"}, {f::Zusatz, "Kr. Süd"}, {QStringLiteral("Tz"), "/"}, {f::PLZ, "22222"}},
                 {{f::Ort, "Musterstadt"}}});
         persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"},
                   {f::GebOrt, "Berg/Kr. Nord"}, {f::GebDat, "1850.03.01"},
-                  {f::SterOrt, "Berg/Kr. Süd"}, {f::SterDat, "1890.01.01"}},
+                  {f::SterOrt, "Berg/Kr. Süd"}, {f::SterDat, "1910.01.01"}},
                  {{f::PN, 2}, {f::Geschl, "f"}, {f::FName, "Müller"}, {f::VName, "Anna"},
                   {f::GebOrt, "Berg/Kr. Nord"}, {f::GebDat, "1853.01.01"}},
                  {{f::PN, 3}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Karl"},
                   {f::GebOrt, "Musterstadt"}, {f::GebDat, "1880"}, {f::TaufOrt, "Musterstadt"}}});
+        // Marked as hidden: the privacy filter keeps back name and places.
+        testsupport::appendRows(state().DatabaseDir, t::Ahnen,
+                                {{{f::PN, 4}, {f::Vater, 0}, {f::Mutter, 0}, {f::Punt, "ja"}, {f::Geschl, "m"},
+                                  {f::FName, "Geheim"}, {f::GebOrt, "Berg/Kr. Nord"}, {f::GebDat, "1800.01.01"},
+                                  {f::SterOrt, "Berg/Kr. Nord"}, {f::SterDat, "1870.01.01"}}});
         open();
     }
 };
 
 }  // namespace
 
-// The minimum period drops name-place rows without a period or with a shorter one;
-// without "mit Zusatz" the places lose their additions and the rows of one place merge.
-TEST_F(CardListPeriodsTest, ShortPeriodsAreDroppedAndPlacesWithoutAdditionsMerge) {
+// The main rule ("FOKO-Regel") over a list: the minimum period drops rows without a period
+// or with a shorter one; "mit Zusatz" gives the places their additions by their postcodes.
+TEST_F(CardListPeriodsTest, ShortPeriodsAreDroppedAndPlacesGetTheirAdditions) {
     report->closing.ancestorCardList = [this] { exchange::WriteAncestorCardList(*database, *report, *lists); };
     options.set(opt::mONList, true);
+    options.set(opt::ONBox, 0);
     struct Case {
         int minYears;
         bool additions;
-        QStringList rows;  // name|place|from|to|count
+        QStringList rows;  // NAME|JVON|JBIS|LAND|STAAT|PLZ|ORT
     };
     const Case cases[] = {
+        // Nord 1850-1853, Süd a death in 1910 (Bis only), Musterstadt a birth in 1880 (Von only).
+        {0, false,
+         {QStringLiteral("Müller|19||BY||11111|Berg"), QStringLiteral("Müller||20|||22222|Berg"),
+          QStringLiteral("Müller|19|||||Musterstadt")}},
         {0, true,
-         {QStringLiteral("Müller|Berg/Kr. Nord|1850|1853|2"), QStringLiteral("Müller|Berg/Kr. Süd|1890|1890|1"),
-          QStringLiteral("Müller|Musterstadt|1880|1880|2")}},
-        // Nord spans three years; Süd and Musterstadt only one year each.
-        {2, true, {QStringLiteral("Müller|Berg/Kr. Nord|1850|1853|2")}},
+         {QStringLiteral("Müller|19||BY||11111|Berg/Kr. Nord"), QStringLiteral("Müller||20|||22222|Berg/Kr. Süd"),
+          QStringLiteral("Müller|19|||||Musterstadt")}},
+        {3, true, {QStringLiteral("Müller|19||BY||11111|Berg/Kr. Nord")}},
         {4, true, {}},
-        // Both Bergs become one row with the whole period and both counts.
-        {0, false, {QStringLiteral("Müller|Berg|1850|1890|3"), QStringLiteral("Müller|Musterstadt|1880|1880|2")}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -366,12 +401,46 @@ TEST_F(CardListPeriodsTest, ShortPeriodsAreDroppedAndPlacesWithoutAdditionsMerge
         lists::DbfTable table;
         if (QFileInfo::exists(dbf)) {
             ASSERT_TRUE(lists::ReadDbfTable(dbf, table));
-            for (const QStringList& row : table.rows)
-                rows << QStringList{row.at(0), row.at(1), row.at(10), row.at(11), row.at(12)}.join(u'|');
+            for (const QStringList& row : table.rows) rows << row.join(u'|');
         }
         rows.sort();
-        EXPECT_EQ(rows, c.rows) << rows.join(u'\n').toStdString();
+        QStringList expected = c.rows;
+        expected.sort();
+        EXPECT_EQ(rows, expected) << rows.join(u'\n').toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("{\\b Ahnenkarteiliste}")), !c.rows.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen));
     }
+}
+
+// The name-to-place lists of dated persons: with a minimum period the rows without a period
+// or with a shorter one are gone and so is the column Art; the places keep their additions
+// and carry their coordinates.
+TEST_F(CardListPeriodsTest, PlaceNameListDropsShortPeriodsAndTheKindColumn) {
+    options.set(opt::mONList, true);
+    options.set(opt::ONBox, 0);
+    options.set(opt::ZeitCtr2, 3);
+    options.set(opt::mZus, true);
+    options.set(familydb::options::oLeb, true);
+    options.set(familydb::options::mPunt, true);
+    options.set(familydb::options::Edit1, QStringLiteral("9999"));
+    report->closing.placeNameList = [this] { exchange::WriteListPlaceNameLists(*database, *report, *lists); };
+    openReport(QStringLiteral("zeit_ALN.rtf"));
+    refer({{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}});
+    const QString text = closeAndRead(outDir + QStringLiteral("zeit_ALN.rtf"));
+    const qsizetype byName = text.indexOf(QStringLiteral("Namen-zu-Orte-Liste"));
+    const qsizetype byPlace = text.indexOf(QStringLiteral("Orte-zu-Namen-Liste"));
+    ASSERT_GE(byName, 0) << text.toStdString();
+    ASSERT_GT(byPlace, byName);
+    const QString names = text.mid(byName, byPlace - byName);
+    EXPECT_TRUE(names.contains(QStringLiteral("Rel\\cell Von\\cell Bis\\cell \\row }"))) << names.toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("Art\\cell")));
+    EXPECT_TRUE(names.contains(QStringLiteral("\\intbl Müller\\cell Berg/Kr. Nord\\cell 11111\\cell MFR\\cell \\cell \\cell 1850\\cell 1853\\cell ")))
+        << names.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Musterstadt"))) << "a one-year row is below the minimum";
+    EXPECT_FALSE(text.contains(QStringLiteral("Berg/Kr. Süd")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Geheim"))) << "a hidden person gives no row";
+    const QString places = text.mid(byPlace);
+    EXPECT_TRUE(places.contains(QStringLiteral("\\intbl Berg/Kr. Nord\\cell 11:00:00\\cell 49:00:00\\cell 11111\\cell MFR\\cell ")))
+        << places.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen));
 }

@@ -1,5 +1,7 @@
 #include "exchange/gedcom/gedcomimport.h"
 
+#include "places/placesmerge.h"
+
 #include "common/dates.h"
 #include "common/showmessage.h"
 #include "exchange/gedcom/mediatakeover.h"
@@ -23,6 +25,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -1106,15 +1109,46 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
 }
 
 void GedcomImport::TakeOverPlaceRecords() {
-    if (!registry_ || !places_ || !places_->isActive()) return;
+    if (!orte_ || !places_ || !places_->isActive()) return;
     exchangeProgress().InitPBar(std::min(1500, places_->recordCount()), QStringLiteral("Orte werden übernommen"));
-    for (places_->first(); !places_->eof(); places_->next()) {
-        registry_->AngabeSpeichern(places_->value(wf::Ort).toString(), places_->value(wf::Zusatz).toString(),
-                                   places_->value(wf::Tz).toString(), places_->value(wf::PLZ).toString(),
-                                   places_->value(wf::Nat).toString(), places_->value(wf::Terr).toString(),
-                                   registry_->runStatus());
-        exchangeProgress().IncPBar();
+    QString status = db_.options().text(settings::options::OStat);
+    if (status.isEmpty() && registry_) status = registry_->runStatus();
+    // Field by field: what Orte.db lacks is filled, a differing value stays and goes to the log.
+    const places::PlaceMergeResult r = places::MergePlaceRecords(
+        *orte_, *places_, places_->filePath(), status,
+        [this](const QString& head, const QString& message) { log_.LogImportMessage(head, 0, message, true); },
+        [this](const QString& memo) { return PlaceMemoText(memo); });
+    if (r.status == places::PlaceMergeResult::NotExtended)
+        ui::interaction().showMessage(2, places::NotExtendedMessage());
+    placesExamined_ = r.examined;
+    placesInserted_ = r.inserted;
+}
+
+QString GedcomImport::PlaceMemoText(const QString& memo) const {
+    // "@N12@", "@S3@", "@R1@", "@O4@": the note, repository or media text, or the source's
+    // title and description; a pointer no record answers stays as written.
+    static const QRegularExpression pointer(QStringLiteral("@([NSRO][^@\\s]*)@"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = pointer.globalMatch(memo); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += memo.mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        const QString ident = m.captured(1);
+        QString text;
+        if (ident.startsWith(u'S')) {
+            if (sources_ && sources_->isActive() && sources_->findKey({ident}))
+                text = QStringList{sources_->value(wf::Title).toString().trimmed(),
+                                   sources_->value(wf::Descr).toString().trimmed()}
+                           .filter(QRegularExpression(QStringLiteral("\\S")))
+                           .join(QStringLiteral(", "));
+        } else if (notes_ && notes_->isActive() && notes_->findKey({ident})) {
+            text = notes_->value(wf::Memo).toString().trimmed();
+            if (text.isEmpty()) text = notes_->value(wf::TXT2).toString().trimmed();
+        }
+        out += text.isEmpty() ? m.captured(0) : text;
     }
+    return out + memo.mid(from);
 }
 
 QString GedcomImport::cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo) {

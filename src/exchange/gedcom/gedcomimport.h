@@ -80,6 +80,9 @@ public:
     int sourcesStored() const { return sourceKeys_ ? sourceKeys_->stored() : 0; }
     int notesRead() const { return notesRead_; }
     int placesRead() const { return placesRead_; }
+    // The place records the take-over found in Orte.db (completed where empty) and added.
+    int placesExamined() const { return placesExamined_; }
+    int placesInserted() const { return placesInserted_; }
     // Rows of Verbund.db the import added (godparents, witnesses, adoptive parents ...).
     int connectionsCreated() const { return connectionsCreated_; }
     // The listing of a "nur Liste" run ("<file>.txt" beside the file); empty otherwise.
@@ -196,6 +199,8 @@ private:
     QString NormaliseImportPlace(const QString& value);
     // "Orte übernehmen": the place work table's rows into the places table at the end.
     void TakeOverPlaceRecords();
+    // A place record's memo with its note and source pointers replaced by their texts.
+    QString PlaceMemoText(const QString& memo) const;
     // Cuts an address (after " # ") off a place that is too long for its field or is an
     // address only; the address goes to `memo` after `lead`.
     QString cutAddress(const QString& place, int fieldSize, const QString& lead, QString& memo);
@@ -356,6 +361,8 @@ private:
     int notesRead_ = 0;
     int placesRead_ = 0;
     std::unique_ptr<SourceKeyStore> sourceKeys_;
+    int placesExamined_ = 0;
+    int placesInserted_ = 0;
     QHash<QString, QString> keyBySource_;  // SOUR cross-reference -> key
 };
 

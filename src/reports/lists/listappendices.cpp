@@ -7,6 +7,7 @@
 #include "places/orteconstants.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "reports/output/registers.h"
 #include "reports/output/reportoutput.h"
 
 #include <QFileInfo>
@@ -169,91 +170,52 @@ void ListAppendices::WriteAlphabeticalPersonList() {
     w->setIndexName(QString());
 }
 
-void ListAppendices::WritePlaceNameList(db::Table& ortNamen, bool placesOnly, const QString& anyName) {
+void ListAppendices::WritePlaceNameList(db::Table& ortNamen, const PlaceNameListLayout& layout) {
     if (!ortNamen.isActive() || ortNamen.isEmpty() || !report_.isOpen())
         return;
-    if (report_.statusText)
-        report_.statusText(QStringLiteral("OrteNamenListe wird erstellt"));
     namespace o = fields::orte;
+    if (report_.AppendixStarted)
+        report_.write(kPageBreak);
+    report_.AppendixStarted = true;
 
-    // Names to places, in the primary order Name;Ort;PLZ.
+    // Names to places, in the primary order Name;Ort;PLZ, the name on the first row of each.
+    QStringList byName{f::Name, f::Ort, f::PLZ, f::Terr, f::Nat, f::Rel};
+    if (layout.withKind)
+        byName << f::Art;
+    byName << f::Von << f::Bis;
     ortNamen.setIndexName(QString());
-    bool headed = false;
-    QString lastName;
-    for (ortNamen.first(); !ortNamen.eof(); ortNamen.next()) {
-        const QString name = trimmedText(ortNamen, f::Name);
-        if (name == anyName)
-            continue;
-        if (!headed) {
-            appendixHeading(QStringLiteral("Namen-zu-Orte-Liste"));
-            headed = true;
-        }
-        if (name != lastName) {
-            report_.writeLine(QStringLiteral("\\pard \\sb120\\keepn {\\b ") + RtfDataText(name) + QStringLiteral("}\\par "));
-            lastName = name;
-        }
-        QString place = trimmedText(ortNamen, f::Ort);
-        const QString plz = trimmedText(ortNamen, f::PLZ);
-        if (!plz.isEmpty())
-            place += QStringLiteral(" (") + plz + u')';
-        const int count = number(&ortNamen, f::Num);
-        report_.writeLine(QStringLiteral("\\pard \\li567 ") + RtfDataText(place) +
-                          (count > 1 ? QStringLiteral(" [") + QString::number(count) + u']' : QString()) +
-                          QStringLiteral("\\par "));
-    }
+    WriteRtfTable(report_, ortNamen, byName, QStringLiteral("Namen-zu-Orte-Liste"), 0, 0);
 
-    // Places to names (or the places alone), in the order Ort;PLZ;Name.
+    QStringList placeColumns{f::Ort};
+    if (layout.withCoordinates)
+        placeColumns << QString(o::gLaenge) << QString(o::gBreite);
+    placeColumns << f::PLZ << f::Terr << f::Nat;
     ortNamen.setIndexName(QStringLiteral("InxOrt"));
-    bool placesHeaded = false;
-    QString lastKey;
-    QStringList names;
-    QString pendingLine;
-    const auto flush = [&] {
-        if (pendingLine.isEmpty())
-            return;
-        QString line = pendingLine;
-        if (!placesOnly && !names.isEmpty())
-            line += QStringLiteral("\\line {\\i ") + RtfDataText(names.join(QStringLiteral(", "))) + QStringLiteral("}");
-        report_.writeLine(line + QStringLiteral("\\par "));
-        pendingLine.clear();
-        names.clear();
-    };
-    for (ortNamen.first(); !ortNamen.eof(); ortNamen.next()) {
-        const QString place = trimmedText(ortNamen, f::Ort);
-        const QString plz = trimmedText(ortNamen, f::PLZ);
-        const QString key = place + u'\x01' + plz;
-        if (!placesHeaded) {
-            appendixHeading(placesOnly ? QStringLiteral("Orte-Liste") : QStringLiteral("Orte-zu-Namen-Liste"));
-            placesHeaded = true;
-        }
-        if (key != lastKey) {
-            flush();
-            lastKey = key;
-            QStringList details;
-            const QString nat = trimmedText(ortNamen, f::Nat);
-            if (!plz.isEmpty())
-                details << (nat.isEmpty() ? plz : nat + u'-' + plz);
-            if (!placesOnly) {
-                const QString terr = trimmedText(ortNamen, f::Terr);
-                if (!terr.isEmpty())
-                    details << terr;
-                const QString lon = trimmedText(ortNamen, QString(o::gLaenge));
-                const QString lat = trimmedText(ortNamen, QString(o::gBreite));
-                if (!lon.isEmpty() && !lat.isEmpty())
-                    details << lat + QStringLiteral(" / ") + lon;
-            }
-            pendingLine = QStringLiteral("\\pard \\li567\\fi-567 {\\b ") + RtfDataText(place) + QStringLiteral("}");
-            if (!details.isEmpty())
-                pendingLine += QStringLiteral(" (") + RtfDataText(details.join(QStringLiteral(", "))) + u')';
-        }
-        const QString name = trimmedText(ortNamen, f::Name);
-        if (name != anyName && !name.isEmpty() && !names.contains(name))
-            names << name;
+    if (layout.placesOnly) {
+        // Each place once, in the order of Ort.
+        QString previous;
+        bool first = true;
+        const auto distinct = [&](db::Table& t) {
+            QStringList values;
+            for (const QString& c : placeColumns)
+                values << trimmedText(t, c);
+            const QString key = values.join(QChar(0x1f));
+            const bool fresh = first || key != previous;
+            first = false;
+            previous = key;
+            return fresh;
+        };
+        WriteRtfTable(report_, ortNamen, placeColumns, QStringLiteral("Orte-Liste"), -1, -1, {}, distinct);
+    } else {
+        const int lastPlaceColumn = int(placeColumns.size()) - 1;
+        QStringList byPlace = placeColumns;
+        byPlace << f::Name << f::Rel;
+        if (layout.withKind)
+            byPlace << f::Art;
+        byPlace << f::Von << f::Bis;
+        WriteRtfTable(report_, ortNamen, byPlace, QStringLiteral("Orte-zu-Namen-Liste"), 0, lastPlaceColumn);
     }
-    flush();
     ortNamen.setIndexName(QString());
-    if (report_.statusText)
-        report_.statusText(QString());
 }
 
 void ListAppendices::ReleaseTables() {

@@ -16,6 +16,12 @@ namespace reports {
 
 class ReportOutput;
 
+struct PlaceNameListLayout {
+    bool placesOnly = false;       // "reine OrteListe": the places alone instead of places to names
+    bool withKind = true;          // the column Art (left out when short periods were dropped)
+    bool withCoordinates = false;  // gLaenge and gBreite in the place columns
+};
+
 class ListAppendices {
 public:
     ListAppendices(FamilyDatabase& db, ReportOutput& report);
@@ -39,11 +45,11 @@ public:
     // Sort, with its references; on a new page. Nothing without persons.
     void WriteAlphabeticalPersonList();
 
-    // "Namen-zu-Orte-Liste" from the place-name table (rows grouped by Name, without the
-    // rows collected for maps under `anyName`), then "Orte-Liste" (`placesOnly`) or
-    // "Orte-zu-Namen-Liste" with the names, postcode, territory, country and coordinates of
-    // each place. Nothing when the table has no rows.
-    void WritePlaceNameList(db::Table& ortNamen, bool placesOnly, const QString& anyName);
+    // "Namen-zu-Orte-Liste" from the place-name table (Name, Ort, PLZ, Terr, Nat, Rel, Art,
+    // Von, Bis; the name on the first row of each name), then "Orte-Liste" (each place once)
+    // or "Orte-zu-Namen-Liste" (the place's columns on the first row of each place, then the
+    // names with their periods), as RTF tables. Nothing when the table has no rows.
+    void WritePlaceNameList(db::Table& ortNamen, const PlaceNameListLayout& layout);
 
     // Closes and deletes the reference table and closes the work table (the closing run
     // then keeps or deletes its file).

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <array>
 
@@ -66,9 +67,11 @@ QString RtfTableRowDefinition(const QList<int>& weights, double factor);
 // available width; with a group column (0 or more) the columns from it to
 // `lastBlankColumn` are left empty while the group value repeats. Values are escaped.
 // `columnWeights` (one per column) replace the weights of the fields where a list knows
-// its values better than the field sizes do.
+// its values better than the field sizes do. With `include` only the rows it accepts are
+// written.
 void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
-                   int groupColumn, int lastBlankColumn, const QList<int>& columnWeights = {});
+                   int groupColumn, int lastBlankColumn, const QList<int>& columnWeights = {},
+                   const std::function<bool(db::Table&)>& include = nullptr);
 // The note on the suppressed lines: each non-empty line, a line ending in a blank trimmed,
 // another followed by "...", joined by ", ".
 QString SuppressedLinesNote(QStringList lines);

@@ -333,7 +333,8 @@ QString RtfTableRowDefinition(const QList<int>& weights, double factor) {
 }
 
 void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& columns, const QString& title,
-                   int groupColumn, int lastBlankColumn, const QList<int>& columnWeights) {
+                   int groupColumn, int lastBlankColumn, const QList<int>& columnWeights,
+                   const std::function<bool(db::Table&)>& include) {
     if (columns.isEmpty()) return;
     QList<int> weights;
     int sum = 0;
@@ -367,6 +368,7 @@ void WriteRtfTable(ReportOutput& out, db::Table& table, const QStringList& colum
     QString previous;
     bool first = true;
     for (table.first(); !table.eof(); table.next()) {
+        if (include && !include(table)) continue;
         const QString group =
             groupColumn >= 0 && groupColumn < columns.size() ? familydb::rows::text(&table, columns[groupColumn]) : QString();
         const bool repeat = groupColumn >= 0 && !first && group == previous;

@@ -92,6 +92,7 @@ inline const QString mBild = QStringLiteral("mBild");          // pictures in me
 inline const QString mPart = QStringLiteral("mPart");          // all unions of a person, not only the marked one
 inline const QString mLP = QStringLiteral("mLP");              // all life phases, not only the preferred one
 inline const QString mOrteListRed = QStringLiteral("mOrteListRed");  // "reine OrteListe" instead of places to names
+inline const QString ONBox = QStringLiteral("ONBox");          // surname-place rule: 0 "FOKO-Regel", 1 "alle am Ort"
 inline const QString mZus = QStringLiteral("mZus");            // "mit Zusatz": place-name rows keep the place addition
 inline const QString ZeitCtr2 = QStringLiteral("ZeitCtr2");    // "minimale Zeitperiode": shorter name-place periods (years) are dropped
 
