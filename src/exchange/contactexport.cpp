@@ -1,4 +1,5 @@
 #include "exchange/contactexport.h"
+#include "exchange/nameperiods.h"
 #include "exchange/reportwebmap.h"
 
 #include "exchange/placenames.h"
@@ -195,8 +196,7 @@ int CollectContactRows(familydb::FamilyDatabase& db, const familydb::OptionSourc
     if (!orte)
         return 0;
     reports::phrases::PhraseContext ctx(db, options);
-    PersonPlaceChoice choice;
-    choice.allPhases = settings.withPhases;
+    const NamePlaceCachePtr cache = MakeNamePlaceCache();
     int walked = 0;
     {
         db::TransactionGuard tx{&ortNamen};
@@ -207,12 +207,11 @@ int CollectContactRows(familydb::FamilyDatabase& db, const familydb::OptionSourc
             if (!ctx.SetPerson(pn))
                 continue;
             // A person without a surname has nothing to offer other researchers.
-            const QString raw = reports::phrases::SurnameByRule(ctx).trimmed();
-            if (raw.isEmpty())
+            const QString surname = reports::phrases::SurnameByRule(ctx).trimmed();
+            if (surname.isEmpty())
                 continue;
-            const QString surname = reports::NormalizeSurname(raw);
             ++walked;
-            CollectPersonPlaces(db, *orte, ortNamen, pn, choice, surname);
+            AddPersonNamePlace(db, *orte, ortNamen, pn, surname, true, settings.withPhases, cache.get());
         }
         tx.commit();
     }

@@ -141,9 +141,12 @@ void TFDExch::readContactOptions() {
     for (const ContactField& field : kContactFields)
         if (auto* e = ContactPage->findChild<QLineEdit*>(QLatin1String(field.name)))
             e->setText(o.text(optionId(QLatin1String(field.name))));
+    // Never stored: the box keeps its own default ("mit Lebensphasen" on), as the runs read it.
     for (QCheckBox* b : {mFOKOLebph, mFOKOmark}) {
         const QSignalBlocker block(b);
-        b->setChecked(o.checked(optionId(b->objectName())));
+        const QString id = optionId(b->objectName());
+        if (!o.text(id).isEmpty())
+            b->setChecked(o.checked(id));
     }
     {
         const QSignalBlocker block(ZeitCtr1);

@@ -98,9 +98,10 @@ protected:
                                 {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, ""}},
                                  {{f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 3}, {f::ENrF, 1}, {f::V, "X"},
                                   {f::Datum, "01.05.1875"}, {f::Ort, "Würzburg"}}});
-        // Karl's occupation in Graz has no dates: a row without years.
+        // Karl worked in Graz for twenty years.
         testsupport::appendRows(state().DatabaseDir, t::LebPhasen,
-                                {{{f::PN, 4}, {f::Folge, 1}, {f::Lebensph, "Knecht"}, {f::Ort, "Graz"}, {f::Vorzug, "X"}}});
+                                {{{f::PN, 4}, {f::Folge, 1}, {f::Lebensph, "Knecht"}, {f::Ort, "Graz"}, {f::Vorzug, "X"},
+                                  {f::VonDatum, "01.01.1900"}, {f::BisDatum, "31.12.1920"}}});
         ASSERT_TRUE(openDatabase()) << failures.toStdString();
         state().CurrentPN = 1;
         database->GoToPN(1);
@@ -156,7 +157,7 @@ TEST_F(ContactExportTest, UploadFieldsFollowTheRules) {
               QStringLiteral("VFL0012Müller.txt"));
 }
 
-TEST_F(ContactExportTest, TheCircleBecomesTheUploadFileTheErrorListAndTheList) {
+TEST_F(ContactExportTest, TheCircleBecomesTheUploadFileAndTheList) {
     if (pythonMissing()) {
         if (testsupport::runningInCi()) FAIL() << "python3 missing";
         GTEST_SKIP() << "python3 missing";
@@ -177,14 +178,15 @@ TEST_F(ContactExportTest, TheCircleBecomesTheUploadFileTheErrorListAndTheList) {
     const QList<QStringList> rows = readBack(upload(), error);
     ASSERT_FALSE(rows.isEmpty()) << error.toStdString();
     EXPECT_EQ(rows.first(), exchange::ContactUploadHeader());
-    // In the order of name, place and postcode: Hans's birth and death places and the year
-    // of his marked union in Würzburg (his first union has no place), his first wife Anna,
-    // Karl, and Eva under her own name with the place of the marked union.
+    // In the order of name, place and postcode: Hans's birth and death places (a person with
+    // both adds no union), his first wife Anna, Karl, and Eva, who has no death, under her
+    // own name with the place and year of her union.
     const QList<QStringList> expected{
+        {"Müller", "1900", "1920", "", "A", "OFR", "8010", "Graz", ""},
         {"Müller", "1852", "1852", "", "B", "WAL", "4000", "Lüttich", ""},
         {"Müller", "1850", "1850", "", "D", "BY", "80331", "München", "MUNHENJN58AD"},
         {"Müller", "1880", "1880", "", "?", "", "?", "Ödland", ""},
-        {"Müller", "1875", "1910", "", "D", "BY", "97070", "Würzburg", ""},
+        {"Müller", "1910", "1910", "", "D", "BY", "97070", "Würzburg", ""},
         {"Schäfer", "1860", "1860", "", "A", "OFR", "8010", "Graz", ""},
         {"Schäfer", "1875", "1875", "", "D", "BY", "97070", "Würzburg", ""},
     };
@@ -192,22 +194,19 @@ TEST_F(ContactExportTest, TheCircleBecomesTheUploadFileTheErrorListAndTheList) {
     // Umlauts arrive as two-byte UTF-8 sequences.
     EXPECT_TRUE(readBytes(upload()).contains("M\xC3\xBCller\t"));
 
-    // Karl's dateless occupation in Graz is the one rejected row.
+    // Every row is complete: no error list.
     const QString errors = outDir + QStringLiteral("VFL0012Müller_Fehler.txt");
-    const QList<QStringList> rejected = readBack(errors, error);
-    ASSERT_EQ(rejected.size(), 2) << error.toStdString();
-    EXPECT_EQ(rejected.at(1), (QStringList{"Müller", "", "", "", "A", "OFR", "8010", "Graz", ""}));
-    EXPECT_TRUE(user.messages(3).contains(QStringLiteral("Es wurden 1 Datensätze nicht ausgegeben")));
+    EXPECT_FALSE(QFileInfo::exists(errors));
+    EXPECT_TRUE(user.messages(3).isEmpty());
     EXPECT_EQ(user.messages(1), QStringList{QStringLiteral("FOKO-Erstellung ist beendet")});
 
     // The hidden person is nowhere; the place "NN" is neither uploaded nor rejected.
     const QString listText = DecodeCp1252(readBytes(rtf));
-    for (const QByteArray& bytes : {readBytes(upload()), readBytes(errors), listText.toUtf8()}) {
+    for (const QByteArray& bytes : {readBytes(upload()), listText.toUtf8()}) {
         EXPECT_FALSE(bytes.contains("Heimlich"));
         EXPECT_FALSE(bytes.contains("Versteck"));
     }
     EXPECT_FALSE(readBytes(upload()).contains("Niemand"));
-    EXPECT_FALSE(readBytes(errors).contains("Niemand"));
     EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + t::OrtNamen)) << "the work table is deleted";
 
     // The list, as LibreOffice shows it.
@@ -231,6 +230,36 @@ TEST_F(ContactExportTest, TheCircleBecomesTheUploadFileTheErrorListAndTheList) {
 
 // "bei GoogleMaps": the list's places go into a web map beside the list, titled by the list;
 // the hidden person's place is not on it.
+// A row without years cannot be uploaded: it goes into the error list beside the file.
+TEST_F(ContactExportTest, RowsWithoutYearsGoToTheErrorList) {
+    if (pythonMissing()) {
+        if (testsupport::runningInCi()) FAIL() << "python3 missing";
+        GTEST_SKIP() << "python3 missing";
+    }
+    auto names = exchange::CreateOrtNamenTable(*database);
+    for (const auto& [name, year] : {std::pair{"Bauer", 1850}, std::pair{"Zöllner", 0}}) {
+        names->append();
+        names->setValue(f::Name, QString::fromUtf8(name));
+        names->setValue(f::Ort, QStringLiteral("Graz"));
+        names->setValue(f::PLZ, QStringLiteral("8010"));
+        names->setValue(f::Nat, QStringLiteral("A"));
+        if (year > 0) {
+            names->setValue(f::Von, year);
+            names->setValue(f::Bis, year);
+        }
+        names->post();
+    }
+    const exchange::UploadResult r = exchange::WriteContactUpload(*names, upload());
+    ASSERT_TRUE(r.written) << r.error.toStdString();
+    EXPECT_EQ(r.lines, 1);
+    EXPECT_EQ(r.rejected, 1);
+    QString error;
+    const QList<QStringList> rejected = readBack(r.errorFile, error);
+    ASSERT_EQ(rejected.size(), 2) << error.toStdString();
+    EXPECT_EQ(rejected.at(1), (QStringList{"Zöllner", "", "", "", "A", "", "8010", "Graz", ""}));
+    EXPECT_EQ(readBack(upload(), error).size(), 2);
+}
+
 TEST_F(ContactExportTest, TheListGetsItsWebMapBesideIt) {
     options.set(reports::options::mGoogleM, true);
     exchange::ContactExportSettings s;
@@ -271,7 +300,7 @@ TEST_F(ContactExportTest, MinimumPeriodDropsRowsOfOneYear) {
     QString error;
     const QList<QStringList> rows = readBack(upload(), error);
     ASSERT_EQ(rows.size(), 2) << error.toStdString();
-    EXPECT_EQ(rows.at(1), (QStringList{"Müller", "1875", "1910", "", "D", "BY", "97070", "Würzburg", ""}));
+    EXPECT_EQ(rows.at(1), (QStringList{"Müller", "1900", "1920", "", "A", "OFR", "8010", "Graz", ""}));
     EXPECT_FALSE(QFileInfo::exists(outDir + QStringLiteral("VFL0012Müller_Fehler.txt")));
     EXPECT_TRUE(user.messages(3).isEmpty());
 }
