@@ -1,4 +1,4 @@
-// personpage_bench [N] [--repeat R] [--seed S] [--kekule K]
+// personpage_bench [N] [--repeat R] [--seed S] [--kekule K] [--only display|walk]
 //
 // The person page on a generated family database of N persons (default 100,000, seed 7),
 // its Kekule table filled up to K numbers (default: as the proband's pedigree gives), each
@@ -15,7 +15,8 @@
 //   privacy   N GoToValPN calls with the state archive law | raw: one prepared SELECT of
 //             the dates per person (processor time; blocks of 5,000 persons taking turns)
 //   rules     the same | raw: that SELECT with the archive law evaluated on its dates
-// The goal for a display is well under 20 ms.
+// The goal for a display is well under 20 ms. With --only, just that part runs (R displays or
+// R*10 steps), for a profiler.
 
 #include "benchuser.h"
 #include "common/dates.h"
@@ -215,12 +216,15 @@ int main(int argc, char** argv) {
 
     int persons = 100000, repeat = 200, kekuleRows = 0;
     quint64 seed = 7;
+    QString only;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--repeat") && i + 1 < args.size())
             repeat = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--kekule") && i + 1 < args.size())
             kekuleRows = std::max(0, args[++i].toInt());
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i];
         else if (args[i] == QLatin1String("--seed") && i + 1 < args.size())
             seed = args[++i].toULongLong();
         else
@@ -290,6 +294,26 @@ int main(int argc, char** argv) {
         form->DisplayEltern(pn);
         return t.nsecsElapsed() / 1e6;
     };
+    if (!only.isEmpty()) {
+        double ms = 0;
+        if (only == QLatin1String("display")) {
+            for (int r = 0; r < repeat; ++r)
+                ms += display(heavy);
+            std::printf("%d displays: %.3f ms each\n", repeat, ms / repeat);
+        } else {
+            display(persons / 2);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < repeat * 10; ++i)
+                form->ATab->next();
+            std::printf("%d steps: %.3f ms each\n", repeat * 10, t.nsecsElapsed() / 1e6 / (repeat * 10));
+        }
+        form->CloseDBank();
+        DestroyProgramWindows();
+        familydb::removeProcessTempDir();
+        ui::setInteraction(previous);
+        return 0;
+    }
     std::vector<double> displayMs, pictureMs, rawMs;
     for (int r = 0; r < repeat; ++r)
         displayMs.push_back(display(heavy));

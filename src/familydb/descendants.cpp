@@ -17,6 +17,13 @@ namespace {
 // A person who has `pn` as father (man) or mother (anyone else) and `other` as the other
 // parent (0: unknown); with `other` below 0 any child counts.
 bool hasChild(db::Table& ahnen, int pn, bool man, int other) {
+    // A known other parent, or none asked for: existence checks that neither move the table
+    // nor switch its order.
+    const QString& field = man ? f::Vater : f::Mutter;
+    if (other < 0)
+        return ahnen.hasRecordWith(field, {pn});
+    if (other > 0)
+        return ahnen.hasRecordWith(field + QLatin1Char(';') + (man ? f::Mutter : f::Vater), {pn, other});
     ahnen.setIndexFieldNames(man ? f::Vater : f::Mutter);
     ahnen.setRange({pn}, {pn});
     bool found = false;
@@ -70,11 +77,8 @@ QStringList ChildDescendantMarks(FamilyDatabase& db, const QList<int>& childPns)
                 marks << QString::number(pn);
                 continue;
             }
-            ehen.setIndexFieldNames(man ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
-            ehen.setRange({pn}, {pn});
-            if (!ehen.isEmpty())
+            if (ehen.hasRecordWith(man ? f::PNM : f::PNF, {pn}))
                 marks << QLatin1Char('-') + QString::number(pn);
-            ehen.cancelRange();
         }
     } catch (const db::DbError&) {
     }

@@ -318,28 +318,23 @@ ExistenceMarks ExistenceOf(FamilyDatabase& db, int pn, bool marriagesRestricted)
             db.ETab->first();
     }
     if (usable(db.VbTab)) {
+        // Looked up without moving Verbund.db or switching its order; it is left without a
+        // range in its primary order, as a grid showing it expects.
         db::Table* v = db.VbTab;
         v->cancelRange();
-        v->setIndexFieldNames(f::PN);
-        bool any = v->findKey({pn});
-        v->setIndexFieldNames(f::PNV);
-        any = any || v->findKey({pn});
-        v->setIndexFieldNames(f::EN);
+        v->setIndexName(QString());
+        const bool any = v->hasRecordWith(f::PN, {pn}) || v->hasRecordWith(f::PNV, {pn});
         for (int en : marriages) {
-            if (en > 0 && v->findKey({en})) {
+            if (en > 0 && v->hasRecordWith(f::EN, {en})) {
                 e.marriageConnections = true;
                 break;
             }
         }
         e.connections = any || e.marriageConnections;
-        v->setIndexName(QString());
     }
-    if (db::Table* a = AhnenLookupTable(db)) {
-        // Children: a person who names this one as father (a man) or mother. Ahnen.db itself
-        // stays where it is, so a walk over it is not disturbed by the display.
-        a->setIndexFieldNames(man ? f::Vater : f::Mutter);
-        e.children = a->findKey({pn});
-    }
+    // Children: a person who names this one as father (a man) or mother. Ahnen.db itself
+    // stays where it is, so a walk over it is not disturbed by the display.
+    e.children = db.ATab->hasRecordWith(man ? f::Vater : f::Mutter, {pn});
     return e;
 }
 
@@ -444,21 +439,22 @@ bool EheHatKinder(FamilyDatabase& db) {
         return false;
     const int pnm = number(e, f::PNM);
     const int pnf = number(e, f::PNF);
-    const int back = a->isEmpty() ? 0 : number(a, f::PN);
+    // Both parents known: one existence check; Ahnen.db stays where it is and in its order
+    // (a walk in another order goes on from where it was).
+    if (pnm > 0 && pnf > 0)
+        return a->hasRecordWith(f::Mutter + QLatin1Char(';') + f::Vater, {pnf, pnm});
+    // An unknown parent (0 or blank) is looked for among the one parent's children.
+    db::Table* l = AhnenLookupTable(db);
+    if (!l)
+        return false;
+    const bool byMother = pnf > 0;
+    l->setIndexFieldNames(byMother ? f::Mutter : f::Vater);
+    const int key = byMother ? pnf : pnm;
+    l->setRange({key}, {key});
     bool found = false;
-    {
-        BusyGuard busy(db);
-        FrozenDisplaysGuard frozen(db);
-        const bool byMother = pnf > 0;
-        a->setIndexFieldNames(byMother ? f::Mutter : f::Vater);
-        const int key = byMother ? pnf : pnm;
-        a->setRange({key}, {key});
-        for (a->first(); !a->eof() && !found; a->next())
-            found = byMother ? number(a, f::Vater) == pnm : number(a, f::Mutter) == pnf;
-        a->cancelRange();
-        db.GoToPN(back);
-        db.setMovedWhileFrozen(false);
-    }
+    for (l->first(); !l->eof() && !found; l->next())
+        found = byMother ? number(l, f::Vater) == pnm : number(l, f::Mutter) == pnf;
+    l->cancelRange();
     return found;
 }
 

@@ -261,11 +261,16 @@ void GridArea::layColumns() {
     const QList<gridconfig::Spalte> used = CurrentGrid.used();
     const bool linksEditable = settingslink::optionChecked(settings::options::NumF);
     static const QStringList links = {f::PNM, f::PNF, f::PNV, f::EN, f::PN};
-    QList<ui::GridColumn> columns;
-    for (const gridconfig::Spalte& s : used)
-        columns.append({s.field, s.title, s.width, !linksEditable && links.contains(s.field)});
-    DBGrid1->setColumns(columns);
+    // The columns come with the widths fitted to the grid, so that laying them out again
+    // for the next person resizes nothing (a resized column makes the header measure itself).
     const QList<int> widths = gridconfig::ConfigWidths(used, DBGrid1->viewport()->width() + 40);
+    QList<ui::GridColumn> columns;
+    for (int i = 0; i < used.size(); ++i) {
+        const gridconfig::Spalte& s = used[i];
+        columns.append({s.field, s.title, i < widths.size() ? std::max(widths[i], 1) : s.width,
+                        !linksEditable && links.contains(s.field)});
+    }
+    DBGrid1->setColumns(columns);
     for (int i = 0; i < widths.size() && i < DBGrid1->tableModel()->columnCount(); ++i)
         DBGrid1->setColumnWidth(i, std::max(widths[i], 1));
 }

@@ -13,10 +13,12 @@
 #include "familydb/personpage.h"
 #include "mainwindow/dateedits.h"
 #include "mainwindow/historylists.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/editing.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/gridarea.h"
+#include "places/tfort.h"
 #include "platform/db/table.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
@@ -316,6 +318,14 @@ void TFormA::DisplayLP(int pn) {
     // The place is worded as the reports word it: the preposition the places table gives it
     // ("bei Hamburg") and its qualifier.
     reports::phrases::PhraseContext c(db_, db_.options());
+    // The places window's table is open while a database is (and closed for whatever
+    // changes or replaces its file): a cursor of the page beside it, closed with it, keeps
+    // the look-up's statements from one person to the next.
+    const ProgramWindows& windows = programWindows();
+    db::Table* places = windows.FOrt ? windows.FOrt->OrtTab : nullptr;
+    if (places && places->isActive() &&
+        QFileInfo(places->filePath()) == QFileInfo(db_.state().LookupDir + familydb::tables::Orte))
+        c.usePlacesTable(familydb::SecondCursor(db_, places, QStringLiteral("LifePhasePlaces")));
     showText(LPEdit, familydb::PreferredLifePhaseText(db_, pn, [&c](const QString& place, const QString& qualifier) {
         return reports::phrases::PlacePreposition(c, place) + reports::phrases::PlaceText(c, place, qualifier);
     }));

@@ -309,6 +309,17 @@ TEST_F(PersonPageTest, MarriageChildrenAndDescendantMarks) {
     EXPECT_TRUE(familydb::EheHatKinder(db()));
     ASSERT_TRUE(familydb::GoToEN(db(), 5));
     EXPECT_FALSE(familydb::EheHatKinder(db()));
+    // The look-up leaves Ahnen.db on its person and in its order: a walk by name goes on.
+    db::Table* a = db().ATab;
+    a->setIndexFieldNames(f::FName);
+    ASSERT_TRUE(a->findKey({QStringLiteral("Berg")}));
+    ASSERT_TRUE(familydb::GoToEN(db(), 4));
+    EXPECT_TRUE(familydb::EheHatKinder(db()));
+    EXPECT_EQ(a->indexFieldNames(), f::FName);
+    EXPECT_EQ(a->fieldByName(f::PN).asInteger(), 5);
+    a->next();
+    EXPECT_EQ(a->fieldByName(f::FName).asString(), QStringLiteral("Cron"));
+    ASSERT_TRUE(db().GoToPN(3));
     // All children of Karl (3): Paul, who is married and has children.
     EXPECT_EQ(familydb::FillChildren(db(), 3, 0, true, 1), 1);
     EXPECT_EQ(familydb::MarkChildrenWithDescendants(db(), 3, 2), QStringList{QStringLiteral("7")});

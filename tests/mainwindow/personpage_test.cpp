@@ -10,7 +10,11 @@
 #include "common/dates.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/scaling.h"
+#include "places/tfort.h"
+#include "platform/db/filelock.h"
+#include "platform/db/table.h"
 #include "settings/tfeinst.h"
 #include "support/familydbfixture.h"
 
@@ -278,6 +282,25 @@ TEST_F(PersonPageTest, LifePhaseLineTakesThePrepositionAndQualifierOfThePlace) {
         show(c.pn);
         EXPECT_EQ(form->LPEdit->text(), QString::fromUtf8(c.line));
     }
+    // A change in the places window's table shows at the next display; its table closed (as
+    // for a service that replaces the file), the page leaves no cursor of its own open.
+    db::Table* places = programWindows().FOrt->OrtTab;
+    ASSERT_TRUE(places->isActive());
+    places->setIndexFieldNames(f::Ort);
+    ASSERT_TRUE(places->findKey({QStringLiteral("Hamburg")}));
+    places->edit();
+    places->fieldByName(f::Praepos).setAsString(QStringLiteral("nahe"));
+    places->post();
+    show(8);
+    show(9);
+    EXPECT_EQ(form->LPEdit->text(), QStringLiteral("lebt seit 01.01.1980 nahe Hamburg (?)"));
+    const QString path = places->filePath();
+    places->close();
+    EXPECT_EQ(db::holdersInThisProcess(path), 0);
+    show(8);
+    show(9);
+    EXPECT_EQ(form->LPEdit->text(), QStringLiteral("lebt seit 01.01.1980 nahe Hamburg (?)"));
+    EXPECT_EQ(db::holdersInThisProcess(path), 0);
 }
 
 TEST_F(PersonPageTest, AWidePreferredPictureTakesAtMostHalfThePage) {

@@ -376,6 +376,65 @@ TEST(TableNavigation, TwoTablesOnOneFileSeeEachOthersPosts) {
     EXPECT_EQ(b->fieldByName("PN").asInteger(), 10);
 }
 
+// An existence check by field values looks at the whole file whatever the cursor's order,
+// range and state, never moves the cursor or disturbs its walk, and sees posts of another
+// table object on the file at once.
+TEST(TableNavigation, ExistenceChecksLeaveTheCursorAndSeeOtherPosts) {
+    TableFolder folder;
+    db::TableDef def = numberedDef();
+    def.add("Vater", db::FieldType::Integer);
+    auto a = folder.create("Kinder.db", def);
+    for (int pn = 1; pn <= 8; ++pn) {
+        QVariantMap row{{"PN", pn}, {"Name", pn % 2 ? QStringLiteral("Müller") : QStringLiteral("Jürgens")}};
+        if (pn > 2)
+            row.insert("Vater", pn / 3);
+        testsupport::addRow(*a, row);
+    }
+    a->setIndexName("InxAbw");
+    a->setRange({6}, {3});
+    a->first();
+    a->next();  // on 5, with a running walk over 6..3
+    ASSERT_EQ(a->fieldByName("PN").asInteger(), 5);
+    struct Case {
+        QString fields;
+        QVariantList values;
+        bool found;
+    };
+    const Case cases[] = {
+        {"PN", {8}, true},                       // outside the range
+        {"PN", {9}, false},
+        {"Vater;Name", {2, "Müller"}, true},     // PN 7
+        {"Vater;Name", {2, "müller"}, false},    // texts compare as locate compares them
+        {"Vater;Name", {1, "Müller"}, true},     // PN 3 and 5
+        {"Vater;Name", {1, "Jürgens"}, true},    // PN 4
+        {"Vater", {QVariant()}, true},           // blank: PN 1 and 2
+        {"Vater;PN", {QVariant(), 3}, false},
+        {"Vater", {0}, false},                   // a blank is not 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.toStdString() + " " + QVariant(c.values).toString().toStdString());
+        EXPECT_EQ(a->hasRecordWith(c.fields, c.values), c.found);
+    }
+    EXPECT_EQ(testsupport::errorKindOf([&] { a->hasRecordWith("Gibtsnicht", {1}); }), db::ErrorKind::FieldNotFound);
+    // The cursor and its walk are where they were.
+    EXPECT_EQ(a->fieldByName("PN").asInteger(), 5);
+    EXPECT_EQ(testsupport::walk(*a, "PN", false), (QStringList{"5", "4", "3"}));
+
+    // Another object's post is seen by the next check; an edit not posted is not.
+    auto b = folder.open("Kinder.db");
+    EXPECT_FALSE(a->hasRecordWith("Vater", {9}));
+    testsupport::addRow(*b, {{"PN", 20}, {"Name", "Neu"}, {"Vater", 9}});
+    EXPECT_TRUE(a->hasRecordWith("Vater", {9}));
+    ASSERT_TRUE(b->findKey({4}));
+    b->edit();
+    b->setValue("Vater", 7);
+    EXPECT_FALSE(b->hasRecordWith("Vater", {7}));
+    EXPECT_EQ(b->state(), db::TableState::Edit);
+    EXPECT_EQ(b->value("Vater").toInt(), 7);
+    b->post();
+    EXPECT_TRUE(a->hasRecordWith("Vater", {7}));
+}
+
 }  // namespace
 
 // Jumps by record number are made from the nearest of the known position, the start and

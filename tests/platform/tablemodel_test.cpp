@@ -1,6 +1,7 @@
 // The grid model over a table: rows in index order within range and filter, read on demand
 // (a 100,000-row table opens without reading every record), the current row following the
 // table and the table following the grid, and cells written through the table.
+#include "platform/db/filelock.h"
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tablemodel.h"
@@ -343,12 +344,18 @@ TEST_F(GridEditing, DeletedRowsLeaveTheModel) {
 }
 
 TEST_F(GridEditing, AClosedTableShowsNoRowsAndReopenedItsRows) {
+    const QString path = table.filePath();
+    EXPECT_EQ(column(1), (QStringList{"Adam", "Berta", "Cäsar", "Dora", "Emil"}));
     table.close();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.currentRow(), -1);
+    // The rows were read through a cursor of the model's own: it went with the table, so the
+    // file is free to be changed.
+    EXPECT_EQ(db::holdersInThisProcess(path), 0);
     table.open();
     EXPECT_EQ(model.rowCount(), 5);
     EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(column(1), (QStringList{"Adam", "Berta", "Cäsar", "Dora", "Emil"}));
 }
 
 TEST_F(GridEditing, AnExclusivelyOpenedTableIsShownToo) {
@@ -449,10 +456,34 @@ TEST_F(GridEditing, StartingOverAfterTheWakeReadsTheTableOnlyWhenOutOfStep) {
     grid.startOver(&source);
     EXPECT_EQ(resets, 2);
     table.cancel();
+    // Asleep: the rows go (they belong to where the table stood) and come back with the wake;
+    // the columns and their widths stay, so neither the model nor its header start over.
+    grid.setColumnWidth(0, 95);
+    source.disableControls();
+    ASSERT_TRUE(table.findKey({20}));
+    grid.startOver(&source);
+    EXPECT_EQ(m->rowCount(), 0) << "a sleeping table is shown on its wake";
+    EXPECT_EQ(m->currentRow(), -1);
+    grid.setColumns({{"Name", "Name", 95, false}});
+    EXPECT_EQ(m->rowCount(), 0);
+    source.enableControls();
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(m->columnCount(), 1);
+    EXPECT_EQ(grid.columnWidth(0), 95);
+    EXPECT_EQ(m->rowCount(), 5);
+    EXPECT_EQ(m->currentRow(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(m->data(m->index(3, 0)).toString(), "Dora");
+    // Only the widths change: the rows stay, the widths are taken.
+    grid.setColumns({{"Name", "Name", 70, false}});
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(grid.columnWidth(0), 70);
+    EXPECT_EQ(m->columns().value(0).width, 70);
+    // Closed and opened again while asleep: the same columns are read into.
     source.disableControls();
     grid.startOver(&source);
-    EXPECT_EQ(resets, 3);
-    EXPECT_EQ(m->rowCount(), 0) << "a sleeping table is shown on its wake";
+    table.close();
+    table.open();
     source.enableControls();
     EXPECT_EQ(m->rowCount(), 5);
     EXPECT_EQ(m->data(m->index(3, 0)).toString(), "Dora");

@@ -2190,20 +2190,19 @@ bool Table::hasRange() const { return d->rangeOn; }
 
 quint64 Table::positionSerial() const { return d->moveSerial; }
 
-bool Table::locate(const QString& fieldList, const QVariantList& values, LocateOptions options) {
-    d->checkActive();
-    d->checkBrowseMode();
-    d->ensureConfig();
+namespace {
+
+// The conditions of a search by field values (locate, hasRecordWith), values bound.
+void valueConditions(const Table::Impl& d, const QString& fieldList, const QVariantList& values,
+                     LocateOptions options, QStringList& conds, QList<BoundValue>& params) {
     const QStringList names = IndexDef{QString(), fieldList, 0}.fieldList();
     if (names.isEmpty() || values.size() < names.size())
         throw DbError(ErrorKind::General, QStringLiteral("Locate: Felder und Werte passen nicht zusammen (%1)").arg(fieldList));
-    QStringList conds;
-    QList<BoundValue> params;
     for (int i = 0; i < names.size(); ++i) {
-        const int f = d->def.fieldIndex(names[i]);
+        const int f = d.def.fieldIndex(names[i]);
         if (f < 0)
-            throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Feld %1 existiert nicht in %2").arg(names[i], d->displayPath()));
-        const FieldDef& fd = d->def.fields[f];
+            throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Feld %1 existiert nicht in %2").arg(names[i], d.displayPath()));
+        const FieldDef& fd = d.def.fields[f];
         const QString col = quoteIdent(fd.name);
         if (isTextType(fd.type)) {
             const QString text = values[i].isValid() ? values[i].toString() : QString();
@@ -2223,6 +2222,36 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, LocateO
             }
         }
     }
+}
+
+}  // namespace
+
+bool Table::hasRecordWith(const QString& fieldList, const QVariantList& values) {
+    d->checkActive();
+    d->ensureConfig();
+    QStringList conds;
+    QList<BoundValue> params;
+    valueConditions(*d, fieldList, values, {}, conds, params);
+    if (!d->inFilterCallback && d->stmts.size() > Impl::kMaxStatements)
+        d->finalizeStatements();
+    // Kept by its text among the table's statements; it never stands on a record, so the
+    // current record and a running walk are not touched.
+    sqlite3_stmt* s = d->prepare(QStringLiteral("SELECT 1 FROM main.data WHERE %1 LIMIT 1").arg(conds.join(QStringLiteral(" AND "))));
+    bindAll(s, params);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        throwSqliteError(d->db, rc, d->displayPath());
+    return rc == SQLITE_ROW;
+}
+
+bool Table::locate(const QString& fieldList, const QVariantList& values, LocateOptions options) {
+    d->checkActive();
+    d->checkBrowseMode();
+    d->ensureConfig();
+    QStringList conds;
+    QList<BoundValue> params;
+    valueConditions(*d, fieldList, values, options, conds, params);
     if (!d->runBefore(beforeScroll))
         return false;
     if (!d->seek(Dir::Fwd, 0, [&] { return conds.join(QStringLiteral(" AND ")); }, params, false))

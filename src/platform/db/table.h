@@ -174,6 +174,11 @@ public:
     bool hasRange() const;
     // Searches by field values regardless of the active index; cursor unchanged when not found.
     bool locate(const QString& fieldList, const QVariantList& values, LocateOptions options = {});
+    // Whether a record of the file has these values in these fields, compared as locate
+    // compares them, regardless of the order, range and filter; the cursor stays where it is
+    // (also in Edit or Insert state). An existence check by a statement prepared once: no
+    // order is switched and no record is read.
+    bool hasRecordWith(const QString& fieldList, const QVariantList& values);
 
     // ---- filters
     // The original's filter expressions: field comparisons with quoted literals

@@ -29,7 +29,8 @@ void DBGrid::setDataSource(DataSource* source) {
 }
 
 void DBGrid::startOver(DataSource* source) {
-    if (model_->dataSource() == source && model_->inStepWithTable())
+    // Asleep: the wake reads the rows anew and the grid follows the table then.
+    if (model_->dataSource() == source && (model_->inStepWithTable() || model_->sleepUntilWake()))
         restartView();
     else
         setDataSource(source);

@@ -41,9 +41,25 @@ bool TableModel::setColumns(const QList<GridColumn>& columns) {
     for (const GridColumn& c : columns)
         if (!c.fieldName.isEmpty())
             wanted.append(c);
-    // The same columns over rows just read: reading them again would show the same.
-    if (wanted == columns_ && inStepWithTable())
+    // The same columns over rows just read: reading them again would show the same. Only
+    // the widths changed (a grid fitting its columns to its width): the rows stay as well.
+    // Columns resolved while the table's controls are disabled are read into at the wake.
+    const auto sameButWidths = [&] {
+        if (wanted.size() != columns_.size())
+            return false;
+        for (int i = 0; i < wanted.size(); ++i)
+            if (wanted[i].fieldName != columns_[i].fieldName || wanted[i].title != columns_[i].title ||
+                wanted[i].readOnly != columns_[i].readOnly)
+                return false;
+        return true;
+    };
+    if (sameButWidths() && (inStepWithTable() || waitingForWake())) {
+        if (wanted != columns_) {
+            columns_ = wanted;
+            shown_ = wanted;  // a non-empty list is shown as it is
+        }
         return false;
+    }
     columns_ = wanted;
     tableReplaced();
     return true;
@@ -55,6 +71,43 @@ bool TableModel::inStepWithTable() const {
            stepSerial_ == t->positionSerial() && state_ == db::TableState::Browse &&
            t->state() == db::TableState::Browse && t->filePath() == boundPath_ &&
            t->fieldCount() == boundFieldCount_;
+}
+
+bool TableModel::waitingForWake() const {
+    const db::Table* t = table();
+    return t && t->isActive() && source_ && source_->controlsDisabled() && !frozenPath_.isEmpty() &&
+           t->filePath() == frozenPath_ && t->fieldCount() == frozenFieldCount_;
+}
+
+bool TableModel::sleepUntilWake() {
+    if (waitingForWake())
+        return true;
+    const db::Table* t = table();
+    if (!t || !t->isActive() || !source_ || !source_->controlsDisabled() || boundPath_.isEmpty() ||
+        t->filePath() != boundPath_ || t->fieldCount() != boundFieldCount_)
+        return false;
+    // As a start-over while the controls are disabled leaves the model (no rows until the
+    // wake), but the rows go as rows removed: the columns and the views' layout stay.
+    closeReader();
+    if (rowCount_ > 0) {
+        beginRemoveRows(QModelIndex(), 0, rowCount_ - 1);
+        rowCount_ = 0;
+        cache_.clear();
+        endRemoveRows();
+    }
+    cache_.clear();
+    frozenPath_ = boundPath_;
+    frozenFieldCount_ = boundFieldCount_;
+    boundPath_.clear();
+    boundFieldCount_ = 0;
+    state_ = db::TableState::Inactive;
+    currentRow_ = -1;
+    insertRow_ = -1;
+    anchor_ = db::Bookmark();
+    anchorRow_ = -1;
+    stepSerial_ = 0;
+    emit currentRowChanged(currentRow_);
+    return true;
 }
 
 int TableModel::columnOfField(const QString& fieldName) const {
@@ -103,8 +156,14 @@ void TableModel::tableReplaced() {
     state_ = db::TableState::Inactive;
     boundPath_.clear();
     boundFieldCount_ = 0;
+    frozenPath_.clear();
+    frozenFieldCount_ = 0;
     stepSerial_ = 0;
     db::Table* t = table();
+    if (t && t->isActive() && source_ && source_->controlsDisabled()) {
+        frozenPath_ = t->filePath();
+        frozenFieldCount_ = t->fieldCount();
+    }
     if (t && t->isActive() && !(source_ && source_->controlsDisabled())) {
         stepSerial_ = t->positionSerial();
         boundPath_ = t->filePath();
@@ -146,13 +205,35 @@ void TableModel::resync(bool contentsMayHaveChanged) {
     stepSerial_ = 0;
     db::Table* t = table();
     const db::TableState newState = t ? t->state() : db::TableState::Inactive;
-    if ((newState == db::TableState::Inactive) != (state_ == db::TableState::Inactive)) {
+    const auto sameColumnsAwake = [&] {
+        // The columns resolved again for the table as it is now (it may have been closed
+        // and opened meanwhile) must be those shown.
+        const QList<GridColumn> shown = shown_;
+        const QVector<int> fields = fieldIndex_;
+        resolveColumns();
+        return shown_ == shown && fieldIndex_ == fields;
+    };
+    if (newState != db::TableState::Inactive && state_ == db::TableState::Inactive && !frozenPath_.isEmpty() &&
+        t->filePath() == frozenPath_ && t->fieldCount() == frozenFieldCount_ && sameColumnsAwake()) {
+        // Awake on the file its columns were resolved for: the rows are read in below (as
+        // rows added to an empty model), the columns and the views' layout stay.
+        boundPath_ = frozenPath_;
+        boundFieldCount_ = frozenFieldCount_;
+        frozenPath_.clear();
+        frozenFieldCount_ = 0;
+        state_ = db::TableState::Browse;
+        rowCount_ = 0;
+        currentRow_ = -1;
+        insertRow_ = -1;
+    } else if ((newState == db::TableState::Inactive) != (state_ == db::TableState::Inactive)) {
         // Opened or closed: the columns and everything else start over.
         tableReplaced();
         return;
     }
-    if (newState == db::TableState::Inactive)
+    if (newState == db::TableState::Inactive) {
+        frozenPath_.clear();  // closed meanwhile: opened again, it starts over
         return;
+    }
     if (t->filePath() != boundPath_ || t->fieldCount() != boundFieldCount_) {
         tableReplaced();
         return;
@@ -229,6 +310,7 @@ void TableModel::resync(bool contentsMayHaveChanged) {
 // ----------------------------------------------------------------------------- reading rows
 
 void TableModel::closeReader() const {
+    readerCloses_.reset();
     if (reader_) {
         try {
             reader_->close();
@@ -238,20 +320,27 @@ void TableModel::closeReader() const {
     readerRow_ = -1;
 }
 
-// The reader is open only while a block is read: a cursor left open would keep the table
-// file's connection alive after the program closed the table (to replace or rename it).
+// The reader stays open between blocks (its prepared statements serve the next person's
+// rows) for as long as the table is open: it closes with the table, since a cursor left open
+// would keep the table file's connection alive after the program closed the table (to
+// replace or rename it).
 bool TableModel::openReader() const {
     db::Table* t = table();
     if (!t || !t->isActive())
         return false;
     try {
-        // A fresh cursor each time: one reused from another table would keep that table's
-        // index fields, and opening this table with them fails.
-        reader_ = std::make_unique<db::Table>();
-        reader_->setDatabaseName(t->databaseName());
-        reader_->setTableName(t->tableName());
-        reader_->setReadOnly(t->readOnly());
-        reader_->open();
+        if (!reader_ || !reader_->isActive() || reader_->filePath() != t->filePath() ||
+            reader_->readOnly() != t->readOnly()) {
+            // A fresh cursor for another file: one reused from another table would keep that
+            // table's index fields, and opening this table with them fails.
+            readerCloses_.reset();
+            reader_ = std::make_unique<db::Table>();
+            reader_->setDatabaseName(t->databaseName());
+            reader_->setTableName(t->tableName());
+            reader_->setReadOnly(t->readOnly());
+            reader_->open();
+            readerCloses_ = t->beforeClose.subscribe([this](db::Table&) { closeReader(); });
+        }
         const QString fields = t->indexFieldNames();
         if (!fields.isEmpty())
             reader_->setIndexFieldNames(fields);
@@ -354,7 +443,6 @@ void TableModel::fetchBlock(int first) const {
     } catch (const db::DbError&) {
         readerRow_ = -1;
     }
-    closeReader();
     block.used = ++useCounter_;
     if (cache_.size() >= kCachedBlocks) {
         auto oldest = std::min_element(cache_.begin(), cache_.end(),

@@ -51,6 +51,13 @@ public:
     // last stood on a record anew, with its controls awake: then starting over would read
     // nothing new.
     bool inStepWithTable() const;
+    // Whether the table's controls are disabled and the columns were resolved for the file it
+    // has open: the wake reads the rows, so starting over now would read nothing.
+    bool waitingForWake() const;
+    // While the table's controls are disabled: lets go of the rows read (as the start-over
+    // of a new source would), keeping the columns, so that the wake reads them anew.
+    // False when the model is not bound to the table's file (then it must start over).
+    bool sleepUntilWake();
 
     // The row of the table's current record (-1 when none).
     int currentRow() const { return currentRow_; }
@@ -119,6 +126,11 @@ private:
     // another file (or restructured) while its controls were disabled starts over.
     QString boundPath_;
     int boundFieldCount_ = 0;
+    // The file and field count the columns were resolved for while the table's controls were
+    // disabled (no rows read then): the wake reads the rows into the same columns without
+    // starting the views over. Empty when the columns were not resolved that way.
+    QString frozenPath_;
+    int frozenFieldCount_ = 0;
     // The table's positionSerial() when the model last read its shape; 0 when it has not since.
     quint64 stepSerial_ = 0;
 
@@ -128,6 +140,8 @@ private:
     int anchorRow_ = -1;
 
     mutable std::unique_ptr<db::Table> reader_;
+    // Closes the reader when the table closes (the reader is kept open between blocks).
+    mutable db::Subscription readerCloses_;
     mutable int readerRow_ = -1;      // stored row the reader stands on while it reads
     mutable QList<Block> cache_;
     mutable quint64 useCounter_ = 0;

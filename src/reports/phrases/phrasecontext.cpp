@@ -121,7 +121,11 @@ QString PhraseContext::SuppressedPersonText() const {
     return QStringLiteral("(") + name + QStringLiteral(")");
 }
 
+void PhraseContext::usePlacesTable(db::Table* places) { keptOrte_ = places; }
+
 db::Table* PhraseContext::placesTable() {
+    if (keptOrte_ && keptOrte_->isActive())
+        return keptOrte_;
     if (orteTried_)
         return orte_.get();
     orteTried_ = true;

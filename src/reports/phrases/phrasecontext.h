@@ -13,6 +13,7 @@
 #include "familydb/dboptions.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -77,6 +78,11 @@ public:
     familydb::FamilyDatabase& database;
     const familydb::OptionSource& options;
     ReportOutput* report;
+
+    // A cursor on the places table of the lookup folder kept by the caller, used instead of
+    // one opened for this context (a window showing one person after another keeps its
+    // prepared look-ups). It is not used once it is closed.
+    void usePlacesTable(db::Table* places);
 
     bool on(const QString& id) const { return options.checked(id); }
     int number(const QString& id) const { return options.number(id); }
@@ -152,6 +158,7 @@ private:
     QHash<QString, PlaceInfo> places_;
     QHash<int, bool> kekule_;
     std::unique_ptr<db::Table> orte_;
+    QPointer<db::Table> keptOrte_;
     std::map<QString, std::unique_ptr<db::Table>> runTables_;  // by "table|index"; null: cannot be opened
     bool orteTried_ = false;
     qint64 lookups_ = 0;
