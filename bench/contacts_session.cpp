@@ -102,7 +102,7 @@ public:
                                     ui::captionForMessageKind(kind), text);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
-        box->move(760, 480 + 60 * int(boxes.size()));
+        box->move(760, 400 + 160 * int(boxes.size()));
         boxes << box;
     }
     QString chooseOpenFile(const ui::FileChoice& choice) override {
