@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     const auto fill = [&](exchange::NamePlaceRule rule) {
         names.reset();
         names = exchange::CreateOrtNamenTable(database);
-        exchange::FillNamePlaceTable(database, *orte, *names, work, rule, true);
+        exchange::FillNamePlaceTable(database, options, *orte, *names, work, rule, true);
     };
     const double all = time(nullptr, [&] { fill(exchange::NamePlaceRule::AllAtPlace); });
     const int allRows = names->recordCount();

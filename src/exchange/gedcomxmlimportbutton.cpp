@@ -5,6 +5,7 @@
 #include "exchange/gedcomxml/gedcomxmlimport.h"
 #include "exchange/tfdexch.h"
 #include "familydb/familydatabase.h"
+#include "reports/output/reportoutput.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -49,6 +50,9 @@ void TFDExch::GCxmlImpBtnClick() {
                         2);
     }
     ShowMessageKind(run.summaryText(), run.aborted() ? 2 : 1);
+    // A report left open would go on with person numbers the import may have shifted.
+    if (reportOutput)
+        if (reports::ReportOutput* report = reportOutput()) report->CloseReportFile(true);
     if (afterImport) afterImport();
     if (imported) close();
 }

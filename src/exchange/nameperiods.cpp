@@ -16,6 +16,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "reports/phrases/datephrases.h"
+#include "reports/phrases/namephrases.h"
+#include "reports/phrases/phrasecontext.h"
 
 #include <QDir>
 #include <QHash>
@@ -622,8 +624,8 @@ AKListeResult WriteAKListe(db::Table& ortNamen, const QString& folder) {
     return r;
 }
 
-int FillNamePlaceTable(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, db::Table& work,
-                       NamePlaceRule rule, bool withLifePhases) {
+int FillNamePlaceTable(familydb::FamilyDatabase& db, const familydb::OptionSource& options, db::Table& orte,
+                       db::Table& ortNamen, db::Table& work, NamePlaceRule rule, bool withLifePhases) {
     if (!work.isActive() || !usable(db.ATab) || !ortNamen.isActive())
         return 0;
     familydb::FrozenDisplaysGuard frozen(db);
@@ -634,13 +636,16 @@ int FillNamePlaceTable(familydb::FamilyDatabase& db, db::Table& orte, db::Table&
         persons << work.value(f::PN).toInt();
     int found = 0;
     const NamePlaceCachePtr cache = MakeNamePlaceCache();
+    // The family name follows the settings' rule, as in the lists themselves: a married
+    // woman stands under the name the reader looks her up by.
+    reports::phrases::PhraseContext ctx(db, options);
     db::TransactionGuard tx{&ortNamen};
     for (int pn : persons) {
         // A person the privacy filter holds back gives neither name nor place.
-        if (pn <= 0 || !db.GoToValPN(pn))
+        if (pn <= 0 || !ctx.SetPerson(pn))
             continue;
         ++found;
-        const QString surname = text(db.ATab, f::FName).trimmed();
+        const QString surname = reports::phrases::SurnameByRule(ctx).trimmed();
         if (rule == NamePlaceRule::FokoRule)
             AddPersonNamePlace(db, orte, ortNamen, pn, surname, true, withLifePhases, cache.get());
         else

@@ -17,7 +17,10 @@
 #include <memory>
 
 namespace db { class Table; }
-namespace familydb { class FamilyDatabase; }
+namespace familydb {
+class FamilyDatabase;
+class OptionSource;
+}  // namespace familydb
 
 namespace exchange {
 
@@ -112,8 +115,9 @@ enum class NamePlaceRule { FokoRule = 0, AllAtPlace = 1 };
 
 // Fills the place-name table from the persons of a list work table (its PN column): every
 // person found that the privacy filter lets through adds its rows under its family name by
-// rule, reduced. Answers the persons taken.
-int FillNamePlaceTable(familydb::FamilyDatabase& db, db::Table& orte, db::Table& ortNamen, db::Table& work,
-                       NamePlaceRule rule, bool withLifePhases);
+// rule, reduced; the family name is the one the settings' surname rule (`options`) gives.
+// Answers the persons taken.
+int FillNamePlaceTable(familydb::FamilyDatabase& db, const familydb::OptionSource& options, db::Table& orte,
+                       db::Table& ortNamen, db::Table& work, NamePlaceRule rule, bool withLifePhases);
 
 }  // namespace exchange

@@ -14,6 +14,8 @@
 #include "common/coordinates.h"
 #include "common/dates.h"
 #include "lists/kekulewalk.h"
+#include "lists/legend.h"
+#include "lists/listoptions.h"
 #include "lists/mapsappendix.h"
 #include "lists/worktables.h"
 #include "lookup/windowservices.h"
@@ -28,6 +30,7 @@
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoptions.h"
 #include "reports/output/reportoutput.h"
+#include "reports/phrases/phrasecontext.h"
 #include "settings/internetaddresses.h"
 
 #include <QFileInfo>
@@ -408,7 +411,8 @@ void NamePlaceRun::fill(familydb::FamilyDatabase& db, reports::ReportOutput& rep
     };
     const NamePlaceRule rule =
         report.options().number(opt::ONBox) == 0 ? NamePlaceRule::FokoRule : NamePlaceRule::AllAtPlace;
-    FillNamePlaceTable(db, *orte_, *table_, work, rule, exchangeFlag(nameperiodoptions::mFOKOLebph, true));
+    FillNamePlaceTable(db, report.options(), *orte_, *table_, work, rule,
+                       exchangeFlag(nameperiodoptions::mFOKOLebph, true));
     minYears_ = report.options().number(opt::ZeitCtr2);
     db::TransactionGuard tx{table_.get()};
     DeleteShortPeriods(*table_, minYears_);
@@ -476,6 +480,21 @@ void WriteListPlaceNameLists(familydb::FamilyDatabase& db, reports::ReportOutput
     layout.placesOnly = report.options().checked(opt::mOrteListRed);
     layout.withKind = run.minYears() <= 0;
     layout.withCoordinates = run.orte()->hasField(QString(o::gLaenge));
+    if (report.options().checked(lists::options::mLeg) && !run.table()->isEmpty() && report.isOpen()) {
+        // The legend gets a page of its own in front of the lists: the page break that would
+        // otherwise start the lists starts the legend, and the legend's own closing break
+        // starts the lists, so no empty page stands between them.
+        // Without a legend file the break already written is the one the lists start with.
+        if (report.AppendixStarted) {
+            report.write(QStringLiteral("\r\n\\par \\page\\pard"));
+            report.AppendixStarted = false;
+        }
+        reports::phrases::PhraseContext ctx(db, report.options(), &report);
+        if (lists::CopyLegendTextFile(ctx, QStringLiteral("ON_Leg.txt"))) {
+            report.writeLine(QStringLiteral("\r\n\\par \\page\\pard"));
+            report.writeLine(QStringLiteral("\\pard "));
+        }
+    }
     lists.WritePlaceNameList(*run.table(), layout);
     const QString title = QStringLiteral("Orte aus Orte-zu-Namen-Liste");
     if (maps && report.options().checked(opt::mKarte) && report.options().checked(opt::mONL))

@@ -187,10 +187,10 @@ void WriteLegend(PhraseContext& c) {
     report->write(LegendText(c, text, familyBook));
 }
 
-void CopyLegendTextFile(PhraseContext& c, const QString& fileName) {
-    if (!c.report) return;
+bool CopyLegendTextFile(PhraseContext& c, const QString& fileName) {
+    if (!c.report) return false;
     const QString text = readTemplate(reports::ShippedHeaderDir() + fileName);
-    if (text.isEmpty()) return;
+    if (text.isEmpty()) return false;
     const int minimumPeriod = c.number(QStringLiteral("ZeitCtr2"));
     bool skipping = false;
     for (QString line : text.split(QLatin1Char('\n'))) {
@@ -206,6 +206,7 @@ void CopyLegendTextFile(PhraseContext& c, const QString& fileName) {
         }
         c.report->writeLine(line);
     }
+    return true;
 }
 
 QStringList SaveAbbreviationList() {

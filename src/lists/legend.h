@@ -40,8 +40,8 @@ QString LegendText(reports::phrases::PhraseContext& c, const QString& templateTe
 void WriteLegend(reports::phrases::PhraseContext& c);
 
 // Copies a legend text file of "AF_Texte/Header/" into the report ("ON_Leg.txt",
-// "KWLegende.txt"); nothing when it cannot be read.
-void CopyLegendTextFile(reports::phrases::PhraseContext& c, const QString& fileName);
+// "KWLegende.txt"); nothing when it cannot be read. True when something was written.
+bool CopyLegendTextFile(reports::phrases::PhraseContext& c, const QString& fileName);
 
 // The abbreviation list: "AF_Daten/Abkuerz.lst" with the life-phase tags and the period
 // abbreviations added (each once), saved as "akList.lst" among the user's data lists

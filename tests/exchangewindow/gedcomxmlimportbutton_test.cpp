@@ -1,10 +1,11 @@
 // The XML import button of the exchange window: the chosen GEDCOM XML file goes into the
 // open database and the summary names what was read; a broken file is refused with its
-// reason and changes nothing; without a database the button is off.
+// reason and changes nothing; without a database the button is off; a report left open is
+// closed after the import.
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
-#include "support/headlessdb.h"
+#include "reports/reportfixture.h"
 #include "support/qtprinters.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ namespace {
 
 namespace f = familydb::fields;
 
-class GedcomXmlImportButton : public testsupport::HeadlessDbTest {
+class GedcomXmlImportButton : public reportstest::ReportTest {
 protected:
     QString writeFile(const QString& name, const QByteArray& bytes) {
         const QString path = state().DatabaseDir + "../" + name;
@@ -77,6 +78,41 @@ TEST_F(GedcomXmlImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     user.answerFile(QString());
     w.GCxmlImpBtn->click();
     EXPECT_EQ(a->recordCount(), 3);
+}
+
+// The import may shift person numbers, so a report still open is finished before the
+// family is seen again; a refused file leaves it open.
+TEST_F(GedcomXmlImportButton, AnOpenReportIsClosedAfterTheImport) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    const QString good = writeFile("Eine.xml",
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><GEDCOM>"
+                                   "<IndividualRec Id=\"I1\"><IndivName>Jörg /Groß/</IndivName><Gender>M</Gender>"
+                                   "</IndividualRec></GEDCOM>");
+    const QString broken = writeFile("Kaputt.xml", "<GEDCOM><IndividualRec Id=\"I9\"><IndivName>Otto");
+    ASSERT_FALSE(good.isEmpty());
+    ASSERT_FALSE(broken.isEmpty());
+    TFDExch w;
+    w.setDatabase(database.get());
+    w.reportOutput = [this] { return report.get(); };
+
+    openReport(QStringLiteral("offen_ALS.rtf"));
+    ASSERT_TRUE(report->isOpen());
+    user.answerFile(broken);
+    w.GCxmlImpBtn->click();
+    EXPECT_TRUE(report->isOpen()) << "nothing was imported";
+
+    user.answerFile(good);
+    w.GCxmlImpBtn->click();
+    EXPECT_EQ(database->ATab->recordCount(), 1);
+    EXPECT_FALSE(report->isOpen());
+    EXPECT_TRUE(QString::fromLatin1(reportstest::readBytes(outDir + QStringLiteral("offen_ALS.rtf")))
+                    .endsWith(QString(20, u'}')));
+
+    // Without an open report the import runs as before.
+    user.answerFile(good);
+    w.GCxmlImpBtn->click();
+    EXPECT_FALSE(report->isOpen());
 }
 
 }  // namespace

@@ -7,13 +7,17 @@
 #include "exchange/placenames.h"
 #include "familydb/fields.h"
 #include "lists/dbffile.h"
+#include "lists/listoptions.h"
 #include "platform/db/table.h"
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoptions.h"
+#include "settings/optionids.h"
 #include "reportfixture.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QMap>
 
@@ -137,7 +141,7 @@ protected:
                 {{f::Ort, "Leerort"}}});
         persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"},
                   {f::GebOrt, "Musterstadt"}, {f::SterOrt, "Neudorf"}, {f::TaufOrt, "Nirgendwo"}},
-                 {{f::PN, 2}, {f::Geschl, "f"}, {f::FName, "Berg"}, {f::VName, "Anna"},
+                 {{f::PN, 2}, {f::Geschl, "f"}, {f::FName, "Berg"}, {f::FName2, "Schäfer, Brandt"}, {f::VName, "Anna"},
                   {f::GebOrt, "D 12345 Musterstadt"}, {f::BestOrt, "Berg/Kr. Nord"}},
                  {{f::PN, 3}, {f::Geschl, "m"}, {f::FName, "Fremd"}, {f::GebOrt, "Leerort"}}});
         // Person 1: the marked union and a further one, a preferred and a further life phase.
@@ -253,6 +257,95 @@ TEST_F(PlaceAppendicesTest, PlacesAloneAndNoDescriptionsWithoutText) {
     const QString list = both.mid(both.indexOf(QStringLiteral("\\widctlpar Orte-Liste")));
     EXPECT_EQ(list.count(QStringLiteral("\\intbl Musterstadt\\cell ")), 1) << list.toStdString();
     EXPECT_EQ(list.count(QStringLiteral("\\intbl Berg\\cell ")), 1);
+}
+
+// The surname of a row is the one the settings' filing rule gives, not always FName: under
+// "FName2" she stands under her further name (its first part), he keeps FName for lack of one.
+TEST_F(PlaceAppendicesTest, PlaceNameRowsFollowTheSurnameRule) {
+    options.set(opt::mONList, true);
+    options.set(opt::ONBox, 1);
+    struct Case {
+        int rule;
+        const char* herName;
+        const char* notHerName;
+    };
+    const Case cases[] = {{0, "Berg", "Schäfer"}, {1, "Schäfer", "Berg"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        options.set(settings::options::FNGrp, c.rule);
+        const QString file = QStringLiteral("regel%1_ALS.rtf").arg(++n);
+        openReport(file);
+        refer({{"1", 1}, {"2", 2}});
+        const QString text = closeAndRead(outDir + file);
+        const qsizetype byName = text.indexOf(QStringLiteral("Namen-zu-Orte-Liste"));
+        const qsizetype byPlace = text.indexOf(QStringLiteral("Orte-zu-Namen-Liste"));
+        ASSERT_GE(byName, 0) << text.toStdString();
+        const QString names = text.mid(byName, byPlace - byName);
+        // Her birth place, under the name of the rule.
+        EXPECT_TRUE(names.contains(QStringLiteral("\\intbl ") + QString::fromUtf8(c.herName) +
+                                   QStringLiteral("\\cell Berg\\cell ")))
+            << names.toStdString();
+        EXPECT_FALSE(names.contains(QStringLiteral("\\intbl ") + QString::fromUtf8(c.notHerName) + QStringLiteral("\\cell ")));
+        EXPECT_FALSE(names.contains(QStringLiteral("Brandt")));
+        EXPECT_TRUE(names.contains(QStringLiteral("\\intbl Müller\\cell ")));
+    }
+}
+
+// "Legende": the legend text file stands on a page of its own in front of the lists; with a
+// page break already due, the legend takes it and only its own break follows. A program folder
+// without the file writes no legend and the lists follow as before.
+TEST_F(PlaceAppendicesTest, LegendStandsBeforeThePlaceNameLists) {
+    options.set(opt::mONList, true);
+    options.set(opt::ONBox, 1);
+    options.set(lists::options::mLeg, true);
+    const QString heading = QStringLiteral("Legende zu den Namen- und Ortslisten");
+
+    // The place register stands before the lists, so a page break is due.
+    options.set(opt::mOrteInx, true);
+    openReport(QStringLiteral("legende_ALS.rtf"));
+    refer({{"1", 1}, {"2", 2}});
+    report->registers[1].add(QStringLiteral("Musterstadt"), QStringLiteral("1"));
+    const QString text = closeAndRead(outDir + QStringLiteral("legende_ALS.rtf"));
+    const qsizetype legend = text.indexOf(heading);
+    const qsizetype byName = text.indexOf(QStringLiteral("Namen-zu-Orte-Liste"));
+    ASSERT_GE(legend, 0) << text.toStdString();
+    ASSERT_GT(byName, legend);
+    // Every column of the list is explained, the kind of date too (no minimum period).
+    const QString legendText = text.mid(legend, byName - legend);
+    for (const char* column : {"Name", "Ort", "PLZ", "Terr", "Nat", "Rel", "Art", "Von", "Bis"})
+        EXPECT_TRUE(legendText.contains(QStringLiteral("{\\b ") + QString::fromLatin1(column) + u'}')) << column;
+    EXPECT_TRUE(legendText.contains(QStringLiteral("Art = Datumsart bei Einzelnennungen")));
+    EXPECT_EQ(legendText.count(QStringLiteral("\\page")), 1) << "no empty page between legend and lists";
+    EXPECT_TRUE(text.left(legend).right(60).contains(QStringLiteral("\\par \\page"))) << "the due break starts the legend";
+    EXPECT_TRUE(text.endsWith(QString(20, u'}')));
+
+    // Without the legend file: nothing of it, one break before the lists, the report closes.
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    const QString header = program.path() + QStringLiteral("/AF_Texte/Header/");
+    QDir().mkpath(header);
+    QFile::link(testsupport::sourceDataDir() + QStringLiteral("/AF_Daten"), program.path() + QStringLiteral("/AF_Daten"));
+    const QDir shipped(testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header"));
+    for (const QString& name : shipped.entryList(QDir::Files)) {
+        if (name != QStringLiteral("ON_Leg.txt")) {
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), header + name)) << name.toStdString();
+        }
+    }
+    const QString saved = ProgramDir;
+    ProgramDir = program.path() + QLatin1Char('/');
+    const auto restore = qScopeGuard([&] { ProgramDir = saved; });
+    openReport(QStringLiteral("ohnelegende_ALS.rtf"));
+    refer({{"1", 1}, {"2", 2}});
+    report->registers[1].add(QStringLiteral("Musterstadt"), QStringLiteral("1"));
+    const QString without = closeAndRead(outDir + QStringLiteral("ohnelegende_ALS.rtf"));
+    EXPECT_FALSE(without.contains(heading));
+    const qsizetype list = without.indexOf(QStringLiteral("Namen-zu-Orte-Liste"));
+    ASSERT_GE(list, 0) << without.toStdString();
+    const qsizetype lastBreak = without.lastIndexOf(QStringLiteral("\\page"), list);
+    ASSERT_GE(lastBreak, 0);
+    EXPECT_EQ(without.mid(lastBreak - 200, 200).count(QStringLiteral("\\page")), 0) << "one break, not two";
+    EXPECT_TRUE(without.endsWith(QString(20, u'}')));
 }
 
 TEST_F(PlaceAppendicesTest, WithoutAPlacesTableThePlaceAppendicesWriteNothing) {
@@ -420,6 +513,7 @@ TEST_F(CardListPeriodsTest, PlaceNameListDropsShortPeriodsAndTheKindColumn) {
     options.set(opt::ONBox, 0);
     options.set(opt::ZeitCtr2, 3);
     options.set(opt::mZus, true);
+    options.set(lists::options::mLeg, true);
     options.set(familydb::options::oLeb, true);
     options.set(familydb::options::mPunt, true);
     options.set(familydb::options::Edit1, QStringLiteral("9999"));
@@ -434,6 +528,15 @@ TEST_F(CardListPeriodsTest, PlaceNameListDropsShortPeriodsAndTheKindColumn) {
     const QString names = text.mid(byName, byPlace - byName);
     EXPECT_TRUE(names.contains(QStringLiteral("Rel\\cell Von\\cell Bis\\cell \\row }"))) << names.toStdString();
     EXPECT_FALSE(names.contains(QStringLiteral("Art\\cell")));
+    // The legend leaves out the kind of date with the column; what follows it stays.
+    const qsizetype legend = text.indexOf(QStringLiteral("Legende zu den Namen- und Ortslisten"));
+    ASSERT_GE(legend, 0);
+    ASSERT_LT(legend, byName);
+    const QString legendText = text.mid(legend, byName - legend);
+    EXPECT_FALSE(legendText.contains(QStringLiteral("Datumsart"))) << legendText.toStdString();
+    EXPECT_FALSE(legendText.contains(QStringLiteral("{\\b G}")));
+    EXPECT_TRUE(legendText.contains(QStringLiteral("{\\b Bis}")));
+    EXPECT_TRUE(legendText.contains(QStringLiteral("ge\\'e4nderte Personennamen")));
     EXPECT_TRUE(names.contains(QStringLiteral("\\intbl Müller\\cell Berg/Kr. Nord\\cell 11111\\cell MFR\\cell \\cell \\cell 1850\\cell 1853\\cell ")))
         << names.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Musterstadt"))) << "a one-year row is below the minimum";
