@@ -3,6 +3,7 @@
 #include "common/showmessage.h"
 #include "exchange/gedcom/filedialogs.h"
 #include "exchange/gedcom/gedcomimport.h"
+#include "exchange/importtable.h"
 #include "exchange/tfdexch.h"
 #include "familydb/familydatabase.h"
 #include "platform/db/dberror.h"
@@ -61,5 +62,7 @@ void TFDExch::GedComImpBtnClick() {
                             run.log().logPath(),
                         2);
     ShowMessageKind(run.summaryText(), run.aborted() ? 2 : 1);
+    // An aborted run took its persons back: there is nobody to list.
+    if (!run.aborted()) exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
     if (afterImport) afterImport();
 }

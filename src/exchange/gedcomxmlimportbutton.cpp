@@ -3,6 +3,7 @@
 #include "common/showmessage.h"
 #include "exchange/gedcom/filedialogs.h"
 #include "exchange/gedcomxml/gedcomxmlimport.h"
+#include "exchange/importtable.h"
 #include "exchange/tfdexch.h"
 #include "familydb/familydatabase.h"
 
@@ -49,6 +50,7 @@ void TFDExch::GCxmlImpBtnClick() {
                         2);
     }
     ShowMessageKind(run.summaryText(), run.aborted() ? 2 : 1);
+    if (imported) exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
     if (afterImport) afterImport();
     if (imported) close();
 }
