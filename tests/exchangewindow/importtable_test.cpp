@@ -1,11 +1,15 @@
 // The table of the imported persons offered after an import: the numbers after those the
 // database held before (not 1 ... count), nothing written on No or a cancelled dialog, a
-// family table never replaced by it, and no offer after an aborted run.
+// family table never replaced by it, and no offer after an aborted run. The GEDCOM import's
+// place work table is offered as a list as well.
+#include "common/charsets.h"
 #include "exchange/importtable.h"
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
+#include "lists/tablelists.h"
 #include "platform/db/table.h"
 #include "reports/output/reportoptions.h"
+#include "reports/reportfixture.h"
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
@@ -185,6 +189,76 @@ TEST_F(ImportTableOffer, AbortedImportOffersNothing) {
     EXPECT_TRUE(user.messages().last().startsWith("GEDCOM-Import ABGEBROCHEN")) << user.messages().last().toStdString();
     EXPECT_TRUE(user.questions().isEmpty()) << user.questions().join('|').toStdString();
     EXPECT_TRUE(user.callsOf(testsupport::CallKind::SaveFile).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The place work table a GEDCOM import keeps: listed into the report on Yes, left alone on No.
+class PlaceTableOffer : public reportstest::ReportTest {};
+
+TEST_F(PlaceTableOffer, YesListsTheKeptPlaceTableNoWritesNoReport) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    const QString path = state().DatabaseDir + "../Orte.ged";
+    reportstest::writeBytes(path, "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Kühn/\n1 BIRT\n2 DATE 1850\n"
+                                  "2 PLAC Adorf\n1 DEAT\n2 DATE 1920\n2 PLAC Düsseldorf\n"
+                                  "0 @I2@ INDI\n1 NAME Anna /Kühn/\n1 BIRT\n2 DATE 1880\n2 PLAC Adorf\n0 TRLR\n");
+    const QString question = "2 Ortsdatensätze in\r\n\r\n_LOC_Orte.db   gespeichert.\r\n\r\nMöchten Sie sie auslisten?";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        TFDExch w;
+        w.setDatabase(database.get());
+        w.reportOutput = [this] { return report.get(); };
+        user.clearCalls();
+        user.answerFile(path).answerNo().answer(yes);
+        if (yes) user.answerFile(outDir + "Orte.rtf");
+        w.GedComImpBtn->click();
+        EXPECT_EQ(user.questions(), (QStringList{kQuestion, question}));
+        EXPECT_TRUE(QFile::exists(state().DatabaseDir + "_LOC_Orte.db"));
+        EXPECT_EQ(QFile::exists(outDir + "Orte.rtf"), yes);
+    }
+    EXPECT_FALSE(report->isOpen());
+    const QString rtf = DecodeCp1252(reportstest::readBytes(outDir + "Orte.rtf"));
+    EXPECT_TRUE(rtf.contains("_LOC_Orte.db")) << rtf.right(800).toStdString();
+    EXPECT_TRUE(rtf.contains("Adorf"));
+    EXPECT_EQ(rtf.count("\\row"), 3);  // the heading row and the two places
+}
+
+// A table of more than 500 rows is listed only after the question; No writes no report.
+TEST_F(PlaceTableOffer, LongTableAsksBeforeListing) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    db::TableDef def;
+    def.add(f::PN, db::FieldType::Integer).add(QStringLiteral("Ort"), db::FieldType::Alpha, 40);
+    db::Table t;
+    t.setDatabaseName(outDir);
+    t.setTableName(QStringLiteral("Lang.db"));
+    t.setDefinitionForCreate(def);
+    t.createTable();
+    t.open();
+    {
+        db::TransactionGuard tx({&t});
+        for (int i = 1; i <= 501; ++i) {
+            t.append();
+            t.setValue(f::PN, i);
+            t.setValue(QStringLiteral("Ort"), QStringLiteral("Köln"));
+            t.post();
+        }
+        tx.commit();
+    }
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        user.clearCalls();
+        user.answer(yes);
+        if (yes) user.answerFile(outDir + "Lang.rtf");
+        const lists::TableListOutcome r = lists::PrintTableList(*report, user, t);
+        EXPECT_EQ(user.questions(), QStringList{"Möchten Sie wirklich 501 Einträge auslisten??"});
+        EXPECT_EQ(r.rows, yes ? 501 : 0);
+        EXPECT_EQ(QFile::exists(outDir + "Lang.rtf"), yes);
+        EXPECT_FALSE(report->isOpen());
+    }
 }
 
 }  // namespace
