@@ -41,10 +41,10 @@ QString OfferImportTable(familydb::FamilyDatabase& db, int shift, int count) {
         return {};
     }
     reports::ListWorkTables work(db);
-    work.createResultTable(path);
-    db::Table* table = work.listTable();
-    user.showProgress(QStringLiteral("Import-Tabelle wird angelegt"), count, 0);
-    {
+    try {
+        work.createResultTable(path);
+        db::Table* table = work.listTable();
+        user.showProgress(QStringLiteral("Import-Tabelle wird angelegt"), count, 0);
         db::TransactionGuard tx({table});
         for (int i = 1; i <= count; ++i) {
             table->append();
@@ -52,6 +52,12 @@ QString OfferImportTable(familydb::FamilyDatabase& db, int shift, int count) {
             table->post();
         }
         tx.commit();
+    } catch (const std::exception& e) {
+        // The import itself is done and stays; only its table could not be written.
+        work.closeListTable();
+        user.showProgress(QString(), 1000, 0);
+        user.showMessage(3, QString::fromUtf8(e.what()));
+        return {};
     }
     work.closeListTable();
     user.showProgress(QString(), 1000, 0);

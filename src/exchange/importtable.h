@@ -14,7 +14,8 @@ namespace exchange {
 // ("Import1.db" in the database folder proposed, made unique when file proposals are to be
 // unique). Nothing is asked when the run added nobody. A name of one of the program's own
 // tables is refused, so that the offer can never replace a table of the family data.
-// Returns the path written, empty when nothing was.
+// A table that cannot be written is reported as an error; the import stays. Returns the path
+// written, empty when nothing was.
 QString OfferImportTable(familydb::FamilyDatabase& db, int shift, int count);
 
 }  // namespace exchange

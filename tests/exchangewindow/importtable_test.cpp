@@ -143,6 +143,13 @@ TEST_F(ImportTableOffer, NoCancelOrAFamilyTableWritesNothing) {
         EXPECT_EQ(database->ATab->recordCount(), 3);
         EXPECT_EQ(database->ETab->recordCount(), 0);
     }
+    // A table that cannot be written (its folder is gone) is an error message; the family
+    // data stay as they are.
+    user.clearCalls();
+    user.answerYes().answerFile(state().DatabaseDir + "fehlt/Import1.db");
+    EXPECT_TRUE(exchange::OfferImportTable(*database, 7, 3).isEmpty());
+    EXPECT_EQ(user.messages(3).size(), 1) << user.messages().join('|').toStdString();
+    EXPECT_EQ(database->ATab->recordCount(), 3);
     // A run that added nobody asks nothing.
     user.clearCalls();
     EXPECT_TRUE(exchange::OfferImportTable(*database, 7, 0).isEmpty());
