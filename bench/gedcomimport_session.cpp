@@ -91,7 +91,8 @@ struct User : ui::Interaction {
     }
     bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
         const bool yes = !t.contains(QStringLiteral("Verzeichnisse für Bilder")) &&
-                         !t.contains(QStringLiteral("Tabelle der importierten Personen"));
+                         !t.contains(QStringLiteral("Tabelle der importierten Personen")) &&
+                         !t.contains(QStringLiteral("Möchten Sie sie auslisten?"));
         std::printf("question: %s -> %s\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" "))),
                     yes ? "Ja" : "Nein");
         return yes;

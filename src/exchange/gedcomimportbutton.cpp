@@ -3,12 +3,18 @@
 #include "common/showmessage.h"
 #include "exchange/gedcom/filedialogs.h"
 #include "exchange/gedcom/gedcomimport.h"
+#include "exchange/importtable.h"
 #include "exchange/tfdexch.h"
 #include "familydb/familydatabase.h"
+#include "lists/tablelists.h"
 #include "platform/db/dberror.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "reports/output/reportoutput.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -61,5 +67,34 @@ void TFDExch::GedComImpBtnClick() {
                             run.log().logPath(),
                         2);
     ShowMessageKind(run.summaryText(), run.aborted() ? 2 : 1);
+    // An aborted run took its persons back: there is nobody to list.
+    if (!run.aborted()) {
+        exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
+        OfferPlaceTableList(run.placeTablePath(), run.placesRead());
+    }
     if (afterImport) afterImport();
+}
+
+void TFDExch::OfferPlaceTableList(const QString& path, int places) {
+    if (path.isEmpty() || places <= 0 || !reportOutput) return;
+    ui::Interaction& user = ui::interaction();
+    const QString name = QFileInfo(path).fileName();
+    if (!user.askYesNo(QString::number(places) + QStringLiteral(" Ortsdatensätze in\r\n\r\n") + name +
+                           QStringLiteral("   gespeichert.\r\n\r\nMöchten Sie sie auslisten?"),
+                       ui::QuestionKind::Confirmation))
+        return;
+    reports::ReportOutput* out = reportOutput();
+    if (!out) return;
+    try {
+        db::Table table;
+        table.setDatabaseName(QFileInfo(path).absolutePath());
+        table.setTableName(name);
+        table.setReadOnly(true);
+        table.open();
+        lists::PrintTableList(*out, user, table);
+    } catch (const std::exception& e) {
+        // The import is done and kept; only the listing failed.
+        if (out->isOpen()) out->CloseReportFile(false);
+        ShowMessageKind(QString::fromUtf8(e.what()), 3);
+    }
 }

@@ -3,6 +3,7 @@
 #include "common/showmessage.h"
 #include "exchange/gedcom/filedialogs.h"
 #include "exchange/gedcomxml/gedcomxmlimport.h"
+#include "exchange/importtable.h"
 #include "exchange/tfdexch.h"
 #include "familydb/familydatabase.h"
 #include "reports/output/reportoutput.h"
@@ -53,6 +54,7 @@ void TFDExch::GCxmlImpBtnClick() {
     // A report left open would go on with person numbers the import may have shifted.
     if (reportOutput)
         if (reports::ReportOutput* report = reportOutput()) report->CloseReportFile(true);
+    if (imported) exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
     if (afterImport) afterImport();
     if (imported) close();
 }

@@ -3,6 +3,7 @@
 // database folder. The runs are headless (transfer/ownexport.h, transfer/ownimport.h).
 #include "exchange/tfdexch.h"
 
+#include "exchange/importtable.h"
 #include "exchange/transfer/ownexport.h"
 #include "exchange/transfer/ownimport.h"
 #include "familydb/bulkservices.h"
@@ -164,7 +165,7 @@ void TFDExch::DBImportClick() {
             }
         }
         showProgress(QString(), 1000, 0);
-        exchange::transfer::OfferImportTable(db, r.shift, r.persons, db.options().checked(reports::options::mUniqFil));
+        exchange::OfferImportTable(db, r.shift, r.persons);
     }
     showProgress(QString(), 1000, 0);
     if (afterImport) afterImport();

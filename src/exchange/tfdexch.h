@@ -66,6 +66,10 @@ public:
     // "GEDCOM &5.5.1": the user chooses a file, it is imported into the open database with
     // the options of the import tab, and the summary (or the abort) is shown.
     void GedComImpBtnClick();
+    // After a GEDCOM import that kept its place work table: "<n> Ortsdatensätze in ...
+    // gespeichert. Möchten Sie sie auslisten?", and on Yes the table as a list in the report
+    // output (nothing without one installed).
+    void OfferPlaceTableList(const QString& path, int places);
     // "GEDCOM &6.0": the user chooses a GEDCOM XML file, it is imported into the open database
     // (persons, unions, life phases, connected persons, media and sources) and the summary,
     // the refusal of a broken file or the abort is shown; the window closes after an import.

@@ -239,4 +239,20 @@ TableListOutcome WriteTableAsText(reports::ReportOutput& out, ui::Interaction& u
     return result;
 }
 
+TableListOutcome PrintTableList(reports::ReportOutput& out, ui::Interaction& ui, db::Table& table) {
+    const int rows = table.recordCount();
+    if (rows > 500 &&
+        !ui.askYesNo(QStringLiteral("Möchten Sie wirklich ") + QString::number(rows) + QStringLiteral(" Einträge auslisten??"),
+                     ui::QuestionKind::Confirmation))
+        return {};
+    const QString title = table.tableName();
+    out.OpenReportFile(title, TableListPortrait);
+    if (out.OpenReportKind() != TableListPortrait) return {};
+    table.first();
+    const TableListOutcome r = WriteTableAsRtf(out, ui, table, TableListPortrait, true, title);
+    // A refused table leaves the report open with its heading alone.
+    if (!r.written) out.CloseReportFile(false);
+    return r;
+}
+
 }  // namespace lists

@@ -67,4 +67,10 @@ TableListOutcome WriteTableAsRtf(reports::ReportOutput& out, ui::Interaction& ui
 TableListOutcome WriteTableAsText(reports::ReportOutput& out, ui::Interaction& ui, db::Table& table, int firstField,
                                   const QString& title, const QString& separator = QStringLiteral("\t"));
 
+// Any table into a report file of its own (portrait table, the table's name as title), for
+// the windows and runs that offer to list a table; above 500 rows only after "Möchten Sie
+// wirklich <n> Einträge auslisten??". The report is closed (and shown) afterwards; a report
+// that did not open (file dialog cancelled) writes nothing.
+TableListOutcome PrintTableList(reports::ReportOutput& out, ui::Interaction& ui, db::Table& table);
+
 }  // namespace lists

@@ -40,7 +40,7 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     ASSERT_TRUE(w.GedComImpBtn->isEnabled());
     int shown = 0;
     w.afterImport = [&] { ++shown; };
-    user.answerFile(path);
+    user.answerFile(path).answerNo();  // no table of the imported persons
     w.GedComImpBtn->click();
 
     EXPECT_EQ(w.lastGedcomFile, path);
@@ -141,7 +141,7 @@ TEST_F(GedcomTagPage, AssignedTagsArriveAfterWeiter) {
         EXPECT_EQ(w.UscGrid->item(1, 2)->text(), "");
         w.BitBtn1->click();
     };
-    user.answerFile(writeFile());
+    user.answerFile(writeFile()).answerNo();  // no table of the imported persons
     w.GedComImpBtn->click();
 
     EXPECT_TRUE(pageShown);

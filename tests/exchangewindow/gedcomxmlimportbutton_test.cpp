@@ -49,7 +49,7 @@ TEST_F(GedcomXmlImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     ASSERT_TRUE(w.GCxmlImpBtn->isEnabled());
     int shown = 0;
     w.afterImport = [&] { ++shown; };
-    user.answerFile(path);
+    user.answerFile(path).answerNo();  // no table of the imported persons
     w.GCxmlImpBtn->click();
 
     EXPECT_EQ(w.lastGedcomFile, path);

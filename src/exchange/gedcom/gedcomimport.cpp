@@ -329,8 +329,12 @@ void GedcomImport::closeTables() {
     DropSourcesWorkTable(sources_);
     if (places_) {
         const bool empty = places_->isActive() && places_->isEmpty();
-        if (empty) db::dropRunTable(places_);
-        else places_.reset();
+        if (empty) {
+            db::dropRunTable(places_);
+        } else {
+            placeTablePath_ = places_->filePath();
+            places_.reset();
+        }
     }
     sourceKeys_.reset();
     quellen_.reset();

@@ -80,6 +80,9 @@ public:
     int sourcesStored() const { return sourceKeys_ ? sourceKeys_->stored() : 0; }
     int notesRead() const { return notesRead_; }
     int placesRead() const { return placesRead_; }
+    // The place work table the run kept beside the database ("_LOC_<stem>.db", the record of
+    // the file's places); empty when it held nothing and was dropped.
+    const QString& placeTablePath() const { return placeTablePath_; }
     // The place records the take-over found in Orte.db (completed where empty) and added.
     int placesExamined() const { return placesExamined_; }
     int placesInserted() const { return placesInserted_; }
@@ -360,6 +363,7 @@ private:
     int sourceCounter_ = 0;
     int notesRead_ = 0;
     int placesRead_ = 0;
+    QString placeTablePath_;
     std::unique_ptr<SourceKeyStore> sourceKeys_;
     int placesExamined_ = 0;
     int placesInserted_ = 0;

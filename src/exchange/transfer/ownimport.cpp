@@ -569,36 +569,4 @@ OwnImportResult OwnImport::ImportOwnFormat(const QString& importDir) {
     return run.r;
 }
 
-void OfferImportTable(familydb::FamilyDatabase& db, int shift, int count, bool uniqueNames) {
-    ui::Interaction& user = ui::interaction();
-    if (count <= 0 ||
-        !user.askYesNo(QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?"),
-                       ui::QuestionKind::Confirmation))
-        return;
-    ui::FileChoice c;
-    c.title = QStringLiteral("Import-Tabelle definieren");
-    c.folder = db.state().DatabaseDir;
-    c.proposedName = UniqueFileName(db.state().DatabaseDir, QStringLiteral("Import1.db"), uniqueNames);
-    if (c.proposedName.isEmpty()) c.proposedName = QStringLiteral("Import1.db");
-    c.filters = {QStringLiteral("Paradox (*.db)")};
-    c.defaultSuffix = QStringLiteral("db");
-    const QString path = user.chooseSaveFile(c);
-    if (path.isEmpty()) return;
-    reports::ListWorkTables work(db);
-    work.createResultTable(path);
-    db::Table* table = work.listTable();
-    user.showProgress(QStringLiteral("Import-Tabelle wird angelegt"), count, 0);
-    {
-        db::TransactionGuard tx({table});
-        for (int i = 1; i <= count; ++i) {
-            table->append();
-            table->setValue(f::PN, shift + i);
-            table->post();
-        }
-        tx.commit();
-    }
-    work.closeListTable();
-    user.showProgress(QString(), 1000, 0);
-}
-
 }  // namespace exchange::transfer

@@ -63,8 +63,4 @@ private:
 // The closing message of a finished import ("Import abgeschlossen ...").
 QString OwnImportSummary(const OwnImportResult& r);
 
-// OfferImportTable: asks whether a result table of the imported persons Shift + 1 ...
-// Shift + Count is wanted and writes it where the user chooses ("Import1.db" proposed).
-void OfferImportTable(familydb::FamilyDatabase& db, int shift, int count, bool uniqueNames);
-
 }  // namespace exchange::transfer
