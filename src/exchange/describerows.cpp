@@ -3,6 +3,8 @@
 #include "exchange/placenames.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "places/orteconstants.h"
+#include "places/placestring.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "reports/output/reportoutput.h"
@@ -76,6 +78,22 @@ DescriptionTable::~DescriptionTable() {
         db::deleteTable(path);
     } catch (...) {
     }
+}
+
+bool findPlace(db::Table& orte, const QString& placeString) {
+    namespace o = fields::orte;
+    const places::ParsedPlace p = places::ParsePlaceString(placeString);
+    if (p.Ort.isEmpty())
+        return false;
+    orte.setIndexFieldNames(o::PrimaryOrder);
+    if (!orte.findKey({p.Ort, p.Zusatz}))
+        return false;
+    if (p.PLZ.isEmpty())
+        return true;
+    for (; !orte.eof() && field(orte, o::Ort) == p.Ort && field(orte, o::Zusatz) == p.Zusatz; orte.next())
+        if (field(orte, o::PLZ) == p.PLZ)
+            return true;
+    return orte.findKey({p.Ort, p.Zusatz});
 }
 
 }  // namespace exchange::describe

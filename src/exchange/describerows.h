@@ -30,6 +30,9 @@ bool insertRow(db::Table& ortNamen, const std::initializer_list<std::pair<QStrin
 QList<int> workPersons(db::Table* work);
 // Splits at commas: each part trimmed, empty parts kept.
 QStringList commaParts(const QString& s);
+// Positions the places table on the record a place string names; false when there is none.
+// Places of one name are told apart by their postcode.
+bool findPlace(db::Table& orte, const QString& placeString);
 // The heading of a section: on a new page when an appendix stands before it.
 void sectionHeading(reports::ReportOutput& report, const QString& title);
 // The heading of one place or entry, opening the group its text closes.

@@ -122,22 +122,6 @@ places::PlaceRecord recordOf(db::Table& orte) {
     return r;
 }
 
-// The places-table record a place string names: positioned and true when found.
-bool findPlace(db::Table& orte, const QString& placeString) {
-    const places::ParsedPlace p = places::ParsePlaceString(placeString);
-    if (p.Ort.isEmpty())
-        return false;
-    orte.setIndexFieldNames(o::PrimaryOrder);
-    if (!orte.findKey({p.Ort, p.Zusatz}))
-        return false;
-    if (p.PLZ.isEmpty())
-        return true;
-    for (; !orte.eof() && field(orte, o::Ort) == p.Ort && field(orte, o::Zusatz) == p.Zusatz; orte.next())
-        if (field(orte, o::PLZ) == p.PLZ)
-            return true;
-    return orte.findKey({p.Ort, p.Zusatz});
-}
-
 }  // namespace
 
 DescriptionMedia DescriptionMediaOf(const familydb::OptionSource& options) {

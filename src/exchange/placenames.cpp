@@ -1,4 +1,5 @@
 #include "exchange/placenames.h"
+#include "exchange/describerows.h"
 #include "exchange/reportwebmap.h"
 
 #include "exchange/nameperiods.h"
@@ -53,23 +54,6 @@ QString field(db::Table& t, const QString& name) {
     return t.hasField(name) ? t.value(name).toString().trimmed() : QString();
 }
 
-// The places-table record a place string names: positioned and true when found.
-bool findPlace(db::Table& orte, const QString& placeString) {
-    const places::ParsedPlace p = places::ParsePlaceString(placeString);
-    if (p.Ort.isEmpty())
-        return false;
-    orte.setIndexFieldNames(o::PrimaryOrder);
-    if (!orte.findKey({p.Ort, p.Zusatz}))
-        return false;
-    if (p.PLZ.isEmpty())
-        return true;
-    // Places of one name told apart by their postcode.
-    for (; !orte.eof() && field(orte, o::Ort) == p.Ort && field(orte, o::Zusatz) == p.Zusatz; orte.next())
-        if (field(orte, o::PLZ) == p.PLZ)
-            return true;
-    return orte.findKey({p.Ort, p.Zusatz});
-}
-
 places::PlaceRecord recordOf(db::Table& orte) {
     places::PlaceRecord r;
     r.Ort = field(orte, o::Ort);
@@ -110,7 +94,7 @@ void widenPeriod(db::Table& ortNamen, int from, int to) {
 
 void addPlace(db::Table& orte, db::Table& ortNamen, const QString& placeString, const QString& name, int from,
               int to) {
-    if (placeString.trimmed().isEmpty() || !findPlace(orte, placeString))
+    if (placeString.trimmed().isEmpty() || !describe::findPlace(orte, placeString))
         return;
     const places::PlaceRecord r = recordOf(orte);
     const QString shown = places::FormatPlaceName(r);
@@ -540,7 +524,7 @@ QList<places::LifePlace> PersonLifePlaces(familydb::FamilyDatabase& db, db::Tabl
         places::LifePlace p;
         p.dateKey = dateKey.trimmed();
         p.place = place.trimmed();
-        if (findPlace(orte, p.place)) {
+        if (describe::findPlace(orte, p.place)) {
             double lon = 0, lat = 0;
             TryParseDegrees(field(orte, o::gLaenge), lon);
             TryParseDegrees(field(orte, o::gBreite), lat);
