@@ -5,7 +5,9 @@
 #include "exchange/gedcom/gedcomimport.h"
 #include "exchange/importtable.h"
 #include "exchange/tfdexch.h"
+#include "familydb/bulkservices.h"
 #include "familydb/familydatabase.h"
+#include "familydb/guards.h"
 #include "lists/tablelists.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
@@ -69,10 +71,37 @@ void TFDExch::GedComImpBtnClick() {
     ShowMessageKind(run.summaryText(), run.aborted() ? 2 : 1);
     // An aborted run took its persons back: there is nobody to list.
     if (!run.aborted()) {
+        // Numbered unions of their own were numbered by the run; the others may be numbered now.
+        CheckImportedMarriageNumbers(run.firstNewEN(), run.shift(),
+                                     options.FamGrp != exchange::gedcom::FamilyMode::OwnUnionRows);
+        showProgress(QString(), 1000, 0);
         exchange::OfferImportTable(*database_, run.shift(), run.personsCreated());
         OfferPlaceTableList(run.placeTablePath(), run.placesRead());
     }
     if (afterImport) afterImport();
+}
+
+void TFDExch::CheckImportedMarriageNumbers(int firstEN, int shift, bool offerRenumbering) {
+    if (!checkImportedMarriages || !database_) return;
+    ui::Interaction& user = ui::interaction();
+    showProgress(QStringLiteral("EhenNummern und -Folgen werden geprüft"), 1000, 0);
+    QString file;
+    const int errors = checkImportedMarriages(firstEN, file);
+    if (errors <= 0) return;
+    user.showMessage(2, QString::number(errors) + QStringLiteral(" Ehen-Fehler, siehe Datei\r\n\r\n") + file +
+                            QStringLiteral("\r\n\r\nIm Menü Dienste können Sie die Ehen für den _Gesamtbestand_ "
+                                           "nummerieren lassen.\r\n\r\nEhenFolge-Fehler können Sie mit "
+                                           "Mehrzweckbereich [Folge] bereinigen."));
+    if (!offerRenumbering ||
+        !user.askYesNo(QStringLiteral("Sollen die Ehen für den _importierten_ Bestand jetzt nummeriert werden?"),
+                       ui::QuestionKind::Information))
+        return;
+    showProgress(QStringLiteral("Ehen werden nummeriert"), 1000, 0);
+    {
+        familydb::BusyGuard busy(*database_);
+        familydb::RenumberMarriages(*database_, shift + 1);
+    }
+    user.showMessage(1, QStringLiteral("Ehennummerierung abgeschlossen"));
 }
 
 void TFDExch::OfferPlaceTableList(const QString& path, int places) {

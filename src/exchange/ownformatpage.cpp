@@ -146,24 +146,7 @@ void TFDExch::DBImportClick() {
     } else {
         user.showMessage(1, exchange::transfer::OwnImportSummary(r));
         if (ReportUnknownRelationKinds) ReportUnknownRelationKinds();
-        if (checkImportedMarriages && r.marriages > 0) {
-            showProgress(QStringLiteral("EhenNummern und -Folgen werden geprüft"), 1000, 0);
-            QString file;
-            const int errors = checkImportedMarriages(r.firstEN, file);
-            if (errors > 0) {
-                user.showMessage(2, QString::number(errors) + QStringLiteral(" Ehen-Fehler, siehe Datei\r\n\r\n") + file +
-                                        QStringLiteral("\r\n\r\nIm Menü Dienste können Sie die Ehen für den _Gesamtbestand_ "
-                                                       "nummerieren lassen.\r\n\r\nEhenFolge-Fehler können Sie mit "
-                                                       "Mehrzweckbereich [Folge] bereinigen."));
-                if (user.askYesNo(QStringLiteral("Sollen die Ehen für den _importierten_ Bestand jetzt nummeriert werden?"),
-                                  ui::QuestionKind::Information)) {
-                    showProgress(QStringLiteral("Ehen werden nummeriert"), 1000, 0);
-                    familydb::BusyGuard busy(db);
-                    familydb::RenumberMarriages(db, r.shift + 1);
-                    user.showMessage(1, QStringLiteral("Ehennummerierung abgeschlossen"));
-                }
-            }
-        }
+        if (r.marriages > 0) CheckImportedMarriageNumbers(r.firstEN, r.shift, true);
         showProgress(QString(), 1000, 0);
         exchange::OfferImportTable(db, r.shift, r.persons);
     }

@@ -70,6 +70,9 @@ public:
     // gespeichert. Möchten Sie sie auslisten?", and on Yes the table as a list in the report
     // output (nothing without one installed).
     void OfferPlaceTableList(const QString& path, int places);
+    // After an import: the marriage checks from the first imported marriage on; with errors
+    // the warning and, when asked for, the offer to number the imported persons' marriages.
+    void CheckImportedMarriageNumbers(int firstEN, int shift, bool offerRenumbering);
     // "GEDCOM &6.0": the user chooses a GEDCOM XML file, it is imported into the open database
     // (persons, unions, life phases, connected persons, media and sources) and the summary,
     // the refusal of a broken file or the abort is shown; the window closes after an import.
@@ -265,7 +268,7 @@ public:
     QPushButton* DBImport = nullptr;
     QString ExportDir;
     QString ImportDir;
-    // The marriage checks after an own-format import (the checks subsystem installs them):
+    // The marriage checks after an import (the checks subsystem installs them):
     // the number of errors from the first imported marriage on, and their file.
     std::function<int(int firstEN, QString& errorFile)> checkImportedMarriages;
     // Warns of the relation kinds of Verbund.db the settings do not define (the main window,

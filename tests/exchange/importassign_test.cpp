@@ -77,6 +77,24 @@ TEST_F(ImportTest, AssignedUnderscoreTagsFillTheirFields) {
     EXPECT_TRUE(run->logWritten());
 }
 
+// A tag assigned to a field that already holds the same value (CAUS and the program's own
+// cause tag) does not write it twice; a different value is added behind it.
+TEST_F(ImportTest, AnAssignedValueTheFieldHoldsIsNotRepeated) {
+    tagAnswer = [](QList<TagAssignment>& rows) {
+        for (TagAssignment& r : rows)
+            if (r.path == "INDI \\ _DCAUSE") r = {r.path, "Ahnen.db", "TodesUrs"};
+        return true;
+    };
+    ASSERT_TRUE(importBytes("0 HEAD\n1 CHAR UTF-8\n"
+                            "0 @I1@ INDI\n1 NAME Jörg /Kühn/\n1 DEAT\n2 CAUS Vergiftung\n1 _DCAUSE Vergiftung\n"
+                            "0 @I2@ INDI\n1 NAME Zofia /Kühn/\n1 DEAT\n2 CAUS Fieber\n1 _DCAUSE Schwäche\n0 TRLR\n"))
+        << logText().toStdString();
+    ASSERT_TRUE(person("Jörg"));
+    EXPECT_EQ(field(f::TodesUrs), "Vergiftung");
+    ASSERT_TRUE(person("Zofia"));
+    EXPECT_EQ(field(f::TodesUrs), "Fieber Schwäche");
+}
+
 // Without anyone to ask the tags are ignored and the import does not pause.
 TEST_F(ImportTest, UnderscoreTagsWithoutAnAnswerAreIgnored) {
     ASSERT_TRUE(importBytes(kTags));

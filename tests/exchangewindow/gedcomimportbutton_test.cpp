@@ -6,6 +6,9 @@
 #include "support/headlessdb.h"
 #include "support/qtprinters.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
@@ -60,6 +63,52 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     user.answerFile(QString());
     w.GedComImpBtn->click();
     EXPECT_EQ(a->recordCount(), 3);
+}
+
+// Marriage errors found after the import are shown; the marriages of the imported persons
+// may be numbered then, except in the mode that numbered its own union rows already.
+TEST_F(GedcomImportButton, MarriageErrorsAreShownAndNumberingIsOffered) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    const QString path = state().DatabaseDir + "../Ehen.ged";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n1 FAMS @F1@\n"
+               "0 @I2@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n1 FAMS @F1@\n"
+               "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1870\n0 TRLR\n");
+    file.close();
+
+    const QString renumber = QStringLiteral("Sollen die Ehen für den _importierten_ Bestand jetzt nummeriert werden?");
+    const QString table = QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?");
+    struct Case {
+        int mode;  // the family mode's button
+        QStringList questions;
+    };
+    for (const Case& c : {Case{0, {renumber, table}}, Case{2, {table}}}) {
+        SCOPED_TRACE(c.mode);
+        TFDExch w;
+        w.setDatabase(database.get());
+        w.FamGrp->findChild<QButtonGroup*>()->button(c.mode)->setChecked(true);
+        int checkedFrom = 0;
+        w.checkImportedMarriages = [&checkedFrom](int firstEN, QString& errorFile) {
+            checkedFrom = firstEN;
+            errorFile = QStringLiteral("Ehen-Fehler.txt");
+            return 1;
+        };
+        const int marriagesBefore = database->ETab->recordCount();
+        user.clearCalls();
+        user.answerFile(path);
+        if (c.mode == 0) user.answerYes();
+        user.answerNo();
+        w.GedComImpBtn->click();
+        EXPECT_EQ(checkedFrom, marriagesBefore + 1);
+        EXPECT_TRUE(user.messages(2).contains(QStringLiteral(
+            "1 Ehen-Fehler, siehe Datei\r\n\r\nEhen-Fehler.txt\r\n\r\nIm Menü Dienste können Sie die Ehen für den "
+            "_Gesamtbestand_ nummerieren lassen.\r\n\r\nEhenFolge-Fehler können Sie mit Mehrzweckbereich [Folge] bereinigen.")))
+            << user.messages().join(u'|').toStdString();
+        EXPECT_EQ(user.questions(), c.questions);
+        EXPECT_EQ(user.messages(1).contains(QStringLiteral("Ehennummerierung abgeschlossen")), c.mode == 0);
+    }
 }
 
 // "Abbruch" pressed while the file is read stops the run; the database keeps none of it.

@@ -75,6 +75,8 @@ public:
 
     // ---- results
     int shift() const { return shift_; }
+    // The first marriage number the import gave (the highest one before it plus 1).
+    int firstNewEN() const { return firstNewEN_; }
     int personsCreated() const { return personsCreated_; }
     int familiesCreated() const { return ctx_.familiesCreated; }
     int sourcesStored() const { return sourceKeys_ ? sourceKeys_->stored() : 0; }

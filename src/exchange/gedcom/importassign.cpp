@@ -20,9 +20,13 @@ bool editing(db::Table* t) {
 }
 
 // A field of the open row gets its old text, a blank and the value, trimmed, cut to its size.
+// A value the field already holds as it stands (a program writing both CAUS and its own tag
+// with the same cause) is not added a second time.
 void appendToField(db::Table* t, const QString& field, const QString& value) {
     const db::Field fld = t->fieldByName(field);
-    QString text = (t->value(field).toString() + u' ' + value).trimmed();
+    const QString old = t->value(field).toString().trimmed();
+    if (!value.trimmed().isEmpty() && old.compare(value.trimmed(), Qt::CaseInsensitive) == 0) return;
+    QString text = (old + u' ' + value).trimmed();
     if (fld.dataType() != db::FieldType::Memo && fld.size() > 0) text = text.left(fld.size());
     t->setValue(field, text);
 }
