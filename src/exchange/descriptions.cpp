@@ -257,18 +257,7 @@ QString placeKey(const QString& ort, const QString& zusatz) {
 
 // A table of the database folder read through a cursor of its own.
 std::unique_ptr<db::Table> ownCursor(familydb::FamilyDatabase& db, const QString& name) {
-    const QString path = db::findFileNoCase(db.state().DatabaseDir, name);
-    if (path.isEmpty())
-        return nullptr;
-    auto t = std::make_unique<db::Table>();
-    t->setTableName(path);
-    t->setReadOnly(true);
-    try {
-        t->open();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-    return t;
+    return OpenTableForReading(db.state().DatabaseDir, name);
 }
 
 }  // namespace

@@ -55,18 +55,7 @@ const std::array<DescriptionKind, 6>& DescriptionKinds() {
 }
 
 std::unique_ptr<db::Table> OpenLookupForReading(familydb::FamilyDatabase& db, const QString& tableName) {
-    const QString path = db::findFileNoCase(db.state().LookupDir, tableName);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return nullptr;
-    auto t = std::make_unique<db::Table>();
-    t->setTableName(path);
-    t->setReadOnly(true);
-    try {
-        t->open();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-    return t;
+    return OpenTableForReading(db.state().LookupDir, tableName);
 }
 
 namespace {

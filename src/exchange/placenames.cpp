@@ -165,7 +165,11 @@ std::unique_ptr<db::Table> CreateOrtNamenTable(familydb::FamilyDatabase& db) {
 }
 
 std::unique_ptr<db::Table> OpenPlacesForReading(familydb::FamilyDatabase& db) {
-    const QString path = db::findFileNoCase(db.state().LookupDir, familydb::tables::Orte);
+    return OpenTableForReading(db.state().LookupDir, familydb::tables::Orte);
+}
+
+std::unique_ptr<db::Table> OpenTableForReading(const QString& folder, const QString& name) {
+    const QString path = db::findFileNoCase(folder, name);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
     auto t = std::make_unique<db::Table>();

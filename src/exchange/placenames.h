@@ -36,6 +36,9 @@ std::unique_ptr<db::Table> CreateOrtNamenTable(familydb::FamilyDatabase& db);
 
 // Opens the places table of the lookup folder for reading; null when there is none.
 std::unique_ptr<db::Table> OpenPlacesForReading(familydb::FamilyDatabase& db);
+// A table of the folder (name compared without case) opened read-only through a cursor of
+// its own; null when it is missing or cannot be opened.
+std::unique_ptr<db::Table> OpenTableForReading(const QString& folder, const QString& name);
 
 struct PersonPlaceChoice {
     bool allUnions = false;  // every union, not only the one marked "X"
