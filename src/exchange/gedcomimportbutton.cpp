@@ -40,6 +40,8 @@ void TFDExch::GedComImpBtnClick() {
         QPushButton* button;
         ~Reenable() { button->setEnabled(true); }
     } reenable{GedComImpBtn};
+    // Sources kept as RTF documents are written through the program's report output.
+    if (reportOutput) run.setSourceDocumentOutput(reportOutput());
     run.setTagAssignment([this](QList<exchange::gedcom::TagAssignment>& rows) { return AskTagAssignment(rows); });
     run.setAbortPoll([this] {
         QCoreApplication::processEvents();

@@ -21,6 +21,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "reports/output/reportoutput.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -60,6 +61,7 @@ const char* furtherPlaceLead(int event) {
 GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptions& options)
     : db_(database), options_(options), log_(ctx_, keywords_, options_) {
     keywords_.setSpecialFieldTag(options_.specialFieldTag);
+    pagedSourcesDone_ = options_.nQuTab;
     // The tag list the program read at its start; a run without the main window reads it.
     if (!::TagShortForms[1].isEmpty()) {
         tagColumns_ = ::TagShortForms;
@@ -336,6 +338,8 @@ void GedcomImport::closeTables() {
             places_.reset();
         }
     }
+    // The count outlives the store: the summary is written after the tables are closed.
+    if (sourceKeys_) sourceKeysStored_ = sourceKeys_->stored();
     sourceKeys_.reset();
     quellen_.reset();
     registry_.reset();
@@ -364,6 +368,8 @@ void GedcomImport::commitBatch(bool startNext) {
 // again; the database's highest person number goes back to where it stood.
 void GedcomImport::rollBackImport() {
     if (shift_ >= 0 && db_.ATab) db_.setLastPN(shift_);
+    // The source documents the run wrote cite nothing now.
+    if (rtfDocs_) rtfDocs_->discard();
 }
 
 // The cancel question of the window, every few lines; a poll that lets the window handle its
@@ -429,6 +435,10 @@ bool GedcomImport::GedcomImportPass2() {
             families_->post();
         }
     }
+    if (!StartSourceStore()) {
+        ctx_.abortFlag = true;
+        return false;
+    }
     TakeOverSourceRecords();
     commitBatch(true);
     int level = 0, keyword = 0;
@@ -467,6 +477,8 @@ void GedcomImport::FinishGedcomImport() {
         return;
     }
     ProcessAdoptionList();
+    // The last source document gets its pending text and closing line.
+    if (rtfDocs_) rtfDocs_->finish();
     if (db::Table* vb = db_.VbTab) {
         vb->cancelRange();
         connectionsCreated_ = vb->recordCount() - connectionsBefore_;
@@ -512,6 +524,7 @@ void GedcomImport::dispatch(int level) {
             return;
         }
     }
+    if (!pagedSourcesDone_ && ctx_.firstPass) notePagedSource(level);
     switch (level) {
     case 0:
         if (++recordsInBatch_ >= batchSize_) {

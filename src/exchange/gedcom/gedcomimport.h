@@ -13,6 +13,7 @@
 #include "exchange/gedcom/importoptions.h"
 #include "exchange/gedcom/keywords.h"
 #include "exchange/gedcom/placedecompose.h"
+#include "exchange/gedcom/rtfsources.h"
 #include "exchange/gedcom/sourcekeys.h"
 #include "exchange/gedcom/tagassignment.h"
 
@@ -30,6 +31,7 @@
 namespace db { class Table; class TransactionGuard; }
 namespace familydb { class FamilyDatabase; }
 namespace places { class PlaceRegistry; }
+namespace reports { class ReportOutput; }
 
 namespace exchange::gedcom {
 
@@ -55,6 +57,12 @@ public:
     }
     // The stem of new source keys (the window asks the user for it).
     void setSourceStem(const QString& stem) { sourceStem_ = stem; }
+    // The report output the RTF source documents are written through when the sources are
+    // not to go into the source table (the program's one report output); without it the
+    // run makes one of its own.
+    void setSourceDocumentOutput(reports::ReportOutput* output) { documentOutput_ = output; }
+    // The RTF source documents the run wrote (full paths); empty in the source-table mode.
+    QStringList sourceDocuments() const { return rtfDocs_ ? rtfDocs_->files() : QStringList(); }
     // The pause after the first pass when the file holds underscore tags the import does not
     // know: the receiver gets one row per tag path (sorted, no target yet), may fill in the
     // targets and answers false to cancel the import (which then takes back what the first
@@ -79,7 +87,10 @@ public:
     int firstNewEN() const { return firstNewEN_; }
     int personsCreated() const { return personsCreated_; }
     int familiesCreated() const { return ctx_.familiesCreated; }
-    int sourcesStored() const { return sourceKeys_ ? sourceKeys_->stored() : 0; }
+    // New rows of the source table and entries of the RTF source documents.
+    int sourcesStored() const {
+        return (sourceKeys_ ? sourceKeys_->stored() : sourceKeysStored_) + (rtfDocs_ ? rtfDocs_->entries() : 0);
+    }
     int notesRead() const { return notesRead_; }
     int placesRead() const { return placesRead_; }
     // The place work table the run kept beside the database ("_LOC_<stem>.db", the record of
@@ -191,6 +202,24 @@ private:
     void citeForPerson(const QString& key);
     void citeForUnion(const QString& key);
     void SetPersonSources(const QString& list);
+    // The RTF source documents (sources not kept in the source table): the first document
+    // opened at the start of pass 2; false when the user gave none.
+    bool StartSourceStore();
+    // Pass 1: the SOUR records cited with a PAGE (they become keys of the source table even
+    // in the RTF mode, since only a key carries a page).
+    void notePagedSource(int level);
+    // The target kind of a citation under `parent` ("a" birth ... "e" union, "g" life phase,
+    // "p" the person; blank none) and the event word of its entry.
+    QChar citationTarget(int parent) const;
+    // RTF mode: a citation opened by a SOUR line under `parent`. A pointer to a source that
+    // became an entry, or a free text, is cited here (true); false leaves the citation to the
+    // source-table rules.
+    bool rtfCitation(int parent, const QString& xref, const QString& text);
+    // An entry cited for the target: in the person's source list, or in the source token of
+    // the union's or life phase's memo (`sign` "oo", "^"; empty: a token line of its own).
+    void citeSourceEntry(QChar target, QChar listSign, const QString& sign, const QString& file, int entry);
+    // RTF mode: a PAGE, DATE, TEXT, CONT or CONC value of the open citation; true when taken.
+    bool rtfCitationDetail(int keyword, const QString& item, bool person);
 
     // places: the text to store and its uncertainty mark ("?" or empty); registered in the
     // places table when the option says so
@@ -320,6 +349,12 @@ private:
     bool citationHasPointer_ = false;  // the current SOUR citation points to a source record
     QString citationKey_;        // its source key
     QString pageText_;           // the page text of the current citation
+    struct SourceEntry {
+        QString file;   // the document's key ("Qu1_DOC")
+        int entry = 0;  // its number; 0 none
+    };
+    SourceEntry citationEntry_;    // the RTF entry the open citation points to
+    bool citationInline_ = false;  // the open citation is a free text written as an RTF entry
     int citationLevel_ = 0;
     struct AddressCollector {
         int level = 0;   // level of the ADDR line; 0 none being collected
@@ -367,9 +402,19 @@ private:
     int placesRead_ = 0;
     QString placeTablePath_;
     std::unique_ptr<SourceKeyStore> sourceKeys_;
+    int sourceKeysStored_ = 0;  // rows the store wrote, kept when it is closed
     int placesExamined_ = 0;
     int placesInserted_ = 0;
     QHash<QString, QString> keyBySource_;  // SOUR cross-reference -> key
+    // RTF source documents
+    reports::ReportOutput* documentOutput_ = nullptr;
+    std::unique_ptr<reports::ReportOutput> ownOutput_;
+    std::unique_ptr<RtfSourceDocuments> rtfDocs_;
+    QHash<QString, SourceEntry> entryBySource_;  // SOUR cross-reference -> its entry
+    QSet<QString> pagedSources_;                 // SOUR cross-references cited with a PAGE
+    QString pass1Citation_;                      // pass 1: the source the open citation points to
+    int pass1CitationLevel_ = 0;
+    bool pagedSourcesDone_ = true;  // false while pass 1 of the RTF mode collects them
 };
 
 }  // namespace exchange::gedcom

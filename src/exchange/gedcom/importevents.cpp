@@ -407,7 +407,7 @@ void GedcomImport::familyEventText(int parent, const QString& value, const QStri
 // A citation: SOUR under an event or a name, and the PAGE, DATE, DATA and TEXT lines of a
 // citation. A pointer names a source record (its key joins the person's source list or the
 // marriage's source token); a text without a pointer becomes a source of its own.
-void GedcomImport::eventSourceLine(int keyword, int /*parent*/, const QString& rest) {
+void GedcomImport::eventSourceLine(int keyword, int parent, const QString& rest) {
     const bool person = ctx_.recordKind == kw::INDI;
     const bool family = ctx_.recordKind == kw::FAM;
     if (!person && !family) return;
@@ -420,6 +420,9 @@ void GedcomImport::eventSourceLine(int keyword, int /*parent*/, const QString& r
         pageText_.clear();
         const QString xref = ExtractXref(ctx_.lineText.mid(6));
         citationHasPointer_ = rest.contains(u'@') && !xref.isEmpty();
+        citationKey_.clear();
+        if (rtfCitation(parent, citationHasPointer_ ? xref : QString(), citationHasPointer_ ? QString() : rest))
+            return;
         citationKey_ = citationHasPointer_ ? keyBySource_.value(xref) : QString();
         if (!citationHasPointer_ && !rest.trimmed().isEmpty()) citationKey_ = storeSource(rest.trimmed(), sourceStem_);
         if (person) citeForPerson(citationKey_);
@@ -438,6 +441,7 @@ void GedcomImport::eventSourceLine(int keyword, int /*parent*/, const QString& r
             item.remove(QLatin1String("  ."));
             item = item.trimmed() + qualifierText(d.qualifier);
         }
+        if (rtfCitationDetail(keyword, item, person)) return;
         if (item.isEmpty() || citationKey_.isEmpty()) return;
         if (pageText_.split(u'/').contains(item)) return;
         pageText_ += u'/' + item;
@@ -464,6 +468,7 @@ void GedcomImport::eventSourceLine(int keyword, int /*parent*/, const QString& r
     case kw::CONC: {
         const QString text = keyword == kw::CONC ? rest : rest.trimmed();
         if (text.trimmed().isEmpty()) return;
+        if (rtfCitationDetail(keyword, text, person)) return;
         // The cited passage goes to the memo of the person or marriage, marked by its key.
         if (keyword == kw::TEXT)
             AppendMemo(person ? u'p' : u'e', 0,

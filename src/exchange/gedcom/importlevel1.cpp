@@ -135,6 +135,7 @@ void GedcomImport::personLevel1() {
         citationLevel_ = 1;
         pageText_.clear();
         citationKey_.clear();
+        if (rtfCitation(kw::INDI, xref, v)) break;
         if (!xref.isEmpty()) {
             citationKey_ = keyBySource_.value(xref);
             if (!citationKey_.isEmpty()) citeForPerson(citationKey_);
@@ -329,6 +330,7 @@ void GedcomImport::familyLevel1() {
         citationLevel_ = 1;
         pageText_.clear();
         citationKey_.clear();
+        if (rtfCitation(kw::FAM, xref, value())) break;
         if (!xref.isEmpty()) {
             citationKey_ = keyBySource_.value(xref);
             if (!citationKey_.isEmpty()) citeForUnion(citationKey_);

@@ -4,11 +4,14 @@
 #include "exchange/gedcom/gedcomimport.h"
 
 #include "common/showmessage.h"
+#include "exchange/gedcom/rtfsources.h"
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "reports/output/reportoutput.h"
 
 #include <QRegularExpression>
 
@@ -63,6 +66,11 @@ QString GedcomImport::ResolveTextReferences(const QString& text) {
         const QString id = m.captured(1) + m.captured(2);
         const QChar kind = m.captured(1).at(0);
         if (kind == u'S') {
+            const auto entry = entryBySource_.constFind(id);
+            if (entry != entryBySource_.constEnd()) {
+                out += u'/' + entry->file + u'(' + QString::number(entry->entry) + QStringLiteral(")/");
+                continue;
+            }
             const QString key = keyBySource_.value(id);
             if (!key.isEmpty()) out += u'/' + key + u'/';
             continue;
@@ -95,6 +103,21 @@ void GedcomImport::TakeOverSourceRecords() {
             const qsizetype nl = body.indexOf(QLatin1String("\r\n"));
             heading = nl < 0 ? body : body.left(nl);
             body = nl < 0 ? QString() : body.mid(nl + 2);
+        }
+        // The RTF mode: a source with a text is an entry of the source document, unless it is
+        // cited with a page, which only a key of the source table can carry.
+        if (rtfDocs_ && !sources_->value(wf::Text).toString().isEmpty() && !pagedSources_.contains(ident)) {
+            const int n = rtfDocs_->writeSourceRecord(ResolveTextReferences(heading), safeText(body));
+            if (n < 0) {
+                ctx_.abortFlag = true;
+                return;
+            }
+            entryBySource_.insert(ident, {rtfDocs_->stem(), n});
+            sources_->edit();
+            sources_->setValue(wf::Datei, rtfDocs_->stem());
+            sources_->setValue(wf::QIdent, QString::number(n));
+            sources_->post();
+            continue;
         }
         QString full = ResolveTextReferences(heading);
         if (!body.isEmpty()) full += QStringLiteral("\r\n") + body;
@@ -154,6 +177,159 @@ void GedcomImport::citeForUnion(const QString& key) {
     } else {
         unionMemo_ = u'/' + item + u'/' + (unionMemo_.isEmpty() ? QString() : QStringLiteral("\r\n") + unionMemo_);
     }
+}
+
+// ---------------------------------------------------------------- RTF source documents
+
+bool GedcomImport::StartSourceStore() {
+    if (options_.nQuTab) return true;
+    if (!documentOutput_) {
+        ownOutput_ = std::make_unique<reports::ReportOutput>(db_, db_.options(), ui::interaction());
+        documentOutput_ = ownOutput_.get();
+    }
+    rtfDocs_ = std::make_unique<RtfSourceDocuments>(db_, *documentOutput_, *quellen_);
+    if (rtfDocs_->start()) return true;
+    log_.LogImportMessage(ctx_.logLine, 100, QStringLiteral("Keine RTF-Quellendatei angelegt, Import abgebrochen"));
+    return false;
+}
+
+void GedcomImport::notePagedSource(int level) {
+    if (pass1CitationLevel_ > 0 && level <= pass1CitationLevel_) pass1CitationLevel_ = 0;
+    if (level < 1) return;
+    const int keyword = ctx_.lineKeyword;
+    if (keyword == kw::SOUR) {
+        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        if (xref.isEmpty()) return;
+        pass1Citation_ = xref;
+        pass1CitationLevel_ = level;
+    } else if (keyword == kw::PAGE && pass1CitationLevel_ > 0) {
+        pagedSources_.insert(pass1Citation_);
+    }
+}
+
+QChar GedcomImport::citationTarget(int parent) const {
+    if (ctx_.recordKind == kw::INDI) {
+        switch (parent) {
+        case kw::BIRT: return u'a';
+        case kw::CHR:
+        case kw::BAPM: return u'b';
+        case kw::DEAT: return u'c';
+        case kw::CREM:
+        case kw::BURI: return u'd';
+        case kw::INDI:
+        case kw::NAME:
+        case kw::RELI: return u'p';
+        default: return LifePhaseKeywords().contains(parent) ? u'g' : u' ';
+        }
+    }
+    if (ctx_.recordKind == kw::FAM && (parent == kw::FAM || (parent >= kw::MARR && parent <= kw::MARS))) return u'e';
+    return u' ';
+}
+
+namespace {
+
+QString eventWord(QChar target) {
+    switch (target.unicode()) {
+    case 'a': return QStringLiteral("Geburt");
+    case 'b': return QStringLiteral("Taufe");
+    case 'c': return QStringLiteral("Tod");
+    case 'd': return QStringLiteral("Bestattung");
+    case 'e': return QStringLiteral("Trauung");
+    case 'g': return QStringLiteral("Lebensphase");
+    default: return QStringLiteral("Person");
+    }
+}
+
+}  // namespace
+
+bool GedcomImport::rtfCitation(int parent, const QString& xref, const QString& text) {
+    citationEntry_ = {};
+    citationInline_ = false;
+    if (!rtfDocs_) return false;
+    const QChar target = citationTarget(parent);
+    if (!xref.isEmpty()) {
+        const auto entry = entryBySource_.constFind(xref);
+        if (entry == entryBySource_.constEnd()) return false;  // a key of the source table
+        citationEntry_ = *entry;
+        if (target == u' ') return true;
+        // The sign by the structure: a later marriage event of the family cites without one.
+        QChar listSign = u' ';
+        QString sign;
+        switch (target.unicode()) {
+        case 'a':
+        case 'b': listSign = u'*'; break;
+        case 'c':
+        case 'd': listSign = u'+'; break;
+        case 'g': sign = QStringLiteral("^"); break;
+        case 'e':
+            if (parent == kw::FAM || ctx_.marriageCount <= 1 || (parent != kw::MARR && parent != kw::ORDI))
+                sign = QStringLiteral("oo");
+            break;
+        default: break;
+        }
+        citeSourceEntry(target, listSign, sign, entry->file, entry->entry);
+        return true;
+    }
+    if (text.trimmed().isEmpty() || target == u' ') return true;
+    QString owner;
+    if (target == u'e') {
+        if (!unionOpen_) return true;
+        owner = QStringLiteral("/PNM=") + QString::number(unionHusband_) + QStringLiteral(" PNF=") +
+                QString::number(unionWife_) + u'/';
+    } else {
+        if (!personOpen_) return true;
+        owner = QStringLiteral("/PN=") + QString::number(ctx_.currentPerson) + QStringLiteral("  ") +
+                db_.ATab->value(f::FName).toString() + QStringLiteral(", ") + db_.ATab->value(f::VName).toString() +
+                u'/';
+    }
+    const int n = rtfDocs_->writeCitationEntry(ResolveTextReferences(safeText(text.trimmed())), eventWord(target), owner);
+    if (n < 0) {
+        ctx_.abortFlag = true;
+        return true;
+    }
+    citationInline_ = true;
+    const QString sign = target == u'e' ? QStringLiteral("oo") : target == u'g' ? QStringLiteral("^") : QString();
+    citeSourceEntry(target, target, sign, rtfDocs_->stem(), n);
+    return true;
+}
+
+void GedcomImport::citeSourceEntry(QChar target, QChar listSign, const QString& sign, const QString& file, int entry) {
+    switch (target.unicode()) {
+    case 'e':
+        if (!unionOpen_) return;
+        if (sign.isEmpty()) AppendMemo(u'e', 0, u'/' + file + u'(' + QString::number(entry) + QStringLiteral(")/"));
+        else unionMemo_ = AddSourceToMemoToken(unionMemo_, file, QString::number(entry), sign);
+        return;
+    case 'g': {
+        db::Table* l = db_.LTab;
+        if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
+        const QString memo = AddSourceToMemoToken(l->value(f::Memo).toString(), file, QString::number(entry), sign);
+        l->edit();
+        l->setValue(f::Memo, memo);
+        l->post();
+        return;
+    }
+    default:
+        if (!personOpen_) return;
+        SetPersonSources(AddSourceEntryToList(personSources_, listSign, file, entry));
+        return;
+    }
+}
+
+bool GedcomImport::rtfCitationDetail(int keyword, const QString& item, bool person) {
+    if (citationInline_) {
+        // The lines of a free citation belong to its entry.
+        rtfDocs_->addPendingLine(item, keyword == kw::CONC);
+        return true;
+    }
+    if (citationEntry_.entry <= 0) return false;
+    if (item.trimmed().isEmpty()) return true;
+    const QString ref = citationEntry_.file + u'(' + QString::number(citationEntry_.entry) + u')';
+    const QChar target = person ? (ctx_.memoTarget == u'g' ? u'g' : u'p') : u'e';
+    if (keyword == kw::PAGE || keyword == kw::DATE) AppendMemo(target, 1, u'(' + ref + u'/' + item + u')');
+    else if (keyword == kw::TEXT) AppendMemo(target, 0, u'/' + ref + QStringLiteral("/: ") + item);
+    else AppendMemo(target, keyword == kw::CONC ? -1 : 0, item);
+    return true;
 }
 
 }  // namespace exchange::gedcom

@@ -1,0 +1,348 @@
+// The GEDCOM import with "Quellen in QuellenTabelle" unchecked: the sources become numbered
+// entries of RTF source documents in the document folder, persons cite them in their source
+// lists, unions in the source token of their memo, and the program's own source look-up
+// finds every entry again.
+
+#include "common/charsets.h"
+#include "exchange/gedcom/rtfsources.h"
+#include "familydb/globals.h"
+#include "importfixture.h"
+#include "reports/output/reportoutput.h"
+#include "reports/sources/sourcefile.h"
+#include "settings/optionids.h"
+#include "support/libreoffice.h"
+#include "support/testpaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+namespace f = familydb::fields;
+using exchange::gedcom::AddSourceEntryToList;
+using exchange::gedcom::AddSourceToMemoToken;
+
+const QString kDashes = QString(72, u'-');
+
+// Two persons with umlauts and a marriage; three source records (the third cited with a
+// page, so it stays a key of the source table); free citation texts under a birth and a
+// marriage; pointer citations under a death, a baptism and the family.
+const char* kFamily =
+    "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
+    "0 @S1@ SOUR\n1 TITL Kirchenbuch Großenhain\n1 TEXT Taufen 1850, Seite für Seite\n2 CONT zweite Zeile: Ä Ö Ü ß\n"
+    "0 @S2@ SOUR\n1 TITL Standesamt Köln\n1 TEXT Heiratsregister {Band 3}\n"
+    "0 @S3@ SOUR\n1 TITL Adressbuch Müllheim\n1 TEXT Adressbuch 1900\n"
+    "0 @I1@ INDI\n1 NAME Anna /Müller/\n1 SEX F\n"
+    "1 BIRT\n2 DATE 1 JAN 1850\n2 SOUR Mündliche Überlieferung der Großmutter.\n3 CONT erzählt 1901\n3 PAGE 7\n"
+    "1 DEAT\n2 DATE 1920\n2 SOUR @S1@\n"
+    "1 SOUR @S3@\n2 PAGE 12\n"
+    "1 FAMS @F1@\n"
+    "0 @I2@ INDI\n1 NAME Jörg /Schäfer/\n1 SEX M\n1 CHR\n2 DATE 1848\n2 SOUR @S1@\n1 FAMS @F1@\n"
+    "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 DATE 3 MAY 1875\n2 SOUR Trauregister St. Ägidien\n"
+    "1 SOUR @S2@\n"
+    "0 TRLR\n";
+
+class RtfSourcesTest : public exchangetest::ImportTest {
+protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        savedProgramDir_ = ProgramDir;
+        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedOpener_ = reports::ReportOutput::FileOpener;
+        reports::ReportOutput::FileOpener = [](const QString&) {};
+        docDir = state().DatabaseDir + QStringLiteral("Dokumente/");
+        QDir().mkpath(docDir);
+        options.set(settings::options::DocEdit, docDir);
+        importOptions.nQuTab = false;
+    }
+    void TearDown() override {
+        run.reset();
+        reports::ReportOutput::FileOpener = savedOpener_;
+        ProgramDir = savedProgramDir_;
+        ImportTest::TearDown();
+    }
+    // The file dialog of each document answered with the name it proposes.
+    void acceptProposedNames(int documents) {
+        for (int i = 1; i <= documents; ++i)
+            user.answerFile(docDir + QStringLiteral("Qu") + QString::number(i) + QStringLiteral("_DOC.rtf"));
+    }
+    QString document(const QString& name) const {
+        QFile file(docDir + name);
+        if (!file.open(QIODevice::ReadOnly)) return QString();
+        return DecodeCp1252(file.readAll());
+    }
+    // The source table's meaning of a key; "-" when the key has no row.
+    QString sourceMeaning(const QString& key) const {
+        db::Table q;
+        q.setDatabaseName(state().LookupDir);
+        q.setTableName(familydb::tables::Quellen);
+        q.setReadOnly(true);
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            if (q.value(f::Abk).toString() == key) return q.value(f::Bedeutung).toString();
+        return QStringLiteral("-");
+    }
+    QString unionMemo() const {
+        db::Table* e = database->ETab;
+        e->cancelRange();
+        e->first();
+        return e->value(f::Memo).toString();
+    }
+    // The entry as the program's source look-up reads it from the document folder.
+    QString lookUp(const QString& key, int entry) const {
+        const reports::sources::SourceEntryResult r = reports::sources::ReadSourceEntry(
+            {docDir, state().DatabaseDir}, key, QString::number(entry), false);
+        return r.opened ? r.text : QString();
+    }
+
+    QString docDir;
+
+private:
+    QString savedProgramDir_;
+    std::function<void(const QString&)> savedOpener_;
+};
+
+TEST_F(RtfSourcesTest, SourcesBecomeNumberedEntriesCitedByPersonsAndUnion) {
+    acceptProposedNames(1);
+    ASSERT_TRUE(importBytes(kFamily)) << logText().toStdString();
+    EXPECT_EQ(run->sourceDocuments(), QStringList{docDir + QStringLiteral("Qu1_DOC.rtf")});
+    const QString rtf = document(QStringLiteral("Qu1_DOC.rtf"));
+    ASSERT_FALSE(rtf.isEmpty());
+
+    // The records with a text, in the order of their references; S3 is cited with a page.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("(1) Kirchenbuch Großenhain\\par \\par \\par "))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Taufen 1850, Seite für Seite")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("(2) Standesamt Köln\\par \\par \\par ")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Heiratsregister \\{Band 3\\}")));  // braces stay text
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Adressbuch Müllheim")));
+    // The free citations: heading without its full stop, the event line with the owner.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("(3) Mündliche Überlieferung der Großmutter\\par \r\n"
+                                            "    Geburt   /PN=1  Müller, Anna/\\par ")))
+        << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("(4) Trauregister St. Ägidien\\par \r\n"
+                                            "    Trauung   /PNM=2 PNF=1/\\par ")));
+    // Every entry follows a line of 72 hyphens; the document ends with one.
+    EXPECT_EQ(rtf.count(kDashes), 5);
+    EXPECT_TRUE(rtf.trimmed().endsWith(QString(20, u'}')));
+
+    // The program's look-up finds each entry, a free citation with its further lines.
+    EXPECT_TRUE(lookUp(QStringLiteral("Qu1_DOC"), 1).contains(QStringLiteral("Großenhain")));
+    const QString third = lookUp(QStringLiteral("Qu1_DOC"), 3);
+    EXPECT_TRUE(third.contains(QStringLiteral("Großmutter")) && third.contains(QStringLiteral("erzählt 1901")) &&
+                third.contains(QStringLiteral("S.7")))
+        << third.toStdString();
+    EXPECT_FALSE(third.contains(QStringLiteral("Trauregister")));
+
+    ASSERT_TRUE(person(QStringLiteral("Anna")));
+    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ Qu1_DOC(*3,+1) S3/S.12"));
+    ASSERT_TRUE(person(QStringLiteral("Jörg")));
+    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ Qu1_DOC(*1)"));
+    EXPECT_TRUE(unionMemo().startsWith(QStringLiteral("/Qu1_DOC(oo4,oo2)/"))) << unionMemo().toStdString();
+
+    EXPECT_EQ(sourceMeaning(QStringLiteral("Qu1_DOC")), QStringLiteral("Dokumentendatei"));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("S3")), QStringLiteral("Adressbuch Müllheim"));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("S1")), QStringLiteral("-"));
+    EXPECT_EQ(run->sourcesStored(), 5);  // four entries and the key S3
+}
+
+// The same file with the sources in the source table: no document, every source a key, the
+// citations as they always were.
+TEST_F(RtfSourcesTest, SourceTableModeWritesNoDocument) {
+    importOptions.nQuTab = true;
+    ASSERT_TRUE(importBytes(kFamily)) << logText().toStdString();
+    EXPECT_TRUE(run->sourceDocuments().isEmpty());
+    EXPECT_TRUE(QDir(docDir).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(user.callsOf(testsupport::CallKind::SaveFile).isEmpty());
+    EXPECT_EQ(sourceMeaning(QStringLiteral("Qu1_DOC")), QStringLiteral("-"));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("S1")), QStringLiteral("Kirchenbuch Großenhain"));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("S3")), QStringLiteral("Adressbuch Müllheim"));
+    ASSERT_TRUE(person(QStringLiteral("Jörg")));
+    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ S1"));
+    ASSERT_TRUE(person(QStringLiteral("Anna")));
+    EXPECT_TRUE(field(f::Quellen).startsWith(QStringLiteral("$ Q"))) << field(f::Quellen).toStdString();
+    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral(" S1")));
+    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral(" S3/S.12")));
+    EXPECT_FALSE(field(f::Quellen).contains(QStringLiteral("(")));
+    EXPECT_TRUE(unionMemo().startsWith(QStringLiteral("/ooQ"))) << unionMemo().toStdString();
+    EXPECT_TRUE(unionMemo().contains(QStringLiteral("ooS2")));
+    // The summary counts the rows written (three records, two free texts), also after the
+    // run closed its tables.
+    EXPECT_EQ(run->sourcesStored(), 5);
+    EXPECT_TRUE(run->summaryText().contains(QStringLiteral("5 Quellendatensätze")));
+}
+
+// After every 300th entry a further document starts; the numbers go on and the citation
+// names the document that holds the entry.
+TEST_F(RtfSourcesTest, EntryThreeHundredAndOneOpensTheSecondDocument) {
+    QByteArray ged = "0 HEAD\n1 CHAR UTF-8\n";
+    for (int i = 1; i <= 305; ++i)
+        ged += "0 @S" + QByteArray::number(1000 + i) + "@ SOUR\n1 TITL Quelle Nr. " + QByteArray::number(i) +
+               "\n1 TEXT Text " + QByteArray::number(i) + "\n";
+    ged += "0 @I1@ INDI\n1 NAME Änne /Groß/\n1 BIRT\n2 SOUR @S1002@\n1 DEAT\n2 SOUR @S1305@\n0 TRLR\n";
+    acceptProposedNames(2);
+    ASSERT_TRUE(importBytes(ged)) << logText().toStdString();
+    EXPECT_EQ(run->sourceDocuments(), (QStringList{docDir + QStringLiteral("Qu1_DOC.rtf"),
+                                                   docDir + QStringLiteral("Qu2_DOC.rtf")}));
+    const QString first = document(QStringLiteral("Qu1_DOC.rtf"));
+    const QString second = document(QStringLiteral("Qu2_DOC.rtf"));
+    EXPECT_TRUE(first.contains(QStringLiteral("(300) Quelle Nr. 300")));
+    EXPECT_FALSE(first.contains(QStringLiteral("(301)")));
+    EXPECT_TRUE(second.contains(QStringLiteral("(301) Quelle Nr. 301")));
+    EXPECT_TRUE(second.contains(QStringLiteral("(305) Quelle Nr. 305")));
+    EXPECT_TRUE(first.trimmed().endsWith(QString(20, u'}')));
+    EXPECT_TRUE(lookUp(QStringLiteral("Qu2_DOC"), 305).contains(QStringLiteral("Text 305")));
+    ASSERT_TRUE(person(QStringLiteral("Änne")));
+    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ Qu1_DOC(*2) Qu2_DOC(+305)"));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("Qu1_DOC")), QStringLiteral("Dokumentendatei"));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("Qu2_DOC")), QStringLiteral("Dokumentendatei"));
+}
+
+// A document of an earlier import is not proposed again: its entries stay what the earlier
+// persons cite.
+TEST_F(RtfSourcesTest, AnEarlierDocumentIsNotOverwritten) {
+    {
+        QFile old(docDir + QStringLiteral("Qu1_DOC.rtf"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("{\\rtf1 alt}");
+    }
+    user.answerFile(docDir + QStringLiteral("Qu2_DOC.rtf"));
+    ASSERT_TRUE(importBytes(kFamily)) << logText().toStdString();
+    const QList<testsupport::InteractionCall> dialogs = user.callsOf(testsupport::CallKind::SaveFile);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].fileChoice.proposedName, QStringLiteral("Qu2_DOC.rtf"));
+    EXPECT_EQ(document(QStringLiteral("Qu1_DOC.rtf")), QStringLiteral("{\\rtf1 alt}"));
+    ASSERT_TRUE(person(QStringLiteral("Jörg")));
+    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ Qu2_DOC(*1)"));
+}
+
+// A name chosen in the dialog that cannot be a key is refused and the dialog comes again; a
+// cancelled dialog stops the import, which then leaves nothing behind.
+TEST_F(RtfSourcesTest, UnusableNameAskedAgainAndCancelStopsTheImport) {
+    user.answerFile(docDir + QStringLiteral("Meine Quellen.rtf")).answerFile(docDir + QStringLiteral("Qu_neu.rtf"));
+    ASSERT_TRUE(importBytes(kFamily)) << logText().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(docDir + QStringLiteral("Meine Quellen.rtf")));
+    EXPECT_TRUE(user.messages().join(u'|').contains(QStringLiteral("kann nicht als Quellenkürzel dienen")));
+    ASSERT_TRUE(person(QStringLiteral("Jörg")));
+    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ Qu_neu(*1)"));
+
+    // A second import whose dialog is cancelled.
+    user.answerFile(QString());
+    EXPECT_FALSE(importBytes(kFamily, QStringLiteral("Zweit.ged")));
+    EXPECT_TRUE(run->aborted());
+    EXPECT_EQ(rows(database->ATab), 2);
+    EXPECT_EQ(QDir(docDir).entryList(QDir::Files), QStringList{QStringLiteral("Qu_neu.rtf")});
+}
+
+// A cancel in the middle of the second pass takes back the documents with the rows.
+TEST_F(RtfSourcesTest, AbortedImportDeletesItsDocuments) {
+    acceptProposedNames(1);
+    run = std::make_unique<exchange::gedcom::GedcomImport>(*database, importOptions);
+    int polls = 0;
+    run->setAbortPoll([&] { return ++polls > 1 && run->context().firstPass == false; }, 1);
+    const QString path = files_.path() + QStringLiteral("/Stamm.ged");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kFamily);
+    }
+    EXPECT_FALSE(run->GedComImp(path));
+    EXPECT_TRUE(run->aborted());
+    EXPECT_FALSE(QFileInfo::exists(docDir + QStringLiteral("Qu1_DOC.rtf")));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("Qu1_DOC")), QStringLiteral("-"));
+    EXPECT_EQ(rows(database->ATab), 0);
+}
+
+// A source text may name attachments; one that leads out of the media folders is refused
+// and its file never read into the document.
+TEST_F(RtfSourcesTest, AttachmentOutsideTheFoldersIsNotRead) {
+    {
+        QFile secret(state().DatabaseDir + QStringLiteral("geheim.txt"));
+        ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+        secret.write("GEHEIMNIS");
+    }
+    const QByteArray ged = "0 HEAD\n1 CHAR UTF-8\n0 @S1@ SOUR\n1 TITL Akte\n1 TEXT Siehe ~~../geheim.txt und ~~" +
+                           (state().DatabaseDir + QStringLiteral("geheim.txt")).toUtf8() +
+                           "\n0 @I1@ INDI\n1 NAME Eva /Roß/\n1 SOUR @S1@\n0 TRLR\n";
+    acceptProposedNames(1);
+    ASSERT_TRUE(importBytes(ged)) << logText().toStdString();
+    const QString rtf = document(QStringLiteral("Qu1_DOC.rtf"));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("(1) Akte")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("GEHEIMNIS")));
+    EXPECT_TRUE(logText().contains(QStringLiteral("Dateiverweis nicht übernommen")));
+    ASSERT_TRUE(person(QStringLiteral("Eva")));
+    EXPECT_EQ(field(f::Quellen), QStringLiteral("$ Qu1_DOC(1)"));
+}
+
+// The document as a word processor shows it: LibreOffice reads the entries with their umlauts.
+TEST_F(RtfSourcesTest, LibreOfficeReadsTheDocument) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        if (testsupport::runningInCi()) FAIL() << "soffice or pdftotext missing";
+        GTEST_SKIP() << "soffice or pdftotext missing";
+    }
+    acceptProposedNames(1);
+    ASSERT_TRUE(importBytes(kFamily)) << logText().toStdString();
+    QString error;
+    const QString pdf = testsupport::convertWithLibreOffice(docDir + QStringLiteral("Qu1_DOC.rtf"), QStringLiteral("pdf"),
+                                                            home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    const QString text = testsupport::pdfText(pdf);
+    for (const char* s : {"(1) Kirchenbuch Großenhain", "zweite Zeile: Ä Ö Ü ß", "Heiratsregister {Band 3}",
+                          "(3) Mündliche Überlieferung der Großmutter", "/PN=1 Müller, Anna/", "erzählt 1901",
+                          "(4) Trauregister St. Ägidien", "/PNM=2 PNF=1/"})
+        EXPECT_TRUE(text.simplified().contains(QString::fromUtf8(s).simplified())) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("\\par")));
+}
+
+// ---------------------------------------------------------------- the citation rules
+
+TEST(RtfSourceCitations, PersonSourceList) {
+    struct Case {
+        const char* list;
+        char sign;
+        const char* key;
+        int entry;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", 'a', "Qu1_DOC", 3, "$ Qu1_DOC(*3)"},
+        {"$ Qu1_DOC(*3)", 'c', "Qu1_DOC", 7, "$ Qu1_DOC(*3,+7)"},  // the death entry joins the bracket
+        {"$ Qu1_DOC(*3)", 'a', "Qu1_DOC", 3, "$ Qu1_DOC(*3)"},     // not twice
+        {"$ Qu1_DOC(*3)", 'p', "Qu1_DOC", 4, "$ Qu1_DOC(*3,^4)"},
+        {"$ Qu1_DOC(*3)", ' ', "Qu1_DOC", 5, "$ Qu1_DOC(*3,5)"},
+        {"$ Qu1_DOC2(*3)", 'e', "Qu1_DOC", 9, "$ Qu1_DOC2(*3) Qu1_DOC(oo9)"},  // another key's bracket
+        {"$ XQu1_DOC(*3)", 'b', "Qu1_DOC", 2, "$ XQu1_DOC(*3) Qu1_DOC(*2)"},
+        {"Kirchenbuch $ Q12/S.4", 'd', "Qu2_DOC", 301, "Kirchenbuch $ Q12/S.4 Qu2_DOC(+301)"},
+        {"Notiz", 'g', "Qu1_DOC", 1, "Notiz$ Qu1_DOC(^1)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AddSourceEntryToList(QString::fromUtf8(c.list), QChar(c.sign), QString::fromUtf8(c.key), c.entry),
+                  QString::fromUtf8(c.expected))
+            << c.list << " + " << c.entry;
+}
+
+TEST(RtfSourceCitations, MemoSourceToken) {
+    struct Case {
+        const char* memo;
+        const char* document;
+        const char* key;
+        const char* sign;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "Qu1_DOC", "4", "oo", "/Qu1_DOC(oo4)/"},
+        {"Trauzeuge: Karl", "Qu1_DOC", "4", "oo", "/Qu1_DOC(oo4)/\r\nTrauzeuge: Karl"},
+        {"/Qu1_DOC(oo4)/\r\nText", "Qu1_DOC", "2", "oo", "/Qu1_DOC(oo4,oo2)/\r\nText"},
+        {"/Qu1_DOC(oo4)/", "Qu1_DOC", "4", "oo", "/Qu1_DOC(oo4)/"},
+        {"/ooQ12/ Rest", "Qu1_DOC", "4", "oo", "/ooQ12 Qu1_DOC(oo4)/\r\nRest"},
+        {"/Qu1_DOC(^1)/", "", "Q5", "^", "/Qu1_DOC(^1) ^Q5/"},
+        {"/Qu1_DOC(^1) ^Q5/", "", "Q5", "^", "/Qu1_DOC(^1) ^Q5/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AddSourceToMemoToken(QString::fromUtf8(c.memo), QString::fromUtf8(c.document),
+                                       QString::fromUtf8(c.key), QString::fromUtf8(c.sign)),
+                  QString::fromUtf8(c.expected))
+            << c.memo;
+}
+
+}  // namespace
