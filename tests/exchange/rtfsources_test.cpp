@@ -14,6 +14,7 @@
 #include "support/testpaths.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -292,6 +293,57 @@ TEST_F(RtfSourcesTest, LibreOfficeReadsTheDocument) {
                           "(4) Trauregister St. Ägidien", "/PNM=2 PNF=1/"})
         EXPECT_TRUE(text.simplified().contains(QString::fromUtf8(s).simplified())) << s << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("\\par")));
+}
+
+// Real files: every entry a person's source list or a union's memo cites is found by the
+// program's look-up in the document that the citation names.
+TEST_F(RtfSourcesTest, RealFilesCiteOnlyEntriesTheLookUpFinds) {
+    const QString dir = testsupport::sharedTestDataDir() + QStringLiteral("/gedcom/real/");
+    if (!QFileInfo::exists(dir)) {
+        if (testsupport::runningInCi()) FAIL() << "shared test data missing: " << dir.toStdString();
+        GTEST_SKIP() << "shared test data missing";
+    }
+    static const QRegularExpression citation(QStringLiteral("(Qu\\d+_DOC)\\(([^)]*)\\)"));
+    for (const char* name : {"pres2020.ged", "kennedy.ged"}) {
+        SCOPED_TRACE(name);
+        for (const QString& old : QDir(docDir).entryList(QDir::Files)) QFile::remove(docDir + old);
+        database->ATab->cancelRange();
+        const int before = rows(database->ATab);
+        const int unionsBefore = rows(database->ETab);
+        acceptProposedNames(30);
+        ASSERT_TRUE(importFile(dir + QString::fromUtf8(name))) << logText().toStdString();
+        while (user.pendingAnswers() > 0) (void)user.chooseSaveFile(ui::FileChoice{});  // the answers not needed
+        ASSERT_FALSE(run->sourceDocuments().isEmpty());
+        QStringList texts;
+        db::Table* a = database->ATab;
+        for (a->first(); !a->eof(); a->next())
+            if (a->value(f::PN).toInt() > before) texts << a->value(f::Quellen).toString() + a->value(f::Memo).toString();
+        db::Table* e = database->ETab;
+        e->cancelRange();
+        for (e->first(); !e->eof(); e->next())
+            if (e->value(f::EN).toInt() >= run->firstNewEN()) texts << e->value(f::Memo).toString();
+        EXPECT_GE(rows(e), unionsBefore);
+        int cited = 0;
+        QHash<QString, int> highest;
+        for (const QString& text : std::as_const(texts)) {
+            for (auto it = citation.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                for (QString entry : m.captured(2).split(u',')) {
+                    while (!entry.isEmpty() && !entry.at(0).isDigit()) entry.remove(0, 1);
+                    const QString found = lookUp(m.captured(1), entry.toInt());
+                    ++cited;
+                    EXPECT_FALSE(found.isEmpty() || found.contains(QStringLiteral("nicht gefunden")))
+                        << m.captured(0).toStdString();
+                    int& top = highest[m.captured(1)];
+                    top = std::max(top, entry.toInt());
+                }
+            }
+        }
+        EXPECT_GT(cited, 0);
+        // Entry n lies in document (n - 1) / 300 + 1 of the run.
+        for (auto it = highest.cbegin(); it != highest.cend(); ++it)
+            EXPECT_LE(it.value(), it.key().mid(2, it.key().indexOf(u'_') - 2).toInt() * 300) << it.key().toStdString();
+    }
 }
 
 // ---------------------------------------------------------------- the citation rules
