@@ -1,4 +1,4 @@
-// gedcomimport_session <folder for pictures> <first.ged> [<second.ged>]
+// gedcomimport_session [--rtf-sources] <folder for pictures> <first.ged> [<second.ged>]
 //
 // A user's GEDCOM import, run under Xvfb (xvfb-run -a -s "-screen 0 1280x1100x24"): the
 // program starts on a fresh account without a database and creates the empty one it offers;
@@ -7,7 +7,9 @@
 // father). A second file with underscore tags the import does not know pauses on the page
 // "GEDCOM-Unterstrich-Felder": the user assigns fields by clicking the lists, presses
 // "Weiter" and looks at a person whose assigned values arrived. Pictures after each step;
-// what the program said and what the fields show is printed.
+// what the program said and what the fields show is printed. With --rtf-sources the user
+// unchecks "Quellen in QuellenTabelle" before the first import and accepts the names the
+// file dialog proposes for the RTF source documents; the documents are listed at the end.
 
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -105,7 +108,13 @@ struct User : ui::Interaction {
         return file;
     }
     QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
-    QString chooseSaveFile(const ui::FileChoice&) override { return {}; }
+    bool acceptProposedSaveNames = false;
+    QString chooseSaveFile(const ui::FileChoice& c) override {
+        if (!acceptProposedSaveNames) return {};
+        const QString path = QDir(c.folder).filePath(c.proposedName);
+        std::printf("save dialog \"%s\" -> %s\n", qPrintable(c.title), qPrintable(path));
+        return path;
+    }
     QString chooseFolder(const QString&, const QString&) override { return {}; }
     void beep() override {}
     int execDialog(QDialog&) override { return 0; }
@@ -139,17 +148,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
     ui::installQtGermanTranslations(app);
-    if (app.arguments().size() < 3) {
-        std::fprintf(stderr, "usage: gedcomimport_session <folder> <first.ged> [<second.ged>]\n");
+    QStringList args = app.arguments().mid(1);
+    const bool rtfSources = args.removeAll(QStringLiteral("--rtf-sources")) > 0;
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: gedcomimport_session [--rtf-sources] <folder> <first.ged> [<second.ged>]\n");
         return 2;
     }
-    outFolder = app.arguments()[1];
+    outFolder = args[0];
     QDir().mkpath(outFolder);
     // The files as a user keeps them: copies in the home folder (the log goes beside them).
     QStringList files;
-    for (int i = 2; i < app.arguments().size(); ++i) {
-        const QString copy = account.home.path() + u'/' + QFileInfo(app.arguments()[i]).fileName();
-        QFile::copy(app.arguments()[i], copy);
+    for (int i = 1; i < args.size(); ++i) {
+        const QString copy = account.home.path() + u'/' + QFileInfo(args[i]).fileName();
+        QFile::copy(args[i], copy);
         files << copy;
     }
 
@@ -184,13 +195,22 @@ int main(int argc, char** argv) {
     steps << [&] {
         user.file = files.value(0);
         exch->onTagPause = [&] { std::printf("PAUSE for the tag assignment (not expected for this file)\n"); };
+        if (rtfSources) {
+            // The user unchecks "Quellen in QuellenTabelle" on the import page.
+            if (exch->nQuTab->isChecked()) click(exch->nQuTab);
+            std::printf("\"%s\" checked: %d\n", qPrintable(exch->nQuTab->text()), exch->nQuTab->isChecked());
+            user.acceptProposedSaveNames = true;
+            shot(QStringLiteral("02b_sources_as_rtf.png"));
+        }
         click(exch->GedComImpBtn);
+        user.acceptProposedSaveNames = false;
         std::printf("submitter: %s\n", qPrintable(exch->Memo2->toPlainText().replace(u'\n', QStringLiteral(" | "))));
         shot(QStringLiteral("03_after_import.png"));
     };
     steps << [&] {
         exch->hide();
         goTo(main, 1);
+        std::printf("sources of PN 1: %s\n", qPrintable(main->ATab->value(f::Quellen).toString()));
         shot(QStringLiteral("04_person_1.png"));
     };
     steps << [&] {
@@ -253,6 +273,18 @@ int main(int argc, char** argv) {
             steps[at++]();
             QTimer::singleShot(500, next);
             return;
+        }
+        if (rtfSources) {
+            const QString docs = main->database().options().text(QStringLiteral("DocEdit"));
+            std::printf("document folder %s\n", qPrintable(docs));
+            for (const QString& folder : {docs, main->database().state().DatabaseDir})
+                for (const QFileInfo& fi : QDir(folder).entryInfoList({QStringLiteral("Qu*_DOC.rtf")}, QDir::Files)) {
+                    const QString copy = outFolder + u'/' + fi.fileName();
+                    QFile::remove(copy);
+                    QFile::copy(fi.absoluteFilePath(), copy);
+                    std::printf("source document %s (%lld bytes) copied to %s\n", qPrintable(fi.absoluteFilePath()),
+                                fi.size(), qPrintable(copy));
+                }
         }
         main->CloseDBank();
         DestroyProgramWindows();
