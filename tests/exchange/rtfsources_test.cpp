@@ -27,7 +27,8 @@ const QString kDashes = QString(72, u'-');
 
 // Two persons with umlauts and a marriage; three source records (the third cited with a
 // page, so it stays a key of the source table); free citation texts under a birth and a
-// marriage; pointer citations under a death, a baptism and the family.
+// marriage and an occupation; pointer citations under a death, a baptism and the family; a
+// note naming two sources.
 const char* kFamily =
     "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n"
     "0 @S1@ SOUR\n1 TITL Kirchenbuch Großenhain\n1 TEXT Taufen 1850, Seite für Seite\n2 CONT zweite Zeile: Ä Ö Ü ß\n"
@@ -37,10 +38,13 @@ const char* kFamily =
     "1 BIRT\n2 DATE 1 JAN 1850\n2 SOUR Mündliche Überlieferung der Großmutter.\n3 CONT erzählt 1901\n3 PAGE 7\n"
     "1 DEAT\n2 DATE 1920\n2 SOUR @S1@\n"
     "1 SOUR @S3@\n2 PAGE 12\n"
+    "1 NOTE @N1@\n"
     "1 FAMS @F1@\n"
     "0 @I2@ INDI\n1 NAME Jörg /Schäfer/\n1 SEX M\n1 CHR\n2 DATE 1848\n2 SOUR @S1@\n1 FAMS @F1@\n"
     "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 MARR\n2 DATE 3 MAY 1875\n2 SOUR Trauregister St. Ägidien\n"
     "1 SOUR @S2@\n"
+    "0 @N1@ NOTE Taufe siehe @S1@, Adressen @S3@\n"
+    "0 @I3@ INDI\n1 NAME Grete /Weiß/\n1 SEX F\n1 OCCU Näherin\n2 SOUR Zunftbuch Köln\n"
     "0 TRLR\n";
 
 class RtfSourcesTest : public exchangetest::ImportTest {
@@ -122,8 +126,10 @@ TEST_F(RtfSourcesTest, SourcesBecomeNumberedEntriesCitedByPersonsAndUnion) {
         << rtf.toStdString();
     EXPECT_TRUE(rtf.contains(QStringLiteral("(4) Trauregister St. Ägidien\\par \r\n"
                                             "    Trauung   /PNM=2 PNF=1/\\par ")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("(5) Zunftbuch Köln\\par \r\n"
+                                            "    Lebensphase   /PN=3  Weiß, Grete/\\par ")));
     // Every entry follows a line of 72 hyphens; the document ends with one.
-    EXPECT_EQ(rtf.count(kDashes), 5);
+    EXPECT_EQ(rtf.count(kDashes), 6);
     EXPECT_TRUE(rtf.trimmed().endsWith(QString(20, u'}')));
 
     // The program's look-up finds each entry, a free citation with its further lines.
@@ -136,6 +142,9 @@ TEST_F(RtfSourcesTest, SourcesBecomeNumberedEntriesCitedByPersonsAndUnion) {
 
     ASSERT_TRUE(person(QStringLiteral("Anna")));
     EXPECT_EQ(field(f::Quellen), QStringLiteral("$ Qu1_DOC(*3,+1) S3/S.12"));
+    // A source named in a text: the entry, or the key of the source table.
+    EXPECT_TRUE(field(f::Memo).contains(QStringLiteral("Taufe siehe /Qu1_DOC(1)/, Adressen /S3/")))
+        << field(f::Memo).toStdString();
     ASSERT_TRUE(person(QStringLiteral("Jörg")));
     EXPECT_EQ(field(f::Quellen), QStringLiteral("$ Qu1_DOC(*1)"));
     EXPECT_TRUE(unionMemo().startsWith(QStringLiteral("/Qu1_DOC(oo4,oo2)/"))) << unionMemo().toStdString();
@@ -143,7 +152,12 @@ TEST_F(RtfSourcesTest, SourcesBecomeNumberedEntriesCitedByPersonsAndUnion) {
     EXPECT_EQ(sourceMeaning(QStringLiteral("Qu1_DOC")), QStringLiteral("Dokumentendatei"));
     EXPECT_EQ(sourceMeaning(QStringLiteral("S3")), QStringLiteral("Adressbuch Müllheim"));
     EXPECT_EQ(sourceMeaning(QStringLiteral("S1")), QStringLiteral("-"));
-    EXPECT_EQ(run->sourcesStored(), 5);  // four entries and the key S3
+    // The occupation's life phase cites its entry in its memo's source token.
+    db::Table* l = database->LTab;
+    l->cancelRange();
+    ASSERT_TRUE(l->locate(f::PN, {3}));
+    EXPECT_EQ(l->value(f::Memo).toString(), QStringLiteral("/Qu1_DOC(^5)/"));
+    EXPECT_EQ(run->sourcesStored(), 6);  // five entries and the key S3
 }
 
 // The same file with the sources in the source table: no document, every source a key, the
@@ -166,10 +180,10 @@ TEST_F(RtfSourcesTest, SourceTableModeWritesNoDocument) {
     EXPECT_FALSE(field(f::Quellen).contains(QStringLiteral("(")));
     EXPECT_TRUE(unionMemo().startsWith(QStringLiteral("/ooQ"))) << unionMemo().toStdString();
     EXPECT_TRUE(unionMemo().contains(QStringLiteral("ooS2")));
-    // The summary counts the rows written (three records, two free texts), also after the
+    // The summary counts the rows written (three records, three free texts), also after the
     // run closed its tables.
-    EXPECT_EQ(run->sourcesStored(), 5);
-    EXPECT_TRUE(run->summaryText().contains(QStringLiteral("5 Quellendatensätze")));
+    EXPECT_EQ(run->sourcesStored(), 6);
+    EXPECT_TRUE(run->summaryText().contains(QStringLiteral("6 Quellendatensätze")));
 }
 
 // After every 300th entry a further document starts; the numbers go on and the citation
@@ -230,7 +244,7 @@ TEST_F(RtfSourcesTest, UnusableNameAskedAgainAndCancelStopsTheImport) {
     user.answerFile(QString());
     EXPECT_FALSE(importBytes(kFamily, QStringLiteral("Zweit.ged")));
     EXPECT_TRUE(run->aborted());
-    EXPECT_EQ(rows(database->ATab), 2);
+    EXPECT_EQ(rows(database->ATab), 3);
     EXPECT_EQ(QDir(docDir).entryList(QDir::Files), QStringList{QStringLiteral("Qu_neu.rtf")});
 }
 
