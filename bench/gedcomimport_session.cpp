@@ -89,11 +89,12 @@ bool assign(TFDExch& w, const QString& path, QListWidget* list, const QString& f
 
 struct User : ui::Interaction {
     QString file;
+    bool ownFolders = false;  // the new database gets its folders for pictures, documents ...
     void showMessage(int, const QString& t, const QString&) override {
         std::printf("message: %s\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))));
     }
     bool askYesNo(const QString& t, ui::QuestionKind, const QString&) override {
-        const bool yes = !t.contains(QStringLiteral("Verzeichnisse für Bilder")) &&
+        const bool yes = (ownFolders || !t.contains(QStringLiteral("Verzeichnisse für Bilder"))) &&
                          !t.contains(QStringLiteral("Tabelle der importierten Personen")) &&
                          !t.contains(QStringLiteral("Möchten Sie sie auslisten?"));
         std::printf("question: %s -> %s\n", qPrintable(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral(" "))),
@@ -165,6 +166,8 @@ int main(int argc, char** argv) {
     }
 
     User user;
+    // The source documents go to the document folder, where the person page looks entries up.
+    user.ownFolders = rtfSources;
     ui::setInteraction(&user);
     auto* splash = new TSplashForm;
     splash->ShowNextStep(2);
@@ -213,6 +216,26 @@ int main(int argc, char** argv) {
         std::printf("sources of PN 1: %s\n", qPrintable(main->ATab->value(f::Quellen).toString()));
         shot(QStringLiteral("04_person_1.png"));
     };
+    if (rtfSources) {
+        steps << [&] {
+            // The user puts the caret on the first entry of a source document in the sources
+            // field and presses F12: the lookup window opens on the document's row
+            // "Dokumentendatei" of the source table.
+            auto* sources = main->findChild<QLineEdit*>(QStringLiteral("EditQuellen"));
+            const qsizetype at = sources ? sources->text().indexOf(QStringLiteral("_DOC(")) : -1;
+            if (at < 0) {
+                std::printf("no source document entry in the sources field\n");
+                return;
+            }
+            sources->setFocus();
+            sources->setCursorPosition(int(at) + 6);
+            key(sources, Qt::Key_F12);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w != main)
+                    std::printf("window shown: \"%s\"\n", qPrintable(w->windowTitle()));
+            shot(QStringLiteral("04b_source_document_row.png"));
+        };
+    }
     steps << [&] {
         goTo(main, 40);
         shot(QStringLiteral("05_person_40.png"));
