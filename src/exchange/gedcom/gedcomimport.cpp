@@ -61,7 +61,7 @@ const char* furtherPlaceLead(int event) {
 GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptions& options)
     : db_(database), options_(options), log_(ctx_, keywords_, options_) {
     keywords_.setSpecialFieldTag(options_.specialFieldTag);
-    pagedSourcesDone_ = options_.nQuTab;
+    collectPagedSources_ = !options_.nQuTab;
     // The tag list the program read at its start; a run without the main window reads it.
     if (!::TagShortForms[1].isEmpty()) {
         tagColumns_ = ::TagShortForms;
@@ -524,7 +524,7 @@ void GedcomImport::dispatch(int level) {
             return;
         }
     }
-    if (!pagedSourcesDone_ && ctx_.firstPass) notePagedSource(level);
+    if (collectPagedSources_ && ctx_.firstPass) notePagedSource(level);
     switch (level) {
     case 0:
         if (++recordsInBatch_ >= batchSize_) {

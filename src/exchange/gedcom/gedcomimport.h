@@ -414,7 +414,7 @@ private:
     QSet<QString> pagedSources_;                 // SOUR cross-references cited with a PAGE
     QString pass1Citation_;                      // pass 1: the source the open citation points to
     int pass1CitationLevel_ = 0;
-    bool pagedSourcesDone_ = true;  // false while pass 1 of the RTF mode collects them
+    bool collectPagedSources_ = false;  // pass 1 of the RTF mode notes the sources cited with a PAGE
 };
 
 }  // namespace exchange::gedcom

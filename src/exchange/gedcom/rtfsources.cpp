@@ -63,7 +63,7 @@ QString addToBracket(const QString& text, qsizetype at, const QString& key, cons
 // A file name the source look-up can take as a key: letters, digits and "_", a letter first,
 // short enough for the source table.
 bool usableAsKey(const QString& name) {
-    return !name.isEmpty() && name.size() <= kKeyLength && name.at(0).isLetter() &&
+    return !name.isEmpty() && name.size() <= kKeyLength && name.at(0).isLetter() && !name.contains(u'@') &&
            reports::TitleToFileStem(name) == name && reports::sources::IsSafeSourceKey(name);
 }
 
