@@ -21,11 +21,15 @@ protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
         savedPlaces_ = commonWindowPlaces();
+        savedProgramDir_ = ProgramDir;
         commonWindowPlaces() = {programDir(), scratch_.path() + QStringLiteral("/config/"),
                                 scratch_.path() + QStringLiteral("/userdata/")};
     }
     void TearDown() override {
         commonWindowPlaces() = savedPlaces_;
+        // The scratch folder goes with the test; tests after this one (in a shuffled run)
+        // must find the program folder they started with.
+        ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     QString programDir() const { return scratch_.path() + QStringLiteral("/program/"); }
@@ -44,6 +48,7 @@ protected:
 private:
     QTemporaryDir scratch_;
     CommonWindowPlaces savedPlaces_;
+    QString savedProgramDir_;
 };
 
 TEST_F(ToolWindowMenuTest, CalendarItemsOpenTheirWindows) {

@@ -2,6 +2,7 @@
 // fonts and event processing work as in the program.
 #include "platform/ui/widgetinteraction.h"
 #include "support/dialogsupport.h"
+#include "support/globalsguard.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     ui::useWidgetInteractionByDefault();
     testsupport::installWidgetDialogSupport();
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::guardProgramFolders();
     return RUN_ALL_TESTS();
 }
