@@ -1,12 +1,23 @@
 #include "checks/marriagechecks.h"
 
+#include "common/charsets.h"
+#include "common/dates.h"
+#include "common/showmessage.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/guards.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "settings/optionids.h"
 
+#include <QDate>
+#include <QFile>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -100,13 +111,183 @@ MarriageCheckResult CheckImportedMarriages(familydb::FamilyDatabase& db, int fir
     MarriageCheckResult r;
     r.errors = CheckMarriageNumbers(db, firstEN, r.lines) + CheckMarriageOrder(db, firstEN, r.lines);
     if (r.errors == 0) return r;
-    const QString path = db.state().DatabaseDir + QStringLiteral("Ehen-Fehler.txt");
+    const QString path = db.state().DatabaseDir + QStringLiteral("EheFehler.txt");
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         QTextStream out(&file);
         for (const QString& line : r.lines) out << line << '\n';
         out.flush();
         if (file.commit()) r.errorFile = path;
+    }
+    return r;
+}
+
+namespace {
+
+// The index and position of a table, put back when a run that walked it ends.
+class CursorKeeper {
+public:
+    explicit CursorKeeper(db::Table* t) : table_(t), index_(t->indexName()) {
+        if (!t->isEmpty()) mark_ = t->bookmark();
+    }
+    ~CursorKeeper() {
+        try {
+            table_->cancelRange();
+            table_->setIndexName(index_);
+            if (mark_.isValid()) table_->gotoBookmark(mark_);
+        } catch (...) {
+            // The cursor only: a record that went away leaves it where it stands.
+        }
+    }
+    CursorKeeper(const CursorKeeper&) = delete;
+    CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+private:
+    db::Table* table_;
+    QString index_;
+    db::Bookmark mark_;
+};
+
+// The progress of a walk over person numbers, shown at most a thousand times.
+class PersonProgress {
+public:
+    PersonProgress(const QString& text, int first, int last)
+        : text_(text), first_(first), span_(std::max(1, last - first + 1)) {
+        ui::interaction().showProgress(text_, kSteps, 0);
+    }
+    void at(int pn) {
+        const int step = int(qint64(std::clamp(pn - first_ + 1, 0, span_)) * kSteps / span_);
+        if (step == shown_) return;
+        shown_ = step;
+        ui::interaction().showProgress(text_, kSteps, step);
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    QString text_;
+    int first_, span_;
+    int shown_ = 0;
+};
+
+struct NewMarriage {
+    int child, father, mother, enrM, enrF;
+};
+
+quint64 parentPair(int father, int mother) { return (quint64(quint32(father)) << 32) | quint32(mother); }
+
+}  // namespace
+
+ParentMarriageResult CreateMissingParentMarriages(familydb::FamilyDatabase& db, int firstPN,
+                                                  const QString& progressText, bool withMessages) {
+    ParentMarriageResult r;
+    db::Table* a = db.ATab;
+    db::Table* e = db.ETab;
+    if (!a || !e || !a->isActive() || !e->isActive()) return r;
+    if (firstPN < 1) firstPN = 1;
+    familydb::BusyGuard busy(db);
+    familydb::FrozenDisplaysGuard frozen(db);
+    CursorKeeper keepPersons(a), keepMarriages(e);
+    a->cancelRange();
+    e->cancelRange();
+
+    // Every marriage is read once: the couples (a missing partner as 0) and each person's
+    // highest number as husband and as wife. The persons are then walked once and looked up
+    // in memory, the new couples added as they are found, so that the second child of a
+    // couple without marriage finds the one the first child made.
+    QSet<quint64> couples;
+    QHash<int, int> highestAsHusband, highestAsWife;
+    std::vector<NewMarriage> missing;
+    {
+        db::ReadGuard read({a, e});
+        const db::Field pnm = e->fieldByName(f::PNM), pnf = e->fieldByName(f::PNF);
+        const db::Field enrm = e->fieldByName(f::ENrM), enrf = e->fieldByName(f::ENrF);
+        couples.reserve(e->recordCount());
+        for (e->first(); !e->eof(); e->next()) {
+            const int man = pnm.asInteger(), woman = pnf.asInteger();
+            couples.insert(parentPair(man, woman));
+            if (man > 0) {
+                int& high = highestAsHusband[man];
+                high = std::max(high, enrm.asInteger());
+            }
+            if (woman > 0) {
+                int& high = highestAsWife[woman];
+                high = std::max(high, enrf.asInteger());
+            }
+        }
+
+        a->setIndexName(QString());
+        const int lastPN = a->isEmpty() ? 0 : (a->last(), a->value(f::PN).toInt());
+        PersonProgress progress(progressText, firstPN, lastPN);
+        const db::Field pn = a->fieldByName(f::PN), vater = a->fieldByName(f::Vater), mutter = a->fieldByName(f::Mutter);
+        for (a->findNearest({firstPN}); !a->eof(); a->next()) {
+            const int child = pn.asInteger();
+            progress.at(child);
+            if (child < firstPN) continue;
+            const int father = std::max(0, vater.asInteger()), mother = std::max(0, mutter.asInteger());
+            if (father + mother <= 0) continue;
+            const quint64 couple = parentPair(father, mother);
+            if (couples.contains(couple)) continue;
+            couples.insert(couple);
+            missing.push_back({child, father, mother, father > 0 ? ++highestAsHusband[father] : 0,
+                               mother > 0 ? ++highestAsWife[mother] : 0});
+        }
+    }
+
+    if (missing.empty()) {
+        if (withMessages) ShowMessageKind(QStringLiteral("KinderEhen-Test ok"), 1);
+        return r;
+    }
+
+    for (const NewMarriage& m : missing) {
+        const bool found = a->findKey({m.child});
+        const QString names = found ? a->value(f::FName).toString() + u' ' + a->value(f::VName).toString() : QString(u' ');
+        r.lines << QStringLiteral("Neue Ehe erstellt für: ") + QString::number(r.lines.size() + 1) +
+                       QStringLiteral(") PN= ") + QString::number(m.child) + QStringLiteral("  Vater= ") +
+                       QString::number(m.father) + QStringLiteral("  Mutter= ") + QString::number(m.mother) +
+                       QStringLiteral("  ") + names;
+    }
+
+    // The list is in place before the first marriage is inserted, so that no marriage is made
+    // that it does not name; a failure to write it creates none.
+    const QString path = db.state().DatabaseDir + QStringLiteral("KinderEheFehler.txt");
+    {
+        const QString crlf = QStringLiteral("\r\n");
+        const QString today = TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        QString text = QStringLiteral("Für die folgenden Personen gibt es keine elterliche Ehe:") + crlf +
+                       QStringLiteral("Datum: ") + today + crlf + crlf;
+        for (const QString& line : std::as_const(r.lines)) text += line + crlf;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(EncodeCp1252(text)) < 0 || !file.commit()) {
+            ShowFileInUseMessage(path);
+            r.lines.clear();
+            r.fileFailed = true;
+            return r;
+        }
+    }
+    try {
+        const bool unknownText = db.options().number(settings::options::KindGrp) == 1;
+        db::TransactionGuard transaction({e});
+        for (const NewMarriage& m : missing) {
+            e->append();
+            e->setValue(f::PNM, m.father);
+            e->setValue(f::ENrM, m.enrM);
+            e->setValue(f::PNF, m.mother);
+            e->setValue(f::ENrF, m.enrF);
+            if (unknownText && (m.father == 0 || m.mother == 0)) e->setValue(f::Text, QStringLiteral("unbekannt"));
+            e->setValue(f::V, QStringLiteral("X"));
+            e->post();
+        }
+        transaction.commit();
+    } catch (...) {
+        if (e->state() == db::TableState::Insert) e->cancel();
+        QFile::remove(path);
+        throw;
+    }
+    r.created = int(missing.size());
+    r.errorFile = path;
+    if (withMessages) {
+        ShowMessageKind(QString::number(r.created) + QStringLiteral(" KinderEhe-Fehler, siehe Datei\r\n\r\n") + path, 2);
+        ShowMessageKind(QString::number(r.created) + QStringLiteral(" neue Ehen angelegt"), 1);
     }
     return r;
 }

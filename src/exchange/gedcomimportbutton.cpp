@@ -40,6 +40,7 @@ void TFDExch::GedComImpBtnClick() {
         QPushButton* button;
         ~Reenable() { button->setEnabled(true); }
     } reenable{GedComImpBtn};
+    if (createMissingParentMarriages) run.setParentMarriageCheck(createMissingParentMarriages);
     run.setTagAssignment([this](QList<exchange::gedcom::TagAssignment>& rows) { return AskTagAssignment(rows); });
     run.setAbortPoll([this] {
         QCoreApplication::processEvents();
