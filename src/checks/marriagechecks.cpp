@@ -15,11 +15,10 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QTextStream>
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <tuple>
 #include <vector>
 
 namespace checks {
@@ -63,19 +62,33 @@ std::vector<Marriage> marriagesFrom(familydb::FamilyDatabase& db, int firstEN) {
     return out;
 }
 
+// "n.### EheNr-Fehler: PN= ..." and its kinds: n counts the lines of one run.
+QString marriageErrorLine(int n, const char* kind, int person, int ordinal, int other) {
+    return QString::number(n) + QLatin1String(kind) + QStringLiteral(" PN= ") + QString::number(person) +
+           QStringLiteral(" EheNr. ") + QString::number(ordinal) + QStringLiteral(" mit PN= ") + QString::number(other);
+}
+
+// A check file of the database folder: the head lines, an empty line and the lines, in the
+// 8-bit code page with CR LF, replacing an older file only when complete. False when it
+// could not be written.
+bool writeCheckFile(const QString& path, const QString& headLine, const QStringList& lines) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString today =
+        TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    QString text = headLine + crlf + QStringLiteral("Datum: ") + today + crlf + crlf;
+    for (const QString& line : lines) text += line + crlf;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(EncodeCp1252(text)) >= 0 && file.commit();
+}
+
 }  // namespace
 
 int CheckMarriageNumbers(familydb::FamilyDatabase& db, int firstEN, QStringList& lines) {
     int errors = 0;
+    // One line per marriage, with the husband's number even when the wife's is missing.
     for (const Marriage& m : marriagesFrom(db, firstEN)) {
-        if (m.pnm > 0 && m.enrm <= 0) {
-            lines << QStringLiteral("Ehe ") + QString::number(m.en) + QStringLiteral(": Mann PN ") + QString::number(m.pnm) +
-                         QStringLiteral(" ohne Ehen-Nummer");
-            ++errors;
-        }
-        if (m.pnf > 0 && m.enrf <= 0) {
-            lines << QStringLiteral("Ehe ") + QString::number(m.en) + QStringLiteral(": Frau PN ") + QString::number(m.pnf) +
-                         QStringLiteral(" ohne Ehen-Nummer");
+        if ((m.pnm > 0 && m.enrm <= 0) || (m.pnf > 0 && m.enrf <= 0)) {
+            lines << marriageErrorLine(int(lines.size()) + 1, ".### EheNr-Fehler:", m.pnm, m.enrm, m.pnf);
             ++errors;
         }
     }
@@ -83,24 +96,35 @@ int CheckMarriageNumbers(familydb::FamilyDatabase& db, int firstEN, QStringList&
 }
 
 int CheckMarriageOrder(familydb::FamilyDatabase& db, int firstEN, QStringList& lines) {
-    // Per person: (number of the marriage, date key, EN) of the dated marriages.
-    std::map<int, std::vector<std::tuple<int, QString, int>>> byPerson;
+    // Per person and side: the marriages in the order of that side's numbers (then of entry).
+    struct Entry {
+        int ordinal, en;
+        QString date;
+        int other;
+        bool report;
+    };
+    std::map<int, std::vector<Entry>> byHusband, byWife;
     for (const Marriage& m : marriagesFrom(db, firstEN)) {
-        if (m.date.isEmpty()) continue;
-        if (m.pnm > 0 && m.enrm > 0) byPerson[m.pnm].emplace_back(m.enrm, m.date, m.en);
-        if (m.pnf > 0 && m.enrf > 0) byPerson[m.pnf].emplace_back(m.enrf, m.date, m.en);
+        if (m.pnm > 0) byHusband[m.pnm].push_back({m.enrm, m.en, m.date, m.pnf, true});
+        // A marriage with a husband is judged on his side only; on the wife's side it still
+        // gives the date her next marriage is compared with.
+        if (m.pnf > 0) byWife[m.pnf].push_back({m.enrf, m.en, m.date, 0, m.pnm <= 0});
     }
+    // Each dated marriage against the dated one before it: an earlier date is out of order.
     int errors = 0;
-    for (auto& [pn, list] : byPerson) {
-        std::sort(list.begin(), list.end());
-        for (std::size_t i = 1; i < list.size(); ++i) {
-            if (std::get<1>(list[i]) < std::get<1>(list[i - 1])) {
-                lines << QStringLiteral("PN ") + QString::number(pn) + QStringLiteral(": Ehe ") +
-                             QString::number(std::get<2>(list[i])) + QStringLiteral(" (Nr. ") +
-                             QString::number(std::get<0>(list[i])) + QStringLiteral(") liegt vor Ehe ") +
-                             QString::number(std::get<2>(list[i - 1])) + QStringLiteral(" (Nr. ") +
-                             QString::number(std::get<0>(list[i - 1])) + u')';
-                ++errors;
+    for (auto* side : {&byHusband, &byWife}) {
+        for (auto& [pn, list] : *side) {
+            std::sort(list.begin(), list.end(),
+                      [](const Entry& x, const Entry& y) { return std::tie(x.ordinal, x.en) < std::tie(y.ordinal, y.en); });
+            const QString* previous = nullptr;
+            for (const Entry& entry : list) {
+                if (entry.date.isEmpty()) continue;
+                if (previous && entry.date < *previous && entry.report) {
+                    lines << marriageErrorLine(int(lines.size()) + 1, ".<<< EhenFolge-Fehler:", pn, entry.ordinal,
+                                               entry.other);
+                    ++errors;
+                }
+                previous = &entry.date;
             }
         }
     }
@@ -109,16 +133,19 @@ int CheckMarriageOrder(familydb::FamilyDatabase& db, int firstEN, QStringList& l
 
 MarriageCheckResult CheckImportedMarriages(familydb::FamilyDatabase& db, int firstEN) {
     MarriageCheckResult r;
-    r.errors = CheckMarriageNumbers(db, firstEN, r.lines) + CheckMarriageOrder(db, firstEN, r.lines);
+    r.errors = CheckMarriageNumbers(db, firstEN, r.lines);
+    r.errors += CheckMarriageOrder(db, firstEN, r.lines);
     if (r.errors == 0) return r;
     const QString path = db.state().DatabaseDir + QStringLiteral("EheFehler.txt");
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream out(&file);
-        for (const QString& line : r.lines) out << line << '\n';
-        out.flush();
-        if (file.commit()) r.errorFile = path;
+    if (writeCheckFile(path, QStringLiteral("Ehen-Struktur-Test führte zu folgenden Meldungen:"), r.lines)) {
+        r.errorFile = path;
+        return r;
     }
+    // Without its file nothing of the run can be read again: the user hears why, and no
+    // error is counted that would point to the file.
+    ShowFileInUseMessage(path);
+    r.errors = 0;
+    r.lines.clear();
     return r;
 }
 
@@ -250,19 +277,11 @@ ParentMarriageResult CreateMissingParentMarriages(familydb::FamilyDatabase& db, 
     // The list is in place before the first marriage is inserted, so that no marriage is made
     // that it does not name; a failure to write it creates none.
     const QString path = db.state().DatabaseDir + QStringLiteral("KinderEheFehler.txt");
-    {
-        const QString crlf = QStringLiteral("\r\n");
-        const QString today = TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-        QString text = QStringLiteral("Für die folgenden Personen gibt es keine elterliche Ehe:") + crlf +
-                       QStringLiteral("Datum: ") + today + crlf + crlf;
-        for (const QString& line : std::as_const(r.lines)) text += line + crlf;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(EncodeCp1252(text)) < 0 || !file.commit()) {
-            ShowFileInUseMessage(path);
-            r.lines.clear();
-            r.fileFailed = true;
-            return r;
-        }
+    if (!writeCheckFile(path, QStringLiteral("Für die folgenden Personen gibt es keine elterliche Ehe:"), r.lines)) {
+        ShowFileInUseMessage(path);
+        r.lines.clear();
+        r.fileFailed = true;
+        return r;
     }
     try {
         const bool unknownText = db.options().number(settings::options::KindGrp) == 1;

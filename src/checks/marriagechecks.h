@@ -15,16 +15,25 @@ namespace checks {
 struct MarriageCheckResult {
     int errors = 0;
     QStringList lines;  // one per error, as written into the file
-    QString errorFile;  // written when errors > 0 (empty when it could not be written)
+    QString errorFile;  // written when errors > 0
+    // When the file could not be written the user is told, and errors is 0 and lines empty.
 };
 
-// CheckMarriageNumbers: marriages from firstEN on whose man or woman has no number of it.
+// The checks append their lines to `lines`, numbered on from its size, and answer how many
+// they added.
+// CheckMarriageNumbers: marriages from firstEN on whose man or woman has no number of it,
+// one line per marriage with the husband, his number and the wife
+// ("1.### EheNr-Fehler: PN= 4 EheNr. 2 mit PN= 6").
 int CheckMarriageNumbers(familydb::FamilyDatabase& db, int firstEN, QStringList& lines);
-// CheckMarriageOrder: persons of those marriages whose marriage numbers contradict the
-// order of the marriage dates (marriages without a year are left out).
+// CheckMarriageOrder: marriages from firstEN on dated before the dated marriage of the same
+// person that precedes them in the numbering (undated ones are left out); a marriage with a
+// husband is judged on his side, one without on the wife's
+// ("2.<<< EhenFolge-Fehler: PN= 4 EheNr. 2 mit PN= 6").
 int CheckMarriageOrder(familydb::FamilyDatabase& db, int firstEN, QStringList& lines);
 
-// Both checks; the lines go into "EheFehler.txt" in the database folder.
+// Both checks; the lines go into "EheFehler.txt" in the database folder (the 8-bit code
+// page, CR LF, under the head "Ehen-Struktur-Test führte zu folgenden Meldungen:" and the
+// date).
 MarriageCheckResult CheckImportedMarriages(familydb::FamilyDatabase& db, int firstEN);
 
 struct ParentMarriageResult {
