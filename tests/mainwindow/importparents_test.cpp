@@ -44,7 +44,7 @@ TEST_F(ImportParents, TheWindowsImportCreatesTheParentsMarriage) {
 
     db::Table* e = form->database().ETab;
     e->cancelRange();
-    EXPECT_TRUE(e->locate(QStringLiteral("PNM;PNF"), {2, 3}));
+    EXPECT_TRUE(e->locate(f::PNM + u';' + f::PNF, {2, 3}));
     EXPECT_EQ(e->value(f::V).toString(), "X");
     QFile list(state().DatabaseDir + "KinderEheFehler.txt");
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
