@@ -8,6 +8,7 @@
 // SQLite into "raw-baseline.sqlite" in that folder, and the ratio of the two is printed.
 #include "benchuser.h"
 #include "gedcomrawbaseline.h"
+#include "checks/marriagechecks.h"
 #include "exchange/gedcom/gedcomimport.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -75,6 +76,16 @@ int main(int argc, char** argv) {
     QElapsedTimer total;
     total.start();
     exchange::gedcom::GedcomImport run(database, options);
+    // The final treatment as the exchange window runs it: the parents' missing marriages too.
+    qint64 parentMarriagesMs = 0;
+    run.setParentMarriageCheck([&database, &parentMarriagesMs](int firstPN, const QString& text, QString& list) {
+        QElapsedTimer clock;
+        clock.start();
+        const checks::ParentMarriageResult r = checks::CreateMissingParentMarriages(database, firstPN, text, false);
+        parentMarriagesMs = clock.elapsed();
+        list = r.errorFile;
+        return r.created;
+    });
     const bool ok = run.GedComImp(file);
     const qint64 wall = total.elapsed();
     const double cpuImport = cpuSeconds() - cpuStart;
@@ -94,6 +105,8 @@ int main(int argc, char** argv) {
     std::printf("%s: %s\n", qPrintable(QFileInfo(file).fileName()), ok ? "imported" : "NOT imported");
     std::printf("persons %d, unions %d, persons with parents %d, log messages %d\n", persons, unions, links,
                 run.log().count());
+    std::printf("parents' marriages created %d (%.2f s of the final treatment)\n", run.parentMarriagesCreated(),
+                parentMarriagesMs / 1000.0);
     std::printf("pass 1 %.2f s, pass 2 %.2f s, final treatment %.2f s, total %.2f s\n", run.timings().pass1 / 1000.0,
                 run.timings().pass2 / 1000.0, run.timings().finish / 1000.0, wall / 1000.0);
     std::printf("peak memory %ld MB, processor time %.2f s\n", usage.ru_maxrss / 1024, cpuImport);

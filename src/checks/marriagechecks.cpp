@@ -1,14 +1,24 @@
 #include "checks/marriagechecks.h"
 
+#include "common/charsets.h"
+#include "common/dates.h"
+#include "common/showmessage.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/guards.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "settings/optionids.h"
 
+#include <QDate>
+#include <QFile>
+#include <QHash>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QSet>
 
+#include <algorithm>
 #include <map>
-#include <set>
+#include <tuple>
 #include <vector>
 
 namespace checks {
@@ -52,19 +62,33 @@ std::vector<Marriage> marriagesFrom(familydb::FamilyDatabase& db, int firstEN) {
     return out;
 }
 
+// "n.### EheNr-Fehler: PN= ..." and its kinds: n counts the lines of one run.
+QString marriageErrorLine(int n, const char* kind, int person, int ordinal, int other) {
+    return QString::number(n) + QLatin1String(kind) + QStringLiteral(" PN= ") + QString::number(person) +
+           QStringLiteral(" EheNr. ") + QString::number(ordinal) + QStringLiteral(" mit PN= ") + QString::number(other);
+}
+
+// A check file of the database folder: the head lines, an empty line and the lines, in the
+// 8-bit code page with CR LF, replacing an older file only when complete. False when it
+// could not be written.
+bool writeCheckFile(const QString& path, const QString& headLine, const QStringList& lines) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString today =
+        TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    QString text = headLine + crlf + QStringLiteral("Datum: ") + today + crlf + crlf;
+    for (const QString& line : lines) text += line + crlf;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(EncodeCp1252(text)) >= 0 && file.commit();
+}
+
 }  // namespace
 
 int CheckMarriageNumbers(familydb::FamilyDatabase& db, int firstEN, QStringList& lines) {
     int errors = 0;
+    // One line per marriage, with the husband's number even when the wife's is missing.
     for (const Marriage& m : marriagesFrom(db, firstEN)) {
-        if (m.pnm > 0 && m.enrm <= 0) {
-            lines << QStringLiteral("Ehe ") + QString::number(m.en) + QStringLiteral(": Mann PN ") + QString::number(m.pnm) +
-                         QStringLiteral(" ohne Ehen-Nummer");
-            ++errors;
-        }
-        if (m.pnf > 0 && m.enrf <= 0) {
-            lines << QStringLiteral("Ehe ") + QString::number(m.en) + QStringLiteral(": Frau PN ") + QString::number(m.pnf) +
-                         QStringLiteral(" ohne Ehen-Nummer");
+        if ((m.pnm > 0 && m.enrm <= 0) || (m.pnf > 0 && m.enrf <= 0)) {
+            lines << marriageErrorLine(int(lines.size()) + 1, ".### EheNr-Fehler:", m.pnm, m.enrm, m.pnf);
             ++errors;
         }
     }
@@ -72,24 +96,35 @@ int CheckMarriageNumbers(familydb::FamilyDatabase& db, int firstEN, QStringList&
 }
 
 int CheckMarriageOrder(familydb::FamilyDatabase& db, int firstEN, QStringList& lines) {
-    // Per person: (number of the marriage, date key, EN) of the dated marriages.
-    std::map<int, std::vector<std::tuple<int, QString, int>>> byPerson;
+    // Per person and side: the marriages in the order of that side's numbers (then of entry).
+    struct Entry {
+        int ordinal, en;
+        QString date;
+        int other;
+        bool report;
+    };
+    std::map<int, std::vector<Entry>> byHusband, byWife;
     for (const Marriage& m : marriagesFrom(db, firstEN)) {
-        if (m.date.isEmpty()) continue;
-        if (m.pnm > 0 && m.enrm > 0) byPerson[m.pnm].emplace_back(m.enrm, m.date, m.en);
-        if (m.pnf > 0 && m.enrf > 0) byPerson[m.pnf].emplace_back(m.enrf, m.date, m.en);
+        if (m.pnm > 0) byHusband[m.pnm].push_back({m.enrm, m.en, m.date, m.pnf, true});
+        // A marriage with a husband is judged on his side only; on the wife's side it still
+        // gives the date her next marriage is compared with.
+        if (m.pnf > 0) byWife[m.pnf].push_back({m.enrf, m.en, m.date, 0, m.pnm <= 0});
     }
+    // Each dated marriage against the dated one before it: an earlier date is out of order.
     int errors = 0;
-    for (auto& [pn, list] : byPerson) {
-        std::sort(list.begin(), list.end());
-        for (std::size_t i = 1; i < list.size(); ++i) {
-            if (std::get<1>(list[i]) < std::get<1>(list[i - 1])) {
-                lines << QStringLiteral("PN ") + QString::number(pn) + QStringLiteral(": Ehe ") +
-                             QString::number(std::get<2>(list[i])) + QStringLiteral(" (Nr. ") +
-                             QString::number(std::get<0>(list[i])) + QStringLiteral(") liegt vor Ehe ") +
-                             QString::number(std::get<2>(list[i - 1])) + QStringLiteral(" (Nr. ") +
-                             QString::number(std::get<0>(list[i - 1])) + u')';
-                ++errors;
+    for (auto* side : {&byHusband, &byWife}) {
+        for (auto& [pn, list] : *side) {
+            std::sort(list.begin(), list.end(),
+                      [](const Entry& x, const Entry& y) { return std::tie(x.ordinal, x.en) < std::tie(y.ordinal, y.en); });
+            const QString* previous = nullptr;
+            for (const Entry& entry : list) {
+                if (entry.date.isEmpty()) continue;
+                if (previous && entry.date < *previous && entry.report) {
+                    lines << marriageErrorLine(int(lines.size()) + 1, ".<<< EhenFolge-Fehler:", pn, entry.ordinal,
+                                               entry.other);
+                    ++errors;
+                }
+                previous = &entry.date;
             }
         }
     }
@@ -98,15 +133,180 @@ int CheckMarriageOrder(familydb::FamilyDatabase& db, int firstEN, QStringList& l
 
 MarriageCheckResult CheckImportedMarriages(familydb::FamilyDatabase& db, int firstEN) {
     MarriageCheckResult r;
-    r.errors = CheckMarriageNumbers(db, firstEN, r.lines) + CheckMarriageOrder(db, firstEN, r.lines);
+    r.errors = CheckMarriageNumbers(db, firstEN, r.lines);
+    r.errors += CheckMarriageOrder(db, firstEN, r.lines);
     if (r.errors == 0) return r;
-    const QString path = db.state().DatabaseDir + QStringLiteral("Ehen-Fehler.txt");
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        QTextStream out(&file);
-        for (const QString& line : r.lines) out << line << '\n';
-        out.flush();
-        if (file.commit()) r.errorFile = path;
+    const QString path = db.state().DatabaseDir + QStringLiteral("EheFehler.txt");
+    if (writeCheckFile(path, QStringLiteral("Ehen-Struktur-Test führte zu folgenden Meldungen:"), r.lines)) {
+        r.errorFile = path;
+        return r;
+    }
+    // Without its file nothing of the run can be read again: the user hears why, and no
+    // error is counted that would point to the file.
+    ShowFileInUseMessage(path);
+    r.errors = 0;
+    r.lines.clear();
+    return r;
+}
+
+namespace {
+
+// The index and position of a table, put back when a run that walked it ends.
+class CursorKeeper {
+public:
+    explicit CursorKeeper(db::Table* t) : table_(t), index_(t->indexName()) {
+        if (!t->isEmpty()) mark_ = t->bookmark();
+    }
+    ~CursorKeeper() {
+        try {
+            table_->cancelRange();
+            table_->setIndexName(index_);
+            if (mark_.isValid()) table_->gotoBookmark(mark_);
+        } catch (...) {
+            // The cursor only: a record that went away leaves it where it stands.
+        }
+    }
+    CursorKeeper(const CursorKeeper&) = delete;
+    CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+private:
+    db::Table* table_;
+    QString index_;
+    db::Bookmark mark_;
+};
+
+// The progress of a walk over person numbers, shown at most a thousand times.
+class PersonProgress {
+public:
+    PersonProgress(const QString& text, int first, int last)
+        : text_(text), first_(first), span_(std::max(1, last - first + 1)) {
+        ui::interaction().showProgress(text_, kSteps, 0);
+    }
+    void at(int pn) {
+        const int step = int(qint64(std::clamp(pn - first_ + 1, 0, span_)) * kSteps / span_);
+        if (step == shown_) return;
+        shown_ = step;
+        ui::interaction().showProgress(text_, kSteps, step);
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    QString text_;
+    int first_, span_;
+    int shown_ = 0;
+};
+
+struct NewMarriage {
+    int child, father, mother, enrM, enrF;
+};
+
+quint64 parentPair(int father, int mother) { return (quint64(quint32(father)) << 32) | quint32(mother); }
+
+}  // namespace
+
+ParentMarriageResult CreateMissingParentMarriages(familydb::FamilyDatabase& db, int firstPN,
+                                                  const QString& progressText, bool withMessages) {
+    ParentMarriageResult r;
+    db::Table* a = db.ATab;
+    db::Table* e = db.ETab;
+    if (!a || !e || !a->isActive() || !e->isActive()) return r;
+    if (firstPN < 1) firstPN = 1;
+    familydb::BusyGuard busy(db);
+    familydb::FrozenDisplaysGuard frozen(db);
+    CursorKeeper keepPersons(a), keepMarriages(e);
+    a->cancelRange();
+    e->cancelRange();
+
+    // Every marriage is read once: the couples (a missing partner as 0) and each person's
+    // highest number as husband and as wife. The persons are then walked once and looked up
+    // in memory, the new couples added as they are found, so that the second child of a
+    // couple without marriage finds the one the first child made.
+    QSet<quint64> couples;
+    QHash<int, int> highestAsHusband, highestAsWife;
+    std::vector<NewMarriage> missing;
+    {
+        db::ReadGuard read({a, e});
+        const db::Field pnm = e->fieldByName(f::PNM), pnf = e->fieldByName(f::PNF);
+        const db::Field enrm = e->fieldByName(f::ENrM), enrf = e->fieldByName(f::ENrF);
+        couples.reserve(e->recordCount());
+        for (e->first(); !e->eof(); e->next()) {
+            const int man = pnm.asInteger(), woman = pnf.asInteger();
+            couples.insert(parentPair(man, woman));
+            if (man > 0) {
+                int& high = highestAsHusband[man];
+                high = std::max(high, enrm.asInteger());
+            }
+            if (woman > 0) {
+                int& high = highestAsWife[woman];
+                high = std::max(high, enrf.asInteger());
+            }
+        }
+
+        a->setIndexName(QString());
+        const int lastPN = a->isEmpty() ? 0 : (a->last(), a->value(f::PN).toInt());
+        PersonProgress progress(progressText, firstPN, lastPN);
+        const db::Field pn = a->fieldByName(f::PN), vater = a->fieldByName(f::Vater), mutter = a->fieldByName(f::Mutter);
+        for (a->findNearest({firstPN}); !a->eof(); a->next()) {
+            const int child = pn.asInteger();
+            progress.at(child);
+            if (child < firstPN) continue;
+            const int father = std::max(0, vater.asInteger()), mother = std::max(0, mutter.asInteger());
+            if (father + mother <= 0) continue;
+            const quint64 couple = parentPair(father, mother);
+            if (couples.contains(couple)) continue;
+            couples.insert(couple);
+            missing.push_back({child, father, mother, father > 0 ? ++highestAsHusband[father] : 0,
+                               mother > 0 ? ++highestAsWife[mother] : 0});
+        }
+    }
+
+    if (missing.empty()) {
+        if (withMessages) ShowMessageKind(QStringLiteral("KinderEhen-Test ok"), 1);
+        return r;
+    }
+
+    for (const NewMarriage& m : missing) {
+        const bool found = a->findKey({m.child});
+        const QString names = found ? a->value(f::FName).toString() + u' ' + a->value(f::VName).toString() : QString(u' ');
+        r.lines << QStringLiteral("Neue Ehe erstellt für: ") + QString::number(r.lines.size() + 1) +
+                       QStringLiteral(") PN= ") + QString::number(m.child) + QStringLiteral("  Vater= ") +
+                       QString::number(m.father) + QStringLiteral("  Mutter= ") + QString::number(m.mother) +
+                       QStringLiteral("  ") + names;
+    }
+
+    // The list is in place before the first marriage is inserted, so that no marriage is made
+    // that it does not name; a failure to write it creates none.
+    const QString path = db.state().DatabaseDir + QStringLiteral("KinderEheFehler.txt");
+    if (!writeCheckFile(path, QStringLiteral("Für die folgenden Personen gibt es keine elterliche Ehe:"), r.lines)) {
+        ShowFileInUseMessage(path);
+        r.lines.clear();
+        r.fileFailed = true;
+        return r;
+    }
+    try {
+        const bool unknownText = db.options().number(settings::options::KindGrp) == 1;
+        db::TransactionGuard transaction({e});
+        for (const NewMarriage& m : missing) {
+            e->append();
+            e->setValue(f::PNM, m.father);
+            e->setValue(f::ENrM, m.enrM);
+            e->setValue(f::PNF, m.mother);
+            e->setValue(f::ENrF, m.enrF);
+            if (unknownText && (m.father == 0 || m.mother == 0)) e->setValue(f::Text, QStringLiteral("unbekannt"));
+            e->setValue(f::V, QStringLiteral("X"));
+            e->post();
+        }
+        transaction.commit();
+    } catch (...) {
+        if (e->state() == db::TableState::Insert) e->cancel();
+        QFile::remove(path);
+        throw;
+    }
+    r.created = int(missing.size());
+    r.errorFile = path;
+    if (withMessages) {
+        ShowMessageKind(QString::number(r.created) + QStringLiteral(" KinderEhe-Fehler, siehe Datei\r\n\r\n") + path, 2);
+        ShowMessageKind(QString::number(r.created) + QStringLiteral(" neue Ehen angelegt"), 1);
     }
     return r;
 }

@@ -42,6 +42,7 @@ void TFDExch::GedComImpBtnClick() {
     } reenable{GedComImpBtn};
     // Sources kept as RTF documents are written through the program's report output.
     if (reportOutput) run.setSourceDocumentOutput(reportOutput());
+    if (createMissingParentMarriages) run.setParentMarriageCheck(createMissingParentMarriages);
     run.setTagAssignment([this](QList<exchange::gedcom::TagAssignment>& rows) { return AskTagAssignment(rows); });
     run.setAbortPoll([this] {
         QCoreApplication::processEvents();

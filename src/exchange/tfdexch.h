@@ -271,6 +271,9 @@ public:
     // The marriage checks after an import (the checks subsystem installs them):
     // the number of errors from the first imported marriage on, and their file.
     std::function<int(int firstEN, QString& errorFile)> checkImportedMarriages;
+    // The creation of the parents' missing marriages at the end of a GEDCOM import (the
+    // checks subsystem installs it; the import calls it inside its transaction).
+    std::function<int(int firstPN, const QString& progressText, QString& file)> createMissingParentMarriages;
     // Warns of the relation kinds of Verbund.db the settings do not define (the main window,
     // which holds the definitions, installs it).
     std::function<void()> ReportUnknownRelationKinds;

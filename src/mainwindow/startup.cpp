@@ -133,6 +133,12 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
         if (!file.isEmpty()) main->AutoShowFile(file);
         return r.errors;
     };
+    windows.FDExch->createMissingParentMarriages = [main](int firstPN, const QString& progressText, QString& file) {
+        const checks::ParentMarriageResult r =
+            checks::CreateMissingParentMarriages(main->database(), firstPN, progressText, false);
+        file = r.errorFile;
+        return r.created;
+    };
     windows.FDExch->ReportUnknownRelationKinds = [main] {
         main->FindUndefinedRelationKinds();
         const int n = int(main->UndefinedPersonRelations.size() + main->UndefinedMarriageRelations.size());

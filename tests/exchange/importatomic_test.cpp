@@ -27,30 +27,6 @@ const QByteArray kFile =
 
 class ImportAtomicTest : public ImportTest {
 protected:
-    // Every row of the family tables and of the source keys, field by field.
-    QString tablesHash() {
-        QString h;
-        db::Table q;
-        q.setDatabaseName(state().LookupDir);
-        q.setTableName(familydb::tables::Quellen);
-        const bool haveSources = QFileInfo(state().LookupDir + familydb::tables::Quellen).isFile();
-        if (haveSources) q.open();
-        QList<db::Table*> tables{database->ATab, database->ETab, database->LTab, database->MedTab, database->VbTab};
-        // A lookup table the run creates empty counts as none.
-        if (haveSources) tables << &q;
-        for (db::Table* t : tables) {
-            if (!t) continue;
-            t->cancelRange();
-            h += t->tableName() + u' ' + QString::number(t->recordCount()) + u'\n';
-            for (t->first(); !t->eof(); t->next())
-            {
-                for (int i = 0; i < t->fieldCount(); ++i) h += t->field(i).value().toString() + u'|';
-                h += u'\n';
-            }
-        }
-        if (!haveSources) h += QStringLiteral("Quellen.db 0\n");
-        return h;
-    }
     void seed() {
         database->CloseDBank();
         addPersons({{1, 0, 0, "m", "Alt", "Otto"}, {2, 0, 0, "f", "Alt", "Anna"}, {3, 1, 2, "m", "Alt", "Paul"}});

@@ -37,6 +37,7 @@ protected:
         run = std::make_unique<exchange::gedcom::GedcomImport>(*database, importOptions);
         run->setBatchSize(batchSize);
         if (tagAnswer) run->setTagAssignment(tagAnswer);
+        if (parentMarriageCheck) run->setParentMarriageCheck(parentMarriageCheck);
         return run->GedComImp(path);
     }
     QString logText() const {
@@ -65,10 +66,37 @@ protected:
     QString field(const QString& name) const { return database->ATab->value(name).toString(); }
     int number(const QString& name) const { return database->ATab->value(name).toInt(); }
 
+    // Every row of the family tables and of the source keys, field by field.
+    QString tablesHash() {
+        QString h;
+        db::Table q;
+        q.setDatabaseName(state().LookupDir);
+        q.setTableName(familydb::tables::Quellen);
+        const bool haveSources = QFileInfo(state().LookupDir + familydb::tables::Quellen).isFile();
+        if (haveSources) q.open();
+        QList<db::Table*> tables{database->ATab, database->ETab, database->LTab, database->MedTab, database->VbTab};
+        // A lookup table the run creates empty counts as none.
+        if (haveSources) tables << &q;
+        for (db::Table* t : tables) {
+            if (!t) continue;
+            t->cancelRange();
+            h += t->tableName() + u' ' + QString::number(t->recordCount()) + u'\n';
+            for (t->first(); !t->eof(); t->next())
+            {
+                for (int i = 0; i < t->fieldCount(); ++i) h += t->field(i).value().toString() + u'|';
+                h += u'\n';
+            }
+        }
+        if (!haveSources) h += QStringLiteral("Quellen.db 0\n");
+        return h;
+    }
+
     exchange::gedcom::ImportOptions importOptions;
     int batchSize = 500;  // records per transaction
     // The user's answer at the pause for unknown underscore tags (none: no pause).
     std::function<bool(QList<exchange::gedcom::TagAssignment>&)> tagAnswer;
+    // The creation of the parents' missing marriages at the end of the run (none: not made).
+    exchange::gedcom::GedcomImport::ParentMarriageCheck parentMarriageCheck;
     std::unique_ptr<exchange::gedcom::GedcomImport> run;
     QString importPath;
     QTemporaryDir files_;

@@ -220,7 +220,7 @@ TEST_F(ExportPages, StartButtonsRunTheExportsAndTheImport) {
     int checkedFrom = 0;
     w->checkImportedMarriages = [&checkedFrom](int firstEN, QString& file) {
         checkedFrom = firstEN;
-        file = QStringLiteral("Ehen-Fehler.txt");
+        file = QStringLiteral("EheFehler.txt");
         return 1;
     };
     int relationReports = 0;
@@ -233,7 +233,7 @@ TEST_F(ExportPages, StartButtonsRunTheExportsAndTheImport) {
     EXPECT_EQ(checkedFrom, 1);
     EXPECT_EQ(relationReports, 1);
     ASSERT_EQ(user.messages(2).size(), 1);
-    EXPECT_TRUE(user.messages(2).first().startsWith(QStringLiteral("1 Ehen-Fehler, siehe Datei\r\n\r\nEhen-Fehler.txt")));
+    EXPECT_TRUE(user.messages(2).first().startsWith(QStringLiteral("1 Ehen-Fehler, siehe Datei\r\n\r\nEheFehler.txt")));
     EXPECT_EQ(database->ATab->recordCount(), 10);
     EXPECT_EQ(user.questions(), (QStringList{QStringLiteral("Sollen die Ehen für den _importierten_ Bestand jetzt nummeriert werden?"),
                                              QStringLiteral("Soll eine Tabelle der importierten Personen angelegt werden?")}));

@@ -92,7 +92,7 @@ TEST_F(GedcomImportButton, MarriageErrorsAreShownAndNumberingIsOffered) {
         int checkedFrom = 0;
         w.checkImportedMarriages = [&checkedFrom](int firstEN, QString& errorFile) {
             checkedFrom = firstEN;
-            errorFile = QStringLiteral("Ehen-Fehler.txt");
+            errorFile = QStringLiteral("EheFehler.txt");
             return 1;
         };
         const int marriagesBefore = database->ETab->recordCount();
@@ -103,7 +103,7 @@ TEST_F(GedcomImportButton, MarriageErrorsAreShownAndNumberingIsOffered) {
         w.GedComImpBtn->click();
         EXPECT_EQ(checkedFrom, marriagesBefore + 1);
         EXPECT_TRUE(user.messages(2).contains(QStringLiteral(
-            "1 Ehen-Fehler, siehe Datei\r\n\r\nEhen-Fehler.txt\r\n\r\nIm Menü Dienste können Sie die Ehen für den "
+            "1 Ehen-Fehler, siehe Datei\r\n\r\nEheFehler.txt\r\n\r\nIm Menü Dienste können Sie die Ehen für den "
             "_Gesamtbestand_ nummerieren lassen.\r\n\r\nEhenFolge-Fehler können Sie mit Mehrzweckbereich [Folge] bereinigen.")))
             << user.messages().join(u'|').toStdString();
         EXPECT_EQ(user.questions(), c.questions);

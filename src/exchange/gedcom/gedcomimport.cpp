@@ -169,6 +169,10 @@ bool GedcomImport::GedComImp(const QString& path) {
         personOpen_ = unionOpen_ = false;
         batch_.reset();  // rolls the whole run back
         rollBackImport();
+        // The list of parents' marriages names marriages that are gone again.
+        if (!parentMarriageFile_.isEmpty()) QFile::remove(parentMarriageFile_);
+        parentMarriagesCreated_ = 0;
+        parentMarriageFile_.clear();
         closeTables();
         throw;
     }
@@ -482,6 +486,13 @@ void GedcomImport::FinishGedcomImport() {
     if (db::Table* vb = db_.VbTab) {
         vb->cancelRange();
         connectionsCreated_ = vb->recordCount() - connectionsBefore_;
+    }
+    // Parents of imported persons who have no marriage of theirs get one, within the run's
+    // transaction, so that a failure after it takes the new marriages back as well.
+    if (parentMarriageCheck_ && personsCreated_ > 0 && shift_ >= 0) {
+        const QString text = QStringLiteral("Elterliche Ehen werden geprüft");
+        exchangeProgress().InitPBar(1000, text);
+        parentMarriagesCreated_ = parentMarriageCheck_(shift_ + 1, text, parentMarriageFile_);
     }
     if (options_.OrtTabGroup == PlaceMode::TakeOver) TakeOverPlaceRecords();
     commitBatch(false);

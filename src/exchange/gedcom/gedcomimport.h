@@ -73,6 +73,13 @@ public:
     }
     const QList<TagAssignment>& tagAssignments() const { return tagRows_; }
 
+    // The creation of the marriages missing between the parents of the imported persons
+    // (the checks subsystem installs it): called at the end of a run that was not aborted,
+    // inside the run's transaction, with the first imported person's number and the progress
+    // text; it answers the marriages it created and sets the file that lists them.
+    using ParentMarriageCheck = std::function<int(int firstPN, const QString& progressText, QString& file)>;
+    void setParentMarriageCheck(ParentMarriageCheck check) { parentMarriageCheck_ = std::move(check); }
+
     // The relation kinds the settings define (code lists of person and marriage relations);
     // without them the built-in kinds count.
     void setRelationKinds(const QStringList& person, const QStringList& marriage) {
@@ -99,6 +106,9 @@ public:
     // The place records the take-over found in Orte.db (completed where empty) and added.
     int placesExamined() const { return placesExamined_; }
     int placesInserted() const { return placesInserted_; }
+    // Marriages of parents the final treatment created, and their list ("KinderEheFehler.txt").
+    int parentMarriagesCreated() const { return parentMarriagesCreated_; }
+    const QString& parentMarriageFile() const { return parentMarriageFile_; }
     // Rows of Verbund.db the import added (godparents, witnesses, adoptive parents ...).
     int connectionsCreated() const { return connectionsCreated_; }
     // The listing of a "nur Liste" run ("<file>.txt" beside the file); empty otherwise.
@@ -378,6 +388,9 @@ private:
     QHash<QString, int> coordinatesKnown_;  // Ident -> 1 latitude, 2 longitude handled  // the place of the last PLAC line (its MAP coordinates follow)
     bool registeredPlacesRead_ = false;
     int placeIdent_ = 0;
+    ParentMarriageCheck parentMarriageCheck_;
+    int parentMarriagesCreated_ = 0;
+    QString parentMarriageFile_;
     std::function<bool(QList<TagAssignment>&)> tagReceiver_;
     QList<TagAssignment> tagRows_;
     QHash<QString, QStringList> tagFields_;  // table -> the fields a tag may fill
