@@ -3,6 +3,7 @@
 #include "platform/ui/widgetinteraction.h"
 #include "support/dialogsupport.h"
 #include "support/globalsguard.h"
+#include "support/scratchhome.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The whole program runs in a home folder of its own: nothing a test writes into the
+    // user's folders (settings, data lists) reaches the real home or another test program.
+    testsupport::ScratchHome home;
     QApplication app(argc, argv);
     ui::useWidgetInteractionByDefault();
     testsupport::installWidgetDialogSupport();
