@@ -10,14 +10,23 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace exchange::gedcom {
 
 namespace {
 
-bool isAscii(const QByteArray& b) {
-    for (char c : b)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+// Whether all bytes are below 0x80; eight at a time, as most lines of most files are.
+bool isAscii(const char* b, qsizetype n) {
+    quint64 any = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, b + i, 8);
+        any |= word;
+    }
+    for (; i < n; ++i) any |= static_cast<unsigned char>(b[i]);
+    return (any & 0x8080808080808080ULL) == 0;
 }
 
 QString decodeUtf8(const QByteArray& b, bool& bad) {
@@ -118,53 +127,39 @@ void GedcomReader::log(const QString& line, int pointer, const QString& message,
     log_.LogImportMessage(line, pointer, message, always);
 }
 
-namespace {
-
-// Latin-1 bytes into a text, reusing the text's buffer when it has one of its own.
-void latin1Into(const QByteArray& bytes, QString& out) {
-    out.resize(bytes.size());
-    QChar* d = out.data();
-    const char* b = bytes.constData();
-    for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = QChar(char16_t(static_cast<unsigned char>(b[i])));
-}
-
-}  // namespace
-
-void GedcomReader::decode(const QByteArray& bytes, QString& out, bool& bad) {
-    if (isAscii(bytes)) {
-        bad = false;
-        latin1Into(bytes, out);
+void GedcomReader::decode(const char* data, qsizetype size, QString& out, bool& bad) {
+    bad = false;
+    if (isAscii(data, size)) {
+        // Every character set reads ASCII as itself. The assignment reuses the text's buffer
+        // when it has one of its own.
+        out = QLatin1StringView(data, size);
         return;
     }
-    out = decodeNonAscii(bytes, bad);
+    out = decodeNonAscii(QByteArray::fromRawData(data, size), bad);
 }
 
+// A line with at least one byte of 0x80 or above.
 QString GedcomReader::decodeNonAscii(const QByteArray& bytes, bool& bad) {
     bad = false;
     if (source_.encoding() != LineSource::Encoding::Bytes) {
         // A byte-order mark or UTF-16: the file is Unicode whatever its header says.
-        if (isAscii(bytes)) return QString::fromLatin1(bytes);
         return decodeUtf8(bytes, bad);
     }
     switch (charset_) {
     case Charset::Automatic: {
-        if (isAscii(bytes)) return QString::fromLatin1(bytes);
         bool notUtf8 = false;
         QString s = decodeUtf8(bytes, notUtf8);
         return notUtf8 ? DecodeCp1252(bytes) : s;
     }
-    case Charset::Utf8:
-        if (isAscii(bytes)) return QString::fromLatin1(bytes);
-        return decodeUtf8(bytes, bad);
+    case Charset::Utf8: return decodeUtf8(bytes, bad);
     case Charset::Ascii:
-        if (isAscii(bytes)) return QString::fromLatin1(bytes);
         // Bytes beyond ASCII in a file that says ASCII: read as Windows ANSI, the most
         // common truth, and noted.
         bad = true;
         return DecodeCp1252(bytes);
     case Charset::Dos: return DecodeCp437(bytes);
     case Charset::Ansi: return DecodeCp1252(bytes);
-    case Charset::Ansel: return isAscii(bytes) ? QString::fromLatin1(bytes) : AnselToAnsi(bytes);
+    case Charset::Ansel: return AnselToAnsi(bytes);
     case Charset::MacRoman: return DecodeMacRoman(bytes);
     case Charset::Latin1: return QString::fromLatin1(bytes);
     }
@@ -198,10 +193,10 @@ bool GedcomReader::openContinuation() {
     return true;
 }
 
-bool GedcomReader::nextPhysicalLine(QByteArray& bytes) {
+bool GedcomReader::nextPhysicalLine(const char*& data, qsizetype& size) {
     for (;;) {
         if (ctx_.endFlag) return false;
-        if (source_.next(bytes)) return true;
+        if (source_.next(data, size)) return true;
         if (source_.readFailed())
             log(QStringLiteral("EOF erreicht"), 100, QStringLiteral("Lesefehler in ") + source_.path());
         source_.close();
@@ -249,13 +244,34 @@ void GedcomReader::extractTag(int level) {
     tagStart_ = i;
 }
 
+QString GedcomReader::pathStep(int level) const {
+    const int k = pathKeywords_[level];
+    if (k == kw::noKey) return QString();  // no line of that level read yet
+    if (k == UnknownPathStep) return QStringLiteral("?");
+    if (k == UnderscorePathStep) return pathUnderscoreTags_[level];
+    return keywords_.pathText(k);
+}
+
 QString GedcomReader::BuildTagPath(int level) const {
-    QString path = pathTexts_[0];
-    for (int l = 1; l <= level && l <= DeepestLevel; ++l) path += QStringLiteral(" \\ ") + pathTexts_[l];
+    QString path = pathStep(0);
+    for (int l = 1; l <= level && l <= DeepestLevel; ++l) path += QStringLiteral(" \\ ") + pathStep(l);
     return path;
 }
 
 void GedcomReader::OfferUnderscoreTag(int level) {
+    // Files repeat one custom tag in the same place many times (a link below every
+    // citation): the same path as the last offer gives the same answer.
+    const int top = qBound(0, level, DeepestLevel);
+    bool same = lastOfferLevel_ == top;
+    for (int l = 0; same && l <= top; ++l)
+        same = lastOfferPath_[l] == pathKeywords_[l] &&
+               (pathKeywords_[l] != UnderscorePathStep || lastOfferTags_[l] == pathUnderscoreTags_[l]);
+    if (same) return;
+    lastOfferLevel_ = top;
+    for (int l = 0; l <= top; ++l) {
+        lastOfferPath_[l] = pathKeywords_[l];
+        if (pathKeywords_[l] == UnderscorePathStep) lastOfferTags_[l] = pathUnderscoreTags_[l];
+    }
     const QString path = BuildTagPath(level);
     if (path.contains(u'?') || path.contains(QLatin1String("_TASK")) || path.contains(QLatin1String("_LOC")))
         return;
@@ -287,16 +303,18 @@ bool GedcomReader::handleUnknownUnderscoreTag(int level) {
     if (tag_.isEmpty() || tag_[0] != u'_' || !xref_.isEmpty()) return false;
     if (ctx_.recordKind == kw::HEAD || ctx_.recordKind == kw::SUBM) return false;
     // The tag field becomes exactly six characters and a blank; a longer tag loses
-    // characters from its front.
-    QString tag = tag_;
-    QString rest = value();
-    if (tag.size() > 6) tag = tag.right(6);
-    else tag = tag.leftJustified(6, u' ');
-    line = tag + u' ' + rest;
+    // characters from its front. It takes the place of everything before the value, in the
+    // line's own buffer.
+    std::array<QChar, 7> field;
+    field.fill(u' ');
+    const qsizetype from = qMax<qsizetype>(0, tag_.size() - 6);
+    std::copy(tag_.constData() + from, tag_.constData() + tag_.size(), field.begin());
+    line.replace(qsizetype(0), qMin(valueStart_, line.size()), field.data(), qsizetype(field.size()));
     valueStart_ = 7;
     unknownUnderscore_ = true;
     lastUnknownUnderscore_ = tag_;
-    pathTexts_[level] = tag_;
+    pathKeywords_[level] = UnderscorePathStep;
+    pathUnderscoreTags_[level] = tag_;
     if (ctx_.firstPass) OfferUnderscoreTag(level);
     return true;
 }
@@ -343,11 +361,12 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
     // line (as is the buffer of the raw line).
     QString& text = ctx_.lineText;
     for (;;) {
-        if (!nextPhysicalLine(raw_)) return false;
+        const char* bytes = nullptr;
+        qsizetype byteCount = 0;
+        if (!nextPhysicalLine(bytes, byteCount)) return false;
         ++ctx_.lineNumber;
-        const QByteArray& bytes = raw_;
         bool bad = false;
-        decode(bytes, text, bad);
+        decode(bytes, byteCount, text, bad);
         ctx_.lineKeyword = 0;
         if (source_.hadNulBytes())
             log(text, 100, QStringLiteral("NUL-Zeichen in der Zeile entfernt"), true);
@@ -389,12 +408,12 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         if (digits > 1 && lineLevel <= DeepestLevel) text = QString::number(lineLevel) + text.mid(digits);  // "06" -> "6"
 
         // Header lines and the listing.
+        const bool headLine = lineLevel == 0 && text.startsWith(QLatin1String("0 HEAD"));
         if (firstRecord_ && lineLevel == 0) {
             firstRecord_ = false;
-            if (ctx_.firstPass && !text.startsWith(QLatin1String("0 HEAD")))
-                log(text, 1, QStringLiteral("Datei beginnt nicht mit 0 HEAD"));
+            if (ctx_.firstPass && !headLine) log(text, 1, QStringLiteral("Datei beginnt nicht mit 0 HEAD"));
         }
-        if (text.startsWith(QLatin1String("0 HEAD"))) headerFlag_ = ctx_.firstPass && options_.mHeadLst;
+        if (headLine) headerFlag_ = ctx_.firstPass && options_.mHeadLst;
         const int rk = ctx_.recordKind;
         if (rk == kw::INDI || rk == kw::FAM || rk == kw::NOTE || rk == kw::SOUR) headerFlag_ = false;
         if (options_.nurListe) listing_ << text;
@@ -428,7 +447,7 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         extractTag(lineLevel);
         // Long standard tags are shortened to their four-character form, in the tag only
         // (a value that happens to hold the same word stays as it is).
-        if (tag_ == QLatin1String("_RUFNAME")) {
+        if (tag_.size() == 8 && tag_ == QLatin1String("_RUFNAME")) {
             ctx_.lineText.replace(tagStart_, tag_.size(), QStringLiteral("_RUFN"));
             valueStart_ -= tag_.size() - 5;
             tag_ = QStringLiteral("_RUFN");
@@ -446,7 +465,7 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             keyword = found;
             level = lineLevel;
             ctx_.lineKeyword = found;
-            pathTexts_[lineLevel] = keywords_.pathText(found);
+            pathKeywords_[lineLevel] = found;
             updatePath(lineLevel, found);
             if (lineLevel == 0 && (found == kw::TRLR || found == kw::TRAI)) ctx_.endFlag = true;
             if (!charLineOutside_ && lineLevel == 1 && ctx_.recordKind == kw::HEAD && found == kw::CHAR && ctx_.firstPass)
@@ -454,7 +473,9 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             if (!ctx_.firstPass && (found == kw::LATI || found == kw::LONG) && ctx_.recordKind != kw::_LOC &&
                 ctx_.placeTableFilled) {
                 const QString v = value();
-                ctx_.lineText = ctx_.lineText.mid(7);
+                // The line loses its first seven characters, in its own buffer.
+                if (ctx_.lineText.size() < 7) ctx_.lineText = QString();
+                else ctx_.lineText.remove(0, 7);
                 if (eventCoordinate) eventCoordinate(found, v);
             }
             return true;
@@ -478,7 +499,7 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         switch (lineLevel) {
         case 0:
             log(ctx_.lineText, 3, QStringLiteral("Schlüsselwort auf Niveau 0 nicht bekannt"));
-            pathTexts_[0] = QStringLiteral("?");
+            pathKeywords_[0] = UnknownPathStep;
             skipLevel_ = 0;
             break;
         case 1:
@@ -487,17 +508,17 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             if (lineLevel == 1) ctx_.level1Context = 0;
             else ctx_.level2Context = 0;
             skipLevel_ = lineLevel;
-            pathTexts_[lineLevel] = QStringLiteral("?");
+            pathKeywords_[lineLevel] = UnknownPathStep;
             break;
         case 3:
             if (report) {
                 log(ctx_.lineText, 3, QStringLiteral("hier unbekannt"));
-                pathTexts_[3] = QStringLiteral("?");
+                pathKeywords_[3] = UnknownPathStep;
             }
             skipLevel_ = 3;
             break;
         default:
-            pathTexts_[lineLevel] = QStringLiteral("?");
+            pathKeywords_[lineLevel] = UnknownPathStep;
             break;
         }
     }

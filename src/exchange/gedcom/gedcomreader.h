@@ -69,8 +69,6 @@ public:
     const QString& xref() const { return xref_; }
     const QString& tag() const { return tag_; }
     QString value() const;
-    // The raw line before decoding (as Latin-1 characters).
-    const QByteArray& rawLine() const { return raw_; }
 
     // ---- character set
     void setCharset(Charset charset);
@@ -117,9 +115,9 @@ public:
     void setLineCap(qsizetype cap) { source_.setLineCap(cap); }
 
 private:
-    bool nextPhysicalLine(QByteArray& bytes);
+    bool nextPhysicalLine(const char*& data, qsizetype& size);
     bool openContinuation();
-    void decode(const QByteArray& bytes, QString& out, bool& bad);
+    void decode(const char* data, qsizetype size, QString& out, bool& bad);
     QString decodeNonAscii(const QByteArray& bytes, bool& bad);
     void log(const QString& line, int pointer, const QString& message, bool always = false);
     bool handleUnknownUnderscoreTag(int level);
@@ -140,8 +138,16 @@ private:
     bool charLineOutside_ = false;
     int skipLevel_ = -1;
     int lastLevel_ = 0;
-    std::array<QString, DeepestLevel + 1> pathTexts_;
-    QByteArray raw_;
+    // The steps of the tag path per level: a keyword number, or one of these two.
+    static constexpr int UnknownPathStep = -1;      // shown as "?"
+    static constexpr int UnderscorePathStep = -2;   // an unknown underscore tag, kept beside
+    QString pathStep(int level) const;
+    std::array<int, DeepestLevel + 1> pathKeywords_{};
+    std::array<QString, DeepestLevel + 1> pathUnderscoreTags_;
+    // The path of the last underscore tag offered (level -1: none yet in this pass).
+    int lastOfferLevel_ = -1;
+    std::array<int, DeepestLevel + 1> lastOfferPath_{};
+    std::array<QString, DeepestLevel + 1> lastOfferTags_;
     QString xref_;
     QString tag_;
     qsizetype valueStart_ = -1;
