@@ -267,6 +267,7 @@ void GedcomImport::takeOverMedia() {
 
 bool GedcomImport::askTagAssignment() {
     tagRows_.clear();
+    tagRowOfPath_.clear();
     QStringList paths = reader_->underscoreTagPaths();
     if (paths.isEmpty()) return true;
     paths.sort();
@@ -731,7 +732,7 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
 
 int GedcomImport::personForXref(const QString& xref) {
     // The cross-references of the persons made in the first pass.
-    return xref.isEmpty() ? 0 : pnOfXref_.value(xref.left(20), 0);
+    return xref.isEmpty() ? 0 : pnOfXref_.value(xref, 0);
 }
 
 int GedcomImport::partnerForXref(const QString& xref, bool husband) {
@@ -1064,13 +1065,18 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QStr
 
 QString GedcomImport::NormaliseImportPlace(const QString& value) {
     // Files repeat their places many times: each value is taken apart once.
-    auto cached = decomposed_.constFind(value);
-    if (cached == decomposed_.constEnd()) {
+    auto cached = decomposed_.find(value);
+    if (cached == decomposed_.end()) {
         if (decomposed_.size() > 200000) decomposed_.clear();
-        cached = decomposed_.insert(value, DecomposePlace(value, options_.OrtTabGroup, territories_));
+        cached = decomposed_.insert(value, KnownPlace{DecomposePlace(value, options_.OrtTabGroup, territories_), QString()});
     }
-    const DecomposedPlace& d = *cached;
+    const DecomposedPlace& d = cached->parts;
     if (!places_ || !places_->isActive()) return d.result;
+    // The place entry a value led to once stays its entry.
+    if (!cached->ident.isEmpty()) {
+        lastPlaceIdent_ = cached->ident;
+        return d.result;
+    }
     QString ort = d.ort;
     ort.remove(QLatin1String("(?)"));
     ort.remove(u'?');
@@ -1087,6 +1093,7 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
     const QString key = ort.left(60).toCaseFolded() + QChar(0x1f) + d.zusatz.left(45).toCaseFolded();
     if (const auto known = registeredPlaces_.constFind(key); known != registeredPlaces_.constEnd()) {
         lastPlaceIdent_ = *known;
+        cached->ident = *known;
         return d.result;
     }
     QString ident;
@@ -1095,6 +1102,7 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
     } while (places_->findKey({ident}));
     registeredPlaces_.insert(key, ident);
     lastPlaceIdent_ = ident;
+    cached->ident = ident;
     try {
         places_->append();
         places_->setValue(wf::Ident, ident);

@@ -12,21 +12,33 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace exchange::gedcom {
 
 namespace {
 
-// Whether all bytes are below 0x80; eight at a time, as most lines of most files are.
-bool isAscii(const char* b, qsizetype n) {
-    quint64 any = 0;
+// ASCII bytes widened into UTF-16 units, sixteen at a time where the processor allows; false
+// at the first byte of 0x80 or above (the units written so far are then of no use).
+bool widenAscii(const char* b, qsizetype n, char16_t* d) {
     qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, b + i, 8);
-        any |= word;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        if (_mm_movemask_epi8(v) != 0) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
     }
-    for (; i < n; ++i) any |= static_cast<unsigned char>(b[i]);
-    return (any & 0x8080808080808080ULL) == 0;
+#endif
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c >= 0x80) return false;
+        d[i] = c;
+    }
+    return true;
 }
 
 QString decodeUtf8(const QByteArray& b, bool& bad) {
@@ -129,12 +141,10 @@ void GedcomReader::log(const QString& line, int pointer, const QString& message,
 
 void GedcomReader::decode(const char* data, qsizetype size, QString& out, bool& bad) {
     bad = false;
-    if (isAscii(data, size)) {
-        // Every character set reads ASCII as itself. The assignment reuses the text's buffer
-        // when it has one of its own.
-        out = QLatin1StringView(data, size);
-        return;
-    }
+    // Every character set reads ASCII as itself. The text keeps its buffer from line to line
+    // (resize only grows it, and by more than asked).
+    out.resize(size);
+    if (widenAscii(data, size, reinterpret_cast<char16_t*>(out.data()))) return;
     out = decodeNonAscii(QByteArray::fromRawData(data, size), bad);
 }
 
@@ -258,19 +268,33 @@ QString GedcomReader::BuildTagPath(int level) const {
     return path;
 }
 
-void GedcomReader::OfferUnderscoreTag(int level) {
-    // Files repeat one custom tag in the same place many times (a link below every
-    // citation): the same path as the last offer gives the same answer.
+bool GedcomReader::UnderscoreTagPathKey(int level, quint64& key) {
+    // The tag's number (3 bits of level, six steps of 8 bits, the tag's number above them).
     const int top = qBound(0, level, DeepestLevel);
-    bool same = lastOfferLevel_ == top;
-    for (int l = 0; same && l <= top; ++l)
-        same = lastOfferPath_[l] == pathKeywords_[l] &&
-               (pathKeywords_[l] != UnderscorePathStep || lastOfferTags_[l] == pathUnderscoreTags_[l]);
-    if (same) return;
-    lastOfferLevel_ = top;
-    for (int l = 0; l <= top; ++l) {
-        lastOfferPath_[l] = pathKeywords_[l];
-        if (pathKeywords_[l] == UnderscorePathStep) lastOfferTags_[l] = pathUnderscoreTags_[l];
+    if (pathKeywords_[top] != UnderscorePathStep) return false;
+    const QString& tag = pathUnderscoreTags_[top];
+    if (tag != lastPathTag_) {
+        auto it = pathTagNumbers_.constFind(tag);
+        if (it == pathTagNumbers_.constEnd()) it = pathTagNumbers_.insert(tag, int(pathTagNumbers_.size()));
+        lastPathTag_ = tag;
+        lastPathTagNumber_ = it.value();
+    }
+    if (lastPathTagNumber_ >= (1 << 12)) return false;
+    key = (quint64(lastPathTagNumber_) << 3) | quint64(top);
+    for (int l = 0; l < top; ++l) {
+        if (pathKeywords_[l] < 0) return false;
+        key = (key << 8) | quint64(pathKeywords_[l] & 0xFF);
+    }
+    return true;
+}
+
+void GedcomReader::OfferUnderscoreTag(int level) {
+    // Files repeat one custom tag in the same places many times (a link below every
+    // citation): a path met before gives the same answer.
+    quint64 key = 0;
+    if (UnderscoreTagPathKey(level, key)) {
+        if (offeredPaths_.contains(key)) return;
+        offeredPaths_.insert(key);
     }
     const QString path = BuildTagPath(level);
     if (path.contains(u'?') || path.contains(QLatin1String("_TASK")) || path.contains(QLatin1String("_LOC")))

@@ -89,6 +89,10 @@ public:
 
     // ---- tag paths and the underscore tags offered for assignment
     QString BuildTagPath(int level) const;
+    // The path of the current line, an unknown underscore tag, as one number, when every
+    // step above the tag is a keyword (one number stands for one path, within one reader);
+    // false otherwise.
+    bool UnderscoreTagPathKey(int level, quint64& key);
     void OfferUnderscoreTag(int level);
     const QStringList& underscoreTagPaths() const { return underscoreTags_; }
     bool unknownUnderscoreMet() const { return unknownUnderscore_; }
@@ -144,10 +148,12 @@ private:
     QString pathStep(int level) const;
     std::array<int, DeepestLevel + 1> pathKeywords_{};
     std::array<QString, DeepestLevel + 1> pathUnderscoreTags_;
-    // The path of the last underscore tag offered (level -1: none yet in this pass).
-    int lastOfferLevel_ = -1;
-    std::array<int, DeepestLevel + 1> lastOfferPath_{};
-    std::array<QString, DeepestLevel + 1> lastOfferTags_;
+    // The paths offered already (their keys, see UnderscoreTagPathKey); the underscore tags
+    // get numbers in the order they were met.
+    QSet<quint64> offeredPaths_;
+    QHash<QString, int> pathTagNumbers_;
+    QString lastPathTag_;
+    int lastPathTagNumber_ = 0;
     QString xref_;
     QString tag_;
     qsizetype valueStart_ = -1;
