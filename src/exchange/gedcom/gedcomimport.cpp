@@ -1256,6 +1256,10 @@ void GedcomImport::handleLevel2(int level) {
     if (level != 2) return;
     const int parent = ctx_.level1Context;
     ctx_.level2Context = keyword;
+    // The first pass takes only continuations, submitter address texts and place coordinates.
+    if (ctx_.firstPass && keyword != kw::CONC && keyword != kw::CONT && keyword != kw::TEXT && keyword != kw::LATI &&
+        keyword != kw::LONG)
+        return;
     const QString v = ctx_.lineText.mid(7);
     const int mode = keyword == kw::CONC ? -1 : 0;
     if (!ctx_.firstPass && parent == kw::SPFD && (keyword == kw::CONT || keyword == kw::CONC) &&
@@ -1291,7 +1295,7 @@ void GedcomImport::handleLevel2(int level) {
     }
     if (personLinkLine(keyword, parent, v)) return;
     if (ctx_.recordKind == kw::FAM && (keyword == kw::ASSO || keyword == kw::_ASSO)) {
-        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref);
         return;
     }

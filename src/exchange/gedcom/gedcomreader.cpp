@@ -336,9 +336,14 @@ bool GedcomReader::handleUnknownUnderscoreTag(int level) {
     line.replace(qsizetype(0), qMin(valueStart_, line.size()), field.data(), qsizetype(field.size()));
     valueStart_ = 7;
     unknownUnderscore_ = true;
-    lastUnknownUnderscore_ = tag_;
+    // Copies of their own, taken only when the tag changes: a text sharing the tag's buffer
+    // would make the next line's tag take a new one.
+    const auto keep = [this](QString& target) {
+        if (target != tag_) target = QString(tag_.constData(), tag_.size());
+    };
+    keep(lastUnknownUnderscore_);
     pathKeywords_[level] = UnderscorePathStep;
-    pathUnderscoreTags_[level] = tag_;
+    keep(pathUnderscoreTags_[level]);
     if (ctx_.firstPass) OfferUnderscoreTag(level);
     return true;
 }
@@ -466,7 +471,7 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         ctx_.lineLevel = lineLevel;
 
         if (text.size() < 3) continue;
-        if (text.size() < 6) text = text.leftJustified(6, u' ');
+        if (text.size() < 6) text.resize(6, u' ');  // in the line's own buffer
 
         extractTag(lineLevel);
         // Long standard tags are shortened to their four-character form, in the tag only
@@ -497,9 +502,16 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             if (!ctx_.firstPass && (found == kw::LATI || found == kw::LONG) && ctx_.recordKind != kw::_LOC &&
                 ctx_.placeTableFilled) {
                 const QString v = value();
-                // The line loses its first seven characters, in its own buffer.
-                if (ctx_.lineText.size() < 7) ctx_.lineText = QString();
-                else ctx_.lineText.remove(0, 7);
+                // The line loses its first seven characters. They are moved within its own
+                // buffer (a removal at the front would leave the buffer's start unused).
+                QString& line = ctx_.lineText;
+                if (line.size() < 7) {
+                    line = QString();
+                } else {
+                    QChar* d = line.data();
+                    std::copy(d + 7, d + line.size(), d);
+                    line.truncate(line.size() - 7);
+                }
                 if (eventCoordinate) eventCoordinate(found, v);
             }
             return true;

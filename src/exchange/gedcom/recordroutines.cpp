@@ -10,12 +10,12 @@
 
 namespace exchange::gedcom {
 
-QString ExtractXref(const QString& line) {
+QString ExtractXref(QStringView line) {
     const qsizetype a = line.indexOf(u'@');
     if (a < 0) return QString();
     const qsizetype b = line.indexOf(u'@', a + 1);
     if (b < 0) return QString();
-    return line.mid(a + 1, b - a - 1);
+    return line.mid(a + 1, b - a - 1).toString();
 }
 
 void AppendToText(int mode, const QString& text, QString& target, const QString& separator) {
