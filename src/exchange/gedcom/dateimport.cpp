@@ -269,7 +269,13 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     }
     ParsedDate r;
     if (qualifier[0] != u' ') r.qualifier = qualifier[0];
-    r.date = display ? day + u'.' + month + u'.' + year : year + u'.' + month + u'.' + day;
+    // One allocation for the joined text instead of one per part.
+    const QString& first = display ? day : year;
+    const QString& last = display ? year : day;
+    QString date;
+    date.reserve(first.size() + month.size() + last.size() + 2);
+    date.append(first).append(u'.').append(month).append(u'.').append(last);
+    r.date = std::move(date);
     return r;
 }
 

@@ -87,6 +87,7 @@ QString GedcomImport::value() const { return ctx_.lineText.mid(7).trimmed(); }
 bool GedcomImport::GedComImp(const QString& path) {
     path_ = path;
     reader_ = std::make_unique<GedcomReader>(ctx_, keywords_, log_, options_);
+    tagRowOfPath_.clear();  // its keys are the reader's
     reader_->setFile(path);
     reader_->setCharLineHandledOutside(true);
     log_.setImportedFile(path);
