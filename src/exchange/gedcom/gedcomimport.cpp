@@ -80,7 +80,11 @@ void GedcomImport::logLine(int pointer, const QString& message) {
     log_.LogImportMessage(ctx_.logLine, pointer, message);
 }
 
-QString GedcomImport::value() const { return ctx_.lineText.mid(7).trimmed(); }
+QString GedcomImport::value() const {
+    // Trimmed in place and copied once (a line shorter than seven characters has no value).
+    const QStringView v = QStringView(ctx_.lineText).mid(7);
+    return v.isNull() ? QString() : v.trimmed().toString();
+}
 
 // ---------------------------------------------------------------- the run
 

@@ -125,10 +125,10 @@ KeywordTable::KeywordTable() {
     index();
 }
 
-int KeywordTable::find(const SlotTable& table, quint64 key) {
+int KeywordTable::find(const SlotTable& table, quint64 key, int missing) {
     for (std::size_t i = slotOf(key);; i = (i + 1) % table.size()) {
         if (table[i].key == key) return table[i].keyword;
-        if (table[i].key == 0) return noKey;
+        if (table[i].key == 0) return missing;
     }
 }
 
@@ -154,6 +154,13 @@ void KeywordTable::index() {
             if (sets[level]->contains(k)) insert(byText_[level], key, k);
         insert(byText_[4], key, k);
     }
+    answerForText_ = {};
+    for (int k = 1; k < KeywordCount; ++k) {
+        const QString& t = texts_[k];
+        quint64 key = 0;
+        if (t.isEmpty() || t.size() > kLongestKeyword || !pack(t, t.size(), key)) continue;
+        for (int level = 0; level < 5; ++level) insert(answerForText_[level], key, lookUpPrefixes(level, t));
+    }
     pathTexts_[0] = texts_[0];
 }
 
@@ -175,6 +182,16 @@ void KeywordTable::setSpecialFieldTag(const QString& tag) {
 }
 
 int KeywordTable::lookUp(int level, const QString& tag) const {
+    const int table = level >= 0 && level <= 3 ? level : 4;
+    quint64 key = 0;
+    if (!tag.isEmpty() && tag.size() <= kLongestKeyword && pack(tag, tag.size(), key)) {
+        const int known = find(answerForText_[table], key, -1);
+        if (known >= 0) return known;
+    }
+    return lookUpPrefixes(table, tag);
+}
+
+int KeywordTable::lookUpPrefixes(int level, QStringView tag) const {
     // The keyword with the lowest number among those that begin the tag: each prefix of the
     // tag, packed a character further each step, is looked up.
     const SlotTable& table = byText_[level >= 0 && level <= 3 ? level : 4];

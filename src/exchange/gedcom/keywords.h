@@ -100,9 +100,13 @@ private:
     static constexpr int SlotBits = 9;  // 512 slots for at most 151 keywords
     using SlotTable = std::array<Slot, std::size_t(1) << SlotBits>;
     static std::size_t slotOf(quint64 key) { return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> (64 - SlotBits)); }
-    static int find(const SlotTable& table, quint64 key);
+    static int find(const SlotTable& table, quint64 key, int missing = 0);
     static void insert(SlotTable& table, quint64 key, int keyword);
+    int lookUpPrefixes(int level, QStringView tag) const;
     std::array<SlotTable, 5> byText_{};
+    // The answer for a tag that is a keyword's text as it stands (nearly every tag of a
+    // file), found with one probe.
+    std::array<SlotTable, 5> answerForText_{};
 };
 
 // The fixed table (with "SPFD" as entry 59).
