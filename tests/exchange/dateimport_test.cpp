@@ -178,4 +178,34 @@ TEST(LaterDate, RefinesOrIsImpliedByTheKeptDate) {
     }
 }
 
+// A year of one or two digits after a month or qualifier word becomes three digits; the
+// words come back joined by single blanks whenever the last two fit, and otherwise the
+// value stays exactly as it was.
+TEST(DateValue, ShortYearIsPaddedAndBlanksAreNormalised) {
+    const struct {
+        const char* value;
+        const char* padded;
+    } cases[] = {
+        {"JAN 85", "JAN 085"},
+        {"  JAN   85 ", "JAN 085"},
+        {"ABT 5", "ABT 005"},
+        {"Mär 7", "Mär 007"},
+        {"5", "005"},
+        {"12 JAN 1850", "12 JAN 1850"},
+        {"JAN  1850", "JAN 1850"},
+        {" 1850", "1850"},
+        {"1850 ", "1850"},
+        {"JAN  8-9", "JAN 8-9"},
+        {"12 5", "12 5"},          // a number before the year: no word
+        {"JAN x5", "JAN x5"},      // no year at the end
+        {"12.5.85", "12.5.85"},    // dotted dates are left alone
+        {"", ""},
+        {"   ", "   "},
+        {"A B C D E F G H I 5", "A B C D E F G H I 5"},  // more than nine words
+        {"B C D E F G H I 5", "B C D E F G H I 005"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PadShortYear(QString::fromUtf8(c.value)), QString::fromUtf8(c.padded)) << c.value;
+}
+
 }  // namespace

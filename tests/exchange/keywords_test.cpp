@@ -36,6 +36,31 @@ TEST(KeywordTable, SpecialFieldTagReplacesEntry59Only) {
     EXPECT_EQ(t.lookUp(1, "SPFD"), kw::SPFD);
 }
 
+// The look-up against the rule written out: the keyword of the lowest number that begins the
+// tag, among the level's set on levels 0 to 3 and among all deeper down. Tried for every
+// keyword's text, its prefixes, longer tags beginning with it, other cases and other tags.
+TEST(KeywordTable, LookUpFollowsTheRuleForEveryTag) {
+    KeywordTable t;
+    t.setSpecialFieldTag("XFLD");
+    const KeywordSet* sets[4] = {&Level0Keywords(), &Level1Keywords(), &Level2Keywords(), &Level3Keywords()};
+    const auto rule = [&](int level, const QString& tag) {
+        for (int k = 1; k < KeywordCount; ++k) {
+            const QString text = t.text(k);
+            if (text.isEmpty() || !tag.startsWith(text)) continue;
+            if (level > 3 || sets[level]->contains(k)) return k;
+        }
+        return int(kw::noKey);
+    };
+    QStringList tags{"", "_", "_FOO", "ÄBC", "BIRTÄ", "X", "XFL", "XFLDS", "SPFD", "_LOCATION", "_FOKOID", "FAMSX"};
+    for (int k = 1; k < KeywordCount; ++k) {
+        const QString text = t.text(k);
+        for (qsizetype n = 1; n <= text.size(); ++n) tags << text.left(n);
+        tags << text + "X" << text + "_1" << text.toLower();
+    }
+    for (int level = 0; level <= 6; ++level)
+        for (const QString& tag : tags) EXPECT_EQ(t.lookUp(level, tag), rule(level, tag)) << level << " " << tag.toStdString();
+}
+
 // A line read at its level below a person's birth, as the reader delivers it.
 struct LookUpCase {
     const char* line;

@@ -141,6 +141,72 @@ TEST(Reader, TenMegabyteLineWithoutBreak) {
     EXPECT_TRUE(log.contains("Dateiende ohne \"0 TRLR\"")) << log.toStdString();
 }
 
+// The file is read in blocks: a line break split between two blocks (CR at the end of one,
+// LF at the start of the next) is one break, and a line across a block boundary arrives
+// whole, in each kind of line end and in UTF-16, whose blocks are decoded on the way in.
+TEST(Reader, LinesAcrossReadBlocks) {
+    const qsizetype block = LineSource::BlockSize;
+    for (const QByteArray& eol : {QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n")}) {
+        QByteArray bytes = "0 HEAD" + eol + "0 @I1@ INDI" + eol;
+        QStringList notes;
+        // The first note ends with its break's first byte on the last byte of the block.
+        notes << QString(block - 1 - bytes.size() - 7, u'a');
+        // Then notes of changing lengths until well past the second boundary, one of them
+        // across it.
+        for (int i = 0; i < 2000; ++i) notes << QString(17 + (i * 7) % 61, QChar(u'b' + i % 20)) + QString::number(i);
+        notes << QString(3000, u'z');
+        for (const QString& n : notes) bytes += "1 NOTE " + n.toLatin1() + eol;
+        bytes += "0 TRLR" + eol;
+        ASSERT_EQ(bytes.indexOf(eol), 6);
+        ASSERT_EQ(bytes.at(block - 1), eol.at(0));
+        ASSERT_GT(bytes.size(), 2 * block);
+
+        QTemporaryDir dir;
+        ReaderRun run;
+        run.open(writeFile(dir, "t.ged", bytes));
+        const QList<ReadLine> lines = run.readAll();
+        ASSERT_EQ(lines.size(), notes.size() + 3) << eol.toHex().toStdString();
+        for (qsizetype i = 0; i < notes.size(); ++i)
+            ASSERT_EQ(lines[i + 2].text, "1 NOTE " + notes[i]) << eol.toHex().toStdString() << " note " << i;
+        EXPECT_EQ(run.ctx.lineNumber, notes.size() + 3) << eol.toHex().toStdString();
+        EXPECT_EQ(run.log.count(), 0) << run.logText().toStdString();
+    }
+
+    QString text = QStringLiteral("0 HEAD\r\n1 CHAR UNICODE\r\n0 @I1@ INDI\r\n");
+    QStringList notes;
+    for (int i = 0; i < 6000; ++i) notes << QStringLiteral("Jürgen Müller ∞ Çelik ") + QString::number(i);
+    for (const QString& n : notes) text += QStringLiteral("1 NOTE ") + n + QStringLiteral("\r\n");
+    text += QStringLiteral("0 TRLR\r\n");
+    const QByteArray wide = utf16(text, false, true);
+    ASSERT_GT(wide.size(), 3 * block);
+    QTemporaryDir dir;
+    ReaderRun run;
+    run.open(writeFile(dir, "w.ged", wide));
+    const QList<ReadLine> lines = run.readAll();
+    ASSERT_EQ(lines.size(), notes.size() + 4);
+    for (qsizetype i = 0; i < notes.size(); ++i) ASSERT_EQ(lines[i + 3].text, "1 NOTE " + notes[i]) << i;
+    EXPECT_EQ(run.log.count(), 0) << run.logText().toStdString();
+}
+
+// Files repeat a custom tag below every citation: each path is offered once, in the order
+// first met, whether the steps above the tag are keywords or other underscore tags.
+TEST(Reader, UnderscoreTagPathsOfferedOnceEach) {
+    QTemporaryDir dir;
+    QByteArray bytes = "0 HEAD\n";
+    for (int i = 1; i <= 3; ++i) {
+        bytes += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME A /B/\n2 SOUR @S1@\n3 _LINK a\n"
+                 "1 BIRT\n2 SOUR @S1@\n3 _LINK b\n3 _APID 1\n1 _MILT x\n2 _LINK c\n"
+                 "1 FOO\n2 _LINK d\n";
+    }
+    bytes += "0 @F1@ FAM\n1 MARR\n2 SOUR @S1@\n3 _LINK e\n0 TRLR\n";
+    ReaderRun run;
+    run.open(writeFile(dir, "t.ged", bytes));
+    run.readAll();
+    EXPECT_EQ(run.reader->underscoreTagPaths(),
+              (QStringList{"INDI \\ NAME \\ SOUR \\ _LINK", "INDI \\ BIRT \\ SOUR \\ _LINK", "INDI \\ BIRT \\ SOUR \\ _APID",
+                           "INDI \\ _MILT", "INDI \\ _MILT \\ _LINK", "FAM \\ MARR \\ SOUR \\ _LINK"}));
+}
+
 TEST(Reader, ContinuationFilesAreReadInTurn) {
     testsupport::ScriptedInteraction user;
     testsupport::InteractionGuard guard(user);

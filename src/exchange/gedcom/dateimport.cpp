@@ -77,7 +77,7 @@ QString DateWordText(int number) {
 
 bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* rest) {
     for (int i = 17; i < DateWordCount; ++i) {
-        if (!word.contains(QString::fromUtf16(kWords[i].text))) continue;
+        if (!word.contains(QStringView(kWords[i].text))) continue;
         qualifierField = QString::fromLatin1(kWords[i].field);
         if (rest && (i == kFrom || i == kBet)) {
             const qsizetype at = rest->indexOf(i == kFrom ? QLatin1String("TO") : QLatin1String("AND"));
@@ -90,7 +90,7 @@ bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* 
 
 bool MonthToNumber(const QString& word, QString& monthField) {
     for (int i = 0; i <= 16; ++i) {
-        if (word.contains(QString::fromUtf16(kWords[i].text))) {
+        if (word.contains(QStringView(kWords[i].text))) {
             monthField = QString::fromLatin1(kWords[i].field);
             return true;
         }
@@ -100,13 +100,37 @@ bool MonthToNumber(const QString& word, QString& monthField) {
 
 QString PadShortYear(const QString& text) {
     if (text.contains(u'.')) return text;
-    QStringList words = text.split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty() || words.size() > 9) return text;
-    QString& last = words.last();
-    if (!IsDigitsDotsDashes(last)) return text;
-    if (words.size() > 1 && !IsAllLetters(words[words.size() - 2])) return text;
-    if (last.size() < 3) last = last.rightJustified(3, u'0');
-    return words.join(u' ');
+    // The words between blanks, looked at in place: only the last two decide.
+    qsizetype words = 0;
+    QStringView last, beforeLast;
+    bool singleBlanks = true;  // the words joined by one blank give the text itself
+    const QStringView all(text);
+    for (qsizetype i = 0; i < all.size();) {
+        if (all[i] == u' ') {
+            singleBlanks = singleBlanks && i > 0 && i + 1 < all.size() && all[i + 1] != u' ';
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < all.size() && all[end] != u' ') ++end;
+        beforeLast = last;
+        last = all.sliced(i, end - i);
+        ++words;
+        i = end;
+    }
+    if (words == 0 || words > 9) return text;
+    const auto allOf = [](QStringView word, auto pred) {
+        for (QChar c : word)
+            if (!pred(c)) return false;
+        return !word.isEmpty();
+    };
+    if (!allOf(last, [](QChar c) { return IsDigitChar(c) || c == u'-' || c == u'.'; })) return text;
+    if (words > 1 && !allOf(beforeLast, [](QChar c) { return IsLetter(c); })) return text;
+    if (last.size() >= 3 && singleBlanks) return text;
+    QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    QString& year = parts.last();
+    if (year.size() < 3) year = year.rightJustified(3, u'0');
+    return parts.join(u' ');
 }
 
 bool RefinesDate(const QString& keptDate, const QString& keptQualifier, const ParsedDate& later) {
@@ -151,11 +175,11 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
         if (message) message(pointer, text);
         return blank;
     };
-    const QString originalLength = QString::number(value.size());
+    const auto originalLength = [&] { return QString::number(value.size()); };
     QString s = value.trimmed();
     // A dual year names one year by the count from 1 January: "11 FEB 1731/32" is 1732.
     // It is no period, and its "/" must not split the date.
-    const QRegularExpressionMatch dual = dualYearPattern().match(s);
+    const QRegularExpressionMatch dual = s.contains(u'/') ? dualYearPattern().match(s) : QRegularExpressionMatch();
     if (dual.hasMatch()) {
         const int year = dualYear(dual.captured(1), dual.captured(2));
         if (year < 0)
@@ -164,7 +188,7 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     }
     s = PadShortYear(s);
     if (s.isEmpty()) return blank;
-    if (s.size() < 3) return refuse(1, QStringLiteral("Datumslänge: ") + originalLength);
+    if (s.size() < 3) return refuse(1, QStringLiteral("Datumslänge: ") + originalLength());
     bool bc = false;
     const qsizetype bcAt = s.indexOf(QLatin1String(" B.C."), 0, Qt::CaseInsensitive);
     if (bcAt >= 0) {
@@ -178,7 +202,7 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     if (const qsizetype r = s.indexOf(QLatin1String(" R ")); r >= 0) s.remove(r + 1, 1);
     if (const qsizetype ch = s.indexOf(QLatin1String(" CH ")); ch >= 0) s.remove(ch + 1, 2);
     while (!s.isEmpty() && !isDateChar(s.back())) s.chop(1);
-    if (s.size() < 3) return refuse(2, QStringLiteral("Datumslänge: ") + originalLength);
+    if (s.size() < 3) return refuse(2, QStringLiteral("Datumslänge: ") + originalLength());
 
     QString qualifier = QStringLiteral("  ");
     QString day = QStringLiteral("  ");
@@ -245,7 +269,13 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     }
     ParsedDate r;
     if (qualifier[0] != u' ') r.qualifier = qualifier[0];
-    r.date = display ? day + u'.' + month + u'.' + year : year + u'.' + month + u'.' + day;
+    // One allocation for the joined text instead of one per part.
+    const QString& first = display ? day : year;
+    const QString& last = display ? year : day;
+    QString date;
+    date.reserve(first.size() + month.size() + last.size() + 2);
+    date.append(first).append(u'.').append(month).append(u'.').append(last);
+    r.date = std::move(date);
     return r;
 }
 

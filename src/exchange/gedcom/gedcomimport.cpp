@@ -82,13 +82,18 @@ void GedcomImport::logLine(int pointer, const QString& message) {
     log_.LogImportMessage(ctx_.logLine, pointer, message);
 }
 
-QString GedcomImport::value() const { return ctx_.lineText.mid(7).trimmed(); }
+QString GedcomImport::value() const {
+    // Trimmed in place and copied once (a line shorter than seven characters has no value).
+    const QStringView v = QStringView(ctx_.lineText).mid(7);
+    return v.isNull() ? QString() : v.trimmed().toString();
+}
 
 // ---------------------------------------------------------------- the run
 
 bool GedcomImport::GedComImp(const QString& path) {
     path_ = path;
     reader_ = std::make_unique<GedcomReader>(ctx_, keywords_, log_, options_);
+    tagRowOfPath_.clear();  // its keys are the reader's
     reader_->setFile(path);
     reader_->setCharLineHandledOutside(true);
     log_.setImportedFile(path);
@@ -273,6 +278,7 @@ void GedcomImport::takeOverMedia() {
 
 bool GedcomImport::askTagAssignment() {
     tagRows_.clear();
+    tagRowOfPath_.clear();
     QStringList paths = reader_->underscoreTagPaths();
     if (paths.isEmpty()) return true;
     paths.sort();
@@ -755,7 +761,7 @@ int GedcomImport::AppendImportedPerson(const QString& xref) {
 
 int GedcomImport::personForXref(const QString& xref) {
     // The cross-references of the persons made in the first pass.
-    return xref.isEmpty() ? 0 : pnOfXref_.value(xref.left(20), 0);
+    return xref.isEmpty() ? 0 : pnOfXref_.value(xref, 0);
 }
 
 int GedcomImport::partnerForXref(const QString& xref, bool husband) {
@@ -1088,13 +1094,18 @@ GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QStr
 
 QString GedcomImport::NormaliseImportPlace(const QString& value) {
     // Files repeat their places many times: each value is taken apart once.
-    auto cached = decomposed_.constFind(value);
-    if (cached == decomposed_.constEnd()) {
+    auto cached = decomposed_.find(value);
+    if (cached == decomposed_.end()) {
         if (decomposed_.size() > 200000) decomposed_.clear();
-        cached = decomposed_.insert(value, DecomposePlace(value, options_.OrtTabGroup, territories_));
+        cached = decomposed_.insert(value, KnownPlace{DecomposePlace(value, options_.OrtTabGroup, territories_), QString()});
     }
-    const DecomposedPlace& d = *cached;
+    const DecomposedPlace& d = cached->parts;
     if (!places_ || !places_->isActive()) return d.result;
+    // The place entry a value led to once stays its entry.
+    if (!cached->ident.isEmpty()) {
+        lastPlaceIdent_ = cached->ident;
+        return d.result;
+    }
     QString ort = d.ort;
     ort.remove(QLatin1String("(?)"));
     ort.remove(u'?');
@@ -1111,6 +1122,7 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
     const QString key = ort.left(60).toCaseFolded() + QChar(0x1f) + d.zusatz.left(45).toCaseFolded();
     if (const auto known = registeredPlaces_.constFind(key); known != registeredPlaces_.constEnd()) {
         lastPlaceIdent_ = *known;
+        cached->ident = *known;
         return d.result;
     }
     QString ident;
@@ -1119,6 +1131,7 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
     } while (places_->findKey({ident}));
     registeredPlaces_.insert(key, ident);
     lastPlaceIdent_ = ident;
+    cached->ident = ident;
     try {
         places_->append();
         places_->setValue(wf::Ident, ident);
@@ -1272,6 +1285,10 @@ void GedcomImport::handleLevel2(int level) {
     if (level != 2) return;
     const int parent = ctx_.level1Context;
     ctx_.level2Context = keyword;
+    // The first pass takes only continuations, submitter address texts and place coordinates.
+    if (ctx_.firstPass && keyword != kw::CONC && keyword != kw::CONT && keyword != kw::TEXT && keyword != kw::LATI &&
+        keyword != kw::LONG)
+        return;
     const QString v = ctx_.lineText.mid(7);
     const int mode = keyword == kw::CONC ? -1 : 0;
     if (!ctx_.firstPass && parent == kw::SPFD && (keyword == kw::CONT || keyword == kw::CONC) &&
@@ -1307,7 +1324,7 @@ void GedcomImport::handleLevel2(int level) {
     }
     if (personLinkLine(keyword, parent, v)) return;
     if (ctx_.recordKind == kw::FAM && (keyword == kw::ASSO || keyword == kw::_ASSO)) {
-        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         associatedPerson_ = xref.isEmpty() ? 0 : personForXref(xref);
         return;
     }

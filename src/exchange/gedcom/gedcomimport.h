@@ -16,6 +16,7 @@
 #include "exchange/gedcom/rtfsources.h"
 #include "exchange/gedcom/sourcekeys.h"
 #include "exchange/gedcom/tagassignment.h"
+#include "exchange/gedcom/xrefnumbers.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -372,10 +373,15 @@ private:
         QString address, city, post;
     } address_;
     TerritoryLists territories_;
-    QHash<QString, DecomposedPlace> decomposed_;  // PLAC value -> its parts
+    // PLAC value -> its parts and, once known, the ident of its place entry.
+    struct KnownPlace {
+        DecomposedPlace parts;
+        QString ident;
+    };
+    QHash<QString, KnownPlace> decomposed_;
     // INDI cross-reference (its first 20 characters) -> PN, and in the mode "HUSB, WIFE,
     // CHIL" the number of marriages the person was named in so far; kept in memory only.
-    QHash<QString, int> pnOfXref_;
+    XrefNumbers pnOfXref_;
     QHash<QString, int> marriagesOfXref_;
     QStringList personKinds_, marriageKinds_;
     bool relationKindsSet_ = false;
@@ -393,6 +399,7 @@ private:
     QString parentMarriageFile_;
     std::function<bool(QList<TagAssignment>&)> tagReceiver_;
     QList<TagAssignment> tagRows_;
+    QHash<quint64, int> tagRowOfPath_;  // the reader's key of a tag path -> its row (-1 none)
     QHash<QString, QStringList> tagFields_;  // table -> the fields a tag may fill
     int unknownTagLevel_ = 0;                // level of the unknown tag whose lines are read
     int tagRow_ = -1;                        // the row the last written tag value used

@@ -10,13 +10,34 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace exchange::gedcom {
 
 namespace {
 
-bool isAscii(const QByteArray& b) {
-    for (char c : b)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+// ASCII bytes widened into UTF-16 units, sixteen at a time where the processor allows; false
+// at the first byte of 0x80 or above (the units written so far are then of no use).
+bool widenAscii(const char* b, qsizetype n, char16_t* d) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        if (_mm_movemask_epi8(v) != 0) return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c >= 0x80) return false;
+        d[i] = c;
+    }
     return true;
 }
 
@@ -118,53 +139,37 @@ void GedcomReader::log(const QString& line, int pointer, const QString& message,
     log_.LogImportMessage(line, pointer, message, always);
 }
 
-namespace {
-
-// Latin-1 bytes into a text, reusing the text's buffer when it has one of its own.
-void latin1Into(const QByteArray& bytes, QString& out) {
-    out.resize(bytes.size());
-    QChar* d = out.data();
-    const char* b = bytes.constData();
-    for (qsizetype i = 0; i < bytes.size(); ++i) d[i] = QChar(char16_t(static_cast<unsigned char>(b[i])));
+void GedcomReader::decode(const char* data, qsizetype size, QString& out, bool& bad) {
+    bad = false;
+    // Every character set reads ASCII as itself. The text keeps its buffer from line to line
+    // (resize only grows it, and by more than asked).
+    out.resize(size);
+    if (widenAscii(data, size, reinterpret_cast<char16_t*>(out.data()))) return;
+    out = decodeNonAscii(QByteArray::fromRawData(data, size), bad);
 }
 
-}  // namespace
-
-void GedcomReader::decode(const QByteArray& bytes, QString& out, bool& bad) {
-    if (isAscii(bytes)) {
-        bad = false;
-        latin1Into(bytes, out);
-        return;
-    }
-    out = decodeNonAscii(bytes, bad);
-}
-
+// A line with at least one byte of 0x80 or above.
 QString GedcomReader::decodeNonAscii(const QByteArray& bytes, bool& bad) {
     bad = false;
     if (source_.encoding() != LineSource::Encoding::Bytes) {
         // A byte-order mark or UTF-16: the file is Unicode whatever its header says.
-        if (isAscii(bytes)) return QString::fromLatin1(bytes);
         return decodeUtf8(bytes, bad);
     }
     switch (charset_) {
     case Charset::Automatic: {
-        if (isAscii(bytes)) return QString::fromLatin1(bytes);
         bool notUtf8 = false;
         QString s = decodeUtf8(bytes, notUtf8);
         return notUtf8 ? DecodeCp1252(bytes) : s;
     }
-    case Charset::Utf8:
-        if (isAscii(bytes)) return QString::fromLatin1(bytes);
-        return decodeUtf8(bytes, bad);
+    case Charset::Utf8: return decodeUtf8(bytes, bad);
     case Charset::Ascii:
-        if (isAscii(bytes)) return QString::fromLatin1(bytes);
         // Bytes beyond ASCII in a file that says ASCII: read as Windows ANSI, the most
         // common truth, and noted.
         bad = true;
         return DecodeCp1252(bytes);
     case Charset::Dos: return DecodeCp437(bytes);
     case Charset::Ansi: return DecodeCp1252(bytes);
-    case Charset::Ansel: return isAscii(bytes) ? QString::fromLatin1(bytes) : AnselToAnsi(bytes);
+    case Charset::Ansel: return AnselToAnsi(bytes);
     case Charset::MacRoman: return DecodeMacRoman(bytes);
     case Charset::Latin1: return QString::fromLatin1(bytes);
     }
@@ -198,10 +203,10 @@ bool GedcomReader::openContinuation() {
     return true;
 }
 
-bool GedcomReader::nextPhysicalLine(QByteArray& bytes) {
+bool GedcomReader::nextPhysicalLine(const char*& data, qsizetype& size) {
     for (;;) {
         if (ctx_.endFlag) return false;
-        if (source_.next(bytes)) return true;
+        if (source_.next(data, size)) return true;
         if (source_.readFailed())
             log(QStringLiteral("EOF erreicht"), 100, QStringLiteral("Lesefehler in ") + source_.path());
         source_.close();
@@ -249,13 +254,48 @@ void GedcomReader::extractTag(int level) {
     tagStart_ = i;
 }
 
+QString GedcomReader::pathStep(int level) const {
+    const int k = pathKeywords_[level];
+    if (k == kw::noKey) return QString();  // no line of that level read yet
+    if (k == UnknownPathStep) return QStringLiteral("?");
+    if (k == UnderscorePathStep) return pathUnderscoreTags_[level];
+    return keywords_.pathText(k);
+}
+
 QString GedcomReader::BuildTagPath(int level) const {
-    QString path = pathTexts_[0];
-    for (int l = 1; l <= level && l <= DeepestLevel; ++l) path += QStringLiteral(" \\ ") + pathTexts_[l];
+    QString path = pathStep(0);
+    for (int l = 1; l <= level && l <= DeepestLevel; ++l) path += QStringLiteral(" \\ ") + pathStep(l);
     return path;
 }
 
+bool GedcomReader::UnderscoreTagPathKey(int level, quint64& key) {
+    // The tag's number (3 bits of level, six steps of 8 bits, the tag's number above them).
+    const int top = qBound(0, level, DeepestLevel);
+    if (pathKeywords_[top] != UnderscorePathStep) return false;
+    const QString& tag = pathUnderscoreTags_[top];
+    if (tag != lastPathTag_) {
+        auto it = pathTagNumbers_.constFind(tag);
+        if (it == pathTagNumbers_.constEnd()) it = pathTagNumbers_.insert(tag, int(pathTagNumbers_.size()));
+        lastPathTag_ = tag;
+        lastPathTagNumber_ = it.value();
+    }
+    if (lastPathTagNumber_ >= (1 << 12)) return false;
+    key = (quint64(lastPathTagNumber_) << 3) | quint64(top);
+    for (int l = 0; l < top; ++l) {
+        if (pathKeywords_[l] < 0) return false;
+        key = (key << 8) | quint64(pathKeywords_[l] & 0xFF);
+    }
+    return true;
+}
+
 void GedcomReader::OfferUnderscoreTag(int level) {
+    // Files repeat one custom tag in the same places many times (a link below every
+    // citation): a path met before gives the same answer.
+    quint64 key = 0;
+    if (UnderscoreTagPathKey(level, key)) {
+        if (offeredPaths_.contains(key)) return;
+        offeredPaths_.insert(key);
+    }
     const QString path = BuildTagPath(level);
     if (path.contains(u'?') || path.contains(QLatin1String("_TASK")) || path.contains(QLatin1String("_LOC")))
         return;
@@ -287,16 +327,23 @@ bool GedcomReader::handleUnknownUnderscoreTag(int level) {
     if (tag_.isEmpty() || tag_[0] != u'_' || !xref_.isEmpty()) return false;
     if (ctx_.recordKind == kw::HEAD || ctx_.recordKind == kw::SUBM) return false;
     // The tag field becomes exactly six characters and a blank; a longer tag loses
-    // characters from its front.
-    QString tag = tag_;
-    QString rest = value();
-    if (tag.size() > 6) tag = tag.right(6);
-    else tag = tag.leftJustified(6, u' ');
-    line = tag + u' ' + rest;
+    // characters from its front. It takes the place of everything before the value, in the
+    // line's own buffer.
+    std::array<QChar, 7> field;
+    field.fill(u' ');
+    const qsizetype from = qMax<qsizetype>(0, tag_.size() - 6);
+    std::copy(tag_.constData() + from, tag_.constData() + tag_.size(), field.begin());
+    line.replace(qsizetype(0), qMin(valueStart_, line.size()), field.data(), qsizetype(field.size()));
     valueStart_ = 7;
     unknownUnderscore_ = true;
-    lastUnknownUnderscore_ = tag_;
-    pathTexts_[level] = tag_;
+    // Copies of their own, taken only when the tag changes: a text sharing the tag's buffer
+    // would make the next line's tag take a new one.
+    const auto keep = [this](QString& target) {
+        if (target != tag_) target = QString(tag_.constData(), tag_.size());
+    };
+    keep(lastUnknownUnderscore_);
+    pathKeywords_[level] = UnderscorePathStep;
+    keep(pathUnderscoreTags_[level]);
     if (ctx_.firstPass) OfferUnderscoreTag(level);
     return true;
 }
@@ -343,11 +390,12 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
     // line (as is the buffer of the raw line).
     QString& text = ctx_.lineText;
     for (;;) {
-        if (!nextPhysicalLine(raw_)) return false;
+        const char* bytes = nullptr;
+        qsizetype byteCount = 0;
+        if (!nextPhysicalLine(bytes, byteCount)) return false;
         ++ctx_.lineNumber;
-        const QByteArray& bytes = raw_;
         bool bad = false;
-        decode(bytes, text, bad);
+        decode(bytes, byteCount, text, bad);
         ctx_.lineKeyword = 0;
         if (source_.hadNulBytes())
             log(text, 100, QStringLiteral("NUL-Zeichen in der Zeile entfernt"), true);
@@ -389,12 +437,12 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         if (digits > 1 && lineLevel <= DeepestLevel) text = QString::number(lineLevel) + text.mid(digits);  // "06" -> "6"
 
         // Header lines and the listing.
+        const bool headLine = lineLevel == 0 && text.startsWith(QLatin1String("0 HEAD"));
         if (firstRecord_ && lineLevel == 0) {
             firstRecord_ = false;
-            if (ctx_.firstPass && !text.startsWith(QLatin1String("0 HEAD")))
-                log(text, 1, QStringLiteral("Datei beginnt nicht mit 0 HEAD"));
+            if (ctx_.firstPass && !headLine) log(text, 1, QStringLiteral("Datei beginnt nicht mit 0 HEAD"));
         }
-        if (text.startsWith(QLatin1String("0 HEAD"))) headerFlag_ = ctx_.firstPass && options_.mHeadLst;
+        if (headLine) headerFlag_ = ctx_.firstPass && options_.mHeadLst;
         const int rk = ctx_.recordKind;
         if (rk == kw::INDI || rk == kw::FAM || rk == kw::NOTE || rk == kw::SOUR) headerFlag_ = false;
         if (options_.nurListe) listing_ << text;
@@ -423,12 +471,12 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         ctx_.lineLevel = lineLevel;
 
         if (text.size() < 3) continue;
-        if (text.size() < 6) text = text.leftJustified(6, u' ');
+        if (text.size() < 6) text.resize(6, u' ');  // in the line's own buffer
 
         extractTag(lineLevel);
         // Long standard tags are shortened to their four-character form, in the tag only
         // (a value that happens to hold the same word stays as it is).
-        if (tag_ == QLatin1String("_RUFNAME")) {
+        if (tag_.size() == 8 && tag_ == QLatin1String("_RUFNAME")) {
             ctx_.lineText.replace(tagStart_, tag_.size(), QStringLiteral("_RUFN"));
             valueStart_ -= tag_.size() - 5;
             tag_ = QStringLiteral("_RUFN");
@@ -446,7 +494,7 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             keyword = found;
             level = lineLevel;
             ctx_.lineKeyword = found;
-            pathTexts_[lineLevel] = keywords_.pathText(found);
+            pathKeywords_[lineLevel] = found;
             updatePath(lineLevel, found);
             if (lineLevel == 0 && (found == kw::TRLR || found == kw::TRAI)) ctx_.endFlag = true;
             if (!charLineOutside_ && lineLevel == 1 && ctx_.recordKind == kw::HEAD && found == kw::CHAR && ctx_.firstPass)
@@ -454,7 +502,16 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             if (!ctx_.firstPass && (found == kw::LATI || found == kw::LONG) && ctx_.recordKind != kw::_LOC &&
                 ctx_.placeTableFilled) {
                 const QString v = value();
-                ctx_.lineText = ctx_.lineText.mid(7);
+                // The line loses its first seven characters. They are moved within its own
+                // buffer (a removal at the front would leave the buffer's start unused).
+                QString& line = ctx_.lineText;
+                if (line.size() < 7) {
+                    line = QString();
+                } else {
+                    QChar* d = line.data();
+                    std::copy(d + 7, d + line.size(), d);
+                    line.truncate(line.size() - 7);
+                }
                 if (eventCoordinate) eventCoordinate(found, v);
             }
             return true;
@@ -478,7 +535,7 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         switch (lineLevel) {
         case 0:
             log(ctx_.lineText, 3, QStringLiteral("Schlüsselwort auf Niveau 0 nicht bekannt"));
-            pathTexts_[0] = QStringLiteral("?");
+            pathKeywords_[0] = UnknownPathStep;
             skipLevel_ = 0;
             break;
         case 1:
@@ -487,17 +544,17 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             if (lineLevel == 1) ctx_.level1Context = 0;
             else ctx_.level2Context = 0;
             skipLevel_ = lineLevel;
-            pathTexts_[lineLevel] = QStringLiteral("?");
+            pathKeywords_[lineLevel] = UnknownPathStep;
             break;
         case 3:
             if (report) {
                 log(ctx_.lineText, 3, QStringLiteral("hier unbekannt"));
-                pathTexts_[3] = QStringLiteral("?");
+                pathKeywords_[3] = UnknownPathStep;
             }
             skipLevel_ = 3;
             break;
         default:
-            pathTexts_[lineLevel] = QStringLiteral("?");
+            pathKeywords_[lineLevel] = UnknownPathStep;
             break;
         }
     }

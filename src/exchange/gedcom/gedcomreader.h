@@ -69,8 +69,6 @@ public:
     const QString& xref() const { return xref_; }
     const QString& tag() const { return tag_; }
     QString value() const;
-    // The raw line before decoding (as Latin-1 characters).
-    const QByteArray& rawLine() const { return raw_; }
 
     // ---- character set
     void setCharset(Charset charset);
@@ -91,6 +89,10 @@ public:
 
     // ---- tag paths and the underscore tags offered for assignment
     QString BuildTagPath(int level) const;
+    // The path of the current line, an unknown underscore tag, as one number, when every
+    // step above the tag is a keyword (one number stands for one path, within one reader);
+    // false otherwise.
+    bool UnderscoreTagPathKey(int level, quint64& key);
     void OfferUnderscoreTag(int level);
     const QStringList& underscoreTagPaths() const { return underscoreTags_; }
     bool unknownUnderscoreMet() const { return unknownUnderscore_; }
@@ -117,9 +119,9 @@ public:
     void setLineCap(qsizetype cap) { source_.setLineCap(cap); }
 
 private:
-    bool nextPhysicalLine(QByteArray& bytes);
+    bool nextPhysicalLine(const char*& data, qsizetype& size);
     bool openContinuation();
-    void decode(const QByteArray& bytes, QString& out, bool& bad);
+    void decode(const char* data, qsizetype size, QString& out, bool& bad);
     QString decodeNonAscii(const QByteArray& bytes, bool& bad);
     void log(const QString& line, int pointer, const QString& message, bool always = false);
     bool handleUnknownUnderscoreTag(int level);
@@ -140,8 +142,18 @@ private:
     bool charLineOutside_ = false;
     int skipLevel_ = -1;
     int lastLevel_ = 0;
-    std::array<QString, DeepestLevel + 1> pathTexts_;
-    QByteArray raw_;
+    // The steps of the tag path per level: a keyword number, or one of these two.
+    static constexpr int UnknownPathStep = -1;      // shown as "?"
+    static constexpr int UnderscorePathStep = -2;   // an unknown underscore tag, kept beside
+    QString pathStep(int level) const;
+    std::array<int, DeepestLevel + 1> pathKeywords_{};
+    std::array<QString, DeepestLevel + 1> pathUnderscoreTags_;
+    // The paths offered already (their keys, see UnderscoreTagPathKey); the underscore tags
+    // get numbers in the order they were met.
+    QSet<quint64> offeredPaths_;
+    QHash<QString, int> pathTagNumbers_;
+    QString lastPathTag_;
+    int lastPathTagNumber_ = 0;
     QString xref_;
     QString tag_;
     qsizetype valueStart_ = -1;

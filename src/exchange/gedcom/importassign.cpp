@@ -52,7 +52,17 @@ void GedcomImport::ApplyTagAssignment(const QString& value) {
     tagRow_ = -1;
     tagLifePhase_ = 0;
     if (ctx_.firstPass || value.trimmed().isEmpty() || tagRows_.isEmpty()) return;
-    const int row = FindTagRow(tagRows_, reader_->BuildTagPath(ctx_.lineLevel));
+    // The row of the line's path; the same path comes again and again.
+    int row = -1;
+    quint64 key = 0;
+    if (reader_->UnderscoreTagPathKey(ctx_.lineLevel, key)) {
+        auto known = tagRowOfPath_.constFind(key);
+        if (known == tagRowOfPath_.constEnd())
+            known = tagRowOfPath_.insert(key, FindTagRow(tagRows_, reader_->BuildTagPath(ctx_.lineLevel)));
+        row = known.value();
+    } else {
+        row = FindTagRow(tagRows_, reader_->BuildTagPath(ctx_.lineLevel));
+    }
     if (row < 0 || !tagRows_[row].assigned()) return;
     tagRow_ = row;
     const TagAssignment& t = tagRows_[row];

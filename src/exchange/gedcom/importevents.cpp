@@ -158,7 +158,7 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
         case Group::Burial: prefix = QStringLiteral("Notiz zur Bestattung: "); break;
         default: break;
         }
-        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         if (rest.contains(u'@') && !xref.isEmpty()) AppendNoteRecord(target, xref, prefix);
         else AppendMemo(target, 0, prefix + rest.trimmed());
         return true;
@@ -189,7 +189,7 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
     case kw::OBJE:
     case kw::_OBJE: {
         // A media record named under an event: its file (and its text) in the memo.
-        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         if (!rest.contains(u'@') || xref.isEmpty() || group == Group::None) return false;
         QString prefix;
         QChar memo = person ? u'p' : u'e';
@@ -418,7 +418,7 @@ void GedcomImport::eventSourceLine(int keyword, int parent, const QString& rest)
         ctx_.level2Context = kw::SOUR;
         citationLevel_ = ctx_.lineLevel;
         pageText_.clear();
-        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         citationHasPointer_ = rest.contains(u'@') && !xref.isEmpty();
         citationKey_.clear();
         if (rtfCitation(parent, citationHasPointer_ ? xref : QString(), citationHasPointer_ ? QString() : rest))

@@ -54,7 +54,7 @@ void GedcomImport::personLevel1() {
     const QString v = value();
     if (ctx_.firstPass) {
         if (keyword == kw::FAMS && options_.FamGrp == FamilyMode::FamsChil) {
-            const QString xref = ExtractXref(ctx_.lineText.mid(6));
+            const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
             if (!xref.isEmpty()) pendingFams_ << xref;
             return;
         }
@@ -73,7 +73,7 @@ void GedcomImport::personLevel1() {
         newLifePhase();
         return;
     }
-    const QString xref = ExtractXref(ctx_.lineText.mid(6));
+    const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
     if (GedcomImportContext::EventTake* take = personEventTake(keyword)) ++take->count;
     switch (keyword) {
     case kw::NAME:
@@ -291,14 +291,14 @@ void GedcomImport::familyLevel1() {
     const int keyword = ctx_.lineKeyword;
     if (ctx_.firstPass) {
         if (options_.FamGrp != FamilyMode::OwnUnionRows || !family_.open) return;
-        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         if (keyword == kw::HUSB) family_.husb = xref;
         else if (keyword == kw::WIFE) family_.wife = xref;
         return;
     }
     ctx_.level1Context = keyword;
     ctx_.memoTarget = u'e';
-    const QString xref = ExtractXref(ctx_.lineText.mid(6));
+    const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
     switch (keyword) {
     case kw::HUSB:
     case kw::WIFE:
@@ -362,7 +362,7 @@ void GedcomImport::familyLevel1() {
 
 void GedcomImport::familyPartner(bool husband) {
     if (!unionOpen_) return;
-    const QString xref = ExtractXref(ctx_.lineText.mid(6));
+    const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
     if (personForXref(xref) <= 0) {
         logLine(8, QStringLiteral("Person nicht definiert"));
         return;
@@ -382,7 +382,7 @@ void GedcomImport::familyPartner(bool husband) {
 }
 
 void GedcomImport::familyChild() {
-    const QString xref = ExtractXref(ctx_.lineText.mid(6));
+    const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
     const int pn = personForXref(xref);
     if (pn <= 0) {
         logLine(8, QStringLiteral("Person nicht definiert"));
@@ -495,7 +495,7 @@ void GedcomImport::sourceRecordLevel1() {
     case kw::CALN: put(1, 0, QStringLiteral("Sign.: ") + v); break;
     case kw::OBJE:
     case kw::_OBJE: {
-        const QString xref = ExtractXref(ctx_.lineText.mid(6));
+        const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
         if (!xref.isEmpty() && notes_->findKey({xref})) put(2, 0, QStringLiteral("~~") + notes_->value(wf::TXT2).toString());
         else ctx_.level1Context = ctx_.lineKeyword;
         break;

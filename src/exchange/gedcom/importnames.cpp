@@ -182,7 +182,7 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
             return true;
         }
         case kw::NOTE: {
-            const QString xref = ExtractXref(ctx_.lineText.mid(6));
+            const QString xref = ExtractXref(QStringView(ctx_.lineText).mid(6));
             const QString prefix = QStringLiteral("Notiz zum Namen: ");
             if (rest.contains(u'@') && !xref.isEmpty()) AppendNoteRecord(u'p', xref, prefix);
             else AppendMemo(u'p', 0, prefix + v);

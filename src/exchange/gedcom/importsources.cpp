@@ -147,6 +147,19 @@ QString GedcomImport::storeSource(const QString& fullText, const QString& keySte
 
 void GedcomImport::citeForPerson(const QString& key) {
     if (key.isEmpty() || !personOpen_) return;
+    if (personSources_.contains(u'$')) {
+        // The list has its mark: the key is cited when it stands in it after a blank and
+        // before a blank, a "/" (its pages) or the end. Looked up in place, as every citation
+        // of a person comes here.
+        const QStringView list(personSources_);
+        for (qsizetype at = list.indexOf(key); at >= 0; at = list.indexOf(key, at + 1)) {
+            const qsizetype after = at + key.size();
+            if (at > 0 && list[at - 1] == u' ' && (after == list.size() || list[after] == u' ' || list[after] == u'/'))
+                return;
+        }
+        SetPersonSources(personSources_ + u' ' + key);
+        return;
+    }
     QString list = personSources_;
     if (!list.contains(u'$')) list += u'$';
     const QString token = u' ' + key;

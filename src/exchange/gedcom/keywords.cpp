@@ -125,9 +125,25 @@ KeywordTable::KeywordTable() {
     index();
 }
 
+int KeywordTable::find(const SlotTable& table, quint64 key, int missing) {
+    for (std::size_t i = slotOf(key);; i = (i + 1) % table.size()) {
+        if (table[i].key == key) return table[i].keyword;
+        if (table[i].key == 0) return missing;
+    }
+}
+
+void KeywordTable::insert(SlotTable& table, quint64 key, int keyword) {
+    std::size_t i = slotOf(key);
+    while (table[i].key != 0) {
+        if (table[i].key == key) return;  // the lower number stays
+        i = (i + 1) % table.size();
+    }
+    table[i] = Slot{key, keyword};
+}
+
 void KeywordTable::index() {
     const KeywordSet* sets[4] = {&Level0Keywords(), &Level1Keywords(), &Level2Keywords(), &Level3Keywords()};
-    for (auto& m : byText_) m.clear();
+    byText_ = {};
     // Entry 0 ("noKey") never names a line, entry 146 is empty.
     for (int k = 1; k < KeywordCount; ++k) {
         const QString& t = texts_[k];
@@ -135,8 +151,15 @@ void KeywordTable::index() {
         quint64 key = 0;
         if (t.isEmpty() || t.size() > kLongestKeyword || !pack(t, t.size(), key)) continue;
         for (int level = 0; level < 4; ++level)
-            if (sets[level]->contains(k) && !byText_[level].contains(key)) byText_[level].insert(key, k);
-        if (!byText_[4].contains(key)) byText_[4].insert(key, k);
+            if (sets[level]->contains(k)) insert(byText_[level], key, k);
+        insert(byText_[4], key, k);
+    }
+    answerForText_ = {};
+    for (int k = 1; k < KeywordCount; ++k) {
+        const QString& t = texts_[k];
+        quint64 key = 0;
+        if (t.isEmpty() || t.size() > kLongestKeyword || !pack(t, t.size(), key)) continue;
+        for (int level = 0; level < 5; ++level) insert(answerForText_[level], key, lookUpPrefixes(level, t));
     }
     pathTexts_[0] = texts_[0];
 }
@@ -159,15 +182,29 @@ void KeywordTable::setSpecialFieldTag(const QString& tag) {
 }
 
 int KeywordTable::lookUp(int level, const QString& tag) const {
-    // The keyword with the lowest number among those that begin the tag.
-    const QHash<quint64, int>& map = byText_[level >= 0 && level <= 3 ? level : 4];
+    const int table = level >= 0 && level <= 3 ? level : 4;
+    quint64 key = 0;
+    if (!tag.isEmpty() && tag.size() <= kLongestKeyword && pack(tag, tag.size(), key)) {
+        const int known = find(answerForText_[table], key, -1);
+        if (known >= 0) return known;
+    }
+    return lookUpPrefixes(table, tag);
+}
+
+int KeywordTable::lookUpPrefixes(int level, QStringView tag) const {
+    // The keyword with the lowest number among those that begin the tag: each prefix of the
+    // tag, packed a character further each step, is looked up.
+    const SlotTable& table = byText_[level >= 0 && level <= 3 ? level : 4];
     int best = KeywordCount;
     const qsizetype longest = qMin(kLongestKeyword, tag.size());
-    for (qsizetype n = 1; n <= longest; ++n) {
-        quint64 key = 0;
-        if (!pack(tag, n, key)) break;
-        const auto it = map.constFind(key);
-        if (it != map.constEnd() && it.value() < best) best = it.value();
+    const QChar* chars = tag.constData();
+    quint64 key = 0;
+    for (qsizetype n = 0; n < longest; ++n) {
+        const char16_t c = chars[n].unicode();
+        if (c == 0 || c > 0x7F) break;
+        key = (key << 7) | c;
+        const int found = find(table, key);
+        if (found != noKey && found < best) best = found;
     }
     return best < KeywordCount ? best : int(noKey);
 }

@@ -90,9 +90,23 @@ private:
     QString texts_[KeywordCount];
     QString pathTexts_[KeywordCount];
     // Per level 0 to 3 and for the deeper levels (4): keyword texts packed into numbers
-    // (seven bits per character, at most six characters) -> keyword number, so that a look-up
-    // costs a few hash probes instead of a walk over the table.
-    std::array<QHash<quint64, int>, 5> byText_;
+    // (seven bits per character, at most six characters) -> keyword number, in a small table
+    // of open addressing, so that a look-up costs a probe per character of the tag instead
+    // of a walk over the keyword table. A slot with key 0 is free (no text packs to 0).
+    struct Slot {
+        quint64 key = 0;
+        int keyword = 0;
+    };
+    static constexpr int SlotBits = 9;  // 512 slots for at most 151 keywords
+    using SlotTable = std::array<Slot, std::size_t(1) << SlotBits>;
+    static std::size_t slotOf(quint64 key) { return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> (64 - SlotBits)); }
+    static int find(const SlotTable& table, quint64 key, int missing = 0);
+    static void insert(SlotTable& table, quint64 key, int keyword);
+    int lookUpPrefixes(int level, QStringView tag) const;
+    std::array<SlotTable, 5> byText_{};
+    // The answer for a tag that is a keyword's text as it stands (nearly every tag of a
+    // file), found with one probe.
+    std::array<SlotTable, 5> answerForText_{};
 };
 
 // The fixed table (with "SPFD" as entry 59).

@@ -75,6 +75,26 @@ void LineSource::detectEncoding(QByteArray& block) {
 
 bool LineSource::fill() {
     if (!file_ || eof_) return false;
+    // Drop what was consumed before reading more: only the start of an unfinished line moves,
+    // so the buffer holds about one block.
+    if (pos_ > 0) {
+        buf_.remove(0, pos_);
+        pos_ = 0;
+    }
+    const bool wide = encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE;
+    if (!first_ && !wide) {
+        // Straight into the buffer, behind what it holds.
+        const qsizetype held = buf_.size();
+        buf_.resize(held + BlockSize);
+        const qint64 n = file_->read(buf_.data() + held, BlockSize);
+        buf_.truncate(held + qMax<qint64>(n, 0));
+        if (n <= 0) {
+            readFailed_ = n < 0;
+            eof_ = true;
+            return false;
+        }
+        return true;
+    }
     QByteArray block(BlockSize, Qt::Uninitialized);
     const qint64 n = file_->read(block.data(), BlockSize);
     if (n < 0) {
@@ -92,49 +112,51 @@ bool LineSource::fill() {
         // The decoder keeps a unit split between two blocks for the next one.
         block = QString(utf16_.decode(block)).toUtf8();
     }
-    // Drop what was consumed before appending, so the buffer holds about one block.
-    if (pos_ > 0) {
-        buf_.remove(0, pos_);
-        pos_ = 0;
-    }
     buf_.append(block);
     return true;
 }
 
 bool LineSource::next(QByteArray& line) {
+    const char* data = nullptr;
+    qsizetype size = 0;
+    if (!next(data, size)) return false;
+    setLine(line, data, size);
+    return true;
+}
+
+bool LineSource::next(const char*& data, qsizetype& size) {
     truncated_ = 0;
     nul_ = false;
     for (;;) {
-        const char* data = buf_.constData();
-        const qsizetype size = buf_.size();
-        const char* start = data + pos_;
-        const qsizetype avail = size - pos_;
+        const char* start = buf_.constData() + pos_;
+        const qsizetype avail = buf_.size() - pos_;
         const char* lf = avail > 0 ? static_cast<const char*>(std::memchr(start, '\n', avail)) : nullptr;
         const qsizetype searchCr = lf ? lf - start : avail;
         const char* cr = searchCr > 0 ? static_cast<const char*>(std::memchr(start, '\r', searchCr)) : nullptr;
         const char* brk = cr ? cr : lf;
         if (brk) {
             const qsizetype len = brk - start;
-            if (len > cap_) {
-                setLine(line, start, cap_);
-                truncated_ = len - cap_;
-            } else {
-                setLine(line, start, len);
-            }
             qsizetype after = pos_ + len + 1;
             if (*brk == '\r') {
-                if (after == size && !eof_) {
+                if (after == buf_.size() && !eof_) {
                     // A CR at the end of the buffer may be the first half of a CR LF.
                     if (fill()) continue;
                 }
                 if (after < buf_.size() && buf_.at(after) == '\n') ++after;
+            }
+            // The buffer is not touched again before the next call: the line is read in place.
+            data = buf_.constData() + pos_;
+            size = len;
+            if (len > cap_) {
+                size = cap_;
+                truncated_ = len - cap_;
             }
             pos_ = after;
             break;
         }
         if (avail > cap_) {
             // No break within the cap: keep the start of the line, skip to its end.
-            setLine(line, start, cap_);
+            line_ = QByteArray(start, cap_);
             qint64 skipped = avail - cap_;
             buf_.clear();
             pos_ = 0;
@@ -156,17 +178,26 @@ bool LineSource::next(QByteArray& line) {
                 break;
             }
             truncated_ = skipped;
+            data = line_.constData();
+            size = line_.size();
             break;
         }
         if (fill()) continue;
         if (avail == 0) return false;
-        setLine(line, start, avail);
-        pos_ = size;
+        data = buf_.constData() + pos_;
+        size = avail;
+        pos_ = buf_.size();
         break;
     }
-    if (line.contains('\0')) {
+    if (size > 0 && std::memchr(data, '\0', size)) {
         nul_ = true;
-        line.replace(QByteArray(1, '\0'), QByteArray());
+        QByteArray kept;
+        kept.reserve(size);
+        for (qsizetype i = 0; i < size; ++i)
+            if (data[i] != '\0') kept.append(data[i]);
+        line_ = kept;
+        data = line_.constData();
+        size = line_.size();
     }
     return true;
 }

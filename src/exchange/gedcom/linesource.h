@@ -1,6 +1,6 @@
 #pragma once
-// The physical lines of a GEDCOM file, read in blocks of 8192 bytes so that memory stays
-// flat whatever the file's size. A line ends at the earliest CR, LF or CR LF, wherever the
+// The physical lines of a GEDCOM file, read in blocks of 64 KiB so that memory stays flat
+// whatever the file's size. A line ends at the earliest CR, LF or CR LF, wherever the
 // block boundaries fall, so files with CR, LF, CR LF or mixed line ends all split alike.
 // A UTF-8 byte-order mark is removed and noted; a UTF-16 file (by its byte-order mark, or
 // without one by the zero bytes of its first "0 ") is turned into UTF-8 on the way in, so
@@ -18,7 +18,7 @@ namespace exchange::gedcom {
 
 class LineSource {
 public:
-    static constexpr qsizetype BlockSize = 8192;
+    static constexpr qsizetype BlockSize = 64 * 1024;
     static constexpr qsizetype DefaultLineCap = 1024 * 1024;
 
     enum class Encoding { Bytes, Utf8Bom, Utf16LE, Utf16BE };
@@ -32,7 +32,11 @@ public:
     QString errorString() const { return error_; }
     const QString& path() const { return path_; }
 
-    // The next physical line without its break; false at the end of the file.
+    // The next physical line without its break; false at the end of the file. The bytes
+    // stay valid until the next call (they are read where they lie in the buffer, or in a
+    // copy when NUL bytes were taken out or the line was cut).
+    bool next(const char*& data, qsizetype& size);
+    // The same, copied into a byte array (its buffer reused when it has one of its own).
     bool next(QByteArray& line);
     // After next(): the bytes cut off the line because it was longer than the cap (0 when
     // none), and whether the line held NUL bytes (they are removed).
@@ -51,7 +55,8 @@ private:
     std::unique_ptr<QFile> file_;
     QString path_;
     QString error_;
-    QByteArray buf_;
+    QByteArray buf_;    // the bytes read and not yet consumed start at pos_
+    QByteArray line_;   // a line that could not be handed out in place
     qsizetype pos_ = 0;
     bool eof_ = true;
     bool first_ = true;

@@ -10,12 +10,12 @@
 
 namespace exchange::gedcom {
 
-QString ExtractXref(const QString& line) {
+QString ExtractXref(QStringView line) {
     const qsizetype a = line.indexOf(u'@');
     if (a < 0) return QString();
     const qsizetype b = line.indexOf(u'@', a + 1);
     if (b < 0) return QString();
-    return line.mid(a + 1, b - a - 1);
+    return line.mid(a + 1, b - a - 1).toString();
 }
 
 void AppendToText(int mode, const QString& text, QString& target, const QString& separator) {
@@ -25,8 +25,9 @@ void AppendToText(int mode, const QString& text, QString& target, const QString&
         return;
     }
     const qsizetype numbered = text.indexOf(QLatin1String(".)"));
+    // Appended part by part: no joined temporary, and the target's room grows ahead.
     if (!text.isEmpty() && text.at(0).isDigit() && numbered >= 0 && numbered <= 2) {
-        target += separator + text;
+        target.append(separator).append(text);
         return;
     }
     if (target.endsWith(u'-')) {
@@ -35,8 +36,8 @@ void AppendToText(int mode, const QString& text, QString& target, const QString&
         return;
     }
     switch (mode) {
-    case 0: target += separator + text; break;
-    case 1: target += u' ' + text; break;
+    case 0: target.append(separator).append(text); break;
+    case 1: target.append(u' ').append(text); break;
     case -2:
         while (!target.isEmpty() && (target.back() == u' ' || target.back() == u'\r' || target.back() == u'\n'))
             target.chop(1);
@@ -224,7 +225,7 @@ QString FitPersonSources(const QString& list, QString& memo) {
     const int limit = 100 - 20;
     static const QRegularExpression passage(QStringLiteral("§/.*?/§(\\r\\n)?"),
                                             QRegularExpression::DotMatchesEverythingOption);
-    memo.remove(passage);
+    if (memo.contains(u'§')) memo.remove(passage);  // the search only where a passage can be
     QString field = list;
     if (list.size() > limit) {
         qsizetype cut = list.lastIndexOf(u' ', limit);

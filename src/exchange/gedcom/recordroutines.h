@@ -10,7 +10,7 @@
 namespace exchange::gedcom {
 
 // The text between the first and the second "@" of a line; empty when it has none.
-QString ExtractXref(const QString& line);
+QString ExtractXref(QStringView line);
 
 // Appends `text` to `target` by the joining rule: mode 0 starts a new line (with
 // `separator`), 1 continues after a blank, -1 continues directly, -2 first removes trailing
