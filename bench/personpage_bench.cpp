@@ -416,18 +416,23 @@ int main(int argc, char** argv) {
         return t.nsecsElapsed() / 1e6;
     };
     if (!only.isEmpty()) {
+        // Processor time beside the wall clock: on a busy machine it still compares two builds.
         double ms = 0;
         if (only == QLatin1String("display")) {
+            const double cpu = threadCpuMs();
             for (int r = 0; r < repeat; ++r)
                 ms += display(heavy);
-            std::printf("%d displays: %.3f ms each\n", repeat, ms / repeat);
+            std::printf("%d displays: %.3f ms each (processor %.3f ms)\n", repeat, ms / repeat,
+                        (threadCpuMs() - cpu) / repeat);
         } else {
             display(persons / 2);
             QElapsedTimer t;
             t.start();
+            const double cpu = threadCpuMs();
             for (int i = 0; i < repeat * 10; ++i)
                 form->ATab->next();
-            std::printf("%d steps: %.3f ms each\n", repeat * 10, t.nsecsElapsed() / 1e6 / (repeat * 10));
+            std::printf("%d steps: %.3f ms each (processor %.3f ms)\n", repeat * 10, t.nsecsElapsed() / 1e6 / (repeat * 10),
+                        (threadCpuMs() - cpu) / (repeat * 10));
         }
         form->CloseDBank();
         DestroyProgramWindows();
