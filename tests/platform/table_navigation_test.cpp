@@ -433,6 +433,22 @@ TEST(TableNavigation, ExistenceChecksLeaveTheCursorAndSeeOtherPosts) {
     EXPECT_EQ(b->value("Vater").toInt(), 7);
     b->post();
     EXPECT_TRUE(a->hasRecordWith("Vater", {7}));
+
+    // The same object opened on another file asks that file's fields: here "Vater" is a text
+    // in another place.
+    db::TableDef other;
+    other.add("Vater", db::FieldType::Alpha, 20);
+    other.add("PN", db::FieldType::Integer);
+    auto c = folder.create("Andere.db", other);
+    testsupport::addRow(*c, {{"Vater", "Müller"}, {"PN", 1}});
+    a->cancelRange();
+    a->setIndexName(QString());
+    a->close();
+    a->setTableName("Andere.db");
+    a->open();
+    EXPECT_TRUE(a->hasRecordWith("Vater", {"Müller"}));
+    EXPECT_FALSE(a->hasRecordWith("Vater", {"7"}));
+    EXPECT_TRUE(a->hasRecordWith("PN", {1}));
 }
 
 }  // namespace
