@@ -451,6 +451,31 @@ TEST(TableNavigation, ExistenceChecksLeaveTheCursorAndSeeOtherPosts) {
     EXPECT_TRUE(a->hasRecordWith("PN", {1}));
 }
 
+// Whether a table is empty is answered anew after each change of its conditions and each
+// write through any table object on its file, also inside one read.
+TEST(TableNavigation, EmptinessFollowsConditionsAndWritesInsideOneRead) {
+    TableFolder folder;
+    auto a = folder.create("Nummern.db", numberedDef());
+    for (int pn = 1; pn <= 3; ++pn)
+        testsupport::addRow(*a, {{"PN", pn}, {"Name", QStringLiteral("Jörg")}});
+    auto b = folder.open("Nummern.db");
+    db::ReadGuard read({a.get(), b.get()});
+    EXPECT_FALSE(a->isEmpty());
+    a->setRange({10}, {20});
+    EXPECT_TRUE(a->isEmpty());
+    EXPECT_TRUE(a->isEmpty());
+    testsupport::addRow(*b, {{"PN", 15}, {"Name", QStringLiteral("Neu")}});
+    EXPECT_FALSE(a->isEmpty());
+    ASSERT_TRUE(b->findKey({15}));
+    b->deleteRecord();
+    EXPECT_TRUE(a->isEmpty());
+    a->cancelRange();
+    EXPECT_FALSE(a->isEmpty());
+    a->setFilter(QStringLiteral("PN > 5"));
+    a->setFiltered(true);
+    EXPECT_TRUE(a->isEmpty());
+}
+
 }  // namespace
 
 // Jumps by record number are made from the nearest of the known position, the start and

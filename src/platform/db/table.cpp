@@ -257,6 +257,15 @@ struct Table::Impl : public SharedConnection::Reader {
         quint64 readEpoch = 0;
         quint64 config = 0;
     } found;
+    // The last answer of isEmpty, kept while the same read of the file is open, nothing was
+    // written through its connection and the conditions are as they were: every bound
+    // control of a display asks it again.
+    struct EmptyKnown {
+        quint64 generation = 0;
+        quint64 readEpoch = 0;  // 0: nothing known
+        quint64 config = 0;
+        bool empty = false;
+    } emptyKnown;
     // The record a post of this cursor stored inside a transaction, still in the buffer as
     // stored: a key search for it needs no reading (serial 0: none).
     struct Posted {
@@ -1963,6 +1972,11 @@ bool Table::isEmpty() const {
     if (d->useCallback())
         return d->recordCount() == 0;
     d->ensureConfig();
+    const bool steadyRead = d->conn->readOpen() && d->conn->transactionDepth() == 0;
+    Impl::EmptyKnown& known = d->emptyKnown;
+    if (steadyRead && known.readEpoch == d->conn->readEpoch() && known.generation == d->conn->generation() &&
+        known.config == d->configSerial)
+        return known.empty;
     sqlite3_stmt* s = d->prepareKeyed(statementKey(kAny), [&] {
         return QStringLiteral("SELECT 1 FROM main.data%1 LIMIT 1").arg(d->whereClause(QString()));
     });
@@ -1971,6 +1985,9 @@ bool Table::isEmpty() const {
     sqlite3_reset(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throwSqliteError(d->db, rc, d->displayPath());
+    known = {};
+    if (steadyRead)
+        known = Impl::EmptyKnown{d->conn->generation(), d->conn->readEpoch(), d->configSerial, rc != SQLITE_ROW};
     return rc != SQLITE_ROW;
 }
 
