@@ -255,10 +255,12 @@ void TFormA::ShowArchiveLamp(bool visible, bool free) {
 }
 
 void TFormA::ShowKekule(int pn) {
-    CurrentKekule = NextKekule != 0 ? NextKekule : db_.PNToKek(pn);
-    const int count = FillKekBox(pn);
-    if (db_.KekToPN(CurrentKekule) != pn)
-        CurrentKekule = db_.PNToKek(pn);
+    // The person's numbers in the order of the PN index: the first is the one a look-up by
+    // PN finds. A number asked for (NextKekule) is shown when it is the person's.
+    const QList<double> numbers = db_.FillKekBox(pn);
+    const double first = numbers.isEmpty() ? 0 : numbers.first();
+    CurrentKekule = NextKekule != 0 && db_.KekToPN(NextKekule) == pn ? NextKekule : first;
+    const int count = ShowKekNumbers(numbers);
     {
         const QSignalBlocker block(KekBox);
         const QString shown = FloatToIntText(CurrentKekule);

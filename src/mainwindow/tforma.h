@@ -203,6 +203,8 @@ public:
     // ---- the Kekule box and the choice of the Kekule table
     // Fills the Kekule box with the person's Kekule numbers; answers their count.
     int FillKekBox(int pn);
+    // Lists the numbers in the Kekule box (kept when they are the ones shown); answers their count.
+    int ShowKekNumbers(const QList<double>& numbers);
     void ListKekuleTables(const QString& tableName);
     void KekTabBoxEnter();
     void KekTabBoxExit();
