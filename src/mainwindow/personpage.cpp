@@ -180,19 +180,24 @@ void TFormA::DisplayPerson() {
         const db::Field fd = ATab->findField(field);
         return fd.isValid() ? fd.asString() : QString();
     };
-    for (QWidget* w : personFields) {
-        auto* e = qobject_cast<QLineEdit*>(w);
-        const QString field = w->property("dataField").toString();
-        if (!e || field.isEmpty())
-            continue;
-        QString v = value(field);
-        if (field.contains(QLatin1String("Dat"))) {
+    if (shownFieldsFrom_ != personFields.size()) {
+        shownFields_.clear();
+        for (QWidget* w : personFields) {
+            auto* e = qobject_cast<QLineEdit*>(w);
+            const QString field = w->property("dataField").toString();
+            if (e && !field.isEmpty())
+                shownFields_.append({e, field, dateedits::qualifierField(e), field.contains(QLatin1String("Dat"))});
+        }
+        shownFieldsFrom_ = personFields.size();
+    }
+    for (const ShownField& s : std::as_const(shownFields_)) {
+        const QString v = value(s.field);
+        if (s.date) {
             // A date as written: "um 1739", not "  .  .1739" beside a qualifier.
-            const QString q = dateedits::qualifierField(e);
-            dateedits::show(e, DateKeyToDisplay(v), q.isEmpty() ? QString() : value(q));
+            dateedits::show(s.edit, DateKeyToDisplay(v), s.qualifier.isEmpty() ? QString() : value(s.qualifier));
             continue;
         }
-        showText(e, v);
+        showText(s.edit, v);
     }
     familydb::AgeDates age;
     age.birth = DateKeyToDisplay(value(f::GebDat));

@@ -395,6 +395,17 @@ private:
 
     QString kekTabEnterName_;
 
+    // The page's line edits with the field each shows (and a date's qualifier field), taken
+    // from their properties once rather than at every display.
+    struct ShownField {
+        QLineEdit* edit = nullptr;
+        QString field;
+        QString qualifier;
+        bool date = false;
+    };
+    QList<ShownField> shownFields_;
+    qsizetype shownFieldsFrom_ = -1;  // personFields.size() they were taken from
+
     familydb::NavigationRing navigationRing_;
     // The record counter of the status bar waits until moving pauses.
     QTimer* statusTimer_ = nullptr;
