@@ -12,10 +12,10 @@
 //   large     the same with a 6000x4000 JPEG as the preferred picture
 //   walk      one step of "next" on the person page (Ahnen.db next, which redisplays), mean
 //             over 2,000 steps | raw: the same reads for each person of the walk
-//   showing   the floor of showing a step: the page's texts, label colours, shown and enabled
-//             marks and the grid's row, as a walk left them after each step, set into the same
-//             widgets again without reading the database (a text only where it changes, as the
-//             page sets it) | raw: as walk
+//   showing   the floor of showing a step: the page's texts, label colours, style sheets,
+//             shown and enabled marks and the grid's row, as a walk left them after each step,
+//             set into the same widgets again without reading the database (a text only where
+//             it changes, as the page sets it) | raw: as walk
 //   privacy   N GoToValPN calls with the state archive law | raw: one prepared SELECT of
 //             the dates per person (processor time; blocks of 5,000 persons taking turns)
 //   rules     the same | raw: that SELECT with the archive law evaluated on its dates
@@ -136,8 +136,8 @@ int addHeavyPerson(benchgen::FamilyData& data, int father) {
 }
 
 // What the page shows after a step, for setting it again without any read: the texts of its
-// edits, text panels, labels and boxes, the labels' colours, which widgets are hidden or
-// disabled, and the grid's row. The widgets' signals are held while their texts are set, so no
+// edits, text panels, labels and boxes, the labels' colours, the widgets' style sheets (the
+// archive-law lamp), which widgets are hidden or disabled, and the grid's row. The widgets' signals are held while their texts are set, so no
 // handler of the page reads anything.
 class PageSnapshots {
 public:
@@ -170,6 +170,7 @@ public:
         for (QWidget* w : all_) {
             s.hidden.push_back(w->isHidden());
             s.enabled.push_back(w->isEnabled());
+            s.styles.push_back(w->styleSheet());
         }
         s.gridRow = grid() ? grid()->tableModel()->currentRow() : -1;
         states_.push_back(std::move(s));
@@ -219,6 +220,8 @@ public:
                     all_[w]->setHidden(s.hidden[w]);
                 if (all_[w]->isEnabled() != s.enabled[w])
                     all_[w]->setEnabled(s.enabled[w]);
+                if (all_[w]->styleSheet() != s.styles[w])
+                    all_[w]->setStyleSheet(s.styles[w]);
             }
             if (ui::DBGrid* g = grid(); g && s.gridRow >= 0) {
                 const QModelIndex index = g->model()->index(s.gridRow, std::max(0, g->currentIndex().column()));
@@ -234,6 +237,7 @@ private:
         QStringList texts;
         QList<QColor> colours;
         std::vector<bool> hidden, enabled;
+        QStringList styles;
         int gridRow = -1;
     };
     ui::DBGrid* grid() const { return form_.Grid ? form_.Grid->DBGrid1 : nullptr; }
