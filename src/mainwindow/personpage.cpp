@@ -127,10 +127,12 @@ void TFormA::DisplayEltern(int pn) {
     if (!ATab->isActive())
         return;
     int person = 0, vater = 0, mutter = 0;
+    // The parents' panels and the display that follows read in one read of each table file:
+    // the rows found here are not read again when a read ends between them.
+    familydb::FamilyReadGuard read(db_);
     {
         // The panels' look-ups move Ahnen.db; the displays wake once at the end.
         familydb::BusyGuard busy(db_);
-        familydb::FamilyReadGuard read(db_);
         if (!ATab->isEmpty()) {
             person = ATab->fieldByName(f::PN).asInteger();
             vater = ATab->fieldByName(f::Vater).asInteger();
