@@ -249,15 +249,19 @@ void TFormA::DisplayPerson() {
 }
 
 void TFormA::ShowArchiveLamp(bool visible, bool free) {
-    // Set only when it changes: a style sheet set again polishes the lamp again.
     if (Licht->isHidden() == visible)
         Licht->setVisible(visible);
     if (!visible)
         return;
     const QVariant wasProtected = Licht->property("protected");
-    if (wasProtected.isValid() && wasProtected.toBool() == !free && !Licht->styleSheet().isEmpty())
+    if (wasProtected.isValid() && wasProtected.toBool() == !free)
         return;
-    Licht->setStyleSheet(free ? QStringLiteral("background-color: lime;") : QStringLiteral("background-color: red;"));
+    // The colour goes into the palette: a style sheet would be parsed and the lamp polished
+    // again whenever a walk passes from a free person to a protected one.
+    QPalette p = Licht->palette();
+    p.setColor(QPalette::Window, free ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    Licht->setPalette(p);
+    Licht->setAutoFillBackground(true);
     Licht->setProperty("protected", !free);
 }
 
