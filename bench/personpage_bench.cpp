@@ -12,6 +12,10 @@
 //   large     the same with a 6000x4000 JPEG as the preferred picture
 //   walk      one step of "next" on the person page (Ahnen.db next, which redisplays), mean
 //             over 2,000 steps | raw: the same reads for each person of the walk
+//   showing   the floor of showing a step: the page's texts, label colours, style sheets,
+//             shown and enabled marks and the grid's row, as a walk left them after each step,
+//             set into the same widgets again without reading the database (a text only where
+//             it changes, as the page sets it) | raw: as walk
 //   privacy   N GoToValPN calls with the state archive law | raw: one prepared SELECT of
 //             the dates per person (processor time; blocks of 5,000 persons taking turns)
 //   rules     the same | raw: that SELECT with the archive law evaluated on its dates
@@ -27,13 +31,18 @@
 #include "lib/familytables.h"
 #include "lib/rawsqlite.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/gridarea.h"
 #include "mainwindow/tforma.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tablemodel.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -125,6 +134,122 @@ int addHeavyPerson(benchgen::FamilyData& data, int father) {
     }
     return heavy;
 }
+
+// What the page shows after a step, for setting it again without any read: the texts of its
+// edits, text panels, labels and boxes, the labels' colours, the widgets' style sheets (the
+// archive-law lamp), which widgets are hidden or disabled, and the grid's row. The widgets' signals are held while their texts are set, so no
+// handler of the page reads anything.
+class PageSnapshots {
+public:
+    explicit PageSnapshots(TFormA& form) : form_(form) {
+        for (QWidget* w : form.findChildren<QWidget*>()) {
+            all_.push_back(w);
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && !qobject_cast<QComboBox*>(e->parentWidget()))
+                lines_.push_back(e);
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+                memos_.push_back(m);
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                labels_.push_back(l);
+            else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
+                boxes_.push_back(c);
+        }
+    }
+
+    void capture() {
+        State s;
+        for (QLineEdit* e : lines_)
+            s.texts.push_back(e->text());
+        for (QPlainTextEdit* m : memos_)
+            s.texts.push_back(m->toPlainText());
+        for (QLabel* l : labels_) {
+            s.texts.push_back(l->text());
+            s.colours.push_back(l->palette().color(QPalette::Window));
+        }
+        for (QComboBox* c : boxes_)
+            s.texts.push_back(c->currentText());
+        for (QWidget* w : all_) {
+            s.hidden.push_back(w->isHidden());
+            s.enabled.push_back(w->isEnabled());
+            s.styles.push_back(w->styleSheet());
+        }
+        s.gridRow = grid() ? grid()->tableModel()->currentRow() : -1;
+        states_.push_back(std::move(s));
+    }
+
+    // Sets the page to each captured state in turn; answers the mean time of a step in ms.
+    double replay() {
+        QElapsedTimer t;
+        t.start();
+        for (const State& s : states_) {
+            qsizetype i = 0;
+            for (QLineEdit* e : lines_) {
+                if (e->text() != s.texts[i]) {
+                    const QSignalBlocker quiet(e);
+                    e->setText(s.texts[i]);
+                }
+                ++i;
+            }
+            for (QPlainTextEdit* m : memos_) {
+                if (m->toPlainText() != s.texts[i]) {
+                    const QSignalBlocker quiet(m);
+                    m->setPlainText(s.texts[i]);
+                }
+                ++i;
+            }
+            qsizetype c = 0;
+            for (QLabel* l : labels_) {
+                if (l->text() != s.texts[i])
+                    l->setText(s.texts[i]);
+                if (l->palette().color(QPalette::Window) != s.colours[c]) {
+                    QPalette p = l->palette();
+                    p.setColor(QPalette::Window, s.colours[c]);
+                    l->setPalette(p);
+                }
+                ++i;
+                ++c;
+            }
+            for (QComboBox* b : boxes_) {
+                if (b->currentText() != s.texts[i]) {
+                    const QSignalBlocker quiet(b);
+                    b->setEditText(s.texts[i]);
+                }
+                ++i;
+            }
+            for (size_t w = 0; w < all_.size(); ++w) {
+                if (all_[w]->isHidden() != s.hidden[w])
+                    all_[w]->setHidden(s.hidden[w]);
+                if (all_[w]->isEnabled() != s.enabled[w])
+                    all_[w]->setEnabled(s.enabled[w]);
+                if (all_[w]->styleSheet() != s.styles[w])
+                    all_[w]->setStyleSheet(s.styles[w]);
+            }
+            if (ui::DBGrid* g = grid(); g && s.gridRow >= 0) {
+                const QModelIndex index = g->model()->index(s.gridRow, std::max(0, g->currentIndex().column()));
+                g->scrollTo(index);
+                g->viewport()->update(g->visualRect(index));
+            }
+        }
+        return t.nsecsElapsed() / 1e6 / std::max<size_t>(1, states_.size());
+    }
+
+private:
+    struct State {
+        QStringList texts;
+        QList<QColor> colours;
+        std::vector<bool> hidden, enabled;
+        QStringList styles;
+        int gridRow = -1;
+    };
+    ui::DBGrid* grid() const { return form_.Grid ? form_.Grid->DBGrid1 : nullptr; }
+
+    TFormA& form_;
+    std::vector<QWidget*> all_;
+    std::vector<QLineEdit*> lines_;
+    std::vector<QPlainTextEdit*> memos_;
+    std::vector<QLabel*> labels_;
+    std::vector<QComboBox*> boxes_;
+    std::vector<State> states_;
+};
 
 // The reads one display needs, with plain SQLite.
 struct RawPage {
@@ -295,18 +420,23 @@ int main(int argc, char** argv) {
         return t.nsecsElapsed() / 1e6;
     };
     if (!only.isEmpty()) {
+        // Processor time beside the wall clock: on a busy machine it still compares two builds.
         double ms = 0;
         if (only == QLatin1String("display")) {
+            const double cpu = threadCpuMs();
             for (int r = 0; r < repeat; ++r)
                 ms += display(heavy);
-            std::printf("%d displays: %.3f ms each\n", repeat, ms / repeat);
+            std::printf("%d displays: %.3f ms each (processor %.3f ms)\n", repeat, ms / repeat,
+                        (threadCpuMs() - cpu) / repeat);
         } else {
             display(persons / 2);
             QElapsedTimer t;
             t.start();
+            const double cpu = threadCpuMs();
             for (int i = 0; i < repeat * 10; ++i)
                 form->ATab->next();
-            std::printf("%d steps: %.3f ms each\n", repeat * 10, t.nsecsElapsed() / 1e6 / (repeat * 10));
+            std::printf("%d steps: %.3f ms each (processor %.3f ms)\n", repeat * 10, t.nsecsElapsed() / 1e6 / (repeat * 10),
+                        (threadCpuMs() - cpu) / (repeat * 10));
         }
         form->CloseDBank();
         DestroyProgramWindows();
@@ -352,6 +482,22 @@ int main(int argc, char** argv) {
     }
     const double walkMs = walk.nsecsElapsed() / 1e6 / steps;
     QApplication::processEvents();
+
+    // The same walk again, each step's page captured, then set into the page once more with
+    // no read at all: what showing alone costs.
+    double showingMs = 0;
+    {
+        PageSnapshots page(*form);
+        display(persons / 2);
+        for (int i = 0; i < steps; ++i) {
+            form->ATab->next();
+            page.capture();
+        }
+        display(persons / 2);
+        QApplication::processEvents();
+        showingMs = page.replay();
+        QApplication::processEvents();
+    }
 
     // The privacy filter with the state archive law, in blocks taking turns with the raw
     // side's blocks (below), so that the machine's load meets both alike; processor time of
@@ -450,6 +596,8 @@ int main(int argc, char** argv) {
                 median(largeMs), median(rawMs), median(largeMs) / median(rawMs), largeShown ? "" : " -- NOT SHOWN");
     std::printf("%-8s %12.2f %12.2f %8.2f  one step of \"next\" on the page (mean of %d)\n", "walk", walkMs, rawWalkMs,
                 walkMs / rawWalkMs, steps);
+    std::printf("%-8s %12.2f %12.2f %8.2f  the same steps' page set again without reading (the floor of showing)\n",
+                "showing", showingMs, rawWalkMs, showingMs / rawWalkMs);
     std::printf("%-8s %12.1f %12.1f %8.2f  %d GoToValPN calls, state archive law (%d shown)\n", "privacy", privacyMs,
                 rawPrivacyMs, privacyMs / rawPrivacyMs, persons, shown);
     std::printf("%-8s %12.1f %12.1f %8.2f  the same, raw side evaluating the archive law too (%d shown)%s\n", "rules",

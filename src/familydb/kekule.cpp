@@ -263,13 +263,12 @@ QList<double> FamilyDatabase::FillKekBox(int pn) {
     if (!KekTab->isActive())
         return numbers;
     KekTab->setIndexName(fields::InxPN);
+    // Setting the range stands on its first number (or at the end when there is none).
     KekTab->setRange({pn}, {pn});
-    if (!KekTab->isEmpty()) {
-        try {
-            for (KekTab->first(); !KekTab->eof(); KekTab->next())
-                numbers << KekTab->fieldByName(fields::Kekule).asFloat();
-        } catch (const std::exception&) {
-        }
+    try {
+        for (; !KekTab->eof(); KekTab->next())
+            numbers << KekTab->fieldByName(fields::Kekule).asFloat();
+    } catch (const std::exception&) {
     }
     KekTab->cancelRange();
     return numbers;

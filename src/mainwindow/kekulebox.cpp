@@ -84,8 +84,9 @@ QString TFormA::chosenKekuleTable() const { return KekTabBox->currentText(); }
 
 // ---------------------------------------------------------------- the Kekule box
 
-int TFormA::FillKekBox(int pn) {
-    const QList<double> numbers = db_.FillKekBox(pn);
+int TFormA::FillKekBox(int pn) { return ShowKekNumbers(db_.FillKekBox(pn)); }
+
+int TFormA::ShowKekNumbers(const QList<double>& numbers) {
     QStringList items;
     for (double k : numbers)
         items << FloatToIntText(k);

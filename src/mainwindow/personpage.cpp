@@ -127,10 +127,12 @@ void TFormA::DisplayEltern(int pn) {
     if (!ATab->isActive())
         return;
     int person = 0, vater = 0, mutter = 0;
+    // The parents' panels and the display that follows read in one read of each table file:
+    // the rows found here are not read again when a read ends between them.
+    familydb::FamilyReadGuard read(db_);
     {
         // The panels' look-ups move Ahnen.db; the displays wake once at the end.
         familydb::BusyGuard busy(db_);
-        familydb::FamilyReadGuard read(db_);
         if (!ATab->isEmpty()) {
             person = ATab->fieldByName(f::PN).asInteger();
             vater = ATab->fieldByName(f::Vater).asInteger();
@@ -180,19 +182,24 @@ void TFormA::DisplayPerson() {
         const db::Field fd = ATab->findField(field);
         return fd.isValid() ? fd.asString() : QString();
     };
-    for (QWidget* w : personFields) {
-        auto* e = qobject_cast<QLineEdit*>(w);
-        const QString field = w->property("dataField").toString();
-        if (!e || field.isEmpty())
-            continue;
-        QString v = value(field);
-        if (field.contains(QLatin1String("Dat"))) {
+    if (shownFieldsFrom_ != personFields.size()) {
+        shownFields_.clear();
+        for (QWidget* w : personFields) {
+            auto* e = qobject_cast<QLineEdit*>(w);
+            const QString field = w->property("dataField").toString();
+            if (e && !field.isEmpty())
+                shownFields_.append({e, field, dateedits::qualifierField(e), field.contains(QLatin1String("Dat"))});
+        }
+        shownFieldsFrom_ = personFields.size();
+    }
+    for (const ShownField& s : std::as_const(shownFields_)) {
+        const QString v = value(s.field);
+        if (s.date) {
             // A date as written: "um 1739", not "  .  .1739" beside a qualifier.
-            const QString q = dateedits::qualifierField(e);
-            dateedits::show(e, DateKeyToDisplay(v), q.isEmpty() ? QString() : value(q));
+            dateedits::show(s.edit, DateKeyToDisplay(v), s.qualifier.isEmpty() ? QString() : value(s.qualifier));
             continue;
         }
-        showText(e, v);
+        showText(s.edit, v);
     }
     familydb::AgeDates age;
     age.birth = DateKeyToDisplay(value(f::GebDat));
@@ -242,23 +249,29 @@ void TFormA::DisplayPerson() {
 }
 
 void TFormA::ShowArchiveLamp(bool visible, bool free) {
-    // Set only when it changes: a style sheet set again polishes the lamp again.
     if (Licht->isHidden() == visible)
         Licht->setVisible(visible);
     if (!visible)
         return;
     const QVariant wasProtected = Licht->property("protected");
-    if (wasProtected.isValid() && wasProtected.toBool() == !free && !Licht->styleSheet().isEmpty())
+    if (wasProtected.isValid() && wasProtected.toBool() == !free)
         return;
-    Licht->setStyleSheet(free ? QStringLiteral("background-color: lime;") : QStringLiteral("background-color: red;"));
+    // The colour goes into the palette: a style sheet would be parsed and the lamp polished
+    // again whenever a walk passes from a free person to a protected one.
+    QPalette p = Licht->palette();
+    p.setColor(QPalette::Window, free ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    Licht->setPalette(p);
+    Licht->setAutoFillBackground(true);
     Licht->setProperty("protected", !free);
 }
 
 void TFormA::ShowKekule(int pn) {
-    CurrentKekule = NextKekule != 0 ? NextKekule : db_.PNToKek(pn);
-    const int count = FillKekBox(pn);
-    if (db_.KekToPN(CurrentKekule) != pn)
-        CurrentKekule = db_.PNToKek(pn);
+    // The person's numbers in the order of the PN index: the first is the one a look-up by
+    // PN finds. A number asked for (NextKekule) is shown when it is the person's.
+    const QList<double> numbers = db_.FillKekBox(pn);
+    const double first = numbers.isEmpty() ? 0 : numbers.first();
+    CurrentKekule = NextKekule != 0 && db_.KekToPN(NextKekule) == pn ? NextKekule : first;
+    const int count = ShowKekNumbers(numbers);
     {
         const QSignalBlocker block(KekBox);
         const QString shown = FloatToIntText(CurrentKekule);

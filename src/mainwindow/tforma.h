@@ -203,6 +203,8 @@ public:
     // ---- the Kekule box and the choice of the Kekule table
     // Fills the Kekule box with the person's Kekule numbers; answers their count.
     int FillKekBox(int pn);
+    // Lists the numbers in the Kekule box (kept when they are the ones shown); answers their count.
+    int ShowKekNumbers(const QList<double>& numbers);
     void ListKekuleTables(const QString& tableName);
     void KekTabBoxEnter();
     void KekTabBoxExit();
@@ -392,6 +394,17 @@ private:
     QMenu* mainMenuDatei_ = nullptr;
 
     QString kekTabEnterName_;
+
+    // The page's line edits with the field each shows (and a date's qualifier field), taken
+    // from their properties once rather than at every display.
+    struct ShownField {
+        QLineEdit* edit = nullptr;
+        QString field;
+        QString qualifier;
+        bool date = false;
+    };
+    QList<ShownField> shownFields_;
+    qsizetype shownFieldsFrom_ = -1;  // personFields.size() they were taken from
 
     familydb::NavigationRing navigationRing_;
     // The record counter of the status bar waits until moving pauses.

@@ -21,9 +21,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QMenuBar>
 #include <QToolTip>
 #include <QPlainTextEdit>
@@ -366,11 +368,18 @@ TEST_F(PersonPageTest, ArchiveLawLamp) {
     openFamily();
     FEinst->setChecked(QStringLiteral("oLeb"), true);
     FEinst->setItemIndex(QStringLiteral("ArchGesBox"), 1);
+    // What the user sees: a red lamp for a protected person, a green one for a free person,
+    // inside its frame, each way.
+    auto lamp = [&] { return form->Licht->grab().toImage().pixelColor(7, 7); };
     show(9);
     EXPECT_TRUE(form->Licht->isVisibleTo(form));
     EXPECT_TRUE(form->Licht->property("protected").toBool()) << "born 1950, living: protected";
+    EXPECT_EQ(lamp(), QColor(255, 0, 0));
     show(3);
     EXPECT_FALSE(form->Licht->property("protected").toBool());
+    EXPECT_EQ(lamp(), QColor(0, 255, 0));
+    show(9);
+    EXPECT_EQ(lamp(), QColor(255, 0, 0));
     FEinst->setItemIndex(QStringLiteral("ArchGesBox"), 0);
     show(9);
     EXPECT_FALSE(form->Licht->isVisibleTo(form));

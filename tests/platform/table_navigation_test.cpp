@@ -433,6 +433,47 @@ TEST(TableNavigation, ExistenceChecksLeaveTheCursorAndSeeOtherPosts) {
     EXPECT_EQ(b->value("Vater").toInt(), 7);
     b->post();
     EXPECT_TRUE(a->hasRecordWith("Vater", {7}));
+
+    // The same object opened on another file asks that file's fields: here "Vater" is a text
+    // in another place.
+    db::TableDef other;
+    other.add("Vater", db::FieldType::Alpha, 20);
+    other.add("PN", db::FieldType::Integer);
+    auto c = folder.create("Andere.db", other);
+    testsupport::addRow(*c, {{"Vater", "Müller"}, {"PN", 1}});
+    a->cancelRange();
+    a->setIndexName(QString());
+    a->close();
+    a->setTableName("Andere.db");
+    a->open();
+    EXPECT_TRUE(a->hasRecordWith("Vater", {"Müller"}));
+    EXPECT_FALSE(a->hasRecordWith("Vater", {"7"}));
+    EXPECT_TRUE(a->hasRecordWith("PN", {1}));
+}
+
+// Whether a table is empty is answered anew after each change of its conditions and each
+// write through any table object on its file, also inside one read.
+TEST(TableNavigation, EmptinessFollowsConditionsAndWritesInsideOneRead) {
+    TableFolder folder;
+    auto a = folder.create("Nummern.db", numberedDef());
+    for (int pn = 1; pn <= 3; ++pn)
+        testsupport::addRow(*a, {{"PN", pn}, {"Name", QStringLiteral("Jörg")}});
+    auto b = folder.open("Nummern.db");
+    db::ReadGuard read({a.get(), b.get()});
+    EXPECT_FALSE(a->isEmpty());
+    a->setRange({10}, {20});
+    EXPECT_TRUE(a->isEmpty());
+    EXPECT_TRUE(a->isEmpty());
+    testsupport::addRow(*b, {{"PN", 15}, {"Name", QStringLiteral("Neu")}});
+    EXPECT_FALSE(a->isEmpty());
+    ASSERT_TRUE(b->findKey({15}));
+    b->deleteRecord();
+    EXPECT_TRUE(a->isEmpty());
+    a->cancelRange();
+    EXPECT_FALSE(a->isEmpty());
+    a->setFilter(QStringLiteral("PN > 5"));
+    a->setFiltered(true);
+    EXPECT_TRUE(a->isEmpty());
 }
 
 }  // namespace

@@ -129,6 +129,8 @@ SharedConnection::~SharedConnection() {
     for (sqlite3_stmt* s : std::as_const(statements_))
         sqlite3_finalize(s);
     sqlite3_finalize(dataVersionStmt_);
+    sqlite3_finalize(readBeginStmt_);
+    sqlite3_finalize(readEndStmt_);
     if (db_) {
         if (depth_ > 0 || readOpen_)
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -294,9 +296,22 @@ void SharedConnection::checkpoint() {
         throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
 }
 
+int SharedConnection::runReadStatement(sqlite3_stmt*& stmt, const char* sql) {
+    if (!stmt) {
+        const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 void SharedConnection::openRead() {
     // Deferred: the read itself starts with the next statement.
-    execSql(db_, QStringLiteral("BEGIN"), QDir::toNativeSeparators(path_));
+    const int rc = runReadStatement(readBeginStmt_, "BEGIN");
+    if (rc != SQLITE_OK)
+        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
     readOpen_ = true;
     ++readEpoch_;
 }
@@ -307,12 +322,12 @@ void SharedConnection::endRead() {
     readOpen_ = false;
     // Ended also when a reader fails to let go (the failure is still raised).
     struct Finish {
-        sqlite3* db;
+        SharedConnection* c;
         ~Finish() {
-            if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (c->runReadStatement(c->readEndStmt_, "COMMIT") != SQLITE_OK)
+                sqlite3_exec(c->db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-    } finish{db_};
+    } finish{this};
     detachReaders();
 }
 

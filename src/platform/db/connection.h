@@ -131,11 +131,16 @@ private:
     QHash<QString, sqlite3_stmt*> statements_;
     QList<Reader*> readers_;
     sqlite3_stmt* dataVersionStmt_ = nullptr;
+    // A read begins and ends with every display: its two statements are prepared once.
+    sqlite3_stmt* readBeginStmt_ = nullptr;
+    sqlite3_stmt* readEndStmt_ = nullptr;
     int readHolds_ = 0;
     bool readOpen_ = false;
     quint64 readEpoch_ = 0;
 
     void openRead();
+    // Runs one of the read's statements (prepared at its first use); answers SQLite's code.
+    int runReadStatement(sqlite3_stmt*& stmt, const char* sql);
 };
 
 }  // namespace db

@@ -257,6 +257,15 @@ struct Table::Impl : public SharedConnection::Reader {
         quint64 readEpoch = 0;
         quint64 config = 0;
     } found;
+    // The last answer of isEmpty, kept while the same read of the file is open, nothing was
+    // written through its connection and the conditions are as they were: every bound
+    // control of a display asks it again.
+    struct EmptyKnown {
+        quint64 generation = 0;
+        quint64 readEpoch = 0;  // 0: nothing known
+        quint64 config = 0;
+        bool empty = false;
+    } emptyKnown;
     // The record a post of this cursor stored inside a transaction, still in the buffer as
     // stored: a key search for it needs no reading (serial 0: none).
     struct Posted {
@@ -285,6 +294,13 @@ struct Table::Impl : public SharedConnection::Reader {
     QHash<QByteArray, sqlite3_stmt*> updates;
     quint64 updatesVersion = 0;
     QHash<QString, int> nameCache;        // field name as asked -> position
+    // Existence look-ups (hasRecordWith) by their field list: the fields' positions and, by
+    // the values' shape, the statement's SQL text.
+    struct ExistsPlan {
+        QList<int> fields;
+        QHash<quint64, QString> sql;
+    };
+    QHash<QString, ExistsPlan> existsPlans;  // emptied with nameCache
     // In front of it, the names asked last by the text they hold (see nameslots.h).
     NameSlots<7> nameSlots;
     QVector<QByteArray> textKeep;         // UTF-8 of texts bound to insert/update, kept until the next
@@ -427,6 +443,7 @@ struct Table::Impl : public SharedConnection::Reader {
             defVersion = conn->definitionVersion();
             nameCache.clear();
             nameSlots.clear();
+            existsPlans.clear();
             configValid = false;
             orderValid = false;
         }
@@ -1785,6 +1802,7 @@ void Table::open() {
         // Field positions found by name belong to the file opened before (if any).
         d->nameCache.clear();
         d->nameSlots.clear();
+        d->existsPlans.clear();
         d->found = {};
         d->configValid = false;
         d->orderValid = false;
@@ -1954,6 +1972,11 @@ bool Table::isEmpty() const {
     if (d->useCallback())
         return d->recordCount() == 0;
     d->ensureConfig();
+    const bool steadyRead = d->conn->readOpen() && d->conn->transactionDepth() == 0;
+    Impl::EmptyKnown& known = d->emptyKnown;
+    if (steadyRead && known.readEpoch == d->conn->readEpoch() && known.generation == d->conn->generation() &&
+        known.config == d->configSerial)
+        return known.empty;
     sqlite3_stmt* s = d->prepareKeyed(statementKey(kAny), [&] {
         return QStringLiteral("SELECT 1 FROM main.data%1 LIMIT 1").arg(d->whereClause(QString()));
     });
@@ -1962,6 +1985,9 @@ bool Table::isEmpty() const {
     sqlite3_reset(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         throwSqliteError(d->db, rc, d->displayPath());
+    known = {};
+    if (steadyRead)
+        known = Impl::EmptyKnown{d->conn->generation(), d->conn->readEpoch(), d->configSerial, rc != SQLITE_ROW};
     return rc != SQLITE_ROW;
 }
 
@@ -2229,14 +2255,49 @@ void valueConditions(const Table::Impl& d, const QString& fieldList, const QVari
 bool Table::hasRecordWith(const QString& fieldList, const QVariantList& values) {
     d->checkActive();
     d->ensureConfig();
-    QStringList conds;
+    // A display asks the same few questions of every person: the fields are looked up and
+    // the SQL text written once per field list and shape of the values, not on each call.
+    auto plan = d->existsPlans.find(fieldList);
+    if (plan == d->existsPlans.end()) {
+        Impl::ExistsPlan p;
+        for (const QString& name : IndexDef{QString(), fieldList, 0}.fieldList()) {
+            const int f = d->def.fieldIndex(name);
+            if (f < 0)
+                throw DbError(ErrorKind::FieldNotFound, QStringLiteral("Feld %1 existiert nicht in %2").arg(name, d->displayPath()));
+            p.fields.append(f);
+        }
+        if (p.fields.isEmpty())
+            throw DbError(ErrorKind::General, QStringLiteral("Locate: Felder und Werte passen nicht zusammen (%1)").arg(fieldList));
+        plan = d->existsPlans.insert(fieldList, p);
+    }
+    if (values.size() < plan->fields.size())
+        throw DbError(ErrorKind::General, QStringLiteral("Locate: Felder und Werte passen nicht zusammen (%1)").arg(fieldList));
     QList<BoundValue> params;
-    valueConditions(*d, fieldList, values, {}, conds, params);
+    quint64 shape = 0;
+    for (int i = 0; i < plan->fields.size(); ++i) {
+        const FieldDef& fd = d->def.fields[plan->fields[i]];
+        if (isTextType(fd.type)) {
+            params.append(BoundValue{values[i].isValid() ? values[i].toString() : QString(), FieldType::Memo});
+            continue;
+        }
+        const QVariant v = normalizeFieldValue(fd, values[i]);
+        if (v.isValid())
+            params.append(BoundValue{v, fd.type});
+        else if (i < 64)
+            shape |= quint64(1) << i;  // IS NULL, nothing bound
+    }
+    auto text = plan->sql.find(shape);
+    if (text == plan->sql.end()) {
+        QStringList conds;
+        QList<BoundValue> unused;
+        valueConditions(*d, fieldList, values, {}, conds, unused);
+        text = plan->sql.insert(shape, QStringLiteral("SELECT 1 FROM main.data WHERE %1 LIMIT 1").arg(conds.join(QStringLiteral(" AND "))));
+    }
     if (!d->inFilterCallback && d->stmts.size() > Impl::kMaxStatements)
         d->finalizeStatements();
     // Kept by its text among the table's statements; it never stands on a record, so the
     // current record and a running walk are not touched.
-    sqlite3_stmt* s = d->prepare(QStringLiteral("SELECT 1 FROM main.data WHERE %1 LIMIT 1").arg(conds.join(QStringLiteral(" AND "))));
+    sqlite3_stmt* s = d->prepare(*text);
     bindAll(s, params);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
