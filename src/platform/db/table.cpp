@@ -307,6 +307,9 @@ struct Table::Impl : public SharedConnection::Reader {
     // editing
     QVector<char> changed;
     bool modifiedFlag = false;
+    // An edit that left the record's fields in the file until they are read (see
+    // editPartially): nothing has been written through the connection since it began.
+    bool editPartial = false;
     qint64 returnRowId = -1;
     bool returnHad = false;
 
@@ -699,6 +702,10 @@ struct Table::Impl : public SharedConnection::Reader {
                 missing = true;
             }
         }
+        // A partial edit reads the rest by row id when asked: the record stays as it is
+        // until something is written, and every write completes the edit first.
+        if (editPartial)
+            return;
         // Fields the statement does not select are read by row id now, while the record
         // is as it was (a write or transaction end follows).
         if (missing)
@@ -708,8 +715,31 @@ struct Table::Impl : public SharedConnection::Reader {
     bool selected(int i) const { return i < colOf.size() && colOf[i] >= 0; }
 
     void detachStatements() override {
+        // Someone writes, commits or rolls back: a partial edit takes the rest of its
+        // record now, as it stands before that.
+        if (editPartial)
+            completeEdit();
         materializeCurrent();
         resetWalk();
+    }
+
+    // Whether an edit may leave the fields it does not read in the file: inside a write
+    // transaction no other connection can change the record, and every write through
+    // this one completes the edit beforehand (detachStatements).
+    bool editPartially() const {
+        return conn && conn->writable() && conn->transactionDepth() > 0 && hasCurrent &&
+               defVersion == conn->definitionVersion();
+    }
+
+    // Every field of a partial edit's record into the buffer; the edit is then a whole one.
+    void completeEdit() {
+        editPartial = false;
+        if (std::find(loaded.cbegin(), loaded.cend(), char(0)) == loaded.cend())
+            return;
+        if (rowSource)
+            materializeCurrent();
+        else
+            fetchCurrent();
     }
 
     void sizeBuffers() {
@@ -773,6 +803,20 @@ struct Table::Impl : public SharedConnection::Reader {
                 } else {
                     fetchCurrent();
                 }
+            } else if (editPartial && state == TableState::Edit) {
+                if (rowSource && selected(i)) {
+                    values[i] = readFieldValue(rowSource, colOf[i], def.fields[i].type);
+                    loaded[i] = 1;
+                } else {
+                    // From now on the searches select this field too, so that the next
+                    // edit finds it in the statement that reached its record; this one
+                    // reads the rest of the record by row id.
+                    if (i < wanted.size() && !wanted[i]) {
+                        wanted[i] = 1;
+                        projectionDirty = true;
+                    }
+                    completeEdit();
+                }
             } else {
                 values[i] = blankFieldValue(def.fields[i].type);
                 loaded[i] = 1;
@@ -798,12 +842,13 @@ struct Table::Impl : public SharedConnection::Reader {
     }
 
     // Stands on a row without a running walk (after key searches, bookmarks, posts).
-    void standOn(qint64 row) {
+    void standOn(qint64 row, bool keepLoaded = false) {
         resetWalk();
         rowSource = nullptr;
         rowId = row;
         hasCurrent = true;
-        std::memset(loaded.data(), 0, size_t(loaded.size()));
+        if (!keepLoaded)
+            std::memset(loaded.data(), 0, size_t(loaded.size()));
         eofFlag = bofFlag = false;
         recKind = Rec::Unknown;
         ++moveSerial;
@@ -1372,6 +1417,7 @@ struct Table::Impl : public SharedConnection::Reader {
         db = nullptr;
         lock.release();
         state = TableState::Inactive;
+        editPartial = false;
         hasCurrent = false;
         rowId = -1;
         eofFlag = bofFlag = true;
@@ -2412,7 +2458,11 @@ void Table::edit() {
     }
     if (!d->runBefore(beforeEdit))
         return;
-    d->loadAll();
+    // The record is read whole only outside a write transaction; inside one its fields
+    // are read as they are asked for (an edit of two fields of a wide record reads two).
+    d->editPartial = d->editPartially();
+    if (!d->editPartial)
+        d->loadAll();
     d->changed.fill(0);
     d->modifiedFlag = false;
     d->state = TableState::Edit;
@@ -2430,13 +2480,18 @@ void Table::post() {
     const TableDef& def = d->def;
     for (int i = 0; i < def.fields.size(); ++i) {
         const FieldDef& f = def.fields[i];
-        if (f.required && f.type != FieldType::AutoInc && isBlankFieldValue(f.type, d->values[i]))
+        if (f.required && f.type != FieldType::AutoInc && isBlankFieldValue(f.type, d->valueAt(i)))
             throw DbError(ErrorKind::RequiredField,
                           QStringLiteral("Für das Feld %1 ist ein Wert erforderlich (%2).").arg(f.name, d->displayPath()));
     }
     const bool inserting = d->state == TableState::Insert;
     SharedConnection& conn = *d->conn;
-    conn.detachReaders();
+    // The others let go of their statements; this table's fields not read stay in the
+    // file, which the write leaves as they are.
+    conn.detachReaders(d.get());
+    d->materializeCurrent();
+    d->resetWalk();
+    const bool partial = d->editPartial;
     const quint64 generationBefore = conn.generation();
     std::optional<bool> wasVisible;
     if (!inserting)
@@ -2522,11 +2577,14 @@ void Table::post() {
     }
     conn.bumpGeneration();
     d->state = TableState::Browse;
+    d->editPartial = false;
     d->modifiedFlag = false;
     std::memset(d->changed.data(), 0, size_t(d->changed.size()));
-    // The buffer holds exactly what was stored: the record needs no rereading.
-    d->standOn(row);
-    std::memset(d->loaded.data(), 1, size_t(d->loaded.size()));
+    // The buffer holds exactly what was stored: the record needs no rereading (after a
+    // partial edit, the fields not read are read from the file when asked).
+    d->standOn(row, partial);
+    if (!partial)
+        std::memset(d->loaded.data(), 1, size_t(d->loaded.size()));
     const std::optional<bool> nowVisible = d->rowVisible(row);
     int delta = INT_MIN;
     if (nowVisible.has_value() && (inserting || wasVisible.has_value()))
@@ -2547,8 +2605,23 @@ void Table::cancel() {
     if (!d->runBefore(beforeCancel))
         return;
     const bool inserting = d->state == TableState::Insert;
+    const bool partial = d->editPartial;
     d->state = TableState::Browse;
+    d->editPartial = false;
     d->modifiedFlag = false;
+    if (partial) {
+        // Nothing was written since the edit began: the record is still there as it was,
+        // and only the fields set in the buffer are to be read again.
+        for (int i = 0; i < d->changed.size(); ++i)
+            if (d->changed[i])
+                d->loaded[i] = 0;
+        d->changed.fill(0);
+        d->standOn(d->rowId, true);
+        d->runAfter(afterCancel);
+        d->notifyState();
+        d->notifyData();
+        return;
+    }
     d->changed.fill(0);
     if (inserting) {
         if (d->returnHad) {
@@ -2599,6 +2672,7 @@ void Table::deleteRecord() {
         throwSqliteError(d->db, rc, d->displayPath());
     conn.bumpGeneration();
     d->state = TableState::Browse;
+    d->editPartial = false;
     d->modifiedFlag = false;
     d->changed.fill(0);
     d->adjustCount(generationBefore, wasVisible.has_value() ? (*wasVisible ? -1 : 0) : INT_MIN);
