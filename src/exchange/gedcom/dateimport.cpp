@@ -77,7 +77,7 @@ QString DateWordText(int number) {
 
 bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* rest) {
     for (int i = 17; i < DateWordCount; ++i) {
-        if (!word.contains(QString::fromUtf16(kWords[i].text))) continue;
+        if (!word.contains(QStringView(kWords[i].text))) continue;
         qualifierField = QString::fromLatin1(kWords[i].field);
         if (rest && (i == kFrom || i == kBet)) {
             const qsizetype at = rest->indexOf(i == kFrom ? QLatin1String("TO") : QLatin1String("AND"));
@@ -90,7 +90,7 @@ bool DateWordToQualifier(const QString& word, QString& qualifierField, QString* 
 
 bool MonthToNumber(const QString& word, QString& monthField) {
     for (int i = 0; i <= 16; ++i) {
-        if (word.contains(QString::fromUtf16(kWords[i].text))) {
+        if (word.contains(QStringView(kWords[i].text))) {
             monthField = QString::fromLatin1(kWords[i].field);
             return true;
         }
@@ -155,7 +155,9 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
     QString s = value.trimmed();
     // A dual year names one year by the count from 1 January: "11 FEB 1731/32" is 1732.
     // It is no period, and its "/" must not split the date.
-    const QRegularExpressionMatch dual = dualYearPattern().match(s);
+    // (Most dates hold no "/": they need no pattern search.)
+    const QRegularExpressionMatch dual =
+        s.contains(u'/') ? dualYearPattern().match(s) : QRegularExpressionMatch();
     if (dual.hasMatch()) {
         const int year = dualYear(dual.captured(1), dual.captured(2));
         if (year < 0)
