@@ -282,7 +282,11 @@ struct Table::Impl : public SharedConnection::Reader {
     QHash<quint64, sqlite3_stmt*> keyed;  // the same, by statementKey, for this configuration
     // The UPDATE statements, by the fields they write (one byte a field) and for the
     // definition they were written for: an edit of the same fields needs no SQL text.
+    // They are owned here, apart from the statements above: a bulk run writes a few dozen
+    // sets of fields over and over, and counting them with the searches' statements would
+    // drop and prepare both again every few hundred records.
     QHash<QByteArray, sqlite3_stmt*> updates;
+    static constexpr int kMaxUpdates = 128;
     quint64 updatesVersion = 0;
     QHash<QString, int> nameCache;        // field name as asked -> position
     // In front of it, the names asked last by the text they hold (see nameslots.h).
@@ -417,6 +421,11 @@ struct Table::Impl : public SharedConnection::Reader {
         for (sqlite3_stmt* s : std::as_const(stmts))
             sqlite3_finalize(s);
         stmts.clear();
+    }
+
+    void finalizeUpdates() {
+        for (sqlite3_stmt* s : std::as_const(updates))
+            sqlite3_finalize(s);
         updates.clear();
     }
 
@@ -1409,7 +1418,7 @@ struct Table::Impl : public SharedConnection::Reader {
         for (sqlite3_stmt* s : std::as_const(stmts))
             sqlite3_finalize(s);
         stmts.clear();
-        updates.clear();
+        finalizeUpdates();
         if (conn) {
             conn->removeReader(this);
             conn.reset();
@@ -2533,8 +2542,8 @@ void Table::post() {
             const QVector<char>& changed = d->changed;
             if (std::find(changed.cbegin(), changed.cend(), char(1)) != changed.cend()) {
                 const QByteArray which = QByteArray::fromRawData(changed.constData(), changed.size());
-                if (d->updatesVersion != d->defVersion) {
-                    d->updates.clear();
+                if (d->updatesVersion != d->defVersion || d->updates.size() >= Impl::kMaxUpdates) {
+                    d->finalizeUpdates();
                     d->updatesVersion = d->defVersion;
                 }
                 sqlite3_stmt* s = nullptr;
@@ -2546,7 +2555,11 @@ void Table::post() {
                     for (int i = 0; i < def.fields.size(); ++i)
                         if (which[i])
                             sets.append(QStringLiteral("%1 = ?").arg(d->quotedNames[i]));
-                    s = d->prepare(QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))));
+                    const QByteArray text =
+                        QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))).toUtf8();
+                    const int rc = sqlite3_prepare_v3(d->db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+                    if (rc != SQLITE_OK)
+                        throwSqliteError(d->db, rc, d->displayPath());
                     d->updates.insert(QByteArray(changed.constData(), changed.size()), s);
                 }
                 int pos = 1;
