@@ -246,6 +246,40 @@ TEST(TableEdit, AutoIncNumbersAreNeverReused) {
     EXPECT_EQ(t->value("EN").toInt(), 22);
 }
 
+// Inside a transaction the connection keeps the counter in memory: two cursors on the file
+// share it, a number given explicitly moves it on, and a rolled-back transaction leaves the
+// next one to read the counter as the file holds it.
+TEST(TableEdit, AutoIncNumbersInsideATransactionFollowEveryWrite) {
+    TableFolder folder;
+    auto t = folder.create("Ehen.db", testsupport::layoutOf("Ehen.db"));
+    auto other = folder.open("Ehen.db");
+    auto add = [](db::Table& table, int pnm, QVariant en = {}) {
+        testsupport::addRow(table, {{"EN", en}, {"PNM", pnm}, {"ENrM", 1}, {"PNF", 100 + pnm}, {"ENrF", 1}});
+        return table.value("EN").toInt();
+    };
+    EXPECT_EQ(add(*t, 1), 1);
+    {
+        db::TransactionGuard guard{t.get()};
+        EXPECT_EQ(add(*t, 2), 2);
+        EXPECT_EQ(add(*other, 3), 3);
+        EXPECT_EQ(add(*t, 4, 10), 10);
+        EXPECT_EQ(add(*other, 5), 11);
+        EXPECT_EQ(add(*t, 6), 12);
+        // rolled back: the rows and the counter
+    }
+    EXPECT_EQ(t->recordCount(), 1);
+    {
+        db::TransactionGuard guard{t.get()};
+        EXPECT_EQ(add(*other, 7), 2);
+        EXPECT_EQ(add(*t, 8), 3);
+        guard.commit();
+    }
+    t->close();
+    other->close();
+    t->open();
+    EXPECT_EQ(add(*t, 9), 4);
+}
+
 TEST(TableEdit, SignalsAreSilencedWhileControlsAreDisabled) {
     TableFolder folder;
     auto t = persons(folder, 5);
