@@ -246,6 +246,40 @@ TEST(TableEdit, AutoIncNumbersAreNeverReused) {
     EXPECT_EQ(t->value("EN").toInt(), 22);
 }
 
+// Inside a transaction the connection keeps the counter in memory: two cursors on the file
+// share it, a number given explicitly moves it on, and a rolled-back transaction leaves the
+// next one to read the counter as the file holds it.
+TEST(TableEdit, AutoIncNumbersInsideATransactionFollowEveryWrite) {
+    TableFolder folder;
+    auto t = folder.create("Ehen.db", testsupport::layoutOf("Ehen.db"));
+    auto other = folder.open("Ehen.db");
+    auto add = [](db::Table& table, int pnm, QVariant en = {}) {
+        testsupport::addRow(table, {{"EN", en}, {"PNM", pnm}, {"ENrM", 1}, {"PNF", 100 + pnm}, {"ENrF", 1}});
+        return table.value("EN").toInt();
+    };
+    EXPECT_EQ(add(*t, 1), 1);
+    {
+        db::TransactionGuard guard{t.get()};
+        EXPECT_EQ(add(*t, 2), 2);
+        EXPECT_EQ(add(*other, 3), 3);
+        EXPECT_EQ(add(*t, 4, 10), 10);
+        EXPECT_EQ(add(*other, 5), 11);
+        EXPECT_EQ(add(*t, 6), 12);
+        // rolled back: the rows and the counter
+    }
+    EXPECT_EQ(t->recordCount(), 1);
+    {
+        db::TransactionGuard guard{t.get()};
+        EXPECT_EQ(add(*other, 7), 2);
+        EXPECT_EQ(add(*t, 8), 3);
+        guard.commit();
+    }
+    t->close();
+    other->close();
+    t->open();
+    EXPECT_EQ(add(*t, 9), 4);
+}
+
 TEST(TableEdit, SignalsAreSilencedWhileControlsAreDisabled) {
     TableFolder folder;
     auto t = persons(folder, 5);
@@ -331,6 +365,79 @@ TEST(TableEdit, NestedTransactionsAndTheGuard) {
     other->open();
     EXPECT_EQ(t->recordCount(), 4);
     EXPECT_EQ(other->recordCount(), 1);
+}
+
+// Inside a write transaction an edit reads the record's fields only as they are asked for.
+// What it shows and what it writes must still be the record as it stood when the edit
+// began: a write through another cursor on the file in between, a cancel, a post that
+// changes one field, and the end of the transaction.
+TEST(TableEdit, AnEditInsideATransactionSeesTheRecordAsItWasWhenItBegan) {
+    TableFolder folder;
+    auto t = persons(folder, 3);
+    for (int pn = 1; pn <= 3; ++pn) {
+        ASSERT_TRUE(t->findKey({pn}));
+        t->edit();
+        t->setValue("VName", QStringLiteral("Jörg %1").arg(pn));
+        t->setValue("Memo", QStringLiteral("Notiz %1").arg(pn));
+        t->post();
+    }
+    auto other = folder.open("Ahnen.db");
+    db::TransactionGuard guard{t.get()};
+
+    // Another cursor changes the record while this one edits it without having read it.
+    ASSERT_TRUE(t->findKey({1}));
+    t->edit();
+    t->setValue("Geschl", "f");
+    ASSERT_TRUE(other->findKey({1}));
+    other->edit();
+    other->setValue("FName", "Anders");
+    other->setValue("Memo", "überschrieben");
+    other->post();
+    EXPECT_EQ(t->value("FName").toString(), "F1");
+    EXPECT_EQ(t->value("Memo").toString(), "Notiz 1");
+    t->post();  // writes its own field only
+    ASSERT_TRUE(other->findKey({1}));
+    EXPECT_EQ(other->value("FName").toString(), "Anders");
+    EXPECT_EQ(other->value("Geschl").toString(), "f");
+
+    // A cancel gives back the stored value of the field set; the others read as stored.
+    ASSERT_TRUE(t->findKey({2}));
+    t->edit();
+    t->setValue("FName", "Verworfen");
+    t->cancel();
+    EXPECT_EQ(t->state(), db::TableState::Browse);
+    EXPECT_EQ(t->value("FName").toString(), "F2");
+    EXPECT_EQ(t->value("VName").toString(), "Jörg 2");
+
+    // A post of one field leaves every other field of the record as it was, read before
+    // or after.
+    ASSERT_TRUE(t->findKey({3}));
+    t->edit();
+    EXPECT_EQ(t->value("Memo").toString(), "Notiz 3");
+    t->setValue("Vater", 1);
+    t->post();
+    EXPECT_EQ(t->value("FName").toString(), "F3");
+    EXPECT_EQ(t->value("VName").toString(), "Jörg 3");
+    EXPECT_EQ(t->value("Vater").toInt(), 1);
+
+    // The transaction ends while an edit is open: it keeps the values it began with.
+    ASSERT_TRUE(t->findKey({2}));
+    t->edit();
+    t->setValue("Mutter", 3);
+    guard.commit();
+    EXPECT_EQ(t->value("VName").toString(), "Jörg 2");
+    t->post();
+
+    t->close();
+    t->open();
+    QStringList rows;
+    for (t->first(); !t->eof(); t->next())
+        rows << QStringList{t->value("PN").toString(), t->value("Vater").toString(), t->value("Mutter").toString(),
+                            t->value("Geschl").toString(), t->value("FName").toString(), t->value("VName").toString(),
+                            t->value("Memo").toString()}
+                    .join(u'|');
+    EXPECT_EQ(rows, QStringList({"1|0|0|f|Anders|Jörg 1|überschrieben", "2|0|3|m|F2|Jörg 2|Notiz 2",
+                                 "3|1|0|m|F3|Jörg 3|Notiz 3"}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "places/placestring.h"
 #include "platform/db/table.h"
 
+#include <optional>
+
 namespace exchange::gedcom {
 
 namespace f = familydb::fields;
@@ -393,7 +395,9 @@ void GedcomImport::familyChild() {
     const bool active = ctx_.familyActive || options_.FamGrp == FamilyMode::OwnUnionRows;
     if (active && unionOpen_) {
         bool changed = false;
-        QString memo = a->value(f::Memo).toString();
+        // The memo is read only when a second parent is noted in it: most children have
+        // one family, and the edit then reads and writes nothing but the parent fields.
+        std::optional<QString> memo;
         auto link = [&](int parent, const QString& field, const QString& further, const QString& message) {
             if (parent == 0) return;
             if (parent == pn) {
@@ -410,9 +414,10 @@ void GedcomImport::familyChild() {
                 changed = true;
             } else if (now != parent && !madeUp) {
                 const QString note = further + QString::number(parent);
-                if (!memo.contains(note)) {
-                    AppendToText(0, note, memo);
-                    a->setValue(f::Memo, memo);
+                if (!memo) memo = a->value(f::Memo).toString();
+                if (!memo->contains(note)) {
+                    AppendToText(0, note, *memo);
+                    a->setValue(f::Memo, *memo);
                     changed = true;
                 }
                 logLine(3, message + QString::number(pn) + QStringLiteral(" bereits besetzt"));

@@ -93,10 +93,10 @@ std::unique_ptr<db::Table> CreateImportFamilyTable(familydb::FamilyDatabase& dat
         .add(f::EN, FieldType::Integer)
         .add(f::HUSB, FieldType::Alpha, 20)
         .add(f::WIFE, FieldType::Alpha, 20);
+    // The import finds a family by its cross-reference only. Orders by partner would be
+    // kept up to date on every row written and never read, and the table is dropped at
+    // the end of the run.
     def.addIndex(kPrimary, f::Ident, db::ixPrimary | db::ixUnique);
-    def.addIndex(QStringLiteral("InxM"), f::PNM, db::ixCaseInsensitive);
-    def.addIndex(QStringLiteral("InxF"), f::PNF, db::ixCaseInsensitive);
-    def.addIndex(QStringLiteral("InxMF"), f::PNM + u';' + f::PNF, db::ixCaseInsensitive);
     return create(database, worktables::ImportFamilies, def);
 }
 

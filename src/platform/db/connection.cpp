@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -165,6 +166,7 @@ int SharedConnection::commitHook(void* self) {
 void SharedConnection::setDefinition(const TableDef& def) {
     endRead();
     detachReaders();
+    autoIncSerial_ = 0;
     writeDefinition(db_, def);
     def_ = readDefinition(db_);
     ++defVersion_;
@@ -336,7 +338,18 @@ void SharedConnection::releaseRead() {
         endRead();
 }
 
+void SharedConnection::rememberAutoInc(qint64 next) {
+    autoIncSerial_ = depth_ > 0 && writable_ ? transactionSerial_ : 0;
+    autoIncKnown_ = next;
+}
+
 qint64 SharedConnection::peekAutoInc() {
+    // Every insert of a row with an AutoInc field asks: inside a write transaction the
+    // value this connection keeps up to date needs no reading.
+    if (autoIncCached()) {
+        checkAutoIncAvailable(autoIncKnown_, path_);
+        return autoIncKnown_;
+    }
     sqlite3_stmt* get = cachedStatement(QStringLiteral("SELECT value FROM main.vln_info WHERE key='autoinc_next'"));
     qint64 next = 1;
     const int rc = sqlite3_step(get);
@@ -348,6 +361,7 @@ qint64 SharedConnection::peekAutoInc() {
     if (next < 1)
         next = 1;
     checkAutoIncAvailable(next, path_);
+    rememberAutoInc(next);
     return next;
 }
 
@@ -366,10 +380,12 @@ qint64 SharedConnection::nextAutoInc() {
     checkAutoIncAvailable(next, path_);
     sqlite3_stmt* put = cachedStatement(QStringLiteral("INSERT OR REPLACE INTO main.vln_info(key, value) VALUES('autoinc_next', ?)"));
     sqlite3_bind_int64(put, 1, autoIncAfter(next));
+    autoIncSerial_ = 0;
     rc = sqlite3_step(put);
     sqlite3_reset(put);
     if (rc != SQLITE_DONE)
         throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+    rememberAutoInc(autoIncAfter(next));
     return next;
 }
 
@@ -378,10 +394,14 @@ void SharedConnection::noteAutoIncUsed(qint64 value) {
         "INSERT INTO main.vln_info(key, value) VALUES('autoinc_next', ?1) "
         "ON CONFLICT(key) DO UPDATE SET value = max(coalesce(value, 1), ?1)"));
     sqlite3_bind_int64(put, 1, autoIncAfter(value));
+    const bool cached = autoIncCached();
+    autoIncSerial_ = 0;  // unknown until the write is done
     const int rc = sqlite3_step(put);
     sqlite3_reset(put);
     if (rc != SQLITE_DONE)
         throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
+    if (cached)
+        rememberAutoInc(std::max(autoIncKnown_, autoIncAfter(value)));
 }
 
 }  // namespace db

@@ -137,6 +137,12 @@ private:
     int readHolds_ = 0;
     bool readOpen_ = false;
     quint64 readEpoch_ = 0;
+    // The next AutoInc value as this connection last read or wrote it, while the write
+    // transaction of that number is open: nothing else can change it meanwhile.
+    qint64 autoIncKnown_ = 0;
+    quint64 autoIncSerial_ = 0;
+    bool autoIncCached() const { return depth_ > 0 && writable_ && autoIncSerial_ == transactionSerial_; }
+    void rememberAutoInc(qint64 next);
 
     void openRead();
     // Runs one of the read's statements (prepared at its first use); answers SQLite's code.

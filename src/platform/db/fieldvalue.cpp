@@ -255,8 +255,21 @@ void bindFieldValue(sqlite3_stmt* stmt, int pos, FieldType type, const QVariant&
         return;
     }
     case FieldType::Timestamp: {
-        const QByteArray u = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
-        sqlite3_bind_text(stmt, pos, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        // The text is made of the wall-clock date and time the value holds. Bulk writes
+        // store one time on many rows (the change time of an import), and formatting it
+        // costs more than the rest of the row: the last text is kept by those two.
+        const QDateTime t = v.toDateTime();
+        thread_local QDate lastDate;
+        thread_local QTime lastTime;
+        thread_local QByteArray lastText;
+        const QDate date = t.date();
+        const QTime time = t.time();
+        if (lastText.isEmpty() || date != lastDate || time != lastTime) {
+            lastText = t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
+            lastDate = date;
+            lastTime = time;
+        }
+        sqlite3_bind_text(stmt, pos, lastText.constData(), int(lastText.size()), SQLITE_TRANSIENT);
         return;
     }
     case FieldType::Blob: {

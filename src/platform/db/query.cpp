@@ -288,6 +288,7 @@ struct Query::Impl : public SqlTableResolver {
     void ensureConnection() {
         if (conn.get())
             return;
+        configureSqliteLibrary();
         sqlite3* c = nullptr;
         const int rc = sqlite3_open_v2(":memory:", &c, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
@@ -1005,6 +1006,7 @@ bool Query::isNull(const QString& name) const {
 
 int Query::maxAttachedTables() {
     static const int limit = [] {
+        configureSqliteLibrary();
         sqlite3* c = nullptr;
         int n = 10;
         if (sqlite3_open_v2(":memory:", &c, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)

@@ -291,7 +291,11 @@ struct Table::Impl : public SharedConnection::Reader {
     QHash<quint64, sqlite3_stmt*> keyed;  // the same, by statementKey, for this configuration
     // The UPDATE statements, by the fields they write (one byte a field) and for the
     // definition they were written for: an edit of the same fields needs no SQL text.
+    // They are owned here, apart from the statements above: a bulk run writes a few dozen
+    // sets of fields over and over, and counting them with the searches' statements would
+    // drop and prepare both again every few hundred records.
     QHash<QByteArray, sqlite3_stmt*> updates;
+    static constexpr int kMaxUpdates = 128;
     quint64 updatesVersion = 0;
     QHash<QString, int> nameCache;        // field name as asked -> position
     // Existence look-ups (hasRecordWith) by their field list: the fields' positions and, by
@@ -323,6 +327,9 @@ struct Table::Impl : public SharedConnection::Reader {
     // editing
     QVector<char> changed;
     bool modifiedFlag = false;
+    // An edit that left the record's fields in the file until they are read (see
+    // editPartially): nothing has been written through the connection since it began.
+    bool editPartial = false;
     qint64 returnRowId = -1;
     bool returnHad = false;
 
@@ -430,6 +437,11 @@ struct Table::Impl : public SharedConnection::Reader {
         for (sqlite3_stmt* s : std::as_const(stmts))
             sqlite3_finalize(s);
         stmts.clear();
+    }
+
+    void finalizeUpdates() {
+        for (sqlite3_stmt* s : std::as_const(updates))
+            sqlite3_finalize(s);
         updates.clear();
     }
 
@@ -716,6 +728,10 @@ struct Table::Impl : public SharedConnection::Reader {
                 missing = true;
             }
         }
+        // A partial edit reads the rest by row id when asked: the record stays as it is
+        // until something is written, and every write completes the edit first.
+        if (editPartial)
+            return;
         // Fields the statement does not select are read by row id now, while the record
         // is as it was (a write or transaction end follows).
         if (missing)
@@ -725,8 +741,31 @@ struct Table::Impl : public SharedConnection::Reader {
     bool selected(int i) const { return i < colOf.size() && colOf[i] >= 0; }
 
     void detachStatements() override {
+        // Someone writes, commits or rolls back: a partial edit takes the rest of its
+        // record now, as it stands before that.
+        if (editPartial)
+            completeEdit();
         materializeCurrent();
         resetWalk();
+    }
+
+    // Whether an edit may leave the fields it does not read in the file: inside a write
+    // transaction no other connection can change the record, and every write through
+    // this one completes the edit beforehand (detachStatements).
+    bool editPartially() const {
+        return conn && conn->writable() && conn->transactionDepth() > 0 && hasCurrent &&
+               defVersion == conn->definitionVersion();
+    }
+
+    // Every field of a partial edit's record into the buffer; the edit is then a whole one.
+    void completeEdit() {
+        editPartial = false;
+        if (std::find(loaded.cbegin(), loaded.cend(), char(0)) == loaded.cend())
+            return;
+        if (rowSource)
+            materializeCurrent();
+        else
+            fetchCurrent();
     }
 
     void sizeBuffers() {
@@ -790,6 +829,20 @@ struct Table::Impl : public SharedConnection::Reader {
                 } else {
                     fetchCurrent();
                 }
+            } else if (editPartial && state == TableState::Edit) {
+                if (rowSource && selected(i)) {
+                    values[i] = readFieldValue(rowSource, colOf[i], def.fields[i].type);
+                    loaded[i] = 1;
+                } else {
+                    // From now on the searches select this field too, so that the next
+                    // edit finds it in the statement that reached its record; this one
+                    // reads the rest of the record by row id.
+                    if (i < wanted.size() && !wanted[i]) {
+                        wanted[i] = 1;
+                        projectionDirty = true;
+                    }
+                    completeEdit();
+                }
             } else {
                 values[i] = blankFieldValue(def.fields[i].type);
                 loaded[i] = 1;
@@ -815,12 +868,13 @@ struct Table::Impl : public SharedConnection::Reader {
     }
 
     // Stands on a row without a running walk (after key searches, bookmarks, posts).
-    void standOn(qint64 row) {
+    void standOn(qint64 row, bool keepLoaded = false) {
         resetWalk();
         rowSource = nullptr;
         rowId = row;
         hasCurrent = true;
-        std::memset(loaded.data(), 0, size_t(loaded.size()));
+        if (!keepLoaded)
+            std::memset(loaded.data(), 0, size_t(loaded.size()));
         eofFlag = bofFlag = false;
         recKind = Rec::Unknown;
         ++moveSerial;
@@ -1381,7 +1435,7 @@ struct Table::Impl : public SharedConnection::Reader {
         for (sqlite3_stmt* s : std::as_const(stmts))
             sqlite3_finalize(s);
         stmts.clear();
-        updates.clear();
+        finalizeUpdates();
         if (conn) {
             conn->removeReader(this);
             conn.reset();
@@ -1389,6 +1443,7 @@ struct Table::Impl : public SharedConnection::Reader {
         db = nullptr;
         lock.release();
         state = TableState::Inactive;
+        editPartial = false;
         hasCurrent = false;
         rowId = -1;
         eofFlag = bofFlag = true;
@@ -2473,7 +2528,11 @@ void Table::edit() {
     }
     if (!d->runBefore(beforeEdit))
         return;
-    d->loadAll();
+    // The record is read whole only outside a write transaction; inside one its fields
+    // are read as they are asked for (an edit of two fields of a wide record reads two).
+    d->editPartial = d->editPartially();
+    if (!d->editPartial)
+        d->loadAll();
     d->changed.fill(0);
     d->modifiedFlag = false;
     d->state = TableState::Edit;
@@ -2491,13 +2550,18 @@ void Table::post() {
     const TableDef& def = d->def;
     for (int i = 0; i < def.fields.size(); ++i) {
         const FieldDef& f = def.fields[i];
-        if (f.required && f.type != FieldType::AutoInc && isBlankFieldValue(f.type, d->values[i]))
+        if (f.required && f.type != FieldType::AutoInc && isBlankFieldValue(f.type, d->valueAt(i)))
             throw DbError(ErrorKind::RequiredField,
                           QStringLiteral("Für das Feld %1 ist ein Wert erforderlich (%2).").arg(f.name, d->displayPath()));
     }
     const bool inserting = d->state == TableState::Insert;
     SharedConnection& conn = *d->conn;
-    conn.detachReaders();
+    // The others let go of their statements; this table's fields not read stay in the
+    // file, which the write leaves as they are.
+    conn.detachReaders(d.get());
+    d->materializeCurrent();
+    d->resetWalk();
+    const bool partial = d->editPartial;
     const quint64 generationBefore = conn.generation();
     std::optional<bool> wasVisible;
     if (!inserting)
@@ -2539,8 +2603,8 @@ void Table::post() {
             const QVector<char>& changed = d->changed;
             if (std::find(changed.cbegin(), changed.cend(), char(1)) != changed.cend()) {
                 const QByteArray which = QByteArray::fromRawData(changed.constData(), changed.size());
-                if (d->updatesVersion != d->defVersion) {
-                    d->updates.clear();
+                if (d->updatesVersion != d->defVersion || d->updates.size() >= Impl::kMaxUpdates) {
+                    d->finalizeUpdates();
                     d->updatesVersion = d->defVersion;
                 }
                 sqlite3_stmt* s = nullptr;
@@ -2552,7 +2616,11 @@ void Table::post() {
                     for (int i = 0; i < def.fields.size(); ++i)
                         if (which[i])
                             sets.append(QStringLiteral("%1 = ?").arg(d->quotedNames[i]));
-                    s = d->prepare(QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))));
+                    const QByteArray text =
+                        QStringLiteral("UPDATE main.data SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))).toUtf8();
+                    const int rc = sqlite3_prepare_v3(d->db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+                    if (rc != SQLITE_OK)
+                        throwSqliteError(d->db, rc, d->displayPath());
                     d->updates.insert(QByteArray(changed.constData(), changed.size()), s);
                 }
                 int pos = 1;
@@ -2583,11 +2651,14 @@ void Table::post() {
     }
     conn.bumpGeneration();
     d->state = TableState::Browse;
+    d->editPartial = false;
     d->modifiedFlag = false;
     std::memset(d->changed.data(), 0, size_t(d->changed.size()));
-    // The buffer holds exactly what was stored: the record needs no rereading.
-    d->standOn(row);
-    std::memset(d->loaded.data(), 1, size_t(d->loaded.size()));
+    // The buffer holds exactly what was stored: the record needs no rereading (after a
+    // partial edit, the fields not read are read from the file when asked).
+    d->standOn(row, partial);
+    if (!partial)
+        std::memset(d->loaded.data(), 1, size_t(d->loaded.size()));
     const std::optional<bool> nowVisible = d->rowVisible(row);
     int delta = INT_MIN;
     if (nowVisible.has_value() && (inserting || wasVisible.has_value()))
@@ -2608,8 +2679,23 @@ void Table::cancel() {
     if (!d->runBefore(beforeCancel))
         return;
     const bool inserting = d->state == TableState::Insert;
+    const bool partial = d->editPartial;
     d->state = TableState::Browse;
+    d->editPartial = false;
     d->modifiedFlag = false;
+    if (partial) {
+        // Nothing was written since the edit began: the record is still there as it was,
+        // and only the fields set in the buffer are to be read again.
+        for (int i = 0; i < d->changed.size(); ++i)
+            if (d->changed[i])
+                d->loaded[i] = 0;
+        d->changed.fill(0);
+        d->standOn(d->rowId, true);
+        d->runAfter(afterCancel);
+        d->notifyState();
+        d->notifyData();
+        return;
+    }
     d->changed.fill(0);
     if (inserting) {
         if (d->returnHad) {
@@ -2660,6 +2746,7 @@ void Table::deleteRecord() {
         throwSqliteError(d->db, rc, d->displayPath());
     conn.bumpGeneration();
     d->state = TableState::Browse;
+    d->editPartial = false;
     d->modifiedFlag = false;
     d->changed.fill(0);
     d->adjustCount(generationBefore, wasVisible.has_value() ? (*wasVisible ? -1 : 0) : INT_MIN);

@@ -258,6 +258,7 @@ QString privateCopyWithLog(const QString& path, QTemporaryDir& folder) {
     QFile wal(path + QLatin1String("-wal"));
     if (!wal.open(QIODevice::ReadOnly) || !writeWholeFile(copy + QLatin1String("-wal"), wal.readAll()))
         throw fail(QStringLiteral("Kopie des Protokolls"));
+    configureSqliteLibrary();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
@@ -360,7 +361,19 @@ DbError tableFileReplacedError(const QString& path) {
     throw DbError(kind, entries);
 }
 
+void configureSqliteLibrary() {
+    static const bool done = [] {
+        // No memory statistics: with them every allocation of the engine (several per
+        // column read or record written) takes a process-wide lock and counts. Nothing
+        // here asks for the figures or sets a heap limit.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 sqlite3* openTableFile(const QString& path, bool readOnly) {
+    configureSqliteLibrary();
     const QFileInfo info(path);
     if (!info.exists())
         throw DbError(ErrorKind::FileNotFound, QStringLiteral("Die Tabelle %1 existiert nicht.").arg(nativePath(path)), ENOENT);
@@ -591,6 +604,7 @@ void createTableFile(const QString& path, const TableDef& def, Durability durabi
     const QString temp = folder + QStringLiteral("/.%1.vlntmp-%2-%3").arg(target.fileName()).arg(::getpid()).arg(tempCounter++);
     QFile::remove(temp);
     removeCompanions(temp);
+    configureSqliteLibrary();
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

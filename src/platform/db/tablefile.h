@@ -37,6 +37,11 @@ namespace db {
 // Quotes an identifier for SQLite ("Foko-Id" -> "\"Foko-Id\"").
 QString quoteIdent(const QString& name);
 
+// Settings of the SQLite library for the whole process, made before its first connection
+// opens (SQLite takes them only then; later calls change nothing). Every opening in this
+// layer calls it first.
+void configureSqliteLibrary();
+
 // Opens a connection to an existing table file, registers the collations, checks that
 // the file is a table of this layer (NotATable otherwise, FileNotFound when missing) and
 // sets WAL mode. The caller closes it with sqlite3_close_v2.
