@@ -23,6 +23,18 @@ QString field(db::Table& t, const QString& name) {
     return t.hasField(name) ? t.value(name).toString().trimmed() : QString();
 }
 
+places::PlaceRecord placeRecord(db::Table& orte) {
+    namespace o = ::fields::orte;
+    places::PlaceRecord r;
+    r.Ort = field(orte, o::Ort);
+    r.Zusatz = orte.value(QString(o::Zusatz)).toString();
+    r.Tz = field(orte, o::Tz);
+    r.PLZ = field(orte, o::PLZ);
+    r.Nat = field(orte, o::Nat);
+    r.Terr = field(orte, o::Terr);
+    return r;
+}
+
 QString memoOf(db::Table& t) { return t.hasField(f::Memo) ? t.value(f::Memo).toString() : QString(); }
 
 bool insertRow(db::Table& ortNamen, const std::initializer_list<std::pair<QString, QVariant>>& values) {

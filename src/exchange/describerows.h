@@ -14,6 +14,7 @@
 #include <utility>
 
 namespace db { class Table; }
+namespace places { struct PlaceRecord; }
 namespace familydb { class FamilyDatabase; }
 namespace reports { class ReportOutput; }
 
@@ -21,6 +22,8 @@ namespace exchange::describe {
 
 // The trimmed text of a field; empty when the table has no such field.
 QString field(db::Table& t, const QString& name);
+// The place fields of the current row of a places table (trimmed; the addition as stored).
+places::PlaceRecord placeRecord(db::Table& orte);
 // The row's memo as stored; empty without a memo field.
 QString memoOf(db::Table& t);
 // Appends a row with the values (fields the table lacks are passed over); a refused post is

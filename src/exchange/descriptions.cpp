@@ -111,17 +111,6 @@ bool listed(const QStringList& list, const QString& ext) {
     return false;
 }
 
-places::PlaceRecord recordOf(db::Table& orte) {
-    places::PlaceRecord r;
-    r.Ort = field(orte, o::Ort);
-    r.Zusatz = orte.value(QString(o::Zusatz)).toString();
-    r.Tz = field(orte, o::Tz);
-    r.PLZ = field(orte, o::PLZ);
-    r.Nat = field(orte, o::Nat);
-    r.Terr = field(orte, o::Terr);
-    return r;
-}
-
 }  // namespace
 
 DescriptionMedia DescriptionMediaOf(const familydb::OptionSource& options) {
@@ -162,7 +151,7 @@ bool AddDescribedPlaceRow(db::Table& orte, db::Table& ortNamen, const QString& p
                           const familydb::OptionSource& options) {
     if (placeString.trimmed().isEmpty() || !findPlace(orte, placeString))
         return false;
-    const places::PlaceRecord r = recordOf(orte);
+    const places::PlaceRecord r = describe::placeRecord(orte);
     const QString shown = places::FormatPlaceName(r);
     if (ortNamen.findKey({AnyName, shown, r.PLZ}) || !HasDescription(memoOf(orte), options))
         return false;
@@ -233,7 +222,7 @@ int CollectDescribedPlaces(db::Table& orte, db::Table& ortNamen, const familydb:
     for (orte.first(); !orte.eof(); orte.next()) {
         if (!HasDescription(memoOf(orte), options))
             continue;
-        const places::PlaceRecord r = recordOf(orte);
+        const places::PlaceRecord r = describe::placeRecord(orte);
         // The coordinates too, for the maps of the described places.
         const bool located = orte.hasField(QString(o::gLaenge));
         if (insertRow(ortNamen, {{f::Name, AnyName},
@@ -395,7 +384,7 @@ int WritePlaceDescriptions(familydb::FamilyDatabase& db, reports::ReportOutput& 
         orte->setIndexFieldNames(o::PrimaryOrder);
         if (!orte->findKey({place, zusatz}))
             continue;
-        const places::PlaceRecord r = recordOf(*orte);
+        const places::PlaceRecord r = describe::placeRecord(*orte);
         const QString shown = places::FormatPlaceName(r);
         const QString key = shown + u' ' + text(&*table, f::PLZ);
         if (written.contains(key))

@@ -54,17 +54,6 @@ QString field(db::Table& t, const QString& name) {
     return t.hasField(name) ? t.value(name).toString().trimmed() : QString();
 }
 
-places::PlaceRecord recordOf(db::Table& orte) {
-    places::PlaceRecord r;
-    r.Ort = field(orte, o::Ort);
-    r.Zusatz = orte.value(QString(o::Zusatz)).toString();
-    r.Tz = field(orte, o::Tz);
-    r.PLZ = field(orte, o::PLZ);
-    r.Nat = field(orte, o::Nat);
-    r.Terr = field(orte, o::Terr);
-    return r;
-}
-
 // The year of a stored date ("yyyy.mm.dd" or a bare year) or of a display date
 // ("dd.mm.yyyy"); 0 when there is none (also for years before Christ).
 int storedYear(const QString& stored) {
@@ -96,7 +85,7 @@ void addPlace(db::Table& orte, db::Table& ortNamen, const QString& placeString, 
               int to) {
     if (placeString.trimmed().isEmpty() || !describe::findPlace(orte, placeString))
         return;
-    const places::PlaceRecord r = recordOf(orte);
+    const places::PlaceRecord r = describe::placeRecord(orte);
     const QString shown = places::FormatPlaceName(r);
     if (ortNamen.findKey({name, shown, r.PLZ})) {
         ortNamen.edit();
@@ -274,7 +263,7 @@ int WritePlaceDescriptions(reports::ReportOutput& report, db::Table& orte, db::T
         orte.setIndexFieldNames(o::PrimaryOrder);
         if (!orte.findKey({place, zusatz}))
             continue;
-        const places::PlaceRecord r = recordOf(orte);
+        const places::PlaceRecord r = describe::placeRecord(orte);
         const QString shown = places::FormatPlaceName(r);
         const QString key = shown + u' ' + text(&ortNamen, f::PLZ);
         if (written.contains(key))

@@ -317,19 +317,13 @@ void GedcomImport::openTables() {
     places_ = CreatePlaceWorkTable(db_, path_);
     families_ = CreateImportFamilyTable(db_);
     if (!QFileInfo(db_.state().LookupDir + familydb::tables::Quellen).isFile()) db_.PrepareLookupTables();
-    quellen_ = std::make_unique<db::Table>();
-    quellen_->setDatabaseName(db_.state().LookupDir);
-    quellen_->setTableName(familydb::tables::Quellen);
-    quellen_->open();
+    quellen_ = OpenLookupForImport(db_, familydb::tables::Quellen);
     sourceKeys_ = std::make_unique<SourceKeyStore>(*quellen_);
     // "Ortsbez. direkt abspeichern": every place written goes into the places table at once;
     // "Orte übernehmen": the place work table goes into it at the end.
     if (options_.OrtTabGroup != PlaceMode::None &&
         QFileInfo(db_.state().LookupDir + familydb::tables::Orte).isFile()) {
-        orte_ = std::make_unique<db::Table>();
-        orte_->setDatabaseName(db_.state().LookupDir);
-        orte_->setTableName(familydb::tables::Orte);
-        orte_->open();
+        orte_ = OpenLookupForImport(db_, familydb::tables::Orte);
         registry_ = std::make_unique<places::PlaceRegistry>(*orte_, nullptr, [] { return true; });
         registry_->BeginNewPlaceCount(QString());
     }

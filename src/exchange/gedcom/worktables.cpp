@@ -34,6 +34,14 @@ const QString kPrimary = QStringLiteral("PrimaryIndex");
 
 }  // namespace
 
+std::unique_ptr<db::Table> OpenLookupForImport(familydb::FamilyDatabase& database, const QString& tableName) {
+    auto table = std::make_unique<db::Table>();
+    table->setDatabaseName(database.state().LookupDir);
+    table->setTableName(tableName);
+    table->open();
+    return table;
+}
+
 std::unique_ptr<db::Table> CreateXrefWorkTable(familydb::FamilyDatabase& database) {
     db::TableDef def;
     def.add(f::Kenng, FieldType::Alpha, 20, true).add(f::PN, FieldType::Integer, 0, true).add(f::EheNr, FieldType::Integer, 0, true);

@@ -62,6 +62,9 @@ std::unique_ptr<db::Table> CreateNotesWorkTable(familydb::FamilyDatabase& db);
 std::unique_ptr<db::Table> CreateSourcesWorkTable(familydb::FamilyDatabase& db);
 std::unique_ptr<db::Table> CreatePlaceWorkTable(familydb::FamilyDatabase& db, const QString& gedcomPath);
 std::unique_ptr<db::Table> CreateImportFamilyTable(familydb::FamilyDatabase& db);
+// A lookup table of the database's lookup folder (Quellen.db, Orte.db), open for an import
+// to write into.
+std::unique_ptr<db::Table> OpenLookupForImport(familydb::FamilyDatabase& db, const QString& tableName);
 
 // Close the table and delete its files; nothing happens when there is none.
 void DropNotesWorkTable(std::unique_ptr<db::Table>& table);

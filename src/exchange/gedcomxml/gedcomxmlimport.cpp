@@ -205,17 +205,11 @@ void GedcomXmlImport::openTables() {
     work_ = gedcom::CreateXrefWorkTable(db_);
     sources_ = gedcom::CreateSourcesWorkTable(db_);
     if (!QFileInfo(db_.state().LookupDir + familydb::tables::Quellen).isFile()) db_.PrepareLookupTables();
-    quellen_ = std::make_unique<db::Table>();
-    quellen_->setDatabaseName(db_.state().LookupDir);
-    quellen_->setTableName(familydb::tables::Quellen);
-    quellen_->open();
+    quellen_ = gedcom::OpenLookupForImport(db_, familydb::tables::Quellen);
     sourceKeys_ = std::make_unique<gedcom::SourceKeyStore>(*quellen_);
     if (options_.OrtTabGroup != gedcom::PlaceMode::None &&
         QFileInfo(db_.state().LookupDir + familydb::tables::Orte).isFile()) {
-        orte_ = std::make_unique<db::Table>();
-        orte_->setDatabaseName(db_.state().LookupDir);
-        orte_->setTableName(familydb::tables::Orte);
-        orte_->open();
+        orte_ = gedcom::OpenLookupForImport(db_, familydb::tables::Orte);
         registry_ = std::make_unique<places::PlaceRegistry>(*orte_, nullptr, [] { return true; });
         registry_->BeginNewPlaceCount(QString());
     }
