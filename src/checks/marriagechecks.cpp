@@ -131,6 +131,78 @@ int CheckMarriageOrder(familydb::FamilyDatabase& db, int firstEN, QStringList& l
     return errors;
 }
 
+int CheckMultipleXMarriages(familydb::FamilyDatabase& db, QStringList& lines) {
+    std::vector<Marriage> all = marriagesFrom(db, 1);
+    std::vector<bool> marked(all.size());
+    {
+        // The marks are read apart: the marriage list keeps what the other checks need.
+        db::Table* e = db.ETab;
+        QHash<int, bool> xByEN;
+        db::ReadGuard read({e});
+        const db::Field en = e->fieldByName(f::EN), v = e->fieldByName(f::V);
+        for (e->first(); !e->eof(); e->next()) xByEN.insert(en.asInteger(), v.asString().toUpper() == QLatin1String("X"));
+        for (size_t i = 0; i < all.size(); ++i) marked[i] = xByEN.value(all[i].en);
+    }
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&all](size_t x, size_t y) {
+        return std::tie(all[x].pnm, all[x].enrm) < std::tie(all[y].pnm, all[y].enrm);
+    });
+    int errors = 0;
+    int husband = -1, lastWife = -1;
+    for (size_t i : order) {
+        const Marriage& m = all[i];
+        if (m.pnm != husband) {
+            husband = m.pnm;
+            lastWife = -1;
+        }
+        if (!marked[i]) continue;
+        if (m.pnm > 0 && m.pnf > 0 && m.pnf == lastWife) {
+            lines << marriageErrorLine(int(lines.size()) + 1, ".~~~ X-Ehen mehrfach:", m.pnm, m.enrm, m.pnf);
+            ++errors;
+        }
+        lastWife = m.pnf;
+    }
+    return errors;
+}
+
+MarriageStructureResult CheckMarriageStructure(familydb::FamilyDatabase& db, const MarriageStructureTests& tests,
+                                               const QString& progressText) {
+    MarriageStructureResult r;
+    if (!db.ETab || !db.ETab->isActive()) return r;
+    ui::interaction().showProgress(progressText, 3, 0);
+    const int numbers = tests.numbers ? CheckMarriageNumbers(db, 1, r.lines) : 0;
+    ui::interaction().showProgress(progressText, 3, 1);
+    const int order = tests.order ? CheckMarriageOrder(db, 1, r.lines) : 0;
+    ui::interaction().showProgress(progressText, 3, 2);
+    const int multiple = tests.multipleX ? CheckMultipleXMarriages(db, r.lines) : 0;
+    ui::interaction().showProgress(progressText, 3, 3);
+    r.errors = numbers + order + multiple;
+    if (r.errors > 0) {
+        const QString path = db.state().DatabaseDir + QStringLiteral("EheFehler.txt");
+        if (!writeCheckFile(path, QStringLiteral("Ehen-Struktur-Test führte zu folgenden Meldungen:"), r.lines)) {
+            // Without the file nothing of the run can be read again, and nothing passed.
+            ShowFileInUseMessage(path);
+            r.fileFailed = true;
+            return r;
+        }
+        r.errorFile = path;
+    }
+    auto summary = [](bool ran, int n, const char* failed, const char* passed) {
+        if (!ran) return;
+        if (n > 0) ShowMessageKind(QString::number(n) + QString::fromUtf8(failed), 2);
+        else ShowMessageKind(QString::fromUtf8(passed), 1);
+    };
+    summary(tests.numbers, numbers, " Ehen-Nr-Fehler", "Ehen-Nr.-Test OK");
+    summary(tests.order, order, " Ehen-Folge-Fehler", "Ehen-Folge-Test OK");
+    summary(tests.multipleX, multiple, " X-Ehen-Fehler", "X-Ehen-Test OK");
+    if (r.errors > 0)
+        ShowMessageKind(QStringLiteral("insgesamt ") + QString::number(r.errors) +
+                            QStringLiteral(" Ehen-Struktur-Fehler, siehe Datei\r\n\r\n") + r.errorFile,
+                        2);
+    return r;
+}
+
 MarriageCheckResult CheckImportedMarriages(familydb::FamilyDatabase& db, int firstEN) {
     MarriageCheckResult r;
     r.errors = CheckMarriageNumbers(db, firstEN, r.lines);

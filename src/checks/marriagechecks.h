@@ -31,6 +31,32 @@ int CheckMarriageNumbers(familydb::FamilyDatabase& db, int firstEN, QStringList&
 // ("2.<<< EhenFolge-Fehler: PN= 4 EheNr. 2 mit PN= 6").
 int CheckMarriageOrder(familydb::FamilyDatabase& db, int firstEN, QStringList& lines);
 
+// CheckMultipleXMarriages: over all marriages, by husband and his numbers: a marriage
+// marked "X" whose wife is the wife of his previous "X" marriage
+// ("3.~~~ X-Ehen mehrfach: PN= 4 EheNr. 2 mit PN= 6"); A, A is reported, A, B, A is not.
+int CheckMultipleXMarriages(familydb::FamilyDatabase& db, QStringList& lines);
+
+// Which of the structure tests a run makes.
+struct MarriageStructureTests {
+    bool numbers = true;   // mEhenNr
+    bool order = true;     // mEhenSeq
+    bool multipleX = true; // mXEhen
+};
+
+struct MarriageStructureResult {
+    int errors = 0;
+    QStringList lines;
+    QString errorFile;        // EheFehler.txt when lines were written
+    bool fileFailed = false;  // the file could not be written: nothing is reported as passed
+};
+
+// The structure tests over all marriages, each with its summary for the user ("<n>
+// Ehen-Nr-Fehler" or "Ehen-Nr.-Test OK", the same for the order and the "X" marriages, and
+// "insgesamt <n> Ehen-Struktur-Fehler, siehe Datei" with the file). The lines go into
+// "EheFehler.txt"; a test is called OK only when the file of the run was written or not due.
+MarriageStructureResult CheckMarriageStructure(familydb::FamilyDatabase& db, const MarriageStructureTests& tests,
+                                               const QString& progressText);
+
 // Both checks; the lines go into "EheFehler.txt" in the database folder (the 8-bit code
 // page, CR LF, under the head "Ehen-Struktur-Test führte zu folgenden Meldungen:" and the
 // date).

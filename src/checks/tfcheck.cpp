@@ -1,9 +1,678 @@
 #include "checks/tfcheck.h"
 
+#include "checks/checklog.h"
+#include "checks/memocheck.h"
+#include "checks/namecorrections.h"
+#include "common/charsets.h"
+#include "common/dates.h"
+#include "common/showmessage.h"
+#include "commonwin/externalfiles.h"
+#include "familydb/familydatabase.h"
+#include "familydb/guards.h"
+#include "familydb/linking.h"
+#include "familydb/paths.h"
+#include "platform/interaction/interaction.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDefaultDate = QStringLiteral("01.01.1998");
+const QString kDefaultStatus = QStringLiteral("aa");
+
+QString optionId(const QString& control) { return QStringLiteral("TFCheck.") + control; }
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption, bool checked) {
+    auto* b = new QCheckBox(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setChecked(checked);
+    return b;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// Double clicks on a date edit put its default in, on a status edit "aa".
+class DefaultOnDoubleClick : public QObject {
+public:
+    DefaultOnDoubleClick(QLineEdit* e, QString value) : QObject(e), edit_(e), value_(std::move(value)) {
+        e->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::MouseButtonDblClick) {
+            edit_->setText(value_);
+            emit edit_->editingFinished();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* edit_;
+    QString value_;
+};
+
+}  // namespace
+
 TFCheck::TFCheck(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FCheck"));
     setWindowTitle(QStringLiteral("Überprüfungen"));
+    resize(640, 440);
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+    PBar1 = new QProgressBar(this);
+    PBar1->setObjectName(QStringLiteral("PBar1"));
+    PBar1->setValue(0);
+    layout->addWidget(PBar1);
+    SBar1 = new QStatusBar(this);
+    SBar1->setObjectName(QStringLiteral("SBar1"));
+    SBar1->setSizeGripEnabled(false);
+    layout->addWidget(SBar1);
+    buildPersonDataTab();
+    buildPlausibilityTab();
+    buildMemoTab();
+    buildErrorFilesTab();
+    buildCorrectionsTab();
 }
 
-TFCheck::~TFCheck() {
+TFCheck::~TFCheck() = default;
+
+void TFCheck::storeOption(const QString& id, const QVariant& value) {
+    if (!loading_ && writeOption) writeOption(optionId(id), value);
+}
+
+void TFCheck::buildPersonDataTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Personendaten"));
+    auto* grid = new QGridLayout(page);
+    struct Limit {
+        QLineEdit** edit;
+        const char* name;
+        const char* caption;
+        int row, column;
+    };
+    const Limit limits[] = {{&maxLA, "maxLA", "max. Lebensalter", 0, 0},      {&minHA, "minHA", "min. Heiratsalter", 1, 0},
+                            {&maxGebTauf, "maxGebTauf", "Geburt/Taufe", 2, 0}, {&maxTodBest, "maxTodBest", "Tod/Bestattung", 3, 0},
+                            {&minChild, "minChild", "min. Alter", 0, 2},       {&maxChild, "maxChild", "max. Alter (Frauen)", 1, 2},
+                            {&delChild, "delChild", "min. Geburtsabstand", 2, 2}, {&maxKind, "maxKind", "max. Geburtsabstand", 3, 2}};
+    grid->addWidget(new QLabel(QStringLiteral("Lebensdaten")), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Kindsgeburt")), 0, 2, 1, 2);
+    for (const Limit& l : limits) {
+        *l.edit = edit(page, l.name, 6);
+        grid->addWidget(new QLabel(QString::fromUtf8(l.caption)), l.row + 1, l.column);
+        grid->addWidget(*l.edit, l.row + 1, l.column + 1);
+        const QString id = QString::fromLatin1(l.name);
+        connect(*l.edit, &QLineEdit::textChanged, this, [this, id](const QString& text) { storeOption(id, text); });
+    }
+    grid->setRowStretch(6, 1);
+    PageControl1->addTab(page, QStringLiteral("Personen&Daten"));
+}
+
+void TFCheck::buildPlausibilityTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet2"));
+    auto* outer = new QHBoxLayout(page);
+    // The four groups, each with its date and status.
+    auto* groups = new QGridLayout;
+    groups->addWidget(new QLabel(QStringLiteral("Datum")), 0, 1);
+    groups->addWidget(new QLabel(QStringLiteral("Status")), 0, 2);
+    struct Group {
+        QCheckBox** box;
+        const char* name;
+        const char* caption;
+        QLineEdit** date;
+        const char* dateName;
+        QLineEdit** status;
+        const char* statusName;
+    };
+    const Group list[] = {{&Ahn, "Ahn", "A&hnen.db", &ADat, "ADat", &AStat, "AStat"},
+                          {&Ehe, "Ehe", "&Ehen.db", &EDat, "EDat", &EStat, "EStat"},
+                          {&Phas, "Phas", "&LebPhasen.db", &LDat, "LDat", &LStat, "LStat"},
+                          {&childs, "childs", "&Kindergeburten", &KDat, "KDat", &KStat, "KStat"}};
+    int row = 1;
+    for (const Group& g : list) {
+        *g.box = checkBox(page, g.name, QString::fromUtf8(g.caption), false);
+        *g.date = edit(page, g.dateName, 10);
+        *g.status = edit(page, g.statusName, 5);
+        groups->addWidget(*g.box, row, 0);
+        groups->addWidget(*g.date, row, 1);
+        groups->addWidget(*g.status, row, 2);
+        ++row;
+        QLineEdit* date = *g.date;
+        QLineEdit* status = *g.status;
+        const QString dateId = QString::fromLatin1(g.dateName), statusId = QString::fromLatin1(g.statusName);
+        new DefaultOnDoubleClick(date, kDefaultDate);
+        new DefaultOnDoubleClick(status, kDefaultStatus);
+        connect(date, &QLineEdit::editingFinished, this, [this, date, dateId] {
+            // An empty date edit gets the default; two-digit years get their century.
+            if (date->text().trimmed().isEmpty()) date->setText(kDefaultDate);
+            date->setText(ExpandDateCentury(date->text().trimmed()));
+            storeOption(dateId, date->text());
+        });
+        connect(status, &QLineEdit::textChanged, this, [this, statusId](const QString& t) { storeOption(statusId, t); });
+    }
+    mEhenStruktur = checkBox(page, "mEhenStruktur", QStringLiteral("Ehen-&Struktur"), false);
+    groups->addWidget(mEhenStruktur, row++, 0, 1, 3);
+    auto* structure = new QGroupBox(QStringLiteral("Ehen-Struktur"), page);
+    auto* sl = new QVBoxLayout(structure);
+    mEhenNr = checkBox(structure, "mEhenNr", QStringLiteral("Ehen-Nummern"), true);
+    mEhenSeq = checkBox(structure, "mEhenSeq", QStringLiteral("Ehen-Folgen"), true);
+    mXEhen = checkBox(structure, "mXEhen", QStringLiteral("X-Ehen mehrfach"), true);
+    mKindEhen = checkBox(structure, "mKindEhen", QStringLiteral("Ehen zu Kindern"), true);
+    for (QCheckBox* b : {mEhenNr, mEhenSeq, mXEhen, mKindEhen}) sl->addWidget(b);
+    groups->addWidget(structure, row++, 0, 1, 3);
+    PlauBtn = button(page, "PlauBtn", QStringLiteral("&Ausführen"));
+    PlauBtn->setToolTip(QStringLiteral("Operation starten"));
+    groups->addWidget(PlauBtn, row++, 0);
+    groups->setRowStretch(row, 1);
+    outer->addLayout(groups);
+
+    auto* personBox = new QGroupBox(QStringLiteral("Personen"), page);
+    auto* pl = new QVBoxLayout(personBox);
+    mFName = checkBox(personBox, "mFName", QStringLiteral("ohne Familienname"), true);
+    mSansDate = checkBox(personBox, "mSansDate", QStringLiteral("ohne Datumsangabe"), true);
+    mSansPlace = checkBox(personBox, "mSansPlace", QStringLiteral("ohne Ortsangabe"), true);
+    mNumWert = checkBox(personBox, "mNumWert", QStringLiteral("Zeitspannnen"), true);
+    mEinzPers = checkBox(personBox, "mEinzPers", QStringLiteral("Isolierte Personen"), true);
+    mVNSex = checkBox(personBox, "mVNSex", QStringLiteral("Vorname/Geschlecht"), true);
+    mEltSex = checkBox(personBox, "mEltSex", QStringLiteral("Geschlecht d. Eltern"), true);
+    mKonf = checkBox(personBox, "mKonf", QStringLiteral("Taufe/Konfession"), true);
+    mPatB = checkBox(personBox, "mPatB", QStringLiteral("Personen-Beziehungen"), true);
+    mFiliat = checkBox(personBox, "mFiliat", QStringLiteral("Filiation"), true);
+    for (QCheckBox* b : {mFName, mSansDate, mSansPlace, mNumWert, mEinzPers, mVNSex, mEltSex, mKonf, mPatB, mFiliat}) pl->addWidget(b);
+    Button1 = button(personBox, "Button1", QStringLiteral("alle löschen"));
+    pl->addWidget(Button1);
+    outer->addWidget(personBox);
+
+    auto* refBox = new QGroupBox(QStringLiteral("Referenzen / Medien"), page);
+    auto* rl = new QVBoxLayout(refBox);
+    mRef = checkBox(refBox, "mRef", QStringLiteral("Referenzen"), true);
+    mMed = checkBox(refBox, "mMed", QStringLiteral("Medien"), true);
+    mMedList = checkBox(refBox, "mMedList", QStringLiteral("Liste"), false);
+    mVBild = checkBox(refBox, "mVBild", QStringLiteral("Miniaturbilder"), true);
+    mKlam = checkBox(refBox, "mKlam", QStringLiteral("Klammern "), true);
+    mGCkonf = checkBox(refBox, "mGCkonf", QStringLiteral("GEDCOM-konform"), true);
+    for (QCheckBox* b : {mRef, mMed, mMedList, mVBild, mKlam, mGCkonf}) rl->addWidget(b);
+    rl->addStretch(1);
+    outer->addWidget(refBox);
+
+    connect(PlauBtn, &QPushButton::clicked, this, [this] { PlauBtnClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* b : {mFName, mSansDate, mSansPlace, mNumWert, mEinzPers, mVNSex, mEltSex, mKonf, mPatB, mFiliat})
+            b->setChecked(false);
+    });
+    auto mediaRule = [this] {
+        mMedList->setEnabled(mMed->isChecked());
+        mVBild->setEnabled(mMed->isChecked());
+    };
+    connect(mMed, &QCheckBox::toggled, this, mediaRule);
+    mediaRule();
+    PageControl1->addTab(page, QStringLiteral("&Plausibilität"));
+}
+
+void TFCheck::buildMemoTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet6"));
+    auto* l = new QVBoxLayout(page);
+    l->addWidget(new QLabel(QStringLiteral("Prüfung der Memofelder auf isolierte Unterschriftseinträge /°....°/")));
+    l->addWidget(new QLabel(QStringLiteral("und fehlerhafte Umbrüche innerhalb einer Zeile")));
+    CheckBox2 = checkBox(page, "CheckBox2", QStringLiteral("Ahnen.db"), false);
+    CheckBox3 = checkBox(page, "CheckBox3", QStringLiteral("Ehen.db"), false);
+    CheckBox4 = checkBox(page, "CheckBox4", QStringLiteral("Lebphasen.db"), false);
+    CheckBox5 = checkBox(page, "CheckBox5", QStringLiteral("Verbund.db"), false);
+    CheckBox6 = checkBox(page, "CheckBox6", QStringLiteral("Orte.db"), false);
+    CheckBox1 = checkBox(page, "CheckBox1", QStringLiteral("alle übrigen Nachschlagetabellen"), false);
+    for (QCheckBox* b : {CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox1}) l->addWidget(b);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Status")));
+    MStat = edit(page, "MStat", 5);
+    new DefaultOnDoubleClick(MStat, kDefaultStatus);
+    connect(MStat, &QLineEdit::textChanged, this, [this](const QString& t) { storeOption(QStringLiteral("MStat"), t); });
+    row->addWidget(MStat);
+    Anwenden2 = button(page, "Anwenden2", QStringLiteral("Ausführen"));
+    Anwenden2->setToolTip(QStringLiteral("Operation starten"));
+    connect(Anwenden2, &QPushButton::clicked, this, [this] { Anwenden2Click(); });
+    row->addWidget(Anwenden2);
+    row->addStretch(1);
+    l->addLayout(row);
+    l->addStretch(1);
+    PageControl1->addTab(page, QStringLiteral("Memofelder"));
+}
+
+void TFCheck::buildErrorFilesTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet3"));
+    auto* l = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    ComboBox1 = new QComboBox(page);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumContentsLength(24);
+    row->addWidget(ComboBox1, 1);
+    LoadBtn = button(page, "LoadBtn", QStringLiteral("Alle Laden"));
+    SaveBtn = button(page, "SaveBtn", QStringLiteral("Speichern"));
+    DeleteBtn = button(page, "DeleteBtn", QStringLiteral("Löschen"));
+    BitBtn1 = button(page, "BitBtn1", QStringLiteral("Ausgabe"));
+    for (QPushButton* b : {LoadBtn, SaveBtn, DeleteBtn, BitBtn1}) row->addWidget(b);
+    mPNs = checkBox(page, "mPNs", QStringLiteral("PNs"), false);
+    mPNs->setToolTip(QStringLiteral("Personen-Angaben in Klartext"));
+    row->addWidget(mPNs);
+    l->addLayout(row);
+    Memo1 = new QPlainTextEdit(page);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->viewport()->installEventFilter(this);
+    l->addWidget(Memo1, 1);
+    connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+    connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        if (!loading_) memoChanged_ = true;
+    });
+    connect(ComboBox1, &QComboBox::textActivated, this, [this] {
+        if (memoChanged_ && ui::interaction().askYesNo(QStringLiteral("Soll geänderte Datei gespeichert werden?"))) SaveBtnClick();
+        memoChanged_ = false;
+        ComboBox1Change();
+        storeOption(QStringLiteral("ComboBox1"), ComboBox1->currentText());
+    });
+    PageControl1->addTab(page, QStringLiteral("&FehlerDateien"));
+}
+
+void TFCheck::buildCorrectionsTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet5"));
+    auto* l = new QGridLayout(page);
+    kRufN = checkBox(page, "kRufN", QStringLiteral("Rufnamen-Codierung"), false);
+    l->addWidget(kRufN, 0, 0, 1, 2);
+    auto radios = [&](QButtonGroup*& group, const char* name, const QString& caption, const QStringList& items, int columns) {
+        auto* box = new QGroupBox(caption, page);
+        box->setObjectName(QLatin1String(name));
+        auto* g = new QGridLayout(box);
+        group = new QButtonGroup(box);
+        group->setObjectName(QLatin1String(name));
+        for (int i = 0; i < items.size(); ++i) {
+            auto* r = new QRadioButton(items[i], box);
+            group->addButton(r, i);
+            g->addWidget(r, i / columns, i % columns);
+        }
+        const QString id = QString::fromLatin1(name);
+        connect(group, &QButtonGroup::idClicked, this, [this, id](int index) {
+            storeOption(id, index);
+            RufNcodBoxClick();
+        });
+        return box;
+    };
+    l->addWidget(radios(RufNcodBox, "RufNcodBox", QStringLiteral("Codierung durch"),
+                        {QStringLiteral("* Stern"), QStringLiteral("_ Unterstrich"), QStringLiteral("GROSS"),
+                         QStringLiteral("\" Apostroph"), QStringLiteral("'  Apostroph"), QStringLiteral("! Ausrufezch.")},
+                        2),
+                 1, 0, 1, 2);
+    l->addWidget(radios(RufNGrp1, "RufNGrp1", QStringLiteral("Codierung des Rufnamens"),
+                        {QStringLiteral("beidseitig    _Nnnnn_"), QStringLiteral("am Ende       Nnnnn_"), QStringLiteral("am Anfang  _Nnnnn")}, 1),
+                 2, 0);
+    l->addWidget(radios(RufNGrp2, "RufNGrp2", QStringLiteral("codierter Rufname steht"),
+                        {QStringLiteral("innerhalb des Vornamens"), QStringLiteral("zusätzlich zum Vornamen")}, 1),
+                 2, 1);
+    RufNcodBox->button(3)->setChecked(true);
+    RufNGrp1->button(0)->setChecked(true);
+    RufNGrp2->button(0)->setChecked(true);
+    kSPFX = checkBox(page, "kSPFX", QStringLiteral("Nachnamen-Vorsätze"), false);
+    l->addWidget(kSPFX, 3, 0);
+    l->addWidget(new QLabel(QStringLiteral("gemäß Liste ..\\AF_Daten\\SPFX.lst")), 3, 1);
+    KorrBtn = button(page, "KorrBtn", QStringLiteral("&Ausführen"));
+    KorrBtn->setToolTip(QStringLiteral("Operation starten"));
+    connect(KorrBtn, &QPushButton::clicked, this, [this] { KorrBtnClick(); });
+    l->addWidget(KorrBtn, 4, 0);
+    l->setRowStretch(5, 1);
+    PageControl1->addTab(page, QStringLiteral("Korrekturen"));
+    RufNcodBoxClick();
+}
+
+void TFCheck::RufNcodBoxClick() {
+    const int mark = RufNcodBox->checkedId();
+    const bool capitals = mark == 2;
+    if (capitals) RufNGrp2->button(0)->setChecked(true);
+    if (mark == 3 || mark == 4) RufNGrp1->button(0)->setChecked(true);
+    for (QButtonGroup* g : {RufNGrp1, RufNGrp2})
+        for (QAbstractButton* b : g->buttons()) b->setEnabled(!capitals);
+}
+
+void TFCheck::loadFromOptions() {
+    if (!readOption) return;
+    loading_ = true;
+    auto text = [this](const QString& id, const QString& fallback) {
+        const QString v = readOption(optionId(id)).toString();
+        return v.isEmpty() ? fallback : v;
+    };
+    const std::pair<QLineEdit*, const char*> dates[] = {{ADat, "ADat"}, {EDat, "EDat"}, {LDat, "LDat"}, {KDat, "KDat"}};
+    for (const auto& [e, id] : dates) e->setText(text(QLatin1String(id), kDefaultDate));
+    const std::pair<QLineEdit*, const char*> stamps[] = {
+        {AStat, "AStat"}, {EStat, "EStat"}, {LStat, "LStat"}, {KStat, "KStat"}, {MStat, "MStat"}};
+    for (const auto& [e, id] : stamps) e->setText(readOption(optionId(QLatin1String(id))).toString());
+    const std::tuple<QLineEdit*, const char*, const char*> limits[] = {
+        {maxLA, "maxLA", "95"},       {minHA, "minHA", "15"},         {maxGebTauf, "maxGebTauf", "0.3"},
+        {maxTodBest, "maxTodBest", "0.02"}, {minChild, "minChild", "15"}, {maxChild, "maxChild", "46"},
+        {delChild, "delChild", "0.75"}, {maxKind, "maxKind", "20.0"}};
+    for (const auto& [e, id, def] : limits) e->setText(text(QLatin1String(id), QLatin1String(def)));
+    for (const auto& [group, id] : {std::pair{RufNcodBox, "RufNcodBox"}, std::pair{RufNGrp1, "RufNGrp1"}, std::pair{RufNGrp2, "RufNGrp2"}}) {
+        const QVariant v = readOption(optionId(QLatin1String(id)));
+        if (v.isValid() && group->button(v.toInt())) group->button(v.toInt())->setChecked(true);
+    }
+    RufNcodBoxClick();
+    loading_ = false;
+}
+
+void TFCheck::showEvent(QShowEvent* event) {
+    loadFromOptions();
+    PBar1->setValue(0);
+    mMedList->setEnabled(mMed->isChecked());
+    mVBild->setEnabled(mMed->isChecked());
+    if (ComboBox1->count() == 0) LoadBtnClick();
+    QWidget::showEvent(event);
+}
+
+void TFCheck::closeEvent(QCloseEvent* event) {
+    if (memoChanged_ && ui::interaction().askYesNo(QStringLiteral("Soll geänderte FehlerDatei abgespeichert werden?")))
+        SaveBtnClick();
+    memoChanged_ = false;
+    QWidget::closeEvent(event);
+}
+
+QString TFCheck::databaseDir() const { return db_ ? familydb::withSlash(db_->state().DatabaseDir) : QString(); }
+
+bool TFCheck::tablesIdle() { return db_ && db_->ATab && db_->ATab->isActive() && familydb::CheckTablesIdle(*db_); }
+
+checks::PlausiOptions TFCheck::plausiOptionsFromControls() const {
+    checks::PlausiOptions o;
+    const std::tuple<checks::CheckGroupEdits*, QCheckBox*, QLineEdit*, QLineEdit*> groups[] = {
+        {&o.ahn, Ahn, ADat, AStat}, {&o.ehe, Ehe, EDat, EStat}, {&o.phas, Phas, LDat, LStat}, {&o.childs, childs, KDat, KStat}};
+    for (const auto& [g, box, date, status] : groups) {
+        g->run = box->isChecked();
+        g->date = date->text();
+        g->status = status->text();
+    }
+    o.mFName = mFName->isChecked();
+    o.mSansDate = mSansDate->isChecked();
+    o.mSansPlace = mSansPlace->isChecked();
+    o.mNumWert = mNumWert->isChecked();
+    o.mEinzPers = mEinzPers->isChecked();
+    o.mVNSex = mVNSex->isChecked();
+    o.mEltSex = mEltSex->isChecked();
+    o.mKonf = mKonf->isChecked();
+    o.mPatB = mPatB->isChecked();
+    o.mFiliat = mFiliat->isChecked();
+    o.mRef = mRef->isChecked();
+    o.mMed = mMed->isChecked();
+    o.mMedList = mMed->isChecked() && mMedList->isChecked();
+    o.mVBild = mVBild->isChecked();
+    o.mKlam = mKlam->isChecked();
+    o.mGCkonf = mGCkonf->isChecked();
+    o.mEhenStruktur = mEhenStruktur->isChecked();
+    o.mEhenNr = mEhenNr->isChecked();
+    o.mEhenSeq = mEhenSeq->isChecked();
+    o.mXEhen = mXEhen->isChecked();
+    o.mKindEhen = mKindEhen->isChecked();
+    o.mPNs = mPNs->isChecked();
+    o.limits.maxLA = checks::CheckThresholds::parse(maxLA->text());
+    o.limits.minHA = checks::CheckThresholds::parse(minHA->text());
+    o.limits.maxGebTauf = checks::CheckThresholds::parse(maxGebTauf->text());
+    o.limits.maxTodBest = checks::CheckThresholds::parse(maxTodBest->text());
+    o.limits.minChild = checks::CheckThresholds::parse(minChild->text());
+    o.limits.maxChild = checks::CheckThresholds::parse(maxChild->text());
+    o.limits.delChild = checks::CheckThresholds::parse(delChild->text());
+    o.limits.maxKind = checks::CheckThresholds::parse(maxKind->text(), true);
+    return o;
+}
+
+void TFCheck::PlauBtnClick() {
+    if (!tablesIdle()) return;
+    ComboBox1->clear();
+    PlauBtn->setEnabled(false);
+    checks::PlausiOptions o = plausiOptionsFromControls();
+    const int person = db_->state().CurrentPN;
+    QStringList files;
+    const auto restore = qScopeGuard([&] {
+        PBar1->setValue(0);
+        PlauBtn->setEnabled(true);
+        if (db_->ATab && db_->ATab->isActive()) emit personRequested(person);
+        afterRun(files);
+    });
+    familydb::WaitCursorGuard wait;
+    const checks::PlausiResult r = checks::RunPlausibility(*db_, o, [this](int done, int total) {
+        PBar1->setMaximum(std::max(1, total));
+        PBar1->setValue(done);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    // The groups that ran are unchecked, their dates show today, their stamps the run's.
+    const std::tuple<const checks::CheckGroupEdits*, QCheckBox*, QLineEdit*, QLineEdit*, const char*, const char*> groups[] = {
+        {&o.ahn, Ahn, ADat, AStat, "ADat", "AStat"},
+        {&o.ehe, Ehe, EDat, EStat, "EDat", "EStat"},
+        {&o.phas, Phas, LDat, LStat, "LDat", "LStat"},
+        {&o.childs, childs, KDat, KStat, "KDat", "KStat"}};
+    for (const auto& [g, box, date, status, dateId, statusId] : groups) {
+        if (box->isChecked() && !g->run) {
+            box->setChecked(false);
+            date->setText(g->date);
+            status->setText(g->status);
+            storeOption(QLatin1String(dateId), g->date);
+        }
+    }
+    mEhenStruktur->setChecked(o.mEhenStruktur);
+    files = r.errorFiles();
+}
+
+void TFCheck::Anwenden2Click() {
+    if (!tablesIdle()) return;
+    ComboBox1->clear();
+    Anwenden2->setEnabled(false);
+    const int person = db_->state().CurrentPN;
+    QStringList files;
+    const auto restore = qScopeGuard([&] {
+        PBar1->setValue(0);
+        Anwenden2->setEnabled(true);
+        emit personRequested(person);
+        afterRun(files);
+    });
+    checks::MemoCheckTables t;
+    t.ahnen = CheckBox2->isChecked();
+    t.ehen = CheckBox3->isChecked();
+    t.lebphasen = CheckBox4->isChecked();
+    t.verbund = CheckBox5->isChecked();
+    t.orte = CheckBox6->isChecked();
+    t.lookups = CheckBox1->isChecked();
+    QString status = MStat->text();
+    const checks::MemoCheckResult r = checks::RunMemoCheck(*db_, t, status, mPNs->isChecked());
+    MStat->setText(status);
+    if (!r.errorFile.isEmpty()) files << r.errorFile.mid(r.errorFile.lastIndexOf(u'/') + 1);
+}
+
+void TFCheck::KorrBtnClick() {
+    if (!db_ || !db_->ATab || !db_->ATab->isActive()) return;
+    const int person = db_->state().CurrentPN;
+    QStringList files;
+    const auto restore = qScopeGuard([&] {
+        PBar1->setValue(0);
+        emit personRequested(person);
+        afterRun(files);
+    });
+    familydb::WaitCursorGuard wait;
+    if (kRufN->isChecked()) {
+        checks::CallNameCoding coding;
+        coding.mark = RufNcodBox->checkedId();
+        coding.side = RufNGrp1->checkedId();
+        coding.place = RufNGrp2->checkedId();
+        const checks::CorrectionResult r = checks::RunCallNameCoding(*db_, coding);
+        if (!r.errorFile.isEmpty()) files << r.errorFile.mid(r.errorFile.lastIndexOf(u'/') + 1);
+        kRufN->setChecked(false);
+    }
+    if (kSPFX->isChecked()) {
+        QStringList prefixes;
+        if (checks::LoadPrefixList(prefixes)) {
+            const checks::CorrectionResult r = checks::RunSurnamePrefixes(*db_, prefixes);
+            if (!r.errorFile.isEmpty()) files << r.errorFile.mid(r.errorFile.lastIndexOf(u'/') + 1);
+        }
+        kSPFX->setChecked(false);
+    }
+}
+
+void TFCheck::afterRun(const QStringList& files) {
+    for (const QString& f : files) {
+        if (ComboBox1->findText(f) < 0) ComboBox1->addItem(f);
+    }
+    if (!files.isEmpty()) {
+        ComboBox1->setCurrentIndex(ComboBox1->findText(files.last()));
+        ComboBox1Change();
+        PageControl1->setCurrentWidget(Memo1->parentWidget());
+    }
+}
+
+void TFCheck::ShowErrorFile(const QString& fileName) {
+    const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
+    if (name.isEmpty()) return;
+    if (ComboBox1->findText(name) < 0) ComboBox1->addItem(name);
+    ComboBox1->setCurrentIndex(ComboBox1->findText(name));
+    ComboBox1Change();
+}
+
+void TFCheck::ComboBox1Change() {
+    loading_ = true;
+    const QString name = ComboBox1->currentText();
+    // Only a plain name of the database folder is loaded.
+    if (!name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String("(leer)")) {
+        QFile file(databaseDir() + name);
+        if (file.open(QIODevice::ReadOnly)) Memo1->setPlainText(DecodeCp1252(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    } else {
+        Memo1->clear();
+    }
+    memoChanged_ = false;
+    loading_ = false;
+}
+
+void TFCheck::LoadBtnClick() {
+    ComboBox1->clear();
+    loading_ = true;
+    Memo1->clear();
+    loading_ = false;
+    memoChanged_ = false;
+    if (!db_) return;
+    QStringList names = checks::ListErrorFiles(databaseDir());
+    names.sort(Qt::CaseInsensitive);  // the box sorts its items
+    ComboBox1->addItems(names);
+    if (ComboBox1->count() == 0) {
+        ComboBox1->addItem(QStringLiteral("(leer)"));
+        return;
+    }
+    ComboBox1->setCurrentIndex(ComboBox1->count() - 1);
+    ComboBox1Change();
+}
+
+void TFCheck::SaveBtnClick() {
+    const QString name = ComboBox1->currentText();
+    if (!name.isEmpty() && memoChanged_ && !name.contains(u'/') && name != QLatin1String("(leer)")) {
+        QString text = Memo1->toPlainText();
+        text.replace(u'\n', QStringLiteral("\r\n"));
+        QSaveFile file(databaseDir() + name);
+        if (!(file.open(QIODevice::WriteOnly) && file.write(EncodeCp1252(text)) >= 0 && file.commit()))
+            ShowFileInUseMessage(databaseDir() + name);
+    }
+    memoChanged_ = false;
+}
+
+void TFCheck::DeleteBtnClick() {
+    const QString name = ComboBox1->currentText();
+    if (name.isEmpty() || name.contains(u'/') || name == QLatin1String("(leer)")) return;
+    if (!QFile::remove(databaseDir() + name)) return;
+    const int at = ComboBox1->currentIndex();
+    ComboBox1->removeItem(at);
+    loading_ = true;
+    Memo1->clear();
+    loading_ = false;
+    memoChanged_ = false;
+    if (ComboBox1->count() == 0) {
+        ComboBox1->addItem(QStringLiteral("(leer)"));
+        ComboBox1->setCurrentIndex(0);
+        return;
+    }
+    ComboBox1->setCurrentIndex(std::min(at, ComboBox1->count() - 1));
+    ComboBox1Change();
+}
+
+void TFCheck::BitBtn1Click() {
+    SaveBtnClick();
+    const QString name = ComboBox1->currentText();
+    if (name.isEmpty() || name == QLatin1String("(leer)") || !QFile::exists(databaseDir() + name)) return;
+    externalfiles::OpenFileExternally(databaseDir() + name);
+}
+
+void TFCheck::FollowErrorLine(const QString& line) {
+    const checks::ErrorLineTarget t = checks::ParseErrorLine(line);
+    using Kind = checks::ErrorLineTarget::Kind;
+    switch (t.kind) {
+    case Kind::Person:
+        if (t.pn > 0) emit personRequested(t.pn);
+        break;
+    case Kind::SourceDocument: {
+        QStringList folders{databaseDir()};
+        if (db_) folders << db_->state().LookupDir;
+        if (documentFolders) folders << documentFolders();
+        // A path written into a text file is data: it is opened only inside the database's
+        // own folders, and then only as a document (never run).
+        if (checks::PathInsideFolders(t.file, folders)) externalfiles::OpenFileExternally(t.file);
+        else ShowMessageKind(QStringLiteral("Die Datei ") + t.file + QStringLiteral(" liegt außerhalb der Ordner der Datenbank."), 2);
+        break;
+    }
+    case Kind::Place:
+        emit placeRequested(t.templateText);
+        break;
+    case Kind::LookupEntry:
+        emit lookupEntryRequested(t.table, t.templateText, t.preferred);
+        break;
+    case Kind::None:
+        break;
+    }
+}
+
+bool TFCheck::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton) {
+            const QTextCursor c = Memo1->cursorForPosition(me->position().toPoint());
+            const QString text = Memo1->toPlainText();
+            FollowErrorLine(checks::LineAtPosition(text, c.position()));
+        }
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -19,6 +19,9 @@
 #include "places/placewebhooks.h"
 #include "mainwindow/wrongunions.h"
 #include "settings/tfeinst.h"
+#include "checks/tfcheck.h"
+#include "mainwindow/programwindows.h"
+#include "places/tfort.h"
 
 #include "commonwin/fenstlist.h"
 
@@ -281,7 +284,23 @@ void TFormA::buildMenus() {
 
     // ---- Überprüfungen
     QMenu* pruef = addMenu(nullptr, QStringLiteral("berprfungen1"), QStringLiteral("Über&prüfungen"));
-    later(pruef, QStringLiteral("Überprüfungen ..."), QStringLiteral("Checks1"));
+    addItem(pruef, QStringLiteral("Checks1"), QStringLiteral("Überprüfungen ..."), 0, [] {
+        if (TFCheck* check = programWindows().FCheck) {
+            check->show();
+            check->raise();
+            check->activateWindow();
+        }
+    });
+    // The abbreviation check of the places table, as its own window offers it.
+    QMenu* abbreviations = addMenu(pruef, QStringLiteral("FOKOAbkrzungenberprfen1"), QStringLiteral("FOKO-Abkürzungen überprüfen"));
+    const std::pair<const char*, const char*> abbreviationChecks[] = {
+        {"Staat2", "Staat"}, {"erritorium2", "Staat - Territorium"}, {"Postleitzahl2", "Postleitzahl"}};
+    for (int tag = 0; tag < 3; ++tag)
+        addItem(abbreviations, QLatin1String(abbreviationChecks[tag].first), QString::fromUtf8(abbreviationChecks[tag].second), tag,
+                [tag] {
+                    if (TFOrt* places = programWindows().FOrt)
+                        places->FokoAbkCheck(tag);
+                });
 
     // ---- Dienste
     QMenu* dienste = addMenu(nullptr, QStringLiteral("Dienste1"), QStringLiteral("D&ienste"));  // Alt+D opens "&Datei"

@@ -37,6 +37,7 @@
 #include "commonwin/dberrordialog.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/familydatabase.h"
+#include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/widgetinteraction.h"
 
@@ -64,6 +65,45 @@ namespace {
 
 // The widget interaction becomes the default once per run: making it the default again
 // would destroy the instance that the splash window hands the user back to.
+// The checks window: the open database, its edits kept in the settings, and the jumps of
+// its error lines to the person, the place and the lookup entry they name.
+void connectCheckWindow(TFormA& main, ProgramWindows& windows) {
+    TFCheck* check = windows.FCheck;
+    if (!check)
+        return;
+    check->setDatabase(&main.database());
+    check->readOption = [](const QString& id) { return QVariant(settingslink::optionText(id)); };
+    check->writeOption = [](const QString& id, const QVariant& value) { settingslink::setOptionValue(id, value); };
+    check->documentFolders = [] { return QStringList{settingslink::optionText(QStringLiteral("DocEdit"))}; };
+    QObject::connect(check, &TFCheck::personRequested, &main, [m = &main](int pn) {
+        if (m->database().ATab && m->database().ATab->isActive())
+            m->DisplayEltern(pn);
+    });
+    QObject::connect(check, &TFCheck::placeRequested, &main, [&windows](const QString& place) {
+        if (windows.FOrt)
+            windows.FOrt->LookUpPlace(place, true);
+    });
+    QObject::connect(check, &TFCheck::lookupEntryRequested, &main,
+                     [&windows](const QString& table, const QString& templateText, const QString& preferred) {
+        if (!windows.FNach)
+            return;
+        const QStringList tables{QStringLiteral("fnamen.db"), QStringLiteral("vnamen.db"), QStringLiteral("todesurs.db"),
+                                 QStringLiteral("berufe.db"), QStringLiteral("abkuerz.db"), QStringLiteral("quellen.db")};
+        const int n = int(tables.indexOf(table.trimmed().toLower()));
+        if (n < 0)
+            return;
+        windows.FNach->OpenLookupTableByNumber(n + 1);
+        db::Table* t = windows.FNach->NachTab;
+        if (!t || !t->isActive() || t->fieldCount() == 0)
+            return;
+        const QString first = t->field(0).fieldName();
+        const bool twoKeys = t->hasField(QStringLiteral("Vorzug")) && !preferred.isEmpty();
+        if (twoKeys && t->locate(first + QStringLiteral(";Vorzug"), {templateText, preferred}))
+            return;
+        t->locate(first, {templateText});  // a failing search leaves the table where it is
+    });
+}
+
 void useWidgetInteractionOnce() {
     static bool done = false;
     if (!done)
@@ -118,6 +158,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FOrt = new TFOrt(main);
     step(70);
     windows.FFOrt = new TFFOrt(main);
+    connectCheckWindow(*main, windows);
     windows.FAnzVbP = new TFAnzVbP(main);
     QObject::connect(windows.FAnzVbP, &TFAnzVbP::personClicked, main, [main](int pn) { main->DisplayEltern(pn); });
     step(80);

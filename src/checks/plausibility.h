@@ -1,0 +1,87 @@
+#pragma once
+// The plausibility check: the dates, spans, qualifiers, names, places, sexes, links, loops
+// and child births of the persons, unions and life phases changed since each group's date,
+// each group into its own error file "Plausi<kind word>_<stamp>.txt" in the database folder.
+// The run reads the family tables once into memory (one read transaction) and tests there;
+// the only data it writes are stored dates brought to their padded form. Headless: the check
+// window passes its controls as PlausiOptions and shows what comes back.
+
+#include "checks/checklog.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace familydb { class FamilyDatabase; }
+
+namespace checks {
+
+// The eight thresholds of the tab "Personen&Daten", in years.
+struct CheckThresholds {
+    double maxLA = 95, minHA = 15, maxGebTauf = 0.3, maxTodBest = 0.02, minChild = 15, maxChild = 46,
+           delChild = 0.75, maxKind = 20.0;
+    // An edit's text as a number of years: a comma counts as the decimal point; a text that
+    // does not parse gives 0 (for maxKind 50).
+    static double parse(const QString& text, bool maxKind = false);
+};
+
+// One check group's controls: runs when `run` is set; its date and status edits, which the
+// run updates as the window shows them afterwards (date := today, status := the stamp when
+// errors were found).
+struct CheckGroupEdits {
+    bool run = false;
+    QString date = QStringLiteral("01.01.1998");
+    QString status = QStringLiteral("aa");
+};
+
+struct PlausiOptions {
+    CheckGroupEdits ahn, ehe, phas, childs;  // Ahnen.db, Ehen.db, LebPhasen.db, Kindergeburten
+    bool mFName = true, mSansDate = true, mSansPlace = true, mNumWert = true, mEinzPers = true, mVNSex = true,
+         mEltSex = true, mKonf = true, mPatB = true, mFiliat = true, mRef = true, mMed = true, mMedList = false,
+         mVBild = true, mKlam = true, mGCkonf = true;
+    // The marriage structure first: numbers, order, repeated "X" unions, missing parental unions.
+    bool mEhenStruktur = false, mEhenNr = true, mEhenSeq = true, mXEhen = true, mKindEhen = true;
+    bool mPNs = false;  // clear-text lines of the persons named
+    CheckThresholds limits;
+};
+
+// What one group left.
+struct GroupOutcome {
+    bool ran = false;
+    int messages = 0;
+    bool fileFailed = false;  // the error file could not be created or written
+    QString file;             // full path when messages were written
+    QString stamp;
+};
+
+struct PlausiResult {
+    GroupOutcome persons, unions, phases, children;
+    int marriageStructureErrors = 0;
+    QString marriageErrorFile;      // EheFehler.txt when written
+    int parentMarriagesCreated = 0;
+    QString parentMarriageFile;     // KinderEheFehler.txt when written
+    QStringList mediaLists;         // the media lists written
+    int paddedDates = 0;            // records whose stored dates were padded
+    // The error files written, in order (names without folder), for the window's list.
+    QStringList errorFiles() const;
+};
+
+// Runs the checked groups in their order (marriage structure, persons, unions, life phases,
+// child births). Each group's summary goes to the user through ShowMessageKind: "<title> OK"
+// only when the group ended and no message was due; a file that could not be written is
+// reported as such, never as "OK". `progress` (may be empty) hears the number of records
+// done of a walk.
+PlausiResult RunPlausibility(familydb::FamilyDatabase& db, PlausiOptions& options,
+                             const std::function<void(int done, int total)>& progress = {});
+
+// The qualifiers GEDCOM can carry on a single date: blank, c, e, g, i, n, s, u, v.
+bool IsGedcomQualifier(const QString& qualifier);
+
+// The ancestors of pn within `generations` are walked (father line first, mothers from a
+// stack); each Kekule position at which pn itself appears again is returned. The walk is
+// bounded by the generations, so a loop is found and never followed for ever.
+QList<double> FiliationLoopPositions(int pn, int generations, const std::function<int(int)>& father,
+                                     const std::function<int(int)>& mother);
+
+}  // namespace checks
