@@ -245,7 +245,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         {"VerzeichnissePfade1", "Verzeichnisse/Pfade", false, Effect::Later},
         {"StatistikRTFAusgabe1", "Statistik - RTF-Ausgabe", true, Effect::Asks},
         {"NormalForm1", "NormalForm", true, Effect::Asks},
-        {"Checks1", "Überprüfungen ...", false, Effect::Later},
+        {"Checks1", "Überprüfungen ...", true, Effect::Window},
         // ---- Dienste
         {"HauptTabellen1", "Haupttabellen", true, Effect::Asks},
         {"Haupttabellen2", "Haupttabellen", true, Effect::Asks},

@@ -1,0 +1,165 @@
+// The checks window as a user reaches it: "Überprüfungen" opens it, a plausibility run
+// lists its error file in the tab of the error files, a double click on a message line
+// shows the person in the main window; the run gives the same file as the run without
+// windows. The other tabs' buttons and the error-file buttons work from the window.
+#include "checks/tfcheck.h"
+#include "common/dates.h"
+#include "mainwindow/programwindows.h"
+#include "plausibilityfixture.h"
+#include "support/familydbfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+
+namespace {
+
+namespace f = familydb::fields;
+
+class CheckWindowTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        savedToday_ = TodayText;
+        TodayText = QStringLiteral("15.12.2026");
+        createDatabase();
+        // 1 and 3 are a couple with their son 4; 2 is his own father.
+        addPersons({{1, 0, 0, "m", "Müller", "Johann", "1800.01.01"},
+                    {2, 2, 0, "m", "Selbst", "Fritz", "1850.01.01"},
+                    {3, 0, 0, "f", "Böhm", "Anna", "1802.01.01"},
+                    {4, 1, 3, "m", "Müller", "Karl", "1830.01.01"}});
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
+                                {checkstest::marriage(1, 1, 3, 1, "X", "01.01.1825")});
+        openDatabase();
+        form->DisplayEltern(4);
+        ASSERT_EQ(state().CurrentPN, 4);
+    }
+    void TearDown() override {
+        TodayText = savedToday_;
+        FamilyDbTest::TearDown();
+    }
+    TFCheck* openChecks() {
+        QAction* item = form->menuItem(QStringLiteral("Checks1"));
+        EXPECT_TRUE(item && item->isEnabled());
+        if (item) item->trigger();
+        QApplication::processEvents();
+        return programWindows().FCheck;
+    }
+    // Double-clicks the line of the error file that holds the text.
+    void doubleClickLine(TFCheck* w, const QString& part) {
+        QTextBlock block = w->Memo1->document()->begin();
+        while (block.isValid() && !block.text().contains(part)) block = block.next();
+        ASSERT_TRUE(block.isValid()) << w->Memo1->toPlainText().toStdString();
+        QTextCursor c(block);
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+        const QPoint at = w->Memo1->cursorRect(c).center();
+        QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(at), w->Memo1->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Memo1->viewport(), &press);
+        QApplication::processEvents();
+    }
+    QString savedToday_;
+};
+
+TEST_F(CheckWindowTest, RunFromTheMenuListTheFileAndJumpToThePerson) {
+    TFCheck* w = openChecks();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->ADat->text(), QStringLiteral("01.01.1998"));
+    w->Ahn->setChecked(true);
+    w->mEinzPers->setChecked(false);
+    w->mVNSex->setChecked(false);
+    w->mSansPlace->setChecked(false);
+    w->PlauBtn->click();
+    QApplication::processEvents();
+
+    // The file is listed and shown, the tab of the error files in front.
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("PlausiPersonen_ab.txt"));
+    EXPECT_EQ(w->PageControl1->currentWidget()->objectName(), QStringLiteral("TabSheet3"));
+    EXPECT_TRUE(w->Memo1->toPlainText().contains(QStringLiteral("PN= 2 eigener Vater")));
+    EXPECT_FALSE(w->Ahn->isChecked());
+    EXPECT_EQ(w->ADat->text(), QStringLiteral("15.12.2026"));
+    EXPECT_EQ(w->AStat->text(), QStringLiteral("ab"));
+    EXPECT_EQ(state().CurrentPN, 4);  // the person shown before the run is shown again
+
+    doubleClickLine(w, QStringLiteral("PN= 2 eigener Vater"));
+    EXPECT_EQ(state().CurrentPN, 2);
+
+    // The same run without windows writes the same file.
+    const QString path = state().DatabaseDir + QStringLiteral("PlausiPersonen_ab.txt");
+    const QStringList fromWindow = checkstest::messageLines(path);
+    checks::PlausiOptions o;
+    o.ahn.run = true;
+    o.mEinzPers = o.mVNSex = o.mSansPlace = false;
+    const checks::PlausiResult r = checks::RunPlausibility(form->database(), o);
+    EXPECT_EQ(r.persons.file, path);
+    EXPECT_EQ(checkstest::messageLines(path), fromWindow);
+}
+
+TEST_F(CheckWindowTest, ErrorFileButtons) {
+    TFCheck* w = openChecks();
+    ASSERT_NE(w, nullptr);
+    for (const char* name : {"PlausiEhen_ab.txt", "EheFehler.txt"}) {
+        QFile file(state().DatabaseDir + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Kopf\r\n\r\n1.) PN= 1 Meldung\r\n");
+    }
+    w->LoadBtn->click();
+    ASSERT_EQ(w->ComboBox1->count(), 2);
+    EXPECT_EQ(w->ComboBox1->itemText(0), QStringLiteral("EheFehler.txt"));
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("PlausiEhen_ab.txt"));
+    // Edited and saved; deleted without a question; the last one leaves "(leer)".
+    w->Memo1->appendPlainText(QStringLiteral("2.) PN= 3 von Hand"));
+    w->SaveBtn->click();
+    EXPECT_TRUE(checkstest::messageLines(state().DatabaseDir + QStringLiteral("PlausiEhen_ab.txt"))
+                    .contains(QStringLiteral("2.) PN= 3 von Hand")));
+    w->DeleteBtn->click();
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("PlausiEhen_ab.txt")));
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("EheFehler.txt"));
+    w->DeleteBtn->click();
+    ASSERT_EQ(w->ComboBox1->count(), 1);
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("(leer)"));
+    EXPECT_TRUE(user.questions().isEmpty());
+}
+
+TEST_F(CheckWindowTest, CorrectionsAndMemoChecksRunFromTheirTabs) {
+    TFCheck* w = openChecks();
+    ASSERT_NE(w, nullptr);
+    {
+        db::Table* a = form->database().ATab;
+        ASSERT_TRUE(a->findKey({1}));
+        a->edit();
+        a->setValue(f::VName, QStringLiteral("Johann *Georg*"));
+        a->setValue(f::Memo, QStringLiteral("/°Unterschrift°/"));
+        a->post();
+    }
+    w->kRufN->setChecked(true);
+    w->RufNcodBox->button(2)->click();  // "GROSS" takes no side and no place
+    EXPECT_FALSE(w->RufNGrp1->button(1)->isEnabled());
+    w->RufNcodBox->button(0)->click();
+    EXPECT_TRUE(w->RufNGrp1->button(1)->isEnabled());
+    w->KorrBtn->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->database().ATab->findKey({1}));
+    EXPECT_EQ(form->database().ATab->value(f::VName).toString(), QStringLiteral("Johann Georg°"));
+    EXPECT_FALSE(w->kRufN->isChecked());
+
+    w->CheckBox2->setChecked(true);
+    w->MStat->setText(QStringLiteral("aa"));
+    w->Anwenden2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("PlausiMemoFehler_ab.txt"));
+    EXPECT_EQ(w->MStat->text(), QStringLiteral("ab"));
+    doubleClickLine(w, QStringLiteral("Zeile 1="));
+    EXPECT_EQ(state().CurrentPN, 1);
+}
+
+}  // namespace
