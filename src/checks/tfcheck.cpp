@@ -1,6 +1,7 @@
 #include "checks/tfcheck.h"
 
 #include "checks/checklog.h"
+#include "checks/lookupcheck.h"
 #include "checks/memocheck.h"
 #include "checks/namecorrections.h"
 #include "common/charsets.h"
@@ -102,6 +103,7 @@ TFCheck::TFCheck(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(SBar1);
     buildPersonDataTab();
     buildPlausibilityTab();
+    buildLookupTab();
     buildMemoTab();
     buildErrorFilesTab();
     buildCorrectionsTab();
@@ -163,25 +165,7 @@ void TFCheck::buildPlausibilityTab() {
                           {&childs, "childs", "&Kindergeburten", &KDat, "KDat", &KStat, "KStat"}};
     int row = 1;
     for (const Group& g : list) {
-        *g.box = checkBox(page, g.name, QString::fromUtf8(g.caption), false);
-        *g.date = edit(page, g.dateName, 10);
-        *g.status = edit(page, g.statusName, 5);
-        groups->addWidget(*g.box, row, 0);
-        groups->addWidget(*g.date, row, 1);
-        groups->addWidget(*g.status, row, 2);
-        ++row;
-        QLineEdit* date = *g.date;
-        QLineEdit* status = *g.status;
-        const QString dateId = QString::fromLatin1(g.dateName), statusId = QString::fromLatin1(g.statusName);
-        new DefaultOnDoubleClick(date, kDefaultDate);
-        new DefaultOnDoubleClick(status, kDefaultStatus);
-        connect(date, &QLineEdit::editingFinished, this, [this, date, dateId] {
-            // An empty date edit gets the default; two-digit years get their century.
-            if (date->text().trimmed().isEmpty()) date->setText(kDefaultDate);
-            date->setText(ExpandDateCentury(date->text().trimmed()));
-            storeOption(dateId, date->text());
-        });
-        connect(status, &QLineEdit::textChanged, this, [this, statusId](const QString& t) { storeOption(statusId, t); });
+        addGroupRow(groups, row++, page, *g.box, g.name, QString::fromUtf8(g.caption), *g.date, g.dateName, *g.status, g.statusName);
     }
     mEhenStruktur = checkBox(page, "mEhenStruktur", QStringLiteral("Ehen-&Struktur"), false);
     groups->addWidget(mEhenStruktur, row++, 0, 1, 3);
@@ -240,6 +224,100 @@ void TFCheck::buildPlausibilityTab() {
     connect(mMed, &QCheckBox::toggled, this, mediaRule);
     mediaRule();
     PageControl1->addTab(page, QStringLiteral("&Plausibilität"));
+}
+
+void TFCheck::addGroupRow(QGridLayout* grid, int row, QWidget* page, QCheckBox*& box, const char* name, const QString& caption,
+                          QLineEdit*& date, const char* dateName, QLineEdit*& status, const char* statusName) {
+    box = checkBox(page, name, caption, false);
+    date = edit(page, dateName, 10);
+    status = edit(page, statusName, QLatin1String(statusName) == QLatin1String("OStat") ? 4 : 5);
+    grid->addWidget(box, row, 0);
+    grid->addWidget(date, row, 1);
+    grid->addWidget(status, row, 2);
+    QLineEdit* d = date;
+    const QString dateId = QString::fromLatin1(dateName), statusId = QString::fromLatin1(statusName);
+    new DefaultOnDoubleClick(d, kDefaultDate);
+    new DefaultOnDoubleClick(status, kDefaultStatus);
+    connect(d, &QLineEdit::editingFinished, this, [this, d, dateId] {
+        // An empty date edit gets the default; two-digit years get their century.
+        if (d->text().trimmed().isEmpty()) d->setText(kDefaultDate);
+        d->setText(ExpandDateCentury(d->text().trimmed()));
+        storeOption(dateId, d->text());
+    });
+    connect(status, &QLineEdit::textChanged, this, [this, statusId](const QString& t) { storeOption(statusId, t); });
+}
+
+void TFCheck::buildLookupTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    auto* grid = new QGridLayout(page);
+    grid->addWidget(new QLabel(QStringLiteral("Datum")), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Status")), 0, 2);
+    int row = 1;
+    addGroupRow(grid, row++, page, Fam, "Fam", QStringLiteral("&Familienname"), FDat, "FDat", FStat, "FStat");
+    addGroupRow(grid, row++, page, Vor, "Vor", QStringLiteral("&Vorname"), VDat, "VDat", VStat, "VStat");
+    addGroupRow(grid, row++, page, TU, "TU", QStringLiteral("&Todesursache"), TDat, "TDat", TStat, "TStat");
+    addGroupRow(grid, row++, page, Ber, "Ber", QStringLiteral("&Lebensphasen"), BDat, "BDat", BStat, "BStat");
+    addGroupRow(grid, row++, page, OrtF, "OrtF", QStringLiteral("&Ortsfelder"), ODat, "ODat", OStat, "OStat");
+    addGroupRow(grid, row++, page, Quel, "Quel", QStringLiteral("&Quellenangaben"), QDat, "QDat", QStat, "QStat");
+    addGroupRow(grid, row++, page, Abk, "Abk", QStringLiteral("&Abkürzungen"), AbkDat, "AbkDat", AbkStat, "AbkStat");
+    auto* modeBox = new QGroupBox(QStringLiteral("fehlende Einträge"), page);
+    modeBox->setObjectName(QStringLiteral("ModeGrp"));
+    auto* ml = new QVBoxLayout(modeBox);
+    ModeGrp = new QButtonGroup(modeBox);
+    ModeGrp->setObjectName(QStringLiteral("ModeGrp"));
+    const QStringList modes{QStringLiteral("aufnehmen"), QStringLiteral("melden")};
+    for (int i = 0; i < modes.size(); ++i) {
+        auto* r = new QRadioButton(modes[i], modeBox);
+        ModeGrp->addButton(r, i);
+        ml->addWidget(r);
+    }
+    ModeGrp->button(1)->setChecked(true);
+    grid->addWidget(modeBox, 1, 3, 4, 1);
+    AnwendenBtn = button(page, "AnwendenBtn", QStringLiteral("&Ausführen"));
+    AnwendenBtn->setToolTip(QStringLiteral("Operation starten"));
+    connect(AnwendenBtn, &QPushButton::clicked, this, [this] { AnwendenBtnClick(); });
+    grid->addWidget(AnwendenBtn, row, 0);
+    grid->setRowStretch(row + 1, 1);
+    PageControl1->addTab(page, QStringLiteral("&Nachschlagefelder"));
+}
+
+void TFCheck::AnwendenBtnClick() {
+    if (!tablesIdle()) return;
+    ComboBox1->clear();
+    AnwendenBtn->setEnabled(false);
+    const int person = db_->state().CurrentPN;
+    QStringList files;
+    const auto restore = qScopeGuard([&] {
+        PBar1->setValue(0);
+        AnwendenBtn->setEnabled(true);
+        emit personRequested(person);
+        afterRun(files);
+    });
+    familydb::WaitCursorGuard wait;
+    checks::LookupCheckOptions o;
+    const std::tuple<checks::CheckGroupEdits*, QCheckBox*, QLineEdit*, QLineEdit*, const char*> groups[] = {
+        {&o.fam, Fam, FDat, FStat, "FDat"}, {&o.vor, Vor, VDat, VStat, "VDat"}, {&o.tu, TU, TDat, TStat, "TDat"},
+        {&o.ber, Ber, BDat, BStat, "BDat"}, {&o.quel, Quel, QDat, QStat, "QDat"}, {&o.ortF, OrtF, ODat, OStat, "ODat"},
+        {&o.abk, Abk, AbkDat, AbkStat, "AbkDat"}};
+    for (const auto& [g, box, date, status, id] : groups) {
+        g->run = box->isChecked();
+        g->date = date->text();
+        g->status = status->text();
+    }
+    o.addMissing = ModeGrp->checkedId() == 0;
+    o.mMed = mMed->isChecked();
+    o.mKlam = mKlam->isChecked();
+    const checks::LookupCheckResult r = checks::RunLookupCheck(*db_, o);
+    for (const auto& [g, box, date, status, id] : groups) {
+        if (box->isChecked() && !g->run) {
+            box->setChecked(false);
+            date->setText(g->date);
+            status->setText(g->status);
+            storeOption(QLatin1String(id), g->date);
+        }
+    }
+    files = r.errorFiles;
 }
 
 void TFCheck::buildMemoTab() {
@@ -376,10 +454,14 @@ void TFCheck::loadFromOptions() {
         const QString v = readOption(optionId(id)).toString();
         return v.isEmpty() ? fallback : v;
     };
-    const std::pair<QLineEdit*, const char*> dates[] = {{ADat, "ADat"}, {EDat, "EDat"}, {LDat, "LDat"}, {KDat, "KDat"}};
+    const std::pair<QLineEdit*, const char*> dates[] = {{ADat, "ADat"}, {EDat, "EDat"}, {LDat, "LDat"}, {KDat, "KDat"},
+                                                        {FDat, "FDat"}, {VDat, "VDat"}, {TDat, "TDat"}, {BDat, "BDat"},
+                                                        {ODat, "ODat"}, {QDat, "QDat"}, {AbkDat, "AbkDat"}};
     for (const auto& [e, id] : dates) e->setText(text(QLatin1String(id), kDefaultDate));
     const std::pair<QLineEdit*, const char*> stamps[] = {
-        {AStat, "AStat"}, {EStat, "EStat"}, {LStat, "LStat"}, {KStat, "KStat"}, {MStat, "MStat"}};
+        {AStat, "AStat"}, {EStat, "EStat"}, {LStat, "LStat"}, {KStat, "KStat"}, {MStat, "MStat"},
+        {FStat, "FStat"}, {VStat, "VStat"}, {TStat, "TStat"}, {BStat, "BStat"}, {OStat, "OStat"}, {QStat, "QStat"},
+        {AbkStat, "AbkStat"}};
     for (const auto& [e, id] : stamps) e->setText(readOption(optionId(QLatin1String(id))).toString());
     const std::tuple<QLineEdit*, const char*, const char*> limits[] = {
         {maxLA, "maxLA", "95"},       {minHA, "minHA", "15"},         {maxGebTauf, "maxGebTauf", "0.3"},

@@ -18,6 +18,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -45,6 +46,8 @@ public:
 
     // ---- the tab "&Plausibilität"
     void PlauBtnClick();
+    // ---- the tab "&Nachschlagefelder"
+    void AnwendenBtnClick();
     // ---- the tab "Memofelder"
     void Anwenden2Click();
     // ---- the tab "Korrekturen"
@@ -76,6 +79,12 @@ public:
     QPushButton *PlauBtn = nullptr, *Button1 = nullptr, *Anwenden2 = nullptr, *KorrBtn = nullptr;
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr, *CheckBox3 = nullptr, *CheckBox4 = nullptr,
               *CheckBox5 = nullptr, *CheckBox6 = nullptr;
+    QCheckBox *Fam = nullptr, *Vor = nullptr, *TU = nullptr, *Ber = nullptr, *OrtF = nullptr, *Quel = nullptr, *Abk = nullptr;
+    QLineEdit *FDat = nullptr, *FStat = nullptr, *VDat = nullptr, *VStat = nullptr, *TDat = nullptr, *TStat = nullptr,
+              *BDat = nullptr, *BStat = nullptr, *ODat = nullptr, *OStat = nullptr, *QDat = nullptr, *QStat = nullptr,
+              *AbkDat = nullptr, *AbkStat = nullptr;
+    QButtonGroup* ModeGrp = nullptr;  // 0 "aufnehmen", 1 "melden"
+    QPushButton* AnwendenBtn = nullptr;
     QCheckBox *kRufN = nullptr, *kSPFX = nullptr;
     QButtonGroup *RufNcodBox = nullptr, *RufNGrp1 = nullptr, *RufNGrp2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
@@ -98,7 +107,12 @@ protected:
 private:
     void buildPersonDataTab();
     void buildPlausibilityTab();
+    void buildLookupTab();
     void buildMemoTab();
+    // A check box with its date and status edits in a grid row; the edits keep their
+    // defaults on a double click and their texts in the settings.
+    void addGroupRow(QGridLayout* grid, int row, QWidget* page, QCheckBox*& box, const char* name, const QString& caption,
+                     QLineEdit*& date, const char* dateName, QLineEdit*& status, const char* statusName);
     void buildErrorFilesTab();
     void buildCorrectionsTab();
     void loadFromOptions();
