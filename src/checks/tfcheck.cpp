@@ -2,6 +2,7 @@
 
 #include "checks/checklog.h"
 #include "checks/lookupcheck.h"
+#include "checks/sourcecheck.h"
 #include "checks/memocheck.h"
 #include "checks/namecorrections.h"
 #include "common/charsets.h"
@@ -105,6 +106,7 @@ TFCheck::TFCheck(QWidget* parent) : QWidget(parent, Qt::Window) {
     buildPlausibilityTab();
     buildLookupTab();
     buildMemoTab();
+    buildSourcesTab();
     buildErrorFilesTab();
     buildCorrectionsTab();
 }
@@ -236,11 +238,13 @@ void TFCheck::addGroupRow(QGridLayout* grid, int row, QWidget* page, QCheckBox*&
     grid->addWidget(status, row, 2);
     QLineEdit* d = date;
     const QString dateId = QString::fromLatin1(dateName), statusId = QString::fromLatin1(statusName);
-    new DefaultOnDoubleClick(d, kDefaultDate);
+    // The date of the source files begins further back than the others.
+    const QString defaultDate = dateId == QLatin1String("QDDat") ? QStringLiteral("01.01.1987") : kDefaultDate;
+    new DefaultOnDoubleClick(d, defaultDate);
     new DefaultOnDoubleClick(status, kDefaultStatus);
-    connect(d, &QLineEdit::editingFinished, this, [this, d, dateId] {
+    connect(d, &QLineEdit::editingFinished, this, [this, d, dateId, defaultDate] {
         // An empty date edit gets the default; two-digit years get their century.
-        if (d->text().trimmed().isEmpty()) d->setText(kDefaultDate);
+        if (d->text().trimmed().isEmpty()) d->setText(defaultDate);
         d->setText(ExpandDateCentury(d->text().trimmed()));
         storeOption(dateId, d->text());
     });
@@ -318,6 +322,81 @@ void TFCheck::AnwendenBtnClick() {
         }
     }
     files = r.errorFiles;
+}
+
+void TFCheck::buildSourcesTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet4"));
+    auto* grid = new QGridLayout(page);
+    GebTauf = checkBox(page, "GebTauf", QStringLiteral("Geburt / Taufe"), false);
+    TodBest = checkBox(page, "TodBest", QStringLiteral("Tod / Bestattung"), false);
+    EhenPsch = checkBox(page, "EhenPsch", QStringLiteral("Ehen / Partn.sch."), false);
+    QuZoo = checkBox(page, "QuZoo", QStringLiteral("oo in Qu.-Zeile"), false);
+    QuZoo->setEnabled(false);
+    connect(EhenPsch, &QCheckBox::toggled, QuZoo, &QCheckBox::setEnabled);
+    grid->addWidget(GebTauf, 0, 0);
+    grid->addWidget(TodBest, 1, 0);
+    grid->addWidget(EhenPsch, 2, 0);
+    grid->addWidget(QuZoo, 3, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Datum")), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Status")), 0, 2);
+    QCheckBox* none = nullptr;
+    auto* lineRow = new QGridLayout;
+    addGroupRow(lineRow, 0, page, none, "QuellenZeile", QString(), QZDat, "QZDat", QZStat, "QZStat");
+    none->hide();
+    grid->addLayout(lineRow, 1, 1, 1, 2);
+    QCheckBox* files = nullptr;
+    addGroupRow(grid, 5, page, files, "QuDatei", QStringLiteral("Quellen- und Sonderdateien"), QDDat, "QDDat", QDStat, "QDStat");
+    QuDatei = files;
+    QDDat->setProperty("Tag", 1);
+    AusfuehrenBtn = button(page, "AusfuehrenBtn", QStringLiteral("&Ausführen"));
+    AusfuehrenBtn->setToolTip(QStringLiteral("Operation starten"));
+    connect(AusfuehrenBtn, &QPushButton::clicked, this, [this] { AusfuehrenBtnClick(); });
+    grid->addWidget(AusfuehrenBtn, 6, 0);
+    grid->setRowStretch(7, 1);
+    PageControl1->addTab(page, QStringLiteral("&Quellen"));
+}
+
+void TFCheck::AusfuehrenBtnClick() {
+    if (!tablesIdle()) return;
+    ComboBox1->clear();
+    AusfuehrenBtn->setEnabled(false);
+    const int person = db_->state().CurrentPN;
+    QStringList files;
+    const auto restore = qScopeGuard([&] {
+        PBar1->setValue(0);
+        AusfuehrenBtn->setEnabled(true);
+        emit personRequested(person);
+        afterRun(files);
+    });
+    familydb::WaitCursorGuard wait;
+    if (GebTauf->isChecked() || TodBest->isChecked() || EhenPsch->isChecked() || QuZoo->isChecked()) {
+        checks::SourceLineOptions o;
+        o.gebTauf = GebTauf->isChecked();
+        o.todBest = TodBest->isChecked();
+        o.ehenPsch = EhenPsch->isChecked();
+        o.quZoo = EhenPsch->isChecked() && QuZoo->isChecked();
+        o.date = QZDat->text();
+        o.status = QZStat->text();
+        const checks::SourceLineResult r = checks::RunSourceLineCheck(*db_, o);
+        for (QCheckBox* b : {GebTauf, TodBest, EhenPsch, QuZoo}) b->setChecked(false);
+        QZDat->setText(o.date);
+        QZStat->setText(o.status);
+        storeOption(QStringLiteral("QZDat"), o.date);
+        files << r.files;
+    }
+    if (QuDatei->isChecked()) {
+        checks::SourceFileOptions o;
+        o.documentFolder = documentFolders ? documentFolders().value(0) : QString();
+        o.date = QDDat->text();
+        o.status = QDStat->text();
+        const checks::GroupOutcome g = checks::RunSourceFileCheck(*db_, o);
+        QDDat->setText(o.date);
+        QDStat->setText(o.status);
+        storeOption(QStringLiteral("QDDat"), o.date);
+        QuDatei->setChecked(false);
+        if (!g.file.isEmpty()) files << g.file.mid(g.file.lastIndexOf(u'/') + 1);
+    }
 }
 
 void TFCheck::buildMemoTab() {
@@ -456,12 +535,13 @@ void TFCheck::loadFromOptions() {
     };
     const std::pair<QLineEdit*, const char*> dates[] = {{ADat, "ADat"}, {EDat, "EDat"}, {LDat, "LDat"}, {KDat, "KDat"},
                                                         {FDat, "FDat"}, {VDat, "VDat"}, {TDat, "TDat"}, {BDat, "BDat"},
-                                                        {ODat, "ODat"}, {QDat, "QDat"}, {AbkDat, "AbkDat"}};
+                                                        {ODat, "ODat"}, {QDat, "QDat"}, {AbkDat, "AbkDat"}, {QZDat, "QZDat"}};
     for (const auto& [e, id] : dates) e->setText(text(QLatin1String(id), kDefaultDate));
+    QDDat->setText(text(QStringLiteral("QDDat"), QStringLiteral("01.01.1987")));
     const std::pair<QLineEdit*, const char*> stamps[] = {
         {AStat, "AStat"}, {EStat, "EStat"}, {LStat, "LStat"}, {KStat, "KStat"}, {MStat, "MStat"},
         {FStat, "FStat"}, {VStat, "VStat"}, {TStat, "TStat"}, {BStat, "BStat"}, {OStat, "OStat"}, {QStat, "QStat"},
-        {AbkStat, "AbkStat"}};
+        {AbkStat, "AbkStat"}, {QZStat, "QZStat"}, {QDStat, "QDStat"}};
     for (const auto& [e, id] : stamps) e->setText(readOption(optionId(QLatin1String(id))).toString());
     const std::tuple<QLineEdit*, const char*, const char*> limits[] = {
         {maxLA, "maxLA", "95"},       {minHA, "minHA", "15"},         {maxGebTauf, "maxGebTauf", "0.3"},

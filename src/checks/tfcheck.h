@@ -48,6 +48,8 @@ public:
     void PlauBtnClick();
     // ---- the tab "&Nachschlagefelder"
     void AnwendenBtnClick();
+    // ---- the tab "&Quellen"
+    void AusfuehrenBtnClick();
     // ---- the tab "Memofelder"
     void Anwenden2Click();
     // ---- the tab "Korrekturen"
@@ -85,6 +87,9 @@ public:
               *AbkDat = nullptr, *AbkStat = nullptr;
     QButtonGroup* ModeGrp = nullptr;  // 0 "aufnehmen", 1 "melden"
     QPushButton* AnwendenBtn = nullptr;
+    QCheckBox *GebTauf = nullptr, *TodBest = nullptr, *EhenPsch = nullptr, *QuZoo = nullptr, *QuDatei = nullptr;
+    QLineEdit *QZDat = nullptr, *QZStat = nullptr, *QDDat = nullptr, *QDStat = nullptr;
+    QPushButton* AusfuehrenBtn = nullptr;
     QCheckBox *kRufN = nullptr, *kSPFX = nullptr;
     QButtonGroup *RufNcodBox = nullptr, *RufNGrp1 = nullptr, *RufNGrp2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
@@ -109,6 +114,7 @@ private:
     void buildPlausibilityTab();
     void buildLookupTab();
     void buildMemoTab();
+    void buildSourcesTab();
     // A check box with its date and status edits in a grid row; the edits keep their
     // defaults on a double click and their texts in the settings.
     void addGroupRow(QGridLayout* grid, int row, QWidget* page, QCheckBox*& box, const char* name, const QString& caption,
