@@ -37,6 +37,8 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace {
 
 const QString kDefaultDate = QStringLiteral("01.01.1998");
@@ -632,11 +634,18 @@ void TFCheck::PlauBtnClick() {
         afterRun(files);
     });
     familydb::WaitCursorGuard wait;
-    const checks::PlausiResult r = checks::RunPlausibility(*db_, o, [this](int done, int total) {
-        PBar1->setMaximum(std::max(1, total));
-        PBar1->setValue(done);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    checks::PlausiResult r;
+    try {
+        r = checks::RunPlausibility(*db_, o, [this](int done, int total) {
+            PBar1->setMaximum(std::max(1, total));
+            PBar1->setValue(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    } catch (const std::exception& e) {
+        // The run stopped: what it wrote so far stays listed, nothing is called passed.
+        ShowMessageKind(QStringLiteral("Die Prüfung wurde abgebrochen: ") + QString::fromLocal8Bit(e.what()), 3);
+        return;
+    }
     // The groups that ran are unchecked, their dates show today, their stamps the run's.
     const std::tuple<const checks::CheckGroupEdits*, QCheckBox*, QLineEdit*, QLineEdit*, const char*, const char*> groups[] = {
         {&o.ahn, Ahn, ADat, AStat, "ADat", "AStat"},

@@ -10,6 +10,7 @@
 #include "exchange/tfdexch.h"
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
+#include "settings/tfeinst.h"
 #include "familydb/paths.h"
 #include "mainwindow/settingslink.h"
 #include "html/tfanzvbp.h"
@@ -44,6 +45,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 
 namespace {
@@ -75,6 +77,12 @@ void connectCheckWindow(TFormA& main, ProgramWindows& windows) {
     check->readOption = [](const QString& id) { return QVariant(settingslink::optionText(id)); };
     check->writeOption = [](const QString& id, const QVariant& value) { settingslink::setOptionValue(id, value); };
     check->documentFolders = [] { return QStringList{settingslink::optionText(QStringLiteral("DocEdit"))}; };
+    // The settings reader names the error file shown last; the box then holds it alone.
+    if (FEinst)
+        FEinst->hooks.loadErrorFile = [check](const QString& name) {
+            check->ComboBox1->clear();
+            check->ShowErrorFile(name.isEmpty() ? QStringLiteral("(leer)") : name);
+        };
     QObject::connect(check, &TFCheck::personRequested, &main, [m = &main](int pn) {
         if (m->database().ATab && m->database().ATab->isActive())
             m->DisplayEltern(pn);

@@ -1,6 +1,7 @@
 // The frame of every check: run stamps, file names made of them, the error log with its
 // failures, the list of error files of a folder and the reading of a clicked error line.
 #include "checks/checklog.h"
+#include "checks/plausibility.h"
 #include "common/charsets.h"
 #include "support/qtprinters.h"
 #include "support/scratchhome.h"
@@ -198,6 +199,17 @@ TEST_F(ErrorLogTest, SourceDocumentsOpenOnlyInsideTheDatabaseFolders) {
     EXPECT_FALSE(checks::PathInsideFolders(db + QStringLiteral("Dok/../../anderswo/fremd.rtf"), {db}));
     EXPECT_FALSE(checks::PathInsideFolders(db + QStringLiteral("verweis.rtf"), {db}));  // a link leading out
     EXPECT_FALSE(checks::PathInsideFolders(db + QStringLiteral("fehlt.rtf"), {db}));
+}
+
+TEST(Thresholds, EditTextsAsYears) {
+    using checks::CheckThresholds;
+    EXPECT_DOUBLE_EQ(CheckThresholds::parse(QStringLiteral("95")), 95.0);
+    EXPECT_DOUBLE_EQ(CheckThresholds::parse(QStringLiteral("0,3")), 0.3);
+    EXPECT_DOUBLE_EQ(CheckThresholds::parse(QStringLiteral(" 0.02 ")), 0.02);
+    EXPECT_DOUBLE_EQ(CheckThresholds::parse(QStringLiteral("")), 0.0);
+    EXPECT_DOUBLE_EQ(CheckThresholds::parse(QStringLiteral("x")), 0.0);
+    EXPECT_DOUBLE_EQ(CheckThresholds::parse(QStringLiteral(""), true), 50.0);
+    EXPECT_DOUBLE_EQ(CheckThresholds::parse(QStringLiteral("20.0"), true), 20.0);
 }
 
 TEST(GroupDate, TwoDigitYearsGetTheirCentury) {
