@@ -43,6 +43,26 @@ const char* const kListTitles[] = {"Personen ohne Quelle für Geburt / Taufe", "
 
 const QString kSeparator = QStringLiteral("---------------");
 
+// The paragraph without its picture groups ("{\pict ...}" with everything nested in it):
+// a picture is no text of an entry.
+QString withoutPictures(const QString& raw) {
+    QString out = raw;
+    int at;
+    while ((at = int(out.indexOf(QStringLiteral("{\\pict")))) >= 0) {
+        int depth = 0, end = at;
+        for (; end < out.size(); ++end) {
+            if (out[end] == u'\\') {
+                ++end;  // an escaped character
+                continue;
+            }
+            if (out[end] == u'{') ++depth;
+            else if (out[end] == u'}' && --depth == 0) break;
+        }
+        out.remove(at, std::min<int>(end, int(out.size()) - 1) - at + 1);
+    }
+    return out;
+}
+
 }  // namespace
 
 SourceLineResult RunSourceLineCheck(familydb::FamilyDatabase& db, SourceLineOptions& o) {
@@ -148,7 +168,7 @@ QStringList FaultySourceEntries(const QByteArray& rtf, bool special) {
         out = raw;
         return true;
     };
-    auto plain = [](const QString& raw) { return RtfToPlainText(raw).trimmed(); };
+    auto plain = [](const QString& raw) { return RtfToPlainText(withoutPictures(raw)).trimmed(); };
     bool separatorRead = false;
     QString p;
     while (true) {

@@ -57,7 +57,7 @@ protected:
             table.close();
         }
         testsupport::appendRows(state().LookupDir, t::FNamen, {{{f::Vorlage, "Müller"}, {f::Vorzug, "Müller"}}});
-        testsupport::appendRows(state().LookupDir, t::Berufe, {{{f::Vorlage, "Bauer"}, {f::Vorzug, "Bauer"}}});
+        testsupport::appendRows(state().LookupDir, t::Berufe, {{{f::Vorlage, "Bauer"}, {f::Vorzug, "Bauer"}, {f::Art, "BER"}}});
         const QVariantMap now{{f::ActDate, QDateTime(QDate(2026, 12, 1), QTime(10, 0))}};
         addRows(t::Ahnen, {person(1, 0, 0, "m", "Müller", "Johann Wendelin III", "1800.01.01",
                                   {{f::ActDate, now[f::ActDate]}, {f::TodesUrs, "Typhus /Fleckfieber"}}),

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"twinsAndAnUndatedChild",
                  {person(1, 0, 0, "m", "Bär", "Otto", "1800.01.01", kNow), person(2, 0, 0, "f", "Bär", "Anna", "1805.01.01", kNow),
                   person(3, 1, 2, "f", "Bär", "Eva", "1830.06.01", kNow), person(4, 1, 2, "f", "Bär", "Ida", "1830.06.01", kNow),
-                  person(5, 1, 2, "m", "Bär", "Emil", "", kNow), person(6, 1, 2, "m", "Bär", "Karl", "1830.10.01", kNow)},
+                  person(5, 1, 2, "m", "Bär", "Emil", "", with(kNow, {{f::TaufDat, "1830.08.01"}, {f::TD, " "}, {f::Rel, "?"}})), person(6, 1, 2, "m", "Bär", "Karl", "1830.10.01", kNow)},
                  {marriage(1, 1, 2, 1, "X", "01.05.1825")}, "01.01.1998", {},
                  {"PN= 1 Geburtsabstand: SPAN Kind-PN=6 Partner-PN=2"}},
         EdgeCase{"qualifierBeforeIsNoGedcomQualifier",

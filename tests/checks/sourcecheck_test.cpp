@@ -61,7 +61,9 @@ TEST_F(SourceChecks, TheFileCheckNamesEachFaultyEntryAndEachUnreadableFile) {
     o.date = QStringLiteral("01.01.1987");
     const checks::GroupOutcome g = checks::RunSourceFileCheck(*database, o);
     QStringList expected;
-    if (lockedWorks) expected << QStringLiteral("Datei ") + docs + QStringLiteral("Gesperrt.rtf konnte nicht geöffnet werden");
+    // A file nobody may read is named as such (a user who may read everything reads it).
+    expected << (lockedWorks ? QStringLiteral("Datei ") + docs + QStringLiteral("Gesperrt.rtf konnte nicht geöffnet werden")
+                             : QStringLiteral("Datei ") + docs + QStringLiteral("Gesperrt.rtf Ident=[3]"));
     expected << QStringLiteral("Datei ") + docs + QStringLiteral("Kirche.rtf Ident=[3]")
              << QStringLiteral("Datei ") + docs + QStringLiteral("Sonder/B_Liste.rtf Ident=(2)")
              << QStringLiteral("Datei ") + docs + QStringLiteral("Sonder/B_Liste.rtf Ident=[3]");
