@@ -235,6 +235,9 @@ void TFCheck::addGroupRow(QGridLayout* grid, int row, QWidget* page, QCheckBox*&
     box = checkBox(page, name, caption, false);
     date = edit(page, dateName, 10);
     status = edit(page, statusName, QLatin1String(statusName) == QLatin1String("OStat") ? 4 : 5);
+    // A whole date and a whole stamp stay readable.
+    date->setMinimumWidth(date->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
+    status->setMinimumWidth(status->fontMetrics().horizontalAdvance(QStringLiteral("aaaaa")) + 12);
     grid->addWidget(box, row, 0);
     grid->addWidget(date, row, 1);
     grid->addWidget(status, row, 2);
