@@ -31,7 +31,10 @@ namespace {
 // without a year.
 QString dateKey(const QString& display) {
     const QString year = display.right(4).trimmed();
+    // A date without a year (also the padded empty date "  .  .") is undated.
     if (year.isEmpty()) return QString();
+    for (QChar c : year)
+        if (!c.isDigit()) return QString();
     auto part = [&display](int from) {
         const QString p = display.mid(from, 2).trimmed();
         return p.isEmpty() ? QStringLiteral("00") : p.rightJustified(2, u'0');

@@ -66,6 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         StructureCase{"wifeWithoutHusbandRunsBack",
                       {marriage(0, 0, 5, 1, "X", "01.01.1900"), marriage(0, 0, 5, 2, "X", "01.01.1880")},
                       {"<<< EhenFolge-Fehler: PN= 5 EheNr. 2 mit PN= 0"}},
+        // The stored form of an empty date is no date: it takes no part in the order.
+        StructureCase{"paddedEmptyDateIsUndated",
+                      {marriage(1, 1, 3, 1, "X", "01.01.1890"), marriage(1, 2, 4, 1, "X", "  .  ."),
+                       marriage(1, 3, 5, 1, "X", "01.01.1895")},
+                      {}},
         StructureCase{"sameWifeMarkedTwiceInARow",
                       {marriage(10, 1, 11, 1, "X", "01.01.1880"), marriage(10, 2, 11, 2, "X", "01.01.1885")},
                       {"~~~ X-Ehen mehrfach: PN= 10 EheNr. 2 mit PN= 11"}},
