@@ -140,16 +140,16 @@ TEST_F(RtfPageTest, LocalLinksCopyTheDocumentIntoTheSite) {
 TEST_F(RtfPageTest, PicturesAreCopiedWithThumbnailAndSized) {
     writePicture(base + QStringLiteral("Bilder/Oma.jpg"), {300, 200});
     writePicture(base + QStringLiteral("Bilder/Oma_t.jpg"), {90, 60});
+    writePicture(base + QStringLiteral("Bilder/band.png"), {1000, 100});
+    writeFile(base + QStringLiteral("Bilder/plan.bmp"), "BM");
     EXPECT_EQ(page->RtfToHtml(picture(QStringLiteral("Oma.jpg"))),
               QStringLiteral("<a href=\"images/oma.jpg\"><img src=\"images/oma_t.jpg\" height=\"100\" alt=\"Bild: "
                              "oma.jpg\"></a>"));
     EXPECT_EQ(imagesFolder(), (QStringList{QStringLiteral("oma.jpg"), QStringLiteral("oma_t.jpg")}));
     // A wide picture keeps at most three thumbnail heights of width.
-    writePicture(base + QStringLiteral("Bilder/band.png"), {1000, 100});
     const QString band = page->RtfToHtml(picture(QStringLiteral("band.png")));
     EXPECT_TRUE(band.contains(QStringLiteral("height=\"30\""))) << qPrintable(band);
     // Other extensions vanish without a trace.
-    writeFile(base + QStringLiteral("Bilder/plan.bmp"), "BM");
     EXPECT_EQ(page->RtfToHtml(QStringLiteral("a") + picture(QStringLiteral("plan.bmp")) + QStringLiteral("b")),
               QStringLiteral("ab"));
 }
