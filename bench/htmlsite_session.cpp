@@ -15,6 +15,7 @@
 
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/paths.h"
 #include "freshaccount.h"
 #include "html/tfhtml.h"
 #include "mainwindow/htmlexportmenu.h"
@@ -149,9 +150,11 @@ int main(int argc, char** argv) {
         if (FHTML)
             FHTML->close();
         std::printf("%s\n", ok ? "session ok" : "session FAILED");
+        main->CloseDBank();
+        ui::setInteraction(nullptr);
+        DestroyProgramWindows();
+        familydb::removeProcessTempDir();
         app.exit(ok ? 0 : 1);
     });
-    const int rc = app.exec();
-    ui::setInteraction(nullptr);
-    return rc;
+    return app.exec();
 }
