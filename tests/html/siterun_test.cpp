@@ -412,6 +412,41 @@ TEST_F(SiteRunTest, ASecondThemeOfTheSameNameIsRefusedInASeries) {
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Thema bereits behandelt")));
 }
 
+TEST_F(SiteRunTest, AnAncestorSiteListsEachVisibleAncestorOnce) {
+    // Person 6 is the father of both parents' lines (pedigree collapse); the grandmother 5
+    // is hidden.
+    addPersons({{1, 2, 3, "m", "Berg", "Karl", "18800101"},
+                {2, 6, 5, "m", "Berg", "Hans", "18500101"},
+                {3, 6, 7, "f", "Adler", "Anna", "18550101"},
+                {5, 0, 0, "f", "Geheim", "Greta", "19500101"},
+                {6, 0, 0, "m", "Berg", "Otto", "18200101"},
+                {7, 0, 0, "f", "Müller", "Maria", "18250101"}});
+    ASSERT_TRUE(openDatabase());
+    request.runType = RunAncestors;
+    request.runValue = 1;
+    request.currentPN = 1;
+    request.theme = QStringLiteral("BergKek");
+    const QString table = state().DatabaseDir + QStringLiteral("AhnenBerg.db");
+    // The help table is asked for, made in the database folder, and kept afterwards.
+    user.answerFile(home_->path() + QStringLiteral("anderswo/AhnenBerg.db")).answerNo();
+    SiteRun run(*database, *einst, themes);
+    const SiteRunResult r = run.Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    EXPECT_TRUE(user.messages().first().contains(QStringLiteral("Die Hilfstabelle wird in")));
+    ASSERT_TRUE(QFile::exists(table));
+    QMap<int, double> rows;
+    request.resultTablePath = table;
+    const auto k = openResultTable();
+    for (k->first(); !k->eof(); k->next())
+        rows.insert(k->value(f::PN).toInt(), k->value(f::Kek).toDouble());
+    EXPECT_EQ(rows.keys(), (QList<int>{1, 2, 3, 6, 7}));
+    EXPECT_EQ(rows.value(1), 1.0);
+    EXPECT_EQ(rows.value(3), 3.0);
+    EXPECT_EQ(rows.value(6), 4.0);  // its first place
+    EXPECT_EQ(r.personsNumbered, 5);
+    EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("BergKek/welcome.htm")));
+}
+
 TEST(SiteRunKinds, FlagsOfTheRunTypes) {
     const struct {
         int type;

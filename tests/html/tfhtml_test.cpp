@@ -87,6 +87,20 @@ TEST_F(HtmlWindowTest, TheReportMenuOpensTheWindowForADescriptionsSite) {
     EXPECT_NE(testsupport::findMenuItem(*FHTML, QStringLiteral("Datei/Einstellungen speichern")), nullptr);
 }
 
+TEST_F(HtmlWindowTest, TheAncestorListsMenuOpensTheWindowForAKekuleSite) {
+    form->database().GoToPN(3);
+    state().CurrentPN = 3;
+    QAction* item = testsupport::findMenuItem(*form, QStringLiteral("Auswertungen/Ahnenlisten/HTML: nach Kekule-Nummern"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_NE(FHTML, nullptr);
+    EXPECT_EQ(FHTML->runType(), 1);
+    EXPECT_EQ(FHTML->runValue(), 1);
+    EXPECT_EQ(FHTML->TitEdit->text(), QStringLiteral("Ahnenliste nach Kekule: Berg Karl"));
+    EXPECT_EQ(FHTML->UntVEdit->text(), QStringLiteral("BergKarlKek"));
+}
+
 TEST_F(HtmlWindowTest, StartingARunOfTheQueryResultWritesTheSiteAndOpensItsStartPage) {
     queryResult();
     QString opened;
