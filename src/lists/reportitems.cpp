@@ -70,6 +70,7 @@ const ReportItem kItems[] = {
      topAncestors},
     {D::Protocol, "Ahnenlisten/Spitzenahnen", "einzeilig, Querformat", "", ReportKindTopAncestorsLandscape, Plain,
      topAncestors},
+    {D::Window, "Ahnenlisten", "HTML: nach Kekule-Nummern", "HTMLKekule1", 1, Kekule},
     {D::Menu, "", "Nachfahrenlisten", ""},
     {D::Menu, "Nachfahrenlisten", "eingerückt", ""},
     VLN_DESCENDANT_FOUR(D::Protocol, "Nachfahrenlisten/eingerückt", ReportKindIndentedList, indented, "alleNachfahren1",
@@ -149,7 +150,7 @@ const ReportItem kItems[] = {
     {D::Window, "", "Statistik - RTF-Ausgabe", "StatistikRTFAusgabe1", 37, CheckNone},
     {D::Menu, "", "Beschreibungen", "Beschreibungen1"},
     {D::Protocol, "Beschreibungen", "als RTF-Dateien", "alsRTFDateien1", ReportKindDescriptions, CheckIdle, descriptions},
-    {D::Later, "Beschreibungen", "als HTML-Dateien", "alsHTMLDateien1"},
+    {D::Window, "Beschreibungen", "als HTML-Dateien", "alsHTMLDateien1", 0, CheckIdle},
 };
 
 #undef VLN_DESCENDANT_FOUR

@@ -10,6 +10,7 @@
 #include "mainwindow/familybookmenu.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/historylists.h"
+#include "mainwindow/htmlexportmenu.h"
 #include "mainwindow/menulaunchers.h"
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
@@ -205,6 +206,8 @@ void TFormA::buildMenus() {
         {QStringLiteral("AListNachLV1"), [this] { AListNachLVClick(*this, false); }},
         {QStringLiteral("ALU1"), [this] { AListNachLVClick(*this, true); }},
         {QStringLiteral("Familienbuch1"), [this] { Familienbuch1Click(*this); }},
+        {QStringLiteral("alsHTMLDateien1"), [this] { OpenHtmlExportClick(*this, 4, -1); }},
+        {QStringLiteral("HTMLKekule1"), [this] { OpenHtmlExportClick(*this, 1, 1); }},
         {QStringLiteral("StatistiknachLV1"), [this] { StatistikErstellenClick(*this, 0); }},
         {QStringLiteral("StatistikNachfahren1"), [this] { StatistikErstellenClick(*this, 1); }},
         {QStringLiteral("StatistikTabelle1"), [this] { StatistikErstellenClick(*this, 2); }},

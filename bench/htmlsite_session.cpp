@@ -1,0 +1,160 @@
+// htmlsite_session <folder> [persons]
+//
+// A user on a fresh account whose default database folder holds a generated family (300
+// persons by default) makes a web site of a query result:
+// - a query has left its result table (every person of the family, sorted by name) as the
+//   current result table, and the query window's list button opens "HTML-Seiten erstellen"
+//   with run type 0; the main path is set to <folder>/web/ and the title typed.
+//   Picture: html-window.png.
+// - "Starten": the site is written into <folder>/web/<subfolder>/; the start page that the
+//   program would open in the browser is printed. Picture: html-done.png.
+// - "Auswertungen" > "Beschreibungen" > "als HTML-Dateien" opens the window for run type 4.
+//   Picture: html-descriptions.png.
+// The start page is meant to be shown with headless Chromium afterwards. Meant to run under
+// Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
+
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/paths.h"
+#include "freshaccount.h"
+#include "html/tfhtml.h"
+#include "mainwindow/htmlexportmenu.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/table.h"
+#include "reports/lists/listwork.h"
+#include "screenrun.h"
+#include "search/tfabfr.h"
+#include "settings/settingsfiles.h"
+#include "settings/tfeinst.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+namespace {
+
+namespace f = familydb::fields;
+
+void setOption(const QString& id, const QString& text) {
+    if (FEinst->store().indexOf(id) >= 0)
+        FEinst->setText(id, text);
+    else
+        std::printf("no option %s\n", qPrintable(id));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    FreshAccount account;
+    QApplication app(argc, argv);
+    SetProgramIdentity();
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: htmlsite_session <folder> [persons]\n");
+        return 2;
+    }
+    const QString outDir = QDir(args[1]).absolutePath() + QLatin1Char('/');
+    QDir().mkpath(outDir + QStringLiteral("web"));
+    const int persons = args.size() > 2 ? args[2].toInt() : 300;
+    account.writeGeneratedFamily(persons);
+    const QString folder = account.databaseFolder();
+
+    TFormA* main = CreateProgramWindows(nullptr);
+    FreshAccount::createEmptyProgramTables(folder);
+    ScreenUser user;
+    ui::setInteraction(&user);
+    settings::RunStartup(*FEinst);
+    main->move(0, 0);
+    main->show();
+    QString opened;
+    TFormA::OpenFileExternally = [&opened](const QString& path) {
+        opened = path;
+        std::printf("the browser would open %s\n", qPrintable(path));
+    };
+
+    QTimer::singleShot(300, [&] {
+        bool ok = true;
+        familydb::FamilyDatabase& database = main->database();
+        // The researcher's contact data, as typed on the exchange window's contact page.
+        setOption(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Jörg"));
+        setOption(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Weißmüller"));
+        setOption(QStringLiteral("TFDExch.Strasse"), QStringLiteral("Lindenweg 3"));
+        setOption(QStringLiteral("TFDExch.Stat"), QStringLiteral("D"));
+        setOption(QStringLiteral("TFDExch.BLZ"), QStringLiteral("23552"));
+        setOption(QStringLiteral("TFDExch.Platz"), QStringLiteral("Lübeck"));
+        setOption(QStringLiteral("TFDExch.Mail"), QStringLiteral("joerg@example.org"));
+
+        // The result table a query leaves: every person with its sort key.
+        ResultTablePath = folder + QStringLiteral("Familie_Abfrage.db");
+        {
+            reports::ListWorkTables work(database);
+            work.createResultTable(ResultTablePath);
+            db::Table* k = work.listTable();
+            db::Table people;
+            people.setDatabaseName(folder);
+            people.setTableName(QStringLiteral("Ahnen.db"));
+            people.setReadOnly(true);
+            people.open();
+            db::TransactionGuard tx({k});
+            for (people.first(); !people.eof(); people.next()) {
+                k->append();
+                k->setValue(f::PN, people.value(f::PN));
+                k->setValue(f::Sort, people.value(f::FName).toString() + QStringLiteral(" !") +
+                                         people.value(f::VName).toString() + QStringLiteral(" !") +
+                                         people.value(f::GebDat).toString() + QStringLiteral(" !"));
+                k->post();
+            }
+            tx.commit();
+            work.closeListTable();
+        }
+        // The query window's list button with HTML output.
+        OpenHtmlExportClick(*main, 0, 0);
+        TFHTML* w = FHTML;
+        if (!w || !w->isVisible()) {
+            std::fprintf(stderr, "the site window did not open\n");
+            app.exit(1);
+            return;
+        }
+        w->move(300, 80);
+        w->PathEdit->setText(outDir + QStringLiteral("web/"));
+        w->TitEdit->setText(QStringLiteral("Familien unserer Gegend"));
+        std::printf("run type %d, subfolder \"%s\", %s, %s\n", w->runType(), qPrintable(w->UntVEdit->text()),
+                    qPrintable(w->Label16->text()), qPrintable(w->Label17->text()));
+        ok = ShootScreen(outDir + QStringLiteral("html-window.png")) && ok;
+        w->HtmBtn->click();
+        std::printf("start page %s\n", qPrintable(opened));
+        ok = !opened.isEmpty() && QFile::exists(opened) && ok;
+        ok = ShootScreen(outDir + QStringLiteral("html-done.png")) && ok;
+        QFile::remove(outDir + QStringLiteral("startpage.txt"));
+        QFile note(outDir + QStringLiteral("startpage.txt"));
+        if (note.open(QIODevice::WriteOnly))
+            note.write(opened.toUtf8());
+
+        // The report menu's door for a site of descriptions.
+        if (QAction* item = MenuItem(*main, {QStringLiteral("Auswertungen"), QStringLiteral("Beschreibungen"),
+                                             QStringLiteral("als HTML-Dateien")}))
+            item->trigger();
+        ok = FHTML && FHTML->isVisible() && FHTML->runType() == 4 && ok;
+        if (FHTML) {
+            FHTML->move(300, 80);
+            std::printf("descriptions: run type %d, title \"%s\", subfolder \"%s\"\n", FHTML->runType(),
+                        qPrintable(FHTML->TitEdit->text()), qPrintable(FHTML->UntVEdit->text()));
+        }
+        ok = ShootScreen(outDir + QStringLiteral("html-descriptions.png")) && ok;
+        if (FHTML)
+            FHTML->close();
+        std::printf("%s\n", ok ? "session ok" : "session FAILED");
+        main->CloseDBank();
+        ui::setInteraction(nullptr);
+        DestroyProgramWindows();
+        familydb::removeProcessTempDir();
+        app.exit(ok ? 0 : 1);
+    });
+    return app.exec();
+}

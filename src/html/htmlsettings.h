@@ -1,0 +1,73 @@
+#pragma once
+// The options of the web-site window as one value, kept in "VLNHTML.ini" of the database
+// folder and in option files whose name holds "_HTM.". Keys are read without regard to
+// case. The key tables below are the one list of what the file holds; the window shows
+// the same values in controls of the same names.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace html {
+
+inline const QString HtmlSettingsFileName = QStringLiteral("VLNHTML.ini");
+
+struct SettingsKey {
+    const char* key;      // the key in the file
+    const char* control;  // the window's control that shows it
+};
+
+// Text keys of section "HTML".
+std::span<const SettingsKey> HtmlTextKeys();
+// Check-box keys of section "HTML" with their defaults.
+struct BoolKey {
+    const char* key;
+    const char* control;
+    bool def;
+};
+std::span<const BoolKey> HtmlBoolKeys();
+// Integer keys of section "HTML".
+struct IntKey {
+    const char* key;
+    const char* control;
+    int def;
+};
+std::span<const IntKey> HtmlIntKeys();
+
+struct HtmlSettings {
+    QHash<QString, QString> texts;  // by control name
+    QHash<QString, bool> checks;    // by control name
+    QHash<QString, int> numbers;    // by control name
+    int topFrameHeight = 80;        // HCtrAbs
+    int indexFrameHeight = 90;      // ICtrAbs
+    int indexFrameWidth = 280;      // BCtrAbs
+    QString lastOptionFile;         // EinstFil
+    QStringList mapTables1, mapTables2;  // GooMap Karte1.., Karte2..
+    bool gmAlle1 = false, gmTableIncl1 = false, gmOrteBeschr = false;
+    bool gmAlle2 = false, gmTableIncl2 = false;
+    bool gmDarst1 = false;          // web maps in a window of their own
+
+    bool checked(const QString& control) const { return checks.value(control); }
+    QString text(const QString& control) const { return texts.value(control); }
+    int number(const QString& control) const { return numbers.value(control); }
+    bool operator==(const HtmlSettings&) const = default;
+};
+
+// The defaults of a database: program folder and database folder fill the path keys;
+// `title` is what the title field holds already; `at2` the state of "AT2" before loading.
+HtmlSettings DefaultHtmlSettings(const QString& programDir, const QString& databaseDir, const QString& title = QString(),
+                                 bool at2 = false);
+// Reads the file over the defaults (a missing file gives the defaults).
+HtmlSettings LoadHtmlSettings(const QString& file, const HtmlSettings& defaults);
+// Writes every key; false (after the warning "Ini-Datei ... kann nicht geschrieben werden!")
+// when the file cannot be written.
+bool SaveHtmlSettings(const QString& file, const HtmlSettings& settings);
+
+// A chosen option file name with "_HTM" before its extension unless it holds "_HTM." already.
+QString HtmOptionFileName(const QString& chosen);
+// True when an existing option file may be loaded (its name holds "_HTM.").
+bool IsHtmOptionFileName(const QString& name);
+
+}  // namespace html

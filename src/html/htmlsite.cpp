@@ -1,0 +1,197 @@
+#include "html/htmlsite.h"
+
+#include "common/htmltext.h"
+#include "familydb/fields.h"
+#include "html/sitetables.h"
+#include "html/sitetext.h"
+#include "platform/db/table.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace html {
+
+namespace f = familydb::fields;
+
+QString AsciiEntities(const QString& html) {
+    QString out;
+    out.reserve(html.size());
+    const QList<uint> codes = html.toUcs4();
+    for (uint c : codes) {
+        if (c < 0x80)
+            out += QChar(static_cast<char16_t>(c));
+        else
+            out += QStringLiteral("&#") + QString::number(c) + u';';
+    }
+    return out;
+}
+
+QString EscapeText(const QString& text) {
+    QString t = HtmlEscapeText(text);
+    return AsciiEntities(t);
+}
+
+QString EscapeAttribute(const QString& text) { return AsciiEntities(HtmlEscapeAttribute(text)); }
+
+QString EscapeUrl(const QString& target) {
+    const QString t = target.trimmed();
+    if (t.isEmpty() || !IsSafeLinkTarget(t))
+        return QString();
+    return EscapeAttribute(t);
+}
+
+bool IsSafeFolderName(const QString& name) {
+    QString n = name;
+    n.remove(u' ');
+    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String(".."))
+        return false;
+    for (QChar c : n)
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c == u'*' || c == u'?' || c == u'"' ||
+            c == u'<' || c == u'>' || c == u'|')
+            return false;
+    return true;
+}
+
+QString SafeFileName(const QString& name) {
+    QString n = name;
+    n.replace(u'\\', u'/');
+    n = n.section(u'/', -1);
+    n = n.trimmed();
+    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..") || n.contains(u':'))
+        return QString();
+    for (QChar c : n)
+        if (c.unicode() < 0x20)
+            return QString();
+    return n;
+}
+
+SiteFolders MakeSiteFolders(const QString& mainPath, const QString& theme) {
+    SiteFolders s;
+    QString t = theme;
+    t.remove(u' ');
+    if (!IsSafeFolderName(t) || mainPath.trimmed().isEmpty())
+        return s;
+    s.mainPath = mainPath;
+    if (!s.mainPath.endsWith(u'/'))
+        s.mainPath += u'/';
+    s.site = s.mainPath + t + u'/';
+    s.html = s.site + QStringLiteral("html/");
+    s.images = s.html + QStringLiteral("images/");
+    s.docs = s.html + QStringLiteral("docs/");
+    s.avmedia = s.html + QStringLiteral("avmedia/");
+    return s;
+}
+
+bool IsInsideFolder(const QString& path, const QString& folder) {
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return p.startsWith(base) && p.size() > base.size();
+}
+
+namespace {
+
+// The page number and anchor of a person: false without a row.
+bool personPage(const SiteLinkTables& t, int pn, int& page) {
+    if (!t.work || !t.work->isActive() || pn <= 0)
+        return false;
+    if (!t.work->findKey({pn}))
+        return false;
+    page = t.work->value(f::Lfd).toInt();
+    return true;
+}
+
+QString personHref(int page, int pn) {
+    return PageFileName(QStringLiteral("p"), page) + QStringLiteral("#P") + QString::number(pn);
+}
+
+QString markCall(int pn) {
+    return QStringLiteral(" onclick=\"javascript:vlnt_markiere('P") + QString::number(pn) + QStringLiteral("')\"");
+}
+
+}  // namespace
+
+QString IndexEntryLink(const SiteLinkTables& t, const QString& name) {
+    if (!t.names || !t.names->isActive() || name.isEmpty() || !t.names->findKey({name}))
+        return QString();
+    const int file = t.names->value(names::FileNr).toInt();
+    const int fn = t.names->value(names::FN).toInt();
+    return QStringLiteral("<a href=\"") + PageFileName(QStringLiteral("i"), file) + QStringLiteral("#r") +
+           QString::number(fn) + QStringLiteral("\">");
+}
+
+QString PersonLink(const SiteLinkTables& t, int pn) {
+    int page = 0;
+    if (!personPage(t, pn, page))
+        return QString();
+    return QStringLiteral("<a href=\"") + personHref(page, pn) + QStringLiteral("\">");
+}
+
+QString MarkedPersonLink(const SiteLinkTables& t, int pn) {
+    int page = 0;
+    if (!personPage(t, pn, page))
+        return QString();
+    return QStringLiteral("<a href=\"") + personHref(page, pn) + u'"' + (t.markTargets ? markCall(pn) : QString()) +
+           u'>';
+}
+
+QString PersonDataLink(const SiteLinkTables& t, int pn) {
+    int page = 0;
+    if (!personPage(t, pn, page))
+        return QStringLiteral("\"\"");
+    return QStringLiteral("'<a href=\"../") + personHref(page, pn) + QStringLiteral("\">Personendaten</a>'");
+}
+
+QString MiniPersonLink(const SiteLinkTables& t, int pn, const QString& text) {
+    int page = 0;
+    if (!personPage(t, pn, page))
+        return text;
+    return QStringLiteral("<a class=\"at_mini\" href=\"") + personHref(page, pn) + u'"' +
+           (t.markTargets ? markCall(pn) : QString()) + u'>' + text + QStringLiteral("</a>");
+}
+
+QString SourceLink(const SiteLinkTables& t, const QString& key) {
+    const QString shown = EscapeText(key);
+    if (!t.sourceKeysFromTexts || !t.sources || !t.sources->isActive() || key.isEmpty() || !t.sources->findKey({key}))
+        return shown;
+    const int num = t.sources->value(f::Num).toInt();
+    if (num <= 0)
+        return shown;
+    return QStringLiteral("<a href=\"") + PageFileName(QStringLiteral("q"), (num - 1) / 16) + QStringLiteral("#r") +
+           QString::number(num) + QStringLiteral("\">") + shown + QStringLiteral("</a>");
+}
+
+QString NbspText(const QString& text) {
+    QString t = text;
+    return t.replace(u' ', QStringLiteral("&nbsp;"));
+}
+
+QString HtmlNbspText(const QString& text) { return NbspText(EscapeText(text)); }
+
+namespace {
+QString arrowImage(int direction) {
+    return direction < 0
+               ? QStringLiteral("<img src=\"images/arrowup.gif\" alt=\"vorhergehende Seite\" border=\"0px\"></a></div>")
+               : QStringLiteral("<img src=\"images/arrowdn.gif\" alt=\"folgende Seite\" border=\"0px\"></a></div>");
+}
+}  // namespace
+
+QString PageArrowLine(int direction, int entry, int page, const QString& prefix) {
+    const QString target = prefix.contains(QStringLiteral("unten")) ? QStringLiteral(" target=\"inxunten\"") : QString();
+    return QStringLiteral("<div align=\"right\"><a href=\"") + PageFileName(prefix, page) + QStringLiteral("#r") +
+           QString::number(entry) + u'"' + target + u'>' + arrowImage(direction);
+}
+
+QString PersonPageArrowLine(const SiteLinkTables& t, int direction, int pn) {
+    const QString link = MarkedPersonLink(t, pn);
+    if (link.isEmpty())
+        return QString();
+    return QStringLiteral("<div align=\"right\">") + link + arrowImage(direction);
+}
+
+int PersonPageNumber(int runningNumber, int pn, bool onePersonPerPage) {
+    return onePersonPerPage ? pn : runningNumber / 32;
+}
+
+}  // namespace html

@@ -1,0 +1,141 @@
+#pragma once
+// One run of the web-site generator, without any window: the start checks of the window's
+// "Starten" button, the output folders, the numbering of the persons onto person and index
+// pages, the page writers in their order and the clean-up. The window passes its options
+// (HtmlSettings) and the run type; the settings dialog's options are read and, for the
+// run's duration, changed through TFEinst and always put back (also after a refused start
+// and when a writer throws).
+//
+// Every person of the result table passes the privacy filter (GoToValPN) before it is
+// numbered; a hidden person gets no page and no index entry.
+
+#include "html/htmlsettings.h"
+#include "html/htmlsite.h"
+#include "html/pageframe.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TFEinst;
+namespace db { class Table; }
+namespace familydb { class FamilyDatabase; }
+
+namespace html {
+
+// Run types of the window (HtmlMode).
+enum RunType : int {
+    RunResultTable = 0,   // persons of the current result table
+    RunAncestors = 1,     // ancestor list of the current person
+    RunDescendants = 2,   // descendant list
+    RunNamesPlaces = 3,   // researcher names and places
+    RunDescriptions = 4,  // descriptions only
+};
+
+// The four flags that follow from the run type.
+struct RunKindFlags {
+    bool ancestorSets = false;    // types 0 and 1
+    bool descendantSets = false;  // types 0 and 2
+    bool listPages = false;       // types 1 and 2
+    bool tableSets = false;       // types 0, 1 and 2
+};
+RunKindFlags MakeRunKindFlags(int runType);
+
+// Theme bookkeeping of the window, kept across the runs made while it stays open.
+struct ThemeBook {
+    QStringList themes;
+    QStringList titles;
+    bool seriesOpen() const { return !themes.isEmpty(); }
+};
+
+// The numbering of one run: the work table "_WorkScr.db" (PN -> person page lfd) and the
+// name table "_Auxi.db" (group -> index page and entry), both in the database folder.
+class SiteNumbering {
+public:
+    SiteNumbering(familydb::FamilyDatabase& db, bool onePersonPerPage);
+    ~SiteNumbering();
+    SiteNumbering(const SiteNumbering&) = delete;
+    SiteNumbering& operator=(const SiteNumbering&) = delete;
+
+    // Creates both tables empty.
+    void open();
+    // Walks the result table in Sort order: every person the privacy filter accepts gets a
+    // work-table row and counts in its surname group. Returns the persons numbered.
+    int numberPersons(db::Table& resultTable, const std::function<void()>& step = {});
+    // Cuts groups over 250 persons into sub-groups of at most 249, then gives every group
+    // its index page and entry number.
+    void assignIndexPages(db::Table& resultTable);
+    // Closes and deletes both tables.
+    void drop();
+
+    db::Table* workTable() const { return work_.get(); }
+    db::Table* nameTable() const { return names_.get(); }
+    SiteLinkTables linkTables() const;
+
+private:
+    void countIndexName(const QString& sort);
+    void splitLargeNameGroups(db::Table& resultTable);
+
+    familydb::FamilyDatabase& db_;
+    bool onePerPage_;
+    std::unique_ptr<db::Table> work_;
+    std::unique_ptr<db::Table> names_;
+    int entryCount_ = 0;
+    QString lastName_;
+};
+
+// What a run needs besides the database and the settings dialog.
+struct SiteRunRequest {
+    int runType = RunResultTable;
+    int runValue = 0;
+    HtmlSettings window;        // the window's options
+    QString resultTablePath;    // the current result table (types 0 to 2)
+    QString theme;              // the subfolder name (UntVEdit)
+    QString headerFolder;       // the site's scripts, styles and pictures ("AF_Texte/Header/")
+    QString today, time;        // the pages' stamp; empty: now
+    int currentPN = 0;          // the person shown (proband)
+    double kekuleStart = 0;     // the number in the main window's Kekule field
+};
+
+// What a run did.
+struct SiteRunResult {
+    enum class Outcome { Refused, Written } outcome = Outcome::Refused;
+    SiteFolders folders;
+    QString startPage;          // welcome.htm of the site
+    int personsNumbered = 0;
+    int pagesFailed = 0;
+    QStringList pagesWritten;
+};
+
+class SiteRun {
+public:
+    SiteRun(familydb::FamilyDatabase& db, TFEinst& einst, ThemeBook& themes);
+    ~SiteRun();
+
+    // The "Starten" button: the checks, the option file of the window, the person set and
+    // the run. Every option it changes is back as it was when it returns.
+    SiteRunResult Start(const SiteRunRequest& request);
+
+    // Progress (text, maximum; then one step per call).
+    std::function<void(const QString&, int)> onStatus;
+    std::function<void()> onStep;
+
+private:
+    SiteRunResult run(const SiteRunRequest& request);
+    bool checkDiagramTables(const SiteRunRequest& r);
+    // The ancestor site's help table in the database folder; empty when not made.
+    QString buildAncestorTable(const SiteRunRequest& r);
+    bool prepareOutputFolder(const SiteRunRequest& r, SiteFolders& folders, QString& theme);
+    void registerTheme(const SiteRunRequest& r, const QString& theme, PageFrame& frame);
+    FrameSettings frameSettings(const SiteRunRequest& r) const;
+    void writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRunResult& result);
+    QVariant option(const QString& id) const;
+
+    familydb::FamilyDatabase& db_;
+    TFEinst& einst_;
+    ThemeBook& themes_;
+};
+
+}  // namespace html

@@ -1,0 +1,463 @@
+// A site run without windows: the numbering of persons onto person and index pages, the
+// split of large surname groups, the privacy filter, the start checks that refuse a run
+// (and leave the user's options as they were), bad folder names and an unusable main path.
+
+#include "familydb/fields.h"
+#include "html/siterun.h"
+#include "html/sitetables.h"
+#include "platform/db/table.h"
+#include "reports/lists/listwork.h"
+#include "settings/inifile.h"
+#include "settings/settingsfiles.h"
+#include "settings/tfeinst.h"
+#include "support/headlessdb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <gtest/gtest.h>
+
+using namespace html;
+namespace f = familydb::fields;
+
+namespace {
+
+struct Member {
+    int pn;
+    QString surname;
+    QString given;
+    bool hidden = false;
+};
+
+class SiteRunTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        einst = std::make_unique<TFEinst>();
+        einst->store().bindDatabaseState(state());
+        // Persons born from 1920 on are hidden.
+        options.set(QStringLiteral("oLeb"), true);
+        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
+        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
+        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        mainPath = home_->path() + QStringLiteral("web/");
+        QDir().mkpath(mainPath);
+        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
+                                             QStringLiteral("Familie Berg"));
+        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
+        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
+        request.resultTablePath = state().DatabaseDir + QStringLiteral("@Ergebnis.db");
+        request.theme = QStringLiteral("Berg");
+        request.today = QStringLiteral("15.12.2026");
+        request.time = QStringLiteral("10:00:00");
+    }
+    void TearDown() override {
+        einst.reset();
+        HeadlessDbTest::TearDown();
+    }
+
+    // Persons and the result table that lists them in this order of their sort keys.
+    void members(const QList<Member>& list) {
+        QList<testsupport::PersonRow> rows;
+        QList<QByteArray> keep;
+        for (const Member& m : list) {
+            keep << m.surname.toUtf8() << m.given.toUtf8();
+            rows.append({m.pn, 0, 0, "m", keep[keep.size() - 2].constData(), keep.last().constData(),
+                         m.hidden ? "19500101" : "18500101"});
+        }
+        addPersons(rows);
+        ASSERT_TRUE(openDatabase());
+        reports::ListWorkTables work(*database);
+        work.createResultTable(request.resultTablePath);
+        db::Table* k = work.listTable();
+        int n = 0;
+        for (const Member& m : list) {
+            k->append();
+            k->setValue(f::PN, m.pn);
+            k->setValue(f::Sort, m.surname + QStringLiteral(" !") + m.given + QStringLiteral(" !1850.01.") +
+                                     QString::number(1000 + n++) + QStringLiteral(" !"));
+            k->post();
+        }
+        work.closeListTable();
+    }
+
+    std::unique_ptr<db::Table> openResultTable() {
+        auto k = std::make_unique<db::Table>();
+        k->setDatabaseName(QFileInfo(request.resultTablePath).absolutePath());
+        k->setTableName(QFileInfo(request.resultTablePath).fileName());
+        k->open();
+        return k;
+    }
+
+    // The work table as PN -> lfd and the name table as Name -> (FileNr, FN, Anz).
+    QMap<int, int> pages(SiteNumbering& n) {
+        QMap<int, int> m;
+        db::Table* t = n.workTable();
+        for (t->first(); !t->eof(); t->next())
+            m.insert(t->value(f::PN).toInt(), t->value(f::Lfd).toInt());
+        return m;
+    }
+    struct Entry {
+        int file, fn, anz;
+        bool operator==(const Entry&) const = default;
+    };
+    QMap<QString, Entry> names(SiteNumbering& n) {
+        QMap<QString, Entry> m;
+        db::Table* t = n.nameTable();
+        t->setIndexName(QString());
+        for (t->first(); !t->eof(); t->next())
+            m.insert(t->value(names::Name).toString(),
+                     {t->value(names::FileNr).toInt(), t->value(names::FN).toInt(), t->value(names::Anz).toInt()});
+        return m;
+    }
+
+    std::unique_ptr<TFEinst> einst;
+    ThemeBook themes;
+    SiteRunRequest request;
+    QString mainPath;
+};
+
+QList<Member> family(const QString& surname, int count, int firstPN, const QString& given = QString()) {
+    QList<Member> list;
+    for (int i = 0; i < count; ++i)
+        list.append({firstPN + i, surname, given.isEmpty() ? QStringLiteral("Kind%1").arg(i, 4, 10, QChar(u'0')) : given});
+    return list;
+}
+
+}  // namespace
+
+TEST_F(SiteRunTest, The33rdVisiblePersonIsOnTheSecondPersonPage) {
+    QList<Member> list = family(QStringLiteral("Berg"), 40, 1);
+    list[5].hidden = true;  // hidden persons get no page and do not count
+    members(list);
+    for (const bool onePerPage : {false, true}) {
+        SiteNumbering n(*database, onePerPage);
+        const auto table = openResultTable();
+        db::Table& k = *table;
+        n.open();
+        EXPECT_EQ(n.numberPersons(k), 39);
+        const QMap<int, int> p = pages(n);
+        EXPECT_FALSE(p.contains(6));
+        EXPECT_EQ(p.size(), 39);
+        if (onePerPage) {
+            for (auto it = p.cbegin(); it != p.cend(); ++it)
+                EXPECT_EQ(it.value(), it.key());
+        } else {
+            EXPECT_EQ(p.value(1), 0);
+            EXPECT_EQ(p.value(33), 0);  // the 32nd visible person (person 6 is hidden)
+            EXPECT_EQ(p.value(34), 1);  // the 33rd visible person
+            EXPECT_EQ(p.value(40), 1);
+        }
+        // The links read the same numbers.
+        const SiteLinkTables t = n.linkTables();
+        EXPECT_EQ(PersonLink(t, 34), onePerPage ? QStringLiteral("<a href=\"p000034.htm#P34\">")
+                                                : QStringLiteral("<a href=\"p000001.htm#P34\">"));
+        EXPECT_EQ(PersonLink(t, 6), QString());
+        EXPECT_EQ(MiniPersonLink(t, 6, QStringLiteral("verborgen")), QStringLiteral("verborgen"));
+        n.drop();
+        EXPECT_FALSE(QFile::exists(state().DatabaseDir + names::NameTableName));
+    }
+}
+
+TEST_F(SiteRunTest, NameGroupsCountedWithCaseVariantsSharingTheirEntry) {
+    QList<Member> list = family(QStringLiteral("Adam"), 2, 1) + family(QStringLiteral("Müller"), 3, 10) +
+                         family(QStringLiteral("müller"), 1, 20) + family(QStringLiteral("Zorn"), 1, 30);
+    list.append({40, QStringLiteral("Zorn"), QStringLiteral("Verborgen"), true});
+    members(list);
+    SiteNumbering n(*database, false);
+    const auto table = openResultTable();
+    db::Table& k = *table;
+    n.open();
+    n.numberPersons(k);
+    n.assignIndexPages(k);
+    const QMap<QString, Entry> m = names(n);
+    EXPECT_EQ(m.size(), 4);
+    EXPECT_EQ(m.value(QStringLiteral("Adam")).anz, 2);
+    EXPECT_EQ(m.value(QStringLiteral("Müller")).anz, 3);
+    EXPECT_EQ(m.value(QStringLiteral("müller")).anz, 1);
+    EXPECT_EQ(m.value(QStringLiteral("Zorn")).anz, 1);
+    EXPECT_EQ(m.value(QStringLiteral("Müller")).fn, m.value(QStringLiteral("müller")).fn);
+    EXPECT_NE(m.value(QStringLiteral("Adam")).fn, m.value(QStringLiteral("Müller")).fn);
+    EXPECT_EQ(IndexEntryLink(n.linkTables(), QStringLiteral("Zorn")),
+              QStringLiteral("<a href=\"i000000.htm#r%1\">").arg(m.value(QStringLiteral("Zorn")).fn));
+    EXPECT_EQ(IndexEntryLink(n.linkTables(), QStringLiteral("Unbekannt")), QString());
+}
+
+TEST_F(SiteRunTest, ASurnameGroupOver250SplitsIntoUniquelyNamedSubgroups) {
+    // 600 persons of one surname and given name: every sub-group starts with the same
+    // surname and given name and still gets a name of its own.
+    QList<Member> list = family(QStringLiteral("Berg"), 600, 1, QStringLiteral("Hans"));
+    list += family(QStringLiteral("Abel"), 250, 1000);   // 250 persons stay one group
+    list += family(QStringLiteral("Zorn"), 270, 2000);   // 270 with different given names
+    list[10].hidden = true;
+    members(list);
+    SiteNumbering n(*database, false);
+    const auto table = openResultTable();
+    db::Table& k = *table;
+    n.open();
+    EXPECT_EQ(n.numberPersons(k), 1119);
+    n.assignIndexPages(k);
+    const QMap<QString, Entry> m = names(n);
+    EXPECT_FALSE(m.contains(QStringLiteral("Berg")));
+    EXPECT_FALSE(m.contains(QStringLiteral("Zorn")));
+    EXPECT_EQ(m.value(QStringLiteral("Abel")).anz, 250);
+    int berg = 0, zorn = 0;
+    QSet<int> bergPages;
+    for (auto it = m.cbegin(); it != m.cend(); ++it) {
+        EXPECT_LE(it.value().anz, 249 + (it.key() == QLatin1String("Abel") ? 1 : 0)) << qPrintable(it.key());
+        if (it.key().startsWith(QStringLiteral("Berg !Hans"))) {
+            berg += it.value().anz;
+            bergPages.insert(it.value().file);
+        }
+        if (it.key().startsWith(QStringLiteral("Zorn !")))
+            zorn += it.value().anz;
+    }
+    EXPECT_EQ(berg, 599);  // every visible person once
+    EXPECT_EQ(zorn, 270);
+    EXPECT_TRUE(m.contains(QStringLiteral("Berg !Hans")));
+    EXPECT_TRUE(m.contains(QStringLiteral("Berg !Hans 2")));
+    EXPECT_TRUE(m.contains(QStringLiteral("Berg !Hans 3")));
+    EXPECT_TRUE(m.contains(QStringLiteral("Zorn !Kind0000")));
+    EXPECT_TRUE(m.contains(QStringLiteral("Zorn !Kind0249")));
+    // Each sub-group name holds "!" and so begins an index page of its own.
+    EXPECT_EQ(bergPages.size(), 3);
+}
+
+TEST_F(SiteRunTest, AnIndexPageClosesBeforeTheNameThatWouldPassItsSum) {
+    QList<Member> list = family(QStringLiteral("Abel"), 250, 1) + family(QStringLiteral("Bach"), 250, 1000) +
+                         family(QStringLiteral("Cord"), 20, 2000) + family(QStringLiteral("Dorn"), 5, 3000);
+    members(list);
+    SiteNumbering n(*database, false);
+    const auto table = openResultTable();
+    db::Table& k = *table;
+    n.open();
+    n.numberPersons(k);
+    n.assignIndexPages(k);
+    const QMap<QString, Entry> m = names(n);
+    EXPECT_EQ(m.value(QStringLiteral("Abel")).file, 0);
+    EXPECT_EQ(m.value(QStringLiteral("Bach")).file, 0);
+    EXPECT_EQ(m.value(QStringLiteral("Cord")).file, 1);
+    EXPECT_EQ(m.value(QStringLiteral("Dorn")).file, 1);
+    EXPECT_EQ(m.value(QStringLiteral("Abel")).fn, 1);
+    EXPECT_EQ(m.value(QStringLiteral("Dorn")).fn, 4);
+}
+
+TEST_F(SiteRunTest, ARunWritesTheStartPageAndPutsEveryOptionBack) {
+    // A result table whose name does not begin with "@" is offered for deletion.
+    request.resultTablePath = state().DatabaseDir + QStringLiteral("Ergebnis.db");
+    members(family(QStringLiteral("Berg"), 3, 1) + QList<Member>{{9, QStringLiteral("Geheim"), QStringLiteral("X"), true}});
+    einst->setChecked(QStringLiteral("mNamen"), true);
+    einst->setChecked(QStringLiteral("mBilder"), true);
+    einst->setChecked(QStringLiteral("mDOC"), true);
+    user.answerNo();  // keep the result table
+    SiteRun run(*database, *einst, themes);
+    const SiteRunResult r = run.Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    EXPECT_EQ(r.personsNumbered, 3);
+    const QString welcome = mainPath + QStringLiteral("Berg/welcome.htm");
+    EXPECT_EQ(r.startPage, welcome);
+    QFile f(welcome);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("<h1 align=\"center\">Familie Berg</h1>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("3 Personen")));
+    EXPECT_TRUE(QDir(mainPath + QStringLiteral("Berg/html/images")).exists());
+    EXPECT_TRUE(einst->checked(QStringLiteral("mNamen")));
+    EXPECT_TRUE(einst->checked(QStringLiteral("mBilder")));
+    EXPECT_TRUE(einst->checked(QStringLiteral("mDOC")));
+    EXPECT_EQ(einst->temporaryOptionDepth(), 0);
+    // The run's own tables are gone, the result table stays.
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + names::NameTableName));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("_WorkScr.db")));
+    EXPECT_TRUE(QFile::exists(request.resultTablePath));
+}
+
+TEST_F(SiteRunTest, ARefusedStartLeavesTheUsersOptionsUnchanged) {
+    members(family(QStringLiteral("Berg"), 3, 1));
+    // The user's options and an option file of the window with other ones.
+    einst->setText(QStringLiteral("Zgeb"), QStringLiteral("geb."));
+    einst->setChecked(QStringLiteral("mBilder"), true);
+    TFEinst other;
+    other.store().bindDatabaseState(state());
+    other.setText(QStringLiteral("Zgeb"), QStringLiteral("*"));
+    const QString optionFile = state().DatabaseDir + QStringLiteral("Bericht.opt");
+    settings::IniFile ini(optionFile);
+    settings::WriteDisplayOptions(other, ini);
+    ini.save();
+    request.window.texts[QStringLiteral("OptEdit")] = optionFile;
+    const struct {
+        const char* why;
+        std::function<void(SiteRunRequest&)> set;
+        const char* message;
+    } refusals[] = {
+        {"upper title", [](SiteRunRequest& r) { r.window.numbers[QStringLiteral("ThBox")] = 1; },
+         "Sie müssen einen Obertitel eintragen!"},
+        {"missing diagram table",
+         [](SiteRunRequest& r) {
+             r.window.checks[QStringLiteral("mAT3")] = true;
+             r.window.texts[QStringLiteral("ATbaumTab")] = QStringLiteral("/nirgends/t.db");
+         },
+         "Abbruch!"},
+        {"no table", [](SiteRunRequest& r) { r.resultTablePath = QStringLiteral("/nirgends/t.db"); },
+         "Keine Tabelle gewählt!"},
+        {"folding without headings", [](SiteRunRequest& r) { r.window.checks[QStringLiteral("mTxteinaus")] = true; },
+         "Zwischenüberschriften"},
+        {"main path", [](SiteRunRequest& r) { r.window.texts[QStringLiteral("PathEdit")] = QStringLiteral("/nirgends/"); },
+         "existiert nicht!"},
+    };
+    for (const auto& c : refusals) {
+        SiteRunRequest r = request;
+        c.set(r);
+        user.clearCalls();
+        SiteRun run(*database, *einst, themes);
+        EXPECT_EQ(run.Start(r).outcome, SiteRunResult::Outcome::Refused) << c.why;
+        ASSERT_FALSE(user.messages().isEmpty()) << c.why;
+        EXPECT_TRUE(user.messages().last().contains(QString::fromUtf8(c.message))) << c.why << " "
+                                                                                  << qPrintable(user.messages().join(u'|'));
+        EXPECT_EQ(einst->text(QStringLiteral("Zgeb")), QStringLiteral("geb.")) << c.why;
+        EXPECT_TRUE(einst->checked(QStringLiteral("mBilder"))) << c.why;
+        EXPECT_EQ(einst->temporaryOptionDepth(), 0) << c.why;
+        EXPECT_FALSE(QFile::exists(mainPath + QStringLiteral("Berg/welcome.htm"))) << c.why;
+    }
+}
+
+TEST_F(SiteRunTest, BadFolderNamesAndAnUnusableMainPathWriteNothing) {
+    members(family(QStringLiteral("Berg"), 2, 1));
+    // A file where the theme folder would be keeps the folders from being made.
+    QFile blocker(mainPath + QStringLiteral("Belegt"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct {
+        const char* theme;
+        const char* message;
+    } cases[] = {
+        {"", "kein gültiger Verzeichnisname"},
+        {"   ", "kein gültiger Verzeichnisname"},
+        {"..", "kein gültiger Verzeichnisname"},
+        {"a/b", "kein gültiger Verzeichnisname"},
+        {"../Berg", "kein gültiger Verzeichnisname"},
+        {"Belegt", "kann nicht angelegt werden"},
+    };
+    for (const auto& c : cases) {
+        SiteRunRequest r = request;
+        r.theme = QString::fromUtf8(c.theme);
+        user.clearCalls();
+        SiteRun run(*database, *einst, themes);
+        EXPECT_EQ(run.Start(r).outcome, SiteRunResult::Outcome::Refused) << c.theme;
+        ASSERT_FALSE(user.messages().isEmpty()) << c.theme;
+        EXPECT_TRUE(user.messages().last().contains(QString::fromUtf8(c.message))) << c.theme << " "
+                                                                                   << qPrintable(user.messages().last());
+    }
+    EXPECT_EQ(QDir(mainPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Belegt")});
+    EXPECT_FALSE(QDir(home_->path() + QStringLiteral("html")).exists());
+}
+
+TEST_F(SiteRunTest, AnEmptyResultTableIsRefused) {
+    members({});
+    SiteRun run(*database, *einst, themes);
+    const SiteRunResult r = run.Start(request);
+    EXPECT_EQ(r.outcome, SiteRunResult::Outcome::Refused);
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Keine Tabelle gewählt!")));
+    EXPECT_FALSE(QDir(mainPath + QStringLiteral("Berg")).exists());
+}
+
+TEST_F(SiteRunTest, AllPersonsHiddenStillMakesAStartPage) {
+    QList<Member> hidden = family(QStringLiteral("Geheim"), 3, 50);
+    for (Member& m : hidden)
+        m.hidden = true;
+    members(hidden);
+    const SiteRunResult all = SiteRun(*database, *einst, themes).Start(request);
+    EXPECT_EQ(all.outcome, SiteRunResult::Outcome::Written);
+    EXPECT_EQ(all.personsNumbered, 0);
+    EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("Berg/welcome.htm")));
+}
+
+TEST_F(SiteRunTest, OverwritingAnOldSiteIsAskedAndClearsOnlyItsOwnFolder) {
+    members(family(QStringLiteral("Berg"), 2, 1));
+    const QString site = mainPath + QStringLiteral("Berg/");
+    QDir().mkpath(site + QStringLiteral("html/images"));
+    for (const QString& name : {site + QStringLiteral("welcome.htm"), site + QStringLiteral("html/alt.htm"),
+                                mainPath + QStringLiteral("nachbar.htm")}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // A link inside the site that leads out of it is removed, not followed.
+    QDir().mkpath(home_->path() + QStringLiteral("aussen"));
+    QFile outside(home_->path() + QStringLiteral("aussen/wichtig.txt"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    QFile::link(home_->path() + QStringLiteral("aussen"), site + QStringLiteral("html/verweis"));
+    user.answer(false);
+    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
+    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("HTML-Erzeugung abgebrochen")));
+    EXPECT_TRUE(QFile::exists(site + QStringLiteral("html/alt.htm")));
+    user.clearCalls();
+    user.answer(true);
+    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    EXPECT_FALSE(QFile::exists(site + QStringLiteral("html/alt.htm")));
+    EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("nachbar.htm")));
+    EXPECT_TRUE(QFile::exists(home_->path() + QStringLiteral("aussen/wichtig.txt")));
+}
+
+TEST_F(SiteRunTest, ASecondThemeOfTheSameNameIsRefusedInASeries) {
+    members(family(QStringLiteral("Berg"), 2, 1));
+    request.window.numbers[QStringLiteral("ThBox")] = 1;
+    request.window.texts[QStringLiteral("ObTitEdit")] = QStringLiteral("Unsere Familien");
+    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    EXPECT_EQ(themes.themes, QStringList{QStringLiteral("Berg")});
+    user.clearCalls();
+    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
+    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Thema bereits behandelt")));
+}
+
+TEST_F(SiteRunTest, AnAncestorSiteListsEachVisibleAncestorOnce) {
+    // Person 6 is the father of both parents' lines (pedigree collapse); the grandmother 5
+    // is hidden.
+    addPersons({{1, 2, 3, "m", "Berg", "Karl", "18800101"},
+                {2, 6, 5, "m", "Berg", "Hans", "18500101"},
+                {3, 6, 7, "f", "Adler", "Anna", "18550101"},
+                {5, 0, 0, "f", "Geheim", "Greta", "19500101"},
+                {6, 0, 0, "m", "Berg", "Otto", "18200101"},
+                {7, 0, 0, "f", "Müller", "Maria", "18250101"}});
+    ASSERT_TRUE(openDatabase());
+    request.runType = RunAncestors;
+    request.runValue = 1;
+    request.currentPN = 1;
+    request.theme = QStringLiteral("BergKek");
+    const QString table = state().DatabaseDir + QStringLiteral("AhnenBerg.db");
+    // The help table is asked for, made in the database folder, and kept afterwards.
+    user.answerFile(home_->path() + QStringLiteral("anderswo/AhnenBerg.db")).answerNo();
+    SiteRun run(*database, *einst, themes);
+    const SiteRunResult r = run.Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    EXPECT_TRUE(user.messages().first().contains(QStringLiteral("Die Hilfstabelle wird in")));
+    ASSERT_TRUE(QFile::exists(table));
+    QMap<int, double> rows;
+    request.resultTablePath = table;
+    const auto k = openResultTable();
+    for (k->first(); !k->eof(); k->next())
+        rows.insert(k->value(f::PN).toInt(), k->value(f::Kek).toDouble());
+    EXPECT_EQ(rows.keys(), (QList<int>{1, 2, 3, 6, 7}));
+    EXPECT_EQ(rows.value(1), 1.0);
+    EXPECT_EQ(rows.value(3), 3.0);
+    EXPECT_EQ(rows.value(6), 4.0);  // its first place
+    EXPECT_EQ(r.personsNumbered, 5);
+    EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("BergKek/welcome.htm")));
+}
+
+TEST(SiteRunKinds, FlagsOfTheRunTypes) {
+    const struct {
+        int type;
+        bool anc, desc, lists, tables;
+    } cases[] = {{0, true, true, false, true},  {1, true, false, true, true}, {2, false, true, true, true},
+                 {3, false, false, false, false}, {4, false, false, false, false}};
+    for (const auto& c : cases) {
+        const RunKindFlags k = MakeRunKindFlags(c.type);
+        EXPECT_EQ(k.ancestorSets, c.anc) << c.type;
+        EXPECT_EQ(k.descendantSets, c.desc) << c.type;
+        EXPECT_EQ(k.listPages, c.lists) << c.type;
+        EXPECT_EQ(k.tableSets, c.tables) << c.type;
+    }
+}

@@ -1,0 +1,177 @@
+// The window "HTML-Seiten erstellen": reached from the report menu, its proposals for title
+// and subfolder, its settings file kept per database, the option files of its menu, and a
+// start from the window that writes the same site as the headless run.
+
+#include "familydb/fields.h"
+#include "html/htmlsettings.h"
+#include "html/tfhtml.h"
+#include "reports/lists/listwork.h"
+#include "search/tfabfr.h"
+#include "settings/tfeinst.h"
+#include "support/familydbfixture.h"
+#include "support/windowdoors.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace f = familydb::fields;
+
+namespace {
+
+class HtmlWindowTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        createDatabase();
+        addPersons({{1, 0, 0, "m", "Berg", "Hans", "18500101"},
+                    {2, 0, 0, "f", "Müller", "Anna", "18550101"},
+                    {3, 1, 2, "m", "Berg", "Karl", "18800101"}});
+        openDatabase();
+        FEinst->setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
+        FEinst->setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        mainPath = home_->path() + QStringLiteral("web/");
+        QDir().mkpath(mainPath);
+    }
+    void TearDown() override {
+        delete FHTML;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResultTablePath.clear();
+        FamilyDbTest::TearDown();
+    }
+    // The result table a query leaves: every person.
+    void queryResult() {
+        ResultTablePath = state().DatabaseDir + QStringLiteral("@Abfrage.db");
+        reports::ListWorkTables work(form->database());
+        work.createResultTable(ResultTablePath);
+        db::Table* k = work.listTable();
+        for (const auto& [pn, sort] : {std::pair{1, "Berg !Hans !1850 !"}, std::pair{2, "Müller !Anna !1855 !"},
+                                       std::pair{3, "Berg !Karl !1880 !"}}) {
+            k->append();
+            k->setValue(f::PN, pn);
+            k->setValue(f::Sort, QString::fromUtf8(sort));
+            k->post();
+        }
+        work.closeListTable();
+    }
+    QCheckBox* check(const char* name) const { return FHTML->findChild<QCheckBox*>(QString::fromLatin1(name)); }
+    QSpinBox* spin(const char* name) const { return FHTML->findChild<QSpinBox*>(QString::fromLatin1(name)); }
+
+    QString mainPath;
+};
+
+}  // namespace
+
+TEST_F(HtmlWindowTest, TheReportMenuOpensTheWindowForADescriptionsSite) {
+    QAction* item = testsupport::findMenuItem(*form, QStringLiteral("Auswertungen/Beschreibungen/als HTML-Dateien"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_NE(FHTML, nullptr);
+    EXPECT_TRUE(FHTML->isVisible());
+    EXPECT_EQ(FHTML->windowTitle(), QStringLiteral("HTML-Seiten erstellen"));
+    EXPECT_EQ(FHTML->runType(), 4);
+    const QString dbName = QDir(state().DatabaseDir).dirName();
+    EXPECT_TRUE(FHTML->TitEdit->text().startsWith(QStringLiteral("Beschreibungen "))) << qPrintable(FHTML->TitEdit->text());
+    EXPECT_EQ(FHTML->UntVEdit->text(), TFHTML::SubfolderName(QStringLiteral("Beschr") + dbName));
+    EXPECT_EQ(FHTML->size(), QSize(724, 524));
+    for (const char* name : {"HtmBtn", "StdBtn", "ThemaBtn", "ResetBtn", "ResetBtn1", "ResetBtn2", "Button1", "Button12"})
+        EXPECT_NE(FHTML->findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(testsupport::findMenuItem(*FHTML, QStringLiteral("Datei/Einstellungen laden")), nullptr);
+    EXPECT_NE(testsupport::findMenuItem(*FHTML, QStringLiteral("Datei/Einstellungen speichern")), nullptr);
+}
+
+TEST_F(HtmlWindowTest, TheAncestorListsMenuOpensTheWindowForAKekuleSite) {
+    form->database().GoToPN(3);
+    state().CurrentPN = 3;
+    QAction* item = testsupport::findMenuItem(*form, QStringLiteral("Auswertungen/Ahnenlisten/HTML: nach Kekule-Nummern"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_NE(FHTML, nullptr);
+    EXPECT_EQ(FHTML->runType(), 1);
+    EXPECT_EQ(FHTML->runValue(), 1);
+    EXPECT_EQ(FHTML->TitEdit->text(), QStringLiteral("Ahnenliste nach Kekule: Berg Karl"));
+    EXPECT_EQ(FHTML->UntVEdit->text(), QStringLiteral("BergKarlKek"));
+}
+
+TEST_F(HtmlWindowTest, StartingARunOfTheQueryResultWritesTheSiteAndOpensItsStartPage) {
+    queryResult();
+    QString opened;
+    const auto previous = TFormA::OpenFileExternally;
+    TFormA::OpenFileExternally = [&opened](const QString& path) { opened = path; };
+    FHTML = new TFHTML(form->database(), *FEinst, form);
+    FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
+    FHTML->hooks.openFile = [](const QString& p) { TFormA::OpenFileExternally(p); };
+    FHTML->OpenHtmlExport(0, 0);
+    EXPECT_EQ(FHTML->UntVEdit->text(), QStringLiteral("Abfrage"));
+    EXPECT_EQ(FHTML->Label16->text(), QStringLiteral("3 Datensätze"));
+    FHTML->PathEdit->setText(mainPath);
+    FEinst->setChecked(QStringLiteral("mBilder"), true);
+    FHTML->HtmBtnClick();
+    TFormA::OpenFileExternally = previous;
+    EXPECT_EQ(opened, mainPath + QStringLiteral("Abfrage/welcome.htm")) << qPrintable(user.messages().join(u'|'));
+    EXPECT_TRUE(QFile::exists(opened));
+    EXPECT_TRUE(FEinst->checked(QStringLiteral("mBilder")));
+    // The window keeps its options in the database folder when it closes.
+    EXPECT_TRUE(QFile::exists(state().DatabaseDir + html::HtmlSettingsFileName));
+}
+
+TEST_F(HtmlWindowTest, SettingsAreKeptPerDatabaseAndOptionFilesNeedTheirMark) {
+    FHTML = new TFHTML(form->database(), *FEinst, form);
+    FHTML->OpenHtmlExport(4, -1);
+    FHTML->StdBtnClick();
+    EXPECT_EQ(spin("HCtr")->value(), 80);
+    EXPECT_EQ(spin("ICtr")->value(), 90);
+    EXPECT_EQ(spin("BCtr")->value(), 230);
+    // A proband option and its table counterpart exclude each other.
+    check("mAT2")->click();
+    check("mAT3")->setEnabled(true);
+    check("mAT3")->click();
+    EXPECT_FALSE(check("mAT2")->isChecked());
+    check("mAT2")->setEnabled(true);
+    check("mAT2")->click();
+    EXPECT_FALSE(check("mAT3")->isChecked());
+    check("mStat")->setChecked(true);
+    FHTML->PathEdit->setText(mainPath);
+    // "Einstellungen speichern" puts the mark into the name.
+    user.answerFile(state().DatabaseDir + QStringLiteral("Meine.opt"));
+    FHTML->Einstellungenspeichern1Click();
+    const QString optionFile = state().DatabaseDir + QStringLiteral("Meine_HTM.opt");
+    ASSERT_TRUE(QFile::exists(optionFile));
+    FHTML->close();
+    EXPECT_EQ(FHTML, nullptr);  // released; its settings written into the database folder
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FHTML = new TFHTML(form->database(), *FEinst, form);
+    EXPECT_TRUE(check("mStat")->isChecked());
+    EXPECT_EQ(spin("BCtr")->value(), 230);
+    EXPECT_EQ(FHTML->PathEdit->text(), mainPath);
+    // Loading: a file without the mark is refused, one with it is read.
+    check("mStat")->setChecked(false);
+    QFile::copy(optionFile, state().DatabaseDir + QStringLiteral("Ohne.opt"));
+    user.answerFile(state().DatabaseDir + QStringLiteral("Ohne.opt"));
+    FHTML->Einstellungenladen1Click();
+    EXPECT_FALSE(check("mStat")->isChecked());
+    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("falsche Kennung")));
+    user.answerFile(optionFile);
+    FHTML->Einstellungenladen1Click();
+    EXPECT_TRUE(check("mStat")->isChecked());
+}
+
+TEST(HtmlWindowNames, SubfoldersBeginWithALetter) {
+    const struct {
+        const char* text;
+        const char* folder;
+    } cases[] = {
+        {"Berg Hans", "BergHans"}, {"123 Berg", "Berg"}, {"\"Berg\"", "Berg"}, {"", ""}, {"--", ""},
+        {"Müller", "Mueller"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TFHTML::SubfolderName(QString::fromUtf8(c.text)), QString::fromUtf8(c.folder)) << c.text;
+}
