@@ -71,10 +71,15 @@ QWidget* TFDExch::buildBackupTab() {
         box->setProperty("Tag", tag);
         edit = new QLineEdit(page);
         edit->setObjectName(editName);
+        auto* browse = new QPushButton(QStringLiteral("Durchsuchen..."), page);
+        browse->setObjectName(QStringLiteral("Durchsuchen") + editName.mid(4));
         grid->addWidget(box, r, 0);
         grid->addWidget(edit, r, 1);
+        grid->addWidget(browse, r, 2);
         ++r;
         connect(box, &QCheckBox::clicked, this, [this, box] { mSonderClick(box); });
+        QLineEdit* field = edit;
+        connect(browse, &QPushButton::clicked, this, [this, field] { DurchsuchenClick(field); });
     };
     addRow(mEdit4, Edit4, QStringLiteral("mEdit4"), QStringLiteral("Edit4"), QStringLiteral("&Haupt- und Hilfstabellen"), 1);
     addRow(mEdit5, Edit5, QStringLiteral("mEdit5"), QStringLiteral("Edit5"), QStringLiteral("Nach&schlagetabellen"), 2);
@@ -151,6 +156,8 @@ void TFDExch::UpdateBackupPage() {
     const bool ownLookup = database_ && database_->state().LookupDir != database_->state().DatabaseDir;
     mEdit5->setEnabled(ownLookup);
     Edit5->setEnabled(ownLookup);
+    if (auto* browse = findChild<QPushButton*>(QStringLiteral("Durchsuchen5")))
+        browse->setEnabled(ownLookup);
     if (!ownLookup)
         mEdit5->setChecked(false);
     if (mSonder->isChecked()) {
@@ -175,6 +182,31 @@ void TFDExch::mSonderClick(QCheckBox* clicked) {
         }
     }
     UpdateBackupPage();
+}
+
+void TFDExch::DurchsuchenClick(QLineEdit* field) {
+    // The picture, audio and video groups are always copied: their fields name folders.
+    const bool alwaysCopied = field == Edit6 || field == Edit7 || field == Edit10;
+    const int kind = alwaysCopied ? int(NoPacker) : PackerKind();
+    const QString text = field->text().trimmed();
+    const QString title = QStringLiteral("Datei-Verzeichnis bestimmen");
+    if (kind == NoPacker) {
+        const QString start = text.endsWith(QLatin1Char('/')) ? text : QFileInfo(text).absolutePath();
+        const QString folder = ui::interaction().chooseFolder(title, text.isEmpty() ? QString() : start);
+        if (!folder.isEmpty())
+            field->setText(withSlash(folder));
+        return;
+    }
+    ui::FileChoice choice;
+    choice.title = title;
+    const QFileInfo current(text);
+    choice.folder = text.isEmpty() ? QString() : current.absolutePath();
+    choice.proposedName = text.endsWith(QLatin1Char('/')) ? QString() : current.fileName();
+    choice.filters = {kind == ZipPacker ? QStringLiteral("Zip-Dateien (*.zip)")
+                                        : QStringLiteral("tar.gz-Dateien (*.tar.gz *.tgz)")};
+    const QString file = ui::interaction().chooseOpenFile(choice);
+    if (!file.isEmpty())
+        field->setText(file);
 }
 
 void TFDExch::Button8Click() {

@@ -132,6 +132,10 @@ public:
     int ProposeStampedArchiveNames();
     // "ohne Packer".
     void Button8Click();
+    // The "Durchsuchen..." button of an archive field: without archiver (and for the groups
+    // that are always copied) a folder choice that puts the folder into the field, with one
+    // the choice of the archive file.
+    void DurchsuchenClick(QLineEdit* field);
     // A group box or "nur einzelnes Archiv" was clicked: with the single-archive rule only
     // the clicked group stays ticked.
     void mSonderClick(QCheckBox* clicked);

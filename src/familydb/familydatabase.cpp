@@ -17,6 +17,7 @@
 #include "familydb/guards.h"
 #include "familydb/paths.h"
 #include "familydb/schema.h"
+#include "familydb/stagedreplace.h"
 #include "familydb/subrecords.h"
 #include "platform/db/query.h"
 #include "platform/db/structure.h"
@@ -199,6 +200,11 @@ bool FamilyDatabase::DBankExists() {
 // ---------------------------------------------------------------- opening and closing
 
 bool FamilyDatabase::OpenDBank(QString& failures) {
+    // A restore killed while it replaced the tables is finished before anything reads
+    // them; staging folders it never committed go.
+    FinishInterruptedReplacements(state_.DatabaseDir);
+    if (state_.LookupDir != state_.DatabaseDir)
+        FinishInterruptedReplacements(state_.LookupDir);
     for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab}) {
         t->close();
         t->setDatabaseName(state_.DatabaseDir);

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -25,6 +26,12 @@ void writeFile(const QString& path, const QByteArray& content) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(content);
+}
+
+QString withoutSlash(QString path) {
+    while (path.endsWith('/'))
+        path.chop(1);
+    return path;
 }
 
 QByteArray readFile(const QString& path) {
@@ -138,10 +145,12 @@ TEST_F(Backup, CopyModeReplacesTheOldCopyOnlyWhenTheNewIsComplete) {
     ASSERT_TRUE(BackupData(groups(target, NoPacker, state().DatabaseDir, docs, pics), NoPacker, "", QDate(2025, 3, 5),
                            lastSave));
     EXPECT_EQ(lastSave, "05.03.2025   ");
-    EXPECT_FALSE(QFileInfo::exists(target + "Archiv Bilder/veraltet.jpg"));
+    // A file the backup did not write stays.
+    EXPECT_EQ(readFile(target + "Archiv Bilder/veraltet.jpg"), "alt");
     EXPECT_TRUE(QFileInfo::exists(target + "MeierHT/Ahnen.db"));
     // Only the table files by the mask, without subfolders.
     writeFile(state().DatabaseDir + "fremd.txt", "x");
+    user.answerYes();  // the earlier copy of the tables is replaced
     ASSERT_TRUE(backupGroup({1, state().DatabaseDir, target + "MeierHT", true}, NoPacker).ok);
     EXPECT_FALSE(QFileInfo::exists(target + "MeierHT/fremd.txt"));
 
@@ -151,8 +160,225 @@ TEST_F(Backup, CopyModeReplacesTheOldCopyOnlyWhenTheNewIsComplete) {
                             QDate(2025, 3, 6), lastRestore));
     expectSameTables(state().DatabaseDir, back + "Daten/");
     expectSameFiles(docs, back + "Doku/");
+    // The backup folder held a file of its own beside the copy: the restore brings it along.
+    EXPECT_EQ(readFile(back + "Bilder/veraltet.jpg"), "alt");
+    QFile::remove(back + "Bilder/veraltet.jpg");
     expectSameFiles(pics, back + "Bilder/");
     EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
+}
+
+TEST_F(Backup, CopyBackupWritesOnlyItsOwnFilesAndAsksBeforeReplacingAnEarlierOne) {
+    // The backup folder the user typed holds other backups, a picture folder and a file of
+    // the same base name as a table.
+    const QString target = home + "Sicherungen/";
+    writeFile(target + "MeierHT240101.zip", "ältere Sicherung");
+    writeFile(target + "Urlaub/strand.jpg", "Bild");
+    writeFile(target + "Ahnen.txt", "Notiz");
+    const QByteArray ahnenBefore = readFile(state().DatabaseDir + "Ahnen.db");
+    QString lastSave = "unbekannt";
+    ASSERT_TRUE(BackupData({{1, state().DatabaseDir, target, true}}, NoPacker, "", QDate(2025, 3, 5), lastSave))
+        << user.messages().join('\n').toStdString();
+    EXPECT_TRUE(user.questions().isEmpty()) << "nothing of the same name was there";
+    EXPECT_EQ(readFile(target + "MeierHT240101.zip"), "ältere Sicherung");
+    EXPECT_EQ(readFile(target + "Urlaub/strand.jpg"), "Bild");
+    EXPECT_EQ(readFile(target + "Ahnen.txt"), "Notiz");
+    EXPECT_EQ(readFile(target + "Ahnen.db"), ahnenBefore);
+
+    // The tables change; a second backup of the same names asks first.
+    addPersons({{6, 4, 0, "m", "Müller", "Hans"}});
+    const QByteArray ahnenAfter = readFile(state().DatabaseDir + "Ahnen.db");
+    ASSERT_NE(ahnenAfter, ahnenBefore);
+    user.clearCalls();
+    user.answerNo();
+    EXPECT_FALSE(BackupData({{1, state().DatabaseDir, target, true}}, NoPacker, "", QDate(2025, 4, 1), lastSave));
+    EXPECT_EQ(lastSave, "05.03.2025   ");
+    ASSERT_EQ(user.questions().size(), 1);
+    EXPECT_TRUE(user.questions().first().contains(withoutSlash(target))) << user.questions().first().toStdString();
+    EXPECT_EQ(readFile(target + "Ahnen.db"), ahnenBefore) << "declined: the earlier backup stays";
+    user.clearCalls();
+    user.answerYes();
+    ASSERT_TRUE(BackupData({{1, state().DatabaseDir, target, true}}, NoPacker, "", QDate(2025, 4, 1), lastSave));
+    EXPECT_EQ(readFile(target + "Ahnen.db"), ahnenAfter);
+    EXPECT_EQ(readFile(target + "Urlaub/strand.jpg"), "Bild");
+    EXPECT_EQ(readFile(target + "MeierHT240101.zip"), "ältere Sicherung");
+    EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
+
+    // An archive of the same name likewise.
+    user.clearCalls();
+    user.answerNo();
+    EXPECT_FALSE(BackupData({{1, state().DatabaseDir, target + "MeierHT240101.zip", true}}, ZipPacker, "",
+                            QDate(2025, 4, 1), lastSave));
+    EXPECT_EQ(readFile(target + "MeierHT240101.zip"), "ältere Sicherung");
+
+    // The tables into their own folder: refused, the folder's other files untouched.
+    writeFile(state().DatabaseDir + "Vorlind.ini", "[DataExchange]");
+    user.clearCalls();
+    EXPECT_FALSE(BackupData({{1, state().DatabaseDir, state().DatabaseDir, true}}, NoPacker, "", QDate(2025, 4, 1),
+                            lastSave));
+    EXPECT_EQ(user.messages(2).size(), 1);
+    EXPECT_EQ(readFile(state().DatabaseDir + "Vorlind.ini"), "[DataExchange]");
+    EXPECT_EQ(readFile(state().DatabaseDir + "Ahnen.db"), ahnenAfter);
+    // Documents into a folder inside themselves: refused.
+    EXPECT_FALSE(backupGroup({5, docs, docs + "Sicherung", true}, NoPacker).ok);
+    EXPECT_FALSE(QFileInfo::exists(docs + "Sicherung"));
+}
+
+// An archive of the table group written by hand: the named files from `from`, plus extras.
+void writeTableArchive(const QString& zip, const QString& from, const QStringList& names,
+                       const QList<QPair<QString, QByteArray>>& extra = {}) {
+    struct archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(zip).constData()), ARCHIVE_OK);
+    auto add = [&](const QString& name, const QByteArray& data) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, name.toUtf8().constData());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, data.size());
+        archive_write_header(a, e);
+        archive_write_data(a, data.constData(), size_t(data.size()));
+        archive_entry_free(e);
+    };
+    for (const QString& name : names)
+        add(name, readFile(from + name));
+    for (const auto& [name, data] : extra)
+        add(name, data);
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+TEST_F(Backup, RestoreOfAnIncompleteOrDamagedGroupIsRefusedAndChangesNothing) {
+    // A restored database to put the backup over: other rows than the live one.
+    const QString back = home + "Zurück/";
+    QDir().mkpath(back);
+    for (const QString& name : QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files))
+        QFile::copy(state().DatabaseDir + name, back + name);
+    const QStringList all = QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files, QDir::Name);
+    addPersons({{6, 4, 0, "m", "Müller", "Hans"}});  // the backup now differs from `back`
+    QByteArray damaged = readFile(state().DatabaseDir + "Ehen.db");
+    // Every page after the first overwritten: the file still opens, its trees are garbage.
+    damaged.replace(4096, damaged.size() - 4096, QByteArray(damaged.size() - 4096, '\x5a'));
+    struct Case {
+        const char* what;
+        QStringList names;
+        QList<QPair<QString, QByteArray>> extra;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"without Ahnen.db", QStringList(all).filter(QRegularExpression("^(?!Ahnen\\.db$)")), {}, "Ahnen.db"},
+        {"without Ehen.db", QStringList(all).filter(QRegularExpression("^(?!Ehen\\.db$)")), {}, "Ehen.db"},
+        {"damaged Ehen.db", QStringList(all).filter(QRegularExpression("^(?!Ehen\\.db$)")),
+         {{"Ehen.db", damaged}}, "beschädigt"},
+        {"not a table", all, {{"Fremd.db", QByteArray("kein SQLite")}}, "Fremd.db"},
+    };
+    const auto before = filesBelow(back);
+    const QStringList liveRows = dumpTable(back + "Ahnen.db");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString zip = home + "Teil.zip";
+        QFile::remove(zip);
+        writeTableArchive(zip, state().DatabaseDir, c.names, c.extra);
+        // The same as a folder copy.
+        const QString folder = home + "Teil/";
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const QString& name : c.names)
+            QFile::copy(state().DatabaseDir + name, folder + name);
+        for (const auto& [name, data] : c.extra)
+            writeFile(folder + name, data);
+        for (const auto& [source, kind] : {std::pair{zip, int(ZipPacker)}, std::pair{folder, int(NoPacker)}}) {
+            user.clearCalls();
+            QString lastRestore = "unbekannt";
+            EXPECT_FALSE(RestoreData({{1, back, source, true}}, kind, QDate(2025, 4, 1), lastRestore));
+            EXPECT_EQ(lastRestore, "unbekannt");
+            ASSERT_EQ(user.messages(2).size(), 1);
+            EXPECT_TRUE(user.messages(2).first().contains(c.said)) << user.messages(2).first().toStdString();
+            EXPECT_EQ(filesBelow(back), before);
+            EXPECT_EQ(dumpTable(back + "Ahnen.db"), liveRows);
+            EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
+        }
+    }
+}
+
+TEST_F(Backup, RestoreNeverWritesThroughALinkInTheTarget) {
+    const QString target = home + "Sicherung/";
+    QString lastSave;
+    ASSERT_TRUE(BackupData(groups(target, ZipPacker, state().DatabaseDir, docs, pics), ZipPacker, "",
+                           QDate(2025, 3, 5), lastSave));
+    ASSERT_TRUE(BackupData(groups(home + "Kopie/", NoPacker, state().DatabaseDir, docs, pics), NoPacker, "",
+                           QDate(2025, 3, 5), lastSave));
+    for (int kind : {int(ZipPacker), int(NoPacker)}) {
+        SCOPED_TRACE(kind);
+        // Outside the target: a file and a folder that links in the target point to.
+        const QString outside = home + QString("draußen %1/").arg(kind);
+        writeFile(outside + "opfer.db", "nicht überschreiben");
+        QDir().mkpath(outside + "Ordner");
+        const QString back = home + QString("Zurück %1/").arg(kind);
+        QDir().mkpath(back + "Daten");
+        QDir().mkpath(back + "Doku");
+        ASSERT_TRUE(QFile::link(outside + "opfer.db", back + "Daten/Ahnen.db"));
+        ASSERT_TRUE(QFile::link(outside + "Ordner", back + "Doku/Unterordner"));
+        const QString root = kind == NoPacker ? home + "Kopie/" : target;
+        QString lastRestore;
+        ASSERT_TRUE(RestoreData(groups(root, kind, back + "Daten/", back + "Doku/", back + "Bilder/"), kind,
+                                QDate(2025, 3, 6), lastRestore))
+            << user.messages().join('\n').toStdString();
+        EXPECT_EQ(readFile(outside + "opfer.db"), "nicht überschreiben");
+        EXPECT_TRUE(QDir(outside + "Ordner").isEmpty());
+        EXPECT_FALSE(QFileInfo(back + "Daten/Ahnen.db").isSymLink());
+        EXPECT_FALSE(QFileInfo(back + "Doku/Unterordner").isSymLink());
+        expectSameTables(state().DatabaseDir, back + "Daten/");
+        expectSameFiles(docs, back + "Doku/");
+    }
+}
+
+TEST_F(Backup, BombArchiveIsRefusedWithAMessageAndLeavesNothing) {
+    // Under a megabyte of archive that unpacks to 200 MB of zeros, beside real tables.
+    const QString zip = home + "Bombe.zip";
+    const QStringList all = QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files, QDir::Name);
+    writeTableArchive(zip, state().DatabaseDir, all, {{"Ahnen.lst", QByteArray(200 * 1024 * 1024, '\0')}});
+    ASSERT_LT(QFileInfo(zip).size(), 1024 * 1024);
+    const QString back = home + "Zurück/";
+    writeFile(back + "Ahnen.db", "alt");
+    user.clearCalls();
+    QString lastRestore = "unbekannt";
+    EXPECT_FALSE(RestoreData({{1, back, zip, true}}, ZipPacker, QDate(2025, 4, 1), lastRestore));
+    ASSERT_EQ(user.messages(2).size(), 1);
+    EXPECT_TRUE(user.messages(2).first().contains("entpackt")) << user.messages(2).first().toStdString();
+    EXPECT_EQ(filesBelow(back), QStringList{"Ahnen.db"});
+    EXPECT_EQ(readFile(back + "Ahnen.db"), "alt");
+    EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
+
+    // A limit on the size reached by a restore that fits the ratio: the message names it.
+    ExtractLimits small;
+    small.maxTotalBytes = 1024;
+    QString lastSave;
+    ASSERT_TRUE(BackupData({{1, state().DatabaseDir, home + "Klein.zip", true}}, ZipPacker, "", QDate(2025, 4, 1),
+                           lastSave));
+    const RunResult limited = restoreGroup({1, back, home + "Klein.zip", true}, ZipPacker, small);
+    EXPECT_FALSE(limited.ok);
+    EXPECT_TRUE(limited.error.contains("1024 Bytes")) << limited.error.toStdString();
+    EXPECT_EQ(readFile(back + "Ahnen.db"), "alt");
+}
+
+TEST_F(Backup, LeftoversOfAKilledRestoreGoAtTheNextOpening) {
+    // Staging folders of a process that no longer runs, beside and inside the database
+    // folder, an unfinished journal and the scratch folder of an older unpacking.
+    const QString dbDir = QDir::cleanPath(state().DatabaseDir);
+    const QString parent = QFileInfo(dbDir).absolutePath() + "/";
+    const QString name = QFileInfo(dbDir).fileName();
+    const pid_t gone = 0x3ffffff0;  // above any pid the system gives
+    writeFile(parent + QString(".vorlind-staging-%1-abc-%2/neu/Ahnen.db").arg(gone).arg(name), "halb");
+    writeFile(state().DatabaseDir + QString(".vorlind-staging-%1-def-%2/neu/Ehen.db").arg(gone).arg(name), "halb");
+    writeFile(state().DatabaseDir + ".vorlind-staging.journal.part", "VORLIND");
+    writeFile(state().DatabaseDir + ".vorlind-restore-Xy12/Ahnen.db", "halb");
+    // Another database's staging beside it is not this opening's business.
+    writeFile(parent + QString(".vorlind-staging-%1-ghi-%2-2/neu/Ahnen.db").arg(gone).arg(name), "fremd");
+    ASSERT_TRUE(openDatabase()) << failures.toStdString();
+    EXPECT_EQ(QDir(parent).entryList({".vorlind-*"}, QDir::AllEntries | QDir::Hidden),
+              QStringList{QString(".vorlind-staging-%1-ghi-%2-2").arg(gone).arg(name)});
+    EXPECT_TRUE(QDir(state().DatabaseDir).entryList({".vorlind-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+    EXPECT_EQ(dumpTable(state().DatabaseDir + "Ahnen.db").size(), 5);
 }
 
 // An archive written by hand with one harmless file first and then the entry under test.

@@ -112,6 +112,62 @@ TEST_F(BackupPage, DroppedFilesFillTheFieldsOnlyOnTheBackupPage) {
     EXPECT_EQ(w.Edit4->text(), "/sich/MeierHT240101");
 }
 
+TEST_F(BackupPage, DurchsuchenButtonsFillTheirFieldThroughTheChoice) {
+    using testsupport::CallKind;
+    struct Case {
+        const char* button;
+        QLineEdit* field;
+        QString archiver;
+        QString before;
+        QString answer;     // what the user picks ("" = cancel)
+        CallKind asked;
+        QString startFolder;
+        QString filter;     // file choices only
+        QString after;
+    };
+    const Case cases[] = {
+        // Without archiver the tables' field names a folder.
+        {"Durchsuchen4", w.Edit4, "", "/sich/alt/MeierHT", "/sich/neu", CallKind::Folder, "/sich/alt", "", "/sich/neu/"},
+        // With zip the archive file itself.
+        {"Durchsuchen4", w.Edit4, "zip", "/sich/MeierHT.zip", "/sich/anders.zip", CallKind::OpenFile, "/sich",
+         "Zip-Dateien (*.zip)", "/sich/anders.zip"},
+        {"Durchsuchen8", w.Edit8, "tar", "/sich/Dok.tar.gz", "/sich/Dok2.tar.gz", CallKind::OpenFile, "/sich",
+         "tar.gz-Dateien (*.tar.gz *.tgz)", "/sich/Dok2.tar.gz"},
+        // The pictures are copied also with an archiver: a folder.
+        {"Durchsuchen6", w.Edit6, "zip", "/sich/Bilder/", "/sich/Fotos", CallKind::Folder, "/sich/Bilder/", "",
+         "/sich/Fotos/"},
+        // Cancelled: the field keeps its text.
+        {"Durchsuchen10", w.Edit10, "", "/sich/Videos/", "", CallKind::Folder, "/sich/Videos/", "", "/sich/Videos/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        w.Edit3->setText(c.archiver);
+        c.field->setText(c.before);
+        auto* button = w.findChild<QPushButton*>(c.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), "Durchsuchen...");
+        user.clearCalls();
+        if (c.asked == CallKind::Folder)
+            user.answerFolder(c.answer);
+        else
+            user.answerFile(c.answer);
+        button->click();
+        ASSERT_EQ(user.calls().size(), 1);
+        const auto& call = user.calls().first();
+        EXPECT_EQ(call.kind, c.asked);
+        EXPECT_EQ(call.fileChoice.title.isEmpty() ? call.caption : call.fileChoice.title, "Datei-Verzeichnis bestimmen");
+        EXPECT_EQ(call.fileChoice.folder, c.startFolder);
+        if (c.asked == CallKind::OpenFile) {
+            EXPECT_EQ(call.fileChoice.filters, QStringList{c.filter});
+        }
+        EXPECT_EQ(c.field->text(), c.after);
+    }
+    // The lookup row's button goes with the row.
+    db.state().LookupDir = db.state().DatabaseDir;
+    w.UpdateBackupPage();
+    EXPECT_FALSE(w.findChild<QPushButton*>("Durchsuchen5")->isEnabled());
+}
+
 TEST_F(BackupPage, ReminderAsksOnlyWhenChecked) {
     int runs = 0;
     w.backupCommand = [&] { ++runs; };

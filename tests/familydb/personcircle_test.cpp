@@ -144,3 +144,64 @@ TEST_F(PersonCircleTest, DescentLineLeavesTheHiddenPersonOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fixture family with a few more persons: 7 Wilhelmine (sex stored as "w") has a son
+// and a daughter (also "w") with a daughter of her own; 15 Paul, married unmarked to 16,
+// has a second, marked marriage with 18 and a son 19 from it.
+class PersonCirclePins : public PersonCircleTest {
+protected:
+    void SetUp() override {
+        PersonCircleTest::SetUp();
+        database->CloseDBank();
+        namespace t = familydb::tables;
+        using testsupport::exportPerson;
+        using testsupport::exportUnion;
+        testsupport::appendRows(state().DatabaseDir, t::Ahnen,
+                                {exportPerson(18, 0, 0, "f", "Lang", "Berta", "1853.01.01"),
+                                 exportPerson(19, 15, 18, "m", "Ohne", "Fritz", "1878.01.01"),
+                                 exportPerson(20, 21, 7, "m", "Kern", "Max", "1860.01.01"),
+                                 exportPerson(21, 0, 0, "m", "Kern", "Josef", "1836.01.01"),
+                                 exportPerson(22, 21, 7, "w", "Kern", "Rosa", "1862.01.01"),
+                                 exportPerson(23, 0, 22, "f", "Kern", "Ida", "1885.01.01")});
+        testsupport::appendRows(state().DatabaseDir, t::Ehen,
+                                {exportUnion(15, 2, 18, 1, "X", "  .  .1877"),
+                                 exportUnion(21, 1, 7, 1, "X", "  .  .1859")});
+        ASSERT_TRUE(openDatabase());
+    }
+};
+
+}  // namespace
+
+TEST_F(PersonCirclePins, TopAncestorsCutAtTheLastGenerationHoldThoseWhoStillHaveAFather) {
+    // From 8: parents 6 and 9, grandparents 3, 4, 10, 11; the grandfathers 3 and 10 still
+    // have the father 1. The generation counts the start person.
+    const std::pair<int, std::map<int, int>> cases[] = {
+        {1, {{8, 1}}},
+        {2, {{6, 2}, {9, 2}}},
+        {3, {{3, 3}, {4, 3}, {10, 3}, {11, 3}}},
+        {4, {{1, 4}, {2, 4}, {4, 3}, {11, 3}}},
+    };
+    for (const auto& [generations, expected] : cases) {
+        SCOPED_TRACE(generations);
+        PersonCircle c(*database);
+        c.AddTopAncestors(8, generations, 0);
+        EXPECT_EQ(c.workList(), expected);
+    }
+}
+
+TEST_F(PersonCirclePins, MotherStemsGoOnThroughDaughtersStoredAsW) {
+    // 7 and 22 are stored with "w": both carry the stem on; 6 and 20 are sons and end it.
+    EXPECT_EQ(build(CircleBase::MotherStems, 3), (std::set<int>{3, 6, 7, 20, 22, 23}));
+    EXPECT_EQ(build(CircleBase::MotherStems, 7), (std::set<int>{7, 20, 22, 23}));
+    // Through sons: the daughters are listed and end there.
+    EXPECT_EQ(build(CircleBase::FatherStems, 7), (std::set<int>{7, 20, 22}));
+}
+
+TEST_F(PersonCirclePins, ChildrenExtensionTakesOnlyTheChildrenOfMarkedMarriages) {
+    // Paul's unmarked union with Erna brought Kurt (17); his marked one with Berta Fritz (19).
+    EXPECT_EQ(build(CircleBase::FatherLine, 15, 1, false, true), (std::set<int>{15, 19}));
+    // With both partners of the unmarked union as base persons, still no Kurt through it.
+    EXPECT_EQ(build(CircleBase::MotherLine, 16, 1, false, true), (std::set<int>{16}));
+}

@@ -176,3 +176,28 @@ TEST_F(MultipleAncestorTableTest, WithoutAnOpenDatabaseOrAPersonNothingIsAsked) 
     EXPECT_TRUE(user.calls().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(resultPath()));
 }
+
+TEST_F(MultipleAncestorTableTest, KindTwoTakesTheFatherlessMenWhateverTheirMother) {
+    // Three men who are ancestors more than once: one without a father but with a mother,
+    // one with a father but no mother, one without either; a fatherless woman beside them.
+    writeFamily({{1, 2, 3, "m", "Probst", "Max", "1900.01.01"},
+                 {2, 0, 4, "m", "Ohnevater", "Anton", "1870.01.01"},
+                 {3, 5, 0, "f", "Mitvater", "Berta", "1872.01.01"},
+                 {4, 0, 0, "f", "Mutterlein", "Cilli", "1840.01.01"},
+                 {5, 6, 0, "m", "Mitvater", "Emil", "1845.01.01"},
+                 {6, 0, 0, "m", "Niemand", "Franz", "1815.01.01"}},
+                {});
+    open();
+    db::TableDef def;
+    def.add(f::PN, db::FieldType::Integer);
+    def.add(f::Kekule, db::FieldType::Number);
+    const QList<std::pair<double, int>> numbers = {{1, 1}, {2, 2}, {3, 3}, {5, 4}, {6, 5}, {12, 6}, {20, 2},
+                                                   {21, 2}, {22, 5}, {23, 4}, {44, 6}};
+    QList<QVariantMap> rows;
+    for (const auto& [k, pn] : numbers) rows.append({{f::Kekule, k}, {f::PN, pn}});
+    makeTable(QStringLiteral("Implex.db"), def, rows)->close();
+    EXPECT_EQ(run(QStringLiteral("Implex.db"), 2),
+              (QStringList{"2|3|Ohnevater|1870.01.01", "6|2|Niemand|1815.01.01"}));
+    // Kind 1 has them all, the man with a father and the woman too.
+    EXPECT_EQ(run(QStringLiteral("Implex.db"), 1).size(), 4);
+}

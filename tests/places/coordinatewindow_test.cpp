@@ -206,3 +206,22 @@ TEST(GaussKruegerStrip, HalvesGoToTheEvenStripAndTheWestIsReadFrom0To360) {
 }
 
 }  // namespace
+
+TEST(LocatorInput, FieldLettersEndAtRSubsquareLettersAtX) {
+    struct Case {
+        const char* locator;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"RR99XX", true},  {"rr99xx", true},  {"AA00AA", true}, {"JN59", true},   {"JN", true},
+        {"SA00AA", false}, {"AS00AA", false}, {"JS59", false},  {"XX", false},    {"JN59MY", false},
+        {"J959", false},   {"JNA9", false},  {"JN59MKX", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locator);
+        if (c.valid)
+            EXPECT_NO_THROW(places::GeoFromLocator(QString::fromLatin1(c.locator), QString()));
+        else
+            EXPECT_THROW(places::GeoFromLocator(QString::fromLatin1(c.locator), QString()), DegreeConversionError);
+    }
+}

@@ -1,16 +1,23 @@
 #include "exchange/backup/archive.h"
 
+#include "familydb/stagedreplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryDir>
+#include <QStorageInfo>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace exchange::backup {
 
@@ -50,21 +57,6 @@ QString safeEntryName(const QString& raw) {
     if (clean == QLatin1String(".") || clean.startsWith(QLatin1String("../")))
         return {};
     return clean;
-}
-
-bool moveIntoPlace(const QString& from, const QString& to, QString& error) {
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    if (QFileInfo::exists(to) && !QFile::remove(to)) {
-        error = QStringLiteral("%1 kann nicht ersetzt werden").arg(to);
-        return false;
-    }
-    for (const QString& suffix : journalSuffixes())
-        QFile::remove(to + suffix);
-    if (!QFile::rename(from, to)) {
-        error = QStringLiteral("%1 kann nicht geschrieben werden").arg(to);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -156,19 +148,49 @@ bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, co
     return true;
 }
 
-bool extractArchive(const QString& archivePath, const QString& targetDir, const ExtractLimits& limits,
-                    QStringList* extracted, QString& error) {
+qint64 diskLimitFor(const QString& folder) {
+    const QStorageInfo disk(folder);
+    if (!disk.isValid())
+        return 0;
+    const qint64 margin = std::min<qint64>(qint64(64) * 1024 * 1024 + disk.bytesTotal() / 100, qint64(1) << 30);
+    return std::max<qint64>(0, disk.bytesAvailable() - margin);
+}
+
+UnpackBudget unpackBudget(const QString& source, qint64 sourceBytes, bool packed, const QString& folder,
+                          const ExtractLimits& limits) {
+    const qint64 disk = diskLimitFor(folder);
+    UnpackBudget b;
+    b.bytes = disk;
+    b.maxEntries = limits.maxEntries;
+    b.whenReached = QStringLiteral("%1 enthält mehr, als auf dem Datenträger von %2 Platz hat (%3 MB frei "
+                                   "nach Abzug einer Reserve). Es wurde nichts wiederhergestellt.")
+                        .arg(source, folder)
+                        .arg(disk / (1024 * 1024));
+    if (limits.maxTotalBytes >= 0 && limits.maxTotalBytes < b.bytes) {
+        b.bytes = limits.maxTotalBytes;
+        b.whenReached = QStringLiteral("%1: Inhalt größer als %2 Bytes. Es wurde nichts wiederhergestellt.")
+                            .arg(source)
+                            .arg(limits.maxTotalBytes);
+    }
+    if (packed && limits.maxRatio > 0) {
+        const qint64 byRatio = std::max(limits.ratioFloor, sourceBytes * limits.maxRatio);
+        if (byRatio < b.bytes) {
+            b.bytes = byRatio;
+            b.whenReached = QStringLiteral("%1 entpackt zu mehr als dem %2-fachen seiner Größe (über %3 MB) und wird "
+                                           "als beschädigtes oder bösartiges Archiv abgewiesen. Es wurde nichts "
+                                           "wiederhergestellt.")
+                                .arg(source)
+                                .arg(limits.maxRatio)
+                                .arg(byRatio / (1024 * 1024));
+        }
+    }
+    return b;
+}
+
+bool unpackArchive(const QString& archivePath, const QString& intoDir, const UnpackBudget& budget,
+                   QStringList* extracted, QString& error) {
     if (!QFileInfo(archivePath).isFile()) {
         error = QStringLiteral("Archiv-Datei %1 nicht vorhanden").arg(archivePath);
-        return false;
-    }
-    if (!QDir().mkpath(targetDir)) {
-        error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(targetDir);
-        return false;
-    }
-    QTemporaryDir staging(QDir(targetDir).filePath(QStringLiteral(".vorlind-restore-XXXXXX")));
-    if (!staging.isValid()) {
-        error = QStringLiteral("In %1 kann nicht geschrieben werden").arg(targetDir);
         return false;
     }
     std::unique_ptr<struct archive, ReadCloser> a(archive_read_new());
@@ -180,6 +202,7 @@ bool extractArchive(const QString& archivePath, const QString& targetDir, const 
         error = QStringLiteral("%1: %2").arg(archivePath, archiveError(a.get()));
         return false;
     }
+    const int maxEntries = budget.maxEntries;
     QStringList files;
     qint64 total = 0;
     int entries = 0;
@@ -192,8 +215,8 @@ bool extractArchive(const QString& archivePath, const QString& targetDir, const 
             error = QStringLiteral("%1: %2").arg(archivePath, archiveError(a.get()));
             return false;
         }
-        if (++entries > limits.maxEntries) {
-            error = QStringLiteral("%1: mehr als %2 Einträge").arg(archivePath).arg(limits.maxEntries);
+        if (++entries > maxEntries) {
+            error = QStringLiteral("%1: mehr als %2 Einträge").arg(archivePath).arg(maxEntries);
             return false;
         }
         const char* utf8 = archive_entry_pathname_utf8(entry);
@@ -209,18 +232,28 @@ bool extractArchive(const QString& archivePath, const QString& targetDir, const 
             error = QStringLiteral("%1: Verweis oder Sondereintrag %2").arg(archivePath, raw);
             return false;
         }
-        const QString dest = QDir(staging.path()).filePath(name);
+        const QString dest = QDir(intoDir).filePath(name);
         if (type == AE_IFDIR) {
             QDir().mkpath(dest);
             continue;
         }
-        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limits.maxTotalBytes - total) {
-            error = QStringLiteral("%1: Inhalt größer als %2 Bytes").arg(archivePath).arg(limits.maxTotalBytes);
+        if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > budget.bytes - total) {
+            error = budget.whenReached;
             return false;
         }
         QDir().mkpath(QFileInfo(dest).absolutePath());
-        QFile out(dest);
-        if (!out.open(QIODevice::WriteOnly)) {
+        // A new file only: an entry of the same name twice, or anything standing there, is
+        // never opened and written through.
+        ::unlink(QFile::encodeName(dest).constData());
+        const int fd = ::open(QFile::encodeName(dest).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0644);
+        if (fd < 0) {
+            error = QStringLiteral("%1: %2").arg(dest, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             error = QStringLiteral("%1: %2").arg(dest, out.errorString());
             return false;
         }
@@ -235,8 +268,8 @@ bool extractArchive(const QString& archivePath, const QString& targetDir, const 
             }
             // The stored size may lie: the count of what was really unpacked decides.
             total += got;
-            if (total > limits.maxTotalBytes) {
-                error = QStringLiteral("%1: Inhalt größer als %2 Bytes").arg(archivePath).arg(limits.maxTotalBytes);
+            if (total > budget.bytes) {
+                error = budget.whenReached;
                 return false;
             }
             if (out.write(buffer, got) != got) {
@@ -250,13 +283,31 @@ bool extractArchive(const QString& archivePath, const QString& targetDir, const 
         }
         out.close();
         files.append(name);
+        familydb::replacementStep("unpack");
     }
-    // Every entry was read: only now does anything reach the target folder.
     files.removeDuplicates();
-    for (const QString& name : files) {
-        if (!moveIntoPlace(QDir(staging.path()).filePath(name), QDir(targetDir).filePath(name), error))
-            return false;
+    if (extracted)
+        *extracted = files;
+    return true;
+}
+
+bool extractArchive(const QString& archivePath, const QString& targetDir, const ExtractLimits& limits,
+                    QStringList* extracted, QString& error) {
+    if (!QFileInfo(archivePath).isFile()) {
+        error = QStringLiteral("Archiv-Datei %1 nicht vorhanden").arg(archivePath);
+        return false;
     }
+    const QString staging = familydb::CreateStagingFolder(targetDir, error);
+    if (staging.isEmpty())
+        return false;
+    const UnpackBudget budget = unpackBudget(archivePath, QFileInfo(archivePath).size(), true, staging, limits);
+    QStringList files;
+    if (!unpackArchive(archivePath, familydb::StagingIncoming(staging), budget, &files, error)) {
+        familydb::DiscardStaging(staging);
+        return false;
+    }
+    if (!familydb::ReplaceFromStaging(staging, targetDir, error))
+        return false;
     if (extracted)
         *extracted = files;
     return true;

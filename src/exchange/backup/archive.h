@@ -19,20 +19,47 @@ ArchiveFormat formatForName(const QString& archivePath);
 bool writeArchive(const QString& sourceDir, const QStringList& relativePaths, const QString& archivePath,
                   QString& error);
 
-// What a restore may unpack at most: an archive whose entries add up to more (a "zip
-// bomb") is refused before anything lands in the target folder.
+// What a restore may unpack at most. An archive that would unpack more is refused with a
+// message, and nothing of it stays on the disk.
 struct ExtractLimits {
-    qint64 maxTotalBytes = qint64(64) * 1024 * 1024 * 1024;  // 64 GiB
+    // A fixed upper bound; below zero: what fits the disk of the target (its free space
+    // less a margin, see diskLimitFor).
+    qint64 maxTotalBytes = -1;
     int maxEntries = 1000000;
+    // An archive that unpacks to more than maxRatio times its own size, and to more than
+    // ratioFloor bytes, is a "zip bomb" rather than a backup.
+    int maxRatio = 100;
+    qint64 ratioFloor = qint64(64) * 1024 * 1024;
 };
 
-// Extracts `archivePath` into `targetDir`. Every entry must be a plain file or folder with a
-// relative name that stays inside the target: an absolute name, a ".." part, a link or a
-// device entry refuses the whole archive. The entries are unpacked into a scratch folder
-// inside the target first and moved into place only when all of them were read, so a refused,
-// damaged or oversized archive writes nothing. A table file moved into place takes the place
-// of the old one together with its journal files (-wal, -shm, -journal), whose contents belong
-// to the old table. `extracted` receives the relative names written. False with `error` set.
+// The bytes a restore may write into `folder`: its file system's free space less a margin
+// (64 MiB and one percent of the disk, at most 1 GiB); zero when even that is not left.
+qint64 diskLimitFor(const QString& folder);
+
+// The budget of one restore from `sourceBytes` of archive (or backup folder, which has no
+// ratio) into `folder`, with the message that names the bound reached.
+struct UnpackBudget {
+    qint64 bytes = 0;
+    int maxEntries = 0;
+    QString whenReached;
+};
+UnpackBudget unpackBudget(const QString& source, qint64 sourceBytes, bool packed, const QString& folder,
+                          const ExtractLimits& limits);
+
+// Unpacks `archivePath` into the empty folder `intoDir` (a staging folder of the caller).
+// Every entry must be a plain file or folder with a relative name that stays inside: an
+// absolute name, a ".." part, a link or a device entry refuses the whole archive, as does
+// more content than the budget. Files are written new (never through an existing entry)
+// `files` receives the relative names written. False with `error` set;
+// the caller then discards the folder.
+bool unpackArchive(const QString& archivePath, const QString& intoDir, const UnpackBudget& budget,
+                   QStringList* files, QString& error);
+
+// Extracts `archivePath` into `targetDir` as one step: unpacked into a staging folder
+// beside the target first, then the files take their namesakes' places together (see
+// familydb/stagedreplace.h), table files with their old journals moved aside. A refused,
+// damaged or oversized archive writes nothing. `extracted` receives the relative names
+// written. False with `error` set.
 bool extractArchive(const QString& archivePath, const QString& targetDir, const ExtractLimits& limits,
                     QStringList* extracted, QString& error);
 

@@ -1,12 +1,18 @@
 #include "exchange/backup/backuprun.h"
 
 #include "exchange/backup/archivenames.h"
+#include "familydb/fields.h"
+#include "familydb/stagedreplace.h"
+#include "platform/db/tablefile.h"
 #include "platform/interaction/interaction.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <sys/stat.h>
 
 namespace exchange::backup {
 
@@ -44,71 +50,114 @@ QString withoutSlash(QString path) {
     return path;
 }
 
-// Copies the files into `folder`; false with `error` on the first failure.
-bool copyFiles(const QString& fromDir, const QStringList& files, const QString& folder, QString& error) {
+bool lexists(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// A path with its links resolved as far as it exists, for comparing folders.
+QString resolved(const QString& path) {
+    const QFileInfo info(withoutSlash(path));
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Copies the files of `fromDir` into the staging folder's incoming part.
+bool copyIntoStaging(const QString& fromDir, const QStringList& files, const QString& staging, QString& error) {
+    const QDir incoming(familydb::StagingIncoming(staging));
     for (const QString& rel : files) {
-        const QString to = QDir(folder).filePath(rel);
+        const QString to = incoming.filePath(rel);
         if (!QDir().mkpath(QFileInfo(to).absolutePath())) {
             error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(QFileInfo(to).absolutePath());
             return false;
         }
-        // Beside the destination under a scratch name first: a file half copied never
-        // stands under the real name.
-        const QString part = to + QStringLiteral(".vorlind-part");
-        QFile::remove(part);
         QFile in(QDir(fromDir).filePath(rel));
-        if (!in.copy(part)) {
+        if (!in.copy(to)) {
             error = QStringLiteral("%1 -> %2: %3").arg(in.fileName(), to, in.errorString());
-            QFile::remove(part);
             return false;
         }
-        if (QFileInfo::exists(to) && !QFile::remove(to)) {
-            error = QStringLiteral("%1 kann nicht ersetzt werden").arg(to);
-            QFile::remove(part);
-            return false;
-        }
-        if (rel.endsWith(QLatin1String(".db"), Qt::CaseInsensitive)) {
-            for (const QString& suffix : journalSuffixes())
-                QFile::remove(to + suffix);
-        }
-        if (!QFile::rename(part, to)) {
-            error = QStringLiteral("%1 kann nicht geschrieben werden").arg(to);
-            QFile::remove(part);
-            return false;
-        }
+        familydb::replacementStep("copy");
     }
     return true;
 }
 
-// A copy backup: the new copy is complete before the old one goes.
-bool copyBackup(const QString& sourceDir, const QStringList& files, const QString& targetFolder, QString& error) {
-    const QString target = withoutSlash(targetFolder);
-    const QString fresh = target + QStringLiteral(".vorlind-neu");
-    const QString old = target + QStringLiteral(".vorlind-alt");
-    QDir(fresh).removeRecursively();
-    if (!QDir().mkpath(fresh)) {
-        error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(fresh);
+// A copy backup. The backup folder may hold files of others (other backups, pictures, the
+// database itself): only the files of this backup are written there, and an earlier backup
+// of the same names is replaced after the user agreed and only once the new copy is
+// complete.
+bool copyBackup(const BackupGroup& group, const QStringList& files, QString& error) {
+    const QString target = withoutSlash(group.target);
+    const QString source = resolved(group.sourceDir);
+    const QString into = resolved(target);
+    if (into == source) {
+        error = QStringLiteral("Der Sicherungsordner %1 ist der gesicherte Ordner selbst").arg(target);
         return false;
     }
-    if (!copyFiles(sourceDir, files, fresh, error)) {
-        QDir(fresh).removeRecursively();
+    if (!isTableGroup(group.number) && into.startsWith(source + QLatin1Char('/'))) {
+        error = QStringLiteral("Der Sicherungsordner %1 liegt im gesicherten Ordner %2").arg(target, group.sourceDir);
         return false;
     }
-    QDir(old).removeRecursively();
-    const bool hadOld = QFileInfo::exists(target);
-    if (hadOld && !QDir().rename(target, old)) {
-        error = QStringLiteral("%1 kann nicht ersetzt werden").arg(target);
-        QDir(fresh).removeRecursively();
+    int earlier = 0;
+    for (const QString& rel : files) {
+        if (lexists(QDir(target).filePath(rel)))
+            ++earlier;
+    }
+    if (earlier > 0
+        && !ui::interaction().askYesNo(QStringLiteral("Im Ordner\r\n\r\n") + target
+                                       + QStringLiteral("\r\n\r\nliegt bereits eine Sicherung (%1 Dateien gleichen "
+                                                        "Namens).\r\n\r\nSoll sie durch die neue ersetzt werden?")
+                                             .arg(earlier),
+                                       ui::QuestionKind::Warning)) {
+        error = QStringLiteral("Die vorhandene Sicherung in %1 wurde nicht ersetzt").arg(target);
         return false;
     }
-    if (!QDir().rename(fresh, target)) {
-        error = QStringLiteral("%1 kann nicht geschrieben werden").arg(target);
-        if (hadOld)
-            QDir().rename(old, target);
-        QDir(fresh).removeRecursively();
+    const QString staging = familydb::CreateStagingFolder(target, error);
+    if (staging.isEmpty())
+        return false;
+    if (!copyIntoStaging(group.sourceDir, files, staging, error)) {
+        familydb::DiscardStaging(staging);
         return false;
     }
-    QDir(old).removeRecursively();
+    return familydb::ReplaceFromStaging(staging, target, error);
+}
+
+// The tables a restored group must hold at least: without them it is no backup of the
+// group, and restoring the rest would mix it with the old database.
+QStringList requiredTables(int number) {
+    namespace t = familydb::tables;
+    if (number == 1)
+        return {t::Ahnen, t::Ehen, t::LebPhasen};
+    if (number == 2)
+        return {t::FNamen, t::VNamen, t::Orte};
+    return {};
+}
+
+// The unpacked table group is complete and every table in it sound.
+bool checkTableGroup(int number, const QString& source, const QString& incoming, QString& error) {
+    const QStringList present = QDir(incoming).entryList(QDir::Files | QDir::Hidden);
+    auto has = [&](const QString& name) {
+        return std::any_of(present.begin(), present.end(),
+                           [&](const QString& p) { return p.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    for (const QString& table : requiredTables(number)) {
+        if (!has(table)) {
+            error = QStringLiteral("%1 enthält die Tabelle %2 nicht: Die Sicherung ist unvollständig, es wurde "
+                                   "nichts wiederhergestellt.")
+                        .arg(source, table);
+            return false;
+        }
+    }
+    for (const QString& name : present) {
+        if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+            continue;
+        const QString problems = db::tableFileProblems(QDir(incoming).filePath(name));
+        if (!problems.isEmpty()) {
+            error = QStringLiteral("Die Tabelle %1 in %2 ist beschädigt, es wurde nichts wiederhergestellt:\r\n%3")
+                        .arg(name, source, problems);
+            return false;
+        }
+        familydb::replacementStep("check");
+    }
     return true;
 }
 
@@ -123,10 +172,19 @@ RunResult backupGroup(const BackupGroup& group, int kind) {
         return r;
     }
     const QStringList files = groupFiles(group.sourceDir, isTableGroup(group.number));
-    if (copy)
-        r.ok = copyBackup(group.sourceDir, files, group.target, r.error);
-    else
-        r.ok = writeArchive(group.sourceDir, files, group.target, r.error);
+    if (copy) {
+        r.ok = copyBackup(group, files, r.error);
+        return r;
+    }
+    if (lexists(group.target)
+        && !ui::interaction().askYesNo(QStringLiteral("Das Archiv\r\n\r\n") + group.target
+                                           + QStringLiteral("\r\n\r\nist bereits vorhanden. Soll es durch die neue "
+                                                            "Sicherung ersetzt werden?"),
+                                       ui::QuestionKind::Warning)) {
+        r.error = QStringLiteral("Das vorhandene Archiv %1 wurde nicht ersetzt").arg(group.target);
+        return r;
+    }
+    r.ok = writeArchive(group.sourceDir, files, group.target, r.error);
     return r;
 }
 
@@ -134,20 +192,37 @@ RunResult restoreGroup(const BackupGroup& group, int kind, const ExtractLimits& 
     RunResult r;
     r.written = group.target;
     const bool copy = kind == NoPacker || isAlwaysCopied(group.number);
-    if (copy) {
-        if (!QFileInfo(group.target).isDir()) {
-            r.error = QStringLiteral("Archiv-Datei\r\n\r\n%1\r\n\r\nnicht vorhanden!").arg(group.target);
-            return r;
-        }
-        const QStringList files = groupFiles(group.target, isTableGroup(group.number));
-        if (!QDir().mkpath(group.sourceDir)) {
-            r.error = QStringLiteral("Der Ordner %1 kann nicht angelegt werden").arg(group.sourceDir);
-            return r;
-        }
-        r.ok = copyFiles(group.target, files, group.sourceDir, r.error);
+    if (copy ? !QFileInfo(group.target).isDir() : !QFileInfo(group.target).isFile()) {
+        r.error = QStringLiteral("Archiv-Datei\r\n\r\n%1\r\n\r\nnicht vorhanden!").arg(group.target);
         return r;
     }
-    r.ok = extractArchive(group.target, group.sourceDir, limits, nullptr, r.error);
+    // Everything lands in a staging folder beside the group's folder first; the folder's
+    // files are replaced only when all of it is there and sound.
+    const QString staging = familydb::CreateStagingFolder(group.sourceDir, r.error);
+    if (staging.isEmpty())
+        return r;
+    const QString incoming = familydb::StagingIncoming(staging);
+    bool filled = false;
+    if (copy) {
+        const QStringList files = groupFiles(group.target, isTableGroup(group.number));
+        qint64 bytes = 0;
+        for (const QString& rel : files)
+            bytes += QFileInfo(QDir(group.target).filePath(rel)).size();
+        const UnpackBudget budget = unpackBudget(group.target, bytes, false, staging, limits);
+        if (bytes > budget.bytes)
+            r.error = budget.whenReached;
+        else
+            filled = copyIntoStaging(group.target, files, staging, r.error);
+    } else {
+        const UnpackBudget budget =
+            unpackBudget(group.target, QFileInfo(group.target).size(), true, staging, limits);
+        filled = unpackArchive(group.target, incoming, budget, nullptr, r.error);
+    }
+    if (!filled || (isTableGroup(group.number) && !checkTableGroup(group.number, group.target, incoming, r.error))) {
+        familydb::DiscardStaging(staging);
+        return r;
+    }
+    r.ok = familydb::ReplaceFromStaging(staging, group.sourceDir, r.error);
     return r;
 }
 

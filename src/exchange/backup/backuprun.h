@@ -40,12 +40,19 @@ struct RunResult {
     QString error;
 };
 
-// Backs up one group (kind: 0 copy, 1 zip, 2 tar.gz; the media groups always copy). A copy
-// is written into a new folder beside the backup folder, which takes the old one's place
-// only when complete; an archive likewise. A failure leaves the earlier backup intact.
+// Backs up one group (kind: 0 copy, 1 zip, 2 tar.gz; the media groups always copy). Only
+// the group's files are written: other files in the backup folder stay. An earlier backup
+// of the same names (or an archive of the same name) is replaced only after the user
+// agreed, and only once the new copy is complete; a failure leaves it intact. A backup
+// folder that is the saved folder itself (or, for a group with subfolders, lies inside it)
+// is refused.
 RunResult backupGroup(const BackupGroup& group, int kind);
-// Restores one group into its folder (the archive's or backup folder's files replace the
-// folder's own, table files with their journals).
+// Restores one group into its folder as one step: the archive or backup folder is unpacked
+// or copied into a staging folder beside the group's folder (within what fits the disk and,
+// for an archive, a sane unpacking ratio); a table group must hold its main tables and
+// every table must pass the integrity check; then the files replace their namesakes
+// together, table files with their journals (familydb/stagedreplace.h). Anything refused
+// leaves the folder as it was and no staging behind.
 RunResult restoreGroup(const BackupGroup& group, int kind, const ExtractLimits& limits = {});
 
 // The whole runs with the messages of the page. `lastSave` / `lastRestore` are set (to

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringList>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -686,6 +687,36 @@ void removeStructureLeftovers(const QString& path) {
         const QByteArray native = QFile::encodeName(file);
         if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode))
             ::unlink(native.constData());
+    }
+}
+
+QString tableFileProblems(const QString& path) {
+    sqlite3* connection = nullptr;
+    try {
+        connection = openTableFile(path, false);
+        readDefinition(connection);
+        QStringList problems;
+        {
+            Stmt check(connection, QStringLiteral("PRAGMA integrity_check(20)"), nativePath(path));
+            int rc;
+            while ((rc = sqlite3_step(check.s)) == SQLITE_ROW) {
+                const QString line = columnText(check.s, 0);
+                if (line != QLatin1String("ok"))
+                    problems << line;
+            }
+            if (rc != SQLITE_DONE)
+                throwSqliteError(connection, rc, nativePath(path));
+        }
+        sqlite3_close_v2(connection);
+        return problems.join(QLatin1Char('\n'));
+    } catch (const DbError& e) {
+        if (connection)
+            sqlite3_close_v2(connection);
+        return e.message().isEmpty() ? QStringLiteral("beschädigt") : e.message();
+    } catch (const std::exception& e) {
+        if (connection)
+            sqlite3_close_v2(connection);
+        return QString::fromUtf8(e.what());
     }
 }
 

@@ -50,6 +50,12 @@ sqlite3* openTableFile(const QString& path, bool readOnly);
 // Reads the description stored in an open table file.
 TableDef readDefinition(sqlite3* connection);
 
+// Checks a table file that nothing has open: it must be a table of this layer whose
+// description reads and which passes SQLite's integrity check. A journal beside it is
+// joined with the file on the way (the check opens it for writing). Empty when sound,
+// otherwise what is wrong, for a message.
+QString tableFileProblems(const QString& path);
+
 // How much a new table file is worth to the disk: Durable syncs it before it replaces an
 // old one; Scratch (work tables rebuilt at every use) skips every sync.
 enum class Durability { Durable, Scratch };

@@ -1,0 +1,164 @@
+// A restore killed at any moment: a child process restores the table group from a folder
+// copy or from an archive and is killed (SIGKILL) at one step after another; after each
+// kill the database opens and holds, table for table, either the old or the restored rows,
+// and nothing of the restore is left beside it.
+#include "exchange/backup/archivenames.h"
+#include "exchange/backup/backuprun.h"
+#include "familydb/fields.h"
+#include "familydb/stagedreplace.h"
+#include "platform/db/table.h"
+#include "support/headlessdb.h"
+#include "support/qtprinters.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace exchange::backup;
+namespace tables = familydb::tables;
+namespace f = familydb::fields;
+
+// Every row of every table file of a folder, by table.
+QMap<QString, QStringList> dumpTables(const QString& dir) {
+    QMap<QString, QStringList> out;
+    for (const QString& name : QDir(dir).entryList({"*.db"}, QDir::Files, QDir::Name)) {
+        db::Table t;
+        t.setTableName(dir + name);
+        t.setReadOnly(true);
+        t.open();
+        QStringList rows;
+        for (t.first(); !t.eof(); t.next()) {
+            QStringList fields;
+            for (int i = 0; i < t.fieldCount(); ++i)
+                fields << t.field(i).asString();
+            rows << fields.join('|');
+        }
+        t.close();
+        out.insert(name, rows);
+    }
+    return out;
+}
+
+// Entries a restore leaves behind (staging folders, journals) in a folder.
+QStringList restoreLeftovers(const QString& dir) {
+    return QDir(dir).entryList({".vorlind-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(from + name, to + name)) << name.toStdString();
+}
+
+class RestoreKill : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        // The backup: a family with umlauts, two marriages of one man, half-siblings.
+        addPersons({{1, 0, 0, "m", "Müller", "Jürgen", "01.02.1900"},
+                    {2, 0, 0, "w", "Weiß", "Anna"},
+                    {3, 0, 0, "w", "Groß", "Käthe"},
+                    {4, 1, 2, "m", "Müller", "Otto"},
+                    {5, 1, 3, "w", "Müller", "Lore"}});
+        testsupport::appendRows(state().DatabaseDir, tables::Ehen,
+                                {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, "X"}},
+                                 {{f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 3}, {f::ENrF, 1}, {f::V, "X"}}});
+        home = home_->path();
+        QString lastSave;
+        ASSERT_TRUE(BackupData({{1, state().DatabaseDir, home + "Sicherung/MeierHT.zip", true}}, ZipPacker, "",
+                               QDate(2025, 3, 5), lastSave));
+        ASSERT_TRUE(BackupData({{1, state().DatabaseDir, home + "Sicherung/MeierHT", true}}, NoPacker, "",
+                               QDate(2025, 3, 5), lastSave));
+        // The live database goes on after the backup: more persons, another union.
+        addPersons({{6, 4, 0, "m", "Müller", "Hans"}, {7, 0, 0, "w", "Schäfer", "Grete"}});
+        testsupport::appendRows(state().DatabaseDir, tables::Ehen, {{{f::PNM, 4}, {f::ENrM, 1}, {f::PNF, 7}, {f::ENrF, 1}, {f::V, "X"}}});
+        ASSERT_TRUE(openDatabase());
+        database->CloseDBank();
+        copyFolder(state().DatabaseDir, home + "alt/");
+        oldTables = dumpTables(state().DatabaseDir);
+
+        // The restored state, reached without a kill and opened once like every round.
+        ASSERT_TRUE(restoreGroup({1, state().DatabaseDir, home + "Sicherung/MeierHT", true}, NoPacker).ok);
+        ASSERT_TRUE(openDatabase());
+        database->CloseDBank();
+        newTables = dumpTables(state().DatabaseDir);
+        ASSERT_NE(oldTables, newTables);
+        ASSERT_EQ(newTables.value(tables::Ahnen).size(), 5);
+    }
+
+    void resetToOld() { copyFolder(home + "alt/", state().DatabaseDir); }
+
+    // Restores in a child process that kills itself at step `killAt` (counted from 1).
+    // Answers true when the child was killed, false when it finished first.
+    bool restoreKilledAt(const BackupGroup& group, int kind, int killAt) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int step = 0;
+            familydb::setReplacementStepObserver([&](const char*) {
+                if (++step == killAt)
+                    ::kill(::getpid(), SIGKILL);
+            });
+            const bool ok = restoreGroup(group, kind).ok;
+            ::_exit(ok ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+            return true;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restore failed without a kill";
+        return false;
+    }
+
+    void killAtEveryStep(const BackupGroup& group, int kind) {
+        const QString parent = QFileInfo(QDir::cleanPath(state().DatabaseDir)).absolutePath() + '/';
+        int sawOld = 0, sawNew = 0;
+        bool killed = true;
+        for (int k = 1; killed; ++k) {
+            SCOPED_TRACE(k);
+            ASSERT_LT(k, 1000) << "the restore never finished";
+            resetToOld();
+            killed = restoreKilledAt(group, kind, k);
+            ASSERT_TRUE(openDatabase()) << failures.toStdString();
+            database->CloseDBank();
+            const auto now = dumpTables(state().DatabaseDir);
+            if (now == oldTables)
+                ++sawOld;
+            else if (now == newTables)
+                ++sawNew;
+            else
+                ADD_FAILURE() << "half old, half new: " << now.value(tables::Ahnen).size() << " persons, "
+                              << now.value(tables::Ehen).size() << " unions";
+            EXPECT_TRUE(restoreLeftovers(parent).isEmpty()) << restoreLeftovers(parent).join(' ').toStdString();
+            EXPECT_TRUE(restoreLeftovers(state().DatabaseDir).isEmpty())
+                << restoreLeftovers(state().DatabaseDir).join(' ').toStdString();
+        }
+        // The kills fell both before and after the point of no return.
+        EXPECT_GT(sawOld, 0);
+        EXPECT_GT(sawNew, 1);
+    }
+
+    QString home;
+    QMap<QString, QStringList> oldTables, newTables;
+};
+
+TEST_F(RestoreKill, FromAFolderCopyLeavesTheOldOrTheNewDatabase) {
+    killAtEveryStep({1, state().DatabaseDir, home + "Sicherung/MeierHT", true}, NoPacker);
+}
+
+TEST_F(RestoreKill, FromAnArchiveLeavesTheOldOrTheNewDatabase) {
+    killAtEveryStep({1, state().DatabaseDir, home + "Sicherung/MeierHT.zip", true}, ZipPacker);
+}
+
+}  // namespace
