@@ -112,8 +112,14 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
                 if (!variant.isEmpty() && !fname2.contains(variant))
                     a->setValue(f::FName2, fname2.isEmpty() ? variant : fname2 + QStringLiteral(", ") + variant);
             }
-            if (firstName && !surname.isEmpty() && !containsWord(fname, surname))
-                a->setValue(f::FName, (surname + u' ' + fname).trimmed());
+            // The standard lists several surnames with commas ("Garner, Zieliński"); each of
+            // them the NAME line holds already ("Garner von Zieliński") adds nothing, only
+            // the missing ones go in front.
+            QStringList missing;
+            for (const QString& part : surname.split(u',', Qt::SkipEmptyParts))
+                if (!part.trimmed().isEmpty() && !containsWord(fname, part)) missing << part.trimmed();
+            if (firstName && !missing.isEmpty())
+                a->setValue(f::FName, (missing.join(QStringLiteral(", ")) + u' ' + fname).trimmed());
             return true;
         }
         case kw::_RUFN:
