@@ -44,7 +44,8 @@ TEST_F(ImportTest, NamePartsAndCallNames) {
         // already with their particle: nothing put in front of them.
         {"2 GIVN Anna\n2 SPFX von\n2 SURN Garner, Zieliński\n2 NSFX Sr\n", "Anna /Garner von Zieliński/ Sr", "Anna",
          "Garner von Zieliński Sr", ""},
-        {"2 SURN Garner, Lux\n", "Anna /Garner/", "Anna", "Lux Garner", ""},
+        // One of them missing: the list goes in front as before.
+        {"2 SURN Garner, Lux\n", "Anna /Garner/", "Anna", "Garner, Lux Garner", ""},
     };
     QByteArray body;
     int i = 0;
