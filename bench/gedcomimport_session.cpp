@@ -10,12 +10,19 @@
 // what the program said and what the fields show is printed. With --rtf-sources the user
 // unchecks "Quellen in QuellenTabelle" before the first import and accepts the names the
 // file dialog proposes for the RTF source documents; the documents are listed at the end.
+// With --find <name> the user then opens the person table in the grid's table view
+// ("Tab.Ansicht"), finds the person by name with "Suchen", shows that person ("Nachlauf der
+// Anzeige"), maximises the window and opens "Fenster > NachschlageTabellen > Orte".
 
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
+#include "mainwindow/gridarea.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/startup.h"
+#include "places/tfort.h"
+#include "platform/ui/dbgrid.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/tsplashform.h"
 #include "platform/db/table.h"
@@ -39,6 +46,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <functional>
 
@@ -103,7 +111,13 @@ struct User : ui::Interaction {
     }
     bool askOkCancel(const QString&, ui::QuestionKind, const QString&) override { return true; }
     ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
-    bool inputText(const QString&, const QString&, QString&) override { return false; }
+    QString findText;  // the answer to "Suchen"
+    bool inputText(const QString& caption, const QString&, QString& value) override {
+        if (caption != QStringLiteral("Suchen") || findText.isEmpty()) return false;
+        value = findText;
+        std::printf("input \"%s\" -> %s\n", qPrintable(caption), qPrintable(value));
+        return true;
+    }
     QString chooseOpenFile(const ui::FileChoice& c) override {
         std::printf("file dialog \"%s\" -> %s\n", qPrintable(c.title), qPrintable(file));
         return file;
@@ -151,6 +165,11 @@ int main(int argc, char** argv) {
     ui::installQtGermanTranslations(app);
     QStringList args = app.arguments().mid(1);
     const bool rtfSources = args.removeAll(QStringLiteral("--rtf-sources")) > 0;
+    QString findName;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--find")); at >= 0 && at + 1 < args.size()) {
+        findName = args.at(at + 1);
+        args.remove(at, 2);
+    }
     if (args.size() < 2) {
         std::fprintf(stderr, "usage: gedcomimport_session [--rtf-sources] <folder> <first.ged> [<second.ged>]\n");
         return 2;
@@ -245,6 +264,34 @@ int main(int argc, char** argv) {
             shot(QStringLiteral("06_father_of_40.png"));
         }
     };
+    if (!findName.isEmpty()) {
+        steps << [&] {
+            // The table view of the person table, then "Suchen" with a name.
+            user.file = main->database().state().DatabaseDir + QStringLiteral("Ahnen.db");
+            click(main->Grid->TabAnsichtBtn);
+            db::Table* t = main->Grid->externalTable();
+            std::printf("table view: %s, %d rows\n", t ? qPrintable(t->tableName()) : "none", t ? t->recordCount() : -1);
+            user.findText = findName;
+            click(main->SuchBtn);
+            if (t)
+                std::printf("found: PN %d %s %s\n", t->value(f::PN).toInt(), qPrintable(t->value(f::VName).toString()),
+                            qPrintable(t->value(f::FName).toString()));
+            shot(QStringLiteral("12_found_by_name.png"));
+        };
+        steps << [&] {
+            db::Table* t = main->Grid->externalTable();
+            if (t) goTo(main, t->value(f::PN).toInt());
+            main->showMaximized();
+            shot(QStringLiteral("13_person_found_maximised.png"));
+        };
+        steps << [&] {
+            main->menuItem(QStringLiteral("Orte1"))->trigger();
+            if (TFOrt* places = programWindows().FOrt)
+                std::printf("places window %dx%d\n", places->width(), places->height());
+            shot(QStringLiteral("14_places_window.png"));
+            if (TFOrt* places = programWindows().FOrt) places->close();
+        };
+    }
     if (files.size() > 1) {
         steps << [&] {
             main->menuItem(QStringLiteral("Datenaustausch1"))->trigger();

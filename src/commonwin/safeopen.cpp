@@ -2,6 +2,7 @@
 
 #include "platform/interaction/interaction.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -37,8 +38,32 @@ bool desktopHasProgramFor(const QUrl& url) {
     return p.exitCode() != 0 || !p.readAllStandardOutput().trimmed().isEmpty();
 }
 
+// Hands the file or address to the desktop's opener and learns whether a program could be
+// started: the opener ends at once with an error when none can (no browser, no program for
+// the type), while one that started a program ends with success or keeps running as it. Its
+// answer is awaited briefly; an opener still running counts as a started program.
+bool openWithDesktop(const QUrl& url) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(xdgOpen);
+    process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->start();
+    if (!process->waitForStarted(3000)) {
+        process->deleteLater();
+        return false;
+    }
+    if (!process->waitForFinished(2500))
+        return true;
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+}
+
 DocumentOpener& opener() {
-    static DocumentOpener o = [](const QUrl& url) { return desktopHasProgramFor(url) && QDesktopServices::openUrl(url); };
+    static DocumentOpener o = [](const QUrl& url) { return desktopHasProgramFor(url) && openWithDesktop(url); };
     return o;
 }
 

@@ -93,7 +93,7 @@ private:
     void runRule(ExportBox b);
     std::array<bool, kExportBoxCount> checked_{};
     std::array<bool, kExportBoxCount> enabled_{};
-    int charset_ = 1;
+    int charset_ = 2;
     int target_ = 1;
     int scope_ = -1;
     bool header_ = false;

@@ -179,7 +179,7 @@ QWidget* TFDExch::buildGedcomPage() {
     ChrSet = new QComboBox(GedcomPage);
     ChrSet->setObjectName(QStringLiteral("ChrSet"));
     ChrSet->addItems(exchange::ExportCharsetItems());
-    ChrSet->setCurrentIndex(1);
+    ChrSet->setCurrentIndex(2);
     connect(ChrSet, &QComboBox::activated, this, [this](int item) {
         exportSettings.setCharset(item);
         storeExportOption(QStringLiteral("ChrSet"), item);

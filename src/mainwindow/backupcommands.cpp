@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
@@ -99,6 +101,36 @@ void TFormA::Sichern1Click() {
         page->Timer1->start();
 }
 
+namespace {
+
+// The backup of the tables to restore: the folder of a copy, or one of the archives of the
+// kind, starting where the page's field points.
+QString ChooseTableBackup(const QString& field, int packerKind) {
+    const QFileInfo named(field);
+    if (packerKind == 0) {
+        const QString start = named.isDir() ? field : named.absolutePath();
+        return ui::interaction().chooseFolder(QStringLiteral("Sicherung der Tabellen wählen"), start);
+    }
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("Sicherung der Tabellen wählen");
+    choice.folder = named.absolutePath();
+    choice.proposedName = named.isFile() ? named.fileName() : QString();
+    const QString extension = packerKind == 2 ? QStringLiteral("*.tar.gz") : QStringLiteral("*.zip");
+    choice.filters = {QStringLiteral("Sicherungen (") + extension + u')'};
+    return ui::interaction().chooseOpenFile(choice);
+}
+
+QString RestoreQuestion(const QString& databaseDir, const QString& backup) {
+    const QFileInfo info(backup);
+    const QString made = info.exists() ? info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm")) : QString();
+    return QStringLiteral("Die Tabellen der Datenbank\r\n\r\n") + databaseDir +
+           QStringLiteral("\r\n\r\nwerden durch die Sicherung\r\n\r\n") + backup +
+           (made.isEmpty() ? QString() : QStringLiteral(" (") + made + u')') +
+           QStringLiteral("\r\n\r\nersetzt; was seitdem eingegeben wurde, geht verloren.\r\n\r\nWiederherstellen?");
+}
+
+}  // namespace
+
 void TFormA::Wiederherstellen1Click() {
     TFDExch* page = programWindows().FDExch;
     if (!page)
@@ -106,6 +138,20 @@ void TFormA::Wiederherstellen1Click() {
     pageFromOptions(*page);
     if (!page->CheckBackupSettings())
         return;
+    // Which backup, and a question before the database's tables are replaced: nothing is
+    // closed or written before both are answered.
+    if (page->mEdit4->isChecked()) {
+        const QString chosen = ChooseTableBackup(page->Edit4->text().trimmed(), page->PackerKind());
+        if (chosen.isEmpty())
+            return;
+        if (!ui::interaction().askYesNo(RestoreQuestion(db_.state().DatabaseDir, chosen), ui::QuestionKind::Warning))
+            return;
+        page->Edit4->setText(chosen);
+    } else if (!ui::interaction().askYesNo(
+                   QStringLiteral("Die gewählten Sicherungen ersetzen die Dateien ihrer Verzeichnisse.\r\n\r\nWiederherstellen?"),
+                   ui::QuestionKind::Warning)) {
+        return;
+    }
     CloseDBank();
     const bool whole = page->RestoreData();
     optionsFromPage(*page);

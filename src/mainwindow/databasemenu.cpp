@@ -9,6 +9,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "settings/relationdefs.h"
+#include "mainwindow/foldercaption.h"
 #include "mainwindow/maplink.h"
 #include "mainwindow/tablecreators.h"
 #include "mainwindow/historylists.h"
@@ -270,7 +271,7 @@ void TFormA::openTables(bool& mainTableFailed) {
         showDbError(e);
     }
     FamilyBookNumberMultiplier = 1;
-    history::add(DatabaseList, db_.state().DatabaseDir + QStringLiteral(" | ") + db_.state().LookupDir);
+    history::add(DatabaseList, DatabaseListEntry(db_.state().DatabaseDir, db_.state().LookupDir));
 
     // 32, 33
     if (ort->isActive())
@@ -622,6 +623,10 @@ void TFormA::DBMenuClick(const QString& entry) {
     if (bar >= 0) {
         db_.state().DatabaseDir = entry.left(bar).trimmed();
         db_.state().LookupDir = entry.mid(bar + 1).trimmed();
+    } else if (!entry.trimmed().isEmpty()) {
+        // A database whose lookup tables lie in its own folder.
+        db_.state().DatabaseDir = entry.trimmed();
+        db_.state().LookupDir = entry.trimmed();
     }
     Init();
     if (db_.DBankExists())

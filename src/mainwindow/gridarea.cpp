@@ -21,6 +21,7 @@
 #include "platform/ui/dbgrid.h"
 #include "settings/optionids.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QEvent>
 #include <QFileInfo>
@@ -263,7 +264,12 @@ void GridArea::layColumns() {
     static const QStringList links = {f::PNM, f::PNF, f::PNV, f::EN, f::PN};
     // The columns come with the widths fitted to the grid, so that laying them out again
     // for the next person resizes nothing (a resized column makes the header measure itself).
-    const QList<int> widths = gridconfig::ConfigWidths(used, DBGrid1->viewport()->width() + 40);
+    // A date column shows a whole date ("03.03.1837") and its title, however narrow the grid.
+    const QFontMetrics metrics(DBGrid1->font());
+    const int dateWidth = std::max(metrics.horizontalAdvance(QStringLiteral("88.88.8888")),
+                                   metrics.horizontalAdvance(QStringLiteral("Datum"))) + 14;
+    const QList<int> widths = gridconfig::WidenDateColumns(
+        used, gridconfig::ConfigWidths(used, DBGrid1->viewport()->width() + 40), dateWidth);
     QList<ui::GridColumn> columns;
     for (int i = 0; i < used.size(); ++i) {
         const gridconfig::Spalte& s = used[i];

@@ -61,6 +61,42 @@ void GridArea::installRowColours() { DBGrid1->setItemDelegate(new RowColours(*th
 
 // ------------------------------------------------------------------------------ search
 
+namespace {
+
+// A text where the key is a number: in the person table a name ("Warren", "Warren, Joseph",
+// "Joseph Warren"), in another table the start of a text field; case ignored. The table
+// stands on the first record that fits; false when none does.
+bool FindByText(db::Table& t, const QString& text) {
+    const QString typed = text.simplified();
+    if (typed.isEmpty())
+        return false;
+    const db::LocateOptions beginning{true, true};  // case ignored, the start of the value
+    const auto found = [&](const QString& fieldsList, const QVariantList& values) {
+        return t.locate(fieldsList, values, beginning);
+    };
+    if (t.hasField(f::FName) && t.hasField(f::VName)) {
+        const QString both = f::FName + QLatin1Char(';') + f::VName;
+        // "Name, Vorname" as the person lists write it.
+        if (const qsizetype comma = typed.indexOf(QLatin1Char(',')); comma >= 0)
+            return found(both, {typed.left(comma).trimmed(), typed.mid(comma + 1).trimmed()}) ||
+                   found(f::FName, {typed.left(comma).trimmed()});
+        if (found(f::FName, {typed}))
+            return true;
+        // "Vorname Name" as it is spoken.
+        if (const qsizetype blank = typed.lastIndexOf(QLatin1Char(' ')); blank > 0 &&
+                                                                           found(both, {typed.mid(blank + 1), typed.left(blank)}))
+            return true;
+        return found(f::VName, {typed});
+    }
+    // Other tables: the first text field, in the order of the table, whose value begins so.
+    for (int i = 0; i < t.fieldCount(); ++i)
+        if (db::isTextType(t.field(i).dataType()) && found(t.field(i).fieldName(), {typed}))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 bool GridArea::FindInShownTable(const QString& text) {
     db::Table* t = shownTable();
     if (!t || !t->isActive() || text.isEmpty())
@@ -83,7 +119,7 @@ bool GridArea::FindInShownTable(const QString& text) {
             } else {
                 const double number = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
                 if (!ok)
-                    return false;
+                    return FindByText(*t, text);
                 key = number;
             }
         }

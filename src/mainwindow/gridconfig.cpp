@@ -113,6 +113,30 @@ QList<int> ConfigWidths(const QList<Spalte>& columns, int gridWidth) {
     return widths;
 }
 
+QList<int> WidenDateColumns(const QList<Spalte>& columns, QList<int> widths, int dateWidth) {
+    const auto isDate = [](const QString& field) {
+        return field.endsWith(QLatin1String("Dat")) || field.contains(QLatin1String("Datum"));
+    };
+    int deficit = 0;
+    for (int i = 0; i < columns.size() && i < widths.size(); ++i)
+        if (isDate(columns[i].field) && widths[i] < dateWidth) {
+            deficit += dateWidth - widths[i];
+            widths[i] = dateWidth;
+        }
+    constexpr int kNarrowest = 24;
+    while (deficit > 0) {
+        int widest = -1;
+        for (int i = 0; i < columns.size() && i < widths.size(); ++i)
+            if (!isDate(columns[i].field) && widths[i] > kNarrowest && (widest < 0 || widths[i] > widths[widest]))
+                widest = i;
+        if (widest < 0)
+            break;
+        --widths[widest];
+        --deficit;
+    }
+    return widths;
+}
+
 QList<int> FitGridWidths(const QStringList& fields, const QList<int>& widths, int gridWidth, bool* ok) {
     if (ok)
         *ok = false;

@@ -46,6 +46,10 @@ int RoundEven(double v);
 // The widths of a configuration laid into a grid of the given width: every width scaled by
 // (gridWidth - 44) / (sum of the widths).
 QList<int> ConfigWidths(const QList<Spalte>& columns, int gridWidth);
+// The date columns ("Datum", "GebDat", "VonDatum", ...) at least `dateWidth` wide, so that a
+// whole date shows; what they gain is taken a pixel at a time from the widest other columns
+// (none below 24 pixels), so the grid keeps its width.
+QList<int> WidenDateColumns(const QList<Spalte>& columns, QList<int> widths, int dateWidth);
 // Columns of a query result or another table: "Memo" gets 0, a known field its known
 // width, any other its width capped at 85; then all scaled by (gridWidth - 40) / sum. With
 // no columns or a zero sum the widths come back unchanged (and `ok` is false).

@@ -68,6 +68,23 @@ void Ortedb1Click(TFormA& form) {
     reload->activateWindow();
 }
 
+void Orte1Click(TFormA& form) {
+    TFOrt* places = programWindows().FOrt;
+    if (!places || !form.isDatabaseOpen())
+        return;
+    // The places table to browse and maintain, without a field waiting for a place.
+    places->setDatabase(&form.database());
+    if (TFFOrt* reload = programWindows().FFOrt) {
+        places->setReloadWindow(reload);
+        reload->setDatabase(&form.database());
+        reload->setPlacesWindow(places);
+    }
+    places->clearLookupTarget();
+    places->show();
+    places->raise();
+    places->activateWindow();
+}
+
 void Internet1Click(TFormA& form, int tag) {
     const QString address = settingslink::internetAddress(tag).trimmed();
     if (address.isEmpty()) {

@@ -16,6 +16,9 @@ void zurcksetzen1Click(TFormA& form);
 bool GridTableFiltered(TFormA& form);
 // "Fenster" > "NachladeTabellen" > "Orte": the regional places reload window.
 void Ortedb1Click(TFormA& form);
+// "Fenster" > "NachschlageTabellen" > "Orte": the places window on the database's places
+// table, for browsing and upkeep (no field waits for its "OK").
+void Orte1Click(TFormA& form);
 // "Hilfe" > the internet items 1 to 5: the address of that row of the internet address
 // table (support mail, order mail, the society's home page, an adviser's mail, the
 // program's home page).

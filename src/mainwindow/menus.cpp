@@ -369,7 +369,7 @@ void TFormA::buildMenus() {
         const int n = t;
         addItem(nsch, QString::fromLatin1(name), QString::fromUtf8(caption), n, [this, n] { NachTabClick(n); });
     }
-    later(nsch, QStringLiteral("Orte"), QStringLiteral("Orte1"));
+    addItem(nsch, QStringLiteral("Orte1"), QStringLiteral("Orte"), 0, [this] { launchers::Orte1Click(*this); });
     addItem(nsch, QStringLiteral("Phrasen1"), QStringLiteral("Phrasen"), 0, [this] { Phrasen1Click(); });
     QMenu* nlad = addMenu(fenster, QStringLiteral("NachladeTabellen1"), QStringLiteral("NachladeTabellen"));
     addItem(nlad, QStringLiteral("Ortedb1"), QStringLiteral("Orte"), 0, [this] { launchers::Ortedb1Click(*this); });

@@ -18,15 +18,30 @@
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
+#include "reports/output/reportoutput.h"
+#include "reports/phrases/lifedates.h"
+#include "reports/phrases/phrasecontext.h"
 #include "settings/tfeinst.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
 #include <functional>
 
 namespace placeweblink {
+
+QString MapPersonName(const QString& vname, const QString& fname, const QString& lifeDates) {
+    // The map shows its title and legend as HTML: the data are escaped, the call name (the
+    // word the degree sign marks) is set in italics.
+    static const QRegularExpression callName(QStringLiteral("([^\\s()\\[\\]]+)\u00B0"));
+    QString given = vname.simplified().toHtmlEscaped();
+    given.replace(callName, QStringLiteral("<i>\\1</i>"));
+    given.remove(QChar(0x00B0));
+    const QString name = (given + u' ' + fname.simplified().toHtmlEscaped()).trimmed();
+    return name + lifeDates.toHtmlEscaped();
+}
 
 namespace {
 
@@ -71,12 +86,14 @@ int askDescendantKind() {
     return lastDescendantKind;
 }
 
+// A person as the map's title and legend name him, through the privacy filter (a person
+// held back has no name there).
 QString personName(familydb::FamilyDatabase& db, int pn) {
-    if (!db.GoToPN(pn))
+    reports::ReportOptions options(db.options());
+    reports::phrases::PhraseContext c(db, options);
+    if (!c.SetPerson(pn))
         return QString();
-    return (db.ATab->value(QStringLiteral("VName")).toString().trimmed() + u' ' +
-            db.ATab->value(QStringLiteral("FName")).toString().trimmed())
-        .trimmed();
+    return MapPersonName(c.person().VName, c.person().FName, reports::phrases::LifeDatesSummary(c, true));
 }
 
 // The current person of the main window and the places window with its table open; 0 when
@@ -172,9 +189,7 @@ void install(TFormA& main) {
         }
         AT_maxGen = generations;
         const int pn = db.ATab->value(QStringLiteral("PN")).toInt();
-        const QString name = (db.ATab->value(QStringLiteral("VName")).toString().trimmed() + u' ' +
-                              db.ATab->value(QStringLiteral("FName")).toString().trimmed())
-                                 .trimmed();
+        const QString name = personName(db, pn);
         exchange::AncestorPlacesScript script;
         try {
             if (!fort->OrtTab->isActive())
@@ -206,13 +221,7 @@ void install(TFormA& main) {
         if (!fort || !db.ATab || !db.ATab->isActive() || db.ATab->isEmpty())
             return;
         const int pn = db.ATab->value(QStringLiteral("PN")).toInt();
-        auto nameOf = [&db](int p) {
-            if (!db.GoToPN(p))
-                return QString();
-            return (db.ATab->value(QStringLiteral("VName")).toString().trimmed() + u' ' +
-                    db.ATab->value(QStringLiteral("FName")).toString().trimmed())
-                .trimmed();
-        };
+        auto nameOf = [&db](int p) { return personName(db, p); };
         const QString name = nameOf(pn);
         exchange::MigrationScript script;
         try {
@@ -313,7 +322,7 @@ void install(TFormA& main) {
             const QList<int> persons = tablePersons(path, false);
             if (!persons.isEmpty())
                 script = exchange::PersonsPlacesMap(db, *fort->OrtTab, persons,
-                                                    QStringLiteral("Orte aus ") + QFileInfo(path).fileName(),
+                                                    QStringLiteral("Orte aus ") + QFileInfo(path).fileName().toHtmlEscaped(),
                                                     FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
                                                     settingslink::internetAddress(6));
         } catch (const db::DbError& e) {
@@ -332,7 +341,7 @@ void install(TFormA& main) {
         const QString path = choosePersonTable(main.database());
         if (path.isEmpty())
             return;
-        groupMigrationMap(main, pn, fort, QStringLiteral("Ortswechsel für ") + QFileInfo(path).fileName(),
+        groupMigrationMap(main, pn, fort, QStringLiteral("Ortswechsel für ") + QFileInfo(path).fileName().toHtmlEscaped(),
                           [path] { return tablePersons(path, true); });
     };
     h.chooseMapService = [](int service) {

@@ -3,6 +3,7 @@
 // the idle check, and the parts of the person display that the database needs.
 
 #include "familydb/connections.h"
+#include "mainwindow/foldercaption.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/maplink.h"
 #include "maps/tfkarte.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,17 @@
 void TFormA::UpdateStatusleiste(int panel) {
     QString text;
     try {
+        // The counter names the record of the person shown. While a run has moved the
+        // person table elsewhere (a walk, a look-up between two displays) its position says
+        // nothing about that person: the panel waits and counts again once it stands there.
+        const int shown = db_.state().CurrentPN;
+        if (ATab->isActive() && !ATab->isEmpty() && ATab->state() == db::TableState::Browse && shown > 0 &&
+            ATab->fieldByName(familydb::fields::PN).asInteger() != shown) {
+            setStatusPanel(panel, QString());
+            if (statusTimer_ && panel == 1)
+                statusTimer_->start();
+            return;
+        }
         text = recordstatus::RecordPositionText(*ATab);
     } catch (const std::exception&) {
         text.clear();
@@ -57,15 +70,43 @@ void TFormA::CancelPendingRecordCounter() {
         statusTimer_->stop();
 }
 
+QString DatabaseFolderCaption(const QString& folder) {
+    // A path that fits is shown whole: a cut one ("/../home/...") reads as another folder.
+    constexpr int kRoom = 70;
+    if (folder.size() <= kRoom)
+        return folder;
+    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString tail;
+    for (qsizetype i = parts.size() - 1; i >= 0; --i) {
+        const QString longer = QLatin1Char('/') + parts[i] + tail;
+        if (!tail.isEmpty() && longer.size() + 1 > kRoom)
+            break;
+        tail = longer;
+    }
+    return QChar(0x2026) + tail + (folder.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString());
+}
+
+bool SameFolder(const QString& a, const QString& b) {
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+QString DatabaseListEntry(const QString& databaseDir, const QString& lookupDir) {
+    if (lookupDir.isEmpty() || SameFolder(databaseDir, lookupDir))
+        return databaseDir;
+    return databaseDir + QStringLiteral(" | ") + lookupDir;
+}
+
 void TFormA::UpdateFormCaption() {
     QString caption;
     if (ATab->isActive()) {
         caption = ProgramTitle;
         if (!ProgramTitle.contains(ProgramVersion))
             caption += QLatin1Char(' ') + ProgramVersion;
-        caption += QStringLiteral(":  ") + ShortenPathForDisplay(db_.state().DatabaseDir);
-        if (programWindows().FOrt && programWindows().FOrt->OrtTab->isActive())
-            caption += QStringLiteral(" | ") + ShortenPathForDisplay(db_.state().LookupDir);
+        caption += QStringLiteral(":  ") + DatabaseFolderCaption(db_.state().DatabaseDir);
+        // The lookup folder only where it is another one.
+        if (programWindows().FOrt && programWindows().FOrt->OrtTab->isActive() &&
+            !SameFolder(db_.state().LookupDir, db_.state().DatabaseDir))
+            caption += QStringLiteral(" | ") + DatabaseFolderCaption(db_.state().LookupDir);
     } else {
         caption = ProgramTitle + QStringLiteral(":   Datenbank geschlossen");
     }

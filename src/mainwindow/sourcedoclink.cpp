@@ -12,6 +12,8 @@
 #include "reports/sources/sourcedisplay.h"
 #include "settings/optionids.h"
 
+#include <QRegularExpression>
+
 #include <QLineEdit>
 
 namespace sourcedoclink {
@@ -74,6 +76,22 @@ void connectDocumentWindow(TFormA* main, TFDOC* doc) {
                      [main, doc](const SourceEntryCall& call, bool) { answer(main, doc, call); });
 }
 
+PlainReference PlainReferenceAt(const QString& text, int caret) {
+    // "KEY(12)" or "KEY[12]": a key of letters, digits and "_" and the entry's number.
+    static const QRegularExpression reference(QStringLiteral("([^\\s,;/()\\[\\]$]+)([(\\[])(\\d+)[)\\]]"));
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (caret < m.capturedStart(0) || caret > m.capturedEnd(0))
+            continue;
+        PlainReference r;
+        r.token = QStringLiteral("$ ") + m.captured(0);
+        // The caret on the number, wherever it stood in the reference.
+        r.caretInToken = int(m.capturedStart(3) - m.capturedStart(0)) + 3;
+        return r;
+    }
+    return {};
+}
+
 bool showEntryAtCaret(QLineEdit* edit) {
     TFDOC* doc = programWindows().FDOC;
     if (!doc || !edit)
@@ -92,7 +110,19 @@ bool showEntryAtCaret(QLineEdit* edit) {
             return false;
         return doc->LookUpSourceAtCaret(edit);
     }
-    return false;
+    // The sources field holds its references without slashes ("Qu1_DOC(3), KB(12)").
+    const PlainReference plain = PlainReferenceAt(text, caret);
+    if (plain.token.isEmpty())
+        return false;
+    SourceEntryCall call;
+    call.edit = edit;
+    call.text = plain.token;
+    call.caretPos = plain.caretInToken;
+    call.showUnknown = true;
+    call.cutAtAmpersand = false;
+    doc->SetLastSourceCall(call);  // "Anzeige erneuern" shows it again
+    emit doc->sourceEntryRequested(call, false);
+    return true;
 }
 
 }  // namespace sourcedoclink

@@ -33,6 +33,8 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -65,12 +67,23 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     return b;
 }
 
+// The size of a first opening, with no size stored yet: room for a grid of many rows, within
+// the screen.
+QSize DefaultWindowSize() {
+    QSize size(1024, 640);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    return size.expandedTo(QSize(768, 265));
+}
+
 }  // namespace
 
 TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FOrt"));
     setWindowTitle(QStringLiteral("Nachschlagen: Orte"));
     setMinimumSize(768, 265);
+    // The first opening, with no size stored yet, shows a grid of many rows.
+    resize(DefaultWindowSize());
     OrtTab = new db::Table(this);
     OrtTab->setObjectName(QStringLiteral("OrtTab"));
     OrtTab->setTableName(familydb::tables::Orte);
@@ -554,8 +567,9 @@ void TFOrt::readWindowSettings() {
     ini.load();
     if (!settingsRead_) {
         settingsRead_ = true;
-        resize(std::max(ini.readInteger(kSection, QStringLiteral("Width"), minimumWidth()), minimumWidth()),
-               std::max(ini.readInteger(kSection, QStringLiteral("Height"), minimumHeight()), minimumHeight()));
+        const QSize usable = DefaultWindowSize();
+        resize(std::max(ini.readInteger(kSection, QStringLiteral("Width"), usable.width()), minimumWidth()),
+               std::max(ini.readInteger(kSection, QStringLiteral("Height"), usable.height()), minimumHeight()));
         if (ini.valueExists(kSection, QStringLiteral("Left")) && !positioned)
             move(ini.readInteger(kSection, QStringLiteral("Left"), x()), ini.readInteger(kSection, QStringLiteral("Top"), y()));
     }

@@ -100,7 +100,10 @@ void ReadSettings(TFEinst& einst, const QString& fileName) {
         TFEinst::LoadingScope scope(einst);
         ReadOptions(einst, ini, Store::DbParameters);
         for (int i : einst.store().catalogue().storedIn(Store::DbFiles)) {
-            if (KeepMediaFolders && isKeptMediaFolder(einst.store().def(i)))
+            // A kept folder is one the user had; an edit still at its design text (its own
+            // name, "DocEdit") holds none and gets the stored or default folder.
+            const OptionDef& d = einst.store().def(i);
+            if (KeepMediaFolders && isKeptMediaFolder(d) && einst.store().value(i).toString() != d.design)
                 continue;
             ReadOption(einst, ini, i);
         }

@@ -120,7 +120,7 @@ void DeclareOtherWindowOptions(Catalogue& c) {
         d.cb(t.control, QString()).exch(on(false)).withKey(t.key);
     // The tag of the special fields that the import recognises (four capitals).
     d.edit("SPFDEdit", QString()).exch("SPFD");
-    d.combo("ChrSet", QString(), {}, 1).exch("1");
+    d.combo("ChrSet", QString(), {}, 2).exch("2");
     d.rgroup("ZielGrp", QString(), {}, 1).exch("1");
     d.combo("GCL", QString(), {}, 0).exch("0");
 

@@ -300,19 +300,92 @@ TEST_F(GedcomExportRunTest, DecliningKeepsAFileThatWasThereBefore) {
     EXPECT_EQ(again.readAll(), QByteArray("0 HEAD\r\n0 TRLR\r\n"));
 }
 
-TEST_F(GedcomExportRunTest, RunsThatEndBeforeWriting) {
-    // An empty researcher name, and the preset word.
+// The contact page left empty (or at its preset word) does not refuse the export: the run
+// asks for the researcher's name and writes it as the submitter; only a cancelled question
+// or an empty answer stops it, before any file is chosen.
+TEST_F(GedcomExportRunTest, AMissingResearcherNameIsAskedForInTheExport) {
+    settings.applyScope(1);
     for (const char* name : {"", "Nachname"}) {
         SCOPED_TRACE(name);
-        user.clearCalls();
-        user.answerYes();
         options.set(QStringLiteral("TFDExch.Nachname"), QString::fromUtf8(name));
+        user.clearCalls();
+        user.answerYes().answerText(QStringLiteral("Erika Zielińska")).answerFile(out);
+        const auto r = run();
+        ASSERT_EQ(r.status, exchange::GedcomExportRunResult::Written) << r.error.toStdString();
+        EXPECT_TRUE(user.messages(3).isEmpty()) << user.messages(3).join('|').toStdString();
+        const testsupport::GedcomFileView v = testsupport::ReadGedcomFile(out, true);
+        EXPECT_TRUE(v.lines.contains(QStringLiteral("1 NAME Erika Zielińska"))) << v.lines.join('\n').toStdString();
+
+        user.clearCalls();
+        user.answerYes().cancelInput();
         EXPECT_EQ(run().status, exchange::GedcomExportRunResult::Stopped);
-        ASSERT_FALSE(user.messages(3).isEmpty());
-        EXPECT_TRUE(user.messages(3).first().startsWith(QStringLiteral("Sie müssen die Registerkarte")));
         EXPECT_TRUE(user.callsOf(testsupport::CallKind::SaveFile).isEmpty());
+
+        user.clearCalls();
+        user.answerYes().answerText(QStringLiteral("  "));
+        EXPECT_EQ(run().status, exchange::GedcomExportRunResult::Stopped);
+        EXPECT_TRUE(user.callsOf(testsupport::CallKind::SaveFile).isEmpty());
+        EXPECT_EQ(user.messages(2).size(), 1);
     }
+    // A filled page is not asked about.
     options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Forscher"));
+    user.clearCalls();
+    user.answerYes().answerFile(out);
+    EXPECT_EQ(run().status, exchange::GedcomExportRunResult::Written);
+    EXPECT_TRUE(user.callsOf(testsupport::CallKind::Input).isEmpty());
+    EXPECT_TRUE(testsupport::ReadGedcomFile(out, true).lines.contains(QStringLiteral("1 NAME Jörg Forscher")));
+}
+
+// Names in Cyrillic and Polish letters: UTF-8 (the default) keeps them all without a word; a
+// narrower set the user chooses writes them as "?" and says how many letters it lost, the
+// same number the UTF-8 file holds.
+TEST_F(GedcomExportRunTest, ANarrowerCharacterSetWarnsWithTheLettersItCannotHold) {
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen,
+                            {testsupport::exportPerson(18, 8, 0, "m", "Петров", "Иван", "1870.01.01", "Łódź")});
+    ASSERT_TRUE(openDatabase());
+    database->GoToPN(8);
+    GedcomExportSettings fresh;
+    EXPECT_EQ(fresh.charset(), 2) << "UTF-8 is the default";
+    settings.applyScope(0);
+    settings.setCharset(2);
+    user.answerYes().answerFile(out);
+    const familydb::CircleOptions everyone;  // all persons
+    auto r = run(everyone);
+    ASSERT_EQ(r.status, exchange::GedcomExportRunResult::Written);
+    EXPECT_EQ(r.counts.unrepresentable, 0);
+    EXPECT_TRUE(user.messages(2).isEmpty());
+    QFile utf8(out);
+    ASSERT_TRUE(utf8.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(utf8.readAll());
+    ASSERT_TRUE(text.contains(QStringLiteral("Иван"))) << "the person is in the circle";
+    // What cp1252 cannot hold: the Cyrillic letters, "Ł" and "ź" (it has the "ó").
+    int lost = 0, lostInAscii = 0;
+    for (const QChar c : text) {
+        const bool cyrillicOrL = (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF) || c == QChar(0x0141);
+        if (cyrillicOrL || c == QChar(0x017A)) ++lost;
+        // ASCII spells "ó" and "ź" as "o" and "z"; "Ł" has no plain letter in it.
+        if (cyrillicOrL) ++lostInAscii;
+    }
+    ASSERT_GT(lost, 0);
+
+    for (int charset : {1, 0}) {
+        SCOPED_TRACE(charset);
+        settings.setCharset(charset);
+        user.clearCalls();
+        user.answerYes().answerFile(out);
+        r = run(everyone);
+        ASSERT_EQ(r.status, exchange::GedcomExportRunResult::Written);
+        ASSERT_EQ(user.messages(2).size(), 1);
+        const int expected = charset == 1 ? lost : lostInAscii;
+        EXPECT_EQ(r.counts.unrepresentable, expected);
+        EXPECT_TRUE(user.messages(2).first().startsWith(QString::number(expected) + QStringLiteral(" Zeichen sind im Zeichensatz ") +
+                                                        (charset == 1 ? QStringLiteral("ANSI") : QStringLiteral("ASCII"))))
+            << user.messages(2).first().toStdString();
+    }
+}
+
+TEST_F(GedcomExportRunTest, RunsThatEndBeforeWriting) {
     // The privacy question declined.
     user.clearCalls();
     user.answerNo();

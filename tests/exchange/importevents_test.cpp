@@ -185,7 +185,43 @@ TEST_F(ImportTest, AddressesJoinTheirEventsPlace) {
     EXPECT_EQ(field(f::SterOrt), "Altdorf # Gartenweg 1");
     // The lines below an empty address are consumed; the line after them counts again.
     EXPECT_EQ(field(f::BestDat), "1920.  .  ");
-    EXPECT_TRUE(logText().contains("ADDR muss einen Wert haben"));
+    // An ADDR given by its sub-lines is a whole address: nothing to report.
+    EXPECT_FALSE(logText().contains("ADDR muss einen Wert haben")) << logText().toStdString();
+}
+
+// GEDCOM 5.5.1 writes an address as an empty ADDR line with ADR1, CITY, POST below it; only
+// an ADDR with no value anywhere is a fault, and its message names the ADDR line.
+TEST_F(ImportTest, AnAddressByItsSubLinesIsValidAndItsStreetJoinsThePlace) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /A/\n"
+                                "1 BIRT\n2 PLAC Neustadt\n2 ADDR\n3 ADR1 Hauptstraße 3\n3 CITY Neustadt\n3 POST 12345\n"
+                                "1 DEAT\n2 PLAC Altdorf\n2 ADDR\n3 ADR1\n2 DATE 1920\n"
+                                "1 BURI\n2 PLAC Ulm\n2 ADDR\n3 CTRY Deutschland\n")));
+    ASSERT_TRUE(person("Otto"));
+    EXPECT_EQ(field(f::GebOrt), "Neustadt # Hauptstraße 3");
+    EXPECT_EQ(field(f::SterOrt), "Altdorf");
+    EXPECT_EQ(field(f::BestOrt), "Ulm");
+    const QString log = logText();
+    // One message, for the death's ADDR whose only sub-line is empty (line 13 of the file).
+    EXPECT_EQ(log.count("ADDR muss einen Wert haben"), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("Zeile 13: 2 ADDR")) << log.toStdString();
+}
+
+// The descriptor of a birth, baptism, death or burial is kept in the memo, not reported as
+// unknown; under an event the import does not know it still is.
+TEST_F(ImportTest, TypesOfThePersonsEventsAreKept) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /A/\n"
+                                "1 BIRT\n2 TYPE Totgeburt\n2 DATE 1850\n"
+                                "1 CHR\n2 TYPE Nottaufe\n"
+                                "1 DEAT\n2 TYPE gefallen\n"
+                                "1 BURI\n2 TYPE Seebestattung\n"
+                                "1 EVEN Weiß\n2 TYPE Hautfarbe\n")));
+    ASSERT_TRUE(person("Otto"));
+    const QString memo = field(f::Memo);
+    for (const char* part : {"Notiz zur Geburt: Totgeburt", "Notiz zur Taufe: Nottaufe", "Notiz zum Tod: gefallen",
+                             "Notiz zur Bestattung: Seebestattung"})
+        EXPECT_TRUE(memo.contains(QString::fromUtf8(part))) << part << " in " << memo.toStdString();
+    EXPECT_EQ(field(f::GebDat), "1850.  .  ");
+    EXPECT_FALSE(logText().contains("Type hier nicht bekannt")) << logText().toStdString();
 }
 
 }  // namespace

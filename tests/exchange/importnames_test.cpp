@@ -40,6 +40,12 @@ TEST_F(ImportTest, NamePartsAndCallNames) {
         {"2 GIVN Senator Aethelberht or Ansbertus Ferreolus Von Schelde, Mar de Schelde\n",
          "Senator Aethelberht or Ansbertus Ferreolus Von Schelde, Mar de Schelde //",
          "Senator Aethelberht or Ansbertus Ferreolus Von Schelde, Mar ", "NN.", ""},
+        // Two surnames, listed with a comma as the standard does, that the NAME line holds
+        // already with their particle: nothing put in front of them.
+        {"2 GIVN Anna\n2 SPFX von\n2 SURN Garner, Zieliński\n2 NSFX Sr\n", "Anna /Garner von Zieliński/ Sr", "Anna",
+         "Garner von Zieliński Sr", ""},
+        // One of them missing: the list goes in front as before.
+        {"2 SURN Garner, Lux\n", "Anna /Garner/", "Anna", "Garner, Lux Garner", ""},
     };
     QByteArray body;
     int i = 0;

@@ -94,6 +94,36 @@ TEST(DecomposePlace, ShippedListsKnowTheUsualNames) {
     EXPECT_EQ(lists.stateOf("Stetten"), "");
 }
 
+// Places of other countries with the shipped lists: the codes of US states before "USA" are
+// regions of the USA, not countries ("DE" is not Germany, "IN" not India, "TN" not Tunisia,
+// "CA" not the French region); a code is a country only as the place's own last part.
+TEST(DecomposePlace, AStateIsOnlyThePlacesLastPart) {
+    if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
+    TerritoryLists lists;
+    lists.LoadTerritoryLists();
+    const PlaceMode take = PlaceMode::TakeOver;
+    const Case cases[] = {
+        {"Dyersburg, TN, USA", take, "Dyersburg, TN", "Dyersburg", "TN", "", "USA", ""},
+        {"Wilmington, DE, USA", take, "Wilmington, DE", "Wilmington", "DE", "", "USA", ""},
+        {"Indianapolis, Marion, IN, USA", take, "Indianapolis, Marion", "Indianapolis", "Marion", "", "USA", ""},
+        {"Los Angeles, CA, United States", take, "Los Angeles, CA", "Los Angeles", "CA", "", "USA", ""},
+        // A territory that lies in the place's state is still one.
+        {"Colmar, Alsace, France", take, "Colmar", "Colmar", "", "AL", "F", ""},
+        {"Günzburg, Bayern, Deutschland", take, "Günzburg", "Günzburg", "", "BY", "D", ""},
+        // The last part itself may be a code.
+        {"Berlin, DE", take, "Berlin", "Berlin", "", "", "D", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const DecomposedPlace d = DecomposePlace(QString::fromUtf8(c.value), c.mode, lists);
+        EXPECT_EQ(d.result, QString::fromUtf8(c.result));
+        EXPECT_EQ(d.ort, QString::fromUtf8(c.ort));
+        EXPECT_EQ(d.zusatz, QString::fromUtf8(c.zusatz));
+        EXPECT_EQ(d.terr, QString::fromUtf8(c.terr));
+        EXPECT_EQ(d.nat, QString::fromUtf8(c.nat));
+    }
+}
+
 // In the import: the person's place field keeps the place, each place is registered once, and
 // with "Orte übernehmen" the entries reach the places table with their codes at the end.
 TEST_F(ImportTest, PlacesAreDecomposedRegisteredOnceAndTakenOver) {

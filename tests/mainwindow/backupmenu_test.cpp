@@ -43,7 +43,28 @@ TEST_F(BackupMenu, BackupThenRestoreThroughTheMenu) {
     form->ATab->setValue("Geschl", QStringLiteral("w"));
     form->ATab->post();
     ASSERT_EQ(form->ATab->recordCount(), 4);
+    // The backup is chosen and the replacement confirmed before anything is closed or
+    // written: a cancelled choice or a "No" leave the database as it is.
     user.clearCalls();
+    user.answerFile(QString());
+    form->menuItem("Wiederherstellen1")->trigger();
+    EXPECT_TRUE(form->isDatabaseOpen());
+    EXPECT_EQ(form->ATab->recordCount(), 4);
+    ASSERT_EQ(user.callsOf(testsupport::CallKind::OpenFile).size(), 1);
+    EXPECT_EQ(user.callsOf(testsupport::CallKind::OpenFile).first().fileChoice.folder, QFileInfo(target).absolutePath());
+    EXPECT_EQ(user.callsOf(testsupport::CallKind::OpenFile).first().fileChoice.filters,
+              QStringList{QStringLiteral("Sicherungen (*.zip)")});
+    user.clearCalls();
+    user.answerFile(target).answerNo();
+    form->menuItem("Wiederherstellen1")->trigger();
+    EXPECT_TRUE(form->isDatabaseOpen());
+    EXPECT_EQ(form->ATab->recordCount(), 4);
+    ASSERT_EQ(user.questions().size(), 1);
+    EXPECT_TRUE(user.questions().first().contains(target)) << user.questions().first().toStdString();
+    EXPECT_TRUE(user.questions().first().contains(state().DatabaseDir)) << user.questions().first().toStdString();
+
+    user.clearCalls();
+    user.answerFile(target).answerYes();
     form->menuItem("Wiederherstellen1")->trigger();
     EXPECT_TRUE(user.messages(1).contains("Gesamtvorgang beendet")) << user.messages().join('\n').toStdString();
     EXPECT_TRUE(form->isDatabaseOpen());

@@ -12,6 +12,7 @@
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
+#include "places/tfort.h"
 #include "platform/ui/dbgrid.h"
 #include "settings/optionids.h"
 #include "settings/transferfiles.h"
@@ -25,6 +26,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVariantMap>
@@ -188,11 +192,11 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
              return t.decliner.texts.value(0).startsWith(QStringLiteral("Das Sicherungsverzeichnis"))
                  && t.form->isDatabaseOpen();
          }},
-        // No archive named: reported, and the database is open again.
+        // The backup to restore is asked for first (declined: nothing replaced, the
+        // database stays open).
         {"Wiederherstellen1", "Daten &wiederherstellen", true, Effect::Custom,
          [](DoorsTest& t) {
-             return t.decliner.texts.value(0).startsWith(QStringLiteral("Fehler bei Lesen der Archivdatei"))
-                 && t.form->isDatabaseOpen();
+             return t.decliner.texts.value(0) == QStringLiteral("Sicherung der Tabellen wählen") && t.form->isDatabaseOpen();
          }},
         {"Datenaustausch1", "Daten&Austausch", true, Effect::Window},
         {"Seiteeinrichten1", "Seitenvorlage einrichten...", true, Effect::Window},
@@ -262,6 +266,8 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         // ---- Fenster
         {"FNamen1", "Familiennamen", true, Effect::Window},
         {"Quellendb1", "Quellen", true, Effect::Window},
+        {"Orte1", "Orte", true, Effect::Custom,
+         [](DoorsTest&) { return programWindows().FOrt && programWindows().FOrt->isVisible(); }},
         {"Phrasen1", "Phrasen", true, Effect::Window},
         {"Ortedb1", "Orte", true, Effect::Window},
         {"FNamendb1", "Vornamen", true, Effect::Window},
@@ -320,6 +326,25 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         }
         settle(before);
     }
+}
+
+// The places window from "Fenster" > "NachschlageTabellen" > "Orte" comes up at a size that
+// shows a grid of many rows, not at its minimum with three.
+TEST_F(DoorsTest, ThePlacesWindowOpensFromTheMenuAtAUsableSize) {
+    form->UpdateMenuStates();
+    QAction* item = form->menuItem(QStringLiteral("Orte1"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    QApplication::processEvents();
+    TFOrt* places = programWindows().FOrt;
+    ASSERT_TRUE(places && places->isVisible());
+    EXPECT_GE(places->width(), places->minimumWidth());
+    EXPECT_GT(places->height(), places->minimumHeight() + 150);
+    const int rowHeight = std::max(1, places->DBGrid1->verticalHeader()->defaultSectionSize());
+    EXPECT_GE(places->DBGrid1->viewport()->height() / rowHeight, 10)
+        << places->DBGrid1->viewport()->height() << " pixels for rows of " << rowHeight;
+    places->close();
 }
 
 TEST_F(DoorsTest, EditItemsFollowTheStateOfThePerson) {
@@ -470,6 +495,60 @@ TEST_F(DoorsTest, TheReadmeNamesEveryItemLeftForALaterSubsystem) {
             missing << plain(a->text());
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The README's list of what Vorlind does not do is the one place that names the menu items
+// left disabled: every item of the main menu that is disabled while a database is open and a
+// person shown must be listed there by its menu path ("- `Fenster > Gruppen`"), and every
+// listed path must still name a disabled item, so the list stays true both ways. Items that
+// follow the state of the window are disabled here by design and checked elsewhere.
+TEST_F(DoorsTest, EveryDisabledMenuItemIsListedInTheReadme) {
+    QFile readme(testsupport::sourceDataDir() + QStringLiteral("/../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("\n## What Vorlind does not do"));
+    ASSERT_GE(from, 0);
+    const qsizetype to = text.indexOf(QStringLiteral("\n## "), from + 1);
+    const QString section = text.mid(from, to < 0 ? -1 : to - from);
+    QSet<QString> listed;
+    const QRegularExpression entry(QStringLiteral("^\\s*- `([^`]+ > [^`]+)`"), QRegularExpression::MultilineOption);
+    for (auto it = entry.globalMatch(section); it.hasNext();)
+        listed.insert(it.next().captured(1));
+    ASSERT_FALSE(listed.isEmpty()) << "the section lists the disabled items as \"- `Menu > Item`\"";
+
+    // Enabled by the state of the window: typing a person, a filtered grid, the table view,
+    // a person with parents (a sibling).
+    const QStringList followState{"abspeichern1", "rckgngig1", "zurcksetzen1", "Nachlauf1", "Geschwister1"};
+    form->UpdateMenuStates();
+    auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')).simplified(); };
+    QStringList unlisted;
+    QSet<QString> disabled;
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString here = path + QStringLiteral(" > ") + plain(a->menu() ? a->menu()->title() : a->text());
+            if (a->menu()) {
+                walk(a->menu(), here);
+                continue;
+            }
+            if (a->isEnabled() || followState.contains(a->objectName()))
+                continue;
+            disabled.insert(here);
+            if (!listed.contains(here))
+                unlisted << here + QStringLiteral(" (") + a->objectName() + u')';
+        }
+    };
+    for (QAction* top : form->menuBar()->actions())
+        if (top->menu())
+            walk(top->menu(), plain(top->menu()->title()));
+    EXPECT_TRUE(unlisted.isEmpty()) << "disabled but not in the README:\n" << unlisted.join(u'\n').toStdString();
+    QStringList stale;
+    for (const QString& path : listed)
+        if (!disabled.contains(path))
+            stale << path;
+    stale.sort();
+    EXPECT_TRUE(stale.isEmpty()) << "listed in the README but enabled or gone:\n" << stale.join(u'\n').toStdString();
 }
 
 // ---------------------------------------------------------------- keys

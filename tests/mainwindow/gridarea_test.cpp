@@ -67,6 +67,30 @@ TEST(GridConfig, NineConfigurationsUseTheirColumnCounts) {
     }
 }
 
+// The marriage grid cut its "Datum" column at the widths scaled to a narrow grid: date
+// columns keep the room of a whole date, taken from the widest other columns.
+TEST(GridConfig, DateColumnsKeepTheRoomOfAWholeDate) {
+    const QList<g::Spalte> cols{{"EN", "EN", 30}, {"Datum", "Datum", 40}, {"Ort", "Ort", 120},
+                                {"Datei", "Datei", 90}, {"GebDat", "geb.", 50}, {"Memo", "Memo", 60}};
+    struct Case {
+        QList<int> widths;
+        int dateWidth;
+        QList<int> widened;
+    } cases[] = {
+        // 30 + 10 pixels more for the two dates, from "Ort" (the widest), then from "Ort" and
+        // "Datei" in turn once they are as wide.
+        {{30, 40, 120, 90, 60, 60}, 70, {30, 70, 85, 85, 70, 60}},
+        // Already wide enough: nothing moves. "Datei" is a file, not a date.
+        {{30, 80, 120, 20, 80, 60}, 70, {30, 80, 120, 20, 80, 60}},
+        // Nothing above 24 pixels to take from: the dates still get their room.
+        {{24, 10, 24, 24, 10, 24}, 70, {24, 70, 24, 24, 70, 24}},
+    };
+    for (const Case& c : cases) {
+        const QList<int> w = g::WidenDateColumns(cols, c.widths, c.dateWidth);
+        EXPECT_EQ(w, c.widened);
+    }
+}
+
 TEST(GridConfig, FitFactors) {
     // The table view: 100 pixels are scaled by 5.28; 2,000 capped pixels keep 0.6.
     struct Case {
@@ -200,7 +224,11 @@ TEST_F(GridAreaTest, SearchInTheTableViewFindsTheNearestKey) {
         const char* text;
         int pn;       // where the table stands afterwards
         int beeps;    // a text that is no key of the primary index beeps
-    } cases[] = {{"2", 2, 0}, {"3", 3, 0}, {"0", 1, 0}, {"kein PN", 1, 1}};
+    } cases[] = {{"2", 2, 0}, {"3", 3, 0}, {"0", 1, 0}, {"kein PN", 1, 1},
+                 // A name where the key is a number: family name, "Name, Vorname", "Vorname
+                 // Name", given name; case ignored, the start of the name is enough.
+                 {"pat", 3, 0}, {"Berg, Berta", 2, 0}, {"karl adam", 1, 0}, {"Berta", 2, 0},
+                 {"Adam, Paul", 1, 0}, {"Zorro", 1, 1}};
     for (const Case& c : cases) {
         user.clearCalls();
         user.answerText(QString::fromLatin1(c.text));

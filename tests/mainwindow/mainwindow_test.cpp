@@ -4,6 +4,7 @@
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
 #include "familydb/paths.h"
+#include "mainwindow/foldercaption.h"
 #include "mainwindow/scaling.h"
 #include "common/buildpaths.h"
 #include "common/showmessage.h"
@@ -205,6 +206,25 @@ TEST_F(MainWindowTest, GoToPNAndTheStatusBar) {
     EXPECT_EQ(form->ATab->fieldByName(QStringLiteral("PN")).asInteger(), 9) << "a failed search stays";
 }
 
+// The record counter names the person shown: a run that has moved the person table when
+// the counter's moment comes (a walk starting at the first record) does not make it say
+// "Datensatz 1"; it counts once the table stands on the person again.
+TEST_F(MainWindowTest, TheRecordCounterNamesThePersonShown) {
+    createDatabase();
+    addPersons({{4, 0, 0, "m"}, {9, 0, 0, "f"}, {12, 0, 0, "m"}});
+    openDatabase();
+    form->DisplayEltern(12);
+    ASSERT_EQ(state().CurrentPN, 12);
+    form->DisableAnzeigen();
+    form->ATab->first();  // what a walk of another run does, the displays frozen
+    form->UpdateStatusleiste(1);
+    EXPECT_NE(form->statusPanel(1), QStringLiteral("Datensatz 1 von 3"));
+    form->database().GoToPN(12);
+    form->UpdateStatusleiste(1);
+    EXPECT_EQ(form->statusPanel(1), QStringLiteral("Datensatz 3 von 3"));
+    form->EnableAnzeigen();
+}
+
 TEST_F(MainWindowTest, CaptionOfOpenAndClosedDatabase) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlind:   Datenbank geschlossen"));
     createDatabase();
@@ -217,6 +237,35 @@ TEST_F(MainWindowTest, CaptionOfOpenAndClosedDatabase) {
     ProgramTitle = QStringLiteral("Vorlind");
     form->CloseDBank();
     EXPECT_EQ(ApplicationTitle, QStringLiteral("DB geschlossen"));
+}
+
+// The title bar and the list of recent databases show a folder as it is: whole while it
+// fits (no cut that reads "/../home/..."), and a lookup folder that is the database's own
+// once, not twice.
+TEST(DatabaseCaption, FoldersAreShownWholeAndOnce) {
+    const QString usual = QStringLiteral("/tmp/vln/home/Vorlind_Daten/AF_DBank/");
+    EXPECT_EQ(DatabaseFolderCaption(usual), usual);
+    const QString deep = QStringLiteral("/home/anna/Dokumente/Genealogie/Familie Müller-Lüdenscheidt/Zweig Westfalen/AF_DBank/");
+    const QString shown = DatabaseFolderCaption(deep);
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/Zweig Westfalen/AF_DBank/"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral(".."))) << shown.toStdString();
+    EXPECT_LE(shown.size(), 72);
+
+    struct Case {
+        const char* database;
+        const char* lookup;
+        const char* entry;
+    } cases[] = {
+        {"/h/AF_DBank/", "/h/AF_DBank/", "/h/AF_DBank/"},
+        {"/h/AF_DBank/", "/h/AF_DBank", "/h/AF_DBank/"},
+        {"/h/AF_DBank/", "/h/./AF_DBank/", "/h/AF_DBank/"},
+        {"/h/AF_DBank/", "", "/h/AF_DBank/"},
+        {"/h/AF_DBank/", "/h/Nachschlage/", "/h/AF_DBank/ | /h/Nachschlage/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DatabaseListEntry(QString::fromUtf8(c.database), QString::fromUtf8(c.lookup)), QString::fromUtf8(c.entry))
+            << c.database << " " << c.lookup;
 }
 
 TEST_F(MainWindowTest, ClosingAsksAndAnswerNoKeepsTheDatabaseOpen) {

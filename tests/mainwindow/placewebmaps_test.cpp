@@ -17,6 +17,8 @@
 #include "support/familydbfixture.h"
 #include "support/windowdoors.h"
 
+#include "mainwindow/placeweblink.h"
+
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
@@ -82,6 +84,42 @@ protected:
     externalfiles::Launcher previous;
 };
 
+// The map's title and legend lines are HTML: a person is named with the call name in
+// italics and the life dates, the data escaped.
+TEST(PlaceWebMapNames, CallNameInItalicsLifeDatesAndEscapedData) {
+    struct Case {
+        const char* vname;
+        const char* fname;
+        const char* dates;
+        const char* html;
+    } cases[] = {
+        {"Karl° Friedrich", "Müller", " (1810-1870)", "<i>Karl</i> Friedrich Müller (1810-1870)"},
+        {"Georgine (Georg°)", "Weiß", " (1850)", "Georgine (<i>Georg</i>) Weiß (1850)"},
+        {"Anna", "<b>Bauer</b> & Co", "", "Anna &lt;b&gt;Bauer&lt;/b&gt; &amp; Co"},
+        {"", "Müller", "", "Müller"},
+        {"° Hans", "Ohne", "", "Hans Ohne"},  // a sign with no name before it marks none
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placeweblink::MapPersonName(QString::fromUtf8(c.vname), QString::fromUtf8(c.fname), QString::fromUtf8(c.dates)),
+                  QString::fromUtf8(c.html))
+            << c.vname;
+}
+
+// A map page no program could show is reported, not dropped silently.
+TEST_F(PlaceWebMapsTest, AMapNoBrowserCouldShowIsReported) {
+    externalfiles::setLauncher([this](const QUrl& url) {
+        opened << url.toLocalFile();
+        return false;
+    });
+    form->DisplayEltern(1);
+    QAction* moves = testsupport::findMenuItem(*places, QStringLiteral("Anzeigen in GoogleMaps/Ortswechsel/der aktuellen Person"));
+    ASSERT_NE(moves, nullptr);
+    moves->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_FALSE(user.messages().isEmpty()) << "the user learns that the map did not open";
+    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("vln_g3map.htm"))) << user.messages().join(u'|').toStdString();
+}
+
 TEST_F(PlaceWebMapsTest, TheMovesOfTheShownPersonAndThePlacesOfItsAncestors) {
     form->DisplayEltern(1);
     QAction* moves = testsupport::findMenuItem(*places, QStringLiteral("Anzeigen in GoogleMaps/Ortswechsel/der aktuellen Person"));
@@ -103,7 +141,8 @@ TEST_F(PlaceWebMapsTest, TheMovesOfTheShownPersonAndThePlacesOfItsAncestors) {
     EXPECT_EQ(user.messages(1), QStringList{"Wert wurde auf 20 begrenzt"});
     ASSERT_EQ(opened.size(), 2);
     const QString s = script();
-    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Vorfahren-Orte für Karl Müller, 20 Gen.';"))) << s.toStdString();
+    // The title names the person with the life dates.
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Vorfahren-Orte für Karl Müller (1875), 20 Gen.';"))) << s.toStdString();
     EXPECT_EQ(s.count(QStringLiteral("\torte[")), 2);
     EXPECT_TRUE(s.contains(QStringLiteral("\"Bdorf\", \"\", \"\", \"\", \"\", \"\", \"\", 2);"))) << s.toStdString();
 
@@ -163,7 +202,7 @@ TEST_F(PlaceWebMapsTest, TheDescendantsPlacesAndTheMovesOfAncestorsAndDescendant
     descendants->trigger();
     ASSERT_EQ(opened.size(), 1);
     QString s = script();
-    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Nachfahren-Orte für Anna Müller, 3 Gen.';"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Nachfahren-Orte für Anna Müller (1850-1910), 3 Gen.';"))) << s.toStdString();
     // Adorf (Anna's birth), Bdorf (Anna's death, Karl's birth); Otto's Cdorf is not there.
     EXPECT_EQ(s.count(QStringLiteral("\torte[")), 2) << s.toStdString();
     EXPECT_FALSE(s.contains(QStringLiteral("Cdorf")));
@@ -175,7 +214,7 @@ TEST_F(PlaceWebMapsTest, TheDescendantsPlacesAndTheMovesOfAncestorsAndDescendant
     form->menuItem(QStringLiteral("NachfahrenOrte1"))->trigger();
     EXPECT_EQ(user.messages(1).last(), "Ungültiger Wert  9  wurde auf  0  gesetzt");
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_TRUE(script().contains(QStringLiteral("titelei = 'Nachfahren-Orte für Anna Müller, 2 Gen.';")));
+    EXPECT_TRUE(script().contains(QStringLiteral("titelei = 'Nachfahren-Orte für Anna Müller (1850-1910), 2 Gen.';")));
 
     // The moves of the descendants: 12 generations are cut to 8; Anna and Karl moved.
     user.answerText(QStringLiteral("12"));
@@ -188,9 +227,9 @@ TEST_F(PlaceWebMapsTest, TheDescendantsPlacesAndTheMovesOfAncestorsAndDescendant
     EXPECT_EQ(user.messages(1).last(), "Wert wurde auf 8 begrenzt");
     ASSERT_EQ(opened.size(), 3);
     s = script();
-    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Ortswechsel der Nachfahren von Anna Müller, 8 Gen.';")))
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Ortswechsel der Nachfahren von Anna Müller (1850-1910), 8 Gen.';")))
         << s.toStdString();
-    EXPECT_TRUE(s.contains(QStringLiteral("\tpersonne[0] = new person(1, \"Anna Müller\", \"#FF0000\", \"\"); ")))
+    EXPECT_TRUE(s.contains(QStringLiteral("\tpersonne[0] = new person(1, \"Anna Müller (1850-1910)\", \"#FF0000\", \"\"); ")))
         << s.toStdString();
     EXPECT_EQ(s.count(QStringLiteral("\tpersonne[")), 1);
     EXPECT_FALSE(s.contains(QStringLiteral("Otto")));
@@ -214,7 +253,7 @@ TEST_F(PlaceWebMapsTest, TheDescendantsPlacesAndTheMovesOfAncestorsAndDescendant
     form->menuItem(QStringLiteral("MigrationsPfadeanzeigen2"))->trigger();
     ASSERT_EQ(opened.size(), 4);
     s = script();
-    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Ortswechsel der Vorfahren von Karl Müller, 2 Gen.';")))
+    EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Ortswechsel der Vorfahren von Karl Müller (1875-1950), 2 Gen.';")))
         << s.toStdString();
     EXPECT_EQ(s.count(QStringLiteral("\tpersonne[")), 2);
     EXPECT_EQ(form->database().ATab->value(f::PN).toInt(), 2);
@@ -272,9 +311,9 @@ TEST_F(PlaceWebMapsTest, ThePlacesAndMovesOfTheQueryTablesPersons) {
     s = script();
     EXPECT_TRUE(s.contains(QStringLiteral("titelei = 'Ortswechsel für Auswahl.db';"))) << s.toStdString();
     // Karl comes first by Sort: row 1 in red, Anna row 2 in green.
-    EXPECT_TRUE(s.contains(QStringLiteral("\tpersonne[0] = new person(1, \"Karl Müller\", \"#FF0000\", \"\"); ")))
+    EXPECT_TRUE(s.contains(QStringLiteral("\tpersonne[0] = new person(1, \"Karl Müller (1875-1950)\", \"#FF0000\", \"\"); ")))
         << s.toStdString();
-    EXPECT_TRUE(s.contains(QStringLiteral("\tpersonne[1] = new person(2, \"Anna Müller\", \"#00FF00\", \"\"); ")))
+    EXPECT_TRUE(s.contains(QStringLiteral("\tpersonne[1] = new person(2, \"Anna Müller (1850-1910)\", \"#00FF00\", \"\"); ")))
         << s.toStdString();
 
     // A table without persons is named and opens nothing; a cancelled choice does nothing.

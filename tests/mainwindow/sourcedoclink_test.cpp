@@ -76,6 +76,47 @@ TEST_F(SourceDocLinkTest, ANumberedReferenceShowsItsEntryAndAnUnreadableKeyWarns
     EXPECT_EQ(doc.EntryHistory().size(), 1) << "nothing shown for a file that cannot be opened";
 }
 
+// The sources field writes its references without slashes; F12 anywhere on "Qu1_DOC(3)"
+// shows entry 3 of the file of Qu1_DOC, as it does for "/KB(12)/".
+TEST_F(SourceDocLinkTest, F12InTheSourcesFieldShowsAReferenceWithoutSlashes) {
+    struct Case {
+        const char* text;
+        int caret;
+        const char* token;  // empty: no reference there
+        int caretInToken;
+    } cases[] = {
+        {"Qu1_DOC(3)", 9, "$ Qu1_DOC(3)", 11},
+        {"Qu1_DOC(3)", 2, "$ Qu1_DOC(3)", 11},
+        {"KB(12), Qu1_DOC[3]", 15, "$ Qu1_DOC[3]", 11},
+        {"KB(12), Qu1_DOC[3]", 1, "$ KB(12)", 6},
+        {"Kirchenbuch Altdorf", 4, "", 0},
+        {"KB(12), Qu1_DOC(3)", 7, "", 0},  // on the blank between them
+    };
+    for (const Case& c : cases) {
+        const sourcedoclink::PlainReference r = sourcedoclink::PlainReferenceAt(QString::fromUtf8(c.text), c.caret);
+        EXPECT_EQ(r.token, QString::fromUtf8(c.token)) << c.text << " at " << c.caret;
+        if (*c.token) {
+            EXPECT_EQ(r.caretInToken, c.caretInToken) << c.text << " at " << c.caret;
+        }
+    }
+
+    createDatabase();
+    openDatabase();
+    QDir().mkpath(folder(QStringLiteral("docs")));
+    settingslink::setOptionText(settings::options::DocEdit, folder(QStringLiteral("docs")));
+    writeSourceFile(QStringLiteral("Qu1_DOC.txt"),
+                    "---------------\r\n(2) Heiratsregister 1801\r\n---------------\r\n(3) Sterberegister 1844\r\n");
+    TFDOC* doc = programWindows().FDOC;
+    ASSERT_NE(doc, nullptr);
+    QLineEdit edit;
+    edit.setObjectName(QStringLiteral("EditQuellen"));
+    edit.setText(QStringLiteral("Qu1_DOC(3)"));
+    edit.setCursorPosition(3);
+    ASSERT_TRUE(sourcedoclink::showEntryAtCaret(&edit));
+    EXPECT_TRUE(doc->Memo1->toPlainText().contains(QStringLiteral("Sterberegister 1844"))) << doc->Memo1->toPlainText().toStdString();
+    EXPECT_FALSE(doc->Memo1->toPlainText().contains(QStringLiteral("Heiratsregister")));
+}
+
 // The lookup window's unused-entry scan reads the special source files through the reader
 // the program installs: an entry found, a number missing, a file that does not exist.
 TEST_F(SourceDocLinkTest, TheUnusedEntryScanReadsTheSpecialSourceFiles) {

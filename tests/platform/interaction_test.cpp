@@ -13,6 +13,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QFileDialog>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -366,6 +370,40 @@ TEST(WidgetInteraction, QuestionsAnswerWithTheClickedButton) {
         ModalCloser closer(clickButton("Abbrechen"));
         EXPECT_EQ(widget->askYesNoCancel("Speichern?"), ui::Answer::Cancel);
     }
+}
+
+// Enter on a path typed into the folder dialog takes that path, not the folder the dialog
+// shows (the user's home): absolute, "~/..." and relative to the shown folder.
+TEST(WidgetInteraction, EnterOnATypedPathInTheFolderDialogTakesThatFolder) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(QDir(scratch.path()).mkpath(QStringLiteral("Sicherung/alt")));
+    const QString target = QDir::cleanPath(scratch.path() + QStringLiteral("/Sicherung"));
+    struct Case {
+        QString typed;
+        QString start;
+        QString chosen;
+    } cases[] = {
+        {target, QDir::homePath(), target},
+        {QStringLiteral("Sicherung/alt"), scratch.path(), target + QStringLiteral("/alt")},
+        {QStringLiteral("fehlt"), scratch.path(), QString()},
+        {QStringLiteral("~"), scratch.path(), QDir::cleanPath(QDir::homePath())},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::TypedFolder(c.typed, c.start), c.chosen) << c.typed.toStdString();
+
+    auto widget = ui::makeWidgetInteraction();
+    ModalCloser closer([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(dialog);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        edit->setText(target);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        if (dialog->isVisible())
+            dialog->reject();  // the dialog kept itself open: the test fails below
+    });
+    EXPECT_EQ(widget->chooseFolder(QStringLiteral("Sicherungsverzeichnis"), QDir::homePath()), target);
 }
 
 TEST(WidgetInteraction, InputTextReturnsTheTypedValueOrLeavesItOnCancel) {

@@ -368,7 +368,7 @@ TEST_F(SettingsTest, TheNeverWrittenFileGivesEveryDefault) {
         {"TFAbfr.ProbTabFN", st.DatabaseDir},
         {"PageCtrlVP", "TabSheet13"},
         {"TFDExch.Edit1", "unbekannt"},
-        {"TFDExch.ChrSet", 1},
+        {"TFDExch.ChrSet", 2},  // UTF-8: every letter survives the export
         {"TFDExch.ZielGrp", 1},
         {"TFDExch.FamGrp", 2},
         {"TFDExch.NetAddress", "http://www.meine-homepage.example/"},
@@ -463,6 +463,32 @@ TEST_F(SettingsTest, ANewDatabaseStartsWithTheCurrentOptionsButNoState) {
     EXPECT_EQ(e.text("MapEdit"), ProgramDir + "AF_Karten/");
     EXPECT_FALSE(KeepMediaFolders);
     EXPECT_TRUE(e.checked("mPatT"));
+}
+
+// A new database whose user declined folders of its own keeps the media folders of the
+// database before; in a session that had none, the folders are the defaults, never the
+// edits' design texts ("DocEdit").
+TEST_F(SettingsTest, KeptMediaFoldersAreFoldersNotTheEditsNames) {
+    TFEinst e;
+    bindState(e);
+    ASSERT_EQ(e.text("DocEdit"), "DocEdit") << "the design text of a fresh store";
+    const QString folder = dir("neu2/");
+    QDir().mkpath(folder);
+    st.DatabaseDir = folder;
+    KeepMediaFolders = true;
+    e.setText("JPGEdit", "/alt/Bilder/");
+    ReadSettings(e, "Vorlind.ini");
+    struct Case {
+        const char* id;
+        QString folder;
+    } cases[] = {
+        {"DocEdit", ProgramDir + "AF_Texte/Dokumente/"},
+        {"WAVEdit", ProgramDir + "AF_Audios/"},
+        {"JPGEdit", "/alt/Bilder/"},  // a folder the user had is kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(e.text(c.id), c.folder) << c.id;
+    EXPECT_FALSE(KeepMediaFolders);
 }
 
 TEST_F(SettingsTest, SavingUnderAnExistingNameDropsOldKeys) {

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace exchange::gedcom {
 
@@ -1438,7 +1439,9 @@ bool GedcomImport::CollectAddressStructure(int level) {
     if (address_.level > 0) {
         if (level > address_.level) {
             const QString v = ctx_.lineText.mid(7).trimmed();
+            if (!v.isEmpty()) address_.subLineValue = true;
             switch (ctx_.lineKeyword) {
+            case kw::ADR1: address_.street = v; break;
             case kw::CITY: address_.city = v; break;
             case kw::POST: address_.post = v.left(12); break;
             case kw::CONT:
@@ -1456,14 +1459,28 @@ bool GedcomImport::CollectAddressStructure(int level) {
     address_.level = level;
     address_.owner = ctx_.level1Context;
     address_.address = ctx_.lineText.mid(7).trimmed();
-    if (address_.address.isEmpty()) logLine(8, QStringLiteral("ADDR muss einen Wert haben"));
+    address_.logLine = ctx_.logLine;
+    address_.lineNumber = ctx_.lineNumber;
+    address_.messagePath = ctx_.messagePath;
     return true;
 }
 
 void GedcomImport::finishAddress() {
     const AddressCollector a = address_;
     address_ = AddressCollector{};
-    const QString address = a.address.section(u',', 0, 0).trimmed();
+    if (a.address.isEmpty() && !a.subLineValue) {
+        // Only an address without any value is a fault; the message names the ADDR line,
+        // not the line that ended its sub-lines.
+        const QString logLineNow = std::exchange(ctx_.logLine, a.logLine);
+        const qint64 lineNumberNow = std::exchange(ctx_.lineNumber, a.lineNumber);
+        const std::array<int, 3> pathNow = std::exchange(ctx_.messagePath, a.messagePath);
+        logLine(8, QStringLiteral("ADDR muss einen Wert haben"));
+        ctx_.logLine = logLineNow;
+        ctx_.lineNumber = lineNumberNow;
+        ctx_.messagePath = pathNow;
+    }
+    // An address given only by its sub-lines: the street line stands for it.
+    const QString address = (a.address.isEmpty() ? a.street : a.address).section(u',', 0, 0).trimmed();
     if (address.isEmpty() && a.city.isEmpty()) return;
     const QString mark = QStringLiteral(" # ");
     const auto toPlace = [&](GedcomImportContext::PendingPlace& p) {

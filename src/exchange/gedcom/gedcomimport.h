@@ -370,7 +370,14 @@ private:
     struct AddressCollector {
         int level = 0;   // level of the ADDR line; 0 none being collected
         int owner = 0;   // the event keyword it belongs to
-        QString address, city, post;
+        QString address, street, city, post;
+        // Whether a line below the ADDR line held a value: an ADDR written as its sub-lines
+        // (ADR1, CITY, ...) is complete without a value of its own.
+        bool subLineValue = false;
+        // The ADDR line as a message about it shows it, kept until its sub-lines are read.
+        QString logLine;
+        qint64 lineNumber = 0;
+        std::array<int, 3> messagePath{0, 0, 0};
     } address_;
     TerritoryLists territories_;
     // PLAC value -> its parts and, once known, the ident of its place entry.

@@ -78,6 +78,10 @@ void ExportWriter::put(const QString& line) {
         while (LineBytes(l, o.charset).size() > MaxLineBytes)
             l.chop(l.size() > 1 && l.at(l.size() - 1).isLowSurrogate() ? 2 : 1);
         bytes = LineBytes(l, o.charset);
+        counts.unrepresentable += int(bytes.count('?') - l.count(u'?'));
+    } else if (o.charset != ExportCharset::Utf8) {
+        // The 8-bit sets write what they cannot hold as "?": counted for the user's warning.
+        counts.unrepresentable += int(bytes.count('?') - line.count(u'?'));
     }
     buffer_.append(bytes);
     buffer_.append("\r\n");

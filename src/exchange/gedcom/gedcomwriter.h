@@ -68,6 +68,8 @@ struct GedcomExportCounts {
     int notes = 0;
     int media = 0;
     int places = 0;
+    // Letters the chosen 8-bit character set cannot hold, written as "?" (0 in UTF-8).
+    int unrepresentable = 0;
 };
 
 struct GedcomExportResult {

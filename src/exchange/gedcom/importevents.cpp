@@ -101,7 +101,18 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
         if (parent == kw::NAME || parent == kw::ASSO || parent == kw::_ASSO) return false;
         if (person) {
             if (group != Group::LifePhase) {
-                logLine(8, QStringLiteral("Type hier nicht bekannt"));
+                // The descriptor of a birth, baptism, death or burial ("2 TYPE Totgeburt")
+                // is kept beside the event's notes; only a TYPE under an event the import
+                // does not know stays unknown.
+                QString prefix;
+                switch (group) {
+                case Group::Birth: prefix = QStringLiteral("Notiz zur Geburt: "); break;
+                case Group::Baptism: prefix = QStringLiteral("Notiz zur Taufe: "); break;
+                case Group::Death: prefix = QStringLiteral("Notiz zum Tod: "); break;
+                case Group::Burial: prefix = QStringLiteral("Notiz zur Bestattung: "); break;
+                default: logLine(8, QStringLiteral("Type hier nicht bekannt")); return true;
+                }
+                if (!v.isEmpty() && personOpen_) AppendMemo(u'p', 0, prefix + v);
                 return true;
             }
             db::Table* l = db_.LTab;

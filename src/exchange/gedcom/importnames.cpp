@@ -112,7 +112,12 @@ bool GedcomImport::personLinkLine(int keyword, int parent, const QString& rest) 
                 if (!variant.isEmpty() && !fname2.contains(variant))
                     a->setValue(f::FName2, fname2.isEmpty() ? variant : fname2 + QStringLiteral(", ") + variant);
             }
-            if (firstName && !surname.isEmpty() && !containsWord(fname, surname))
+            // The standard lists several surnames with commas ("Garner, Zieliński"): when the
+            // NAME line holds each of them already ("Garner von Zieliński"), SURN adds nothing.
+            bool eachKnown = surname.contains(u',');
+            for (const QString& part : surname.split(u',', Qt::SkipEmptyParts))
+                if (!part.trimmed().isEmpty() && !containsWord(fname, part)) eachKnown = false;
+            if (firstName && !surname.isEmpty() && !eachKnown && !containsWord(fname, surname))
                 a->setValue(f::FName, (surname + u' ' + fname).trimmed());
             return true;
         }

@@ -23,11 +23,18 @@ QString key(const QString& text) { return text.trimmed().toCaseFolded(); }
 
 }  // namespace
 
-void TerritoryLists::addTerritory(const QString& name, const QString& code) {
+void TerritoryLists::addTerritory(const QString& name, const QString& code, const QString& stateCode) {
     const QString c = code.trimmed();
     if (c.isEmpty()) return;
     if (!name.trimmed().isEmpty()) territories_.insert(key(name), c);
     territoryCodes_.insert(c, c);
+    if (!stateCode.trimmed().isEmpty()) territoryStates_.insert(c, stateCode.trimmed());
+}
+
+bool TerritoryLists::territoryLiesIn(const QString& territoryCode, const QString& stateCode) const {
+    if (stateCode.isEmpty()) return true;
+    const QString state = territoryStates_.value(territoryCode);
+    return state.isEmpty() || state == stateCode;
 }
 
 void TerritoryLists::addState(const QString& name, const QString& code) {
@@ -48,6 +55,7 @@ void TerritoryLists::FreeTerritoryLists() {
     states_.clear();
     stateCodes_.clear();
     districts_.clear();
+    territoryStates_.clear();
 }
 
 void TerritoryLists::LoadTerritoryLists(QStringList* missing) {
@@ -74,7 +82,8 @@ void TerritoryLists::LoadTerritoryLists(QStringList* missing) {
             const qsizetype tab = line.indexOf(u'\t');
             if (tab < 0) continue;
             const qsizetype second = line.indexOf(u'\t', tab + 1);
-            addTerritory(second < 0 ? line : line.mid(second + 1), line.left(tab));
+            addTerritory(second < 0 ? line : line.mid(second + 1), line.left(tab),
+                         second < 0 ? QString() : line.mid(tab + 1, second - tab - 1));
         }
     } else if (missing) {
         *missing << QStringLiteral("FOKOAbkTerr.txt");
@@ -125,22 +134,22 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
     for (QString& p : parts) p = p.trimmed();
     if (parts.size() >= 2 && parts[0].contains(parts[1])) parts.removeAt(1);
     QList<bool> used(parts.size(), false);
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        if (parts[i].isEmpty()) continue;
-        if (d.terr.isEmpty()) {
-            const QString t = lists.territoryOf(parts[i]);
-            if (!t.isEmpty()) {
-                d.terr = t;
-                used[i] = true;
-                continue;
-            }
+    qsizetype last = parts.size() - 1;
+    while (last >= 1 && parts[last].isEmpty()) --last;
+    // The state first, and only from the last part: a part before it is a region inside it.
+    if (last >= 1 && d.nat.isEmpty() && lists.territoryOf(parts[last]).isEmpty()) {
+        const QString s = lists.stateOf(parts[last]);
+        if (!s.isEmpty()) {
+            d.nat = s;
+            used[last] = true;
         }
-        if (d.nat.isEmpty()) {
-            const QString s = lists.stateOf(parts[i]);
-            if (!s.isEmpty()) {
-                d.nat = s;
-                used[i] = true;
-            }
+    }
+    for (qsizetype i = 1; i < parts.size() && d.terr.isEmpty(); ++i) {
+        if (parts[i].isEmpty() || used[i]) continue;
+        const QString t = lists.territoryOf(parts[i]);
+        if (!t.isEmpty() && lists.territoryLiesIn(t, d.nat)) {
+            d.terr = t;
+            used[i] = true;
         }
     }
     QStringList kept;

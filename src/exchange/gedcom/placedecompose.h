@@ -21,20 +21,24 @@ public:
     void LoadTerritoryLists(QStringList* missing = nullptr);
     void FreeTerritoryLists();
 
-    // Adds one name with its code (tests and the loaders).
-    void addTerritory(const QString& name, const QString& code);
+    // Adds one name with its code (tests and the loaders); a territory may name the code of
+    // the state it lies in.
+    void addTerritory(const QString& name, const QString& code, const QString& stateCode = QString());
     void addState(const QString& name, const QString& code);
     void addDistrict(const QString& name, const QString& territoryCode);
 
     // The code of a name or the code itself; empty when the part is neither.
     QString territoryOf(const QString& part) const;  // districts first, then territories
     QString stateOf(const QString& part) const;
+    // Whether the territory code can lie in the state: true when either is unknown.
+    bool territoryLiesIn(const QString& territoryCode, const QString& stateCode) const;
     bool isEmpty() const { return territories_.isEmpty() && states_.isEmpty() && districts_.isEmpty(); }
 
 private:
     QHash<QString, QString> territories_, territoryCodes_;  // name -> code; code -> code
     QHash<QString, QString> states_, stateCodes_;
     QHash<QString, QString> districts_;                      // name -> territory code
+    QHash<QString, QString> territoryStates_;                // territory code -> state code
 };
 
 struct DecomposedPlace {
@@ -44,7 +48,10 @@ struct DecomposedPlace {
 };
 
 // Takes a PLAC value apart. With "Ortsbez. direkt abspeichern" a leading country code and
-// postcode are split off first and the result keeps them.
+// postcode are split off first and the result keeps them. A state is only ever the place's
+// own last part (places run from the smallest to the largest unit), so that the codes of US
+// states before "USA" ("DE", "IN", "TN") are not taken for countries; a territory code is
+// not taken where the place's state says it lies elsewhere ("CA" before "USA").
 DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const TerritoryLists& lists);
 
 }  // namespace exchange::gedcom

@@ -8,10 +8,15 @@
 
 namespace exchange::gedcom {
 
+bool ResearcherNameGiven(const familydb::OptionSource& options) {
+    const QString name = options.text(QStringLiteral("TFDExch.Nachname"));
+    return !name.trimmed().isEmpty() && name != QLatin1String("Nachname");
+}
+
 bool CheckResearcherContactData(const familydb::OptionSource& options) {
     const QString name = options.text(QStringLiteral("TFDExch.Nachname"));
     const QString preset = QStringLiteral("Nachname");
-    if (!name.trimmed().isEmpty() && name != preset) return true;
+    if (ResearcherNameGiven(options)) return true;
     ShowMessageKind(QStringLiteral("Sie müssen die Registerkarte\r\n\r\nDatei-Datenaustausch-Export-Forscherkontakte"
                                    "\r\n\r\nsinnvoll ausfüllen!"),
                     3);

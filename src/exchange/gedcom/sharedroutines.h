@@ -19,6 +19,8 @@ class KeywordTable;
 // is not its preset word "Nachname". Otherwise the error notice "Sie müssen die Registerkarte
 // ... sinnvoll ausfüllen!" and, for the preset word, a second one; false.
 bool CheckResearcherContactData(const familydb::OptionSource& options);
+// The test alone, without a notice: whether the researcher's family name is filled.
+bool ResearcherNameGiven(const familydb::OptionSource& options);
 
 // The life-phase kind of an attribute line: the kind column of the tag list
 // ("GCXLPTags.lst": kind, GEDCOM tag, meaning, fourth column) for the keyword's text; else

@@ -28,6 +28,13 @@ QString GedcomExportSummary(const exchange::gedcom::GedcomExportCounts& c, const
            QStringLiteral("in Datei") + gap + file + gap + QStringLiteral(" geschrieben");
 }
 
+QString UnrepresentableLettersWarning(int letters, exchange::gedcom::ExportCharset charset) {
+    const QString set = charset == exchange::gedcom::ExportCharset::Ascii ? QStringLiteral("ASCII") : QStringLiteral("ANSI");
+    return QString::number(letters) + (letters == 1 ? QStringLiteral(" Zeichen ist") : QStringLiteral(" Zeichen sind")) +
+           QStringLiteral(" im Zeichensatz ") + set +
+           QStringLiteral(" nicht darstellbar und wurden als \"?\" geschrieben.\r\n\r\nDer Zeichensatz UTF-8 enthält alle Zeichen.");
+}
+
 bool PlacesTableHasCoordinates(const familydb::FamilyDatabase& db) {
     const QString path = db.state().LookupDir + familydb::tables::Orte;
     if (!QFileInfo(path).isFile()) return false;
@@ -86,7 +93,23 @@ GedcomExportRunResult RunGedcomExport(familydb::FamilyDatabase& db, const family
     GedcomExportRunResult result;
     if (!db.isDatabaseOpen()) return result;
     if (!lists::ConfirmSuppressedPersons(options, ui::interaction())) return result;
-    if (!exchange::gedcom::CheckResearcherContactData(options)) return result;
+    exchange::gedcom::GedcomExportOptions writerOptions = settings.writerOptions(options);
+    if (!exchange::gedcom::ResearcherNameGiven(options)) {
+        // The file names its submitter: a name missing on the contact page is asked for here
+        // instead of refusing the export.
+        QString name;
+        if (!ui::interaction().inputText(QStringLiteral("GEDCOM-Export"),
+                                         QStringLiteral("Name des Forschers (Einsender der Datei):"), name))
+            return result;
+        name = name.simplified();
+        if (name.isEmpty()) {
+            ui::interaction().showMessage(2, QStringLiteral("Ohne den Namen des Forschers wird nicht exportiert."));
+            return result;
+        }
+        const qsizetype blank = name.lastIndexOf(u' ');
+        writerOptions.vorname = blank < 0 ? QString() : name.left(blank);
+        writerOptions.nachname = blank < 0 ? name : name.mid(blank + 1);
+    }
 
     bool created = false;
     result.file = chooseExportFile(db, options, lastGedcomFile, created);
@@ -123,7 +146,7 @@ GedcomExportRunResult RunGedcomExport(familydb::FamilyDatabase& db, const family
     }
 
     const exchange::gedcom::GedcomExportResult written =
-        exchange::gedcom::WriteGedcomFile(db, options, circle, result.file, settings.writerOptions(options));
+        exchange::gedcom::WriteGedcomFile(db, options, circle, result.file, writerOptions);
     cursor.release();
     if (!written.ok) {
         // A file that could not be written is no success: nothing is counted, an empty
@@ -144,6 +167,8 @@ GedcomExportRunResult RunGedcomExport(familydb::FamilyDatabase& db, const family
         result.summary += QStringLiteral("\r\n\r\n") + QString::number(written.missingMedia.size()) +
                           QStringLiteral(" Mediendateien nicht gefunden (als gespeicherte Verweise geschrieben)");
     ui::interaction().showMessage(1, result.summary);
+    if (result.counts.unrepresentable > 0)
+        ui::interaction().showMessage(2, UnrepresentableLettersWarning(result.counts.unrepresentable, writerOptions.charset));
     ui::interaction().showProgress(QString(), 1500, 0);
     return result;
 }

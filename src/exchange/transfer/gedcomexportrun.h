@@ -31,12 +31,18 @@ struct GedcomExportRunResult {
 // The closing message: the counts, then "in Datei", the file and " geschrieben".
 QString GedcomExportSummary(const exchange::gedcom::GedcomExportCounts& counts, const QString& file);
 
+// The warning after a file written in ASCII or ANSI that could not hold every letter: how
+// many were written as "?".
+QString UnrepresentableLettersWarning(int letters, exchange::gedcom::ExportCharset charset);
+
 // True when the places table of the lookup folder can hold coordinates (field "FOKO-Id").
 bool PlacesTableHasCoordinates(const familydb::FamilyDatabase& db);
 
-// The whole export for the circle of `circleOptions` around the current person. The file
-// dialog starts at `lastGedcomFile`, which takes the chosen file. The summary (or the error)
-// is shown through the interaction seam and returned.
+// The whole export for the circle of `circleOptions` around the current person. A researcher
+// name missing on the contact page is asked for (the export stops only when the user
+// cancels). The file dialog starts at `lastGedcomFile`, which takes the chosen file. The
+// summary (or the error) is shown through the interaction seam and returned; letters the
+// chosen 8-bit set cannot hold are counted and warned about after it.
 GedcomExportRunResult RunGedcomExport(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                       const GedcomExportSettings& settings,
                                       const familydb::CircleOptions& circleOptions, QString& lastGedcomFile);

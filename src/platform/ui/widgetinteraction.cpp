@@ -5,6 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -62,6 +66,36 @@ void prepareFileDialog(QFileDialog& dialog, const FileChoice& choice, bool savin
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     labelFileDialog(dialog, saving);
 }
+
+// Enter on a path typed into a folder dialog takes that folder (absolute, "~/...", or below
+// the folder shown), as the user means it, instead of the folder the dialog shows.
+class TypedFolderTaker : public QObject {
+public:
+    explicit TypedFolderTaker(QFileDialog& dialog) : dialog_(dialog) {
+        edit_ = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (edit_)
+            edit_->installEventFilter(this);
+    }
+    QString taken;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != edit_ || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        const QString folder = TypedFolder(edit_->text(), dialog_.directory().absolutePath());
+        if (folder.isEmpty())
+            return false;
+        taken = folder;
+        static_cast<QDialog&>(dialog_).done(QDialog::Accepted);  // the typed folder, not the shown one
+        return true;
+    }
+
+private:
+    QFileDialog& dialog_;
+    QLineEdit* edit_ = nullptr;
+};
 
 class WidgetInteraction final : public Interaction {
 public:
@@ -137,7 +171,20 @@ public:
     }
 
     QString chooseFolder(const QString& title, const QString& startFolder) override {
-        return QFileDialog::getExistingDirectory(dialogParent(), title, startFolder);
+        QFileDialog dialog(dialogParent(), title, startFolder);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        // The dialog's own line edit, so that a typed path is read as the user typed it.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        labelFileDialog(dialog, false);
+        dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Verzeichnis:"));
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Auswählen"));
+        TypedFolderTaker taker(dialog);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        if (!taker.taken.isEmpty())
+            return taker.taken;
+        return dialog.selectedFiles().value(0);
     }
 
     void beep() override { QApplication::beep(); }
@@ -153,6 +200,18 @@ private:
 };
 
 }  // namespace
+
+QString TypedFolder(const QString& typed, const QString& shownFolder) {
+    QString path = typed.trimmed();
+    if (path.isEmpty())
+        return QString();
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    const QFileInfo info(QDir(shownFolder), path);
+    if (!info.isDir())
+        return QString();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
 
 std::unique_ptr<QMessageBox> makeMessageBox(int kind, const QString& text, const QString& caption,
                                             QWidget* parent) {

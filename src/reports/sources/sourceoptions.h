@@ -35,11 +35,11 @@ inline const QString mXDOC = QStringLiteral("mXDOC");            // notes "aus D
 inline const QString mVDOC = QStringLiteral("mVDOC");            // excursus "aus Dateien V_*.rtf"
 inline const QString mStrExkurse = QStringLiteral("mStrExkurse");  // appendix "Hintergrundthemen"
 inline const QString mZwiUeb = QStringLiteral("mZwiUeb");        // "Zwischenüberschriften"
-// GEDCOM export (data exchange window)
-inline const QString SOURBox = QStringLiteral("SOURBox");        // "Quellenhinweise"
-inline const QString VollSour = QStringLiteral("VollSour");      // "mit Quellentexten"
-inline const QString mMedFilesGC = QStringLiteral("mMedFilesGC");  // "Mediendateien kopieren"
-inline const QString BDOC = QStringLiteral("BDOC");              // "Sonder-Texte B_*.rtf"
-inline const QString XDOC = QStringLiteral("XDOC");              // "Sonder-Texte X_*.rtf"
+// GEDCOM export: the boxes of the data exchange window, named as the option store names them
+inline const QString SOURBox = QStringLiteral("TFDExch.SOURBox");          // "Quellenhinweise"
+inline const QString VollSour = QStringLiteral("TFDExch.VollSour");        // "mit Quellentexten"
+inline const QString mMedFilesGC = QStringLiteral("TFDExch.mMedFilesGC");  // "Mediendateien kopieren"
+inline const QString BDOC = QStringLiteral("TFDExch.BDOC");                // "Sonder-Texte B_*.rtf"
+inline const QString XDOC = QStringLiteral("TFDExch.XDOC");                // "Sonder-Texte X_*.rtf"
 
 }  // namespace reports::options

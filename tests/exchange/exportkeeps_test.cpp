@@ -1,0 +1,99 @@
+// A file of another program read in and written out again with the options as the program
+// holds them (the option store with its defaults, the export page's boxes read from it): the
+// citations under the person, its events and the marriage and the media rows reach the new
+// file. The writer once asked the store for its boxes by names the store does not know and
+// wrote no citation at all.
+#include "importfixture.h"
+
+#include "exchange/exportoptions.h"
+#include "exchange/transfer/gedcomexportrun.h"
+#include "familydb/dboptions.h"
+#include "settings/optionstore.h"
+#include "support/qtprinters.h"
+
+#include <QRegularExpression>
+
+namespace exchangetest {
+namespace {
+
+// The options as the program reads them: every id from the catalogue's store, an unknown id
+// answering nothing.
+class StoredOptions : public familydb::OptionSource {
+public:
+    // The exchange window's options as the program holds them after reading a settings
+    // file without them: each at the value a missing key yields.
+    StoredOptions() {
+        for (int i = 0; i < store.size(); ++i) {
+            const settings::OptionDef& d = store.def(i);
+            if (d.window == QLatin1String("TFDExch") && d.isStored() && !d.readDefault.contains(u'{'))
+                store.setValue(i, d.readDefault);
+        }
+    }
+    bool checked(const QString& id) const override { return value(id).toBool(); }
+    int number(const QString& id) const override { return value(id).toInt(); }
+    QString text(const QString& id) const override { return value(id).toString(); }
+    settings::OptionStore store;
+
+private:
+    QVariant value(const QString& id) const {
+        const int i = store.indexOf(id);
+        return i < 0 ? QVariant() : store.value(i);
+    }
+};
+
+const char* const kFile =
+    "0 HEAD\n1 CHAR UTF-8\n"
+    "0 @S1@ SOUR\n1 TITL Kirchenbuch Köln\n"
+    "0 @S2@ SOUR\n1 TITL Standesamt Bonn\n"
+    "0 @I1@ INDI\n1 NAME Johann /Müller/\n1 SEX M\n1 SOUR @S1@\n2 PAGE S. 12\n"
+    "1 BIRT\n2 DATE 5 MAR 1780\n2 PLAC Köln\n2 SOUR @S1@\n3 PAGE S. 13\n"
+    "1 OBJE\n2 FILE bilder/johann.jpg\n2 TITL Johann um 1820\n"
+    "0 @I2@ INDI\n1 NAME Anna /Böhm/\n1 SEX F\n1 DEAT\n2 DATE 1840\n2 SOUR @S2@\n"
+    "1 OBJE\n2 FILE bilder/anna.jpg\n"
+    "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1805\n2 SOUR @S2@\n"
+    "0 TRLR\n";
+
+int linesMatching(const QStringList& lines, const char* pattern) {
+    const QRegularExpression re(QString::fromLatin1(pattern));
+    int n = 0;
+    for (const QString& l : lines)
+        if (re.match(l).hasMatch()) ++n;
+    return n;
+}
+
+TEST_F(ImportTest, CitationsAndMediaSurviveTheExportWithTheStoredOptions) {
+    ASSERT_TRUE(importBytes(kFile));
+    StoredOptions stored;
+    database->setOptions(&stored);
+    exchange::GedcomExportSettings page;
+    page.readFrom(stored);
+    ASSERT_TRUE(page.checked(exchange::ExportBox::SOURBox)) << "citations are on by default";
+    ASSERT_TRUE(page.checked(exchange::ExportBox::OBJEbox)) << "media are on by default";
+    EXPECT_EQ(page.charset(), 2) << "UTF-8 is the stored default";
+
+    const QString out = files_.path() + QStringLiteral("/Wieder.ged");
+    if (stored.checked(familydb::options::oLeb)) user.answerYes();
+    user.answerText(QStringLiteral("Erika Muster")).answerFile(out);
+    database->GoToPN(run->shift() + 1);
+    QString last;
+    const exchange::GedcomExportRunResult r =
+        exchange::RunGedcomExport(*database, stored, page, familydb::CircleOptions{}, last);
+    ASSERT_EQ(r.status, exchange::GedcomExportRunResult::Written) << r.error.toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    // The two source records and their citations: the person's own with both pages (the
+    // birth's citation of the same source joins it, as the database keeps one source field
+    // per person), Anna's, and the marriage's; and the two media.
+    EXPECT_EQ(linesMatching(lines, "^0 @[^@]+@ SOUR$"), 2) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^[1-9] SOUR @[^@]+@$"), 3) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^2 PAGE .*12.*13"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^2 SOUR @[^@]+@$"), 1) << "the marriage's citation";
+    EXPECT_EQ(linesMatching(lines, "^[1-9] OBJE"), 2) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^2 FILE .*johann\\.jpg$"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(r.counts.sources, 2);
+    database->setOptions(&options);
+}
+
+}  // namespace
+}  // namespace exchangetest
