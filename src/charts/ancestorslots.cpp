@@ -31,8 +31,10 @@ AncestorSlotArray::~AncestorSlotArray() = default;
 bool AncestorSlotArray::StartNumberFits(double k0, int g, double limit) {
     if (k0 < 1) k0 = 1;
     if (k0 != std::floor(k0)) return false;
-    // The last slot of generation g holds (k0 + 1) * 2^(g-1) - 1.
-    return (k0 + 1) * std::ldexp(1.0, g - 1) - 1 < limit;
+    // The last slot of generation g holds k0 * 2^(g-1) + 2^(g-1) - 1; each part is exact.
+    const double top = std::ldexp(k0, g - 1);
+    const double span = std::ldexp(1.0, g - 1) - 1;
+    return top < limit && span < limit - top;
 }
 
 bool AncestorSlotArray::onOwnLine(int pn, int s) const {

@@ -65,7 +65,9 @@ bool AncestorTables::beginTable(int pn, int generations, double kek) {
     bool& used = ReportPageUsed(out_);
     if (used) out_.write(QStringLiteral("\r\n\\par \\page\\pard"));
     used = true;
-    font_ = settings::SetChartLineChars(out_.options().number(opt::ATFontGrp));
+    // Word narrows the characters by the font command's scaling; readers that ignore scaling
+    // (LibreOffice) keep the 128 columns inside the page through the condensed spacing.
+    font_ = settings::SetChartLineChars(out_.options().number(opt::ATFontGrp)) + QStringLiteral("\\expndtw-12 ");
     out_.write(font_);
     line_.ClearAtLineBuffer();
     return slots_.LoadAncestorTable(pn, generations, 0, kek);

@@ -39,8 +39,18 @@ using familydb::rows::text;
 
 namespace {
 
-// A date that counts as researched: given, and without any qualifier letter.
-bool plainDate(const DateValue& v) { return v.Value != 0 && (v.Kind & 64) == 0 && ((v.Kind & 15) == 1 || (v.Kind & 15) == 2); }
+// Whether the event date counts as researched: the first date is chosen when it is given and
+// not withheld, else the second; it counts when it is given without any qualifier letter.
+// A qualified first date is chosen all the same, so a plain second date does not stand in.
+bool plainDate(const QString& first, const QString& firstQualifier, const QString& second,
+               const QString& secondQualifier) {
+    const QString q1 = firstQualifier.trimmed();
+    const bool withheld = q1 == QLatin1String("!") || (!q1.isEmpty() && q1.at(0).isUpper());
+    const bool useFirst = !IsEmptyDateText(first) && !withheld;
+    const QString date = useFirst ? first : second;
+    const QString q = (useFirst ? firstQualifier : secondQualifier).trimmed();
+    return q.isEmpty() && !IsEmptyDateText(date) && ParseDateValue(date, QString()).Value != 0;
+}
 
 QString padLeft(const QString& s, int width) { return s.rightJustified(width, u' '); }
 QString fixed(double v, int width, int decimals) { return padLeft(QString::number(v, 'f', decimals), width); }
@@ -56,12 +66,13 @@ double ResearchScore(familydb::FamilyDatabase& db, int pn) {
     const QString vname = text(a, f::VName).trimmed();
     if (!fname.isEmpty() && !fname.startsWith(QLatin1String("NN")) && !fname.startsWith(QLatin1String("verh"))) x += 0.1;
     if (!vname.isEmpty() && !vname.startsWith(QLatin1String("NN"))) x += 0.1;
-    const DateValue birth = FirstOrSecondDateValueFlags(DateKeyToDisplay(text(a, f::GebDat)), text(a, f::GD),
-                                                        DateKeyToDisplay(text(a, f::TaufDat)), text(a, f::TD));
-    if (plainDate(birth)) x += 0.3;
-    const DateValue death = FirstOrSecondDateValueFlags(DateKeyToDisplay(text(a, f::SterDat)), text(a, f::SD),
-                                                        DateKeyToDisplay(text(a, f::BestDat)), text(a, f::BD));
-    if (plainDate(death) || birth.Value >= 1900) x += 0.3;
+    const QString born = DateKeyToDisplay(text(a, f::GebDat)), baptised = DateKeyToDisplay(text(a, f::TaufDat));
+    if (plainDate(born, text(a, f::GD), baptised, text(a, f::TD))) x += 0.3;
+    const DateValue birth = FirstOrSecondDateValue(born, text(a, f::GD), baptised, text(a, f::TD));
+    if (plainDate(DateKeyToDisplay(text(a, f::SterDat)), text(a, f::SD), DateKeyToDisplay(text(a, f::BestDat)),
+                  text(a, f::BD)) ||
+        birth.Value >= 1900)
+        x += 0.3;
     const bool man = text(a, f::Geschl).trimmed().startsWith(u'm');
     if (db::Table* e = db.ETab; familydb::rows::usable(e)) {
         e->setIndexName(man ? QStringLiteral("InxMann") : QStringLiteral("InxFrau"));

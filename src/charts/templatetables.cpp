@@ -35,6 +35,7 @@ TemplateMarker TemplateMarkerNumber(const QString& line, qsizetype from) {
         while (d < line.size() && d - (p + 3) < 3 && line.at(d).isDigit())
             ++d;
         const int digits = static_cast<int>(d - (p + 3));
+        if (d < line.size() && line.at(d).isDigit()) continue;  // four digits and more: no slot
         const int value = line.mid(p + 3, digits).toInt();
         if ((digits == 2 && value >= 1 && value <= 99) || (digits == 3 && value >= 100 && value <= 127))
             return {value, p, 3 + digits};

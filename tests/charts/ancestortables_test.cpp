@@ -127,6 +127,8 @@ TEST_F(LibreOfficeAncestorTableTest, DrawnLinesReadAsCheckedUnderEachFontSetting
             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write(actual.toUtf8());
             const QString pictures = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VORLIND_WRITE_GOLDEN"));
+            QFile::remove(pictures + u'/' + file);
+            QFile::copy(outDir + file, pictures + u'/' + file);
             QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                                                            pdf, pictures + QStringLiteral("/setting%1").arg(setting)});
             continue;

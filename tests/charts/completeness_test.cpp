@@ -76,7 +76,8 @@ TEST_F(ChartTest, TheReportPrintsAProbandScoreOfZeroAsZero) {
     openReport(QStringLiteral("NN_ATPlot.rtf"), charts::ReportKindAncestorAnalysis);
     a.WriteAnalysisReport(*report);
     const QString rtf = readRtf(QStringLiteral("NN_ATPlot.rtf"));
-    EXPECT_TRUE(rtf.contains(QStringLiteral("{\\f2      1      1       0.0  0.0000 }"))) << rtf.right(2500).toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("{\\f2      1      1       0.0  0.0000 ") + QString(40, u'~') + u'}'))
+        << rtf.right(2500).toStdString();
     // Generation 2: one place of two, score 0.5: a share of 0.25, ten stars and ten tildes.
     EXPECT_TRUE(rtf.contains(QStringLiteral("{\\f2      2      1       0.5  0.2500 ") + QString(10, u'*') + QString(10, u'~')))
         << rtf.right(2500).toStdString();

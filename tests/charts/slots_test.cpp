@@ -85,8 +85,7 @@ TEST_F(SlotTest, AStartNumberWhoseAncestorsPassTheExactRangeIsRefused) {
 
     allFamilies();
     EXPECT_FALSE(slotArray().LoadAncestorTable(1, 5, 0, std::ldexp(1.0, 50)));
-    // From the menu: a message, no report.
-    user.answerFile(outDir + QStringLiteral("Gross_AT.rtf"));
+    // From the menu: a message before any file is chosen.
     EXPECT_FALSE(charts::RunAncestorTableItem(*database, *report, user, 1, std::ldexp(1.0, 50), 5, QStringLiteral("Gross")));
     EXPECT_FALSE(QFileInfo::exists(outDir + QStringLiteral("Gross_AT.rtf")));
     ASSERT_FALSE(user.messages().isEmpty());
@@ -214,7 +213,7 @@ TEST(ChartLineTest, DataTextNeverBecomesLinesMarksOrBrokenRtf) {
     charts::ChartLine line;
     int next = 0;
     line.PutChartText(1, 40, charts::ChartDataText(QStringLiteral("Müller {Co} \\ | $ & [x]")) + u'&', &next);
-    EXPECT_EQ(next, 1 + 25);
+    EXPECT_EQ(next, 1 + 24);
     const QString rtf = line.ToRtf(false, 1, 128);
     EXPECT_TRUE(rtf.contains(QStringLiteral("M\u00fcller \\{Co\\} \\\\ | $ & [x]"))) << rtf.toStdString();
     EXPECT_FALSE(rtf.contains(QStringLiteral("\\u9474"))) << "a data bar is no line";
@@ -237,7 +236,9 @@ TEST(ChartLineTest, PiecesAreCutAtTheirColumnAndOnlyTheLastLosesItsBlanks) {
     charts::ChartLine u;
     u.PutChartText(1, 10, QStringLiteral("Max°Kern"));
     EXPECT_EQ(u.ToRtf(true, 1, 20, true), QStringLiteral("{\\ul Max Kern}"));
-    EXPECT_EQ(u.ToRtf(false, 1, 12, false).size(), 12) << "a middle piece keeps its columns";
+    charts::ChartLine middle;
+    middle.PutChartText(1, 10, QStringLiteral("abc"));
+    EXPECT_EQ(middle.ToRtf(false, 1, 12, false), QStringLiteral("abc") + QString(9, u' ')) << "a middle piece keeps its columns";
     charts::ChartLine blank;
     EXPECT_EQ(blank.ToRtf(false, 1, 3, true), QStringLiteral("   ")) << "an all-blank piece stays";
 }

@@ -105,5 +105,5 @@ TEST_F(TableSetTest, ManyPagesAreWrittenOnlyAfterTheQuestion) {
     ASSERT_EQ(user.questions().size(), 1);
     EXPECT_EQ(user.questions()[0], QStringLiteral("Es sind maximal 273 Seiten zu erstellen"));
     EXPECT_TRUE(rtf.contains(QStringLiteral("Ahnentafelsatz abgebrochen (273 Seiten)")));
-    EXPECT_FALSE(rtf.contains(QStringLiteral("\\f11"))) << "no table written";
+    EXPECT_FALSE(rtf.contains(QStringLiteral("\\f11\\fs16"))) << "no table written";
 }

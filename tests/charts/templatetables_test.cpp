@@ -87,10 +87,11 @@ TEST_F(TemplateTest, AMissingFormIsReportedAndLeavesNoReportOpen) {
     EXPECT_FALSE(charts::WriteTemplateAncestorTable(*database, *report, user, charts::ReportKindTemplateUser, 7, 1, 1));
     EXPECT_TRUE(user.messages().contains(QStringLiteral("Templ-Fehler"))) << user.messages().join(u'|').toStdString();
     EXPECT_FALSE(report->isOpen());
+    // From the menu the report is refused before any file is chosen.
     user.clearCalls();
-    user.answerFile(outDir + QStringLiteral("X_ATTB.rtf"));
     EXPECT_FALSE(charts::RunTemplateTableItem(*database, *report, user, 1, 1, charts::ReportKindTemplateUser));
-    EXPECT_FALSE(QFileInfo::exists(outDir + QStringLiteral("X_ATTB.rtf")));
+    EXPECT_FALSE(report->isOpen());
+    ASSERT_FALSE(user.messages().isEmpty());
 }
 
 TEST_F(TemplateTest, ShippedFormsCutLongNamesToTheirFrameTheUsersFormDoesNot) {
