@@ -312,6 +312,8 @@ void TFAhnT::writeSettings() {
 void TFAhnT::DrawAncestorChart() {
     if (!db_ || !chart_ || !db_->isDatabaseOpen()) return;
     if (out_->tablesIdle && !out_->tablesIdle()) return;
+    // The main window keeps the person it shows while the chart reads its ancestors.
+    const int shownPN = db_->state().CurrentPN;
     KekDnBtn->hide();
     KekUpBtn->hide();
     const QSize size = Imag->size().expandedTo(QSize(200, 150));
@@ -330,7 +332,7 @@ void TFAhnT::DrawAncestorChart() {
         kt->next();
         KekUpBtn->setVisible(!kt->eof());
     }
-    if (ChartPN > 0) db_->GoToPN(ChartPN);
+    if (shownPN > 0) db_->GoToPN(shownPN);
 }
 
 void TFAhnT::PBoxMouseDown(const QPoint& point, Qt::MouseButton button) {

@@ -65,6 +65,7 @@ public:
 
     // Binds the window to the open database and the report output.
     void attach(familydb::FamilyDatabase& db, reports::ReportOutput& out, ui::Interaction& ui, Hooks hooks);
+    bool attached() const { return db_ != nullptr; }
     // Shows the chart of pn with its number kek.
     void ShowChart(int pn, double kek);
 

@@ -65,8 +65,9 @@ void ATBtnClick(TFormA& main) {
     const int pn = main.database().state().CurrentPN;
     const double k = StrToFloatOrZero(main.KekBox ? main.KekBox->currentText() : QString());
     QPointer<TFAhnT>& w = programWindows().FAhnT;
-    if (!w) {
-        w = new TFAhnT(&main);
+    if (!w) w = new TFAhnT(&main);
+    // The window made during the start is bound to the database at its first use.
+    if (!w->attached()) {
         TFormA* m = &main;
         TFAhnT::Hooks hooks;
         hooks.showPerson = [m](int p) {

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -76,6 +77,7 @@ TEST_F(ChartMenuTest, TheDrawnTableFromTheMenuEqualsTheHeadlessRun) {
     ASSERT_TRUE(item->isEnabled());
     const QString menuFile = folder(QStringLiteral("out/menu")) + QStringLiteral("Tafel_AT.rtf");
     user.answerFile(menuFile);
+    user.answerDialog(QDialog::Accepted);  // the hint that the output file stays open
     item->trigger();
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
     // The file stays open for more tables until the user closes it.
