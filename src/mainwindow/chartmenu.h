@@ -1,6 +1,6 @@
 #pragma once
 // "Auswertungen" > "Ahnentafeln" (the drawn tables, the set, the forms), "Verschiedenes" >
-// "AT-Analyse" and the button "A&T" (the screen ancestor chart): each starts the headless
+// "AT-Analyse" and the button "AT" (the screen ancestor chart): each starts the headless
 // run of the charts subsystem for the person shown and its number in the Kekule box.
 
 class TFormA;

@@ -243,8 +243,8 @@ void TFormA::buildPersonPage() {
     connect(MutBtn, &QPushButton::clicked, this, [this] { VatMutBtnClick(2); });
     connect(PartBtn, &QPushButton::clicked, this, [this] { PartBtnClick(); });
     connect(NachkBtn, &QPushButton::clicked, this, [this] { NachkBtnClick(); });
-    // The screen ancestor chart of the person shown.
-    auto* atBtn = new QPushButton(QStringLiteral("A&T"), central);
+    // The screen ancestor chart of the person shown (its letter "T" is the partner's here).
+    auto* atBtn = new QPushButton(QStringLiteral("AT"), central);
     atBtn->setObjectName(QStringLiteral("ATBtn"));
     atBtn->setToolTip(QStringLiteral("Ahnentafel am Bildschirm"));
     connect(atBtn, &QPushButton::clicked, this, [this] { chartmenu::ATBtnClick(*this); });

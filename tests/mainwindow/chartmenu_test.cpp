@@ -1,4 +1,4 @@
-// "Auswertungen" > "Ahnentafeln" and the button "A&T" over a generated family, as a user
+// "Auswertungen" > "Ahnentafeln" and the button "AT" over a generated family, as a user
 // reaches them: the drawn table from the menu equals the headless run's, the set asks its
 // generations and closes its file, the screen chart opens on the person shown.
 
