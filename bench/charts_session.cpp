@@ -4,7 +4,7 @@
 // database holds a generated family (3,000 persons by default): a person with deep ancestry
 // is shown with its Kekule numbers, then "Auswertungen" > "Ahnentafeln" > "5 Generationen"
 // (the report closed with "AusgabeDatei schließen"), "AhnenTafelSatz" with 8 generations, the
-// button "A&T" (the screen chart), a click on the grandfather's box, "Ausgabe" (the picture
+// button "AT" (the screen chart), a click on the grandfather's box, "Ausgabe" (the picture
 // into the report), and "Verschiedenes" > "AT-Analyse" with 10 generations. A picture of the
 // screen after each step goes to <folder>/shots/, the reports to <folder>/out/.
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
