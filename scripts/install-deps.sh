@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   graphviz
   xvfb xauth
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
   qt6-translations-l10n
   libreoffice-writer-nogui libreoffice-calc-nogui libreoffice-base-drivers python3-uno poppler-utils
   imagemagick

@@ -118,9 +118,18 @@ const ReportItem kItems[] = {
      tableSheets},
     {D::Window, "", "Familien&buch", "Familienbuch1", 341, CheckIdle},
     {D::Menu, "", "Ahnentafeln", ""},
-    {D::Later, "Ahnentafeln", "4 Generationen", ""},
-    {D::Later, "Ahnentafeln", "6./7. Generation", ""},
-    {D::Later, "Ahnentafeln", "AhnenTafelSatz", ""},
+    // The drawn tables, the set and the forms are written by the charts subsystem, which the
+    // main window starts under the items' names.
+    {D::Window, "Ahnentafeln", "4 Generationen", "N4Generationen1", 1, CheckIdle},
+    {D::Window, "Ahnentafeln", "5 Generationen", "N5Generationen1", 1, CheckIdle},
+    {D::Window, "Ahnentafeln", "6./7. Generation", "N67Generation1", 1, CheckIdle},
+    {D::Window, "Ahnentafeln", "AhnenTafelSatz", "Ahnentafelsatz1", 2, CheckIdle},
+    {D::Menu, "Ahnentafeln", "nach Schablone", "nachSchablone1"},
+    {D::Window, "Ahnentafeln/nach Schablone", "4 Generationen", "ATSchablone1", 360, CheckIdle},
+    {D::Window, "Ahnentafeln/nach Schablone", "5 Generationen", "ATSchablone2", 361, CheckIdle},
+    {D::Window, "Ahnentafeln/nach Schablone", "7 Generationen", "ATSchablone3", 362, CheckIdle},
+    {D::Window, "Ahnentafeln/nach Schablone", "Etiketten 5 Generationen", "ATSchablone4", 363, CheckIdle},
+    {D::Window, "Ahnentafeln/nach Schablone", "benutzerdefiniert", "ATSchablone5", 364, CheckIdle},
     {D::Later, "Ahnentafeln", "HTML-AhnenBaum", ""},
     {D::Menu, "", "Ahnengleichheit", "Ahnengleichheit2"},
     // The reports of the multiple ancestors come with the analyses; the tables are shown in
@@ -136,9 +145,9 @@ const ReportItem kItems[] = {
     {D::Menu, "", "Verschiedenes", ""},
     {D::Protocol, "Verschiedenes", "Dreierzahlen", "", ReportKindTripleNumbers, CheckIdle | CheckSuppressed | CheckBudget,
      tripleNumbers},
-    // The analyses of the ancestor table, the descent line and the gonosomes are written by
-    // the analyses, which are not there yet.
-    {D::Later, "Verschiedenes", "AT-Analyse", "ATAnalyse1"},
+    // The analysis of the ancestor table shows a window of its own; the descent line and the
+    // gonosomes are written by analyses that are not there yet.
+    {D::Window, "Verschiedenes", "AT-Analyse", "ATAnalyse1", 0, CheckIdle},
     {D::Later, "Verschiedenes", "Abstammungslinie", "Abstammungslinie1", 10},
     {D::Later, "Verschiedenes", "Gonosomen-Vererbung", "Vererbung1", 9},
     {D::Later, "", "Tabellarische Listen", "Listen1"},

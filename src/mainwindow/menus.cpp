@@ -6,6 +6,7 @@
 #include "mainwindow/maplink.h"
 #include "lists/reportitems.h"
 #include "mainwindow/sheetmenu.h"
+#include "mainwindow/chartmenu.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/familybookmenu.h"
 #include "mainwindow/gridarea.h"
@@ -220,6 +221,16 @@ void TFormA::buildMenus() {
         {QStringLiteral("ListederMehrfachahnendesProbanden2"), [this] { MultipleAncestorsClick(*this, true, 2); }},
         {QStringLiteral("ListeMehrfachahnen1"), [this] { MultipleAncestorsClick(*this, false, 1); }},
         {QStringLiteral("ListeMehrfachahnen2"), [this] { MultipleAncestorsClick(*this, false, 2); }},
+        {QStringLiteral("N4Generationen1"), [this] { chartmenu::AncestorTableClick(*this, 4); }},
+        {QStringLiteral("N5Generationen1"), [this] { chartmenu::AncestorTableClick(*this, 5); }},
+        {QStringLiteral("N67Generation1"), [this] { chartmenu::AncestorTableClick(*this, 7); }},
+        {QStringLiteral("Ahnentafelsatz1"), [this] { chartmenu::AhnentafelsatzClick(*this); }},
+        {QStringLiteral("ATSchablone1"), [this] { chartmenu::ATSchabloneClick(*this, 360); }},
+        {QStringLiteral("ATSchablone2"), [this] { chartmenu::ATSchabloneClick(*this, 361); }},
+        {QStringLiteral("ATSchablone3"), [this] { chartmenu::ATSchabloneClick(*this, 362); }},
+        {QStringLiteral("ATSchablone4"), [this] { chartmenu::ATSchabloneClick(*this, 363); }},
+        {QStringLiteral("ATSchablone5"), [this] { chartmenu::ATSchabloneClick(*this, 364); }},
+        {QStringLiteral("ATAnalyse1"), [this] { chartmenu::ATAnalyseClick(*this); }},
     };
     std::map<QString, QMenu*> reportMenus{{QString(), ausw}};
     for (const lists::ReportItem& item : lists::ReportMenuItems()) {

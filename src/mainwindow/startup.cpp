@@ -27,7 +27,7 @@
 #include "mainwindow/tsplashform.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
-#include "reports/charts/tfahnt.h"
+#include "charts/tfahnt.h"
 #include "reports/charts/tfsyn.h"
 #include "reports/charts/tfzeitm.h"
 #include "reports/output/tfahnl.h"

@@ -2,6 +2,7 @@
 // lists, recent-item lists), the reset routine Init, the refresh on activation and the end
 // of a program run.
 
+#include "mainwindow/chartmenu.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/sheetmenu.h"
 
@@ -242,14 +243,21 @@ void TFormA::buildPersonPage() {
     connect(MutBtn, &QPushButton::clicked, this, [this] { VatMutBtnClick(2); });
     connect(PartBtn, &QPushButton::clicked, this, [this] { PartBtnClick(); });
     connect(NachkBtn, &QPushButton::clicked, this, [this] { NachkBtnClick(); });
+    // The screen ancestor chart of the person shown (its letter "T" is the partner's here).
+    auto* atBtn = new QPushButton(QStringLiteral("AT"), central);
+    atBtn->setObjectName(QStringLiteral("ATBtn"));
+    atBtn->setToolTip(QStringLiteral("Ahnentafel am Bildschirm"));
+    connect(atBtn, &QPushButton::clicked, this, [this] { chartmenu::ATBtnClick(*this); });
     const std::pair<QPlainTextEdit*, QPushButton*> panels[] = {{Memo1, VatBtn}, {Memo3, MutBtn}, {Memo2, PartBtn}};
     for (const auto& [memo, button] : panels) {
         auto* column = new QVBoxLayout;
         column->addWidget(memo);
         auto* row = new QHBoxLayout;
         row->addWidget(button);
-        if (button == PartBtn)
+        if (button == PartBtn) {
             row->addWidget(NachkBtn);
+            row->addWidget(atBtn);
+        }
         row->addStretch(1);
         column->addLayout(row);
         family->addLayout(column, 1);

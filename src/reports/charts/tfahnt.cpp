@@ -1,9 +1,0 @@
-#include "reports/charts/tfahnt.h"
-
-TFAhnT::TFAhnT(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("FAhnT"));
-    setWindowTitle(QStringLiteral("Ahnentafel"));
-}
-
-TFAhnT::~TFAhnT() {
-}

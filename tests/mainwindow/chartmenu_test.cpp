@@ -1,0 +1,122 @@
+// "Auswertungen" > "Ahnentafeln" and the button "AT" over a generated family, as a user
+// reaches them: the drawn table from the menu equals the headless run's, the set asks its
+// generations and closes its file, the screen chart opens on the person shown.
+
+#include "charts/ancestortables.h"
+#include "charts/tfahnt.h"
+#include "commonwin/safeopen.h"
+#include "familydb/globals.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/tforma.h"
+#include "reports/output/reportoutput.h"
+#include "support/familydbfixture.h"
+#include "support/testpaths.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+class ChartMenuTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        savedProgramDir_ = ProgramDir;
+        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
+        createDatabase();
+        data = benchgen::generateFamily(1500, 7);
+        for (const QString& name : benchgen::familyTableNames())
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(state().DatabaseDir + name + suffix);
+        for (const QString& name : benchgen::familyTableNames())
+            benchgen::writeFamilyTable(state().DatabaseDir, name, data, benchgen::WriteMode::TableLayer);
+        QDir().mkpath(folder(QStringLiteral("out/menu")));
+        QDir().mkpath(folder(QStringLiteral("out/headless")));
+    }
+    void TearDown() override {
+        commonwin::setDocumentOpener(previous_);
+        ProgramDir = savedProgramDir_;
+        FamilyDbTest::TearDown();
+    }
+    void show(int pn) {
+        form->PNEdit->setText(QString::number(pn));
+        form->PNEditExit();
+        ASSERT_EQ(state().CurrentPN, pn);
+    }
+    static QByteArray drawing(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QByteArray all = f.readAll();
+        return all.mid(all.indexOf("\\f11\\fs16"));
+    }
+    benchgen::FamilyData data;
+
+private:
+    QString savedProgramDir_;
+    commonwin::DocumentOpener previous_;
+};
+
+}  // namespace
+
+TEST_F(ChartMenuTest, TheDrawnTableFromTheMenuEqualsTheHeadlessRun) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 5);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    QAction* item = form->findChild<QAction*>(QStringLiteral("N5Generationen1"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    const QString menuFile = folder(QStringLiteral("out/menu")) + QStringLiteral("Tafel_AT.rtf");
+    user.answerFile(menuFile);
+    user.answerDialog(QDialog::Accepted);  // the hint that the output file stays open
+    item->trigger();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    // The file stays open for more tables until the user closes it.
+    ASSERT_TRUE(form->FileCloseBtn->isVisible());
+    form->FileCloseBtn->click();
+    EXPECT_EQ(state().CurrentPN, proband);
+
+    const QString headlessFile = folder(QStringLiteral("out/headless")) + QStringLiteral("Tafel_AT.rtf");
+    user.answerFile(headlessFile);
+    ASSERT_TRUE(charts::RunAncestorTableItem(form->database(), form->Report(), user, proband, 0, 5, QStringLiteral("Tafel")));
+    form->Report().CloseReportFile(false);
+    const QByteArray menu = drawing(menuFile);
+    ASSERT_GT(menu.size(), 5000);
+    EXPECT_EQ(menu, drawing(headlessFile));
+}
+
+TEST_F(ChartMenuTest, TheSetAsksItsGenerationsAndTheChartOpensOnThePersonShown) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 6);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    user.answerText(QStringLiteral("8"));
+    const QString setFile = folder(QStringLiteral("out/menu")) + QStringLiteral("Satz_AT.rtf");
+    user.answerFile(setFile);
+    form->findChild<QAction*>(QStringLiteral("Ahnentafelsatz1"))->trigger();
+    QFile set(setFile);
+    ASSERT_TRUE(set.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
+    const QByteArray rtf = set.readAll();
+    EXPECT_TRUE(rtf.contains("Tafeln ausgegeben.")) << rtf.right(600).toStdString();
+    EXPECT_TRUE(rtf.endsWith(QByteArray(20, '}')));
+    EXPECT_EQ(state().CurrentPN, proband);
+
+    QPushButton* at = form->findChild<QPushButton*>(QStringLiteral("ATBtn"));
+    ASSERT_NE(at, nullptr);
+    at->click();
+    TFAhnT* chart = programWindows().FAhnT;
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_EQ(chart->ChartPN, proband);
+    chart->close();
+    delete chart;
+}
