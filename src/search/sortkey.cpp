@@ -50,6 +50,20 @@ std::unique_ptr<db::Table> openReader(familydb::FamilyDatabase& db, const QStrin
 
 bool isDateField(const QString& name) { return name.contains(QLatin1String("Dat")); }
 
+// A name that is nothing but lower-case letters ("ölberg") is no particle in front of a
+// name: dropping it would file the person under "(leer)".
+QString keepWholeName(const QString& stripped, const QString& name) {
+    const QString plain = RemoveMarkerChars(name).trimmed();
+    return stripped.trimmed().isEmpty() && !plain.isEmpty() ? plain : stripped;
+}
+QString sortSurname(const QString& name) {
+    const QString normalized = reports::NormalizeSurname(name);
+    if (normalized != QLatin1String("(leer)"))
+        return normalized;
+    const QString whole = keepWholeName(QString(), name);
+    return whole.isEmpty() ? normalized : whole;
+}
+
 }  // namespace
 
 QStringList FillSortFieldList(familydb::FamilyDatabase& db) {
@@ -180,9 +194,9 @@ bool SortKeyBuilder::SortKey(int pn, const QStringList& fields, int size, QStrin
         switch (d->table(field)) {
         case 1:
             if (field == f::FName)
-                key += reports::NormalizeSurname(byRule()) + SortSeparator;
+                key += sortSurname(byRule()) + SortSeparator;
             else if (field == f::FName2)
-                key += StripNameParticle(byRule()) + SortSeparator;
+                key += keepWholeName(StripNameParticle(byRule()), byRule()) + SortSeparator;
             else if (field == f::GebDat)
                 key += SortableDate(stored(f::GebDat), stored(f::TaufDat)) + SortSeparator;
             else if (field == f::TaufDat)

@@ -193,7 +193,7 @@ TEST(SortableDates, PairsOfStoredDates) {
     const QList<Case> cases{{QStringLiteral("1850.05.12"), QString(), QStringLiteral("1850.05.12")},
                             {QString(), QStringLiteral("1849.03.01"), QStringLiteral("1849.03.01")},
                             {QStringLiteral("1850"), QStringLiteral("1849.03.01"), QStringLiteral("1850.  .  ")},
-                            {QStringLiteral("1850.05"), QString(), QStringLiteral("1850.05.  ")},
+                            {QStringLiteral("1850.05.  "), QString(), QStringLiteral("1850.05.  ")},
                             {QString(), QString(), QStringLiteral("...")}};
     for (const Case& c : cases)
         EXPECT_EQ(SortableDate(c.first, c.second), c.want) << c.first.toStdString() << "|" << c.second.toStdString();

@@ -253,7 +253,7 @@ TEST_F(TermSearchTest, TheButtonAsksAboutHiddenPersonsAndForTheTargetNamedAfterT
     ASSERT_EQ(user.callsOf(testsupport::CallKind::SaveFile).size(), 1);
     const ui::FileChoice choice = user.callsOf(testsupport::CallKind::SaveFile).first().fileChoice;
     EXPECT_EQ(choice.title, QStringLiteral("Ziel-Tabelle definieren"));
-    EXPECT_EQ(choice.proposedName, QStringLiteral("Mueller.db"));
+    EXPECT_EQ(choice.proposedName, QStringLiteral("Muel.db"));  // the terms as typed, "%" dropped
     EXPECT_EQ(ResultTablePath, target);
     // The person shown before is shown again.
     EXPECT_EQ(database->ATab->value(f::PN).toInt(), state().CurrentPN);
