@@ -6,6 +6,7 @@
 
 #include "familydb/fields.h"
 #include "familydb/schema.h"
+#include "platform/db/collation.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "support/headlessdb.h"
@@ -269,6 +270,24 @@ TEST(TermSplitting, TermsModesAndBlanks) {
     EXPECT_EQ(SplitSearchTerms(QStringLiteral("10%ig")), (QList<TSuch>{{QStringLiteral("10%ig"), TermMode::Equal}}));
     EXPECT_TRUE(TermMatches({QStringLiteral("10%ig"), TermMode::Equal}, QStringLiteral("10%ig")));
     EXPECT_FALSE(TermMatches({QStringLiteral("10%ig"), TermMode::Equal}, QStringLiteral("10xig")));
+}
+
+}  // namespace
+
+namespace {
+
+// The search folds case exactly as the case-insensitive indexes compare: two texts are
+// equal folded when, and only when, the sort index holds them equal.
+TEST(CaseFolding, FoldedEqualityIsTheEqualityOfTheCaseInsensitiveOrder) {
+    const QStringList texts{QStringLiteral("Ölberg"), QStringLiteral("ölberg"), QStringLiteral("OLBERG"),
+                            QStringLiteral("Weiß"),   QStringLiteral("WEISS"),  QStringLiteral("weiss"),
+                            QStringLiteral("WEIẞ"),   QStringLiteral("Ærø"),    QStringLiteral("æRØ"),
+                            QStringLiteral("D'Angelo"), QStringLiteral("d'angelo"), QStringLiteral("Dangelo"),
+                            QStringLiteral("Élise"),  QStringLiteral("élise"),  QStringLiteral("Elise")};
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            EXPECT_EQ(db::foldGermanCase(a) == db::foldGermanCase(b), db::compareGermanCaseInsensitive(a, b) == 0)
+                << a.toStdString() << " / " << b.toStdString();
 }
 
 }  // namespace
