@@ -9,6 +9,13 @@
 //    the marked union and the place of the preferred life phase.
 // Both figures should stay flat from n to 4n: the scan reads each row once and the lookup
 // table once per run; the sort does a bounded number of key searches per row.
+//
+// December 2026, the shared 8-core machine (processor time):
+//   term scan                   25,000: 4.2 us/row, 1.13 statements/row   100,000: 4.0 us/row, 1.24
+//   term scan, lookup per word  25,000: 4.0 us/row, 1.20 statements/row   100,000: 3.4 us/row, 1.30
+//   sort of all persons         25,000: 82 us/row,  9.32 statements/row   100,000: 72 us/row,  9.31
+// (the statements of a scan are those of the hits: each is checked by the privacy filter
+// and appended).
 
 #include "reportbench.h"
 
