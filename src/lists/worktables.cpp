@@ -92,6 +92,16 @@ void ListRunTables::CreateResultTable(const QString& path) {
     holds_ = Holds::Result;
 }
 
+bool ListRunTables::OpenResultTable(const QString& path) {
+    kekule_->close();
+    if (numbered_) numbered_->close();
+    numbered_.reset();
+    holds_ = Holds::None;
+    if (!work_ || !work_->openListTableAt(path)) return false;
+    holds_ = Holds::Result;
+    return true;
+}
+
 void ListRunTables::CreateNumberedResultTable(const QString& path) {
     kekule_->close();
     if (work_) work_->closeListTable();

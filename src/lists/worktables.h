@@ -51,6 +51,9 @@ public:
     // lets a person occur more than once.
     void CreateResultTable(const QString& path);
     void CreateNumberedResultTable(const QString& path);
+    // Opens the existing result table at `path` as the number table (rows are appended to
+    // it); false (after the message) when it cannot be opened or has no PN.
+    bool OpenResultTable(const QString& path);
     // The open number table (Kekule work table or result table), or null.
     db::Table* KTab() const;
     bool holdsKekuleTable() const;

@@ -16,6 +16,7 @@
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/placeweblink.h"
+#include "mainwindow/querylink.h"
 #include "mainwindow/reportmenuwindows.h"
 #include "lists/descendantwalk.h"
 #include "places/placewebhooks.h"
@@ -170,7 +171,8 @@ void TFormA::buildMenus() {
           QStringLiteral("Namenliste0"), 0);
     later(suchen, QStringLiteral("Personensuche über Namenliste: Name - &Geburtsdatum - Vorname"),
           QStringLiteral("Namenliste1"), 1);
-    later(suchen, QStringLiteral("&AbfrageExperte"), QStringLiteral("AbfrageExperte1"));
+    addItem(suchen, QStringLiteral("AbfrageExperte1"), QStringLiteral("&AbfrageExperte"), 0,
+            [this] { querylink::Abfrage1Click(*this); });
     later(suchen, QStringLiteral("S&uchExperte"), QStringLiteral("SuchExperte1"));
     later(suchen, QStringLiteral("&PersonenVergleich"), QStringLiteral("PersonenVergleich1"));
     QMenu* sql = addMenu(suchen, QStringLiteral("SQL1"), QStringLiteral("SQL"));

@@ -1,5 +1,6 @@
 #include "common/windowsettings.h"
 #include "settings/inifile.h"
+#include "mainwindow/querylink.h"
 #include "mainwindow/maplink.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/commands.h"
@@ -145,6 +146,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FCheck = new TFCheck(main);
     step(6);
     windows.FAbfr = new TFAbfr(main);
+    querylink::install(*main, *windows.FAbfr);
     step(10);
     windows.FAhnL = new TFAhnL(main);
     windows.FDOC = new TFDOC(main->database(), main);

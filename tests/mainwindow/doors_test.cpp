@@ -239,6 +239,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         {"Personeinfgen1", "Person ein&fügen", true, Effect::Asks},
         // ---- Suchen
         {"PersonensucheberAbfrage1", "Personensuche über Abfrage", false, Effect::Later},
+        {"AbfrageExperte1", "&AbfrageExperte", true, Effect::Window},
         {"SuchExperte1", "S&uchExperte", false, Effect::Later},
         {"SQLalsTab", "SQL-Ergebnis als Tabelle abspeichern", true, Effect::Asks},
         {"zurcksetzen1", "zurücksetzen", false, Effect::Custom},

@@ -1,5 +1,7 @@
 #include "platform/db/collation.h"
 
+#include "platform/db/statementcount.h"
+
 #include <QChar>
 #include <sqlite3.h>
 
@@ -318,6 +320,8 @@ void registerCollations(sqlite3* connection) {
     sqlite3_create_collation_v2(connection, "VLN_CI", SQLITE_UTF8, nullptr, collateCi, nullptr);
     sqlite3_create_function_v2(connection, "vln_startswith", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                sqlStartsWith, nullptr, nullptr, nullptr);
+    // Every connection of the layer passes here.
+    attachStatementCounter(connection);
 }
 
 int compareGerman(const QString& a, const QString& b) {
@@ -331,6 +335,23 @@ int compareGermanCaseInsensitive(const QString& a, const QString& b) {
 
 bool germanStartsWith(const QString& text, const QString& prefix, bool caseInsensitive) {
     return streamStartsWith(readerOf(text), readerOf(prefix), !caseInsensitive);
+}
+
+QString foldGermanCase(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    Utf16Reader r = readerOf(text);
+    char32_t cp;
+    while (r.next(cp)) {
+        const char32_t lower = QChar::isLetter(cp) ? QChar::toLower(cp) : cp;
+        if (QChar::requiresSurrogates(lower)) {
+            out += QChar(QChar::highSurrogate(lower));
+            out += QChar(QChar::lowSurrogate(lower));
+        } else {
+            out += QChar(static_cast<char16_t>(lower));
+        }
+    }
+    return out;
 }
 
 }  // namespace db

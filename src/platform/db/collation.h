@@ -21,5 +21,10 @@ int compareGermanCaseInsensitive(const QString& a, const QString& b);
 // True when text begins with prefix under the German order (accents count; case counts
 // unless caseInsensitive).
 bool germanStartsWith(const QString& text, const QString& prefix, bool caseInsensitive);
+// The text with the case folded as VLN_CI folds it: every letter (umlauts, accented letters,
+// ß and ẞ too) to its lower case, one character for one, accents and ß kept. Two texts
+// compare equal under compareGermanCaseInsensitive exactly when their folded forms are
+// equal, so searching folded text finds what the case-insensitive indexes find.
+QString foldGermanCase(const QString& text);
 
 }  // namespace db

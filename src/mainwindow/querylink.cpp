@@ -1,0 +1,84 @@
+#include "mainwindow/querylink.h"
+
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "mainwindow/gridarea.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/reportlink.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/sheetmenu.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "reports/lists/listappendices.h"
+#include "search/tfabfr.h"
+#include "settings/listtemplates.h"
+#include "settings/tfeinst.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace querylink {
+
+bool ShowResultTable(TFormA& main, const QString& path) {
+    if (!main.Grid)
+        return false;
+    GridArea& grid = *main.Grid;
+    QString why;
+    if (!grid.OpenExternalTable(path, &why)) {
+        ui::interaction().showMessage(2, why);
+        return false;
+    }
+    if (db::Table* t = grid.externalTable()) {
+        try {
+            if (search::IsSortedResultTable(*t))
+                t->setIndexName(search::SortIndexName);
+            else
+                t->setIndexFieldNames(familydb::fields::PN);
+            t->first();
+        } catch (const std::exception&) {
+            // The grid keeps the order it chose.
+        }
+        main.setStatusPanel(1, QString::number(t->recordCount()) + QStringLiteral(" Datensätze"));
+    }
+    grid.GridLabel->setText(QStringLiteral(" Ergebnis: ") + QFileInfo(path).fileName());
+    if (QAction* follow = main.menuItem(QStringLiteral("Nachlauf1")))
+        follow->setEnabled(true);
+    return true;
+}
+
+void install(TFormA& main, TFAbfr& window) {
+    window.setDatabase(&main.database());
+    TFormA* m = &main;
+    window.hooks.options = [] { return &settingslink::einstOptions(); };
+    window.hooks.work = [m]() -> reports::ListWorkTables* { return &reportlink::lists(*m).work(); };
+    window.hooks.showResultTable = [m](const QString& path) { ShowResultTable(*m, path); };
+    window.hooks.closeExternalTable = [m] {
+        if (m->Grid && !m->Grid->ExternalTablePath.isEmpty())
+            m->Grid->CloseExternalTable();
+    };
+    window.hooks.displayPerson = [m](int pn) { m->DisplayEltern(pn); };
+    window.hooks.runList = [m](const std::function<void(lists::ListRun&)>& start) {
+        RunListFromWindow(*m, [&start](lists::ListRun& run, int, double) { start(run); });
+    };
+    window.hooks.ancestorEntries = [](QStringList& entries) {
+        settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;
+        if (!templates || !templates->CheckLVDefined())
+            return false;
+        entries = templates->entries(settings::TemplateKind::Ancestors);
+        return true;
+    };
+}
+
+void Abfrage1Click(TFormA& main) {
+    TFAbfr* window = programWindows().FAbfr;
+    if (!window || !main.database().isDatabaseOpen() || !main.CheckTablesIdle())
+        return;
+    window->setDatabase(&main.database());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace querylink

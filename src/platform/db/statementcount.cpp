@@ -1,0 +1,35 @@
+#include "platform/db/statementcount.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace db {
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<qint64> statements{0};
+
+int onStatement(unsigned, void*, void*, void* sql) {
+    // A trigger's statements arrive as comments ("-- ..."): they belong to the statement
+    // that fired them.
+    const char* text = static_cast<const char*>(sql);
+    if (!text || !(text[0] == '-' && text[1] == '-'))
+        statements.fetch_add(1, std::memory_order_relaxed);
+    return 0;
+}
+
+}  // namespace
+
+void setStatementCounting(bool on) { counting.store(on); }
+bool statementCounting() { return counting.load(); }
+qint64 statementCount() { return statements.load(std::memory_order_relaxed); }
+void resetStatementCount() { statements.store(0); }
+
+void attachStatementCounter(sqlite3* connection) {
+    if (counting.load() && connection)
+        sqlite3_trace_v2(connection, SQLITE_TRACE_STMT, onStatement, nullptr);
+}
+
+}  // namespace db
