@@ -13,8 +13,14 @@ namespace exchangetest {
 
 struct MarriageSeen {
     QString date, place;
-    // The first year of the date ("ABT 1900", "12 MAY 1900"), empty without one.
+    // The first year of the date ("ABT 1900", "12 MAY 1900"), empty without one; a double
+    // dating ("11 FEB 1589/90") counts as the later year, as the import stores it.
     QString year() const {
+        static const QRegularExpression dual(QStringLiteral("\\b(\\d{3,4})/(\\d{1,2})\\b"));
+        if (const auto m = dual.match(date); m.hasMatch()) {
+            const QString first = m.captured(1), tail = m.captured(2);
+            return first.left(first.size() - tail.size()) + tail;
+        }
         static const QRegularExpression y(QStringLiteral("\\b(\\d{3,4})\\b"));
         return y.match(date).captured(1);
     }
@@ -102,9 +108,12 @@ inline GedcomSummary SummariseGedcom(const QString& path) {
     return s;
 }
 
+// The years of the marriages that have one.
 inline QStringList SortedYears(const QList<MarriageSeen>& marriages) {
     QStringList years;
-    for (const MarriageSeen& m : marriages) years << m.year();
+    for (const MarriageSeen& m : marriages) {
+        if (!m.year().isEmpty()) years << m.year();
+    }
     years.sort();
     return years;
 }
@@ -119,6 +128,17 @@ inline QStringList MarriageTexts(const QList<MarriageSeen>& marriages) {
     for (const MarriageSeen& m : marriages) out << m.date + QStringLiteral(" | ") + m.place;
     out.sort();
     return out;
+}
+
+// What one sorted list holds and the other not, both ways, for a readable failure.
+inline QString ListDifference(QStringList a, QStringList b) {
+    QStringList onlyA, onlyB;
+    for (const QString& x : a) {
+        if (!b.removeOne(x)) onlyA << x;
+    }
+    onlyB = b;
+    return QStringLiteral("only first: ") + onlyA.mid(0, 10).join(QStringLiteral(" ; ")) + QStringLiteral("\nonly second: ") +
+           onlyB.mid(0, 10).join(QStringLiteral(" ; "));
 }
 
 }  // namespace exchangetest
