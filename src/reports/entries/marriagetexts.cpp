@@ -5,7 +5,6 @@
 #include "common/datevalue.h"
 #include "common/memomarkup.h"
 #include "common/textroutines.h"
-#include "familydb/unionkinds.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -297,7 +296,6 @@ QString EheEvent4(PhraseContext& c, const QString& sex, int marriageCount, int& 
     }
     const QString k = upperKind(r);
     QString text;
-    familydb::EnsureUnionKinds();
     const qsizetype kindIndex = k.isEmpty() ? -1 : UnionKinds.indexOf(k);
     if (kindIndex >= 0 && kindIndex < UnionKindNames.size())
         text = UnionKindNames[kindIndex] + QStringLiteral(": ") + body + QStringLiteral(".");
