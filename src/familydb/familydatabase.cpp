@@ -3,6 +3,7 @@
 // numbering is in kekule.cpp.
 
 #include "familydb/familydatabase.h"
+#include "familydb/runtables.h"
 #include "familydb/deletion.h"
 
 #include "common/dates.h"
@@ -227,6 +228,8 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
         return false;
     }
 
+    // Held exclusively now: what an import killed in its middle left behind can go.
+    ClearUnfinishedRunTables(state_.DatabaseDir);
     hasSecondDates_ = ATab->hasField(fields::GebDat2);
     ATab->last();
     KinderTempNeu(state_.DatabaseDir);

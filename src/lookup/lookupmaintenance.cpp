@@ -122,7 +122,8 @@ bool IsImportableTableFile(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) == 0;
 }
 
-MergeResult MergeLookupTable(db::Table& target, const QString& sourcePath, const QString& logFolder) {
+MergeResult MergeLookupTable(db::Table& target, const QString& sourcePath, const QString& logFolder,
+                             const QString& sourceNameForLog) {
     MergeResult r;
     const QFileInfo info(sourcePath);
     if (!familydb::isProgramTableFile(sourcePath)) {
@@ -154,7 +155,8 @@ MergeResult MergeLookupTable(db::Table& target, const QString& sourcePath, const
     db::LocateOptions options;
     options.caseInsensitive = occupations;
     QString log;
-    const QString sourceName = info.absolutePath() + QLatin1Char('/') + info.fileName();
+    const QString sourceName =
+        sourceNameForLog.isEmpty() ? info.absolutePath() + QLatin1Char('/') + info.fileName() : sourceNameForLog;
     const QString targetName = target.filePath();
 
     target.disableControls();

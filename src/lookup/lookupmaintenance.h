@@ -32,7 +32,9 @@ bool IsImportableTableFile(const QString& path);
 // the first two shared fields (the first alone for Berufe.db, without regard to case);
 // found: empty fields are filled, differing ones (except Status) logged; not found:
 // inserted. Discrepancies go to "GCMeldungen_<source table>.Import.txt" in logFolder.
-MergeResult MergeLookupTable(db::Table& target, const QString& sourcePath, const QString& logFolder);
+// sourceName, when given, is the name the log gives the source (the table a copy was made of).
+MergeResult MergeLookupTable(db::Table& target, const QString& sourcePath, const QString& logFolder,
+                             const QString& sourceName = QString());
 // The closing message of a merge.
 QString MergeSummary(const QString& tableName, const MergeResult& r);
 

@@ -13,6 +13,7 @@
 #include "mainwindow/gridarea.h"
 #include "mainwindow/menulaunchers.h"
 #include "mainwindow/personmemo.h"
+#include "familydb/unionkinds.h"
 #include "familydb/fields.h"
 
 #include "common/dates.h"
@@ -548,15 +549,7 @@ void TFormA::loadProgramLists() {
 
     UnionKinds.clear();
     UnionKindNames.clear();
-    static const char* unions[][2] = {
-        {" ", "Trauung"},          {"K", "Kirchliche Trauung"}, {"K", "RELI"},           {"Z", "Ziviltrauung"},
-        {"Z", "CIVIL"},            {"F", "Fornikantentrauung"}, {"V", "Verlobung"},      {"P", "Proklamation"},
-        {"U", "Uneheliche Verbindung"}, {"G", "Gemeinschaft"}, {"S", "Scheidung"},       {"T", "Trennung"},
-        {"A", "Annullierung"},     {"W", "Wohnort der Familie"}, {"E", "Ereignis"},     {"X", "Unbestimmte Verbindung"}};
-    for (const auto& u : unions) {
-        UnionKinds << QString::fromLatin1(u[0]);
-        UnionKindNames << QString::fromUtf8(u[1]);
-    }
+    familydb::EnsureUnionKinds();
 
     // Media extension lists.
     PictureExtensions.clear();

@@ -136,7 +136,9 @@ PlaceMergeResult MergePlaceRecords(db::Table& orte, db::Table& source, const QSt
                         discrepancy(orte.value(f::Ort).toString(), name, theirs, mine);
                     }
                 }
-                if (changed)
+                // A completed place is marked with the run's status; no status leaves the
+                // mark it had (which may protect it from a later take-over).
+                if (changed && !statusText.isEmpty())
                     orte.setValue(f::Status, statusText);
             } else {
                 ++r.inserted;
@@ -159,7 +161,7 @@ PlaceMergeResult MergePlaceRecords(db::Table& orte, db::Table& source, const QSt
 }
 
 PlaceMergeResult MergePlacesTable(db::Table& orte, const QString& sourcePath, const QString& logFolder,
-                                  const QString& statusText) {
+                                  const QString& statusText, const QString& sourceName) {
     PlaceMergeResult r;
     if (!orte.hasField(f::FokoId)) {
         r.status = PlaceMergeResult::NotExtended;
@@ -182,7 +184,7 @@ PlaceMergeResult MergePlacesTable(db::Table& orte, const QString& sourcePath, co
         return r;
     }
     QString log;
-    r = MergePlaceRecords(orte, source, info.absoluteFilePath(), statusText,
+    r = MergePlaceRecords(orte, source, sourceName.isEmpty() ? info.absoluteFilePath() : sourceName, statusText,
                           [&log](const QString& head, const QString& message) { log += head + kCrlf + message + kCrlf; });
     if (r.status != PlaceMergeResult::Merged || log.isEmpty())
         return r;

@@ -51,8 +51,9 @@ PlaceMergeResult MergePlaceRecords(db::Table& orte, db::Table& source, const QSt
 // statusText as its Status. A place that is not there is inserted without status. The
 // source is only read. Discrepancies go to "GCMeldungen_<source file>.Import.txt" in
 // logFolder.
+// sourceName, when given, is the name the log gives the source (the table a copy was made of).
 PlaceMergeResult MergePlacesTable(db::Table& orte, const QString& sourcePath, const QString& logFolder,
-                                  const QString& statusText);
+                                  const QString& statusText, const QString& sourceName = QString());
 
 // The closing notice of a merge.
 QString PlaceMergeSummary(const QString& tableName, const PlaceMergeResult& r);

@@ -189,11 +189,16 @@ TEST_F(ImportTest, UmlautsAndLettersOutsideCp1252ArriveUnchanged) {
 }
 
 TEST_F(ImportTest, CharValuesOfTheHeader) {
-    // UNICODE in a file of UTF-8 bytes reads as UTF-8; MACINTOSH is the Mac Roman code page.
+    // UNICODE in a file of UTF-8 bytes reads as UTF-8.
     ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME J\xC3\xBCrgen /A/\n", "UNICODE"), "u.ged"));
     EXPECT_TRUE(person("Jürgen"));
-    ASSERT_TRUE(importBytes(ged("0 @I2@ INDI\n1 NAME J\x9Frgen /B/\n", "MACINTOSH"), "m.ged"));
-    EXPECT_TRUE(person("Jürgen")) << "Mac Roman 0x9F is ü";
+    // MACINTOSH is not read on a guess: the import warns and stops.
+    EXPECT_FALSE(importBytes(ged("0 @I2@ INDI\n1 NAME J\x9Frgen /B/\n", "MACINTOSH"), "m.ged"));
+    EXPECT_TRUE(run->aborted());
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().last().contains("MACINTOSH"));
+    EXPECT_EQ(rows(database->ATab), 1);
+    ASSERT_TRUE(importBytes(ged("0 @I2@ INDI\n1 NAME J\xFCrgen /B/\n", "ANSI"), "a.ged"));
     EXPECT_EQ(rows(database->ATab), 2);
     // A value nobody knows stops the import after the warning and leaves nothing behind.
     EXPECT_FALSE(importBytes(ged("0 @I3@ INDI\n1 NAME Otto /C/\n", "KLINGONISCH"), "k.ged"));

@@ -15,6 +15,8 @@
 #include "platform/db/table.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
+#include "exportfixture.h"
+#include "settings/optionids.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,6 +25,9 @@
 #include <QFileInfo>
 
 #include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -446,6 +451,230 @@ TEST_F(OwnFormatTest, OlderFolderWithGodparentsAndWithoutMediaTable) {
     QList<int> godparents{links[0][f::PNV].toInt(), links[1][f::PNV].toInt()};
     std::sort(godparents.begin(), godparents.end());
     EXPECT_EQ(godparents, (QList<int>{0, 8}));
+}
+
+// Places of the other folder complete the open database's places: a completed place takes
+// the status of the take-over (its old mark is not emptied), a differing value goes to a
+// log that names the other folder's table. A run cancelled after the lookup tables were
+// merged leaves them, and the database folder, as they were: no log about changes it took
+// back.
+TEST_F(OwnFormatTest, PlacesTakeTheTakeOverStatusAndACancelledRunLeavesNoTrace) {
+    ASSERT_EQ(exportCircle().status, exchange::transfer::OwnExportResult::Written);
+    openSecondDatabase();
+    exchangetest::CreatePlacesTable(state().LookupDir);
+    testsupport::appendRows(state().LookupDir, t::Orte,
+                            {{{"Ort", "Köln"}, {"PLZ", ""}, {f::Status, "g"}}, {{"Ort", "Bonn"}, {"PLZ", "53111"}, {f::Status, "g"}}});
+    exchangetest::CreatePlacesTable(exportDir);
+    testsupport::appendRows(exportDir, t::Orte, {{{"Ort", "Köln"}, {"PLZ", "50667"}}, {{"Ort", "Bonn"}, {"PLZ", "53000"}}});
+    // A result table, so that the run still has work after the merges.
+    {
+        db::Table result;
+        result.setTableName(exportDir + QStringLiteral("@Liste.db"));
+        db::TableDef d;
+        d.add(f::PN, db::FieldType::Integer, 0, true);
+        result.setDefinitionForCreate(d);
+        result.createTable();
+        result.open();
+        for (int pn : {8, 6}) {
+            result.append();
+            result.setValue(f::PN, pn);
+            result.post();
+        }
+    }
+    options.set(settings::options::OStat, QStringLiteral("t"));
+    const auto places = [this] {
+        QStringList out;
+        for (const QVariantMap& row : rowsOf(state().LookupDir + t::Orte))
+            out << row.value("Ort").toString() + u'|' + row.value("PLZ").toString() + u'|' + row.value(f::Status).toString();
+        out.sort();
+        return out;
+    };
+    const auto logs = [this] {
+        return QDir(state().DatabaseDir).entryList({QStringLiteral("GCMeldungen_*")}, QDir::Files);
+    };
+    const QStringList placesBefore = places();
+    const QStringList namesBefore = givenNames(state().LookupDir);
+    const QByteArray before = targetHash();
+
+    // Cancelled once the merges are done (their log lies in the scratch folder by then).
+    {
+        exchange::transfer::OwnImport run(*database);
+        run.pollEvery = 1;
+        bool merged = false;
+        run.abortPoll = [this, &merged] {
+            for (QDirIterator it(state().DatabaseDir, {QStringLiteral("GCMeldungen_*")}, QDir::Files | QDir::Hidden,
+                                 QDirIterator::Subdirectories);
+                 it.hasNext();) {
+                it.next();
+                merged = true;
+            }
+            return merged;
+        };
+        EXPECT_EQ(run.ImportOwnFormat(exportDir).status, OwnImportResult::Aborted);
+        ASSERT_TRUE(merged) << "the run never reached the merged lookup tables";
+    }
+    EXPECT_EQ(places(), placesBefore);
+    EXPECT_EQ(givenNames(state().LookupDir), namesBefore);
+    EXPECT_EQ(targetHash(), before);
+    EXPECT_TRUE(logs().isEmpty()) << logs().join(' ').toStdString();
+
+    // The whole run.
+    exchange::transfer::OwnImport run(*database);
+    const OwnImportResult r = run.ImportOwnFormat(exportDir);
+    ASSERT_EQ(r.status, OwnImportResult::Imported) << r.errorTexts.join('\n').toStdString();
+    EXPECT_EQ(places(), (QStringList{QStringLiteral("Bonn|53111|g"), QStringLiteral("Köln|50667|t")}));
+    ASSERT_EQ(logs(), QStringList{QStringLiteral("GCMeldungen_Orte.db.Import.txt")});
+    QFile log(state().DatabaseDir + logs().first());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral(">>>> Diskrepanz: ") + exportDir + t::Orte + QStringLiteral(" /=> "))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral(".import"))) << text.toStdString();
+}
+
+// The export copies the very file a media row names, below its folder, not another one of
+// the same name elsewhere in the media folder; a name that leads out is not followed.
+TEST_F(OwnFormatTest, ExportCopiesTheMediaFileTheRowNames) {
+    const QString media = home_->path() + QStringLiteral("medien/");
+    for (const char* folder : {"Schulz", "Meier"}) {
+        QDir().mkpath(media + QString::fromLatin1(folder));
+        QFile file(media + QString::fromLatin1(folder) + QStringLiteral("/IMG_0001.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Bild von ") + folder);
+    }
+    QFile outside(home_->path() + QStringLiteral("geheim.jpg"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("nicht weitergeben");
+    outside.close();
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Medien,
+                            {{{f::PN, 6}, {f::Folge, 1}, {f::Datei, "Schulz/IMG_0001.jpg"}},
+                             {{f::PN, 9}, {f::Folge, 1}, {f::Datei, "../geheim.jpg"}}});
+    ASSERT_TRUE(openDatabase());
+    familydb::PersonCircle circle(*database);
+    familydb::CircleOptions co;
+    co.base = familydb::CircleBase::Ancestors;
+    co.generations = 5;
+    ASSERT_TRUE(circle.BuildPersonCircle(8, co));
+    exchange::transfer::OwnExportOptions o;
+    o.copyMedia = true;
+    o.mediaFolders = {media};
+    const auto r = exchange::transfer::ExportOwnFormat(*database, circle, exportDir, o);
+    ASSERT_EQ(r.status, exchange::transfer::OwnExportResult::Written) << r.error.toStdString();
+    const QString copies = exchange::transfer::OwnExportMediaFolder(exportDir) + QStringLiteral("Bilder/");
+    QFile copy(copies + QStringLiteral("Schulz/IMG_0001.jpg"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("Bild von Schulz"));
+    EXPECT_FALSE(QFileInfo::exists(copies + QStringLiteral("Meier/IMG_0001.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(copies + QStringLiteral("IMG_0001.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(copies + QStringLiteral("geheim.jpg")));
+    EXPECT_TRUE(r.missingMedia.contains(QStringLiteral("../geheim.jpg"))) << r.missingMedia.join(' ').toStdString();
+    EXPECT_TRUE(r.missingMedia.contains(QStringLiteral("otto.jpg")));
+}
+
+// A source table that is no plain file (a FIFO, a link to a device) is refused before
+// anything is copied or read; the run neither hangs nor reads without end.
+TEST_F(OwnFormatTest, SourceTablesThatAreNoPlainFilesAreRefused) {
+    ASSERT_EQ(exportCircle().status, exchange::transfer::OwnExportResult::Written);
+    openSecondDatabase();
+    const QByteArray before = targetHash();
+    struct Case {
+        const char* name;
+        const char* link;  // nullptr: a FIFO
+    } cases[] = {{"Ahnen.db", nullptr}, {"Ehen.db", nullptr}, {"Medien.db", "/dev/zero"},
+                 {"VNamen.db", "/dev/null"}, {"@Liste.db", nullptr}, {"Ahnen.db-wal", "/dev/zero"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = exportDir + QString::fromLatin1(c.name);
+        const QString kept = path + QStringLiteral(".orig");
+        if (QFileInfo::exists(path)) {
+            ASSERT_TRUE(QFile::rename(path, kept));
+        }
+        const int made = c.link ? ::symlink(c.link, QFile::encodeName(path).constData())
+                                : ::mkfifo(QFile::encodeName(path).constData(), 0600);
+        ASSERT_EQ(made, 0);
+        user.clearCalls();
+        exchange::transfer::OwnImport run(*database);
+        const OwnImportResult r = run.ImportOwnFormat(exportDir);
+        EXPECT_EQ(r.status, OwnImportResult::Failed);
+        ASSERT_FALSE(r.errorTexts.isEmpty());
+        EXPECT_TRUE(r.errorTexts.first().contains(path)) << r.errorTexts.first().toStdString();
+        EXPECT_TRUE(r.errorTexts.first().endsWith(QStringLiteral("ist keine gewöhnliche Datei")));
+        EXPECT_EQ(targetHash(), before);
+        QFile::remove(path);
+        if (QFileInfo::exists(kept)) {
+            ASSERT_TRUE(QFile::rename(kept, path));
+        }
+    }
+}
+
+TEST_F(OwnFormatTest, ImportOfTheOpenDatabaseIntoItselfIsRefused) {
+    makeGivenNames(state().LookupDir, {QStringLiteral("Jürgen")});
+    const QByteArray before = targetHash();
+    const QString link = home_->path() + QStringLiteral("verweis");
+    ASSERT_EQ(::symlink(QFile::encodeName(state().DatabaseDir).constData(), QFile::encodeName(link).constData()), 0);
+    for (const QString& dir : {state().DatabaseDir, link, state().DatabaseDir + QStringLiteral("./")}) {
+        SCOPED_TRACE(dir.toStdString());
+        user.clearCalls();
+        exchange::transfer::OwnImport run(*database);
+        const OwnImportResult r = run.ImportOwnFormat(dir);
+        EXPECT_EQ(r.status, OwnImportResult::Failed);
+        ASSERT_EQ(user.messages(3).size(), 1);
+        EXPECT_TRUE(user.messages(3).first().contains(QStringLiteral("nicht in sich selbst importiert")));
+        EXPECT_EQ(targetHash(), before);
+    }
+}
+
+// A person row whose number is text (a table another tool wrote) is left out, counted and
+// named in the summary, as every other row the run drops.
+TEST_F(OwnFormatTest, RowsWhosePersonNumberIsTextAreCountedAndNamed) {
+    ASSERT_EQ(exportCircle().status, exchange::transfer::OwnExportResult::Written);
+    {
+        QList<QVariantMap> rows = rowsOf(exportDir + t::Ahnen);
+        db::Table a;
+        a.setTableName(exportDir + t::Ahnen);
+        db::TableDef def = a.definition();
+        for (db::FieldDef& field : def.fields)
+            if (field.name == f::PN) {
+                field.type = db::FieldType::Alpha;
+                field.size = 10;
+                field.required = false;
+            }
+        a.setDefinitionForCreate(def);
+        a.createTable();
+        a.close();
+        for (QVariantMap& row : rows)
+            if (row[f::PN].toInt() == 11) row[f::PN] = QStringLiteral("elf");
+        rows.append(rows.first());
+        rows.last()[f::PN] = QString();
+        testsupport::appendRows(exportDir, t::Ahnen, rows);
+        QList<QVariantMap> phases = rowsOf(exportDir + t::LebPhasen);
+        db::Table l;
+        l.setTableName(exportDir + t::LebPhasen);
+        db::TableDef ldef = l.definition();
+        for (db::FieldDef& field : ldef.fields)
+            if (field.name == f::PN) {
+                field.type = db::FieldType::Alpha;
+                field.size = 10;
+                field.required = false;
+            }
+        l.setDefinitionForCreate(ldef);
+        l.createTable();
+        l.close();
+        phases.first()[f::PN] = QStringLiteral("drei");
+        testsupport::appendRows(exportDir, t::LebPhasen, phases);
+    }
+    openSecondDatabase();
+    exchange::transfer::OwnImport run(*database);
+    const OwnImportResult r = run.ImportOwnFormat(exportDir);
+    ASSERT_EQ(r.status, OwnImportResult::Imported) << r.errorTexts.join('\n').toStdString();
+    EXPECT_EQ(r.persons, 8);
+    EXPECT_EQ(r.invalidNumbers, 3);
+    const QString summary = exchange::transfer::OwnImportSummary(r);
+    EXPECT_TRUE(summary.contains(QStringLiteral("3 Datensätze mit ungültiger Personennummer nicht übernommen")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Ahnen.db PN=elf"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Ahnen.db PN=(leer)"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("LebPhasen.db PN="))) << summary.toStdString();
 }
 
 }  // namespace

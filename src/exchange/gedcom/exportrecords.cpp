@@ -281,7 +281,8 @@ void ExportWriter::writeNames() {
     if (quote >= 0) {
         const int close = given.indexOf(QLatin1Char('"'), quote + 1);
         nick = (close < 0 ? given.mid(quote + 1) : given.mid(quote + 1, close - quote - 1)).trimmed();
-        given = given.left(quote).trimmed();
+        // The given names on both sides of the nickname stay given names.
+        given = (given.left(quote) + QLatin1Char(' ') + (close < 0 ? QString() : given.mid(close + 1))).simplified();
     }
     QString callName;
     const int mark = given.indexOf(QStringLiteral("°"));

@@ -7,10 +7,12 @@
 #include "exchange/gedcom/mediatakeover.h"
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
+#include "familydb/unionkinds.h"
 #include "familydb/bulkservices.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/runtables.h"
 #include "familydb/globals.h"
 #include "familydb/guards.h"
 #include "familydb/media.h"
@@ -61,6 +63,7 @@ const char* furtherPlaceLead(int event) {
 
 GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptions& options)
     : db_(database), options_(options), log_(ctx_, keywords_, options_) {
+    familydb::EnsureUnionKinds();
     keywords_.setSpecialFieldTag(options_.specialFieldTag);
     collectPagedSources_ = !options_.nQuTab;
     // The tag list the program read at its start; a run without the main window reads it.
@@ -83,6 +86,14 @@ void GedcomImport::logLine(int pointer, const QString& message) {
     log_.LogImportMessage(ctx_.logLine, pointer, message);
 }
 
+void GedcomImport::setFitted(db::Table* table, const QString& field, const QString& text) {
+    // The table cuts what is longer than its field; the log says so, with the whole text.
+    const int size = table->fieldByName(field).size();
+    if (size > 0 && text.size() > size)
+        logLine(3, QStringLiteral("Feld zu lang, auf %1 Zeichen gekürzt: %2 = %3").arg(size).arg(field, text));
+    table->setValue(field, text);
+}
+
 QString GedcomImport::value() const {
     // Trimmed in place and copied once (a line shorter than seven characters has no value).
     const QStringView v = QStringView(ctx_.lineText).mid(7);
@@ -92,6 +103,11 @@ QString GedcomImport::value() const {
 // ---------------------------------------------------------------- the run
 
 bool GedcomImport::GedComImp(const QString& path) {
+    // Whatever way the run ends, an exception's included, the log holds every message.
+    struct FlushLog {
+        ImportLog& log;
+        ~FlushLog() { log.flush(); }
+    } flushLog{log_};
     path_ = path;
     reader_ = std::make_unique<GedcomReader>(ctx_, keywords_, log_, options_);
     tagRowOfPath_.clear();  // its keys are the reader's
@@ -313,6 +329,9 @@ void GedcomImport::writeLogClosing() {
 }
 
 void GedcomImport::openTables() {
+    // Named before they exist: a run killed in the middle leaves them to the next opening.
+    familydb::BeginRunTables(db_.state().DatabaseDir, {worktables::Notes, worktables::Sources,
+                                                       worktables::PlaceTableName(path_), worktables::ImportFamilies});
     notes_ = CreateNotesWorkTable(db_);
     sources_ = CreateSourcesWorkTable(db_);
     places_ = CreatePlaceWorkTable(db_, path_);
@@ -331,6 +350,7 @@ void GedcomImport::openTables() {
 }
 
 void GedcomImport::closeTables() {
+    const bool opened = notes_ || sources_ || places_ || families_;
     db::dropRunTable(families_);
     DropNotesWorkTable(notes_);
     DropSourcesWorkTable(sources_);
@@ -349,6 +369,7 @@ void GedcomImport::closeTables() {
     quellen_.reset();
     registry_.reset();
     orte_.reset();
+    if (opened) familydb::EndRunTables(db_.state().DatabaseDir);
 }
 
 void GedcomImport::commitBatch(bool startNext) {
@@ -629,7 +650,11 @@ void GedcomImport::HandleLevel0Line() {
 void GedcomImport::ApplyHeaderCharset() {
     const QString v = ctx_.lineText.mid(7).trimmed().toUpper();
     if (reader_->charsetFixed()) return;
-    if (CharsetForCharValue(v) == Charset::Automatic) {
+    const Charset declared = CharsetForCharValue(v);
+    if (declared == Charset::Automatic || declared == Charset::MacRoman) {
+        // A Macintosh file is not read on a guess: the user converts it or chooses a set.
+        log_.LogImportMessage(ctx_.lineText, 0, QStringLiteral("Zeichensatz ") + v + QStringLiteral(" nicht unterstützt, Import abgebrochen"),
+                              true);
         ShowMessageKind(QStringLiteral("Zeichensatz\r\n\r\n") + v +
                             QStringLiteral("\r\n\r\nnicht bekannt.\r\n\r\nVersuchen Sie eine der vorgebbaren "
                                            "Zeichensatz-Einstellungen\r\noder verwenden Sie ein passendes "
@@ -1214,7 +1239,7 @@ void GedcomImport::FlushPersonPlaces() {
             const int size = a->fieldByName(e.field).size();
             const Place p = registerPlace(cutAddress(e.pending.place, size, QString::fromUtf8(e.lead), personMemo_),
                                           e.pending.postcode);
-            a->setValue(e.field, p.text);
+            setFitted(a, e.field, p.text);
             a->setValue(e.mark, p.mark);
         }
     }
@@ -1229,7 +1254,7 @@ void GedcomImport::FlushMarriagePlace() {
         const Place p = registerPlace(
             cutAddress(ctx_.marriagePlace.place, e->fieldByName(f::Ort).size(), QStringLiteral("Adresse: "), unionMemo_),
             ctx_.marriagePlace.postcode);
-        e->setValue(f::Ort, p.text);
+        setFitted(e, f::Ort, p.text);
         e->setValue(f::O, p.mark);
     }
     ctx_.marriagePlace = {};
@@ -1250,7 +1275,7 @@ void GedcomImport::FlushLifePhasePlace() {
     if (!l->findKey({pn, folge})) return;
     const Place p = registerPlace(pending.place, pending.postcode);
     l->edit();
-    l->setValue(f::Ort, p.text);
+    setFitted(l, f::Ort, p.text);
     l->setValue(f::Zusatz, addition);
     l->setValue(f::O, p.mark);
     l->post();

@@ -259,6 +259,7 @@ private:
     void familyEventText(int parent, const QString& dateText, const QString& phrase);
     void eventSourceLine(int keyword, int parent, const QString& rest);
     QString bcSuffix() const;
+    void keepUnionTypeText(const QString& text);
     // level-2 name parts, child links, connected persons and media lines of a person (second pass)
     bool personLinkLine(int keyword, int parent, const QString& rest);
     void connectPersons(int person, int associated, const QString& relation);
@@ -290,6 +291,8 @@ private:
     // baptism, death, burial); nullptr for other keywords.
     GedcomImportContext::EventTake* personEventTake(int parent);
     void logLine(int pointer, const QString& message);
+    // Sets a text field; a text longer than the field is cut by the table and logged.
+    void setFitted(db::Table* table, const QString& field, const QString& text);
 
     familydb::FamilyDatabase& db_;
     ImportOptions options_;

@@ -169,7 +169,17 @@ QString GedcomReader::decodeNonAscii(const QByteArray& bytes, bool& bad) {
         return DecodeCp1252(bytes);
     case Charset::Dos: return DecodeCp437(bytes);
     case Charset::Ansi: return DecodeCp1252(bytes);
-    case Charset::Ansel: return AnselToAnsi(bytes);
+    case Charset::Ansel: {
+        // ANSEL's combining marks stand before a plain letter, which is never valid UTF-8;
+        // a line that is valid UTF-8 comes from a program that wrote UTF-8 under an ANSEL
+        // header, and the rest of the file is read as such.
+        bool notUtf8 = false;
+        QString s = decodeUtf8(bytes, notUtf8);
+        if (notUtf8) return AnselToAnsi(bytes);
+        charset_ = Charset::Utf8;
+        anselHeldUtf8_ = true;
+        return s;
+    }
     case Charset::MacRoman: return DecodeMacRoman(bytes);
     case Charset::Latin1: return QString::fromLatin1(bytes);
     }
@@ -397,6 +407,12 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         bool bad = false;
         decode(bytes, byteCount, text, bad);
         ctx_.lineKeyword = 0;
+        if (anselHeldUtf8_) {
+            anselHeldUtf8_ = false;
+            if (ctx_.firstPass)
+                log(text, 100, QStringLiteral("Datei als ANSEL bezeichnet, enthält aber UTF-8-Zeichen: als UTF-8 gelesen"),
+                    true);
+        }
         if (source_.hadNulBytes())
             log(text, 100, QStringLiteral("NUL-Zeichen in der Zeile entfernt"), true);
         if (source_.truncatedBytes() > 0)
@@ -461,9 +477,12 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         // A line more than one level below the line before has no parent: it and its
         // subordinate lines are skipped.
         if (lineLevel > lastLevel_ + 1) {
-            log(text, 1,
-                QStringLiteral("Stufensprung von ") + QString::number(lastLevel_) + QStringLiteral(" auf ") +
-                    QString::number(lineLevel) + QStringLiteral(", Zeile übergangen"), true);
+            // Said once: the second pass meets the same line.
+            if (ctx_.firstPass)
+                log(text, 1,
+                    QStringLiteral("Stufensprung von ") + QString::number(lastLevel_) + QStringLiteral(" auf ") +
+                        QString::number(lineLevel) + QStringLiteral(", Zeile übergangen"),
+                    true);
             skipLevel_ = lastLevel_ + 1;
             continue;
         }

@@ -139,6 +139,7 @@ private:
     bool firstRecord_ = true;  // no level-0 line read yet in this pass
     Charset charset_ = Charset::Automatic;
     bool charsetChosen_ = false;  // the import option fixed the character set
+    bool anselHeldUtf8_ = false;  // a line of a file declared ANSEL was read as UTF-8
     bool charLineOutside_ = false;
     int skipLevel_ = -1;
     int lastLevel_ = 0;

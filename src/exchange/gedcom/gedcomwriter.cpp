@@ -3,6 +3,7 @@
 #include "common/fileservices.h"
 #include "common/memomarkup.h"
 #include "exchange/gedcom/exportwriter.h"
+#include "familydb/unionkinds.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
@@ -19,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <algorithm>
+
 namespace exchange::gedcom {
 
 QString GedcomMediaFolder(const QString& fileName) {
@@ -28,11 +31,34 @@ QString GedcomMediaFolder(const QString& fileName) {
 
 ExportWriter::ExportWriter(familydb::FamilyDatabase& db_, const familydb::OptionSource& options_,
                            familydb::PersonCircle& circle_, const QString& fileName_, const GedcomExportOptions& o_)
-    : db(db_), options(options_), circle(circle_), fileName(fileName_), o(o_), file_(fileName_) {}
+    : db(db_), options(options_), circle(circle_), fileName(fileName_), o(o_), file_(fileName_) {
+    familydb::EnsureUnionKinds();  // the TYPE lines of the unions' kinds, with or without a window
+}
 
 ExportWriter::~ExportWriter() = default;
 
+namespace {
+
+bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+// A GEDCOM line holds no control characters: a tab becomes a blank, a line break a blank
+// (it would start a line of its own), NUL and the rest are left out.
+QString withoutControls(const QString& line) {
+    QString out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        if (!isControl(c)) out.append(c);
+        else if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) out.append(QLatin1Char(' '));
+    }
+    return out;
+}
+
+}  // namespace
+
 bool ExportWriter::appendShortLine(QStringView head, QStringView value) {
+    // Lines with control characters take the slow road, which takes them out.
+    if (std::any_of(value.cbegin(), value.cend(), isControl) || std::any_of(head.cbegin(), head.cend(), isControl))
+        return false;
     const qsizetype n = head.size() + value.size();
     const qsizetype at = buffer_.size();
     if (o.charset == ExportCharset::Utf8) {
@@ -65,11 +91,12 @@ bool ExportWriter::appendShortLine(QStringView head, QStringView value) {
     return true;
 }
 
-void ExportWriter::put(const QString& line) {
-    if (appendShortLine(QStringView(), line)) {
+void ExportWriter::put(const QString& rawLine) {
+    if (appendShortLine(QStringView(), rawLine)) {
         flushIfFull();
         return;
     }
+    const QString line = std::any_of(rawLine.cbegin(), rawLine.cend(), isControl) ? withoutControls(rawLine) : rawLine;
     QByteArray bytes = LineBytes(line, o.charset);
     // Values of fixed fields cannot be continued; a line is never longer than a reader
     // accepts (cut on a character boundary).

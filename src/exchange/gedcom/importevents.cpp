@@ -54,6 +54,17 @@ bool endsWithIgnoringBraces(QString text, const QString& tail) {
 
 }  // namespace
 
+// The words of a marriage's kind that no union kind names: in the union's free text when
+// that is still empty and they fit, else in its memo.
+void GedcomImport::keepUnionTypeText(const QString& text) {
+    if (text.isEmpty()) return;
+    db::Table* e = db_.ETab;
+    if (e->value(f::Text).toString().trimmed().isEmpty() && text.size() <= e->fieldByName(f::Text).size())
+        e->setValue(f::Text, text);
+    else
+        AppendMemo(u'e', 0, text);
+}
+
 QString GedcomImport::bcSuffix() const { return db_.options().text(familydb::options::BCGrp); }
 
 // Level-2 lines under the events of INDI and FAM records (and level-3 lines of a citation).
@@ -141,11 +152,17 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
             db::Table* e = db_.ETab;
             if (ownRows && (group == Group::Marriage || group == Group::FamilyEvent)) {
                 lastMarriageType_ = v;
-                if (code.isEmpty()) {
-                    code = QStringLiteral("X");
-                    logLine(3, QStringLiteral("Type nicht bekannt"));
+                if (code.isEmpty() && parent == kw::MARR) {
+                    // A marriage stays a marriage whatever words a file gives its kind
+                    // ("Religious marriage", "Standesamt"); the words are kept with it.
+                    keepUnionTypeText(v);
+                } else {
+                    if (code.isEmpty()) {
+                        code = QStringLiteral("X");
+                        logLine(3, QStringLiteral("Type nicht bekannt"));
+                    }
+                    e->setValue(f::MarriageKind, code);
                 }
-                e->setValue(f::MarriageKind, code);
             } else if (group == Group::Marriage) {
                 lastMarriageType_ = v;
                 if (!e->value(f::MarriageKind).toString().trimmed().isEmpty()) {
@@ -153,6 +170,8 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
                     else if (upper == QLatin1String("CIVIL")) AppendMemo(u'e', 1, QStringLiteral("(Ziviltrauung)"));
                 } else if (!code.isEmpty()) {
                     e->setValue(f::MarriageKind, code);
+                } else if (parent == kw::MARR && !laterMarriage) {
+                    keepUnionTypeText(v);
                 }
             } else {
                 AppendMemo(u'e', 0, v);

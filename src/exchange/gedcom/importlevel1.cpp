@@ -192,7 +192,9 @@ void GedcomImport::applyName(const QString& value, bool alias, const QString& gi
     const QString& line = value;
     QString family = n.family;
     QString fname2 = a->value(f::FName2).toString();
-    if (family.size() < 2) {
+    // One letter is a real surname (Chinese "Li" written "L", or a file's initial); only a
+    // surname without any letter is unknown.
+    if (family.isEmpty() || (family.size() == 1 && !family.at(0).isLetter())) {
         family = alias ? QString() : QStringLiteral("NN.");
     } else if (const qsizetype open = family.indexOf(u'('); open >= 0) {
         const qsizetype close = family.indexOf(u')', open);
@@ -207,8 +209,8 @@ void GedcomImport::applyName(const QString& value, bool alias, const QString& gi
             const QString part = line.mid(slash + 1, end - slash - 1).trimmed();
             fname2 = part + QChar(0x00B0) + (fname2.isEmpty() ? QString() : QStringLiteral(", ") + fname2);
         }
-        a->setValue(f::FName, family);
-        a->setValue(f::VName, MarkUnderlinedCallName(n.given));
+        setFitted(a, f::FName, family);
+        setFitted(a, f::VName, MarkUnderlinedCallName(n.given));
     } else {
         if (!family.isEmpty()) fname2 = fname2.isEmpty() ? family : fname2 + QStringLiteral(", ") + family;
         const QString vname = a->value(f::VName).toString();

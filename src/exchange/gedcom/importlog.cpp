@@ -22,6 +22,7 @@ QString ImportLog::logPathFor(const QString& gedcomPath) {
 
 void ImportLog::setImportedFile(const QString& gedcomPath) {
     close();
+    writeFailed_ = false;
     gedcomPath_ = gedcomPath;
     logPath_ = logPathFor(gedcomPath);
     count_ = 0;
@@ -30,9 +31,18 @@ void ImportLog::setImportedFile(const QString& gedcomPath) {
 
 void ImportLog::close() {
     if (file_) {
+        flush();
         file_->close();
         file_.reset();
     }
+}
+
+void ImportLog::flush() {
+    if (!file_ || buffer_.isEmpty()) return;
+    ++fileWrites_;
+    if (file_->write(buffer_) != buffer_.size()) writeFailed_ = true;
+    file_->flush();
+    buffer_.clear();
 }
 
 bool ImportLog::reopen() {
@@ -65,15 +75,18 @@ bool ImportLog::WriteClosing(const QStringList& ignoredKeywords, const QStringLi
             writeLine(t);
         }
     }
-    const bool ok = file_->error() == QFileDevice::NoError;
+    flush();
+    const bool ok = !writeFailed_ && file_->error() == QFileDevice::NoError;
     close();
     return ok;
 }
 
 void ImportLog::writeLine(const QString& line) {
     if (!file_) return;
-    file_->write(line.toUtf8());
-    file_->write("\n");
+    // A file with thousands of messages is written in large pieces, not line by line.
+    buffer_.append(line.toUtf8());
+    buffer_.append('\n');
+    if (buffer_.size() >= kBufferBytes) flush();
 }
 
 bool ImportLog::create() {
@@ -198,7 +211,6 @@ void ImportLog::LogImportMessage(const QString& lineText, int pointer, const QSt
         break;
     }
     writeLine(out);
-    file_->flush();
 }
 
 }  // namespace exchange::gedcom

@@ -7,6 +7,7 @@
 
 #include "exchange/gedcom/importoptions.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -42,6 +43,11 @@ public:
     void startSecondPass() { pass2Heading_ = true; }
     // Closes the log file (the message summary does so at the end of the run).
     void close();
+    // Messages are gathered and written in pieces of many; this writes what is gathered
+    // (every way out of a run calls it, an exception's too).
+    void flush();
+    // How many times the gathered messages went to the file.
+    int fileWrites() const { return fileWrites_; }
     // The closing part of a run: the ignored keywords under "- Folgende Schlüsselworte werden
     // nicht beachtet:" and how the unknown underscore tags were treated, each line after an
     // empty line. Nothing when the run logged nothing and has neither; the log is opened for
@@ -64,6 +70,10 @@ private:
     QString gedcomPath_;
     QString logPath_;
     std::unique_ptr<QFile> file_;
+    static constexpr qsizetype kBufferBytes = 64 * 1024;
+    QByteArray buffer_;
+    int fileWrites_ = 0;
+    bool writeFailed_ = false;
     int count_ = 0;
     bool pass2Heading_ = false;
 };

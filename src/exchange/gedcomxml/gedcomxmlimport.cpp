@@ -4,6 +4,8 @@
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/sourcekeys.h"
 #include "exchange/gedcom/worktables.h"
+#include "familydb/unionkinds.h"
+#include "familydb/runtables.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -91,6 +93,7 @@ int IndexOfWordPrefix(WordRow row, const QString& text) {
 
 GedcomXmlImport::GedcomXmlImport(familydb::FamilyDatabase& database, const gedcom::ImportOptions& options)
     : db_(database), options_(options), log_(ctx_, keywords_, options_) {
+    familydb::EnsureUnionKinds();
     // The life-phase kinds the program read at its start; a run without the main window reads them.
     if (!::TagShortForms[0].isEmpty()) {
         tagColumns_ = ::TagShortForms;
@@ -202,6 +205,7 @@ bool GedcomXmlImport::ReadGedcomXml(const QString& path) {
 }
 
 void GedcomXmlImport::openTables() {
+    familydb::BeginRunTables(db_.state().DatabaseDir, {gedcom::worktables::Work, gedcom::worktables::Sources});
     work_ = gedcom::CreateXrefWorkTable(db_);
     sources_ = gedcom::CreateSourcesWorkTable(db_);
     if (!QFileInfo(db_.state().LookupDir + familydb::tables::Quellen).isFile()) db_.PrepareLookupTables();
@@ -216,12 +220,14 @@ void GedcomXmlImport::openTables() {
 }
 
 void GedcomXmlImport::closeTables() {
+    const bool opened = work_ || sources_;
     db::dropRunTable(work_);
     gedcom::DropSourcesWorkTable(sources_);
     sourceKeys_.reset();
     quellen_.reset();
     registry_.reset();
     orte_.reset();
+    if (opened) familydb::EndRunTables(db_.state().DatabaseDir);
 }
 
 void GedcomXmlImport::pollAbort() {

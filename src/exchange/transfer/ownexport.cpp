@@ -37,29 +37,50 @@ QString OwnExportSummary(const OwnExportResult& r, const QString& exportDir) {
 
 namespace {
 
-// The media files of a run: found by their bare name in the media folders (an index of the
-// folders is made once), copied into the kind's subfolder of the export's media folder.
+// The media files of a run, copied into the kind's subfolder of the export's media folder
+// with the path they have below their media folder; a bare name is found in the media
+// folders and their subfolders (an index of the folders is made once).
 class MediaCopier {
 public:
     MediaCopier(const QStringList& folders, const QString& target) : folders_(folders), target_(target) {}
 
     void copy(const QString& name, OwnExportResult& r) {
-        // Only the file's own name counts: a name from the data never leads out of the
-        // media folders or into another folder of the target.
-        const QString file = QFileInfo(name.trimmed()).fileName();
-        if (file.isEmpty() || done_.contains(file.toLower())) return;
-        done_.insert(file.toLower(), true);
-        if (!indexed_) buildIndex();
-        const QString source = index_.value(file.toLower());
-        if (source.isEmpty()) {
-            r.missingMedia << file;
+        // A name with folders ("Schulz/IMG_0001.jpg") is that file below a media folder and
+        // keeps its folders in the copy; a bare name is looked up in the media folders and
+        // their subfolders. A name that leads out of the media folders is not copied.
+        const QString relative = relativeName(name);
+        if (relative.isEmpty()) {
+            const QString shown = name.trimmed();
+            if (!shown.isEmpty() && !done_.contains(shown.toLower())) {
+                done_.insert(shown.toLower(), true);
+                r.missingMedia << shown;
+            }
             return;
         }
-        const QString dir = target_ + kindFolder(file);
-        QDir().mkpath(dir);
-        QFile::remove(dir + file);
-        if (QFile::copy(source, dir + file)) ++r.mediaFiles;
-        else r.missingMedia << file;
+        if (done_.contains(relative.toLower())) return;
+        done_.insert(relative.toLower(), true);
+        QString source;
+        for (const QString& folder : folders_) {
+            if (folder.isEmpty()) continue;
+            const QString candidate = QDir(folder).filePath(relative);
+            if (QFileInfo(candidate).isFile() && inside(candidate, folder)) {
+                source = candidate;
+                break;
+            }
+        }
+        if (source.isEmpty() && !relative.contains(u'/')) {
+            if (!indexed_) buildIndex();
+            source = index_.value(relative.toLower());
+        }
+        if (source.isEmpty()) {
+            r.missingMedia << relative;
+            return;
+        }
+        const QString dest = target_ + kindFolder(relative) + relative;
+        QDir().mkpath(QFileInfo(dest).absolutePath());
+        QFile::remove(dest);
+        if (QFile::copy(source, dest)) ++r.mediaFiles;
+        else r.missingMedia << relative;
     }
     // Every file named after a "~~" mark of a memo.
     void copyMarked(const QString& memo, OwnExportResult& r) {
@@ -77,6 +98,33 @@ private:
         if (video.contains(ext)) return QStringLiteral("Videos/");
         if (picture.contains(ext)) return QStringLiteral("Bilder/");
         return QStringLiteral("Dokumente/");
+    }
+    // The name below a media folder: "\" read as "/", an absolute name made relative to the
+    // media folder it lies in; empty for a name with ".." or outside every media folder. A
+    // name with a drive letter comes from another system: only its file name counts.
+    QString relativeName(const QString& name) const {
+        QString n = name.trimmed();
+        n.replace(u'\\', u'/');
+        if (n.isEmpty()) return QString();
+        if (n.size() > 2 && n.at(1) == u':' && n.at(2) == u'/' && n.at(0).isLetter()) return n.section(u'/', -1);
+        if (QDir::isAbsolutePath(n)) {
+            for (const QString& folder : folders_) {
+                if (folder.isEmpty()) continue;
+                const QString rel = QDir(folder).relativeFilePath(n);
+                if (!rel.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(rel)) return QDir::cleanPath(rel);
+            }
+            return QString();
+        }
+        const QString clean = QDir::cleanPath(n);
+        if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")) || clean.contains(QLatin1String("/../")))
+            return QString();
+        return clean.startsWith(QLatin1String("./")) ? clean.mid(2) : clean;
+    }
+    // Also behind links: the file found lies inside the media folder.
+    static bool inside(const QString& path, const QString& folder) {
+        const QString f = QFileInfo(folder).canonicalFilePath();
+        const QString p = QFileInfo(path).canonicalFilePath();
+        return !f.isEmpty() && p.startsWith(f + u'/');
     }
     void buildIndex() {
         indexed_ = true;

@@ -7,7 +7,9 @@
 #include "familydb/guards.h"
 #include "familydb/schema.h"
 #include "lookup/lookupmaintenance.h"
+#include "places/placeregistry.h"
 #include "places/placesmerge.h"
+#include "settings/optionids.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "reports/lists/listwork.h"
@@ -17,6 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +63,12 @@ QString OwnImportSummary(const OwnImportResult& r) {
         text += gap + QString::number(r.notStored) + QStringLiteral(" Datensätze konnten nicht gespeichert werden");
     if (r.withoutPerson > 0)
         text += gap + QString::number(r.withoutPerson) + QStringLiteral(" Datensätze ohne Person nicht übernommen");
+    if (r.invalidNumbers > 0) {
+        text += gap + QString::number(r.invalidNumbers) +
+                QStringLiteral(" Datensätze mit ungültiger Personennummer nicht übernommen: ") +
+                r.invalidNumberRows.join(QStringLiteral(", "));
+        if (r.invalidNumbers > r.invalidNumberRows.size()) text += QStringLiteral(", ...");
+    }
     return text;
 }
 
@@ -70,6 +81,32 @@ QString findIn(const QString& folder, const QString& name) {
     for (const QString& entry : QDir(folder).entryList(QDir::Files))
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder + entry;
     return QString();
+}
+
+// True for a name in the folder of any kind (a dangling link included).
+bool presentEntry(const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// A plain file, also behind a link: a FIFO, a device or a socket would block or never end
+// when read, so such a source is refused before anything is copied.
+bool isRegularFile(const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+// A person number as the other table holds it: a whole number above 0, else none.
+bool personNumber(const QVariant& value, int& pn) {
+    bool ok = false;
+    pn = value.toString().trimmed().toInt(&ok);
+    return ok && pn > 0;
 }
 
 struct Aborted {};
@@ -105,6 +142,15 @@ private:
     // or cannot be read is reported and counted. False then.
     bool openForeign(db::Table& table, const QString& path);
     QString readableCopy(const QString& path);
+    // Every table and list of the other folder is a plain file; the others are reported.
+    bool sourcesAreFiles();
+    // A row left out because its person number is none, counted and named.
+    void invalidNumber(const QString& table, const QVariant& value) {
+        ++r.invalidNumbers;
+        if (r.invalidNumberRows.size() < 20)
+            r.invalidNumberRows << table + QStringLiteral(" PN=") +
+                                       (value.toString().trimmed().isEmpty() ? QStringLiteral("(leer)") : value.toString());
+    }
     void error(const QString& text) {
         ++r.errors;
         r.errorTexts << text;
@@ -166,7 +212,8 @@ QString Run::readableCopy(const QString& path) {
     const QString copy = folder + QFileInfo(path).fileName();
     for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
         QFile::remove(copy + suffix);
-        if (QFileInfo::exists(path + suffix) && !QFile::copy(path + suffix, copy + suffix)) return QString();
+        if (!presentEntry(path + suffix)) continue;
+        if (!isRegularFile(path + suffix) || !QFile::copy(path + suffix, copy + suffix)) return QString();
     }
     return copy;
 }
@@ -209,8 +256,23 @@ bool Run::append(db::Table& source, db::Table& target, const std::function<bool(
         pairTarget_ = &target;
     }
     target.append();
-    for (const FieldPair& p : pairs_)
-        if (p.source >= 0) target.field(p.target).setValue(source.field(p.source).value());
+    const FieldPair* current = nullptr;
+    try {
+        for (const FieldPair& p : pairs_) {
+            current = &p;
+            if (p.source >= 0) target.field(p.target).setValue(source.field(p.source).value());
+        }
+    } catch (const db::DbError&) {
+        // A value the receiving field cannot hold (text in a number field): the row is left
+        // out and counted; a person number that is none is named in the summary.
+        target.cancel();
+        const QString field = current ? target.field(current->target).fieldName() : QString();
+        if (field.compare(f::PN, Qt::CaseInsensitive) == 0)
+            invalidNumber(QFileInfo(source.tableName()).fileName(), source.field(current->source).value());
+        else
+            ++r.notStored;
+        return false;
+    }
     if (links && !links(target)) {
         target.cancel();
         return false;
@@ -241,11 +303,36 @@ void Run::copyTable(const QString& name, db::Table& target, int& count, const st
     }
 }
 
+bool Run::sourcesAreFiles() {
+    // Every file the run would read, by the names it reads them by, in any case.
+    QStringList names{t::Ahnen, t::Ehen, t::LebPhasen, t::Medien, t::Verbund, t::Paten,
+                      t::Orte, t::VNamen, t::FNamen, t::TodesUrs, t::Berufe, t::Quellen, t::Abkuerz};
+    QStringList refused;
+    const QDir folder(dir_);
+    for (const QString& entry : folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QString table = entry;
+        if (table.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive)) table.chop(4);
+        const bool read = table.startsWith(u'@') || std::any_of(names.cbegin(), names.cend(), [&table](const QString& n) {
+                              return n.compare(table, Qt::CaseInsensitive) == 0;
+                          });
+        if (read && !isRegularFile(dir_ + entry)) refused << dir_ + entry;
+    }
+    for (const QString& path : refused)
+        error(QStringLiteral("Import nicht möglich:\r\n") + path + QStringLiteral("\r\nist keine gewöhnliche Datei"));
+    return refused.isEmpty();
+}
+
 void Run::run() {
     if (!QFileInfo(dir_).isDir()) {
         error(QStringLiteral("Import nicht möglich:\r\n") + dir_);
         return;
     }
+    if (sameFolder(dir_, db_.state().DatabaseDir)) {
+        error(QStringLiteral("Import nicht möglich:\r\n") + dir_ +
+              QStringLiteral("\r\nist die geöffnete Datenbank; sie kann nicht in sich selbst importiert werden"));
+        return;
+    }
+    if (!sourcesAreFiles()) return;
     staging_ = db_.state().DatabaseDir + QStringLiteral(".import-") + QString::number(QCoreApplication::applicationPid()) +
                u'/';
     QDir(staging_).removeRecursively();
@@ -279,7 +366,10 @@ void Run::run() {
     {
         std::vector<int> old;
         old.reserve(std::size_t(persons.recordCount()));
-        for (persons.first(); !persons.eof(); persons.next()) old.push_back(persons.value(f::PN).toInt());
+        for (persons.first(); !persons.eof(); persons.next()) {
+            int pn = 0;
+            if (personNumber(persons.value(f::PN), pn)) old.push_back(pn);
+        }
         std::sort(old.begin(), old.end());
         old.erase(std::unique(old.begin(), old.end()), old.end());
         int next = r.shift;
@@ -299,7 +389,12 @@ void Run::run() {
         const QString text = t::Ahnen + QStringLiteral(" importieren");
         for (persons.first(); !persons.eof(); persons.next()) {
             const bool stored = append(persons, *a, [this, &persons](db::Table& row) {
-                const int pn = person(persons.value(f::PN).toInt());
+                int old = 0;
+                if (!personNumber(persons.value(f::PN), old)) {
+                    invalidNumber(t::Ahnen, persons.value(f::PN));
+                    return false;
+                }
+                const int pn = person(old);
                 if (pn <= 0) return false;
                 row.setValue(f::PN, pn);
                 row.setValue(f::Vater, person(row.value(f::Vater).toInt()));
@@ -351,7 +446,12 @@ void Run::run() {
     // Life phases and media rows belong to a person; a row whose person is not there is
     // left out rather than stored without one.
     auto ofPerson = [this](db::Table& row) {
-        const int pn = person(row.value(f::PN).toInt());
+        int old = 0;
+        if (!personNumber(row.value(f::PN), old)) {
+            invalidNumber(row.tableName().section(u'/', -1), row.value(f::PN));
+            return false;
+        }
+        const int pn = person(old);
         if (pn <= 0) {
             ++r.withoutPerson;
             return false;
@@ -463,18 +563,24 @@ void Run::mergeLookupTables() {
         }
         db::Table* tp = target.get();
         lookups_.push_back(std::move(target));
+        // The discrepancy logs are written into the scratch folder, naming the other
+        // folder's table; they reach the database folder only with a run that is kept.
         if (name == t::Orte) {
-            const places::PlaceMergeResult m = places::MergePlacesTable(*tp, copy, db_.state().DatabaseDir, QString());
+            QString status = db_.options().text(settings::options::OStat);
+            if (status.isEmpty()) status = places::NextRunStatus(QString());
+            const places::PlaceMergeResult m = places::MergePlacesTable(*tp, copy, staging_, status, source);
             if (m.status == places::PlaceMergeResult::NotExtended)
                 ui::interaction().showMessage(2, places::NotExtendedMessage());
             else if (m.status != places::PlaceMergeResult::Merged)
                 error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\n") + m.error);
             r.notStored += m.notStored;
+            if (!m.logFile.isEmpty()) staged_ << QFileInfo(m.logFile).fileName();
         } else {
-            const lookup::MergeResult m = lookup::MergeLookupTable(*tp, copy, db_.state().DatabaseDir);
+            const lookup::MergeResult m = lookup::MergeLookupTable(*tp, copy, staging_, source);
             if (m.status != lookup::MergeResult::Merged)
                 error(QStringLiteral("Import nicht möglich:\r\n") + source + QStringLiteral("\r\n") + m.error);
             r.notStored += m.notStored;
+            if (!m.logFile.isEmpty()) staged_ << QFileInfo(m.logFile).fileName();
         }
     }
 }

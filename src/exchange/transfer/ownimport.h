@@ -34,6 +34,8 @@ struct OwnImportResult {
     int connections = 0;
     int notStored = 0;       // rows the target refused (duplicate keys); counted, not silent
     int withoutPerson = 0;   // life-phase and media rows whose person is not in the other folder
+    int invalidNumbers = 0;  // rows whose person number is no number above 0 (text, empty, 0)
+    QStringList invalidNumberRows;  // the first of them, as "table PN=value"
     int resultTables = 0;
     int lists = 0;
     int errors = 0;

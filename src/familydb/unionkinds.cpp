@@ -1,0 +1,23 @@
+#include "familydb/unionkinds.h"
+
+#include "familydb/globals.h"
+
+namespace familydb {
+
+void EnsureUnionKinds() {
+    if (!UnionKinds.isEmpty() && UnionKinds.size() == UnionKindNames.size()) return;
+    UnionKinds.clear();
+    UnionKindNames.clear();
+    // The church and civil weddings carry their GEDCOM words as second names.
+    static const char* const unions[][2] = {
+        {" ", "Trauung"},          {"K", "Kirchliche Trauung"}, {"K", "RELI"},           {"Z", "Ziviltrauung"},
+        {"Z", "CIVIL"},            {"F", "Fornikantentrauung"}, {"V", "Verlobung"},      {"P", "Proklamation"},
+        {"U", "Uneheliche Verbindung"}, {"G", "Gemeinschaft"}, {"S", "Scheidung"},       {"T", "Trennung"},
+        {"A", "Annullierung"},     {"W", "Wohnort der Familie"}, {"E", "Ereignis"},     {"X", "Unbestimmte Verbindung"}};
+    for (const auto& u : unions) {
+        UnionKinds << QString::fromLatin1(u[0]);
+        UnionKindNames << QString::fromUtf8(u[1]);
+    }
+}
+
+}  // namespace familydb

@@ -1,0 +1,200 @@
+// Files of other programs (the shared test data) imported, exported as "alle Personen" and
+// imported again: every marriage of the file leaves as a marriage with its year and its
+// place, every person keeps every given name and every letter of the surname, and the second
+// round changes nothing more. Gramps, where installed, reads every marriage of the export as
+// a family event of type Marriage.
+
+#include "importfixture.h"
+
+#include "exchange/gedcom/gedcomwriter.h"
+#include "familydb/personcircle.h"
+#include "gedcomsummary.h"
+#include "grampsreader.h"
+#include "support/qtprinters.h"
+#include "support/testpaths.h"
+
+#include <QDir>
+
+namespace exchangetest {
+namespace {
+
+namespace f = familydb::fields;
+
+QString gedcomDir() { return testsupport::sharedTestDataDir() + QStringLiteral("/gedcom/"); }
+
+class RealRoundTrip : public ImportTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString exportAll(const QString& name) {
+        const QString path = files_.path() + u'/' + name;
+        database->ATab->cancelRange();
+        database->ATab->first();
+        familydb::PersonCircle circle(*database);
+        EXPECT_TRUE(circle.BuildPersonCircle(database->ATab->value(f::PN).toInt(), {}));
+        const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, path, {});
+        EXPECT_TRUE(written.ok) << written.error.toStdString();
+        return path;
+    }
+    void freshDatabase(const QString& name) {
+        database->CloseDBank();
+        state().DatabaseDir = files_.path() + u'/' + name + u'/';
+        QDir().mkpath(state().DatabaseDir);
+        createDatabase();
+        ASSERT_TRUE(openDatabase()) << failures.toStdString();
+    }
+};
+
+// The persons of a summary without the import's stand-ins for families without partners.
+QList<NameSeen> realPersons(const GedcomSummary& s) {
+    QList<NameSeen> out;
+    for (const NameSeen& n : s.names)
+        if (!n.fictitious) out << n;
+    return out;
+}
+
+TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
+    const QString source = gedcomDir() + QString::fromUtf8(GetParam());
+    if (!QFileInfo::exists(source)) {
+        if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
+        GTEST_SKIP() << "shared GEDCOM test data missing: " << source.toStdString();
+    }
+    const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
+    ASSERT_TRUE(QFile::copy(source, copy));
+    const GedcomSummary original = SummariseGedcom(copy);
+    ASSERT_TRUE(importFile(copy)) << logText().left(3000).toStdString();
+    const QString log = logText();
+    const QString first = exportAll(QStringLiteral("erster.ged"));
+    const GedcomSummary once = SummariseGedcom(first);
+
+    // Every marriage is a marriage of the export, with the same year and a place where it
+    // had one. (A couple without any marriage event leaves with a bare MARR line: their
+    // union row is a marriage; so the export may hold more MARR lines without date or place.)
+    EXPECT_GE(once.marriages.size(), original.marriages.size());
+    EXPECT_EQ(SortedYears(once.marriages), SortedYears(original.marriages))
+        << ListDifference(SortedYears(once.marriages), SortedYears(original.marriages)).toStdString();
+    EXPECT_EQ(WithPlace(once.marriages), WithPlace(original.marriages)) << [&] {
+        QStringList a, b;
+        for (const MarriageSeen& m : once.marriages) a << m.year() + u' ' + (m.place.isEmpty() ? QString() : QStringLiteral("P"));
+        for (const MarriageSeen& m : original.marriages) b << m.year() + u' ' + (m.place.isEmpty() ? QString() : QStringLiteral("P"));
+        a.sort();
+        b.sort();
+        return ListDifference(a, b).toStdString();
+    }();
+
+    // Person by person, in the file's order: every given name, and the surname's letters.
+    const QList<NameSeen> before = realPersons(original);
+    const QList<NameSeen> after = realPersons(once);
+    ASSERT_EQ(after.size(), before.size());
+    int cut = 0;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const NameSeen& b = before[i];
+        const NameSeen& a = after[i];
+        // A name longer than its field is cut, and the log says so.
+        if (b.given.join(u' ').size() > 45) {
+            ++cut;
+            continue;
+        }
+        for (const QString& word : b.given) {
+            EXPECT_TRUE(a.given.contains(word)) << b.line.toStdString() << " -> " << a.line.toStdString();
+        }
+        if (!b.surname.isEmpty()) {
+            EXPECT_TRUE(a.surname.contains(b.surname)) << b.line.toStdString() << " -> " << a.line.toStdString();
+        }
+    }
+    if (cut > 0) {
+        EXPECT_TRUE(log.contains(QStringLiteral("Feld zu lang, auf"))) << cut << " long names, no log line";
+    }
+
+    // The second round changes nothing: the same marriages with the same dates and places,
+    // the same names.
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first)) << logText().left(3000).toStdString();
+    const GedcomSummary twice = SummariseGedcom(exportAll(QStringLiteral("zweiter.ged")));
+    EXPECT_EQ(MarriageTexts(twice.marriages), MarriageTexts(once.marriages))
+        << ListDifference(MarriageTexts(twice.marriages), MarriageTexts(once.marriages)).toStdString();
+    ASSERT_EQ(twice.names.size(), once.names.size());
+    // An empty surname comes back as the import's "NN." (name unknown).
+    const auto surname = [](const NameSeen& n) { return n.surname == QLatin1String("NN.") ? QString() : n.surname; };
+    for (qsizetype i = 0; i < once.names.size(); ++i) {
+        EXPECT_EQ(twice.names[i].given, once.names[i].given) << once.names[i].line.toStdString();
+        EXPECT_EQ(surname(twice.names[i]), surname(once.names[i])) << once.names[i].line.toStdString();
+    }
+}
+
+const auto fileTestName = [](const ::testing::TestParamInfo<const char*>& info) {
+    QString name = QFileInfo(QString::fromUtf8(info.param)).completeBaseName();
+    name.replace(u'-', u'_');
+    name.replace(u'.', u'_');
+    return QFileInfo(QString::fromUtf8(info.param)).path().toStdString() + "_" + name.toStdString();
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RealRoundTrip,
+    ::testing::Values("real/kennedy.ged", "real/lotr-ftree.ged", "real/japanese-imperial-paf22.ged",
+                      "real/german-paf-tbinder.ged", "real/john_of_sea_20101009.ged", "encoding/willis.ged",
+                      "encoding/willis-ansel.ged", "encoding/ansi-cp1252-ftm17.ged", "encoding/ibmpc-cp437-broskeep.ged",
+                      "encoding/ANSEL.GED", "vendor/ancestry-2025-export.ged", "vendor/familysearch-2025-export.ged",
+                      "vendor/gramps-2025-export.ged", "vendor/myheritage-2025-export.ged",
+                      "vendor/rootsmagic-2026-export.ged", "vendor/vendor-heredis.ged", "vendor/vendor-paf5.ged",
+                      "vendor/vendor-tmg12.ged", "vendor/legacycustomtags.ged", "vendor/ftmcustomtags.ged"),
+    fileTestName);
+
+// Files whose round trip still loses marriage places or changes them on the second round
+// (run with --gtest_also_run_disabled_tests): a place whose first element is empty
+// (",London,England", ", VA", ", , Wales"), a marriage dated "1380/1381", a place repeated
+// in its second element ("New York, New York") and a place cut to its field, which the
+// second import splits anew; queen.ged has names with brackets and question marks.
+class DISABLED_RealRoundTripOpen : public RealRoundTrip {};
+TEST_P(DISABLED_RealRoundTripOpen, MarriagesAndNamesSurviveImportExportAndReimport) {
+    const QString source = gedcomDir() + QString::fromUtf8(GetParam());
+    if (!QFileInfo::exists(source)) GTEST_SKIP() << "shared GEDCOM test data missing";
+    const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
+    ASSERT_TRUE(QFile::copy(source, copy));
+    const GedcomSummary original = SummariseGedcom(copy);
+    ASSERT_TRUE(importFile(copy));
+    const GedcomSummary once = SummariseGedcom(exportAll(QStringLiteral("erster.ged")));
+    EXPECT_EQ(SortedYears(once.marriages), SortedYears(original.marriages))
+        << ListDifference(SortedYears(once.marriages), SortedYears(original.marriages)).toStdString();
+    EXPECT_EQ(WithPlace(once.marriages), WithPlace(original.marriages));
+    const QString first = files_.path() + QStringLiteral("/erster.ged");
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first));
+    const GedcomSummary twice = SummariseGedcom(exportAll(QStringLiteral("zweiter.ged")));
+    EXPECT_EQ(MarriageTexts(twice.marriages), MarriageTexts(once.marriages))
+        << ListDifference(MarriageTexts(twice.marriages), MarriageTexts(once.marriages)).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DISABLED_RealRoundTripOpen,
+                         ::testing::Values("real/royal92.ged", "real/pres2020.ged", "real/queen.ged",
+                                           "real/IvarKingOfDublin.ged", "real/bourbon.ged", "real/washington.ged",
+                                           "real/gedcom4j-551-sample1-descendants.ged",
+                                           "real/gedcom4j-551-sample3-burzyn.ged"),
+                         fileTestName);
+
+// Gramps reads the export of a file of others: every marriage is a family event of type
+// Marriage there, none a generic event.
+TEST_F(ImportTest, GrampsReadsEveryMarriageOfTheExportAsAMarriage) {
+    VORLIND_REQUIRE_GRAMPS();
+    const QString source = gedcomDir() + QStringLiteral("vendor/rootsmagic-2026-export.ged");
+    if (!QFileInfo::exists(source)) {
+        if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
+        GTEST_SKIP() << "shared GEDCOM test data missing";
+    }
+    const QString copy = files_.path() + QStringLiteral("/fremd.ged");
+    ASSERT_TRUE(QFile::copy(source, copy));
+    const GedcomSummary original = SummariseGedcom(copy);
+    ASSERT_GT(original.marriages.size(), 0);
+    ASSERT_TRUE(importFile(copy));
+    database->ATab->cancelRange();
+    database->ATab->first();
+    familydb::PersonCircle circle(*database);
+    ASSERT_TRUE(circle.BuildPersonCircle(database->ATab->value(f::PN).toInt(), {}));
+    const QString out = files_.path() + QStringLiteral("/export.ged");
+    ASSERT_TRUE(exchange::gedcom::WriteGedcomFile(*database, options, circle, out, {}).ok);
+    const GrampsReading g = ReadWithGramps(out);
+    ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
+    static const QRegularExpression marriage(QStringLiteral("<type>Marriage</type>"));
+    EXPECT_EQ(int(g.xml.count(marriage)), int(original.marriages.size())) << g.log.left(2000).toStdString();
+}
+
+}  // namespace
+}  // namespace exchangetest
