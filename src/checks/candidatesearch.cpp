@@ -275,17 +275,21 @@ QStringList HitListHeaderLines(const HitListHeader& h) {
             QString()};
 }
 
+HitListWriter::HitListWriter(QString path) : path_(std::move(path)) {}
+HitListWriter::~HitListWriter() = default;
+
 bool HitListWriter::append(const QStringList& lines) {
-    QFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    if (!file_) {
+        file_ = std::make_unique<QFile>(path_);
+        if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    }
     const QByteArray bytes = EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    return file.write(bytes) == bytes.size() && file.flush();
+    return file_->write(bytes) == bytes.size();
 }
 
 bool HitListWriter::addHit(const HitListHeader& header, int score, const QString& lineA, const QString& lineB) {
     if (failed_) return false;
     if (hits_ == 0) {
-        QFile::remove(path_);
         start_ = header.start;
         if (!append(HitListHeaderLines(header))) {
             failed_ = true;
@@ -306,7 +310,8 @@ bool HitListWriter::finish(bool aborted, int abortedAtPN, const QDateTime& end) 
     if (aborted) lines << QStringLiteral("Suche abgebrochen bei PNA=%1").arg(abortedAtPN);
     lines << QStringLiteral("Ende: ") + dateText(end) + u' ' + timeText(end);
     lines << QStringLiteral("Dauer: ") + FormatDuration(start_.secsTo(end));
-    if (!append(lines)) failed_ = true;
+    if (!append(lines) || !file_->flush()) failed_ = true;
+    file_->close();
     return !failed_;
 }
 

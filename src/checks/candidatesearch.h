@@ -9,12 +9,14 @@
 #include "checks/duplicatescore.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace checks {
@@ -97,7 +99,8 @@ struct HitListHeader {
 
 class HitListWriter {
 public:
-    explicit HitListWriter(QString path) : path_(std::move(path)) {}
+    explicit HitListWriter(QString path);
+    ~HitListWriter();
     // Creates the file with its header at the first hit; false when it cannot be written.
     bool addHit(const HitListHeader& header, int score, const QString& lineA, const QString& lineB);
     // The end lines ("Suche abgebrochen bei PNA=" when aborted, end time, duration); only
@@ -110,6 +113,7 @@ public:
 private:
     bool append(const QStringList& lines);
     QString path_;
+    std::unique_ptr<QFile> file_;  // open from the first hit to the end lines
     int hits_ = 0;
     bool failed_ = false;
     QDateTime start_;

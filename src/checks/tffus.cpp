@@ -272,10 +272,15 @@ void TFFus::ListBtnClick() {
 QString TFFus::personLabel(db::Table& table, int pn) {
     if (pn < 1 || !table.findKey({pn})) return {};
     auto text = [&](const QString& first, const QString& q1, const QString& second, const QString& q2) {
-        const QString a = DateKeyToDisplay(table.value(first).toString()).trimmed();
+        // A blank stored date shows as nothing (not as its empty display mask).
+        auto shown = [&](const QString& field) {
+            const QString stored = table.value(field).toString().trimmed();
+            return stored.isEmpty() ? QString() : DateKeyToDisplay(stored).trimmed();
+        };
+        const QString a = shown(first);
         if (!a.isEmpty()) return (table.value(q1).toString().trimmed() + u' ' + a).trimmed();
-        const QString b = DateKeyToDisplay(table.value(second).toString()).trimmed();
-        return (table.value(q2).toString().trimmed() + u' ' + b).trimmed();
+        const QString b = shown(second);
+        return b.isEmpty() ? QString() : (table.value(q2).toString().trimmed() + u' ' + b).trimmed();
     };
     return table.value(f::FName).toString() + QStringLiteral(", ") + table.value(f::VName).toString() +
            QStringLiteral(" *") + text(f::GebDat, f::GD, f::TaufDat, f::TD) + QStringLiteral(" +") +
