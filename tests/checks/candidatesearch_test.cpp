@@ -339,3 +339,46 @@ TEST(HitListFile, NotAHitList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CandidateIndex, ConditionsOfEachMode) {
+    auto s = [](int pn, const char* sex, const char* code, int born, int died, int married, int father, int mother) {
+        PersonSummary p;
+        p.pn = pn;
+        p.sex = QString::fromLatin1(sex);
+        p.surname = p.surnameCode = QString::fromLatin1(code);
+        p.birthYear = born;
+        p.deathYear = died;
+        p.marriageYear = married;
+        p.father = father;
+        p.mother = mother;
+        return p;
+    };
+    const std::vector<PersonSummary> b{s(1, "m", "SMT", 1850, 1910, 1875, 5, 6), s(2, "m", "SMT", 1881, 1941, 0, 5, 0),
+                                       s(3, "m", "SMT", 1850, 1990, 1875, 0, 6), s(4, "f", "SMT", 1850, 1910, 1875, 5, 6),
+                                       s(5, "m", "MR", 1850, 1910, 1875, 5, 6),  s(6, "m", "SMT", 0, 0, 0, 0, 0),
+                                       s(7, "m", "SMT", 1850, 1910, 1920, 7, 6)};
+    struct Case {
+        const char* what;
+        int mode;
+        PersonSummary a;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"birth and death windows (30 years either way)", ModeSimple, s(0, "m", "SMT", 1851, 1911, 0, 0, 0), {1, 2, 7}},
+        {"marriage window in the full mode", ModeFull, s(0, "m", "SMT", 1851, 1911, 1876, 0, 0), {1}},
+        {"no years: every row of sex and code", ModeSimple, s(0, "m", "SMT", 0, 0, 0, 0, 0), {1, 2, 3, 6, 7}},
+        {"parents: both must match", ModeParents, s(0, "m", "", 0, 0, 0, 5, 6), {1, 5}},
+        {"parents: the mother alone", ModeParents, s(0, "m", "", 0, 0, 0, 0, 6), {1, 3, 5, 7}},
+        {"parents unknown: every row of the sex", ModeParents, s(0, "f", "", 0, 0, 0, 0, 0), {4}},
+    };
+    for (const Case& c : cases) {
+        const CandidateIndex index(b, c.mode);
+        std::vector<int> got;
+        for (const PersonSummary* p : index.candidates(c.a, 30)) got.push_back(p->pn);
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
+}  // namespace
