@@ -23,6 +23,7 @@
 #include "mainwindow/wrongunions.h"
 #include "settings/tfeinst.h"
 #include "checks/tfcheck.h"
+#include "checks/tffus.h"
 #include "mainwindow/programwindows.h"
 #include "places/tfort.h"
 
@@ -174,7 +175,12 @@ void TFormA::buildMenus() {
     addItem(suchen, QStringLiteral("AbfrageExperte1"), QStringLiteral("&AbfrageExperte"), 0,
             [this] { querylink::Abfrage1Click(*this); });
     later(suchen, QStringLiteral("S&uchExperte"), QStringLiteral("SuchExperte1"));
-    later(suchen, QStringLiteral("&PersonenVergleich"), QStringLiteral("PersonenVergleich1"));
+    addItem(suchen, QStringLiteral("PersonenVergleich1"), QStringLiteral("&PersonenVergleich"), 0, [this] {
+        // The comparison runs modally; A's person shown before is shown again afterwards.
+        checks::TFFus window(database(), this);
+        window.exec();
+        DisplayPerson();
+    });
     QMenu* sql = addMenu(suchen, QStringLiteral("SQL1"), QStringLiteral("SQL"));
     later(sql, QStringLiteral("Letztes SQL-Ergebnis anzeigen"), QStringLiteral("LetztesSQLErgebnis1"));
     addItem(sql, QStringLiteral("SQLalsTab"), QStringLiteral("SQL-Ergebnis als Tabelle abspeichern"), 0,

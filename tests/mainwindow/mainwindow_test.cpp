@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, MenusCarryTheirNamesAndLaterWorkIsDisabled) {
         {"Sichern1", "Daten &sichern", true},
         {"berprfungen1", "Über&prüfungen", true},
         {"Auswertungen1", "&Auswertungen", true},
-        {"PersonenVergleich1", "&PersonenVergleich", false},
+        {"PersonenVergleich1", "&PersonenVergleich", true},
         {"Filterzurcksetzen1", "Alle Filter zurücksetzen", true},
         {"zurcksetzen1", "zurücksetzen", false},
     };

@@ -1,0 +1,129 @@
+// comparison_session <folder> [persons]
+//
+// A user on a fresh account whose database folder holds a generated family, and a second
+// database "Familie" beside it with the same persons whose birth dates are complete where
+// the first holds only the years of a few persons, opens "Suchen" > "&PersonenVergleich",
+// names the second folder as B, opens, starts the search ("comparison-hit.png"), steps to a
+// hit whose birth dates differ, carries the birth date from B into A ("comparison-carried.png")
+// and closes the window. Meant to run under Xvfb; prints the person and the date carried.
+
+#include "checks/tffus.h"
+#include "familydb/fields.h"
+#include "familydb/paths.h"
+#include "freshaccount.h"
+#include "mainwindow/programwindows.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/table.h"
+#include "screenrun.h"
+#include "settings/settingsfiles.h"
+#include "settings/tfeinst.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace f = familydb::fields;
+
+int main(int argc, char** argv) {
+    FreshAccount account;
+    QApplication app(argc, argv);
+    SetProgramIdentity();
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: comparison_session <folder> [persons]\n");
+        return 2;
+    }
+    const QString outDir = args[1] + QLatin1Char('/');
+    const int persons = args.size() > 2 ? args[2].toInt() : 2000;
+    account.writeGeneratedFamily(persons);
+    const QString folder = account.databaseFolder();
+    const QString folderB = QDir(folder).absoluteFilePath(QStringLiteral("../Familie")) + u'/';
+    QDir().mkpath(folderB);
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) QFile::copy(folder + name, folderB + name);
+    {
+        // A keeps only the birth years of the persons 1 to 50.
+        db::Table a;
+        a.setDatabaseName(folder);
+        a.setTableName(familydb::tables::Ahnen);
+        a.open();
+        db::TransactionGuard guard{&a};
+        for (a.first(); !a.eof() && a.value(f::PN).toInt() <= 50; a.next()) {
+            const QString date = a.value(f::GebDat).toString();
+            if (date.size() < 10) continue;
+            a.edit();
+            a.setValue(f::GebDat, date.left(4) + QStringLiteral(".00.00"));
+            a.post();
+        }
+        guard.commit();
+    }
+
+    TFormA* main = CreateProgramWindows(nullptr);
+    FreshAccount::createEmptyProgramTables(folder);
+    ScreenUser user;
+    ui::Interaction* previous = ui::setInteraction(&user);
+    settings::RunStartup(*FEinst);
+    main->move(0, 0);
+    main->show();
+
+    bool ok = true;
+    QTimer::singleShot(300, [&] {
+        QAction* item = MenuItem(*main, {QStringLiteral("Suchen"), QStringLiteral("PersonenVergleich")});
+        if (!item || !item->isEnabled()) {
+            std::fprintf(stderr, "the menu item is missing or disabled\n");
+            app.exit(1);
+            return;
+        }
+        QTimer::singleShot(300, [&] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* fus = dynamic_cast<checks::TFFus*>(w);
+            if (!fus) {
+                std::fprintf(stderr, "the comparison window did not open\n");
+                ok = false;
+                if (w) w->reject();
+                return;
+            }
+            fus->move(40, 40);
+            fus->EditB->setText(folderB);
+            fus->OpenBtn->click();
+            fus->StartBtn->click();
+            int gebRow = -1;
+            for (int r = 0; r < fus->AGrid1->rowCount(); ++r)
+                if (fus->AGrid1->item(r, 0)->text() == f::GebDat) gebRow = r;
+            ok = ShootScreen(outDir + QStringLiteral("comparison-hit.png")) && ok;
+            for (int steps = 0; gebRow >= 0 && steps < 5000 && fus->NextBtn->isEnabled(); ++steps) {
+                if (fus->AGrid1->item(gebRow, 1)->text() != fus->AGrid1->item(gebRow, 2)->text() &&
+                    fus->PNAEdit->text() == fus->PNBEdit->text())
+                    break;
+                fus->NextBtn->click();
+            }
+            if (gebRow < 0 || fus->AGrid1->item(gebRow, 1)->text() == fus->AGrid1->item(gebRow, 2)->text()) {
+                std::fprintf(stderr, "no hit with differing birth dates\n");
+                ok = false;
+            } else {
+                fus->AGrid1->setCurrentCell(gebRow, 1);
+                fus->TransferBtn->click();
+                std::printf("person %s: birth date %s carried from B\n", qPrintable(fus->PNAEdit->text()),
+                            qPrintable(fus->AGrid1->item(gebRow, 1)->text()));
+                ok = fus->AGrid1->item(gebRow, 1)->text() == fus->AGrid1->item(gebRow, 2)->text() && ok;
+                ok = ShootScreen(outDir + QStringLiteral("comparison-carried.png")) && ok;
+            }
+            fus->reject();
+        });
+        item->trigger();
+        main->CloseDBank();
+        ui::setInteraction(previous);
+        DestroyProgramWindows();
+        familydb::removeProcessTempDir();
+        app.exit(ok ? 0 : 1);
+    });
+    return app.exec();
+}

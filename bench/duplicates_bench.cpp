@@ -1,0 +1,209 @@
+// duplicates_bench <folder A> <folder B> [--mode 0|1|2] [--direct] [--threshold N] [--years N]
+//                  [--start PN] [--with-nn]
+// Runs the duplicate candidate search of database A against database B (the same folder, in
+// any spelling, searches A for its own duplicates), writes the hit list file into A's folder
+// and prints persons, pairs scored (against all pairs), times and peak memory; its last line
+// is the path of the hit list file ("keine Treffer" when there was no hit).
+//
+// duplicates_bench --plant N <scratch folder> [--clones K]
+// Generates two databases of N persons each in <scratch>/A and <scratch>/B, plants K clones of
+// A persons into B (surname spelled another way, birth one year later, given names swapped),
+// runs the search with the default settings and reports the recall of the planted pairs.
+
+#include "checks/candidatesearch.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "platform/db/dberror.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <set>
+
+namespace {
+
+long peakMemoryKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+struct Outcome {
+    std::vector<std::pair<int, int>> pairs;
+    QString file;
+};
+
+Outcome runSearch(const QString& folderA, const QString& folderB, const checks::ComparisonOptions& options) {
+    using namespace checks;
+    QElapsedTimer timer;
+    timer.start();
+    const bool same = SameDatabaseFolder(folderA, folderB);
+    QSet<int> unnamed;
+    const std::vector<PersonSummary> a = ReadPersonSummaries(folderA, options.mode, options.phonetic, options.surnameA, &unnamed);
+    const std::vector<PersonSummary> b =
+        same ? std::vector<PersonSummary>{} : ReadPersonSummaries(folderB, options.mode, options.phonetic, options.surnameB);
+    const std::vector<PersonSummary>& bSide = same ? a : b;
+    const qint64 readMs = timer.restart();
+    const CandidateIndex index(bSide, options.mode);
+    const qint64 indexMs = timer.restart();
+    SearchStats stats;
+    const QDateTime start = QDateTime::currentDateTime();
+    const auto hits = RunCandidateSearch(a, unnamed, index, options, same, stats);
+    const qint64 searchMs = timer.restart();
+
+    HitListHeader header;
+    header.folderA = folderA;
+    header.folderB = folderB;
+    header.countA = int(a.size());
+    header.countB = int(bSide.size());
+    header.startPN = options.startPN;
+    const char* modes[] = {"umfassend", "vereinfacht", "mit Eltern"};
+    header.modeText = QString::fromLatin1(modes[options.mode]);
+    header.yearDiff = options.params.yearDiff;
+    header.threshold = options.params.threshold;
+    header.treatment = options.phonetic ? QStringLiteral("phonetisch") : QStringLiteral("direkt");
+    header.start = start;
+    HitListWriter writer(HitListFileName(folderA, folderB, same, options.startPN));
+    Outcome out;
+    for (const DuplicateHit& h : hits) {
+        writer.addHit(header, h.score, FormatSummaryLine(*h.a, true, options.mode), FormatSummaryLine(*h.b, false, options.mode));
+        out.pairs.push_back({h.a->pn, h.b->pn});
+    }
+    writer.finish(false, 0, QDateTime::currentDateTime());
+    const qint64 writeMs = timer.elapsed();
+    const double all = double(a.size()) * double(bSide.size());
+    std::printf("persons A %zu, B %zu%s\n", a.size(), bSide.size(), same ? " (same database)" : "");
+    std::printf("read %lld ms, index %lld ms, search %lld ms, hit list %lld ms\n", (long long)readMs,
+                (long long)indexMs, (long long)searchMs, (long long)writeMs);
+    std::printf("A persons compared %d, pairs scored %lld of %.0f (%.4f %%), hits %zu\n", stats.aPersons,
+                (long long)stats.pairsScored, all, all > 0 ? 100.0 * double(stats.pairsScored) / all : 0.0, hits.size());
+    std::printf("peak memory %ld kB\n", peakMemoryKb());
+    if (writer.failed()) std::printf("Trefferliste kann nicht geöffnet werden!\n");
+    out.file = writer.hits() > 0 && !writer.failed() ? writer.path() : QString();
+    return out;
+}
+
+// A spelling of the surname with the same phonetic code, or the name itself.
+QString respelled(const QString& name) {
+    const std::pair<const char*, const char*> swaps[] = {{"dt", "tt"}, {"ei", "ay"}, {"ai", "ei"}, {"tz", "z"},
+                                                         {"ck", "k"},  {"ph", "f"},  {"y", "i"}};
+    for (auto [from, to] : swaps) {
+        QString s = name;
+        s.replace(QString::fromLatin1(from), QString::fromLatin1(to));
+        if (s != name && checks::PhoneticCode(s) == checks::PhoneticCode(name)) return s;
+    }
+    for (int i = 1; i < name.size(); ++i) {  // an "h" after a vowel is silent
+        if (QStringLiteral("aeiou").contains(name[i - 1]) && name[i] != u'h') {
+            const QString s = name.left(i) + u'h' + name.mid(i);
+            if (checks::PhoneticCode(s) == checks::PhoneticCode(name)) return s;
+        }
+    }
+    return name;
+}
+
+int plant(int n, const QString& scratch, int clones) {
+    const QString folderA = scratch + QStringLiteral("/A/"), folderB = scratch + QStringLiteral("/B/");
+    QDir().mkpath(folderA);
+    QDir().mkpath(folderB);
+    QElapsedTimer timer;
+    timer.start();
+    const benchgen::FamilyData a = benchgen::generateFamily(n, 1850);
+    benchgen::FamilyData b = benchgen::generateFamily(n, 4711);
+    QRandomGenerator random(73);
+    std::set<std::pair<int, int>> planted;
+    int kind = 0;
+    std::set<int> usedB;
+    while (int(planted.size()) < clones) {
+        const benchgen::Person& source = a.persons[random.bounded(int(a.persons.size()))];
+        if (checks::IsUnnamedSurname(source.fname) || source.gebDat.size() < 4) continue;
+        const int pnB = 1 + random.bounded(int(b.persons.size()));
+        if (!usedB.insert(pnB).second) continue;
+        benchgen::Person& clone = b.persons[pnB - 1];
+        const int vater = clone.vater, mutter = clone.mutter;
+        clone = source;
+        clone.pn = pnB;
+        clone.vater = vater;
+        clone.mutter = mutter;
+        switch (kind++ % 3) {
+        case 0:
+            clone.fname = respelled(source.fname);
+            break;
+        case 1:
+            clone.gebDat = QString::number(source.gebDat.left(4).toInt() + 1).rightJustified(4, u'0') + source.gebDat.mid(4);
+            break;
+        default: {
+            QStringList names = source.vname.split(u' ', Qt::SkipEmptyParts);
+            std::reverse(names.begin(), names.end());
+            clone.vname = names.join(u' ');
+        }
+        }
+        planted.insert({source.pn, pnB});
+    }
+    benchgen::writeFamilyDatabase(folderA, a, benchgen::WriteMode::RawSqlite);
+    benchgen::writeFamilyDatabase(folderB, b, benchgen::WriteMode::RawSqlite);
+    std::printf("generated 2 x %d persons, %zu planted clones in %lld ms\n", n, planted.size(), (long long)timer.elapsed());
+    const Outcome outcome = runSearch(folderA, folderB, checks::ComparisonOptions{});
+    const std::set<std::pair<int, int>> found(outcome.pairs.begin(), outcome.pairs.end());
+    size_t recalled = 0;
+    for (const auto& p : planted) {
+        if (found.count(p)) ++recalled;
+        else std::printf("missed A %d - B %d\n", p.first, p.second);
+    }
+    std::printf("planted pairs found %zu of %zu (recall %.1f %%)\n", recalled, planted.size(),
+                planted.empty() ? 100.0 : 100.0 * double(recalled) / double(planted.size()));
+    std::printf("%s\n", outcome.file.isEmpty() ? "keine Treffer" : qPrintable(outcome.file));
+    return recalled == planted.size() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    try {
+        if (args.value(0) == QLatin1String("--plant")) {
+            const int n = args.value(1).toInt();
+            const int clones = args.contains(QStringLiteral("--clones"))
+                                   ? args.value(args.indexOf(QStringLiteral("--clones")) + 1).toInt()
+                                   : 1000;
+            if (n < 100 || args.size() < 3) {
+                std::fprintf(stderr, "usage: duplicates_bench --plant N <scratch folder> [--clones K]\n");
+                return 2;
+            }
+            return plant(n, args[2], std::min(clones, n / 2));
+        }
+        checks::ComparisonOptions options;
+        auto take = [&](const char* name, int& value) {
+            const int i = int(args.indexOf(QString::fromLatin1(name)));
+            if (i >= 0 && i + 1 < args.size()) {
+                value = args[i + 1].toInt();
+                args.remove(i, 2);
+            }
+        };
+        take("--mode", options.mode);
+        take("--threshold", options.params.threshold);
+        take("--years", options.params.yearDiff);
+        take("--start", options.startPN);
+        options.phonetic = args.removeAll(QStringLiteral("--direct")) == 0;
+        options.skipUnnamed = args.removeAll(QStringLiteral("--with-nn")) == 0;
+        if (args.size() != 2 || options.mode < 0 || options.mode > 2) {
+            std::fprintf(stderr, "usage: duplicates_bench <folder A> <folder B> [--mode 0|1|2] [--direct] "
+                                 "[--threshold N] [--years N] [--start PN] [--with-nn]\n");
+            return 2;
+        }
+        auto folder = [](const QString& f) { return QDir(f).absolutePath() + u'/'; };
+        const Outcome outcome = runSearch(folder(args[0]), folder(args[1]), options);
+        std::printf("%s\n", outcome.file.isEmpty() ? "keine Treffer" : qPrintable(outcome.file));
+        return 0;
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+}

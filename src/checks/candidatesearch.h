@@ -1,0 +1,140 @@
+#pragma once
+// The duplicate candidate search between database A and database B (or inside one
+// database): both sides are read once into person summaries, B's summaries are indexed by
+// sex and surname code (by sex and parent in the mode "mit Eltern") and sorted by birth year,
+// so each A person is scored only against the B persons inside its blocks and year windows,
+// never against every pair. B is read through read-only tables and stays untouched.
+// The hits go into the hit list file "Treffer_<name>_<start>.txt" in A's folder.
+
+#include "checks/duplicatescore.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace checks {
+
+struct ComparisonOptions {
+    int mode = ModeSimple;
+    bool phonetic = true;
+    bool skipUnnamed = true;  // "leere FNamen und 'NN' ausschließen"
+    SurnameSetting surnameA, surnameB;
+    SearchParameters params;
+    int startPN = 1;
+};
+
+// The summaries of every person of the database in `folder`, in person-number order, with
+// the selected marriage and preferred life phase of each. The tables are opened read-only;
+// missing family fields raise db::DbError naming the field. `skipped` (may be null) gets the
+// person numbers whose own surname counts as unnamed under `setting`.
+std::vector<PersonSummary> ReadPersonSummaries(const QString& folder, int mode, bool phonetic,
+                                               const SurnameSetting& setting, QSet<int>* unnamed = nullptr);
+
+// Whether two folder texts name the same database folder (on their canonical paths).
+bool SameDatabaseFolder(const QString& folderA, const QString& folderB);
+
+// B's summaries, indexed for the candidate conditions.
+class CandidateIndex {
+public:
+    CandidateIndex(const std::vector<PersonSummary>& b, int mode);
+    // The B summaries that meet A's conditions: same sex and surname code with birth,
+    // marriage (full mode) and death years inside the year difference where A knows them;
+    // in the mode "mit Eltern" same sex and the same known parents. In person-number order.
+    std::vector<const PersonSummary*> candidates(const PersonSummary& a, int yearDiff) const;
+
+private:
+    int mode_;
+    // key -> summaries sorted by birth year
+    QHash<QString, std::vector<const PersonSummary*>> blocks_;
+};
+
+struct DuplicateHit {
+    int score = 0;
+    const PersonSummary* a = nullptr;
+    const PersonSummary* b = nullptr;
+};
+
+struct SearchStats {
+    qint64 pairsScored = 0;
+    int aPersons = 0;
+    bool aborted = false;
+    int abortedAt = 0;  // the A person at which the run stopped
+};
+
+// Runs the selective list search: every A person from startPN on (unnamed ones skipped when
+// asked) against its candidates; in same-database mode only candidates with a greater
+// person number, so each pair is reported once and no person with itself. `progress` is
+// called every 250 A persons and after the last; returning false stops the run.
+std::vector<DuplicateHit> RunCandidateSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
+                                             const CandidateIndex& b, const ComparisonOptions& options, bool sameDatabase,
+                                             SearchStats& stats,
+                                             const std::function<bool(int done, int total)>& progress = {});
+
+// ---- the hit list file
+
+// "PNA=12: Schmidt, Johann; Bauer in Köln *1850 +1910 oo1875" (occupation and residence and
+// the marriage year only in the full mode).
+QString FormatSummaryLine(const PersonSummary& s, bool isA, int mode);
+
+// "Treffer_<Dubletten or B's folder name>_<start, five digits>.txt" in A's folder.
+QString HitListFileName(const QString& folderA, const QString& folderB, bool sameDatabase, int startPN);
+
+// The texts the header names.
+struct HitListHeader {
+    QString folderA, folderB;
+    int countA = 0, countB = 0, startPN = 1;
+    QString searchKind = QStringLiteral("selektiv"), modeText = QStringLiteral("vereinfacht");
+    int yearDiff = 30, threshold = 10;
+    QString ruleA = QStringLiteral("FName"), dividerA = QStringLiteral("wird"), ruleB = QStringLiteral("FName"),
+            dividerB = QStringLiteral("wird"), treatment = QStringLiteral("phonetisch");
+    QDateTime start;
+};
+
+class HitListWriter {
+public:
+    explicit HitListWriter(QString path);
+    ~HitListWriter();
+    // Creates the file with its header at the first hit; false when it cannot be written.
+    bool addHit(const HitListHeader& header, int score, const QString& lineA, const QString& lineB);
+    // The end lines ("Suche abgebrochen bei PNA=" when aborted, end time, duration); only
+    // when a hit was written. False when the file could not be completed.
+    bool finish(bool aborted, int abortedAtPN, const QDateTime& end);
+    int hits() const { return hits_; }
+    bool failed() const { return failed_; }
+    QString path() const { return path_; }
+
+private:
+    bool append(const QStringList& lines);
+    QString path_;
+    std::unique_ptr<QFile> file_;  // open from the first hit to the end lines
+    int hits_ = 0;
+    bool failed_ = false;
+    QDateTime start_;
+};
+
+// The header lines as written (without line ends).
+QStringList HitListHeaderLines(const HitListHeader& header);
+
+// One hit read back from a hit list file.
+struct HitListEntry {
+    int number = 0, score = 0, pnA = 0, pnB = 0;
+    QString lineA, lineB;
+};
+struct HitList {
+    QStringList header;  // the lines before the first hit
+    std::vector<HitListEntry> entries;
+    QStringList tail;    // the end lines
+};
+// Reads a hit list file; false when it cannot be read or holds no hit list.
+bool ReadHitList(const QString& path, HitList& list);
+// Writes the list back (hits renumbered from 1); false when it cannot be written.
+bool WriteHitList(const QString& path, const HitList& list);
+
+}  // namespace checks

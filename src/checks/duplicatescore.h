@@ -1,0 +1,82 @@
+#pragma once
+// The duplicate scoring engine of the person comparison: a person reduced to a fixed summary
+// (names, sex, years, places of its selected marriage and life phase), the surname key and
+// its phonetic code, and the points two summaries earn. Headless: the comparison window
+// passes its settings as ComparisonSettings.
+
+#include <QString>
+
+#include <vector>
+
+namespace checks {
+
+// The comparison modes of the window's "Tiefe" box.
+enum ComparisonMode { ModeFull = 0, ModeSimple = 1, ModeParents = 2 };
+
+// How the surname of one database is taken.
+enum SurnameRule { RuleFName = 0, RuleFName2 = 1, RuleRightPart = 2, RuleLeftPart = 3 };
+
+struct SurnameSetting {
+    int rule = RuleFName;
+    QString divider = QStringLiteral("wird");
+};
+
+struct PersonSummary {
+    int pn = 0;
+    QString surname;      // surname key
+    QString surnameCode;  // phonetic code or the key itself
+    QString givenNames;
+    QString sex;
+    QString religion;    // mode 0
+    QString occupation;  // mode 0
+    QString residence;   // mode 0
+    double birthValue = 0;
+    int birthYear = 0;
+    QString birthPlace;  // mode 0
+    double deathValue = 0;
+    int deathYear = 0;
+    QString deathPlace;  // mode 0
+    double marriageValue = 0;
+    int marriageYear = 0;
+    QString marriagePlace;  // mode 0
+    int father = 0;  // mode 2
+    int mother = 0;  // mode 2
+};
+
+// The fields of one person row that a summary reads (stored forms, as in Ahnen.db), with the
+// selected marriage and the preferred life phase (empty when the person has none).
+struct PersonRecord {
+    int pn = 0, vater = 0, mutter = 0;
+    QString fname, fname2, vname, geschl, rel;
+    QString gebDat, gd, taufDat, td, sterDat, sd, bestDat, bd;
+    QString gebOrt, sterOrt;
+    QString marriageDatum, marriageD, marriageOrt;  // Ehen.db: display form
+    QString phaseText, phaseOrt;                    // LebPhasen.db: Lebensph, Ort
+};
+
+struct SearchParameters {
+    int threshold = 10;  // 2 .. 20
+    int yearDiff = 30;   // 2 .. 50
+};
+
+// The surname by the rule: FName, the first part of FName2, or the part right or left of
+// " <divider> ".
+QString ComparisonSurname(const QString& fname, const QString& fname2, const SurnameSetting& setting);
+QChar PhoneticLetterClass(QChar c);
+QString PhoneticCode(const QString& text);
+int YearScore(int y1, int y2, int yearDiff);
+
+// The summary of one person; the fields the mode does not use stay empty.
+PersonSummary BuildPersonSummary(const PersonRecord& record, int mode, bool phonetic,
+                                 const SurnameSetting& setting);
+
+// The points of a pair; every mode but the full one doubles the core score.
+int ScorePersonPair(const PersonSummary& a, const PersonSummary& b, const SearchParameters& params, int mode);
+
+// Whether an A person takes part when empty and "NN" surnames are excluded.
+bool IsUnnamedSurname(const QString& comparisonSurname);
+
+// "hh:mm:ss", hours counting on past 24 for spans of a day or more (span in seconds).
+QString FormatDuration(qint64 seconds);
+
+}  // namespace checks

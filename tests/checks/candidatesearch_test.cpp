@@ -1,0 +1,384 @@
+// The candidate search between two databases and inside one, and its hit list file.
+
+#include "checks/candidatesearch.h"
+#include "common/charsets.h"
+#include "familydb/fields.h"
+#include "platform/db/dberror.h"
+#include "platform/db/table.h"
+#include "support/headlessdb.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSet>
+
+#include <set>
+
+namespace {
+
+using namespace checks;
+namespace f = familydb::fields;
+namespace t = familydb::tables;
+
+QVariantMap person(int pn, const char* sex, const char* fname, const char* vname, const char* geb) {
+    return {{f::PN, pn},
+            {f::Vater, 0},
+            {f::Mutter, 0},
+            {f::Geschl, QString::fromUtf8(sex)},
+            {f::FName, QString::fromUtf8(fname)},
+            {f::VName, QString::fromUtf8(vname)},
+            {f::GebDat, QString::fromUtf8(geb)},
+            {f::GD, QStringLiteral(" ")},
+            {f::Punt, QStringLiteral("nein")}};
+}
+
+// Every file of the folder with the hash of its bytes.
+QMap<QString, QByteArray> folderPrint(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        out.insert(it.fileName(), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return out;
+}
+
+class CandidateSearchTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        folderA = state().DatabaseDir;
+        folderB = home_->path() + QStringLiteral("Zweite/");
+        QDir().mkpath(folderB);
+        database->CreateMainTables(folderA);
+        database->CreateMainTables(folderB);
+        // A: the persons of one family book.
+        testsupport::appendRows(folderA, t::Ahnen,
+                                {person(1, "m", "Schmidt", "Johann", "1850.03.04"),
+                                 person(2, "f", "Meier", "Anna", "1855.07.01"),
+                                 person(3, "m", "Huber", "Karl", "1820.01.01"),
+                                 person(4, "f", "Müller", "Maria Luise", "1870.02.02"),
+                                 person(5, "m", "NN", "Otto", "1850.01.01"),
+                                 person(6, "f", "", "Eva", "1850.01.01"),
+                                 person(7, "m", "Alexander", "Paul", "1900.01.01"),
+                                 person(8, "m", "Weiß", "Fritz", "")});
+        // B: the planted clones, and near misses that must not pair.
+        testsupport::appendRows(folderB, t::Ahnen,
+                                {person(11, "m", "Schmitt", "Johann", "1851.03.04"),   // of 1
+                                 person(12, "f", "Mayer", "Anna", "1856.07.01"),       // of 2
+                                 person(13, "m", "Huber", "Karl", "1821.01.01"),       // of 3, one year apart
+                                 person(14, "f", "Müller", "Luise Maria", "1870.02.02"),  // of 4, given names swapped
+                                 person(15, "m", "NN", "Otto", "1850.01.01"),         // unnamed: never an A person
+                                 person(16, "m", "Schmitt", "Karl", "1851.01.01"),    // scored, but below the threshold
+                                 person(17, "f", "Schmidt", "Johann", "1850.03.04"),  // other sex
+                                 person(18, "m", "Huber", "Karl", "1870.01.01"),      // outside the year window
+                                 person(19, "m", "Weiß", "Fritz", "")});              // no dates on either side
+        options.mode = ModeSimple;
+        options.params = {6, 30};
+    }
+
+    std::set<std::pair<int, int>> pairs(const std::vector<DuplicateHit>& hits) {
+        std::set<std::pair<int, int>> out;
+        for (const DuplicateHit& h : hits) {
+            EXPECT_TRUE(out.insert({h.a->pn, h.b->pn}).second) << "twice: " << h.a->pn << "-" << h.b->pn;
+            if (same) EXPECT_NE(h.a->pn, h.b->pn) << "self pair";
+        }
+        return out;
+    }
+
+    std::vector<DuplicateHit> search(const QString& a, const QString& b) {
+        same = SameDatabaseFolder(a, b);
+        unnamed.clear();
+        sa = ReadPersonSummaries(a, options.mode, options.phonetic, options.surnameA, &unnamed);
+        sb = same ? sa : ReadPersonSummaries(b, options.mode, options.phonetic, options.surnameB);
+        index = std::make_unique<CandidateIndex>(same ? sa : sb, options.mode);
+        return RunCandidateSearch(sa, unnamed, *index, options, same, stats);
+    }
+
+    QString folderA, folderB;
+    ComparisonOptions options;
+    bool same = false;
+    QSet<int> unnamed;
+    std::vector<PersonSummary> sa, sb;
+    std::unique_ptr<CandidateIndex> index;
+    SearchStats stats;
+};
+
+TEST_F(CandidateSearchTest, EveryPlantedPairOnceAndBStaysUntouched) {
+    const auto before = folderPrint(folderB);
+    const auto hits = search(folderA, folderB);
+    const std::set<std::pair<int, int>> planted{{1, 11}, {2, 12}, {3, 13}, {4, 14}, {8, 19}};
+    EXPECT_EQ(pairs(hits), planted);
+    // Blocking: the other sex and the other surname codes are never scored.
+    EXPECT_LT(stats.pairsScored, qint64(sa.size() * sb.size()));
+    EXPECT_EQ(stats.aPersons, 6);  // NN and the empty surname are skipped
+    EXPECT_EQ(folderPrint(folderB), before);
+}
+
+TEST_F(CandidateSearchTest, DirectNamesNeedTheSameSurname) {
+    options.phonetic = false;
+    const auto hits = search(folderA, folderB);
+    EXPECT_EQ(pairs(hits), (std::set<std::pair<int, int>>{{3, 13}, {4, 14}, {8, 19}}));
+}
+
+TEST_F(CandidateSearchTest, UnnamedPersonsTakePartWhenAsked) {
+    options.skipUnnamed = false;
+    const auto hits = search(folderA, folderB);
+    EXPECT_TRUE(pairs(hits).count({5, 15}));
+}
+
+TEST_F(CandidateSearchTest, OneDatabaseGivesEachPairOnceWithoutSelfPairs) {
+    // The clones of B copied into A: A now holds both sides.
+    QList<QVariantMap> clones{person(11, "m", "Schmitt", "Johann", "1851.03.04"),
+                              person(12, "f", "Mayer", "Anna", "1856.07.01"),
+                              person(13, "m", "Huber", "Karl", "1821.01.01"),
+                              person(14, "f", "Müller", "Luise Maria", "1870.02.02")};
+    testsupport::appendRows(folderA, t::Ahnen, clones);
+    // The same folder spelled another way still counts as the same database.
+    const QString other = folderA + QStringLiteral("./");
+    const auto hits = search(folderA, other);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(pairs(hits), (std::set<std::pair<int, int>>{{1, 11}, {2, 12}, {3, 13}, {4, 14}}));
+}
+
+TEST_F(CandidateSearchTest, ReadOnlyFolderB) {
+    const auto before = folderPrint(folderB);
+    QFile::setPermissions(folderB, QFile::ReadOwner | QFile::ExeOwner);
+    const auto hits = search(folderA, folderB);
+    QFile::setPermissions(folderB, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(pairs(hits).size(), 5u);
+    EXPECT_EQ(folderPrint(folderB), before);
+}
+
+TEST_F(CandidateSearchTest, BWithAnotherLayoutIsRefusedByName) {
+    const QString odd = home_->path() + QStringLiteral("Fremd/");
+    QDir().mkpath(odd);
+    db::Table table;
+    table.setDatabaseName(odd);
+    table.setTableName(t::Ahnen);
+    db::FieldDef pn, fname;
+    pn.name = f::PN;
+    pn.type = db::FieldType::Integer;
+    fname.name = f::FName;
+    fname.size = 40;
+    table.definitionForCreate().fields = {pn, fname};
+    table.createTable();
+    table.close();
+    try {
+        ReadPersonSummaries(odd, ModeSimple, true, {});
+        FAIL() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(f::Vater)) << e.message().toStdString();
+    }
+}
+
+TEST_F(CandidateSearchTest, FullModeTakesTheSelectedMarriageAndPreferredPhase) {
+    testsupport::appendRows(folderA, t::Ehen,
+                            {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, QStringLiteral(" ")},
+                              {f::Datum, QStringLiteral("01.05.1872")}, {f::Ort, QStringLiteral("Köln")}},
+                             {{f::PNM, 1}, {f::ENrM, 2}, {f::PNF, 4}, {f::ENrF, 1}, {f::V, QStringLiteral("X")},
+                              {f::Datum, QStringLiteral("01.05.1890")}, {f::Ort, QStringLiteral("Bonn")}}});
+    testsupport::appendRows(folderA, t::LebPhasen,
+                            {{{f::PN, 1}, {f::Folge, 1}, {f::Vorzug, QStringLiteral("X")},
+                              {f::Lebensph, QStringLiteral("Schmied, Meister")}, {f::Ort, QStringLiteral("Ahrweiler")}},
+                             {{f::PN, 1}, {f::Folge, 2}, {f::Lebensph, QStringLiteral("Rentner")}}});
+    const auto summaries = ReadPersonSummaries(folderA, ModeFull, true, {});
+    ASSERT_FALSE(summaries.empty());
+    const PersonSummary& s = summaries.front();
+    EXPECT_EQ(s.pn, 1);
+    EXPECT_EQ(s.marriageYear, 1890);
+    EXPECT_EQ(s.marriagePlace, QStringLiteral("Bonn"));
+    EXPECT_EQ(s.occupation, QStringLiteral("Schmied"));
+    EXPECT_EQ(s.residence, QStringLiteral("Ahrweiler"));
+    // The wife of both marriages: her only one.
+    EXPECT_EQ(summaries[1].marriageYear, 1872);
+}
+
+TEST_F(CandidateSearchTest, SurnamesWithQuotesAreOrdinaryKeys) {
+    testsupport::appendRows(folderA, t::Ahnen, {person(20, "m", "O'Brien \"Jr\"", "Sean", "1880.01.01")});
+    testsupport::appendRows(folderB, t::Ahnen, {person(30, "m", "O'Brien \"Jr\"", "Sean", "1880.01.01")});
+    options.phonetic = false;
+    const auto hits = search(folderA, folderB);
+    EXPECT_TRUE(pairs(hits).count({20, 30}));
+}
+
+TEST(SameDatabaseFolder, CanonicalPaths) {
+    QTemporaryDir dir;
+    const QString root = dir.path() + u'/';
+    QDir().mkpath(root + QStringLiteral("Familie"));
+    QDir().mkpath(root + QStringLiteral("familie2"));
+    QFile::link(root + QStringLiteral("Familie"), root + QStringLiteral("Verweis"));
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Familie/", "Familie/", true},         {"Familie/", "Familie", true},
+        {"Familie/", "familie2/../Familie/", true}, {"Familie/", "Verweis/", true},
+        {"Familie/", "familie2/", false},       {"Familie/", "fehlt/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SameDatabaseFolder(root + QString::fromUtf8(c.a), root + QString::fromUtf8(c.b)), c.same)
+            << c.a << " " << c.b;
+}
+
+// ---- the hit list file
+
+TEST(HitListFile, SummaryLines) {
+    PersonSummary s;
+    s.pn = 12;
+    s.surname = QStringLiteral("Schmidt");
+    s.givenNames = QStringLiteral("Johann");
+    s.birthYear = 1850;
+    s.deathYear = 1910;
+    s.marriageYear = 1875;
+    s.residence = QStringLiteral("Köln");
+    PersonSummary working = s;
+    working.occupation = QStringLiteral("Bauer");
+    PersonSummary bare;
+    bare.pn = 3;
+    struct Case {
+        PersonSummary s;
+        bool isA;
+        int mode;
+        const char* line;
+    };
+    const Case cases[] = {
+        {s, true, ModeSimple, "PNA=12: Schmidt, Johann;  *1850 +1910"},
+        {s, false, ModeFull, "PNB=12: Schmidt, Johann; Köln *1850 +1910 oo1875"},
+        {working, true, ModeFull, "PNA=12: Schmidt, Johann; Bauer in Köln *1850 +1910 oo1875"},
+        {bare, false, ModeParents, "PNB=3: , ; "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatSummaryLine(c.s, c.isA, c.mode), QString::fromUtf8(c.line)) << c.line;
+}
+
+TEST(HitListFile, Names) {
+    struct Case {
+        const char* b;
+        bool same;
+        int start;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/daten/Familie/", false, 250, "/a/Treffer_Familie_00250.txt"},
+        {" /daten/Familie ", false, 1, "/a/Treffer_Familie_00001.txt"},
+        {"/a/", true, 1, "/a/Treffer_Dubletten_00001.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HitListFileName(QStringLiteral("/a/"), QString::fromUtf8(c.b), c.same, c.start), QString::fromUtf8(c.name));
+}
+
+TEST(HitListFile, WrittenReadEditedAndWrittenBack) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/Treffer_Dubletten_00001.txt");
+    HitListHeader header;
+    header.folderA = QStringLiteral("/daten/A/");
+    header.folderB = QStringLiteral("/daten/Müller/");
+    header.countA = 8;
+    header.countB = 9;
+    header.start = QDateTime(QDate(2026, 12, 15), QTime(11, 0, 0));
+    HitListWriter writer(path);
+    EXPECT_FALSE(QFile::exists(path));  // no hit, no file
+    ASSERT_TRUE(writer.addHit(header, 14, QStringLiteral("PNA=1: Huber, Karl;  *1820"), QStringLiteral("PNB=13: Huber, Karl;  *1821")));
+    ASSERT_TRUE(writer.addHit(header, 6, QStringLiteral("PNA=2: Meier, Anna;  *1855"), QStringLiteral("PNB=12: Mayer, Anna;  *1856")));
+    ASSERT_TRUE(writer.finish(true, 5, QDateTime(QDate(2026, 12, 16), QTime(13, 2, 3))));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QStringList expected{
+        "Der Personenvergleich zwischen den Datenbanken", "A=/daten/A/ 8 Datensätze", "beginnend bei PNA=1",
+        "B=/daten/Müller/ 9 Datensätze", "Suchparameter:", "Verfahren=selektiv, vereinfacht", "Jahresdifferenz=30",
+        "Schwellwert=10 Punkte", "FName A: FName, \"wird\", phonetisch", "FName B: FName, \"wird\", phonetisch",
+        "Beginn: 15.12.2026 11:00:00", "führte zu folgenden Treffern:", "",
+        "1.) 14 Punkte:", "PNA=1: Huber, Karl;  *1820", "PNB=13: Huber, Karl;  *1821", "",
+        "2.) 6 Punkte:", "PNA=2: Meier, Anna;  *1855", "PNB=12: Mayer, Anna;  *1856", "",
+        "Suche abgebrochen bei PNA=5", "Ende: 16.12.2026 13:02:03", "Dauer: 26:02:03", ""};
+    EXPECT_EQ(DecodeCp1252(bytes).split(QStringLiteral("\r\n")), expected);
+    EXPECT_TRUE(bytes.contains("Datens\xe4tze"));  // Windows-1252
+
+    HitList list;
+    ASSERT_TRUE(ReadHitList(path, list));
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[1].pnA, 2);
+    EXPECT_EQ(list.entries[1].pnB, 12);
+    EXPECT_EQ(list.entries[1].score, 6);
+    list.entries.erase(list.entries.begin());  // "Eintrag löschen"
+    ASSERT_TRUE(WriteHitList(path, list));
+    HitList again;
+    ASSERT_TRUE(ReadHitList(path, again));
+    ASSERT_EQ(again.entries.size(), 1u);
+    EXPECT_EQ(again.entries[0].number, 1);  // renumbered
+    EXPECT_EQ(again.entries[0].pnB, 12);
+    EXPECT_EQ(again.header, list.header);
+    EXPECT_EQ(again.tail, list.tail);
+}
+
+TEST(HitListFile, UnwritableFolderIsReportedOnce) {
+    HitListWriter writer(QStringLiteral("/nonexistent-folder/Treffer_X_00001.txt"));
+    EXPECT_FALSE(writer.addHit({}, 10, QStringLiteral("PNA=1: "), QStringLiteral("PNB=2: ")));
+    EXPECT_TRUE(writer.failed());
+    EXPECT_FALSE(writer.addHit({}, 10, QStringLiteral("PNA=1: "), QStringLiteral("PNB=2: ")));
+    EXPECT_EQ(writer.hits(), 0);
+}
+
+TEST(HitListFile, NotAHitList) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/x.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("irgendein Text\r\n");
+    file.close();
+    HitList list;
+    EXPECT_FALSE(ReadHitList(path, list));
+    EXPECT_FALSE(ReadHitList(dir.path() + QStringLiteral("/fehlt.txt"), list));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CandidateIndex, ConditionsOfEachMode) {
+    auto s = [](int pn, const char* sex, const char* code, int born, int died, int married, int father, int mother) {
+        PersonSummary p;
+        p.pn = pn;
+        p.sex = QString::fromLatin1(sex);
+        p.surname = p.surnameCode = QString::fromLatin1(code);
+        p.birthYear = born;
+        p.deathYear = died;
+        p.marriageYear = married;
+        p.father = father;
+        p.mother = mother;
+        return p;
+    };
+    const std::vector<PersonSummary> b{s(1, "m", "SMT", 1850, 1910, 1875, 5, 6), s(2, "m", "SMT", 1881, 1941, 0, 5, 0),
+                                       s(3, "m", "SMT", 1850, 1990, 1875, 0, 6), s(4, "f", "SMT", 1850, 1910, 1875, 5, 6),
+                                       s(5, "m", "MR", 1850, 1910, 1875, 5, 6),  s(6, "m", "SMT", 0, 0, 0, 0, 0),
+                                       s(7, "m", "SMT", 1850, 1910, 1920, 7, 6)};
+    struct Case {
+        const char* what;
+        int mode;
+        PersonSummary a;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"birth and death windows (30 years either way)", ModeSimple, s(0, "m", "SMT", 1851, 1911, 0, 0, 0), {1, 2, 7}},
+        {"marriage window in the full mode", ModeFull, s(0, "m", "SMT", 1851, 1911, 1876, 0, 0), {1}},
+        {"no years: every row of sex and code", ModeSimple, s(0, "m", "SMT", 0, 0, 0, 0, 0), {1, 2, 3, 6, 7}},
+        {"parents: both must match", ModeParents, s(0, "m", "", 0, 0, 0, 5, 6), {1, 5}},
+        {"parents: the mother alone", ModeParents, s(0, "m", "", 0, 0, 0, 0, 6), {1, 3, 5, 7}},
+        {"parents unknown: every row of the sex", ModeParents, s(0, "f", "", 0, 0, 0, 0, 0), {4}},
+    };
+    for (const Case& c : cases) {
+        const CandidateIndex index(b, c.mode);
+        std::vector<int> got;
+        for (const PersonSummary* p : index.candidates(c.a, 30)) got.push_back(p->pn);
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
+}  // namespace
