@@ -12,12 +12,14 @@
 #include "platform/interaction/interaction.h"
 #include "reports/lists/listappendices.h"
 #include "search/tfabfr.h"
+#include "search/tfind.h"
 #include "settings/listtemplates.h"
 #include "settings/tfeinst.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 
 namespace querylink {
 
@@ -79,6 +81,25 @@ void Abfrage1Click(TFormA& main) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void PersonenSucheClick(TFormA& main, int mode) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
+        return;
+    static QPointer<TFind> finder;
+    if (!finder) {
+        finder = new TFind(&main);
+        finder->setAttribute(Qt::WA_DeleteOnClose);
+        TFormA* m = &main;
+        finder->hooks.displayPerson = [m](int pn) {
+            m->DisplayEltern(pn);
+            m->raise();
+            m->activateWindow();
+        };
+        finder->hooks.status = [m](const QString& text) { m->setStatusPanel(1, text); };
+    }
+    finder->setDatabase(&main.database());
+    finder->ShowFinder(mode);
 }
 
 }  // namespace querylink
