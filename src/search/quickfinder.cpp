@@ -90,7 +90,6 @@ FinderResult FinderSearch(db::Table& table, const QString& text, const QString& 
         completed << table.value(keyFields[i]).toString();
     r.completion = completed.join(QStringLiteral(", "));
 
-    const int hitPn = table.value(f::PN).toInt();
     const int back = -table.moveBy(-2);
     const FinderDisplayFields display = SetDisplayFields(keyFields.join(QLatin1Char(';')));
     const int n = options.listLength > 0 ? options.listLength : FinderListLengths[0];
@@ -99,25 +98,37 @@ FinderResult FinderSearch(db::Table& table, const QString& text, const QString& 
     const QString& first = keyFields.first();
     QString previous;
     bool havePrevious = false;
+    int visited = 0;
+    int hitLine = -1;
     while (!table.eof()) {
         const QString current = db::foldGermanCase(table.value(first).toString());
         if (havePrevious && r.lines.size() >= lower && current != previous)
             break;
         if (r.lines.size() >= upper)
             break;
+        if (visited++ == back)
+            hitLine = int(r.lines.size());
         const int pn = table.value(f::PN).toInt();
-        const QString kek = options.kekuleText ? options.kekuleText(pn) : QString();
+        QString line;
+        QString kek;
+        if (options.lineOf) {
+            line = options.lineOf(table);
+            kek = line.mid(line.lastIndexOf(QLatin1Char('#')) + 1);
+        } else {
+            kek = options.kekuleText ? options.kekuleText(pn) : QString();
+        }
         if (!options.kekuleOnly || !kek.isEmpty()) {
-            r.lines << AddCandidateLine(table, display, kek);
+            r.lines << (options.lineOf ? line : AddCandidateLine(table, display, kek));
             r.pns << pn;
         }
         previous = current;
         havePrevious = true;
         table.next();
     }
-    r.selected = int(r.pns.indexOf(hitPn));
-    if (r.selected < 0)
-        r.selected = r.lines.isEmpty() ? -1 : std::min(back, int(r.lines.size()) - 1);
+    // The line of the hit (a person may have several lines in the name list); when the hit
+    // itself was left out, the line after it, else the last.
+    if (!r.lines.isEmpty())
+        r.selected = std::min(hitLine < 0 ? back : hitLine, int(r.lines.size()) - 1);
     return r;
 }
 

@@ -38,6 +38,9 @@ struct FinderOptions {
     bool kekuleOnly = false; // "nur Kekule-Pers."
     // The Kekule text of a person ("12", "12/3", "" without a number); none: always "".
     std::function<QString(int pn)> kekuleText;
+    // The line of the record the table stands on; none: AddCandidateLine. The Kekule text is
+    // then the table's own business, and kekuleOnly reads it after the last "#".
+    std::function<QString(db::Table&)> lineOf;
 };
 
 struct FinderResult {
