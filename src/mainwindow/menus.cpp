@@ -164,10 +164,10 @@ void TFormA::buildMenus() {
             [this] { querylink::PersonenSucheClick(*this, 1); });
     addItem(suchen, QStringLiteral("PersonenSuche2"), QStringLiteral("Personensuche über &eigenen Suchschlüssel"), 0,
             [this] { querylink::PersonenSucheClick(*this, 0); });
-    later(suchen, QStringLiteral("Personensuche über Namenliste: Name - &Vorname - Geburtsdatum"),
-          QStringLiteral("Namenliste0"), 0);
-    later(suchen, QStringLiteral("Personensuche über Namenliste: Name - &Geburtsdatum - Vorname"),
-          QStringLiteral("Namenliste1"), 1);
+    addItem(suchen, QStringLiteral("Namenliste0"), QStringLiteral("Personensuche über Namenliste: Name - &Vorname - Geburtsdatum"),
+            0, [this] { querylink::NamenlisteClick(*this, 0); });
+    addItem(suchen, QStringLiteral("Namenliste1"), QStringLiteral("Personensuche über Namenliste: Name - &Geburtsdatum - Vorname"),
+            0, [this] { querylink::NamenlisteClick(*this, 1); });
     addItem(suchen, QStringLiteral("AbfrageExperte1"), QStringLiteral("&AbfrageExperte"), 0,
             [this] { querylink::Abfrage1Click(*this); });
     later(suchen, QStringLiteral("S&uchExperte"), QStringLiteral("SuchExperte1"));

@@ -13,6 +13,8 @@
 #include "reports/lists/listappendices.h"
 #include "search/tfabfr.h"
 #include "search/tfind.h"
+#include "search/tfnom.h"
+#include "search/namelist.h"
 #include "settings/listtemplates.h"
 #include "settings/tfeinst.h"
 
@@ -83,10 +85,14 @@ void Abfrage1Click(TFormA& main) {
     window->activateWindow();
 }
 
+namespace {
+QPointer<TFind> finder;
+QPointer<TFNom> nameList;
+}  // namespace
+
 void PersonenSucheClick(TFormA& main, int mode) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
         return;
-    static QPointer<TFind> finder;
     if (!finder) {
         finder = new TFind(&main);
         finder->setAttribute(Qt::WA_DeleteOnClose);
@@ -100,6 +106,34 @@ void PersonenSucheClick(TFormA& main, int mode) {
     }
     finder->setDatabase(&main.database());
     finder->ShowFinder(mode);
+}
+
+void NamenlisteClick(TFormA& main, int sortKind) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
+        return;
+    if (!nameList) {
+        nameList = new TFNom(&main);
+        nameList->setAttribute(Qt::WA_DeleteOnClose);
+        TFormA* m = &main;
+        nameList->hooks.displayPerson = [m](int pn) {
+            m->DisplayEltern(pn);
+            m->raise();
+            m->activateWindow();
+        };
+    }
+    nameList->setDatabase(&main.database());
+    nameList->OpenNameList(sortKind);
+}
+
+void CloseSearchWindows(const QString& databaseDir) {
+    if (finder)
+        finder->close();
+    if (nameList) {
+        nameList->closeTable();
+        nameList->close();
+    }
+    if (!databaseDir.isEmpty())
+        search::RemoveNameLists(databaseDir);
 }
 
 }  // namespace querylink

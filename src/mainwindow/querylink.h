@@ -17,6 +17,11 @@ void Abfrage1Click(TFormA& main);
 // Suchschlüssel" (mode 0): when no table is being edited, opens the quick finder, created on
 // first use and released when closed.
 void PersonenSucheClick(TFormA& main, int mode);
+// "Suchen" > "Personensuche über Namenliste: ..." (sort kind 0 or 1): opens the name list.
+void NamenlisteClick(TFormA& main, int sortKind);
+// The quick finder and the name list let go of their tables; the name lists of the
+// database folder are removed (the database closes).
+void CloseSearchWindows(const QString& databaseDir);
 // Shows a result table in the multipurpose grid, ordered by Sort when it is sorted.
 bool ShowResultTable(TFormA& main, const QString& path);
 

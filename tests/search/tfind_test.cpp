@@ -3,6 +3,8 @@
 // typed key with too many fields or a missing field is refused with a message and builds
 // nothing, and the window's settings come back on the next opening.
 #include "search/tfind.h"
+#include "search/tfnom.h"
+#include "search/namelist.h"
 
 #include "familydb/fields.h"
 #include "platform/db/table.h"
@@ -10,6 +12,10 @@
 #include "support/headlessdb.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -134,6 +140,52 @@ TEST_F(TFindTest, OwnKeysAreCheckedBeforeTheyAreBuilt) {
     finder->wiederherstellen1Click();
     EXPECT_EQ(finder->ComboBox1->count(), 1);
     EXPECT_EQ(user.messages().last(), QStringLiteral("Suchschlüssel wiederhergestellt"));
+}
+
+}  // namespace
+
+namespace {
+
+// The name list window: built on first opening, each key searches, a line leads to the
+// person; a change of the persons makes the next opening build the list again.
+TEST_F(TFindTest, NameListWindowFollowsTypingAndRebuildsAfterAChange) {
+    TFNom window;
+    window.setDatabase(database.get());
+    QList<int> chosen;
+    window.hooks.displayPerson = [&](int pn) { chosen << pn; };
+    window.OpenNameList(0);
+    const QString path = QDir(state().DatabaseDir).filePath(search::NameListTableName(0));
+    ASSERT_TRUE(QFileInfo::exists(path));
+    window.Edit1->clear();
+    int lastHit = 0;
+    for (const auto& [key, pn] : {std::pair{"M", 2}, std::pair{"e", 2}, std::pair{"y", 1}}) {
+        window.Edit1->insert(QString::fromLatin1(key));
+        const auto& r = window.lastResult();
+        ASSERT_GE(r.selected, 0);
+        lastHit = r.pns[r.selected];
+        EXPECT_EQ(lastHit, pn) << window.Edit1->text().toStdString();
+        EXPECT_EQ(window.LBox->count(), r.lines.size());
+    }
+    window.ListBoxMouseUp(window.LBox->currentRow());
+    EXPECT_EQ(chosen, QList<int>{lastHit});
+
+    const QDateTime built = QFileInfo(path).lastModified();
+    QThread::msleep(20);
+    database->ATab->first();
+    database->ATab->edit();
+    database->ATab->setValue(f::VName, QStringLiteral("Carl"));
+    database->ATab->post();
+    window.close();
+    window.setDatabase(database.get());
+    window.OpenNameList(1);
+    EXPECT_GT(QFileInfo(path).lastModified(), built);
+    window.Edit1->setText(QStringLiteral("meyer, 1850"));
+    const auto& r = window.lastResult();
+    ASSERT_GE(r.selected, 0);
+    EXPECT_TRUE(r.lines[r.selected].contains(QStringLiteral("Meyer, Carl"))) << r.lines[r.selected].toStdString();
+    window.close();
+    search::RemoveNameLists(state().DatabaseDir);
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 }  // namespace
