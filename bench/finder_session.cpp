@@ -105,7 +105,11 @@ int main(int argc, char** argv) {
         finder->move(660, 40);
         typeInto(finder->Edit1, finder->ListBox, typed + QStringLiteral("  "), QStringLiteral("finder"));
         std::printf("completed: %s\n", qPrintable(finder->Edit1->text()));
-        if (!finder->Edit1->text().startsWith(surname, Qt::CaseInsensitive))
+        // The nearest surname to the typed letters ("vog" stands on Vogel before Vogt).
+        const int hit = finder->lastResult().selected;
+        const QString hitSurname = hit >= 0 ? finder->lastResult().lines[hit].section(QLatin1Char(','), 0, 0) : QString();
+        if (!finder->Edit1->text().startsWith(typed, Qt::CaseInsensitive) ||
+            finder->Edit1->text() != hitSurname + QStringLiteral(", "))
             fail("completion of the surname");
         const int row = finder->ListBox->currentRow();
         const int pn = row >= 0 ? search::LinePersonNumber(finder->lastResult().lines[row]) : 0;
