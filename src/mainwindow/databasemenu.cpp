@@ -10,6 +10,7 @@
 #include "familydb/guards.h"
 #include "settings/relationdefs.h"
 #include "mainwindow/foldercaption.h"
+#include "mainwindow/querylink.h"
 #include "mainwindow/maplink.h"
 #include "mainwindow/tablecreators.h"
 #include "mainwindow/historylists.h"
@@ -353,6 +354,9 @@ void TFormA::CloseDBank() {
     if (programWindows().FCheck)
         programWindows().FCheck->close();
     maplink::closeMapWindow();
+    // The finder windows read the database through tables of their own; the name lists
+    // are scratch files of this database.
+    querylink::CloseSearchWindows(db_.state().DatabaseDir);
     FenstMenuClose();
     // 2
     ApplicationTitle = QStringLiteral("DB geschlossen");

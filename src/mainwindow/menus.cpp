@@ -166,12 +166,14 @@ void TFormA::buildMenus() {
     // ---- Suchen
     QMenu* suchen = addMenu(nullptr, QStringLiteral("Suchen1"), QStringLiteral("&Suchen"));
     later(suchen, QStringLiteral("Personensuche über Abfrage"), QStringLiteral("PersonensucheberAbfrage1"));
-    later(suchen, QStringLiteral("Personensuche über &Standard-Suchschlüssel"), QStringLiteral("PersonenSuche1"), 1);
-    later(suchen, QStringLiteral("Personensuche über &eigenen Suchschlüssel"), QStringLiteral("PersonenSuche2"), 0);
-    later(suchen, QStringLiteral("Personensuche über Namenliste: Name - &Vorname - Geburtsdatum"),
-          QStringLiteral("Namenliste0"), 0);
-    later(suchen, QStringLiteral("Personensuche über Namenliste: Name - &Geburtsdatum - Vorname"),
-          QStringLiteral("Namenliste1"), 1);
+    addItem(suchen, QStringLiteral("PersonenSuche1"), QStringLiteral("Personensuche über &Standard-Suchschlüssel"), 0,
+            [this] { querylink::PersonenSucheClick(*this, 1); });
+    addItem(suchen, QStringLiteral("PersonenSuche2"), QStringLiteral("Personensuche über &eigenen Suchschlüssel"), 0,
+            [this] { querylink::PersonenSucheClick(*this, 0); });
+    addItem(suchen, QStringLiteral("Namenliste0"), QStringLiteral("Personensuche über Namenliste: Name - &Vorname - Geburtsdatum"),
+            0, [this] { querylink::NamenlisteClick(*this, 0); });
+    addItem(suchen, QStringLiteral("Namenliste1"), QStringLiteral("Personensuche über Namenliste: Name - &Geburtsdatum - Vorname"),
+            0, [this] { querylink::NamenlisteClick(*this, 1); });
     addItem(suchen, QStringLiteral("AbfrageExperte1"), QStringLiteral("&AbfrageExperte"), 0,
             [this] { querylink::Abfrage1Click(*this); });
     later(suchen, QStringLiteral("S&uchExperte"), QStringLiteral("SuchExperte1"));

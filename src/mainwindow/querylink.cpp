@@ -12,12 +12,16 @@
 #include "platform/interaction/interaction.h"
 #include "reports/lists/listappendices.h"
 #include "search/tfabfr.h"
+#include "search/tfind.h"
+#include "search/tfnom.h"
+#include "search/namelist.h"
 #include "settings/listtemplates.h"
 #include "settings/tfeinst.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 
 namespace querylink {
 
@@ -79,6 +83,57 @@ void Abfrage1Click(TFormA& main) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+namespace {
+QPointer<TFind> finder;
+QPointer<TFNom> nameList;
+}  // namespace
+
+void PersonenSucheClick(TFormA& main, int mode) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
+        return;
+    if (!finder) {
+        finder = new TFind(&main);
+        finder->setAttribute(Qt::WA_DeleteOnClose);
+        TFormA* m = &main;
+        finder->hooks.displayPerson = [m](int pn) {
+            m->DisplayEltern(pn);
+            m->raise();
+            m->activateWindow();
+        };
+        finder->hooks.status = [m](const QString& text) { m->setStatusPanel(1, text); };
+    }
+    finder->setDatabase(&main.database());
+    finder->ShowFinder(mode);
+}
+
+void NamenlisteClick(TFormA& main, int sortKind) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
+        return;
+    if (!nameList) {
+        nameList = new TFNom(&main);
+        nameList->setAttribute(Qt::WA_DeleteOnClose);
+        TFormA* m = &main;
+        nameList->hooks.displayPerson = [m](int pn) {
+            m->DisplayEltern(pn);
+            m->raise();
+            m->activateWindow();
+        };
+    }
+    nameList->setDatabase(&main.database());
+    nameList->OpenNameList(sortKind);
+}
+
+void CloseSearchWindows(const QString& databaseDir) {
+    if (finder)
+        finder->close();
+    if (nameList) {
+        nameList->closeTable();
+        nameList->close();
+    }
+    if (!databaseDir.isEmpty())
+        search::RemoveNameLists(databaseDir);
 }
 
 }  // namespace querylink

@@ -13,6 +13,15 @@ namespace querylink {
 void install(TFormA& main, TFAbfr& window);
 // "Suchen" > "&AbfrageExperte": when no table is being edited, shows the query expert.
 void Abfrage1Click(TFormA& main);
+// "Suchen" > "Personensuche über &Standard-Suchschlüssel" (mode 1) and "... über &eigenen
+// Suchschlüssel" (mode 0): when no table is being edited, opens the quick finder, created on
+// first use and released when closed.
+void PersonenSucheClick(TFormA& main, int mode);
+// "Suchen" > "Personensuche über Namenliste: ..." (sort kind 0 or 1): opens the name list.
+void NamenlisteClick(TFormA& main, int sortKind);
+// The quick finder and the name list let go of their tables; the name lists of the
+// database folder are removed (the database closes).
+void CloseSearchWindows(const QString& databaseDir);
 // Shows a result table in the multipurpose grid, ordered by Sort when it is sorted.
 bool ShowResultTable(TFormA& main, const QString& path);
 

@@ -1,0 +1,155 @@
+// finder_session <folder> [persons]
+//
+// The quick finder and the name list as a user walks them, on a fresh account whose default
+// database folder holds a generated family (3,000 persons by default): "Suchen" >
+// "Personensuche über Standard-Suchschlüssel" opens the finder, the first letters of a
+// family name of the tree are typed one key at a time (the candidates follow each key),
+// two blanks complete the name, and a click on the selected line shows that person in the
+// main window; then "Personensuche über Namenliste: Name - Vorname - Geburtsdatum" opens
+// the name list (built on first use) and the same is typed. Screen pictures after each key
+// go to <folder>/shots/; the time of each keystroke is printed.
+// Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
+
+#include "familydb/globals.h"
+#include "freshaccount.h"
+#include "lib/familygen.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
+#include "screenrun.h"
+#include "search/tfind.h"
+#include "search/tfnom.h"
+#include "settings/settingsfiles.h"
+#include "settings/tfeinst.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <cstdio>
+
+namespace {
+
+template <class W>
+W* topLevel() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = qobject_cast<W*>(top); w && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    FreshAccount account;
+    QApplication app(argc, argv);
+    SetProgramIdentity();
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: finder_session <folder> [persons]\n");
+        return 2;
+    }
+    const QString outDir = QDir(args[1]).absolutePath() + QLatin1Char('/');
+    const int persons = args.size() > 2 ? args[2].toInt() : 3000;
+    QDir().mkpath(outDir + QStringLiteral("shots"));
+    const benchgen::FamilyData data = account.writeGeneratedFamily(persons);
+    const QString folder = account.databaseFolder();
+    TFormA* main = CreateProgramWindows(nullptr);
+    FreshAccount::createEmptyProgramTables(folder);
+    ScreenUser user;
+    ui::Interaction* previous = ui::setInteraction(&user);
+    settings::RunStartup(*FEinst);
+    main->move(0, 0);
+    main->show();
+    int result = 0;
+    const auto fail = [&result](const char* what) {
+        std::printf("FAILED: %s\n", what);
+        result = 1;
+    };
+    // Types the text one key at a time into the line edit; prints each key's time.
+    const auto typeInto = [&](QLineEdit* edit, QListWidget* list, const QString& text, const QString& shot) {
+        edit->clear();
+        double worst = 0;
+        for (int i = 0; i < text.size(); ++i) {
+            QElapsedTimer t;
+            t.start();
+            edit->insert(text.mid(i, 1));
+            const double ms = t.nsecsElapsed() / 1e6;
+            worst = std::max(worst, ms);
+            QApplication::processEvents();
+            std::printf("key '%s': %.2f ms, %d lines, selected: %s\n", qPrintable(text.mid(i, 1)), ms, list->count(),
+                        list->currentItem() ? qPrintable(list->currentItem()->text().simplified()) : "-");
+            ShootScreen(outDir + QStringLiteral("shots/%1-%2.png").arg(shot).arg(i + 1));
+        }
+        std::printf("worst keystroke %.2f ms\n", worst);
+    };
+
+    QTimer::singleShot(300, [&] {
+        const QString surname = data.persons[persons / 2].fname;
+        const QString typed = surname.left(3).toLower();
+        std::printf("surname %s, typed %s\n", qPrintable(surname), qPrintable(typed));
+        QAction* item = MenuItem(*main, {QStringLiteral("Suchen"), QStringLiteral("Personensuche über Standard-Suchschlüssel")});
+        if (!item || !item->isEnabled()) {
+            fail("menu item of the quick finder");
+            app.exit(1);
+            return;
+        }
+        item->trigger();
+        TFind* finder = topLevel<TFind>();
+        if (!finder) {
+            fail("quick finder shown");
+            app.exit(1);
+            return;
+        }
+        finder->move(660, 40);
+        typeInto(finder->Edit1, finder->ListBox, typed + QStringLiteral("  "), QStringLiteral("finder"));
+        std::printf("completed: %s\n", qPrintable(finder->Edit1->text()));
+        // The nearest surname to the typed letters ("vog" stands on Vogel before Vogt).
+        const int hit = finder->lastResult().selected;
+        const QString hitSurname = hit >= 0 ? finder->lastResult().lines[hit].section(QLatin1Char(','), 0, 0) : QString();
+        if (!finder->Edit1->text().startsWith(typed, Qt::CaseInsensitive) ||
+            finder->Edit1->text() != hitSurname + QStringLiteral(", "))
+            fail("completion of the surname");
+        const int row = finder->ListBox->currentRow();
+        const int pn = row >= 0 ? search::LinePersonNumber(finder->lastResult().lines[row]) : 0;
+        finder->ListBoxMouseUp(row);
+        std::printf("chosen %d, main window shows %d\n", pn, main->database().state().CurrentPN);
+        if (pn <= 0 || main->database().state().CurrentPN != pn)
+            fail("the chosen person in the main window");
+        ShootScreen(outDir + QStringLiteral("shots/finder-chosen.png"));
+        finder->close();
+
+        QAction* names = MenuItem(*main, {QStringLiteral("Suchen"),
+                                          QStringLiteral("Personensuche über Namenliste: Name - Vorname - Geburtsdatum")});
+        if (!names || !names->isEnabled()) {
+            fail("menu item of the name list");
+            app.exit(1);
+            return;
+        }
+        QElapsedTimer build;
+        build.start();
+        names->trigger();
+        std::printf("name list opened (built) in %lld ms\n", build.elapsed());
+        TFNom* list = topLevel<TFNom>();
+        if (!list) {
+            fail("name list shown");
+            app.exit(1);
+            return;
+        }
+        list->move(660, 40);
+        typeInto(list->Edit1, list->LBox, typed, QStringLiteral("namelist"));
+        const int nrow = list->LBox->currentRow();
+        const int npn = nrow >= 0 ? search::LinePersonNumber(list->lastResult().lines[nrow]) : 0;
+        list->ListBoxMouseUp(nrow);
+        if (npn <= 0 || main->database().state().CurrentPN != npn)
+            fail("the name list's person in the main window");
+        ShootScreen(outDir + QStringLiteral("shots/namelist-chosen.png"));
+        list->close();
+        app.exit(result);
+    });
+    const int rc = app.exec();
+    ui::setInteraction(previous);
+    std::printf("%s\n", rc == 0 ? "finder session done" : "finder session FAILED");
+    return rc;
+}

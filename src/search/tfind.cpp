@@ -1,0 +1,391 @@
+#include "search/tfind.h"
+
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/personpage.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "search/searchkeys.h"
+#include "settings/inifile.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace f = familydb::fields;
+
+QString sectionOf(bool standard) { return standard ? QStringLiteral("Find") : QStringLiteral("Eigen"); }
+
+// The line as shown: the hidden person number and the markers between the columns left out.
+QString shownText(const QString& line) {
+    const qsizetype open = line.indexOf(QLatin1Char('{'));
+    const qsizetype hash = line.lastIndexOf(QLatin1Char('#'));
+    QString head = (open < 0 ? line : line.left(open)).trimmed();
+    head.replace(QStringLiteral(" &"), QStringLiteral("  "));
+    head.replace(QStringLiteral(" §"), QStringLiteral("  "));
+    const QString kek = hash < 0 ? QString() : line.mid(hash + 1);
+    return kek.isEmpty() ? head : head + QStringLiteral("   [") + kek + QLatin1Char(']');
+}
+
+}  // namespace
+
+TFind::TFind(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Find"));
+    resize(552, 377);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(220);
+    KeyMenuBtn = new QPushButton(QStringLiteral("Indizes"), this);
+    KeyMenuBtn->setObjectName(QStringLiteral("KeyMenuBtn"));
+    auto* menu = new QMenu(KeyMenuBtn);
+    QAction* remove = menu->addAction(QStringLiteral("Index entfernen"), this, [this] { DeleteIndexClick(); });
+    remove->setObjectName(QStringLiteral("DeleteIndex"));
+    menu->addAction(QStringLiteral("Indizes sichern"), this, [this] { sichern1Click(); })
+        ->setObjectName(QStringLiteral("sichern1"));
+    menu->addAction(QStringLiteral("Indizes wiederherstellen"), this, [this] { wiederherstellen1Click(); })
+        ->setObjectName(QStringLiteral("wiederherstellen1"));
+    KeyMenuBtn->setMenu(menu);
+    mKekule = new QCheckBox(QStringLiteral("nur Kekule-Pers."), this);
+    mKekule->setObjectName(QStringLiteral("mKekule"));
+    top->addWidget(ComboBox1, 1);
+    top->addWidget(KeyMenuBtn);
+    top->addWidget(mKekule);
+    layout->addLayout(top);
+
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("Suche:"), this));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label1 = new QLabel(QStringLiteral("0"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    MinBox = new QComboBox(this);
+    MinBox->setObjectName(QStringLiteral("MinBox"));
+    for (int n : search::FinderListLengths)
+        MinBox->addItem(QString::number(n));
+    line->addWidget(Edit1, 1);
+    line->addWidget(Label1);
+    line->addWidget(MinBox);
+    layout->addLayout(line);
+
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->setMouseTracking(true);
+    ListBox->setFont(QFont(QStringLiteral("Monospace")));
+    layout->addWidget(ListBox, 1);
+    auto* parents = new QHBoxLayout;
+    VatMemo = new QPushButton(this);
+    VatMemo->setObjectName(QStringLiteral("VatMemo"));
+    MutMemo = new QPushButton(this);
+    MutMemo->setObjectName(QStringLiteral("MutMemo"));
+    for (QPushButton* b : {VatMemo, MutMemo}) {
+        b->setFlat(true);
+        b->setStyleSheet(QStringLiteral("text-align: left"));
+        parents->addWidget(b, 1);
+    }
+    layout->addLayout(parents);
+
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    connect(MinBox, &QComboBox::activated, this, [this] { MinBoxChange(); });
+    connect(mKekule, &QCheckBox::clicked, this, [this] { Edit1Change(); });
+    connect(ListBox, &QListWidget::itemEntered, this,
+            [this](QListWidgetItem* item) { ShowParents(ListBox->row(item)); });
+    connect(ListBox, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ListBoxMouseUp(ListBox->row(item)); });
+    connect(VatMemo, &QPushButton::clicked, this, [this] { VatMemoClick(0); });
+    connect(MutMemo, &QPushButton::clicked, this, [this] { VatMemoClick(1); });
+}
+
+TFind::~TFind() = default;
+
+void TFind::setDatabase(familydb::FamilyDatabase* database) {
+    database_ = database;
+    persons_.reset();
+    lookup_.reset();
+}
+
+bool TFind::openTables() {
+    if (!database_ || !database_->isDatabaseOpen())
+        return false;
+    if (persons_ && persons_->isActive())
+        return true;
+    persons_ = std::make_unique<db::Table>();
+    persons_->setDatabaseName(database_->state().DatabaseDir);
+    persons_->setTableName(familydb::tables::Ahnen);
+    persons_->open();
+    return true;
+}
+
+QString TFind::currentKey() const {
+    if (standardMode_) {
+        const int n = ComboBox1->currentIndex();
+        return n >= 0 && n < search::StandardSearchKeyCount ? search::StandardSearchKeys().at(n) : QString();
+    }
+    return ComboBox1->currentText().trimmed();
+}
+
+bool TFind::applyKey(QString* why) {
+    if (!openTables())
+        return false;
+    const QString key = currentKey();
+    if (key.isEmpty())
+        return false;
+    return search::ActivateSearchKeyIndex(*persons_, key, hooks.status, why) != search::KeyActivation::Refused;
+}
+
+void TFind::ShowFinder(int mode) {
+    standardMode_ = mode == 1;
+    ComboBox1->clear();
+    ComboBox1->setEditable(!standardMode_);
+    if (QLineEdit* typed = ComboBox1->lineEdit()) {
+        disconnect(typed, &QLineEdit::editingFinished, this, nullptr);
+        connect(typed, &QLineEdit::editingFinished, this, [this] { ComboBox1Exit(); });
+    }
+    KeyMenuBtn->setVisible(!standardMode_);
+    if (standardMode_) {
+        setWindowTitle(QStringLiteral("Suche nach Personen über Standard-Suchschlüssel"));
+        ComboBox1->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF9B; }"));
+        ComboBox1->addItems(search::SearchKeyCaptions().mid(3));
+    } else {
+        setWindowTitle(QStringLiteral("Suche nach Personen über eigenen Suchschlüssel"));
+        ComboBox1->setStyleSheet(QStringLiteral("QComboBox { background: #FF9091; }"));
+        FillOwnKeys();
+    }
+    LoadFinderSettings();
+    show();
+    raise();
+    activateWindow();
+    Edit1->setFocus();
+    Edit1->selectAll();
+    if (!standardMode_ && ComboBox1->count() == 0)
+        ui::interaction().showMessage(
+            1, QStringLiteral("Sie müssen zunächst einen Suchschlüssel erstellen: Felder durch \";\" getrennt "
+                              "in das Schlüsselfeld eingeben."));
+}
+
+void TFind::FillOwnKeys() {
+    ComboBox1->clear();
+    if (!openTables())
+        return;
+    ComboBox1->addItems(search::OwnKeys(*persons_));
+}
+
+QString TFind::kekuleText(int pn) {
+    if (!database_)
+        return {};
+    const double k = database_->PNToKek(pn);
+    if (k <= 0)
+        return {};
+    QString text = QString::number(qint64(k));
+    const int count = database_->KekCount(pn);
+    if (count > 1)
+        text += QLatin1Char('/') + QString::number(count);
+    return text;
+}
+
+void TFind::Edit1Change() {
+    if (searching_)
+        return;
+    QString why;
+    if (!applyKey(&why)) {
+        ListBox->clear();
+        result_ = {};
+        Label1->setText(QStringLiteral("0"));
+        return;
+    }
+    search::FinderOptions options;
+    options.listLength = search::FinderListLengths[std::clamp(MinBox->currentIndex(), 0, 3)];
+    const int rowHeight = std::max(1, ListBox->fontMetrics().height());
+    options.visibleRows = ListBox->viewport()->height() / rowHeight;
+    options.kekuleOnly = mKekule->isChecked();
+    options.kekuleText = [this](int pn) { return kekuleText(pn); };
+    search::FinderResult r = search::FinderSearch(*persons_, Edit1->text(), completion_, options);
+    if (!r.newText.isEmpty()) {
+        // The completed text searches again.
+        Edit1->setText(r.newText);
+        Edit1->setCursorPosition(int(r.newText.size()));
+        return;
+    }
+    Label1->setText(QStringLiteral("Liste wird geladen"));
+    completion_ = r.completion;
+    result_ = std::move(r);
+    ListBox->setUpdatesEnabled(false);
+    ListBox->clear();
+    for (const QString& line : result_.lines)
+        ListBox->addItem(shownText(line));
+    if (result_.selected >= 0) {
+        ListBox->setCurrentRow(result_.selected);
+        ListBox->scrollToItem(ListBox->item(result_.selected));
+    }
+    ListBox->setUpdatesEnabled(true);
+    Label1->setText(QString::number(result_.lines.size()));
+    lastHovered_ = -1;
+    ShowParents(result_.selected);
+}
+
+void TFind::ComboBox1Change() {
+    QString why;
+    if (!applyKey(&why)) {
+        if (!why.isEmpty())
+            ui::interaction().showMessage(2, why);
+        return;
+    }
+    const QString key = persons_->indexFieldNames();
+    if (key != lastKey_) {
+        lastKey_ = key;
+        completion_.clear();
+        if (!Edit1->text().isEmpty())
+            Edit1->clear();
+        else
+            Edit1Change();
+    }
+    Edit1->setFocus();
+    Edit1->setCursorPosition(int(Edit1->text().size()));
+}
+
+void TFind::ComboBox1Exit() {
+    if (standardMode_)
+        return;
+    const QString typed = ComboBox1->currentText().trimmed();
+    if (typed.isEmpty() || !openTables())
+        return;
+    QString why;
+    if (!search::IsValidOwnKey(persons_->definition(), typed, &why)) {
+        ui::interaction().showMessage(2, why);
+        return;
+    }
+    search::ActivateSearchKeyIndex(*persons_, typed, hooks.status);
+    FillOwnKeys();
+    ComboBox1->setCurrentIndex(ComboBox1->findText(typed, Qt::MatchFixedString));
+    ComboBox1Change();
+}
+
+void TFind::MinBoxChange() { Edit1Change(); }
+
+QString TFind::shortText(int pn) {
+    return pn > 0 && database_ ? familydb::PersonLine(*database_, pn) : QString();
+}
+
+void TFind::ShowParents(int row) {
+    if (row < 0 || row >= result_.pns.size() || !database_ || row == lastHovered_)
+        return;
+    lastHovered_ = row;
+    db::Table* look = familydb::AhnenLookupTable(*database_);
+    parents_[0] = parents_[1] = 0;
+    if (look && look->locate(f::PN, {result_.pns[row]})) {
+        parents_[0] = look->value(f::Vater).toInt();
+        parents_[1] = look->value(f::Mutter).toInt();
+    }
+    VatMemo->setText(shortText(parents_[0]));
+    MutMemo->setText(shortText(parents_[1]));
+}
+
+void TFind::ListBoxMouseUp(int row) {
+    if (row < 0 || row >= result_.lines.size())
+        return;
+    const int pn = search::LinePersonNumber(result_.lines[row]);
+    if (pn <= 0)
+        return;
+    if (hooks.displayPerson)
+        hooks.displayPerson(pn);
+}
+
+void TFind::VatMemoClick(int tag) {
+    const int pn = parents_[tag == 0 ? 0 : 1];
+    if (pn > 0 && hooks.displayPerson)
+        hooks.displayPerson(pn);
+}
+
+void TFind::DeleteIndexClick() {
+    const QString key = ComboBox1->currentText().trimmed();
+    if (key.isEmpty() || !openTables())
+        return;
+    persons_->setIndexName(QString());
+    for (const db::IndexDef& ix : persons_->indexDefs())
+        if (!ix.isPrimary() && ix.fields.compare(key, Qt::CaseInsensitive) == 0) {
+            try {
+                persons_->deleteIndex(ix.name);
+                break;
+            } catch (const std::exception&) {
+                // Another index over the same list is tried.
+            }
+        }
+    FillOwnKeys();
+    lastKey_.clear();
+    if (ComboBox1->count() == 0) {
+        ListBox->clear();
+        result_ = {};
+    } else {
+        ComboBox1->setCurrentIndex(0);
+        ComboBox1Change();
+    }
+}
+
+void TFind::sichern1Click() {
+    if (!openTables())
+        return;
+    if (!search::SaveSearchKeys(*persons_, database_->state().DatabaseDir))
+        ui::interaction().showMessage(2, search::FinderIniWriteWarning());
+}
+
+void TFind::wiederherstellen1Click() {
+    if (!openTables())
+        return;
+    search::RestoreSearchKeys(*persons_, database_->state().DatabaseDir, hooks.status);
+    FillOwnKeys();
+    if (ComboBox1->count() > 0) {
+        ComboBox1->setCurrentIndex(0);
+        ComboBox1Change();
+    }
+    ui::interaction().showMessage(1, QStringLiteral("Suchschlüssel wiederhergestellt"));
+}
+
+void TFind::LoadFinderSettings() {
+    if (!database_)
+        return;
+    const settings::IniFile ini(search::FinderIniPath(database_->state().DatabaseDir));
+    const QString section = sectionOf(standardMode_);
+    searching_ = true;
+    mKekule->setChecked(ini.readBool(section, QStringLiteral("mKek"), false));
+    MinBox->setCurrentIndex(std::clamp(ini.readInteger(section, QStringLiteral("Min"), 0), 0, 3));
+    const int item = std::max(0, ini.readInteger(section, QStringLiteral("Item"), 0));
+    if (item < ComboBox1->count())
+        ComboBox1->setCurrentIndex(item);
+    Edit1->setText(ini.readString(section, QStringLiteral("Edit"), QStringLiteral("A")));
+    searching_ = false;
+    lastKey_.clear();
+    completion_.clear();
+    Edit1Change();
+}
+
+void TFind::SaveFinderSettings() {
+    if (!database_ || !database_->isDatabaseOpen())
+        return;
+    settings::IniFile ini(search::FinderIniPath(database_->state().DatabaseDir));
+    const QString section = sectionOf(standardMode_);
+    ini.writeBool(section, QStringLiteral("mKek"), mKekule->isChecked());
+    ini.writeInteger(section, QStringLiteral("Min"), MinBox->currentIndex());
+    ini.writeInteger(section, QStringLiteral("Item"), std::max(0, ComboBox1->currentIndex()));
+    ini.writeString(section, QStringLiteral("Edit"), Edit1->text());
+    if (!ini.trySave())
+        ui::interaction().showMessage(2, search::FinderIniWriteWarning());
+}
+
+void TFind::closeEvent(QCloseEvent* event) {
+    SaveFinderSettings();
+    persons_.reset();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,228 @@
+#include "search/tfnom.h"
+
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/personpage.h"
+#include "platform/db/table.h"
+#include "search/namelist.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace f = familydb::fields;
+
+QString shownText(const QString& line) {
+    const qsizetype open = line.indexOf(QLatin1Char('{'));
+    const qsizetype hash = line.lastIndexOf(QLatin1Char('#'));
+    QString head = (open < 0 ? line : line.left(open)).trimmed();
+    head.replace(QStringLiteral(" &"), QStringLiteral("  "));
+    head.replace(QStringLiteral(" §"), QStringLiteral("  "));
+    const QString kek = hash < 0 ? QString() : line.mid(hash + 1);
+    return kek.isEmpty() ? head : head + QStringLiteral("   [") + kek + QLatin1Char(']');
+}
+
+}  // namespace
+
+TFNom::TFNom(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("FNom"));
+    resize(552, 377);
+    auto* layout = new QVBoxLayout(this);
+    auto* options = new QHBoxLayout;
+    mKekule = new QCheckBox(QStringLiteral("nur Kekule-Personen"), this);
+    mKekule->setObjectName(QStringLiteral("mKekule"));
+    mEheNam = new QCheckBox(QStringLiteral("Ehename der Frauen"), this);
+    mEheNam->setObjectName(QStringLiteral("mEheNam"));
+    autoNeu = new QCheckBox(QStringLiteral("Liste aktuell"), this);
+    autoNeu->setObjectName(QStringLiteral("autoNeu"));
+    ListeNeuBtn = new QPushButton(QStringLiteral("Liste neu erstellen"), this);
+    ListeNeuBtn->setObjectName(QStringLiteral("ListeNeuBtn"));
+    for (QWidget* w : {static_cast<QWidget*>(mKekule), static_cast<QWidget*>(mEheNam),
+                       static_cast<QWidget*>(autoNeu), static_cast<QWidget*>(ListeNeuBtn)})
+        options->addWidget(w);
+    layout->addLayout(options);
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(QStringLiteral("Suche:"), this));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label1 = new QLabel(QStringLiteral("0"), this);
+    MinBox = new QComboBox(this);
+    MinBox->setObjectName(QStringLiteral("MinBox"));
+    for (int n : search::FinderListLengths)
+        MinBox->addItem(QString::number(n));
+    line->addWidget(Edit1, 1);
+    line->addWidget(Label1);
+    line->addWidget(MinBox);
+    layout->addLayout(line);
+    LBox = new QListWidget(this);
+    LBox->setObjectName(QStringLiteral("LBox"));
+    LBox->setMouseTracking(true);
+    LBox->setFont(QFont(QStringLiteral("Monospace")));
+    layout->addWidget(LBox, 1);
+    auto* parents = new QHBoxLayout;
+    VatMemo = new QLabel(this);
+    MutMemo = new QLabel(this);
+    parents->addWidget(VatMemo, 1);
+    parents->addWidget(MutMemo, 1);
+    layout->addLayout(parents);
+
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(MinBox, &QComboBox::activated, this, [this] { Edit1Change(); });
+    connect(mKekule, &QCheckBox::clicked, this, [this] { applyFilter(); });
+    connect(mEheNam, &QCheckBox::clicked, this, [this] { applyFilter(); });
+    connect(ListeNeuBtn, &QPushButton::clicked, this, [this] { ListeNeuBtnClick(); });
+    connect(LBox, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) { ShowParents(LBox->row(item)); });
+    connect(LBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ListBoxMouseUp(LBox->row(item)); });
+}
+
+TFNom::~TFNom() = default;
+
+void TFNom::setDatabase(familydb::FamilyDatabase* database) {
+    if (database != database_)
+        builtThisSession_ = false;
+    database_ = database;
+    closeTable();
+}
+
+void TFNom::closeTable() { names_.reset(); }
+
+void TFNom::OpenNameList(int sortKind) {
+    sortKind_ = sortKind == 1 ? 1 : 0;
+    setWindowTitle(sortKind_ == 0 ? QStringLiteral("Namenliste: Familienname, Vorname, Geburtsjahr")
+                                  : QStringLiteral("Namenliste: Familienname, Geburtsjahr, Vorname"));
+    show();
+    raise();
+    activateWindow();
+    OpenOrBuildList(false);
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TFNom::OpenOrBuildList(bool rebuild) {
+    if (!database_ || !database_->isDatabaseOpen())
+        return;
+    const int rule = hooks.surnameRule ? hooks.surnameRule() : 0;
+    const QString dir = database_->state().DatabaseDir;
+    // A list written before the last change of the persons or marriages is built again.
+    if (rebuild || !search::NameListIsCurrent(dir, rule)) {
+        closeTable();
+        Label1->setText(QStringLiteral("Namenliste wird erstellt"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        search::NameListBuild build;
+        build.surnameRule = rule;
+        build.surname = hooks.surname;
+        familydb::FamilyDatabase* db = database_;
+        build.kekuleText = [db](int pn) {
+            const double k = db->PNToKek(pn);
+            if (k <= 0)
+                return QString();
+            QString text = QString::number(qint64(k));
+            const int count = db->KekCount(pn);
+            return count > 1 ? text + QLatin1Char('/') + QString::number(count) : text;
+        };
+        try {
+            search::BuildNameList(*database_, build);
+            builtThisSession_ = true;
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    if (!names_) {
+        names_ = std::make_unique<db::Table>();
+        names_->setDatabaseName(dir);
+        names_->setTableName(search::NameListTableName(rule));
+        names_->open();
+    }
+    names_->setIndexFieldNames(search::NameListIndexFields(sortKind_));
+    const QFileInfo file(names_->filePath());
+    setWindowTitle(windowTitle().section(QStringLiteral(" - vom "), 0, 0) + QStringLiteral(" - vom ") +
+                   file.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    applyFilter();
+}
+
+void TFNom::applyFilter() {
+    if (!names_)
+        return;
+    const bool kek = mKekule->isChecked();
+    const bool married = mEheNam->isChecked();
+    names_->setFiltered(false);
+    names_->onFilterRecord = nullptr;
+    if (kek || !married) {
+        names_->onFilterRecord = [kek, married](db::Table& t) {
+            if (kek && t.value(QStringLiteral("Keku")).toString().isEmpty())
+                return false;
+            return married || !t.value(QStringLiteral("EheName")).toBool();
+        };
+        names_->setFiltered(true);
+    }
+    Edit1Change();
+}
+
+void TFNom::ListeNeuBtnClick() { OpenOrBuildList(true); }
+
+void TFNom::Edit1Change() {
+    if (!names_)
+        return;
+    search::FinderOptions options;
+    options.listLength = search::FinderListLengths[std::clamp(MinBox->currentIndex(), 0, 3)];
+    options.visibleRows = LBox->viewport()->height() / std::max(1, LBox->fontMetrics().height());
+    search::FinderResult r = search::NameListSearch(*names_, Edit1->text(), completion_, options);
+    if (!r.newText.isEmpty()) {
+        Edit1->setText(r.newText);
+        Edit1->setCursorPosition(int(r.newText.size()));
+        return;
+    }
+    completion_ = r.completion;
+    result_ = std::move(r);
+    LBox->setUpdatesEnabled(false);
+    LBox->clear();
+    for (const QString& line : result_.lines)
+        LBox->addItem(shownText(line));
+    if (result_.selected >= 0) {
+        LBox->setCurrentRow(result_.selected);
+        LBox->scrollToItem(LBox->item(result_.selected));
+    }
+    LBox->setUpdatesEnabled(true);
+    Label1->setText(QString::number(result_.lines.size()));
+    ShowParents(result_.selected);
+}
+
+void TFNom::ShowParents(int row) {
+    if (row < 0 || row >= result_.pns.size() || !database_)
+        return;
+    db::Table* look = familydb::AhnenLookupTable(*database_);
+    int father = 0, mother = 0;
+    if (look && look->locate(f::PN, {result_.pns[row]})) {
+        father = look->value(f::Vater).toInt();
+        mother = look->value(f::Mutter).toInt();
+    }
+    VatMemo->setText(father > 0 ? familydb::PersonLine(*database_, father) : QString());
+    MutMemo->setText(mother > 0 ? familydb::PersonLine(*database_, mother) : QString());
+}
+
+void TFNom::ListBoxMouseUp(int row) {
+    if (row < 0 || row >= result_.lines.size())
+        return;
+    const int pn = search::LinePersonNumber(result_.lines[row]);
+    if (pn > 0 && hooks.displayPerson)
+        hooks.displayPerson(pn);
+}
+
+void TFNom::closeEvent(QCloseEvent* event) {
+    closeTable();
+    QWidget::closeEvent(event);
+}
