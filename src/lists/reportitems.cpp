@@ -179,8 +179,8 @@ std::span<const ReportItem> ReportMenuItems() { return kItems; }
 
 ItemResult RunReportItem(const ReportItem& item, ListRun& run, int pn, double k) {
     if (!item.run || !run.db.isDatabaseOpen()) return ItemResult::Stopped;
-    // Every list but those of a chosen table and the legends starts from the person shown.
-    if (!(item.checks & (CheckTable | CheckNoPerson)) && (pn <= 0 || !run.db.GoToPN(pn))) return ItemResult::Stopped;
+    // Every list but those of a chosen table starts from the person shown.
+    if (!(item.checks & CheckTable) && (pn <= 0 || !run.db.GoToPN(pn))) return ItemResult::Stopped;
     return item.run(run, pn, k, item.kind);
 }
 

@@ -44,34 +44,6 @@ TEST_F(ListTest, AHiddenProbandLeavesItsPlaceEmpty) {
     EXPECT_FALSE(rtf.contains(QStringLiteral("Max")));
 }
 
-TEST_F(ListTest, ARepeatedPlaceIsOnlyTheBackReference) {
-    cousinFamily();
-    options.set(lopt::mImplex, false);
-    ASSERT_EQ(runItem(1, 0, QStringLiteral("Wieder_AL.rtf")), lists::ItemResult::Written);
-    // Jürgen and Lina stand at 8 and 9 and again at 14 and 15; Hans and Grete at 16, 17 and
-    // 28, 29.
-    const struct {
-        const char* place;
-        const char* first;
-        const char* name;
-    } cases[] = {{"14", "8", "rgen"}, {"15", "9", "Lina"}, {"28", "16", "Hans"}, {"29", "17", "Grete"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.place);
-        const QString head = QStringLiteral("{\\b ") + QString::fromLatin1(c.place) + QStringLiteral("}\\tab {\\b = }{\\b ") +
-                             QString::fromLatin1(c.first) + QLatin1Char('}');
-        const qsizetype at = rtf.indexOf(head);
-        ASSERT_GE(at, 0) << rtf.toStdString();
-        const qsizetype end = rtf.indexOf(QStringLiteral("\\par"), at);
-        ASSERT_GT(end, at);
-        // No name, no birth and no register entry at the repeated place.
-        const QString entry = rtf.mid(at + head.size(), end - at - head.size());
-        EXPECT_FALSE(entry.contains(QString::fromLatin1(c.name))) << entry.toStdString();
-        EXPECT_FALSE(entry.contains(QStringLiteral("xe"))) << entry.toStdString();
-        // The first place still has the whole entry.
-        EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b ") + QString::fromLatin1(c.first) + QStringLiteral("}\\tab ")));
-    }
-}
-
 TEST_F(ListTest, TheGenerationLimitIsWhereTheNumbersRunOut) {
     // A father line of 60 generations: from number 3, the 53rd place would be 3 * 2^52,
     // beyond the exact numbers; the cousin family of five generations never gets there.
@@ -103,7 +75,9 @@ TEST_F(ListTest, TheGenerationLimitIsWhereTheNumbersRunOut) {
         ASSERT_TRUE(walk.FillKekuleWorkTable(c.proband, c.generations, c.start));
         EXPECT_EQ(walk.rowsWritten(), c.rows);
         EXPECT_EQ(user.messages().size(), c.warned ? 1 : 0) << user.messages().join(u'\n').toStdString();
-        if (c.warned) EXPECT_TRUE(user.messages().first().contains(QStringLiteral("zu groß"))) << user.messages().first().toStdString();
+        if (c.warned) {
+            EXPECT_TRUE(user.messages().first().contains(QStringLiteral("zu groß"))) << user.messages().first().toStdString();
+        }
         // No number in the table lost its exactness.
         db::Table* t = tables.KTab();
         for (t->first(); !t->eof(); t->next()) EXPECT_LE(t->fieldByName(f::Kek).asFloat(), 9007199254740992.0);

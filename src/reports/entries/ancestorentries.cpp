@@ -98,20 +98,8 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
     const bool repeat = phrases::IsListed(c, pn);
     if (repeat) {
         const double first = firstNumberInWorkTable(c);
-        if (!sameNumber(first, k)) {
+        if (!sameNumber(first, k))
             text += QStringLiteral("{\\b = }") + phrases::KekuleNumberLink(c, FloatToIntText(first), listKind);
-            // In the ancestor list a further place of a person is the back reference alone:
-            // name, birth and register entries stand at its first place.
-            if (listKind == lk::AncestorList) {
-                text += QStringLiteral("\\par ");
-                c.LastEntryWasRepeat = true;
-                c.LastEntryWritten = false;
-                EndRtfBlock(text);
-                c.SetCurrentIndexKey(QString());
-                c.SetPerson(pn);
-                return text;
-            }
-        }
     }
     c.SetPerson(pn);
     text += phrases::PersonHeadline(c, c.notes);
