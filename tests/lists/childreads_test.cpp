@@ -19,7 +19,7 @@ namespace {
 // Karl has children with Anna and with Rosa; Paul and Emil share a birth date (Emil's row
 // comes first in the table); Ida has no birth year but a baptism; Otto has no dates; Udo's
 // mother is unknown, Lene's father is unknown. Sam (sex "u") stands on the man's side of
-// his union.
+// his union, which is marked " x" and so not counted as selected.
 const QList<Person> kFamily = {
     {1, 0, 0, "m", "Berg", "Karl", "1850.01.01"},  {2, 0, 0, "f", "Roth", "Anna", "1852.01.01"},
     {3, 0, 0, "f", "Wörle", "Rosa", "1865.01.01"}, {11, 1, 3, "m", "Berg", "Emil", "1880.05.01"},
@@ -95,7 +95,7 @@ TEST_F(ChildReadsTest, MarriagesAndTheirCountAreThoseOfTheDisplay) {
         QList<int> ens;
         int selected;
     } cases[] = {
-        {1, "m", {1, 2}, 2}, {2, "f", {1}, 1}, {3, "f", {2}, 1}, {16, "u", {3}, 1}, {17, "f", {3}, 1}, {10, "m", {}, 0},
+        {1, "m", {1, 2}, 2}, {2, "f", {1}, 1}, {3, "f", {2}, 1}, {16, "u", {3}, 0}, {17, "f", {3}, 0}, {10, "m", {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pn);
