@@ -96,7 +96,10 @@ protected:
         QDir().mkpath(folder(QStringLiteral("headless")));
         for (const QString& name : QDir(state().DatabaseDir).entryList(QDir::Files))
             QFile::copy(state().DatabaseDir + name, folder(QStringLiteral("headless")) + name);
+        // The file's own name stands in its header: both runs write the same name, each in
+        // a folder of its own.
         QDir().mkpath(folder(QStringLiteral("out")));
+        QDir().mkpath(folder(QStringLiteral("out_ohne")));
     }
     void TearDown() override {
         commonwin::setDocumentOpener(previous_);
@@ -141,7 +144,9 @@ protected:
             EXPECT_EQ(lists::RunReportItem(item, run, 1, 0), lists::ItemResult::Written);
         }
         db.CloseDBank();
-        return read(path);
+        // The closing remark names the database folder: the copy's folder stands for the
+        // window's, the one difference the two runs may have.
+        return read(path).replace(folder(QStringLiteral("headless")).toUtf8(), state().DatabaseDir.toUtf8());
     }
 
 private:
@@ -160,7 +165,7 @@ TEST_F(ListMenuRunTest, DescendantListsFromTheMenuAreTheHeadlessListsWithBothMar
         for (const lists::ReportItem& r : lists::ReportMenuItems())
             if (QString::fromLatin1(r.objectName) == QString::fromLatin1(name)) row = &r;
         ASSERT_NE(row, nullptr);
-        const QByteArray alone = headless(*row, folder(QStringLiteral("out")) + name + QStringLiteral("_ohne.rtf"));
+        const QByteArray alone = headless(*row, folder(QStringLiteral("out_ohne")) + name + QStringLiteral(".rtf"));
         ASSERT_FALSE(alone.isEmpty());
 
         showKarlWithSecondMarriage();
@@ -168,11 +173,16 @@ TEST_F(ListMenuRunTest, DescendantListsFromTheMenuAreTheHeadlessListsWithBothMar
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled());
         user.clearCalls();
-        user.answerFile(folder(QStringLiteral("out")) + name + QStringLiteral("_menu.rtf"));
+        user.answerFile(folder(QStringLiteral("out")) + name + QStringLiteral(".rtf"));
         action->trigger();
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
-        const QByteArray shown = read(folder(QStringLiteral("out")) + name + QStringLiteral("_menu.rtf"));
-        EXPECT_EQ(shown, alone);
+        const QByteArray shown = read(folder(QStringLiteral("out")) + name + QStringLiteral(".rtf"));
+        // On a difference, show where the two files part.
+        qsizetype at = 0;
+        while (at < shown.size() && at < alone.size() && shown[at] == alone[at]) ++at;
+        EXPECT_EQ(shown.size(), alone.size());
+        EXPECT_EQ(at, shown.size()) << "menu: " << shown.mid(qMax<qsizetype>(0, at - 80), 240).toStdString()
+                                    << "\nwithout window: " << alone.mid(qMax<qsizetype>(0, at - 80), 240).toStdString();
         // Both of Karl's marriages with their partners, the second one with its children.
         for (const char* word : {"Anna", "W\xf6rle", "Emil", "Ida", "Paul"})
             EXPECT_TRUE(shown.contains(word)) << word;
