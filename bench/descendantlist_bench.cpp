@@ -15,7 +15,7 @@
 //       German collation.
 //   build/bench/descendantlist_bench perentry [persons]
 //       in the generated database (default 100,000 persons): the numbered descendant list
-//       ("alle Nachfahren") of progenitors with about 2,500, 5,000 and 10,000 entries, time
+//       ("alle Nachfahren") of persons with about 2,500, 5,000 and 10,000 entries, time
 //       per entry, beside the ancestor list's time per place (13 generations) and the ratio.
 //   build/bench/descendantlist_bench menu <database folder> <PN> <file.rtf>
 //       as a user: the main window (offscreen platform) opens the database folder, shows
@@ -292,10 +292,12 @@ int perEntryBench(int persons) {
         if (p.vater > 0) children[p.vater] << p.pn;
         else if (p.mutter > 0) children[p.mutter] << p.pn;
     }
-    // Progenitors (no parents) by the size of their numbered list.
+    // Every person with children by the size of the numbered list: the generated families have
+    // few progenitors, often one far larger than the rest, so the sizes asked for are found
+    // among their descendants.
     QList<std::pair<int, int>> sizes;
     for (const benchgen::Person& p : bench.data.persons)
-        if (p.vater == 0 && p.mutter == 0 && children.contains(p.pn)) sizes.append({expectedEntries(children, p.pn), p.pn});
+        if (children.contains(p.pn)) sizes.append({expectedEntries(children, p.pn), p.pn});
     int result = 0;
     for (const int target : {2500, 5000, 10000}) {
         const auto best = std::min_element(sizes.cbegin(), sizes.cend(), [target](const auto& x, const auto& y) {
@@ -305,7 +307,7 @@ int perEntryBench(int persons) {
         const auto [entries, seconds] =
             numberedList(bench, best->second, out + QStringLiteral("Nachfahren_%1.rtf").arg(target));
         const double perEntry = entries > 0 ? seconds / entries * 1e6 : 0;
-        std::printf("numbered list: progenitor %d, %d entries, %.2f s processor, %.1f us/entry, %.2fx the ancestor "
+        std::printf("numbered list: person %d, %d entries, %.2f s processor, %.1f us/entry, %.2fx the ancestor "
                     "list's time per place (goal: within 2x)\n",
                     best->second, entries, seconds, perEntry, perPlace > 0 ? perEntry / perPlace : 0.0);
         if (entries <= 0) result = 1;
