@@ -13,10 +13,24 @@
 //   build/bench/descendantlist_bench register [entries]
 //       a person register of that many entries (default 100,000) filed and sorted with the
 //       German collation.
+//   build/bench/descendantlist_bench perentry [persons]
+//       in the generated database (default 100,000 persons): the numbered descendant list
+//       ("alle Nachfahren") of persons with about 2,500, 5,000 and 10,000 entries, time
+//       per entry, beside the ancestor list's time per place (13 generations) and the ratio.
+//   build/bench/descendantlist_bench menu <database folder> <PN> <file.rtf>
+//       as a user: the main window (offscreen platform) opens the database folder, shows
+//       person PN and writes its numbered descendant list ("alle Nachfahren") through the
+//       menu item into the file.
 #include "personrows.h"
 #include "reportbench.h"
 
+#include "commonwin/safeopen.h"
+#include "familydb/paths.h"
+#include "lists/ancestorlist.h"
 #include "lists/descendantwalk.h"
+#include "lists/listoptions.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/tforma.h"
 #include "lists/numberedlist.h"
 #include "reports/lists/listappendices.h"
 #include "lists/tablelists.h"
@@ -24,13 +38,22 @@
 #include "reports/output/registers.h"
 #include "reports/output/reportoutput.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
+#include <QLineEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -202,9 +225,164 @@ int registerBench(int entries) {
     return 0;
 }
 
+// The numbered list of `proband` (all generations) into a file: entries and processor time.
+std::pair<int, double> numberedList(reportbench::GeneratedReportDatabase& bench, int proband, const QString& file) {
+    reports::ReportOutput report(bench.database, bench.options, bench.user);
+    reports::ListAppendices appendices(bench.database, report);
+    report.closing.personIndex = [&appendices] { appendices.BuildPersonIndex(); };
+    report.closing.releaseTables = [&appendices] { appendices.ReleaseTables(); };
+    report.OutputDir = QFileInfo(file).absolutePath() + QLatin1Char('/');
+    bench.user.nextFile = file;
+    report.OpenReportFile(QStringLiteral("Nachfahren"), lists::ReportKindNumberedList);
+    if (!report.isOpen()) return {0, 0};
+    lists::ListRun run{bench.database, report, appendices, bench.user, {}};
+    lists::NumberedDescendantList list(run);
+    const double start = cpuNow();
+    list.WriteNumberedDescendantList(proband, lists::GenerationCounterCount - 1, lists::NumberedLayout * 10);
+    return {list.entries(), cpuNow() - start};
+}
+
+// The ancestor list of `proband` over `generations`: places and processor time.
+std::pair<qint64, double> ancestorList(reportbench::GeneratedReportDatabase& bench, int proband, int generations,
+                                       const QString& file) {
+    bench.options.set(lists::options::GenCtr, generations);
+    reports::ReportOutput report(bench.database, bench.options, bench.user);
+    reports::ListAppendices appendices(bench.database, report);
+    report.closing.personIndex = [&appendices] { appendices.BuildPersonIndex(); };
+    report.closing.releaseTables = [&appendices] { appendices.ReleaseTables(); };
+    report.OutputDir = QFileInfo(file).absolutePath() + QLatin1Char('/');
+    bench.user.nextFile = file;
+    report.OpenReportFile(QStringLiteral("Ahnen"), 4);
+    if (report.OpenReportKind() != 4) return {0, 0};
+    lists::ListRun run{bench.database, report, appendices, bench.user, {}};
+    lists::AncestorList list(run);
+    const double start = cpuNow();
+    list.WriteAncestorList(proband, 0);
+    return {list.counts().places, cpuNow() - start};
+}
+
+// The entries a numbered list of pn has: pn and every descendant with a child.
+int expectedEntries(const QHash<int, QList<int>>& children, int pn) {
+    QSet<int> seen;
+    QList<int> todo{pn};
+    int entries = 0;
+    while (!todo.isEmpty()) {
+        const int p = todo.takeLast();
+        if (seen.contains(p)) continue;
+        seen.insert(p);
+        const QList<int> kids = children.value(p);
+        if (p == pn || !kids.isEmpty()) ++entries;
+        todo << kids;
+    }
+    return entries;
+}
+
+int perEntryBench(int persons) {
+    reportbench::GeneratedReportDatabase bench;
+    if (!bench.open(persons, 7)) return 1;
+    const QString out = bench.outputFolder();
+    const int proband = benchgen::probandWithAncestors(bench.data, 15);
+    const auto [places, ancestorSeconds] = ancestorList(bench, proband, 13, out + QStringLiteral("Ahnen.rtf"));
+    const double perPlace = places > 0 ? ancestorSeconds / double(places) * 1e6 : 0;
+    std::printf("ancestor list: proband %d, 13 generations, %lld places, %.1f us/place (processor)\n", proband,
+                static_cast<long long>(places), perPlace);
+
+    QHash<int, QList<int>> children;
+    for (const benchgen::Person& p : bench.data.persons) {
+        if (p.vater > 0) children[p.vater] << p.pn;
+        else if (p.mutter > 0) children[p.mutter] << p.pn;
+    }
+    // Every person with children by the size of the numbered list: the generated families have
+    // few progenitors, often one far larger than the rest, so the sizes asked for are found
+    // among their descendants.
+    QList<std::pair<int, int>> sizes;
+    for (const benchgen::Person& p : bench.data.persons)
+        if (children.contains(p.pn)) sizes.append({expectedEntries(children, p.pn), p.pn});
+    int result = 0;
+    for (const int target : {2500, 5000, 10000}) {
+        const auto best = std::min_element(sizes.cbegin(), sizes.cend(), [target](const auto& x, const auto& y) {
+            return std::abs(x.first - target) < std::abs(y.first - target);
+        });
+        if (best == sizes.cend()) break;
+        const auto [entries, seconds] =
+            numberedList(bench, best->second, out + QStringLiteral("Nachfahren_%1.rtf").arg(target));
+        const double perEntry = entries > 0 ? seconds / entries * 1e6 : 0;
+        std::printf("numbered list: person %d, %d entries, %.2f s processor, %.1f us/entry, %.2fx the ancestor "
+                    "list's time per place (goal: within 2x)\n",
+                    best->second, entries, seconds, perEntry, perPlace > 0 ? perEntry / perPlace : 0.0);
+        if (entries <= 0) result = 1;
+    }
+    return result;
+}
+
+int menuRun(int argc, char** argv, const QString& folder, int pn, const QString& file) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A scratch account: the run writes no settings into the user's own folders.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+    QApplication app(argc, argv);
+    ProgramDir = familydb::locateProgramDir();
+    commonwin::setDocumentOpener([](const QUrl&) { return true; });
+    BenchUser user(true, true);
+    user.nextFile = QFileInfo(file).absoluteFilePath();
+    ui::Interaction* previous = ui::setInteraction(&user);
+    TFormA* main = CreateProgramWindows(nullptr);
+    int result = 1;
+    {
+        familydb::DatabaseState& state = main->database().state();
+        state.DatabaseDir = QDir(folder).absolutePath() + QLatin1Char('/');
+        state.LookupDir = state.DatabaseDir;
+        state.KekTableName = familydb::tables::Kekule;
+        main->OpenDBank();
+        main->show();
+        QCoreApplication::processEvents();
+        if (!main->isDatabaseOpen()) {
+            std::fprintf(stderr, "database did not open: %s\n", qPrintable(folder));
+        } else {
+            main->PNEdit->setText(QString::number(pn));
+            main->PNEditExit();
+            QAction* item = main->findChild<QAction*>(QStringLiteral("alleNachfahren2"));
+            if (main->database().state().CurrentPN != pn || !item || !item->isEnabled()) {
+                std::fprintf(stderr, "person %d cannot be shown or the item is missing\n", pn);
+            } else {
+                QFile::remove(user.nextFile);
+                QElapsedTimer wall;
+                wall.start();
+                const double start = cpuNow();
+                item->trigger();
+                const double seconds = double(wall.nsecsElapsed()) * 1e-9;
+                const qint64 size = QFileInfo(user.nextFile).size();
+                std::printf("%s: %lld bytes, %.2f s (processor %.2f s), %d messages\n", qPrintable(user.nextFile),
+                            static_cast<long long>(size), seconds, cpuNow() - start, user.messages);
+                result = size > 0 ? 0 : 1;
+            }
+            main->CloseDBank();
+        }
+    }
+    DestroyProgramWindows();
+    familydb::removeProcessTempDir();
+    ui::setInteraction(previous);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    {
+        // The menu run needs the widgets; every other mode runs without them.
+        QStringList raw;
+        for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+        if (raw.value(0) == QLatin1String("menu")) {
+            if (raw.size() < 4) {
+                std::fprintf(stderr, "usage: descendantlist_bench menu <database folder> <PN> <file.rtf>\n");
+                return 2;
+            }
+            return menuRun(argc, argv, raw[1], raw[2].toInt(), raw[3]);
+        }
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
@@ -215,10 +393,13 @@ int main(int argc, char** argv) {
         return numberedBench(count(100000), args.size() > 2 ? std::max(1, args[2].toInt()) : 10);
     if (mode == QLatin1String("table")) return tableBench(count(100000));
     if (mode == QLatin1String("register")) return registerBench(count(100000));
+    if (mode == QLatin1String("perentry")) return perEntryBench(count(100000));
     std::fprintf(stderr,
                  "usage: descendantlist_bench walk [descendants] [fan-out]\n"
                  "       descendantlist_bench numbered [descendants] [fan-out]\n"
                  "       descendantlist_bench table [rows]\n"
-                 "       descendantlist_bench register [entries]\n");
+                 "       descendantlist_bench register [entries]\n"
+                 "       descendantlist_bench perentry [persons]\n"
+                 "       descendantlist_bench menu <database folder> <PN> <file.rtf>\n");
     return 2;
 }

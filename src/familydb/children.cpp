@@ -136,6 +136,13 @@ int FillConnectedPersons(FamilyDatabase& db, const QString& kind, bool reverse, 
     db::Table* p = db.CPTab;
     if (!usable(v) || !usable(p) || !usable(db.ATab))
         return 0;
+    // Most persons and marriages have no connection at all: then an empty table is all
+    // there is to give, and an empty table needs no write (the report runs ask for every
+    // person they write). The look-up leaves Verbund.db where it is.
+    const bool any = pn > 0 ? v->hasRecordWith(reverse ? f::PNV : f::PN, {pn})
+                            : en > 0 && v->hasRecordWith(f::EN, {en});
+    if (!any && p->isEmpty())
+        return 0;
     BusyGuard busy(db);
     FrozenDisplaysGuard frozen(db);
     db::TransactionGuard transaction({p});

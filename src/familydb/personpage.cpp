@@ -184,26 +184,18 @@ QString PersonAgeText(const AgeDates& d, const QString& today) {
 
 // ---------------------------------------------------------------- life phases
 
-QString LifePhasePeriodText(FamilyDatabase& db, db::Table& t) {
-    auto qual = [&](const QString& field) {
-        const QString q = text(&t, field);
-        return q.isEmpty() ? QStringLiteral(" ") : q.left(1);
-    };
-    const QString vonQ = qual(f::V);
-    const QString bisQ = qual(f::B);
+namespace {
+
+QString periodWording(FamilyDatabase& db, const QString& vonDate, const QString& vonQ, const QString& bisDate,
+                      const QString& bisQ, const QString& art, bool withEnd) {
     const DateWording w = wording(db);
-    QString von, bis;
-    if (t.hasField(f::VonDatum)) {
-        von = FormatQualifiedDate(text(&t, f::VonDatum), vonQ, w.withWords, w.yearOnly, w.bcSuffix);
-        bis = FormatQualifiedDate(text(&t, f::BisDatum), bisQ, w.withWords, w.yearOnly, w.bcSuffix);
-    } else {
-        von = FormatQualifiedDate(DateKeyToDisplay(text(&t, f::VonDat)), vonQ, w.withWords, w.yearOnly, w.bcSuffix);
-        bis = QStringLiteral(" ...");
-    }
+    const QString von = FormatQualifiedDate(vonDate, vonQ, w.withWords, w.yearOnly, w.bcSuffix);
+    const QString bis =
+        withEnd ? FormatQualifiedDate(bisDate, bisQ, w.withWords, w.yearOnly, w.bcSuffix) : QStringLiteral(" ...");
     const QString none = QStringLiteral(" ...");
     const bool hasVon = von != none;
     const bool hasBis = bis != none;
-    const bool period = PeriodKinds.contains(text(&t, f::Art).trimmed().toUpper());
+    const bool period = PeriodKinds.contains(art.trimmed().toUpper());
     auto bare = [](const QString& q) { return q == QLatin1String("g") || q == QLatin1String("i"); };
     QString result;
     if (hasBis && !hasVon)
@@ -214,6 +206,24 @@ QString LifePhasePeriodText(FamilyDatabase& db, db::Table& t) {
         result = period ? QStringLiteral(" von") + von + QStringLiteral(" bis") + bis
                         : QStringLiteral(" zwischen") + von + QStringLiteral(" und") + bis;
     return result.trimmed();
+}
+
+QString qualifier(const QString& q) { return q.isEmpty() ? QStringLiteral(" ") : q.left(1); }
+
+}  // namespace
+
+QString LifePhasePeriodText(FamilyDatabase& db, db::Table& t) {
+    const QString vonQ = qualifier(text(&t, f::V));
+    const QString bisQ = qualifier(text(&t, f::B));
+    const QString art = text(&t, f::Art);
+    if (t.hasField(f::VonDatum))
+        return periodWording(db, text(&t, f::VonDatum), vonQ, text(&t, f::BisDatum), bisQ, art, true);
+    return periodWording(db, DateKeyToDisplay(text(&t, f::VonDat)), vonQ, QString(), bisQ, art, false);
+}
+
+QString LifePhasePeriodText(FamilyDatabase& db, const QString& vonDatum, const QString& vonQualifier,
+                            const QString& bisDatum, const QString& bisQualifier, const QString& art) {
+    return periodWording(db, vonDatum, qualifier(vonQualifier), bisDatum, qualifier(bisQualifier), art, true);
 }
 
 bool GetBeruf(FamilyDatabase& db, int pn) {

@@ -61,6 +61,10 @@ QString PersonAgeText(const AgeDates& dates, const QString& today);
 // "zwischen … und …" or the bare date, by the kind's presence in PeriodKinds and the
 // qualifiers "g" and "i". The dates are worded by the options Unsch, nurJahr and BCGrp.
 QString LifePhasePeriodText(FamilyDatabase& db, db::Table& table);
+// The same wording from the values of one row read elsewhere (a query's result): the dates
+// as LebPhasen.db stores them in VonDatum and BisDatum, the qualifiers V and B, the kind Art.
+QString LifePhasePeriodText(FamilyDatabase& db, const QString& vonDatum, const QString& vonQualifier,
+                            const QString& bisDatum, const QString& bisQualifier, const QString& art);
 // Restricts LebPhasen.db to the person and stands on the first preferred row ("X"); false
 // without one (the range stays set).
 bool GetBeruf(FamilyDatabase& db, int pn);

@@ -1,6 +1,7 @@
 #include "lists/alphalist.h"
 
 #include "common/dates.h"
+#include "common/rtftext.h"
 #include "common/datevalue.h"
 #include "common/textroutines.h"
 #include "familydb/dboptions.h"
@@ -258,7 +259,9 @@ int WriteAlphabeticalPersonTable(ListRun& run, db::Table& work) {
         });
         for (const auto& [sort, pn] : order) {
             work.setIndexName(QString());
-            const QString ref = work.findKey({pn}) ? text(&work, kRefNr) : QString();
+            // The reference is kept as the entries print it ("{\\b 9}", a link field): the table
+            // shows its text.
+            const QString ref = work.findKey({pn}) ? RtfToPlainText(text(&work, kRefNr)).simplified() : QString();
             for (PersonLine l : PersonLines(run, pn, false)) {
                 l.refNr = ref;
                 appendLine(*table, cols, l);

@@ -156,7 +156,9 @@ void AncestorList::writeRows() {
                                     QString::number(counts_.places));
             if (run_.control.cancelRequested && run_.control.cancelRequested()) throw RunCancelled{};
         }
-        if (db.GoToPN(pn)) {
+        // A person who must not be shown (the proband too) leaves the place empty: no
+        // heading, no placeholder.
+        if (db.GoToValPN(pn)) {
             const int genIndex = static_cast<int>(std::trunc((std::log(k) - lnStart) / std::log(2.0) + 1e-10));
             if (genIndex != lastGenIndex_) {
                 lastGenIndex_ = genIndex;
@@ -167,7 +169,7 @@ void AncestorList::writeRows() {
                 report.write(report.styles.heading3 + QStringLiteral("\\qc\\widctlpar ") + heading_ +
                              report.styles.body + QStringLiteral("\\par "));
             }
-            if (db.GoToValPN(pn)) report.AddSourceKeys(familydb::rows::text(db.ATab, f::Quellen));
+            report.AddSourceKeys(familydb::rows::text(db.ATab, f::Quellen));
             int gen = 0;
             double first = 0;
             if (row == 1) {

@@ -1,11 +1,10 @@
 #include "lists/descendantwalk.h"
 
 #include "common/datevalue.h"
-#include "familydb/children.h"
+#include "familydb/childreads.h"
 #include "familydb/dboptions.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
-#include "familydb/personpage.h"
 #include "platform/db/table.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phraseoptions.h"
@@ -34,7 +33,7 @@ int toNumber(const QString& s) {
     return v;
 }
 
-bool isSelected(db::Table* e) { return text(e, f::V).toUpper() == QLatin1String("X"); }
+bool isSelected(const QString& v) { return v.toUpper() == QLatin1String("X"); }
 
 // The date value of a marriage for the cut-off test; an empty date gives 0 (before every
 // cut-off). A date of the year alone ("1889") counts as that year: the date parser only
@@ -60,7 +59,9 @@ QString ChildDescendantCode(const QString& parentCode, int generation, int lette
 }
 
 DescendantWalk::DescendantWalk(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
-    : db_(db), options_(options) {}
+    : db_(db), options_(options), reads_(std::make_unique<familydb::ChildReads>(db)) {}
+
+DescendantWalk::~DescendantWalk() = default;
 
 void DescendantWalk::Start() {
     stack_.clear();
@@ -143,7 +144,8 @@ bool DescendantWalk::EnterPerson(int level, int pn) {
         if (!cycleNoted_.contains(pn)) {
             cycleNoted_.insert(pn);
             QString name;
-            if (db_.GoToPN(pn)) name = text(db_.ATab, f::VName) + QLatin1Char(' ') + text(db_.ATab, f::FName);
+            const familydb::ChildReads::PersonRow p = reads_->Person(pn);
+            if (p.found) name = p.given + QLatin1Char(' ') + p.surname;
             cycles_ << QString::number(pn) + QLatin1Char(' ') + name.trimmed() +
                            QStringLiteral(" ist sein eigener Nachfahr");
         }
@@ -156,32 +158,27 @@ bool DescendantWalk::EnterPerson(int level, int pn) {
 
 // ------------------------------------------------------------------ children
 
-QList<int> DescendantWalk::childrenOf(int father, int mother, bool all) {
-    QList<int> kids;
-    if (familydb::FillChildren(db_, father, mother, all, 1) <= 0 || !familydb::rows::usable(db_.CTab)) return kids;
-    for (db_.CTab->first(); !db_.CTab->eof(); db_.CTab->next()) kids << number(db_.CTab, f::PN);
-    return kids;
-}
+QList<int> DescendantWalk::childrenOf(int father, int mother, bool all) { return reads_->Children(father, mother, all); }
 
 bool DescendantWalk::inStem(int pn, const QString& surname, int kind) {
     if (kind == AllDescendants) return true;
-    if (!db_.GoToPN(pn)) return false;
-    if (kind == NameStem) return (surnameOf ? surnameOf(pn) : text(db_.ATab, f::FName)) == surname;
-    const QString sex = text(db_.ATab, f::Geschl).toLower();
+    const familydb::ChildReads::PersonRow p = reads_->Person(pn);
+    if (!p.found) return false;
+    if (kind == NameStem) return (surnameOf ? surnameOf(pn) : p.surname) == surname;
+    const QString sex = p.sex.toLower();
     const QChar first = sex.isEmpty() ? QChar(u' ') : sex.at(0);
     return kind == FatherStem ? first == u'm' : kind == MotherStem ? first == u'f' : true;
 }
 
 bool DescendantWalk::MarriageBeforeCutoff(int pn) {
     if (!options_.checked(settings::options::mEStichj)) return true;
-    if (!db_.GoToPN(pn)) return true;
-    const QString sex = text(db_.ATab, f::Geschl);
-    if (familydb::CountXMarriages(db_, sex) <= 0) return true;
-    familydb::DisplayEhen(db_, pn);
+    const familydb::ChildReads::PersonRow p = reads_->Person(pn);
+    if (!p.found) return true;
+    if (reads_->CountXMarriages(pn, p.sex) <= 0) return true;
     const int cutoff = options_.number(kCutoffYear) > 0 ? options_.number(kCutoffYear) : kDefaultCutoffYear;
-    for (db_.ETab->first(); !db_.ETab->eof(); db_.ETab->next()) {
-        if (!isSelected(db_.ETab)) continue;
-        if (marriageDateValue(text(db_.ETab, f::Datum)) <= cutoff) return true;
+    for (const familydb::ChildReads::MarriageRow& m : reads_->Marriages(pn, p.sex)) {
+        if (!isSelected(m.selected)) continue;
+        if (marriageDateValue(m.date) <= cutoff) return true;
     }
     return false;
 }
@@ -191,10 +188,11 @@ bool DescendantWalk::PushChildren(int pn, int level, const QString& surname, int
     const int kind = code % 10;
     const int stemBase = (level / 100) * 100;
     const int generation = level % 100;
-    if (!db_.GoToPN(pn)) return false;
-    const QString sex = text(db_.ATab, f::Geschl);
+    const familydb::ChildReads::PersonRow person = reads_->Person(pn);
+    if (!person.found) return false;
+    const QString sex = person.sex;
     const bool man = sex.startsWith(u'm', Qt::CaseInsensitive);
-    const int xCount = familydb::CountXMarriages(db_, sex);
+    const int xCount = reads_->CountXMarriages(pn, sex);
     const bool b3 = options_.number(reports::options::NFnumBox) == NumberingB3;
     int letter = b3 && xCount > 1 ? xCount + 1 : 0;
     if (!MarriageBeforeCutoff(pn)) return false;
@@ -209,9 +207,10 @@ bool DescendantWalk::PushChildren(int pn, int level, const QString& surname, int
     QPair<int, int> previous{0, 0};
     for (qsizetype i = kids.size() - 1; i >= 0; --i) {
         const int c = kids.at(i);
-        if (!db_.GoToPN(c)) continue;
+        const familydb::ChildReads::PersonRow child = reads_->Person(c);
+        if (!child.found) continue;
         if (b3) {
-            const QPair<int, int> parents{number(db_.ATab, f::Vater), number(db_.ATab, f::Mutter)};
+            const QPair<int, int> parents{child.father, child.mother};
             if (parents != previous && letter > 0) --letter;
             previous = parents;
         }
@@ -226,8 +225,9 @@ bool DescendantWalk::PushChildren(int pn, int level, const QString& surname, int
 }
 
 bool DescendantWalk::HasStemChildren(int pn, const QString& surname, int kind) {
-    if (!db_.GoToPN(pn)) return false;
-    const bool man = text(db_.ATab, f::Geschl).startsWith(u'm', Qt::CaseInsensitive);
+    const familydb::ChildReads::PersonRow person = reads_->Person(pn);
+    if (!person.found) return false;
+    const bool man = person.sex.startsWith(u'm', Qt::CaseInsensitive);
     const QList<int> kids = childrenOf(man ? pn : 0, man ? 0 : pn, true);
     for (qsizetype i = kids.size() - 1; i >= 0; --i)
         if (inStem(kids.at(i), surname, kind)) return true;
@@ -235,18 +235,16 @@ bool DescendantWalk::HasStemChildren(int pn, const QString& surname, int kind) {
 }
 
 void DescendantWalk::PushValidMarriages(int pn, int level) {
-    if (!db_.GoToPN(pn)) return;
-    const QString sex = text(db_.ATab, f::Geschl);
-    familydb::DisplayEhen(db_, pn);
-    if (!familydb::rows::usable(db_.ETab)) return;
+    const familydb::ChildReads::PersonRow person = reads_->Person(pn);
+    if (!person.found) return;
+    const QString sex = person.sex;
     struct M {
         int en;
         double year;
     };
     QList<M> marriages;
-    for (db_.ETab->first(); !db_.ETab->eof(); db_.ETab->next())
-        if (isSelected(db_.ETab))
-            marriages.append({number(db_.ETab, f::EN), marriageDateValue(text(db_.ETab, f::Datum))});
+    for (const familydb::ChildReads::MarriageRow& m : reads_->Marriages(pn, sex))
+        if (isSelected(m.selected)) marriages.append({m.en, marriageDateValue(m.date)});
     const bool cut = options_.checked(settings::options::mEStichj);
     const int cutoff = options_.number(kCutoffYear) > 0 ? options_.number(kCutoffYear) : kDefaultCutoffYear;
     const int count = static_cast<int>(marriages.size());
@@ -257,10 +255,9 @@ void DescendantWalk::PushValidMarriages(int pn, int level) {
 }
 
 void DescendantWalk::PushMarriageChildren(int en, int level, const QString& surname, int kind) {
-    if (!familydb::GoToEN(db_, en)) return;
-    const int man = number(db_.ETab, f::PNM);
-    const int woman = number(db_.ETab, f::PNF);
-    const QList<int> kids = childrenOf(man, woman, false);
+    familydb::ChildReads::MarriageRow m;
+    if (!reads_->Marriage(en, m)) return;
+    const QList<int> kids = childrenOf(m.pnm, m.pnf, false);
     for (qsizetype i = kids.size() - 1; i >= 0; --i)
         if (inStem(kids.at(i), surname, kind)) PushDescendant(level, kids.at(i));
 }

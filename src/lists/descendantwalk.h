@@ -27,9 +27,10 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace db { class Table; }
-namespace familydb { class OptionSource; }
+namespace familydb { class OptionSource; class ChildReads; }
 
 namespace lists {
 
@@ -60,7 +61,12 @@ public:
         QString sex;        // marriage lines
     };
 
+    // The walk reads persons, children and marriages through read-only cursors of its own,
+    // opened at its first read: it never moves the database's tables nor writes a work table.
     DescendantWalk(familydb::FamilyDatabase& db, const familydb::OptionSource& options);
+    ~DescendantWalk();
+    DescendantWalk(const DescendantWalk&) = delete;
+    DescendantWalk& operator=(const DescendantWalk&) = delete;
 
     // The surname a name-stem walk compares (the lists pass the rule of their settings);
     // without one the stored surname counts.
@@ -131,6 +137,7 @@ private:
 
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;
+    std::unique_ptr<familydb::ChildReads> reads_;
     QStringList stack_;
     QList<int> path_;
     QSet<int> onPath_;

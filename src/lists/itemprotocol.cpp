@@ -3,6 +3,7 @@
 #include "common/showmessage.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "familydb/guards.h"
 #include "lists/listframe.h"
 #include "lists/listoptions.h"
 #include "platform/interaction/interaction.h"
@@ -34,6 +35,9 @@ QString CurrentPersonTitle(familydb::FamilyDatabase& db, int pn) {
 
 ItemResult RunListGenerator(ListRun& run, const QString& listName, const std::function<bool()>& write) {
     try {
+        // The displays stay frozen from the first entry to the closed file: a window showing
+        // the database follows no cursor the writers move, and moves none they read.
+        familydb::FrozenDisplaysGuard frozen(run.db);
         return write() ? ItemResult::Written : ItemResult::Stopped;
     } catch (const RunCancelled&) {
         run.ui.showMessage(1, listName + QStringLiteral(" wurde abgebrochen."));

@@ -23,12 +23,6 @@ constexpr long double kExactLimit = 9007199254740992.0L;  // 2^53
 constexpr qint64 kRowsPerTransaction = 20000;
 constexpr qint64 kRowsPerProgress = 4096;
 
-// The highest number a walk of `generations` from `start` can give: the last mother of the
-// last generation, (start + 1) * 2^(generations - 1) - 1.
-long double highestNumber(int generations, double start) {
-    return (static_cast<long double>(start) + 1.0L) * std::ldexp(1.0L, generations - 1) - 1.0L;
-}
-
 QString numberText(double k) { return QString::number(k, 'f', 0); }
 
 }  // namespace
@@ -39,11 +33,11 @@ KekuleWalk::KekuleWalk(familydb::FamilyDatabase& db, ListRunTables& tables, ui::
 
 bool KekuleWalk::CheckBudget(int generations, double start) {
     if (generations <= 0) return true;
-    if (generations <= options::MaxGenerations && start >= 1 && highestNumber(generations, start) <= kExactLimit)
-        return true;
-    int allowed = 0;
-    while (allowed < options::MaxGenerations && highestNumber(allowed + 1, std::max(start, 1.0)) <= kExactLimit)
-        ++allowed;
+    // Only the generation count and the start number are checked here: whether the numbers
+    // stay exact depends on how far the family reaches, which the walk itself sees (a
+    // number that would be too large ends its line there, and the walk says so).
+    if (generations <= options::MaxGenerations && start >= 1 && start <= kExactLimit) return true;
+    const int allowed = start <= kExactLimit ? options::MaxGenerations : 0;
     ui_.showMessage(2, QStringLiteral("Mit ") + QString::number(generations) +
                            QStringLiteral(" Generationen ab Kekule-Nummer ") + numberText(start) +
                            QStringLiteral(" würden die Kekule-Nummern zu groß, um genau zu bleiben.\r\n\r\n"
@@ -79,6 +73,7 @@ bool KekuleWalk::BuildKekuleWorkTable(int proband, int generations, double start
 
 bool KekuleWalk::FillKekuleWorkTable(int proband, int generations, double start) {
     rows_ = 0;
+    beyondLimit_ = 0;
     cycles_.clear();
     parents_.clear();
     db::Table* table = tables_.KTab();
@@ -103,6 +98,11 @@ bool KekuleWalk::FillKekuleWorkTable(int proband, int generations, double start)
     bool posted = true;
     for (;;) {
         while (pn > 0 && budget > 0 && posted) {
+            if (static_cast<long double>(k) > kExactLimit) {
+                // The number of this place would no longer be exact: the line ends here.
+                ++beyondLimit_;
+                break;
+            }
             path.resize(static_cast<size_t>(generations - budget));
             if (std::find(path.begin(), path.end(), pn) != path.end()) {
                 cycles_ << QStringLiteral("Filiationsfehler: Person ") + QString::number(pn) +
@@ -141,6 +141,10 @@ bool KekuleWalk::FillKekuleWorkTable(int proband, int generations, double start)
         budget = next.budget;
     }
     if (batch) batch->commit();
+    if (beyondLimit_ > 0)
+        ui_.showMessage(2, QStringLiteral("Die Kekule-Nummern von ") + QString::number(beyondLimit_) +
+                               QStringLiteral(" Ahnenplätzen wären zu groß, um genau zu bleiben.\r\n\r\n"
+                                              "Diese Ahnen und ihre Vorfahren fehlen in der Liste."));
     return true;
 }
 

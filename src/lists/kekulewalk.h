@@ -35,8 +35,9 @@ public:
     KekuleWalk(familydb::FamilyDatabase& db, ListRunTables& tables, ui::Interaction& ui,
                const RunControl* control = nullptr);
 
-    // True when `generations` generations from `start` keep every number below 2^53; else
-    // shows why and answers false.
+    // True when `generations` lies within the generation limit and `start` is an exact
+    // number; else shows why and answers false. Numbers that grow too large for exactness
+    // are met by the walk, which ends those lines and says so.
     bool CheckBudget(int generations, double start);
 
     // Re-creates the Kekule work table, fills it, closes it and moves the main table back
@@ -63,6 +64,7 @@ private:
     ui::Interaction& ui_;
     const RunControl* control_;
     qint64 rows_ = 0;
+    qint64 beyondLimit_ = 0;  // places left out because their numbers would not stay exact
     QStringList cycles_;
     QHash<int, Parents> parents_;
 };

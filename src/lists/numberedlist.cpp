@@ -1,5 +1,6 @@
 #include "lists/numberedlist.h"
 
+#include "familydb/childreads.h"
 #include "familydb/children.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -433,9 +434,7 @@ void NumberedDescendantList::WriteChildGroupHeading(int pn, int kind, int& previ
     else t = ft.isEmpty() ? mt : mt + QStringLiteral(" und ") + ft;
 
     int listed = 0;
-    QList<int> kids;
-    if (familydb::FillChildren(db, father, mother, false, 0) > 0 && familydb::rows::usable(db.CTab))
-        for (db.CTab->first(); !db.CTab->eof(); db.CTab->next()) kids << number(db.CTab, f::PN);
+    const QList<int> kids = ctx_->childReads().Children(father, mother, false);
     db::Table* stab = work();
     stab->setIndexName(QString());
     for (int c : kids)
@@ -455,9 +454,7 @@ QString NumberedDescendantList::ChildNumbersText(int pn, int kind) {
     familydb::FamilyDatabase& db = run_.db;
     if (!db.GoToPN(pn)) return QString();
     const bool man = text(db.ATab, f::Geschl) == QLatin1String("m");
-    QList<int> kids;
-    if (familydb::FillChildren(db, man ? pn : 0, man ? 0 : pn, true, 0) > 0 && familydb::rows::usable(db.CTab))
-        for (db.CTab->first(); !db.CTab->eof(); db.CTab->next()) kids << number(db.CTab, f::PN);
+    const QList<int> kids = ctx_->childReads().Children(man ? pn : 0, man ? 0 : pn, true);
     QStringList numbers;
     for (int c : kids) {
         const QString n = numberTextOf(c);

@@ -9,6 +9,7 @@
 #include "lists/numberedlist.h"
 #include "lists/shortformlist.h"
 #include "lists/stemlists.h"
+#include "lists/tableitems.h"
 #include "lists/topancestors.h"
 #include "lists/triplenumbers.h"
 
@@ -21,7 +22,7 @@ ItemResult shortForm(ListRun& run, int pn, double k, int) { return RunShortFormL
 ItemResult stemList(ListRun& run, int pn, double k, int kind) {
     return RunStemListItem(run, pn, k, kind - ReportKindStemList);
 }
-ItemResult topAncestors(ListRun& run, int pn, double, int kind) { return RunTopAncestorListItem(run, pn, kind); }
+ItemResult topAncestors(ListRun& run, int pn, double k, int kind) { return RunTopAncestorListItem(run, pn, kind, k); }
 ItemResult indented(ListRun& run, int pn, double, int kind) {
     return RunIndentedDescendantListItem(run, pn, kind - ReportKindIndentedList);
 }
@@ -40,6 +41,9 @@ ItemResult descendantSheets(ListRun& run, int pn, double, int kind) {
 ItemResult tableSheets(ListRun& run, int, double, int) { return RunTableSheetSetItem(run); }
 ItemResult tripleNumbers(ListRun& run, int pn, double k, int) { return RunTripleNumbersItem(run, pn, k); }
 ItemResult descriptions(ListRun& run, int, double, int) { return RunDescriptionsItem(run); }
+ItemResult tableList(ListRun& run, int, double, int kind) { return RunTableListItem(run, kind); }
+ItemResult ancestorSources(ListRun& run, int pn, double k, int) { return RunAncestorSourcesItem(run, pn, k); }
+ItemResult legend(ListRun& run, int, double, int kind) { return RunLegendItem(run, kind); }
 
 using D = ItemDoor;
 constexpr unsigned Kekule = CheckIdle | CheckKekule | CheckSuppressed | CheckBudget;
@@ -117,6 +121,13 @@ const ReportItem kItems[] = {
     {D::Protocol, "Familienblätter", "nach Tabelle", "nachTabelle2", ReportKindTableSheetSet, CheckIdle | CheckTable,
      tableSheets},
     {D::Window, "", "Familien&buch", "Familienbuch1", 341, CheckIdle},
+    {D::Menu, "", "1-zeilige Liste nach Tabelle", "ListenachTabelle1"},
+    {D::Protocol, "1-zeilige Liste nach Tabelle", "Hochformat", "Hochformat1", ReportKindOneLinePortrait,
+     CheckIdle | CheckTable, tableList},
+    {D::Protocol, "1-zeilige Liste nach Tabelle", "Querformat", "Querformat1", ReportKindOneLineLandscape,
+     CheckIdle | CheckTable, tableList},
+    {D::Protocol, "1-zeilige Liste nach Tabelle", "CSV-Datei (*.txt)", "CSVDatei1", ReportKindOneLineText,
+     CheckIdle | CheckTable, tableList},
     {D::Menu, "", "Ahnentafeln", ""},
     // The drawn tables, the set and the forms are written by the charts subsystem, which the
     // main window starts under the items' names.
@@ -143,6 +154,11 @@ const ReportItem kItems[] = {
     {D::Window, "Ahnengleichheit", "Tabelle aller Mehrfachahnen", "ListeMehrfachahnen1", 1, CheckIdle},
     {D::Window, "Ahnengleichheit", "Tabelle aller Mehrfach-Spitzen-Ahnen", "ListeMehrfachahnen2", 2, CheckIdle},
     {D::Menu, "", "Verschiedenes", ""},
+    {D::Menu, "Verschiedenes", "Quellenverzeichnis", "Quellenverzeichnis1"},
+    {D::Protocol, "Verschiedenes/Quellenverzeichnis", "Vorfahren", "Vorfahren1", ReportKindAncestorSources,
+     CheckBudget, ancestorSources},
+    {D::Protocol, "Verschiedenes/Quellenverzeichnis", "nach Tabelle", "nachTabelle3", ReportKindTableSources,
+     CheckIdle | CheckTable, tableList},
     {D::Protocol, "Verschiedenes", "Dreierzahlen", "", ReportKindTripleNumbers, CheckIdle | CheckSuppressed | CheckBudget,
      tripleNumbers},
     // The analysis of the ancestor table shows a window of its own; the descent line and the
@@ -160,6 +176,9 @@ const ReportItem kItems[] = {
     {D::Menu, "", "Beschreibungen", "Beschreibungen1"},
     {D::Protocol, "Beschreibungen", "als RTF-Dateien", "alsRTFDateien1", ReportKindDescriptions, CheckIdle, descriptions},
     {D::Window, "Beschreibungen", "als HTML-Dateien", "alsHTMLDateien1", 0, CheckIdle},
+    {D::Menu, "", "Legende", "Legende1"},
+    {D::Protocol, "Legende", "Standard", "Standard1", ReportKindLegend, CheckNoPerson, legend},
+    {D::Protocol, "Legende", "Familienbuch", "Familienbuch2", ReportKindFamilyBookLegend, CheckNoPerson, legend},
 };
 
 #undef VLN_DESCENDANT_FOUR

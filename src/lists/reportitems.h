@@ -20,6 +20,7 @@ enum ItemCheck : unsigned {
     CheckSuppressed = 1u << 2,  // the question about hidden persons
     CheckBudget = 1u << 3,      // the generation budget of the Kekule walk
     CheckTable = 1u << 4,       // a person table chosen by the user
+    CheckNoPerson = 1u << 5,    // no check of its own beyond the person shown (a legend)
 };
 
 enum class ItemDoor {

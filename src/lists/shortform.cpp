@@ -2,6 +2,7 @@
 
 #include "common/memomarkup.h"
 #include "common/textroutines.h"
+#include "familydb/childreads.h"
 #include "familydb/children.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
@@ -240,13 +241,12 @@ QString ShortFormEntries::listedChildren(int father, int mother, int& count) {
         return text;
     }
     if (c_.number(opt::KindGrp) != 0) return QString();
-    const int n = familydb::FillChildren(db, father, mother, false, 1);
-    if (n <= 1 || !familydb::rows::usable(db.CTab)) {
+    const QList<int> children = c_.childReads().Children(father, mother, false);
+    const int n = int(children.size());
+    if (n <= 1) {
         count = n;
         return QString();
     }
-    QList<int> children;
-    for (db.CTab->first(); !db.CTab->eof(); db.CTab->next()) children << familydb::rows::number(db.CTab, f::PN);
     // The children's names are not filed in the name register; the choice comes back on
     // every path out.
     std::optional<reports::ReportOptionOverrides> noIndex;

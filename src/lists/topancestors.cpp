@@ -209,14 +209,14 @@ int WriteTopAncestorList(ListRun& run, int proband, double kek, int kind) {
     return written;
 }
 
-ItemResult RunTopAncestorListItem(ListRun& run, int pn, int kind) {
+ItemResult RunTopAncestorListItem(ListRun& run, int pn, int kind, double k) {
     reports::ReportOutput& report = run.report;
     if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
     if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
     report.OpenReportFile(CurrentPersonTitle(run.db, pn), kind);
     if (report.OpenReportKind() != kind) return ItemResult::Stopped;
     return RunListGenerator(run, QStringLiteral("Die Spitzenahnenliste"), [&] {
-        WriteTopAncestorList(run, pn, 1, kind);
+        WriteTopAncestorList(run, pn, k >= 1 ? k : 1, kind);
         return true;
     });
 }

@@ -57,6 +57,7 @@ int WriteTopAncestorList(ListRun& run, int proband, double kek, int kind = Repor
 
 // The menu items "Spitzenahnen" > "als Personenliste", "einzeilig, Hochformat",
 // "einzeilig, Querformat".
-ItemResult RunTopAncestorListItem(ListRun& run, int pn, int kind = ReportKindTopAncestors);
+// `k`: the Kekule number shown for the person (numbers below 1 start at 1).
+ItemResult RunTopAncestorListItem(ListRun& run, int pn, int kind = ReportKindTopAncestors, double k = 1);
 
 }  // namespace lists

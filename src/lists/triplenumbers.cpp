@@ -150,7 +150,8 @@ int WriteTripleNumbers(ListRun& run, int proband, double start) {
     }
     drz->setIndexName(QString());
     drz->first();
-    WriteTableAsRtf(out, run.ui, *drz, 0, false, QString());
+    // The report page is upright: the table keeps within its text width.
+    WriteTableAsRtf(out, run.ui, *drz, TableListPortrait, false, QString());
     db::dropRunTable(drz);
     tables.dropRunTables();
     finished = true;

@@ -5,6 +5,7 @@
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/tfbuch.h"
 #include "mainwindow/reportlink.h"
+#include "mainwindow/sheetmenu.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
 #include "settings/tfeinst.h"
@@ -30,23 +31,6 @@ void Familienbuch1Click(TFormA& main) {
         FamilyDatabase& db = main.database();
         window = new lists::familybook::TFBuch(db.state().DatabaseDir, ProgramDir, ui::interaction(), &main);
         window->start = [&main](const lists::familybook::FamilyBookSettings& settings) {
-            FamilyDatabase& database = main.database();
-            const int pn = database.state().CurrentPN;
-            auto restore = qScopeGuard([&] {
-                main.setStatusPanel(2, QString());
-                main.DisplayEltern(pn);
-            });
-            QElapsedTimer sinceEvents;
-            sinceEvents.start();
-            lists::ListRun run{database, main.Report(), reportlink::lists(main), ui::interaction(), {}};
-            run.control.status = [&main](const QString& text) { main.setStatusPanel(2, text); };
-            run.control.cancelRequested = [&] {
-                if (sinceEvents.elapsed() >= 100) {
-                    QCoreApplication::processEvents();
-                    sinceEvents.restart();
-                }
-                return false;
-            };
             // "Personen-Optionen" "verwenden": the option file holds for this run only; the
             // guard gives the user's options back however the run ends.
             std::unique_ptr<settings::TemporaryOptions> personOptions;
@@ -57,7 +41,11 @@ void Familienbuch1Click(TFormA& main) {
                 else
                     ui::interaction().showMessage(2, optionFile + QStringLiteral(" existiert nicht!"));
             }
-            lists::familybook::RunFamilyBookItem(run, settings);
+            // As every list from the menu: the main window is locked (its report close button
+            // included) and offers "Abbrechen" while the book is written.
+            RunListFromWindow(main, [&settings](lists::ListRun& run, int, double) {
+                lists::familybook::RunFamilyBookItem(run, settings);
+            });
         };
         // Centred over the main window, but never beyond the screen's edges: the window is
         // wider than the main window in larger fonts.

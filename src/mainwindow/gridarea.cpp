@@ -8,6 +8,7 @@
 #include "familydb/globals.h"
 #include "familydb/media.h"
 #include "html/tfanzvbp.h"
+#include "lists/tablelists.h"
 #include "mainwindow/gridorder.h"
 #include "mainwindow/mediaview.h"
 #include "mainwindow/programwindows.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "reports/output/reportoutput.h"
 #include "settings/optionids.h"
 
 #include <QFontMetrics>
@@ -180,6 +182,18 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
             menu.addAction(QStringLiteral("Datensatz einfügen"), this, [this] { PasteGridRow(); })
                 ->setObjectName(QStringLiteral("Datensatzeinfgen1"));
         }
+        if (shownTable() && shownTable()->isActive()) {
+            if (!menu.isEmpty())
+                menu.addSeparator();
+            QMenu* list = menu.addMenu(QStringLiteral("TabellenListe"));
+            list->setObjectName(QStringLiteral("TabellenListe1"));
+            const std::pair<const char*, int> kinds[] = {{"Hochformat", 19}, {"Querformat", 20}, {"CSV-Datei (*.txt)", 21}};
+            for (const auto& [caption, kind] : kinds) {
+                const int k = kind;
+                list->addAction(QString::fromUtf8(caption), this, [this, k] { TabellenListeClick(k); })
+                    ->setObjectName(QStringLiteral("TabellenListe%1").arg(kind));
+            }
+        }
         if (!menu.isEmpty())
             menu.exec(DBGrid1->viewport()->mapToGlobal(at));
     });
@@ -226,6 +240,52 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
 }
 
 GridArea::~GridArea() = default;
+
+void GridArea::TabellenListeClick(int kind) {
+    db::Table* table = shownTable();
+    if (!table || !table->isActive() || !form_.CheckTablesIdle())
+        return;
+    ui::Interaction& ui = ui::interaction();
+    const int rows = table->recordCount();
+    if (rows > 500 &&
+        !ui.askYesNo(QStringLiteral("Möchten Sie wirklich ") + QString::number(rows) + QStringLiteral(" Einträge auslisten??")))
+        return;
+    const QString title = QStringLiteral("TabellenListe: ") + QFileInfo(table->tableName()).completeBaseName();
+    reports::ReportOutput& report = form_.Report();
+    // The grid keeps its row: the writers walk the table with its controls quiet.
+    const int row = table->recNo();
+    table->disableControls();
+    auto back = qScopeGuard([table, row] {
+        try {
+            if (row > 0)
+                table->setRecNo(row);
+        } catch (const std::exception&) {
+        }
+        table->enableControls();
+    });
+    try {
+        if (kind == 21) {
+            report.OpenTextOutputFile(title, kind);
+            if (!report.isOpen())
+                return;
+            const QString path = report.OutputFileName();
+            lists::WriteTableAsText(report, ui, *table, 1, title, QStringLiteral("\t"));
+            report.CloseReportFile(false);
+            if (reports::ReportOutput::FileOpener)
+                reports::ReportOutput::FileOpener(path);
+            return;
+        }
+        report.OpenReportFile(title, kind);
+        if (report.OpenReportKind() != kind)
+            return;
+        lists::WriteTableAsRtf(report, ui, *table, kind, true, title);
+    } catch (const std::exception& e) {
+        if (report.isOpen())
+            report.CloseReportFile(false);
+        ui.showMessage(3, QStringLiteral("Die Tabellenliste konnte nicht erstellt werden:\r\n\r\n") +
+                              QString::fromLocal8Bit(e.what()));
+    }
+}
 
 QToolButton* GridArea::selector(int tag) const {
     for (QToolButton* b : selectors_)

@@ -120,6 +120,9 @@ public:
     bool PasteGridRow();
     // The edit items of the grid popup on the cell being typed: 1 cut, 2 copy, 3 paste,
     // 4 delete, 5 select all, 6 copy all; cut, paste and delete start editing the row.
+    // The grid pop-up "TabellenListe": the data set shown as a portrait (19) or landscape
+    // (20) RTF table, or as tab-separated text (21) opened with its program.
+    void TabellenListeClick(int kind);
     void Popup5Action(int tag);
     bool Popup5ItemEnabled(int tag, QLineEdit* editor) const;
     // The editor of the cell being typed (nullptr when no cell is open).

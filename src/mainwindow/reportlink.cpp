@@ -4,6 +4,7 @@
 #include "exchange/cardlist.h"
 #include "exchange/descriptions.h"
 #include "exchange/placenames.h"
+#include "lists/alphalist.h"
 #include "lists/appendices.h"
 #include "lists/mapsappendix.h"
 #include "maps/tfkarte.h"
@@ -96,7 +97,16 @@ public:
         };
         reports::ClosingWriters& w = report.closing;
         w.personIndex = [this] { guarded([this] { lists.BuildPersonIndex(); }); };
-        w.alphabeticalPersonList = [this] { guarded([this] { lists.WriteAlphabeticalPersonList(); }); };
+        // The alphabetical person list is the table of every written person with places,
+        // death, marriages and partners.
+        w.alphabeticalPersonList = [this, &db] {
+            guarded([this, &db] {
+                ::db::Table* work = lists.work().workTable();
+                if (!work) return;
+                ::lists::ListRun run{db, report, lists, seam_, {}};
+                ::lists::WriteAlphabeticalPersonTable(run, *work);
+            });
+        };
         w.placeNameList = [this, &db] {
             guarded([this, &db] {
                 const lists::MapsAppendixSource maps = mapsSource(db);

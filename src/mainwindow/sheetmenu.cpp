@@ -2,6 +2,7 @@
 
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
+#include "familydb/guards.h"
 #include "lists/familysheets.h"
 #include "lists/familystructure.h"
 #include "lists/statisticslists.h"
@@ -61,6 +62,8 @@ void RunListFromWindow(TFormA& main, const std::function<void(lists::ListRun&, i
         }
         return cancel;
     };
+    // Frozen for the whole run, questions included; thawed before the person is shown again.
+    familydb::FrozenDisplaysGuard frozen(db);
     start(run, pn, k);
 }
 

@@ -116,3 +116,29 @@ TEST_F(OneLineTest, WithParentsTheNameCarriesThemAndAHiddenParentIsThePlaceholde
     EXPECT_TRUE(juergen[0].name.startsWith(QStringLiteral("Kern, Jürgen <Kern, Hans und "))) << juergen[0].name.toStdString();
     EXPECT_FALSE(juergen[0].name.contains(QStringLiteral("Grete"))) << juergen[0].name.toStdString();
 }
+
+TEST_F(OneLineTest, AlphabeticalTableShowsReferencesAsTheirTextWithPlacesAndPartners) {
+    db::TableDef d;
+    d.add(f::PN, db::FieldType::Integer, 0, true)
+        .add(f::Sort, db::FieldType::Alpha, 240)
+        .add(f::RefNr, db::FieldType::Alpha, 240);
+    d.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
+    // References as the entries store them: bold numbers, a link field.
+    auto work = makeTable(QStringLiteral("_WorkTest.db"), d,
+                          {{{f::PN, 2}, {f::Sort, QStringLiteral("KERN !Otto !1860")}, {f::RefNr, QStringLiteral(" {\\b 9}")}},
+                           {{f::PN, 13},
+                            {f::Sort, QStringLiteral("JAEGER !Sophie !1858")},
+                            {f::RefNr, QStringLiteral(" {\\field{\\*\\fldinst HYPERLINK \\\\l \"K7\"}{\\fldrslt {\\b 7}}}")}}});
+    openReport(QStringLiteral("AlphaRef.rtf"));
+    ASSERT_EQ(lists::WriteAlphabeticalPersonTable(run(), *work), 3);
+    report->CloseReportFile(false);
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("AlphaRef.rtf")));
+    const QString text = plain();
+    EXPECT_FALSE(text.contains(QStringLiteral("{\\b"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("fldinst"))) << text.toStdString();
+    // Otto's line: reference 9, his birth place, the partner of each of his marriages.
+    EXPECT_TRUE(text.contains(QStringLiteral("Adorf Nord"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Lang, Anna"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Jäger, Sophie"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("9"))) << text.toStdString();
+}

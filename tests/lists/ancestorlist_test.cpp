@@ -138,7 +138,10 @@ TEST_F(ListTest, ABudgetBeyondExactNumbersIsRefusedBeforeAFileIsMade) {
         double start;
         bool refused;
     };
-    for (const Case c : {Case{60, 0, true}, Case{54, 0, true}, Case{53, 0, false}, Case{53, 3, true}, Case{52, 3, false}}) {
+    // A start number that leaves room is no reason to refuse: the walk ends the lines whose
+    // numbers would grow too large (see TheGenerationLimitIsWhereTheNumbersRunOut).
+    for (const Case c : {Case{60, 0, true}, Case{54, 0, true}, Case{53, 0, false}, Case{53, 3, false}, Case{52, 3, false},
+                         Case{10, 1e17, true}}) {
         SCOPED_TRACE(c.generations);
         options.set(lopt::GenCtr, c.generations);
         user.clearCalls();

@@ -170,3 +170,33 @@ TEST_F(DescendantStemsTest, CancelledSaveDialogRestoresTemplateAndChildren) {
               lists::ItemResult::Stopped);
     EXPECT_TRUE(restored);
 }
+
+TEST_F(DescendantStemsTest, AFirstCousinCoupleKeepsBothSpousesInTheirStems) {
+    // Albert (Anton's son) married his first cousin Cilly (Carl's daughter); their son Xaver
+    // has a daughter. Stems: Anton and Carl.
+    QList<Person> family = kStemFamily;
+    family << Person{11, 5, 7, "f", "Pohl", "Cilly", "1856.01.01"} << Person{12, 8, 11, "m", "Pohl", "Xaver", "1880.01.01"}
+           << Person{13, 12, 0, "f", "Pohl", "Yvonne", "1905.01.01"};
+    QList<Union> unions = kStemUnions;
+    unions << Union{4, 8, 1, 11, 1, "X", "1879"};
+    writeFamily(family, unions);
+    open();
+    options.set(lopt::GenCtr, 6);
+    const QStringList stems = {QStringLiteral("Pohl Anton,    [3] "), QStringLiteral("Pohl Carl,    [5] ")};
+    for (const int layout : {lists::NumberedLayout, lists::SchematicLayout}) {
+        SCOPED_TRACE(layout);
+        ASSERT_EQ(runStems(stems, layout, QStringLiteral("Vettern%1_NS.rtf").arg(layout)), lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        const QString text = plain();
+        const qsizetype stemB = text.indexOf(QStringLiteral("Stamm B:"));
+        ASSERT_GT(stemB, 0) << text.toStdString();
+        // Albert and Xaver in stem A, Cilly (who has a child) in stem B.
+        EXPECT_TRUE(text.left(stemB).contains(QStringLiteral("Albert"))) << text.toStdString();
+        EXPECT_TRUE(text.left(stemB).contains(QStringLiteral("Xaver"))) << text.toStdString();
+        EXPECT_TRUE(text.mid(stemB).contains(QStringLiteral("Cilly"))) << text.toStdString();
+        // Her own entry in stem B, numbered as a descendant of Carl.
+        static const QRegularExpression cillyEntry(QStringLiteral("^ *B\\.[^\\t]*\\t[^\\n]*Cilly"),
+                                                   QRegularExpression::MultilineOption);
+        EXPECT_TRUE(cillyEntry.match(text.mid(stemB)).hasMatch()) << text.toStdString();
+    }
+}

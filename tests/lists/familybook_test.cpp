@@ -315,7 +315,10 @@ TEST_F(FamilyBookTest, GroupsInsufficientSetsCutOffAndTargetFolder) {
     {
         SCOPED_TRACE("insufficient sets");
         fb::FamilyBookSettings g = s;
-        g.places[0].clear();
+        // No set to make and no set table chosen (an empty place list means every place).
+        g.set(fk::genM1, false);
+        g.set(fk::genM2, false);
+        g.set(fk::genM3, false);
         user.clearCalls();
         // No file is asked for.
         EXPECT_EQ(fb::RunFamilyBookItem(run(), g), lists::ItemResult::Stopped);
@@ -549,5 +552,95 @@ TEST_F(FamilyBookTest, BookReadsThroughLibreOfficeWithLegendBlocksAndRegister) {
         const qsizetype next = text.indexOf(piece, at);
         EXPECT_GT(next, at) << piece.toStdString() << "\n" << text.mid(reg).toStdString();
         if (next > at) at = next;
+    }
+}
+
+TEST_F(FamilyBookTest, DefaultSettingsWriteTheFamiliesOfEveryPlaceUnderOneHeading) {
+    writeFamily(kBauer, kBauerUnions);
+    open();
+    // Every option as shipped: the place list holds only its prompt, the shipped set files.
+    fb::FamilyBookSettings s(state().DatabaseDir, ProgramDir);
+    ASSERT_EQ(s.places[0], fb::FamilyBookSettings::PlacePrompt());
+    ASSERT_TRUE(s.checked(fk::genM3));
+    const struct {
+        const char* heading;
+        const char* printed;
+    } cases[] = {{"Überschrift", "Familienbuch Überschrift"}, {"Familienbuch Adorf", "Familienbuch Adorf"}, {"", "Familienbuch"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        s.set(fk::Ueberschr, QString::fromUtf8(c.heading));
+        user.clearCalls();
+        ASSERT_EQ(runBook(s, QStringLiteral("Standard%1_FBU.rtf").arg(++n)), lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        // Anton's two marriages and Fritz's are numbered families.
+        for (int en : {1, 2, 3}) EXPECT_GT(blocks.value(en), 0) << en;
+        const QString text = plain();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.printed))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Familienbuch Familienbuch")));
+        EXPECT_FALSE(text.contains(QStringLiteral("hier Ort eintragen")));
+        // The house chronicle belongs to the house book.
+        EXPECT_FALSE(text.contains(QStringLiteral("Häuserchronik")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Jörg")));  // born in O'Brien: every place counts
+    }
+    // A place typed into the list still limits the book to it.
+    s.places[0] = QStringLiteral("Cdorf");
+    ASSERT_EQ(runBook(s, QStringLiteral("Cdorf_FBU.rtf")), lists::ItemResult::Written);
+    EXPECT_FALSE(plain().contains(QStringLiteral("Jörg")));
+}
+
+TEST_F(FamilyBookTest, TheHouseChronicleWordsThePeriodsOfTheLifePhases) {
+    writeFamily(kBauer, kBauerUnions);
+    testsupport::appendRows(
+        state().DatabaseDir, familydb::tables::LebPhasen,
+        {{{f::PN, 1}, {f::Folge, 1}, {f::Lebensph, QStringLiteral("Bauer")}, {f::Ort, QStringLiteral("Adorf")},
+          {f::Zusatz, QStringLiteral("Hauptstraße 3")}, {f::VonDatum, QStringLiteral("1890")}, {f::BisDatum, QStringLiteral("1900")}},
+         {{f::PN, 4}, {f::Folge, 1}, {f::Lebensph, QStringLiteral("Knecht")}, {f::Ort, QStringLiteral("Adorf")},
+          {f::Zusatz, QStringLiteral("Hauptstraße 3")}, {f::VonDatum, QStringLiteral("1915")}}});
+    open();
+    fb::FamilyBookSettings s = settings();
+    s.set(fk::SQLVerz, ProgramDir + QStringLiteral("AF_Daten/"));
+    s.set(fk::genM3, true);
+    s.set(fk::m2spaltig, false);
+    for (const bool houseBook : {false, true}) {
+        SCOPED_TRACE(houseBook);
+        s.set(fk::mHBuch, houseBook);
+        ASSERT_EQ(runBook(s, houseBook ? QStringLiteral("Chronik_HBU.rtf") : QStringLiteral("Chronik_FBU.rtf")),
+                  lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        const QString text = plain();
+        EXPECT_EQ(text.contains(QStringLiteral("Häuserchronik")), houseBook) << text.toStdString();
+        if (!houseBook) continue;
+        const QString chronicle = text.mid(text.indexOf(QStringLiteral("Häuserchronik")));
+        EXPECT_TRUE(chronicle.contains(QStringLiteral("zwischen 1890 und 1900"))) << chronicle.toStdString();
+        EXPECT_FALSE(chronicle.contains(QStringLiteral("1890 - 1900"))) << chronicle.toStdString();
+        EXPECT_TRUE(chronicle.contains(QStringLiteral("1915"))) << chronicle.toStdString();
+    }
+}
+
+TEST_F(FamilyBookTest, ACancelledBookSaysItIsIncomplete) {
+    fb::FamilyBookSettings s = workedExample();
+    run().control.cancelRequested = [] { return true; };
+    ASSERT_EQ(runBook(s, QStringLiteral("Abbruch_FBU.rtf")), lists::ItemResult::Cancelled);
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Das Familienbuch wurde abgebrochen.")));
+    EXPECT_TRUE(plain().contains(reports::ReportOutput::IncompleteNotice())) << plain().toStdString();
+    EXPECT_FALSE(report->isOpen());
+    EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u' ').toStdString();
+}
+
+TEST_F(FamilyBookTest, TheSqlFolderIsAbsoluteAndTheWindowCutsNoCaption) {
+    fb::FamilyBookSettings s(state().DatabaseDir, QStringLiteral("relativ/programm/"));
+    EXPECT_TRUE(QDir::isAbsolutePath(s.text(fk::SQLVerz))) << s.text(fk::SQLVerz).toStdString();
+    EXPECT_TRUE(s.text(fk::SQLVerz).endsWith(QStringLiteral("relativ/programm/AF_Daten/")));
+    fb::TFBuch window(state().DatabaseDir, QStringLiteral("relativ/programm/"), user);
+    window.show();
+    QCoreApplication::processEvents();
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        if (!box->isVisible()) continue;
+        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    }
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (!button->isVisible()) continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
     }
 }

@@ -7,6 +7,7 @@
 
 #include "lists/reportitems.h"
 #include "lists/stemlists.h"
+#include "lists/tableitems.h"
 #include "lists/topancestors.h"
 #include "settings/optionids.h"
 #include "reports/output/reportkinds.h"
@@ -68,7 +69,12 @@ TEST_F(ReportItemsTest, TheTableDeclaresEachRowOnceWithAKindAReportFileCanOpen) 
         EXPECT_EQ(item.run != nullptr, item.door == lists::ItemDoor::Protocol);
         if (item.door == lists::ItemDoor::Protocol) {
             EXPECT_GT(item.kind, 0);
-            EXPECT_TRUE(reports::ReportKindFor(item.kind).known) << "no page template for kind " << item.kind;
+            // The CSV list is a plain text file: it has no page template, and a report file
+            // of its kind cannot be opened, only the text output file.
+            if (item.kind == lists::ReportKindOneLineText)
+                EXPECT_FALSE(reports::ReportKindFor(item.kind).known);
+            else
+                EXPECT_TRUE(reports::ReportKindFor(item.kind).known) << "no page template for kind " << item.kind;
         }
     }
     EXPECT_GE(runnableItems().size(), 20);

@@ -126,3 +126,19 @@ TEST_F(TopAncestorTest, OneLineKindsWriteATableAndKeepTheResultTableUnlessDelete
         EXPECT_EQ(QFileInfo::exists(lists::TopAncestorTablePath(*database, 1)), c.tableStays);
     }
 }
+
+TEST_F(TopAncestorTest, TheListNumbersFromTheNumberShownForTheProband) {
+    writeFamily(kTopFamily, {{1, 2, 1, 3, 1, "X", "1889"}, {2, 4, 1, 5, 1, "X", "1859"}});
+    open();
+    // Max at 7: Otto 14, Anna 29, Eva 15.
+    user.answerFile(outDir + QStringLiteral("Sp7.rtf"));
+    user.answer(true);
+    ASSERT_EQ(lists::RunTopAncestorListItem(run(), 1, lists::ReportKindTopAncestors, 7), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Sp7.rtf")));
+    const QString text = plain();
+    EXPECT_TRUE(text.contains(QStringLiteral("14\tKern Otto"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("29\tNN Anna"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("15\tNN. Eva"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("2\tKern Otto"))) << text.toStdString();
+}

@@ -3,6 +3,9 @@
 
 #include "listfixture.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "lists/triplenumbers.h"
 
 using namespace liststest;
@@ -36,6 +39,12 @@ TEST_F(ListTest, TripleNumbersSumThreeParentAges) {
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\qr 1\\cell \\ql Kern, Max\\cell 83\\cell 71\\cell \\row"))) << rtf.mid(rtf.indexOf(QStringLiteral("\\trhdr"))).toStdString();
     EXPECT_EQ(rtf.count(QStringLiteral("\\row")), 2);
     EXPECT_TRUE(plain().contains(QStringLiteral("Dreierzahlen: ")));
+    // The table keeps within the text width of the upright page (9,864 twips).
+    static const QRegularExpression cell(QStringLiteral("\\\\cellx(\\d+)"));
+    int widest = 0;
+    for (auto it = cell.globalMatch(rtf); it.hasNext();) widest = std::max(widest, it.next().captured(1).toInt());
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, 9864);
     EXPECT_FALSE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(lists::TripleNumberTableName)));
     EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u' ').toStdString();
 }

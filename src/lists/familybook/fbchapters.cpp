@@ -98,10 +98,11 @@ void FamilyBookGenerator::writeStatisticsPart(const QString& title) {
 // ------------------------------------------------------------------ house chronicle
 
 void FamilyBookGenerator::writeHouseChronicle() {
-    if (!s_.checked(k::genM3)) return;
+    // The chronicle of the house addresses belongs to the house book only.
+    if (!houseBook_ || !s_.checked(k::genM3)) return;
     reports::ReportOutput& report = run_.report;
     const reports::ReportStyles& st = report.styles;
-    const QList<SetRow> rows = RunSetQuery(s_.text(k::SQLVerz), FBMenge3, run_.db.state().DatabaseDir, s_.places,
+    const QList<SetRow> rows = RunSetQuery(s_.text(k::SQLVerz), FBMenge3, run_.db.state().DatabaseDir, s_.PlaceValues(),
                                            s_.checked(k::mAlleOrte));
     const bool plain = ctx_->number(opt::LayoutGrp) == 0;
     const QString prefix = plain ? QStringLiteral("\\par \\pard \\fi-426\\li426\\widctlpar - ") : QString();
@@ -120,13 +121,9 @@ void FamilyBookGenerator::writeHouseChronicle() {
             first = false;
         }
         if (r.PN <= 0) continue;
-        QString period;
-        if (!r.vonDat.trimmed().isEmpty() || !r.bisDat.trimmed().isEmpty()) {
-            period = reports::phrases::Esc((r.V.trimmed() + QStringLiteral(" ") + r.vonDat.trimmed()).trimmed());
-            if (!r.bisDat.trimmed().isEmpty())
-                period += QStringLiteral(" - ") + reports::phrases::Esc((r.B.trimmed() + QStringLiteral(" ") + r.bisDat.trimmed()).trimmed());
-            period += QStringLiteral(" ");
-        }
+        // The period worded as the life phase shows it ("von … bis …", "seit …", "um …").
+        QString period = reports::phrases::Esc(familydb::LifePhasePeriodText(run_.db, r.vonDat, r.V, r.bisDat, r.B, r.Art));
+        if (!period.isEmpty()) period += QStringLiteral(" ");
         report.writeLine(prefix + period + reports::familybook::FamilyBookPersonLine(*ctx_, r.PN, notes_.get()) + after);
     }
     report.writeLine(QStringLiteral("\\par \\pard "));

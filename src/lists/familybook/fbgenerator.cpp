@@ -4,6 +4,7 @@
 #include "common/memomarkup.h"
 #include "common/namekeys.h"
 #include "common/showmessage.h"
+#include "familydb/childreads.h"
 #include "familydb/children.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -198,15 +199,20 @@ void FamilyBookGenerator::writeFrontMatter(const QString& title) {
     reports::ReportOutput& report = run_.report;
     const reports::ReportStyles& st = report.styles;
     const QString kind = houseBook_ ? QStringLiteral("Häuserbuch") : QStringLiteral("Familienbuch");
-    report.writeLine(st.title + QStringLiteral("\\qc\\widctlpar {\\b ") + kind + QStringLiteral(" ") +
-                     reports::phrases::Esc(title) + QStringLiteral("}") + st.body + QStringLiteral("\\par "));
+    // A heading that names the kind already ("Familienbuch Musterdorf") is not prefixed
+    // with it a second time.
+    const QString heading = title.trimmed().startsWith(kind, Qt::CaseInsensitive) || title.trimmed().isEmpty()
+                                ? title.trimmed().isEmpty() ? kind : title.trimmed()
+                                : kind + QStringLiteral(" ") + title;
+    report.writeLine(st.title + QStringLiteral("\\qc\\widctlpar {\\b ") + reports::phrases::Esc(heading) +
+                     QStringLiteral("}") + st.body + QStringLiteral("\\par "));
 
     // Menge1 first: its places head the book.
     step(QStringLiteral("Vorbereitungen Menge1"), 0);
     const QString sqlDir = s_.text(k::SQLVerz);
     const QString dbDir = run_.db.state().DatabaseDir;
     if (s_.checked(k::genM1) || houseBook_) {
-        menge1_ = RunSetQuery(sqlDir, houseBook_ ? HBMenge1 : FBMenge1, dbDir, s_.places, s_.checked(k::mAlleOrte));
+        menge1_ = RunSetQuery(sqlDir, houseBook_ ? HBMenge1 : FBMenge1, dbDir, s_.PlaceValues(), s_.checked(k::mAlleOrte));
     } else if (s_.menge1Valid && QFileInfo::exists(s_.text(k::Menge1))) {
         menge1_ = ReadSetTable(s_.text(k::Menge1), houseBook_);
     } else {
@@ -369,8 +375,8 @@ void FamilyBookGenerator::addMenge2() {
     if (s_.checked(k::genM2)) {
         const QString sqlDir = s_.text(k::SQLVerz);
         const QString dbDir = run_.db.state().DatabaseDir;
-        rows = RunSetQuery(sqlDir, FBMenge2p, dbDir, s_.places, s_.checked(k::mAlleOrte));
-        for (const SetRow& couple : RunSetQuery(sqlDir, FBMenge2e, dbDir, s_.places, s_.checked(k::mAlleOrte))) {
+        rows = RunSetQuery(sqlDir, FBMenge2p, dbDir, s_.PlaceValues(), s_.checked(k::mAlleOrte));
+        for (const SetRow& couple : RunSetQuery(sqlDir, FBMenge2e, dbDir, s_.PlaceValues(), s_.checked(k::mAlleOrte))) {
             for (int pn : {couple.PNM, couple.PNF}) {
                 if (pn <= 0) continue;
                 SetRow r;
@@ -390,10 +396,9 @@ void FamilyBookGenerator::addMenge2() {
 
 void FamilyBookGenerator::markChildren(int en, int pnm, int pnf, int mark) {
     Q_UNUSED(en);
-    familydb::FamilyDatabase& db = run_.db;
-    if (pnm + pnf <= 0 || familydb::FillChildren(db, pnm, pnf, false, 0) <= 0 || !familydb::rows::usable(db.CTab)) return;
-    for (db.CTab->first(); !db.CTab->eof(); db.CTab->next()) {
-        const auto it = work_.find(number(db.CTab, f::PN));
+    if (pnm + pnf <= 0) return;
+    for (const int child : ctx_->childReads().Children(pnm, pnf, false)) {
+        const auto it = work_.find(child);
         if (it != work_.end()) it->gen = mark;
     }
 }

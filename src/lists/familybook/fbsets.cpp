@@ -116,7 +116,7 @@ QList<SetRow> RunSetQuery(const QString& sqlDir, const QString& fileName, const 
                 r.PNF = q.asInteger(f::PNF);
             }
             for (const auto& [field, target] : {std::pair{f::V, &r.V}, {f::B, &r.B}, {QStringLiteral("vonDat"), &r.vonDat},
-                                                 {QStringLiteral("bisDat"), &r.bisDat}})
+                                                 {QStringLiteral("bisDat"), &r.bisDat}, {f::Art, &r.Art}})
                 if (q.hasField(field)) *target = q.asString(field);
             rows << r;
         }

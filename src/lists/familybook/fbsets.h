@@ -40,6 +40,7 @@ struct SetRow {
     QString Sort;
     int PNM = 0, PNF = 0;               // couples ("FB Menge2e.sql")
     QString V, B, vonDat, bisDat;       // residence periods ("FB Menge3.sql")
+    QString Art;                        // the life phase's kind, when the set names it
 };
 
 // The SQL text of a set file with the place extension: for each of the column patterns

@@ -1,5 +1,6 @@
 #include "lists/familybook/fbsettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -69,7 +70,7 @@ FamilyBookSettings::FamilyBookSettings(const QString& databaseDir, const QString
     b(mPatAllKind, false); b(mStichj, false); t(StichjT, QStringLiteral("1910")); b(mFBPersReg, true);
     b(mENam, false); b(mSectBst, false); b(m2sp, false); b(m3sp, false); b(mEinz5, true); b(mEigBlock, true);
     b(mEinzKinder, true); b(mEKEheP, true); b(mFN1Kind, false);
-    t(EdtOrt, QStringLiteral("hier Ort eintragen, % erlaubt"));
+    t(EdtOrt, PlacePrompt());
     b(genM1, true); b(genM2, true); b(genM3, true); b(mSeqRel, false); b(mAbk, false); b(mOpt, false);
     b(mGrupp, false); b(mStat, false); b(mStatEzp, false); b(mKindTab, true);
     n(SpCtr, 3); n(TabCtr, 40); n(FTGrp, 0); n(TLCtr, 73); n(TLGrp, 4); n(SortBox, 0); b(mNSTab, false);
@@ -77,7 +78,8 @@ FamilyBookSettings::FamilyBookSettings(const QString& databaseDir, const QString
     t(Menge2, databaseDir + QStringLiteral("Abfrage2.db"));
     t(A12, QStringLiteral("unbekannte Abk-Datei"));
     t(OptFN, QStringLiteral("unbekannte Optionen-Datei"));
-    t(SQLVerz, programDir + QStringLiteral("AF_Daten/"));
+    // Shown and used as an absolute folder, whatever form the program folder was given in.
+    t(SQLVerz, QDir::cleanPath(QDir(programDir).absoluteFilePath(QStringLiteral("AF_Daten"))) + u'/');
     t(EinstFil1, databaseDir + QStringLiteral("Einst1") + FamilyBookSettingsEnding);
     t(EinstFil2, databaseDir + QStringLiteral("Einst1") + HouseBookSettingsEnding);
     t(EinstFil3, databaseDir + QStringLiteral("Einst1") + PlaceListEnding);
@@ -172,6 +174,23 @@ bool FamilyBookSettings::SavePlaceList(const QString& file, QString* error) cons
     return finish(ini, file, error);
 }
 
+const QString& FamilyBookSettings::PlacePrompt() {
+    static const QString prompt = QStringLiteral("hier Ort eintragen, % erlaubt");
+    return prompt;
+}
+
+QStringList FamilyBookSettings::PlaceValues() const {
+    QStringList values = places;
+    while (values.size() < PlaceRows) values << QString();
+    bool any = false;
+    for (QString& v : values) {
+        if (v.trimmed() == PlacePrompt()) v.clear();
+        any = any || !v.trimmed().isEmpty();
+    }
+    if (!any) values[0] = QStringLiteral("%");
+    return values;
+}
+
 bool FamilyBookSettings::CutOffYear(int& year) const {
     bool ok = false;
     year = text(keys::StichjT).trimmed().toInt(&ok);
@@ -184,7 +203,7 @@ void FamilyBookSettings::SetRegisterColumns(int columns) {
 }
 
 bool SetDefinitionSufficient(const FamilyBookSettings& s) {
-    const bool mainPlace = !s.places.value(0).trimmed().isEmpty();
+    const bool mainPlace = !s.PlaceValues().value(0).trimmed().isEmpty();
     if (s.menge1Valid && QFileInfo::exists(s.text(keys::Menge1))) return true;
     if (s.checked(keys::genM1) && mainPlace) return true;
     if (s.menge2Valid && QFileInfo::exists(s.text(keys::Menge2))) return true;

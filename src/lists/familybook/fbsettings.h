@@ -90,6 +90,10 @@ public:
 
     // The place list: PlaceRows cells, row 0 the main place.
     QStringList places;
+    // The places the set queries take: a cell that still holds the prompt text (the default
+    // of row 0) is no place; with no place at all, row 0 is "%", every place.
+    QStringList PlaceValues() const;
+    static const QString& PlacePrompt();
     // A set table picked in this program run (never taken from a file).
     bool menge1Valid = false;
     bool menge2Valid = false;

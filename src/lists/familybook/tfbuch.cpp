@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -269,9 +270,9 @@ TFBuch::TFBuch(const QString& databaseDir, const QString& programDir, ui::Intera
     });
 
     // The window keeps its designed size unless the captions need more room in the
-    // platform's font; the path labels are still empty here, so a long path set later does
-    // not widen it.
-    setFixedSize(minimumSizeHint().expandedTo(QSize(688, 586)));
+    // platform's font (their preferred size, so no caption is cut); the path labels are
+    // still empty here, so a long path set later does not widen it.
+    setFixedSize(sizeHint().expandedTo(minimumSizeHint()).expandedTo(QSize(688, 586)));
     LoadSettings(databaseDir_ + SettingsFileName);
 }
 
@@ -333,7 +334,11 @@ void TFBuch::takeSettings() {
 void TFBuch::setLabelPaths() {
     A12->setText(ShortenPathForDisplay(settings_.text(k::A12)));
     OptLab->setText(ShortenPathForDisplay(settings_.text(k::OptFN)));
-    A3->setText(ShortenPathForDisplay(settings_.text(k::SQLVerz)));
+    // A folder kept in a relative form is shown as the absolute folder it names.
+    QString sqlDir = settings_.text(k::SQLVerz);
+    if (QDir::isRelativePath(sqlDir) && QFileInfo(sqlDir).isDir())
+        sqlDir = QDir::cleanPath(QFileInfo(sqlDir).absoluteFilePath()) + u'/';
+    A3->setText(ShortenPathForDisplay(sqlDir));
     M12->setText(settings_.menge1Valid ? ShortenPathForDisplay(settings_.text(k::Menge1)) : QString());
     M22->setText(settings_.menge2Valid ? ShortenPathForDisplay(settings_.text(k::Menge2)) : QString());
 }

@@ -5,6 +5,7 @@
 #include "common/memomarkup.h"
 #include "common/rtftext.h"
 #include "common/textroutines.h"
+#include "familydb/childreads.h"
 #include "familydb/children.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
@@ -54,15 +55,10 @@ qint64 childrenFills = 0;
 // The picture-overview category of persons' memos (web-site runs).
 constexpr int kPersonOverview = 1;
 
-// The children of a couple (the table is read at once: nested lists refill it).
+// The children of a couple, read without a work table.
 QList<int> coupleChildren(PhraseContext& c, int fatherPN, int motherPN, bool otherParents) {
-    QList<int> pns;
-    const int n = familydb::FillChildren(c.database, fatherPN, motherPN, otherParents, 0);
     ++childrenFills;
-    db::Table* t = c.database.CTab;
-    if (n <= 0 || !familydb::rows::usable(t)) return pns;
-    for (t->first(); !t->eof(); t->next()) pns << familydb::rows::number(t, f::PN);
-    return pns;
+    return c.childReads().Children(fatherPN, motherPN, otherParents);
 }
 
 QString childNumber(int i, int n) { return n >= 2 ? QString::number(i) + QStringLiteral(")\\~") : QString(); }
@@ -499,7 +495,7 @@ int CountCoupleChildren(PhraseContext& c, int fatherPN, int motherPN, int listKi
     }
     if (c.number(mopt::KindGrp) != 0) return 0;
     ++childrenFills;
-    return familydb::FillChildren(c.database, fatherPN, motherPN, true, 0);
+    return int(c.childReads().Children(fatherPN, motherPN, true).size());
 }
 
 QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, int marriageCount, bool referToOtherEntry,

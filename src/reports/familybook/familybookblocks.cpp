@@ -5,6 +5,7 @@
 #include "common/namekeys.h"
 #include "common/rtftext.h"
 #include "common/textroutines.h"
+#include "familydb/childreads.h"
 #include "familydb/children.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
@@ -175,16 +176,11 @@ QList<MarriageRecord> allMarriageRecords(PhraseContext& c, int pn) {
     return list;
 }
 
-// The children of a couple as the children table orders them (read at once: nested lists
-// refill it).
+// The children of a couple in the children table's order, read without a work table.
 QList<int> coupleChildren(PhraseContext& c, int fatherPN, int motherPN) {
     QList<int> pns;
     if (fatherPN + motherPN <= 0) return pns;
-    const int n = familydb::FillChildren(c.database, fatherPN, motherPN, false, 0);
-    db::Table* t = c.database.CTab;
-    if (n <= 0 || !familydb::rows::usable(t)) return pns;
-    for (t->first(); !t->eof(); t->next()) pns << familydb::rows::number(t, f::PN);
-    return pns;
+    return c.childReads().Children(fatherPN, motherPN, false);
 }
 
 // The marriage's source keys of the marriage sign as notes: the person's sources and marked

@@ -1,5 +1,7 @@
 #include "reports/output/reportoutput.h"
 
+#include <exception>
+
 #include "familydb/guards.h"
 
 #include "commonwin/externalfiles.h"
@@ -477,6 +479,11 @@ bool ReportOutput::IsChapteredReport() const {
     return options_.checked(opt::mOBeschr) && options_.checked(opt::mEDatei) && (c == 401 || c == 403);
 }
 
+const QString& ReportOutput::IncompleteNotice() {
+    static const QString notice = QStringLiteral("Die Ausgabe wurde abgebrochen und ist unvollständig.");
+    return notice;
+}
+
 void ReportOutput::CloseReportFile(bool show) {
     const int saved = openKind_;
     AppendixStarted = false;
@@ -493,6 +500,11 @@ void ReportOutput::CloseReportFile(bool show) {
             openStateChanged(false);
         return;
     }
+    // Closed while an exception unwinds the run that wrote it (the run's own clean-up
+    // closes the file): what stands in it is not the whole list.
+    if (std::uncaught_exceptions() > 0)
+        writeLine(QStringLiteral("\\par \\pard \\qc\\widctlpar {\\b ") + IncompleteNotice() +
+                  QStringLiteral("}\\par "));
     const auto on = [this](const QString& id) { return options_.checked(id); };
     if (statusText)
         statusText(QStringLiteral("Anhänge werden erstellt"));

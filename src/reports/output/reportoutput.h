@@ -109,8 +109,11 @@ public:
     // A plain text list ("_TL", ".txt") without template.
     void OpenTextOutputFile(const QString& title, int code);
     // Writes the chosen registers and appendices, ends the document with twenty "}", closes
-    // the file and, with `show` and automatic display set, opens it for the user.
+    // the file and, with `show` and automatic display set, opens it for the user. A file
+    // closed while an exception ends its run (a cancel, an error) first gets the line
+    // IncompleteNotice, so that no reader takes it for a complete list.
     void CloseReportFile(bool show);
+    static const QString& IncompleteNotice();
     // Ends a report file that holds one appendix of its own (the sources file, kind 403):
     // twenty closing braces and the file closed, without the closing run's registers and
     // appendices; the output name goes back to `reportFileName` (the report the appendix

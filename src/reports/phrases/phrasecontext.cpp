@@ -3,6 +3,7 @@
 #include "common/charclasses.h"
 #include "common/dates.h"
 #include "common/rtftext.h"
+#include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -30,6 +31,11 @@ PhraseContext::PhraseContext(familydb::FamilyDatabase& db_, const familydb::Opti
 }
 
 PhraseContext::~PhraseContext() = default;
+
+familydb::ChildReads& PhraseContext::childReads() {
+    if (!childReads_) childReads_ = std::make_unique<familydb::ChildReads>(database);
+    return *childReads_;
+}
 
 bool PhraseContext::SetPerson(int pn) {
     countLookup();

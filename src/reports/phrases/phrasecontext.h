@@ -19,7 +19,7 @@
 #include <map>
 #include <memory>
 
-namespace familydb { class FamilyDatabase; }
+namespace familydb { class FamilyDatabase; class ChildReads; }
 namespace db { class Table; }
 
 namespace reports {
@@ -111,6 +111,10 @@ public:
     db::Table* RunTable(const QString& tableName, const QString& indexName = QString());
     // Table look-ups made so far (privacy filter, places, Kekule numbers, list tables,
     // source keys).
+    // The children of a couple (and persons, marriages) read through read-only cursors of
+    // this context, opened at the first use: nothing is written and the database's tables
+    // stay where they are.
+    familydb::ChildReads& childReads();
     qint64 tableLookups() const { return lookups_; }
     void countLookup(int n = 1) { lookups_ += n; }
 
@@ -159,6 +163,7 @@ private:
     QHash<int, bool> kekule_;
     std::unique_ptr<db::Table> orte_;
     QPointer<db::Table> keptOrte_;
+    std::unique_ptr<familydb::ChildReads> childReads_;
     std::map<QString, std::unique_ptr<db::Table>> runTables_;  // by "table|index"; null: cannot be opened
     bool orteTried_ = false;
     qint64 lookups_ = 0;

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/namekeys.h"
 #include "common/textroutines.h"
+#include "familydb/childreads.h"
 #include "familydb/children.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
@@ -145,11 +146,9 @@ bool HasNoListedRelative(PhraseContext& c) {
             }
         }
         c.countLookup();
-        if (familydb::FillChildren(fdb, man ? pn : 0, man ? 0 : pn, true, 0) > 0 && usable(fdb.CTab)) {
-            for (fdb.CTab->first(); !fdb.CTab->eof(); fdb.CTab->next())
-                if (IsListed(c, number(fdb.CTab, f::PN)))
-                    return false;
-        }
+        for (const int child : c.childReads().Children(man ? pn : 0, man ? 0 : pn, true))
+            if (IsListed(c, child))
+                return false;
     } catch (...) {
         return true;
     }

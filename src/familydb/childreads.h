@@ -1,0 +1,71 @@
+#pragma once
+// Read-only look-ups of children, parents and marriages for report and list runs. A run
+// (a descendant walk, an entry writer) opens its own cursors on Ahnen.db and Ehen.db once
+// and reads through them: it writes no work table, begins no transaction and never moves
+// the database's own tables, which the main window's grids and panels follow.
+//
+// Children come in the order the children work table (FillChildren) gives them: by the
+// sort date of the birth (the baptism when the birth has no year), equal dates in the
+// order of the parent's index. Marriages come in the order the marriage display restricts
+// Ehen.db to (by the person's ordinal of the marriage).
+
+#include "familydb/familydatabase.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace db {
+class Table;
+}
+
+namespace familydb {
+
+class ChildReads {
+public:
+    struct PersonRow {
+        bool found = false;
+        int pn = 0;
+        int father = 0;
+        int mother = 0;
+        QString sex;
+        QString surname;
+        QString given;
+    };
+    struct MarriageRow {
+        int en = 0;
+        int pnm = 0;
+        int pnf = 0;
+        QString selected;  // the "V" field as stored
+        QString date;      // "Datum" as stored
+    };
+
+    explicit ChildReads(FamilyDatabase& db);
+    ~ChildReads();
+    ChildReads(const ChildReads&) = delete;
+    ChildReads& operator=(const ChildReads&) = delete;
+
+    // The children FillChildren would list for the same arguments, in its order.
+    QList<int> Children(int father, int mother, bool all);
+    // The stored basics of one person (found false when there is no such person).
+    PersonRow Person(int pn);
+    // The marriages the marriage display shows for person pn of sex `sex` ("m", "f", "u").
+    QList<MarriageRow> Marriages(int pn, const QString& sex);
+    // The selected ("X") marriages of pn as CountXMarriages counts them.
+    int CountXMarriages(int pn, const QString& sex);
+    // One marriage by its number; false when absent.
+    bool Marriage(int en, MarriageRow& row);
+
+private:
+    enum Slot { Persons, ByFather, ByMother, Unions, ByHusband, ByWife, SlotCount };
+    db::Table* cursor(Slot slot);
+    QList<MarriageRow> rangeRows(db::Table* t, int pn);
+
+    FamilyDatabase& db_;
+    std::array<std::unique_ptr<db::Table>, SlotCount> tables_;
+    std::array<bool, SlotCount> tried_{};
+};
+
+}  // namespace familydb

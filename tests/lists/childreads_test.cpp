@@ -1,0 +1,135 @@
+// The read-only look-ups of children and marriages that the list runs use instead of the
+// children work table: the same children in the same order as the work table gives them
+// (equal birth dates, a missing birth year with a baptism, half-siblings, unknown parents),
+// the same marriages as the marriage display, and a list run that leaves the work table as
+// it was.
+
+#include "listfixture.h"
+
+#include "familydb/childreads.h"
+#include "familydb/children.h"
+#include "familydb/personpage.h"
+#include "lists/numberedlist.h"
+#include "platform/db/table.h"
+
+using namespace liststest;
+
+namespace {
+
+// Karl has children with Anna and with Rosa; Paul and Emil share a birth date (Emil's row
+// comes first in the table); Ida has no birth year but a baptism; Otto has no dates; Udo's
+// mother is unknown, Lene's father is unknown. Sam (sex "u") stands on the man's side of
+// his union, which is marked " x" and so not counted as selected.
+const QList<Person> kFamily = {
+    {1, 0, 0, "m", "Berg", "Karl", "1850.01.01"},  {2, 0, 0, "f", "Roth", "Anna", "1852.01.01"},
+    {3, 0, 0, "f", "Wörle", "Rosa", "1865.01.01"}, {11, 1, 3, "m", "Berg", "Emil", "1880.05.01"},
+    {10, 1, 2, "m", "Berg", "Paul", "1880.05.01"}, {12, 1, 2, "f", "Berg", "Ida", "    .03.01"},
+    {13, 1, 3, "m", "Berg", "Otto", ""},           {14, 1, 0, "m", "Berg", "Udo", "1885.01.01"},
+    {15, 0, 2, "f", "Roth", "Lene", "1870.01.01"}, {16, 0, 0, "u", "Lang", "Sam", "1860.01.01"},
+    {17, 0, 0, "f", "Kern", "Vera", "1862.01.01"},
+};
+const QList<Union> kUnions = {
+    {1, 1, 1, 2, 1, "X", "1875"}, {2, 1, 2, 3, 1, "X", "1879"}, {3, 16, 1, 17, 1, " x", "1885"}};
+
+class ChildReadsTest : public ListTest {
+protected:
+    void SetUp() override {
+        ListTest::SetUp();
+        writeFamily(kFamily, kUnions);
+        open();
+        ASSERT_TRUE(database->GoToPN(12));
+        database->ATab->edit();
+        database->ATab->setValue(f::TaufDat, QStringLiteral("1878.02.02"));
+        database->ATab->post();
+    }
+    // The children as the children work table lists them.
+    QList<int> workTableChildren(int father, int mother, bool all) {
+        QList<int> kids;
+        if (familydb::FillChildren(*database, father, mother, all, 0) > 0)
+            for (database->CTab->first(); !database->CTab->eof(); database->CTab->next())
+                kids << familydb::rows::number(database->CTab, f::PN);
+        return kids;
+    }
+    // The marriage numbers the marriage display shows for pn.
+    QList<int> displayedMarriages(int pn) {
+        QList<int> ens;
+        if (!database->GoToPN(pn)) return ens;
+        familydb::DisplayEhen(*database, pn);
+        for (database->ETab->first(); !database->ETab->eof(); database->ETab->next())
+            ens << familydb::rows::number(database->ETab, f::EN);
+        return ens;
+    }
+};
+
+}  // namespace
+
+TEST_F(ChildReadsTest, ChildrenComeAsTheWorkTableListsThem) {
+    familydb::ChildReads reads(*database);
+    const struct {
+        int father, mother;
+        bool all;
+        QList<int> expected;
+    } cases[] = {
+        {1, 2, false, {12, 10}},              // Ida by her baptism 1878, then Paul
+        {1, 3, false, {13, 11}},              // Otto without dates first
+        {1, 0, true, {13, 12, 11, 10, 14}},   // equal dates keep the table's order: Emil, Paul
+        {1, 0, false, {14}},                  // Karl's children without a mother
+        {0, 2, true, {15, 12, 10}},
+        {0, 2, false, {15}},                  // Anna's children without a father
+        {0, 3, true, {13, 11}},
+        {16, 0, true, {}},
+        {0, 0, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.father << "/" << c.mother << (c.all ? " all" : ""));
+        EXPECT_EQ(reads.Children(c.father, c.mother, c.all), c.expected);
+        EXPECT_EQ(workTableChildren(c.father, c.mother, c.all), c.expected);
+    }
+}
+
+TEST_F(ChildReadsTest, MarriagesAndTheirCountAreThoseOfTheDisplay) {
+    familydb::ChildReads reads(*database);
+    const struct {
+        int pn;
+        const char* sex;
+        QList<int> ens;
+        int selected;
+    } cases[] = {
+        {1, "m", {1, 2}, 2}, {2, "f", {1}, 1}, {3, "f", {2}, 1}, {16, "u", {3}, 0}, {17, "f", {3}, 0}, {10, "m", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pn);
+        QList<int> ens;
+        for (const familydb::ChildReads::MarriageRow& m : reads.Marriages(c.pn, QString::fromLatin1(c.sex))) ens << m.en;
+        EXPECT_EQ(ens, c.ens);
+        EXPECT_EQ(displayedMarriages(c.pn), c.ens);
+        EXPECT_EQ(reads.CountXMarriages(c.pn, QString::fromLatin1(c.sex)), c.selected);
+        ASSERT_TRUE(database->GoToPN(c.pn));
+        EXPECT_EQ(familydb::CountXMarriages(*database, QString::fromLatin1(c.sex)), c.selected);
+    }
+    familydb::ChildReads::MarriageRow m;
+    ASSERT_TRUE(reads.Marriage(2, m));
+    EXPECT_EQ(m.pnm, 1);
+    EXPECT_EQ(m.pnf, 3);
+    EXPECT_FALSE(reads.Marriage(99, m));
+}
+
+TEST_F(ChildReadsTest, ANumberedListLeavesTheChildrenTableAlone) {
+    // What a window showed before the run: Karl's children in the children table.
+    ASSERT_EQ(workTableChildren(1, 0, true).size(), 5);
+    const quint64 before = database->CTab->positionSerial();
+
+    user.answerFile(outDir + QStringLiteral("Berg_NL.rtf"));
+    ASSERT_EQ(lists::RunNumberedDescendantListItem(run(), 1, lists::NumberedLayout * 10 + lists::AllDescendants),
+              lists::ItemResult::Written);
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Berg_NL.rtf")));
+    // Both marriages of Karl with their partners.
+    EXPECT_TRUE(plain().contains(QStringLiteral("Anna"))) << plain().toStdString();
+    EXPECT_TRUE(plain().contains(QStringLiteral("Rosa"))) << plain().toStdString();
+    // The children table was neither emptied nor refilled.
+    EXPECT_EQ(database->CTab->positionSerial(), before);
+    QList<int> kids;
+    for (database->CTab->first(); !database->CTab->eof(); database->CTab->next())
+        kids << familydb::rows::number(database->CTab, f::PN);
+    EXPECT_EQ(kids, (QList<int>{13, 12, 11, 10, 14}));
+}
