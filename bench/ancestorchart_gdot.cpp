@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
+#include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "familydb/paths.h"
 #include "reports/entries/marriageoptions.h"
