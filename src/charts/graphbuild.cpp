@@ -6,6 +6,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
+#include "familydb/children.h"
 #include "familydb/fields.h"
 #include "familydb/personpage.h"
 
@@ -336,6 +337,100 @@ bool ChartBuilder::MakeAncestorChart(int pn, int generations, double k) {
         if (level < generations) AddParentsToGraph(q, level, true, kq);
         highestLevel = std::max(highestLevel, level);
     }
+    return true;
+}
+
+bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QString& stem, int variant) {
+    bool leftOut = false;
+    if (!db_.GoToPN(pn)) return false;
+    const QString sex = text(db_.ATab, f::Geschl);
+    const bool man = sex.trimmed().toLower() == QLatin1String("m");
+    if (familydb::CountXMarriages(db_, sex) <= 0) return false;
+    struct Couple {
+        int en, pnm, pnf;
+    };
+    QList<Couple> couples;
+    db::Table* e = db_.ETab;
+    for (e->first(); !e->eof(); e->next())
+        if (text(e, f::V).trimmed().toUpper() == QLatin1String("X"))
+            couples.append({number(e, f::EN), number(e, f::PNM), number(e, f::PNF)});
+    const bool x = XLineProband > 0;
+    for (const Couple& c : couples) {
+        const int spouse = man ? c.pnf : c.pnm;
+        const QString marriage = MarriageNodeName(c.en);
+        bool draw = variant < 4;
+        QList<int> kids;
+        if (familydb::FillChildren(db_, c.pnm, c.pnf, false, 0) > 0 && familydb::rows::usable(db_.CTab))
+            for (db_.CTab->first(); !db_.CTab->eof(); db_.CTab->next()) kids << number(db_.CTab, f::PN);
+        for (const int kid : kids) {
+            if (!db_.GoToValPN(kid)) {
+                leftOut = true;
+                continue;
+            }
+            db_.GoToPN(kid);
+            const QString kidSex = text(db_.ATab, f::Geschl).trimmed().toLower();
+            bool passes = false;
+            switch (variant) {
+            case 0: passes = true; break;
+            case 1: passes = text(db_.ATab, f::FName) == stem; break;
+            case 2: passes = kidSex == QLatin1String("m"); break;
+            case 3: passes = kidSex == QLatin1String("f"); break;
+            case 4: passes = db_.PNToKek(kid) > 0; break;
+            default: break;
+            }
+            if (!passes) continue;
+            if (variant == 4) draw = true;
+            addPerson(kid, 0, 1, level + 1);
+            if (push) stack_ << GraphEntry(kid, level + 1, 0);
+            graph.AddGraphEdge(marriage, PersonNodeName(kid), EdgeChild);
+        }
+        if (!draw) continue;
+        GraphNode m;
+        m.Knoten = marriage;
+        m.Art = NodeMarriage;
+        m.RefN = c.en;
+        if (!graph.find(marriage)) m.label = marriageLabel(c.en, c.pnm, c.pnf);
+        graph.AddGraphNode(m);
+        const int ownKind = man ? EdgeFather : EdgeMother;
+        const int spouseKind = man ? EdgeMother : EdgeFather;
+        if (spouse > 0 && db_.GoToPN(spouse)) {
+            addPerson(spouse, 0, 1, level);
+            graph.AddGraphEdge(PersonNodeName(spouse), marriage,
+                               spouseKind + (x && CountXLineNumbers(spouse) > 0 ? 8 : 0));
+        }
+        graph.AddGraphEdge(PersonNodeName(pn), marriage, ownKind + (x && CountXLineNumbers(pn) > 0 ? 8 : 0));
+    }
+    return leftOut;
+}
+
+void ChartBuilder::descendantWalk(int generations, const QString& stem, int variant) {
+    while (!stack_.isEmpty()) {
+        int level = 0, q = 0;
+        double kq = 0;
+        ReadGraphEntry(stack_.takeLast(), level, q, kq);
+        if (level < generations && AddChildrenToGraph(q, level, true, stem, variant)) childLeftOut = true;
+        highestDescendantLevel = std::max(highestDescendantLevel, level);
+    }
+}
+
+bool ChartBuilder::MakeDescendantChart(int pn, int generations, int variant) {
+    if (pn <= 0 || !db_.GoToPN(pn)) return false;
+    personName = (text(db_.ATab, f::VName).remove(u'°') + u' ' + text(db_.ATab, f::FName)).trimmed();
+    const QString stem = text(db_.ATab, f::FName);
+    stack_.clear();
+    addPerson(pn, 0, 2, 1);
+    stack_ << GraphEntry(pn, 1, 0);
+    descendantWalk(generations, stem, variant);
+    return true;
+}
+
+bool ChartBuilder::MakeHourglassChart(int pn, int ga, int gd, double k, int variant) {
+    if (!MakeAncestorChart(pn, ga, k)) return false;
+    db_.GoToPN(pn);
+    const QString stem = text(db_.ATab, f::FName);
+    stack_.clear();
+    stack_ << GraphEntry(pn, 1, 0);
+    descendantWalk(gd, stem, variant);
     return true;
 }
 

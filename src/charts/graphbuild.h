@@ -109,17 +109,29 @@ public:
     // person's own counts as the first), numbered from k (0: 1). False when pn names nobody.
     bool MakeAncestorChart(int pn, int generations, double k);
 
+    // MakeDescendantChart with the stem variant (0 all, 1 name stems, 2 sons only, 3
+    // daughters only) over `generations` generations. False when pn names nobody.
+    bool MakeDescendantChart(int pn, int generations, int variant);
+    // MakeHourglassChart: ancestors over ga and descendants over gd generations.
+    bool MakeHourglassChart(int pn, int ga, int gd, double k, int variant);
+
     ChartGraph graph;
     QString personName;     // the start person's name for the title
     int highestLevel = 0;
+    int highestDescendantLevel = 0;
+    bool childLeftOut = false;  // a child was not admitted by the privacy filter
 
     void AddParentsToGraph(int pn, int level, bool push, double k);
+    // The marked marriages of pn with their spouses and the children that pass the variant;
+    // true when a child was left out for privacy.
+    bool AddChildrenToGraph(int pn, int level, bool push, const QString& stem, int variant);
 
 private:
     void addPerson(int pn, double k, int mark, int level);
     QStringList personLabel(int pn, int level, double k);
     QStringList marriageLabel(int en, int man, int woman);
     int CountXLineNumbers(int pn);
+    void descendantWalk(int generations, const QString& stem, int variant);
 
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;

@@ -8,6 +8,7 @@
 #include "charts/graphrender.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -378,5 +379,115 @@ TEST_F(GraphTest, AHangingLayoutIsCancelledOrTimesOut) {
         EXPECT_TRUE(r.message.contains(cancel ? QStringLiteral("abgebrochen") : QStringLiteral("antwortet nicht")))
             << r.message.toStdString();
         EXPECT_FALSE(QFileInfo::exists(outDir + QStringLiteral("h.gif")));
+    }
+}
+
+namespace {
+
+// Three generations below 50: a son and a daughter with families, a younger son, and a
+// union of 80 without a partner.
+const QList<Person> kDescendants = {
+    {50, 0, 0, "m", "Kern", "Otto", "1850.01.01"},      {51, 0, 0, "f", "Lang", "Anna", "1852.01.01"},
+    {52, 50, 51, "m", "Kern", "Karl", "1875.01.01"},    {53, 50, 51, "f", "Kern", "Grete", "1877.01.01"},
+    {54, 50, 51, "m", "Kern", "Fritz", "1880.01.01"},   {60, 0, 0, "f", "Roth", "Emma", "1876.01.01"},
+    {61, 52, 60, "f", "Kern", "Käthe", "1900.01.01"},   {62, 52, 60, "m", "Kern", "Jürgen", "1902.01.01"},
+    {70, 0, 0, "m", "Haas", "Paul", "1874.01.01"},      {71, 70, 53, "m", "Haas", "Hans", "1901.01.01"},
+    {80, 0, 0, "m", "Allein", "Egon", "1900.01.01"},    {81, 80, 0, "f", "Allein", "Erna", "1925.01.01"},
+};
+const QList<Union> kDescendantUnions = {
+    {1, 50, 1, 51, 1, "X", "1874"}, {2, 52, 1, 60, 1, "X", "1899"}, {3, 70, 1, 53, 1, "X", "1900"},
+    {4, 80, 1, 0, 0, "X", "1924"},
+};
+
+QStringList childTargets(const charts::ChartGraph& g) {
+    QStringList t;
+    for (const charts::GraphEdge& e : g.edges())
+        if (e.Art == charts::EdgeChild || e.Art == charts::EdgeXChild) t << e.Ziel;
+    t.sort();
+    return t;
+}
+
+}  // namespace
+
+TEST_F(GraphTest, DescendantChartsFollowTheirStemVariant) {
+    writeFamily(kDescendants, kDescendantUnions);
+    open();
+    struct Case {
+        int variant;
+        QStringList children;  // the child nodes reached
+        int persons;           // with the spouses
+    };
+    const Case cases[] = {
+        {0, {"P52", "P53", "P54", "P61", "P62", "P71"}, 10},
+        {1, {"P52", "P53", "P54", "P61", "P62"}, 9},  // Hans Haas is not of the name
+        {2, {"P52", "P54", "P62"}, 6},                // sons only, daughters' lines end
+        {3, {"P53"}, 4},                               // daughters only: Grete, her husband stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        charts::ChartBuilder b(*database, report->options());
+        ASSERT_TRUE(b.MakeDescendantChart(50, 3, c.variant));
+        EXPECT_EQ(childTargets(b.graph), c.children);
+        EXPECT_EQ(b.graph.countKind(charts::NodeMan) + b.graph.countKind(charts::NodeWoman), c.persons);
+        EXPECT_EQ(b.graph.find(QStringLiteral("P50"))->mark, 2);
+    }
+    // A union without a partner: the marriage with the one parent and the child, no spouse.
+    charts::ChartBuilder lone(*database, report->options());
+    ASSERT_TRUE(lone.MakeDescendantChart(80, 2, 0));
+    EXPECT_EQ(lone.graph.nodes().size(), 3);
+    EXPECT_NE(lone.graph.find(QStringLiteral("E4")), nullptr);
+    EXPECT_EQ(childTargets(lone.graph), QStringList{QStringLiteral("P81")});
+    EXPECT_FALSE(lone.MakeDescendantChart(0, 2, 0));
+}
+
+TEST_F(GraphTest, AnHourglassJoinsAncestorsAndDescendantsOfOnePerson) {
+    allFamilies();
+    charts::ChartBuilder b(*database, report->options());
+    ASSERT_TRUE(b.MakeHourglassChart(2, 2, 2, 2, 0));
+    QStringList persons;
+    for (const charts::GraphNode& n : b.graph.nodes())
+        persons << n.Knoten;
+    persons.sort();
+    // The father 2 with his parents above and his child by the selected marriage below; the
+    // first, unselected marriage to 41 stays out.
+    EXPECT_EQ(persons, (QStringList{"E3", "E4", "P1", "P2", "P3", "P4", "P5"}));
+    EXPECT_EQ(b.graph.find(QStringLiteral("P4"))->Kek, 4);
+    EXPECT_EQ(b.highestLevel, 2);
+    EXPECT_EQ(b.highestDescendantLevel, 2);
+}
+
+TEST_F(GraphTest, EveryBuiltChartKindRendersWithTheRealDot) {
+    if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    writeFamily(completeFamily() + kDescendants, completeUnions() + QList<Union>{{50, 50, 1, 51, 1, "X", "1874"},
+                                                                             {51, 52, 1, 60, 1, "X", "1899"},
+                                                                             {52, 70, 1, 53, 1, "X", "1900"},
+                                                                             {53, 80, 1, 0, 0, "X", "1924"}});
+    open();
+    struct Case {
+        const char* name;
+        std::function<bool(charts::ChartBuilder&)> build;
+    };
+    const Case cases[] = {
+        {"at", [](charts::ChartBuilder& b) { return b.MakeAncestorChart(1, 5, 0); }},
+        {"nf", [](charts::ChartBuilder& b) { return b.MakeDescendantChart(50, 4, 0); }},
+        {"nf_vater", [](charts::ChartBuilder& b) { return b.MakeDescendantChart(50, 4, 2); }},
+        {"nf_partnerlos", [](charts::ChartBuilder& b) { return b.MakeDescendantChart(80, 4, 0); }},
+        {"su", [](charts::ChartBuilder& b) { return b.MakeHourglassChart(2, 3, 3, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        charts::ChartBuilder b(*database, report->options());
+        ASSERT_TRUE(c.build(b));
+        const QString file = writeChart(b.graph, QString::fromLatin1(c.name) + QStringLiteral(".gdot"), frame());
+        const QStringList titles = [&] {
+            const DotRun svg = runDot(file, QStringLiteral("svg"));
+            EXPECT_EQ(svg.exitCode, 0);
+            EXPECT_TRUE(svg.err.isEmpty()) << svg.err.toStdString();
+            return svgNodeTitles(svg.out);
+        }();
+        EXPECT_EQ(titles.size(), b.graph.nodes().size()) << "every node drawn once";
+        const DotRun png = runDot(file, QStringLiteral("png"));
+        EXPECT_EQ(png.exitCode, 0);
+        EXPECT_TRUE(png.err.isEmpty()) << png.err.toStdString();
     }
 }
