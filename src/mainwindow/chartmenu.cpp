@@ -136,7 +136,10 @@ void GrafikenClick(TFormA& main, int tag) {
         ui.showMessage(2, QStringLiteral("Sie müssen zuerst auf der Registerkarte\r\n     \"Einstellungen - Grafiken\"\r\n"
                                          "Pfad und Name des Programms \r\n       ") +
                               name + QStringLiteral("\r\neintragen.\r\n\r\nDie Grafik kann so nicht erstellt werden!"));
-        if (FEinst) FEinst->ShowSettingsPage();
+        if (FEinst) {
+            FEinst->ShowSettingsPage();
+            FEinst->setActivePage(QStringLiteral("TabSheet18"));  // "&Grafiken"
+        }
         return;
     }
     if (!main.CheckTablesIdle()) return;
