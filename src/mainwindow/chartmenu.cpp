@@ -3,6 +3,8 @@
 #include "charts/ancestortables.h"
 #include "charts/ancestortableset.h"
 #include "charts/completeness.h"
+#include "charts/graphrender.h"
+#include "commonwin/externalfiles.h"
 #include "charts/templatetables.h"
 #include "charts/tfahnt.h"
 #include "commonwin/fenstlist.h"
@@ -19,10 +21,13 @@
 #include "reports/output/reportoutput.h"
 #include "settings/optionids.h"
 #include "settings/settingsglobals.h"
+#include "settings/tfeinst.h"
 
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QFileInfo>
 
 namespace chartmenu {
 
@@ -111,6 +116,72 @@ void ATAnalyseClick(TFormA& main) {
     analysis->AnalyseAncestorTable(main.database(), main.Report(), ui::interaction(), pn, depth);
     main.setStatusPanel(2, QString());
     main.DisplayEltern(pn);
+}
+
+int& chartAncestorGenerations() {
+    static int generations = 4;
+    return generations;
+}
+
+void GrafikenClick(TFormA& main, int tag) {
+    if (!main.database().isDatabaseOpen()) return;
+    const int kind = tag / 10;
+    if (kind != 1) return;  // the other chart kinds are not built
+    const QString title = QStringLiteral("Ahnentafel-Grafik");
+    ui::Interaction& ui = ui::interaction();
+    const familydb::OptionSource& options = main.Report().options();
+    namespace go = charts::graphoptions;
+    if (charts::ResolveLayoutProgram(options.text(go::Dot_prg), options.number(go::GrafArt)).isEmpty()) {
+        const QString name = charts::LayoutProgramName(options.number(go::GrafArt));
+        ui.showMessage(2, QStringLiteral("Sie müssen zuerst auf der Registerkarte\r\n     \"Einstellungen - Grafiken\"\r\n"
+                                         "Pfad und Name des Programms \r\n       ") +
+                              name + QStringLiteral("\r\neintragen.\r\n\r\nDie Grafik kann so nicht erstellt werden!"));
+        if (FEinst) {
+            FEinst->ShowSettingsPage();
+            FEinst->setActivePage(QStringLiteral("TabSheet18"));  // "&Grafiken"
+        }
+        return;
+    }
+    if (!main.CheckTablesIdle()) return;
+    QString value = QString::number(chartAncestorGenerations());
+    if (!ui.inputText(title, QStringLiteral("Geben Sie die gewünschte Anzahl Vorfahren-Generationen ein:"), value))
+        return;
+    const int generations = std::abs(value.trimmed().toInt());
+    chartAncestorGenerations() = generations;
+    if (generations <= 0) return;
+    const int pn = main.database().state().CurrentPN;
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("Pfad für ") + title + QStringLiteral(" bestimmen");
+    choice.folder = ::GraphVizPath;
+    choice.proposedName = QStringLiteral("at_p") + QString::number(pn) + QStringLiteral(".gdot");
+    choice.filters = {QStringLiteral("Grafik-Vorlage (*.gdot)")};
+    choice.defaultSuffix = QStringLiteral("gdot");
+    const QString file = ui.chooseSaveFile(choice);
+    if (file.isEmpty() || !QFileInfo(file).isAbsolute()) return;
+    if (QFileInfo::exists(file) &&
+        !ui.askOkCancel(QStringLiteral("Die Datei \r\n\r\n") + file +
+                        QStringLiteral("\r\n\r\nexistiert bereits!\r\n\r\nSoll sie überschrieben werden?")))
+        return;
+    ::GraphVizPath = QFileInfo(file).absolutePath() + QLatin1Char('/');
+    const double k = StrToFloatOrZero(main.KekBox ? main.KekBox->currentText() : QString());
+
+    // The layout runs while the window answers; its cancel button ends the layout program.
+    QProgressDialog progress(QStringLiteral("Grafik wird erstellt"), QStringLiteral("Abbrechen"), 0, 0, &main);
+    progress.setObjectName(QStringLiteral("GrafikFortschritt"));
+    progress.setWindowModality(Qt::NonModal);
+    progress.setMinimumDuration(500);
+    exchange::CommandRunner runner;
+    runner.timeoutMs = 10 * 60 * 1000;
+    runner.cancelRequested = [&progress] { return progress.wasCanceled(); };
+    TFormA* m = &main;
+    runner.showStatus = [m](const QString& text) { m->setStatusPanel(2, text); };
+    main.setStatusPanel(2, QStringLiteral("GrafikVorlage wird erstellt"));
+    const charts::RenderResult r =
+        charts::RunAncestorChart(main.database(), options, ui, runner, pn, generations, k, file);
+    progress.reset();
+    main.setStatusPanel(2, QString());
+    main.DisplayEltern(pn);
+    if (r.ok && TFormA::OpenFileExternally) TFormA::OpenFileExternally(r.picture);
 }
 
 TFATAnalyse* analysisWindow() { return analysis.data(); }

@@ -17,6 +17,11 @@ void ATSchabloneClick(TFormA& main, int kind);
 void ATBtnClick(TFormA& main);
 // "AT-Analyse": the depth asked, the analysis window shown.
 void ATAnalyseClick(TFormA& main);
+// "Grafiken" > "Ahnentafel": generations asked, the chart file chosen, the chart drawn by the
+// layout program of the settings and shown; a missing program opens the settings.
+void GrafikenClick(TFormA& main, int tag);
+// The ancestor generations last asked for a chart.
+int& chartAncestorGenerations();
 // The analysis window of this run (null before the first analysis).
 TFATAnalyse* analysisWindow();
 

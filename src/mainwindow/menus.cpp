@@ -241,6 +241,7 @@ void TFormA::buildMenus() {
         {QStringLiteral("ATSchablone4"), [this] { chartmenu::ATSchabloneClick(*this, 363); }},
         {QStringLiteral("ATSchablone5"), [this] { chartmenu::ATSchabloneClick(*this, 364); }},
         {QStringLiteral("ATAnalyse1"), [this] { chartmenu::ATAnalyseClick(*this); }},
+        {QStringLiteral("Ahnentafel1"), [this] { chartmenu::GrafikenClick(*this, 10); }},
     };
     std::map<QString, QMenu*> reportMenus{{QString(), ausw}};
     for (const lists::ReportItem& item : lists::ReportMenuItems()) {

@@ -9,6 +9,8 @@
 #include "lib/familygen.h"
 #include "lib/familytables.h"
 #include "mainwindow/programwindows.h"
+#include "mainwindow/settingslink.h"
+#include "settings/tfeinst.h"
 #include "mainwindow/tforma.h"
 #include "reports/output/reportoutput.h"
 #include "support/familydbfixture.h"
@@ -21,6 +23,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -119,4 +123,62 @@ TEST_F(ChartMenuTest, TheSetAsksItsGenerationsAndTheChartOpensOnThePersonShown) 
     EXPECT_EQ(chart->ChartPN, proband);
     chart->close();
     delete chart;
+}
+
+namespace {
+
+int countTitles(const QString& svg, const QString& pattern) {
+    const QRegularExpression re(QStringLiteral("class=\"node\">\\s*<title>") + pattern + QStringLiteral("</title>"));
+    int n = 0;
+    for (auto it = re.globalMatch(svg); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ChartMenuTest, GrafikenAhnentafelDrawsTheChartOfThePersonShown) {
+    const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
+    if (dot.isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 3);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
+    settingslink::setOptionValue(QStringLiteral("GrafArt"), 0);
+    settingslink::setOptionValue(QStringLiteral("FrmGrp"), 5);  // svg
+    QStringList opened;
+    const auto savedOpen = TFormA::OpenFileExternally;
+    TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
+    QAction* item = form->findChild<QAction*>(QStringLiteral("Ahnentafel1"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    user.answerText(QStringLiteral("3"));
+    const QString file = folder(QStringLiteral("out/menu")) + QStringLiteral("Meine Tafel; AT.gdot");
+    user.answerFile(file);
+    item->trigger();
+    TFormA::OpenFileExternally = savedOpen;
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), folder(QStringLiteral("out/menu")) + QStringLiteral("meine tafel; at.svg"));
+    QFile svg(opened.first());
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    // The generated proband has all ancestors of three generations, each couple married.
+    EXPECT_EQ(countTitles(text, QStringLiteral("P\\d+")), 7);
+    EXPECT_EQ(countTitles(text, QStringLiteral("E\\d+")), 3);
+    EXPECT_FALSE(QFileInfo::exists(file.toLower())) << "the chart file is removed unless it is to be kept";
+    EXPECT_EQ(state().CurrentPN, proband);
+
+    // Without the layout program the user is told where to enter it before any question,
+    // and nothing is drawn.
+    settingslink::setOptionText(QStringLiteral("Dot_prg"), folder(QStringLiteral("out")) + QStringLiteral("keinprogramm/dot"));
+    TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
+    item->trigger();
+    TFormA::OpenFileExternally = savedOpen;
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages().first().contains(QStringLiteral("Einstellungen - Grafiken")));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(QDir(folder(QStringLiteral("out/menu"))).entryList(QDir::Files).size(), 1);
+    if (FEinst) FEinst->hide();
 }

@@ -1,0 +1,141 @@
+#pragma once
+// The graph of one relationship chart: its person, marriage and other nodes and the directed
+// edges between them, built by the chart builders and read once by the DOT writer. The graph
+// lives in memory for one chart, so no work table is written anywhere (least of all into the
+// program folder) and two charts never share one.
+//
+// Node names are the DOT identifiers of the chart file. The writer quotes every identifier
+// and escapes every label, so a place name that begins with a digit or holds a quote stays a
+// valid, distinct node.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace familydb { class FamilyDatabase; class OptionSource; }
+
+namespace charts {
+
+// Field Art of a node.
+enum NodeKind { NodeWoman = 1, NodeMan = 2, NodeMarriage = 3, NodePlace = 4, NodeMoveWoman = 5, NodeMoveMan = 6,
+                NodeNote = 7, NodePointer = 8 };
+// Field Art of an edge (see the DOT writer for the drawing of each).
+enum EdgeKind { EdgeChild = 0, EdgeMother = 1, EdgeFather = 2, EdgeDescends = 3, EdgeXChild = 7,
+                EdgeXMother = 9, EdgeXFather = 10, EdgeSuccessor = 12 };
+
+struct GraphNode {
+    QString Knoten;  // node name
+    QString Text;    // free text of place, note and pointer nodes
+    int Art = 0;     // NodeKind
+    int RefN = 0;    // person number (1, 2, 5, 6), marriage number (3)
+    int Gen = 0;     // generation or walk level
+    double Kek = 0;  // Kekule number, 0 none
+    int mark = 1;    // 1 normal, 2 emphasised
+    QStringList label;  // the label's lines as plain text (made by the builder)
+};
+
+struct GraphEdge {
+    QString Knoten;  // source
+    QString Ziel;    // target
+    QString Beschr;  // label, empty for none
+    int Art = 0;     // EdgeKind
+};
+
+QString PersonNodeName(int pn);
+QString MarriageNodeName(int en);
+// Every character that is not a digit, an ASCII letter or a Latin-1 letter becomes "_".
+QString PlaceNodeName(const QString& place);
+
+class ChartGraph {
+public:
+    // AddGraphNode: a new name is inserted; an existing one only has its mark raised.
+    void AddGraphNode(const GraphNode& node);
+    // AddGraphEdge: the first edge of a source and target keeps its kind and label.
+    void AddGraphEdge(const QString& source, const QString& target, int kind, const QString& label = QString());
+
+    const QList<GraphNode>& nodes() const { return nodes_; }
+    const QList<GraphEdge>& edges() const { return edges_; }
+    GraphNode* find(const QString& name);
+    int countKind(int kind) const;
+
+private:
+    QList<GraphNode> nodes_;
+    QList<GraphEdge> edges_;
+    QHash<QString, qsizetype> nodeIndex_;
+    QHash<QString, qsizetype> edgeIndex_;  // key: source + '\n' + target
+};
+
+// The walk entries of the chart walks ("P %3d %8d %8d %20.17g"), pushed and read back. The
+// number keeps all its digits: six significant digits would merge the numbers of a deep
+// generation.
+QString GraphEntry(int pn, int level, double kek);
+bool ReadGraphEntry(const QString& entry, int& level, int& pn, double& kek);
+
+// The fixed texts of a chart file apart from the graph.
+struct DigraphFrame {
+    QString title;
+    QString headline;          // Kopfzeil, empty for none
+    bool xLines = false;       // X-chromosomal lines were marked
+    bool arial = false;
+    int rankDirection = 0;     // 0 TB, 1 BT, 2 LR, 3 RL
+    QString manColour = QStringLiteral("#E0F0FF");
+    QString womanColour = QStringLiteral("#FFE0E0");
+    QString marriageColour = QStringLiteral("#FFFFDF");
+    QString backgroundColour = QStringLiteral("#FFFFFF");
+    QString stamp;             // "Stand: ..." line
+};
+
+// A DOT string literal of text: `\` and `"` escaped, line breaks written as the DOT line
+// break "\n", the whole in double quotes.
+QString DotQuoted(const QString& text);
+// A label of lines joined by DOT line breaks, every line escaped.
+QString DotLabel(const QStringList& lines);
+// The chart file text (UTF-8 when written): nodes last inserted first, edges in order.
+QString WriteDigraphText(const ChartGraph& graph, const DigraphFrame& frame);
+// Writes text as UTF-8 into path; false with a reason when the file cannot be written.
+bool WriteDigraphFile(const QString& path, const QString& text, QString* error);
+
+// Builds graphs from a family database.
+class ChartBuilder {
+public:
+    ChartBuilder(familydb::FamilyDatabase& db, const familydb::OptionSource& options);
+
+    // 0 none; else the proband of the X-chromosomal lines and the proband's sex.
+    int XLineProband = 0;
+    bool XLineProbandMale = false;
+
+    // MakeAncestorChart: the person and its ancestors over `generations` generations (the
+    // person's own counts as the first), numbered from k (0: 1). False when pn names nobody.
+    bool MakeAncestorChart(int pn, int generations, double k);
+
+    // MakeDescendantChart with the stem variant (0 all, 1 name stems, 2 sons only, 3
+    // daughters only) over `generations` generations. False when pn names nobody.
+    bool MakeDescendantChart(int pn, int generations, int variant);
+    // MakeHourglassChart: ancestors over ga and descendants over gd generations.
+    bool MakeHourglassChart(int pn, int ga, int gd, double k, int variant);
+
+    ChartGraph graph;
+    QString personName;     // the start person's name for the title
+    int highestLevel = 0;
+    int highestDescendantLevel = 0;
+    bool childLeftOut = false;  // a child was not admitted by the privacy filter
+
+    void AddParentsToGraph(int pn, int level, bool push, double k);
+    // The marked marriages of pn with their spouses and the children that pass the variant;
+    // true when a child was left out for privacy.
+    bool AddChildrenToGraph(int pn, int level, bool push, const QString& stem, int variant);
+
+private:
+    void addPerson(int pn, double k, int mark, int level);
+    QStringList personLabel(int pn, int level, double k);
+    QStringList marriageLabel(int en, int man, int woman);
+    int CountXLineNumbers(int pn);
+    void descendantWalk(int generations, const QString& stem, int variant);
+
+    familydb::FamilyDatabase& db_;
+    const familydb::OptionSource& options_;
+    QStringList stack_;  // DescendantStack
+};
+
+}  // namespace charts

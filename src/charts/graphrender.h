@@ -1,0 +1,57 @@
+#pragma once
+// Rendering a chart file with a Graphviz layout program: the program chosen in the settings
+// (dot, neato, sfdp, twopi or circo, found beside the configured dot program) runs with an
+// absolute path and an argument list in the chart's own folder, its exit status is checked,
+// and a layout that runs too long times out or is cancelled. Nothing is written outside the
+// chart's folder.
+
+#include "exchange/commandrunner.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace familydb { class FamilyDatabase; class OptionSource; }
+namespace ui { class Interaction; }
+
+namespace charts {
+
+namespace graphoptions {
+inline const QString Dot_prg = QStringLiteral("Dot_prg");    // path of the dot program
+inline const QString GrafArt = QStringLiteral("GrafArt");    // layout program (item index)
+inline const QString FrmGrp = QStringLiteral("FrmGrp");      // output format (item index)
+inline const QString pArial = QStringLiteral("pArial");
+inline const QString pPfeilBlk = QStringLiteral("pPfeilBlk");
+inline const QString mgdot = QStringLiteral("mgdot");        // keep the chart file
+inline const QString Kopfzeil = QStringLiteral("Kopfzeil");
+}  // namespace graphoptions
+
+// The layout programs of the GrafArt items and the output formats of the FrmGrp items.
+QString LayoutProgramName(int index);
+QString OutputFormat(int index);
+
+// The absolute path of the chosen layout program: beside the configured dot program (or found
+// on the search path while none is configured). Empty when it does not exist or cannot run.
+QString ResolveLayoutProgram(const QString& dotSetting, int layoutIndex);
+
+struct RenderResult {
+    bool ok = false;
+    bool programMissing = false;  // the settings page must be shown
+    QString picture;              // the rendered file
+    QString message;              // why it failed
+};
+
+// RunGraphviz: lays out the chart file `gdotPath` with `program` into format in the same folder.
+RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const QString& format,
+                         exchange::CommandRunner& runner, const QString& statusText = QString());
+
+// The message shown when the layout program is missing.
+QString GraphicsPathMissingText(const QString& program);
+
+// One ancestor chart from start to picture: builds the graph of pn over `generations`, writes
+// it to gdotPath (UTF-8), renders it with the settings' program and format and removes the
+// chart file unless it is to be kept. Messages go to ui; the result names the picture.
+RenderResult RunAncestorChart(familydb::FamilyDatabase& db, const familydb::OptionSource& options, ui::Interaction& ui,
+                              exchange::CommandRunner& runner, int pn, int generations, double k,
+                              const QString& gdotPath, int xLineProband = 0, bool xLineProbandMale = false);
+
+}  // namespace charts
