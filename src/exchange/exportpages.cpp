@@ -347,8 +347,10 @@ void TFDExch::showExportSettings() {
         b->setChecked(on);
         b->setEnabled(exportSettings.enabled(d.box));
     }
-    if (ChrSet && ChrSet->currentIndex() != exportSettings.charset()) {
-        ChrSet->setCurrentIndex(exportSettings.charset());
+    // The page opens on the default set, so a preset choosing that same set still has to
+    // reach the store.
+    if (ChrSet) {
+        if (ChrSet->currentIndex() != exportSettings.charset()) ChrSet->setCurrentIndex(exportSettings.charset());
         storeExportOption(QStringLiteral("ChrSet"), exportSettings.charset());
     }
 }

@@ -131,6 +131,7 @@ TEST_F(ScreenChartTest, SixGenerationsNeedATallScreen) {
     window->GenBoxChange();
     const bool tall = window->screen() && window->screen()->geometry().height() >= 915;
     EXPECT_EQ(window->GenBox->currentIndex(), tall ? 1 : 0);
-    if (!tall)
+    if (!tall) {
         EXPECT_TRUE(user.messages().contains(QStringLiteral("Ihr Bildschirm ist für diese Einstellung zu klein!")));
+    }
 }

@@ -185,11 +185,21 @@ TEST_F(SlotTest, EmptyPositionsPrintTheirNumberAndTheBlankSigns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
-        if (c.name) EXPECT_EQ(texts.AtSlotNameText(c.slot), QString::fromUtf8(c.name));
-        if (c.religion) EXPECT_EQ(texts.AtSlotReligionText(c.slot), QString::fromUtf8(c.religion));
-        if (c.birth) EXPECT_EQ(texts.AtSlotBirthLine(c.slot), QString::fromUtf8(c.birth));
-        if (c.death) EXPECT_EQ(texts.AtSlotDeathLine(c.slot), QString::fromUtf8(c.death));
-        if (c.marriage) EXPECT_EQ(texts.AtSlotMarriageText(c.slot), QString::fromUtf8(c.marriage));
+        if (c.name) {
+            EXPECT_EQ(texts.AtSlotNameText(c.slot), QString::fromUtf8(c.name));
+        }
+        if (c.religion) {
+            EXPECT_EQ(texts.AtSlotReligionText(c.slot), QString::fromUtf8(c.religion));
+        }
+        if (c.birth) {
+            EXPECT_EQ(texts.AtSlotBirthLine(c.slot), QString::fromUtf8(c.birth));
+        }
+        if (c.death) {
+            EXPECT_EQ(texts.AtSlotDeathLine(c.slot), QString::fromUtf8(c.death));
+        }
+        if (c.marriage) {
+            EXPECT_EQ(texts.AtSlotMarriageText(c.slot), QString::fromUtf8(c.marriage));
+        }
     }
 }
 

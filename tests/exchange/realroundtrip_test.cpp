@@ -139,12 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
     fileTestName);
 
 // Files whose round trip still loses marriage places or changes them on the second round
-// (run with --gtest_also_run_disabled_tests): a place whose first element is empty
+// (run with VORLIND_OPEN_ROUNDTRIP=1 set): a place whose first element is empty
 // (",London,England", ", VA", ", , Wales"), a marriage dated "1380/1381", a place repeated
 // in its second element ("New York, New York") and a place cut to its field, which the
 // second import splits anew; queen.ged has names with brackets and question marks.
-class DISABLED_RealRoundTripOpen : public RealRoundTrip {};
-TEST_P(DISABLED_RealRoundTripOpen, MarriagesAndNamesSurviveImportExportAndReimport) {
+class RealRoundTripOpen : public RealRoundTrip {};
+TEST_P(RealRoundTripOpen, MarriagesAndNamesSurviveImportExportAndReimport) {
+    if (qEnvironmentVariableIsEmpty("VORLIND_OPEN_ROUNDTRIP"))
+        GTEST_SKIP() << "known losses of these files, run with VORLIND_OPEN_ROUNDTRIP=1";
     const QString source = gedcomDir() + QString::fromUtf8(GetParam());
     if (!QFileInfo::exists(source)) GTEST_SKIP() << "shared GEDCOM test data missing";
     const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
@@ -163,7 +165,7 @@ TEST_P(DISABLED_RealRoundTripOpen, MarriagesAndNamesSurviveImportExportAndReimpo
         << ListDifference(MarriageTexts(twice.marriages), MarriageTexts(once.marriages)).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DISABLED_RealRoundTripOpen,
+INSTANTIATE_TEST_SUITE_P(Files, RealRoundTripOpen,
                          ::testing::Values("real/royal92.ged", "real/pres2020.ged", "real/queen.ged",
                                            "real/IvarKingOfDublin.ged", "real/bourbon.ged", "real/washington.ged",
                                            "real/gedcom4j-551-sample1-descendants.ged",
