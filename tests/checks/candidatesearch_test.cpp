@@ -84,7 +84,9 @@ protected:
         std::set<std::pair<int, int>> out;
         for (const DuplicateHit& h : hits) {
             EXPECT_TRUE(out.insert({h.a->pn, h.b->pn}).second) << "twice: " << h.a->pn << "-" << h.b->pn;
-            if (same) EXPECT_NE(h.a->pn, h.b->pn) << "self pair";
+            if (same) {
+                EXPECT_NE(h.a->pn, h.b->pn) << "self pair";
+            }
         }
         return out;
     }
