@@ -4,11 +4,13 @@
 //       a generated database of that many persons (default 100,000): the set of the proband
 //       with the deepest ancestry over 20 generations, planned and written twice into RTF;
 //       per run the candidates examined, the pages, the time, the time per page and the peak
-//       memory (the second run shows whether memory stays flat).
+//       memory (the second run shows whether memory stays flat); then the web site's plans of
+//       an ancestor set (pages of 8 generations) and a descendant set (pages of 5).
 #include "reportbench.h"
 
 #include "charts/ancestortables.h"
 #include "charts/ancestortableset.h"
+#include "charts/descendantsets.h"
 #include "reports/output/reportoutput.h"
 
 #include <QCoreApplication>
@@ -70,5 +72,27 @@ int main(int argc, char** argv) {
                     planned.crossReferences().size(), pages, seconds, cpu, 1000.0 * seconds / std::max(pages, 1),
                     QFileInfo(file).size() / 1048576.0, peakKb() / 1024, (peakKb() - before) / 1024);
     }
+
+    // The web site's plans: the ancestor set of the proband in pages of 8 generations over 20,
+    // and the descendant set (pages of 5) of the deepest page's person.
+    QElapsedTimer site;
+    site.start();
+    charts::AncestorTableSetPlan sitePlan(bench.database);
+    charts::AncestorTableSetPlan::SitePlanRequest request;
+    request.startPN = proband;
+    request.span = 19;
+    request.block = 8;
+    request.firstBlock = 8;
+    if (!sitePlan.BuildAncestorTableSet(request)) {
+        std::fprintf(stderr, "site plan refused\n");
+        return 1;
+    }
+    std::printf("site ancestor set: %zu pages in %.2f s\n", sitePlan.pages().size(), site.elapsed() / 1000.0);
+    const int root = sitePlan.pages().back().pn;
+    site.restart();
+    charts::DescendantTreeSet descendants(bench.database, bench.options);
+    descendants.BuildDescendantTreeSet(root, 20, 0, 5);
+    std::printf("site descendant set of %d: %zu pages in %.2f s; peak %ld MB\n", root, descendants.pages().size(),
+                site.elapsed() / 1000.0, peakKb() / 1024);
     return 0;
 }

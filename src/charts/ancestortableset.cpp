@@ -1,5 +1,6 @@
 #include "charts/ancestortableset.h"
 
+#include "charts/ancestorslots.h"
 #include "charts/ancestortables.h"
 #include "common/dates.h"
 #include "common/textroutines.h"
@@ -127,6 +128,70 @@ void AncestorTableSetPlan::Plan(int pn, double k0, double last) {
             AddAtScratchEntry(1, link > 0 ? link : r, e);
         }
     }
+}
+
+bool AncestorTableSetPlan::BuildAncestorTableSet(const SitePlanRequest& r) {
+    queue_.clear();
+    tables_.clear();
+    byPerson_.clear();
+    pageByPerson_.clear();
+    crossRefs_.clear();
+    const double k0 = r.k0 < 1 ? 1 : r.k0;
+    // The walk reaches block - 1 generations above the last page start, which lies below
+    // span generations of the proband.
+    if (r.startPN <= 0 || !AncestorSlotArray::StartNumberFits(k0, std::max(1, r.span) + std::max(r.block, r.firstBlock),
+                                                              db_.KekLimit()))
+        return false;
+    tables_.emplace(std::pair{k0, r.startPN}, r.startPN);
+    pageByPerson_.emplace(r.startPN, k0);
+    if (r.firstBlock < r.block)
+        QueueBlockAncestors(r.firstBlock, r.startPN, k0);
+    else
+        AddQueueEntry(r.startPN, 0, k0);
+    const double limit = db_.Gen(k0) + r.span;
+    if (r.initProgress) r.initProgress(25);
+    const auto step = [&r] {
+        if (r.stepProgress) r.stepProgress();
+    };
+    while (!queue_.empty()) {
+        const auto first = queue_.begin();
+        const double l = first->first;
+        const auto [q, link] = first->second;
+        queue_.erase(first);
+        ++candidates_;
+        if (db_.Gen(l) >= limit) continue;
+        if (!r.allPersons && !(r.inSet && r.inSet(q))) {
+            step();
+            continue;
+        }
+        // A person with a page already (met again through implex) is developed there; its
+        // ancestry is not walked a second time.
+        if (const auto it = pageByPerson_.find(q); it != pageByPerson_.end() && it->second != l) {
+            step();
+            continue;
+        }
+        const int depth = QueueBlockAncestors(r.block, q, l);
+        if (depth > r.minDepth && pageByPerson_.count(q) == 0) {
+            tables_.emplace(std::pair{l, link}, q);
+            pageByPerson_.emplace(q, l);
+        }
+        step();
+    }
+    if (r.initProgress) r.initProgress(25);
+    return true;
+}
+
+double AncestorTableSetPlan::pageOf(int pn) const {
+    const auto it = pageByPerson_.find(pn);
+    return it == pageByPerson_.end() ? 0 : it->second;
+}
+
+std::vector<PlannedTable> AncestorTableSetPlan::pages() const {
+    std::vector<PlannedTable> rows;
+    rows.reserve(tables_.size());
+    for (const auto& [key, pn] : tables_)
+        rows.push_back({key.first, key.second, pn});
+    return rows;
 }
 
 namespace {

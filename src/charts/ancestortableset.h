@@ -59,6 +59,35 @@ public:
     // Candidates examined (for the benchmark).
     qint64 candidates() const { return candidates_; }
 
+    // The web site's plan of an ancestor set (tree or table pages): the start persons of its
+    // pages in tables() keyed by (number, link), the link being the person of the page from
+    // which a page continues (the first page links to itself). The first page reaches
+    // firstBlock generations when that is below block, else block; every person at the border
+    // of a page whose own block reaches above minDepth generations starts a page, while the
+    // page's number lies below generation Gen(k0) + span. Unless allPersons, only persons
+    // inSet answers true for start further pages. A person starts one page only, the one of
+    // its lowest number: an ancestor met again (implex) is linked to that page.
+    // False, with nothing planned, when the numbers the walk reaches would pass the exact
+    // range (see AncestorSlotArray::StartNumberFits).
+    struct SitePlanRequest {
+        int startPN = 0;
+        double k0 = 1;
+        int span = 0;
+        int block = 8;
+        int firstBlock = 8;
+        int minDepth = 1;
+        bool allPersons = true;
+        std::function<bool(int pn)> inSet;
+        // Progress: the maximum once, then a step per candidate (both optional).
+        std::function<void(int max)> initProgress;
+        std::function<void()> stepProgress;
+    };
+    bool BuildAncestorTableSet(const SitePlanRequest& request);
+    // The number of the page pn starts (0 when it starts none).
+    double pageOf(int pn) const;
+    // The pages in ascending number (the first page first).
+    std::vector<PlannedTable> pages() const;
+
 private:
     struct Parents {
         int father = 0;
@@ -71,6 +100,7 @@ private:
     std::map<double, std::pair<int, int>> queue_;   // number -> (PN, link)
     std::map<std::pair<double, int>, int> tables_;  // (number, link) -> PN
     std::map<std::pair<int, int>, double> byPerson_;  // (PN, link) -> number
+    std::map<int, double> pageByPerson_;               // site plans: PN -> number of its page
     std::vector<CrossReference> crossRefs_;
     std::map<int, Parents> parents_;
     qint64 candidates_ = 0;

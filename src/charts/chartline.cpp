@@ -2,6 +2,7 @@
 
 #include "charts/ancestorslots.h"
 #include "common/datevalue.h"
+#include "common/htmltext.h"
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
@@ -159,6 +160,38 @@ QString SlotTexts::AtSlotNameText(int slot) const {
     else
         t += u' ' + ChartDataText(r.VName);
     return t;
+}
+
+QString SlotTexts::AtSlotNameHtml(int slot, int width) const {
+    QString number = FloatToIntText(slots_.Kek[static_cast<size_t>(slot)]);
+    if (!slots_.occupied(slot)) return number + u' ';
+    const SlotRecord& r = slots_.record(slot);
+    if (r.KekCount > 1) number += u'/' + QString::number(r.KekCount);
+    QString family = r.FName;
+    QString given = r.VName;
+    given.remove(QChar(0x00B0));
+    const bool comma = slots_.options().number(opt::NamBox1) == 1;
+    const auto compose = [&] {
+        if (family.isEmpty()) return number + u' ' + CharsToHtmlEntities(given);
+        return number + QStringLiteral(" <i>") + CharsToHtmlEntities(family) +
+               (comma ? QStringLiteral("</i>, ") : QStringLiteral("</i> ")) + CharsToHtmlEntities(given);
+    };
+    QString html = compose();
+    // Entities make a name longer than it prints; shorten the plain names until it fits.
+    while (html.size() > width && !given.isEmpty()) {
+        given.chop(1);
+        html = compose();
+    }
+    while (html.size() > width && !family.isEmpty()) {
+        family.chop(1);
+        html = compose();
+    }
+    return html.size() > width ? number + u' ' : html;
+}
+
+void SlotTexts::FormatAtSlotNameHtml(int from, int toPlusOne, int slot, int* next) {
+    line_.PutChartText(from, toPlusOne - 1, AtSlotNameHtml(slot, std::max(0, std::min(toPlusOne, ChartLine::Width + 1) - from)),
+                       next);
 }
 
 void SlotTexts::FormatAtSlotNameRtf(int from, int toPlusOne, int slot, int* next) {

@@ -74,6 +74,16 @@ public:
     // from..toPlusOne-1; next as PutChartText gives it.
     void FormatAtSlotNameRtf(int from, int toPlusOne, int slot, int* next = nullptr);
     QString AtSlotNameText(int slot) const;
+    // The web site's form: "<Kek>[/<count>] <i>FName</i> VName" ("</i>, " for the order
+    // "FName, VName"), every "°" left out of VName, both names written with HTML entities,
+    // no emphasis mark; an empty position gives the number and a blank. Fitted to width
+    // characters by shortening the names (given name first), never inside an entity or a
+    // tag, so the markup always closes. The site takes this text as HTML as it stands; it
+    // must not pass it through an RTF conversion, where a backslash in a name would act.
+    QString AtSlotNameHtml(int slot, int width = ChartLine::Width) const;
+    // AtSlotNameHtml fitted to and placed over from..toPlusOne-1; the line is then read as
+    // text (ChartLine::text), never written as RTF.
+    void FormatAtSlotNameHtml(int from, int toPlusOne, int slot, int* next = nullptr);
     void FormatAtSlotReligion(int from, int toPlusOne, int slot);
     QString AtSlotReligionText(int slot) const;
     void FormatAtSlotBirth(int from, int to, int slot);
