@@ -5,7 +5,7 @@
 // is shown with its Kekule numbers, then "Auswertungen" > "Ahnentafeln" > "5 Generationen"
 // (the report closed with "AusgabeDatei schließen"), "AhnenTafelSatz" with 8 generations, the
 // button "AT" (the screen chart), a click on the grandfather's box, "Ausgabe" (the picture
-// into the report), and "Verschiedenes" > "AT-Analyse" with 10 generations. A picture of the
+// into the report), "Drucken" (into <folder>/out/chart.pdf), and "Verschiedenes" > "AT-Analyse" with 10 generations. A picture of the
 // screen after each step goes to <folder>/shots/, the reports to <folder>/out/.
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
@@ -27,6 +27,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 #include <cstdio>
@@ -40,6 +42,16 @@ public:
         std::printf("input: %s / %s -> %s\n", qPrintable(caption), qPrintable(oneLine(prompt)), qPrintable(value));
         return true;
     }
+    // The print dialog is answered with a PDF file in place of a printer.
+    int execDialog(QDialog& dialog) override {
+        auto* print = qobject_cast<QPrintDialog*>(&dialog);
+        if (!print || printTo.isEmpty()) return QDialog::Rejected;
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(printTo);
+        std::printf("print dialog -> %s\n", qPrintable(printTo));
+        return QDialog::Accepted;
+    }
+    QString printTo;
 };
 
 }  // namespace
@@ -117,6 +129,11 @@ int main(int argc, char** argv) {
             const QString picture = chart->AusgBtnClick();
             std::printf("picture: %s\n", qPrintable(picture));
             if (picture.isEmpty()) result = 1;
+            user.printTo = outDir + QStringLiteral("out/chart.pdf");
+            if (!chart->PrintBtn->isVisible() || !chart->PrintBtnClick()) {
+                std::printf("printing failed\n");
+                result = 1;
+            }
             if (main->FileCloseBtn && main->FileCloseBtn->isVisible()) main->FileCloseBtn->click();
             chart->close();
         } else {

@@ -11,6 +11,8 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "familydb/guards.h"
+#include "maps/mapprint.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -33,6 +35,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -68,9 +72,11 @@ QString cut(const QFontMetrics& m, const QString& text, int width) {
     return t;
 }
 
+// Sizes in pixels of 96 dpi: the same drawing on the screen picture and, scaled, on a printer
+// page, whose own resolution would otherwise enlarge every point size.
 QFont chartFont(double points) {
     QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(std::max(1.0, points));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 96 / 72))));
     return font;
 }
 
@@ -82,15 +88,32 @@ AncestorChartPicture::AncestorChartPicture(familydb::FamilyDatabase& db, reports
 AncestorChartPicture::~AncestorChartPicture() = default;
 
 bool AncestorChartPicture::Draw(QImage& picture, int pn, double kek, int generations) {
-    const int g = generations >= 6 ? 6 : 5;
     // Points are measured at 96 dpi whatever the screen, so the picture repeats.
     picture.setDotsPerMeterX(3780);
     picture.setDotsPerMeterY(3780);
     picture.fill(Qt::white);
+    QPainter p(&picture);
+    return paint(p, picture, picture.size(), pn, kek, generations);
+}
+
+bool AncestorChartPicture::Print(QPainter& p, QPaintDevice& device, const QRect& target, QSize size, int pn, double kek,
+                                 int generations) {
+    if (target.isEmpty() || size.isEmpty()) return false;
+    p.save();
+    p.translate(target.topLeft());
+    p.scale(double(target.width()) / size.width(), double(target.height()) / size.height());
+    p.setClipRect(QRect(QPoint(0, 0), size));
+    const bool drawn = paint(p, device, size, pn, kek, generations);
+    p.restore();
+    return drawn;
+}
+
+bool AncestorChartPicture::paint(QPainter& p, QPaintDevice& device, QSize size, int pn, double kek, int generations) {
+    const int g = generations >= 6 ? 6 : 5;
     rects_.fill(QRect());
     lastSlot_ = 0;
-    const int W = picture.width();
-    const int H = picture.height();
+    const int W = size.width();
+    const int H = size.height();
     const int R = std::max(1, H / (g == 5 ? 16 : 32));
     const int U = R / 4;
     const int C = static_cast<int>(std::lround(0.97 * W / (g - 1)));
@@ -118,7 +141,6 @@ bool AncestorChartPicture::Draw(QImage& picture, int pn, double kek, int generat
         rects_[static_cast<size_t>(s)] = QRect(QPoint(x[static_cast<size_t>(s)], y[static_cast<size_t>(s)] - U),
                                                QPoint(x[static_cast<size_t>(s)] + C, y[static_cast<size_t>(s)] + R - U));
 
-    QPainter p(&picture);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(QPen(Qt::black, 1));
     for (int s = 1; 2 * s + 1 <= lastEnd; ++s) {
@@ -161,15 +183,15 @@ bool AncestorChartPicture::Draw(QImage& picture, int pn, double kek, int generat
         head.remove(u'°');
         const bool man = s == 1 ? r.Sex == QLatin1String("m") : std::fmod(sk, 2.0) == 0;
         p.setFont(headFont);
-        const QFontMetrics hm(headFont, &picture);
+        const QFontMetrics hm(headFont, &device);
         p.setPen(man ? Qt::blue : Qt::red);
-        p.drawText(sx + 5, sy - headFont.pointSizeF() * 96 / 72 + 1 + hm.ascent(), s == 1 ? head : cut(hm, head, T));
+        p.drawText(sx + 5, sy - headFont.pixelSize() + 1 + hm.ascent(), s == 1 ? head : cut(hm, head, T));
         if (s >= lastFirst && (r.Vater > 0 || r.Mutter > 0)) {
             p.setPen(QColor(128, 0, 0));
             p.drawText(sx + C - 12, sy + U / 2 + hm.ascent(), QStringLiteral(">"));
         }
         p.setFont(detailFont);
-        const QFontMetrics dm(detailFont, &picture);
+        const QFontMetrics dm(detailFont, &device);
         int line = sy + U + dm.ascent();
         const auto detail = [&](const QString& text, int indent, const QColor& colour, int width) {
             p.setPen(colour);
@@ -235,7 +257,6 @@ TFAhnT::TFAhnT(QWidget* parent) : QWidget(parent, Qt::Window) {
     AusgBtn->setProperty("Tag", 1);
     PrintBtn = new QPushButton(QStringLiteral("Drucken"), this);
     PrintBtn->setObjectName(QStringLiteral("PrintBtn"));
-    PrintBtn->setVisible(false);
     row->addWidget(GenBox);
     row->addWidget(KekDnBtn);
     row->addWidget(KekUpBtn);
@@ -254,6 +275,7 @@ TFAhnT::TFAhnT(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(KekDnBtn, &QPushButton::clicked, this, [this] { KekDnBtnClick(0); });
     connect(KekUpBtn, &QPushButton::clicked, this, [this] { KekDnBtnClick(1); });
     connect(AusgBtn, &QPushButton::clicked, this, [this] { AusgBtnClick(); });
+    connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
     connect(GenBox, &QComboBox::activated, this, [this] { GenBoxChange(); });
     resize(700, 500);
 }
@@ -379,6 +401,32 @@ void TFAhnT::KekDnBtnClick(int tag) {
     ChartKek = k;
     ChartPN = pn;
     DrawAncestorChart();
+}
+
+bool TFAhnT::PrintBtnClick() {
+    if (!ui_ || ChartPN <= 0) return false;
+    if (picture.isNull()) DrawAncestorChart();
+    if (picture.isNull()) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setWindowTitle(QStringLiteral("Drucken"));
+    if (ui_->execDialog(dialog) != QDialog::Accepted) return false;
+    bool printed = false;
+    {
+        familydb::WaitCursorGuard wait;
+        // The same rule as the printed map: margins of 100, scaled by the smaller factor.
+        const QRect target = maps::PrintedMapRect(QSize(printer.width(), printer.height()), picture.size());
+        QPainter painter;
+        // The drawing is painted onto the page rather than its screen picture, so lines and
+        // texts keep the printer's resolution (and the names stay text in a PDF).
+        if (!target.isEmpty() && painter.begin(&printer)) {
+            printed = chart_->Print(painter, printer, target, picture.size(), ChartPN, ChartKek, generations());
+            printed = painter.end() && printed;
+        }
+    }
+    if (!printed) ui_->showMessage(3, QStringLiteral("Die Ahnentafel konnte nicht gedruckt werden."));
+    return printed;
 }
 
 QString TFAhnT::AusgBtnClick() {

@@ -3,7 +3,8 @@
 // proband over five or six generations drawn as boxes on a picture. A left click on a box
 // makes that person the proband (on the proband's own box its descendant in the Kekule line),
 // a right click shows the person in the main window, "<" and ">" step through the proband's
-// Kekule numbers and "Ausgabe" writes the picture into the report file of kind 1.
+// Kekule numbers, "Ausgabe" writes the picture into the report file of kind 1 and "Drucken"
+// prints it.
 //
 // The drawing itself (AncestorChartPicture) needs no window: it paints a picture of a given
 // size and answers the click rectangles of its boxes.
@@ -16,6 +17,8 @@
 #include <memory>
 
 class QComboBox;
+class QPaintDevice;
+class QPainter;
 class QLabel;
 class QPushButton;
 namespace familydb { class FamilyDatabase; }
@@ -34,6 +37,10 @@ public:
     // Paints the ancestors of pn (number kek, 0 drawn as 1) over 5 or 6 generations into a
     // white picture of the size. False (the picture white) when the start number is refused.
     bool Draw(QImage& picture, int pn, double kek, int generations);
+    // The same drawing for a picture of `size`, painted scaled into target (a printer page),
+    // with fonts measured on device.
+    bool Print(QPainter& painter, QPaintDevice& device, const QRect& target, QSize size, int pn, double kek,
+               int generations);
     // The slot whose click rectangle holds the point (first in slot order among the drawn
     // boxes), 0 for none.
     int SlotAt(const QPoint& point) const;
@@ -41,6 +48,8 @@ public:
     const QRect& clickRect(int slot) const { return rects_[static_cast<size_t>(slot)]; }
 
 private:
+    bool paint(QPainter& painter, QPaintDevice& device, QSize size, int pn, double kek, int generations);
+
     familydb::FamilyDatabase& db_;
     reports::ReportOutput& out_;
     std::unique_ptr<AncestorSlotArray> slots_;
@@ -75,6 +84,10 @@ public:
     // Writes the picture into the report of kind 1; answers the picture's path (empty when
     // nothing was written).
     QString AusgBtnClick();
+    // "Drucken": the shown picture on one page of the printer chosen in the print dialog,
+    // stretched into the page less margins of 100 printer pixels. False when nothing was
+    // printed (dialog cancelled, no chart, the printer failed; the last is reported).
+    bool PrintBtnClick();
     void GenBoxChange();
 
     int ChartPN = 0;

@@ -5,10 +5,13 @@
 
 #include "charts/ancestorslots.h"
 #include "charts/tfahnt.h"
+#include "support/libreoffice.h"
 
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -123,6 +126,40 @@ TEST_F(ScreenChartTest, ThePictureGoesIntoTheReportAndAFailedSaveIsReported) {
     ASSERT_FALSE(user.messages().isEmpty());
     EXPECT_TRUE(user.messages().last().contains(QStringLiteral("kann nicht geschrieben werden"))) << user.messages().last().toStdString();
     report->CloseReportFile(false);
+}
+
+// "Drucken" puts the drawing onto one page of the chosen printer, its names as text; a
+// cancelled dialog prints nothing.
+TEST_F(ScreenChartTest, PrintsTheChartOnOnePageWithItsNames) {
+    window->ShowChart(1, 1);
+    ASSERT_FALSE(window->PrintBtn->isHidden());
+    const QString pdf = outDir + QStringLiteral("ahnentafel.pdf");
+    user.answerDialog(QDialog::Accepted, [&pdf](QDialog& d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(pdf);
+    });
+    const QImage before = window->picture;
+    window->PrintBtn->click();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1) << "one page";
+    const QString text = testsupport::pdfText(pdf);
+    // The proband (1 Brück Johann), a grandmother (5 Lang Emma) and a fifth-generation man
+    // (16 Kern Johann).
+    for (const char* name : {"Brück Johann", "Lang Emma", "16 Kern"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << "\n" << text.toStdString();
+    EXPECT_EQ(window->picture, before) << "the shown chart stays as it was";
+    EXPECT_EQ(window->ChartPN, 1);
+
+    QFile::remove(pdf);
+    user.answerDialog(QDialog::Rejected);
+    EXPECT_FALSE(window->PrintBtnClick());
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(ScreenChartTest, SixGenerationsNeedATallScreen) {
