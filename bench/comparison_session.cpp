@@ -20,6 +20,8 @@
 #include "settings/tfeinst.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -115,6 +117,28 @@ int main(int argc, char** argv) {
                             qPrintable(fus->AGrid1->item(gebRow, 1)->text()));
                 ok = fus->AGrid1->item(gebRow, 1)->text() == fus->AGrid1->item(gebRow, 2)->text() && ok;
                 ok = ShootScreen(outDir + QStringLiteral("comparison-carried.png")) && ok;
+                // The life phases of the pair: B's first one copied whole onto A's person.
+                fus->PageControl1->setCurrentIndex(2);
+                const int before = fus->LGridA->rowCount();
+                if (fus->LGridB->rowCount() > 0) {
+                    fus->ButtonL->click();
+                    fus->LGridB->setCurrentCell(0, 0);
+                    fus->gesamterDatensatz1Click();
+                    std::printf("life phases of A: %d before, %d after the whole-record copy\n", before, fus->LGridA->rowCount());
+                    ok = fus->LGridA->rowCount() == before + 1 && ok;
+                }
+                ok = ShootScreen(outDir + QStringLiteral("comparison-lifephase.png")) && ok;
+                fus->PageControl1->setCurrentIndex(0);
+            }
+            // The list run, its hit list loaded into the box.
+            fus->ComboS->setCurrentIndex(0);
+            fus->ListBtn->click();
+            if (!fus->lastHitList.isEmpty() && fus->LoadHitList(fus->lastHitList)) {
+                std::printf("hit list %s: %d entries\n", qPrintable(fus->lastHitList), fus->ComboBox1->count());
+                ok = ShootScreen(outDir + QStringLiteral("comparison-hitlist.png")) && ok;
+            } else {
+                std::fprintf(stderr, "no hit list\n");
+                ok = false;
             }
             fus->reject();
         });
