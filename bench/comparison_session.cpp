@@ -68,6 +68,26 @@ int main(int argc, char** argv) {
         guard.commit();
     }
 
+    // The persons 1 to 50 have one life phase in each database, under the same number.
+    for (const auto& [dir, text] : {std::pair{folder, QStringLiteral("Knecht")}, std::pair{folderB, QStringLiteral("Landwirt")}}) {
+        db::Table l;
+        l.setDatabaseName(dir);
+        l.setTableName(familydb::tables::LebPhasen);
+        l.open();
+        db::TransactionGuard guard{&l};
+        for (int pn = 1; pn <= 50; ++pn) {
+            if (l.findKey({pn, 1})) continue;
+            l.append();
+            l.setValue(f::PN, pn);
+            l.setValue(f::Folge, 1);
+            l.setValue(f::Art, QStringLiteral("BER"));
+            l.setValue(f::Lebensph, text);
+            l.setValue(f::Ort, QStringLiteral("München"));
+            l.post();
+        }
+        guard.commit();
+    }
+
     TFormA* main = CreateProgramWindows(nullptr);
     FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;

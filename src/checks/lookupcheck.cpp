@@ -16,6 +16,8 @@
 #include "lookup/lookupmaintenance.h"
 #include "places/placeregistry.h"
 #include "places/placestring.h"
+#include "reports/sources/sourcefile.h"
+#include "common/rtftext.h"
 #include "settings/optionids.h"
 #include "platform/db/table.h"
 
@@ -244,6 +246,7 @@ private:
     void abbreviations();
     void checkSourceText(const QString& text, int pn, const QString& where, const QString& tableName = QString());
     void lookupMemoSources();
+    void sourceFiles();
     void placeAbbreviations();
     // ---- web links turned into source entries (mode "aufnehmen")
     void collectWebSources();
@@ -595,6 +598,43 @@ void LookupRun::sources() {
     });
     if (familyTx) familyTx->commit();
     lookupMemoSources();
+    sourceFiles();
+}
+
+// The source keys cited in the numbered entries of the special source files; a file ends
+// after a long run of missing numbers. The reader closes each file (and its working copy)
+// after every entry.
+void LookupRun::sourceFiles() {
+    const reports::sources::SourceFolders folders{db_.options().text(settings::options::DocEdit), db_.state().DatabaseDir};
+    for (const QString& file : lookup::kScannedSourceFiles) {
+        int missingInARow = 0;
+        for (int n = 1; missingInARow < lookup::kMissingSourceEntriesInARow; ++n) {
+            const reports::sources::SourceEntryResult entry = reports::sources::ReadSourceEntry(folders, file, QString::number(n), false);
+            if (!entry.opened) break;
+            QString text = entry.text;
+            text.remove(QStringLiteral("\r\n"));
+            text = RtfToPlainText(text);
+            if (text.contains(QStringLiteral("Eintrag ") + QString::number(n) + QStringLiteral(" nicht gefunden"))) {
+                ++missingInARow;
+                continue;
+            }
+            missingInARow = 0;
+            const QString refs = CollectSlashTokens(text, true);
+            int p = 1;
+            while (p <= refs.size()) {
+                const SourceReferencePart part = ParseSourceReference(refs, p);
+                p = std::max(p + 1, part.nextPosition);
+                if (!part.found || part.numeric || allDigits(part.entry)) continue;
+                const QString word = part.entry;
+                if (!part.key.isEmpty() && part.key != word)
+                    message(QStringLiteral("Quellenangabe: ") + part.key + u'(' + word + u')', 0);
+                if (!table_->has(word))
+                    message(QStringLiteral("In Quelle ") + file + u'(' + QString::number(n) + QStringLiteral("): ") + word +
+                                QStringLiteral(" nicht definiert"),
+                            0);
+            }
+        }
+    }
 }
 
 void LookupRun::places() {

@@ -7,6 +7,7 @@
 #include "support/qtprinters.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -194,6 +195,27 @@ TEST_F(LookupCheckMore, PlaceCodesAndSourceKeysInLookupMemos) {
     EXPECT_TRUE(all.filter(QStringLiteral("KB1 (Müller")).isEmpty());  // a known key is no message
     EXPECT_TRUE(all.contains(QStringLiteral("1.) PN= 2 StA (in Quellenzeile)")) || !all.filter(QStringLiteral("PN= 2 StA")).isEmpty())
         << all.join(u'\n').toStdString();
+}
+
+TEST_F(LookupCheckMore, SourceKeysInTheSpecialSourceFiles) {
+    const QString docs = home_->path() + QStringLiteral("docs/");
+    QDir().mkpath(docs);
+    options.set(settings::options::DocEdit, docs);
+    QFile file(docs + QStringLiteral("B_DOC.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("---------------\r\n(1) Taufe /KB1/ und /QQ7/\r\n---------------\r\n(3) Trauung /KB1/ /ZZ9/\r\n");
+    file.close();
+    checks::LookupCheckOptions o;
+    o.quel.run = true;
+    o.mMed = o.mKlam = false;
+    ASSERT_TRUE(openDatabase());
+    const checks::LookupCheckResult r = checks::RunLookupCheck(*database, o);
+    ASSERT_EQ(r.errorFiles.size(), 1);
+    const QStringList lines = withoutNumbers(messageLines(state().DatabaseDir + r.errorFiles.first()));
+    // Entry 2 is missing; the scan goes on to entry 3.
+    EXPECT_TRUE(lines.contains(QStringLiteral("In Quelle B_DOC(1): QQ7 nicht definiert"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("In Quelle B_DOC(3): ZZ9 nicht definiert"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("KB1 nicht definiert")).isEmpty());
 }
 
 TEST_F(LookupCheckMore, WebAddressesBecomeSourceEntries) {
