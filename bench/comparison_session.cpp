@@ -20,6 +20,8 @@
 #include "settings/tfeinst.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -62,6 +64,26 @@ int main(int argc, char** argv) {
             a.edit();
             a.setValue(f::GebDat, date.left(4) + QStringLiteral(".00.00"));
             a.post();
+        }
+        guard.commit();
+    }
+
+    // The persons 1 to 50 have one life phase in each database, under the same number.
+    for (const auto& [dir, text] : {std::pair{folder, QStringLiteral("Knecht")}, std::pair{folderB, QStringLiteral("Landwirt")}}) {
+        db::Table l;
+        l.setDatabaseName(dir);
+        l.setTableName(familydb::tables::LebPhasen);
+        l.open();
+        db::TransactionGuard guard{&l};
+        for (int pn = 1; pn <= 50; ++pn) {
+            if (l.findKey({pn, 1})) continue;
+            l.append();
+            l.setValue(f::PN, pn);
+            l.setValue(f::Folge, 1);
+            l.setValue(f::Art, QStringLiteral("BER"));
+            l.setValue(f::Lebensph, text);
+            l.setValue(f::Ort, QStringLiteral("München"));
+            l.post();
         }
         guard.commit();
     }
@@ -115,6 +137,28 @@ int main(int argc, char** argv) {
                             qPrintable(fus->AGrid1->item(gebRow, 1)->text()));
                 ok = fus->AGrid1->item(gebRow, 1)->text() == fus->AGrid1->item(gebRow, 2)->text() && ok;
                 ok = ShootScreen(outDir + QStringLiteral("comparison-carried.png")) && ok;
+                // The life phases of the pair: B's first one copied whole onto A's person.
+                fus->PageControl1->setCurrentIndex(2);
+                const int before = fus->LGridA->rowCount();
+                if (fus->LGridB->rowCount() > 0) {
+                    fus->ButtonL->click();
+                    fus->LGridB->setCurrentCell(0, 0);
+                    fus->gesamterDatensatz1Click();
+                    std::printf("life phases of A: %d before, %d after the whole-record copy\n", before, fus->LGridA->rowCount());
+                    ok = fus->LGridA->rowCount() == before + 1 && ok;
+                }
+                ok = ShootScreen(outDir + QStringLiteral("comparison-lifephase.png")) && ok;
+                fus->PageControl1->setCurrentIndex(0);
+            }
+            // The list run, its hit list loaded into the box.
+            fus->ComboS->setCurrentIndex(0);
+            fus->ListBtn->click();
+            if (!fus->lastHitList.isEmpty() && fus->LoadHitList(fus->lastHitList)) {
+                std::printf("hit list %s: %d entries\n", qPrintable(fus->lastHitList), fus->ComboBox1->count());
+                ok = ShootScreen(outDir + QStringLiteral("comparison-hitlist.png")) && ok;
+            } else {
+                std::fprintf(stderr, "no hit list\n");
+                ok = false;
             }
             fus->reject();
         });

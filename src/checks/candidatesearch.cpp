@@ -226,6 +226,40 @@ std::vector<DuplicateHit> RunCandidateSearch(const std::vector<PersonSummary>& a
     return hits;
 }
 
+std::vector<DuplicateHit> RunSequentialSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
+                                              const std::vector<PersonSummary>& b, const ComparisonOptions& options,
+                                              bool sameDatabase, SearchStats& stats, bool firstWithWholeList,
+                                              const std::function<bool(int, int)>& progress) {
+    std::vector<DuplicateHit> hits;
+    stats = {};
+    const int start = std::max(1, options.startPN);
+    auto first = std::find_if(a.begin(), a.end(), [&](const PersonSummary& s) { return s.pn >= start; });
+    const int total = int(a.end() - first);
+    int done = 0;
+    for (auto it = first; it != a.end(); ++it) {
+        const PersonSummary& pa = *it;
+        if (progress && done > 0 && done % 250 == 0 && !progress(done, total)) {
+            stats.aborted = true;
+            stats.abortedAt = pa.pn;
+            return hits;
+        }
+        const bool wholeList = done == 0 && firstWithWholeList;
+        ++done;
+        if (options.skipUnnamed && unnamedA.contains(pa.pn)) continue;
+        ++stats.aPersons;
+        const size_t from = sameDatabase && !wholeList ? size_t(it - a.begin()) : 0;
+        for (size_t j = from; j < b.size(); ++j) {
+            const PersonSummary& pb = b[j];
+            if (sameDatabase && pb.pn == pa.pn) continue;
+            ++stats.pairsScored;
+            const int score = ScorePersonPair(pa, pb, options.params, options.mode);
+            if (score >= options.params.threshold) hits.push_back({score, &pa, &pb});
+        }
+    }
+    if (progress) progress(done, total);
+    return hits;
+}
+
 // ---- hit list file
 
 QString FormatSummaryLine(const PersonSummary& s, bool isA, int mode) {
@@ -315,6 +349,10 @@ bool HitListWriter::finish(bool aborted, int abortedAtPN, const QDateTime& end) 
     return !failed_;
 }
 
+namespace {
+const QString EditedHitListTitle = QStringLiteral("Bearbeitete Trefferliste:");
+}
+
 bool ReadHitList(const QString& path, HitList& list) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
@@ -336,7 +374,8 @@ bool ReadHitList(const QString& path, HitList& list) {
         if (i < lines.size() && lines[i].isEmpty()) ++i;
     }
     list.tail = lines.mid(i);
-    return !list.header.isEmpty() && list.header.first() == HitListHeaderLines({}).first();
+    return !list.header.isEmpty() &&
+           (list.header.first() == HitListHeaderLines({}).first() || list.header.first() == EditedHitListTitle);
 }
 
 bool WriteHitList(const QString& path, const HitList& list) {
@@ -349,6 +388,36 @@ bool WriteHitList(const QString& path, const HitList& list) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     return file.write(bytes) == bytes.size() && file.commit();
+}
+
+QString EditedHitListFileName(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const int dot = int(name.lastIndexOf(u'.'));
+    const QString edited = dot > 0 ? name.left(dot) + QStringLiteral("_bearb") + name.mid(dot) : name + QStringLiteral("_bearb");
+    return path.left(path.size() - name.size()) + edited;
+}
+
+bool SaveEditedHitList(const QString& path, const HitList& list, const QDateTime& when) {
+    QStringList lines{EditedHitListTitle};
+    for (int i = 1; i < list.header.size(); ++i) {
+        lines << list.header[i];
+        if (list.header[i].contains(QStringLiteral("Beginn:"))) break;
+    }
+    lines << QString();
+    int n = 0;
+    for (const HitListEntry& e : list.entries)
+        lines << QStringLiteral("%1.) %2 Punkte:").arg(++n).arg(e.score) << e.lineA << e.lineB << QString();
+    lines << QStringLiteral("Bearbeitet: ") + dateText(when) + u' ' + timeText(when);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = EncodeCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+QString HitListBoxText(const HitListEntry& entry) {
+    return QStringLiteral("%1.) %2 P: ").arg(entry.number).arg(entry.score) + entry.lineA.mid(2, 50) + QStringLiteral(" _ ") +
+           entry.lineB.mid(2, 50);
 }
 
 }  // namespace checks

@@ -77,6 +77,17 @@ std::vector<DuplicateHit> RunCandidateSearch(const std::vector<PersonSummary>& a
                                              SearchStats& stats,
                                              const std::function<bool(int done, int total)>& progress = {});
 
+// The sequential search: every A person from startPN on against every entry of B's list
+// (unnamed A persons skipped when asked), without the blocking of the selective search. In
+// same-database mode (b is then A's own list) an A person is compared with the entries from
+// its own list position on, so each pair is reported once and nobody with himself; with
+// `firstWithWholeList` (the step run) the start person is compared with the whole list.
+// `progress` as above.
+std::vector<DuplicateHit> RunSequentialSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
+                                              const std::vector<PersonSummary>& b, const ComparisonOptions& options,
+                                              bool sameDatabase, SearchStats& stats, bool firstWithWholeList = false,
+                                              const std::function<bool(int done, int total)>& progress = {});
+
 // ---- the hit list file
 
 // "PNA=12: Schmidt, Johann; Bauer in Köln *1850 +1910 oo1875" (occupation and residence and
@@ -136,5 +147,16 @@ struct HitList {
 bool ReadHitList(const QString& path, HitList& list);
 // Writes the list back (hits renumbered from 1); false when it cannot be written.
 bool WriteHitList(const QString& path, const HitList& list);
+
+// The edited hit list beside the loaded one: "_bearb" before the file name's extension
+// (a point in a folder name does not count).
+QString EditedHitListFileName(const QString& path);
+// Writes the edited list: "Bearbeitete Trefferliste:", the loaded header from its second
+// line to its "Beginn:" line, an empty line, the remaining hits renumbered, an empty line and
+// "Bearbeitet: " with the date and time. The file reads back with ReadHitList. False when it
+// cannot be written.
+bool SaveEditedHitList(const QString& path, const HitList& list, const QDateTime& when);
+// The text of a hit in the window's hit list box: "3.) 12 P: A=1234: Meier, Johann; ..._ B=56: ...".
+QString HitListBoxText(const HitListEntry& entry);
 
 }  // namespace checks

@@ -4,6 +4,7 @@
 #include "checks/mediacheck.h"
 #include "common/dates.h"
 #include "common/memomarkup.h"
+#include "common/memotools.h"
 #include "common/namekeys.h"
 #include "common/showmessage.h"
 #include "common/textroutines.h"
@@ -12,7 +13,12 @@
 #include "familydb/guards.h"
 #include "familydb/paths.h"
 #include "familydb/sourcefield.h"
+#include "lookup/lookupmaintenance.h"
 #include "places/placeregistry.h"
+#include "places/placestring.h"
+#include "reports/sources/sourcefile.h"
+#include "common/rtftext.h"
+#include "settings/optionids.h"
 #include "platform/db/table.h"
 
 #include <QFile>
@@ -147,7 +153,7 @@ private:
     }
     // WriteLookupMessage: n ".) PN= " PN " " message; without person, with table: n ".) "
     // table ": " message.
-    void message(const QString& text, int pn, bool withTable = false) {
+    void message(const QString& text, int pn, bool withTable = false, const QString& tableName = QString()) {
         CheckErrorLog& l = log();
         if (l.counter < 0) return;
         if (l.counter == 0) {
@@ -161,6 +167,7 @@ private:
         ++l.counter;
         const QString n = QString::number(l.counter) + QStringLiteral(".) ");
         if (pn > 0) l.writeLine(n + QStringLiteral("PN= ") + QString::number(pn) + u' ' + text);
+        else if (withTable && !tableName.isEmpty()) l.writeLine(n + tableName + QStringLiteral(": ") + text);
         else if (withTable && table_) l.writeLine(n + table_->name() + QStringLiteral(": ") + text);
         else l.writeLine(n + text);
     }
@@ -237,7 +244,17 @@ private:
     void sources();
     void places();
     void abbreviations();
-    void checkSourceText(const QString& text, int pn, const QString& where);
+    void checkSourceText(const QString& text, int pn, const QString& where, const QString& tableName = QString());
+    void lookupMemoSources();
+    void sourceFiles();
+    void placeAbbreviations();
+    // ---- web links turned into source entries (mode "aufnehmen")
+    void collectWebSources();
+    QString nextInternetKey();
+    QString keyForAddress(const QString& address);
+    QString replaceWebLinksInSources(const QString& text);
+    QString replaceWebLinksInTokens(const QString& text);
+    bool storeChanged(db::Table& table, const QString& field, const QString& value);
 
     static CheckErrorLog& log() { return checkErrorLog(); }
 
@@ -252,6 +269,8 @@ private:
     bool lastAnswer_ = false;
     QHash<int, QDate> changed_;
     std::unique_ptr<MediaChecker> media_;
+    QStringList webKeys_, webAddresses_;
+    int internetCounter_ = 0;
 };
 
 void LookupRun::familyNames() {
@@ -271,13 +290,34 @@ void LookupRun::familyNames() {
 
 void LookupRun::givenNames() {
     LookupTable reload(db_.state().NameReloadDir, t::VNamenNL, f::Vorlage);
+    // With children kept in the marriage memo, their given names count too: the unions of a
+    // person as husband, or as wife where no husband is recorded.
+    QHash<int, QStringList> childMemos;
+    if (db_.options().number(settings::options::KindGrp) == 1)
+        if (db::Table* e = db_.ETab; e && e->isActive()) {
+            e->cancelRange();
+            for (e->first(); !e->eof(); e->next()) {
+                const int pn = e->value(f::PNM).toInt() > 0 ? e->value(f::PNM).toInt() : e->value(f::PNF).toInt();
+                const QString memo = e->value(f::Memo).toString();
+                if (pn > 0 && memo.contains(u'*')) childMemos[pn] << memo;
+            }
+        }
     persons([&](db::Table& a, int pn) {
-        const QString text = NameKey((a.value(f::VName).toString() + u' ' + a.value(f::VName2).toString()).trimmed());
-        for (const QString& name : SplitGivenNames(text)) {
-            if (table_->has(name)) continue;
-            missing(name, name, pn,
-                    {{f::Vorlage, name}, {f::Vorzug, name}, {f::Art, a.value(f::Geschl).toString()}, {f::Status, stamp_ + u'3'}},
-                    &reload);
+        auto test = [&](const QStringList& names, const QString& prefix) {
+            for (const QString& name : names) {
+                if (table_->has(name)) continue;
+                missing(name, prefix + name, pn,
+                        {{f::Vorlage, name}, {f::Vorzug, name}, {f::Art, a.value(f::Geschl).toString()}, {f::Status, stamp_ + u'3'}},
+                        &reload);
+            }
+        };
+        test(SplitGivenNames(NameKey((a.value(f::VName).toString() + u' ' + a.value(f::VName2).toString()).trimmed())), QString());
+        for (const QString& memo : childMemos.value(pn)) {
+            // Only child lines with a birth mark name a child.
+            QStringList lines = QString(memo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+            lines.removeIf([](const QString& line) { return !line.contains(u'*'); });
+            for (const QString& child : lookup::MarriageMemoChildNames(lines.join(u'\n')))
+                test(SplitGivenNames(child), QStringLiteral("Kind: "));
         }
     });
 }
@@ -309,7 +349,7 @@ void LookupRun::occupations() {
     }
 }
 
-void LookupRun::checkSourceText(const QString& text0, int pn, const QString& where) {
+void LookupRun::checkSourceText(const QString& text0, int pn, const QString& where, const QString& tableName) {
     QString text = text0;
     const int amp = int(text.indexOf(QStringLiteral(" &")));
     if (amp >= 0) text.remove(amp, 2);
@@ -320,31 +360,199 @@ void LookupRun::checkSourceText(const QString& text0, int pn, const QString& whe
         if (!part.found || part.numeric || allDigits(part.entry)) continue;
         const QString word = part.entry;
         if (!part.key.isEmpty() && part.key != word)
-            message(QStringLiteral(" Quellenangabe: ") + part.key + u'(' + word + u')', pn);
+            message(QStringLiteral(" Quellenangabe: ") + part.key + u'(' + word + u')', pn, !tableName.isEmpty(), tableName);
         if (table_->has(word)) continue;
         const bool picture = amp >= 0 && part.position > amp;
         const QString meaning = part.key == word ? QStringLiteral("Textdatei") : picture ? QStringLiteral("Bilddatei") : stamp_;
         if (o_.addMissing && IsWebAddress(word)) continue;
+        if (!o_.addMissing && !tableName.isEmpty()) {
+            message(word + where, 0, true, tableName);
+            continue;
+        }
         missing(word, word + where, pn, {{f::Abk, word}, {f::Bedeutung, meaning}}, nullptr);
     }
 }
 
+// The source keys in the memos of the other lookup tables (places first).
+void LookupRun::lookupMemoSources() {
+    const QString dir = db_.state().LookupDir;
+    for (const QString& name : {t::Orte, t::FNamen, t::VNamen, t::TodesUrs, t::Berufe}) {
+        if (!QFile::exists(familydb::withSlash(dir) + name)) continue;
+        db::Table table;
+        table.setDatabaseName(familydb::withSlash(dir));
+        table.setTableName(name);
+        table.setReadOnly(true);
+        try {
+            table.open();
+        } catch (const db::DbError&) {
+            continue;
+        }
+        if (table.hasField(f::Memo))
+            for (table.first(); !table.eof(); table.next()) {
+                const QString memo = table.value(f::Memo).toString();
+                if (memo.isEmpty()) continue;
+                checkSourceText(CollectSlashTokens(memo, true), 0,
+                                QStringLiteral(" (") + table.field(0).asString() + QStringLiteral(", Memo)"), name);
+            }
+        table.close();
+    }
+}
+
+// ---- web links
+
+void LookupRun::collectWebSources() {
+    webKeys_.clear();
+    webAddresses_.clear();
+    internetCounter_ = 0;
+    db::Table* q = table_ ? table_->table() : nullptr;
+    if (!q || !q->hasField(f::Memo)) return;
+    for (q->first(); !q->eof(); q->next()) {
+        QString memo = q->value(f::Memo).toString().trimmed();
+        if (memo.size() <= 2) continue;
+        QString address;
+        if (memo.startsWith(u'/')) {
+            address = SlashTokenAt(memo, 2);
+            if (address.startsWith(QStringLiteral("$ "))) address = address.mid(2);
+        } else {
+            memo = memo.section(u'\n', 0, 0).section(u'\r', 0, 0);
+            while (!memo.isEmpty() && (memo[0] == u' ' || memo[0] == u'$')) memo.remove(0, 1);
+            address = memo.section(u' ', 0, 0);
+        }
+        address = address.trimmed();
+        if (!address.isEmpty() && IsWebAddress(address)) {
+            webKeys_ << q->value(f::Abk).toString();
+            webAddresses_ << address;
+        }
+    }
+}
+
+QString LookupRun::nextInternetKey() {
+    for (;;) {
+        const QString key = QStringLiteral("IN") + QStringLiteral("%1").arg(internetCounter_++, 4, 16, QLatin1Char('0')).toUpper();
+        if (!webKeys_.contains(key, Qt::CaseInsensitive) && !table_->has(key)) return key;
+    }
+}
+
+// The key of a web address: known from this run or the source table, else a new entry
+// "Internet-Datei" with the address as its memo.
+QString LookupRun::keyForAddress(const QString& address) {
+    const int known = int(webAddresses_.indexOf(address));
+    if (known >= 0) return webKeys_[known];
+    const QString key = nextInternetKey();
+    webKeys_ << key;
+    webAddresses_ << address;
+    table_->remember(key);
+    table_->append({{f::Abk, key}, {f::Bedeutung, QStringLiteral("Internet-Datei")}, {f::Memo, address}});
+    return key;
+}
+
+namespace {
+const QStringList WebPrefixes{QStringLiteral("http:"), QStringLiteral("www."), QStringLiteral("https:")};
+}
+
+// The addresses of a sources text replaced by their keys: a key stands where its address
+// stood when the text's first "$" comes before it, else just after the first "$" (" $" is
+// appended when the text has none).
+QString LookupRun::replaceWebLinksInSources(const QString& text0) {
+    QString text = text0;
+    for (const QString& prefix : WebPrefixes) {
+        for (int guard = 0; guard < 1000; ++guard) {
+            const int at = int(text.indexOf(prefix, 0, Qt::CaseInsensitive));
+            if (at < 0) break;
+            QString address = WebAddressAt(text, at + 1);
+            int length = int(address.size());
+            if (length < prefix.size()) {
+                address = text.mid(at, prefix.size());
+                length = int(prefix.size());
+            }
+            const QString key = keyForAddress(address);
+            text.remove(at, length);
+            const int dollar = int(text.indexOf(u'$'));
+            if (dollar >= 0 && dollar < at) {
+                text.insert(at, key);
+            } else {
+                if (dollar < 0) text += QStringLiteral(" $");
+                const int d = int(text.indexOf(u'$'));
+                text.insert(d + 1, u' ' + key + u' ');
+            }
+            text = text.simplified();
+        }
+    }
+    return text;
+}
+
+// The addresses inside the "/word/" tokens of a text replaced by their keys; empty when
+// nothing changed.
+QString LookupRun::replaceWebLinksInTokens(const QString& text0) {
+    QString text = text0;
+    bool changed = false;
+    int pos = 0;  // 1-based position of a token's opening slash; its word starts at index pos
+    for (int guard = 0; guard < 10000; ++guard) {
+        NextSlashTokenPos(text, pos);
+        if (pos >= text.size()) break;
+        const QString token = SlashTokenAt(text, pos + 1);
+        if (token.size() <= 2) continue;
+        const QString word = token.mid(2);
+        if (text.mid(pos, word.size()) != word) continue;
+        if (IsWebAddress(word)) {
+            const QString key = keyForAddress(word.trimmed());
+            text.replace(pos, word.size(), key);
+            changed = true;
+            pos += int(key.size());
+        } else {
+            pos += int(word.size());
+        }
+    }
+    return changed ? text : QString();
+}
+
+bool LookupRun::storeChanged(db::Table& table, const QString& field, const QString& value) {
+    try {
+        table.edit();
+        table.setValue(field, value);
+        table.post();
+        return true;
+    } catch (const db::DbError&) {
+        if (table.state() != db::TableState::Browse) table.cancel();
+        return false;
+    }
+}
+
 void LookupRun::sources() {
+    const bool web = o_.addMissing;
+    if (web) collectWebSources();
+    // Mode "aufnehmen" writes the keys of web addresses into the family tables: one
+    // transaction for the run's changes to them.
+    QList<db::Table*> family;
+    for (db::Table* t : {db_.ATab, db_.ETab, db_.LTab, db_.MedTab})
+        if (t && t->isActive()) family << t;
+    std::unique_ptr<db::TransactionGuard> familyTx;
+    if (web) familyTx = std::make_unique<db::TransactionGuard>(family);
+    // The web addresses of a record's field replaced by their keys; the field's text after.
+    auto tokens = [&](db::Table& table, const QString& field) {
+        const QString text = table.value(field).toString();
+        if (!web || text.isEmpty()) return text;
+        const QString changed = replaceWebLinksInTokens(text);
+        return !changed.isEmpty() && storeChanged(table, field, changed) ? changed : text;
+    };
     QHash<int, QList<QPair<QString, QString>>> unionMemos, phaseMemos, mediaTexts;
     if (db::Table* e = db_.ETab; e && e->isActive()) {
         e->cancelRange();
         for (e->first(); !e->eof(); e->next()) {
-            const QString memo = e->value(f::Memo).toString();
+            const int pnm = e->value(f::PNM).toInt(), pnf = e->value(f::PNF).toInt();
+            if (!personPasses(pnm) && !personPasses(pnf)) continue;
+            const QString memo = tokens(*e, f::Memo);
             if (memo.isEmpty()) continue;
             const QString where = QStringLiteral(" (in Ehe ") + e->value(f::ENrM).toString() + u'/' + e->value(f::ENrF).toString() + u')';
-            for (int pn : {e->value(f::PNM).toInt(), e->value(f::PNF).toInt()})
+            for (int pn : {pnm, pnf})
                 if (pn > 0) unionMemos[pn] << qMakePair(memo, where);
         }
     }
     if (db::Table* l = db_.LTab; l && l->isActive()) {
         l->cancelRange();
         for (l->first(); !l->eof(); l->next()) {
-            const QString memo = l->value(f::Memo).toString();
+            if (!personPasses(l->value(f::PN).toInt())) continue;
+            const QString memo = tokens(*l, f::Memo);
             if (!memo.isEmpty())
                 phaseMemos[l->value(f::PN).toInt()] << qMakePair(memo, QStringLiteral(" (in LP Folge-Nr.") + l->value(f::Folge).toString() + u')');
         }
@@ -352,22 +560,81 @@ void LookupRun::sources() {
     if (db::Table* m = db_.MedTab; m && m->isActive() && m->hasField(f::Text)) {
         m->cancelRange();
         for (m->first(); !m->eof(); m->next()) {
-            const QString text = m->value(f::Text).toString();
+            if (!personPasses(m->value(f::PN).toInt())) continue;
+            const QString text = tokens(*m, f::Text);
             if (!text.isEmpty()) mediaTexts[m->value(f::PN).toInt()] << qMakePair(text, QStringLiteral(" (in Memo)"));
         }
     }
     persons([&](db::Table& a, int pn) {
+        if (web) {
+            const QString whole = memotools::JoinSourcesText(a.value(f::Quellen).toString(), a.value(f::Memo).toString());
+            const QString replaced = replaceWebLinksInSources(whole);
+            if (replaced != whole.simplified() && replaced != whole) {
+                try {
+                    a.edit();
+                    familydb::AddSourceToPerson(a, replaced);
+                    a.post();
+                } catch (const db::DbError&) {
+                    if (a.state() != db::TableState::Browse) a.cancel();
+                }
+            }
+        }
         checkSourceText(familydb::GetSourceFileRef(a), pn, QStringLiteral(" (in Quellenzeile)"));
         QString memo = a.value(f::Memo).toString();
         const int marked = int(memo.indexOf(QStringLiteral("/§")));
+        // The passage up to and including the first "/§" (the continued sources) stays as it is.
+        const QString aside = marked >= 0 ? memo.left(marked + 2) : QString();
         if (marked >= 0) memo = memo.mid(marked + 2);
+        if (web) {
+            const QString changed = replaceWebLinksInTokens(memo);
+            if (!changed.isEmpty() && storeChanged(a, f::Memo, aside + changed)) memo = changed;
+        }
         checkSourceText(CollectSlashTokens(memo, true), pn, QStringLiteral(" (in Memo)"));
-        if (a.hasField(f::TaufPat)) checkSourceText(CollectSlashTokens(a.value(f::TaufPat).toString(), true), pn, QStringLiteral(" (in Patenfeld)"));
-        if (a.hasField(f::TodesUrs)) checkSourceText(CollectSlashTokens(a.value(f::TodesUrs).toString(), true), pn, QStringLiteral(" (in TodesUrs)"));
+        if (a.hasField(f::TaufPat)) checkSourceText(CollectSlashTokens(tokens(a, f::TaufPat), true), pn, QStringLiteral(" (in Patenfeld)"));
+        if (a.hasField(f::TodesUrs)) checkSourceText(CollectSlashTokens(tokens(a, f::TodesUrs), true), pn, QStringLiteral(" (in TodesUrs)"));
         for (const auto& [text, where] : unionMemos.value(pn)) checkSourceText(CollectSlashTokens(text, true), pn, where);
         for (const auto& [text, where] : phaseMemos.value(pn)) checkSourceText(CollectSlashTokens(text, true), pn, where);
         for (const auto& [text, where] : mediaTexts.value(pn)) checkSourceText(CollectSlashTokens(text, true), pn, where);
     });
+    if (familyTx) familyTx->commit();
+    lookupMemoSources();
+    sourceFiles();
+}
+
+// The source keys cited in the numbered entries of the special source files; a file ends
+// after a long run of missing numbers. The reader closes each file (and its working copy)
+// after every entry.
+void LookupRun::sourceFiles() {
+    const reports::sources::SourceFolders folders{db_.options().text(settings::options::DocEdit), db_.state().DatabaseDir};
+    for (const QString& file : lookup::kScannedSourceFiles) {
+        int missingInARow = 0;
+        for (int n = 1; missingInARow < lookup::kMissingSourceEntriesInARow; ++n) {
+            const reports::sources::SourceEntryResult entry = reports::sources::ReadSourceEntry(folders, file, QString::number(n), false);
+            if (!entry.opened) break;
+            QString text = entry.text;
+            text.remove(QStringLiteral("\r\n"));
+            text = RtfToPlainText(text);
+            if (text.contains(QStringLiteral("Eintrag ") + QString::number(n) + QStringLiteral(" nicht gefunden"))) {
+                ++missingInARow;
+                continue;
+            }
+            missingInARow = 0;
+            const QString refs = CollectSlashTokens(text, true);
+            int p = 1;
+            while (p <= refs.size()) {
+                const SourceReferencePart part = ParseSourceReference(refs, p);
+                p = std::max(p + 1, part.nextPosition);
+                if (!part.found || part.numeric || allDigits(part.entry)) continue;
+                const QString word = part.entry;
+                if (!part.key.isEmpty() && part.key != word)
+                    message(QStringLiteral("Quellenangabe: ") + part.key + u'(' + word + u')', 0);
+                if (!table_->has(word))
+                    message(QStringLiteral("In Quelle ") + file + u'(' + QString::number(n) + QStringLiteral("): ") + word +
+                                QStringLiteral(" nicht definiert"),
+                            0);
+            }
+        }
+    }
 }
 
 void LookupRun::places() {
@@ -445,6 +712,43 @@ void LookupRun::abbreviations() {
         for (const QString& v : mediaKinds.value(pn)) test(v, QStringLiteral("Medien: Art"), pn);
         for (const QString& v : connectionKinds.value(pn)) test(v, QStringLiteral("Verb.Personen: Art"), pn);
     });
+    placeAbbreviations();
+}
+
+// The country and territory codes of every place, each value whole; a missing one names the
+// place, not a person.
+void LookupRun::placeAbbreviations() {
+    const QString dir = familydb::withSlash(db_.state().LookupDir);
+    if (!QFile::exists(dir + t::Orte)) return;
+    db::Table orte;
+    orte.setDatabaseName(dir);
+    orte.setTableName(t::Orte);
+    orte.setReadOnly(true);
+    try {
+        orte.open();
+    } catch (const db::DbError&) {
+        return;
+    }
+    for (orte.first(); !orte.eof(); orte.next()) {
+        places::PlaceRecord place;
+        place.Ort = orte.value(f::Ort).toString();
+        place.Zusatz = orte.hasField(f::Zusatz) ? orte.value(f::Zusatz).toString() : QString();
+        place.Tz = orte.hasField(f::Tz) ? orte.value(f::Tz).toString() : QString();
+        for (const QString& field : {f::Nat, f::Terr}) {
+            if (!orte.hasField(field)) continue;
+            const QString value = orte.value(field).toString().trimmed();
+            if (value.isEmpty() || table_->has(value)) continue;
+            if (o_.addMissing) {
+                table_->remember(value);
+                table_->append({{f::Abk, value}, {f::Bedeutung, value}});
+            } else {
+                message(QStringLiteral("Orte.db: ") + places::FormatPlaceName(place) + QStringLiteral(",  ") + field +
+                            QStringLiteral(": ") + value,
+                        0);
+            }
+        }
+    }
+    orte.close();
 }
 
 LookupCheckResult LookupRun::run() {
@@ -549,6 +853,58 @@ QStringList SplitCausesOfDeath(const QString& text) {
 LookupCheckResult RunLookupCheck(familydb::FamilyDatabase& db, LookupCheckOptions& options) {
     LookupRun run(db, options);
     return run.run();
+}
+
+int RunSpecialSourceKeys(familydb::FamilyDatabase& db, LookupCheckOptions& options) {
+    if (!options.quel.run || !db.ATab || !db.ATab->isActive()) return 0;
+    const QString dir = familydb::withSlash(db.state().LookupDir);
+    if (!QFile::exists(dir + t::Abkuerz) || !QFile::exists(dir + t::Quellen)) return 0;
+    familydb::BusyGuard busy(db);
+    familydb::FrozenDisplaysGuard frozen(db);
+    db::Table abk, quellen;
+    for (auto [table, name] : {std::pair{&abk, t::Abkuerz}, std::pair{&quellen, t::Quellen}}) {
+        table->setDatabaseName(dir);
+        table->setTableName(name);
+        table->open();
+    }
+    const QString stamp = NextCheckStamp(options.quel.status, true);
+    const QDate since = GroupFrame::dateFromEdit(options.quel.date);
+    int moved = 0;
+    {
+        db::TransactionGuard tx{&abk, &quellen};
+        db::Table* a = db.ATab;
+        a->cancelRange();
+        a->setIndexName(QString());
+        for (a->first(); !a->eof(); a->next()) {
+            const db::Field act = a->fieldByName(f::ActDate);
+            // A person without a change date counts as changed, as in the group runs.
+            if (since.isValid() && !act.isNull() && act.asStoredDate() < since) continue;
+            const QString text = familydb::GetSourceFileRef(*a);
+            int p = 1;
+            while (p <= text.size()) {
+                const SourceReferencePart part = ParseSourceReference(text, p);
+                p = std::max(p + 1, part.nextPosition);
+                if (!part.found || part.numeric || allDigits(part.entry)) continue;
+                const QString word = part.entry;
+                if (!abk.locate(f::Abk, {word}, db::LocateOptions{true, false})) continue;
+                if (!quellen.locate(f::Abk, {word}, db::LocateOptions{true, false})) {
+                    quellen.append();
+                    for (int i = 0; i < abk.fieldCount(); ++i)
+                        if (quellen.hasField(abk.field(i).fieldName())) quellen.setValue(abk.field(i).fieldName(), abk.field(i).value());
+                    quellen.post();
+                }
+                abk.deleteRecord();
+                ++moved;
+            }
+        }
+        tx.commit();
+    }
+    abk.close();
+    quellen.close();
+    options.quel.run = false;
+    options.quel.date = today();
+    options.quel.status = stamp;
+    return moved;
 }
 
 }  // namespace checks

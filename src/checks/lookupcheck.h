@@ -41,4 +41,10 @@ QStringList SplitCausesOfDeath(const QString& text);
 
 LookupCheckResult RunLookupCheck(familydb::FamilyDatabase& db, LookupCheckOptions& options);
 
+// The hidden command "Special" of the source group: every source key of a person changed since
+// the group's date that Abkuerz.db holds (and Quellen.db does not) is moved into Quellen.db,
+// whole, and deleted from Abkuerz.db. The group's date and status move on as after a run.
+// Returns the entries moved; nothing happens unless the source group is checked.
+int RunSpecialSourceKeys(familydb::FamilyDatabase& db, LookupCheckOptions& options);
+
 }  // namespace checks

@@ -3,6 +3,7 @@
 #include "checks/checklog.h"
 #include "checks/lookupcheck.h"
 #include "checks/sourcecheck.h"
+#include "checks/sourcedocview.h"
 #include "checks/memocheck.h"
 #include "checks/namecorrections.h"
 #include "common/charsets.h"
@@ -13,7 +14,9 @@
 #include "familydb/guards.h"
 #include "familydb/linking.h"
 #include "familydb/paths.h"
+#include "platform/db/dberror.h"
 #include "platform/interaction/interaction.h"
+#include "settings/inifile.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -287,6 +291,9 @@ void TFCheck::buildLookupTab() {
     AnwendenBtn->setToolTip(QStringLiteral("Operation starten"));
     connect(AnwendenBtn, &QPushButton::clicked, this, [this] { AnwendenBtnClick(); });
     grid->addWidget(AnwendenBtn, row, 0);
+    Special = button(page, "Special", QStringLiteral("Special"));
+    Special->setVisible(false);
+    connect(Special, &QPushButton::clicked, this, [this] { SpecialClick(); });
     grid->setRowStretch(row + 1, 1);
     PageControl1->addTab(page, QStringLiteral("&Nachschlagefelder"));
 }
@@ -327,6 +334,26 @@ void TFCheck::AnwendenBtnClick() {
         }
     }
     files = r.errorFiles;
+}
+
+int TFCheck::SpecialClick() {
+    if (!tablesIdle() || !Quel->isChecked()) return 0;
+    const int person = db_->state().CurrentPN;
+    checks::LookupCheckOptions o;
+    o.quel = {true, QDat->text(), QStat->text()};
+    int moved = 0;
+    try {
+        moved = checks::RunSpecialSourceKeys(*db_, o);
+    } catch (const db::DbError& e) {
+        ShowMessageKind(e.message(), 2);
+        return 0;
+    }
+    Quel->setChecked(false);
+    QDat->setText(o.quel.date);
+    QStat->setText(o.quel.status);
+    storeOption(QStringLiteral("QDat"), o.quel.date);
+    emit personRequested(person);
+    return moved;
 }
 
 void TFCheck::buildSourcesTab() {
@@ -561,7 +588,37 @@ void TFCheck::loadFromOptions() {
     loading_ = false;
 }
 
+void TFCheck::LoadWindowSettings() {
+    if (!db_) return;
+    settings::IniFile ini(databaseDir() + QStringLiteral("FCheck.ini"));
+    const QWidget* main = parentWidget();
+    const QPoint fallback = main ? main->pos() + QPoint(50, 100) : pos();
+    const QString section = QStringLiteral("Fenster");
+    move(ini.readInteger(section, QStringLiteral("Left"), fallback.x()), ini.readInteger(section, QStringLiteral("Top"), fallback.y()));
+    mPNs->setChecked(ini.readBool(section, QStringLiteral("mPNs"), false));
+}
+
+bool TFCheck::SaveWindowSettings() {
+    if (!db_ || db_->state().DatabaseDir.isEmpty()) return false;
+    settings::IniFile ini(databaseDir() + QStringLiteral("FCheck.ini"));
+    const QString section = QStringLiteral("Fenster");
+    ini.writeInteger(section, QStringLiteral("Left"), pos().x());
+    ini.writeInteger(section, QStringLiteral("Top"), pos().y());
+    ini.writeInteger(section, QStringLiteral("Width"), width());
+    ini.writeInteger(section, QStringLiteral("Height"), height());
+    ini.writeBool(section, QStringLiteral("mPNs"), mPNs->isChecked());
+    if (ini.trySave()) return true;
+    ShowMessageKind(QStringLiteral("Ini-Datei FCheck.ini kann nicht geschrieben werden!"), 2);
+    return false;
+}
+
+void TFCheck::hideEvent(QHideEvent* event) {
+    SaveWindowSettings();
+    QWidget::hideEvent(event);
+}
+
 void TFCheck::showEvent(QShowEvent* event) {
+    LoadWindowSettings();
     loadFromOptions();
     PBar1->setValue(0);
     mMedList->setEnabled(mMed->isChecked());
@@ -823,8 +880,21 @@ void TFCheck::FollowErrorLine(const QString& line) {
         if (documentFolders) folders << documentFolders();
         // A path written into a text file is data: it is opened only inside the database's
         // own folders, and then only as a document (never run).
-        if (checks::PathInsideFolders(t.file, folders)) externalfiles::OpenFileExternally(t.file);
-        else ShowMessageKind(QStringLiteral("Die Datei ") + t.file + QStringLiteral(" liegt außerhalb der Ordner der Datenbank."), 2);
+        if (checks::PathInsideFolders(t.file, folders)) {
+            // RTF and text documents open in our own view with the entry selected; any other
+            // document goes to the desktop's viewer.
+            auto* view = new checks::SourceDocumentView(this);
+            view->setAttribute(Qt::WA_DeleteOnClose);
+            if (view->OpenFileInView(t.file)) {
+                view->show();
+                lastDocumentView = view;
+                if (!view->FindInDocument(t.entry, t.squareBrackets))
+                    ShowMessageKind(QStringLiteral("Eintrag ") + t.entry + QStringLiteral(" nicht gefunden"), 1);
+            } else {
+                delete view;
+                externalfiles::OpenFileExternally(t.file);
+            }
+        } else ShowMessageKind(QStringLiteral("Die Datei ") + t.file + QStringLiteral(" liegt außerhalb der Ordner der Datenbank."), 2);
         break;
     }
     case Kind::Place:

@@ -11,6 +11,8 @@
 #include "checks/plausibility.h"
 
 #include <QVariant>
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -48,6 +50,8 @@ public:
     void PlauBtnClick();
     // ---- the tab "&Nachschlagefelder"
     void AnwendenBtnClick();
+    // The hidden command: abbreviations used as source keys move into the source table.
+    int SpecialClick();
     // ---- the tab "&Quellen"
     void AusfuehrenBtnClick();
     // ---- the tab "Memofelder"
@@ -65,6 +69,10 @@ public:
     void ShowErrorFile(const QString& fileName);
     // The jump of a line of the shown file (as a double click on it does).
     void FollowErrorLine(const QString& line);
+    // The window file "FCheck.ini" in the database folder: position and mPNs are read back;
+    // a file that cannot be written is reported.
+    void LoadWindowSettings();
+    bool SaveWindowSettings();
 
     // The controls the settings keep and the tests drive.
     QTabWidget* PageControl1 = nullptr;
@@ -87,6 +95,7 @@ public:
               *AbkDat = nullptr, *AbkStat = nullptr;
     QButtonGroup* ModeGrp = nullptr;  // 0 "aufnehmen", 1 "melden"
     QPushButton* AnwendenBtn = nullptr;
+    QPushButton* Special = nullptr;  // never shown
     QCheckBox *GebTauf = nullptr, *TodBest = nullptr, *EhenPsch = nullptr, *QuZoo = nullptr, *QuDatei = nullptr;
     QLineEdit *QZDat = nullptr, *QZStat = nullptr, *QDDat = nullptr, *QDStat = nullptr;
     QPushButton* AusfuehrenBtn = nullptr;
@@ -98,6 +107,7 @@ public:
     QCheckBox* mPNs = nullptr;
     QProgressBar* PBar1 = nullptr;
     QStatusBar* SBar1 = nullptr;
+    QPointer<QDialog> lastDocumentView;  // the source document the last jump showed
 
 signals:
     void personRequested(int pn);
@@ -107,6 +117,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

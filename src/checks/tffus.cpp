@@ -2,10 +2,15 @@
 
 #include "common/dates.h"
 #include "common/showmessage.h"
+#include "platform/interaction/interaction.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
@@ -74,8 +79,12 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     DJahrCtr = named(new QSpinBox, "DJahrCtr");
     DJahrCtr->setRange(2, 50);
     DJahrCtr->setValue(30);
+    ComboS = named(new QComboBox, "ComboS");
+    ComboS->addItems({QStringLiteral("sequentiell"), QStringLiteral("selektiv")});
+    ComboS->setCurrentIndex(1);
     woNN = named(new QCheckBox(QStringLiteral("leere FNamen und  'NN' ausschließen")), "woNN");
     woNN->setChecked(true);
+    params->addWidget(ComboS);
     params->addWidget(ComboT);
     params->addWidget(ComboA);
     params->addWidget(new QLabel(QStringLiteral("Punkte:")));
@@ -104,9 +113,48 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     AGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     AGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     AGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    layout->addWidget(AGrid1, 1);
+    PageControl1 = named(new QTabWidget, "PageControl1");
+    auto* personPage = new QWidget;
+    auto* personLayout = new QVBoxLayout(personPage);
+    personLayout->addWidget(AGrid1, 1);
+    auto* personButtons = new QHBoxLayout;
+    ButtonA = named(new QPushButton(QStringLiteral("Bearbeiten")), "ButtonA");
+    BlockBtnA = named(new QPushButton(QStringLiteral("alle leeren Felder füllen")), "BlockBtnA");
+    BlockBtnA->setVisible(false);
     TransferBtn = named(new QPushButton(QStringLiteral("Daten nach A übertragen")), "TransferBtn");
-    layout->addWidget(TransferBtn);
+    personButtons->addWidget(ButtonA);
+    personButtons->addWidget(BlockBtnA);
+    personButtons->addWidget(TransferBtn);
+    personButtons->addStretch(1);
+    personLayout->addLayout(personButtons);
+    PageControl1->addTab(personPage, QStringLiteral("Personen"));
+    TransferMenu = named(new QMenu(QStringLiteral("Daten nach A übertragen"), this), "TransferMenu");
+    TransferMenu->addAction(QStringLiteral("feldweise ersetzen"), this, [this] { feldweise1Click(false); })->setObjectName(QStringLiteral("feldweise1"));
+    TransferMenu->addAction(QStringLiteral("feldweise hinzufügen"), this, [this] { feldweise1Click(true); })->setObjectName(QStringLiteral("feldweise2"));
+    TransferMenu->addAction(QStringLiteral("gesamter Datensatz"), this, [this] { gesamterDatensatz1Click(); })
+        ->setObjectName(QStringLiteral("gesamterDatensatz1"));
+    TransferMenu->addAction(QStringLiteral("Block-Transfer"), this, [this] { BlockTransfer1Click(); })->setObjectName(QStringLiteral("BlockTransfer1"));
+    TransferMenu->setEnabled(false);
+    buildDetailPage(PageControl1, 2, QStringLiteral("Ehen"), DetailKind::Marriage, t::Ehen, EGridA, EGridB, ButtonE);
+    buildDetailPage(PageControl1, 3, QStringLiteral("Lebensphasen"), DetailKind::LifePhase, t::LebPhasen, LGridA, LGridB, ButtonL);
+    buildDetailPage(PageControl1, 4, QStringLiteral("Medien"), DetailKind::Medium, t::Medien, MGridA, MGridB, ButtonM);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { EndEditModes(); });
+    layout->addWidget(PageControl1, 1);
+
+    auto* hitRow = new QHBoxLayout;
+    ComboBox1 = named(new QComboBox, "ComboBox1");
+    ComboBox1->setMinimumContentsLength(60);
+    Listeladen1 = named(new QPushButton(QStringLiteral("Liste laden")), "Listeladen1");
+    Eintraglschen1 = named(new QPushButton(QStringLiteral("Eintrag löschen")), "Eintraglschen1");
+    ListeSpeichern1 = named(new QPushButton(QStringLiteral("Liste speichern")), "ListeSpeichern1");
+    Eintraglschen1->setEnabled(false);
+    ListeSpeichern1->setEnabled(false);
+    hitRow->addWidget(new QLabel(QStringLiteral("Trefferliste:")));
+    hitRow->addWidget(ComboBox1, 1);
+    hitRow->addWidget(Listeladen1);
+    hitRow->addWidget(Eintraglschen1);
+    hitRow->addWidget(ListeSpeichern1);
+    layout->addLayout(hitRow);
     SBar = named(new QLabel, "SBar");
     layout->addWidget(SBar);
 
@@ -117,12 +165,31 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     connect(NextBtn, &QPushButton::clicked, this, [this] { NextBtnClick(); });
     connect(ListBtn, &QPushButton::clicked, this, [this] { ListBtnClick(); });
     connect(TransferBtn, &QPushButton::clicked, this, [this] { TransferField(); });
-    resize(1000, 640);
+    connect(ButtonA, &QPushButton::clicked, this, [this] { ToggleEditMode(1); });
+    connect(BlockBtnA, &QPushButton::clicked, this, [this] { BlockBtnAClick(); });
+    // With the person mode on, a click on a row carries its field (Ctrl adds to A's value).
+    connect(AGrid1, &QTableWidget::cellClicked, this, [this] {
+        if (personMode_) TransferField(QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+    });
+    connect(Listeladen1, &QPushButton::clicked, this, [this] { Listeladen1Click(); });
+    connect(Eintraglschen1, &QPushButton::clicked, this, [this] { Eintraglschen1Click(); });
+    connect(ListeSpeichern1, &QPushButton::clicked, this, [this] { ListeSpeichern1Click(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Change(index); });
+    resize(1100, 720);
 }
 
 TFFus::~TFFus() = default;
 
 void TFFus::done(int result) {
+    if (!hitListFile_.isEmpty() && int(loaded_.entries.size()) != savedCount_ &&
+        ui::interaction().askYesNo(QStringLiteral("Soll Trefferliste gespeichert werden?"), ui::QuestionKind::Warning))
+        ListeSpeichern1Click();
+    savedCount_ = int(loaded_.entries.size());
+    EndEditModes();
+    for (DetailPage& p : pages_) {
+        p.a.reset();
+        p.b.reset();
+    }
     hits_.clear();
     index_.reset();
     personsA_.reset();
@@ -143,6 +210,7 @@ ComparisonOptions TFFus::options() const {
 }
 
 bool TFFus::OpenBtnClick() {
+    EndEditModes();
     hits_.clear();
     index_.reset();
     personsA_.reset();
@@ -160,11 +228,16 @@ bool TFFus::OpenBtnClick() {
         personsB_->setTableName(t::Ahnen);
         personsB_->setReadOnly(!same_);
         personsB_->open();
+        openDetailTables();
         PNALab->setText(QString::number(personsA_->recordCount()));
         PNBLab->setText(QString::number(personsB_->recordCount()));
     } catch (const db::DbError&) {
         personsA_.reset();
         personsB_.reset();
+        for (DetailPage& p : pages_) {
+            p.a.reset();
+            p.b.reset();
+        }
         ShowMessageKind(QStringLiteral("Operation jetzt nicht möglich.\r\nSchließen Sie das Fenster und starten Sie den "
                                        "Personenvergleich erneut."),
                         2);
@@ -189,7 +262,8 @@ bool TFFus::OpenBtnClick() {
     return true;
 }
 
-bool TFFus::prepare() {
+bool TFFus::prepare(bool stepRun) {
+    EndEditModes();
     if (!personsA_ && !OpenBtnClick()) return false;
     SBar->setText(QStringLiteral("Vorbereitungen"));
     const ComparisonOptions o = options();
@@ -205,14 +279,17 @@ bool TFFus::prepare() {
     index_ = std::make_unique<CandidateIndex>(same_ ? a_ : b_, o.mode);
     SearchStats stats;
     SBar->setText(QStringLiteral("Es wird gesucht"));
-    hits_ = RunCandidateSearch(a_, unnamed_, *index_, o, same_, stats);
+    if (ComboS->currentIndex() == 0)
+        hits_ = RunSequentialSearch(a_, unnamed_, same_ ? a_ : b_, o, same_, stats, stepRun);
+    else
+        hits_ = RunCandidateSearch(a_, unnamed_, *index_, o, same_, stats);
     current_ = 0;
     Label8->setText(QStringLiteral("%1 Treffer").arg(hits_.size()));
     return true;
 }
 
 void TFFus::StartBtnClick() {
-    if (!prepare()) return;
+    if (!prepare(true)) return;
     if (hits_.empty()) {
         SBar->clear();
         ShowMessageKind(QStringLiteral("Fertig!"), 1);
@@ -223,6 +300,7 @@ void TFFus::StartBtnClick() {
 }
 
 void TFFus::NextBtnClick() {
+    EndEditModes();
     if (current_ + 1 >= hits_.size()) {
         NextBtn->setEnabled(false);
         SBar->clear();
@@ -241,7 +319,7 @@ void TFFus::showHit() {
 }
 
 void TFFus::ListBtnClick() {
-    if (!prepare()) return;
+    if (!prepare(false)) return;
     const ComparisonOptions o = options();
     HitListHeader header;
     header.folderA = EditA->text();
@@ -249,6 +327,7 @@ void TFFus::ListBtnClick() {
     header.countA = int(a_.size());
     header.countB = int(same_ ? a_.size() : b_.size());
     header.startPN = o.startPN;
+    header.searchKind = ComboS->currentText();
     header.modeText = ComboT->currentText();
     header.treatment = ComboA->currentText();
     header.yearDiff = o.params.yearDiff;
@@ -299,28 +378,339 @@ void TFFus::showPerson(int column, int pn) {
         AGrid1->item(r, column)->setText(found && table->hasField(name) ? table->value(name).toString() : QString());
     }
     TransferBtn->setEnabled(shownA_ > 0 && shownB_ > 0 && !(same_ && shownA_ == shownB_));
+    for (DetailPage& p : pages_) fillDetailGrid(p, column == 1, pn);
 }
 
-bool TFFus::TransferField() {
+bool TFFus::TransferField(bool add) {
     const int r = AGrid1->currentRow();
     if (!personsA_ || !personsB_ || r < 0 || shownA_ < 1 || shownB_ < 1) return false;
     if (same_ && shownA_ == shownB_) return false;
     const QString name = AGrid1->item(r, 0)->text();
-    if (name == f::PN || !personsB_->hasField(name) || !personsB_->findKey({shownB_})) return false;
-    const QVariant value = personsB_->value(name);
-    if (!personsA_->findKey({shownA_})) return false;
-    try {
-        db::TransactionGuard transaction{personsA_.get()};
-        personsA_->edit();
-        personsA_->setValue(name, value);
-        personsA_->post();
-        transaction.commit();
-    } catch (const db::DbError& e) {
-        if (personsA_->state() != db::TableState::Browse) personsA_->cancel();
-        ShowMessageKind(e.message(), 2);
-        return false;
+    if (!personsB_->findKey({shownB_}) || !personsA_->findKey({shownA_})) return false;
+    if (!TransferPersonField(*personsA_, *personsB_, name, add)) return false;
+    showPerson(1, shownA_);
+    return true;
+}
+
+// ---- detail pages
+
+void TFFus::buildDetailPage(QTabWidget* tabs, int number, const QString& caption, DetailKind kind, const QString& table,
+                            QTableWidget*& a, QTableWidget*& b, QPushButton*& button) {
+    DetailPage& p = page(number);
+    p.kind = kind;
+    p.table = table;
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    const QByteArray prefix = number == 2 ? "E" : number == 3 ? "L" : "M";
+    a = named(new QTableWidget, (prefix + "GridA").constData());
+    b = named(new QTableWidget, (prefix + "GridB").constData());
+    for (QTableWidget* g : {a, b}) {
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectItems);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+    p.gridA = a;
+    p.gridB = b;
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QWidget::customContextMenuRequested, this, [this, b](const QPoint& at) { TransferMenu->popup(b->viewport()->mapToGlobal(at)); });
+    p.label = named(new QLabel(QStringLiteral("PersonA")), (prefix + "PersonA").constData());
+    button = named(new QPushButton(QStringLiteral("Bearbeiten")), (QByteArray("Button") + prefix).constData());
+    connect(button, &QPushButton::clicked, this, [this, number] { ToggleEditMode(number); });
+    p.button = button;
+    auto* top = new QHBoxLayout;
+    top->addWidget(p.label);
+    top->addStretch(1);
+    top->addWidget(button);
+    l->addLayout(top);
+    l->addWidget(a, 1);
+    l->addWidget(new QLabel(QStringLiteral("PersonB")));
+    l->addWidget(b, 1);
+    tabs->addTab(w, caption);
+}
+
+void TFFus::openDetailTables() {
+    for (DetailPage& p : pages_) {
+        p.a.reset();
+        p.b.reset();
+        p.keysA.clear();
+        p.keysB.clear();
+        p.gridA->setRowCount(0);
+        p.gridB->setRowCount(0);
+        auto open = [&](const QString& folder, bool readOnly) -> std::unique_ptr<db::Table> {
+            auto table = std::make_unique<db::Table>();
+            table->setDatabaseName(folder);
+            table->setTableName(p.table);
+            table->setReadOnly(readOnly);
+            try {
+                table->open();
+            } catch (const db::DbError&) {
+                return nullptr;  // a database without the table shows an empty page
+            }
+            return table;
+        };
+        p.a = open(EditA->text(), false);
+        p.b = open(same_ ? EditA->text() : EditB->text(), !same_);
+        QStringList headers;
+        if (p.a)
+            for (const db::FieldDef& d : p.a->definition().fields) headers << d.name;
+        for (QTableWidget* g : {p.gridA, p.gridB}) {
+            g->setColumnCount(int(headers.size()));
+            g->setHorizontalHeaderLabels(headers);
+        }
+    }
+}
+
+void TFFus::fillDetailGrid(DetailPage& p, bool sideA, int pn) {
+    db::Table* table = sideA ? p.a.get() : p.b.get();
+    QTableWidget* grid = sideA ? p.gridA : p.gridB;
+    QList<QVariantList>& keys = sideA ? p.keysA : p.keysB;
+    grid->setRowCount(0);
+    keys.clear();
+    if (!table || pn < 1) return;
+    QList<QVariantList> rows;
+    if (p.kind == DetailKind::Marriage) {
+        for (const QString& index : {f::InxMann, f::InxFrau}) {
+            table->cancelRange();
+            table->setIndexName(index);
+            table->setRange({pn}, {pn});
+            for (table->first(); !table->eof(); table->next()) rows << QVariantList{table->value(f::EN)};
+        }
+        table->cancelRange();
+        table->setIndexName(QString());
+    } else {
+        table->setIndexName(QString());
+        table->setRange({pn}, {pn});
+        for (table->first(); !table->eof(); table->next()) rows << QVariantList{pn, table->value(f::Folge)};
+        table->cancelRange();
+    }
+    const QStringList fields = [&] {
+        QStringList out;
+        for (int c = 0; c < grid->columnCount(); ++c) out << grid->horizontalHeaderItem(c)->text();
+        return out;
+    }();
+    for (const QVariantList& key : rows) {
+        if (!table->findKey(key)) continue;
+        const int r = grid->rowCount();
+        grid->insertRow(r);
+        for (int c = 0; c < fields.size(); ++c)
+            grid->setItem(r, c, new QTableWidgetItem(table->hasField(fields[c]) ? table->value(fields[c]).toString() : QString()));
+        keys << key;
+    }
+    if (grid->rowCount() > 0) grid->setCurrentCell(0, 0);
+}
+
+bool TFFus::selectDetail(DetailPage& p, bool sideA) {
+    db::Table* table = sideA ? p.a.get() : p.b.get();
+    QTableWidget* grid = sideA ? p.gridA : p.gridB;
+    const QList<QVariantList>& keys = sideA ? p.keysA : p.keysB;
+    const int r = grid->currentRow();
+    if (!table || r < 0 || r >= keys.size()) return false;
+    table->cancelRange();
+    table->setIndexName(QString());
+    return table->findKey(keys[r]);
+}
+
+void TFFus::refreshRowA(DetailPage& p) {
+    const int r = p.gridA->currentRow();
+    if (r < 0 || !selectDetail(p, true)) return;
+    for (int c = 0; c < p.gridA->columnCount(); ++c) {
+        const QString field = p.gridA->horizontalHeaderItem(c)->text();
+        if (p.a->hasField(field)) p.gridA->item(r, c)->setText(p.a->value(field).toString());
+    }
+}
+
+QString TFFus::sexOfA() {
+    return personsA_ && personsA_->findKey({shownA_}) ? personsA_->value(f::Geschl).toString() : QString();
+}
+
+QTableWidget* TFFus::gridA(int number) const { return number == 1 ? AGrid1 : pages_[number - 2].gridA; }
+QTableWidget* TFFus::gridB(int number) const { return number == 1 ? AGrid1 : pages_[number - 2].gridB; }
+
+bool TFFus::editMode(int number) const { return number == 1 ? personMode_ : pages_[number - 2].mode; }
+
+void TFFus::ToggleEditMode(int number) {
+    // The marks of the last block transfer go first.
+    auto strip = [](QTableWidget* g, int firstColumn, int lastColumn) {
+        for (int r = 0; r < g->rowCount(); ++r)
+            for (int c = firstColumn; c <= lastColumn && c < g->columnCount(); ++c)
+                if (QTableWidgetItem* item = g->item(r, c)) item->setText(StripTransferMarks(item->text()));
+    };
+    if (personMode_) strip(AGrid1, 2, 2);
+    for (DetailPage& p : pages_)
+        if (p.mode) strip(p.gridB, 0, p.gridB->columnCount() - 1);
+    bool& mode = number == 1 ? personMode_ : page(number).mode;
+    mode = !mode;
+    QPushButton* button = number == 1 ? ButtonA : page(number).button;
+    button->setText(mode ? QStringLiteral("Beenden") : QStringLiteral("Bearbeiten"));
+    if (number > 1) page(number).label->setStyleSheet(mode ? QStringLiteral("color: red") : QString());
+    else PersA->setStyleSheet(mode ? QStringLiteral("color: red") : QString());
+    bool detail = false;
+    for (const DetailPage& p : pages_) detail = detail || p.mode;
+    TransferMenu->setEnabled(detail);
+    BlockBtnA->setVisible(personMode_);
+}
+
+void TFFus::EndEditModes() {
+    for (int number = 1; number <= 4; ++number)
+        if (editMode(number)) ToggleEditMode(number);
+}
+
+int TFFus::BlockBtnAClick() {
+    if (!personsA_ || !personsB_ || shownA_ < 1 || shownB_ < 1 || (same_ && shownA_ == shownB_)) return 0;
+    if (!personsA_->findKey({shownA_}) || !personsB_->findKey({shownB_})) return 0;
+    QStringList fields;
+    for (int r = 0; r < AGrid1->rowCount(); ++r) fields << AGrid1->item(r, 0)->text();
+    QStringList kept;
+    const int carried = BlockTransferPerson(*personsA_, *personsB_, fields, &kept);
+    showPerson(1, shownA_);
+    for (int r = 0; r < AGrid1->rowCount(); ++r)
+        if (kept.contains(AGrid1->item(r, 0)->text())) AGrid1->item(r, 2)->setText(TransferMark + AGrid1->item(r, 2)->text());
+    BlockBtnA->setVisible(false);
+    return carried;
+}
+
+bool TFFus::feldweise1Click(bool add) {
+    bool any = false;
+    for (DetailPage& p : pages_) {
+        if (!p.mode) continue;
+        const int column = p.gridB->currentColumn();
+        const QString field = column >= 0 ? p.gridB->horizontalHeaderItem(column)->text() : QString();
+        if (p.a && p.b && !p.keysA.isEmpty() && selectDetail(p, true) && selectDetail(p, false) &&
+            TransferDetailField(*p.a, *p.b, field, add)) {
+            refreshRowA(p);
+            any = true;
+            continue;
+        }
+        // A partner taken from B is only possible inside one database.
+        if (p.kind == DetailKind::Marriage && same_ && p.a && selectDetail(p, true) && selectDetail(p, false)) {
+            const QString sex = sexOfA().trimmed().toLower();
+            if ((field == f::PNF && sex == QStringLiteral("m")) || (field == f::PNM && sex == QStringLiteral("f"))) {
+                const QString partner = p.b->value(field).toString();
+                if (ui::interaction().askYesNo(QStringLiteral("Soll\r\rdie Person ") + partner + QStringLiteral("\r\rder Person ") +
+                                               PNAEdit->text() + u' ' + PersA->text() +
+                                               QStringLiteral("\r\rals Ehepartner zugeordnet werden?"))) {
+                    try {
+                        db::TransactionGuard transaction{p.a.get()};
+                        p.a->edit();
+                        p.a->setValue(field, p.b->value(field));
+                        p.a->post();
+                        transaction.commit();
+                        refreshRowA(p);
+                        any = true;
+                    } catch (const db::DbError&) {
+                        if (p.a->state() != db::TableState::Browse) p.a->cancel();
+                    }
+                }
+                continue;
+            }
+        }
+        ShowMessageKind(QStringLiteral("Übertragung unmöglich!"), 2);
+    }
+    return any;
+}
+
+bool TFFus::gesamterDatensatz1Click() {
+    bool any = false;
+    for (int number = 2; number <= 4; ++number) {
+        DetailPage& p = page(number);
+        if (!p.mode) continue;
+        if (!p.a || !selectDetail(p, false) || shownA_ < 1) {
+            ShowMessageKind(QStringLiteral("Übertragung unmöglich!"), 2);
+            continue;
+        }
+        const WholeRecordResult r = CopyWholeRecord(*p.a, *p.b, p.kind, shownA_, sexOfA(), same_);
+        if (!r.stored) ShowMessageKind(r.error, 2);
+        any = any || r.stored;
+        ToggleEditMode(number);
     }
     showPerson(1, shownA_);
+    return any;
+}
+
+int TFFus::BlockTransfer1Click() {
+    int carried = 0;
+    for (DetailPage& p : pages_) {
+        if (!p.mode || !p.a || !p.b || p.keysA.isEmpty()) continue;
+        if (!selectDetail(p, true) || !selectDetail(p, false)) continue;
+        QStringList fields;
+        for (int c = 0; c < p.gridB->columnCount(); ++c) fields << p.gridB->horizontalHeaderItem(c)->text();
+        QStringList kept;
+        carried += BlockTransferRecord(*p.a, *p.b, fields, &kept);
+        refreshRowA(p);
+        const int rb = p.gridB->currentRow();
+        for (int c = 0; c < p.gridB->columnCount(); ++c)
+            if (kept.contains(fields[c]))
+                p.gridB->item(rb, c)->setText(TransferMark + StripTransferMarks(p.gridB->item(rb, c)->text()));
+    }
+    return carried;
+}
+
+// ---- the hit list box
+
+bool TFFus::LoadHitList(const QString& path) {
+    HitList list;
+    if (!ReadHitList(path, list)) {
+        ShowMessageKind(QStringLiteral("Trefferliste ") + path + QStringLiteral(" kann nicht geöffnet werden"), 2);
+        return false;
+    }
+    hitListFile_ = path;
+    loaded_ = std::move(list);
+    savedCount_ = int(loaded_.entries.size());
+    ComboBox1->clear();
+    for (const HitListEntry& e : loaded_.entries) ComboBox1->addItem(HitListBoxText(e));
+    Eintraglschen1->setEnabled(ComboBox1->count() > 0);
+    ListeSpeichern1->setEnabled(ComboBox1->count() > 0);
+    if (ComboBox1->count() > 0) {
+        ComboBox1->setCurrentIndex(0);
+        ComboBox1Change(0);
+    }
+    return true;
+}
+
+void TFFus::Listeladen1Click() {
+    if (!personsA_) {
+        ShowMessageKind(QStringLiteral("Datenbanken müssen geöffnet sein"), 2);
+        return;
+    }
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("Trefferliste laden");
+    choice.folder = EditA->text();
+    choice.proposedName = QFileInfo(hitListFile_.isEmpty() ? lastHitList : hitListFile_).fileName();
+    choice.filters = {QStringLiteral("Trefferlisten (*.txt)")};
+    choice.defaultSuffix = QStringLiteral("txt");
+    const QString path = ui::interaction().chooseOpenFile(choice);
+    if (!path.isEmpty()) LoadHitList(path);
+}
+
+void TFFus::ComboBox1Change(int index) {
+    Label8->setText(QStringLiteral("%1 Treffer").arg(loaded_.entries.size()));
+    if (index < 0 || index >= int(loaded_.entries.size())) return;
+    EndEditModes();
+    const HitListEntry& e = loaded_.entries[size_t(index)];
+    PNAEdit->setText(QString::number(e.pnA));
+    PNBEdit->setText(QString::number(e.pnB));
+    if (personsA_) {
+        showPerson(1, e.pnA);
+        showPerson(2, e.pnB);
+    }
+}
+
+void TFFus::Eintraglschen1Click() {
+    const int index = ComboBox1->currentIndex();
+    if (index < 0 || index >= int(loaded_.entries.size())) return;
+    loaded_.entries.erase(loaded_.entries.begin() + index);
+    ComboBox1->removeItem(index);
+    // The entry now at the same place is applied; after the last one nothing is selected.
+    ComboBox1->setCurrentIndex(index < ComboBox1->count() ? index : -1);
+    ComboBox1Change(ComboBox1->currentIndex());
+}
+
+bool TFFus::ListeSpeichern1Click() {
+    if (hitListFile_.isEmpty()) return false;
+    const QString path = EditedHitListFileName(hitListFile_);
+    if (!SaveEditedHitList(path, loaded_, QDateTime::currentDateTime())) return false;
+    savedCount_ = int(loaded_.entries.size());
+    ShowMessageKind(QStringLiteral("Liste als\r\n\r\n") + QFileInfo(path).fileName() + QStringLiteral("\r\n\r\n abgespeichert"), 1);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // B into A. B is only ever read.
 
 #include "checks/candidatesearch.h"
+#include "checks/recordtransfer.h"
 #include "familydb/familydatabase.h"
 
 #include <QDialog>
@@ -18,6 +19,8 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QCheckBox;
+class QMenu;
+class QTabWidget;
 namespace db { class Table; }
 
 namespace checks {
@@ -36,21 +39,66 @@ public:
     void ListBtnClick();
     // Carries the field of the selected row of the person grid from B's person into A's, in
     // one transaction; false when nothing was carried.
-    bool TransferField();
+    bool TransferField(bool add = false);
+
+    // ---- the detail pages and the transfers (pages: 1 persons, 2 marriages, 3 life phases,
+    // 4 media)
+    void ToggleEditMode(int page);
+    void EndEditModes();
+    bool editMode(int page) const;
+    int BlockBtnAClick();                 // every empty person field of A from B
+    bool feldweise1Click(bool add);       // one field of the selected detail records
+    bool gesamterDatensatz1Click();       // a copy of the selected B record into A
+    int BlockTransfer1Click();            // the empty fields of the selected A record
+    QTableWidget* gridA(int page) const;
+    QTableWidget* gridB(int page) const;
+
+    // ---- the hit list box
+    bool LoadHitList(const QString& path);
+    void Listeladen1Click();
+    void ComboBox1Change(int index);
+    void Eintraglschen1Click();
+    bool ListeSpeichern1Click();
+    QString hitListFile() const { return hitListFile_; }
+    const HitList& loadedHitList() const { return loaded_; }
 
     QLineEdit *EditA = nullptr, *EditB = nullptr, *PNAEdit = nullptr, *PNBEdit = nullptr;
     QLabel *PersA = nullptr, *PersB = nullptr, *Label8 = nullptr, *SBar = nullptr, *PNALab = nullptr, *PNBLab = nullptr;
     QPushButton *BABtn = nullptr, *OpenBtn = nullptr, *StartBtn = nullptr, *NextBtn = nullptr, *ListBtn = nullptr,
-                *TransferBtn = nullptr;
-    QComboBox *ComboT = nullptr, *ComboA = nullptr;
+                *TransferBtn = nullptr, *BlockBtnA = nullptr;
+    QPushButton *ButtonA = nullptr, *ButtonE = nullptr, *ButtonL = nullptr, *ButtonM = nullptr;
+    QPushButton *Listeladen1 = nullptr, *Eintraglschen1 = nullptr, *ListeSpeichern1 = nullptr;
+    QComboBox *ComboT = nullptr, *ComboA = nullptr, *ComboS = nullptr, *ComboBox1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QTableWidget *EGridA = nullptr, *EGridB = nullptr, *LGridA = nullptr, *LGridB = nullptr, *MGridA = nullptr,
+                 *MGridB = nullptr;
+    QMenu* TransferMenu = nullptr;  // "Daten nach A übertragen", the pop-up menu of the B grids
     QCheckBox* woNN = nullptr;
     QSpinBox *SchwCtr = nullptr, *DJahrCtr = nullptr;
     QTableWidget* AGrid1 = nullptr;
     QString lastHitList;  // the hit list file of the last list run
 
 private:
+    struct DetailPage {
+        DetailKind kind;
+        QString table;
+        std::unique_ptr<db::Table> a, b;
+        QTableWidget *gridA = nullptr, *gridB = nullptr;
+        QPushButton* button = nullptr;
+        QLabel* label = nullptr;
+        QList<QVariantList> keysA, keysB;  // the key of each grid row's record
+        bool mode = false;
+    };
+    DetailPage& page(int number) { return pages_[number - 2]; }
+    void buildDetailPage(QTabWidget* tabs, int number, const QString& caption, DetailKind kind, const QString& table,
+                         QTableWidget*& a, QTableWidget*& b, QPushButton*& button);
+    void openDetailTables();
+    void fillDetailGrid(DetailPage& p, bool sideA, int pn);
+    bool selectDetail(DetailPage& p, bool sideA);
+    QString sexOfA();
+    void refreshRowA(DetailPage& p);
     ComparisonOptions options() const;
-    bool prepare();
+    bool prepare(bool stepRun);
     void showHit();
     void showPerson(int column, int pn);
     QString personLabel(db::Table& table, int pn);
@@ -64,6 +112,11 @@ private:
     std::vector<DuplicateHit> hits_;
     size_t current_ = 0;
     int shownA_ = 0, shownB_ = 0;
+    bool personMode_ = false;
+    DetailPage pages_[3];
+    QString hitListFile_;
+    HitList loaded_;
+    int savedCount_ = 0;
 };
 
 }  // namespace checks

@@ -24,12 +24,14 @@
 #include "settings/tfeinst.h"
 #include "checks/tfcheck.h"
 #include "checks/tffus.h"
+#include "checks/tfvbart.h"
 #include "mainwindow/programwindows.h"
 #include "places/tfort.h"
 
 #include "commonwin/fenstlist.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -378,7 +380,21 @@ void TFormA::buildMenus() {
             [this] { commands::PNLcken1Click(*this); });
     addItem(dienste, QStringLiteral("Letztenderung1"), QStringLiteral("Zuletzt geänderter Datensatz"), 0,
             [this] { commands::Letztenderung1Click(*this); });
-    later(dienste, QStringLiteral("Verbund.db: ART  ändern"), QStringLiteral("Verbunddbndern1"));
+    addItem(dienste, QStringLiteral("Verbunddbndern1"), QStringLiteral("Verbund.db: ART  ändern"), 0, [this] {
+        // Not modal; created on first use and released when closed.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* open = dynamic_cast<checks::TFVbART*>(w)) {
+                open->raise();
+                open->activateWindow();
+                return;
+            }
+        auto* window = new checks::TFVbART(database(), [this] {
+            FindUndefinedRelationKinds();
+            return familydb::connections::UndefinedRelationKinds{UndefinedPersonRelations, UndefinedMarriageRelations};
+        }, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+    });
     addItem(dienste, QStringLiteral("Feldlngennderung1"), QStringLiteral("Feldlängenänderung"), 0,
             [this] { commands::Feldlngennderung1Click(*this); });
 

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <set>
 
@@ -144,6 +145,77 @@ TEST_F(CandidateSearchTest, OneDatabaseGivesEachPairOnceWithoutSelfPairs) {
     const auto hits = search(folderA, other);
     ASSERT_TRUE(same);
     EXPECT_EQ(pairs(hits), (std::set<std::pair<int, int>>{{1, 11}, {2, 12}, {3, 13}, {4, 14}}));
+}
+
+TEST_F(CandidateSearchTest, SequentialSearchScoresEveryPairAndFindsWhatTheSelectiveFinds) {
+    const auto selective = pairs(search(folderA, folderB));
+    SearchStats seqStats;
+    const auto sequential = pairs(RunSequentialSearch(sa, unnamed, sb, options, false, seqStats));
+    for (const auto& p : selective) EXPECT_TRUE(sequential.count(p)) << p.first << "-" << p.second;
+    EXPECT_EQ(seqStats.aPersons, 6);
+    EXPECT_EQ(seqStats.pairsScored, qint64(seqStats.aPersons) * qint64(sb.size()));
+}
+
+TEST_F(CandidateSearchTest, SequentialSearchInOneDatabase) {
+    testsupport::appendRows(folderA, t::Ahnen,
+                            {person(11, "m", "Schmitt", "Johann", "1851.03.04"), person(13, "m", "Huber", "Karl", "1821.01.01")});
+    search(folderA, folderA);
+    ASSERT_TRUE(same);
+    // The list run: each pair once, the smaller list position as A, nobody with himself.
+    SearchStats seqStats;
+    const auto list = pairs(RunSequentialSearch(sa, unnamed, sa, options, true, seqStats));
+    EXPECT_TRUE(list.count({1, 11}));
+    EXPECT_TRUE(list.count({3, 13}));
+    for (const auto& [a, b] : list) EXPECT_FALSE(list.count({b, a})) << a << "-" << b;
+    // A step run started at person 11 compares it with the persons before it too.
+    options.startPN = 11;
+    const auto step = pairs(RunSequentialSearch(sa, unnamed, sa, options, true, seqStats, true));
+    EXPECT_TRUE(step.count({11, 1}));
+    const auto fromThere = pairs(RunSequentialSearch(sa, unnamed, sa, options, true, seqStats, false));
+    EXPECT_FALSE(fromThere.count({11, 1}));
+}
+
+TEST(HitListFile, EditedListRoundTrip) {
+    QTemporaryDir dir;
+    // A point in the folder name does not move the "_bearb".
+    const QString folder = dir.path() + QStringLiteral("/Familie.alt/");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("Treffer_Dubletten_00001.txt");
+    EXPECT_EQ(EditedHitListFileName(path), folder + QStringLiteral("Treffer_Dubletten_00001_bearb.txt"));
+    HitListHeader header;
+    header.folderA = header.folderB = folder;
+    header.start = QDateTime(QDate(2026, 12, 15), QTime(10, 0));
+    HitListWriter writer(path);
+    ASSERT_TRUE(writer.addHit(header, 12, QStringLiteral("PNA=1: Schmidt, Johann;  *1850"), QStringLiteral("PNB=11: Schmitt, Johann;  *1851")));
+    ASSERT_TRUE(writer.addHit(header, 9, QStringLiteral("PNA=2: Meier, Anna;  *1855"), QStringLiteral("PNB=12: Mayer, Anna;  *1856")));
+    ASSERT_TRUE(writer.addHit(header, 8, QStringLiteral("PNA=3: Huber, Karl;  *1820"), QStringLiteral("PNB=13: Huber, Karl;  *1821")));
+    ASSERT_TRUE(writer.finish(false, 0, header.start.addSecs(5)));
+    HitList list;
+    ASSERT_TRUE(ReadHitList(path, list));
+    ASSERT_EQ(list.entries.size(), 3u);
+    EXPECT_EQ(HitListBoxText(list.entries[1]), QStringLiteral("2.) 9 P: A=2: Meier, Anna;  *1855 _ B=12: Mayer, Anna;  *1856"));
+    list.entries.erase(list.entries.begin() + 1);
+    const QString edited = EditedHitListFileName(path);
+    ASSERT_TRUE(SaveEditedHitList(edited, list, header.start.addSecs(60)));
+    HitList back;
+    ASSERT_TRUE(ReadHitList(edited, back));
+    EXPECT_EQ(back.header.first(), QStringLiteral("Bearbeitete Trefferliste:"));
+    EXPECT_TRUE(back.header.contains(QStringLiteral("Beginn: 15.12.2026 10:00:00")));
+    ASSERT_EQ(back.entries.size(), 2u);
+    EXPECT_EQ(back.entries[0].pnA, 1);
+    EXPECT_EQ(back.entries[1].number, 2);  // renumbered
+    EXPECT_EQ(back.entries[1].pnB, 13);
+    EXPECT_EQ(back.entries[1].lineA, QStringLiteral("PNA=3: Huber, Karl;  *1820"));
+    EXPECT_EQ(back.tail, QStringList{QStringLiteral("Bearbeitet: 15.12.2026 10:01:00")});
+    // Saved again unchanged, the file is the same.
+    QFile first(edited);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray bytes = first.readAll();
+    first.close();
+    ASSERT_TRUE(SaveEditedHitList(edited, back, header.start.addSecs(60)));
+    QFile second(edited);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), bytes);
 }
 
 TEST_F(CandidateSearchTest, ReadOnlyFolderB) {

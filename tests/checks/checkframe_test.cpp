@@ -91,19 +91,37 @@ TEST_F(ErrorLogTest, WritesHeadLinesAndReplacesAnOlderFile) {
 }
 
 TEST_F(ErrorLogTest, AFileThatCannotBeCreatedIsReportedAndStopsTheRun) {
-    const QString folder = home.path() + QStringLiteral("gesperrt/");
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folder).isWritable()) GTEST_SKIP() << "running as a user who may write everywhere";
-    checks::CheckErrorLog log;
-    log.start();
-    EXPECT_FALSE(log.create(folder + QStringLiteral("EheFehler.txt"), {QStringLiteral("Kopf")}));
-    EXPECT_TRUE(log.failed());
-    log.writeLine(QStringLiteral("geht nirgends hin"));
-    EXPECT_FALSE(log.close());
-    ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages().front().contains(QStringLiteral("EheFehler.txt")));
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Two folders nobody can write into: one without write permission (root still may, so
+    // that case needs an ordinary user) and a "folder" below a regular file, which fails for
+    // every user, root included.
+    const QString locked = home.path() + QStringLiteral("gesperrt/");
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile plain(home.path() + QStringLiteral("Datei"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        QString folder;
+        bool applies;
+    } cases[] = {{locked, !QFileInfo(locked).isWritable()}, {home.path() + QStringLiteral("Datei/DBank/"), true}};
+    int ran = 0;
+    for (const auto& c : cases) {
+        if (!c.applies) continue;
+        SCOPED_TRACE(c.folder.toStdString());
+        ++ran;
+        user.clearCalls();
+        checks::CheckErrorLog log;
+        log.start();
+        EXPECT_FALSE(log.create(c.folder + QStringLiteral("EheFehler.txt"), {QStringLiteral("Kopf")}));
+        EXPECT_TRUE(log.failed());
+        log.writeLine(QStringLiteral("geht nirgends hin"));
+        EXPECT_FALSE(log.close());
+        ASSERT_EQ(user.messages().size(), 1);
+        EXPECT_TRUE(user.messages().front().contains(QStringLiteral("EheFehler.txt")));
+        EXPECT_FALSE(QFileInfo::exists(c.folder + QStringLiteral("EheFehler.txt")));
+    }
+    EXPECT_GE(ran, 1);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(ErrorLogTest, AWriteThatFailsMidwayIsReportedNotPassed) {

@@ -3,6 +3,7 @@
 // shows the person in the main window; the run gives the same file as the run without
 // windows. The other tabs' buttons and the error-file buttons work from the window.
 #include "checks/tfcheck.h"
+#include "checks/tfvbart.h"
 #include "common/dates.h"
 #include "mainwindow/programwindows.h"
 #include "plausibilityfixture.h"
@@ -13,6 +14,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -160,6 +164,72 @@ TEST_F(CheckWindowTest, CorrectionsAndMemoChecksRunFromTheirTabs) {
     EXPECT_EQ(w->MStat->text(), QStringLiteral("ab"));
     doubleClickLine(w, QStringLiteral("Zeile 1="));
     EXPECT_EQ(state().CurrentPN, 1);
+}
+
+TEST_F(CheckWindowTest, SourceDocumentOpensWithItsEntryFound) {
+    TFCheck* w = openChecks();
+    ASSERT_NE(w, nullptr);
+    const QString doc = state().DatabaseDir + QStringLiteral("Dok/Kirche.rtf");
+    QDir().mkpath(state().DatabaseDir + QStringLiteral("Dok"));
+    QFile file(doc);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi {\\pict\\pngblip 89504e47}Eintr\\'e4ge\\par [2] Taufe Johann\\par [3] Taufe Karl M\\'fcller\\par (3) Trauung\\par}");
+    file.close();
+    w->FollowErrorLine(QStringLiteral("4.) Datei ") + doc + QStringLiteral(" Ident=[3]"));
+    ASSERT_FALSE(w->lastDocumentView.isNull());
+    auto* text = w->lastDocumentView->findChild<QPlainTextEdit*>(QStringLiteral("Text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("[3]"));
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Taufe Karl Müller")));
+    w->lastDocumentView->close();
+    // The round bracket is another entry.
+    w->FollowErrorLine(QStringLiteral("4.) Datei ") + doc + QStringLiteral(" Ident=(3)"));
+    ASSERT_FALSE(w->lastDocumentView.isNull());
+    text = w->lastDocumentView->findChild<QPlainTextEdit*>(QStringLiteral("Text"));
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("(3)"));
+    EXPECT_GT(text->textCursor().selectionStart(), text->toPlainText().indexOf(QStringLiteral("Karl")));
+    w->lastDocumentView->close();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+}
+
+TEST_F(CheckWindowTest, WindowFileKeepsPositionAndPersonNumbers) {
+    TFCheck* w = openChecks();
+    ASSERT_NE(w, nullptr);
+    w->mPNs->setChecked(true);
+    w->move(140, 90);
+    w->hide();
+    QFile ini(state().DatabaseDir + QStringLiteral("FCheck.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    for (const char* key : {"[Fenster]", "Left=140", "Top=90", "mPNs=1", "Width=", "Height="})
+        EXPECT_TRUE(text.contains(key)) << key << "\n" << text.toStdString();
+    w->mPNs->setChecked(false);
+    w->show();
+    EXPECT_TRUE(w->mPNs->isChecked());
+    EXPECT_EQ(w->pos().x(), 140);
+    w->hide();
+}
+
+TEST_F(CheckWindowTest, ConnectionKindsWindowFromItsMenuItem) {
+    QAction* item = form->menuItem(QStringLiteral("Verbunddbndern1"));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    QApplication::processEvents();
+    checks::TFVbART* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* v = dynamic_cast<checks::TFVbART*>(top); v && v->isVisible()) window = v;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tabelle Verbund.db: ART prüfen und ändern"));
+    window->CheckBtn->click();
+    EXPECT_EQ(window->PLabel->text(), QStringLiteral("0 Einträge"));
+    // A second use raises the same window.
+    item->trigger();
+    int open = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (dynamic_cast<checks::TFVbART*>(top) && top->isVisible()) ++open;
+    EXPECT_EQ(open, 1);
+    window->close();
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // "aufnehmen" adds (whole from the reload table, with the run's stamp), per group.
 #include "checks/lookupcheck.h"
 #include "familydb/schema.h"
+#include "settings/optionids.h"
 #include "plausibilityfixture.h"
 #include "support/qtprinters.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -118,6 +120,144 @@ TEST_F(LookupCheck, AddTakesTheReloadEntryOrMakesOne) {
     const checks::LookupCheckResult second = checks::RunLookupCheck(*database, again);
     EXPECT_TRUE(second.errorFiles.isEmpty());
     EXPECT_EQ(second.messages, 0);
+}
+
+// The rest of the groups: children's names from the marriage memo, the country and territory
+// codes of the places, source keys in the memos of the lookup tables, web addresses turned
+// into source entries, and the hidden move of abbreviations into the source table.
+class LookupCheckMore : public PlausiTest {
+protected:
+    void SetUp() override {
+        PlausiTest::SetUp();
+        for (const QString& name : {t::FNamen, t::Abkuerz, t::Quellen, t::Orte}) {
+            db::Table table;
+            familydb::createProgramTable(table, state().LookupDir, name);
+            table.close();
+        }
+        testsupport::appendRows(state().LookupDir, t::FNamen,
+                                {{{f::Vorlage, "Müller"}, {f::Vorzug, "Müller"}, {f::Memo, "nach /KB1/ und /ZZ9/"}}});
+        testsupport::appendRows(state().LookupDir, t::Abkuerz,
+                                {{{f::Abk, "D"}, {f::Bedeutung, "Deutschland"}}, {{f::Abk, "StA"}, {f::Bedeutung, "Standesamt"}}});
+        testsupport::appendRows(state().LookupDir, t::Quellen,
+                                {{{f::Abk, "KB1"}, {f::Bedeutung, "Kirchenbuch"}},
+                                 {{f::Abk, "WEB1"}, {f::Bedeutung, "Taufregister"}, {f::Memo, "$ https://kb.example.org/taufen"}}});
+        testsupport::appendRows(state().LookupDir, t::Orte,
+                                {{{f::Ort, "Köln"}, {f::Nat, "D"}, {f::Terr, "NRW"}}, {{f::Ort, "Lyon"}, {f::Nat, "F"}}});
+        addRows(t::Ahnen, {person(1, 0, 0, "m", "Müller", "Johann", "1800.01.01",
+                                  {{f::Quellen, "Taufe $ KB1 https://kb.example.org/taufen"}, {f::Memo, "Siehe /www.neu.example.org/x/ dort"}}),
+                           person(2, 0, 0, "f", "Müller", "Anna", "1802.01.01", {{f::Quellen, "$ StA KB1"}})});
+        addRows(t::Ehen, {{{f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::Datum, "01.05.1825"},
+                           {f::Memo, "Kinder:\r\n1.) Kunigunde Wendelin * 3.4.1826\r\n2.) Ottokar\r\n"}}});
+    }
+    QStringList rows(const QString& table, const QString& a, const QString& b) {
+        db::Table tb;
+        tb.setDatabaseName(state().LookupDir);
+        tb.setTableName(table);
+        tb.setReadOnly(true);
+        tb.open();
+        QStringList out;
+        for (tb.first(); !tb.eof(); tb.next()) out << tb.value(a).toString() + u'|' + tb.value(b).toString();
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(LookupCheckMore, ChildrenOfTheMarriageMemoWhenTheSettingsKeepThemThere) {
+    for (int kindGrp : {0, 1}) {
+        options.set(settings::options::KindGrp, kindGrp);
+        checks::LookupCheckOptions o;
+        o.vor.run = true;
+        o.mMed = o.mKlam = false;
+        if (!database->ATab || !database->ATab->isActive()) {
+            ASSERT_TRUE(openDatabase());
+        }
+        const checks::LookupCheckResult r = checks::RunLookupCheck(*database, o);
+        const QStringList lines = r.errorFiles.isEmpty() ? QStringList() : messageLines(state().DatabaseDir + r.errorFiles.first());
+        // The child line without a birth mark names no child.
+        const QStringList expected = kindGrp == 1 ? QStringList{"1.) PN= 1 Kind: Kunigunde", "2.) PN= 1 Kind: Wendelin"} : QStringList{};
+        EXPECT_EQ(lines, expected) << kindGrp;
+    }
+}
+
+TEST_F(LookupCheckMore, PlaceCodesAndSourceKeysInLookupMemos) {
+    checks::LookupCheckOptions o;
+    o.abk.run = o.quel.run = true;
+    o.mMed = o.mKlam = false;
+    ASSERT_TRUE(openDatabase());
+    const checks::LookupCheckResult r = checks::RunLookupCheck(*database, o);
+    ASSERT_EQ(r.errorFiles.size(), 2) << r.errorFiles.join(u',').toStdString();
+    QStringList all;
+    for (const QString& file : r.errorFiles) all << messageLines(state().DatabaseDir + file);
+    // Places carry no person: the place is named, for the jump to the places window.
+    EXPECT_TRUE(all.contains(QStringLiteral("1.) Orte.db: Köln,  Terr: NRW"))) << all.join(u'\n').toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("2.) Orte.db: Lyon,  Nat: F"))) << all.join(u'\n').toStdString();
+    EXPECT_TRUE(all.filter(QStringLiteral("FNamen.db: ZZ9 (Müller, Memo)")).size() == 1) << all.join(u'\n').toStdString();
+    EXPECT_TRUE(all.filter(QStringLiteral("KB1 (Müller")).isEmpty());  // a known key is no message
+    EXPECT_TRUE(all.contains(QStringLiteral("1.) PN= 2 StA (in Quellenzeile)")) || !all.filter(QStringLiteral("PN= 2 StA")).isEmpty())
+        << all.join(u'\n').toStdString();
+}
+
+TEST_F(LookupCheckMore, SourceKeysInTheSpecialSourceFiles) {
+    const QString docs = home_->path() + QStringLiteral("docs/");
+    QDir().mkpath(docs);
+    options.set(settings::options::DocEdit, docs);
+    QFile file(docs + QStringLiteral("B_DOC.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("---------------\r\n(1) Taufe /KB1/ und /QQ7/\r\n---------------\r\n(3) Trauung /KB1/ /ZZ9/\r\n");
+    file.close();
+    checks::LookupCheckOptions o;
+    o.quel.run = true;
+    o.mMed = o.mKlam = false;
+    ASSERT_TRUE(openDatabase());
+    const checks::LookupCheckResult r = checks::RunLookupCheck(*database, o);
+    ASSERT_EQ(r.errorFiles.size(), 1);
+    const QStringList lines = withoutNumbers(messageLines(state().DatabaseDir + r.errorFiles.first()));
+    // Entry 2 is missing; the scan goes on to entry 3.
+    EXPECT_TRUE(lines.contains(QStringLiteral("In Quelle B_DOC(1): QQ7 nicht definiert"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("In Quelle B_DOC(3): ZZ9 nicht definiert"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("KB1 nicht definiert")).isEmpty());
+}
+
+TEST_F(LookupCheckMore, WebAddressesBecomeSourceEntries) {
+    checks::LookupCheckOptions o;
+    o.quel.run = true;
+    o.addMissing = true;
+    o.mMed = o.mKlam = false;
+    ASSERT_TRUE(openDatabase());
+    checks::RunLookupCheck(*database, o);
+    // The known address takes its key; the new one gets "IN0000" with the address as memo.
+    const QStringList sources = rows(t::Quellen, f::Abk, f::Bedeutung);
+    EXPECT_TRUE(sources.contains(QStringLiteral("IN0000|Internet-Datei"))) << sources.join(u',').toStdString();
+    EXPECT_TRUE(sources.contains(QStringLiteral("StA|ab"))) << sources.join(u',').toStdString();
+    EXPECT_EQ(rows(t::Quellen, f::Abk, f::Memo).filter(QStringLiteral("IN0000|")), QStringList{"IN0000|www.neu.example.org/x"});
+    db::Table a;
+    a.setDatabaseName(state().DatabaseDir);
+    a.setTableName(t::Ahnen);
+    a.setReadOnly(true);
+    a.open();
+    ASSERT_TRUE(a.findKey({1}));
+    EXPECT_EQ(a.value(f::Quellen).toString(), QStringLiteral("Taufe $ KB1 WEB1"));
+    EXPECT_EQ(a.value(f::Memo).toString(), QStringLiteral("Siehe /IN0000/ dort"));
+    // A second run changes nothing more.
+    a.close();
+    checks::LookupCheckOptions again;
+    again.quel.run = true;
+    again.addMissing = true;
+    again.mMed = again.mKlam = false;
+    checks::RunLookupCheck(*database, again);
+    EXPECT_EQ(rows(t::Quellen, f::Abk, f::Bedeutung), sources);
+}
+
+TEST_F(LookupCheckMore, SpecialMovesAbbreviationsUsedAsSourceKeys) {
+    checks::LookupCheckOptions o;
+    ASSERT_TRUE(openDatabase());
+    EXPECT_EQ(checks::RunSpecialSourceKeys(*database, o), 0);  // only with the source group checked
+    o.quel.run = true;
+    EXPECT_EQ(checks::RunSpecialSourceKeys(*database, o), 1);
+    EXPECT_TRUE(rows(t::Quellen, f::Abk, f::Bedeutung).contains(QStringLiteral("StA|Standesamt")));
+    EXPECT_EQ(rows(t::Abkuerz, f::Abk, f::Bedeutung), QStringList{"D|Deutschland"});
+    EXPECT_FALSE(o.quel.run);
+    EXPECT_EQ(o.quel.status, QStringLiteral("ab"));
 }
 
 }  // namespace
