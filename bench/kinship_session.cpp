@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QUrl>

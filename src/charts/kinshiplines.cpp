@@ -109,7 +109,9 @@ QString CalcKinship(familydb::FamilyDatabase& db, const familydb::OptionSource& 
             all += QStringLiteral("Gemeinsamer Schwieger-Vorfahre, aus Ehe von (") + QString::number(s.line) +
                    QStringLiteral("):\r\nPN=") + QString::number(s.ancestor) + QStringLiteral(": ") +
                    personText(s.ancestor) + QStringLiteral("\r\n");
+    // A death sign without a date says nothing; the short texts write it "+".
     all.remove(QStringLiteral("†..."));
+    all.remove(QStringLiteral(" +..."));
     if (ProtectedBlank != QLatin1String(" ")) all.replace(ProtectedBlank, QStringLiteral(" "));
     return all;
 }

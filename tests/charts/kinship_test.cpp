@@ -202,7 +202,9 @@ TEST_F(KinshipChartTest, ThePreviewNamesBothPersonsTheWordsAndTheCommonAncestor)
         << sonInLaw.toStdString();
     EXPECT_TRUE(charts::CalcKinship(*database, options, 1, 300).contains(QStringLiteral("= nicht verwandt\r\n")));
     EXPECT_TRUE(charts::CalcKinship(*database, options, 0, 1).contains(QStringLiteral("= nicht verwandt\r\n")));
-    EXPECT_FALSE(charts::KinshipPreviewText(*database, options, 1, 4).contains(u'†'));
+    const QString preview = charts::KinshipPreviewText(*database, options, 1, 4);
+    EXPECT_FALSE(preview.contains(u'†'));
+    EXPECT_FALSE(preview.contains(QStringLiteral("+..."))) << preview.toStdString();
 }
 
 TEST_F(KinshipChartTest, TheReportWritesEachLineFromTheAncestorDownToBothPersons) {

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -57,8 +58,12 @@ protected:
     }
     QAction* item(const char* name) {
         QAction* a = form->findChild<QAction*>(QString::fromLatin1(name));
-        EXPECT_NE(a, nullptr) << name;
-        if (a) EXPECT_TRUE(a->isEnabled()) << name;
+        if (!a) {
+            ADD_FAILURE() << name << " is missing";
+            static QAction none;
+            return &none;
+        }
+        EXPECT_TRUE(a->isEnabled()) << name;
         return a;
     }
     // The proband remembered as person 1 and its father's father shown.
