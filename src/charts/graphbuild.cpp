@@ -1,5 +1,9 @@
 #include "charts/graphbuild.h"
 
+#include "charts/kinshiplines.h"
+#include "lists/listoptions.h"
+#include "reports/entries/supplementoptions.h"
+
 #include "common/dates.h"
 #include "common/kekuleanalysis.h"
 #include "common/textroutines.h"
@@ -14,6 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace charts {
 
@@ -54,6 +62,11 @@ void ChartGraph::AddGraphEdge(const QString& source, const QString& target, int 
 }
 
 GraphNode* ChartGraph::find(const QString& name) {
+    const auto it = nodeIndex_.constFind(name);
+    return it == nodeIndex_.constEnd() ? nullptr : &nodes_[it.value()];
+}
+
+const GraphNode* ChartGraph::find(const QString& name) const {
     const auto it = nodeIndex_.constFind(name);
     return it == nodeIndex_.constEnd() ? nullptr : &nodes_[it.value()];
 }
@@ -125,18 +138,42 @@ QString edgeColour(int kind) {
     return QString();
 }
 
-QString nodeStatement(const GraphNode& n, const DigraphFrame& fr) {
+// The picture of a person node: drawn above the label, the node fixed to the picture's size.
+QString pictureAttributes(const QString& picture) {
+    if (picture.isEmpty()) return QString();
+    return QStringLiteral("image=") + DotQuoted(picture) +
+           QStringLiteral(", imagescale=true, labelloc=b, height=1.6, fixedsize=true, ");
+}
+
+QString structureNodeStatement(const GraphNode& n, const DigraphFrame& fr) {
+    QString s = DotQuoted(n.Knoten) + QStringLiteral(" [ label=");
+    switch (n.Art) {
+    case NodeWoman:
+        return s + DotLabel(n.label) + QStringLiteral(", shape=plaintext, fontcolor=red, fillcolor=") +
+               DotQuoted(fr.womanColour) + QStringLiteral(" ];");
+    case NodeMan:
+        return s + DotLabel(n.label) + QStringLiteral(", shape=plaintext, fontcolor=blue, fillcolor=") +
+               DotQuoted(fr.manColour) + QStringLiteral(" ];");
+    case NodeMarriage:
+        return s + QStringLiteral("\"\", shape=point, color=darkgoldenrod, fillcolor=") + DotQuoted(fr.marriageColour) +
+               QStringLiteral(" ];");
+    default: return s + DotQuoted(n.Text) + QStringLiteral(", shape=plaintext ];");
+    }
+}
+
+QString nodeStatement(const GraphNode& n, const DigraphFrame& fr, const QString& picture) {
+    if (fr.structure) return structureNodeStatement(n, fr);
     QString s = DotQuoted(n.Knoten) + QStringLiteral(" [ label=");
     switch (n.Art) {
     case NodeWoman:
     case NodeMoveWoman:
-        s += DotLabel(n.label) + QStringLiteral(", shape=box, ");
+        s += DotLabel(n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
         if (n.mark >= 2) s += QStringLiteral("peripheries=2, ");
         s += QStringLiteral("color=red, fillcolor=") + DotQuoted(fr.womanColour);
         break;
     case NodeMan:
     case NodeMoveMan:
-        s += DotLabel(n.label) + QStringLiteral(", shape=box, ");
+        s += DotLabel(n.label) + QStringLiteral(", shape=box, ") + pictureAttributes(picture);
         if (n.mark >= 2) s += QStringLiteral("peripheries=2, ");
         s += QStringLiteral("color=blue, fillcolor=") + DotQuoted(fr.manColour);
         break;
@@ -160,6 +197,25 @@ QString nodeStatement(const GraphNode& n, const DigraphFrame& fr) {
     return s + QStringLiteral(" ];");
 }
 
+// The edges of the structure chart: the parents' edges by their kind, the others in the
+// colour of the person they lead to or come from.
+QString structureEdgeStatement(const ChartGraph& graph, const GraphEdge& e) {
+    QString s = DotQuoted(e.Knoten) + QStringLiteral(" -> ") + DotQuoted(e.Ziel);
+    QString attrs;
+    switch (e.Art) {
+    case 1: case 2: case 5: case 6: case 9: case 10: case 13: case 14: attrs = edgeColour(e.Art); break;
+    default: {
+        const QString person = e.Knoten.startsWith(u'P') ? e.Knoten : e.Ziel;
+        if (const GraphNode* n = graph.find(person))
+            attrs = n->Art == NodeMan ? QStringLiteral("color=blue") : QStringLiteral("color=red");
+        if (e.Art == EdgeXChild) attrs += attrs.isEmpty() ? QStringLiteral("style=dashed") : QStringLiteral(" style=dashed");
+        break;
+    }
+    }
+    if (attrs.isEmpty()) return s + u';';
+    return s + QStringLiteral(" [ ") + attrs + QStringLiteral(" ];");
+}
+
 QString edgeStatement(const GraphEdge& e) {
     QString s = DotQuoted(e.Knoten) + QStringLiteral(" -> ") + DotQuoted(e.Ziel);
     const QString colour = edgeColour(e.Art);
@@ -180,26 +236,32 @@ QString WriteDigraphText(const ChartGraph& graph, const DigraphFrame& fr) {
     QStringList out;
     out << QStringLiteral("digraph VorlindGrafik { ") << QString();
     out << QStringLiteral("bgcolor=") + DotQuoted(fr.backgroundColour) + u';';
-    out << (fr.arial ? QStringLiteral("edge [ arrowsize=0.5, fontsize=8, fontname=Arial ];")
-                     : QStringLiteral("edge [ arrowsize=0.5, fontsize=8 ];"));
-    out << (fr.arial ? QStringLiteral("node [ fontsize=8, style=filled, fontname=Arial ];")
-                     : QStringLiteral("node [ fontsize=8, style=filled ];"));
+    if (fr.structure) {
+        out << QStringLiteral("edge [ arrowsize=0.5 ];");
+        out << (fr.arial ? QStringLiteral("node [ fontsize=8, fontname=Arial, height=.1, width=.1 ];")
+                         : QStringLiteral("node [ fontsize=8, height=.1, width=.1 ];"));
+    } else {
+        out << (fr.arial ? QStringLiteral("edge [ arrowsize=0.5, fontsize=8, fontname=Arial ];")
+                         : QStringLiteral("edge [ arrowsize=0.5, fontsize=8 ];"));
+        out << (fr.arial ? QStringLiteral("node [ fontsize=8, style=filled, fontname=Arial ];")
+                         : QStringLiteral("node [ fontsize=8, style=filled ];"));
+    }
     static const char* dirs[] = {"TB", "BT", "LR", "RL"};
     out << QStringLiteral("rankdir=%1;").arg(QLatin1String(dirs[fr.rankDirection >= 0 && fr.rankDirection < 4 ? fr.rankDirection : 0]));
     out << QString();
     const QList<GraphNode>& nodes = graph.nodes();
     for (qsizetype i = nodes.size() - 1; i >= 0; --i)
-        out << nodeStatement(nodes.at(i), fr);
+        out << nodeStatement(nodes.at(i), fr, graph.picture(nodes.at(i).Knoten));
     out << QString();
     for (const GraphEdge& e : graph.edges())
-        out << edgeStatement(e);
+        out << (fr.structure ? structureEdgeStatement(graph, e) : edgeStatement(e));
     out << QString();
     out << QStringLiteral("overlap=false;") << QStringLiteral("splines=true;");
     if (fr.arial) out << QStringLiteral("fontname=Arial;");
     out << QStringLiteral("fontsize=16;");
     QStringList caption{QString(), fr.title};
     if (!fr.headline.isEmpty()) caption << QString() << fr.headline;
-    if (fr.xLines) caption << QStringLiteral("mit X-chromosomalen Erbwegen");
+    if (fr.xLines && !fr.structure) caption << QStringLiteral("mit X-chromosomalen Erbwegen");
     if (!fr.stamp.isEmpty()) caption << fr.stamp;
     out << QStringLiteral("label=") + DotQuoted(caption.join(u'\n')) + u';';
     out << QString() << QStringLiteral("}") << QString();
@@ -257,6 +319,7 @@ QStringList ChartBuilder::personLabel(int pn, int level, double k) {
     QString dates;
     if (!born.isEmpty()) dates = QStringLiteral("* ") + DateKeyToDisplay(born);
     if (!died.isEmpty()) dates += (dates.isEmpty() ? QString() : QStringLiteral("  ")) + QStringLiteral("+ ") + DateKeyToDisplay(died);
+    if (structureLabels) return {num.isEmpty() ? fname : num + QStringLiteral("  ") + fname};
     lines << num << fname << vname;
     if (!dates.isEmpty()) lines << dates;
     return lines;
@@ -326,7 +389,13 @@ bool ChartBuilder::MakeAncestorChart(int pn, int generations, double k) {
     personName = (text(db_.ATab, f::VName).remove(u'°') + u' ' + text(db_.ATab, f::FName)).trimmed();
     stack_.clear();
     addPerson(pn, k, 2, static_cast<int>(db_.Gen(k)));
+    if (withSiblings) AddSiblingsToGraph(pn, static_cast<int>(db_.Gen(k)), k);
     stack_ << GraphEntry(pn, 1, k);
+    ancestorWalk(generations);
+    return true;
+}
+
+void ChartBuilder::ancestorWalk(int generations) {
     // A parentage cycle would bring a person back as its own ancestor: the level bound ends
     // every walk, and the node table absorbs repeated persons.
     highestLevel = 0;
@@ -337,10 +406,25 @@ bool ChartBuilder::MakeAncestorChart(int pn, int generations, double k) {
         if (level < generations) AddParentsToGraph(q, level, true, kq);
         highestLevel = std::max(highestLevel, level);
     }
-    return true;
 }
 
-bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QString& stem, int variant) {
+void ChartBuilder::AddSiblingsToGraph(int pn, int level, double k) {
+    if (!db_.GoToValPN(pn) || !db_.GoToPN(pn)) return;
+    const int father = number(db_.ATab, f::Vater);
+    const int mother = number(db_.ATab, f::Mutter);
+    if (father <= 0 && mother <= 0) return;
+    QList<int> kids;
+    if (familydb::FillChildren(db_, father, mother, false, 0) > 0 && familydb::rows::usable(db_.CTab))
+        for (db_.CTab->first(); !db_.CTab->eof(); db_.CTab->next()) kids << number(db_.CTab, f::PN);
+    for (const int kid : kids) {
+        if (kid == pn) continue;
+        addPerson(kid, k, 1, level);
+        AddParentsToGraph(kid, level, false, k);
+    }
+}
+
+bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QString& stem, int variant,
+                                      bool spouseParents) {
     bool leftOut = false;
     if (!db_.GoToPN(pn)) return false;
     const QString sex = text(db_.ATab, f::Geschl);
@@ -397,6 +481,7 @@ bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QStrin
             addPerson(spouse, 0, 1, level);
             graph.AddGraphEdge(PersonNodeName(spouse), marriage,
                                spouseKind + (x && CountXLineNumbers(spouse) > 0 ? 8 : 0));
+            if (spouseParents) AddParentsToGraph(spouse, level, false, 0);
         }
         graph.AddGraphEdge(PersonNodeName(pn), marriage, ownKind + (x && CountXLineNumbers(pn) > 0 ? 8 : 0));
     }
@@ -431,6 +516,188 @@ bool ChartBuilder::MakeHourglassChart(int pn, int ga, int gd, double k, int vari
     stack_.clear();
     stack_ << GraphEntry(pn, 1, 0);
     descendantWalk(gd, stem, variant);
+    return true;
+}
+
+
+QString ChartBuilder::nameOf(int pn) {
+    if (!db_.GoToPN(pn)) return QString();
+    return (text(db_.ATab, f::VName).remove(u'°') + u' ' + text(db_.ATab, f::FName)).trimmed();
+}
+
+bool ChartBuilder::MakeFamilySheetChart(int pn, bool extended) {
+    if (pn <= 0 || !db_.GoToPN(pn)) return false;
+    personName = nameOf(pn);
+    stack_.clear();
+    addPerson(pn, 0, 2, 0);
+    AddParentsToGraph(pn, -1, false, 0);
+    if (!extended) {
+        if (AddChildrenToGraph(pn, -1, false, QString(), 0, true)) childLeftOut = true;
+        return true;
+    }
+    db_.GoToPN(pn);
+    const QString sex = text(db_.ATab, f::Geschl);
+    const bool man = sex.trimmed().toLower() == QLatin1String("m");
+    QList<int> spouses;
+    if (familydb::CountXMarriages(db_, sex) > 0)
+        for (db_.ETab->first(); !db_.ETab->eof(); db_.ETab->next())
+            if (text(db_.ETab, f::V).trimmed().toUpper() == QLatin1String("X"))
+                spouses << number(db_.ETab, man ? f::PNF : f::PNM);
+    for (const int spouse : spouses) {
+        if (spouse <= 0 || !db_.GoToPN(spouse)) continue;
+        addPerson(spouse, 0, 2, 0);
+        AddParentsToGraph(spouse, -1, false, 0);
+        // Every marked marriage of the spouse, the one with pn among them.
+        if (AddChildrenToGraph(spouse, -1, false, QString(), 0)) childLeftOut = true;
+    }
+    if (spouses.isEmpty() && AddChildrenToGraph(pn, -1, false, QString(), 0)) childLeftOut = true;
+    return true;
+}
+
+bool ChartBuilder::MakePersonDescentChart(int pn) {
+    failure.clear();
+    if (pn <= 0 || !db_.GoToPN(pn)) return false;
+    personName = nameOf(pn);
+    const double k = db_.PNToKek(pn);
+    stack_.clear();
+    addPerson(pn, k, 2, 0);
+    stack_ << GraphEntry(pn, 0, k);
+    double smallest = k;
+    int end = 0;
+    // Each person is walked once, so that a parentage cycle cannot keep the walk going.
+    QSet<int> walked;
+    while (!stack_.isEmpty()) {
+        int level = 0, q = 0;
+        double kq = 0;
+        ReadGraphEntry(stack_.takeLast(), level, q, kq);
+        if (walked.contains(q)) continue;
+        walked.insert(q);
+        if (AddChildrenToGraph(q, 0, true, QString(), 4)) childLeftOut = true;
+        const double m = db_.PNToKek(q);
+        if (m > 0 && (smallest <= 0 || m < smallest)) {
+            smallest = m;
+            end = q;
+        }
+    }
+    if (k <= 0 || end == 0 || end == pn) {
+        failure = QStringLiteral("Es kann keine Abstammungslinie ermittelt werden.\r\n\r\nEndpunkt ist mit Probanden identisch.");
+        return false;
+    }
+    addPerson(end, 0, 2, 0);
+    return true;
+}
+
+bool ChartBuilder::MakeKinshipChart(int pn, int ga, int gd, double k, int variant) {
+    if (pn <= 0 || !db_.GoToPN(pn)) return false;
+    personName = nameOf(pn);
+    const QString stem = text(db_.ATab, f::FName);
+    if (k <= 0) k = 1;
+    // The ancestors with every number they hold within ga generations (fathers first).
+    std::map<double, int> rows;
+    struct Item { int pn; int remaining; double k; };
+    QList<Item> walk{{pn, ga, k}};
+    while (!walk.isEmpty()) {
+        const Item it = walk.takeLast();
+        if (it.pn <= 0 || it.remaining <= 0 || !db_.GoToPN(it.pn)) continue;
+        rows[it.k] = it.pn;
+        const int father = number(db_.ATab, f::Vater);
+        const int mother = number(db_.ATab, f::Mutter);
+        walk.append({mother, it.remaining - 1, 2 * it.k + 1});
+        walk.append({father, it.remaining - 1, 2 * it.k});
+    }
+    if (rows.empty()) return false;
+    const double d = db_.Gen(rows.rbegin()->first);
+    if (withSiblings) AddSiblingsToGraph(pn, static_cast<int>(db_.Gen(k)), k);
+    highestLevel = 0;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        const int a = row->second;
+        if (!db_.GoToPN(a)) continue;
+        if (variant == 1 && text(db_.ATab, f::FName) != stem) continue;
+        const int level = static_cast<int>(d - db_.Gen(row->first)) + 1;
+        addPerson(a, 0, 1, level);
+        stack_.clear();
+        stack_ << GraphEntry(a, level, row->first);
+        descendantWalk(gd, stem, variant);
+    }
+    if (GraphNode* node = graph.find(PersonNodeName(pn))) node->mark = 2;
+    highestLevel = static_cast<int>(d);
+    return true;
+}
+
+bool ChartBuilder::MakeFamilyStructureChart(int pn, int generations, double k) {
+    structureLabels = true;
+    const bool siblings = withSiblings;
+    withSiblings = false;
+    const bool made = MakeAncestorChart(pn, generations, k);
+    withSiblings = siblings;
+    return made;
+}
+
+void ChartBuilder::linkCouple(int a, int b) {
+    if (!db_.GoToPN(a)) return;
+    const bool aMan = text(db_.ATab, f::Geschl).trimmed().toLower() == QLatin1String("m");
+    const int man = aMan ? a : b;
+    const int woman = aMan ? b : a;
+    if (!familydb::GetEhe(db_, man, woman)) return;
+    const int en = number(db_.ETab, f::EN);
+    GraphNode m;
+    m.Knoten = MarriageNodeName(en);
+    m.Art = NodeMarriage;
+    m.RefN = en;
+    if (!graph.find(m.Knoten)) m.label = marriageLabel(en, man, woman);
+    graph.AddGraphNode(m);
+    addPerson(man, 0, 1, 0);
+    addPerson(woman, 0, 1, 0);
+    graph.AddGraphEdge(PersonNodeName(man), m.Knoten, EdgeFather);
+    graph.AddGraphEdge(PersonNodeName(woman), m.Knoten, EdgeMother);
+}
+
+bool ChartBuilder::MakeKinshipLinesChart(int p1, int p2, int gi, int gb, bool restricted) {
+    failure.clear();
+    kinshipText.clear();
+    if (p1 <= 0 || p2 <= 0) {
+        failure = QStringLiteral("Kein gemeinsamer Vorfahre feststellbar.");
+        return false;
+    }
+    reports::charts::KinshipResult r;
+    kinshipText = reports::charts::GetKinshipText(db_, p1, p2, gi, gb, true, restricted, &r);
+    if (!db_.GoToPN(p1) || !db_.GoToPN(p2)) return false;
+    personName = nameOf(p1);
+    secondPersonName = nameOf(p2);
+    stack_.clear();
+    addPerson(p1, 0, 2, 0);
+    addPerson(p2, 0, 2, 0);
+    if (p1 != p2) linkCouple(p1, p2);
+    if (r.ancestorBlood <= 0 && r.ancestorSpouse1 <= 0 && r.ancestorSpouse2 <= 0) {
+        failure = QStringLiteral("Kein gemeinsamer Vorfahre feststellbar.");
+        return false;
+    }
+    const struct Line {
+        int ancestor, key, x0, x1;
+        int married, spouse;  // the couple linked for a spouse line
+    } lines[] = {
+        {r.ancestorBlood, r.keyBlood, p1, p2, 0, 0},
+        {r.ancestorSpouse1, r.keySpouse1, r.spouse1, p2, p1, r.spouse1},
+        {r.ancestorSpouse2, r.keySpouse2, p1, r.spouse2, p2, r.spouse2},
+    };
+    bool first = true;
+    for (const Line& l : lines) {
+        const bool spouseLine = !first;
+        first = false;
+        if (l.ancestor <= 0) continue;
+        if (spouseLine && (l.key == 101 || l.key == 102 || l.key == 201)) continue;
+        for (const int x : {l.x0, l.x1}) {
+            if (x <= 0) continue;
+            KinshipTree tree;
+            tree.build(db_, x, gb);
+            for (double w = tree.numberOf(l.ancestor); w > 0; w = std::floor(w / 2)) {
+                const int y = tree.personAt(w);
+                if (y <= 0) break;
+                if (y != l.ancestor) AddParentsToGraph(y, tree.generationOf(y), false, w);
+            }
+        }
+        if (spouseLine && l.spouse > 0) linkCouple(l.married, l.spouse);
+    }
     return true;
 }
 

@@ -57,6 +57,10 @@ public:
     const QList<GraphNode>& nodes() const { return nodes_; }
     const QList<GraphEdge>& edges() const { return edges_; }
     GraphNode* find(const QString& name);
+    const GraphNode* find(const QString& name) const;
+    // The picture of a person node: a file name in the chart's folder.
+    void setPicture(const QString& name, const QString& picture) { pictures_.insert(name, picture); }
+    QString picture(const QString& name) const { return pictures_.value(name); }
     int countKind(int kind) const;
 
 private:
@@ -64,6 +68,7 @@ private:
     QList<GraphEdge> edges_;
     QHash<QString, qsizetype> nodeIndex_;
     QHash<QString, qsizetype> edgeIndex_;  // key: source + '\n' + target
+    QHash<QString, QString> pictures_;
 };
 
 // The walk entries of the chart walks ("P %3d %8d %8d %20.17g"), pushed and read back. The
@@ -84,6 +89,8 @@ struct DigraphFrame {
     QString marriageColour = QStringLiteral("#FFFFDF");
     QString backgroundColour = QStringLiteral("#FFFFFF");
     QString stamp;             // "Stand: ..." line
+    // The family-structure chart: persons as plain coloured names, marriages as points.
+    bool structure = false;
 };
 
 // A DOT string literal of text: `\` and `"` escaped, line breaks written as the DOT line
@@ -114,17 +121,41 @@ public:
     bool MakeDescendantChart(int pn, int generations, int variant);
     // MakeHourglassChart: ancestors over ga and descendants over gd generations.
     bool MakeHourglassChart(int pn, int ga, int gd, double k, int variant);
+    // MakeFamilySheetChart: the person with parents, marked marriages and children (with the
+    // spouses' parents); extended: every marked marriage of each spouse as well.
+    bool MakeFamilySheetChart(int pn, bool extended);
+    // MakePersonDescentChart: the lines from pn down through the children that hold a main
+    // Kekule number to the one with the smallest. False (with `failure` set when there is a
+    // person) when no line leads below pn.
+    bool MakePersonDescentChart(int pn);
+    // MakeKinshipChart: pn's ancestors over ga generations numbered from k, each with its
+    // descendants down to level gd counted from the oldest generation; stem variant as above.
+    bool MakeKinshipChart(int pn, int ga, int gd, double k, int variant);
+    // MakeFamilyStructureChart: the ancestor walk for the structure writer.
+    bool MakeFamilyStructureChart(int pn, int generations, double k);
+    // MakeKinshipLinesChart: the lines from the common ancestors of the kinship search down to
+    // p1 and p2 (blood generations gb, in-law generations gi). False when a person is missing
+    // or no line has a common ancestor; `kinshipText` receives the kinship words.
+    bool MakeKinshipLinesChart(int p1, int p2, int gi, int gb, bool restricted);
 
     ChartGraph graph;
     QString personName;     // the start person's name for the title
     int highestLevel = 0;
     int highestDescendantLevel = 0;
     bool childLeftOut = false;  // a child was not admitted by the privacy filter
+    bool withSiblings = false;  // "Proband+Geschwister": the start person's full siblings
+    bool structureLabels = false;  // labels of the family-structure chart
+    QString failure;            // why a builder made no chart (shown to the user)
+    QString kinshipText;        // the words of the kinship-lines chart
+    QString secondPersonName;   // the second person of the kinship-lines chart
 
     void AddParentsToGraph(int pn, int level, bool push, double k);
     // The marked marriages of pn with their spouses and the children that pass the variant;
     // true when a child was left out for privacy.
-    bool AddChildrenToGraph(int pn, int level, bool push, const QString& stem, int variant);
+    bool AddChildrenToGraph(int pn, int level, bool push, const QString& stem, int variant,
+                            bool spouseParents = false);
+    // AddSiblingsToGraph: pn's full siblings (children of exactly pn's parents) with number k.
+    void AddSiblingsToGraph(int pn, int level, double k);
 
 private:
     void addPerson(int pn, double k, int mark, int level);
@@ -132,6 +163,9 @@ private:
     QStringList marriageLabel(int en, int man, int woman);
     int CountXLineNumbers(int pn);
     void descendantWalk(int generations, const QString& stem, int variant);
+    void ancestorWalk(int generations);
+    QString nameOf(int pn);
+    void linkCouple(int a, int b);
 
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;

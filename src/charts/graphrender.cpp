@@ -1,6 +1,10 @@
 #include "charts/graphrender.h"
 
 #include "charts/graphbuild.h"
+#include "charts/kinshiplines.h"
+#include "charts/nodepictures.h"
+#include "lists/listoptions.h"
+#include "reports/entries/supplementoptions.h"
 #include "common/dates.h"
 #include "common/textroutines.h"
 #include "familydb/dboptions.h"
@@ -81,10 +85,113 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
     return r;
 }
 
-RenderResult RunAncestorChart(familydb::FamilyDatabase& db, const familydb::OptionSource& options, ui::Interaction& ui,
-                              exchange::CommandRunner& runner, int pn, int generations, double k,
-                              const QString& gdotPath, int xLineProband, bool xLineProbandMale) {
+bool ChartTagBuilt(int tag) {
+    switch (tag) {
+    case 10: case 20: case 21: case 22: case 23: case 30: case 31: case 44: case 70: case 71: case 90: case 91:
+    case 100: case 130:
+        return true;
+    default: return false;
+    }
+}
+
+QString ChartFilePrefix(int kind) {
+    static const char* prefixes[] = {"", "at_", "nf_", "fb_", "al_", "alt_", "migr_", "vw_", "abf_", "su_", "fs_",
+                                     "vkn_", "nfs_", "vwl_"};
+    return kind >= 1 && kind <= 13 ? QLatin1String(prefixes[kind]) : QString();
+}
+
+QString ChartMenuTitle(int kind) {
+    static const char* titles[] = {"", "Ahnentafel-Grafik", "Nachfahrentafel-Grafik", "Familienblatt-Grafik",
+                                   "Abstammungslinien-Grafik", "Abstammungslinien-Grafik nach Tabelle",
+                                   "Ortswechsel-Grafik", "Verwandtschaftstafel-Grafik", "Abfolgen-Grafik (nach Tabelle)",
+                                   "Sanduhrtafel-Grafik", "Familienstruktur-Grafik",
+                                   "Grafik der Verknüpfungen in Tabelle", "NachfahrenSatz aus Tabelle",
+                                   "Verwandschaftslinien"};
+    return kind >= 1 && kind <= 13 ? QString::fromUtf8(titles[kind]) : QString();
+}
+
+namespace {
+
+// The variant's words of the descendant walks' titles.
+QString variantSuffix(int variant, const familydb::OptionSource& options) {
+    static const char* rules[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
+    switch (variant) {
+    case 1: {
+        const int rule = options.number(go::FNGrp);
+        return QStringLiteral(", Namensstämme (") + QString::fromUtf8(rules[rule >= 0 && rule < 4 ? rule : 0]) + u')';
+    }
+    case 2: return QStringLiteral(" (VaterStämme)");
+    case 3: return QStringLiteral(" (MutterStämme)");
+    default: return QString();
+    }
+}
+
+bool buildChart(ChartBuilder& b, const familydb::OptionSource& options, const ChartRequest& r) {
+    const int variant = r.tag % 10;
+    switch (r.tag / 10) {
+    case 1: return b.MakeAncestorChart(r.pn, r.generations, r.k);
+    case 2: return b.MakeDescendantChart(r.pn, r.generations, variant);
+    case 3: return b.MakeFamilySheetChart(r.pn, variant == 1);
+    case 4: return b.MakePersonDescentChart(r.pn);
+    case 7: return b.MakeKinshipChart(r.pn, r.generations, r.descendantGenerations, r.k, variant);
+    case 9: return b.MakeHourglassChart(r.pn, r.generations, r.descendantGenerations, r.k, variant);
+    case 10: return b.MakeFamilyStructureChart(r.pn, r.generations, r.k);
+    case 13:
+        return b.MakeKinshipLinesChart(r.person1, r.pn, KinshipInLawGenerations(options),
+                                       KinshipBloodGenerations(options), options.checked(reports::options::mbekVerw));
+    default: return false;
+    }
+}
+
+// The kinds drawn without node pictures.
+bool withoutPictures(int kind) { return kind == 4 || kind == 5 || kind == 6 || kind >= 10; }
+
+}  // namespace
+
+QString ChartTitle(const ChartRequest& r, const ChartBuilder& b, const familydb::OptionSource& options) {
+    const int variant = r.tag % 10;
+    const QString name = b.personName;
+    switch (r.tag / 10) {
+    case 1:
+        return QStringLiteral("Ahnentafel ") + name + QStringLiteral(" (") + QString::number(b.highestLevel) +
+               QStringLiteral(" Generationen)");
+    case 2: {
+        const QString title = variant == 0 ? QStringLiteral("Nachfahrentafel")
+                                           : QStringLiteral("Nachfahrentafel") + variantSuffix(variant, options);
+        return title + u' ' + name + QStringLiteral(" (") + QString::number(b.highestDescendantLevel) +
+               QStringLiteral(" Generationen)");
+    }
+    case 3: return QStringLiteral("Familienblatt ") + name;
+    case 4: return QStringLiteral("Abstammungslinien für ") + name;
+    case 7:
+        return QStringLiteral("Verwandtschaft von ") + name + variantSuffix(variant, options) + QStringLiteral(" (") +
+               QString::number(r.generations) + QStringLiteral(" Vorfahren-, dann +") +
+               QString::number(r.descendantGenerations) + QStringLiteral(" Nachfahren-Generationen)");
+    case 9:
+        return QStringLiteral("Sanduhrtafel für ") + name + variantSuffix(variant, options) + QStringLiteral(" (") +
+               QString::number(b.highestLevel) + QStringLiteral(" Vorfahren- und ") +
+               QString::number(b.highestDescendantLevel) + QStringLiteral(" Nachfahren-Generationen)");
+    case 10:
+        return QStringLiteral("Familienstruktur ") + name + QStringLiteral(" (") + QString::number(b.highestLevel) +
+               QStringLiteral(" Generationen)");
+    case 13: {
+        QString t = QStringLiteral("Verwandtschaftslinien für ") + name + QStringLiteral(" / ") + b.secondPersonName;
+        if (!b.kinshipText.isEmpty()) t += QStringLiteral(" (") + b.kinshipText + u')';
+        return t;
+    }
+    default: return QString();
+    }
+}
+
+RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource& options, ui::Interaction& ui,
+                      exchange::CommandRunner& runner, const ChartRequest& request) {
     RenderResult r;
+    const int kind = request.tag / 10;
+    if (!ChartTagBuilt(request.tag)) {
+        r.message = QStringLiteral("Diese Grafik-Art ist nicht vorhanden.");
+        ui.showMessage(2, r.message);
+        return r;
+    }
     const QString program = ResolveLayoutProgram(options.text(go::Dot_prg), options.number(go::GrafArt));
     if (program.isEmpty()) {
         r.programMissing = true;
@@ -93,36 +200,70 @@ RenderResult RunAncestorChart(familydb::FamilyDatabase& db, const familydb::Opti
         return r;
     }
     ChartBuilder builder(db, options);
-    builder.XLineProband = xLineProband;
-    builder.XLineProbandMale = xLineProbandMale;
-    if (!builder.MakeAncestorChart(pn, generations, k)) {
-        r.message = QStringLiteral("Person ") + QString::number(pn) + QStringLiteral(" ist nicht vorhanden.");
+    builder.XLineProband = request.xLineProband;
+    builder.XLineProbandMale = request.xLineProbandMale;
+    builder.withSiblings = options.checked(lists::options::mPGeschw);
+    if (!buildChart(builder, options, request)) {
+        const int missing = kind == 13 && !db.GoToPN(request.person1) ? request.person1 : request.pn;
+        r.message = !builder.failure.isEmpty() ? builder.failure
+                                               : QStringLiteral("Person ") + QString::number(missing) +
+                                                     QStringLiteral(" ist nicht vorhanden.");
         ui.showMessage(2, r.message);
         return r;
     }
     DigraphFrame frame;
-    frame.title = QStringLiteral("Ahnentafel ") + builder.personName + QStringLiteral(" (") +
-                  QString::number(builder.highestLevel) + QStringLiteral(" Generationen)");
+    frame.title = ChartTitle(request, builder, options);
     frame.headline = options.text(go::Kopfzeil).trimmed();
-    frame.xLines = xLineProband > 0;
+    frame.xLines = request.xLineProband > 0;
     frame.arial = options.checked(go::pArial);
     frame.rankDirection = options.number(go::pPfeilBlk);
+    frame.structure = kind == 10;
     frame.stamp = QStringLiteral("Stand: ") + TodayText + u' ' +
                   QTime::currentTime().toString(QStringLiteral("HH:mm")) +
                   QStringLiteral(" - Erstellt durch das Genealogieprogramm Vorlind");
     QString error;
     // The chart file's base name is lowered like its picture's.
-    const QFileInfo chosen(gdotPath);
+    const QFileInfo chosen(request.gdotPath);
+    const QString folder = chosen.absolutePath();
     const QString file = chosen.absoluteDir().filePath(chosen.completeBaseName().toLower() + QStringLiteral(".gdot"));
+    QStringList pictures;
+    if (!withoutPictures(kind)) {
+        QStringList failed;
+        pictures = AddNodePictures(db, options, builder.graph, frame, folder, &failed);
+        if (!failed.isEmpty())
+            ui.showMessage(2, QStringLiteral("Bildkonversion nicht möglich:\r\n\r\n") + failed.join(QStringLiteral("\r\n")));
+    }
+    const QString format = OutputFormat(options.number(go::FrmGrp));
+    const auto removePictures = [&] {
+        // An SVG names its pictures instead of holding them: they stay beside it.
+        if (format == QLatin1String("svg") && r.ok) return;
+        for (const QString& p : pictures) QFile::remove(QDir(folder).filePath(p));
+    };
     if (!WriteDigraphFile(file, WriteDigraphText(builder.graph, frame), &error)) {
         r.message = QStringLiteral("Die Grafik-Datei\r\n\r\n") + file + QStringLiteral("\r\n\r\nkann nicht geschrieben werden: ") + error;
         ui.showMessage(2, r.message);
+        removePictures();
         return r;
     }
-    r = RunGraphviz(file, program, OutputFormat(options.number(go::FrmGrp)), runner, QStringLiteral("Grafik wird erstellt"));
+    r = RunGraphviz(file, program, format, runner, QStringLiteral("Grafik wird erstellt"));
     if (!r.ok) ui.showMessage(2, r.message);
+    removePictures();
     if (!options.checked(go::mgdot)) QFile::remove(file);
     return r;
+}
+
+RenderResult RunAncestorChart(familydb::FamilyDatabase& db, const familydb::OptionSource& options, ui::Interaction& ui,
+                              exchange::CommandRunner& runner, int pn, int generations, double k,
+                              const QString& gdotPath, int xLineProband, bool xLineProbandMale) {
+    ChartRequest request;
+    request.tag = 10;
+    request.pn = pn;
+    request.generations = generations;
+    request.k = k;
+    request.gdotPath = gdotPath;
+    request.xLineProband = xLineProband;
+    request.xLineProbandMale = xLineProbandMale;
+    return RunChart(db, options, ui, runner, request);
 }
 
 }  // namespace charts

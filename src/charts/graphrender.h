@@ -15,6 +15,8 @@ namespace ui { class Interaction; }
 
 namespace charts {
 
+class ChartBuilder;
+
 namespace graphoptions {
 inline const QString Dot_prg = QStringLiteral("Dot_prg");    // path of the dot program
 inline const QString GrafArt = QStringLiteral("GrafArt");    // layout program (item index)
@@ -23,6 +25,11 @@ inline const QString pArial = QStringLiteral("pArial");
 inline const QString pPfeilBlk = QStringLiteral("pPfeilBlk");
 inline const QString mgdot = QStringLiteral("mgdot");        // keep the chart file
 inline const QString Kopfzeil = QStringLiteral("Kopfzeil");
+inline const QString pBilder = QStringLiteral("pBilder");    // pictures in person nodes
+inline const QString FNGrp = QStringLiteral("FNGrp");        // surname rule of the name stems (item index)
+inline const QString pkacheln = QStringLiteral("pkacheln");  // "Kacheln": tiles
+inline const QString mGrVerbP = QStringLiteral("mGrVerbP");  // "verbund. Personen"
+inline const QString mXChr = QStringLiteral("mXChr");        // "X-chromos. Erbwege"
 }  // namespace graphoptions
 
 // The layout programs of the GrafArt items and the output formats of the FrmGrp items.
@@ -46,6 +53,34 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
 
 // The message shown when the layout program is missing.
 QString GraphicsPathMissingText(const QString& program);
+
+// What the chart menu hands a chart run.
+struct ChartRequest {
+    int tag = 10;                   // the menu entry's Tag: kind * 10 + variant
+    int pn = 0;                     // the person shown (person 2 of the kinship lines)
+    int person1 = 0;                // the kinship lines' person 1
+    int generations = 4;            // ancestor generations (descendant generations of kind 2)
+    int descendantGenerations = 0;  // kinds 7 and 9
+    double k = 0;                   // the Kekule number chosen for the person, 0 none
+    QString gdotPath;               // the chart file chosen
+    int xLineProband = 0;
+    bool xLineProbandMale = false;
+};
+
+// The menu tags whose builders exist (the chart kinds from one or two persons).
+bool ChartTagBuilt(int tag);
+// The kind's file prefix ("at_", "nf_", ...) and the menu's title ("Ahnentafel-Grafik", ...).
+QString ChartFilePrefix(int kind);
+QString ChartMenuTitle(int kind);
+// The title written into the chart of a request whose builder ran.
+QString ChartTitle(const ChartRequest& request, const ChartBuilder& builder, const familydb::OptionSource& options);
+
+// One chart from start to picture: builds the graph of the request's kind, adds the node
+// pictures where the kind shows them, writes the chart file (UTF-8), renders it with the
+// settings' program and format and removes the chart file unless it is to be kept, and the
+// node pictures unless the picture refers to them (svg). Messages go to ui.
+RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource& options, ui::Interaction& ui,
+                      exchange::CommandRunner& runner, const ChartRequest& request);
 
 // One ancestor chart from start to picture: builds the graph of pn over `generations`, writes
 // it to gdotPath (UTF-8), renders it with the settings' program and format and removes the

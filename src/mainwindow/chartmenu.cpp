@@ -4,6 +4,13 @@
 #include "charts/ancestortableset.h"
 #include "charts/completeness.h"
 #include "charts/graphrender.h"
+#include "charts/kinshiplines.h"
+#include "familydb/guards.h"
+#include "familydb/linking.h"
+#include "familydb/personpage.h"
+#include "familydb/dboptions.h"
+#include "mainwindow/editing.h"
+#include "reports/output/tfahnl.h"
 #include "commonwin/externalfiles.h"
 #include "charts/templatetables.h"
 #include "charts/tfahnt.h"
@@ -123,11 +130,37 @@ int& chartAncestorGenerations() {
     return generations;
 }
 
+int& chartDescendantGenerations() {
+    static int generations = 4;
+    return generations;
+}
+
+namespace {
+
+// The remembered person 1 ("P1 merken") with its line; 0 when none was remembered.
+familydb::ReferencePerson rememberedPerson1(TFormA& main) {
+    if (familydb::PersonEditSession* session = PersonEditingSession(main)) return session->reference();
+    return {};
+}
+
+// Asks a number of generations; false when cancelled. The absolute value counts, a text that
+// is no number counts 0.
+bool askGenerations(ui::Interaction& ui, const QString& title, const QString& word, int& remembered) {
+    QString value = QString::number(remembered);
+    if (!ui.inputText(title, QStringLiteral("Geben Sie die gewünschte Anzahl ") + word + QStringLiteral("-Generationen ein:"),
+                      value))
+        return false;
+    remembered = std::abs(value.trimmed().toInt());
+    return true;
+}
+
+}  // namespace
+
 void GrafikenClick(TFormA& main, int tag) {
     if (!main.database().isDatabaseOpen()) return;
     const int kind = tag / 10;
-    if (kind != 1) return;  // the other chart kinds are not built
-    const QString title = QStringLiteral("Ahnentafel-Grafik");
+    if (!charts::ChartTagBuilt(tag)) return;  // the kinds drawn from a table are not built
+    const QString title = charts::ChartMenuTitle(kind);
     ui::Interaction& ui = ui::interaction();
     const familydb::OptionSource& options = main.Report().options();
     namespace go = charts::graphoptions;
@@ -143,17 +176,49 @@ void GrafikenClick(TFormA& main, int tag) {
         return;
     }
     if (!main.CheckTablesIdle()) return;
-    QString value = QString::number(chartAncestorGenerations());
-    if (!ui.inputText(title, QStringLiteral("Geben Sie die gewünschte Anzahl Vorfahren-Generationen ein:"), value))
-        return;
-    const int generations = std::abs(value.trimmed().toInt());
-    chartAncestorGenerations() = generations;
-    if (generations <= 0) return;
+    charts::ChartRequest request;
+    request.tag = tag;
     const int pn = main.database().state().CurrentPN;
+    request.pn = pn;
+    // The generations: ancestors for the kinds with ancestors, descendants for kind 2, both
+    // for the kinship and hourglass charts (the second question keeps its value when cancelled).
+    if (kind == 1 || kind == 7 || kind == 9 || kind == 10) {
+        if (!askGenerations(ui, title, QStringLiteral("Vorfahren"), chartAncestorGenerations())) return;
+        request.generations = chartAncestorGenerations();
+        if (kind == 7 || kind == 9) {
+            askGenerations(ui, title, QStringLiteral("Nachfahren"), chartDescendantGenerations());
+            request.descendantGenerations = chartDescendantGenerations();
+        }
+        if (request.generations <= 0) return;
+    } else if (kind == 2) {
+        if (!askGenerations(ui, title, QStringLiteral("Nachfahren"), chartDescendantGenerations())) return;
+        request.generations = chartDescendantGenerations();
+        if (request.generations <= 0) return;
+    }
+    if (kind == 13) {
+        const familydb::ReferencePerson p1 = rememberedPerson1(main);
+        request.person1 = p1.pn;
+        QString text = QStringLiteral("Einstellungen für die ") + title + QStringLiteral("-Grafik:\r\n\r\nPN1 = ") +
+                       (p1.pn > 0 ? p1.line : QStringLiteral("0")) + QStringLiteral("\r\nPN2 = ") + QString::number(pn) +
+                       u' ' + familydb::PersonShortTextPlaces(main.database(), pn) +
+                       QStringLiteral("\r\nGenerationen für Blutsverwandtschaft = ") +
+                       QString::number(charts::KinshipBloodGenerations(options)) +
+                       QStringLiteral("\r\nGenerationen für Verschwägerung = ") +
+                       QString::number(charts::KinshipInLawGenerations(options));
+        if (options.checked(go::mGrVerbP))
+            text += QStringLiteral("\r\nDie Einstellung \"mit verbundenen Personen\" ist hier unwirksam.");
+        text += QStringLiteral("\r\n\r\nSoll die Grafik damit erstellt werden?");
+        if (!ui.askOkCancel(text)) return;
+        if (p1.pn <= 0) {
+            ui.showMessage(2, QStringLiteral("Bitte zuerst mit \"P1 merken\" die Person 1 bestimmen."));
+            return;
+        }
+    }
     ui::FileChoice choice;
     choice.title = QStringLiteral("Pfad für ") + title + QStringLiteral(" bestimmen");
     choice.folder = ::GraphVizPath;
-    choice.proposedName = QStringLiteral("at_p") + QString::number(pn) + QStringLiteral(".gdot");
+    choice.proposedName = charts::ChartFilePrefix(kind) + QStringLiteral("p") + QString::number(pn) +
+                          (options.checked(go::pkacheln) ? QStringLiteral("_k") : QString()) + QStringLiteral(".gdot");
     choice.filters = {QStringLiteral("Grafik-Vorlage (*.gdot)")};
     choice.defaultSuffix = QStringLiteral("gdot");
     const QString file = ui.chooseSaveFile(choice);
@@ -163,7 +228,21 @@ void GrafikenClick(TFormA& main, int tag) {
                         QStringLiteral("\r\n\r\nexistiert bereits!\r\n\r\nSoll sie überschrieben werden?")))
         return;
     ::GraphVizPath = QFileInfo(file).absolutePath() + QLatin1Char('/');
-    const double k = StrToFloatOrZero(main.KekBox ? main.KekBox->currentText() : QString());
+    request.gdotPath = file;
+    if (kind == 1 || kind == 7 || kind == 9 || kind == 10)
+        request.k = StrToFloatOrZero(main.KekBox ? main.KekBox->currentText() : QString());
+    // The X-chromosomal lines of the main proband, for the kinds that draw them.
+    if (options.checked(go::mXChr) && kind != 2 && kind != 3 && kind != 7) {
+        request.xLineProband = main.database().KekToPN(1);
+        if (request.xLineProband > 0 && main.database().GoToPN(request.xLineProband))
+            request.xLineProbandMale =
+                familydb::rows::text(main.database().ATab, familydb::fields::Geschl).trimmed().toLower() ==
+                QLatin1String("m");
+        else
+            ui.showMessage(2, QStringLiteral("Es gibt keinen Probanden mit Kekule-Nr. 1\r\n\r\n"
+                                             "X-chromosomale Erbwege können nicht dargestellt werden."));
+        main.database().GoToPN(pn);
+    }
 
     // The layout runs while the window answers; its cancel button ends the layout program.
     QProgressDialog progress(QStringLiteral("Grafik wird erstellt"), QStringLiteral("Abbrechen"), 0, 0, &main);
@@ -176,12 +255,47 @@ void GrafikenClick(TFormA& main, int tag) {
     TFormA* m = &main;
     runner.showStatus = [m](const QString& text) { m->setStatusPanel(2, text); };
     main.setStatusPanel(2, QStringLiteral("GrafikVorlage wird erstellt"));
-    const charts::RenderResult r =
-        charts::RunAncestorChart(main.database(), options, ui, runner, pn, generations, k, file);
+    charts::RenderResult r;
+    {
+        familydb::FrozenDisplaysGuard frozen(main.database());
+        r = charts::RunChart(main.database(), options, ui, runner, request);
+    }
     progress.reset();
     main.setStatusPanel(2, QString());
     main.DisplayEltern(pn);
     if (r.ok && TFormA::OpenFileExternally) TFormA::OpenFileExternally(r.picture);
+}
+
+void Verwandtschaft1Click(TFormA& main) {
+    familydb::FamilyDatabase& db = main.database();
+    if (!db.isDatabaseOpen() || !main.CheckTablesIdle()) return;
+    const int p1 = rememberedPerson1(main).pn;
+    const int p2 = db.state().CurrentPN;
+    QString text;
+    {
+        familydb::FrozenDisplaysGuard frozen(db);
+        familydb::WaitCursorGuard wait;
+        main.setStatusPanel(2, QStringLiteral("Verwandtschaftsberechnung"));
+        text = charts::KinshipPreviewText(db, main.Report().options(), p1, p2);
+        main.setStatusPanel(2, QString());
+    }
+    if (main.Report().options().checked(familydb::options::MusikBox)) ui::interaction().beep();
+    if (TFAhnL* w = programWindows().FAhnL) w->ShowText(QStringLiteral("Verwandtschaftsbeziehung"), text, QSize(500, 250));
+    main.DisplayEltern(p2);
+}
+
+void Verwandtschaftslinien1Click(TFormA& main) {
+    const int p1 = rememberedPerson1(main).pn;
+    TFormA* m = &main;
+    RunListFromWindow(main, [m, p1](lists::ListRun& run, int pn, double) {
+        charts::AnalysisReportFrame::Hooks hooks;
+        hooks.status = [m](const QString& t) { m->setStatusPanel(2, t); };
+        hooks.showPerson = [m](int p) { m->DisplayEltern(p); };
+        hooks.beep = [] { ui::interaction().beep(); };
+        if (charts::RunKinshipLinesItem(run.db, run.report, run.ui, p1, pn, lists::CurrentPersonTitle(run.db, pn),
+                                        hooks))
+            m->ShowOutputFileHint();
+    });
 }
 
 TFATAnalyse* analysisWindow() { return analysis.data(); }

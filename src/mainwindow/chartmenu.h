@@ -17,11 +17,19 @@ void ATSchabloneClick(TFormA& main, int kind);
 void ATBtnClick(TFormA& main);
 // "AT-Analyse": the depth asked, the analysis window shown.
 void ATAnalyseClick(TFormA& main);
-// "Grafiken" > "Ahnentafel": generations asked, the chart file chosen, the chart drawn by the
-// layout program of the settings and shown; a missing program opens the settings.
+// "Grafiken": every chart kind from the person shown (and the remembered person 1 for the
+// kinship lines) by its menu Tag: generations asked where the kind needs them, the chart
+// file chosen, the chart drawn by the layout program of the settings and shown; a missing
+// program opens the settings.
 void GrafikenClick(TFormA& main, int tag);
-// The ancestor generations last asked for a chart.
+// The ancestor and descendant generations last asked for a chart.
 int& chartAncestorGenerations();
+int& chartDescendantGenerations();
+// "Verschiedenes" > "Verwandtschaft": the kinship of the remembered person 1 and the person
+// shown in the preview window.
+void Verwandtschaft1Click(TFormA& main);
+// "Verschiedenes" > "Verwandtschaftslinien": the report of the two persons' lines.
+void Verwandtschaftslinien1Click(TFormA& main);
 // The analysis window of this run (null before the first analysis).
 TFATAnalyse* analysisWindow();
 

@@ -244,6 +244,21 @@ void TFormA::buildMenus() {
         {QStringLiteral("ATSchablone5"), [this] { chartmenu::ATSchabloneClick(*this, 364); }},
         {QStringLiteral("ATAnalyse1"), [this] { chartmenu::ATAnalyseClick(*this); }},
         {QStringLiteral("Ahnentafel1"), [this] { chartmenu::GrafikenClick(*this, 10); }},
+        {QStringLiteral("AlleNachfahren1"), [this] { chartmenu::GrafikenClick(*this, 20); }},
+        {QStringLiteral("NamensStmmeFName5"), [this] { chartmenu::GrafikenClick(*this, 21); }},
+        {QStringLiteral("VaterStmme2"), [this] { chartmenu::GrafikenClick(*this, 22); }},
+        {QStringLiteral("MutterStmme2"), [this] { chartmenu::GrafikenClick(*this, 23); }},
+        {QStringLiteral("normal1"), [this] { chartmenu::GrafikenClick(*this, 30); }},
+        {QStringLiteral("erweitert1"), [this] { chartmenu::GrafikenClick(*this, 31); }},
+        {QStringLiteral("Einzelperson2"), [this] { chartmenu::GrafikenClick(*this, 44); }},
+        {QStringLiteral("Alle1"), [this] { chartmenu::GrafikenClick(*this, 70); }},
+        {QStringLiteral("NamensStmmeFName6"), [this] { chartmenu::GrafikenClick(*this, 71); }},
+        {QStringLiteral("Alle2"), [this] { chartmenu::GrafikenClick(*this, 90); }},
+        {QStringLiteral("NamensStmmeFName7"), [this] { chartmenu::GrafikenClick(*this, 91); }},
+        {QStringLiteral("Familienstruktur1"), [this] { chartmenu::GrafikenClick(*this, 100); }},
+        {QStringLiteral("Verwandtschaftslinien1"), [this] { chartmenu::GrafikenClick(*this, 130); }},
+        {QStringLiteral("Verwandtschaft2"), [this] { chartmenu::Verwandtschaft1Click(*this); }},
+        {QStringLiteral("Verwandtschaftslinien2"), [this] { chartmenu::Verwandtschaftslinien1Click(*this); }},
     };
     std::map<QString, QMenu*> reportMenus{{QString(), ausw}};
     for (const lists::ReportItem& item : lists::ReportMenuItems()) {

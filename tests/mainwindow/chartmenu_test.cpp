@@ -147,6 +147,8 @@ TEST_F(ChartMenuTest, GrafikenAhnentafelDrawsTheChartOfThePersonShown) {
     settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
     settingslink::setOptionValue(QStringLiteral("GrafArt"), 0);
     settingslink::setOptionValue(QStringLiteral("FrmGrp"), 5);  // svg
+    // "Proband+Geschwister" (on by default) would add the proband's full siblings.
+    settingslink::setOptionChecked(QStringLiteral("mPGeschw"), false);
     QStringList opened;
     const auto savedOpen = TFormA::OpenFileExternally;
     TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };

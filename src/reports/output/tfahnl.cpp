@@ -82,11 +82,11 @@ void TFAhnL::PreviewPersonText(familydb::FamilyDatabase& db, reports::ReportOutp
     ShowText(QStringLiteral("Vorschau Personendarstellung"), text);
 }
 
-void TFAhnL::ShowText(const QString& caption, const QString& text) {
+void TFAhnL::ShowText(const QString& caption, const QString& text, QSize size) {
     setWindowTitle(caption);
     Memo1->setPlainText(text);
     Memo1->moveCursor(QTextCursor::Start);
-    resize(675, 450);
+    resize(size);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));

@@ -7,6 +7,7 @@
 // the headless preview (preview.h), and what it asks of the main window goes through the
 // functions below, which the main window sets.
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -32,8 +33,8 @@ public:
     // Builds the preview of the current person and shows the window; nothing (after the
     // warning of the idle test) while a table is being edited.
     void PreviewPersonText(familydb::FamilyDatabase& db, reports::ReportOutput& report);
-    // Shows a plain text under a caption (675 x 450, centred, modeless).
-    void ShowText(const QString& caption, const QString& text);
+    // Shows a plain text under a caption (675 x 450 unless given, centred, modeless).
+    void ShowText(const QString& caption, const QString& text, QSize size = QSize(675, 450));
 
     void FormActivate();
     void FormClose();

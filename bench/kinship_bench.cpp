@@ -1,0 +1,74 @@
+// The kinship words per call on deep pedigrees: a generated family is written into a scratch
+// database, a proband with known ancestors far up is person 1, and GetKinshipText runs
+// against many persons 2 with 20 blood and in-law generations. The time per call must not
+// grow with the number of calls (nothing is recreated per call but the search's memory).
+//   kinship_bench [persons] [calls]
+
+#include "benchuser.h"
+#include "freshaccount.h"
+#include "common/dates.h"
+#include "familydb/dboptions.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "reports/charts/kinship.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    FreshAccount account;
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int persons = args.size() > 1 ? args.at(1).toInt() : 20000;
+    const int calls = args.size() > 2 ? args.at(2).toInt() : 3000;
+    const benchgen::FamilyData data = account.writeGeneratedFamily(persons);
+    const QString folder = account.databaseFolder();
+    FreshAccount::createEmptyProgramTables(folder);
+    ProgramDir = familydb::locateProgramDir();
+    TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    familydb::OptionValues options;
+    FamilyDatabase database;
+    database.state().DatabaseDir = folder;
+    database.state().LookupDir = folder;
+    database.state().KekTableName = familydb::tables::Kekule;
+    database.setOptions(&options);
+    BenchUser user(true);
+    ui::setInteraction(&user);
+    QString failures;
+    if (!database.OpenDBank(failures)) {
+        std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
+        return 1;
+    }
+    const int proband = benchgen::probandWithAncestors(data, 12);
+    if (proband <= 0) {
+        std::fprintf(stderr, "no proband with deep ancestry\n");
+        return 1;
+    }
+    std::printf("%d persons, proband %d with %d known generations\n", persons, proband,
+                benchgen::ancestorDepth(data, proband));
+    // Persons 2 spread over the whole tree; the blocks show whether a call grows with the count.
+    const int block = std::max(1, calls / 3);
+    int related = 0;
+    QElapsedTimer total;
+    total.start();
+    for (int b = 0; b < 3; ++b) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < block; ++i) {
+            const int p2 = 1 + int((qint64(b * block + i) * 7919) % persons);
+            if (!reports::charts::GetKinshipText(database, proband, p2, 20, 20, true, false).isEmpty()) ++related;
+        }
+        std::printf("calls %5d-%5d: %.3f ms per call\n", b * block + 1, (b + 1) * block,
+                    double(t.nsecsElapsed()) / 1e6 / block);
+    }
+    std::printf("%d calls, %d with kinship words, %.1f ms in all\n", 3 * block, related,
+                double(total.nsecsElapsed()) / 1e6);
+    ui::setInteraction(nullptr);
+    database.CloseDBank();
+    return 0;
+}
