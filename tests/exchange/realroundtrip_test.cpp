@@ -231,5 +231,35 @@ TEST_F(ImportTest, GrampsReadsEveryMarriageOfTheExportAsAMarriage) {
     EXPECT_EQ(int(g.xml.count(marriage)), int(original.marriages.size())) << g.log.left(2000).toStdString();
 }
 
+// Gramps reads our export of a file with empty leading place parts and a file with hyphen
+// spans and cut places: every marriage with a date or place in the file is a Marriage there
+// with a date and a place.
+TEST_F(RealRoundTrip, GrampsKeepsTheMarriageDatesAndPlacesOfOurExport) {
+    VORLIND_REQUIRE_GRAMPS();
+    for (const char* name : {"real/washington.ged", "real/gedcom4j-551-sample1-descendants.ged"}) {
+        SCOPED_TRACE(name);
+        const QString source = gedcomDir() + QString::fromUtf8(name);
+        if (!QFileInfo::exists(source)) {
+            if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
+            GTEST_SKIP() << "shared GEDCOM test data missing";
+        }
+        freshDatabase(QFileInfo(source).completeBaseName());
+        const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
+        ASSERT_TRUE(QFile::copy(source, copy));
+        const GedcomSummary original = SummariseGedcom(copy);
+        ASSERT_TRUE(importFile(copy));
+        const QString out = exportAll(QFileInfo(source).completeBaseName() + QStringLiteral("-export.ged"));
+        const GrampsReading g = ReadWithGramps(out);
+        ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
+        static const QRegularExpression marriage(QStringLiteral("<type>Marriage</type>"));
+        static const QRegularExpression dated(QStringLiteral("<type>Marriage</type>\\s*<date"));
+        static const QRegularExpression placed(
+            QStringLiteral("<type>Marriage</type>\\s*(<date[^>]*>(</date\\w+>)?\\s*)?<place hlink"));
+        EXPECT_GE(int(g.xml.count(marriage)), int(original.marriages.size()));
+        EXPECT_EQ(int(g.xml.count(dated)), int(SortedYears(original.marriages).size()));
+        EXPECT_EQ(int(g.xml.count(placed)), WithPlace(original.marriages));
+    }
+}
+
 }  // namespace
 }  // namespace exchangetest
