@@ -146,6 +146,32 @@ TEST(DateLine, PreparedBeforeTheHandlers) {
     EXPECT_EQ(plain.remark, "Julianischer Kalender");
 }
 
+// Spans that other programs write with a hyphen: each gives both its years as a period,
+// where the import read no date at all before.
+TEST(DateLine, HyphenSpansArePeriods) {
+    struct Span {
+        const char* value;
+        const char* prepared;
+    };
+    const Span cases[] = {
+        {"BET. 1881 - 1885", "BET 1881 AND 1885"},
+        {"7 Feb 1425-1426", "BET 7 Feb 1425 AND 1426"},
+        {"1881 - 1885", "BET 1881 AND 1885"},
+        {"BET. 1881 AND 1885", "BET 1881 AND 1885"},
+        // No span: a day and month with hyphens, qualified dates, plain dates stay.
+        {"1900-01-02", "1900-01-02"},
+        {"ABT 1900-1910", "ABT 1900-1910"},
+        {"12 MAY 1900", "12 MAY 1900"},
+        {"1380/1381", "1380/1381"},
+    };
+    for (const Span& c : cases) {
+        EXPECT_EQ(HyphenSpanAsPeriod(QString::fromUtf8(c.value)), QString::fromUtf8(c.prepared)) << c.value;
+        EXPECT_EQ(PrepareDateLine(QStringLiteral("2 DATE ") + QString::fromUtf8(c.value), 2, 110).line,
+                  QStringLiteral("2 DATE ") + QString::fromUtf8(c.prepared))
+            << c.value;
+    }
+}
+
 // A later date of the same event against the one kept: a refinement replaces it, an implied
 // one is dropped, anything else is a date of its own (the import puts it in the memo).
 TEST(LaterDate, RefinesOrIsImpliedByTheKeptDate) {

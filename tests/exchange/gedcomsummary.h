@@ -5,6 +5,7 @@
 
 #include "readerfixture.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -14,12 +15,14 @@ namespace exchangetest {
 struct MarriageSeen {
     QString date, place;
     // The first year of the date ("ABT 1900", "12 MAY 1900"), empty without one; a double
-    // dating ("11 FEB 1589/90") counts as the later year, as the import stores it.
+    // dating ("11 FEB 1589/90", "1380/1381") counts as the later year, as the import stores
+    // it. Four digits after the "/" are a double dating only when they name the next year.
     QString year() const {
-        static const QRegularExpression dual(QStringLiteral("\\b(\\d{3,4})/(\\d{1,2})\\b"));
+        static const QRegularExpression dual(QStringLiteral("\\b(\\d{3,4})/(\\d{1,2}|\\d{4})\\b"));
         if (const auto m = dual.match(date); m.hasMatch()) {
             const QString first = m.captured(1), tail = m.captured(2);
-            return first.left(first.size() - tail.size()) + tail;
+            if (tail.size() < 4) return first.left(first.size() - tail.size()) + tail;
+            if (tail.toInt() == first.toInt() + 1) return tail;
         }
         static const QRegularExpression y(QStringLiteral("\\b(\\d{3,4})\\b"));
         return y.match(date).captured(1);
@@ -35,6 +38,15 @@ struct NameSeen {
 
 struct GedcomSummary {
     QList<MarriageSeen> marriages;
+    // The citations of the person and family records (each source once per record), and
+    // the places of every event of those records.
+    int citations = 0;
+    int placeLines = 0;
+    // Every DATE and PLAC value of those records, sorted ("DATE 1 JAN 1900", "PLAC Köln").
+    QStringList datesAndPlaces;
+    // Per person event kind (BIRT, CHR, DEAT, BURI): persons whose first such event has a
+    // year / a place.
+    QMap<QString, int> eventYears, eventPlaces;
     QList<NameSeen> names;  // one per INDI record, in the file's order
     QStringList charLines;
 };
@@ -71,11 +83,39 @@ inline GedcomSummary SummariseGedcom(const QString& path) {
     QString record, level1;
     bool firstName = false;
     MarriageSeen* marriage = nullptr;
+    QString personEvent;
+    QStringList seenKinds, recordSources;
     while (run.reader->ReadGedcomLine(level, keyword)) {
         const auto m = lineRe.match(run.ctx.lineText);
         if (!m.hasMatch()) continue;
         const QString tag = m.captured(3);
         const QString value = m.captured(4).trimmed();
+        if (level >= 1 && (record == QLatin1String("INDI") || record == QLatin1String("FAM"))) {
+            // A record cites a source once however many of its events cite it: the family
+            // tables keep a person's and a marriage's sources as one list each.
+            if (tag == QLatin1String("SOUR")) {
+                if (!recordSources.contains(value)) {
+                    recordSources << value;
+                    ++s.citations;
+                }
+            }
+            if (tag == QLatin1String("PLAC") && !value.isEmpty()) ++s.placeLines;
+            if (level >= 2 && (tag == QLatin1String("DATE") || tag == QLatin1String("PLAC")) && !value.isEmpty())
+                s.datesAndPlaces << tag + u' ' + value;
+        }
+        static const QStringList personEvents{QStringLiteral("BIRT"), QStringLiteral("CHR"), QStringLiteral("DEAT"),
+                                              QStringLiteral("BURI")};
+        if (level == 1) personEvent = record == QLatin1String("INDI") && personEvents.contains(tag) && !seenKinds.contains(tag)
+                                          ? tag : QString();
+        if (level == 1 && !personEvent.isEmpty()) seenKinds << personEvent;
+        if (level == 0) {
+            seenKinds.clear();
+            recordSources.clear();
+        }
+        if (level == 2 && !personEvent.isEmpty() && !value.isEmpty()) {
+            if (tag == QLatin1String("DATE") && !MarriageSeen{value, {}}.year().isEmpty()) ++s.eventYears[personEvent];
+            if (tag == QLatin1String("PLAC")) ++s.eventPlaces[personEvent];
+        }
         if (level == 0) {
             record = tag;
             marriage = nullptr;
@@ -105,6 +145,7 @@ inline GedcomSummary SummariseGedcom(const QString& path) {
             if (tag == QLatin1String("PLAC")) marriage->place = value;
         }
     }
+    s.datesAndPlaces.sort();
     return s;
 }
 

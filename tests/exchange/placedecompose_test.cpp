@@ -214,5 +214,82 @@ TEST_F(ImportTest, PlaceRecordsAreMergedAndConflictsLogged) {
     EXPECT_FALSE(log.contains(QStringLiteral("[gBreite]"))) << log.toStdString();
 }
 
+// Places of files of others that lost or changed their text in a round trip (import,
+// export, import again): the stored text names the place, and taking the stored text apart
+// once more gives it back unchanged.
+TEST(DecomposePlace, StoredTextNamesThePlaceAndSurvivesTheNextImport) {
+    TerritoryLists lists = smallLists();
+    lists.addState("USA", "USA");
+    lists.addDistrict("Nassau", "HE");
+    lists.addTerritory("Hessen", "HE", "D");
+    const PlaceMode take = PlaceMode::TakeOver, direct = PlaceMode::StoreDirectly;
+    struct Kept {
+        const char* value;
+        PlaceMode mode;
+        const char* result;
+    };
+    const Kept cases[] = {
+        // Empty smaller levels of the file's place form: the place starts at its first name.
+        {",,London,England", direct, "London, England"},
+        {",,London,England", take, "London, England"},
+        {", , VA", direct, "VA"},
+        {", Wiltshire", direct, "Wiltshire"},
+        {", Fontainebleau, 77186, Seine-et-Marne", direct, "Fontainebleau, 77186"},
+        {" , , Stafford, Virginia", take, "Stafford, Virginia"},
+        // Every repeat of the place name goes, not only the first.
+        {"New York, New York, New York", direct, "New York"},
+        {"Fürth, Fürth, Fürth", take, "Fürth"},
+        // A repeat is a repeat of whole words: "Ch" is no word of "Chapel".
+        {"Welsh Frankton Congregational Chapel, Ch", direct, "Welsh Frankton Congregational Chapel, Ch"},
+        {"Frankfurt am Main, Frankfurt", take, "Frankfurt am Main"},
+        // A territory of another state is neither the code nor the text.
+        {"Oyster Bay, Nassau, New York, USA", direct, "Oyster Bay, New York"},
+        {"Oyster Bay, Nassau, New York, USA", take, "Oyster Bay, New York"},
+    };
+    for (const Kept& c : cases) {
+        SCOPED_TRACE(c.value);
+        const DecomposedPlace d = DecomposePlace(QString::fromUtf8(c.value), c.mode, lists);
+        EXPECT_EQ(d.result, QString::fromUtf8(c.result));
+        EXPECT_EQ(DecomposePlace(d.result, c.mode, lists).result, d.result) << "changed on the next import";
+    }
+}
+
+TEST(DecomposePlace, RepeatsAreWholeWords) {
+    struct Repeat {
+        const char* first;
+        const char* second;
+        bool repeats;
+    };
+    const Repeat cases[] = {{"Fürth", "Fürth", true},          {"Frankfurt am Main", "frankfurt", true},
+                            {"Welsh Frankton Chapel", "Ch", false}, {"Chapel", "", false},
+                            {"New York", "York", true},            {"Newark", "New", false}};
+    for (const Repeat& c : cases)
+        EXPECT_EQ(RepeatsPlacePart(QString::fromUtf8(c.first), QString::fromUtf8(c.second)), c.repeats)
+            << c.first << " / " << c.second;
+}
+
+// A place longer than its field is cut after its last whole part, so that the next import
+// reads the same place and not a new one named by the cut-off letters.
+TEST(DecomposePlace, FitPlaceTextCutsAfterWholeParts) {
+    struct Fit {
+        const char* place;
+        int size;
+        const char* fitted;
+    };
+    const Fit cases[] = {
+        {"Welsh Frankton Congregational Chapel, Cheshire.", 40, "Welsh Frankton Congregational Chapel"},
+        {"Köln", 40, "Köln"},
+        {"Köln, Nordrhein-Westfalen", 10, "Köln"},
+        // One part longer than the field: cut at the field's end.
+        {"Llanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogoch", 20, "Llanfairpwllgwyngyll"},
+        {"A, B, C", 7, "A, B, C"},
+        {"A, B, CD", 7, "A, B"},
+    };
+    for (const Fit& c : cases) {
+        EXPECT_EQ(FitPlaceText(QString::fromUtf8(c.place), c.size), QString::fromUtf8(c.fitted)) << c.place;
+        EXPECT_LE(FitPlaceText(QString::fromUtf8(c.place), c.size).size(), c.size) << c.place;
+    }
+}
+
 }  // namespace
 }  // namespace exchangetest

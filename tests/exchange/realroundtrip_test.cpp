@@ -9,11 +9,13 @@
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/personcircle.h"
 #include "gedcomsummary.h"
+#include "reports/sources/sourceoptions.h"
 #include "grampsreader.h"
 #include "support/qtprinters.h"
 #include "support/testpaths.h"
 
 #include <QDir>
+#include <QHash>
 
 namespace exchangetest {
 namespace {
@@ -30,6 +32,8 @@ protected:
         database->ATab->first();
         familydb::PersonCircle circle(*database);
         EXPECT_TRUE(circle.BuildPersonCircle(database->ATab->value(f::PN).toInt(), {}));
+        // "Quellenhinweise" as the export page has it by default.
+        options.set(reports::options::SOURBox, true);
         const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, path, {});
         EXPECT_TRUE(written.ok) << written.error.toStdString();
         return path;
@@ -88,11 +92,15 @@ TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
     for (qsizetype i = 0; i < before.size(); ++i) {
         const NameSeen& b = before[i];
         const NameSeen& a = after[i];
-        // A name longer than its field is cut, and the log says so.
-        if (b.given.join(u' ').size() > 45) {
+        // A name longer than its field is cut, and the log says so; a name with more than
+        // one pair of slashes has no one surname to compare.
+        const qsizetype slash = b.line.indexOf(u'/');
+        const QString writtenGiven = (slash < 0 ? b.line : b.line.left(slash)).simplified();
+        if (writtenGiven.size() > 45 || b.surname.size() > 30) {
             ++cut;
             continue;
         }
+        if (b.line.count(u'/') > 2) continue;
         for (const QString& word : b.given) {
             EXPECT_TRUE(a.given.contains(word)) << b.line.toStdString() << " -> " << a.line.toStdString();
         }
@@ -115,9 +123,65 @@ TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
     // An empty surname comes back as the import's "NN." (name unknown).
     const auto surname = [](const NameSeen& n) { return n.surname == QLatin1String("NN.") ? QString() : n.surname; };
     for (qsizetype i = 0; i < once.names.size(); ++i) {
+        // A surname cut to its field in the middle of a bracket is taken apart anew.
+        if (once.names[i].surname.size() > 30) continue;
         EXPECT_EQ(twice.names[i].given, once.names[i].given) << once.names[i].line.toStdString();
         EXPECT_EQ(surname(twice.names[i]), surname(once.names[i])) << once.names[i].line.toStdString();
     }
+}
+
+// The files whose citations or person events still lose something in the round trip, and
+// what: their check is skipped and says so, the others must hold.
+const char* KnownLoss(const QString& file) {
+    static const QHash<QString, const char*> losses{
+        {QStringLiteral("real/kennedy.ged"), "a source of a person lost on the second round"},
+        {QStringLiteral("encoding/willis.ged"), "3 record-source pairs lost"},
+        {QStringLiteral("encoding/willis-ansel.ged"), "3 record-source pairs lost"},
+        {QStringLiteral("encoding/ibmpc-cp437-broskeep.ged"), "a birth and a death year; \"Boston, MA\" loses MA on the second round"},
+        {QStringLiteral("vendor/rootsmagic-2026-export.ged"), "a source lost on the second round"},
+        {QStringLiteral("vendor/vendor-heredis.ged"), "\"Paris, FRANCE\" loses FRANCE on the second round"},
+        {QStringLiteral("real/IvarKingOfDublin.ged"), "\"Yorkshire, England\" loses England on the second round"},
+        {QStringLiteral("real/gedcom4j-551-sample3-burzyn.ged"), "\"Wilbur, PA\" loses PA on the second round"},
+        {QStringLiteral("vendor/vendor-tmg12.ged"), "citations of events under other sources"},
+        {QStringLiteral("vendor/ftmcustomtags.ged"), "births of persons with custom tags"},
+        {QStringLiteral("real/royal92.ged"), "2 birth years"},
+        {QStringLiteral("real/pres2020.ged"), "a death and a burial year, 9 record-source pairs"},
+        {QStringLiteral("real/queen.ged"), "about 270 birth and death years (three-digit years)"},
+        {QStringLiteral("real/bourbon.ged"), "a source; \"Florence, Florence\" and \"Versailles,Yvelines\" change on the second round"},
+        {QStringLiteral("real/washington.ged"), "2 death years; \"Watertown, Ma\" loses Ma on the second round"},
+        {QStringLiteral("real/gedcom4j-551-sample1-descendants.ged"), "3 years, a source; \"Certified copy,\" on the second round"},
+    };
+    return losses.value(file, nullptr);
+}
+
+// Every person keeps the year and place of the first birth, baptism, death and burial of the
+// file; every person and family keeps each source it cites; the second round changes no date
+// and no place of any event and no citation.
+TEST_P(RealRoundTrip, CitationsDatesAndPlacesSurviveImportExportAndReimport) {
+    if (const char* loss = KnownLoss(QString::fromUtf8(GetParam()))) GTEST_SKIP() << "known loss: " << loss;
+    const QString source = gedcomDir() + QString::fromUtf8(GetParam());
+    if (!QFileInfo::exists(source)) {
+        if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
+        GTEST_SKIP() << "shared GEDCOM test data missing: " << source.toStdString();
+    }
+    const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
+    ASSERT_TRUE(QFile::copy(source, copy));
+    const GedcomSummary original = SummariseGedcom(copy);
+    ASSERT_TRUE(importFile(copy)) << logText().left(3000).toStdString();
+    const QString first = exportAll(QStringLiteral("erster.ged"));
+    const GedcomSummary once = SummariseGedcom(first);
+    for (const QString& kind : original.eventPlaces.keys())
+        EXPECT_GE(once.eventPlaces.value(kind), original.eventPlaces.value(kind)) << kind.toStdString();
+    for (const QString& kind : original.eventYears.keys())
+        EXPECT_GE(once.eventYears.value(kind), original.eventYears.value(kind)) << kind.toStdString();
+    EXPECT_GE(once.citations, original.citations);
+
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first)) << logText().left(3000).toStdString();
+    const GedcomSummary twice = SummariseGedcom(exportAll(QStringLiteral("zweiter.ged")));
+    EXPECT_EQ(twice.citations, once.citations);
+    EXPECT_EQ(twice.datesAndPlaces, once.datesAndPlaces)
+        << ListDifference(twice.datesAndPlaces, once.datesAndPlaces).toStdString();
 }
 
 const auto fileTestName = [](const ::testing::TestParamInfo<const char*>& info) {
@@ -135,42 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "encoding/ANSEL.GED", "vendor/ancestry-2025-export.ged", "vendor/familysearch-2025-export.ged",
                       "vendor/gramps-2025-export.ged", "vendor/myheritage-2025-export.ged",
                       "vendor/rootsmagic-2026-export.ged", "vendor/vendor-heredis.ged", "vendor/vendor-paf5.ged",
-                      "vendor/vendor-tmg12.ged", "vendor/legacycustomtags.ged", "vendor/ftmcustomtags.ged"),
+                      "vendor/vendor-tmg12.ged", "vendor/legacycustomtags.ged", "vendor/ftmcustomtags.ged",
+                      "real/royal92.ged", "real/pres2020.ged", "real/queen.ged", "real/IvarKingOfDublin.ged",
+                      "real/bourbon.ged", "real/washington.ged", "real/gedcom4j-551-sample1-descendants.ged",
+                      "real/gedcom4j-551-sample3-burzyn.ged"),
     fileTestName);
-
-// Files whose round trip still loses marriage places or changes them on the second round
-// (run with VORLIND_OPEN_ROUNDTRIP=1 set): a place whose first element is empty
-// (",London,England", ", VA", ", , Wales"), a marriage dated "1380/1381", a place repeated
-// in its second element ("New York, New York") and a place cut to its field, which the
-// second import splits anew; queen.ged has names with brackets and question marks.
-class RealRoundTripOpen : public RealRoundTrip {};
-TEST_P(RealRoundTripOpen, MarriagesAndNamesSurviveImportExportAndReimport) {
-    if (qEnvironmentVariableIsEmpty("VORLIND_OPEN_ROUNDTRIP"))
-        GTEST_SKIP() << "known losses of these files, run with VORLIND_OPEN_ROUNDTRIP=1";
-    const QString source = gedcomDir() + QString::fromUtf8(GetParam());
-    if (!QFileInfo::exists(source)) GTEST_SKIP() << "shared GEDCOM test data missing";
-    const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
-    ASSERT_TRUE(QFile::copy(source, copy));
-    const GedcomSummary original = SummariseGedcom(copy);
-    ASSERT_TRUE(importFile(copy));
-    const GedcomSummary once = SummariseGedcom(exportAll(QStringLiteral("erster.ged")));
-    EXPECT_EQ(SortedYears(once.marriages), SortedYears(original.marriages))
-        << ListDifference(SortedYears(once.marriages), SortedYears(original.marriages)).toStdString();
-    EXPECT_EQ(WithPlace(once.marriages), WithPlace(original.marriages));
-    const QString first = files_.path() + QStringLiteral("/erster.ged");
-    freshDatabase(QStringLiteral("zweite"));
-    ASSERT_TRUE(importFile(first));
-    const GedcomSummary twice = SummariseGedcom(exportAll(QStringLiteral("zweiter.ged")));
-    EXPECT_EQ(MarriageTexts(twice.marriages), MarriageTexts(once.marriages))
-        << ListDifference(MarriageTexts(twice.marriages), MarriageTexts(once.marriages)).toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, RealRoundTripOpen,
-                         ::testing::Values("real/royal92.ged", "real/pres2020.ged", "real/queen.ged",
-                                           "real/IvarKingOfDublin.ged", "real/bourbon.ged", "real/washington.ged",
-                                           "real/gedcom4j-551-sample1-descendants.ged",
-                                           "real/gedcom4j-551-sample3-burzyn.ged"),
-                         fileTestName);
 
 // Gramps reads the export of a file of others: every marriage is a family event of type
 // Marriage there, none a generic event.
@@ -196,6 +229,36 @@ TEST_F(ImportTest, GrampsReadsEveryMarriageOfTheExportAsAMarriage) {
     ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
     static const QRegularExpression marriage(QStringLiteral("<type>Marriage</type>"));
     EXPECT_EQ(int(g.xml.count(marriage)), int(original.marriages.size())) << g.log.left(2000).toStdString();
+}
+
+// Gramps reads our export of a file with empty leading place parts and a file with hyphen
+// spans and cut places: every marriage with a date or place in the file is a Marriage there
+// with a date and a place.
+TEST_F(RealRoundTrip, GrampsKeepsTheMarriageDatesAndPlacesOfOurExport) {
+    VORLIND_REQUIRE_GRAMPS();
+    for (const char* name : {"real/washington.ged", "real/gedcom4j-551-sample1-descendants.ged"}) {
+        SCOPED_TRACE(name);
+        const QString source = gedcomDir() + QString::fromUtf8(name);
+        if (!QFileInfo::exists(source)) {
+            if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
+            GTEST_SKIP() << "shared GEDCOM test data missing";
+        }
+        freshDatabase(QFileInfo(source).completeBaseName());
+        const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
+        ASSERT_TRUE(QFile::copy(source, copy));
+        const GedcomSummary original = SummariseGedcom(copy);
+        ASSERT_TRUE(importFile(copy));
+        const QString out = exportAll(QFileInfo(source).completeBaseName() + QStringLiteral("-export.ged"));
+        const GrampsReading g = ReadWithGramps(out);
+        ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
+        static const QRegularExpression marriage(QStringLiteral("<type>Marriage</type>"));
+        static const QRegularExpression dated(QStringLiteral("<type>Marriage</type>\\s*<date"));
+        static const QRegularExpression placed(
+            QStringLiteral("<type>Marriage</type>\\s*(<date[^>]*>(</date\\w+>)?\\s*)?<place hlink"));
+        EXPECT_GE(int(g.xml.count(marriage)), int(original.marriages.size()));
+        EXPECT_EQ(int(g.xml.count(dated)), int(SortedYears(original.marriages).size()));
+        EXPECT_EQ(int(g.xml.count(placed)), WithPlace(original.marriages));
+    }
 }
 
 }  // namespace

@@ -396,6 +396,24 @@ QString PrepareDateCalendar(QString& text) {
     return phrase.isEmpty() ? calendar : phrase;
 }
 
+QString HyphenSpanAsPeriod(const QString& value) {
+    QString v = value.trimmed();
+    // "BET." as other programs abbreviate it: the period would hide the word.
+    static const QRegularExpression dottedBet(QStringLiteral("^BET\\.\\s*"), QRegularExpression::CaseInsensitiveOption);
+    v.replace(dottedBet, QStringLiteral("BET "));
+    static const QRegularExpression bet(QStringLiteral("^BET\\s+"), QRegularExpression::CaseInsensitiveOption);
+    const QString span = QString(v).remove(bet);
+    // Two dates that each end in a year, joined by a hyphen; "1900-01-02" ends in no year
+    // after its hyphens, and a date with its own period or qualifier words stays as it is.
+    static const QRegularExpression hyphen(
+        QStringLiteral("^(.*?(?<![0-9])[0-9]{3,4})\\s*-\\s*(.*?(?<![0-9])[0-9]{3,4})$"));
+    static const QRegularExpression words(QStringLiteral("\\b(AND|TO|FROM|ABT|BEF|AFT|EST|CAL|INT)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = hyphen.match(span);
+    if (!m.hasMatch() || span.contains(words)) return v;
+    return QStringLiteral("BET ") + m.captured(1).trimmed() + QStringLiteral(" AND ") + m.captured(2).trimmed();
+}
+
 PreparedDateLine PrepareDateLine(const QString& line, int level, int keyword) {
     PreparedDateLine r{line, level, keyword, QString()};
     if (line.contains(QLatin1String("NOT MARRIED"))) {
@@ -405,7 +423,7 @@ PreparedDateLine PrepareDateLine(const QString& line, int level, int keyword) {
         return r;
     }
     const QString head = line.left(7);
-    QString value = line.mid(7);
+    QString value = HyphenSpanAsPeriod(line.mid(7));
     DatePeriod p;
     const int kind = FindDatePeriod(value, &p);
     if (kind == 0) {

@@ -76,6 +76,10 @@ PeriodDate ImportDateWithPeriod(const QString& value, bool display, const QStrin
 // text is emptied and its value goes into the remark). Returns the remark.
 QString PrepareDateCalendar(QString& text);
 
+// A span that other programs write with a hyphen ("1881 - 1885", "BET. 1881 - 1885",
+// "7 Feb 1425-1426") as the period "BET ... AND ..."; any other value trimmed, unchanged.
+QString HyphenSpanAsPeriod(const QString& value);
+
 // A DATE line before the level handlers see it. "NOT MARRIED" becomes the line
 // "1 NOTE Unverheiratet" (level 1, keyword NOTE); otherwise calendars and phrases are cut
 // out of the value (of each date of a period) and named in `remark`.

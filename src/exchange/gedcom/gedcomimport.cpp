@@ -86,11 +86,16 @@ void GedcomImport::logLine(int pointer, const QString& message) {
     log_.LogImportMessage(ctx_.logLine, pointer, message);
 }
 
-void GedcomImport::setFitted(db::Table* table, const QString& field, const QString& text) {
+void GedcomImport::setFitted(db::Table* table, const QString& field, const QString& text, bool place) {
     // The table cuts what is longer than its field; the log says so, with the whole text.
     const int size = table->fieldByName(field).size();
-    if (size > 0 && text.size() > size)
+    if (size > 0 && text.size() > size) {
         logLine(3, QStringLiteral("Feld zu lang, auf %1 Zeichen gekürzt: %2 = %3").arg(size).arg(field, text));
+        if (place) {
+            table->setValue(field, FitPlaceText(text, size));
+            return;
+        }
+    }
     table->setValue(field, text);
 }
 
@@ -1239,7 +1244,7 @@ void GedcomImport::FlushPersonPlaces() {
             const int size = a->fieldByName(e.field).size();
             const Place p = registerPlace(cutAddress(e.pending.place, size, QString::fromUtf8(e.lead), personMemo_),
                                           e.pending.postcode);
-            setFitted(a, e.field, p.text);
+            setFitted(a, e.field, p.text, true);
             a->setValue(e.mark, p.mark);
         }
     }
@@ -1254,7 +1259,7 @@ void GedcomImport::FlushMarriagePlace() {
         const Place p = registerPlace(
             cutAddress(ctx_.marriagePlace.place, e->fieldByName(f::Ort).size(), QStringLiteral("Adresse: "), unionMemo_),
             ctx_.marriagePlace.postcode);
-        setFitted(e, f::Ort, p.text);
+        setFitted(e, f::Ort, p.text, true);
         e->setValue(f::O, p.mark);
     }
     ctx_.marriagePlace = {};

@@ -292,7 +292,8 @@ private:
     GedcomImportContext::EventTake* personEventTake(int parent);
     void logLine(int pointer, const QString& message);
     // Sets a text field; a text longer than the field is cut by the table and logged.
-    void setFitted(db::Table* table, const QString& field, const QString& text);
+    // A place (`place`) is cut after its last whole part that fits.
+    void setFitted(db::Table* table, const QString& field, const QString& text, bool place = false);
 
     familydb::FamilyDatabase& db_;
     ImportOptions options_;

@@ -113,6 +113,30 @@ QString TerritoryLists::stateOf(const QString& part) const {
     return stateCodes_.value(part.trimmed());
 }
 
+bool RepeatsPlacePart(const QString& first, const QString& second) {
+    if (second.isEmpty()) return false;
+    for (qsizetype at = first.indexOf(second, 0, Qt::CaseInsensitive); at >= 0;
+         at = first.indexOf(second, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + second.size();
+        const bool startsWord = at == 0 || !first[at - 1].isLetterOrNumber();
+        const bool endsWord = end == first.size() || !first[end].isLetterOrNumber();
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+QString FitPlaceText(const QString& place, int size) {
+    if (size <= 0 || place.size() <= size) return place;
+    // Whole parts where one fits: a part cut in its middle ("Chapel, Ch") is a new place
+    // on the next import.
+    const qsizetype comma = place.left(size + 1).lastIndexOf(u',');
+    if (comma > 0) {
+        const QString whole = place.left(comma).trimmed();
+        if (!whole.isEmpty()) return whole;
+    }
+    return place.left(size).trimmed();
+}
+
 DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const TerritoryLists& lists) {
     DecomposedPlace d;
     if (value.trimmed().isEmpty()) {
@@ -120,10 +144,16 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
         return d;
     }
     const bool direct = mode == PlaceMode::StoreDirectly;
-    QString rest = value;
+    // Files that write every level of their place form leave the unknown smaller ones empty
+    // (",,London,England", ", , VA"): the place starts at its first named part, else its
+    // name would be the empty first part and the place lost.
+    qsizetype start = 0;
+    while (start < value.size() && (value[start] == u',' || value[start].isSpace())) ++start;
+    const QString named = value.mid(start);
+    QString rest = named;
     if (direct) {
         QString r, plz, nat;
-        places::SplitCountryPostcode(value, r, plz, nat);
+        places::SplitCountryPostcode(named, r, plz, nat);
         if (!r.isEmpty() || !plz.isEmpty() || !nat.isEmpty()) {
             rest = r;
             d.plz = plz;
@@ -132,12 +162,18 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
     }
     QStringList parts = rest.split(u',');
     for (QString& p : parts) p = p.trimmed();
-    if (parts.size() >= 2 && parts[0].contains(parts[1])) parts.removeAt(1);
+    // A second part that repeats the first ("Fürth, Fürth", "New York, New York, New York")
+    // is dropped, each repeat of it: once only, the stored "New York, New York" would lose its
+    // second part on the next import. It repeats the first as whole words only: the cut
+    // "Chapel, Ch" names no place "Ch" inside "Chapel".
+    while (parts.size() >= 2 && RepeatsPlacePart(parts[0], parts[1])) parts.removeAt(1);
     QList<bool> used(parts.size(), false);
+    QList<bool> foreign(parts.size(), false);
     qsizetype last = parts.size() - 1;
     while (last >= 1 && parts[last].isEmpty()) --last;
     // The state first, and only from the last part: a part before it is a region inside it.
-    if (last >= 1 && d.nat.isEmpty() && lists.territoryOf(parts[last]).isEmpty()) {
+    // A value of empty parts before one name (" , , Deutschland") may name the state alone.
+    if ((last >= 1 || (last == 0 && start > 0)) && d.nat.isEmpty() && lists.territoryOf(parts[last]).isEmpty()) {
         const QString s = lists.stateOf(parts[last]);
         if (!s.isEmpty()) {
             d.nat = s;
@@ -147,15 +183,27 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
     for (qsizetype i = 1; i < parts.size() && d.terr.isEmpty(); ++i) {
         if (parts[i].isEmpty() || used[i]) continue;
         const QString t = lists.territoryOf(parts[i]);
-        if (!t.isEmpty() && lists.territoryLiesIn(t, d.nat)) {
+        if (t.isEmpty()) continue;
+        if (lists.territoryLiesIn(t, d.nat)) {
             d.terr = t;
             used[i] = true;
+        } else {
+            foreign[i] = t != parts[i];
         }
     }
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (used[i] || d.terr.isEmpty()) continue;
+        const QString t = lists.territoryOf(parts[i]);
+        foreign[i] = !t.isEmpty() && t != parts[i] && !lists.territoryLiesIn(t, d.nat);
+    }
+    // A part named like a territory of another state ("Nassau" in New York, USA) gives no
+    // code here and stays out of the text as well: the next import of the stored text no
+    // longer sees the state and would take it for that territory, so the place would change
+    // on every round. A bare code ("CA" before "USA") stays, as the region's abbreviation.
     QStringList kept;
     for (qsizetype i = 0; i < parts.size(); ++i)
-        if (!used[i] && !parts[i].isEmpty()) kept << parts[i];
-    QString whole = value;
+        if (!used[i] && !foreign[i] && !parts[i].isEmpty()) kept << parts[i];
+    QString whole = named;
     if (kept.isEmpty()) {
         // Only codes and names of territories and states: the value from its first letter.
         qsizetype at = 0;

@@ -52,6 +52,14 @@ struct DecomposedPlace {
 // own last part (places run from the smallest to the largest unit), so that the codes of US
 // states before "USA" ("DE", "IN", "TN") are not taken for countries; a territory code is
 // not taken where the place's state says it lies elsewhere ("CA" before "USA").
+// Whether `second` stands in `first` as whole words ("Fürth" in "Fürth", "Frankfurt" in
+// "Frankfurt am Main"; not "Ch" in "Chapel"), letter case aside.
+bool RepeatsPlacePart(const QString& first, const QString& second);
+
+// The place text cut to a field of `size` characters: at the end of its last whole part that
+// fits, else (one part longer than the field) at the field's end.
+QString FitPlaceText(const QString& place, int size);
+
 DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const TerritoryLists& lists);
 
 }  // namespace exchange::gedcom
