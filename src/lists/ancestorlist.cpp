@@ -106,6 +106,7 @@ bool AncestorList::WriteAncestorList(int proband, double kek) {
     ctx_ = std::make_unique<reports::phrases::PhraseContext>(db, report.options(), &report);
     ctx_->workTable = work;
     ctx_->notes = notes_.get();
+    ctx_->RepeatIsReferenceOnly = true;
 
     ctx_->SetPerson(proband);
     const QString name = reports::phrases::PersonNameBold(*ctx_);

@@ -138,7 +138,8 @@ void DescentLeadIn::fileGenerationEntries(int pn, const ListedAncestors& a, cons
     for (const double k : a.linesOf(a.stemAncestor()))
         c_.File(kGenerationRegister,
                 IntToStrZeroPad(static_cast<qint64>(c_.database.Gen(k)), 2) + QStringLiteral("\\:") + surname +
-                    QStringLiteral("\\:") + given + QStringLiteral("\\:") + QString::number(pn),
+                    QStringLiteral("\\:") + given + QStringLiteral("\\:") + QString::number(pn) +
+                    QStringLiteral("\\:") + reference,
                 reference);
 }
 

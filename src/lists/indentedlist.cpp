@@ -10,6 +10,9 @@
 #include "lists/listoptions.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
+#include "reports/entries/entryparts.h"
+#include "reports/entries/marriageblocks.h"
+#include "reports/entries/marriageoptions.h"
 #include "reports/entries/marriagetexts.h"
 #include "reports/lists/listappendices.h"
 #include "reports/output/reportoutput.h"
@@ -19,6 +22,7 @@
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/references.h"
+#include "reports/sources/sourcelines.h"
 
 #include <QScopeGuard>
 #include <algorithm>
@@ -31,6 +35,10 @@ namespace f = familydb::fields;
 using familydb::rows::text;
 
 namespace {
+
+// The list kind of this list's connected-person blocks: their items joined by line breaks
+// inside the descendant's indented paragraph.
+constexpr int kIndentedKind = 9;
 
 QString titleFor(const reports::ReportOptions& o, int kind) {
     static const char* const kStemNames[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
@@ -130,17 +138,23 @@ void IndentedDescendantList::WriteIndentedDescendantList(int proband, int genera
 }
 
 QString IndentedDescendantList::personEntry(int pn, int level) {
+    namespace ent = reports::entries;
     familydb::FamilyDatabase& db = run_.db;
     QString t = RtfIndentPrologue(level) + QStringLiteral("\\keep\\widctlpar ");
     if (!db.GoToValPN(pn)) {
         ctx_->SetPerson(pn);
         return t + ctx_->SuppressedPersonText();
     }
-    const int generation = level + generationOffset_;
+    const int generation = level + db.state().GenerationOffset;
     // The register files the person under its generation number.
     run_.report.CurrentIndexKey = QString::number(generation);
     run_.appendices.StoreRefNumber(pn, generation, false);
-    run_.report.AddSourceKeys(text(db.ATab, f::Quellen));
+    ctx_->SetPerson(pn);
+    const QString sex = ctx_->person().Geschl;
+    db.GoToPN(pn);
+    const int marriages = familydb::CountXMarriages(db, sex);
+    // The partners of the selected marriages go into the register with the descendant.
+    if (marriages > 0) ent::RegisterXMarriagePartners(*ctx_, &run_.appendices);
     ctx_->SetPerson(pn);
     if (generation > 0) t += QStringLiteral("{\\b ") + QString::number(generation) + QStringLiteral("} ");
     t += reports::phrases::PersonHeadline(*ctx_, nullptr);
@@ -148,10 +162,30 @@ QString IndentedDescendantList::personEntry(int pn, int level) {
     const QString birth = reports::phrases::BirthBaptismPhrase(*ctx_);
     if (!birth.isEmpty()) t += QStringLiteral(", ") + birth;
     ctx_->SetPerson(pn);
+    const QString god = ctx_->on(reports::options::marriage::mPatF) ? ent::GodparentFieldText(*ctx_, nullptr) : QString();
+    if (!god.isEmpty())
+        t += QStringLiteral("\r\n\\line {\\i Paten: }") + god;
+    else
+        t += QLatin1Char('.');
+    ctx_->SetPerson(pn);
     const QString death = reports::phrases::DeathPhraseWithCause(*ctx_).trimmed();
     if (!death.isEmpty()) t += QStringLiteral("\r\n\\line ") + death;
     while (t.endsWith(u' ') || t.endsWith(u',') || t.endsWith(u'.')) t.chop(1);
-    t += QLatin1Char('.');
+    t += QStringLiteral(".\r\n\\line ");
+    // Godparents, godchildren and linked persons in the list's running form: every paragraph
+    // of these blocks becomes a line of the descendant's indented paragraph.
+    ctx_->SetPerson(pn);
+    t += ent::GodparentsText(*ctx_, pn, marriages, sex, kIndentedKind, nullptr);
+    t.replace(QStringLiteral("\\par "), QStringLiteral("\r\n\\line "));
+    ctx_->SetPerson(pn);
+    t += ent::GodchildrenText(*ctx_, pn, kIndentedKind, nullptr);
+    StripTrailingLine(t);
+    ctx_->SetPerson(pn);
+    t += ent::LinkedPersonsBlock(*ctx_, pn, kIndentedKind, false, nullptr);
+    db.GoToPN(pn);
+    run_.report.AddSourceKeys(text(db.ATab, f::Quellen));
+    StripTrailingLine(t);
+    ctx_->SetPerson(pn);
     return t;
 }
 
@@ -159,11 +193,14 @@ QString IndentedDescendantList::marriageLine(int level, int count, const QString
     if (count <= 0) return QString();
     familydb::FamilyDatabase& db = run_.db;
     const int descendant = familydb::rows::number(db.ETab, sex == QLatin1String("m") ? f::PNM : f::PNF);
+    const int en = familydb::rows::number(db.ETab, f::EN);
     QString t = RtfIndentPrologue(level - 1);
     int lastPartner = 0;
     const QString event = reports::entries::EheEvent(*ctx_, sex, count, lastPartner, descendant,
                                                      reports::phrases::listkind::DescendantList, true, nullptr);
-    t += event.isEmpty() ? QStringLiteral("oo ... mit unbek. Partner(in)") : event;
+    t += (event.isEmpty() ? QStringLiteral("oo ... mit unbek. Partner(in)") : event) + QStringLiteral("\r\n\\line ");
+    t += reports::sources::MarriageWitnessesText(*ctx_, descendant, en, false, kIndentedKind);
+    StripTrailingLine(t);
     return t + QStringLiteral("\\par ");
 }
 

@@ -51,7 +51,6 @@ private:
     QSet<int> marriagesWritten_;
     int deepest_ = -1;
     int entries_ = 0;
-    int generationOffset_ = 1;
 };
 
 // The menu item: asks about hidden persons, opens the report file of the kind and writes the

@@ -58,9 +58,9 @@ QString surnameRuleText(const reports::ReportOptions& o) {
     return QString::fromLatin1(kSurnameRules[std::clamp(o.number(reports::options::FNGrp), 0, 3)]);
 }
 
-// The generation a line is measured by: that of its Kekule number, or of the position number
-// for a proband without number (k = 0 stays 0 along the line).
-int lineGeneration(double k, double c) { return KekuleGeneration(k > 0 ? k : c); }
+// The generation a line is measured by: that of its Kekule number. A name line of a proband
+// without number keeps k = 0, whose generation is 0: no limit cuts it (a cycle still ends it).
+int lineGeneration(double k) { return k > 0 ? KekuleGeneration(k) : 0; }
 
 }  // namespace
 
@@ -101,7 +101,7 @@ QList<StemPerson> StemLists::LinePersons(int stemKind, int pn, int limit, double
     familydb::FamilyDatabase& db = run_.db;
     QList<StemPerson> line;
     QSet<int> seen;
-    while (pn > 0 && lineGeneration(k, c) <= limit && !seen.contains(pn)) {
+    while (pn > 0 && lineGeneration(k) <= limit && !seen.contains(pn)) {
         if (!db.GoToPN(pn)) break;  // a person number that names nobody ends the line
         seen.insert(pn);
         line.append({pn, k, c});
@@ -125,11 +125,22 @@ QList<StemPerson> StemLists::LinePersons(int stemKind, int pn, int limit, double
 QString StemLists::entryText(int pn, double k, double c) {
     reports::phrases::PhraseContext& x = *ctx_;
     const bool filter = x.number(reports::options::marriage::KdSelGrp) != 0;
+    // A name line without Kekule numbers shows 0 at every entry: the position numbers along
+    // the line (1, 3, 6, 12, ...) would read as Kekule numbers the persons do not have.
+    const bool unnumbered = k <= 0;
+    if (unnumbered) c = 0;
+    QString text;
     switch (x.number(opt::LayoutGrp)) {
-    case 1: return reports::entries::AncestorEntryChildLines(x, pn, filter, lk::AncestorList, k, c);
-    case 2: return reports::entries::AncestorEntryShort(x, pn, k, c);
-    default: return reports::entries::AncestorEntry(x, pn, filter, lk::AncestorList, k, c);
+    case 1: text = reports::entries::AncestorEntryChildLines(x, pn, filter, lk::AncestorList, k, c); break;
+    case 2: text = reports::entries::AncestorEntryShort(x, pn, k, c); break;
+    default: text = reports::entries::AncestorEntry(x, pn, filter, lk::AncestorList, k, c); break;
     }
+    if (unnumbered) {
+        const QString bare = reports::entries::KekuleNumberPrefix(x, 0, 0);
+        const qsizetype at = text.indexOf(bare);
+        if (at >= 0) text.insert(at + bare.size() - QStringLiteral("\\tab ").size(), QStringLiteral("{\\b 0}"));
+    }
+    return text;
 }
 
 void StemLists::writeProbandAndSiblings(int pn, double k, double c) {
@@ -193,7 +204,8 @@ int StemLists::WriteLine(int stemKind, int pn, int limit, bool siblings, double 
             x.LastEntryWritten = false;
             continue;
         }
-        const QString number = p.k > 0 ? FloatToIntText(p.k) : FloatToIntText(p.c);
+        // A line without Kekule numbers files no number register entries (its numbers are 0).
+        const QString number = FloatToIntText(p.k);
         if (visited == 1 && withSiblings) {
             report.writeLine(reports::phrases::PersonNumberIndexEntry(x, p.pn, number));
             writeProbandAndSiblings(p.pn, p.k, p.c);

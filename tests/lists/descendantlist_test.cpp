@@ -10,6 +10,9 @@
 #include "support/libreoffice.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phraseoptions.h"
+#include "reports/entries/entrypartsoptions.h"
+#include "reports/entries/marriageoptions.h"
+#include "reports/sources/sourceoptions.h"
 
 #include <QRegularExpression>
 
@@ -279,6 +282,7 @@ TEST_F(IndentedListLibreOfficeTest, PersonAtTwoPlacesHasOneRegisterLineWithBothG
                 {{1, 1, 1, 2, 1, "X", "1824"}, {2, 3, 1, 6, 1, "X", "1849"}, {3, 8, 1, 4, 1, "X", "1847"},
                  {4, 0, 0, 7, 1, "X", "1869"}, {5, 5, 1, 9, 1, "X", "1894"}});
     open();
+    state().GenerationOffset = 1;  // "Bias für Gen.zählung" 1: Paul is generation 1
     options.set(lopt::mPersInx, true);
     ASSERT_EQ(runIndented(1, QStringLiteral("Kern_NLe.rtf")), lists::ItemResult::Written)
         << user.messages().join(u'\n').toStdString();
@@ -296,4 +300,70 @@ TEST_F(IndentedListLibreOfficeTest, PersonAtTwoPlacesHasOneRegisterLineWithBothG
     EXPECT_TRUE(register0.contains(QRegularExpression(QString::fromUtf8("Eva†Σοφία\\s+3,\\s*4\\b"))))
         << register0.toStdString();
     for (const char* markup : {"\\par", "\\line", "widctlpar"}) EXPECT_FALSE(text.contains(QString::fromLatin1(markup)));
+}
+
+// Hans Kern's descendants in the cousin family, with what the indented list prints beside
+// the names: Paul is Max's godfather, Karl witnessed Paul's wedding with Emma, Paul's
+// godparent field names Grete Haas, and Max is linked to his half-brother Fritz (whose
+// parents' marriage is not selected, so he has no entry of his own).
+TEST_F(IndentedListTest, TheGenerationOffsetAndTheBlocksBesideTheNames) {
+    QList<Person> family = kCousinFamily;
+    family.removeIf([](const Person& p) { return p.pn == 4; });
+    writeFamily(family, kCousinUnions);
+    person(4, {{f::FName, QStringLiteral("Kern")}, {f::VName, QStringLiteral("Paul")}, {f::Vater, 8}, {f::Mutter, 9},
+               {f::Geschl, QStringLiteral("m")}, {f::GebDat, QStringLiteral("1830.01.20")},
+               {f::TaufPat, QStringLiteral("Grete Haas")}});
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Verbund,
+                            {{{f::PN, 1}, {f::PNV, 4}, {f::EN, 0}, {f::Art, QStringLiteral("PAT")}},
+                             {{f::PN, 0}, {f::PNV, 6}, {f::EN, 3}, {f::Art, QStringLiteral("TRZ")}},
+                             {{f::PN, 1}, {f::PNV, 12}, {f::EN, 0}, {f::Art, QStringLiteral("FRD")}}});
+    open();
+    for (const QString& o : {reports::options::marriage::mPatF, reports::options::mPatT, reports::options::mPatK,
+                             reports::options::mTRZ, reports::options::entryparts::mVerbP, reports::options::mPersInx})
+        options.set(o, true);
+
+    // The offset of the settings numbers the generations: 0 leaves the start person without
+    // a number, 2 starts at 2.
+    for (const int offset : {0, 2}) {
+        SCOPED_TRACE(offset);
+        state().GenerationOffset = offset;
+        const QString file = QStringLiteral("Versatz%1_NLe.rtf").arg(offset);
+        ASSERT_EQ(runIndented(10, file), lists::ItemResult::Written) << user.messages().join(u'\n').toStdString();
+        const qsizetype hans = rtf.indexOf(QStringLiteral("Hans"), rtf.indexOf(QStringLiteral("fetten Nummern")));
+        ASSERT_GT(hans, 0) << rtf.toStdString();
+        const QString hansHead = rtf.mid(rtf.lastIndexOf(QStringLiteral("\\keep\\widctlpar "), hans), 60);
+        EXPECT_EQ(hansHead.contains(QStringLiteral("{\\b 2}")), offset == 2) << hansHead.toStdString();
+        EXPECT_FALSE(hansHead.contains(QStringLiteral("{\\b 0}"))) << hansHead.toStdString();
+        const qsizetype max = rtf.indexOf(QStringLiteral("{\\b Kern} Max"), hans);  // his own entry
+        const QString maxHead = rtf.mid(rtf.lastIndexOf(QStringLiteral("\\keep\\widctlpar "), max), 60);
+        // Max stands four generations below Hans.
+        EXPECT_TRUE(maxHead.contains(QStringLiteral("{\\b ") + QString::number(4 + offset) + u'}'))
+            << maxHead.toStdString();
+    }
+
+    const QString text = plain();
+    const auto between = [&text](const QString& from, const QString& to) {
+        const qsizetype at = text.indexOf(from);
+        const qsizetype end = text.indexOf(to, at);
+        EXPECT_GE(at, 0) << from.toStdString() << "\n" << text.toStdString();
+        EXPECT_GT(end, at) << to.toStdString() << "\n" << text.toStdString();
+        return at < 0 || end < 0 ? QString() : text.mid(at, end - at);
+    };
+    // Paul's entry: the godparent field and his godchild Max.
+    const QString paul = between(QStringLiteral("Kern Paul"), QStringLiteral("Roth Emma"));
+    EXPECT_TRUE(paul.contains(QStringLiteral("Paten: Grete Haas"))) << paul.toStdString();
+    EXPECT_TRUE(paul.contains(QStringLiteral("Max"))) << paul.toStdString();
+    // Paul's marriage line names the witness.
+    const QString wedding = between(QStringLiteral("Roth Emma"), QStringLiteral("Kern Otto"));
+    EXPECT_TRUE(wedding.contains(QStringLiteral("Trauzeuge"))) << wedding.toStdString();
+    EXPECT_TRUE(wedding.contains(QStringLiteral("Karl"))) << wedding.toStdString();
+    // Max's entry: his godfather and the linked half-brother.
+    const QString max = between(QStringLiteral("Kern Max"), QStringLiteral("Kern Maria"));
+    EXPECT_TRUE(max.contains(QStringLiteral("Paul"))) << max.toStdString();
+    EXPECT_TRUE(max.contains(QStringLiteral("Fritz"))) << max.toStdString();
+    // The partners of the selected marriages stand in the person register.
+    const qsizetype persons = text.indexOf(QStringLiteral("Personen-Register"));
+    ASSERT_GT(persons, 0) << text.right(1500).toStdString();
+    for (const char* partner : {"Roth", "Haas", "Wörle"})
+        EXPECT_TRUE(text.mid(persons).contains(QString::fromUtf8(partner))) << partner << "\n" << text.mid(persons).toStdString();
 }

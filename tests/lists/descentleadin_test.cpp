@@ -151,3 +151,27 @@ TEST_F(DescentLeadInTest, WebPageLinesKeepNamesAndPlacesAsText) {
     EXPECT_FALSE(html.contains(QStringLiteral("<script")));
     EXPECT_FALSE(html.contains(QStringLiteral("<b>Kern")));
 }
+
+// Max stands under Grete's two lines, both of generation 4: the register prints his entry
+// once with his reference in the list and the count of the lines.
+TEST_F(DescentLeadInTest, TheGenerationsRegisterShowsTheReferenceAndTheCount) {
+    cousinFamily();
+    options.set(lists::options::mVorspann, true);
+    options.set(lists::options::mGenReg, true);
+    openReport(QStringLiteral("Generationen_AL.rtf"));
+    reports::phrases::PhraseContext c(*database, report->options(), report.get());
+    lists::DescentLeadIn leadIn(c);
+    const QString reference = reports::phrases::PersonReference(c, 1, lk::PersonNumbers);
+    ASSERT_FALSE(reference.trimmed().isEmpty());
+    leadIn.ClanLeadIn(1, everyone(), lk::PersonNumbers);
+    report->CloseReportFile(false);
+    const QString rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Generationen_AL.rtf")));
+    const qsizetype heading = rtf.indexOf(QStringLiteral("4. Generation"));
+    ASSERT_GE(heading, 0) << rtf.toStdString();
+    const qsizetype max = rtf.indexOf(QStringLiteral("{\\b Kern} Max"), heading);
+    ASSERT_GT(max, heading) << rtf.toStdString();
+    const QString line = rtf.mid(max, rtf.indexOf(QStringLiteral("\\par"), max) - max);
+    EXPECT_TRUE(line.contains(reference.trimmed())) << line.toStdString();
+    EXPECT_TRUE(line.trimmed().endsWith(QStringLiteral("2x"))) << line.toStdString();
+    EXPECT_EQ(rtf.count(QStringLiteral("{\\b Kern} Max")), 1) << rtf.toStdString();
+}

@@ -8,6 +8,7 @@
 #include "lists/kekulewalk.h"
 #include "lists/numberedlist.h"
 #include "lists/worktables.h"
+#include "reports/entries/entrypartsoptions.h"
 #include "reports/output/reportoutput.h"
 
 using namespace liststest;
@@ -42,6 +43,37 @@ TEST_F(ListTest, AHiddenProbandLeavesItsPlaceEmpty) {
     EXPECT_TRUE(text.contains(QStringLiteral("1. Generation")));
     EXPECT_TRUE(text.contains(QStringLiteral("Kern Otto"))) << text.toStdString();
     EXPECT_FALSE(rtf.contains(QStringLiteral("Max")));
+}
+
+TEST_F(ListTest, ARepeatedPlaceIsOnlyTheBackReference) {
+    cousinFamily();
+    options.set(lopt::mImplex, false);
+    options.set(reports::options::mPersInx, true);
+    ASSERT_EQ(runItem(1, 0, QStringLiteral("Wieder_AL.rtf")), lists::ItemResult::Written);
+    // Jürgen and Lina stand at 8 and 9 and again at 14 and 15; Hans and Grete at 16, 17 and
+    // 28, 29.
+    const struct {
+        const char* place;
+        const char* first;
+        const char* name;
+    } cases[] = {{"14", "8", "rgen"}, {"15", "9", "Lina"}, {"28", "16", "Hans"}, {"29", "17", "Grete"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const QString head = QStringLiteral("{\\b ") + QString::fromLatin1(c.place) + QStringLiteral("}\\tab {\\b = }{\\b ") +
+                             QString::fromLatin1(c.first) + QLatin1Char('}');
+        const qsizetype at = rtf.indexOf(head);
+        ASSERT_GE(at, 0) << rtf.toStdString();
+        const qsizetype end = rtf.indexOf(QStringLiteral("\\par"), at);
+        ASSERT_GT(end, at);
+        // No name, no birth and no register entry at the repeated place.
+        const QString entry = rtf.mid(at + head.size(), end - at - head.size());
+        EXPECT_FALSE(entry.contains(QString::fromLatin1(c.name))) << entry.toStdString();
+        EXPECT_FALSE(entry.contains(QStringLiteral("xe"))) << entry.toStdString();
+        // The first place still has the whole entry.
+        EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b ") + QString::fromLatin1(c.first) + QStringLiteral("}\\tab ")));
+    }
+    // The name register files each person once, under the first place only.
+    EXPECT_EQ(rtf.count(QStringLiteral("{\\b 28}")), 1) << rtf.toStdString();
 }
 
 TEST_F(ListTest, TheGenerationLimitIsWhereTheNumbersRunOut) {
@@ -83,4 +115,25 @@ TEST_F(ListTest, TheGenerationLimitIsWhereTheNumbersRunOut) {
         for (t->first(); !t->eof(); t->next()) EXPECT_LE(t->fieldByName(f::Kek).asFloat(), 9007199254740992.0);
         tables.dropRunTables();
     }
+}
+
+TEST_F(ListTest, TheLinkedPersonsRegisterNamesTheRelation) {
+    writeFamily(kCousinFamily, kCousinUnions);
+    // Karl Lang was the guardian of his grandson Max; the kind "XYZ" is defined nowhere.
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Verbund,
+                            {{{f::PN, 1}, {f::PNV, 6}, {f::EN, 0}, {f::Art, QStringLiteral("VOM")}},
+                             {{f::PN, 2}, {f::PNV, 4}, {f::EN, 0}, {f::Art, QStringLiteral("XYZ")}}});
+    open();
+    options.set(reports::options::entryparts::mVerbP, true);
+    options.set(reports::options::mVbPInx, true);
+    ASSERT_EQ(runItem(1, 0, QStringLiteral("Verbunden_AL.rtf")), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    const QString text = plain();
+    const qsizetype reg = text.indexOf(QStringLiteral("Verbundene Personen-Register"));
+    ASSERT_GT(reg, 0) << text.right(2000).toStdString();
+    const QString linked = text.mid(reg);
+    // The defined kind under its meaning, the undefined one under its code.
+    EXPECT_TRUE(linked.contains(QStringLiteral("Vormund"))) << linked.toStdString();
+    EXPECT_FALSE(linked.contains(QStringLiteral("VOM"))) << linked.toStdString();
+    EXPECT_TRUE(linked.contains(QStringLiteral("XYZ"))) << linked.toStdString();
 }

@@ -70,9 +70,32 @@ TEST_F(StemListTest, ANameLinePassesThroughAMotherAndAProbandWithoutNumberStaysZ
     // Tom 1, Karl 2, Eva 5 (through the mother: 2k + 1), Johann 10.
     EXPECT_EQ(line(lists::NameStems, 1, 10, 1, QStringLiteral("Adler")),
               (QList<QList<double>>{{1, 1, 1}, {2, 2, 2}, {4, 5, 5}, {5, 10, 10}}));
-    // Without a number: k stays 0, the positions follow the rule and the limit holds.
+    // Without a number: k stays 0, the positions follow the rule; generation 0 is past no
+    // limit, so the whole line is walked.
     EXPECT_EQ(line(lists::NameStems, 1, 3, 0, QStringLiteral("Adler")),
-              (QList<QList<double>>{{1, 0, 1}, {2, 0, 2}, {4, 0, 5}}));
+              (QList<QList<double>>{{1, 0, 1}, {2, 0, 2}, {4, 0, 5}, {5, 0, 10}}));
+}
+
+TEST_F(StemListTest, ANameStemWithoutKekuleNumberShowsZeroAtEveryEntry) {
+    writeFamily(kNameFamily, {});
+    open();
+    options.set(lopt::GenCtr, 2);
+    options.set(reports::options::mPersNr, true);
+    user.answerFile(outDir + QStringLiteral("Null_ALV.rtf"));
+    ASSERT_EQ(lists::RunStemListItem(run(), 1, 0, lists::NameStems), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    report->CloseReportFile(false);
+    rtf = readFile(QStringLiteral("Null_ALV.rtf"));
+    // Tom, Karl, Eva and Johann, each under 0; no position number reads as a Kekule number,
+    // and the number register files none of them.
+    for (const char* name : {"Tom", "Karl", "Eva", "Johann"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(rtf.contains(QStringLiteral("\\keep\\widctlpar {\\b 0}\\tab {\\b Adler} ") + QString::fromLatin1(name)))
+            << rtf.toStdString();
+    }
+    for (const char* position : {"{\\b 2}", "{\\b 5}", "{\\b 10}"})
+        EXPECT_FALSE(rtf.contains(QString::fromLatin1(position))) << position;
+    EXPECT_FALSE(rtf.contains(QStringLiteral("{\\xe {\\b 5}"))) << rtf.toStdString();
 }
 
 TEST_F(StemListTest, AParentageCycleEndsTheLineWithANote) {
@@ -123,6 +146,37 @@ TEST_F(StemListTest, SingleFatherStemListWithHiddenPersonPassedOver) {
     EXPECT_FALSE(hidden.contains(QStringLiteral("Otto"))) << hidden.toStdString();
     EXPECT_TRUE(hidden.contains(QStringLiteral("Kern Paul"))) << hidden.toStdString();
     EXPECT_EQ(user.pendingAnswers(), 0);
+}
+
+TEST_F(StemListTest, ASingleStemListHandsItsWorkTableToTheClosingRun) {
+    cousinFamily();
+    options.set(lopt::GenCtr, 3);
+    const QDir folder(state().DatabaseDir);
+    // Without "Hilfstabellen aus Listenerstellung bewahren" the table goes with the report;
+    // with it the user is asked and a yes keeps it under the report's name.
+    const struct {
+        bool keepOption;
+        bool answer;
+        const char* file;
+        bool kept;
+    } cases[] = {{false, false, "Ohne_ALV.rtf", false}, {true, false, "Nein_ALV.rtf", false}, {true, true, "Ja_ALV.rtf", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        user.clearCalls();
+        options.set(reports::options::mSTab, c.keepOption);
+        user.answerFile(outDir + QString::fromLatin1(c.file));
+        ASSERT_EQ(lists::RunStemListItem(run(), 1, 0, lists::FatherStems), lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        // The report stays open for a further stem; its work table with it.
+        EXPECT_TRUE(folder.exists(QStringLiteral("_WorkScr.db")));
+        if (c.keepOption) user.answer(c.answer);
+        report->CloseReportFile(false);
+        EXPECT_EQ(user.pendingAnswers(), 0);
+        EXPECT_EQ(user.questions().size(), c.keepOption ? 1 : 0) << user.questions().join(u'\n').toStdString();
+        EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u',').toStdString();
+        const QString keptName = QString::fromLatin1(c.file).replace(QStringLiteral(".rtf"), QStringLiteral(".db"));
+        EXPECT_EQ(QFileInfo::exists(outDir + keptName), c.kept) << keptName.toStdString();
+    }
 }
 
 TEST_F(StemListTest, ASecondSingleStemInTheOpenReportRefersToThePersonsOfTheFirst) {

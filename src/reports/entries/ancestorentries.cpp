@@ -98,8 +98,18 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
     const bool repeat = phrases::IsListed(c, pn);
     if (repeat) {
         const double first = firstNumberInWorkTable(c);
-        if (!sameNumber(first, k))
+        if (!sameNumber(first, k)) {
             text += QStringLiteral("{\\b = }") + phrases::KekuleNumberLink(c, FloatToIntText(first), listKind);
+            if (c.RepeatIsReferenceOnly) {
+                if (listKind != lk::AncestorList2) text += QStringLiteral("\\par ");
+                c.LastEntryWasRepeat = true;
+                c.LastEntryWritten = false;
+                EndRtfBlock(text);
+                c.SetCurrentIndexKey(QString());
+                c.SetPerson(pn);
+                return text;
+            }
+        }
     }
     c.SetPerson(pn);
     text += phrases::PersonHeadline(c, c.notes);

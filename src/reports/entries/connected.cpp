@@ -232,11 +232,20 @@ QString marriageDatePhrase(PhraseContext& c) {
                                 familydb::rows::text(e, f::Ort));
 }
 
-void fileLinkedPair(PhraseContext& c, const QString& code, int listed, int other, int listKind, bool registers,
-                    int relationRegister, const QString& registerCode, const QString& registerOption) {
+// The name a relation kind is filed under in the linked-persons register: its meaning from
+// the definitions ("Vormund" for "VOM"), the code itself for a kind the settings do not define.
+QString relationName(const RelationKinds& kinds, const QString& code) {
+    const QStringList* row = findRow(kinds, code);
+    const QString meaning = row && row->size() > 1 ? row->at(1).trimmed() : QString();
+    return meaning.isEmpty() ? code : meaning;
+}
+
+void fileLinkedPair(PhraseContext& c, const RelationKinds& kinds, const QString& code, int listed, int other,
+                    int listKind, bool registers, int relationRegister, const QString& registerCode,
+                    const QString& registerOption) {
     if (!registers || listed <= 0 || other <= 0) return;
     if (c.on(opt::mVbPInx))
-        phrases::AddLinkedPairToRegister(c, code, 4, listed, other, listKind, 1);
+        phrases::AddLinkedPairToRegister(c, relationName(kinds, code), 4, listed, other, listKind, 1);
     else if (c.on(registerOption) && code.compare(registerCode, Qt::CaseInsensitive) == 0)
         phrases::AddRelationToRegister(c, relationRegister, 1, listed, other, listKind);
 }
@@ -429,8 +438,8 @@ QString MarriageLinkedPersonsText(PhraseContext& c, const RelationKinds& kinds, 
                 if (several) text += QString::number(i + 1) + QStringLiteral(")\\~");
                 text += LinkedPersonLine(c, listed[i].pn, pn, layoutKind, c.on(opt::mVPElt), c.on(copt::mVPMemo),
                                          listed[i].memo, notes);
-                fileLinkedPair(c, code, listed[i].pn, pn, layoutKind, registers, 2, kWitnesses, opt::mTrzInx);
-                fileLinkedPair(c, code, listed[i].pn, partner, layoutKind, registers, 2, kWitnesses, opt::mTrzInx);
+                fileLinkedPair(c, kinds, code, listed[i].pn, pn, layoutKind, registers, 2, kWitnesses, opt::mTrzInx);
+                fileLinkedPair(c, kinds, code, listed[i].pn, partner, layoutKind, registers, 2, kWitnesses, opt::mTrzInx);
                 if (several && !eachOnOwnLine) text += QStringLiteral("  ");
             }
         }
@@ -485,7 +494,7 @@ QString LinkedPersonsText(PhraseContext& c, const RelationKinds& kinds, int pn, 
                     // Godparents are filed under the godparent, whichever side is listed.
                     const int a = inverse && godparents ? pn : listed[i].pn;
                     const int b = inverse && godparents ? listed[i].pn : pn;
-                    fileLinkedPair(c, code, a, b, layoutKind, flags.registers, 1, kGodparents, opt::mPatInx);
+                    fileLinkedPair(c, kinds, code, a, b, layoutKind, flags.registers, 1, kGodparents, opt::mPatInx);
                 }
                 if (several && !flags.eachOnOwnLine) text += QStringLiteral("  ");
             }

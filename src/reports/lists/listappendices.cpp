@@ -43,7 +43,7 @@ ListAppendices::ListAppendices(FamilyDatabase& db, ReportOutput& report) : db_(d
 
 ListAppendices::~ListAppendices() {
     try {
-        ReleaseTables();
+        closeTables();
     } catch (...) {
     }
 }
@@ -219,6 +219,15 @@ void ListAppendices::WritePlaceNameList(db::Table& ortNamen, const PlaceNameList
 }
 
 void ListAppendices::ReleaseTables() {
+    // Whichever list opened the work table, the closing run keeps or deletes its file: a list
+    // that did not name it (a single stem, the numbered lists) would otherwise leave it
+    // behind in the database folder and never offer to keep it.
+    if (db::Table* w = work_.workTable(); w && w->isActive() && report_.workTablePath.isEmpty())
+        report_.workTablePath = w->filePath();
+    closeTables();
+}
+
+void ListAppendices::closeTables() {
     if (travail_) {
         const QString path = travail_->filePath();
         const bool existed = travail_->isActive();

@@ -59,6 +59,8 @@ public:
     db::Table* referenceTable() { return travail_.get(); }
 
 private:
+    // Closes and deletes the reference table and closes the work table, nothing more.
+    void closeTables();
     void openReferenceTable();
     void appendixHeading(const QString& title);
 

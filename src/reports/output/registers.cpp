@@ -11,12 +11,13 @@ void ReportRegister::add(const QString& key, const QString& ref) {
     qsizetype i;
     if (it == index_.constEnd()) {
         i = entries_.size();
-        entries_.append(RegisterEntry{key, {}, {}});
+        entries_.append(RegisterEntry{key, {}, {}, 0});
         index_.insert(key, i);
     } else {
         i = it.value();
     }
     RegisterEntry& e = entries_[i];
+    ++e.filed;
     const QString r = ref.trimmed();
     if (r.isEmpty() || e.seen.contains(r))
         return;

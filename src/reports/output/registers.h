@@ -21,6 +21,7 @@ struct RegisterEntry {
     QString key;         // the entry text
     QStringList refs;    // references in filing order
     QSet<QString> seen;  // the same, for the membership test
+    int filed = 0;       // how often the entry was filed, repeated references included
 };
 
 class ReportRegister {

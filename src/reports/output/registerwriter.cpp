@@ -186,9 +186,11 @@ void ReportOutput::WriteRegister(bool show, const QString& title, int number) {
                 writeLine(kIndented + QString::number(generation.toInt()) + QStringLiteral(". Generation\\par \\par "));
                 lastGeneration = generation;
             }
-            const int count = static_cast<int>(e->refs.size());
+            // Every filing counts: a person reached through two lines of the same generation
+            // is filed twice under the same reference. The reference is the list's own RTF.
+            const int count = e->filed;
             writeLine(kHanging + QStringLiteral("{\\b ") + RtfDataText(parts.value(1)) + QStringLiteral("} ") +
-                      RtfDataText(parts.value(2)) + QLatin1Char(' ') + RtfDataText(parts.value(4)) +
+                      RtfDataText(parts.value(2)) + QLatin1Char(' ') + parts.value(4) +
                       (count > 1 ? QStringLiteral(" ") + QString::number(count) + QStringLiteral("x ") : QString()) +
                       QStringLiteral("\\par "));
             continue;

@@ -147,6 +147,10 @@ public:
     // The last entry was only a reference to an earlier one / a full entry.
     bool LastEntryWasRepeat = false;
     bool LastEntryWritten = false;
+    // A further place of a person is the back reference alone ("= " and the first number):
+    // the ancestor list sets it, where name, birth and register entries stand once, at the
+    // first place. The stem lists leave it off: their second stem repeats name and birth.
+    bool RepeatIsReferenceOnly = false;
     // The place the compact event texts printed last ("ebd." when it repeats).
     QString previousPlace;
     // The surname of the family book's current block (children with it may omit it).
