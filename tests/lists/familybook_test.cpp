@@ -628,11 +628,14 @@ TEST_F(FamilyBookTest, DefaultSettingsWriteTheFamiliesOfEveryPlaceUnderOneHeadin
         // The house chronicle belongs to the house book.
         EXPECT_FALSE(text.contains(QStringLiteral("Häuserchronik")));
         EXPECT_TRUE(text.contains(QStringLiteral("Jörg")));  // born in O'Brien: every place counts
+        // A book of every place does not list every place of the database in front.
+        EXPECT_FALSE(text.contains(QStringLiteral("Orte:"))) << text.left(600).toStdString();
     }
-    // A place typed into the list still limits the book to it.
+    // A place typed into the list still limits the book to it, and is named.
     s.places[0] = QStringLiteral("Cdorf");
     ASSERT_EQ(runBook(s, QStringLiteral("Cdorf_FBU.rtf")), lists::ItemResult::Written);
     EXPECT_FALSE(plain().contains(QStringLiteral("Jörg")));
+    EXPECT_TRUE(plain().contains(QStringLiteral("Orte:  Cdorf"))) << plain().left(600).toStdString();
 }
 
 TEST_F(FamilyBookTest, TheHouseChronicleWordsThePeriodsOfTheLifePhases) {

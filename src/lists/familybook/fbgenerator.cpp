@@ -244,9 +244,15 @@ void FamilyBookGenerator::writeFrontMatter(const QString& title) {
         }
         menge1_ = kept;
     }
+    // The places line names the places the user chose. A book of every place (no place
+    // entered, or only "%") would list every place of the database in front of the book
+    // (pages of them in a large file), so it names none.
+    bool everyPlace = true;
+    for (const QString& p : s_.PlaceValues())
+        everyPlace = everyPlace && (p.trimmed().isEmpty() || p.trimmed() == QLatin1String("%"));
     QStringList places;
     for (const SetRow& r : menge1_)
-        if (!r.Ort.trimmed().isEmpty() && !places.contains(r.Ort)) places << r.Ort;
+        if (!everyPlace && !r.Ort.trimmed().isEmpty() && !places.contains(r.Ort)) places << r.Ort;
     if (!places.isEmpty()) {
         std::sort(places.begin(), places.end(), lessKey);
         QStringList escaped;
