@@ -428,15 +428,23 @@ void TFormA::buildPersonPage() {
             EditMode = w->property("Tag").toInt();
     });
     PageControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    // The marks and the pages stand in one column beside the Kekule tools: the pages keep
-    // the whole width left of them (their buttons show whole captions), and the height they
-    // had in rows of their own goes to the multipurpose grid.
-    auto* left = new QVBoxLayout;
+    // The marks and the pages: in rows of their own while the window has its built-in width
+    // (their buttons show whole captions), beside the Kekule tools in a wider window, where
+    // the height of their rows goes to the multipurpose grid (placeMarksPanel). The panel
+    // asks no width of its own, so a wide window can still be made narrow again.
+    marksPanel_ = new QWidget(central);
+    marksPanel_->setObjectName(QStringLiteral("MarksPanel"));
+    auto* left = new QVBoxLayout(marksPanel_);
+    left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(3);
     left->addLayout(marks);
     left->addWidget(PageControl1);
     left->addStretch(1);
-    lower->addLayout(left, 1);
+    marksPanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+    pageLayout_ = outer;
+    lowerLayout_ = lower;
+    outer->addWidget(marksPanel_);
+    lower->addStretch(1);  // the tools stand right
 
     auto* kek = new QGroupBox(QStringLiteral("Kekule"), central);
     kek->setObjectName(QStringLiteral("KekPanel"));
@@ -471,6 +479,7 @@ void TFormA::buildPersonPage() {
     });
     KekTabBox->installEventFilter(this);
     lower->addWidget(kek);
+    kekulePanel_ = kek;
 
     auto* buttons = new QVBoxLayout;
     SuchBtn = new QPushButton(QStringLiteral("Suchen"), central);
@@ -490,7 +499,11 @@ void TFormA::buildPersonPage() {
     buttons->addWidget(SeqBtn);
     buttons->addWidget(FBBtn);
     buttons->addWidget(FileCloseBtn);
-    lower->addLayout(buttons);
+    buttonsPanel_ = new QWidget(central);
+    buttonsPanel_->setObjectName(QStringLiteral("ButtonsPanel"));
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttonsPanel_->setLayout(buttons);
+    lower->addWidget(buttonsPanel_);
     outer->addLayout(lower);
 
     // The multipurpose grid (gridarea.cpp) takes the rest of the height.
@@ -498,6 +511,34 @@ void TFormA::buildPersonPage() {
     GridLabel = Grid->GridLabel;
     outer->addWidget(Grid, 1);
     setCentralWidget(central);
+    placeMarksPanel();
+}
+
+void TFormA::placeMarksPanel() {
+    if (!marksPanel_ || !lowerLayout_ || !pageLayout_)
+        return;
+    const int needed = marksPanel_->sizeHint().width() + kekulePanel_->sizeHint().width() +
+                       buttonsPanel_->sizeHint().width() + 4 * pageLayout_->spacing() + 24;
+    const bool beside = width() >= needed;
+    const bool isBeside = lowerLayout_->indexOf(marksPanel_) >= 0;
+    if (beside == isBeside)
+        return;
+    // The row's first item is the stretch before the tools; beside them the panel takes
+    // that room instead.
+    if (beside) {
+        pageLayout_->removeWidget(marksPanel_);
+        lowerLayout_->setStretch(0, 0);
+        lowerLayout_->insertWidget(0, marksPanel_, 1);
+    } else {
+        lowerLayout_->removeWidget(marksPanel_);
+        lowerLayout_->setStretch(0, 1);
+        pageLayout_->insertWidget(pageLayout_->indexOf(lowerLayout_), marksPanel_);
+    }
+}
+
+void TFormA::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeMarksPanel();
 }
 
 void TFormA::buildStatusBar() {
