@@ -90,11 +90,13 @@ TEST_F(ToolsMenuTest, EveryOfferedHelpTopicOpensItsPage) {
     auto* hilfe = form->findChild<QMenu*>(QStringLiteral("Hilfe1"));
     ASSERT_NE(hilfe, nullptr);
     for (QAction* a : hilfe->actions()) {
-        if (!a->isSeparator() && !a->menu() && a->isVisible() && a->objectName() != QLatin1String("AlteSchrift1"))
+        if (!a->isSeparator() && !a->menu() && a->isVisible() && a->objectName() != QLatin1String("AlteSchrift1")) {
             EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        }
     }
-    for (const char* hidden : {"NeuinVersionNeu1", "NeuinVersion141", "Handbuch1"})
+    for (const char* hidden : {"NeuinVersionNeu1", "NeuinVersion141", "Handbuch1"}) {
         EXPECT_FALSE(form->menuItem(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    }
 
     // Pages that are not installed: the topics are not offered; a user's handbook is.
     QTemporaryDir empty;
@@ -106,8 +108,9 @@ TEST_F(ToolsMenuTest, EveryOfferedHelpTopicOpensItsPage) {
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.close();
     form->UpdateMenuStates();
-    for (const Topic& t : topics)
+    for (const Topic& t : topics) {
         EXPECT_FALSE(form->menuItem(QString::fromLatin1(t.name))->isVisible()) << t.name;
+    }
     QAction* handbook = form->menuItem(QStringLiteral("Handbuch1"));
     ASSERT_TRUE(handbook->isVisible() && handbook->isEnabled());
     opened.clear();
