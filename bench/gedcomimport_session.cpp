@@ -13,7 +13,12 @@
 // With --find <name> the user then opens the person table in the grid's table view
 // ("Tab.Ansicht"), finds the person by name with "Suchen", shows that person ("Nachlauf der
 // Anzeige"), maximises the window and opens "Fenster > NachschlageTabellen > Orte".
+// With --lists (after --find) the user then makes, from the menu and with the default
+// settings, the numbered list "alle Nachfahren" of the person found and the family book
+// ("Familienbuch" > "Start" without changing anything); the RTF files go to <folder>
+// (saved under the names the dialogs propose), ready for LibreOffice.
 
+#include "commonwin/safeopen.h"
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
 #include "familydb/paths.h"
@@ -47,6 +52,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <cstdio>
 #include <functional>
 
@@ -124,9 +130,10 @@ struct User : ui::Interaction {
     }
     QStringList chooseOpenFiles(const ui::FileChoice&) override { return {}; }
     bool acceptProposedSaveNames = false;
+    QString saveFolder;  // where the lists go (the proposed names kept)
     QString chooseSaveFile(const ui::FileChoice& c) override {
-        if (!acceptProposedSaveNames) return {};
-        const QString path = QDir(c.folder).filePath(c.proposedName);
+        if (!acceptProposedSaveNames && saveFolder.isEmpty()) return {};
+        const QString path = QDir(saveFolder.isEmpty() ? c.folder : saveFolder).filePath(c.proposedName);
         std::printf("save dialog \"%s\" -> %s\n", qPrintable(c.title), qPrintable(path));
         return path;
     }
@@ -165,6 +172,7 @@ int main(int argc, char** argv) {
     ui::installQtGermanTranslations(app);
     QStringList args = app.arguments().mid(1);
     const bool rtfSources = args.removeAll(QStringLiteral("--rtf-sources")) > 0;
+    const bool lists = args.removeAll(QStringLiteral("--lists")) > 0;
     QString findName;
     if (const qsizetype at = args.indexOf(QStringLiteral("--find")); at >= 0 && at + 1 < args.size()) {
         findName = args.at(at + 1);
@@ -216,7 +224,15 @@ int main(int argc, char** argv) {
     };
     steps << [&] {
         user.file = files.value(0);
-        exch->onTagPause = [&] { std::printf("PAUSE for the tag assignment (not expected for this file)\n"); };
+        // A file with underscore tags the import does not know pauses on their page; the
+        // user assigns nothing and goes on with "Weiter".
+        exch->onTagPause = [&] {
+            std::printf("paused for the tag assignment: \"Weiter\" without assigning\n");
+            QTimer::singleShot(600, [&] {
+                shot(QStringLiteral("02c_tag_page.png"));
+                click(exch->BitBtn1);
+            });
+        };
         if (rtfSources) {
             // The user unchecks "Quellen in QuellenTabelle" on the import page.
             if (exch->nQuTab->isChecked()) click(exch->nQuTab);
@@ -290,6 +306,39 @@ int main(int argc, char** argv) {
                 std::printf("places window %dx%d\n", places->width(), places->height());
             shot(QStringLiteral("14_places_window.png"));
             if (TFOrt* places = programWindows().FOrt) places->close();
+        };
+    }
+    if (!findName.isEmpty() && lists) {
+        // Lists are written, not handed to a word processor.
+        commonwin::setDocumentOpener([](const QUrl& url) {
+            std::printf("report shown: %s\n", qPrintable(url.toLocalFile()));
+            return true;
+        });
+        steps << [&] {
+            main->DisplayEltern(main->database().state().CurrentPN);
+            printPerson(main);
+            user.saveFolder = outFolder;
+            QAction* item = main->findChild<QAction*>(QStringLiteral("alleNachfahren2"));
+            std::printf("\"Nachfahrenlisten > nummeriert > alle Nachfahren\" enabled: %d\n", item && item->isEnabled());
+            if (item) item->trigger();
+            shot(QStringLiteral("15_descendant_list_written.png"));
+        };
+        steps << [&] {
+            main->findChild<QAction*>(QStringLiteral("Familienbuch1"))->trigger();
+            QWidget* book = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("TFBuch")) book = w;
+            if (!book) {
+                std::printf("no family book window\n");
+                return;
+            }
+            shot(QStringLiteral("16_family_book_window.png"));
+            if (auto* start = book->findChild<QPushButton*>(QStringLiteral("FamBBtn"))) click(start);
+            std::printf("family book window open after the run: %d\n", book && book->isVisible());
+            shot(QStringLiteral("17_family_book_written.png"));
+            user.saveFolder.clear();
+            for (const QFileInfo& fi : QDir(outFolder).entryInfoList({QStringLiteral("*.rtf")}, QDir::Files))
+                std::printf("list file %s (%lld bytes)\n", qPrintable(fi.fileName()), fi.size());
         };
     }
     if (files.size() > 1) {

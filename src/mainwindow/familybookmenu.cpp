@@ -4,9 +4,11 @@
 #include "familydb/globals.h"
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/tfbuch.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
 #include "mainwindow/sheetmenu.h"
 #include "mainwindow/tforma.h"
+#include "places/tfort.h"
 #include "platform/interaction/interaction.h"
 #include "settings/tfeinst.h"
 
@@ -46,6 +48,18 @@ void Familienbuch1Click(TFormA& main) {
             RunListFromWindow(main, [&settings](lists::ListRun& run, int, double) {
                 lists::familybook::RunFamilyBookItem(run, settings);
             });
+        };
+        // F12 in the place list: the places window looks the cell's text up and its "OK"
+        // writes the chosen place back into that cell.
+        window->lookUpPlace = [&main](const QString& text, lists::familybook::TFBuch::PlaceWriter writeBack) {
+            TFOrt* places = programWindows().FOrt;
+            if (!places) return;
+            places->setDatabase(&main.database());
+            places->setLookupTarget(text, [writeBack](const QString& place) {
+                writeBack(place);
+                return true;
+            });
+            places->LookUpPlace(text, true, window);
         };
         // Centred over the main window, but never beyond the screen's edges: the window is
         // wider than the main window in larger fonts.

@@ -61,6 +61,7 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     setObjectName(QStringLiteral("GridArea"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
 
     // Selectors and the table view.
     auto* top = new QHBoxLayout;

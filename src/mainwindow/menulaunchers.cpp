@@ -16,6 +16,7 @@
 #include "reports/output/tfseite.h"
 
 #include <QAction>
+#include <iterator>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QToolButton>
@@ -101,6 +102,29 @@ void KurzanleitungPersonenerfassung1Click(TFormA&) {
         return;
     }
     TFormA::OpenFileExternally(page);
+}
+
+const HelpTopic* HelpTopics(int& count) {
+    static const HelpTopic topics[] = {
+        {"Programmfunktionen1", "Programmfunktionen", "Programmfunktionen.htm"},
+        {"Benutzeroberflche1", "Benutzeroberfläche der Hauptseite", "Oberflaeche.htm"},
+        {"Menzeile1", "Menüzeile", "Menuezeile.htm"},
+        {"Programmbedienung1", "Programmbedienung", "Programmbedienung.htm"},
+        {"Tastaturbedienung1", "Tastaturbedienung", "Tastaturbedienung.htm"},
+        {"Monatsbezeichnungen1", "Monatsbezeichnungen", "Monatsbezeichnungen.htm"},
+        {"RmischeZahlen1", "Römische Zahlen", "RoemischeZahlen.htm"},
+    };
+    count = int(std::size(topics));
+    return topics;
+}
+
+void OpenHelpTopic(const char* page) {
+    const QString path = externalfiles::HelpPagePath(QString::fromLatin1(page));
+    if (path.isEmpty()) {
+        ui::interaction().showMessage(2, QStringLiteral("Diese Hilfeseite ist nicht installiert."));
+        return;
+    }
+    TFormA::OpenFileExternally(path);
 }
 
 QWidget* BuildPersonNavigator(TFormA& form, QWidget* parent) {

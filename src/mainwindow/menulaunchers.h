@@ -26,6 +26,17 @@ void Internet1Click(TFormA& form, int tag);
 // "Hilfe" > "Kurzanleitung Personenerfassung": the help page on entering persons.
 void KurzanleitungPersonenerfassung1Click(TFormA& form);
 
+// The topics of "Hilfe" that open a page of AF_Hilfe/: the item's name, its caption and
+// its page. An item is offered only while its page is installed.
+struct HelpTopic {
+    const char* objectName;
+    const char* caption;
+    const char* page;
+};
+const HelpTopic* HelpTopics(int& count);
+// Opens the page of a help topic; a message when it is not installed.
+void OpenHelpTopic(const char* page);
+
 // The person navigator "Navigationsleiste für Personendaten" (first, prior, next, last,
 // insert, delete, edit, post, cancel over Ahnen.db), built into `parent`.
 QWidget* BuildPersonNavigator(TFormA& form, QWidget* parent);

@@ -451,15 +451,23 @@ void TFormA::buildMenus() {
     addItem(hilfe, QStringLiteral("Wegweiser1"), QStringLiteral("Wegweiser"), 0, [this] { Wegweiser1Click(); });
     addItem(hilfe, QStringLiteral("KurzanleitungPersonenerfassung1"), QStringLiteral("Kurzanleitung Personenerfassung"), 0,
             [this] { launchers::KurzanleitungPersonenerfassung1Click(*this); });
-    later(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"));
-    // Hidden from the start; every activation of the window hides it again.
+    // The original's version history has no page here: the two version items are not offered.
+    later(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"))->setVisible(false);
     later(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"))->setVisible(false);
-    for (const char* t : {"Programmfunktionen", "Benutzeroberfläche der Hauptseite", "Menüzeile", "Programmbedienung",
-                          "Tastaturbedienung", "Monatsbezeichnungen", "Römische Zahlen"})
-        later(hilfe, QString::fromUtf8(t));
+    // Each topic opens its page of AF_Hilfe/ (offered only while the page is there).
+    int topicCount = 0;
+    const launchers::HelpTopic* topics = launchers::HelpTopics(topicCount);
+    for (int i = 0; i < topicCount; ++i) {
+        const char* page = topics[i].page;
+        addItem(hilfe, QString::fromLatin1(topics[i].objectName), QString::fromUtf8(topics[i].caption), 0,
+                [page] { launchers::OpenHelpTopic(page); });
+    }
     addItem(hilfe, QStringLiteral("AnleitungenMusterlisten1"), QStringLiteral("Anleitungen, Musterlisten"), 0,
             [this] { AnleitungenMusterlisten1Click(); });
-    later(hilfe, QStringLiteral("Handbuch (für die Version 10.0)"), QStringLiteral("Handbuch1"));
+    // The handbook is not shipped: the item is offered only where a user put the PDF.
+    addItem(hilfe, QStringLiteral("Handbuch1"), QStringLiteral("Handbuch (für die Version 10.0)"), 0, [this] {
+        OpenFileExternally(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf"));
+    })->setVisible(false);
     addItem(hilfe, QStringLiteral("AlteSchrift1"), QStringLiteral("Alte Schrift"), 0, [this] { AlteSchrift1Click(); },
             false);
     // The five internet items: the addresses of rows 1 to 5 of the internet address table.

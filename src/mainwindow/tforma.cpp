@@ -167,6 +167,10 @@ void TFormA::buildPersonPage() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("Panel2"));
     auto* outer = new QVBoxLayout(central);
+    // Tight rows: on a screen 1024 pixels high the multipurpose grid below keeps room for
+    // a dozen rows.
+    outer->setContentsMargins(6, 4, 6, 2);
+    outer->setSpacing(3);
 
     // Head: person number, Kekule numbers, generation and ancestor line.
     auto* head = new QHBoxLayout;
@@ -270,6 +274,8 @@ void TFormA::buildPersonPage() {
     auto* box = new QGroupBox(QStringLiteral("Person"), central);
     box->setObjectName(QStringLiteral("Panel1"));
     auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(1);
     struct FieldSpec {
         const char* label;
         const char* name;
@@ -363,7 +369,7 @@ void TFormA::buildPersonPage() {
     DBMemo1->setToolTip(QStringLiteral("Notizen zur Person"));
     DBMemo1->setDataSource(AhnSource);
     DBMemo1->setDataField(familydb::fields::Memo);
-    DBMemo1->setFixedHeight(4 * DBMemo1->fontMetrics().lineSpacing() + 2 * DBMemo1->frameWidth() + 10);
+    DBMemo1->setFixedHeight(3 * DBMemo1->fontMetrics().lineSpacing() + 2 * DBMemo1->frameWidth() + 8);
     auto* memoLabel = makeLabel(box, QStringLiteral("Label26"), QStringLiteral("Notizen"));
     memoLabel->setBuddy(DBMemo1);
     grid->addWidget(memoLabel, 13, 0, Qt::AlignTop);
@@ -405,7 +411,6 @@ void TFormA::buildPersonPage() {
         marks->addWidget(l);
     }
     marks->addStretch(1);
-    outer->addLayout(marks);
 
     auto* lower = new QHBoxLayout;
     PageControl1 = new QTabWidget(central);
@@ -423,10 +428,23 @@ void TFormA::buildPersonPage() {
             EditMode = w->property("Tag").toInt();
     });
     PageControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    // The pages get a row of their own: their buttons show whole captions, and the window
-    // keeps its built-in width.
-    outer->addWidget(PageControl1);
-    lower->addStretch(1);
+    // The marks and the pages: in rows of their own while the window has its built-in width
+    // (their buttons show whole captions), beside the Kekule tools in a wider window, where
+    // the height of their rows goes to the multipurpose grid (placeMarksPanel). The panel
+    // asks no width of its own, so a wide window can still be made narrow again.
+    marksPanel_ = new QWidget(central);
+    marksPanel_->setObjectName(QStringLiteral("MarksPanel"));
+    auto* left = new QVBoxLayout(marksPanel_);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(3);
+    left->addLayout(marks);
+    left->addWidget(PageControl1);
+    left->addStretch(1);
+    marksPanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+    pageLayout_ = outer;
+    lowerLayout_ = lower;
+    outer->addWidget(marksPanel_);
+    lower->addStretch(1);  // the tools stand right
 
     auto* kek = new QGroupBox(QStringLiteral("Kekule"), central);
     kek->setObjectName(QStringLiteral("KekPanel"));
@@ -461,6 +479,7 @@ void TFormA::buildPersonPage() {
     });
     KekTabBox->installEventFilter(this);
     lower->addWidget(kek);
+    kekulePanel_ = kek;
 
     auto* buttons = new QVBoxLayout;
     SuchBtn = new QPushButton(QStringLiteral("Suchen"), central);
@@ -480,7 +499,11 @@ void TFormA::buildPersonPage() {
     buttons->addWidget(SeqBtn);
     buttons->addWidget(FBBtn);
     buttons->addWidget(FileCloseBtn);
-    lower->addLayout(buttons);
+    buttonsPanel_ = new QWidget(central);
+    buttonsPanel_->setObjectName(QStringLiteral("ButtonsPanel"));
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttonsPanel_->setLayout(buttons);
+    lower->addWidget(buttonsPanel_);
     outer->addLayout(lower);
 
     // The multipurpose grid (gridarea.cpp) takes the rest of the height.
@@ -488,6 +511,34 @@ void TFormA::buildPersonPage() {
     GridLabel = Grid->GridLabel;
     outer->addWidget(Grid, 1);
     setCentralWidget(central);
+    placeMarksPanel();
+}
+
+void TFormA::placeMarksPanel() {
+    if (!marksPanel_ || !lowerLayout_ || !pageLayout_)
+        return;
+    const int needed = marksPanel_->sizeHint().width() + kekulePanel_->sizeHint().width() +
+                       buttonsPanel_->sizeHint().width() + 4 * pageLayout_->spacing() + 24;
+    const bool beside = width() >= needed;
+    const bool isBeside = lowerLayout_->indexOf(marksPanel_) >= 0;
+    if (beside == isBeside)
+        return;
+    // The row's first item is the stretch before the tools; beside them the panel takes
+    // that room instead.
+    if (beside) {
+        pageLayout_->removeWidget(marksPanel_);
+        lowerLayout_->setStretch(0, 0);
+        lowerLayout_->insertWidget(0, marksPanel_, 1);
+    } else {
+        lowerLayout_->removeWidget(marksPanel_);
+        lowerLayout_->setStretch(0, 1);
+        pageLayout_->insertWidget(pageLayout_->indexOf(lowerLayout_), marksPanel_);
+    }
+}
+
+void TFormA::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeMarksPanel();
 }
 
 void TFormA::buildStatusBar() {
@@ -716,7 +767,14 @@ void TFormA::UpdateMenuStates() {
                !externalfiles::HelpPagePath(QStringLiteral("Anleitungen.htm")).isEmpty());
     enableItem(QStringLiteral("KurzanleitungPersonenerfassung1"),
                !externalfiles::HelpPagePath(QStringLiteral("Uebg00.htm")).isEmpty());
-    enableItem(QStringLiteral("Handbuch1"), QFileInfo::exists(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf")));
+    // A help item is offered only while its page (or the handbook) is there.
+    if (QAction* a = menuItem(QStringLiteral("Handbuch1")))
+        a->setVisible(QFileInfo::exists(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf")));
+    int topicCount = 0;
+    const launchers::HelpTopic* topics = launchers::HelpTopics(topicCount);
+    for (int i = 0; i < topicCount; ++i)
+        if (QAction* a = menuItem(QString::fromLatin1(topics[i].objectName)))
+            a->setVisible(!externalfiles::HelpPagePath(QString::fromLatin1(topics[i].page)).isEmpty());
     enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(ProgramDir));
     TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     for (const char* n : {"Bearbeiten1", "Einstellungen1", "Auswertungen1", "berprfungen1", "Dienste1", "Fenster1",

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -355,10 +356,19 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool showHints_ = true;
+    // The marks and edit pages: rows of their own in a narrow window, beside the Kekule tools
+    // where the window is wide enough (the multipurpose grid gets their height).
+    QWidget* marksPanel_ = nullptr;
+    QBoxLayout* pageLayout_ = nullptr;   // the page's rows
+    QBoxLayout* lowerLayout_ = nullptr;  // the row of the Kekule tools
+    QWidget* kekulePanel_ = nullptr;
+    QWidget* buttonsPanel_ = nullptr;
+    void placeMarksPanel();
     void buildPersonPage();
     void buildMenus();
     void buildStatusBar();

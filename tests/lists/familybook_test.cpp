@@ -7,6 +7,7 @@
 #include "listfixture.h"
 
 #include "common/buildpaths.h"
+#include "familydb/creators.h"
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/fbsettings.h"
 #include "lists/familybook/tfbuch.h"
@@ -401,6 +402,51 @@ TEST_F(FamilyBookTest, SortKeysAndHouseBookGroups) {
     EXPECT_EQ(fb::DateKeyPart(QStringLiteral("3.5.1890")), QStringLiteral("1890.05.03"));
 }
 
+// "Nachschlagetab. verwend.": the given names of the sort key are looked up in VNamen.db,
+// so that Jan and Hans, both Johannes there, sort together by their marriage dates (before
+// Karl) instead of Hans, Jan, Karl by their spellings. Without a sort by given names the
+// option changes nothing.
+TEST_F(FamilyBookTest, TheLookupTableGroupsTheSpellingsOfAGivenName) {
+    writeFamily({{1, 0, 0, "m", "Bauer", "Jan", "1825.01.01", "Adorf"},
+                 {2, 0, 0, "m", "Bauer", "Karl", "1815.01.01", "Adorf"},
+                 {3, 0, 0, "m", "Bauer", "Hans", "1830.01.01", "Adorf"},
+                 {4, 0, 0, "f", "Kurz", "Berta", "1826.01.01", "Bdorf"},
+                 {5, 0, 0, "f", "Lang", "Clara", "1816.01.01", "Bdorf"},
+                 {6, 0, 0, "f", "Zorn", "Dora", "1831.01.01", "Bdorf"}},
+                {{1, 1, 1, 4, 1, "X", "01.05.1850"}, {2, 2, 1, 5, 1, "X", "01.05.1840"}, {3, 3, 1, 6, 1, "X", "01.05.1860"}});
+    {
+        QDir().mkpath(state().LookupDir);
+        db::Table names;
+        familydb::createProgramTable(names, state().LookupDir, familydb::tables::VNamen);
+    }
+    testsupport::appendRows(state().LookupDir, familydb::tables::VNamen,
+                            {{{familydb::fields::Vorlage, "Jan"}, {familydb::fields::Vorzug, "Johannes"}},
+                             {{familydb::fields::Vorlage, "Hans"}, {familydb::fields::Vorzug, "Johannes"}},
+                             {{familydb::fields::Vorlage, "Karl"}, {familydb::fields::Vorzug, "Karl"}}});
+    open();
+    writeSql(fb::FBMenge1, QStringLiteral("SELECT PN FROM \"Ahnen.db\" WHERE PN IN (1, 2, 3) ORDER BY PN"));
+    fb::FamilyBookSettings s = settings();
+    s.set(fk::mEinz5, false);
+    struct Case {
+        int sort;
+        bool lookup;
+        int jan, karl, hans;  // block numbers of the three marriages
+    };
+    const Case cases[] = {{2, false, 2, 3, 1}, {2, true, 1, 3, 2}, {1, true, 1, 3, 2}, {0, true, 2, 1, 3}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        s.set(fk::SortBox, c.sort);
+        s.set(fk::mNSTab, c.lookup);
+        ASSERT_EQ(runBook(s, QStringLiteral("Namen%1_FBU.rtf").arg(++n)), lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        EXPECT_EQ(blocks.value(1), c.jan);
+        EXPECT_EQ(blocks.value(2), c.karl);
+        EXPECT_EQ(blocks.value(3), c.hans);
+        EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u' ').toStdString();
+    }
+}
+
 TEST_F(FamilyBookTest, WindowKeepsItsOptionsAndStartsTheBook) {
     fb::FamilyBookSettings example = workedExample();
     ASSERT_TRUE(example.Save(state().DatabaseDir + fb::SettingsFileName));
@@ -582,11 +628,14 @@ TEST_F(FamilyBookTest, DefaultSettingsWriteTheFamiliesOfEveryPlaceUnderOneHeadin
         // The house chronicle belongs to the house book.
         EXPECT_FALSE(text.contains(QStringLiteral("Häuserchronik")));
         EXPECT_TRUE(text.contains(QStringLiteral("Jörg")));  // born in O'Brien: every place counts
+        // A book of every place does not list every place of the database in front.
+        EXPECT_FALSE(text.contains(QStringLiteral("Orte:"))) << text.left(600).toStdString();
     }
-    // A place typed into the list still limits the book to it.
+    // A place typed into the list still limits the book to it, and is named.
     s.places[0] = QStringLiteral("Cdorf");
     ASSERT_EQ(runBook(s, QStringLiteral("Cdorf_FBU.rtf")), lists::ItemResult::Written);
     EXPECT_FALSE(plain().contains(QStringLiteral("Jörg")));
+    EXPECT_TRUE(plain().contains(QStringLiteral("Orte:  Cdorf"))) << plain().left(600).toStdString();
 }
 
 TEST_F(FamilyBookTest, TheHouseChronicleWordsThePeriodsOfTheLifePhases) {

@@ -7,7 +7,10 @@
 #include "familydb/globals.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
+#include "familydb/fields.h"
+#include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
+#include "places/tfort.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
 
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -87,4 +91,50 @@ TEST_F(FamilyBookMenuTest, TheItemOpensTheWindowWhoseStartWritesTheBook) {
     for (const char* table : {"_WorkScr.db", "_MarrScr.db", "$SQLTemp$.db", "_FBAbk.db"})
         EXPECT_FALSE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(QString::fromLatin1(table)))) << table;
     EXPECT_TRUE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(QStringLiteral("VLNFBuch.ini"))));
+}
+
+// F12 in the window's place list looks the current row's text up in the places window, on
+// a cell and from an open cell editor; "OK" there writes the chosen place into that row.
+TEST_F(FamilyBookMenuTest, F12InThePlaceListLooksThePlaceUpAndOkWritesItBack) {
+    namespace f = familydb::fields;
+    testsupport::appendRows(state().LookupDir, familydb::tables::Orte,
+                            {{{f::Ort, "Augsburg"}, {f::Zusatz, ""}}, {{f::Ort, "Zwiesel"}, {f::Zusatz, ""}}});
+    openDatabase();
+    form->findChild<QAction*>(QStringLiteral("Familienbuch1"))->trigger();
+    QWidget* w = bookWindow();
+    ASSERT_NE(w, nullptr);
+    auto* places = w->findChild<QTableWidget*>(QStringLiteral("OrteBox"));
+    ASSERT_NE(places, nullptr);
+    TFOrt* fort = programWindows().FOrt;
+    ASSERT_NE(fort, nullptr);
+    auto pressF12 = [](QWidget* target) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::processEvents();
+    };
+
+    // On a cell.
+    places->setItem(1, 1, new QTableWidgetItem(QStringLiteral("Augsb")));
+    places->setCurrentCell(1, 1);
+    pressF12(places);
+    ASSERT_TRUE(fort->isVisible()) << "the places window opens on F12";
+    ASSERT_TRUE(fort->OrtTab->locate(f::Ort, {QStringLiteral("Augsburg")}));
+    fort->OkBtnClick();
+    EXPECT_EQ(places->item(1, 1)->text(), QStringLiteral("Augsburg"));
+
+    // From the cell's open editor: the typed text is looked up, the choice lands in its row.
+    places->setCurrentCell(2, 1);
+    places->editItem(places->item(2, 1) ? places->item(2, 1) : (places->setItem(2, 1, new QTableWidgetItem), places->item(2, 1)));
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor) editor = places->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Zwie"));
+    pressF12(editor);
+    ASSERT_TRUE(fort->isVisible());
+    ASSERT_TRUE(fort->OrtTab->locate(f::Ort, {QStringLiteral("Zwiesel")}));
+    fort->OkBtnClick();
+    EXPECT_EQ(places->item(2, 1)->text(), QStringLiteral("Zwiesel"));
+    EXPECT_EQ(places->item(1, 1)->text(), QStringLiteral("Augsburg"));
+    w->close();
 }

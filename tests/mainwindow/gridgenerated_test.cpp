@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,3 +132,22 @@ TEST_F(GeneratedGridTest, PreviewFindsAPictureOfTheMediaFolder) {
 }
 
 }  // namespace
+
+// A maximised main window on a screen 1,024 pixels high (about 964 left under a title bar
+// and a panel) and 1,280 wide: the person's page above must leave the multipurpose grid room
+// for a usable list of rows, not three rows under an empty area.
+TEST_F(GeneratedGridTest, AMaximisedWindowOnA1024HighScreenShowsTheGridUsably) {
+    openDatabase();
+    form->show();
+    show(data.persons.front().pn);
+    for (const int height : {964, 1024}) {
+        SCOPED_TRACE(height);
+        form->resize(1280, height);
+        QCoreApplication::processEvents();
+        ui::DBGrid& g = *grid().DBGrid1;
+        const int rows = g.viewport()->height() / std::max(1, g.verticalHeader()->defaultSectionSize());
+        EXPECT_GE(rows, height == 964 ? 8 : 10) << "grid viewport " << g.viewport()->height() << " px";
+        // Nothing of the page is cut: the window is not taller than asked.
+        EXPECT_LE(form->height(), height);
+    }
+}

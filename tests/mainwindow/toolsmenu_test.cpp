@@ -7,8 +7,16 @@
 #include "support/familydbfixture.h"
 #include "support/qtprinters.h"
 
+#include "common/windowsettings.h"
+#include "familydb/globals.h"
+#include "mainwindow/menulaunchers.h"
+
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
 
 using testsupport::CallKind;
 
@@ -38,6 +46,77 @@ TEST_F(ToolsMenuTest, MenuItemsWithTheirTags) {
     // List templates can be deleted but not renamed.
     EXPECT_EQ(form->menuItem(QStringLiteral("Ren12")), nullptr);
     EXPECT_EQ(form->menuItem(QStringLiteral("Hilfethemen1"))->shortcut(), QKeySequence(Qt::Key_F2));
+}
+
+// Every item of "Hilfe" that is offered does something: the topics open their own page of
+// the shipped help folder (a page that exists, with a heading), and an item whose page is
+// missing is not offered at all; the handbook only where its PDF lies.
+TEST_F(ToolsMenuTest, EveryOfferedHelpTopicOpensItsPage) {
+    QStringList opened;
+    const auto previous = TFormA::OpenFileExternally;
+    TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
+    form->UpdateMenuStates();
+    const struct Topic {
+        const char* name;
+        const char* caption;
+        const char* page;
+        const char* heading;
+    } topics[] = {
+        {"Programmfunktionen1", "Programmfunktionen", "Programmfunktionen.htm", "<h1>Programmfunktionen</h1>"},
+        {"Benutzeroberflche1", "Benutzeroberfläche der Hauptseite", "Oberflaeche.htm",
+         "<h1>Benutzeroberfläche der Hauptseite</h1>"},
+        {"Menzeile1", "Menüzeile", "Menuezeile.htm", "<dt>Auswertungen</dt>"},
+        {"Programmbedienung1", "Programmbedienung", "Programmbedienung.htm", "<h1>Programmbedienung</h1>"},
+        {"Tastaturbedienung1", "Tastaturbedienung", "Tastaturbedienung.htm", "<td>F12</td>"},
+        {"Monatsbezeichnungen1", "Monatsbezeichnungen", "Monatsbezeichnungen.htm", "<td>Hornung, Feber</td>"},
+        {"RmischeZahlen1", "Römische Zahlen", "RoemischeZahlen.htm", "<td>MCMXI</td><td>1911</td>"},
+    };
+    for (const Topic& t : topics) {
+        SCOPED_TRACE(t.name);
+        QAction* a = form->menuItem(QString::fromLatin1(t.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromUtf8(t.caption));
+        ASSERT_TRUE(a->isVisible() && a->isEnabled());
+        opened.clear();
+        a->trigger();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(opened[0].endsWith(QStringLiteral("AF_Hilfe/") + QString::fromLatin1(t.page))) << opened[0].toStdString();
+        QFile page(opened[0]);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QString::fromUtf8(t.heading)));
+    }
+    // No item of the menu is shown without anything behind it ("Alte Schrift" is the old
+    // scripts' picture window, listed in the README until its pictures are there).
+    auto* hilfe = form->findChild<QMenu*>(QStringLiteral("Hilfe1"));
+    ASSERT_NE(hilfe, nullptr);
+    for (QAction* a : hilfe->actions()) {
+        if (!a->isSeparator() && !a->menu() && a->isVisible() && a->objectName() != QLatin1String("AlteSchrift1")) {
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        }
+    }
+    for (const char* hidden : {"NeuinVersionNeu1", "NeuinVersion141", "Handbuch1"}) {
+        EXPECT_FALSE(form->menuItem(QString::fromLatin1(hidden))->isVisible()) << hidden;
+    }
+
+    // Pages that are not installed: the topics are not offered; a user's handbook is.
+    QTemporaryDir empty;
+    ProgramDir = empty.path() + u'/';
+    commonWindowPlaces().programDir = ProgramDir;
+    commonWindowPlaces().userDataDir = ProgramDir + QStringLiteral("AF_Daten/");
+    QDir().mkpath(ProgramDir + QStringLiteral("Anleitungen"));
+    QFile pdf(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.close();
+    form->UpdateMenuStates();
+    for (const Topic& t : topics) {
+        EXPECT_FALSE(form->menuItem(QString::fromLatin1(t.name))->isVisible()) << t.name;
+    }
+    QAction* handbook = form->menuItem(QStringLiteral("Handbuch1"));
+    ASSERT_TRUE(handbook->isVisible() && handbook->isEnabled());
+    opened.clear();
+    handbook->trigger();
+    EXPECT_EQ(opened, QStringList{pdf.fileName()});
+    TFormA::OpenFileExternally = previous;
 }
 
 TEST_F(ToolsMenuTest, FileManagementRefusesTheOpenTablesAndRemembersTheFolder) {

@@ -9,6 +9,7 @@
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
+#include "familydb/paths.h"
 #include "familydb/personpage.h"
 #include "lists/familybook/fbsettings.h"
 #include "lists/familybook/fbshared.h"
@@ -36,6 +37,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTextStream>
 #include <algorithm>
@@ -113,6 +115,17 @@ bool FamilyBookGenerator::GenerateFamilyBook(const QString& title) {
     reports::ReportOptions& o = report.options();
     houseBook_ = s_.checked(k::mHBuch);
     sortChoice_ = std::clamp(s_.number(k::SortBox), 0, 2);
+    givenNames_.reset();
+    if (sortChoice_ > 0 && s_.checked(k::mNSTab)) {
+        const QString folder = familydb::withSlash(db.state().LookupDir);
+        if (QFileInfo::exists(folder + familydb::tables::VNamen)) {
+            givenNames_ = std::make_unique<db::Table>();
+            givenNames_->setDatabaseName(folder);
+            givenNames_->setTableName(familydb::tables::VNamen);
+            givenNames_->setReadOnly(true);
+            givenNames_->open();
+        }
+    }
     familyBlockCount_ = 0;
     blocks_.clear();
     blockENs_.clear();
@@ -126,6 +139,7 @@ bool FamilyBookGenerator::GenerateFamilyBook(const QString& title) {
     // Every way out: options back, abbreviations off, block and set tables gone, no report
     // left open, the register writer of this run unhooked.
     auto undo = qScopeGuard([&] {
+        givenNames_.reset();
         try {
             if (ctx_) {
                 ctx_->workTable = nullptr;
@@ -230,9 +244,15 @@ void FamilyBookGenerator::writeFrontMatter(const QString& title) {
         }
         menge1_ = kept;
     }
+    // The places line names the places the user chose. A book of every place (no place
+    // entered, or only "%") would list every place of the database in front of the book
+    // (pages of them in a large file), so it names none.
+    bool everyPlace = true;
+    for (const QString& p : s_.PlaceValues())
+        everyPlace = everyPlace && (p.trimmed().isEmpty() || p.trimmed() == QLatin1String("%"));
     QStringList places;
     for (const SetRow& r : menge1_)
-        if (!r.Ort.trimmed().isEmpty() && !places.contains(r.Ort)) places << r.Ort;
+        if (!everyPlace && !r.Ort.trimmed().isEmpty() && !places.contains(r.Ort)) places << r.Ort;
     if (!places.isEmpty()) {
         std::sort(places.begin(), places.end(), lessKey);
         QStringList escaped;
@@ -351,14 +371,14 @@ void FamilyBookGenerator::admitPerson(int pn, const QString& sort, int pass) {
         b.PNF = m.PNF;
         const QString surname = coupleSurname(m.PNM, m.PNF);
         if (!houseBook_) {
-            b.Sort = MarriageSortKey(*ctx_, surname, m.Datum, sortChoice_);
+            b.Sort = MarriageSortKey(*ctx_, surname, m.Datum, sortChoice_, givenNames_.get());
         } else {
             const QStringList parts = sort.split(kSep);
             const QString place = parts.value(0), address = parts.value(1);
             b.Sort = pass == 1 ? place + kSep + QStringLiteral("1") + kSep + address + kSep +
-                                     MarriageSortKey(*ctx_, QString(), m.Datum, sortChoice_)
+                                     MarriageSortKey(*ctx_, QString(), m.Datum, sortChoice_, givenNames_.get())
                                : place + kSep + QStringLiteral("2") + kSep +
-                                     MarriageSortKey(*ctx_, surname, m.Datum, sortChoice_);
+                                     MarriageSortKey(*ctx_, surname, m.Datum, sortChoice_, givenNames_.get());
         }
         blocks_ << b;
         blockENs_.insert(m.EN);
@@ -415,7 +435,7 @@ void FamilyBookGenerator::addSingleRows() {
         if (!ctx_->SetPerson(pn)) continue;
         Block b;
         b.PN = pn;
-        QString key = PersonSortKey(*ctx_, sortChoice_);
+        QString key = PersonSortKey(*ctx_, sortChoice_, givenNames_.get());
         if (houseBook_) {
             QString sort = it.value();
             const qsizetype first = sort.indexOf(kSep);

@@ -102,6 +102,8 @@ private:
     const FamilyBookSettings& s_;
     ListRunTables tables_;
     std::unique_ptr<db::Table> blockTable_;
+    // VNamen.db, read-only, while "Nachschlagetab. verwend." sorts by preferred given names.
+    std::unique_ptr<db::Table> givenNames_;
     std::unique_ptr<reports::sources::SourceNotes> notes_;
     std::unique_ptr<reports::phrases::PhraseContext> ctx_;
     bool houseBook_ = false;

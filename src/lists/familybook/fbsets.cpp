@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/namekeys.h"
 #include "familydb/fields.h"
+#include "lookup/lookuptables.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -184,24 +185,26 @@ QString CallNameOfPerson(const QString& givenNames) {
     return cleaned.mid(start, degree - start);
 }
 
-QString GivenNamePart(reports::phrases::PhraseContext& c, int sortChoice) {
+QString GivenNamePart(reports::phrases::PhraseContext& c, int sortChoice, db::Table* givenNames) {
     QString part;
     if (sortChoice == 1) part = CallNameOfPerson(c.person().VName) + kSep;
     else if (sortChoice == 2) part = NameKeyKeepPrefix(c.person().VName) + kSep;
+    if (!part.isEmpty() && givenNames) part = lookup::PreferredGivenNames(*givenNames, part);
     if (!part.isEmpty()) part += kSep;
     return part;
 }
 
-QString MarriageSortKey(reports::phrases::PhraseContext& c, const QString& prefix, const QString& date, int sortChoice) {
+QString MarriageSortKey(reports::phrases::PhraseContext& c, const QString& prefix, const QString& date, int sortChoice,
+                        db::Table* givenNames) {
     QString key = prefix.isEmpty() ? QString() : prefix + kSep;
-    return key + GivenNamePart(c, sortChoice) + DateKeyPart(date) + kSep;
+    return key + GivenNamePart(c, sortChoice, givenNames) + DateKeyPart(date) + kSep;
 }
 
-QString PersonSortKey(reports::phrases::PhraseContext& c, int sortChoice) {
+QString PersonSortKey(reports::phrases::PhraseContext& c, int sortChoice, db::Table* givenNames) {
     const reports::phrases::PersonData& p = c.person();
     QString date = p.GebDat.trimmed();
     if (date.isEmpty() || p.GD.trimmed() == QLatin1String("!")) date = p.TaufDat.trimmed();
-    return StripNameParticle(reports::phrases::SurnameByRule(c)) + kSep + GivenNamePart(c, sortChoice) +
+    return StripNameParticle(reports::phrases::SurnameByRule(c)) + kSep + GivenNamePart(c, sortChoice, givenNames) +
            DateKeyPart(date.left(10)) + kSep;
 }
 

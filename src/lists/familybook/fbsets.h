@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 namespace familydb { class FamilyDatabase; }
+namespace db { class Table; }
 namespace reports::phrases { class PhraseContext; }
 
 namespace lists::familybook {
@@ -65,16 +66,18 @@ QList<SetRow> ReadSetTable(const QString& path, bool houseBook);
 // Dates of keys: "yyyy.mm.dd" from a stored or a display date; empty for none.
 QString DateKeyPart(const QString& date);
 // The given-name part of the current person by the sort choice (0 none, 1 call name,
-// 2 given names), followed by " !" when not empty.
-QString GivenNamePart(reports::phrases::PhraseContext& c, int sortChoice);
+// 2 given names), followed by " !" when not empty. With `givenNames` (VNamen.db open,
+// "Nachschlagetab. verwend.") each name is replaced by its preferred form first, so that
+// spellings of one name sort together.
+QString GivenNamePart(reports::phrases::PhraseContext& c, int sortChoice, db::Table* givenNames = nullptr);
 // The call name of the current person: the word before the first "°", else the given names.
 QString CallNameOfPerson(const QString& givenNames);
 // prefix + " !" (when not empty) + given-name part + date key + " !".
 QString MarriageSortKey(reports::phrases::PhraseContext& c, const QString& prefix, const QString& date,
-                        int sortChoice);
+                        int sortChoice, db::Table* givenNames = nullptr);
 // surname by the rule without a leading particle + " !" + given-name part + birth (else
 // baptism) date + " !".
-QString PersonSortKey(reports::phrases::PhraseContext& c, int sortChoice);
+QString PersonSortKey(reports::phrases::PhraseContext& c, int sortChoice, db::Table* givenNames = nullptr);
 // The house book's group digit of a block key (1, 2, 3; 0 for anything else).
 int HouseBookGroup(const QString& key, bool houseBook);
 // The section name of a block key: the first part (family book), the third part (house book).

@@ -13,6 +13,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QAbstractItemDelegate>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -78,6 +81,9 @@ TFBuch::TFBuch(const QString& databaseDir, const QString& programDir, ui::Intera
     OrteBox->setColumnWidth(0, 12);
     OrteBox->setColumnWidth(1, 118);
     OrteBox->setMaximumWidth(210);
+    // F12 reaches the list both on a cell and from an open cell editor (the editor leaves
+    // the key to its view).
+    OrteBox->installEventFilter(this);
     Edit3->setMaximumWidth(210);
     left->addWidget(OrteBox, 1);
     left->addWidget(check(nullptr, k::mAlleOrte, QStringLiteral("alle Orte")));
@@ -352,6 +358,39 @@ void TFBuch::SaveSettings(const QString& file) {
     takeSettings();
     QString error;
     if (!settings_.Save(file, &error)) ui_.showMessage(2, error);
+}
+
+bool TFBuch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == OrteBox && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
+        OrteBoxLookUp();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFBuch::OrteBoxLookUp() {
+    const int row = OrteBox->currentRow();
+    if (row < 0 || !lookUpPlace) return false;
+    // An open editor (the only line edit in the list) gives its text to the cell first.
+    QAbstractItemDelegate* delegate = OrteBox->itemDelegate();
+    for (QLineEdit* editor : OrteBox->viewport()->findChildren<QLineEdit*>()) {
+        if (!editor->isVisible()) continue;
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    QTableWidgetItem* item = OrteBox->item(row, 1);
+    const QString text = item ? item->text().trimmed() : QString();
+    if (text.isEmpty()) return false;
+    QPointer<QTableWidget> box = OrteBox;
+    lookUpPlace(text, [box, row](const QString& place) {
+        if (!box) return;
+        if (QTableWidgetItem* cell = box->item(row, 1))
+            cell->setText(place);
+        else
+            box->setItem(row, 1, new QTableWidgetItem(place));
+    });
+    return true;
 }
 
 void TFBuch::closeEvent(QCloseEvent* event) {

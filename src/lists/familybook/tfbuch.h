@@ -35,6 +35,13 @@ public:
 
     // Runs the book with the window's options (set by the main window).
     std::function<void(const FamilyBookSettings&)> start;
+    // F12 in the place list: the places window (set by the main window) looks the cell's
+    // text up explicitly; its "OK" hands the chosen place to `writeBack`.
+    using PlaceWriter = std::function<void(const QString& place)>;
+    std::function<void(const QString& cellText, PlaceWriter writeBack)> lookUpPlace;
+    // The F12 of the place list: the current row's text (an open cell editor's text taken
+    // first) to the places window. False when there is nothing to look up.
+    bool OrteBoxLookUp();
     // The options as the controls show them.
     FamilyBookSettings& settings();
 
@@ -61,6 +68,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
