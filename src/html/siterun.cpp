@@ -822,6 +822,12 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(33, "WriteNamesPlacesTable");
         skip(34, "WritePlacesIndex/WritePlacesNamesList", setting(mONList));
     }
+    // The stand-alone sites of the names and places and of the descriptions come with their
+    // own writers; until then their run makes the start page only.
+    if (r.runType == RunNamesPlaces)
+        skip(0, "WriteNamesPlacesSite");
+    if (r.runType == RunDescriptions)
+        skip(0, "WriteDescriptionsSite");
     // 35 to 38. Descriptions and web maps.
     skip(35, "WriteDescriptionPages", descriptionsWanted);
     const bool webMaps = r.window.gmAlle1 || (r.window.gmTableIncl1 && !r.window.mapTables1.isEmpty()) ||

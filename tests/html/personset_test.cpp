@@ -338,3 +338,20 @@ TEST(SiteRunKinds, DescendantDiagramKindOfEachRunType) {
     for (const auto& c : cases)
         EXPECT_EQ(DescendantDiagramKind(c.type, c.value, c.lvgrp2, c.nfgrp), c.kind) << c.type << ' ' << c.value;
 }
+
+TEST_F(PersonSetTest, StandAloneSitesNameTheirWriterAndNeedNoPersonSet) {
+    for (const int type : {RunNamesPlaces, RunDescriptions}) {
+        SiteRunRequest r = request;
+        r.runType = type;
+        r.runValue = -1;
+        r.theme = QStringLiteral("Allein%1").arg(type);
+        const SiteRunResult result = SiteRun(*database, *einst, themes).Start(r);
+        ASSERT_EQ(result.outcome, SiteRunResult::Outcome::Written) << type << qPrintable(user.messages().join(u'|'));
+        EXPECT_TRUE(skippedWriter(result, type == RunNamesPlaces ? QStringLiteral("WriteNamesPlacesSite")
+                                                                 : QStringLiteral("WriteDescriptionsSite")))
+            << type;
+        EXPECT_EQ(result.personsNumbered, 0);
+        EXPECT_FALSE(skippedWriter(result, QStringLiteral("WritePersonPages")));
+        EXPECT_TRUE(QFile::exists(mainPath + r.theme + QStringLiteral("/welcome.htm")));
+    }
+}
