@@ -8,6 +8,9 @@
 //   Picture: html-window.png.
 // - "Starten": the site is written into <folder>/web/<subfolder>/; the start page that the
 //   program would open in the browser is printed. Picture: html-done.png.
+// - "Auswertungen" > "Nachfahrenlisten" > "HTML-Liste" > "alle Nachfahren" for a father of the
+//   family: run type 2 builds the descendant help table and writes its site; the start page
+//   is noted in startpage2.txt. Picture: html-descendants-window.png.
 // - "Auswertungen" > "Beschreibungen" > "als HTML-Dateien" opens the window for run type 4.
 //   Picture: html-descriptions.png.
 // The start page is meant to be shown with headless Chromium afterwards. Meant to run under
@@ -135,6 +138,50 @@ int main(int argc, char** argv) {
         QFile note(outDir + QStringLiteral("startpage.txt"));
         if (note.open(QIODevice::WriteOnly))
             note.write(opened.toUtf8());
+
+        // "Nachfahrenlisten" > "HTML-Liste" > "alle Nachfahren" for a father of the family:
+        // the descendant help table is made and numbered (run type 2).
+        int founder = 0;
+        {
+            db::Table people;
+            people.setDatabaseName(folder);
+            people.setTableName(QStringLiteral("Ahnen.db"));
+            people.setReadOnly(true);
+            people.open();
+            for (people.first(); !people.eof() && founder == 0; people.next())
+                founder = people.value(f::Vater).toInt();
+        }
+        main->DisplayEltern(founder);
+        std::printf("person shown for the descendant site: %d\n", database.state().CurrentPN);
+        if (QAction* item = MenuItem(*main, {QStringLiteral("Auswertungen"), QStringLiteral("Nachfahrenlisten"),
+                                             QStringLiteral("HTML-Liste"), QStringLiteral("alle Nachfahren")}))
+            item->trigger();
+        QString descendantStart;
+        if (FHTML && FHTML->isVisible() && FHTML->runType() == 2) {
+            FHTML->move(300, 80);
+            FHTML->PathEdit->setText(outDir + QStringLiteral("web/"));
+            std::printf("descendants: run type %d value %d, title \"%s\", subfolder \"%s\"\n", FHTML->runType(),
+                        FHTML->runValue(), qPrintable(FHTML->TitEdit->text()), qPrintable(FHTML->UntVEdit->text()));
+            ok = ShootScreen(outDir + QStringLiteral("html-descendants-window.png")) && ok;
+            opened.clear();
+            FHTML->HtmBtn->click();
+            descendantStart = opened;
+            if (FHTML) {
+                std::printf("descendants: %d persons numbered, %s\n", FHTML->lastRun().personsNumbered,
+                            qPrintable(FHTML->lastRun().personTable));
+                for (const QString& line : FHTML->lastRun().logLines())
+                    std::printf("  log: %s\n", qPrintable(line));
+            }
+        } else {
+            std::fprintf(stderr, "the descendant site window did not open\n");
+            ok = false;
+        }
+        std::printf("descendant start page %s\n", qPrintable(descendantStart));
+        ok = !descendantStart.isEmpty() && QFile::exists(descendantStart) && ok;
+        QFile::remove(outDir + QStringLiteral("startpage2.txt"));
+        QFile note2(outDir + QStringLiteral("startpage2.txt"));
+        if (note2.open(QIODevice::WriteOnly))
+            note2.write(descendantStart.toUtf8());
 
         // The report menu's door for a site of descriptions.
         if (QAction* item = MenuItem(*main, {QStringLiteral("Auswertungen"), QStringLiteral("Beschreibungen"),

@@ -130,6 +130,34 @@ QString fieldArgument(const QString& instruction, const QString& name, bool& isF
     return arg;
 }
 
+// The text of an RTF fragment without its control words and groups (a field's result below
+// the deepest level that is converted).
+QString plainText(const QString& rtf) {
+    QString out;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const QChar c = rtf.at(i);
+        if (c == u'{' || c == u'}')
+            continue;
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (i + 1 < rtf.size() && (rtf.at(i + 1) == u'\\' || rtf.at(i + 1) == u'{' || rtf.at(i + 1) == u'}')) {
+            out += rtf.at(++i);
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < rtf.size() && isAsciiLetter(rtf.at(j)))
+            ++j;
+        while (j < rtf.size() && (rtf.at(j) == u'-' || rtf.at(j).isDigit()))
+            ++j;
+        if (j < rtf.size() && rtf.at(j) == u' ')
+            ++j;
+        i = std::max(j, i + 2) - 1;
+    }
+    return out;
+}
+
 bool hasParentPart(const QString& ref) {
     QString r = ref;
     r.replace(u'\\', u'/');
@@ -279,6 +307,7 @@ QString RtfPage::convert(const QString& t, int depth) {
     QString out;
     QStringList closing;  // per open group: the tag that closes it (may be empty)
     int skipChars = 0;    // the fallback character after a \u escape
+    QChar highSurrogate;  // the first half of a character written as two \u escapes
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t.at(i);
         if (c == u'{') {
@@ -294,12 +323,15 @@ QString RtfPage::convert(const QString& t, int depth) {
                 bool isPicture = false, isLink = false;
                 const QString picture = fieldArgument(inst, QStringLiteral("INCLUDEPICTURE"), isPicture);
                 const QString link = fieldArgument(inst, QStringLiteral("HYPERLINK"), isLink);
+                // Below the deepest level a field's result keeps its plain text only.
+                const QString resultHtml =
+                    depth < kMaxDepth ? convert(result, depth + 1) : EscapeText(plainText(result));
                 if (isPicture)
                     out += pictureField(picture);
                 else if (isLink)
-                    out += hyperlinkField(link, depth < kMaxDepth ? convert(result, depth + 1) : QString());
-                else if (depth < kMaxDepth)
-                    out += convert(result, depth + 1);
+                    out += hyperlinkField(link, resultHtml);
+                else
+                    out += resultHtml;
                 i = end;
                 continue;
             }
@@ -424,8 +456,17 @@ QString RtfPage::convert(const QString& t, int depth) {
             int code = param.toInt(&ok);
             if (code < 0)
                 code += 65536;
-            if (ok && code > 0 && code < 65536 && !QChar(static_cast<char16_t>(code)).isSurrogate())
-                out += EscapeText(QString(QChar(static_cast<char16_t>(code))));
+            const QChar unit(static_cast<char16_t>(ok && code > 0 && code < 65536 ? code : 0));
+            if (unit.isHighSurrogate()) {
+                highSurrogate = unit;  // the pair's second half follows as the next escape
+            } else if (unit.isLowSurrogate()) {
+                if (!highSurrogate.isNull())
+                    out += EscapeText(QString(highSurrogate) + unit);
+                highSurrogate = QChar();
+            } else if (!unit.isNull()) {
+                out += EscapeText(QString(unit));
+                highSurrogate = QChar();
+            }
             skipChars = 1;
         }
     }

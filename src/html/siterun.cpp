@@ -5,8 +5,13 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
+#include "familydb/guards.h"
+#include "lists/descendantstemmenu.h"
+#include "settings/listtemplates.h"
+#include "settings/optionids.h"
 #include "common/namekeys.h"
 #include "html/collapsible.h"
+#include "html/siteoptions.h"
 #include "html/siteprepare.h"
 #include "html/sitetables.h"
 #include "html/sitetext.h"
@@ -22,6 +27,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace html {
@@ -332,10 +338,12 @@ SiteRunResult SiteRun::Start(const SiteRunRequest& given) {
     // file first applied, then the single options the run changes on top of it.
     settings::TemporaryOptions optionFile(einst_, request.window.text(QStringLiteral("OptEdit")));
     OptionRestorer changed(einst_);
-    changed.set(QStringLiteral("mBilder"), false);
+    changed.set(siteopt::mBilder, false);
     const RunKindFlags kinds = MakeRunKindFlags(request.runType);
-    if (request.window.number(QStringLiteral("ThBox")) == 1 &&
-        request.window.text(QStringLiteral("ObTitEdit")) == QLatin1String("hier eintragen")) {
+    // The refusals that depend on the options alone come before any table is made, so a
+    // refused start leaves no help table behind.
+    if (request.window.number(siteopt::ThBox) == 1 &&
+        request.window.text(siteopt::ObTitEdit) == QLatin1String("hier eintragen")) {
         ShowMessageKind(QStringLiteral("Sie müssen einen Obertitel eintragen!"), 2);
         return refused;
     }
@@ -353,7 +361,7 @@ SiteRunResult SiteRun::Start(const SiteRunRequest& given) {
                             2);
             return refused;
         }
-        if (request.window.checked(QStringLiteral("mHtmNotes")) && !option(QStringLiteral("mDOC")).toBool()) {
+        if (request.window.checked(siteopt::mHtmNotes) && !option(siteopt::mDOC).toBool()) {
             ShowMessageKind(QStringLiteral("Die Option ''HTML-Quellenhinweise'' erfordert die Einstellung\r\nder Option "
                                            "''Einstellungen - Quellen - Quellenhinweise - einfügen''!"),
                             2);
@@ -362,11 +370,9 @@ SiteRunResult SiteRun::Start(const SiteRunRequest& given) {
     }
     if (request.runType == RunNamesPlaces || request.runType == RunDescriptions)
         return run(request);
-    if (request.runType == RunAncestors && request.runValue == 1) {
-        request.resultTablePath = buildAncestorTable(request);
-        if (request.resultTablePath.isEmpty())
-            return refused;
-    }
+    SiteRunResult prepared;
+    if (!preparePersonSet(request, prepared))
+        return refused;
     // The person set: an existing result table with rows.
     bool rows = false;
     if (!request.resultTablePath.isEmpty() && QFileInfo(request.resultTablePath).isFile()) {
@@ -385,10 +391,160 @@ SiteRunResult SiteRun::Start(const SiteRunRequest& given) {
         ShowMessageKind(QStringLiteral("Keine Tabelle gewählt!"), 2);
         return refused;
     }
-    return run(request);
+    if (!addAdditionalPersons(request))
+        return refused;
+    SiteRunResult result = run(request);
+    result.descendantTreeProbands = prepared.descendantTreeProbands;
+    return result;
 }
 
-QString SiteRun::buildAncestorTable(const SiteRunRequest& r) {
+int SiteRun::generations(int limit) const {
+    int n = option(siteopt::GenCtr).toInt();
+    if (n <= 0)
+        n = 10;
+    return std::clamp(n, 1, limit);
+}
+
+bool SiteRun::preparePersonSet(SiteRunRequest& r, SiteRunResult& prepared) {
+    const int value = r.runValue;
+    const double x = r.kekuleStart;
+    if (r.runType == RunAncestors) {
+        settings::ListTemplates* templates = einst_.listTemplates();
+        const auto templateTable = [&](bool fromTable, QString& path) {
+            if (!templates) {
+                ShowMessageKind(QStringLiteral("Hilfstabelle: Es ist keine Listenvorlage definiert!"), 2);
+                return false;
+            }
+            const int answer = templates->BuildAncestorHelpTable(value % 10, !fromTable, &path);
+            if (answer == 2)
+                return ui::interaction().askYesNo(QStringLiteral("Sollen die HTML-Seiten trotzdem erzeugt werden?"),
+                                                  ui::QuestionKind::Warning);
+            return answer == 0;
+        };
+        if (value == 1) {
+            r.resultTablePath = buildAncestorTable(r, generations(53));
+            if (r.resultTablePath.isEmpty())
+                return false;
+        } else if (value == 2) {
+            if (onStatus)
+                onStatus(QStringLiteral("Spitzenahnen werden bestimmt"), 0);
+            int persons = 0;
+            r.resultTablePath = BuildTopAncestorSiteTable(db_, r.currentPN, x >= 1 ? x : 1, TempDir, &persons);
+            if (r.resultTablePath.isEmpty()) {
+                ShowMessageKind(QStringLiteral("Keine Tabelle gewählt!"), 2);
+                return false;
+            }
+        } else if (value / 10 == 1) {
+            QString path;
+            if (!templateTable(false, path))
+                return false;
+            r.resultTablePath = path;
+        } else if (value / 10 == 3) {
+            r.resultTablePath = buildAncestorTable(r, generations(10));
+            if (r.resultTablePath.isEmpty())
+                return false;
+            QString stems;
+            if (!templateTable(true, stems))
+                return false;
+            // The persons of the stems get pages beside the numbered ancestors.
+            MergeIntoResultTable(db_, stems, r.resultTablePath);
+        }
+    } else if (r.runType == RunResultTable && value == 4) {
+        if (MarkAncestorsInTable(db_, r.currentPN, generations(53), x, r.resultTablePath) < 0) {
+            ShowMessageKind(QStringLiteral("Keine Tabelle gewählt!"), 2);
+            return false;
+        }
+    } else if (r.runType == RunDescendants) {
+        if (onStatus)
+            onStatus(QStringLiteral("Hilfstabelle wird erstellt"), 0);
+        QString name;
+        if (r.currentPN > 0 && db_.GoToPN(r.currentPN))
+            name = SafeFileName(TransliterateNoQuotes(
+                RemoveMarkerChars(db_.ATab->value(f::FName).toString() + db_.ATab->value(f::VName).toString())));
+        name.remove(u' ');
+        name.remove(u'@');
+        if (name.isEmpty())
+            name = QStringLiteral("Nachfahren");
+        QString path = db_.state().DatabaseDir + name + QStringLiteral("_NF.db");
+        if (QFileInfo(path).absoluteFilePath() == QFileInfo(r.resultTablePath).absoluteFilePath())
+            path = db_.state().DatabaseDir + name + QStringLiteral("_NF2.db");
+        if (BuildDescendantSiteTable(db_, einst_, value, r.currentPN, generations(53), r.resultTablePath, path) < 0)
+            return false;
+        r.resultTablePath = path;
+    }
+    // Probands of the descendant trees.
+    const RunKindFlags kinds = MakeRunKindFlags(r.runType);
+    if (kinds.descendantSets && (r.window.checked(siteopt::mNFB) || r.window.checked(siteopt::mNF2graf))) {
+        if (r.runType == RunResultTable || (r.runType == RunDescendants && value < 10)) {
+            prepared.descendantTreeProbands = {r.currentPN};
+        } else if (r.runType == RunDescendants) {
+            settings::ListTemplates* templates = einst_.listTemplates();
+            if (!templates || templates->entries(settings::TemplateKind::Descendants).isEmpty()) {
+                ShowMessageKind(QStringLiteral("Wird für Nachfahrenbäume gebraucht"), 1);
+                return false;
+            }
+            familydb::FrozenDisplaysGuard frozen(db_);
+            int index = 0, pn = 0;
+            QString entry;
+            while (templates->GetLV2item(index, pn, entry))
+                if (pn > 0 && db_.GoToValPN(pn))
+                    prepared.descendantTreeProbands << pn;
+            if (r.currentPN > 0)
+                db_.GoToPN(r.currentPN);
+        }
+    }
+    // Trees and tables of the proband need the proband among the persons.
+    if (r.runType == RunResultTable &&
+        (r.window.checked(siteopt::mATB) || r.window.checked(siteopt::mAT2) || r.window.checked(siteopt::mAT2graf)) &&
+        !ResultTablePersons(r.resultTablePath).contains(r.currentPN)) {
+        ShowMessageKind(QStringLiteral("Proband (=eingestellte Person auf der Hauptseite) für AhnenTafel-/Baum\r\n"
+                                       "ist nicht Teil der Abfragemenge!"),
+                        2);
+        return false;
+    }
+    return true;
+}
+
+bool SiteRun::addAdditionalPersons(const SiteRunRequest& r) {
+    const bool enabled = r.runType == RunAncestors || (r.runType == RunDescendants && r.runValue < 10);
+    if (!enabled || !r.window.checked(siteopt::mHtmZusP))
+        return true;
+    if (!ui::interaction().askYesNo(QStringLiteral("Sollen ZusatzPersonen hinzugefügt werden?"), ui::QuestionKind::Warning))
+        return true;
+    if (onStatus)
+        onStatus(QStringLiteral("ZusatzPersonen bestimmen"), 0);
+    AddAdditionalPersons(db_, r.resultTablePath, r.runType, r.runType == RunDescendants && r.runValue >= 10);
+    return true;
+}
+
+bool SiteRun::validateGroups(const SiteRunRequest& r) {
+    if (!r.window.checked(siteopt::mGrupp))
+        return true;
+    // A group is a list of result tables; each must exist and hold persons by PN.
+    for (const QString& table : r.groupTables) {
+        const QString path = QFileInfo(table).isAbsolute() ? table : db_.state().DatabaseDir + table;
+        bool usable = false;
+        try {
+            db::Table t;
+            t.setDatabaseName(QFileInfo(path).absolutePath());
+            t.setTableName(QFileInfo(path).fileName());
+            t.setReadOnly(true);
+            if (QFileInfo(path).isFile()) {
+                t.open();
+                usable = t.hasField(f::PN);
+            }
+        } catch (const std::exception&) {
+            usable = false;
+        }
+        if (!usable) {
+            ShowMessageKind(QStringLiteral("Gruppen-Tabelle ") + path + QStringLiteral(" ist nicht verwendbar!"), 2);
+            return false;
+        }
+    }
+    return true;
+}
+
+QString SiteRun::buildAncestorTable(const SiteRunRequest& r, int generations) {
     const QString folder = db_.state().DatabaseDir;
     QString proposal;
     if (r.currentPN > 0 && db_.GoToPN(r.currentPN)) {
@@ -416,12 +572,9 @@ QString SiteRun::buildAncestorTable(const SiteRunRequest& r) {
         ShowMessageKind(QStringLiteral("Das Verzeichnis kann nicht gewechselt werden.\r\nDie Hilfstabelle wird in ") +
                             folder + QStringLiteral(" angelegt"),
                         2);
-    int generations = option(QStringLiteral("GenCtr")).toInt();
-    if (generations <= 0)
-        generations = 10;
     if (onStatus)
         onStatus(QStringLiteral("Hilfstabellen werden erstellt"), 0);
-    if (BuildAncestorSiteTable(db_, r.currentPN, std::min(generations, 53), r.kekuleStart, folder + name) < 0)
+    if (BuildAncestorSiteTable(db_, r.currentPN, generations, r.kekuleStart, folder + name) < 0)
         return QString();
     return folder + name;
 }
@@ -550,27 +703,69 @@ void SiteRun::writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRu
     frame.setPageFolder(frame.folders().html);
 }
 
+QStringList SiteRunResult::logLines() const {
+    QStringList lines;
+    for (const SiteRunStep& step : skipped)
+        lines << QStringLiteral("Schritt %1: %2 - %3").arg(step.number).arg(step.writer, step.note);
+    return lines;
+}
+
+namespace {
+const QString kNotYet = QStringLiteral("noch nicht verfügbar, übersprungen");
+}  // namespace
+
 SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     SiteRunResult result;
+    // A step whose switch is on but whose page writer is not there: named in the log, and
+    // no page of it is begun (the menus link only pages that were written).
+    const auto skip = [&result](int number, const char* writer, bool wanted = true) {
+        if (wanted)
+            result.skipped.append({number, QString::fromLatin1(writer), kNotYet});
+    };
+    const auto window = [&r](const QString& id) { return r.window.checked(id); };
+    const auto setting = [this](const QString& id) { return option(id).toBool(); };
+    const RunKindFlags kinds = MakeRunKindFlags(r.runType);
+    const bool tableRun = r.runType <= RunDescendants;
+
+    // 1. The researcher's own contact data.
     if (!exchange::gedcom::CheckResearcherContactData(db_.options()))
         return result;
+    // 2. Groups.
+    if (!validateGroups(r))
+        return result;
+    // 3. The output folders.
     QString theme;
     SiteFolders folders;
     if (!prepareOutputFolder(r, folders, theme))
         return result;
+    // 5. Settings the run changes, put back however it ends (47).
     OptionRestorer changed(einst_);
     for (const char* id : {"mNamen", "mOrte", "mBerufe"})
         changed.set(QString::fromLatin1(id), false);
-    changed.set(QStringLiteral("mDOC"), r.window.checked(QStringLiteral("mHtmNotes")));
+    changed.set(siteopt::mDOC, window(siteopt::mHtmNotes));
     changed.set(QStringLiteral("PLZBox"), false);
-    changed.set(QStringLiteral("mBilder"), false);
+    changed.set(siteopt::mBilder, false);
+    // 6. The theme.
     PageFrame frame(folders, frameSettings(r));
     registerTheme(r, theme, frame);
     result.folders = folders;
-    const int savedPN = r.currentPN;
+    // 7. BeginHtmlRun: the person shown is the proband (9) and is shown again at the end.
+    const int savedPN = r.currentPN > 0 ? r.currentPN : db_.state().CurrentPN;
+    familydb::FrozenDisplaysGuard frozen(db_);
+    bool descriptionsWanted = false;
+    for (const char* id : siteopt::kDescriptionOptions)
+        descriptionsWanted = descriptionsWanted || setting(QString::fromLatin1(id));
 
-    SiteNumbering numbering(db_, r.window.checked(QStringLiteral("m1PersFile")));
-    if (r.runType <= RunDescendants) {
+    SiteNumbering numbering(db_, window(QStringLiteral("m1PersFile")));
+    if (tableRun) {
+        result.personTable = r.resultTablePath;
+        // 8. Re-sort by the sort option of the site's index (its key routine comes with the
+        // index pages).
+        skip(8, "HtmlSortKey", (r.runType == RunAncestors || r.runType == RunDescendants) &&
+                                   option(siteopt::SortGrp).toInt() > 0);
+        // 10. Class pages.
+        skip(10, "WriteClassPages");
+        // 11 to 16. The persons onto person and index pages.
         db::Table k;
         const QFileInfo info(r.resultTablePath);
         k.setDatabaseName(info.absolutePath());
@@ -580,16 +775,89 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         if (onStatus)
             onStatus(QStringLiteral("Personen-Vorbereitungen"), k.recordCount());
         numbering.open();
+        skip(14, "CollectPersonSources", setting(siteopt::mQList));
         result.personsNumbered = numbering.numberPersons(k, onStep);
         numbering.assignIndexPages(k);
         k.close();
+        // 17, 18. Legend pages.
+        skip(17, "WriteLegendPage", setting(siteopt::mLeg));
+        skip(18, "WritePlacesLegendPage", setting(siteopt::mONList));
+        // 19, 20. Trees and the kind of descendant diagrams.
+        const auto any = [&window](std::initializer_list<const QString*> ids) {
+            for (const QString* id : ids)
+                if (window(*id))
+                    return true;
+            return false;
+        };
+        using namespace siteopt;
+        result.treesWanted = (kinds.ancestorSets && any({&mAT2, &mATB, &mAT1graf, &mAT2graf, &mMigrAT})) ||
+                             (kinds.descendantSets && any({&mNFB, &mNF1graf, &mNF2graf})) ||
+                             (kinds.tableSets &&
+                              any({&mAT3, &mAB3, &mNFB3, &mAT3graf, &mNF3graf, &mGrafVerz, &mALgraf, &mMigrAL}));
+        result.descendantDiagramKind = DescendantDiagramKind(r.runType, r.runValue, option(settings::options::LVGrp2).toInt(),
+                                                             option(QStringLiteral("NFGrp")).toInt());
+        // 21. Tree set menu, tree page sets, diagram menu.
+        skip(21, "WriteTreeSetMenu/WriteTreePageSets/WriteDiagramMenu", result.treesWanted);
+        // 22, 23. Source notes and the numbering of the sources.
+        skip(22, "StartEndnoteTable", window(mHtmNotes) && option(QuGrp).toInt() > 0);
+        skip(23, "NumberSources", setting(mQList));
+        // 26 to 28. Index pages, index list pages, person pages.
+        skip(26, "WriteIndexPages");
+        skip(27, "WriteIndexListPages");
+        skip(28, "WritePersonPages");
+        skip(29, "WriteIndexListPages (VerbreitungsKarten)", window(mVerbrKart));
+        skip(30, "WriteGenerationIndex",
+             (r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg));
+        skip(31, "WriteGraphicSets", result.treesWanted);
+        // 32. The list pages of the run type.
+        if (r.runType == RunAncestors) {
+            skip(32, "WriteKekuleList", r.runValue == 1 || r.runValue == 2 || r.runValue / 10 == 3);
+            skip(32, "WriteStemList", r.runValue / 10 == 1 || r.runValue / 10 == 3);
+        } else if (r.runType == RunDescendants) {
+            skip(32, "WriteDescendantList");
+        } else if (r.runValue == 4) {
+            skip(32, "WriteKekuleList");
+        }
+        // 33, 34. Names and places.
+        skip(33, "WriteNamesPlacesTable");
+        skip(34, "WritePlacesIndex/WritePlacesNamesList", setting(mONList));
     }
+    // The stand-alone sites of the names and places and of the descriptions come with their
+    // own writers; until then their run makes the start page only.
+    if (r.runType == RunNamesPlaces)
+        skip(0, "WriteNamesPlacesSite");
+    if (r.runType == RunDescriptions)
+        skip(0, "WriteDescriptionsSite");
+    // 35 to 38. Descriptions and web maps.
+    skip(35, "WriteDescriptionPages", descriptionsWanted);
+    const bool webMaps = r.window.gmAlle1 || (r.window.gmTableIncl1 && !r.window.mapTables1.isEmpty()) ||
+                         r.window.gmOrteBeschr || r.window.gmAlle2 ||
+                         (r.window.gmTableIncl2 && !r.window.mapTables2.isEmpty());
+    skip(36, "WriteWebMapPages", webMaps);
+    skip(38, "WriteWebMapMenu", webMaps);
+    // 39. Frames and the start page: the start page is written; the frame set comes with
+    // the navigation pages.
+    skip(39, "WriteFramesAndWelcome (frames.htm)", window(siteopt::mFrames));
     writeWelcomePage(r, frame, result);
+    if (tableRun) {
+        // 40, 41. Groups, class indexes, top ancestors.
+        skip(40, "WriteGroupPages", window(siteopt::mGrupp) && !r.groupTables.isEmpty());
+        skip(40, "WriteClassIndexPages");
+        skip(41, "WriteTopAncestorPages",
+             r.runType == RunAncestors && r.runValue != 2 && window(siteopt::mSpitzAhn));
+        // 43 to 45. Sources, pictures, statistics.
+        skip(43, "WriteSourceList", setting(siteopt::mDOC) && setting(siteopt::mQList) && window(siteopt::mHtmNotes));
+        skip(44, "WritePictureOverview/WriteBackgroundTopics", window(QStringLiteral("mBildAlb")));
+        skip(45, "WriteStatisticsPages", window(siteopt::mStat));
+    }
     result.pagesFailed = frame.failures();
     result.outcome = SiteRunResult::Outcome::Written;
+    // 48. FinishHtmlRun: the run's own tables go, the result table only when the user agrees.
     numbering.drop();
+    if (!TempDir.isEmpty())
+        QFile::remove(QDir(TempDir).filePath(QStringLiteral("_KkScr.db")));
     if (!r.resultTablePath.isEmpty() && !QFileInfo(r.resultTablePath).fileName().startsWith(u'@') &&
-        QFileInfo(r.resultTablePath).isFile() && r.runType <= RunDescendants) {
+        QFileInfo(r.resultTablePath).isFile() && tableRun) {
         const QFileInfo info(r.resultTablePath);
         if (ui::interaction().askYesNo(QStringLiteral("Soll die benützte Ergebnis-/Hilfs-Tabelle\r\n\r\n") +
                                            info.absolutePath() + u'/' + info.fileName() +
@@ -600,11 +868,56 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             }
         }
     }
+    frozen.release();
     if (savedPN > 0)
         db_.GoToPN(savedPN);
     if (onStatus)
         onStatus(QStringLiteral("HTML-Erstellung beendet"), 0);
     return result;
+}
+
+bool SiteRun::WriteThemeIndexPage(const SiteRunRequest& r, const QString& upperTitle, QString* pagePath) {
+    if (themes_.themes.isEmpty())
+        return false;
+    const SiteFolders folders = MakeSiteFolders(r.window.text(siteopt::PathEdit), themes_.themes.last());
+    if (!folders.valid())
+        return false;
+    FrameSettings settings = frameSettings(r);
+    settings.headerLineOn = false;  // the theme index has no header line
+    PageFrame frame(folders, settings);
+    frame.setLastTheme(themes_.themes.last());
+    frame.setPageFolder(folders.mainPath);
+    const bool frames = r.window.checked(siteopt::mFrames);
+    if (!frame.WriteHtmlHead(HeadEnd | HeadKeywords | HeadRobotsIndex | HeadStylePath, QStringLiteral("index.htm"),
+                             upperTitle))
+        return false;
+    frame.line(QStringLiteral(">"));
+    frame.line(QStringLiteral("<h1 align=\"center\">") + EscapeText(upperTitle) + QStringLiteral("</h1>"));
+    frame.WriteWelcomeText();
+    frame.line(QStringLiteral("<h2 align=\"center\">Inhaltsverzeichnis</h2>"));
+    frame.line(QStringLiteral("<div align=\"center\" style=\"line-height:1.5em\"><ul>"));
+    for (int i = 0; i < themes_.themes.size(); ++i) {
+        const QString& t = themes_.themes.at(i);
+        // A theme links its frame set only when that page exists; else its start page.
+        QString target = t + QStringLiteral("/welcome.htm");
+        if (frames && QFileInfo::exists(folders.mainPath + t + QStringLiteral("/html/frames.htm")))
+            target = t + QStringLiteral("/html/frames.htm");
+        frame.line(QStringLiteral("  <li><a href=\"") + EscapeAttribute(target) + QStringLiteral("\">") +
+                   EscapeText(i < themes_.titles.size() ? themes_.titles.at(i) : t) + QStringLiteral("</a></li>"));
+    }
+    frame.line(QStringLiteral("</ul></div>"));
+    frame.WriteHtmlFooter(FootRule | FootStamp | FootSociety);
+    if (pagePath)
+        *pagePath = frame.pagePath();
+    return frame.failures() == 0;
+}
+
+int DescendantDiagramKind(int runType, int runValue, int lvgrp2, int nfgrp) {
+    if (runType == RunDescendants)
+        return runValue < 10 ? runValue : lists::DescendantStemKindOfChoice(lvgrp2);
+    if (runType == RunResultTable || runType == RunAncestors)
+        return nfgrp;
+    return 0;
 }
 
 }  // namespace html

@@ -13,6 +13,7 @@
 #include "html/htmlsite.h"
 #include "html/pageframe.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,11 @@ struct RunKindFlags {
     bool tableSets = false;       // types 0, 1 and 2
 };
 RunKindFlags MakeRunKindFlags(int runType);
+
+// DescendantDiagramKind: 0 all descendants, 1 surname stems, 2 father stems, 3 mother stems.
+// Type 2 below 10 takes its value; type 2 with a template the kind of "Art der
+// Nachfahrenliste:" (LVGrp2); types 0 and 1 the item of NFGrp.
+int DescendantDiagramKind(int runType, int runValue, int lvgrp2, int nfgrp);
 
 // Theme bookkeeping of the window, kept across the runs made while it stays open.
 struct ThemeBook {
@@ -97,6 +103,17 @@ struct SiteRunRequest {
     QString today, time;        // the pages' stamp; empty: now
     int currentPN = 0;          // the person shown (proband)
     double kekuleStart = 0;     // the number in the main window's Kekule field
+    // The group tables chosen for the site (with "Einbinden" of the groups); each must be a
+    // result table. Empty while no group is chosen.
+    QStringList groupTables;
+};
+
+// One step of the run order that did not write: its number in the order, the writer's name
+// and why ("noch nicht verfügbar" for page families of later work).
+struct SiteRunStep {
+    int number = 0;
+    QString writer;
+    QString note;
 };
 
 // What a run did.
@@ -107,6 +124,14 @@ struct SiteRunResult {
     int personsNumbered = 0;
     int pagesFailed = 0;
     QStringList pagesWritten;
+    QString personTable;                // the result table the run numbered
+    QList<int> descendantTreeProbands;  // probands of descendant trees (DescendantTreeProbands)
+    int descendantDiagramKind = 0;      // DescendantDiagramKind
+    bool treesWanted = false;           // TreesWanted
+    // The run's log: every step whose switch was on but whose writer is not there yet, in
+    // the order of the run; no page of such a step is begun.
+    QList<SiteRunStep> skipped;
+    QStringList logLines() const;
 };
 
 class SiteRun {
@@ -118,6 +143,11 @@ public:
     // the run. Every option it changes is back as it was when it returns.
     SiteRunResult Start(const SiteRunRequest& request);
 
+    // "Themen abschließen": the theme index "index.htm" in the main path with a link to the
+    // start page of every theme made while the window stayed open. False when the page
+    // could not be written.
+    bool WriteThemeIndexPage(const SiteRunRequest& request, const QString& upperTitle, QString* pagePath = nullptr);
+
     // Progress (text, maximum; then one step per call).
     std::function<void(const QString&, int)> onStatus;
     std::function<void()> onStep;
@@ -126,7 +156,13 @@ private:
     SiteRunResult run(const SiteRunRequest& request);
     bool checkDiagramTables(const SiteRunRequest& r);
     // The ancestor site's help table in the database folder; empty when not made.
-    QString buildAncestorTable(const SiteRunRequest& r);
+    QString buildAncestorTable(const SiteRunRequest& r, int generations);
+    // Steps 10 to 12 and 15 of the start: the person set of the run type; false when the
+    // start ends (the message shown).
+    bool preparePersonSet(SiteRunRequest& r, SiteRunResult& prepared);
+    bool addAdditionalPersons(const SiteRunRequest& r);
+    bool validateGroups(const SiteRunRequest& r);
+    int generations(int limit) const;
     bool prepareOutputFolder(const SiteRunRequest& r, SiteFolders& folders, QString& theme);
     void registerTheme(const SiteRunRequest& r, const QString& theme, PageFrame& frame);
     FrameSettings frameSettings(const SiteRunRequest& r) const;

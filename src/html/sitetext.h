@@ -11,12 +11,8 @@ namespace html {
 // for a prefix holding "unten" at least five digits, and the number 0 left out.
 QString PageFileName(const QString& prefix, int number);
 
-// An RTF fragment as HTML: hexadecimal and Unicode character escapes become characters,
-// the quotation-mark control words typographic quotes, "{\b ...}" and "{\i ...}" bold and
-// italic, "\par" and "\line" line breaks, hyperlink fields links (only http, https and
-// mailto addresses; other targets keep their text alone) and picture fields images. Every
-// character outside ASCII and every "<", ">", "&" and quotation mark becomes an entity;
-// other control words and destinations are dropped.
+// An RTF fragment as HTML through the site's converter (RtfPage) with no site folders: the
+// same markup a page gets, and no file is copied.
 QString RtfToHtml(const QString& rtf);
 
 // The sort group of a list row: the text of its Sort before the first "!" (all of it when
@@ -27,9 +23,5 @@ QString SortGroupKey(const QString& sort);
 // "INCLUDEPICTURE" is wrapped as "#klapp0#" heading "#klapp1#" text "#klapp2#", the line
 // breaks of the heading moved in front of the text.
 QString WrapCollapsible(const QString& heading, const QString& text, bool collapsible);
-
-// A text as HTML character data: "<", ">", "&", quotation marks and characters outside
-// ASCII as entities.
-QString HtmlEscape(const QString& text);
 
 }  // namespace html

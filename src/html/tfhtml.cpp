@@ -729,6 +729,10 @@ void TFHTML::HtmBtnClick() {
     HtmBtn->setEnabled(true);
     if (lastRun_.outcome != html::SiteRunResult::Outcome::Written)
         return;
+    // Page families of later work were skipped: said where the user looks, never hidden.
+    if (!lastRun_.skipped.isEmpty())
+        HtmSBar1->showMessage(QStringLiteral("HTML-Erstellung beendet; %1 Seitenarten noch nicht verfügbar")
+                                  .arg(lastRun_.skipped.size()));
     if (!themes_.themes.isEmpty()) {
         ThemaBtn->show();
         ThTreatedBox->show();
@@ -747,12 +751,29 @@ void TFHTML::HtmBtnClick() {
 }
 
 void TFHTML::ThemaBtnClick() {
+    // The theme index in the main path, over an older one only when the user agrees.
+    const QString index = QDir(PathEdit->text()).filePath(QStringLiteral("index.htm"));
+    bool write = true;
+    if (QFileInfo::exists(index))
+        write = ui::interaction().askYesNo(QStringLiteral("Soll bestehende Index-Seite\r\n\r\n") + index +
+                                           QStringLiteral("\r\n\r\nüberschrieben werden?"));
+    QString written;
+    if (write && !themes_.themes.isEmpty()) {
+        html::SiteRun run(db_, einst_, themes_);
+        html::SiteRunRequest r;
+        r.window = currentSettings();
+        r.headerFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
+        if (!run.WriteThemeIndexPage(r, ObTitEdit->text(), &written))
+            ShowMessageKind(QStringLiteral("Die Index-Seite\r\n") + index + QStringLiteral("\r\nkonnte nicht geschrieben werden."), 2);
+    }
     themes_ = {};
     ThemaBtn->hide();
     ThTreatedBox->clear();
     ThTreatedBox->hide();
     ThBox->setEnabled(true);
     checks_.value(QStringLiteral("mFrames"))->setEnabled(true);
+    if (hooks.openFile && QFileInfo::exists(index))
+        hooks.openFile(index);
     close();
 }
 

@@ -4,6 +4,12 @@
 #include "familydb/familydatabase.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "lists/descendantstemmenu.h"
+#include "settings/optionids.h"
 #include "html/tfhtml.h"
 #include "mainwindow/tforma.h"
 #include "search/tfabfr.h"
@@ -23,4 +29,34 @@ void OpenHtmlExportClick(TFormA& main, int runType, int value) {
         };
     }
     FHTML->OpenHtmlExport(runType, value);
+}
+
+int AncestorTemplateVariant() {
+    if (!FEinst)
+        return 0;
+    const QString name = FEinst->store().text(settings::options::LstEdit).toLower();
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix == QLatin1String("lvv"))
+        return 0;
+    if (suffix == QLatin1String("lvm"))
+        return 1;
+    if (suffix.startsWith(QLatin1String("lvn"))) {
+        bool ok = false;
+        const int rule = suffix.mid(3).toInt(&ok);
+        if (ok)
+            FEinst->setValue(settings::options::FNGrp, rule);
+        return 2;
+    }
+    return std::clamp(FEinst->store().intValue(settings::options::LVGrp), 0, 2);
+}
+
+int DescendantTemplateVariant(bool byChoice) {
+    if (!FEinst)
+        return 0;
+    if (!byChoice) {
+        const int kind = lists::DescendantTemplateStemKind(FEinst->store().text(settings::options::LstEdit2)).first;
+        if (kind >= 0)
+            return kind;
+    }
+    return lists::DescendantStemKindOfChoice(FEinst->store().intValue(settings::options::LVGrp2));
 }

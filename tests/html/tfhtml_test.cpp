@@ -12,6 +12,7 @@
 #include "support/windowdoors.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,68 @@ TEST_F(HtmlWindowTest, StartingARunOfTheQueryResultWritesTheSiteAndOpensItsStart
     EXPECT_TRUE(FEinst->checked(QStringLiteral("mBilder")));
     // The window keeps its options in the database folder when it closes.
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + html::HtmlSettingsFileName));
+}
+
+TEST_F(HtmlWindowTest, TheDescendantMenuMakesTheSiteOfThePersonsDescendants) {
+    // Each item of "HTML-Liste" opens the window with run type 2 and its stem kind.
+    const struct {
+        const char* path;
+        int value;
+    } items[] = {{"alle Nachfahren", 0}, {"NamensStämme FName", 1}, {"VaterStämme", 2}, {"MutterStämme", 3}};
+    form->database().GoToPN(1);
+    state().CurrentPN = 1;
+    for (const auto& c : items) {
+        QAction* item = testsupport::findMenuItem(
+            *form, QStringLiteral("Auswertungen/Nachfahrenlisten/HTML-Liste/") + QString::fromUtf8(c.path));
+        ASSERT_NE(item, nullptr) << c.path;
+        ASSERT_TRUE(item->isEnabled()) << c.path;
+        item->trigger();
+        ASSERT_NE(FHTML, nullptr);
+        EXPECT_EQ(FHTML->runType(), 2) << c.path;
+        EXPECT_EQ(FHTML->runValue(), c.value) << c.path;
+    }
+    for (const char* path : {"Auswertungen/Ahnenlisten/HTML: Spitzenahnen", "Auswertungen/Ahnenlisten/HTML: Stämme nach LV",
+                             "Auswertungen/Ahnenlisten/HTML: nach Kekule-Nummern + LV",
+                             "Auswertungen/Nachfahrenlisten/HTML-Liste/Stämme nach LV",
+                             "Auswertungen/Nachfahrenlisten/HTML-Liste/Stämme aus Tabelle"}) {
+        QAction* item = testsupport::findMenuItem(*form, QString::fromUtf8(path));
+        ASSERT_NE(item, nullptr) << path;
+        EXPECT_TRUE(item->isEnabled()) << path;
+    }
+    // "alle Nachfahren" of Hans: Hans and his son Karl; Anna is Karl's mother, not Hans's
+    // descendant. The window's start writes the site and opens its start page.
+    testsupport::findMenuItem(*form, QStringLiteral("Auswertungen/Nachfahrenlisten/HTML-Liste/alle Nachfahren"))->trigger();
+    QString opened;
+    FHTML->hooks.openFile = [&opened](const QString& p) { opened = p; };
+    FHTML->PathEdit->setText(mainPath);
+    user.answerNo();  // keep the help table
+    FHTML->HtmBtnClick();
+    ASSERT_FALSE(opened.isEmpty()) << qPrintable(user.messages().join(u'|'));
+    QFile start(opened);
+    ASSERT_TRUE(start.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(start.readAll()).contains(QStringLiteral("2 Personen")));
+}
+
+TEST_F(HtmlWindowTest, ClosingAThemeSeriesWritesTheThemeIndex) {
+    queryResult();
+    FHTML = new TFHTML(form->database(), *FEinst, form);
+    FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
+    QString opened;
+    FHTML->hooks.openFile = [&opened](const QString& p) { opened = p; };
+    FHTML->OpenHtmlExport(0, 0);
+    FHTML->PathEdit->setText(mainPath);
+    FHTML->ThBox->setCurrentIndex(1);
+    FHTML->ObTitEdit->setText(QStringLiteral("Unsere Familien"));
+    FHTML->HtmBtnClick();
+    ASSERT_TRUE(FHTML->ThemaBtn->isVisible()) << qPrintable(user.messages().join(u'|'));
+    EXPECT_FALSE(FHTML->close());  // an open series keeps the window
+    FHTML->ThemaBtnClick();
+    EXPECT_EQ(opened, QDir(mainPath).filePath(QStringLiteral("index.htm")));
+    QFile index(opened);
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString page = QString::fromLatin1(index.readAll());
+    EXPECT_TRUE(page.contains(QStringLiteral("Unsere Familien")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"Abfrage/welcome.htm\">")));
 }
 
 TEST_F(HtmlWindowTest, SettingsAreKeptPerDatabaseAndOptionFilesNeedTheirMark) {
