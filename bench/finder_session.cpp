@@ -18,6 +18,7 @@
 #include "screenrun.h"
 #include "search/tfind.h"
 #include "search/tfnom.h"
+#include "search/tfsql.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 
@@ -26,6 +27,10 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <cstdio>
 
 namespace {
@@ -146,6 +151,44 @@ int main(int argc, char** argv) {
             fail("the name list's person in the main window");
         ShootScreen(outDir + QStringLiteral("shots/namelist-chosen.png"));
         list->close();
+
+        // The person search by key and terms: key 1, the surname's first letters with "%"
+        // and an umlaut-insensitive given-name pattern, then a click on the second row.
+        QAction* query = MenuItem(*main, {QStringLiteral("Suchen"), QStringLiteral("Personensuche über Abfrage")});
+        if (!query || !query->isEnabled()) {
+            fail("menu item of the person search");
+            app.exit(1);
+            return;
+        }
+        query->trigger();
+        TFSQL* search = topLevel<TFSQL>();
+        if (!search) {
+            fail("person search shown");
+            app.exit(1);
+            return;
+        }
+        search->move(660, 40);
+        search->ComboBox1->setCurrentIndex(0);
+        search->Edit1->setEditText(surname.toUpper() + QStringLiteral(", %"));
+        QElapsedTimer searched;
+        searched.start();
+        search->AnwendenBtn->click();
+        std::printf("person search: %d rows in %lld ms, %s\n", search->rowCount(), searched.elapsed(),
+                    qPrintable(search->StatusPanel1->text()));
+        ShootScreen(outDir + QStringLiteral("shots/personsearch-result.png"));
+        if (search->rowCount() == 0 || search->cellText(0, QStringLiteral("FName")) != surname)
+            fail("the person search finds the surname typed in capitals");
+        const int srow = search->rowCount() > 1 ? 1 : 0;
+        const int spn = search->rowPerson(srow);
+        search->DBGrid1->selectRow(srow);
+        search->DBGrid1CellClick(srow);
+        std::printf("person search chose %d, main window shows %d; parents: %s / %s\n", spn,
+                    main->database().state().CurrentPN, qPrintable(search->VatMemo->text()),
+                    qPrintable(search->MutMemo->text()));
+        if (spn <= 0 || main->database().state().CurrentPN != spn)
+            fail("the person search's person in the main window");
+        ShootScreen(outDir + QStringLiteral("shots/personsearch-chosen.png"));
+        search->close();
         app.exit(result);
     });
     const int rc = app.exec();
