@@ -11,6 +11,7 @@
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
 #include "familydb/globals.h"
+#include "familydb/paths.h"
 #include "freshaccount.h"
 #include "lib/familygen.h"
 #include "mainwindow/startup.h"
@@ -192,6 +193,14 @@ int main(int argc, char** argv) {
         app.exit(result);
     });
     const int rc = app.exec();
+    // Torn down as the program does it, while the application and the account's folder still
+    // exist: the database closed, the windows deleted before their database, the program's
+    // temporary folder removed. Left to the exit handlers, the database went after the
+    // application, and its tables' end made the main window's data-aware memo lay out its
+    // text with the fonts of an application that was gone.
+    main->CloseDBank();
+    DestroyProgramWindows();
+    familydb::removeProcessTempDir();
     ui::setInteraction(previous);
     std::printf("%s\n", rc == 0 ? "finder session done" : "finder session FAILED");
     return rc;
