@@ -189,6 +189,19 @@ int main(int argc, char** argv) {
         if (spn <= 0 || main->database().state().CurrentPN != spn)
             fail("the person search's person in the main window");
         ShootScreen(outDir + QStringLiteral("shots/personsearch-chosen.png"));
+        // The result as a portrait RTF table into the run's folder.
+        user.saveAs = outDir;
+        if (QAction* portrait = search->findChild<QAction*>(QStringLiteral("alsListe19")))
+            portrait->trigger();
+        else
+            fail("the item \"Hochformat\" of the person search");
+        ShootScreen(outDir + QStringLiteral("shots/personsearch-list.png"));
+        if (main->FileCloseBtn && main->FileCloseBtn->isVisible())
+            main->FileCloseBtn->click();
+        const QStringList written = QDir(outDir).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+        std::printf("reports: %s\n", qPrintable(written.join(QStringLiteral(", "))));
+        if (written.isEmpty())
+            fail("the person search's list written");
         search->close();
         app.exit(result);
     });

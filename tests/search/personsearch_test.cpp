@@ -7,6 +7,7 @@
 #include "search/tfsql.h"
 
 #include "familydb/fields.h"
+#include "platform/db/collation.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "reports/reportfixture.h"
@@ -123,6 +124,19 @@ TEST_F(PersonSearchTest, FindsByTermsWithCaseFoldedAsTheIndexes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(found(QString::fromUtf8(c.key), QString::fromUtf8(c.terms)), c.pns) << c.key << " / " << c.terms;
+}
+
+// LOWER in a statement and the fold of the terms are one rule, the rule of the
+// case-insensitive indexes: a folded term meets every spelling of the name.
+TEST_F(PersonSearchTest, LowerInAStatementFoldsAsTheTerms) {
+    for (const char* text : {"WEIẞ", "Straße", "ÖLBERG", "Ærø", "D'Angelo", "ÉLISE"}) {
+        db::Query q;
+        q.setDatabaseName(state().DatabaseDir);
+        q.setSql(QStringLiteral("SELECT LOWER(:t) AS L FROM \"Ahnen.db\" a WHERE a.PN = 1"));
+        q.setParam(QStringLiteral("t"), QString::fromUtf8(text));
+        q.open();
+        EXPECT_EQ(q.value(QStringLiteral("L")).toString(), db::foldGermanCase(QString::fromUtf8(text))) << text;
+    }
 }
 
 TEST_F(PersonSearchTest, EmptyAndNotEmptyTermsAndTheStoredBlankDate) {
