@@ -153,6 +153,32 @@ int main(int argc, char** argv) {
         ShootScreen(outDir + QStringLiteral("shots/namelist-chosen.png"));
         list->close();
 
+        // While the person is edited, "Bearbeiten" > "NamenListe anzeigen" looks the typed name
+        // up in the list just built: no parents, options or choice.
+        QAction* change = main->menuItem(QStringLiteral("ndernergnzen1"));
+        QAction* lookup = main->menuItem(QStringLiteral("NamenListe2"));
+        if (!change || !lookup || lookup->isEnabled()) {
+            fail("the name list's lookup item, disabled while browsing");
+        } else {
+            change->trigger();
+            QApplication::processEvents();
+            if (!lookup->isEnabled())
+                fail("the name list's lookup item while a person is edited");
+            lookup->trigger();
+            TFNom* look = topLevel<TFNom>();
+            if (!look || look->fullMode() || look->ListeNeuBtn->isVisible()) {
+                fail("the name list in lookup mode");
+            } else {
+                look->move(660, 40);
+                std::printf("lookup of '%s': %lld lines\n", qPrintable(look->Edit1->text()),
+                            qint64(look->lastResult().lines.size()));
+                ShootScreen(outDir + QStringLiteral("shots/namelist-lookup.png"));
+                look->close();
+            }
+            if (QAction* undo = main->menuItem(QStringLiteral("rckgngig1")))
+                undo->trigger();
+        }
+
         // The person search by key and terms: key 1, the surname's first letters with "%"
         // and an umlaut-insensitive given-name pattern, then a click on the second row.
         QAction* query = MenuItem(*main, {QStringLiteral("Suchen"), QStringLiteral("Personensuche über Abfrage")});
