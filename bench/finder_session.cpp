@@ -11,6 +11,7 @@
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
 #include "familydb/globals.h"
+#include "familydb/paths.h"
 #include "freshaccount.h"
 #include "lib/familygen.h"
 #include "mainwindow/startup.h"
@@ -18,6 +19,7 @@
 #include "screenrun.h"
 #include "search/tfind.h"
 #include "search/tfnom.h"
+#include "search/tfsql.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 
@@ -26,6 +28,10 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <cstdio>
 
 namespace {
@@ -146,9 +152,94 @@ int main(int argc, char** argv) {
             fail("the name list's person in the main window");
         ShootScreen(outDir + QStringLiteral("shots/namelist-chosen.png"));
         list->close();
+
+        // While the person is edited, "Bearbeiten" > "NamenListe anzeigen" looks the typed name
+        // up in the list just built: no parents, options or choice.
+        QAction* change = main->menuItem(QStringLiteral("ndernergnzen1"));
+        QAction* lookup = main->menuItem(QStringLiteral("NamenListe2"));
+        if (!change || !lookup || lookup->isEnabled()) {
+            fail("the name list's lookup item, disabled while browsing");
+        } else {
+            change->trigger();
+            QApplication::processEvents();
+            if (!lookup->isEnabled())
+                fail("the name list's lookup item while a person is edited");
+            lookup->trigger();
+            TFNom* look = topLevel<TFNom>();
+            if (!look || look->fullMode() || look->ListeNeuBtn->isVisible()) {
+                fail("the name list in lookup mode");
+            } else {
+                look->move(660, 40);
+                std::printf("lookup of '%s': %lld lines\n", qPrintable(look->Edit1->text()),
+                            qint64(look->lastResult().lines.size()));
+                ShootScreen(outDir + QStringLiteral("shots/namelist-lookup.png"));
+                look->close();
+            }
+            if (QAction* undo = main->menuItem(QStringLiteral("rckgngig1")))
+                undo->trigger();
+        }
+
+        // The person search by key and terms: key 1, the surname's first letters with "%"
+        // and an umlaut-insensitive given-name pattern, then a click on the second row.
+        QAction* query = MenuItem(*main, {QStringLiteral("Suchen"), QStringLiteral("Personensuche über Abfrage")});
+        if (!query || !query->isEnabled()) {
+            fail("menu item of the person search");
+            app.exit(1);
+            return;
+        }
+        query->trigger();
+        TFSQL* search = topLevel<TFSQL>();
+        if (!search) {
+            fail("person search shown");
+            app.exit(1);
+            return;
+        }
+        search->move(660, 40);
+        search->ComboBox1->setCurrentIndex(0);
+        search->Edit1->setEditText(surname.toUpper() + QStringLiteral(", %"));
+        QElapsedTimer searched;
+        searched.start();
+        search->AnwendenBtn->click();
+        std::printf("person search: %d rows in %lld ms, %s\n", search->rowCount(), searched.elapsed(),
+                    qPrintable(search->StatusPanel1->text()));
+        ShootScreen(outDir + QStringLiteral("shots/personsearch-result.png"));
+        if (search->rowCount() == 0 || search->cellText(0, QStringLiteral("FName")) != surname)
+            fail("the person search finds the surname typed in capitals");
+        const int srow = search->rowCount() > 1 ? 1 : 0;
+        const int spn = search->rowPerson(srow);
+        search->DBGrid1->selectRow(srow);
+        search->DBGrid1CellClick(srow);
+        std::printf("person search chose %d, main window shows %d; parents: %s / %s\n", spn,
+                    main->database().state().CurrentPN, qPrintable(search->VatMemo->text()),
+                    qPrintable(search->MutMemo->text()));
+        if (spn <= 0 || main->database().state().CurrentPN != spn)
+            fail("the person search's person in the main window");
+        ShootScreen(outDir + QStringLiteral("shots/personsearch-chosen.png"));
+        // The result as a portrait RTF table into the run's folder.
+        user.saveAs = outDir;
+        if (QAction* portrait = search->findChild<QAction*>(QStringLiteral("alsListe19")))
+            portrait->trigger();
+        else
+            fail("the item \"Hochformat\" of the person search");
+        ShootScreen(outDir + QStringLiteral("shots/personsearch-list.png"));
+        if (main->FileCloseBtn && main->FileCloseBtn->isVisible())
+            main->FileCloseBtn->click();
+        const QStringList written = QDir(outDir).entryList({QStringLiteral("*.rtf")}, QDir::Files);
+        std::printf("reports: %s\n", qPrintable(written.join(QStringLiteral(", "))));
+        if (written.isEmpty())
+            fail("the person search's list written");
+        search->close();
         app.exit(result);
     });
     const int rc = app.exec();
+    // Torn down as the program does it, while the application and the account's folder still
+    // exist: the database closed, the windows deleted before their database, the program's
+    // temporary folder removed. Left to the exit handlers, the database went after the
+    // application, and its tables' end made the main window's data-aware memo lay out its
+    // text with the fonts of an application that was gone.
+    main->CloseDBank();
+    DestroyProgramWindows();
+    familydb::removeProcessTempDir();
     ui::setInteraction(previous);
     std::printf("%s\n", rc == 0 ? "finder session done" : "finder session FAILED");
     return rc;

@@ -3,6 +3,7 @@
 // date, age and calendar handling of the date edits, and the delete with its question.
 
 #include "mainwindow/editing.h"
+#include "mainwindow/querylink.h"
 
 #include "commonwin/kalend.h"
 #include "common/dates.h"
@@ -321,6 +322,8 @@ private:
         item(bearb, "ndernergnzen1", "&ändern / ergänzen", [this] { startEdit(); }, first);
         item(bearb, "abspeichern1", "&speichern", [this] { post(); }, first);
         item(bearb, "rckgngig1", "&rückgängig", [this] { cancel(); }, first);
+        // A look at the names already present while a person is typed.
+        item(bearb, "NamenListe2", "NamenListe anzeigen", [this] { showNameList(); }, first);
         item(bearb, "Personlschen1", "Person &löschen", [this] { deletePerson(); }, first);
         bearb->insertSeparator(first);
         item(bearb, "Einzelperson1", "&Einzelperson", [this] { Einzelperson1Click(); }, first);
@@ -400,13 +403,22 @@ private:
         return e->inputMask().isEmpty() ? dateedits::read(e).display : NormaliseDateInput(e->displayText());
     }
 
+    void showNameList() {
+        if (!editing())
+            return;
+        const QLineEdit* surname = edit("EditFName");
+        const QLineEdit* given = edit("EditVName");
+        querylink::NamenlisteLookup(m_, (surname ? surname->text() : QString()) + QStringLiteral(", ") +
+                                            (given ? given->text() : QString()));
+    }
+
     void UpdateEditMenu() {
         const bool open = m_.ATab->isActive();
         const bool browsing = open && m_.ATab->state() == db::TableState::Browse;
         const bool busy = editing();
         for (const char* name : {"Einzelperson1", "ndernergnzen1", "Personlschen1"})
             m_.enableItem(QString::fromLatin1(name), browsing);
-        for (const char* name : {"abspeichern1", "rckgngig1"})
+        for (const char* name : {"abspeichern1", "rckgngig1", "NamenListe2"})
             m_.enableItem(QString::fromLatin1(name), busy);
     }
 

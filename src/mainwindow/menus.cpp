@@ -167,7 +167,8 @@ void TFormA::buildMenus() {
 
     // ---- Suchen
     QMenu* suchen = addMenu(nullptr, QStringLiteral("Suchen1"), QStringLiteral("&Suchen"));
-    later(suchen, QStringLiteral("Personensuche über Abfrage"), QStringLiteral("PersonensucheberAbfrage1"));
+    addItem(suchen, QStringLiteral("PersonensucheberAbfrage1"), QStringLiteral("Personensuche über Abfrage"), 0,
+            [this] { querylink::PersonensucheberAbfrage1Click(*this); });
     addItem(suchen, QStringLiteral("PersonenSuche1"), QStringLiteral("Personensuche über &Standard-Suchschlüssel"), 0,
             [this] { querylink::PersonenSucheClick(*this, 1); });
     addItem(suchen, QStringLiteral("PersonenSuche2"), QStringLiteral("Personensuche über &eigenen Suchschlüssel"), 0,

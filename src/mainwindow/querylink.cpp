@@ -14,8 +14,10 @@
 #include "search/tfabfr.h"
 #include "search/tfind.h"
 #include "search/tfnom.h"
+#include "search/tfsql.h"
 #include "search/namelist.h"
 #include "settings/listtemplates.h"
+#include "settings/optionids.h"
 #include "settings/tfeinst.h"
 
 #include <QAction>
@@ -88,7 +90,23 @@ void Abfrage1Click(TFormA& main) {
 namespace {
 QPointer<TFind> finder;
 QPointer<TFNom> nameList;
+QPointer<TFSQL> personSearch;
 }  // namespace
+
+void PersonensucheberAbfrage1Click(TFormA& main) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
+        return;
+    if (!personSearch) {
+        personSearch = new TFSQL(&main);
+        personSearch->setAttribute(Qt::WA_DeleteOnClose);
+        TFormA* m = &main;
+        personSearch->hooks.displayPerson = [m](int pn) { m->DisplayEltern(pn); };
+        personSearch->hooks.report = [m]() -> reports::ReportOutput* { return &m->Report(); };
+        personSearch->hooks.tablesIdle = [m] { return m->CheckTablesIdle(); };
+    }
+    personSearch->setDatabase(&main.database());
+    personSearch->ShowSearch();
+}
 
 void PersonenSucheClick(TFormA& main, int mode) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
@@ -108,9 +126,9 @@ void PersonenSucheClick(TFormA& main, int mode) {
     finder->ShowFinder(mode);
 }
 
-void NamenlisteClick(TFormA& main, int sortKind) {
-    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
-        return;
+namespace {
+
+TFNom* nameListWindow(TFormA& main) {
     if (!nameList) {
         nameList = new TFNom(&main);
         nameList->setAttribute(Qt::WA_DeleteOnClose);
@@ -120,12 +138,33 @@ void NamenlisteClick(TFormA& main, int sortKind) {
             m->raise();
             m->activateWindow();
         };
+        // The surname rule and the separator words of the settings at each building.
+        nameList->hooks.surnameRule = [] { return settingslink::einstOptions().number(settings::options::FNGrp); };
+        nameList->hooks.findSeparator = [](const QString& name, QString& separator) {
+            return FEinst ? FEinst->FindNameSeparator(name, separator) : 0;
+        };
     }
     nameList->setDatabase(&main.database());
-    nameList->OpenNameList(sortKind);
+    return nameList;
+}
+
+}  // namespace
+
+void NamenlisteClick(TFormA& main, int sortKind) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
+        return;
+    nameListWindow(main)->OpenNameList(sortKind);
+}
+
+void NamenlisteLookup(TFormA& main, const QString& text) {
+    if (!main.database().isDatabaseOpen())
+        return;
+    nameListWindow(main)->OpenNameListLookup(text);
 }
 
 void CloseSearchWindows(const QString& databaseDir) {
+    if (personSearch)
+        personSearch->close();
     if (finder)
         finder->close();
     if (nameList) {

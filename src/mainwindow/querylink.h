@@ -17,8 +17,14 @@ void Abfrage1Click(TFormA& main);
 // Suchschlüssel" (mode 0): when no table is being edited, opens the quick finder, created on
 // first use and released when closed.
 void PersonenSucheClick(TFormA& main, int mode);
+// "Suchen" > "Personensuche über Abfrage": when no table is being edited, opens the person
+// search by key and terms, created on first use and released when closed.
+void PersonensucheberAbfrage1Click(TFormA& main);
 // "Suchen" > "Personensuche über Namenliste: ..." (sort kind 0 or 1): opens the name list.
 void NamenlisteClick(TFormA& main, int sortKind);
+// The name list in lookup mode while a person is typed: sort kind 0, searched for `text`
+// (surname and given name being typed), without parents, options or choice.
+void NamenlisteLookup(TFormA& main, const QString& text);
 // The quick finder and the name list let go of their tables; the name lists of the
 // database folder are removed (the database closes).
 void CloseSearchWindows(const QString& databaseDir);

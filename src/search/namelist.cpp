@@ -1,5 +1,6 @@
 #include "search/namelist.h"
 
+#include "common/namekeys.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
@@ -61,6 +62,31 @@ void lifeYears(db::Table& p, bool secondDates, QString& birth, QString& death) {
 }
 
 }  // namespace
+
+SurnameRule SurnameByRule(int rule, NameSeparatorFinder findSeparator) {
+    return [rule, findSeparator](db::Table& p) -> QString {
+        const QString fname = p.value(f::FName).toString();
+        switch (rule) {
+        case 1: {
+            QString n = p.value(f::FName2).toString().trimmed();
+            const qsizetype comma = n.indexOf(QLatin1Char(','));
+            if (comma >= 0)
+                n = n.left(comma);
+            n = StripNameParticle(RemoveMarkerChars(n).trimmed()).trimmed();
+            return n.isEmpty() ? fname : n;
+        }
+        case 2:
+        case 3: {
+            QString separator;
+            const int at = findSeparator ? findSeparator(fname, separator) : 0;
+            if (at <= 0)
+                return fname;
+            return rule == 2 ? fname.mid(at - 1 + separator.size()) : fname.left(at - 1);
+        }
+        default: return fname;
+        }
+    };
+}
 
 QString NameListTableName(int surnameRule) { return kPrefix + QString::number(surnameRule) + t::TableSuffix; }
 

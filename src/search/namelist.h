@@ -28,6 +28,16 @@ QString NameListIndexFields(int sortKind);
 // The surname of the person the table stands on by the chosen rule.
 using SurnameRule = std::function<QString(db::Table& person)>;
 
+// Finds the family-name separator word in a name: its position from 1 (0 when none) and the
+// word with its blanks in `separator` (the settings' "Teiler" and "alle").
+using NameSeparatorFinder = std::function<int(const QString& name, QString& separator)>;
+
+// The surname rules of the settings ("FNGrp"): 0 FName; 1 FName2 cut before its first ",",
+// without the marker characters and a leading lower-case name particle, FName when that
+// leaves nothing; 2 the part of FName after the separator word, 3 the part before it, FName
+// whole when there is no separator (or no finder).
+SurnameRule SurnameByRule(int rule, NameSeparatorFinder findSeparator = {});
+
 struct NameListBuild {
     int surnameRule = 0;
     SurnameRule surname;  // none: FName

@@ -60,7 +60,10 @@ TFind::TFind(QWidget* parent) : QWidget(parent, Qt::Window) {
     KeyMenuBtn->setMenu(menu);
     mKekule = new QCheckBox(QStringLiteral("nur Kekule-Pers."), this);
     mKekule->setObjectName(QStringLiteral("mKekule"));
+    neuBtn = new QPushButton(QStringLiteral("Index neu"), this);
+    neuBtn->setObjectName(QStringLiteral("neuBtn"));
     top->addWidget(ComboBox1, 1);
+    top->addWidget(neuBtn);
     top->addWidget(KeyMenuBtn);
     top->addWidget(mKekule);
     layout->addLayout(top);
@@ -85,6 +88,10 @@ TFind::TFind(QWidget* parent) : QWidget(parent, Qt::Window) {
     ListBox->setMouseTracking(true);
     ListBox->setFont(QFont(QStringLiteral("Monospace")));
     layout->addWidget(ListBox, 1);
+    FieldsBox = new QListWidget(this);
+    FieldsBox->setObjectName(QStringLiteral("FieldsBox"));
+    FieldsBox->hide();
+    layout->addWidget(FieldsBox, 1);
     auto* parents = new QHBoxLayout;
     VatMemo = new QPushButton(this);
     VatMemo->setObjectName(QStringLiteral("VatMemo"));
@@ -105,6 +112,9 @@ TFind::TFind(QWidget* parent) : QWidget(parent, Qt::Window) {
             [this](QListWidgetItem* item) { ShowParents(ListBox->row(item)); });
     connect(ListBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ListBoxMouseUp(ListBox->row(item)); });
+    connect(neuBtn, &QPushButton::clicked, this, [this] { neuBtnClick(); });
+    connect(FieldsBox, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { FieldsBoxClick(FieldsBox->row(item)); });
     connect(VatMemo, &QPushButton::clicked, this, [this] { VatMemoClick(0); });
     connect(MutMemo, &QPushButton::clicked, this, [this] { VatMemoClick(1); });
 }
@@ -153,8 +163,17 @@ void TFind::ShowFinder(int mode) {
     if (QLineEdit* typed = ComboBox1->lineEdit()) {
         disconnect(typed, &QLineEdit::editingFinished, this, nullptr);
         connect(typed, &QLineEdit::editingFinished, this, [this] { ComboBox1Exit(); });
+        disconnect(typed, &QLineEdit::textEdited, this, nullptr);
+        connect(typed, &QLineEdit::textEdited, this, [this] { keyEditing_ = true; });
     }
     KeyMenuBtn->setVisible(!standardMode_);
+    neuBtn->setVisible(!standardMode_);
+    neuBtn->setText(QStringLiteral("Index neu"));
+    keyEditing_ = composing_ = false;
+    FieldsBox->hide();
+    ListBox->show();
+    VatMemo->show();
+    MutMemo->show();
     if (standardMode_) {
         setWindowTitle(QStringLiteral("Suche nach Personen über Standard-Suchschlüssel"));
         ComboBox1->setStyleSheet(QStringLiteral("QComboBox { background: #FFFF9B; }"));
@@ -170,10 +189,13 @@ void TFind::ShowFinder(int mode) {
     activateWindow();
     Edit1->setFocus();
     Edit1->selectAll();
-    if (!standardMode_ && ComboBox1->count() == 0)
-        ui::interaction().showMessage(
-            1, QStringLiteral("Sie müssen zunächst einen Suchschlüssel erstellen: Felder durch \";\" getrennt "
-                              "in das Schlüsselfeld eingeben."));
+    if (!standardMode_ && ComboBox1->count() == 0) {
+        if (ui::interaction().askOkCancel(QStringLiteral("Sie müssen zunächst einen Suchschlüssel erstellen"),
+                                          ui::QuestionKind::Information))
+            neuBtnClick();
+        else
+            close();
+    }
 }
 
 void TFind::FillOwnKeys() {
@@ -237,6 +259,8 @@ void TFind::Edit1Change() {
 }
 
 void TFind::ComboBox1Change() {
+    if (keyEditing_)
+        return;
     QString why;
     if (!applyKey(&why)) {
         if (!why.isEmpty())
@@ -257,6 +281,11 @@ void TFind::ComboBox1Change() {
 }
 
 void TFind::ComboBox1Exit() {
+    // The field list takes the focus while a key is composed: the key is applied at
+    // "Fertigstellen", not when the box is left for the list.
+    if (composing_)
+        return;
+    keyEditing_ = false;
     if (standardMode_)
         return;
     const QString typed = ComboBox1->currentText().trimmed();
@@ -271,6 +300,80 @@ void TFind::ComboBox1Exit() {
     FillOwnKeys();
     ComboBox1->setCurrentIndex(ComboBox1->findText(typed, Qt::MatchFixedString));
     ComboBox1Change();
+}
+
+void TFind::FillFieldsBox() {
+    FieldsBox->clear();
+    if (!openTables())
+        return;
+    for (const db::FieldDef& field : persons_->definition().fields)
+        if (db::isTextType(field.type) && field.name.size() > 2 && field.name != f::FstDate)
+            FieldsBox->addItem(field.name);
+}
+
+int TFind::OwnKeyPosition(const QString& fields) const {
+    if (fields.isEmpty())
+        return -1;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        if (ComboBox1->itemText(i).startsWith(fields, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+void TFind::neuBtnClick() {
+    if (standardMode_)
+        return;
+    if (!composing_) {
+        composing_ = keyEditing_ = true;
+        neuBtn->setText(QStringLiteral("Fertigstellen"));
+        ComboBox1->setEditText(QString());
+        ListBox->hide();
+        VatMemo->hide();
+        MutMemo->hide();
+        FillFieldsBox();
+        FieldsBox->show();
+        return;
+    }
+    composing_ = false;
+    neuBtn->setText(QStringLiteral("Index neu"));
+    FieldsBox->hide();
+    ListBox->show();
+    VatMemo->show();
+    MutMemo->show();
+    const QString composed = ComboBox1->currentText().trimmed();
+    const int existing = OwnKeyPosition(composed);
+    if (existing >= 0) {
+        keyEditing_ = false;
+        const QString key = ComboBox1->itemText(existing);
+        ComboBox1->setCurrentIndex(existing);
+        ui::interaction().showMessage(1, QStringLiteral("Neuer Index\r\n") + composed +
+                                             QStringLiteral("   ist bereits in\r\n") + key +
+                                             QStringLiteral("\r\nenthalten."));
+        lastKey_.clear();
+        ComboBox1Change();
+        return;
+    }
+    ComboBox1Exit();
+}
+
+void TFind::FieldsBoxClick(int row) {
+    if (row < 0 || row >= FieldsBox->count())
+        return;
+    const QString field = FieldsBox->item(row)->text();
+    const QString key = ComboBox1->currentText().trimmed();
+    const QStringList fields = key.isEmpty() ? QStringList() : key.split(QLatin1Char(';'));
+    if (fields.size() >= search::MaxSearchKeyFields) {
+        ui::interaction().showMessage(2, QStringLiteral("Maximale Felderzahl bereits erreicht!"));
+        return;
+    }
+    bool duplicate = false;
+    for (const QString& f : fields)
+        duplicate = duplicate || f.trimmed().compare(field, Qt::CaseInsensitive) == 0;
+    if (duplicate) {
+        ui::interaction().showMessage(2, QStringLiteral("Duplikat: ") + field + QStringLiteral(" in ") + key);
+        return;
+    }
+    ComboBox1->setEditText(key.isEmpty() ? field : key + QLatin1Char(';') + field);
 }
 
 void TFind::MinBoxChange() { Edit1Change(); }

@@ -55,6 +55,14 @@ public:
     void sichern1Click();
     void wiederherstellen1Click();
     void FillOwnKeys();
+    // Composing an own key: "Index neu" shows the field list, each click adds a field,
+    // "Fertigstellen" applies the composed key (or selects an own key it begins).
+    void neuBtnClick();
+    void FillFieldsBox();
+    void FieldsBoxClick(int row);
+    // The position in the key box of the own key whose field list begins with `fields`; -1.
+    int OwnKeyPosition(const QString& fields) const;
+    bool keyEditing() const { return keyEditing_; }
 
     void LoadFinderSettings();
     void SaveFinderSettings();
@@ -72,6 +80,8 @@ public:
     QPushButton* VatMemo = nullptr;
     QPushButton* MutMemo = nullptr;
     QPushButton* KeyMenuBtn = nullptr;
+    QPushButton* neuBtn = nullptr;
+    QListWidget* FieldsBox = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +99,8 @@ private:
     QString completion_;
     QString lastKey_;
     bool standardMode_ = true;
+    bool keyEditing_ = false;  // an own key is being composed or typed
+    bool composing_ = false;   // ... through the field list
     bool searching_ = false;
     int parents_[2] = {0, 0};
     int lastHovered_ = -1;

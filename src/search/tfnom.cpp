@@ -5,6 +5,7 @@
 #include "familydb/globals.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
 #include "search/namelist.h"
 
 #include <QApplication>
@@ -98,10 +99,29 @@ void TFNom::setDatabase(familydb::FamilyDatabase* database) {
 
 void TFNom::closeTable() { names_.reset(); }
 
-void TFNom::OpenNameList(int sortKind) {
+void TFNom::OpenNameList(int sortKind, bool fullMode) {
     sortKind_ = sortKind == 1 ? 1 : 0;
+    fullMode_ = fullMode;
+    for (QWidget* w : {static_cast<QWidget*>(VatMemo), static_cast<QWidget*>(MutMemo), static_cast<QWidget*>(ListeNeuBtn),
+                       static_cast<QWidget*>(mKekule), static_cast<QWidget*>(mEheNam), static_cast<QWidget*>(autoNeu)})
+        w->setVisible(fullMode_);
+    LBox->setEnabled(fullMode_);
+    if (!fullMode_) {
+        VatMemo->clear();
+        MutMemo->clear();
+    }
     setWindowTitle(sortKind_ == 0 ? QStringLiteral("Namenliste: Familienname, Vorname, Geburtsjahr")
                                   : QStringLiteral("Namenliste: Familienname, Geburtsjahr, Vorname"));
+    if (!fullMode_) {
+        const int rule = hooks.surnameRule ? hooks.surnameRule() : 0;
+        if (!database_ || !database_->isDatabaseOpen() ||
+            !QFileInfo::exists(QDir(database_->state().DatabaseDir).filePath(search::NameListTableName(rule)))) {
+            ui::interaction().showMessage(
+                2, QStringLiteral("Sie müssen zuerst die NamenListe erzeugen\r\nund zwar bei zurückgesetzter Option "
+                                  "\"Liste aktuell\"!"));
+            return;
+        }
+    }
     show();
     raise();
     activateWindow();
@@ -110,19 +130,32 @@ void TFNom::OpenNameList(int sortKind) {
     Edit1->selectAll();
 }
 
+void TFNom::OpenNameListLookup(const QString& text) {
+    OpenNameList(0, false);
+    if (!isVisible())
+        return;
+    Edit1->setText(text);
+    Edit1->setCursorPosition(int(Edit1->text().size()));
+}
+
 void TFNom::OpenOrBuildList(bool rebuild) {
     if (!database_ || !database_->isDatabaseOpen())
         return;
     const int rule = hooks.surnameRule ? hooks.surnameRule() : 0;
     const QString dir = database_->state().DatabaseDir;
-    // A list written before the last change of the persons or marriages is built again.
-    if (rebuild || !search::NameListIsCurrent(dir, rule)) {
+    // Another rule reads another file.
+    if (names_ && names_->tableName().compare(search::NameListTableName(rule), Qt::CaseInsensitive) != 0)
+        closeTable();
+    // A list written before the last change of the persons or marriages is built again (not
+    // in lookup mode, which only looks at the list there is).
+    const QString listFile = QDir(dir).filePath(search::NameListTableName(rule));
+    if (rebuild || (fullMode_ && !search::NameListIsCurrent(dir, rule)) || !QFileInfo::exists(listFile)) {
         closeTable();
         Label1->setText(QStringLiteral("Namenliste wird erstellt"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         search::NameListBuild build;
         build.surnameRule = rule;
-        build.surname = hooks.surname;
+        build.surname = hooks.surname ? hooks.surname : search::SurnameByRule(rule, hooks.findSeparator);
         familydb::FamilyDatabase* db = database_;
         build.kekuleText = [db](int pn) {
             const double k = db->PNToKek(pn);
@@ -202,7 +235,7 @@ void TFNom::Edit1Change() {
 }
 
 void TFNom::ShowParents(int row) {
-    if (row < 0 || row >= result_.pns.size() || !database_)
+    if (!fullMode_ || row < 0 || row >= result_.pns.size() || !database_)
         return;
     db::Table* look = familydb::AhnenLookupTable(*database_);
     int father = 0, mother = 0;
@@ -215,7 +248,7 @@ void TFNom::ShowParents(int row) {
 }
 
 void TFNom::ListBoxMouseUp(int row) {
-    if (row < 0 || row >= result_.lines.size())
+    if (!fullMode_ || row < 0 || row >= result_.lines.size())
         return;
     const int pn = search::LinePersonNumber(result_.lines[row]);
     if (pn > 0 && hooks.displayPerson)

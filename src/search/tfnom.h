@@ -34,9 +34,17 @@ public:
         // The surname of the person Ahnen.db's table stands on by the current rule; the rule.
         std::function<QString(db::Table&)> surname;
         std::function<int()> surnameRule;
+        // The separator word of the split rules (2, 3) in a name; see search::SurnameByRule.
+        std::function<int(const QString& name, QString& separator)> findSeparator;
     } hooks;
 
-    void OpenNameList(int sortKind);
+    // Full mode: parents, options and the rebuild button shown, a click chooses the person.
+    void OpenNameList(int sortKind, bool fullMode = true);
+    // Lookup mode while a person is typed: sort kind 0, the list searched for `text`, no
+    // parents, options or choice, and nothing built: without a name list of the current
+    // surname rule the user is told to make one and the window stays hidden.
+    void OpenNameListLookup(const QString& text);
+    bool fullMode() const { return fullMode_; }
     void ListeNeuBtnClick();
     void Edit1Change();
     void ListBoxMouseUp(int row);
@@ -69,5 +77,6 @@ private:
     search::FinderResult result_;
     QString completion_;
     int sortKind_ = 0;
+    bool fullMode_ = true;
     bool builtThisSession_ = false;
 };

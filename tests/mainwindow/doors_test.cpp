@@ -207,6 +207,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
          [](DoorsTest& t) { return t.form->ATab->state() == db::TableState::Edit; }},
         {"abspeichern1", "&speichern", false, Effect::Custom},
         {"rckgngig1", "&rückgängig", false, Effect::Custom},
+        {"NamenListe2", "NamenListe anzeigen", false, Effect::Custom},
         {"Personlschen1", "Person &löschen", true, Effect::Custom,
          [](DoorsTest& t) { return t.decliner.texts.value(0).startsWith(QStringLiteral("Datensatz löschen?\r\n\r\nPN 1: Adam, Hans")); }},
         {"Einzelperson1", "&Einzelperson", true, Effect::Custom,
@@ -238,7 +239,7 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
          }},
         {"Personeinfgen1", "Person ein&fügen", true, Effect::Asks},
         // ---- Suchen
-        {"PersonensucheberAbfrage1", "Personensuche über Abfrage", false, Effect::Later},
+        {"PersonensucheberAbfrage1", "Personensuche über Abfrage", true, Effect::Window},
         {"AbfrageExperte1", "&AbfrageExperte", true, Effect::Window},
         {"SuchExperte1", "S&uchExperte", false, Effect::Later},
         {"SQLalsTab", "SQL-Ergebnis als Tabelle abspeichern", true, Effect::Asks},
@@ -519,7 +520,7 @@ TEST_F(DoorsTest, EveryDisabledMenuItemIsListedInTheReadme) {
 
     // Enabled by the state of the window: typing a person, a filtered grid, the table view,
     // a person with parents (a sibling).
-    const QStringList followState{"abspeichern1", "rckgngig1", "zurcksetzen1", "Nachlauf1", "Geschwister1"};
+    const QStringList followState{"abspeichern1", "rckgngig1", "NamenListe2", "zurcksetzen1", "Nachlauf1", "Geschwister1"};
     form->UpdateMenuStates();
     auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')).simplified(); };
     QStringList unlisted;

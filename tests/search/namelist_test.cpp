@@ -7,6 +7,7 @@
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
+#include "support/scratchhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,79 @@ TEST_F(NameListTest, EmptyDatabaseGivesAnEmptyList) {
     const FinderResult r = NameListSearch(names, QStringLiteral("Mey"), {}, {});
     EXPECT_TRUE(r.lines.isEmpty());
     EXPECT_EQ(r.selected, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The surname rules: FName, the first name of FName2 without marks and particle, and the
+// right or left part of FName around the separator word; each rule its own file.
+TEST(NameListSurnameRule, EachRuleReadsItsPartOfTheName) {
+    testsupport::ScratchHome home;
+    db::TableDef def;
+    def.add(f::PN, db::FieldType::Integer).add(f::FName, db::FieldType::Alpha, 60).add(f::FName2, db::FieldType::Alpha, 60);
+    db::Table p;
+    p.setTableName(home.path() + QStringLiteral("p.db"));
+    p.setDefinitionForCreate(def);
+    p.createTable();
+    p.open();
+    const auto finder = [](const QString& name, QString& separator) {
+        separator = QStringLiteral(" gen. ");
+        const qsizetype at = name.indexOf(separator);
+        return at < 0 ? 0 : int(at) + 1;
+    };
+    struct Case {
+        const char* fname;
+        const char* fname2;
+        int rule;
+        const char* surname;
+    };
+    const Case cases[] = {
+        {"Müller gen. Schulte", "", 0, "Müller gen. Schulte"},
+        {"Müller", "von der Heyde°, Heide", 1, "Heyde"},
+        {"Müller", "  ", 1, "Müller"},
+        {"Müller gen. Schulte", "", 2, "Schulte"},
+        {"Müller gen. Schulte", "", 3, "Müller"},
+        {"Ölberg", "", 2, "Ölberg"},
+        {"Ölberg", "", 3, "Ölberg"},
+    };
+    for (const Case& c : cases) {
+        p.append();
+        p.setValue(f::PN, 1);
+        p.setValue(f::FName, QString::fromUtf8(c.fname));
+        p.setValue(f::FName2, QString::fromUtf8(c.fname2));
+        p.post();
+        EXPECT_EQ(SurnameByRule(c.rule, finder)(p), QString::fromUtf8(c.surname)) << c.fname << " rule " << c.rule;
+        p.deleteRecord();
+    }
+    // Without a finder the split rules keep the whole name.
+    p.append();
+    p.setValue(f::FName, QStringLiteral("Müller gen. Schulte"));
+    p.post();
+    EXPECT_EQ(SurnameByRule(2)(p), QStringLiteral("Müller gen. Schulte"));
+}
+
+TEST_F(NameListTest, ARuleBuildsItsOwnFileWithTheHusbandsNameByTheRule) {
+    database->ATab->locate(f::PN, {2});
+    database->ATab->edit();
+    database->ATab->setValue(f::FName, QStringLiteral("Meyer gen. Schulte"));
+    database->ATab->post();
+    NameListBuild b;
+    b.surnameRule = 2;
+    b.surname = SurnameByRule(2, [](const QString& name, QString& separator) {
+        separator = QStringLiteral(" gen. ");
+        const qsizetype at = name.indexOf(separator);
+        return at < 0 ? 0 : int(at) + 1;
+    });
+    const QString path = BuildNameList(*database, b);
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("$NomList2.db"));
+    QStringList names;
+    for (const auto& [nomen, pn] : rows(path))
+        if (pn == 1 || pn == 2)
+            names << nomen;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Bauer^", "Schmidt", "Schulte", "Schulte^"}));
 }
 
 }  // namespace

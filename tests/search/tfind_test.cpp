@@ -11,7 +11,10 @@
 #include "search/searchkeys.h"
 #include "support/headlessdb.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -104,9 +107,13 @@ TEST_F(TFindTest, TypingFollowsEachKeyCompletesAndChooses) {
 }
 
 TEST_F(TFindTest, OwnKeysAreCheckedBeforeTheyAreBuilt) {
+    // No own key yet: the user is asked to make one; Cancel closes the window.
+    user.answer(false);
     finder->ShowFinder(0);
     EXPECT_EQ(finder->ComboBox1->count(), 0);
-    EXPECT_EQ(user.messages().size(), 1);
+    ASSERT_EQ(user.questions().size(), 1);
+    EXPECT_EQ(user.questions().first(), QStringLiteral("Sie müssen zunächst einen Suchschlüssel erstellen"));
+    EXPECT_FALSE(finder->isVisible());
     struct Case {
         const char* key;
         const char* message;  // empty: accepted
@@ -142,9 +149,113 @@ TEST_F(TFindTest, OwnKeysAreCheckedBeforeTheyAreBuilt) {
     EXPECT_EQ(user.messages().last(), QStringLiteral("Suchschlüssel wiederhergestellt"));
 }
 
+// Composing an own key: "Index neu" shows the text fields, each click adds one (a repeated
+// field and a sixth are refused), "Fertigstellen" builds the key; composing the beginning
+// of an existing key selects that key and names both.
+TEST_F(TFindTest, ComposingAnOwnKeyFromTheFieldList) {
+    user.answer(true);  // no own key yet: OK starts composing
+    finder->ShowFinder(0);
+    ASSERT_TRUE(finder->keyEditing());
+    EXPECT_EQ(finder->neuBtn->text(), QStringLiteral("Fertigstellen"));
+    EXPECT_TRUE(finder->FieldsBox->isVisibleTo(finder.get()));
+    EXPECT_FALSE(finder->ListBox->isVisibleTo(finder.get()));
+    QStringList offered;
+    for (int i = 0; i < finder->FieldsBox->count(); ++i)
+        offered << finder->FieldsBox->item(i)->text();
+    for (const char* name : {"FName", "VName", "GebDat", "GebOrt", "TaufOrt"})
+        EXPECT_TRUE(offered.contains(QString::fromLatin1(name))) << name;
+    for (const char* name : {"PN", "GD", "FstDate", "Vater"})
+        EXPECT_FALSE(offered.contains(QString::fromLatin1(name))) << name;
+    const auto click = [&](const char* name) {
+        finder->FieldsBoxClick(int(offered.indexOf(QString::fromLatin1(name))));
+    };
+
+    struct Step {
+        const char* field;
+        const char* key;      // the key box afterwards
+        const char* message;  // "" none
+    };
+    const Step steps[] = {
+        {"FName", "FName", ""},
+        {"FName", "FName", "Duplikat: FName in FName"},
+        {"VName", "FName;VName", ""},
+        {"GebDat", "FName;VName;GebDat", ""},
+        {"GebOrt", "FName;VName;GebDat;GebOrt", ""},
+        {"TaufOrt", "FName;VName;GebDat;GebOrt;TaufOrt", ""},
+        {"SterOrt", "FName;VName;GebDat;GebOrt;TaufOrt", "Maximale Felderzahl bereits erreicht!"},
+    };
+    for (const Step& st : steps) {
+        const int before = int(user.messages().size());
+        click(st.field);
+        EXPECT_EQ(finder->ComboBox1->currentText(), QString::fromLatin1(st.key)) << st.field;
+        if (*st.message) {
+            ASSERT_EQ(user.messages().size(), before + 1) << st.field;
+            EXPECT_EQ(user.messages().last(), QString::fromLatin1(st.message));
+        } else {
+            EXPECT_EQ(user.messages().size(), before) << st.field;
+        }
+    }
+    finder->neuBtnClick();
+    EXPECT_FALSE(finder->keyEditing());
+    EXPECT_EQ(finder->neuBtn->text(), QStringLiteral("Index neu"));
+    EXPECT_TRUE(finder->ListBox->isVisibleTo(finder.get()));
+    EXPECT_FALSE(finder->FieldsBox->isVisibleTo(finder.get()));
+    ASSERT_EQ(finder->ComboBox1->count(), 1);
+    EXPECT_EQ(finder->ComboBox1->currentText(), QStringLiteral("FName;VName;GebDat;GebOrt;TaufOrt"));
+    finder->Edit1->setText(QStringLiteral("ölberg"));
+    EXPECT_EQ(hitPn(), 5);
+
+    // The beginning of the existing key: that key is chosen, nothing new is built.
+    finder->neuBtnClick();
+    click("FName");
+    click("VName");
+    finder->neuBtnClick();
+    EXPECT_EQ(user.messages().last(), QStringLiteral("Neuer Index\r\nFName;VName   ist bereits in\r\n"
+                                                     "FName;VName;GebDat;GebOrt;TaufOrt\r\nenthalten."));
+    EXPECT_EQ(finder->ComboBox1->count(), 1);
+    EXPECT_EQ(finder->ComboBox1->currentIndex(), 0);
+    finder->Edit1->setText(QStringLiteral("Mey"));
+    EXPECT_EQ(hitPn(), 1);
+}
+
 }  // namespace
 
 namespace {
+
+// The name list in lookup mode (a person being typed): without a list the user is told to
+// make one and nothing shows; with one, the typed name is looked up, without parents,
+// options or choice.
+TEST_F(TFindTest, NameListLookupShowsThePresentNamesOnly) {
+    TFNom window;
+    window.setDatabase(database.get());
+    QList<int> chosen;
+    window.hooks.displayPerson = [&](int pn) { chosen << pn; };
+    window.OpenNameListLookup(QStringLiteral("Meyer, Lotte"));
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages().first().startsWith(QStringLiteral("Sie müssen zuerst die NamenListe erzeugen")));
+
+    window.OpenNameList(0);  // full mode builds it
+    window.close();
+    window.OpenNameListLookup(QStringLiteral("Meyer, Lotte"));
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.fullMode());
+    EXPECT_EQ(window.Edit1->text(), QStringLiteral("Meyer, Lotte"));
+    const auto& r = window.lastResult();
+    ASSERT_GE(r.selected, 0);
+    EXPECT_EQ(r.pns[r.selected], 3);
+    for (QWidget* w : {static_cast<QWidget*>(window.VatMemo), static_cast<QWidget*>(window.ListeNeuBtn),
+                       static_cast<QWidget*>(window.mKekule), static_cast<QWidget*>(window.autoNeu)})
+        EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(window.VatMemo->text().isEmpty());
+    window.ListBoxMouseUp(r.selected);
+    EXPECT_TRUE(chosen.isEmpty()) << "a look only, no choice";
+    window.close();
+    window.OpenNameList(0);
+    EXPECT_TRUE(window.fullMode());
+    EXPECT_TRUE(window.ListeNeuBtn->isVisible());
+    window.close();
+}
 
 // The name list window: built on first opening, each key searches, a line leads to the
 // person; a change of the persons makes the next opening build the list again.

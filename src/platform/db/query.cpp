@@ -80,12 +80,13 @@ void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, changeCase(textArg(argv[0]), true));
 }
 
+// LOWER folds as the case-insensitive indexes do, so a folded search text compares with it.
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    resultText(ctx, changeCase(textArg(argv[0]), false));
+    resultText(ctx, foldGermanCase(textArg(argv[0])));
 }
 
 // LIKE with % and _, case-sensitive, with an optional escape character.
