@@ -97,11 +97,14 @@ TEST_F(LibreOfficeListTest, ListReadsWithHeadingsRegistersAndLegend) {
     const QString register0 = text.mid(persons, places - persons);
     for (const char* given : {"Hans", "Grete", "Jürgen", "Lina", "Max", "Otto"})
         EXPECT_EQ(register0.count(QString::fromUtf8(given)), 1) << given << "\n" << register0.toStdString();
-    // (A person's name in a partner's entry files that entry's number too.)
-    EXPECT_TRUE(register0.contains(QRegularExpression(QStringLiteral("Hans 16,[\\d,]*28\\b"))))
-        << register0.toStdString();
-    EXPECT_TRUE(register0.contains(QRegularExpression(QStringLiteral("Jürgen 8,[\\d,]*14\\b"))));
-    EXPECT_TRUE(register0.contains(QRegularExpression(QStringLiteral("Lina [\\d,]*9,[\\d,]*15\\b"))));
+    // A person's name in a partner's entry files that entry's number too; a place the list
+    // repeats through pedigree collapse ("= 16" at 28) is only the back reference and files
+    // nothing.
+    EXPECT_TRUE(register0.contains(QRegularExpression(QStringLiteral("Hans 16,17\\n")))) << register0.toStdString();
+    EXPECT_TRUE(register0.contains(QRegularExpression(QStringLiteral("Jürgen 8,9\\n"))));
+    EXPECT_TRUE(register0.contains(QRegularExpression(QStringLiteral("Lina 8,9\\n"))));
+    for (const char* repeated : {"14", "15", "28", "29"})
+        EXPECT_FALSE(register0.contains(QRegularExpression(QStringLiteral("\\b") + QLatin1String(repeated) + QStringLiteral("\\b")))) << repeated;
     EXPECT_LT(register0.indexOf(QStringLiteral("Haas")), register0.indexOf(QStringLiteral("Kern")));
     EXPECT_LT(register0.indexOf(QStringLiteral("Roth")), register0.indexOf(QStringLiteral("Wörle")));
 

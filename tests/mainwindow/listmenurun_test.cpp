@@ -127,6 +127,7 @@ protected:
         db.state().LookupDir = state().LookupDir;
         db.state().KekTableName = familydb::tables::Kekule;
         db.state().CurrentPN = 1;
+        db.state().GenerationOffset = state().GenerationOffset;
         db.setOptions(&form->database().options());
         QString failures;
         EXPECT_TRUE(db.OpenDBank(failures)) << failures.toStdString();
