@@ -5,6 +5,7 @@
 
 #include "charts/templatetables.h"
 #include "reports/output/pagetemplate.h"
+#include "settings/optioncatalogue.h"
 
 using namespace chartstest;
 
@@ -112,4 +113,24 @@ TEST_F(TemplateTest, ShippedFormsCutLongNamesToTheirFrameTheUsersFormDoesNot) {
     const auto width = charts::TemplateTextWidth();
     EXPECT_GT(width(QStringLiteral("Hohenzollern-Sigmaringen Friedrich Wilhelm Maximilian Ferdinand Karl")), 200);
     EXPECT_EQ(width(QStringLiteral("iiii")), width(QStringLiteral("iiii"))) << "measured the same each time";
+}
+
+// "benutzerdefiniert" works for a new user: the form the setting names before the user
+// changes it, from a new settings file or from none, is shipped.
+TEST_F(TemplateTest, TheUsersFormOfANewAccountIsShipped) {
+    allFamilies();
+    const settings::OptionDef* def = settings::Catalogue::instance().find(QStringLiteral("ATSch"));
+    ASSERT_NE(def, nullptr);
+    for (const QString& name : {def->readDefault, def->design.toString()}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_FALSE(name.isEmpty());
+        options.set(QStringLiteral("ATSch"), name);
+        user.clearCalls();
+        user.answerFile(outDir + name + QStringLiteral("_ATTB.rtf"));
+        ASSERT_TRUE(charts::RunTemplateTableItem(*database, *report, user, 1, 1, charts::ReportKindTemplateUser))
+            << user.messages().join(u'|').toStdString();
+        const QString rtf = readRtf(name + QStringLiteral("_ATTB.rtf"));
+        EXPECT_FALSE(rtf.contains(QStringLiteral("xxx")));
+        EXPECT_TRUE(rtf.contains(QStringLiteral("Kern"))) << rtf.left(400).toStdString();
+    }
 }
