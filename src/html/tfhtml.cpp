@@ -93,10 +93,12 @@ TFHTML::TFHTML(familydb::FamilyDatabase& db, TFEinst& einst, QWidget* parent)
     : QWidget(parent, Qt::Window), db_(db), einst_(einst) {
     setObjectName(QStringLiteral("FHTML"));
     setWindowTitle(QStringLiteral("HTML-Seiten erstellen"));
-    setFixedSize(724, 524);
     // Released when it closes; the next opener makes it anew with the saved settings.
     setAttribute(Qt::WA_DeleteOnClose);
     build();
+    // The window keeps its size, but never smaller than its controls need: at the designed
+    // 724 x 524 the system font squeezed the spin boxes and check boxes to half their height.
+    setFixedSize(sizeHint().expandedTo(QSize(724, 524)));
     loadDatabaseSettings();
     html::site::siteState().generatorOpen = true;
 }

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 namespace f = familydb::fields;
@@ -81,7 +82,21 @@ TEST_F(HtmlWindowTest, TheReportMenuOpensTheWindowForADescriptionsSite) {
     const QString dbName = QDir(state().DatabaseDir).dirName();
     EXPECT_TRUE(FHTML->TitEdit->text().startsWith(QStringLiteral("Beschreibungen "))) << qPrintable(FHTML->TitEdit->text());
     EXPECT_EQ(FHTML->UntVEdit->text(), TFHTML::SubfolderName(QStringLiteral("Beschr") + dbName));
-    EXPECT_EQ(FHTML->size(), QSize(724, 524));
+    // At least its designed size, and no control of any page squeezed below what it needs.
+    EXPECT_GE(FHTML->width(), 724);
+    EXPECT_GE(FHTML->height(), 524);
+    for (int page = 0; page < FHTML->PageControl1->count(); ++page) {
+        FHTML->PageControl1->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (QWidget* w : FHTML->PageControl1->currentWidget()->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !(qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                                     qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) ||
+                qobject_cast<QAbstractSpinBox*>(w->parentWidget()))  // a spin box's own edit
+                continue;
+            EXPECT_GE(w->height(), w->minimumSizeHint().height())
+                << "page " << page << ": " << qPrintable(w->objectName()) << " " << w->metaObject()->className();
+        }
+    }
     for (const char* name : {"HtmBtn", "StdBtn", "ThemaBtn", "ResetBtn", "ResetBtn1", "ResetBtn2", "Button1", "Button12"})
         EXPECT_NE(FHTML->findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(testsupport::findMenuItem(*FHTML, QStringLiteral("Datei/Einstellungen laden")), nullptr);
