@@ -519,6 +519,8 @@ bool TFFus::runSearch(bool stepRun) {
         const double elapsed = double(runStart_.msecsTo(now)) / 1000.0;
         SBar->setText(RunEstimateText(QStringLiteral("Suche"), runStart_, now, elapsed,
                                       EstimateRemainingSeconds(elapsed, done, total, shrinking)));
+        // The status line is painted at once: the run holds the event loop between its steps.
+        SBar->repaint();
         QCoreApplication::processEvents();
         return !abort_;
     };
