@@ -457,7 +457,7 @@ HitListHeader TFFus::hitListHeader() const {
     header.folderB = EditB->text();
     header.countA = int(a_.size());
     header.countB = int(same_ ? a_.size() : b_.size());
-    header.startPN = o.startPN;
+    header.startPN = runStartPN_;
     header.searchKind = ComboS->currentText();
     header.modeText = ComboT->currentText();
     header.treatment = ComboA->currentText();
@@ -491,6 +491,8 @@ bool TFFus::prepare(bool stepRun) {
     hits_.clear();
     abort_ = false;
     stats_ = {};
+    // The hits shown later move PNAEdit; the list keeps the number the run started from.
+    runStartPN_ = options().startPN;
     SBar->setText(QStringLiteral("Vorbereitungen"));
     const ComparisonOptions o = options();
     try {
@@ -581,7 +583,7 @@ void TFFus::showHit() {
 void TFFus::writeHandHit(const DuplicateHit& h) {
     handWritten_[current_] = true;
     if (!handList_) {
-        handList_ = std::make_unique<HitListWriter>(HitListFileName(EditA->text(), EditB->text(), same_, options().startPN));
+        handList_ = std::make_unique<HitListWriter>(HitListFileName(EditA->text(), EditB->text(), same_, runStartPN_));
         handHeader_ = hitListHeader();
     }
     if (handList_->failed()) return;  // reported at the first hit; nothing more is written
@@ -616,7 +618,7 @@ void TFFus::ListBtnClick() {
     if (!prepare(false)) return;
     const ComparisonOptions o = options();
     const HitListHeader header = hitListHeader();
-    HitListWriter writer(HitListFileName(EditA->text(), EditB->text(), same_, o.startPN));
+    HitListWriter writer(HitListFileName(EditA->text(), EditB->text(), same_, runStartPN_));
     for (const DuplicateHit& h : hits_)
         if (!writer.addHit(header, h.score, FormatSummaryLine(*h.a, true, o.mode), FormatSummaryLine(*h.b, false, o.mode))) break;
     writer.finish(stats_.aborted, stats_.abortedAt, QDateTime::currentDateTime());

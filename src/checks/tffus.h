@@ -168,6 +168,7 @@ private:
     QString tdName_;
     QString previousA_, previousB_;  // PNAEdit / PNBEdit before the last jump to a parent
     bool abort_ = false, running_ = false;
+    int runStartPN_ = 1;
     SearchStats stats_;
     QDateTime runStart_;
     // The hit list of a step run, open from its first shown hit to the end of the run.

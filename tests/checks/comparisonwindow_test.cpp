@@ -412,6 +412,14 @@ TEST_F(ComparisonWindowTest, HandModeWritesEveryShownHitToTheList) {
         TFFus again(*database);
         ASSERT_TRUE(again.OpenBtnClick());
         EXPECT_EQ(again.ComboBox1->count(), 2);
+        // From person 2 on, the first hit shown is person 3's: the file keeps the start number.
+        again.PNAEdit->setText(QStringLiteral("2"));
+        again.StartBtnClick();
+        EXPECT_EQ(again.PNAEdit->text(), QStringLiteral("3"));
+        again.NextBtnClick();
+        const QString fromTwo = state().DatabaseDir + QStringLiteral("Treffer_Familie_00002.txt");
+        EXPECT_TRUE(fileLines(fromTwo).contains(QStringLiteral("beginnend bei PNA=2"))) << fileLines(fromTwo).join(u'|').toStdString();
+        EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("Treffer_Familie_00003.txt")));
         again.reject();
     }
 }
