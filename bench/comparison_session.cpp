@@ -5,7 +5,10 @@
 // the first holds only the years of a few persons, opens "Suchen" > "&PersonenVergleich",
 // names the second folder as B, opens, starts the search ("comparison-hit.png"), steps to a
 // hit whose birth dates differ, carries the birth date from B into A ("comparison-carried.png")
-// and closes the window. Meant to run under Xvfb; prints the person and the date carried.
+// and closes the window. Then, with B = A, a list run cancelled while its estimate shows
+// ("comparison-cancel.png"), and the father of a person carried onto a second record of it
+// that lacks its parents ("comparison-parents.png"); the search parameters page last
+// ("comparison-parameters.png"). Meant to run under Xvfb; prints the person and the date carried.
 
 #include "checks/tffus.h"
 #include "familydb/fields.h"
@@ -25,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -85,6 +89,31 @@ int main(int argc, char** argv) {
             l.setValue(f::Ort, QStringLiteral("München"));
             l.post();
         }
+        guard.commit();
+    }
+
+    // A second record of the first person with both parents, without them.
+    int original = 0, clone = 0;
+    {
+        db::Table a;
+        a.setDatabaseName(folder);
+        a.setTableName(familydb::tables::Ahnen);
+        a.open();
+        QVariantMap copy;
+        for (a.first(); !a.eof(); a.next()) {
+            clone = std::max(clone, a.value(f::PN).toInt() + 1);
+            if (original == 0 && a.value(f::Vater).toInt() > 0 && a.value(f::Mutter).toInt() > 0) {
+                original = a.value(f::PN).toInt();
+                for (const db::FieldDef& d : a.definition().fields) copy[d.name] = a.value(d.name);
+            }
+        }
+        db::TransactionGuard guard{&a};
+        a.append();
+        for (auto it = copy.cbegin(); it != copy.cend(); ++it) a.setValue(it.key(), it.value());
+        a.setValue(f::PN, clone);
+        a.setValue(f::Vater, 0);
+        a.setValue(f::Mutter, 0);
+        a.post();
         guard.commit();
     }
 
@@ -160,6 +189,38 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "no hit list\n");
                 ok = false;
             }
+            // Inside one database: a list run cancelled while its estimate shows.
+            fus->BABtn->click();
+            fus->OpenBtn->click();
+            fus->ComboS->setCurrentIndex(0);
+            QString estimate;
+            QMetaObject::invokeMethod(
+                fus,
+                [&] {
+                    estimate = fus->SBar->text();
+                    ok = ShootScreen(outDir + QStringLiteral("comparison-cancel.png")) && ok;
+                    fus->AbortBtn->click();
+                },
+                Qt::QueuedConnection);
+            fus->ListBtn->click();
+            std::printf("estimate while running: %s\n", qPrintable(estimate));
+            ok = estimate.startsWith(QStringLiteral("Suche: bisher ")) && ok;
+            // The father carried from the first record onto the second.
+            fus->PNAEdit->setText(QString::number(clone));
+            fus->PNEditExit(1);
+            fus->PNBEdit->setText(QString::number(original));
+            fus->PNEditExit(2);
+            fus->ButtonA->click();
+            const QPointF at(5, 5);
+            QMouseEvent press(QEvent::MouseButtonPress, at, fus->VatB->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(fus->VatB, &press);
+            std::printf("father of %d now: %s\n", clone, qPrintable(fus->VatA->text()));
+            ok = !fus->VatA->text().isEmpty() && fus->VatA->text() == fus->VatB->text() && ok;
+            ok = ShootScreen(outDir + QStringLiteral("comparison-parents.png")) && ok;
+            fus->ButtonA->click();
+            fus->PageControl1->setCurrentIndex(fus->PageControl1->count() - 1);
+            ok = ShootScreen(outDir + QStringLiteral("comparison-parameters.png")) && ok;
             fus->reject();
         });
         item->trigger();

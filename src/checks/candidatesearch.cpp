@@ -236,12 +236,19 @@ std::vector<DuplicateHit> RunSequentialSearch(const std::vector<PersonSummary>& 
     auto first = std::find_if(a.begin(), a.end(), [&](const PersonSummary& s) { return s.pn >= start; });
     const int total = int(a.end() - first);
     int done = 0;
+    qint64 pairsAtLastCall = 0;
     for (auto it = first; it != a.end(); ++it) {
         const PersonSummary& pa = *it;
-        if (progress && done > 0 && done % 250 == 0 && !progress(done, total)) {
-            stats.aborted = true;
-            stats.abortedAt = pa.pn;
-            return hits;
+        // Against a long list, 250 A persons are many millions of pairs: the window also hears
+        // from the run after every couple of million pairs, so a cancel is never far off.
+        const bool due = done % 250 == 0 || stats.pairsScored - pairsAtLastCall >= (qint64(1) << 21);
+        if (progress && done > 0 && due) {
+            pairsAtLastCall = stats.pairsScored;
+            if (!progress(done, total)) {
+                stats.aborted = true;
+                stats.abortedAt = pa.pn;
+                return hits;
+            }
         }
         const bool wholeList = done == 0 && firstWithWholeList;
         ++done;

@@ -82,7 +82,7 @@ std::vector<DuplicateHit> RunCandidateSearch(const std::vector<PersonSummary>& a
 // same-database mode (b is then A's own list) an A person is compared with the entries from
 // its own list position on, so each pair is reported once and nobody with himself; with
 // `firstWithWholeList` (the step run) the start person is compared with the whole list.
-// `progress` as above.
+// `progress` as above, and also after every 2^21 pairs scored.
 std::vector<DuplicateHit> RunSequentialSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
                                               const std::vector<PersonSummary>& b, const ComparisonOptions& options,
                                               bool sameDatabase, SearchStats& stats, bool firstWithWholeList = false,

@@ -5,6 +5,7 @@
 #include "common/namekeys.h"
 #include "places/placestring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -176,6 +177,31 @@ QString FormatDuration(qint64 seconds) {
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString RunEstimateText(const QString& caption, const QDateTime& start, const QDateTime& now, double elapsed,
+                        double remaining) {
+    elapsed = std::max(0.0, elapsed);
+    remaining = std::max(0.0, remaining);
+    const double total = std::max(elapsed + remaining, 0.000001 * 86400.0);
+    const QDateTime end = now.addMSecs(qint64(remaining * 1000.0 + 0.5));
+    const QString endText = end.date() == start.date() ? end.toString(QStringLiteral("HH:mm:ss"))
+                                                       : end.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    const auto secs = [](double s) { return qint64(s + 0.5); };
+    return caption + QStringLiteral(": bisher ") + FormatDuration(secs(elapsed)) + QStringLiteral(" = ") +
+           QString::number(elapsed * 100.0 / total, 'f', 1).replace(u'.', u',') + QStringLiteral("%   noch ") +
+           FormatDuration(secs(remaining)) + QStringLiteral("   gesamt ") + FormatDuration(secs(elapsed + remaining)) +
+           QStringLiteral("   Ende ") + endText;
+}
+
+double EstimateRemainingSeconds(double elapsed, qint64 done, qint64 total, bool shrinking) {
+    if (done <= 0 || total <= done) return 0.0;
+    const auto work = [&](qint64 steps) {  // the cost of the first `steps` steps
+        if (!shrinking) return double(steps);
+        return double(steps) * double(total) - double(steps) * double(steps - 1) / 2.0;
+    };
+    const double doneWork = work(done), remainingWork = work(total) - doneWork;
+    return doneWork > 0 ? elapsed * remainingWork / doneWork : 0.0;
 }
 
 }  // namespace checks

@@ -4,6 +4,7 @@
 // its phonetic code, and the points two summaries earn. Headless: the comparison window
 // passes its settings as ComparisonSettings.
 
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -78,5 +79,16 @@ bool IsUnnamedSurname(const QString& comparisonSurname);
 
 // "hh:mm:ss", hours counting on past 24 for spans of a day or more (span in seconds).
 QString FormatDuration(qint64 seconds);
+
+// The progress text of a long run in the status bar: "<caption>: bisher <elapsed> = 12,5%
+// noch <remaining>   gesamt <total>   Ende <expected end>", the end as a time alone when it
+// falls on the day the run started, else with its date. Spans in seconds.
+QString RunEstimateText(const QString& caption, const QDateTime& start, const QDateTime& now, double elapsed,
+                        double remaining);
+
+// The time still needed after `done` of `total` steps took `elapsed` seconds. With
+// `shrinking`, step i costs total - i (an A person compared with the persons after it inside
+// one database), so the later steps are cheaper than the first ones.
+double EstimateRemainingSeconds(double elapsed, qint64 done, qint64 total, bool shrinking);
 
 }  // namespace checks

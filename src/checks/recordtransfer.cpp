@@ -77,6 +77,11 @@ bool TransferPersonField(db::Table& a, const db::Table& b, const QString& field,
     return storeFields(a, {{field, CombinedTransferValue(va, vb, add)}}, true);
 }
 
+bool TransferParent(db::Table& a, const QString& field, int parentPN) {
+    if ((field != f::Vater && field != f::Mutter) || !a.hasField(field)) return false;
+    return storeFields(a, {{field, QString::number(parentPN)}}, true);
+}
+
 int BlockTransferPerson(db::Table& a, const db::Table& b, const QStringList& fields, QStringList* kept) {
     const QList<QPair<QString, QString>> values = blockValues(a, b, fields, kept);
     return storeFields(a, values, true) ? int(values.size()) : 0;

@@ -33,6 +33,11 @@ QString CombinedTransferValue(const QString& a, const QString& b, bool add);
 // false when both are empty, the field is PN or the post fails (A's edit cancelled).
 bool TransferPersonField(db::Table& a, const db::Table& b, const QString& field, bool add);
 
+// A's current person gets `parentPN` as its "Vater" or "Mutter" (`field`), with ActDate set
+// to now, in one transaction; false when the field is neither or the post fails (A's edit
+// cancelled).
+bool TransferParent(db::Table& a, const QString& field, int parentPN);
+
 // Every person field in `fields` that is empty in A and filled in B; the fields A already
 // holds (and B holds too) are listed in `kept`. Returns the number of fields carried.
 int BlockTransferPerson(db::Table& a, const db::Table& b, const QStringList& fields, QStringList* kept = nullptr);

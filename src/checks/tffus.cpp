@@ -4,7 +4,9 @@
 #include "common/showmessage.h"
 #include "platform/interaction/interaction.h"
 #include "familydb/fields.h"
+#include "familydb/paths.h"
 #include "platform/db/table.h"
+#include "settings/inifile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +14,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,6 +38,32 @@ template <class W>
 W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+// The settings file of the window and its keys.
+const QString SettingsFile = QStringLiteral("VLNPVergl.ini");
+const QString SecFiles = QStringLiteral("Files");
+const QString SecParams = QStringLiteral("SParam");
+const QString KeyEditB = QStringLiteral("EditB");
+const QString KeyTDName = QStringLiteral("TDName");
+const QString KeyPkte = QStringLiteral("Pkte");
+const QString KeyDJahr = QStringLiteral("DJahr");
+const QString KeySuche = QStringLiteral("Suche");
+const QString KeyTiefe = QStringLiteral("Tiefe");
+const QString KeyFNA = QStringLiteral("FNA");
+const QString KeyFNB = QStringLiteral("FNB");
+const QString KeyWoNN = QStringLiteral("woNN");
+const QString KeyFArt = QStringLiteral("FArt");
+const QString KeyMList = QStringLiteral("mList");
+const QString KeyPNA = QStringLiteral("PNA");
+const QString KeyPNB = QStringLiteral("PNB");
+const QString KeySepA = QStringLiteral("SepA");
+const QString KeySepB = QStringLiteral("SepB");
+
+// A stored item index outside the box (a hand-edited or foreign file) falls back to the
+// default instead of leaving the box without a choice.
+void setIndex(QComboBox* box, int index, int fallback) {
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : fallback);
 }
 
 }  // namespace
@@ -66,7 +96,11 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
         row->addWidget(w);
     layout->addLayout(row);
 
-    auto* params = new QHBoxLayout;
+    AbortBtn = named(new QPushButton(QStringLiteral("Abbruch")), "AbortBtn");
+    row->insertWidget(row->indexOf(ListBtn) + 1, AbortBtn);
+
+    auto* paramPage = new QWidget;
+    auto* params = new QGridLayout(paramPage);
     ComboT = named(new QComboBox, "ComboT");
     ComboT->addItems({QStringLiteral("umfassend"), QStringLiteral("vereinfacht"), QStringLiteral("mit Eltern")});
     ComboT->setCurrentIndex(ModeSimple);
@@ -84,28 +118,72 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     ComboS->setCurrentIndex(1);
     woNN = named(new QCheckBox(QStringLiteral("leere FNamen und  'NN' ausschließen")), "woNN");
     woNN->setChecked(true);
-    params->addWidget(ComboS);
-    params->addWidget(ComboT);
-    params->addWidget(ComboA);
-    params->addWidget(new QLabel(QStringLiteral("Punkte:")));
-    params->addWidget(SchwCtr);
-    params->addWidget(new QLabel(QStringLiteral("Jahresdifferenz:")));
-    params->addWidget(DJahrCtr);
-    params->addWidget(woNN);
-    params->addStretch(1);
-    layout->addLayout(params);
+    mList = named(new QCheckBox(QStringLiteral("bei Handbetrieb mit Liste")), "mList");
+    mList->setChecked(true);
+    const QStringList rules{QStringLiteral("FName"), QStringLiteral("FName2"), QStringLiteral("FName, rechter Teil"),
+                            QStringLiteral("FName, linker Teil")};
+    FNGrpA = named(new QComboBox, "FNGrpA");
+    FNGrpA->addItems(rules);
+    FNGrpB = named(new QComboBox, "FNGrpB");
+    FNGrpB->addItems(rules);
+    SepA = named(new QLineEdit(QStringLiteral("wird")), "SepA");
+    SepB = named(new QLineEdit(QStringLiteral("wird")), "SepB");
+    params->addWidget(ComboS, 0, 0);
+    params->addWidget(ComboT, 0, 1);
+    params->addWidget(mList, 0, 2, 1, 2);
+    params->addWidget(new QLabel(QStringLiteral("Punkte:")), 1, 0);
+    params->addWidget(SchwCtr, 1, 1);
+    params->addWidget(new QLabel(QStringLiteral("Jahresdifferenz:")), 2, 0);
+    params->addWidget(DJahrCtr, 2, 1);
+    params->addWidget(new QLabel(QStringLiteral("Datenbank A")), 3, 0);
+    params->addWidget(FNGrpA, 3, 1);
+    auto* tellerA = named(new QLabel(QStringLiteral("Teiler")), "TeilerA");
+    params->addWidget(tellerA, 3, 2);
+    params->addWidget(SepA, 3, 3);
+    params->addWidget(new QLabel(QStringLiteral("Datenbank B")), 4, 0);
+    params->addWidget(FNGrpB, 4, 1);
+    auto* tellerB = named(new QLabel(QStringLiteral("Teiler")), "TeilerB");
+    params->addWidget(tellerB, 4, 2);
+    params->addWidget(SepB, 4, 3);
+    params->addWidget(ComboA, 5, 1);
+    params->addWidget(woNN, 6, 0, 1, 3);
+    params->setRowStretch(7, 1);
+    params->setColumnStretch(4, 1);
 
     auto* persons = new QGridLayout;
     PNAEdit = named(new QLineEdit, "PNAEdit");
     PNBEdit = named(new QLineEdit, "PNBEdit");
+    PNAEdit->setMaximumWidth(80);
+    PNBEdit->setMaximumWidth(80);
     PersA = named(new QLabel, "PersA");
     PersB = named(new QLabel, "PersB");
-    persons->addWidget(PNAEdit, 0, 0);
-    persons->addWidget(PersA, 0, 1);
-    persons->addWidget(PNBEdit, 1, 0);
-    persons->addWidget(PersB, 1, 1);
-    persons->setColumnStretch(1, 1);
+    PNABtn = named(new QPushButton(QStringLiteral("PNA")), "PNABtn");
+    VatABtn = named(new QPushButton(QStringLiteral("VatA")), "VatABtn");
+    MutABtn = named(new QPushButton(QStringLiteral("MutA")), "MutABtn");
+    PNBBtn = named(new QPushButton(QStringLiteral("PNB")), "PNBBtn");
+    VatBBtn = named(new QPushButton(QStringLiteral("VatB")), "VatBBtn");
+    MutBBtn = named(new QPushButton(QStringLiteral("MutB")), "MutBBtn");
+    VatA = named(new QLabel, "VatA");
+    MutA = named(new QLabel, "MutA");
+    VatB = named(new QLabel, "VatB");
+    MutB = named(new QLabel, "MutB");
+    int column = 0;
+    for (QWidget* w : {static_cast<QWidget*>(PNABtn), static_cast<QWidget*>(PNAEdit), static_cast<QWidget*>(PersA),
+                       static_cast<QWidget*>(VatABtn), static_cast<QWidget*>(VatA), static_cast<QWidget*>(MutABtn),
+                       static_cast<QWidget*>(MutA)})
+        persons->addWidget(w, 0, column++);
+    column = 0;
+    for (QWidget* w : {static_cast<QWidget*>(PNBBtn), static_cast<QWidget*>(PNBEdit), static_cast<QWidget*>(PersB),
+                       static_cast<QWidget*>(VatBBtn), static_cast<QWidget*>(VatB), static_cast<QWidget*>(MutBBtn),
+                       static_cast<QWidget*>(MutB)})
+        persons->addWidget(w, 1, column++);
+    persons->setColumnStretch(2, 2);
+    persons->setColumnStretch(4, 1);
+    persons->setColumnStretch(6, 1);
     layout->addLayout(persons);
+    // A press on B's father or mother gives A that parent (person mode, one database).
+    VatB->installEventFilter(this);
+    MutB->installEventFilter(this);
 
     AGrid1 = named(new QTableWidget(0, 3), "AGrid1");
     AGrid1->setHorizontalHeaderLabels({QStringLiteral("Feld"), QStringLiteral("A"), QStringLiteral("B")});
@@ -138,6 +216,7 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     buildDetailPage(PageControl1, 2, QStringLiteral("Ehen"), DetailKind::Marriage, t::Ehen, EGridA, EGridB, ButtonE);
     buildDetailPage(PageControl1, 3, QStringLiteral("Lebensphasen"), DetailKind::LifePhase, t::LebPhasen, LGridA, LGridB, ButtonL);
     buildDetailPage(PageControl1, 4, QStringLiteral("Medien"), DetailKind::Medium, t::Medien, MGridA, MGridB, ButtonM);
+    PageControl1->addTab(paramPage, QStringLiteral("Suchparameter"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { EndEditModes(); });
     layout->addWidget(PageControl1, 1);
 
@@ -158,7 +237,20 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     SBar = named(new QLabel, "SBar");
     layout->addWidget(SBar);
 
-    for (QPushButton* b : {StartBtn, NextBtn, ListBtn, TransferBtn}) b->setEnabled(false);
+    for (QPushButton* b : {StartBtn, NextBtn, ListBtn, TransferBtn, AbortBtn}) b->setEnabled(false);
+    connect(AbortBtn, &QPushButton::clicked, this, [this] { AbortBtnClick(); });
+    connect(PNABtn, &QPushButton::clicked, this, [this] { PNABtnClick(); });
+    connect(VatABtn, &QPushButton::clicked, this, [this] { VatABtnClick(1); });
+    connect(MutABtn, &QPushButton::clicked, this, [this] { VatABtnClick(2); });
+    connect(PNBBtn, &QPushButton::clicked, this, [this] { PNBBtnClick(); });
+    connect(VatBBtn, &QPushButton::clicked, this, [this] { VatBBtnClick(1); });
+    connect(MutBBtn, &QPushButton::clicked, this, [this] { VatBBtnClick(2); });
+    connect(PNAEdit, &QLineEdit::editingFinished, this, [this] { if (PNAEdit->isModified()) PNEditExit(1); });
+    connect(PNBEdit, &QLineEdit::editingFinished, this, [this] { if (PNBEdit->isModified()) PNEditExit(2); });
+    for (QComboBox* box : {ComboS, ComboT, ComboA})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { ComboChange(); });
+    connect(FNGrpA, &QComboBox::currentIndexChanged, this, [this] { FNGrpAChange(); });
+    connect(FNGrpB, &QComboBox::currentIndexChanged, this, [this] { FNGrpBChange(); });
     connect(BABtn, &QPushButton::clicked, this, [this] { BABtnClick(); });
     connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
     connect(StartBtn, &QPushButton::clicked, this, [this] { StartBtnClick(); });
@@ -176,11 +268,92 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     connect(ListeSpeichern1, &QPushButton::clicked, this, [this] { ListeSpeichern1Click(); });
     connect(ComboBox1, &QComboBox::activated, this, [this](int index) { ComboBox1Change(index); });
     resize(1100, 720);
+    LoadComparisonSettings();
+    FNGrpAChange();
+    FNGrpBChange();
 }
 
 TFFus::~TFFus() = default;
 
+QString TFFus::comparisonSettingsPath() const {
+    return familydb::withSlash(database_.state().DatabaseDir) + SettingsFile;
+}
+
+void TFFus::LoadComparisonSettings() {
+    const QString dir = familydb::withSlash(database_.state().DatabaseDir);
+    const settings::IniFile ini(comparisonSettingsPath());
+    EditB->setText(ini.readString(SecFiles, KeyEditB, dir));
+    tdName_ = ini.readString(SecFiles, KeyTDName, dir + QStringLiteral("Trefferliste.txt"));
+    SchwCtr->setValue(ini.readInteger(SecParams, KeyPkte, 10));
+    DJahrCtr->setValue(ini.readInteger(SecParams, KeyDJahr, 30));
+    setIndex(ComboS, ini.readInteger(SecParams, KeySuche, 1), 1);
+    setIndex(ComboT, ini.readInteger(SecParams, KeyTiefe, ModeSimple), ModeSimple);
+    setIndex(FNGrpA, ini.readInteger(SecParams, KeyFNA, RuleFName), RuleFName);
+    setIndex(FNGrpB, ini.readInteger(SecParams, KeyFNB, RuleFName), RuleFName);
+    woNN->setChecked(ini.readBool(SecParams, KeyWoNN, true));
+    setIndex(ComboA, ini.readInteger(SecParams, KeyFArt, 1), 1);
+    mList->setChecked(ini.readBool(SecParams, KeyMList, true));
+    startA_ = ini.readString(SecParams, KeyPNA, QStringLiteral("1")).trimmed().toInt();
+    startB_ = ini.readString(SecParams, KeyPNB, QStringLiteral("1")).trimmed().toInt();
+    SepA->setText(ini.readString(SecParams, KeySepA, QStringLiteral("wird")));
+    SepB->setText(ini.readString(SecParams, KeySepB, QStringLiteral("wird")));
+    ComboChange();
+}
+
+bool TFFus::SaveComparisonSettings() {
+    settings::IniFile ini(comparisonSettingsPath());
+    ini.writeString(SecFiles, KeyEditB, EditB->text());
+    ini.writeString(SecFiles, KeyTDName, tdName_);
+    ini.writeInteger(SecParams, KeyPkte, SchwCtr->value());
+    ini.writeInteger(SecParams, KeyDJahr, DJahrCtr->value());
+    ini.writeInteger(SecParams, KeySuche, ComboS->currentIndex());
+    ini.writeInteger(SecParams, KeyTiefe, ComboT->currentIndex());
+    ini.writeInteger(SecParams, KeyFNA, FNGrpA->currentIndex());
+    ini.writeInteger(SecParams, KeyFNB, FNGrpB->currentIndex());
+    ini.writeBool(SecParams, KeyWoNN, woNN->isChecked());
+    ini.writeInteger(SecParams, KeyFArt, ComboA->currentIndex());
+    ini.writeBool(SecParams, KeyMList, mList->isChecked());
+    // Before the first opening the edits are empty: the start numbers read stay.
+    ini.writeString(SecParams, KeyPNA, PNAEdit->text().trimmed().isEmpty() ? QString::number(startA_) : PNAEdit->text());
+    ini.writeString(SecParams, KeyPNB, PNBEdit->text().trimmed().isEmpty() ? QString::number(startB_) : PNBEdit->text());
+    ini.writeString(SecParams, KeySepA, SepA->text());
+    ini.writeString(SecParams, KeySepB, SepB->text());
+    if (ini.trySave()) return true;
+    ShowMessageKind(QStringLiteral("Ini-Datei VLNPVergl.ini kann nicht geschrieben werden!"), 2);
+    return false;
+}
+
+void TFFus::ComboChange() {
+    if (ComboT->currentIndex() == ModeParents && ComboS->currentIndex() != 1) ComboS->setCurrentIndex(1);
+}
+
+void TFFus::FNGrpAChange() {
+    const bool divided = FNGrpA->currentIndex() >= RuleRightPart;
+    SepA->setVisible(divided);
+    if (QWidget* label = findChild<QWidget*>(QStringLiteral("TeilerA"))) label->setVisible(divided);
+}
+
+void TFFus::FNGrpBChange() {
+    const bool divided = FNGrpB->currentIndex() >= RuleRightPart;
+    SepB->setVisible(divided);
+    if (QWidget* label = findChild<QWidget*>(QStringLiteral("TeilerB"))) label->setVisible(divided);
+}
+
+bool TFFus::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == VatB || watched == MutB) && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        VatBMouseDown(watched == VatB ? 1 : 2);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TFFus::done(int result) {
+    // Closing while a search runs stops the search first; the window closes on the next try.
+    if (running_) {
+        abort_ = true;
+        return;
+    }
     if (!hitListFile_.isEmpty() && int(loaded_.entries.size()) != savedCount_ &&
         ui::interaction().askYesNo(QStringLiteral("Soll Trefferliste gespeichert werden?"), ui::QuestionKind::Warning))
         ListeSpeichern1Click();
@@ -194,6 +367,8 @@ void TFFus::done(int result) {
     index_.reset();
     personsA_.reset();
     personsB_.reset();
+    handList_.reset();
+    SaveComparisonSettings();
     QDialog::done(result);
 }
 
@@ -205,18 +380,24 @@ ComparisonOptions TFFus::options() const {
     o.phonetic = ComboA->currentIndex() == 1;
     o.skipUnnamed = woNN->isChecked();
     o.params = {SchwCtr->value(), DJahrCtr->value()};
+    o.surnameA = {FNGrpA->currentIndex(), SepA->text()};
+    o.surnameB = {FNGrpB->currentIndex(), SepB->text()};
     o.startPN = std::max(1, PNAEdit->text().trimmed().toInt());
     return o;
 }
 
 bool TFFus::OpenBtnClick() {
+    if (running_) return false;
+    // A step run's hit list gets its end lines before the databases start over.
+    FinishHitList();
     EndEditModes();
     hits_.clear();
+    handWritten_.clear();
     index_.reset();
     personsA_.reset();
     personsB_.reset();
     AGrid1->setRowCount(0);
-    for (QPushButton* b : {StartBtn, NextBtn, ListBtn, TransferBtn}) b->setEnabled(false);
+    for (QPushButton* b : {StartBtn, NextBtn, ListBtn, TransferBtn, AbortBtn}) b->setEnabled(false);
     try {
         same_ = SameDatabaseFolder(EditA->text(), EditB->text());
         personsA_ = std::make_unique<db::Table>();
@@ -255,16 +436,63 @@ bool TFFus::OpenBtnClick() {
     StartBtn->setEnabled(true);
     ListBtn->setEnabled(true);
     SBar->clear();
-    personsA_->first();
-    personsB_->first();
-    showPerson(1, personsA_->isEmpty() ? 0 : personsA_->value(f::PN).toInt());
-    showPerson(2, personsB_->isEmpty() ? 0 : personsB_->value(f::PN).toInt());
+    if (!tdName_.isEmpty() && QFileInfo::exists(tdName_)) LoadHitList(tdName_);
+    // The start numbers of the settings; a number not found leaves the table on its first person.
+    auto startPerson = [](db::Table& table, int pn) {
+        if (table.isEmpty()) return 0;
+        if (pn > 1 && table.findKey({pn})) return pn;
+        table.first();
+        return table.value(f::PN).toInt();
+    };
+    const int pnA = startPerson(*personsA_, startA_), pnB = startPerson(*personsB_, startB_);
+    showPerson(1, pnA);
+    showPerson(2, pnB);
     return true;
 }
 
+HitListHeader TFFus::hitListHeader() const {
+    const ComparisonOptions o = options();
+    HitListHeader header;
+    header.folderA = EditA->text();
+    header.folderB = EditB->text();
+    header.countA = int(a_.size());
+    header.countB = int(same_ ? a_.size() : b_.size());
+    header.startPN = runStartPN_;
+    header.searchKind = ComboS->currentText();
+    header.modeText = ComboT->currentText();
+    header.treatment = ComboA->currentText();
+    header.ruleA = FNGrpA->currentText();
+    header.dividerA = SepA->text();
+    header.ruleB = FNGrpB->currentText();
+    header.dividerB = SepB->text();
+    header.yearDiff = o.params.yearDiff;
+    header.threshold = o.params.threshold;
+    header.start = runStart_;
+    return header;
+}
+
+void TFFus::setRunning(bool on) {
+    running_ = on;
+    AbortBtn->setEnabled(on);
+    // Nothing that would pull the tables or the summaries from under the run.
+    for (QWidget* w : {static_cast<QWidget*>(OpenBtn), static_cast<QWidget*>(BABtn), static_cast<QWidget*>(StartBtn),
+                       static_cast<QWidget*>(NextBtn), static_cast<QWidget*>(ListBtn), static_cast<QWidget*>(Listeladen1),
+                       static_cast<QWidget*>(PageControl1)})
+        w->setEnabled(!on);
+}
+
 bool TFFus::prepare(bool stepRun) {
+    if (running_) return false;
     EndEditModes();
     if (!personsA_ && !OpenBtnClick()) return false;
+    // A step run's list still open is closed without end lines; a new one starts at the first hit.
+    handList_.reset();
+    handWritten_.clear();
+    hits_.clear();
+    abort_ = false;
+    stats_ = {};
+    // The hits shown later move PNAEdit; the list keeps the number the run started from.
+    runStartPN_ = options().startPN;
     SBar->setText(QStringLiteral("Vorbereitungen"));
     const ComparisonOptions o = options();
     try {
@@ -276,23 +504,50 @@ bool TFFus::prepare(bool stepRun) {
         ShowMessageKind(e.message(), 2);
         return false;
     }
+    return runSearch(stepRun);
+}
+
+bool TFFus::runSearch(bool stepRun) {
+    const ComparisonOptions o = options();
+    const bool sequential = ComboS->currentIndex() == 0;
     index_ = std::make_unique<CandidateIndex>(same_ ? a_ : b_, o.mode);
-    SearchStats stats;
     SBar->setText(QStringLiteral("Es wird gesucht"));
-    if (ComboS->currentIndex() == 0)
-        hits_ = RunSequentialSearch(a_, unnamed_, same_ ? a_ : b_, o, same_, stats, stepRun);
+    runStart_ = QDateTime::currentDateTime();
+    // Inside one database the sequential search compares each A person with the persons
+    // after it only: the later persons cost less, which the estimate takes into account.
+    const bool shrinking = sequential && same_;
+    auto progress = [this, shrinking](int done, int total) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const double elapsed = double(runStart_.msecsTo(now)) / 1000.0;
+        SBar->setText(RunEstimateText(QStringLiteral("Suche"), runStart_, now, elapsed,
+                                      EstimateRemainingSeconds(elapsed, done, total, shrinking)));
+        // The status line is painted at once: the run holds the event loop between its steps.
+        SBar->repaint();
+        QCoreApplication::processEvents();
+        return !abort_;
+    };
+    setRunning(true);
+    if (sequential)
+        hits_ = RunSequentialSearch(a_, unnamed_, same_ ? a_ : b_, o, same_, stats_, stepRun, progress);
     else
-        hits_ = RunCandidateSearch(a_, unnamed_, *index_, o, same_, stats);
+        hits_ = RunCandidateSearch(a_, unnamed_, *index_, o, same_, stats_, progress);
+    setRunning(false);
+    NextBtn->setEnabled(false);
+    StartBtn->setEnabled(true);
+    ListBtn->setEnabled(true);
     current_ = 0;
+    handWritten_.assign(hits_.size(), false);
     Label8->setText(QStringLiteral("%1 Treffer").arg(hits_.size()));
     return true;
 }
 
 void TFFus::StartBtnClick() {
     if (!prepare(true)) return;
+    if (stats_.aborted) ShowMessageKind(QStringLiteral("Abbruch!"), 1);
     if (hits_.empty()) {
         SBar->clear();
-        ShowMessageKind(QStringLiteral("Fertig!"), 1);
+        if (!stats_.aborted) ShowMessageKind(QStringLiteral("Fertig!"), 1);
+        endStepRun();
         return;
     }
     NextBtn->setEnabled(true);
@@ -300,15 +555,21 @@ void TFFus::StartBtnClick() {
 }
 
 void TFFus::NextBtnClick() {
+    if (running_) return;
     EndEditModes();
     if (current_ + 1 >= hits_.size()) {
         NextBtn->setEnabled(false);
         SBar->clear();
         ShowMessageKind(QStringLiteral("Fertig!"), 1);
+        endStepRun();
         return;
     }
     ++current_;
     showHit();
+}
+
+void TFFus::endStepRun() {
+    if (mList->isChecked()) FinishHitList();
 }
 
 void TFFus::showHit() {
@@ -316,27 +577,51 @@ void TFFus::showHit() {
     showPerson(1, h.a->pn);
     showPerson(2, h.b->pn);
     SBar->setText(QStringLiteral("Treffer: %1 Punkte").arg(h.score));
+    if (mList->isChecked() && current_ < handWritten_.size() && !handWritten_[current_]) writeHandHit(h);
+}
+
+void TFFus::writeHandHit(const DuplicateHit& h) {
+    handWritten_[current_] = true;
+    if (!handList_) {
+        handList_ = std::make_unique<HitListWriter>(HitListFileName(EditA->text(), EditB->text(), same_, runStartPN_));
+        handHeader_ = hitListHeader();
+    }
+    if (handList_->failed()) return;  // reported at the first hit; nothing more is written
+    const int mode = options().mode;
+    if (!handList_->addHit(handHeader_, h.score, FormatSummaryLine(*h.a, true, mode), FormatSummaryLine(*h.b, false, mode))) {
+        ShowMessageKind(QStringLiteral("Trefferliste kann nicht geöffnet werden!"), 2);
+        return;
+    }
+    Label8->setText(QStringLiteral("%1 Treffer").arg(handList_->hits()));
+}
+
+bool TFFus::FinishHitList() {
+    if (!handList_ || handList_->hits() <= 0 || handList_->failed()) {
+        handList_.reset();
+        return false;
+    }
+    const bool complete = handList_->finish(stats_.aborted, stats_.abortedAt, QDateTime::currentDateTime());
+    const QString path = handList_->path();
+    const int hits = handList_->hits();
+    handList_.reset();
+    if (!complete) {
+        ShowMessageKind(QStringLiteral("Trefferliste kann nicht geöffnet werden!"), 2);
+        return false;
+    }
+    tdName_ = path;
+    lastHitList = path;
+    ShowMessageKind(QStringLiteral("%1 Treffer in Datei\r\n\r\n%2").arg(hits).arg(path), 1);
+    return true;
 }
 
 void TFFus::ListBtnClick() {
     if (!prepare(false)) return;
     const ComparisonOptions o = options();
-    HitListHeader header;
-    header.folderA = EditA->text();
-    header.folderB = EditB->text();
-    header.countA = int(a_.size());
-    header.countB = int(same_ ? a_.size() : b_.size());
-    header.startPN = o.startPN;
-    header.searchKind = ComboS->currentText();
-    header.modeText = ComboT->currentText();
-    header.treatment = ComboA->currentText();
-    header.yearDiff = o.params.yearDiff;
-    header.threshold = o.params.threshold;
-    header.start = QDateTime::currentDateTime();
-    HitListWriter writer(HitListFileName(EditA->text(), EditB->text(), same_, o.startPN));
+    const HitListHeader header = hitListHeader();
+    HitListWriter writer(HitListFileName(EditA->text(), EditB->text(), same_, runStartPN_));
     for (const DuplicateHit& h : hits_)
         if (!writer.addHit(header, h.score, FormatSummaryLine(*h.a, true, o.mode), FormatSummaryLine(*h.b, false, o.mode))) break;
-    writer.finish(false, 0, QDateTime::currentDateTime());
+    writer.finish(stats_.aborted, stats_.abortedAt, QDateTime::currentDateTime());
     SBar->clear();
     if (writer.failed()) {
         ShowMessageKind(QStringLiteral("Trefferliste kann nicht geöffnet werden!"), 2);
@@ -344,6 +629,7 @@ void TFFus::ListBtnClick() {
         ShowMessageKind(QStringLiteral("Keine Treffer"), 1);
     } else {
         lastHitList = writer.path();
+        tdName_ = writer.path();
         ShowMessageKind(QStringLiteral("%1 Treffer in Datei\r\n\r\n%2").arg(writer.hits()).arg(writer.path()), 1);
     }
 }
@@ -372,13 +658,82 @@ void TFFus::showPerson(int column, int pn) {
     (column == 1 ? PNAEdit : PNBEdit)->setText(pn > 0 ? QString::number(pn) : QString());
     (column == 1 ? PersA : PersB)->setText(personLabel(*table, pn));
     (column == 1 ? shownA_ : shownB_) = pn;
-    const bool found = pn > 0 && table->findKey({pn});
+    bool found = pn > 0 && table->findKey({pn});
+    const int father = found ? table->value(f::Vater).toInt() : 0, mother = found ? table->value(f::Mutter).toInt() : 0;
+    // "12 Meier, Johann *1820 +1880" when the parent names a person, else nothing.
+    auto parent = [&](int number) {
+        const QString label = personLabel(*table, number);
+        return label.isEmpty() ? QString() : QString::number(number) + u' ' + label;
+    };
+    (column == 1 ? VatA : VatB)->setText(parent(father));
+    (column == 1 ? MutA : MutB)->setText(parent(mother));
+    found = pn > 0 && table->findKey({pn});
     for (int r = 0; r < AGrid1->rowCount(); ++r) {
         const QString name = AGrid1->item(r, 0)->text();
         AGrid1->item(r, column)->setText(found && table->hasField(name) ? table->value(name).toString() : QString());
     }
     TransferBtn->setEnabled(shownA_ > 0 && shownB_ > 0 && !(same_ && shownA_ == shownB_));
     for (DetailPage& p : pages_) fillDetailGrid(p, column == 1, pn);
+}
+
+void TFFus::PNEditExit(int column) {
+    EndEditModes();
+    db::Table* table = column == 1 ? personsA_.get() : personsB_.get();
+    if (!table) return;
+    const int number = (column == 1 ? PNAEdit : PNBEdit)->text().trimmed().toInt();
+    int pn = column == 1 ? shownA_ : shownB_;  // a number not found keeps the person shown
+    if (number == 1 && !table->isEmpty()) {
+        table->first();
+        pn = table->value(f::PN).toInt();
+    } else if (number > 0 && table->findKey({number})) {
+        pn = number;
+    }
+    showPerson(column, pn);
+}
+
+void TFFus::VatABtnClick(int tag) {
+    if (!personsA_ || shownA_ < 1 || !personsA_->findKey({shownA_})) return;
+    previousA_ = PNAEdit->text();
+    PNAEdit->setText(QString::number(personsA_->value(tag == 1 ? f::Vater : f::Mutter).toInt()));
+    PNEditExit(1);
+}
+
+void TFFus::PNABtnClick() {
+    PNAEdit->setText(previousA_);
+    PNEditExit(1);
+}
+
+void TFFus::VatBBtnClick(int tag) {
+    if (!personsB_ || shownB_ < 1 || !personsB_->findKey({shownB_})) return;
+    previousB_ = PNBEdit->text();
+    PNBEdit->setText(QString::number(personsB_->value(tag == 1 ? f::Vater : f::Mutter).toInt()));
+    PNEditExit(2);
+}
+
+void TFFus::PNBBtnClick() {
+    PNBEdit->setText(previousB_);
+    PNEditExit(2);
+}
+
+bool TFFus::VatBMouseDown(int tag) {
+    if (!personMode_ || !same_ || !personsA_ || !personsB_) return false;
+    if (PNAEdit->text().trimmed().isEmpty() || PNBEdit->text().trimmed().isEmpty()) return false;
+    if (shownA_ < 1 || shownB_ < 1 || shownA_ == shownB_) return false;
+    const QString field = tag == 1 ? f::Vater : f::Mutter;
+    if (!personsA_->findKey({shownA_}) || !personsB_->findKey({shownB_})) return false;
+    const int parentA = personsA_->value(field).toInt(), parentB = personsB_->value(field).toInt();
+    if (parentA == parentB) return false;
+    if (parentB == shownA_) {
+        ShowMessageKind(field + QStringLiteral(" kann nicht die Person selber sein!"), 2);
+        return false;
+    }
+    const QString question = QStringLiteral("Soll\r\rdie Person ") + (tag == 1 ? VatB : MutB)->text() +
+                             QStringLiteral("\r\rder Person ") + PNAEdit->text() + u' ' + PersA->text() +
+                             QStringLiteral("\r\rals ") + field + QStringLiteral(" zugeordnet werden?");
+    if (!ui::interaction().askYesNo(question)) return false;
+    const bool stored = personsA_->findKey({shownA_}) && TransferParent(*personsA_, field, parentB);
+    showPerson(1, shownA_);
+    return stored;
 }
 
 bool TFFus::TransferField(bool add) {
@@ -654,6 +1009,7 @@ bool TFFus::LoadHitList(const QString& path) {
         return false;
     }
     hitListFile_ = path;
+    tdName_ = path;
     loaded_ = std::move(list);
     savedCount_ = int(loaded_.entries.size());
     ComboBox1->clear();
@@ -675,7 +1031,7 @@ void TFFus::Listeladen1Click() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("Trefferliste laden");
     choice.folder = EditA->text();
-    choice.proposedName = QFileInfo(hitListFile_.isEmpty() ? lastHitList : hitListFile_).fileName();
+    choice.proposedName = QFileInfo(tdName_).fileName();
     choice.filters = {QStringLiteral("Trefferlisten (*.txt)")};
     choice.defaultSuffix = QStringLiteral("txt");
     const QString path = ui::interaction().chooseOpenFile(choice);

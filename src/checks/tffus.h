@@ -37,6 +37,38 @@ public:
     void StartBtnClick();
     void NextBtnClick();
     void ListBtnClick();
+    // Stops the running search at its next progress step.
+    void AbortBtnClick() { abort_ = true; }
+    bool running() const { return running_; }
+
+    // ---- the settings file "VLNPVergl.ini" in the database folder: read when the window is
+    // created, written when it closes (false after the message when it cannot be written).
+    void LoadComparisonSettings();
+    bool SaveComparisonSettings();
+    QString comparisonSettingsPath() const;
+    int startNumberA() const { return startA_; }
+    int startNumberB() const { return startB_; }
+    // A change of the search kind, the mode or the name treatment makes the prepared data
+    // stale; the mode "mit Eltern" only runs selectively.
+    void ComboChange();
+    // The dividers are shown for the rules that split the surname only.
+    void FNGrpAChange();
+    void FNGrpBChange();
+
+    // ---- navigation to the parents and back (tag 1 father, 2 mother)
+    void VatABtnClick(int tag);
+    void PNABtnClick();
+    void VatBBtnClick(int tag);
+    void PNBBtnClick();
+    // The person shown in the edit of `column` (1 = A, 2 = B).
+    void PNEditExit(int column);
+    // With the person mode on and one database on both sides: A's person gets B's father
+    // (tag 1) or mother (tag 2), after the user confirmed; false when nothing was stored.
+    bool VatBMouseDown(int tag);
+
+    // Ends the hit list file of the step run ("bei Handbetrieb mit Liste") with its end
+    // lines; false when none was open.
+    bool FinishHitList();
     // Carries the field of the selected row of the person grid from B's person into A's, in
     // one transaction; false when nothing was carried.
     bool TransferField(bool add = false);
@@ -63,6 +95,12 @@ public:
     const HitList& loadedHitList() const { return loaded_; }
 
     QLineEdit *EditA = nullptr, *EditB = nullptr, *PNAEdit = nullptr, *PNBEdit = nullptr;
+    QLabel *VatA = nullptr, *MutA = nullptr, *VatB = nullptr, *MutB = nullptr;
+    QPushButton *PNABtn = nullptr, *VatABtn = nullptr, *MutABtn = nullptr, *PNBBtn = nullptr, *VatBBtn = nullptr,
+                *MutBBtn = nullptr, *AbortBtn = nullptr;
+    QComboBox *FNGrpA = nullptr, *FNGrpB = nullptr;
+    QLineEdit *SepA = nullptr, *SepB = nullptr;
+    QCheckBox* mList = nullptr;  // "bei Handbetrieb mit Liste"
     QLabel *PersA = nullptr, *PersB = nullptr, *Label8 = nullptr, *SBar = nullptr, *PNALab = nullptr, *PNBLab = nullptr;
     QPushButton *BABtn = nullptr, *OpenBtn = nullptr, *StartBtn = nullptr, *NextBtn = nullptr, *ListBtn = nullptr,
                 *TransferBtn = nullptr, *BlockBtnA = nullptr;
@@ -77,6 +115,9 @@ public:
     QSpinBox *SchwCtr = nullptr, *DJahrCtr = nullptr;
     QTableWidget* AGrid1 = nullptr;
     QString lastHitList;  // the hit list file of the last list run
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct DetailPage {
@@ -99,6 +140,11 @@ private:
     void refreshRowA(DetailPage& p);
     ComparisonOptions options() const;
     bool prepare(bool stepRun);
+    bool runSearch(bool stepRun);
+    HitListHeader hitListHeader() const;
+    void setRunning(bool on);
+    void writeHandHit(const DuplicateHit& hit);
+    void endStepRun();
     void showHit();
     void showPerson(int column, int pn);
     QString personLabel(db::Table& table, int pn);
@@ -117,6 +163,18 @@ private:
     QString hitListFile_;
     HitList loaded_;
     int savedCount_ = 0;
+    // The settings of VLNPVergl.ini that are no control: start numbers and the hit list file.
+    int startA_ = 1, startB_ = 1;
+    QString tdName_;
+    QString previousA_, previousB_;  // PNAEdit / PNBEdit before the last jump to a parent
+    bool abort_ = false, running_ = false;
+    int runStartPN_ = 1;
+    SearchStats stats_;
+    QDateTime runStart_;
+    // The hit list of a step run, open from its first shown hit to the end of the run.
+    std::unique_ptr<HitListWriter> handList_;
+    HitListHeader handHeader_;
+    std::vector<bool> handWritten_;  // which hits of the step run the file holds
 };
 
 }  // namespace checks

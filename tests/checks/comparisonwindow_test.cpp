@@ -6,6 +6,8 @@
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTabWidget>
 
 namespace {
 
@@ -41,6 +44,22 @@ QByteArray folderHash(const QString& folder) {
         if (file.open(QIODevice::ReadOnly)) hash.addData(path.toUtf8() + file.readAll());
     }
     return hash.result();
+}
+
+// A person field of A read through a table of its own, as a later reader sees it.
+QVariant storedValue(const QString& folder, int pn, const QString& field) {
+    db::Table check;
+    check.setDatabaseName(folder);
+    check.setTableName(familydb::tables::Ahnen);
+    check.setReadOnly(true);
+    check.open();
+    return check.findKey({pn}) ? check.value(field) : QVariant();
+}
+
+QStringList fileLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
 }
 
 class ComparisonWindowTest : public testsupport::HeadlessDbTest {
@@ -142,6 +161,346 @@ TEST_F(ComparisonWindowTest, MissingDatabaseBIsReported) {
     EXPECT_FALSE(window.OpenBtnClick());
     EXPECT_TRUE(user.messages().join(u'|').contains(QStringLiteral("Operation jetzt nicht möglich.")));
     EXPECT_FALSE(window.StartBtn->isEnabled());
+}
+
+TEST_F(ComparisonWindowTest, SettingsFileRoundTrip) {
+    {
+        // No settings file yet: the defaults.
+        TFFus window(*database);
+        EXPECT_EQ(window.ComboS->currentText(), QStringLiteral("selektiv"));
+        EXPECT_EQ(window.ComboT->currentText(), QStringLiteral("vereinfacht"));
+        EXPECT_EQ(window.SchwCtr->value(), 10);
+        EXPECT_EQ(window.DJahrCtr->value(), 30);
+        EXPECT_EQ(window.SepA->text(), QStringLiteral("wird"));
+        EXPECT_EQ(window.SepB->text(), QStringLiteral("wird"));
+        EXPECT_EQ(window.FNGrpA->currentText(), QStringLiteral("FName"));
+        EXPECT_EQ(window.FNGrpB->currentText(), QStringLiteral("FName"));
+        EXPECT_EQ(window.ComboA->currentText(), QStringLiteral("phonetisch"));
+        EXPECT_TRUE(window.woNN->isChecked());
+        EXPECT_TRUE(window.mList->isChecked());
+        EXPECT_EQ(window.startNumberA(), 1);
+        EXPECT_EQ(window.EditB->text(), state().DatabaseDir);
+
+        window.EditB->setText(folderB);
+        window.SchwCtr->setValue(7);
+        window.DJahrCtr->setValue(12);
+        window.ComboS->setCurrentIndex(0);
+        window.ComboT->setCurrentIndex(ModeFull);
+        window.ComboA->setCurrentIndex(0);
+        window.FNGrpA->setCurrentIndex(RuleRightPart);
+        window.FNGrpB->setCurrentIndex(RuleFName2);
+        window.SepA->setText(QStringLiteral("geb. Müller"));
+        window.SepB->setText(QStringLiteral("verh."));
+        window.woNN->setChecked(false);
+        window.mList->setChecked(false);
+        ASSERT_TRUE(window.OpenBtnClick());
+        window.PNAEdit->setText(QStringLiteral("3"));
+        window.PNEditExit(1);
+        window.PNBEdit->setText(QStringLiteral("8"));
+        window.PNEditExit(2);
+        window.reject();
+    }
+    ASSERT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("VLNPVergl.ini")));
+    {
+        TFFus window(*database);
+        EXPECT_EQ(window.EditB->text(), folderB);
+        EXPECT_EQ(window.SchwCtr->value(), 7);
+        EXPECT_EQ(window.DJahrCtr->value(), 12);
+        EXPECT_EQ(window.ComboS->currentIndex(), 0);
+        EXPECT_EQ(window.ComboT->currentIndex(), int(ModeFull));
+        EXPECT_EQ(window.ComboA->currentText(), QStringLiteral("direkt"));
+        EXPECT_EQ(window.FNGrpA->currentIndex(), int(RuleRightPart));
+        EXPECT_EQ(window.FNGrpB->currentIndex(), int(RuleFName2));
+        EXPECT_EQ(window.SepA->text(), QStringLiteral("geb. Müller"));
+        EXPECT_EQ(window.SepB->text(), QStringLiteral("verh."));
+        EXPECT_FALSE(window.woNN->isChecked());
+        EXPECT_FALSE(window.mList->isChecked());
+        // The start numbers go to the opening, not into the edits.
+        EXPECT_EQ(window.startNumberA(), 3);
+        EXPECT_EQ(window.startNumberB(), 8);
+        EXPECT_TRUE(window.PNAEdit->text().isEmpty());
+        ASSERT_TRUE(window.OpenBtnClick());
+        EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("3"));
+        EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("8"));
+        EXPECT_TRUE(window.PersA->text().startsWith(QStringLiteral("Huber, Karl"))) << window.PersA->text().toStdString();
+        window.reject();
+    }
+}
+
+TEST_F(ComparisonWindowTest, SettingsFileDamagedOrUnwritable) {
+    {
+        QFile ini(state().DatabaseDir + QStringLiteral("VLNPVergl.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        // "mit Eltern" only searches selectively; item indexes outside the boxes fall back.
+        ini.write("[SParam]\r\nSuche=0\r\nTiefe=2\r\nFNA=9\r\nFArt=-3\r\nPNA=abc\r\n");
+    }
+    {
+        TFFus window(*database);
+        EXPECT_EQ(window.ComboT->currentText(), QStringLiteral("mit Eltern"));
+        EXPECT_EQ(window.ComboS->currentText(), QStringLiteral("selektiv"));
+        EXPECT_EQ(window.FNGrpA->currentIndex(), int(RuleFName));
+        EXPECT_EQ(window.ComboA->currentText(), QStringLiteral("phonetisch"));
+        window.ComboS->setCurrentIndex(0);
+        EXPECT_EQ(window.ComboS->currentText(), QStringLiteral("selektiv"));
+        ASSERT_TRUE(window.OpenBtnClick());
+        EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("1"));  // the first person
+        window.reject();
+    }
+    // A folder where the file should be: the closing says so and still closes.
+    ASSERT_TRUE(QFile::remove(state().DatabaseDir + QStringLiteral("VLNPVergl.ini")));
+    ASSERT_TRUE(QDir().mkpath(state().DatabaseDir + QStringLiteral("VLNPVergl.ini")));
+    TFFus window(*database);
+    window.reject();
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Ini-Datei VLNPVergl.ini kann nicht geschrieben werden!")))
+        << user.messages().join(u'|').toStdString();
+}
+
+// One database with a father of two marriages (the second selected), a half-sibling from each,
+// and a second record of the younger child without parents.
+class ParentsFromBTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        QVariantMap georg = person(10, "m", "Bäumer", "Georg", "1820.01.01");
+        QVariantMap first = person(11, "f", "Weiß", "Anna", "1822.01.01");
+        QVariantMap second = person(12, "f", "Groß", "Marie", "1830.01.01");
+        QVariantMap elder = person(20, "m", "Bäumer", "Jürgen", "1845.01.01");
+        elder[f::Vater] = 10;
+        elder[f::Mutter] = 11;
+        QVariantMap younger = person(21, "f", "Bäumer", "Käthe", "1855.05.05");
+        younger[f::Vater] = 10;
+        younger[f::Mutter] = 12;
+        QVariantMap again = person(22, "f", "Bäumer", "Käthe", "1855.00.00");
+        QVariantMap hidden = person(23, "m", "Bäumer", "Otto", "1900.01.01");
+        hidden[f::Punt] = QStringLiteral("ja");
+        testsupport::appendRows(state().DatabaseDir, t::Ahnen, {georg, first, second, elder, younger, again, hidden});
+        testsupport::appendRows(state().DatabaseDir, t::Ehen,
+                                {{{f::EN, 1}, {f::PNM, 10}, {f::PNF, 11}, {f::ENrM, 1}, {f::ENrF, 1}, {f::V, QString()}},
+                                 {{f::EN, 2}, {f::PNM, 10}, {f::PNF, 12}, {f::ENrM, 2}, {f::ENrF, 1}, {f::V, QStringLiteral("X")}}});
+        ASSERT_TRUE(openDatabase()) << failures.toStdString();
+        window = std::make_unique<TFFus>(*database);
+        window->BABtnClick();
+        ASSERT_TRUE(window->OpenBtnClick());
+        show(22, 21);
+    }
+    void TearDown() override {
+        window.reset();
+        HeadlessDbTest::TearDown();
+    }
+    void show(int a, int b) {
+        window->PNAEdit->setText(QString::number(a));
+        window->PNEditExit(1);
+        window->PNBEdit->setText(QString::number(b));
+        window->PNEditExit(2);
+    }
+    int stored(int pn, const QString& field) { return storedValue(state().DatabaseDir, pn, field).toInt(); }
+    std::unique_ptr<TFFus> window;
+};
+
+TEST_F(ParentsFromBTest, CarriesFatherAndMotherAfterConfirmation) {
+    EXPECT_TRUE(window->VatB->text().startsWith(QStringLiteral("10 Bäumer, Georg"))) << window->VatB->text().toStdString();
+    EXPECT_TRUE(window->MutB->text().startsWith(QStringLiteral("12 Groß, Marie")));
+    EXPECT_TRUE(window->VatA->text().isEmpty());
+    // Only with the person mode on.
+    EXPECT_FALSE(window->VatBMouseDown(1));
+    window->ToggleEditMode(1);
+
+    user.answerYes();
+    ASSERT_TRUE(window->VatBMouseDown(1));
+    ASSERT_FALSE(user.questions().isEmpty());
+    EXPECT_EQ(user.questions().last().toStdString(),
+              (QStringLiteral("Soll\r\rdie Person ") + window->VatB->text() + QStringLiteral("\r\rder Person 22 ") +
+               window->PersA->text() + QStringLiteral("\r\rals Vater zugeordnet werden?"))
+                  .toStdString());
+    EXPECT_EQ(stored(22, f::Vater), 10);
+    EXPECT_TRUE(window->VatA->text().startsWith(QStringLiteral("10 Bäumer, Georg")));
+    EXPECT_TRUE(storedValue(state().DatabaseDir, 22, f::ActDate).toDateTime().isValid());
+
+    user.answerNo();
+    EXPECT_FALSE(window->VatBMouseDown(2));
+    EXPECT_EQ(stored(22, f::Mutter), 0);
+    // The mother of the second marriage, not the half-sibling's mother of the first.
+    user.answerYes();
+    ASSERT_TRUE(window->VatBMouseDown(2));
+    EXPECT_EQ(stored(22, f::Mutter), 12);
+    EXPECT_EQ(stored(20, f::Mutter), 11);
+    EXPECT_EQ(stored(21, f::Vater), 10);  // B is not changed
+    // Equal parents: nothing to ask.
+    const int asked = int(user.questions().size());
+    EXPECT_FALSE(window->VatBMouseDown(1));
+    EXPECT_EQ(int(user.questions().size()), asked);
+}
+
+TEST_F(ParentsFromBTest, RefusesThePersonAsItsOwnParent) {
+    // B's father is A itself: the elder son's record beside his father.
+    show(10, 20);
+    window->ToggleEditMode(1);
+    EXPECT_FALSE(window->VatBMouseDown(1));
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Vater kann nicht die Person selber sein!")))
+        << user.messages().join(u'|').toStdString();
+    EXPECT_EQ(stored(10, f::Vater), 0);
+    // The same person on both sides carries nothing.
+    show(21, 21);
+    EXPECT_FALSE(window->VatBMouseDown(2));
+    EXPECT_TRUE(user.questions().isEmpty());
+}
+
+TEST_F(ComparisonWindowTest, ParentsAreNotCarriedBetweenTwoDatabases) {
+    QVariantMap father = person(9, "m", "Schmitt", "Peter", "1820.01.01");
+    QVariantMap son = person(6, "m", "Schmitt", "Johann", "1850.00.00");
+    son[f::Vater] = 9;
+    testsupport::appendRows(folderB, t::Ahnen, {father, son});
+    TFFus window(*database);
+    window.EditB->setText(folderB);
+    ASSERT_TRUE(window.OpenBtnClick());
+    window.PNBEdit->setText(QStringLiteral("6"));
+    window.PNEditExit(2);
+    EXPECT_TRUE(window.VatB->text().startsWith(QStringLiteral("9 Schmitt, Peter")));
+    window.ToggleEditMode(1);
+    // Number 9 means another person in A: nothing is asked or stored.
+    EXPECT_FALSE(window.VatBMouseDown(1));
+    EXPECT_TRUE(user.questions().isEmpty());
+    EXPECT_EQ(storedValue(state().DatabaseDir, 1, f::Vater).toInt(), 0);
+    // The navigation to B's father and back.
+    window.VatBBtnClick(1);
+    EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("9"));
+    window.PNBBtnClick();
+    EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("6"));
+    window.reject();
+}
+
+TEST_F(ComparisonWindowTest, HandModeWritesEveryShownHitToTheList) {
+    for (const bool withList : {false, true}) {
+        TFFus window(*database);
+        window.EditB->setText(folderB);
+        window.SchwCtr->setValue(6);
+        window.mList->setChecked(withList);
+        ASSERT_TRUE(window.OpenBtnClick());
+        const QString path = state().DatabaseDir + QStringLiteral("Treffer_Familie_00001.txt");
+        QFile::remove(path);
+        window.PNAEdit->setText(QStringLiteral("1"));  // the first run leaves the last hit shown
+        window.StartBtnClick();
+        EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("7"));
+        window.NextBtnClick();
+        EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("8"));
+        window.NextBtnClick();  // past the last hit: the run ends
+        EXPECT_FALSE(window.NextBtn->isEnabled());
+        if (!withList) {
+            EXPECT_FALSE(QFile::exists(path));
+            window.reject();
+            continue;
+        }
+        ASSERT_TRUE(QFile::exists(path));
+        EXPECT_TRUE(user.messages().contains(QStringLiteral("2 Treffer in Datei\r\n\r\n") + path))
+            << user.messages().join(u'|').toStdString();
+        const QStringList lines = fileLines(path);
+        EXPECT_TRUE(lines.contains(QStringLiteral("beginnend bei PNA=1")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Verfahren=selektiv, vereinfacht")));
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_TRUE(lines[lines.size() - 3].startsWith(QStringLiteral("Ende: "))) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Dauer: ")));
+        HitList list;
+        ASSERT_TRUE(ReadHitList(path, list));
+        ASSERT_EQ(list.entries.size(), 2u);
+        EXPECT_EQ(list.entries[0].pnA, 1);
+        EXPECT_EQ(list.entries[0].pnB, 7);
+        EXPECT_EQ(list.entries[1].pnA, 3);
+        EXPECT_EQ(list.entries[1].pnB, 8);
+        // The file is the hit list the settings remember: the next opening loads it.
+        window.reject();
+        TFFus again(*database);
+        ASSERT_TRUE(again.OpenBtnClick());
+        EXPECT_EQ(again.ComboBox1->count(), 2);
+        // From person 2 on, the first hit shown is person 3's: the file keeps the start number.
+        again.PNAEdit->setText(QStringLiteral("2"));
+        again.StartBtnClick();
+        EXPECT_EQ(again.PNAEdit->text(), QStringLiteral("3"));
+        again.NextBtnClick();
+        const QString fromTwo = state().DatabaseDir + QStringLiteral("Treffer_Familie_00002.txt");
+        EXPECT_TRUE(fileLines(fromTwo).contains(QStringLiteral("beginnend bei PNA=2"))) << fileLines(fromTwo).join(u'|').toStdString();
+        EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("Treffer_Familie_00003.txt")));
+        again.reject();
+    }
+}
+
+// Many persons of one name in one database: two planted pairs, one before and one after
+// the place where the user cancels.
+class CancelSearchTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        QList<QVariantMap> rows;
+        for (int pn = 1; pn <= 600; ++pn) {
+            const bool planted = pn == 5 || pn == 305 || pn == 400 || pn == 550;
+            const QString given = planted ? (pn < 350 ? QStringLiteral("Johann") : QStringLiteral("Jörg"))
+                                          : QStringLiteral("Vorname%1").arg(pn);
+            const QString born = planted ? QStringLiteral("1850.01.01") : QStringLiteral("%1.01.01").arg(1800 + pn % 50);
+            QVariantMap row = person(pn, "m", "Schmidt", "", "");
+            row[f::VName] = given;
+            row[f::GebDat] = born;
+            rows << row;
+        }
+        testsupport::appendRows(state().DatabaseDir, t::Ahnen, rows);
+        ASSERT_TRUE(openDatabase()) << failures.toStdString();
+    }
+};
+
+TEST_F(CancelSearchTest, ListRunStopsWhereCancelledAndSaysSo) {
+    for (const int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "sequentiell" : "selektiv");
+        TFFus window(*database);
+        window.BABtnClick();
+        window.ComboS->setCurrentIndex(kind);
+        window.SchwCtr->setValue(14);
+        ASSERT_TRUE(window.OpenBtnClick());
+        QString shownWhileRunning;
+        bool runningThen = false;
+        // The click waits for the run to let the window breathe.
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                runningThen = window.running() && window.AbortBtn->isEnabled() && !window.OpenBtn->isEnabled();
+                shownWhileRunning = window.SBar->text();
+                window.AbortBtn->click();
+            },
+            Qt::QueuedConnection);
+        window.ListBtnClick();
+        EXPECT_TRUE(runningThen);
+        EXPECT_TRUE(shownWhileRunning.startsWith(QStringLiteral("Suche: bisher "))) << shownWhileRunning.toStdString();
+        EXPECT_TRUE(shownWhileRunning.contains(QStringLiteral("%   noch "))) << shownWhileRunning.toStdString();
+        EXPECT_TRUE(shownWhileRunning.contains(QStringLiteral("   Ende "))) << shownWhileRunning.toStdString();
+        EXPECT_FALSE(window.running());
+        EXPECT_TRUE(window.OpenBtn->isEnabled());
+        const QStringList lines = fileLines(window.lastHitList);
+        ASSERT_FALSE(lines.isEmpty()) << window.lastHitList.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Suche abgebrochen bei PNA=251"))) << lines.join(u'|').toStdString();
+        HitList list;
+        ASSERT_TRUE(ReadHitList(window.lastHitList, list));
+        ASSERT_EQ(list.entries.size(), 1u);
+        EXPECT_EQ(list.entries[0].pnA, 5);
+        EXPECT_EQ(list.entries[0].pnB, 305);
+        window.reject();
+        QFile::remove(window.lastHitList);
+    }
+}
+
+TEST_F(CancelSearchTest, StepRunCancelledKeepsTheHitsFound) {
+    TFFus window(*database);
+    window.BABtnClick();
+    window.SchwCtr->setValue(14);
+    window.mList->setChecked(false);
+    ASSERT_TRUE(window.OpenBtnClick());
+    QMetaObject::invokeMethod(&window, [&] { window.AbortBtn->click(); }, Qt::QueuedConnection);
+    window.StartBtnClick();
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Abbruch!"))) << user.messages().join(u'|').toStdString();
+    EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("5"));
+    EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("305"));
+    // A new run is not cancelled by the old click.
+    window.StartBtnClick();
+    EXPECT_EQ(window.Label8->text(), QStringLiteral("2 Treffer"));
+    window.reject();
 }
 
 }  // namespace

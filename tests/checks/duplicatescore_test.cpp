@@ -200,6 +200,50 @@ TEST(FormatDuration, HoursRunPastADay) {
     for (auto [seconds, text] : cases) EXPECT_EQ(FormatDuration(seconds), QString::fromUtf8(text)) << seconds;
 }
 
+TEST(RunEstimate, StatusText) {
+    const QDateTime start(QDate(2026, 12, 15), QTime(12, 0, 0));
+    struct Case {
+        const char* what;
+        QDateTime start, now;
+        double elapsed, remaining;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a quarter done", start, start.addSecs(30), 30, 90,
+         "Suche: bisher 00:00:30 = 25,0%   noch 00:01:30   gesamt 00:02:00   Ende 12:02:00"},
+        // Nothing measured yet: no division by zero, the end is now.
+        {"nothing yet", start, start, 0, 0, "Suche: bisher 00:00:00 = 0,0%   noch 00:00:00   gesamt 00:00:00   Ende 12:00:00"},
+        // An end on another day than the start carries its date.
+        {"past midnight", QDateTime(QDate(2026, 12, 15), QTime(23, 59, 0)), QDateTime(QDate(2026, 12, 15), QTime(23, 59, 30)),
+         30, 3600, "Suche: bisher 00:00:30 = 0,8%   noch 01:00:00   gesamt 01:00:30   Ende 16.12.2026 00:59:30"},
+        {"longer than a day", start, start.addSecs(3600), 3600, 26 * 3600 + 5 * 60,
+         "Suche: bisher 01:00:00 = 3,7%   noch 26:05:00   gesamt 27:05:00   Ende 16.12.2026 15:05:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RunEstimateText(QStringLiteral("Suche"), c.start, c.now, c.elapsed, c.remaining).toStdString(),
+                  std::string(c.text))
+            << c.what;
+}
+
+TEST(RunEstimate, RemainingTime) {
+    struct Case {
+        const char* what;
+        double elapsed;
+        qint64 done, total;
+        bool shrinking;
+        double remaining;
+    };
+    const Case cases[] = {
+        {"even steps", 30, 25, 100, false, 90},
+        // Inside one database: 100+99+..+51 = 3775 pairs took 10 s, 50+..+1 = 1275 are left.
+        {"shrinking steps", 10, 50, 100, true, 10.0 * 1275 / 3775},
+        {"nothing done", 10, 0, 100, false, 0},
+        {"all done", 10, 100, 100, true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(EstimateRemainingSeconds(c.elapsed, c.done, c.total, c.shrinking), c.remaining, 1e-9) << c.what;
+}
+
 TEST(IsUnnamedSurname, EmptyAndNN) {
     for (const char* s : {"", "NN", "NN.", "N.N.", "NNxyz"}) EXPECT_TRUE(IsUnnamedSurname(QString::fromUtf8(s))) << s;
     for (const char* s : {"Nagel", "N.", "Huber", " NN"}) EXPECT_FALSE(IsUnnamedSurname(QString::fromUtf8(s))) << s;
