@@ -15,6 +15,7 @@
 #include "reportbench.h"
 
 #include "familydb/fields.h"
+#include "platform/db/collation.h"
 #include "platform/db/query.h"
 #include "search/predefinedlists.h"
 #include "search/sqleditor.h"
@@ -54,6 +55,8 @@ int readAll(db::Query& q) {
 int rawRun(const QString& folder, const QStringList& files, const QString& sql) {
     sqlite3* c = nullptr;
     sqlite3_open_v2(":memory:", &c, SQLITE_OPEN_READWRITE, nullptr);
+    // The table files' indexes name the German order; the raw run has it too.
+    db::registerCollations(c);
     for (int i = 0; i < files.size(); ++i) {
         const QByteArray attach = QStringLiteral("ATTACH DATABASE ?1 AS t%1").arg(i + 1).toUtf8();
         const QByteArray path = QDir(folder).filePath(files[i]).toUtf8();

@@ -26,6 +26,7 @@
 #include "screenrun.h"
 #include "search/tfeditor.h"
 #include "search/tflist.h"
+#include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 
 #include <QApplication>

@@ -382,7 +382,13 @@ void SuchExperte1Click(TFormA& main) {
             e.show();
             e.raise();
         };
-        wizard->hooks.tablesChanged = [m] { m->DisplayPerson(); };
+        wizard->hooks.tablesChanged = [m] {
+            FamilyDatabase& db = m->database();
+            for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab, db.KekTab})
+                if (t && t->isActive())
+                    t->refresh();
+            m->DisplayPerson();
+        };
     }
     wizard->setDatabase(&main.database());
     wizard->StartWizard();

@@ -134,14 +134,15 @@ QStringList TFSuch::offeredTables() const {
 db::Table* TFSuch::tableNamed(const QString& name) {
     if (!database_)
         return nullptr;
-    const std::pair<QString, db::Table*> own[] = {{t::Ahnen, database_->ATab},   {t::Ehen, database_->ETab},
-                                                  {t::LebPhasen, database_->LTab}, {t::Medien, database_->MedTab},
-                                                  {t::Verbund, database_->VbTab},  {database_->state().KekTableName, database_->KekTab}};
-    for (const auto& [n, table] : own)
-        if (n.compare(name, Qt::CaseInsensitive) == 0)
-            return table && table->isActive() ? table : nullptr;
-    // The places tables: opened for the search by the window itself.
-    const QString folder = name == t::Orte ? database_->state().LookupDir : database_->state().PlaceReloadDir;
+    if (ownTable_ && ownTable_->isActive() && ownTable_->tableName().compare(name, Qt::CaseInsensitive) == 0)
+        return ownTable_.get();
+    // A table object of the wizard's own: the walk neither moves nor re-orders the cursors
+    // the main window shows, and the main window reads the changes after a run.
+    QString folder = database_->state().DatabaseDir;
+    if (name.compare(t::Orte, Qt::CaseInsensitive) == 0)
+        folder = database_->state().LookupDir;
+    else if (name.compare(QStringLiteral("TERLAND.DB"), Qt::CaseInsensitive) == 0)
+        folder = database_->state().PlaceReloadDir;
     ownTable_ = std::make_unique<db::Table>();
     ownTable_->setDatabaseName(folder);
     ownTable_->setTableName(name);
