@@ -120,7 +120,6 @@ int main(int argc, char** argv) {
                 return -1;
             }
             query.open();
-            query.recordCount();
             return readAll(query);
         },
         rows);
@@ -142,7 +141,8 @@ int main(int argc, char** argv) {
                             QStringLiteral("ORDER BY a.PN, b.EN")};
     const double ours3 = bestOf3(
         [&] {
-            const search::SqlRunResult r = search::RunEditorQuery(query, lines);
+            // As the editor runs it with the grid: no separate count, the rows read once.
+            const search::SqlRunResult r = search::RunEditorQuery(query, lines, false);
             if (!r.ok) {
                 std::fprintf(stderr, "%s\n", qPrintable(r.message));
                 return -1;
@@ -159,6 +159,23 @@ int main(int argc, char** argv) {
         },
         rawRows);
     print("editor: three tables", rows, ours3, rawRows, raw3);
+    // Where the editor's time goes: running the statement, counting its rows, reading them.
+    {
+        QElapsedTimer t;
+        t.start();
+        search::RunEditorQuery(query, lines);
+        const double run = t.nsecsElapsed() / 1e9;
+        t.restart();
+        int n = 0;
+        for (query.first(); !query.eof(); query.next())
+            ++n;
+        const double walk = t.nsecsElapsed() / 1e9;
+        t.restart();
+        readAll(query);
+        const double read = t.nsecsElapsed() / 1e9;
+        std::printf("editor: three tables: run with count %.3f s, walk %.3f s, walk and read %.3f s (%d rows)\n", run, walk,
+                    read, n);
+    }
     query.close();
     return 0;
 }

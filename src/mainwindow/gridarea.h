@@ -160,7 +160,9 @@ public:
     bool showsQuery() const { return queryShown_; }
     // Shows the open main query's rows (read a page at a time); `fit` lays the columns out
     // to the grid's width. The memo view shows the first memo column of the current row.
-    void ShowQueryResult(bool fit);
+    // Returns the number of rows: the result is read once, as it is shown (-1 when no query
+    // is open).
+    int ShowQueryResult(bool fit);
     // The grid shows its table again (every other view of the grid calls it first).
     void HideQueryResult();
     ui::QueryModel* queryModel() const { return queryModel_; }

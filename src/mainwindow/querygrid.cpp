@@ -33,10 +33,10 @@ void GridArea::createQueryGrid() {
             [this](const QModelIndex& current) { queryRowChanged(current.isValid() ? current.row() : -1); });
 }
 
-void GridArea::ShowQueryResult(bool fit) {
+int GridArea::ShowQueryResult(bool fit) {
     db::Query* q = db_.Query1;
     if (!q || !q->isActive())
-        return;
+        return -1;
     HideMediaPreview();
     bindMemo(nullptr, QString());
     // The rows belong to this opening of this query; a later statement on the main query
@@ -44,6 +44,8 @@ void GridArea::ShowQueryResult(bool fit) {
     const QString sql = q->sql();
     FamilyDatabase* database = &db_;
     queryModel_->setQuery(q, [database, q, sql] { return database->Query1 == q && q->isActive() && q->sql() == sql; });
+    // One pass gives the rows and their number; counting first would run the statement twice.
+    const int rows = queryModel_->fetchAll();
     queryShown_ = true;
     DBGrid1->hide();
     Preview->hide();
@@ -72,6 +74,7 @@ void GridArea::ShowQueryResult(bool fit) {
         queryRowChanged(-1);
     if (QAction* a = form_.menuItem(QStringLiteral("Nachlauf1")))
         a->setEnabled(true);
+    return rows;
 }
 
 void GridArea::HideQueryResult() {

@@ -211,8 +211,9 @@ TFEditor& Editor(TFormA& main) {
         };
         editor->hooks.gridShowsQuery = [m] { return m->Grid && m->Grid->showsQuery(); };
         editor->hooks.showQuery = [m](bool fit) {
+            int rows = -1;
             if (m->Grid) {
-                m->Grid->ShowQueryResult(fit);
+                rows = m->Grid->ShowQueryResult(fit);
                 if (editor)
                     m->Grid->GridLabel->setText(editor->LastQueryName.isEmpty()
                                                     ? QStringLiteral(" SQL-Abfrage: allgemein ")
@@ -220,6 +221,7 @@ TFEditor& Editor(TFormA& main) {
             }
             if (QAction* seq = m->menuItem(QStringLiteral("Nachlauf1")))
                 seq->setEnabled(true);
+            return rows;
         };
         editor->hooks.gridLabel = [m](const QString& text) {
             if (m->Grid)
@@ -300,17 +302,10 @@ bool letzteAbfrage1Click(TFormA& main) {
         ui::interaction().showMessage(2, QStringLiteral("Kein Abfrageergebnis vorhanden"));
         return false;
     }
-    int rows = 0;
-    try {
-        rows = q->recordCount();
-    } catch (const db::DbError&) {
-        ui::interaction().showMessage(2, QStringLiteral("Kein Abfrageergebnis vorhanden"));
-        return false;
-    }
     if (main.Grid->SeqBtn)
         main.Grid->SeqBtn->hide();
+    const int rows = main.Grid->ShowQueryResult(true);
     main.setStatusPanel(1, QStringLiteral("Ergebnis: ") + QString::number(rows) + QStringLiteral(" Datensätze"));
-    main.Grid->ShowQueryResult(true);
     main.Grid->GridLabel->setText(editor ? editor->LastQueryName : QString());
     if (QAction* a = main.menuItem(QStringLiteral("Nachlauf1")))
         a->setEnabled(true);

@@ -142,7 +142,7 @@ QStringList WithoutEmptyClauses(const QStringList& lines) {
     return text.split(QLatin1Char('\n'));
 }
 
-SqlRunResult RunEditorQuery(db::Query& query, const QStringList& lines) {
+SqlRunResult RunEditorQuery(db::Query& query, const QStringList& lines, bool countRows) {
     SqlRunResult r;
     query.close();
     query.unprepare();
@@ -159,8 +159,7 @@ SqlRunResult RunEditorQuery(db::Query& query, const QStringList& lines) {
             return r;
         }
         query.open();
-        r.rows = query.recordCount();
-        query.first();
+        r.rows = countRows ? query.recordCount() : -1;
         r.ok = true;
     } catch (const db::DbError& e) {
         query.close();

@@ -68,7 +68,9 @@ QStringList WithoutEmptyClauses(const QStringList& lines);
 
 // Query mode: the lines become the query's text; it must be one read-only SELECT. On
 // success the query is open on its first row.
-SqlRunResult RunEditorQuery(db::Query& query, const QStringList& lines);
+// With countRows false the rows are not counted (rows is -1): the caller reads the result
+// once and counts as it reads.
+SqlRunResult RunEditorQuery(db::Query& query, const QStringList& lines, bool countRows = true);
 // Command mode: asks "ausführen?" first; the statement must not be a SELECT. The query is
 // closed afterwards.
 SqlRunResult RunEditorCommand(db::Query& query, const QStringList& lines, ui::Interaction& user);

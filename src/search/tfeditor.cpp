@@ -216,10 +216,10 @@ bool TFEditor::AnwendenBtnClick() {
     search::SqlRunResult r;
     switch (mode_) {
     case SqlEditorMode::Query:
-        r = search::RunEditorQuery(query, lines());
+        r = search::RunEditorQuery(query, lines(), !hooks.showQuery);
         if (r.ok) {
             if (hooks.showQuery)
-                hooks.showQuery(Rebuild->isChecked());
+                r.rows = hooks.showQuery(Rebuild->isChecked());
             if (hooks.status)
                 hooks.status(QStringLiteral("Ergebnis: ") + QString::number(r.rows) + QStringLiteral(" Datensätze"));
         }

@@ -120,6 +120,13 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
     return section + 1;
 }
 
+int QueryModel::fetchAll() {
+    while (!atEnd_)
+        if (readRows(4 * PageRows, true) == 0)
+            break;
+    return int(rows_.size());
+}
+
 bool QueryModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !atEnd_; }
 
 void QueryModel::fetchMore(const QModelIndex& parent) {

@@ -29,6 +29,8 @@ public:
     // The value of a cell as read from the query (reads up to that row when needed).
     QVariant value(int row, int column);
     QStringList columnNames() const { return names_; }
+    // Reads every remaining row (one pass over the result); returns the number of rows.
+    int fetchAll();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
