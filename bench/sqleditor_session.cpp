@@ -7,7 +7,8 @@
 // text is saved as a .sql file, the editor is emptied and the file loaded again; the grid
 // shows the marriages and F11 brings the query's result back; "Filter" > "setzen für" >
 // "Personen" filters the persons' table; "Auswertungen" > "Tabellarische Listen" runs a
-// list into the grid and an RTF report. Pictures of the screen after each step go to
+// list into the grid and an RTF report; "Suchen" > "SuchExperte" walks to a replace of
+// the places of birth ending in "burg" and back. Pictures of the screen after each step go to
 // <folder>/shots/; the .sql file and the report to <folder>/.
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
@@ -26,6 +27,7 @@
 #include "screenrun.h"
 #include "search/tfeditor.h"
 #include "search/tflist.h"
+#include "search/tfsuch.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QUrl>
@@ -194,6 +197,39 @@ int main(int argc, char** argv) {
             if (!main->Grid->showsQuery())
                 fail("list result in the grid");
             lists->close();
+        }
+        // The wizard: the places of birth ending in "burg" become "berg", after the question
+        // that names the number of rows; then back to the conditions.
+        if (!menu({QStringLiteral("Suchen"), QStringLiteral("SuchExperte")}))
+            fail("Suchen > SuchExperte");
+        if (TFSuch* w = querylink::WizardWindow()) {
+            w->move(640, 40);
+            w->include({QStringLiteral("Ahnen.db")});
+            w->FwdBtnClick();
+            w->include({QStringLiteral("FName"), QStringLiteral("GebOrt")});
+            w->FwdBtnClick();
+            w->include({QStringLiteral("GebOrt")});
+            w->FwdBtnClick();
+            w->StringGrid1->item(0, 1)->setText(QStringLiteral("%burg"));
+            w->StringGrid1->item(0, 2)->setText(QStringLiteral("berg"));
+            ShootScreen(outDir + QStringLiteral("shots/08-wizard-conditions.png"));
+            w->FwdBtnClick();
+            w->Method[1]->click();
+            ShootScreen(outDir + QStringLiteral("shots/09-wizard-method.png"));
+            w->SuchBtnClick();
+            std::printf("wizard: %d hits, %d changed; grid %s, %s\n", w->lastResult().hits, w->lastResult().changed,
+                        qPrintable(main->Grid->GridLabel->text()), qPrintable(main->statusPanel(1)));
+            ShootScreen(outDir + QStringLiteral("shots/10-wizard-replaced.png"));
+            if (w->lastResult().changed <= 0 || w->lastResult().changed != w->lastResult().hits)
+                fail("wizard replace");
+            w->BackBtnClick();
+            std::printf("wizard back at step %d\n", w->step());
+            ShootScreen(outDir + QStringLiteral("shots/11-wizard-back.png"));
+            if (w->step() != 4)
+                fail("wizard back");
+            w->close();
+        } else {
+            fail("wizard window");
         }
         if (main->FileCloseBtn && main->FileCloseBtn->isVisible())
             main->FileCloseBtn->click();
