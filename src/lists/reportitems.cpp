@@ -206,7 +206,8 @@ const ReportItem kItems[] = {
     {D::Window, "Verschiedenes", "Verwandtschaft", "Verwandtschaft2", 0, CheckIdle},
     {D::Window, "Verschiedenes", "Verwandtschaftslinien", "Verwandtschaftslinien2", 35, CheckIdle},
     {D::Later, "Verschiedenes", "Gonosomen-Vererbung", "Vererbung1", 9},
-    {D::Later, "", "Tabellarische Listen", "Listen1"},
+    // The predefined lists: their window runs the chosen list's query.
+    {D::Window, "", "Tabellarische Listen", "Listen1", 0, CheckIdle},
     {D::Menu, "", "Statistik erstellen", "Statistikerstellen1"},
     {D::Window, "Statistik erstellen", "Vorfahren nach LV (Vaterstämme)", "StatistiknachLV1", 0,
      CheckIdle | CheckSuppressed},

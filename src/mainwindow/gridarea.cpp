@@ -1,5 +1,6 @@
 #include "mainwindow/recordstatus.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/querylink.h"
 
 #include "commonwin/pictures.h"
 #include "commonwin/safeopen.h"
@@ -196,9 +197,17 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
             }
         }
         if (!menu.isEmpty())
-            menu.exec(DBGrid1->viewport()->mapToGlobal(at));
+            menu.addSeparator();
+        QAction* lastResult = menu.addAction(QStringLiteral("Letztes SQL-Ergebnis anzeigen"), this,
+                                             [this] { querylink::letzteAbfrage1Click(form_); });
+        lastResult->setObjectName(QStringLiteral("LetztesSQLErgebnis1"));
+        // F11 itself belongs to the menu item "Ergebnis der letzten Abfrage"; the popup shows it.
+        lastResult->setText(lastResult->text() + QStringLiteral("\tF11"));
+        menu.exec(DBGrid1->viewport()->mapToGlobal(at));
     });
     body->addWidget(DBGrid1, 3);
+    createQueryGrid();
+    body->addWidget(QueryGrid, 3);
 
     auto* right = new QVBoxLayout;
     // The memo of the grid's row: typed into like the grid's cells.
@@ -363,6 +372,7 @@ void GridArea::ApplyGridConfig(GridId id, db::Table* replacement) {
     }
     if (!table)
         return;
+    HideQueryResult();
     HideMediaPreview();
     form_.setStatusPanel(1, QString());
     external_ = false;
@@ -665,6 +675,7 @@ bool GridArea::OpenExternalTable(const QString& path, QString* why) {
     }
 
     // The grid lets go of the previous external table before it is closed.
+    HideQueryResult();
     HideMediaPreview();
     bindMemo(nullptr, QString());
     ui::DataSource* source = sourceFor(table.get());

@@ -24,16 +24,19 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QToolButton;
 class TFormA;
 class TFGridArr;
 
 namespace db {
+class Query;
 class Table;
 }
 namespace ui {
 class DBGrid;
 class DataSource;
+class QueryModel;
 }  // namespace ui
 
 class GridArea : public QWidget {
@@ -152,6 +155,18 @@ public:
     // The background of a row of the grid.
     QColor RowColour(int row) const;
 
+    // ---- the result of the main query in place of the grid's table (querygrid.cpp)
+    QTableView* QueryGrid = nullptr;
+    bool showsQuery() const { return queryShown_; }
+    // Shows the open main query's rows (read a page at a time); `fit` lays the columns out
+    // to the grid's width. The memo view shows the first memo column of the current row.
+    // Returns the number of rows: the result is read once, as it is shown (-1 when no query
+    // is open).
+    int ShowQueryResult(bool fit);
+    // The grid shows its table again (every other view of the grid calls it first).
+    void HideQueryResult();
+    ui::QueryModel* queryModel() const { return queryModel_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -190,4 +205,10 @@ private:
     bool marriageView_ = false;
     bool following_ = false;
     QString lastSearch_;
+    // querygrid.cpp
+    void createQueryGrid();
+    void queryRowChanged(int row);
+    ui::QueryModel* queryModel_ = nullptr;
+    bool queryShown_ = false;
+    QString queryMemoColumn_;
 };

@@ -179,7 +179,8 @@ void TFormA::buildMenus() {
             0, [this] { querylink::NamenlisteClick(*this, 1); });
     addItem(suchen, QStringLiteral("AbfrageExperte1"), QStringLiteral("&AbfrageExperte"), 0,
             [this] { querylink::Abfrage1Click(*this); });
-    later(suchen, QStringLiteral("S&uchExperte"), QStringLiteral("SuchExperte1"));
+    addItem(suchen, QStringLiteral("SuchExperte1"), QStringLiteral("S&uchExperte"), 0,
+            [this] { querylink::SuchExperte1Click(*this); });
     addItem(suchen, QStringLiteral("PersonenVergleich1"), QStringLiteral("&PersonenVergleich"), 0, [this] {
         // The comparison runs modally; A's person shown before is shown again afterwards.
         checks::TFFus window(database(), this);
@@ -187,7 +188,25 @@ void TFormA::buildMenus() {
         DisplayPerson();
     });
     QMenu* sql = addMenu(suchen, QStringLiteral("SQL1"), QStringLiteral("SQL"));
-    later(sql, QStringLiteral("Letztes SQL-Ergebnis anzeigen"), QStringLiteral("LetztesSQLErgebnis1"));
+    // The editor's entries: the tag is the kind code the editor presets from.
+    QMenu* abfragen = addMenu(sql, QStringLiteral("Abfragen1"), QStringLiteral("Abfragen"));
+    for (const auto& [name, caption, t] :
+         {std::tuple{"allgemein1", "allgemein", 19}, {"Personen3", "Personen", 12}, {"Ehen3", "Ehen", 11},
+          {"Lebensphasen3", "Lebensphasen", 13}, {"Medien3", "Medien", 14}, {"Orte3", "Orte", 15},
+          {"OrteNachladetabelle1", "Orte-Nachladetabelle", 16}}) {
+        const int kind = t;
+        QAction* a = addItem(abfragen, QString::fromLatin1(name), QString::fromUtf8(caption), kind,
+                             [this, kind] { querylink::EditAbfrage(*this, kind); });
+        if (kind == 16)
+            a->setVisible(false);
+    }
+    addItem(sql, QStringLiteral("andereBefehle1"), QStringLiteral("andere Befehle"), 30,
+            [this] { querylink::EditAbfrage(*this, 30); });
+    addItem(sql, QStringLiteral("MenQueryChange"), QStringLiteral("Abfrage ändern"), 10,
+            [this] { querylink::MenQueryChangeClick(*this); });
+    QAction* last = addItem(sql, QStringLiteral("letzteAbfrage1"), QStringLiteral("Ergebnis der letzten Abfrage"), 0,
+                            [this] { querylink::letzteAbfrage1Click(*this); });
+    last->setShortcut(QKeySequence(Qt::Key_F11));
     addItem(sql, QStringLiteral("SQLalsTab"), QStringLiteral("SQL-Ergebnis als Tabelle abspeichern"), 0,
             [this] { commands::SQLalsTabClick(*this); });
     QMenu* filter = addMenu(suchen, QStringLiteral("Filter1"), QStringLiteral("Filter"));
@@ -198,6 +217,16 @@ void TFormA::buildMenus() {
     connect(filter, &QMenu::aboutToShow, this, [this, gridFilter] { gridFilter->setEnabled(launchers::GridTableFiltered(*this)); });
     addItem(filter, QStringLiteral("Filterzurcksetzen1"), QStringLiteral("Alle Filter zurücksetzen"), 0,
             [this] { commands::Filterzurcksetzen1Click(*this); });
+    QMenu* setzen = addMenu(filter, QStringLiteral("setzenfr1"), QStringLiteral("setzen für"));
+    for (const auto& [name, caption, t] :
+         {std::tuple{"ausgewhlteTabelle1", "ausgewählte Tabelle", 29}, {"Personen4", "Personen", 22},
+          {"Ehen4", "Ehen", 21}, {"Lebensphasen4", "Lebensphasen", 23}, {"Medien4", "Medien", 24}}) {
+        const int kind = t;
+        addItem(setzen, QString::fromLatin1(name), QString::fromUtf8(caption), kind,
+                [this, kind] { querylink::EditAbfrage(*this, kind); });
+    }
+    addItem(filter, QStringLiteral("MenFilterChange"), QStringLiteral("ändern"), 20,
+            [this] { querylink::MenFilterChangeClick(*this); });
 
     // ---- Einstellungen
     QMenu* einst = addMenu(nullptr, QStringLiteral("Einstellungen1"), QStringLiteral("&Einstellungen"));
@@ -271,6 +300,7 @@ void TFormA::buildMenus() {
         {QStringLiteral("Verwandtschaftslinien1"), [this] { chartmenu::GrafikenClick(*this, 130); }},
         {QStringLiteral("Verwandtschaft2"), [this] { chartmenu::Verwandtschaft1Click(*this); }},
         {QStringLiteral("Verwandtschaftslinien2"), [this] { chartmenu::Verwandtschaftslinien1Click(*this); }},
+        {QStringLiteral("Listen1"), [this] { querylink::Listen1Click(*this); }},
     };
     std::map<QString, QMenu*> reportMenus{{QString(), ausw}};
     for (const lists::ReportItem& item : lists::ReportMenuItems()) {

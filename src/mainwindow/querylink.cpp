@@ -11,7 +11,16 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "reports/lists/listappendices.h"
+#include "platform/db/query.h"
+#include "platform/ui/querymodel.h"
+#include "search/sqleditor.h"
 #include "search/tfabfr.h"
+#include "search/tfeditor.h"
+#include "search/tflist.h"
+#include "search/tfsuch.h"
+#include "familydb/paths.h"
+#include "familydb/globals.h"
+#include "common/dates.h"
 #include "search/tfind.h"
 #include "search/tfnom.h"
 #include "search/tfsql.h"
@@ -21,9 +30,12 @@
 #include "settings/tfeinst.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 
 namespace querylink {
 
@@ -173,6 +185,208 @@ void CloseSearchWindows(const QString& databaseDir) {
     }
     if (!databaseDir.isEmpty())
         search::RemoveNameLists(databaseDir);
+}
+
+}  // namespace querylink
+
+namespace querylink {
+
+namespace {
+QPointer<TFEditor> editor;
+// What the grid's label shows for its content (" allgemein ", a table, the last query).
+QString GridContentName;
+}  // namespace
+
+TFEditor& Editor(TFormA& main) {
+    // The editor the program created at its start; a main window without one gets its own.
+    if (!editor)
+        editor = programWindows().FEditor;
+    if (!editor)
+        editor = new TFEditor(&main);
+    if (!editor->hooks.showQuery) {
+        TFormA* m = &main;
+        editor->hooks.tablesIdle = [m] { return m->CheckTablesIdle(); };
+        editor->hooks.gridTable = [m]() -> db::Table* {
+            return m->Grid && !m->Grid->showsQuery() ? m->Grid->shownTable() : nullptr;
+        };
+        editor->hooks.gridShowsQuery = [m] { return m->Grid && m->Grid->showsQuery(); };
+        editor->hooks.showQuery = [m](bool fit) {
+            int rows = -1;
+            if (m->Grid) {
+                rows = m->Grid->ShowQueryResult(fit);
+                if (editor)
+                    m->Grid->GridLabel->setText(editor->LastQueryName.isEmpty()
+                                                    ? QStringLiteral(" SQL-Abfrage: allgemein ")
+                                                    : QStringLiteral(" Abfrage: ") + editor->LastQueryName);
+            }
+            if (QAction* seq = m->menuItem(QStringLiteral("Nachlauf1")))
+                seq->setEnabled(true);
+            return rows;
+        };
+        editor->hooks.gridLabel = [m](const QString& text) {
+            if (m->Grid)
+                m->Grid->GridLabel->setText(text);
+        };
+        editor->hooks.status = [m](const QString& text) { m->setStatusPanel(1, text); };
+        editor->hooks.followEnabled = [m](bool on) {
+            if (QAction* a = m->menuItem(QStringLiteral("Nachlauf1")))
+                a->setEnabled(on);
+        };
+    }
+    editor->setDatabase(&main.database());
+    return *editor;
+}
+
+void EditAbfrage(TFormA& main, int tag) {
+    if (!main.database().isDatabaseOpen() || !main.Grid)
+        return;
+    TFEditor& e = Editor(main);
+    GridArea& grid = *main.Grid;
+    FamilyDatabase& db = main.database();
+    switch (search::SqlEditorGridCode(tag)) {
+    case 11: grid.ShowMarriageGrid(); break;
+    case 12: grid.ApplyGridConfig(gridconfig::GridId::PersonGrid, db.ATab); break;
+    case 13: grid.ApplyGridConfig(gridconfig::GridId::LifePhaseGrid, db.LTab); break;
+    case 14: grid.ApplyGridConfig(gridconfig::GridId::MediaGrid, db.MedTab); break;
+    case 15: grid.OpenExternalTable(db.state().LookupDir + QStringLiteral("Orte.db")); break;
+    case 16: grid.OpenExternalTable(db.state().PlaceReloadDir + QStringLiteral("TERLAND.DB")); break;
+    case 19:
+        GridContentName = QStringLiteral(" allgemein ");
+        grid.GridLabel->setText(GridContentName);
+        break;
+    default: break;
+    }
+    if (tag == 10)
+        grid.GridLabel->setText(e.LastQueryName);
+    else if (tag == 20)
+        grid.GridLabel->setText(e.LastFilterLabel);
+    switch (search::SqlEditorModeOfKind(tag)) {
+    case search::SqlEditorMode::Query: e.SetQueryMode(); break;
+    case search::SqlEditorMode::Filter:
+        e.SetFilterMode();
+        // A filter applies to all of the table, not to the person's range.
+        if (db::Table* t = grid.showsQuery() ? nullptr : grid.shownTable()) {
+            try {
+                if (t->isActive())
+                    t->cancelRange();
+            } catch (const db::DbError&) {
+                // The range stays; the filter applies within it.
+            }
+        }
+        break;
+    case search::SqlEditorMode::Command: e.SetCommandMode(); break;
+    }
+    e.OpenKind(tag);
+    e.show();
+    e.raise();
+    e.activateWindow();
+}
+
+void MenQueryChangeClick(TFormA& main) {
+    EditAbfrage(main, 10);
+    if (editor)
+        editor->LoadQueryText();
+}
+
+void MenFilterChangeClick(TFormA& main) {
+    EditAbfrage(main, 20);
+    if (editor)
+        editor->LoadFilterText();
+}
+
+bool letzteAbfrage1Click(TFormA& main) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    db::Query* q = main.database().Query1;
+    if (!q || !main.Grid || !q->isActive() || q->statementKind() != db::SqlStatementKind::Select) {
+        ui::interaction().showMessage(2, QStringLiteral("Kein Abfrageergebnis vorhanden"));
+        return false;
+    }
+    if (main.Grid->SeqBtn)
+        main.Grid->SeqBtn->hide();
+    const int rows = main.Grid->ShowQueryResult(true);
+    main.setStatusPanel(1, QStringLiteral("Ergebnis: ") + QString::number(rows) + QStringLiteral(" Datensätze"));
+    main.Grid->GridLabel->setText(editor ? editor->LastQueryName : QString());
+    if (QAction* a = main.menuItem(QStringLiteral("Nachlauf1")))
+        a->setEnabled(true);
+    return true;
+}
+
+}  // namespace querylink
+
+namespace querylink {
+
+namespace {
+QPointer<TFList> listWindow;
+}
+
+TFList* ListWindow() { return listWindow.data(); }
+
+void Listen1Click(TFormA& main) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
+        return;
+    if (!listWindow) {
+        listWindow = new TFList(&main);
+        listWindow->setAttribute(Qt::WA_DeleteOnClose);
+        TFormA* m = &main;
+        listWindow->hooks.tablesIdle = [m] { return m->CheckTablesIdle(); };
+        listWindow->hooks.showLastResult = [m](const QString& title) {
+            TFEditor& e = Editor(*m);
+            e.LastQueryName = title;
+            letzteAbfrage1Click(*m);
+        };
+        listWindow->hooks.report = [m]() -> reports::ReportOutput* { return &m->Report(); };
+        listWindow->hooks.programDir = [] { return ProgramDir; };
+        listWindow->hooks.tempDir = [] { return familydb::processTempDir(); };
+        listWindow->hooks.todayText = [] { return TodayText; };
+    }
+    listWindow->setDatabase(&main.database());
+    listWindow->FormActivate();
+}
+
+}  // namespace querylink
+
+namespace querylink {
+
+namespace {
+QPointer<TFSuch> wizard;
+}
+
+TFSuch* WizardWindow() { return wizard.data(); }
+
+void SuchExperte1Click(TFormA& main) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle())
+        return;
+    if (!wizard) {
+        wizard = new TFSuch(&main);
+        wizard->setAttribute(Qt::WA_DeleteOnClose);
+        TFormA* m = &main;
+        wizard->hooks.tablesIdle = [m] { return m->CheckTablesIdle(); };
+        wizard->hooks.showResultTable = [m](const QString& path) { ShowResultTable(*m, path); };
+        wizard->hooks.closeResultTable = [m] {
+            if (m->Grid && !m->Grid->ExternalTablePath.isEmpty())
+                m->Grid->CloseExternalTable();
+        };
+        wizard->hooks.openEditor = [m](const QString& sql) {
+            GridContentName.clear();
+            TFEditor& e = Editor(*m);
+            e.InputHelpOff();
+            e.SetQueryMode();
+            e.setLines(sql.split(QStringLiteral("\r\n")));
+            e.Rebuild->setChecked(true);
+            e.show();
+            e.raise();
+        };
+        wizard->hooks.tablesChanged = [m] {
+            FamilyDatabase& db = m->database();
+            for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab, db.KekTab})
+                if (t && t->isActive())
+                    t->refresh();
+            m->DisplayPerson();
+        };
+    }
+    wizard->setDatabase(&main.database());
+    wizard->StartWizard();
 }
 
 }  // namespace querylink

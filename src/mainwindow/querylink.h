@@ -6,6 +6,9 @@
 
 class TFormA;
 class TFAbfr;
+class TFEditor;
+class TFList;
+class TFSuch;
 
 namespace querylink {
 
@@ -30,5 +33,28 @@ void NamenlisteLookup(TFormA& main, const QString& text);
 void CloseSearchWindows(const QString& databaseDir);
 // Shows a result table in the multipurpose grid, ordered by Sort when it is sorted.
 bool ShowResultTable(TFormA& main, const QString& path);
+
+// ---- the SQL editor and the last query's result
+// The one SQL editor of the run (created on first use, owned by the main window).
+TFEditor& Editor(TFormA& main);
+// "Suchen" > "SQL" and "Filter" entries: shows the grid of the kind tag, opens the editor in
+// the kind's mode with its preset.
+void EditAbfrage(TFormA& main, int tag);
+// "Abfrage ändern" / "Filter" > "ändern": the editor with the main query's text or with the
+// filter of the table the grid shows.
+void MenQueryChangeClick(TFormA& main);
+void MenFilterChangeClick(TFormA& main);
+// "Ergebnis der letzten Abfrage" (F11): the main query's result in the grid; a warning when
+// no query has been opened. False then.
+bool letzteAbfrage1Click(TFormA& main);
+// "Auswertungen" > "Tabellarische Listen": the predefined lists' window, created on first
+// use and released when closed.
+void Listen1Click(TFormA& main);
+// The window while it is open (tests and session drivers).
+TFList* ListWindow();
+// "Suchen" > "SuchExperte": when no table is being edited, the search wizard at its first
+// step (created on first use, released when closed).
+void SuchExperte1Click(TFormA& main);
+TFSuch* WizardWindow();
 
 }  // namespace querylink

@@ -33,7 +33,7 @@
 #include "reports/charts/tfzeitm.h"
 #include "reports/output/tfahnl.h"
 #include "reports/output/tfdoc.h"
-#include "reports/output/tfeditor.h"
+#include "search/tfeditor.h"
 #include "search/tfabfr.h"
 #include "platform/ui/qttranslations.h"
 #include "commonwin/dberrordialog.h"

@@ -223,6 +223,7 @@ struct Query::Impl : public SqlTableResolver {
     };
 
     QString folder;
+    QHash<QString, QString> tableMap;  // lower-case file name -> the file it stands for
     QStringList lines;
     QStringList paramNames;
     QHash<int, QVariant> paramValues;
@@ -254,6 +255,13 @@ struct Query::Impl : public SqlTableResolver {
         ref.replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (!QFileInfo(ref).fileName().contains(QLatin1Char('.')))
             ref += QStringLiteral(".db");
+        if (!ref.contains(QLatin1Char('/'))) {
+            const auto mapped = tableMap.constFind(ref.toLower());
+            if (mapped != tableMap.constEnd()) {
+                const QFileInfo target(*mapped);
+                return QDir::cleanPath(QFileInfo(findFileNoCase(target.absolutePath(), target.fileName())).absoluteFilePath());
+            }
+        }
         QString path = QDir::isAbsolutePath(ref) ? findFileNoCase(QString(), ref) : findFileNoCase(folder, ref);
         return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     }
@@ -719,6 +727,24 @@ void Query::setDatabaseName(const QString& folder) {
     d->unprepare();
     d->keepPrepared = false;
     d->folder = folder;
+    d->tableMap.clear();
+}
+
+void Query::mapTable(const QString& reference, const QString& path) {
+    QString ref = QFileInfo(reference.trimmed()).fileName();
+    if (!ref.contains(QLatin1Char('.')))
+        ref += QStringLiteral(".db");
+    d->unprepare();
+    d->keepPrepared = false;
+    d->tableMap.insert(ref.toLower(), path);
+}
+
+void Query::clearTableMap() {
+    if (d->tableMap.isEmpty())
+        return;
+    d->unprepare();
+    d->keepPrepared = false;
+    d->tableMap.clear();
 }
 
 QString Query::databaseName() const { return d->folder; }
@@ -837,6 +863,18 @@ void Query::close() {
 
 bool Query::isActive() const { return d->active; }
 int Query::rowsAffected() const { return d->rowsAffected; }
+
+bool Query::isReadOnly() const {
+    if (!d->prepared)
+        d->prepare();
+    switch (d->tr.kind) {
+    case SqlStatementKind::AlterTable:
+    case SqlStatementKind::CreateTable:
+    case SqlStatementKind::DropTable: return false;
+    default: break;
+    }
+    return d->stmt.get() && sqlite3_stmt_readonly(d->stmt) != 0;
+}
 
 SqlStatementKind Query::statementKind() const {
     if (!d->prepared)

@@ -59,6 +59,12 @@ public:
     // ---- where and what
     void setDatabaseName(const QString& folder);
     QString databaseName() const;
+    // A table reference that names `reference` (its file name without regard to case, ".db"
+    // optional, no folder) stands for the file at `path` instead of the one in the folder:
+    // a statement names the places table of another folder without its path ever being
+    // written into the text. Kept until clearTableMap() or another folder is set.
+    void mapTable(const QString& reference, const QString& path);
+    void clearTableMap();
     // The statement text (closes the query when it changes). Lines are joined by "\n".
     void setSql(const QString& text);
     void setSqlLines(const QStringList& lines);
@@ -90,6 +96,10 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int rowsAffected() const;
     SqlStatementKind statementKind() const;
+    // True when the prepared statement only reads: the SQL engine's own judgement of the
+    // compiled statement (sqlite3_stmt_readonly), never a search in the text. Structure
+    // statements (ALTER, CREATE, DROP TABLE) are never read-only. Prepares when needed.
+    bool isReadOnly() const;
 
     // ---- the result
     void first();

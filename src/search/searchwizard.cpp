@@ -1,0 +1,259 @@
+#include "search/searchwizard.h"
+
+#include "familydb/fields.h"
+#include "platform/db/collation.h"
+#include "platform/db/dberror.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace search {
+
+namespace f = familydb::fields;
+
+TDaten ParseCondition(const QString& typed, const QString& replacement) {
+    TDaten d;
+    d.replacement = replacement;
+    QString s = typed;
+    if (s.endsWith(QLatin1Char('%')) && s.size() > 0) {
+        d.mode += 1;
+        s.chop(1);
+    }
+    if (s.startsWith(QLatin1Char('%'))) {
+        d.mode += 2;
+        s.remove(0, 1);
+    }
+    d.search = s;
+    return d;
+}
+
+QString FoldCase(const QString& text, bool caseCounts) { return caseCounts ? text : db::foldGermanCase(text); }
+
+bool EvaluateCriterion(TDaten& c, const QString& value, bool caseCounts) {
+    const QString s = FoldCase(c.search, caseCounts);
+    const QString v = FoldCase(value, caseCounts);
+    c.hitLen = int(s.size());
+    switch (c.mode) {
+    case 0:
+        c.hitPos = 1;
+        if (s == QStringLiteral("<>"))
+            return !v.isEmpty();
+        if (s == QStringLiteral("><"))
+            return v.isEmpty();
+        return s == v;
+    case 1:
+        c.hitPos = int(v.indexOf(s)) + 1;
+        return c.hitPos == 1;
+    case 2:
+        c.hitPos = int(v.size() - s.size()) + 1;
+        return c.hitPos >= 1 && v.mid(c.hitPos - 1, s.size()) == s;
+    default:
+        c.hitPos = int(v.indexOf(s)) + 1;
+        return c.hitPos > 0;
+    }
+}
+
+QString ReplaceHits(const QString& value, const TDaten& c) {
+    if (value.isEmpty())
+        return c.replacement;
+    const QString m = c.hitPos >= 1 ? value.mid(c.hitPos - 1, c.hitLen) : QString();
+    if (m.isEmpty())
+        return value;
+    // One pass from left to right: each occurrence replaced once, the scan going on behind
+    // the inserted text (the same result as repeating the search whenever the replacement
+    // does not contain the match, and an end when it does).
+    QString out;
+    int from = 0;
+    for (int at = int(value.indexOf(m, from)); at >= 0; at = int(value.indexOf(m, from))) {
+        out += value.mid(from, at - from) + c.replacement;
+        from = at + int(m.size());
+    }
+    return out + value.mid(from);
+}
+
+QString DateConditionPreset(const QString& table, const QString& field) {
+    if (!field.toLower().contains(QStringLiteral("dat")))
+        return QString();
+    return table.compare(familydb::tables::Ahnen, Qt::CaseInsensitive) == 0 ? QStringLiteral("    .  .")
+                                                                             : QStringLiteral("  .  .");
+}
+
+namespace {
+
+bool isLinkField(const QString& name) {
+    static const QStringList links{f::PN, f::Vater, f::Mutter, f::PNM, f::PNF, f::ENrM, f::ENrF, f::EN, f::PNV, f::PNE,
+                                   f::Pate, f::Kekule};
+    return links.contains(name, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString ReplaceRefusal(const db::Table& table, const QList<WizardCondition>& conditions) {
+    QStringList keys;
+    for (const db::IndexDef& ix : table.indexDefs())
+        if (ix.isPrimary() || ix.isUnique())
+            keys += ix.fieldList();
+    for (const WizardCondition& c : conditions) {
+        if (c.typed.trimmed() == QStringLiteral("<>"))
+            return QStringLiteral("Ersetzen ist bei der Bedingung <> (nicht leeres Feld) nicht möglich: ") + c.field;
+        if (keys.contains(c.field, Qt::CaseInsensitive) || isLinkField(c.field))
+            return QStringLiteral("Das Feld ") + c.field +
+                   QStringLiteral(" ist ein Schlüssel- oder Verknüpfungsfeld und kann nicht ersetzt werden!");
+    }
+    return QString();
+}
+
+WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
+                             bool caseCounts, bool replace, const QString& resultPath, ui::Interaction& user) {
+    WizardResult r;
+    if (replace) {
+        r.message = ReplaceRefusal(table, conditions);
+        if (!r.message.isEmpty())
+            return r;
+    }
+    QList<TDaten> criteria;
+    for (const WizardCondition& c : conditions)
+        criteria << ParseCondition(c.typed, c.replacement);
+    const auto matches = [&]() {
+        bool all = true;
+        for (int i = 0; i < criteria.size(); ++i)
+            if (!EvaluateCriterion(criteria[i], table.value(conditions[i].field).toString(), caseCounts))
+                all = false;  // the later criteria still record their hits
+        return all;
+    };
+    // The whole table in primary order.
+    table.cancelRange();
+    table.setFiltered(false);
+    table.setIndexFieldNames(QString());
+
+    // The rows a replace changes are counted before anything is written.
+    if (replace) {
+        int toChange = 0;
+        for (table.first(); !table.eof(); table.next()) {
+            if (!matches())
+                continue;
+            for (int i = 0; i < criteria.size(); ++i) {
+                const QString v = table.value(conditions[i].field).toString();
+                if (ReplaceHits(v, criteria[i]) != v) {
+                    ++toChange;
+                    break;
+                }
+            }
+        }
+        if (!user.askYesNo(QString::number(toChange) + QStringLiteral(" Datensätze werden geändert.\r\n\r\nErsetzen starten?"),
+                           ui::QuestionKind::Warning)) {
+            r.message = QStringLiteral("Ersetzen abgebrochen");
+            return r;
+        }
+    }
+
+    // The result table: the chosen fields as the table has them, then Kek and Sort.
+    db::TableDef def;
+    const db::TableDef source = table.definition();
+    for (const QString& name : resultFields) {
+        const int at = source.fieldIndex(name);
+        if (at < 0)
+            continue;
+        db::FieldDef fd = source.fields[at];
+        fd.required = false;
+        if (fd.type == db::FieldType::AutoInc)
+            fd.type = db::FieldType::Integer;
+        def.fields << fd;
+    }
+    def.fields << db::FieldDef{QStringLiteral("Kek"), db::FieldType::Number, 0, false}
+               << db::FieldDef{QStringLiteral("Sort"), db::FieldType::Alpha, 240, false};
+    const QFileInfo fi(resultPath);
+    if (fi.exists())
+        db::deleteTable(fi.absoluteFilePath());
+    db::Table result;
+    result.setDatabaseName(fi.absolutePath());
+    result.setTableName(fi.fileName());
+    result.setDefinitionForCreate(def);
+    result.createTable();
+    result.open();
+
+    try {
+        db::TransactionGuard tx(replace ? std::initializer_list<db::Table*>{&table, &result}
+                                        : std::initializer_list<db::Table*>{&result});
+        for (table.first(); !table.eof(); table.next()) {
+            if (!matches())
+                continue;
+            result.append();
+            for (const db::FieldDef& fd : def.fields)
+                if (fd.name != QStringLiteral("Kek") && fd.name != QStringLiteral("Sort"))
+                    result.setValue(fd.name, table.value(fd.name));
+            result.post();
+            ++r.hits;
+            if (!replace)
+                continue;
+            bool edited = false;
+            for (int i = 0; i < criteria.size(); ++i) {
+                const QString v = table.value(conditions[i].field).toString();
+                const QString n = ReplaceHits(v, criteria[i]);
+                if (n == v)
+                    continue;
+                if (!edited)
+                    table.edit();
+                edited = true;
+                table.setValue(conditions[i].field, n);
+            }
+            if (edited) {
+                table.post();
+                ++r.changed;
+            }
+        }
+        tx.commit();
+    } catch (const db::DbError& e) {
+        if (table.state() != db::TableState::Browse)
+            table.cancel();
+        r.message = QStringLiteral("Die Suche wurde abgebrochen, nichts wurde ersetzt:\r\n") + e.message();
+        r.changed = 0;
+        return r;
+    }
+    r.ran = true;
+    return r;
+}
+
+QString BuildSearchSql(const db::Table& table, const QString& tableName, const QStringList& resultFields,
+                       const QList<WizardCondition>& conditions, bool caseCounts, QString* warning) {
+    const db::TableDef def = table.definition();
+    QStringList parts;
+    bool memoWarned = false;
+    for (const WizardCondition& c : conditions) {
+        const int at = def.fieldIndex(c.field);
+        const db::FieldType type = at >= 0 ? def.fields[at].type : db::FieldType::Alpha;
+        const QString t = c.typed;
+        const QString literal = QString(t).replace(QLatin1Char('\''), QStringLiteral("''"));
+        if (type != db::FieldType::Alpha && type != db::FieldType::Memo) {
+            // A number is written only when it is one; anything else becomes a quoted text.
+            bool number = false;
+            t.trimmed().toDouble(&number);
+            parts << c.field + QStringLiteral(" = ") + (number ? t.trimmed() : QLatin1Char('\'') + literal + QLatin1Char('\''));
+            continue;
+        }
+        QString p = caseCounts ? QStringLiteral("(") : QStringLiteral("LOWER(");
+        if (type == db::FieldType::Memo) {
+            if (!caseCounts && !memoWarned && warning)
+                *warning = QStringLiteral("Memo-Felder können in SQL nicht unabhängig\r\nvon Groß-Kleinschreibung verglichen werden!");
+            memoWarned = true;
+            p = QStringLiteral("(");
+        }
+        if (t.contains(QLatin1Char('%')))
+            parts << p + c.field + QStringLiteral(") LIKE ") + p + QLatin1Char('\'') + literal + QStringLiteral("')");
+        else if (t == QStringLiteral("><"))
+            parts << p + c.field + QStringLiteral(") IS NULL");
+        else if (t == QStringLiteral("<>"))
+            parts << p + c.field + QStringLiteral(") IS NOT NULL");
+        else
+            parts << p + c.field + QStringLiteral(") = ") + p + QLatin1Char('\'') + literal + QStringLiteral("')");
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("SELECT") + crlf + resultFields.join(QStringLiteral(", ")) + crlf + QStringLiteral("FROM ") + crlf +
+           QLatin1Char(' ') + tableName + QLatin1Char(' ') + crlf + QStringLiteral("WHERE ") + crlf +
+           parts.join(QStringLiteral(" AND ")) + crlf;
+}
+
+}  // namespace search

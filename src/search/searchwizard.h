@@ -1,0 +1,80 @@
+#pragma once
+// The search wizard ("SuchExperte") without its window: conditions typed per field
+// ("Mei%" begins with, "%er" ends with, "%ei%" contains, "Meier" equal, "<>" not empty,
+// "><" empty), the walk over one table that copies the chosen fields of every matching row
+// into a new result table and may replace the matched text, and the equivalent SELECT for
+// the SQL editor.
+//
+// Replacing changes the user's data, so it is guarded:
+// - it is refused on a "<>" criterion (its "hit" is the first two characters of any value)
+//   and on the table's key fields and the link fields that tie rows together (PN, Vater,
+//   Mutter, PNM, PNF, ...);
+// - the number of rows it will change is counted first and shown in the question before
+//   anything is written;
+// - all replacements of a run are written in one transaction: a failure leaves the table as
+//   it was.
+// The built SELECT writes each typed text as a literal with its quotes doubled.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Table;
+}
+namespace ui {
+class Interaction;
+}
+
+namespace search {
+
+// One condition (the program's TDaten record).
+struct TDaten {
+    QString search;       // the typed text without its leading and trailing "%"
+    QString replacement;  // "Ersetzen durch"
+    int mode = 0;         // 0 equal, 1 begins with, 2 ends with, 3 contains
+    int hitPos = 0;       // 1-based position of the hit, set on every evaluation
+    int hitLen = 0;       // length of the search text
+};
+
+TDaten ParseCondition(const QString& typed, const QString& replacement = QString());
+// The text unchanged when case counts, else its lower case (umlauts too).
+QString FoldCase(const QString& text, bool caseCounts);
+// Evaluates one criterion on a field value and records the hit.
+bool EvaluateCriterion(TDaten& c, const QString& value, bool caseCounts);
+// The value with the recorded hit replaced (every occurrence of the matched text, in the
+// value's own case; a replacement that contains it is applied in one pass).
+QString ReplaceHits(const QString& value, const TDaten& c);
+
+// The preset of a date field's condition in step 4.
+QString DateConditionPreset(const QString& table, const QString& field);
+
+struct WizardCondition {
+    QString field;
+    QString typed;  // "Suchen nach" as typed
+    QString replacement;
+};
+
+// Why a replace may not run (empty when it may): a "<>" criterion, a key or link field.
+QString ReplaceRefusal(const db::Table& table, const QList<WizardCondition>& conditions);
+
+struct WizardResult {
+    bool ran = false;
+    int hits = 0;      // rows copied into the result table
+    int changed = 0;   // rows changed by the replacement
+    QString message;   // German, for a refusal or failure
+};
+
+// Walks the table (its whole content, primary order) and writes the result table at
+// resultPath (replaced when it exists): the result fields, then Kek and Sort, no index.
+// With `replace`, first refuses as ReplaceRefusal says, counts the rows to change, asks the
+// user, and writes all changes in one transaction.
+WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
+                             bool caseCounts, bool replace, const QString& resultPath, ui::Interaction& user);
+
+// The SELECT of the method "SQL-Abfrage" (lines separated by CR LF); a memo condition with
+// case ignored gives the memo warning in *warning (the statement is built all the same).
+QString BuildSearchSql(const db::Table& table, const QString& tableName, const QStringList& resultFields,
+                       const QList<WizardCondition>& conditions, bool caseCounts, QString* warning = nullptr);
+
+}  // namespace search

@@ -1,0 +1,223 @@
+// "Suchen" > "SQL" and "Filter", "Auswertungen" > "Tabellarische Listen" and "Suchen" >
+// "SuchExperte" with the main window shown: each menu item opens its window in its mode,
+// a query's rows are the grid's rows and F11 shows them again, a filter applies to the
+// grid's table, a command asks first, a list runs into the grid and a report, and the wizard
+// walks to a replace that asks with the number of rows, and back.
+
+#include "familydb/fields.h"
+#include "mainwindow/gridarea.h"
+#include "mainwindow/querylink.h"
+#include "mainwindow/tforma.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/ui/querymodel.h"
+#include "search/tfeditor.h"
+#include "search/tflist.h"
+#include "search/tfsuch.h"
+#include "support/familydbfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+
+namespace f = familydb::fields;
+
+class SqlEditorMenuTest : public testsupport::FamilyDbTest {
+protected:
+    void SetUp() override {
+        FamilyDbTest::SetUp();
+        createDatabase();
+        addPersons({{1, 0, 0, "m", "Meier", "Hans", "1850.05.12"},
+                    {2, 1, 0, "w", "Meier", "Anna", "1880.01.01"},
+                    {3, 0, 0, "m", "Müller", "Karl", "1849.03.01"},
+                    {4, 0, 0, "w", "Ölberg", "Eva", "1841.01.01"},
+                    {5, 1, 4, "m", "Meier", "Fritz", "1870.01.01"}});
+        openDatabase();
+    }
+    void trigger(const char* name) {
+        QAction* a = form->menuItem(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+    }
+    TFEditor& editor() { return querylink::Editor(*form); }
+};
+
+TEST_F(SqlEditorMenuTest, QueryIntoTheGridAndBackWithF11) {
+    // Before any query F11 only warns, and the grid keeps what it shows.
+    const QString label = form->Grid->GridLabel->text();
+    trigger("letzteAbfrage1");
+    EXPECT_EQ(user.messages(), QStringList{QStringLiteral("Kein Abfrageergebnis vorhanden")});
+    EXPECT_FALSE(form->Grid->showsQuery());
+    EXPECT_EQ(form->Grid->GridLabel->text(), label);
+    EXPECT_EQ(form->menuItem(QStringLiteral("letzteAbfrage1"))->shortcut(), QKeySequence(Qt::Key_F11));
+
+    trigger("Personen3");
+    TFEditor& e = editor();
+    ASSERT_TRUE(e.isVisible());
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("SQL-Editor: Abfragen"));
+    EXPECT_EQ(e.mode(), search::SqlEditorMode::Query);
+    EXPECT_EQ(e.lines().value(3), QStringLiteral(" Ahnen a"));
+    QStringList lines = e.lines();
+    lines[5] = QStringLiteral(" a.FName = 'Meier'");
+    e.setLines(lines);
+    ASSERT_TRUE(e.AnwendenBtnClick());
+    ASSERT_TRUE(form->Grid->showsQuery());
+    EXPECT_TRUE(form->Grid->QueryGrid->isVisible());
+    EXPECT_EQ(form->statusPanel(1), QStringLiteral("Ergebnis: 3 Datensätze"));
+    ui::QueryModel* model = form->Grid->queryModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    const int pn = int(model->columnNames().indexOf(f::PN));
+    // Ordered by birth, as the preset says.
+    EXPECT_EQ(model->value(0, pn).toInt(), 1);
+    EXPECT_EQ(model->value(1, pn).toInt(), 5);
+    EXPECT_EQ(model->value(2, pn).toInt(), 2);
+
+    // Another view, then F11 shows the same rows again.
+    form->Grid->ShowMarriageGrid();
+    EXPECT_FALSE(form->Grid->showsQuery());
+    trigger("letzteAbfrage1");
+    ASSERT_TRUE(form->Grid->showsQuery());
+    EXPECT_EQ(form->Grid->queryModel()->rowCount(), 3);
+    EXPECT_EQ(form->statusPanel(1), QStringLiteral("Ergebnis: 3 Datensätze"));
+
+    // A filter on a query result only warns.
+    trigger("MenFilterChange");
+    form->Grid->ShowQueryResult(true);
+    e.setLines({QStringLiteral("FName='Meier'")});
+    EXPECT_FALSE(e.AnwendenBtnClick());
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("SQL-Abfrageergebnisse können nicht gefiltert werden!")));
+
+    // A statement that writes is refused in query mode, and nothing changed.
+    trigger("allgemein1");
+    EXPECT_TRUE(e.Eingabehilfe1->isChecked());
+    e.InputHelpOff();
+    e.setLines({QStringLiteral("DELETE FROM Ahnen")});
+    EXPECT_FALSE(e.AnwendenBtnClick());
+    EXPECT_EQ(form->database().ATab->recordCount(), 5);
+}
+
+TEST_F(SqlEditorMenuTest, FilterAndCommandModes) {
+    trigger("Personen4");
+    TFEditor& e = editor();
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("Filter-Editor: Ahnen.db"));
+    EXPECT_EQ(form->Grid->shownTable(), form->database().ATab);
+    e.setLines({QStringLiteral("FName='Meier'"), QStringLiteral("AND VName='Anna'")});
+    ASSERT_TRUE(e.AnwendenBtnClick());
+    EXPECT_TRUE(form->database().ATab->filtered());
+    EXPECT_EQ(form->database().ATab->recordCount(), 1);
+    EXPECT_EQ(form->statusPanel(1), QStringLiteral("Ergebnis: 1 Datensätze"));
+    EXPECT_TRUE(e.ResetBtn->isVisibleTo(&e));
+    // "Filter" > "ändern" shows the expression typed.
+    trigger("MenFilterChange");
+    EXPECT_EQ(e.lines(), QStringList{QStringLiteral("FName='Meier'AND VName='Anna'")});
+    e.ResetBtnClick();
+    EXPECT_FALSE(form->database().ATab->filtered());
+    EXPECT_FALSE(e.ResetBtn->isVisibleTo(&e));
+
+    // A command asks and makes a table file the program then opens.
+    trigger("andereBefehle1");
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("SQL-Editor: andere Befehle"));
+    EXPECT_FALSE(e.Eingabehilfe1->isEnabled());
+    e.setLines({QStringLiteral("CREATE TABLE Notizen (Nr INTEGER, Text CHAR(20))")});
+    user.answerYes();
+    ASSERT_TRUE(e.AnwendenBtnClick());
+    EXPECT_EQ(form->statusPanel(1), QStringLiteral("Keine Ergebnismenge"));
+    QString why;
+    EXPECT_TRUE(form->Grid->OpenExternalTable(state().DatabaseDir + QStringLiteral("Notizen.db"), &why)) << why.toStdString();
+}
+
+TEST_F(SqlEditorMenuTest, ListsAndWizardFromTheirMenus) {
+    trigger("Listen1");
+    TFList* lists = querylink::ListWindow();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_TRUE(lists->isVisible());
+    int row = -1;
+    for (int i = 0; i < lists->catalogue().size(); ++i)
+        if (lists->catalogue()[i].Datei == QStringLiteral("GebJahre.sql"))
+            row = i;
+    ASSERT_GE(row, 0);
+    lists->DBGrid1->setCurrentCell(row, 0);
+    ASSERT_EQ(lists->parameters().size(), 2);
+    EXPECT_TRUE(lists->Edit[1]->isVisibleTo(lists));
+    EXPECT_FALSE(lists->Edit[2]->isVisibleTo(lists));
+    lists->Edit[0]->setText(QStringLiteral("1845"));
+    lists->Edit[1]->setText(QStringLiteral("1875"));
+    const QString rtf = folder(QStringLiteral("db")) + QStringLiteral("Liste.rtf");
+    user.answerFile(rtf);
+    ASSERT_TRUE(lists->AnwendenBtnClick());
+    ASSERT_TRUE(form->Grid->showsQuery());
+    EXPECT_EQ(form->Grid->GridLabel->text(), QStringLiteral("Personen nach Geburtsjahren"));
+    EXPECT_EQ(form->Grid->queryModel()->rowCount(), 3);
+    EXPECT_TRUE(QFileInfo::exists(rtf));
+    lists->close();
+
+    // The wizard: persons whose place of birth is empty get one, after the question.
+    trigger("SuchExperte1");
+    TFSuch* w = querylink::WizardWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible());
+    // Two tables keep it in step 1.
+    w->include({QStringLiteral("Ahnen.db"), QStringLiteral("Ehen.db")});
+    w->FwdBtnClick();
+    EXPECT_EQ(w->step(), 1);
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Mehr als eine Tabelle ausgewählt!")));
+    w->ExAllBtn->click();
+    w->include({QStringLiteral("Ahnen.db")});
+    w->FwdBtnClick();
+    ASSERT_EQ(w->step(), 2);
+    EXPECT_EQ(w->ListBox2->item(0)->text(), f::PN);
+    w->include({f::VName});
+    w->FwdBtnClick();
+    w->include({f::FName});
+    w->FwdBtnClick();
+    ASSERT_EQ(w->step(), 4);
+    w->StringGrid1->item(0, 1)->setText(QStringLiteral("Meier"));
+    w->StringGrid1->item(0, 2)->setText(QStringLiteral("Meyer"));
+    w->FwdBtnClick();
+    ASSERT_EQ(w->step(), 5);
+    w->Method[1]->click();
+    user.answerFile(folder(QStringLiteral("db")) + QStringLiteral("Ergebnis1.db"));
+    user.answerYes();
+    w->SuchBtnClick();
+    EXPECT_EQ(w->lastResult().changed, 3) << w->lastResult().message.toStdString();
+    EXPECT_TRUE(user.questions().contains(QStringLiteral("3 Datensätze werden geändert.\r\n\r\nErsetzen starten?")));
+    db::Table* persons = form->database().ATab;
+    persons->refresh();
+    int meyer = 0;
+    for (persons->first(); !persons->eof(); persons->next())
+        meyer += persons->value(f::FName).toString() == QStringLiteral("Meyer");
+    EXPECT_EQ(meyer, 3);
+    // Back to the conditions, and a refused replace on the key.
+    w->BackBtnClick();
+    EXPECT_EQ(w->step(), 4);
+    w->BackBtnClick();
+    w->ExAllBtn->click();
+    w->include({f::PN});
+    w->FwdBtnClick();
+    w->StringGrid1->item(0, 1)->setText(QStringLiteral("1"));
+    w->StringGrid1->item(0, 2)->setText(QStringLiteral("9"));
+    w->FwdBtnClick();
+    w->Method[1]->click();
+    user.answerFile(folder(QStringLiteral("db")) + QStringLiteral("Ergebnis2.db"));
+    w->SuchBtnClick();
+    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Schlüssel- oder Verknüpfungsfeld")));
+    // SQL-Abfrage: the editor gets the statement.
+    w->Method[2]->click();
+    w->SuchBtnClick();
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_EQ(editor().mode(), search::SqlEditorMode::Query);
+    EXPECT_TRUE(editor().Memo1->toPlainText().contains(QStringLiteral("PN = 1")));
+    w->close();
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The predefined lists over a small family: every shipped list runs; parameters are bound
+// (quotes and SQL in a value find nothing and change nothing), integer parameters need a
+// number; the places come from the lookup folder and the Kekule table in use is the one
+// read, without a path in the statement; the year is today's; the report is an RTF table
+// with the title and the parameter line, none for an empty result.
+#include "search/predefinedlists.h"
+
+#include "familydb/fields.h"
+#include "familydb/schema.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "reports/reportfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace search;
+namespace f = familydb::fields;
+namespace t = familydb::tables;
+
+QVariantMap listPerson(int pn, const QString& fname, const char* vname, const char* gebDat, const char* sterDat = "",
+                   const char* punt = "nein") {
+    return {{f::PN, pn},           {f::Vater, 0},
+            {f::Mutter, 0},        {f::Geschl, QStringLiteral("m")},
+            {f::FName, fname},     {f::VName, QString::fromUtf8(vname)},
+            {f::GebDat, QString::fromLatin1(gebDat)}, {f::GebOrt, QStringLiteral("Adorf")},
+            {f::SterDat, QString::fromLatin1(sterDat)}, {f::Punt, QString::fromLatin1(punt)}};
+}
+
+void makePlaces(const QString& folder, const QList<std::pair<const char*, const char*>>& rows) {
+    db::Table places;
+    places.setDatabaseName(folder);
+    places.setTableName(t::Orte);
+    places.setDefinitionForCreate(familydb::orteDef());
+    places.createTable();
+    places.open();
+    for (const auto& [ort, plz] : rows) {
+        places.append();
+        places.setValue(f::Ort, QString::fromUtf8(ort));
+        places.setValue(f::PLZ, QString::fromLatin1(plz));
+        places.post();
+    }
+}
+
+class PredefinedListsTest : public reportstest::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        createDatabase();
+        const QString dir = state().DatabaseDir;
+        testsupport::appendRows(dir, t::Ahnen,
+                                {listPerson(1, QStringLiteral("Meier"), "Hans", "1820.05.01", "1880.01.01"),
+                                 listPerson(2, QStringLiteral("Ölberg"), "Anna", "1822.02.03", "1890.01.01"),
+                                 listPerson(3, QStringLiteral("Meier"), "Karl", "1845.01.01"),
+                                 listPerson(4, QStringLiteral("O'Brien"), "Sean", "1901.11.11"),
+                                 listPerson(5, QStringLiteral("Müller"), "Versteckt", "1821.01.01", "", "ja")});
+        testsupport::appendRows(dir, t::Ehen,
+                                {{{f::EN, 1}, {f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::Ort, "Adorf"}},
+                                 {{f::EN, 2}, {f::PNM, 4}, {f::ENrM, 1}, {f::PNF, 5}, {f::ENrF, 1}}});
+        // The Kekule table in use is not the default one.
+        state().KekTableName = QStringLiteral("KekMeier.db");
+        testsupport::appendRows(dir, t::Kekule, {{{f::PN, 4}, {f::Kekule, 1.0}}});
+        QFile::copy(QDir(dir).filePath(t::Kekule), QDir(dir).filePath(state().KekTableName));
+        {
+            db::Table kek;
+            kek.setDatabaseName(dir);
+            kek.setTableName(state().KekTableName);
+            kek.open();
+            for (kek.first(); !kek.eof();)
+                kek.deleteRecord();
+            for (const auto& [pn, k] : {std::pair{3, 1.0}, {1, 2.0}, {2, 3.0}, {5, 5.0}}) {
+                kek.append();
+                kek.setValue(f::PN, pn);
+                kek.setValue(f::Kekule, k);
+                kek.post();
+            }
+        }
+        // The lookup folder's places, and a decoy in the database folder.
+        makePlaces(state().LookupDir, {{"Adorf", "12345"}, {"Bach", "12999"}, {"Zell", "80000"}});
+        makePlaces(dir, {{"Falsch", "12000"}});
+        folder = ListCatalogueFolder(testsupport::sourceDataDir());
+        catalogue = ReadListCatalogue(folder);
+        query.setDatabaseName(dir);
+    }
+
+    const ListCatalogueEntry& entry(const QString& file) {
+        for (const ListCatalogueEntry& e : catalogue)
+            if (e.Datei == file)
+                return e;
+        ADD_FAILURE() << "no list " << file.toStdString();
+        return catalogue.first();
+    }
+    // Runs a list with the texts typed; the values of `column` in result order.
+    QStringList run(const QString& file, const QStringList& texts, const QString& column) {
+        QString problem;
+        EXPECT_TRUE(LoadListQuery(query, folder, entry(file), state(), QStringLiteral("15.12.2026"), &problem))
+            << problem.toStdString();
+        const QList<ListParameter> params = ParseDefaults(entry(file).Defaults, query.paramNames());
+        EXPECT_TRUE(SetParameterValues(query, params, texts, &problem)) << problem.toStdString();
+        query.open();
+        QStringList out;
+        for (; !query.eof(); query.next())
+            out << query.value(column).toString();
+        return out;
+    }
+
+    QString folder;
+    QList<ListCatalogueEntry> catalogue;
+    db::Query query;
+};
+
+TEST_F(PredefinedListsTest, EveryShippedListRunsWithItsDefaults) {
+    ASSERT_GE(catalogue.size(), 5);
+    for (const ListCatalogueEntry& e : catalogue) {
+        SCOPED_TRACE(e.Datei.toStdString());
+        EXPECT_FALSE(e.Listenart.isEmpty());
+        EXPECT_FALSE(e.Memo.isEmpty());
+        QString problem;
+        ASSERT_TRUE(LoadListQuery(query, folder, e, state(), QStringLiteral("15.12.2026"), &problem)) << problem.toStdString();
+        // The statements name no folder and carry no typed value.
+        EXPECT_FALSE(query.sql().contains(state().LookupDir));
+        const QList<ListParameter> params = ParseDefaults(e.Defaults, query.paramNames());
+        QStringList texts;
+        for (const ListParameter& p : params)
+            texts << p.defaultValue;
+        ASSERT_TRUE(SetParameterValues(query, params, texts, &problem)) << problem.toStdString();
+        ASSERT_NO_THROW(query.prepare());
+        EXPECT_TRUE(query.isReadOnly());
+        ASSERT_NO_THROW(query.open());
+        query.close();
+    }
+}
+
+TEST_F(PredefinedListsTest, ListsFindWhatTheirDescriptionSays) {
+    struct Case {
+        const char* file;
+        QStringList texts;
+        QString column;
+        QStringList values;
+    };
+    const Case cases[] = {
+        // Born 1820 to 1845, by birth; the hidden person is not listed.
+        {"GebJahre.sql", {"1820", "1845"}, f::PN, {"1", "2", "3"}},
+        {"GebJahre.sql", {"1900", "1999"}, f::PN, {"4"}},
+        // The Kekule table in use, up to number 3; number 5 is hidden.
+        {"KekListe.sql", {"5"}, f::PN, {"3", "1", "2"}},
+        // No death date and younger than 200 in 2026: born after 1826.
+        {"Lebende.sql", {"200"}, f::PN, {"3", "4"}},
+        {"Lebende.sql", {"100"}, f::PN, {}},
+        // The lookup folder's places, not the decoy beside the family tables.
+        {"OrtePLZ.sql", {"12%"}, f::Ort, {"Adorf", "Bach"}},
+        // Both partners of a marriage; the marriage with a hidden partner is left out.
+        {"EhePartner.sql", {}, QStringLiteral("FrauVorname"), {"Anna"}},
+        // A quote in the value is part of the value; SQL in it is text.
+        {"FamName.sql", {"o'%"}, f::PN, {"4"}},
+        {"FamName.sql", {"x' OR '1'='1"}, f::PN, {}},
+        {"FamName.sql", {"ÖLBERG"}, f::PN, {"2"}},
+        {"GebOrte.sql", {}, QStringLiteral("Anzahl"), {"4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.texts.join(u',').toStdString());
+        EXPECT_EQ(run(QString::fromLatin1(c.file), c.texts, c.column), c.values);
+        query.close();
+    }
+    // Nothing a value held changed the persons.
+    db::Table persons;
+    persons.setDatabaseName(state().DatabaseDir);
+    persons.setTableName(t::Ahnen);
+    persons.open();
+    EXPECT_EQ(persons.recordCount(), 5);
+}
+
+TEST_F(PredefinedListsTest, ParametersAndQuestions) {
+    struct DefaultsCase {
+        const char* defaults;
+        QStringList names;
+        QList<std::pair<QString, bool>> params;  // default, integer
+    };
+    const DefaultsCase cases[] = {
+        {"I1900;SMeier;", {"a", "b"}, {{"1900", true}, {"Meier", false}}},
+        {"i5;", {"a", "b"}, {{"5", true}, {"", false}}},
+        {"", {"a"}, {{"", false}}},
+        {"I1;I2;I3;I4;I5;", {"a", "b", "c", "d", "e"}, {{"1", true}, {"2", true}, {"3", true}, {"4", true}}},
+    };
+    for (const DefaultsCase& c : cases) {
+        SCOPED_TRACE(c.defaults);
+        const QList<ListParameter> p = ParseDefaults(QString::fromLatin1(c.defaults), c.names);
+        ASSERT_EQ(p.size(), c.params.size());
+        for (int i = 0; i < p.size(); ++i) {
+            EXPECT_EQ(p[i].name, c.names[i]);
+            EXPECT_EQ(p[i].defaultValue, c.params[i].first);
+            EXPECT_EQ(p[i].integer, c.params[i].second);
+        }
+    }
+    // The join question counts the persons: none up to 1000, then minutes, from 4001 hours.
+    const std::tuple<const char*, int, int> joins[] = {{"SELECT * FROM a JOIN b ON x", 1000, 0},
+                                                       {"SELECT * FROM a JOIN b ON x", 1001, 1},
+                                                       {"SELECT * FROM a JOIN b ON x", 4000, 1},
+                                                       {"SELECT * FROM a JOIN b ON x", 4001, 2},
+                                                       {"SELECT * FROM a, b WHERE x", 90000, 0}};
+    for (const auto& [sql, persons, level] : joins)
+        EXPECT_EQ(JoinWarningLevel(QString::fromLatin1(sql), persons), level) << sql << " " << persons;
+    EXPECT_TRUE(JoinWarningText(2).contains(QStringLiteral("Minuten/Stunden")));
+
+    // An integer parameter refuses a text, in German.
+    QString problem;
+    ASSERT_TRUE(LoadListQuery(query, folder, entry(QStringLiteral("GebJahre.sql")), state(), QStringLiteral("15.12.2026"),
+                              &problem));
+    const QList<ListParameter> params = ParseDefaults(entry(QStringLiteral("GebJahre.sql")).Defaults, query.paramNames());
+    EXPECT_FALSE(SetParameterValues(query, params, {"18x0", "1900"}, &problem));
+    EXPECT_TRUE(problem.contains(QStringLiteral("kein gültiger ganzzahliger Wert"))) << problem.toStdString();
+    EXPECT_EQ(ParameterLine(params, {"1800", "1900"}), QStringLiteral("VonJahr = 1800    BisJahr = 1900"));
+    // A list file that leaves the catalogue's folder is not read.
+    ListCatalogueEntry bad = entry(QStringLiteral("GebJahre.sql"));
+    bad.Datei = QStringLiteral("../AF_Listen/GebJahre.sql");
+    EXPECT_FALSE(LoadListQuery(query, folder, bad, state(), QStringLiteral("15.12.2026"), &problem));
+    EXPECT_EQ(ListReportKind(bad), 19);
+    bad.Format = QStringLiteral("q");
+    EXPECT_EQ(ListReportKind(bad), 20);
+}
+
+TEST_F(PredefinedListsTest, ReportIsATableWithTitleAndParameters) {
+    const QString file = QStringLiteral("FamName.sql");
+    run(file, {"M%"}, f::PN);
+    query.first();
+    user.answerFile(outDir + QStringLiteral("liste.rtf"));
+    ASSERT_TRUE(WriteListReport(*report, user, query, QStringLiteral("Personen {Meier}"), 19,
+                                QStringLiteral("Familienname = M%"), home_->path()));
+    const QString rtf = QString::fromLatin1(reportstest::readBytes(outDir + QStringLiteral("liste.rtf")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Personen \\{Meier\\}"))) << rtf.left(400).toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Familienname = M%")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Karl")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\cell")));
+    // The helper table is gone; the query still stands on its first row.
+    EXPECT_FALSE(QFileInfo::exists(QDir(home_->path()).filePath(QStringLiteral("ListenErgebnis.db"))));
+    EXPECT_FALSE(query.eof());
+
+    // An empty result: the message and no report.
+    query.close();
+    run(file, {"Niemand%"}, f::PN);
+    EXPECT_FALSE(WriteListReport(*report, user, query, QStringLiteral("Leer"), 19, QString(), home_->path()));
+    EXPECT_EQ(user.messages().value(0), QStringLiteral("Keine Ergebnismenge!"));
+}
+
+}  // namespace

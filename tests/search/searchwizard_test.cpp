@@ -1,0 +1,179 @@
+// The search wizard: the meaning of typed conditions and their hits, the replacement of a
+// hit, a search into a result table, a replace that is confirmed with the number of rows it
+// changes and one that is refused (a "<>" criterion, a key or link field, the user's No),
+// and the SELECT it builds for the editor, which runs and keeps a quote in a value.
+#include "search/searchwizard.h"
+
+#include "familydb/fields.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "search/sqleditor.h"
+#include "support/headlessdb.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace search;
+
+QStringList wizardFieldNames(const db::Table& table) {
+    QStringList names;
+    for (const db::FieldDef& fd : table.definition().fields)
+        names << fd.name;
+    return names;
+}
+namespace f = familydb::fields;
+namespace t = familydb::tables;
+
+TEST(SearchWizardConditions, MatchAndHit) {
+    struct Case {
+        const char* typed;
+        const char* value;
+        bool caseCounts;
+        bool holds;
+        int mode;
+        int hitPos;
+        int hitLen;
+    };
+    const Case cases[] = {
+        {"mei%", "Meier", false, true, 1, 1, 3},
+        {"mei%", "Meier", true, false, 1, 0, 3},
+        {"%er", "er", false, true, 2, 1, 2},
+        {"%er", "r", false, false, 2, 0, 2},
+        {"%ei%", "Kleinert", false, true, 3, 3, 2},
+        {"Meier", "meier", false, true, 0, 1, 5},
+        {"Meier", "Meiers", false, false, 0, 1, 5},
+        {"<>", "x", true, true, 0, 1, 2},
+        {"<>", "", true, false, 0, 1, 2},
+        {"><", "", true, true, 0, 1, 2},
+        {"", "", true, true, 0, 1, 0},
+        {"", "x", true, false, 0, 1, 0},
+        {"%ö%", "ÖLBERG", false, true, 3, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " / " + c.value);
+        TDaten d = ParseCondition(QString::fromUtf8(c.typed));
+        EXPECT_EQ(d.mode, c.mode);
+        EXPECT_EQ(EvaluateCriterion(d, QString::fromUtf8(c.value), c.caseCounts), c.holds);
+        if (c.holds) {
+            EXPECT_EQ(d.hitPos, c.hitPos);
+        }
+        EXPECT_EQ(d.hitLen, c.hitLen);
+    }
+    // Replacements: one pass when the replacement holds the match; the match in the value's
+    // own case; an empty replacement removes it.
+    const std::tuple<const char*, const char*, const char*, bool, const char*> replacements[] = {
+        {"Mai", "Maier", "Mai", true, "Maier"},
+        {"%a%", "", "Aachen Saal", false, "achen Saal"},
+        {"%dorf", "stadt", "Altdorf", true, "Altstadt"},
+        {"%e%", "ä", "Meier Lee", true, "Mäiär Lää"},
+        {"><", "leer", "", true, "leer"},
+    };
+    for (const auto& [typed, repl, value, caseCounts, expected] : replacements) {
+        TDaten d = ParseCondition(QString::fromUtf8(typed), QString::fromUtf8(repl));
+        ASSERT_TRUE(EvaluateCriterion(d, QString::fromUtf8(value), caseCounts)) << typed;
+        EXPECT_EQ(ReplaceHits(QString::fromUtf8(value), d), QString::fromUtf8(expected)) << typed;
+    }
+    EXPECT_EQ(DateConditionPreset(t::Ahnen, f::GebDat), QStringLiteral("    .  ."));
+    EXPECT_EQ(DateConditionPreset(t::Ehen, f::Datum), QStringLiteral("  .  ."));
+    EXPECT_EQ(DateConditionPreset(t::Ehen, f::Ort), QString());
+}
+
+class SearchWizardTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        testsupport::appendRows(
+            state().DatabaseDir, t::Ahnen,
+            {{{f::PN, 1}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "m"}, {f::FName, "Meier"}, {f::VName, "Hans"}, {f::GebOrt, "Adorf"}, {f::Punt, "nein"}},
+             {{f::PN, 2}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "w"}, {f::FName, "Meyer"}, {f::VName, "Anna"}, {f::GebOrt, "Altdorf"}, {f::Punt, "nein"}},
+             {{f::PN, 3}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, "m"}, {f::FName, "O'Brien"}, {f::VName, "Sean"}, {f::GebOrt, "Cork"}, {f::Punt, "nein"}},
+             {{f::PN, 4}, {f::Vater, 1}, {f::Mutter, 2}, {f::Geschl, "m"}, {f::FName, "Meier"}, {f::VName, "Karl"}, {f::GebOrt, ""}, {f::Punt, "ja"}}});
+        table.setDatabaseName(state().DatabaseDir);
+        table.setTableName(t::Ahnen);
+        table.open();
+        result = QDir(state().DatabaseDir).filePath(QStringLiteral("Ergebnis1.db"));
+    }
+    QMap<int, QString> column(const QString& field) {
+        QMap<int, QString> out;
+        for (table.first(); !table.eof(); table.next())
+            out[table.value(f::PN).toInt()] = table.value(field).toString();
+        return out;
+    }
+    db::Table table;
+    QString result;
+};
+
+TEST_F(SearchWizardTest, SearchWritesTheResultTable) {
+    const WizardResult r = RunWizardSearch(table, {f::PN, f::VName}, {{f::FName, "mei%", ""}}, false, false, result, user);
+    ASSERT_TRUE(r.ran) << r.message.toStdString();
+    EXPECT_EQ(r.hits, 2);
+    db::Table out;
+    out.setDatabaseName(state().DatabaseDir);
+    out.setTableName(QStringLiteral("Ergebnis1.db"));
+    out.open();
+    EXPECT_EQ(wizardFieldNames(out), (QStringList{"PN", "VName", "Kek", "Sort"}));
+    EXPECT_TRUE(out.indexDefs().isEmpty());
+    QStringList names;
+    for (out.first(); !out.eof(); out.next())
+        names << out.value(f::VName).toString();
+    EXPECT_EQ(names, (QStringList{"Hans", "Karl"}));
+}
+
+TEST_F(SearchWizardTest, ReplaceIsConfirmedWithItsCountOrRefused) {
+    // Confirmed: "%dorf" becomes "stadt" in two places, counted before.
+    user.answerYes();
+    WizardResult r = RunWizardSearch(table, {f::PN}, {{f::GebOrt, "%dorf", "stadt"}}, true, true, result, user);
+    ASSERT_TRUE(r.ran) << r.message.toStdString();
+    EXPECT_EQ(r.changed, 2);
+    EXPECT_EQ(user.questions().value(0), QStringLiteral("2 Datensätze werden geändert.\r\n\r\nErsetzen starten?"));
+    const QMap<int, QString> expected{{1, "Astadt"}, {2, "Altstadt"}, {3, "Cork"}, {4, ""}};
+    EXPECT_EQ(column(f::GebOrt), expected);
+
+    // Refused before anything is asked or written.
+    struct Refused {
+        WizardCondition condition;
+        const char* reason;
+    };
+    const Refused refused[] = {
+        {{f::GebOrt, "<>", "x"}, "Bedingung <>"},
+        {{f::PN, "1", "9"}, "Schlüssel- oder Verknüpfungsfeld"},
+        {{f::Vater, "1", "2"}, "Schlüssel- oder Verknüpfungsfeld"},
+    };
+    const int asked = int(user.questions().size());
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.condition.field.toStdString());
+        r = RunWizardSearch(table, {f::PN}, {c.condition}, true, true, result, user);
+        EXPECT_FALSE(r.ran);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.reason))) << r.message.toStdString();
+    }
+    EXPECT_EQ(user.questions().size(), asked);
+    // The user's No changes nothing.
+    user.answerNo();
+    r = RunWizardSearch(table, {f::PN}, {{f::GebOrt, "Cork", "Dublin"}}, true, true, result, user);
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(column(f::GebOrt), expected);
+    EXPECT_EQ(column(f::PN).keys(), (QList<int>{1, 2, 3, 4}));
+}
+
+TEST_F(SearchWizardTest, BuiltSelectRunsInTheEditor) {
+    QString warning;
+    const QString sql = BuildSearchSql(table, t::Ahnen, {f::PN, f::FName},
+                                       {{f::FName, "o'b%", ""}, {f::GebOrt, "<>", ""}}, false, &warning);
+    EXPECT_EQ(sql, QStringLiteral("SELECT\r\nPN, FName\r\nFROM \r\n Ahnen.db \r\nWHERE \r\n"
+                                  "LOWER(FName) LIKE LOWER('o''b%') AND LOWER(GebOrt) IS NOT NULL\r\n"));
+    EXPECT_TRUE(warning.isEmpty());
+    db::Query q;
+    q.setDatabaseName(state().DatabaseDir);
+    const SqlRunResult r = RunEditorQuery(q, sql.split(QStringLiteral("\r\n")));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.rows, 1);
+    EXPECT_EQ(q.value(f::PN).toInt(), 3);
+    // A memo field with case ignored warns; the statement is built all the same.
+    BuildSearchSql(table, t::Ahnen, {f::PN}, {{f::Memo, "%x%", ""}}, false, &warning);
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("Memo-Felder können in SQL nicht unabhängig")));
+}
+
+}  // namespace
