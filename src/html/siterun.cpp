@@ -12,6 +12,8 @@
 #include "common/namekeys.h"
 #include "html/collapsible.h"
 #include "html/siteoptions.h"
+#include "html/personentries.h"
+#include "html/personpages.h"
 #include "html/siteprepare.h"
 #include "html/sitetables.h"
 #include "html/sitetext.h"
@@ -778,7 +780,6 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(14, "CollectPersonSources", setting(siteopt::mQList));
         result.personsNumbered = numbering.numberPersons(k, onStep);
         numbering.assignIndexPages(k);
-        k.close();
         // 17, 18. Legend pages.
         skip(17, "WriteLegendPage", setting(siteopt::mLeg));
         skip(18, "WritePlacesLegendPage", setting(siteopt::mONList));
@@ -802,9 +803,26 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(22, "StartEndnoteTable", window(mHtmNotes) && option(QuGrp).toInt() > 0);
         skip(23, "NumberSources", setting(mQList));
         // 26 to 28. Index pages, index list pages, person pages.
-        skip(26, "WriteIndexPages");
-        skip(27, "WriteIndexListPages");
-        skip(28, "WritePersonPages");
+        {
+            const SiteOptionSource pageOptions(r.window, db_.options());
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            PersonEntries entries(db_, pageOptions, links, r.runType, r.runValue);
+            orderBySort(k);
+            PersonPagesRun pages{db_, pageOptions, frame, entries, links, k, onStep};
+            // 26 to 28. Index pages, index list pages, person pages.
+            if (onStatus)
+                onStatus(QStringLiteral("IndexIndexSeiten werden erstellt"), k.recordCount());
+            const int listed = WriteIndexPages(pages, QStringLiteral("Index"), QStringLiteral("i"));
+            if (numbering.nameTable())
+                WriteIndexListPages(pages, *numbering.nameTable(), QStringLiteral("Index"), QStringLiteral("i"), listed,
+                                    QStringLiteral("Namen-Verzeichnis"), QStringLiteral("fnindex.htm"));
+            if (onStatus)
+                onStatus(QStringLiteral("PersonenSeiten werden erstellt"), k.recordCount());
+            orderBySort(k);
+            WritePersonPages(pages, r.window.text(QStringLiteral("TitEdit")));
+        }
+        k.close();
         skip(29, "WriteIndexListPages (VerbreitungsKarten)", window(mVerbrKart));
         skip(30, "WriteGenerationIndex",
              (r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg));
