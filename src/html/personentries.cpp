@@ -448,6 +448,8 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
     const auto flags = reports::phrases::DateFlagsOf(*ctx_);
     QString body = nbsp(
         html::RtfToHtml(reports::phrases::EventPhrase(*ctx_, m.date, m.d, QString(), flags, m.o, m.place)).trimmed());
+    if (!body.isEmpty() && !body.startsWith(QStringLiteral("&nbsp;")))
+        body.prepend(QStringLiteral("&nbsp;"));
     const QString separator = on("mEmit") ? (kindUpper == u'T' || kindUpper == u'S' ? QStringLiteral(" von ")
                                                                                       : QStringLiteral(" mit "))
                                           : QStringLiteral("  ");

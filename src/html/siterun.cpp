@@ -15,6 +15,7 @@
 #include "html/personentries.h"
 #include "html/personpages.h"
 #include "html/siteprepare.h"
+#include "html/sitenavigation.h"
 #include "html/sitetables.h"
 #include "html/sitetext.h"
 #include "platform/db/structure.h"
@@ -685,7 +686,8 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
     return s;
 }
 
-void SiteRun::writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRunResult& result) {
+void SiteRun::writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRunResult& result,
+                               const QStringList& wayOn) {
     // The start page lies in the theme folder; its style links go through "html/".
     frame.setPageFolder(frame.folders().site);
     const QString title = r.window.text(QStringLiteral("TitEdit"));
@@ -698,6 +700,8 @@ void SiteRun::writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRu
         if (result.personsNumbered > 0)
             frame.line(QStringLiteral("<p align=\"center\">") + QString::number(result.personsNumbered) +
                        QStringLiteral(" Personen</p>"));
+        for (const QString& l : wayOn)
+            frame.line(l);
         frame.WriteHtmlFooter(FootRule | FootStamp);
         result.pagesWritten << frame.pagePath();
         result.startPage = frame.pagePath();
@@ -759,6 +763,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         descriptionsWanted = descriptionsWanted || setting(QString::fromLatin1(id));
 
     SiteNumbering numbering(db_, window(QStringLiteral("m1PersFile")));
+    bool legendWritten = false;
     if (tableRun) {
         result.personTable = r.resultTablePath;
         // 8. Re-sort by the sort option of the site's index (its key routine comes with the
@@ -781,7 +786,13 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         result.personsNumbered = numbering.numberPersons(k, onStep);
         numbering.assignIndexPages(k);
         // 17, 18. Legend pages.
-        skip(17, "WriteLegendPage", setting(siteopt::mLeg));
+        if (setting(siteopt::mLeg)) {
+            const SiteOptionSource legendOptions(r.window, db_.options());
+            legendWritten =
+                WriteLegendPage(frame, legendOptions, r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("Leg_HTM.txt"));
+            if (legendWritten)
+                result.pagesWritten << frame.pagePath();
+        }
         skip(18, "WritePlacesLegendPage", setting(siteopt::mONList));
         // 19, 20. Trees and the kind of descendant diagrams.
         const auto any = [&window](std::initializer_list<const QString*> ids) {
@@ -855,8 +866,18 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     skip(38, "WriteWebMapMenu", webMaps);
     // 39. Frames and the start page: the start page is written; the frame set comes with
     // the navigation pages.
-    skip(39, "WriteFramesAndWelcome (frames.htm)", window(siteopt::mFrames));
-    writeWelcomePage(r, frame, result);
+    NavigationFacts nav;
+    nav.title = r.window.text(siteopt::TitEdit);
+    nav.legend = legendWritten;
+    nav.topFrameHeight = r.window.topFrameHeight;
+    nav.indexFrameWidth = r.window.indexFrameWidth;
+    if (tableRun) {
+        const SiteOptionSource navOptions(r.window, db_.options());
+        WriteNavigationAndFrames(frame, navOptions, nav);
+    } else {
+        skip(39, "WriteFramesAndWelcome (frames.htm)", window(siteopt::mFrames));
+    }
+    writeWelcomePage(r, frame, result, tableRun ? WelcomeWayOnLines(window(siteopt::mFrames), nav) : QStringList());
     if (tableRun) {
         // 40, 41. Groups, class indexes, top ancestors.
         skip(40, "WriteGroupPages", window(siteopt::mGrupp) && !r.groupTables.isEmpty());

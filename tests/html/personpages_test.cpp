@@ -9,12 +9,14 @@
 #include "html/personentries.h"
 #include "html/personpages.h"
 #include "html/siterun.h"
+#include "html/sitenavigation.h"
 #include "html/sitetables.h"
 #include "platform/db/table.h"
 #include "reports/entries/connected.h"
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,10 +29,13 @@ namespace t = familydb::tables;
 
 namespace {
 
+// "YYYYMMDD" in the stored form of the person table, "YYYY.MM.DD".
+QString storedDate(const QString& d) { return d.size() == 8 ? d.left(4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6) : d; }
+
 QVariantMap person(int pn, int father, int mother, const char* sex, const QString& surname, const QString& given,
                    const QString& born, const QString& place = QString(), const QString& memo = QString()) {
     return {{f::PN, pn},           {f::Vater, father}, {f::Mutter, mother}, {f::Geschl, QString::fromLatin1(sex)},
-            {f::FName, surname},   {f::VName, given},  {f::GebDat, born},   {f::GebOrt, place},
+            {f::FName, surname},   {f::VName, given},  {f::GebDat, storedDate(born)},   {f::GebOrt, place},
             {f::Memo, memo}};
 }
 
@@ -351,6 +356,9 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     request.window.texts[QStringLiteral("PathEdit")] = mainPath;
     request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
     request.window.checks[QStringLiteral("mAT")] = true;
+    request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
+    options.set(QStringLiteral("TFDExch.NetAddress"), QStringLiteral("https://www.example.org/"));
+    einst.setChecked(QStringLiteral("mLeg"), true);
     request.theme = QStringLiteral("Berg");
     request.today = QStringLiteral("15.12.2026");
     request.time = QStringLiteral("10:00:00");
@@ -362,8 +370,20 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     const SiteRunResult r = run.Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     EXPECT_EQ(r.personsNumbered, 12);
+    // For looking at the fixture's site with outside checkers, a copy where the caller asks.
+    if (const QString keep = qEnvironmentVariable("VORLIND_KEEP_FIXTURE_SITE"); !keep.isEmpty()) {
+        QDir(keep).removeRecursively();
+        QDirIterator files(mainPath + QStringLiteral("Berg"), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString from = files.next();
+            const QString to = keep + u'/' + from.mid(mainPath.size());
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            QFile::copy(from, to);
+        }
+    }
     const QString html = mainPath + QStringLiteral("Berg/html/");
-    for (const char* page : {"p000000.htm", "i000000.htm", "fnindexunten.htm"})
+    for (const char* page : {"p000000.htm", "i000000.htm", "fnindexunten.htm", "fnindexframes.htm", "fnindexoben.htm",
+                             "jumps.htm", "frames.htm", "legend.htm"})
         EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(page))) << page;
     const QString persons = readFile(html + QStringLiteral("p000000.htm"));
     for (int pn : {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 15, 16})
@@ -371,6 +391,15 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     EXPECT_TRUE(persons.contains(QStringLiteral("Ahnentafel")));
     const QString index = readFile(html + QStringLiteral("i000000.htm"));
     EXPECT_TRUE(index.contains(QStringLiteral("O&#39;Brien &lt;i&gt;&amp;&quot;"))) << qPrintable(index);
+    EXPECT_TRUE(readFile(mainPath + QStringLiteral("Berg/welcome.htm")).contains(QStringLiteral("href=\"html/frames.htm\"")));
+    const QString jumps = readFile(html + QStringLiteral("jumps.htm"));
+    EXPECT_TRUE(jumps.contains(QStringLiteral("href=\"legend.htm\"")));
+    EXPECT_TRUE(jumps.contains(QStringLiteral("href=\"fnindexframes.htm\"")));
+    // The legend's markers are all replaced, "%10" by its own date form.
+    const QString legend = readFile(html + QStringLiteral("legend.htm"));
+    EXPECT_FALSE(legend.contains(QStringLiteral("%1"))) << qPrintable(legend);
+    EXPECT_FALSE(legend.contains(QStringLiteral("&amp;1")));
+    EXPECT_TRUE(legend.contains(QStringLiteral("<td>23.11.1752&nbsp;(h)</td><td>h&ouml;chstens"))) << qPrintable(legend);
     const QString letters = readFile(html + QStringLiteral("fnindexunten.htm"));
     EXPECT_TRUE(letters.contains(QStringLiteral("<a name=\"!\"></a>"))) << qPrintable(letters);
     for (const QString& file : siteFiles(mainPath + QStringLiteral("Berg/"))) {
@@ -397,6 +426,26 @@ TEST_F(PersonPagesTest, IndexListPagesBreakAtALetterAfterSixtyFourEntries) {
     EXPECT_EQ(IndexListPageBreaks(names.mid(0, 60)).last(), 0);
     // Punctuation names are gathered under "!" and never begin a page.
     EXPECT_EQ(IndexListPageBreaks({QStringLiteral("..."), QStringLiteral("Berg")}), (QList<int>{0, 0}));
+}
+
+TEST_F(PersonPagesTest, LegendMarkersAreReplacedInOrderWithoutOneEatingAnother) {
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QStringList expected;
+    };
+    const QList<std::pair<QString, QString>> markers = {
+        {QStringLiteral("&1"), QStringLiteral("*")}, {QStringLiteral("%1"), QStringLiteral("A")},
+        {QStringLiteral("%10"), QStringLiteral("J")}, {QStringLiteral("---"), QString()}};
+    const QList<Case> cases = {
+        {"each marker on its own line", {"&1 geboren", "%1 genau", "%10 hoechstens", "ende---"},
+         {"* geboren", "A genau", "J hoechstens", "ende"}},
+        {"%10 before %1 in one line: neither eats the other", {"&1", "%10 und %1", "---"}, {"*", "J und A", ""}},
+        {"a missing marker stops the later ones", {"&1", "nichts", "%10"}, {"*", "nichts", "%10"}},
+        {"a marker before the previous one's line stays", {"%10", "&1 %1"}, {"%10", "* A"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReplaceMarkersInOrder(c.lines, markers), c.expected) << c.what;
 }
 
 }  // namespace
