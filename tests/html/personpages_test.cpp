@@ -7,6 +7,7 @@
 #include "familydb/fields.h"
 #include "html/htmlsite.h"
 #include "html/personentries.h"
+#include "html/pageframe.h"
 #include "html/personpages.h"
 #include "html/siterun.h"
 #include "html/sitenavigation.h"
@@ -426,6 +427,19 @@ TEST_F(PersonPagesTest, IndexListPagesBreakAtALetterAfterSixtyFourEntries) {
     EXPECT_EQ(IndexListPageBreaks(names.mid(0, 60)).last(), 0);
     // Punctuation names are gathered under "!" and never begin a page.
     EXPECT_EQ(IndexListPageBreaks({QStringLiteral("..."), QStringLiteral("Berg")}), (QList<int>{0, 0}));
+}
+
+TEST_F(PersonPagesTest, AMissingLegendTemplateLeavesTheRuleStampAndMenu) {
+    const SiteFolders folders = MakeSiteFolders(home_->path() + QStringLiteral("web/"), QStringLiteral("T"));
+    QDir().mkpath(folders.html);
+    PageFrame frame(folders, FrameSettings{});
+    frame.setPageFolder(folders.html);
+    ASSERT_TRUE(WriteLegendPage(frame, options, home_->path() + QStringLiteral("fehlt/Leg_HTM.txt")));
+    frame.WriteHtmlHead(0, QStringLiteral("x.htm"), QStringLiteral("x"));  // closes the legend
+    const QString legend = readFile(folders.html + QStringLiteral("legend.htm"));
+    EXPECT_TRUE(legend.contains(QStringLiteral("<hr>")));
+    EXPECT_TRUE(legend.contains(QStringLiteral("StartSeite")));
+    EXPECT_FALSE(legend.contains(QStringLiteral("Legende zu den Personenseiten</h2>")));
 }
 
 TEST_F(PersonPagesTest, LegendMarkersAreReplacedInOrderWithoutOneEatingAnother) {
