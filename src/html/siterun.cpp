@@ -12,7 +12,10 @@
 #include "common/namekeys.h"
 #include "html/collapsible.h"
 #include "html/siteoptions.h"
+#include "html/personentries.h"
+#include "html/personpages.h"
 #include "html/siteprepare.h"
+#include "html/sitenavigation.h"
 #include "html/sitetables.h"
 #include "html/sitetext.h"
 #include "platform/db/structure.h"
@@ -683,7 +686,8 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
     return s;
 }
 
-void SiteRun::writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRunResult& result) {
+void SiteRun::writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRunResult& result,
+                               const QStringList& wayOn) {
     // The start page lies in the theme folder; its style links go through "html/".
     frame.setPageFolder(frame.folders().site);
     const QString title = r.window.text(QStringLiteral("TitEdit"));
@@ -696,6 +700,8 @@ void SiteRun::writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRu
         if (result.personsNumbered > 0)
             frame.line(QStringLiteral("<p align=\"center\">") + QString::number(result.personsNumbered) +
                        QStringLiteral(" Personen</p>"));
+        for (const QString& l : wayOn)
+            frame.line(l);
         frame.WriteHtmlFooter(FootRule | FootStamp);
         result.pagesWritten << frame.pagePath();
         result.startPage = frame.pagePath();
@@ -757,6 +763,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         descriptionsWanted = descriptionsWanted || setting(QString::fromLatin1(id));
 
     SiteNumbering numbering(db_, window(QStringLiteral("m1PersFile")));
+    bool legendWritten = false;
     if (tableRun) {
         result.personTable = r.resultTablePath;
         // 8. Re-sort by the sort option of the site's index (its key routine comes with the
@@ -778,9 +785,14 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(14, "CollectPersonSources", setting(siteopt::mQList));
         result.personsNumbered = numbering.numberPersons(k, onStep);
         numbering.assignIndexPages(k);
-        k.close();
         // 17, 18. Legend pages.
-        skip(17, "WriteLegendPage", setting(siteopt::mLeg));
+        if (setting(siteopt::mLeg)) {
+            const SiteOptionSource legendOptions(r.window, db_.options());
+            legendWritten =
+                WriteLegendPage(frame, legendOptions, r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("Leg_HTM.txt"));
+            if (legendWritten)
+                result.pagesWritten << frame.pagePath();
+        }
         skip(18, "WritePlacesLegendPage", setting(siteopt::mONList));
         // 19, 20. Trees and the kind of descendant diagrams.
         const auto any = [&window](std::initializer_list<const QString*> ids) {
@@ -802,9 +814,26 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(22, "StartEndnoteTable", window(mHtmNotes) && option(QuGrp).toInt() > 0);
         skip(23, "NumberSources", setting(mQList));
         // 26 to 28. Index pages, index list pages, person pages.
-        skip(26, "WriteIndexPages");
-        skip(27, "WriteIndexListPages");
-        skip(28, "WritePersonPages");
+        {
+            const SiteOptionSource pageOptions(r.window, db_.options());
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            PersonEntries entries(db_, pageOptions, links, r.runType, r.runValue);
+            orderBySort(k);
+            PersonPagesRun pages{db_, pageOptions, frame, entries, links, k, onStep};
+            // 26 to 28. Index pages, index list pages, person pages.
+            if (onStatus)
+                onStatus(QStringLiteral("IndexIndexSeiten werden erstellt"), k.recordCount());
+            const int listed = WriteIndexPages(pages, QStringLiteral("Index"), QStringLiteral("i"));
+            if (numbering.nameTable())
+                WriteIndexListPages(pages, *numbering.nameTable(), QStringLiteral("Index"), QStringLiteral("i"), listed,
+                                    QStringLiteral("Namen-Verzeichnis"), QStringLiteral("fnindex.htm"));
+            if (onStatus)
+                onStatus(QStringLiteral("PersonenSeiten werden erstellt"), k.recordCount());
+            orderBySort(k);
+            WritePersonPages(pages, r.window.text(QStringLiteral("TitEdit")));
+        }
+        k.close();
         skip(29, "WriteIndexListPages (VerbreitungsKarten)", window(mVerbrKart));
         skip(30, "WriteGenerationIndex",
              (r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg));
@@ -837,8 +866,18 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     skip(38, "WriteWebMapMenu", webMaps);
     // 39. Frames and the start page: the start page is written; the frame set comes with
     // the navigation pages.
-    skip(39, "WriteFramesAndWelcome (frames.htm)", window(siteopt::mFrames));
-    writeWelcomePage(r, frame, result);
+    NavigationFacts nav;
+    nav.title = r.window.text(siteopt::TitEdit);
+    nav.legend = legendWritten;
+    nav.topFrameHeight = r.window.topFrameHeight;
+    nav.indexFrameWidth = r.window.indexFrameWidth;
+    if (tableRun) {
+        const SiteOptionSource navOptions(r.window, db_.options());
+        WriteNavigationAndFrames(frame, navOptions, nav);
+    } else {
+        skip(39, "WriteFramesAndWelcome (frames.htm)", window(siteopt::mFrames));
+    }
+    writeWelcomePage(r, frame, result, tableRun ? WelcomeWayOnLines(window(siteopt::mFrames), nav) : QStringList());
     if (tableRun) {
         // 40, 41. Groups, class indexes, top ancestors.
         skip(40, "WriteGroupPages", window(siteopt::mGrupp) && !r.groupTables.isEmpty());

@@ -166,7 +166,8 @@ private:
     bool prepareOutputFolder(const SiteRunRequest& r, SiteFolders& folders, QString& theme);
     void registerTheme(const SiteRunRequest& r, const QString& theme, PageFrame& frame);
     FrameSettings frameSettings(const SiteRunRequest& r) const;
-    void writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRunResult& result);
+    void writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRunResult& result,
+                          const QStringList& wayOn = {});
     QVariant option(const QString& id) const;
 
     familydb::FamilyDatabase& db_;

@@ -137,11 +137,14 @@ TEST_F(PersonSetTest, ADescendantSiteHoldsTheVisibleDescendantsOfItsStem) {
             EXPECT_TRUE(it.value().sort.startsWith(QStringLiteral("Müller !"))) << qPrintable(it.value().sort);
         EXPECT_EQ(result.personsNumbered, c.persons.size()) << c.value;
         EXPECT_TRUE(QFile::exists(mainPath + r.theme + QStringLiteral("/welcome.htm")));
-        // The list and person pages come later: named in the log, not begun.
+        // The list pages come later: named in the log, not begun; person and index pages are written.
         EXPECT_TRUE(skippedWriter(result, QStringLiteral("WriteDescendantList")));
-        EXPECT_TRUE(skippedWriter(result, QStringLiteral("WritePersonPages")));
-        EXPECT_EQ(QDir(mainPath + r.theme + QStringLiteral("/html")).entryList({QStringLiteral("*.htm")}, QDir::Files),
-                  QStringList());
+        EXPECT_FALSE(skippedWriter(result, QStringLiteral("WritePersonPages")));
+        const QStringList pages =
+            QDir(mainPath + r.theme + QStringLiteral("/html")).entryList({QStringLiteral("*.htm")}, QDir::Files);
+        EXPECT_TRUE(pages.contains(QStringLiteral("p000000.htm"))) << c.value;
+        EXPECT_TRUE(pages.contains(QStringLiteral("i000000.htm"))) << c.value;
+        EXPECT_FALSE(pages.contains(QStringLiteral("nfgindex.htm"))) << c.value;
         // The person shown is back.
         EXPECT_EQ(database->state().CurrentPN, 1);
     }
@@ -248,20 +251,21 @@ TEST_F(PersonSetTest, TheRunNamesTheStepsOfLaterWritersInOrderAndBeginsNoneOfThe
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QList<int> steps = skippedSteps(r);
     EXPECT_TRUE(std::is_sorted(steps.cbegin(), steps.cend()));
-    for (int step : {17, 26, 27, 28, 39, 45})
-        EXPECT_TRUE(steps.contains(step)) << step;
+    EXPECT_TRUE(steps.contains(45));
+    // Legend, index, person pages and the frame set are written now.
+    for (int step : {17, 26, 27, 28, 39})
+        EXPECT_FALSE(steps.contains(step)) << step;
     EXPECT_FALSE(steps.contains(41));  // top-ancestor pages belong to ancestor sites
     EXPECT_EQ(r.logLines().size(), r.skipped.size());
     EXPECT_TRUE(r.logLines().first().startsWith(QStringLiteral("Schritt ")));
-    // Neither a legend page nor a frame set was begun, and the start page links neither.
+    // The legend page and the frame set are there, and the start page leads on to the frame set.
     const QString html = mainPath + request.theme + QStringLiteral("/html/");
-    EXPECT_FALSE(QFile::exists(html + QStringLiteral("legende.htm")));
-    EXPECT_FALSE(QFile::exists(html + QStringLiteral("frames.htm")));
+    EXPECT_TRUE(QFile::exists(html + QStringLiteral("legend.htm")));
+    EXPECT_TRUE(QFile::exists(html + QStringLiteral("frames.htm")));
     QFile welcome(r.startPage);
     ASSERT_TRUE(welcome.open(QIODevice::ReadOnly));
     const QString page = QString::fromLatin1(welcome.readAll());
-    EXPECT_FALSE(page.contains(QStringLiteral("legende.htm")));
-    EXPECT_FALSE(page.contains(QStringLiteral("frames.htm")));
+    EXPECT_TRUE(page.contains(QStringLiteral("href=\"html/frames.htm\"")));
 
     // With the legend off its step is not named.
     einst->setChecked(QStringLiteral("mLeg"), false);
@@ -312,11 +316,11 @@ TEST_F(PersonSetTest, TheThemeIndexLinksTheStartPageOfEveryThemeMade) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString page = QString::fromLatin1(file.readAll());
     EXPECT_TRUE(page.contains(QStringLiteral("<h1 align=\"center\">Unsere &lt;Familien&gt;</h1>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<li><a href=\"Mueller/welcome.htm\">Zweig &lt;Mueller&gt; &amp; &quot;S&#246;hne&quot;</a></li>")) ||
-                page.contains(QStringLiteral("<li><a href=\"Mueller/welcome.htm\">Zweig &lt;Mueller&gt; &amp; &quot;S&ouml;hne&quot;</a></li>")))
+    // With frames the theme index leads straight into each theme's frame set.
+    EXPECT_TRUE(page.contains(QStringLiteral("<li><a href=\"Mueller/html/frames.htm\">Zweig &lt;Mueller&gt; &amp; &quot;S&#246;hne&quot;</a></li>")) ||
+                page.contains(QStringLiteral("<li><a href=\"Mueller/html/frames.htm\">Zweig &lt;Mueller&gt; &amp; &quot;S&ouml;hne&quot;</a></li>")))
         << qPrintable(page);
-    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"Weiss/welcome.htm\">")));
-    EXPECT_FALSE(page.contains(QStringLiteral("frames.htm")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"Weiss/html/frames.htm\">")));
     EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("Weiss/welcome.htm")));
     if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
         GTEST_SKIP() << "tidy is not installed (scripts/install-deps.sh)";

@@ -198,7 +198,7 @@ TEST_F(HtmlWindowTest, ClosingAThemeSeriesWritesTheThemeIndex) {
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString page = QString::fromLatin1(index.readAll());
     EXPECT_TRUE(page.contains(QStringLiteral("Unsere Familien")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"Abfrage/welcome.htm\">")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"Abfrage/html/frames.htm\">")));
 }
 
 TEST_F(HtmlWindowTest, SettingsAreKeptPerDatabaseAndOptionFilesNeedTheirMark) {

@@ -1,0 +1,211 @@
+// htmlsite_bench <database folder> <output folder>
+// htmlsite_bench --growth [small] [large] [output folder]
+//
+// The web site of a database folder: every person of the folder's Ahnen.db in one result
+// table (sorted by surname, given name and birth), run type 0 with the default options of
+// the export window and of the settings, written into <output folder>/<theme>/. Prints the
+// wall time, the files and bytes of the site, the peak memory of the process and the table
+// look-ups per person block (over the first 2,000 visible persons, as the person pages make
+// them).
+//
+// --growth generates two families (default 25,000 and 100,000 persons, seed 7), writes the
+// site of each and prints the ratios of time, files and bytes to the ratio of persons (the
+// goal is linear growth), and the look-ups per block of each (the goal is constant).
+// Run with QT_QPA_PLATFORM=offscreen.
+
+#include "benchuser.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/guards.h"
+#include "html/htmlsettings.h"
+#include "html/personentries.h"
+#include "html/siterun.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "platform/db/table.h"
+#include "reports/lists/listwork.h"
+#include "settings/tfeinst.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+namespace f = familydb::fields;
+
+// The settings dialog's options as the database reads them.
+class EinstSource : public familydb::OptionSource {
+public:
+    explicit EinstSource(TFEinst& e) : e_(e) {}
+    bool checked(const QString& id) const override { return e_.store().indexOf(id) >= 0 && e_.value(id).toBool(); }
+    int number(const QString& id) const override { return e_.store().indexOf(id) >= 0 ? e_.value(id).toInt() : 0; }
+    QString text(const QString& id) const override {
+        return e_.store().indexOf(id) >= 0 ? e_.value(id).toString() : QString();
+    }
+
+private:
+    TFEinst& e_;
+};
+
+long peakKilobytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+struct SiteFacts {
+    int persons = 0;
+    double seconds = 0;
+    int files = 0;
+    qint64 bytes = 0;
+    double lookupsPerBlock = 0;
+    double blockMs = 0;
+    bool ok = false;
+};
+
+SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString& theme) {
+    SiteFacts facts;
+    const QString folder = QDir(folderIn).absolutePath() + u'/';
+    const QString out = QDir(outIn).absolutePath() + u'/';
+    QDir().mkpath(out);
+    BenchUser user(true);
+    ui::setInteraction(&user);
+    TFEinst einst;
+    EinstSource options(einst);
+    familydb::FamilyDatabase database;
+    database.state().DatabaseDir = folder;
+    database.state().LookupDir = folder;
+    database.state().KekTableName = familydb::tables::Kekule;
+    einst.store().bindDatabaseState(database.state());
+    database.setOptions(&options);
+    // The start asks for the researcher's own contact data.
+    einst.setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Bench"));
+    einst.setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Vorlind"));
+    QString failures;
+    if (!database.OpenDBank(failures)) {
+        std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
+        return facts;
+    }
+    const QString resultPath = folder + QStringLiteral("@SiteBench.db");
+    {
+        reports::ListWorkTables work(database);
+        work.createResultTable(resultPath);
+        db::Table* k = work.listTable();
+        db::Table people;
+        people.setDatabaseName(folder);
+        people.setTableName(familydb::tables::Ahnen);
+        people.setReadOnly(true);
+        people.open();
+        db::TransactionGuard tx({k});
+        for (people.first(); !people.eof(); people.next()) {
+            k->append();
+            k->setValue(f::PN, people.value(f::PN));
+            k->setValue(f::Sort, people.value(f::FName).toString() + QStringLiteral(" !") +
+                                     people.value(f::VName).toString() + QStringLiteral(" !") +
+                                     people.value(f::GebDat).toString() + QStringLiteral(" !"));
+            k->post();
+            ++facts.persons;
+        }
+        tx.commit();
+        work.closeListTable();
+    }
+    // The look-ups of a person block, over persons as the pages take them.
+    {
+        html::SiteNumbering numbering(database, false);
+        numbering.open();
+        db::Table k;
+        k.setDatabaseName(folder);
+        k.setTableName(QFileInfo(resultPath).fileName());
+        k.open();
+        numbering.numberPersons(k);
+        const html::HtmlSettings window = html::DefaultHtmlSettings(QString(), folder);
+        const html::SiteOptionSource pageOptions(window, options);
+        html::PersonEntries entries(database, pageOptions, numbering.linkTables());
+        int blocks = 0;
+        QElapsedTimer t;
+        t.start();
+        const qint64 before = entries.lookups();
+        for (k.first(); !k.eof() && blocks < 2000; k.next())
+            if (!entries.PersonBlockHtml(k.value(f::PN).toInt()).isEmpty())
+                ++blocks;
+        facts.blockMs = blocks ? double(t.elapsed()) / blocks : 0;
+        facts.lookupsPerBlock = blocks ? double(entries.lookups() - before) / blocks : 0;
+        k.close();
+        numbering.drop();
+    }
+    html::ThemeBook themes;
+    html::SiteRunRequest request;
+    request.window = html::DefaultHtmlSettings(QString(), folder, QStringLiteral("Familien"));
+    request.window.texts[QStringLiteral("PathEdit")] = out;
+    request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familien");
+    request.theme = theme;
+    request.resultTablePath = resultPath;
+    request.headerFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/AF_Texte/Header/");
+    QElapsedTimer timer;
+    timer.start();
+    const html::SiteRunResult r = html::SiteRun(database, einst, themes).Start(request);
+    facts.seconds = timer.elapsed() / 1000.0;
+    facts.ok = r.outcome == html::SiteRunResult::Outcome::Written;
+    QDirIterator it(out + theme, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++facts.files;
+        facts.bytes += it.fileInfo().size();
+    }
+    QFile::remove(resultPath);
+    database.CloseDBank();
+    std::printf("%d persons: %.1f s, %d files, %lld bytes, %.2f ms and %.1f look-ups per person block%s\n",
+                facts.persons, facts.seconds, facts.files, static_cast<long long>(facts.bytes), facts.blockMs,
+                facts.lookupsPerBlock, facts.ok ? "" : " (run refused)");
+    for (const QString& l : r.logLines())
+        std::printf("  %s\n", qPrintable(l));
+    return facts;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--growth")) {
+        const int small = args.size() > 1 ? args[1].toInt() : 25000;
+        const int large = args.size() > 2 ? args[2].toInt() : 100000;
+        QTemporaryDir tmp;
+        const QString out = args.size() > 3 ? args[3] : tmp.path() + QStringLiteral("/web");
+        SiteFacts facts[2];
+        int i = 0;
+        for (int n : {small, large}) {
+            const QString folder = tmp.path() + QStringLiteral("/db%1/").arg(n);
+            QDir().mkpath(folder);
+            benchgen::writeFamilyDatabase(folder, benchgen::generateFamily(n, 7), benchgen::WriteMode::RawSqlite);
+            facts[i++] = writeSite(folder, out, QStringLiteral("Site%1").arg(n));
+            std::printf("  peak memory so far %ld kB\n", peakKilobytes());
+        }
+        const double persons = double(facts[1].persons) / std::max(1, facts[0].persons);
+        std::printf("growth x%.2f persons: time x%.2f, files x%.2f, bytes x%.2f; look-ups per block %.1f -> %.1f\n",
+                    persons, facts[1].seconds / std::max(0.001, facts[0].seconds),
+                    double(facts[1].files) / std::max(1, facts[0].files),
+                    double(facts[1].bytes) / std::max<qint64>(1, facts[0].bytes), facts[0].lookupsPerBlock,
+                    facts[1].lookupsPerBlock);
+        return facts[0].ok && facts[1].ok ? 0 : 1;
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: htmlsite_bench <database folder> <output folder>\n"
+                             "       htmlsite_bench --growth [small] [large] [output folder]\n");
+        return 2;
+    }
+    const SiteFacts facts = writeSite(args[0], args[1], QStringLiteral("Site"));
+    std::printf("peak memory %ld kB\n", peakKilobytes());
+    return facts.ok ? 0 : 1;
+}

@@ -1,0 +1,1089 @@
+#include "html/personentries.h"
+
+#include "charts/ancestorslots.h"
+#include "charts/chartline.h"
+#include "common/calendar.h"
+#include "common/dates.h"
+#include "common/htmltext.h"
+#include "familydb/children.h"
+#include "familydb/childreads.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "html/htmlsettings.h"
+#include "html/rtfpage.h"
+#include "html/sitetext.h"
+#include "platform/db/table.h"
+#include "reports/entries/connected.h"
+#include "reports/phrases/datephrases.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace html {
+
+namespace f = familydb::fields;
+namespace t = familydb::tables;
+using reports::phrases::EventData;
+using reports::phrases::PersonData;
+
+// ------------------------------------------------------------------ options
+
+bool SiteOptionSource::checked(const QString& id) const {
+    const auto it = window_.checks.constFind(id);
+    return it != window_.checks.constEnd() ? it.value() : settings_.checked(id);
+}
+int SiteOptionSource::number(const QString& id) const {
+    const auto it = window_.numbers.constFind(id);
+    return it != window_.numbers.constEnd() ? it.value() : settings_.number(id);
+}
+QString SiteOptionSource::text(const QString& id) const {
+    const auto it = window_.texts.constFind(id);
+    return it != window_.texts.constEnd() ? it.value() : settings_.text(id);
+}
+
+namespace {
+
+const QString kBr = QStringLiteral("<br>\r\n");
+const QString kItemOpen = QStringLiteral("<div class=\"einr\">");
+const QString kItemClose = QStringLiteral("</div>\r\n");
+const QString kEllipsis = QStringLiteral("...");
+
+// The name marks "§" and "°" survive the escaping as characters of their own, so that the
+// emphasis conversion finds them and no entity of the data can pose as one.
+constexpr char16_t kBoldMark = 0xFDD0;
+constexpr char16_t kItalicMark = 0xFDD1;
+
+QString escapeKeepingMarks(const QString& text) {
+    QString s = text;
+    s.replace(u'§', QChar(kBoldMark)).replace(u'°', QChar(kItalicMark));
+    s = EscapeText(s);
+    // EscapeText writes every character outside ASCII as a numeric entity.
+    s.replace(QStringLiteral("&#") + QString::number(kBoldMark) + u';', QStringLiteral("§"));
+    s.replace(QStringLiteral("&#") + QString::number(kItalicMark) + u';', QStringLiteral("°"));
+    return s;
+}
+
+QString nbsp(QString s) { return s.replace(u' ', QStringLiteral("&nbsp;")); }
+
+QString numberText(double k) { return QString::number(k, 'f', 0); }
+
+// A settings symbol (an event or union sign) as HTML: RTF is converted, an entity kept, a
+// plain text escaped.
+QString symbolHtml(const QString& symbol, const QString& fallback) {
+    const QString s = symbol.isEmpty() ? fallback : symbol;
+    if (s.contains(u'\\') || s.contains(u'{'))
+        return html::RtfToHtml(s).trimmed();
+    static const QRegularExpression entity(QStringLiteral("^(&[A-Za-z]+;|&#[0-9]+;)+$"));
+    if (entity.match(s).hasMatch())
+        return s;
+    return EscapeText(s);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ set-up
+
+PersonEntries::PersonEntries(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                             const SiteLinkTables& links, int runType, int runValue)
+    : db_(db), options_(options), links_(links), runType_(runType), runValue_(runValue),
+      ctx_(std::make_unique<reports::phrases::PhraseContext>(db, options)),
+      kinds_(std::make_unique<reports::entries::RelationKinds>(reports::entries::LoadRelationKinds())) {}
+
+PersonEntries::~PersonEntries() = default;
+
+void PersonEntries::setRelationKinds(const reports::entries::RelationKinds& kinds) { *kinds_ = kinds; }
+
+qint64 PersonEntries::lookups() const { return ctx_->tableLookups(); }
+
+bool PersonEntries::on(const char* id) const { return options_.checked(QString::fromLatin1(id)); }
+int PersonEntries::number(const char* id) const { return options_.number(QString::fromLatin1(id)); }
+QString PersonEntries::text(const char* id) const { return options_.text(QString::fromLatin1(id)); }
+
+bool PersonEntries::person(int pn) {
+    if (pn < 1)
+        return false;
+    ctx_->countLookup();
+    if (!ctx_->SetPerson(pn))
+        return false;
+    return p().valid && !p().suppressed;
+}
+
+QString PersonEntries::SuppressedHtml() {
+    const QString s = ctx_->SuppressedPersonText();
+    return s.isEmpty() ? QStringLiteral("...") : html::RtfToHtml(s).trimmed();
+}
+
+db::Table* PersonEntries::cursor(const QString& table, const QString& index) {
+    const QString key = table + u'|' + index;
+    auto it = cursors_.find(key);
+    if (it != cursors_.end())
+        return it->second.get();
+    std::unique_ptr<db::Table> c;
+    try {
+        c = std::make_unique<db::Table>();
+        c->setDatabaseName(db_.state().DatabaseDir);
+        c->setTableName(table);
+        c->setReadOnly(true);
+        c->open();
+        c->setIndexFieldNames(index);
+    } catch (const std::exception&) {
+        c.reset();
+    }
+    db::Table* raw = c.get();
+    cursors_[key] = std::move(c);
+    return raw;
+}
+
+// ------------------------------------------------------------------ names
+
+QString PersonEntries::PersonNameHtml(int pn) {
+    if (!person(pn))
+        return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
+    QString surname = p().FName;
+    if (surname.startsWith(QStringLiteral("verh ")))
+        surname = QStringLiteral("NN.");
+    surname = escapeKeepingMarks(surname);
+    if (on("mKekm") && !surname.isEmpty() && ctx_->HasKekuleNumber(pn))
+        surname = QStringLiteral("<span class=\"kek\">") + surname + QStringLiteral("</span>");
+    const bool forms = on("mSchreibw") && number("NamBox2") == 0;
+    QString other;
+    if (forms) {
+        QString f2 = p().FName2;
+        while (!f2.isEmpty() && (f2.front() == u' ' || f2.front() == u','))
+            f2.remove(0, 1);
+        other = escapeKeepingMarks(f2.trimmed());
+    }
+    if (!on("mFN2fett")) {
+        if (!surname.isEmpty())
+            surname = QStringLiteral("<b>") + surname + QStringLiteral("</b>");
+        if (!other.isEmpty())
+            surname += QStringLiteral(" (") + other + u')';
+    } else {
+        if (!other.isEmpty())
+            surname += QStringLiteral(" (") + other + u')';
+        if (!surname.isEmpty())
+            surname = QStringLiteral("<b>") + surname + QStringLiteral("</b>");
+    }
+    QString given = escapeKeepingMarks(p().VName);
+    if (forms && !p().VName2.trimmed().isEmpty())
+        given += QStringLiteral(" (") + escapeKeepingMarks(p().VName2.trimmed()) + u')';
+    QString name;
+    switch (number("NamBox1")) {
+    case 1:
+        name = surname.isEmpty() ? given : given.isEmpty() ? surname : surname + QStringLiteral(", ") + given;
+        break;
+    case 2:
+        name = given + u' ' + surname;
+        break;
+    default:
+        name = surname + u' ' + given;
+        break;
+    }
+    return EmphasisMarksToHtml(name);
+}
+
+QString PersonEntries::PersonNameDetailsHtml(int pn) {
+    const QString name = PersonNameHtml(pn);
+    if (!person(pn))
+        return name;
+    return name + ReligionOccupationSuffix(pn);
+}
+
+QString PersonEntries::LinkedName(int pn) {
+    if (!person(pn))
+        return pn >= 1 && p().suppressed ? SuppressedHtml() : QString();
+    const QString link = MarkedPersonLink(links_, pn);
+    if (link.isEmpty())
+        return PersonNameHtml(pn);
+    return link + PersonNameHtml(pn) + QStringLiteral("</a>");
+}
+
+QString PersonEntries::KekulePrefixHtml() const {
+    const int type = runType_ == 0 && runValue_ == 4 ? 1 : runType_;
+    if (type != 1 || kek_ <= 0)
+        return QString();
+    const int gen = int(db_.Gen(kek_));
+    return QString::number(gen).rightJustified(2, u'0') + QStringLiteral("&nbsp;&nbsp;") + numberText(kek_) +
+           QStringLiteral("&nbsp;&nbsp;");
+}
+
+// ------------------------------------------------------------------ events
+
+// The chosen (or both) events of the birth or death pair of the current person as HTML.
+QString PersonEntries::eventPair(bool death, bool both) {
+    const PersonData& d = p();
+    EventData first, second;
+    if (!death) {
+        first = {text("Zgeb"), DateKeyToDisplay(d.GebDat), d.GD, d.GebOrt, d.GO, d.GebDat2};
+        second = {text("Zget"), DateKeyToDisplay(d.TaufDat), d.TD, d.TaufOrt, d.TO, QString()};
+    } else {
+        first = {text("Zgest"), DateKeyToDisplay(d.SterDat), d.SD, d.SterOrt, d.SO, d.SterDat2};
+        second = {text("Zbest"), DateKeyToDisplay(d.BestDat), d.BD, d.BestOrt, d.BO, QString()};
+    }
+    if (first.sign.isEmpty())
+        first.sign = death ? QStringLiteral("+") : QStringLiteral("*");
+    if (second.sign.isEmpty())
+        second.sign = death ? QStringLiteral("b") : QStringLiteral("~");
+    const auto flags = reports::phrases::DateFlagsOf(*ctx_);
+    const QString rtf = both ? reports::phrases::BothEventsPhrase(*ctx_, first, second, flags)
+                             : reports::phrases::EventPairPhrase(*ctx_, first, second, flags);
+    QString h = html::RtfToHtml(rtf).trimmed();
+    if (h.endsWith(QStringLiteral("<br>")))
+        h.chop(4);
+    return nbsp(h.trimmed());
+}
+
+QString PersonEntries::eventLine(int pn, bool death, bool entry) {
+    if (!person(pn))
+        return QString();
+    const bool both = entry && number("EinzDplBox") == 0;
+    QString s = eventPair(death, both);
+    const QString sign = symbolHtml(text(death ? "Zgest" : "Zgeb"), death ? QStringLiteral("+") : QStringLiteral("*"));
+    // The empty-line rule: a pair without any data shows nothing (with single events, the
+    // birth keeps its sign and the dots, so that the reader sees the gap).
+    const bool emptyRule = !entry || death || number("EinzDplBox") == 0;
+    const QString bare = s;
+    QString withoutNbsp = bare;
+    withoutNbsp.replace(QStringLiteral("&nbsp;"), QString());
+    if (emptyRule && (withoutNbsp.isEmpty() || withoutNbsp == sign + kEllipsis || withoutNbsp == kEllipsis))
+        return QString();
+    // The "aus" rule: an origin qualifier words the place as "aus".
+    if ((death ? p().SD : p().GD) == QLatin1String("a")) {
+        QString pattern = sign + QStringLiteral("&nbsp;...");
+        if (on("InOrt"))
+            pattern += QStringLiteral("&nbsp;in");
+        s.replace(pattern, QStringLiteral("aus"));
+    }
+    return s;
+}
+
+QString PersonEntries::BirthLineHtml(int pn) { return eventLine(pn, false, false); }
+QString PersonEntries::DeathLineHtml(int pn) { return eventLine(pn, true, false); }
+QString PersonEntries::BirthEntryHtml(int pn) { return eventLine(pn, false, true); }
+
+QString PersonEntries::AgeAtDeathHtml(int pn) {
+    if (!on("mAlter") || !person(pn))
+        return QString();
+    const PersonData& d = p();
+    const DateField birth = FirstOrSecondDateField(DateKeyToDisplay(d.GebDat), d.GD, d.GebDat2,
+                                                   DateKeyToDisplay(d.TaufDat), d.TD);
+    const DateField death = FirstOrSecondDateField(DateKeyToDisplay(d.SterDat), d.SD, d.SterDat2,
+                                                   DateKeyToDisplay(d.BestDat), d.BD);
+    if (birth.Kind != 1 || death.Kind != 1)
+        return QString();
+    const QString age = AgeBetween(Calendar(), birth.DateText, death.DateText, true).trimmed();
+    if (age.isEmpty())
+        return QString();
+    return QStringLiteral(", <i class=\"spec\">Alter:</i>") + nbsp(EscapeText(age));
+}
+
+QString PersonEntries::DeathBlockHtml(int pn) {
+    const QString d = eventLine(pn, true, true);
+    if (d.isEmpty())
+        return QString();
+    QString s = u' ' + d;
+    if (on("mTU") && person(pn) && !p().TodesUrs.trimmed().isEmpty()) {
+        const QString cause = QStringLiteral(" (") + EscapeText(p().TodesUrs.trimmed()) + u')';
+        const int comma = s.indexOf(QStringLiteral(", "));
+        if (comma >= 0)
+            s.insert(comma, cause);
+        else
+            s += cause;
+    }
+    return s + AgeAtDeathHtml(pn);
+}
+
+// ------------------------------------------------------------------ religion, sources, numbers
+
+QString PersonEntries::ReligionOccupationHtml(int pn) {
+    if (!person(pn) || !on("mRel") || p().Rel.trimmed().isEmpty())
+        return QString();
+    return EscapeText(p().Rel.trimmed()) + u'.';
+}
+
+QString PersonEntries::ReligionOccupationSuffix(int pn) {
+    const QString r = ReligionOccupationHtml(pn);
+    return r.isEmpty() ? QString() : QStringLiteral(", ") + r;
+}
+
+QString PersonEntries::SourceLineHtml(int pn) {
+    if (!on("mQuell") || !person(pn))
+        return QString();
+    const QString keys = p().Quellen;
+    const int dollar = keys.indexOf(u'$');
+    const QString plain = EscapeText((dollar >= 0 ? keys.left(dollar) : keys).trimmed());
+    QString refs;
+    if (dollar >= 0 && !(on("elimZitat") && number("QuGrp") > 0)) {
+        QStringList words;
+        for (const QString& part : keys.mid(dollar).split(u'$', Qt::SkipEmptyParts)) {
+            const QString w = part.trimmed();
+            if (w.isEmpty())
+                continue;
+            words << (links_.sources ? SourceLink(links_, w) : IsSafeLinkTarget(w) && w.contains(u'.') && w.contains(u'/')
+                                                                   ? HtmlLink(w)
+                                                                   : EscapeText(w));
+        }
+        refs = words.join(QStringLiteral("; "));
+    }
+    const QString t = plain.isEmpty() ? refs : refs.isEmpty() ? plain : plain + QStringLiteral("   ") + refs;
+    if (t.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("<i class=\"spec\">Quellen: </i>") + t + kBr;
+}
+
+QString PersonEntries::FurtherKekuleNumbersHtml(int pn, bool force, double leaveOut) {
+    if (!on("mKekNrn") || !(force || leaveOut >= 1))
+        return QString();
+    ctx_->countLookup();
+    const QList<double> numbers = db_.FillKekBox(pn);
+    QString s;
+    int listed = 0;
+    for (double k : numbers) {
+        if (k == leaveOut)
+            continue;
+        if (listed == 17) {
+            s += QStringLiteral(" sowie weitere, insgesamt ") + QString::number(numbers.size());
+            break;
+        }
+        s += listed == 0 ? QStringLiteral("<i class=\"spec\">Kekule-Nr. </i>") + numberText(k)
+                         : QStringLiteral(", ") + numberText(k);
+        ++listed;
+    }
+    return listed > 0 ? s + kBr : QString();
+}
+
+QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
+    QString s = textIn;
+    int from = 0;
+    for (;;) {
+        const int at = s.indexOf(QStringLiteral("PN="), from);
+        if (at < 0)
+            break;
+        int end = at + 3;
+        while (end < s.size() && s.at(end).isDigit() && s.at(end).unicode() < 128)
+            ++end;
+        const int pn = s.mid(at + 3, end - at - 3).toInt();
+        s.remove(at, end - at);
+        // Only a person the privacy filter lets through and who has a page is linked.
+        const QString link = pn >= 1 && person(pn) ? MarkedPersonLink(links_, pn) : QString();
+        if (!link.isEmpty()) {
+            s.insert(at, link);
+            int close = s.size();
+            const int after = at + link.size();
+            for (const QString& stop : {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral(","),
+                                        QStringLiteral("&gt;")}) {
+                const int i = s.indexOf(stop, after);
+                if (i >= 0 && i < close)
+                    close = i;
+            }
+            s.insert(close, QStringLiteral("</a>"));
+            from = close + 4;
+        } else {
+            from = at;
+        }
+    }
+    return s;
+}
+
+// ------------------------------------------------------------------ parents and marriages
+
+QString PersonEntries::ParentsHtml(int father, int mother) {
+    QString s;
+    const auto one = [&](int pn, const QString& label) {
+        if (pn < 1)
+            return;
+        if (!person(pn)) {
+            if (p().suppressed)
+                s += label + SuppressedHtml() + kBr;
+            return;
+        }
+        s += label + (PersonLink(links_, pn).isEmpty() ? PersonNameDetailsHtml(pn) : LinkedName(pn)) + kBr;
+    };
+    one(father, QStringLiteral("<i class=\"spec\">Vater: </i>"));
+    one(mother, QStringLiteral("<i class=\"spec\">Mutter: </i>"));
+    if (s.endsWith(kBr))
+        s.chop(kBr.size());
+    return s;
+}
+
+QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString& sex) {
+    QList<MarriageRow> rows;
+    const bool man = sex == QLatin1String("m");
+    db::Table* e = cursor(t::Ehen, man ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
+    if (!e)
+        return rows;
+    ctx_->countLookup();
+    e->setRange({pn}, {pn});
+    for (; !e->eof(); e->next()) {
+        MarriageRow m;
+        m.en = e->value(f::EN).toInt();
+        m.pnm = e->value(f::PNM).toInt();
+        m.pnf = e->value(f::PNF).toInt();
+        m.enrM = e->value(f::ENrM).toInt();
+        m.enrF = e->value(f::ENrF).toInt();
+        m.kind = e->value(f::MarriageKind).toString().trimmed();
+        m.selected = e->value(f::V).toString().trimmed();
+        m.date = e->value(f::Datum).toString();
+        m.d = e->value(f::D).toString();
+        m.place = e->value(f::Ort).toString();
+        m.o = e->value(f::O).toString();
+        m.text = e->value(f::Text).toString();
+        m.memo = e->value(f::Memo).toString();
+        rows << m;
+    }
+    e->cancelRange();
+    return rows;
+}
+
+QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal) {
+    const bool man = sex == QLatin1String("m");
+    const int partner = man ? m.pnf : m.pnm;
+    const int own = man ? m.enrM : m.enrF;
+    const int other = man ? m.enrF : m.enrM;
+    const QString kindUpper = m.kind.toUpper();
+    const auto flags = reports::phrases::DateFlagsOf(*ctx_);
+    QString body = nbsp(
+        html::RtfToHtml(reports::phrases::EventPhrase(*ctx_, m.date, m.d, QString(), flags, m.o, m.place)).trimmed());
+    if (!body.isEmpty() && !body.startsWith(QStringLiteral("&nbsp;")))
+        body.prepend(QStringLiteral("&nbsp;"));
+    const QString separator = on("mEmit") ? (kindUpper == u'T' || kindUpper == u'S' ? QStringLiteral(" von ")
+                                                                                      : QStringLiteral(" mit "))
+                                          : QStringLiteral("  ");
+    if (partner < 1 || own == previousOrdinal) {
+        if (number("KindGrp") == 1) {
+            QString t = m.text.trimmed();
+            if (n == 1 && t == QLatin1String("unbekannt"))
+                t.clear();
+            if (!t.isEmpty()) {
+                t = EscapeText(t).replace(u'+', QStringLiteral("&dagger;"));
+                const int blank = t.indexOf(u' ');
+                t = QStringLiteral("<b>") + (blank >= 0 ? t.left(blank) + QStringLiteral("</b>") + t.mid(blank)
+                                                        : t + QStringLiteral("</b>"));
+                body += separator + t;
+            }
+        } else if (on("mEText") && !m.text.trimmed().isEmpty()) {
+            body += QStringLiteral(", ") + EscapeText(m.text.trimmed());
+        }
+    } else if (person(partner)) {
+        body += separator + LinkedName(partner);
+        if (number("PartBox") > 0) {
+            const QString b = BirthLineHtml(partner);
+            const QString d = DeathLineHtml(partner);
+            if (!b.isEmpty())
+                body += QStringLiteral(", ") + b;
+            if (!d.isEmpty())
+                body += QStringLiteral(", ") + d;
+        }
+        if (on("mEText") && !m.text.trimmed().isEmpty()) {
+            const QChar c = m.text.trimmed().front();
+            const bool upper = (c >= u'A' && c <= u'Z') || (c >= u'À' && c <= u'Ö') || (c >= u'Ø' && c <= u'Þ');
+            body += (upper ? QStringLiteral(". ") : QStringLiteral(", ")) + EscapeText(m.text.trimmed());
+        }
+    } else {
+        body += u' ' + SuppressedHtml();
+    }
+    const QString ordinal = n > 1 || own * other > 1
+                                ? QStringLiteral("&nbsp;") + QString::number(own) + u'/' + QString::number(other)
+                                : QString();
+    QString sign;
+    QString kindText;
+    if (kindUpper == u'U') {
+        sign = symbolHtml(text("Zunehel"), QStringLiteral("o-o"));
+    } else if (kindUpper == u'T' || kindUpper == u'S') {
+        sign = symbolHtml(text("Zschei"), QStringLiteral("o|o"));
+    } else {
+        sign = symbolHtml(text("Zverh"), QStringLiteral("oo"));
+        if (!m.kind.isEmpty())
+            kindText = u' ' + EscapeText(m.kind);
+    }
+    previousOrdinal = own;
+    db_.GoToPN(pn);
+    return QStringLiteral("<b class=\"ehe\">") + sign + ordinal + kindText + QStringLiteral("</b>") + body + u'.';
+}
+
+QString PersonEntries::WitnessesHtml(int en, int& count) {
+    count = familydb::FillConnectedPersons(db_, QStringLiteral("TRZ"), false, en, 0);
+    ctx_->countLookup();
+    if (count <= 0 || !db_.CPTab)
+        return QString();
+    QList<int> persons;
+    for (db_.CPTab->first(); !db_.CPTab->eof(); db_.CPTab->next())
+        persons << db_.CPTab->value(f::PN).toInt();
+    count = int(persons.size());
+    QString s;
+    if (count == 1) {
+        const bool female = person(persons[0]) && p().Geschl.startsWith(u'f');
+        s = female ? QStringLiteral("<i class=\"spec\">Trauzeugin: </i>") : QStringLiteral("<i class=\"spec\">Trauzeuge: </i>");
+        s += connectedLine(persons[0], 0, on("mVPElt"), QString());
+    } else {
+        s = QStringLiteral("<i class=\"spec\">Trauzeugen: </i>");
+        int i = 0;
+        for (int w : persons)
+            s += kBr + QString::number(++i) + QStringLiteral(")&nbsp;") + connectedLine(w, 0, on("mVPElt"), QString()) +
+                 QStringLiteral("&nbsp;");
+    }
+    return s;
+}
+
+QString PersonEntries::MarriagesHtml(int pn, bool withChildren) {
+    if (!person(pn))
+        return QString();
+    const QString sex = p().Geschl.left(1).toLower();
+    const QList<MarriageRow> rows = marriages(pn, sex);
+    const int n = int(std::count_if(rows.begin(), rows.end(), [](const MarriageRow& m) { return m.selected == u'X'; }));
+    QString s;
+    int previous = 0;
+    for (const MarriageRow& m : rows) {
+        if (m.selected != u'X')
+            continue;
+        QString line = marriageLine(m, pn, sex, n, previous);
+        if (on("mTRZ")) {
+            int c = 0;
+            const QString w = WitnessesHtml(m.en, c);
+            if (c > 0)
+                line += kBr + w;
+        }
+        if (withChildren) {
+            int c = 0;
+            QString children = number("KindGrp") == 1 ? MemoChildrenHtml(m.memo, pn, c) : QString();
+            if (c == 0)
+                children += DatabaseChildrenHtml(m.pnm, m.pnf, c);
+            const QString word = c == 1 ? QStringLiteral("Kind") : QStringLiteral("Kinder");
+            const QString heading = QStringLiteral("<i class=\"spec\">") + word + QStringLiteral(": </i>");
+            line += kBr + heading + (c > 0 ? kBr + children : QStringLiteral(" - ") + kBr);
+        }
+        s += kItemOpen + line + kItemClose;
+    }
+    person(pn);
+    return s;
+}
+
+QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) {
+    ctx_->countLookup();
+    const QList<int> children = ctx_->childReads().Children(father, mother, false);
+    count = int(children.size());
+    QString s;
+    int i = 0;
+    for (int child : children) {
+        ++i;
+        s += kItemOpen;
+        const QString number = count > 1 ? QString::number(i) + QStringLiteral(")&nbsp;") : QString();
+        if (person(child)) {
+            s += number + (PersonLink(links_, child).isEmpty() ? PersonNameDetailsHtml(child)
+                                                                : LinkedName(child) + ReligionOccupationSuffix(child)) +
+                 kBr;
+            QString life = BirthLineHtml(child);
+            const QString death = DeathLineHtml(child);
+            if (!death.isEmpty() && !death.contains(kEllipsis))
+                life += (life.isEmpty() ? QString() : QStringLiteral(", ")) + death;
+            if (!life.isEmpty())
+                s += life + kBr;
+        } else {
+            s += (count > 1 ? QString::number(i) + QStringLiteral(") ") : QString()) + SuppressedHtml() + kBr;
+        }
+        s += kItemClose;
+    }
+    return s;
+}
+
+QString PersonEntries::MemoChildrenHtml(const QString& memo, int ownerPn, int& count) {
+    count = 0;
+    QStringList out;
+    for (QString line : memo.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const int paren = line.indexOf(QStringLiteral(".)"));
+        const bool childLine = line.contains(u'#') || (!line.front().isNull() && line.front().unicode() >= 32 &&
+                                                        paren >= 0 && paren <= 2);
+        if (!childLine) {
+            out << nbsp(EscapeText(line.replace(u'\t', QStringLiteral("  ")))).replace(QStringLiteral("+"),
+                                                                                       QStringLiteral("&dagger;"));
+            continue;
+        }
+        ++count;
+        line.replace(u'\t', QStringLiteral("  "));
+        // A reference "#" + digits (a Kekule number; 0 the owner's child in the ancestor
+        // line) or "#p" + digits (a person number) names the child's own entry.
+        int ref = 0;
+        int refStart = -1, refEnd = -1;
+        const int hash = line.indexOf(u'#');
+        if (hash >= 0) {
+            int i = hash + 1;
+            bool byPn = false;
+            if (i < line.size() && (line.at(i) == u'p' || line.at(i) == u'P')) {
+                byPn = true;
+                ++i;
+            }
+            const int digits = i;
+            while (i < line.size() && line.at(i).isDigit() && line.at(i).unicode() < 128)
+                ++i;
+            if (i > digits) {
+                const qint64 value = line.mid(digits, i - digits).toLongLong();
+                if (byPn) {
+                    ref = int(value);
+                } else {
+                    double k = double(value);
+                    if (value == 0)
+                        k = std::floor(db_.PNToKek(ownerPn) / 2);
+                    ref = k >= 1 ? db_.KekToPN(k) : 0;
+                }
+                refStart = hash;
+                refEnd = i;
+            }
+        }
+        const int eq = line.indexOf(u'=');
+        if (refStart >= 0) {
+            // The reference (with a "=" before it) is no text for the reader.
+            const int cut = eq >= 0 && eq < refStart ? eq : refStart;
+            line.remove(cut, refEnd - cut);
+            while (!line.isEmpty() && line.back().isSpace())
+                line.chop(1);
+        }
+        if (ref >= 1 && !person(ref) && p().suppressed) {
+            // A line that names a hidden person shows its number and the placeholder only.
+            out << EscapeText(paren >= 0 ? line.left(paren + 2) : QString()) + u' ' + SuppressedHtml();
+            continue;
+        }
+        int signAt = -1;
+        for (const QString& sign : {QStringLiteral("*"), QStringLiteral("+"), QStringLiteral("oo"), QStringLiteral("=")}) {
+            signAt = line.indexOf(sign);
+            if (signAt >= 0)
+                break;
+        }
+        QString head = line, rest;
+        if (signAt >= 4) {
+            head = line.left(signAt);
+            rest = line.mid(signAt);
+        }
+        QString headHtml = EscapeText(head);
+        QString restHtml = EscapeText(rest).replace(u'+', QStringLiteral("&dagger;"));
+        if (!rest.isEmpty())
+            restHtml = QStringLiteral("&nbsp;&nbsp;&nbsp;") + restHtml;
+        const QString link = ref >= 1 && person(ref) ? MarkedPersonLink(links_, ref) : QString();
+        const int hp = headHtml.indexOf(QStringLiteral(".)"));
+        if (!link.isEmpty() && hp >= 0) {
+            headHtml.insert(std::min<int>(hp + 3, headHtml.size()), link);
+            headHtml += QStringLiteral("</a>");
+        }
+        headHtml.replace(u'+', QStringLiteral("&dagger;"));
+        out << headHtml + restHtml;
+    }
+    if (out.isEmpty())
+        return QString();
+    for (QString& l : out) {
+        int lead = 0;
+        while (lead < l.size() && l.at(lead) == u' ')
+            ++lead;
+        l = QStringLiteral("&nbsp;").repeated(lead) + l.mid(lead);
+    }
+    return out.join(kBr) + kBr;
+}
+
+QString PersonEntries::ChildrenBlockHtml(int pn) {
+    if (number("KindBox") <= 0 || !person(pn))
+        return QString();
+    const QString sex = p().Geschl.left(1).toLower();
+    const QList<MarriageRow> rows = marriages(pn, sex);
+    const int n = int(std::count_if(rows.begin(), rows.end(), [](const MarriageRow& m) { return m.selected == u'X'; }));
+    QString s;
+    for (const MarriageRow& m : rows) {
+        if (m.selected != u'X')
+            continue;
+        const int partner = sex != QLatin1String("f") ? m.pnf : m.pnm;
+        QString partnerName;
+        if (partner >= 1)
+            partnerName = person(partner) ? PersonNameHtml(partner) : SuppressedHtml();
+        else if (number("KindGrp") == 1) {
+            static const QRegularExpression lead(QStringLiteral("^[A-Za-zÀ-ÖØ-öø-ÿ ]*"));
+            partnerName = EscapeText(lead.match(m.text).captured(0).trimmed());
+            if (partnerName.isEmpty())
+                partnerName = QStringLiteral("unbekannt");
+        } else {
+            partnerName = QStringLiteral("unbekannt");
+        }
+        int c = 0;
+        QString children = number("KindGrp") == 1 ? MemoChildrenHtml(m.memo, pn, c) : QString();
+        if (c == 0)
+            children += DatabaseChildrenHtml(m.pnm, m.pnf, c);
+        const QString word = c == 1 ? QStringLiteral("Kind") : QStringLiteral("Kinder");
+        QString line = n > 1 ? QStringLiteral("<i class=\"spec\">") + word + QStringLiteral(" mit ") + partnerName +
+                                   QStringLiteral(": </i>")
+                             : QStringLiteral("<i class=\"spec\">") + word + QStringLiteral(": </i>");
+        if (c <= 0)
+            line += QStringLiteral(" - ") + kBr;
+        else
+            line += kBr + children;
+        s += line;
+    }
+    person(pn);
+    return s;
+}
+
+// ------------------------------------------------------------------ godparents and connections
+
+QString PersonEntries::connectedLine(int cp, int owner, bool withParents, const QString& memo) {
+    Q_UNUSED(owner);
+    if (!person(cp))
+        return cp >= 1 && p().suppressed ? SuppressedHtml() : QString();
+    const QString link = MarkedPersonLink(links_, cp);
+    const int q = p().Vater >= 1 ? p().Vater : p().Mutter;
+    QString parentPart;
+    if (q >= 1 && person(q) && !PersonLink(links_, q).isEmpty() && (link.isEmpty() || withParents))
+        parentPart = QStringLiteral(" &lt;") + MarkedPersonLink(links_, q) + PersonNameHtml(q) + QStringLiteral("</a>&gt;");
+    QString s = link.isEmpty() && parentPart.isEmpty() ? PersonNameDetailsHtml(cp) : LinkedName(cp);
+    const QString birth = BirthLineHtml(cp);
+    if (!birth.isEmpty())
+        s += QStringLiteral(", ") + birth;
+    if (link.isEmpty() && parentPart.isEmpty()) {
+        const QString death = DeathLineHtml(cp);
+        if (!death.isEmpty() && !death.contains(kEllipsis))
+            s += QStringLiteral("  ") + death;
+    } else if (!parentPart.isEmpty()) {
+        while (s.endsWith(u' '))
+            s.chop(1);
+        s += u' ' + parentPart;
+    }
+    if (!memo.trimmed().isEmpty())
+        s += QStringLiteral("  ") + EscapeText(memo.trimmed());
+    return s;
+}
+
+QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
+    count = familydb::FillGodparents(db_, pn, 0);
+    ctx_->countLookup();
+    if (count <= 0 || !db_.CPTab)
+        return QString();
+    QList<int> persons;
+    for (db_.CPTab->first(); !db_.CPTab->eof(); db_.CPTab->next())
+        persons << db_.CPTab->value(f::PN).toInt();
+    count = int(persons.size());
+    const QString name = person(pn) ? PersonNameHtml(pn) : QString();
+    QString s;
+    if (count == 1) {
+        const bool female = person(persons[0]) && p().Geschl.startsWith(u'f');
+        s = female ? QStringLiteral("<i class=\"spec\">Patin: </i>")
+                   : QStringLiteral("<i class=\"spec\">Pate von ") + name + QStringLiteral("</i> ");
+        s += connectedLine(persons[0], pn, on("mVPElt"), QString()) + kBr;
+    } else {
+        s = QStringLiteral("<i class=\"spec\">Paten von ") + name + QStringLiteral("</i>") + kBr;
+        int i = 0;
+        for (int g : persons) {
+            s += (asItems ? kItemOpen : QString()) + QString::number(++i) + QStringLiteral(")&nbsp;") +
+                 connectedLine(g, pn, on("mVPElt"), QString()) + QStringLiteral(".&nbsp;") +
+                 (asItems ? kItemClose : QString());
+        }
+    }
+    person(pn);
+    return s;
+}
+
+QString PersonEntries::GodchildrenHtml(int pn, int& count) {
+    count = familydb::FillGodparents(db_, 0, pn);
+    ctx_->countLookup();
+    if (count <= 0 || !db_.CPTab)
+        return QString();
+    QList<int> persons;
+    for (db_.CPTab->first(); !db_.CPTab->eof(); db_.CPTab->next())
+        persons << db_.CPTab->value(f::PN).toInt();
+    count = int(persons.size());
+    const QString name = person(pn) ? PersonNameHtml(pn) : QString();
+    QString s;
+    if (count == 1) {
+        s = kItemOpen + QStringLiteral("<i class=\"spec\">Patenkind von ") + name + QStringLiteral("</i> ") +
+            connectedLine(persons[0], pn, on("mVPElt"), QString()) + u'.' + kItemClose;
+    } else {
+        s = kItemOpen + QStringLiteral("<i class=\"spec\">Patenkinder von ") + name + QStringLiteral("</i>") + kBr;
+        int i = 0;
+        for (int g : persons)
+            s += kItemOpen + QString::number(++i) + QStringLiteral(")&nbsp;") +
+                 connectedLine(g, pn, on("mVPElt"), QString()) + u'.' + kItemClose;
+        s += kItemClose;
+    }
+    person(pn);
+    return s;
+}
+
+QString PersonEntries::connectedList(const QString& kind, bool incoming, int en, int pn, const QString& memoFlag) {
+    const int c = familydb::FillConnectedPersons(db_, kind, incoming, en, pn);
+    ctx_->countLookup();
+    if (c <= 0 || !db_.CPTab)
+        return QString();
+    struct Row {
+        int pn;
+        int pne;
+    };
+    QList<Row> rows;
+    for (db_.CPTab->first(); !db_.CPTab->eof(); db_.CPTab->next())
+        rows.append({db_.CPTab->value(f::PN).toInt(), db_.CPTab->value(f::PNE).toInt()});
+    const bool several = rows.size() > 1;
+    const int subject = incoming || rows.isEmpty() ? pn : rows.front().pn;
+    QString heading = html::RtfToHtml(reports::entries::LinkedPersonRelation(*ctx_, *kinds_, subject > 0 ? subject : pn,
+                                                                              kind, incoming, several, 0))
+                          .trimmed();
+    if (heading.endsWith(QStringLiteral("<br>")))
+        heading.chop(4);
+    QString s = heading + (several ? kBr : QStringLiteral(" "));
+    int i = 0;
+    for (const Row& r : rows) {
+        if (several)
+            s += kItemOpen + QString::number(++i) + QStringLiteral(")&nbsp;");
+        Q_UNUSED(memoFlag);
+        s += connectedLine(r.pn, pn, on("mVPElt"), QString());
+        s += several ? kItemClose : kBr;
+    }
+    return s;
+}
+
+QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
+    if (!on("mVerbP") || !person(pn))
+        return QString();
+    const QString sex = p().Geschl.left(1).toLower();
+    // One group per row of the person grid (in its order) and one for kinds of neither grid
+    // first; no limit on the number of kinds, so a long grid loses none of them.
+    const qsizetype rowsCount = kinds_->person.size() + 1;
+    std::vector<std::array<QString, 3>> groups(static_cast<size_t>(rowsCount));
+    const auto rowOf = [this](const QString& code, int& column) -> qsizetype {
+        for (qsizetype r = 0; r < kinds_->person.size(); ++r)
+            if (!kinds_->person[r].isEmpty() && kinds_->person[r][0] == code)
+                return r + 1;
+        for (qsizetype r = 0; r < kinds_->marriage.size(); ++r)
+            if (!kinds_->marriage[r].isEmpty() && kinds_->marriage[r][0] == code) {
+                column = 2;
+                return std::min<qsizetype>(r + 1, qsizetype(0) + kinds_->person.size());
+            }
+        return 0;
+    };
+    const bool leaveGodparents = on("mPatT");
+    const bool leaveGodchildren = on("mPatK");
+    const bool leaveWitnesses = on("mTRZ");
+    for (int pass : {1, 3}) {
+        db::Table* v = cursor(t::Verbund, pass == 1 ? QStringLiteral("PN;Art") : QStringLiteral("PNV;Art"));
+        if (!v)
+            continue;
+        QStringList kinds;
+        ctx_->countLookup();
+        v->setRange({pn}, {pn});
+        for (; !v->eof(); v->next()) {
+            const QString kind = v->value(f::Art).toString();
+            if (v->value(f::EN).toInt() == 0 && !kinds.contains(kind))
+                kinds << kind;
+        }
+        v->cancelRange();
+        for (const QString& kind : kinds) {
+            if (kind == familydb::kGodparentKind && ((pass == 1 && leaveGodparents) || (pass == 3 && leaveGodchildren)))
+                continue;
+            int column = pass == 1 ? 0 : 1;
+            const qsizetype row = std::min<qsizetype>(rowOf(kind, column), rowsCount - 1);
+            groups[size_t(row)][size_t(column)] += connectedList(kind, pass == 3, 0, pn, QString());
+        }
+    }
+    // The persons connected to the person's marriages.
+    QString marriagePart;
+    if (db::Table* v = cursor(t::Verbund, QStringLiteral("EN;Art"))) {
+        for (const MarriageRow& m : marriages(pn, sex)) {
+            if (m.en < 1)
+                continue;
+            QStringList kinds;
+            ctx_->countLookup();
+            v->setRange({m.en}, {m.en});
+            for (; !v->eof(); v->next()) {
+                const QString kind = v->value(f::Art).toString();
+                if (!kinds.contains(kind) && !(leaveWitnesses && kind == QLatin1String("TRZ")))
+                    kinds << kind;
+            }
+            v->cancelRange();
+            for (const QString& kind : kinds)
+                marriagePart += connectedList(kind, false, m.en, 0, QString());
+        }
+    }
+    QString s;
+    for (const auto& g : groups)
+        s += g[0];
+    s += marriagePart;
+    for (const auto& g : groups)
+        s += g[1];
+    for (const auto& g : groups)
+        s += g[2];
+    person(pn);
+    if (s.isEmpty())
+        return s;
+    if (on("mZwiUeb"))
+        s = QStringLiteral("<i class=\"spec\">Verbundene Personen:</i>") + kBr + s;
+    return s;
+}
+
+// ------------------------------------------------------------------ the block
+
+QString PersonEntries::PersonBlockHtml(int pn) { return block(pn, false); }
+QString PersonEntries::PersonBlockFlowingHtml(int pn) { return block(pn, true); }
+
+QString PersonEntries::block(int pn, bool flowing) {
+    if (!person(pn))
+        return QString();
+    const PersonData self = p();
+    const QString sex = self.Geschl.left(1).toLower();
+    QString head = QStringLiteral("<h3><span><a name=\"P") + QString::number(pn) + QStringLiteral("\"></a>") +
+                   KekulePrefixHtml() + PersonNameHtml(pn) + QStringLiteral("</span>");
+    if (on("mFrames") && on("m1PersFile"))
+        head += QStringLiteral("&nbsp;<a href=\"") + PageFileName(QStringLiteral("p"), pn) +
+                QStringLiteral("\" onclick=\"vlnt_Fens(this.href); return false\" target=\"QFens\"><img "
+                               "src=\"outopen.gif\" title=\"In eigenem Fenster &ouml;ffnen\" alt=\"&Ouml;ffnen\" "
+                               "border=\"0px\"></a>&nbsp;<a href=\"javascript:window.print()\"><img "
+                               "src=\"outprint.gif\" title=\"Drucken\" alt=\"Blatt\" border=\"0px\"></a>");
+    head += QStringLiteral("</h3>");
+    const auto add = [&head](const QString& part) {
+        if (!part.isEmpty())
+            head += part + kBr;
+    };
+    add(ReligionOccupationHtml(pn));
+    add(BirthEntryHtml(pn));
+    const QString godparentsField =
+        on("mPatF") && db_.GoToPN(pn) ? db_.ATab->value(f::TaufPat).toString().trimmed() : QString();
+    if (!godparentsField.isEmpty()) {
+        QString g = EscapeText(godparentsField);
+        if (!g.endsWith(u'.'))
+            g += u'.';
+        head += QStringLiteral("<i class=\"spec\">Paten: </i>") + g + kBr;
+    }
+    add(DeathBlockHtml(pn));
+    add(ParentsHtml(self.Vater, self.Mutter));
+
+    QString body;
+    body += MarriagesHtml(pn, flowing);
+    if (on("mPatT")) {
+        int c = 0;
+        const QString g = GodparentsHtml(pn, true, c);
+        if (c > 0)
+            body += g;
+    }
+    if (!flowing)
+        body += ChildrenBlockHtml(pn);
+    if (on("mPatK")) {
+        int c = 0;
+        const QString g = GodchildrenHtml(pn, c);
+        if (c > 0)
+            body += g;
+    }
+    // The person's note: the data's text, never markup of its own.
+    if (on("mPMemo") && !self.Memo.trimmed().isEmpty()) {
+        QString memo = EscapeText(self.Memo.trimmed());
+        memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        memo.replace(u'\n', kBr);
+        body += QStringLiteral("<div class=\"block\">") + memo + QStringLiteral("</div>\r\n");
+    }
+    body += SourceLineHtml(pn);
+    body += FurtherKekuleNumbersHtml(pn, true, 0);
+    body += ConnectedPersonsBlockHtml(pn);
+    person(pn);
+    db_.GoToPN(pn);
+    return ResolvePersonReferences(head + body);
+}
+
+// ------------------------------------------------------------------ short ancestor table
+
+namespace {
+
+QString cellClass(int k, const charts::AncestorSlotArray& anc) {
+    bool female = k % 2 == 1;
+    if (k == 1)
+        female = anc.occupied(1) && anc.record(1).Sex.startsWith(u'f');
+    return female ? QStringLiteral(" class=\"at_mini f\">") : QStringLiteral(" class=\"at_mini m\">");
+}
+
+QString miniCell(int k, charts::AncestorSlotArray& anc, charts::SlotTexts& texts, const SiteLinkTables& links) {
+    const QString cls = cellClass(k, anc);
+    if (!anc.occupied(k))
+        return cls + QString::number(k) + QStringLiteral(" ...");
+    const charts::SlotRecord& r = anc.record(k);
+    QString name = texts.AtSlotNameHtml(k).trimmed();
+    const int blank = name.indexOf(u' ');
+    name = blank >= 0 ? name.mid(blank + 1) : QString();
+    // A hidden ancestor is the placeholder the slot holds, never linked.
+    if (r.Visible)
+        name = MiniPersonLink(links, r.PN, name);
+    bool continued = false;
+    if (k >= 8 && r.Visible) {
+        if (r.Vater > 0) {
+            name += QStringLiteral(" (") + MiniPersonLink(links, r.Vater, QStringLiteral("&gt;&gt;")) + u')';
+            continued = true;
+        } else if (r.Mutter > 0) {
+            name += u'(' + MiniPersonLink(links, r.Mutter, QStringLiteral("&gt;&gt;")) + u')';
+            continued = true;
+        }
+    }
+    QString details;
+    const QString rel = EscapeText(charts::ChartTextToPlain(texts.AtSlotReligionText(k)).trimmed());
+    if (rel.size() > 2) {
+        details = nbsp(rel);
+        name += continued ? kBr : QStringLiteral(", ");
+    }
+    const QString birth = EscapeText(charts::ChartTextToPlain(texts.AtSlotBirthLine(k)).trimmed());
+    if (birth.size() > 6)
+        details += QStringLiteral("<br>") + nbsp(birth);
+    const QString death = EscapeText(charts::ChartTextToPlain(texts.AtSlotDeathLine(k)).trimmed());
+    if (death.size() > 13)
+        details += u' ' + nbsp(death);
+    return cls + QString::number(k) + u' ' + name + u' ' + details;
+}
+
+}  // namespace
+
+QString ShortAncestorTableHtml(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                               const SiteLinkTables& links, int pn, bool frames, bool foldable) {
+    if (!options.checked(QStringLiteral("mAT")))
+        return QString();
+    charts::AncestorSlotArray anc(db, options);
+    if (!anc.LoadAncestorSlots(pn, 0, 1.0))
+        return QString();
+    charts::ChartLine line;
+    charts::SlotTexts texts(anc, line);
+    QStringList l;
+    l << QStringLiteral("<br>&nbsp;");
+    if (foldable)
+        l << QStringLiteral("<div class=\"klapp nojav\" align=\"center\" style=\"margin-bottom:6pt\"><b>Ahnentafel</b>")
+          << QStringLiteral("<span class=\"auf\">[-]</span><span class=\"zu\">[+]</span><div class=\"txt\">");
+    else
+        l << QStringLiteral("<div align=\"center\" style=\"margin-bottom:6pt\"><b>Ahnentafel</b>");
+    l << QStringLiteral("<div class=\"at_mini\">");
+    l << QStringLiteral("<table class=\"at_mini\"") + (frames ? QStringLiteral(" width=\"100%\"") : QString()) +
+             QStringLiteral(" cellspacing=\"3\" cellpadding=\"2\" align=\"center\" style=\"text-align:left;\">");
+    l << QStringLiteral("<colgroup>")
+      << QStringLiteral("<col width=\"17%\"><col width=\"17%\"><col width=\"17%\"><col width=\"17%\"><col width=\"32%\">")
+      << QStringLiteral("</colgroup>");
+    const auto cell = [&](int k) { return miniCell(k, anc, texts, links); };
+    const auto grandparents = [&](int k) {
+        if (!anc.occupied(k))
+            return;
+        l << QStringLiteral("<tr valign=\"top\">") << QStringLiteral("<td rowspan=\"2\" colspan=\"2\"></td>")
+          << QStringLiteral("<td rowspan=\"2\" colspan=\"2\"") + cell(k) + QStringLiteral("</td>")
+          << QStringLiteral("<td") + cell(2 * k) + QStringLiteral("</td>") << QStringLiteral("</tr>")
+          << QStringLiteral("<tr valign=\"top\">") << QStringLiteral("<td") + cell(2 * k + 1) + QStringLiteral("</td>")
+          << QStringLiteral("</tr>");
+    };
+    const auto parent = [&](int k) {
+        if (!anc.occupied(k))
+            return;
+        l << QStringLiteral("<tr valign=\"top\"><td></td>")
+          << QStringLiteral("<td colspan=\"2\"") + cell(k) + QStringLiteral("</td>")
+          << QStringLiteral("<td></td><td></td></tr>");
+    };
+    grandparents(4);
+    parent(2);
+    grandparents(5);
+    l << QStringLiteral("<tr valign=\"top\">") + (QStringLiteral("<td colspan=\"2\"") + cell(1) + QStringLiteral("</td>")) +
+             QStringLiteral("<td></td><td></td><td></td></tr>");
+    grandparents(6);
+    parent(3);
+    grandparents(7);
+    l << QStringLiteral("</table>") << QStringLiteral("</div>")
+      << (foldable ? QStringLiteral("</div></div>") : QStringLiteral("</div>"));
+    return l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+}  // namespace html

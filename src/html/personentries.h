@@ -1,0 +1,151 @@
+#pragma once
+// The person block of the web site: what a visitor sees of one person on the person pages
+// (heading with anchor, name, life data, parents, marriages with partners and witnesses,
+// children from the database or from the marriage memo, godparents, connected persons,
+// sources, further Kekule numbers) and the short fragments the index pages share.
+//
+// Every path to another person goes through the privacy filter: a parent, partner, child
+// (also one named by a memo line), godparent, witness or connected person whom output must
+// hide is the placeholder text of the settings, never a name, a date or a link. Texts from the
+// data are escaped; only the program's own markup is markup.
+
+#include "html/htmlsite.h"
+#include "familydb/dboptions.h"
+#include "reports/phrases/phrasecontext.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace familydb { class FamilyDatabase; class OptionSource; }
+namespace db { class Table; }
+namespace reports::entries { struct RelationKinds; }
+
+namespace html {
+
+struct HtmlSettings;
+
+// The options a site's pages read: the export window's controls where the window has the
+// option, the settings dialog's otherwise.
+class SiteOptionSource : public familydb::OptionSource {
+public:
+    SiteOptionSource(const HtmlSettings& window, const familydb::OptionSource& settings)
+        : window_(window), settings_(settings) {}
+    bool checked(const QString& id) const override;
+    int number(const QString& id) const override;
+    QString text(const QString& id) const override;
+
+private:
+    const HtmlSettings& window_;
+    const familydb::OptionSource& settings_;
+};
+
+class PersonEntries {
+public:
+    // `links` names the run's page tables (a person has a page when the work table holds it);
+    // `runType` and `runValue` are the run's HtmlMode and HtmlRunValue.
+    PersonEntries(familydb::FamilyDatabase& db, const familydb::OptionSource& options, const SiteLinkTables& links,
+                  int runType = 0, int runValue = 0);
+    ~PersonEntries();
+    PersonEntries(const PersonEntries&) = delete;
+    PersonEntries& operator=(const PersonEntries&) = delete;
+
+    // The result-table row of the person whose block is written (Kek for the prefix); the
+    // block asks the row's Kek only in ancestor runs.
+    void setResultRow(double kek) { kek_ = kek; }
+    // The persons listed just before (for the kinship lead-in).
+    void setPrevious(int previous, int beforePrevious) {
+        previous_ = previous;
+        beforePrevious_ = beforePrevious;
+    }
+
+    // The block in the layout of the settings ("LayoutGrp": 0 "übersichtlich", 1 "fließend");
+    // empty for a hidden or missing person.
+    QString PersonBlockHtml(int pn);
+    QString PersonBlockFlowingHtml(int pn);
+
+    // ---- person fragments (the person pn through the privacy filter; empty when hidden)
+    QString PersonNameHtml(int pn);
+    QString PersonNameDetailsHtml(int pn);
+    QString KekulePrefixHtml() const;
+    QString BirthLineHtml(int pn);
+    QString DeathLineHtml(int pn);
+    QString BirthEntryHtml(int pn);
+    QString DeathBlockHtml(int pn);
+    QString AgeAtDeathHtml(int pn);
+    QString ReligionOccupationHtml(int pn);
+    QString ReligionOccupationSuffix(int pn);
+    QString SourceLineHtml(int pn);
+    // "Kekule-Nr." and the person's numbers other than `leaveOut`: at most 17, then
+    // " sowie weitere, insgesamt " and the count.
+    QString FurtherKekuleNumbersHtml(int pn, bool force, double leaveOut);
+    // Every "PN=" and its digits removed; a person with a page linked up to the next line
+    // end, comma or "&gt;" (or the end of the text). A person without page or hidden: the
+    // reference just disappears.
+    QString ResolvePersonReferences(const QString& text);
+
+    // ---- relatives and relations
+    QString ParentsHtml(int father, int mother);
+    QString MarriagesHtml(int pn, bool withChildren);
+    QString ChildrenBlockHtml(int pn);
+    QString DatabaseChildrenHtml(int father, int mother, int& count);
+    QString MemoChildrenHtml(const QString& memo, int ownerPn, int& count);
+    QString GodparentsHtml(int pn, bool asItems, int& count);
+    QString GodchildrenHtml(int pn, int& count);
+    QString WitnessesHtml(int en, int& count);
+    QString ConnectedPersonsBlockHtml(int pn);
+    // Name of p linked to its entry (or the placeholder when hidden).
+    QString LinkedName(int p);
+
+    // The relation kinds whose order groups the connected persons (the settings' by default).
+    void setRelationKinds(const reports::entries::RelationKinds& kinds);
+
+    // The text that stands for a hidden person (HTML).
+    QString SuppressedHtml();
+    reports::phrases::PhraseContext& phrases() { return *ctx_; }
+
+    // Statements (table look-ups) made so far; the benchmark reads it per block.
+    qint64 lookups() const;
+
+private:
+    struct MarriageRow {
+        int en = 0, pnm = 0, pnf = 0, enrM = 0, enrF = 0;
+        QString kind, selected, date, d, place, o, text, memo;
+    };
+    QString block(int pn, bool flowing);
+    // Reads pn through the privacy filter; false when missing or hidden.
+    bool person(int pn);
+    const reports::phrases::PersonData& p() const { return ctx_->person(); }
+    QString eventPair(bool death, bool both);
+    QString eventLine(int pn, bool death, bool entry);
+    QList<MarriageRow> marriages(int pn, const QString& sex);
+    QString marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal);
+    QString connectedLine(int p, int owner, bool withParents, const QString& memo);
+    QString connectedList(const QString& kind, bool incoming, int en, int pn, const QString& memoFlag);
+    db::Table* cursor(const QString& table, const QString& index);
+    bool on(const char* id) const;
+    int number(const char* id) const;
+    QString text(const char* id) const;
+
+    familydb::FamilyDatabase& db_;
+    const familydb::OptionSource& options_;
+    SiteLinkTables links_;
+    int runType_;
+    int runValue_;
+    double kek_ = 0;
+    int previous_ = 0;
+    int beforePrevious_ = 0;
+    std::unique_ptr<reports::phrases::PhraseContext> ctx_;
+    std::unique_ptr<reports::entries::RelationKinds> kinds_;
+    std::map<QString, std::unique_ptr<db::Table>> cursors_;
+};
+
+// The short ancestor table "Ahnentafel" under a person block: the person, parents,
+// grandparents and great-grandparents from the charts' slot array, each with a page linked
+// to its entry; nothing unless a grandparent is known. `frames` makes it full width,
+// `foldable` lets it fold.
+QString ShortAncestorTableHtml(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                               const SiteLinkTables& links, int pn, bool frames, bool foldable);
+
+}  // namespace html

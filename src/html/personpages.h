@@ -1,0 +1,46 @@
+#pragma once
+// The person pages p<6>.htm (the person blocks of a run, 32 persons a page or one person a
+// page) and the person index: the index pages i<6>.htm by surname groups, and the index list
+// "fnindex" (its frame set, letter bar and lower pages) that the menu and the left frame show.
+// Only persons the privacy filter lets through appear; a hidden person has no block, no index
+// entry and no count.
+
+#include "html/htmlsite.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace db { class Table; }
+namespace familydb { class FamilyDatabase; class OptionSource; }
+
+namespace html {
+
+class PageFrame;
+class PersonEntries;
+
+struct PersonPagesRun {
+    familydb::FamilyDatabase& db;
+    const familydb::OptionSource& options;  // window and settings options together
+    PageFrame& frame;
+    PersonEntries& entries;
+    SiteLinkTables links;
+    db::Table& resultTable;                  // the run's person set, on its Sort order
+    std::function<void()> step;
+};
+
+// All person pages; the number of pages written.
+int WritePersonPages(PersonPagesRun& run, const QString& title);
+// The index pages of family `letter` ("i"); the number of persons listed.
+int WriteIndexPages(PersonPagesRun& run, const QString& title, const QString& letter);
+// The index list of the name table: "<stem>frames.htm" and "<stem>oben.htm" with frames,
+// "<stem>unten.htm" and further lower pages "<stem>unten<5 digits>.htm" of about 64 entries.
+void WriteIndexListPages(PersonPagesRun& run, db::Table& names, const QString& title, const QString& letter,
+                         int persons, const QString& heading, const QString& pageName);
+
+// The lower page on which each entry of a sorted list of names lies: a new page begins at the
+// first name of an initial letter (digit or capital) more than 64 entries after the first of
+// the current page.
+QList<int> IndexListPageBreaks(const QStringList& names);
+
+}  // namespace html

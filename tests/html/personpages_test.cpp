@@ -1,0 +1,465 @@
+// The person blocks, person pages and person index of the web site over a family with two
+// marriages of one man (half-siblings), twins, a child of half-siblings (pedigree collapse),
+// a union without partner whose memo lists the children, a person output must hide, names
+// made of punctuation and data holding "<", ">", "&" and quotes. The hidden person must not
+// leave a name, a date or a link anywhere; planted markup stays text.
+
+#include "familydb/fields.h"
+#include "html/htmlsite.h"
+#include "html/personentries.h"
+#include "html/pageframe.h"
+#include "html/personpages.h"
+#include "html/siterun.h"
+#include "html/sitenavigation.h"
+#include "html/sitetables.h"
+#include "platform/db/table.h"
+#include "reports/entries/connected.h"
+#include "reports/lists/listwork.h"
+#include "settings/tfeinst.h"
+#include "support/headlessdb.h"
+#include "support/testpaths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace html;
+namespace f = familydb::fields;
+namespace t = familydb::tables;
+
+namespace {
+
+// "YYYYMMDD" in the stored form of the person table, "YYYY.MM.DD".
+QString storedDate(const QString& d) { return d.size() == 8 ? d.left(4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6) : d; }
+
+QVariantMap person(int pn, int father, int mother, const char* sex, const QString& surname, const QString& given,
+                   const QString& born, const QString& place = QString(), const QString& memo = QString()) {
+    return {{f::PN, pn},           {f::Vater, father}, {f::Mutter, mother}, {f::Geschl, QString::fromLatin1(sex)},
+            {f::FName, surname},   {f::VName, given},  {f::GebDat, storedDate(born)},   {f::GebOrt, place},
+            {f::Memo, memo}};
+}
+
+QVariantMap marriage(int en, int man, int woman, int enrM, int enrF, const QString& date = QString(),
+                     const QString& text = QString(), const QString& memo = QString()) {
+    return {{f::EN, en},     {f::PNM, man},   {f::PNF, woman},  {f::ENrM, enrM}, {f::ENrF, enrF},
+            {f::V, "X"},     {f::Datum, date}, {f::Text, text},  {f::Memo, memo}};
+}
+
+// The hidden person: born after the year from which living persons are withheld.
+constexpr int kHidden = 8;
+const QString kHiddenName = QStringLiteral("Zoraide");
+const QString kPlanted = QStringLiteral("<script>alert('x')</script>");
+
+class PersonPagesTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        options.set(QStringLiteral("oLeb"), true);
+        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
+        options.set(QStringLiteral("PersUnt"), QStringLiteral("(Person unterdr\u00fcckt)"));
+        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
+        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        for (const char* id : {"mPatT", "mVerbP", "mKekNrn", "mPMemo", "mAT", "mQuell", "mRel", "mTRZ"})
+            options.set(QString::fromLatin1(id), true);
+        options.set(QStringLiteral("KindBox"), 1);
+        options.set(QStringLiteral("KindGrp"), 1);
+        const QString dir = state().DatabaseDir;
+        testsupport::appendRows(
+            dir, t::Ahnen,
+            {person(1, 0, 0, "m", QStringLiteral("Berg"), QStringLiteral("Anton"), QStringLiteral("18200304"),
+                    QStringLiteral("Ort <b>&\"'"), kPlanted + QStringLiteral(" siehe PN=4, und PN=999 und PN=8")),
+             person(2, 0, 0, "f", QStringLiteral("Klein"), QStringLiteral("Maria"), QStringLiteral("18220101")),
+             person(3, 0, 0, "f", QStringLiteral("Weiß"), QStringLiteral("Luise"), QStringLiteral("18250505")),
+             person(4, 1, 2, "m", QStringLiteral("Berg"), QStringLiteral("Karl"), QStringLiteral("18450101")),
+             person(5, 1, 3, "m", QStringLiteral("Berg"), QStringLiteral("Fritz"), QStringLiteral("18500707")),
+             person(6, 1, 3, "f", QStringLiteral("Berg"), QStringLiteral("Greta"), QStringLiteral("18520909")),
+             person(7, 1, 3, "m", QStringLiteral("Berg"), QStringLiteral("Hans"), QStringLiteral("18520909")),
+             person(kHidden, 4, 6, "f", QStringLiteral("Geheimnis"), kHiddenName, QStringLiteral("19500101")),
+             person(10, 0, 0, "m", QStringLiteral("Huber"), QStringLiteral("Paul"), QStringLiteral("18800101")),
+             person(13, 4, 6, "m", QStringLiteral("Berg"), QStringLiteral("Otto"), QStringLiteral("18750101")),
+             person(14, 0, 0, "m", QStringLiteral("O'Brien <i>&\""), QStringLiteral("Jo & \"Al\""),
+                    QStringLiteral("18300101"), QStringLiteral("<Ort>"), kPlanted),
+             person(15, 0, 0, "m", QStringLiteral("..."), QStringLiteral("!"), QStringLiteral("18300101")),
+             person(16, 0, 0, "m", QStringLiteral("Vielfach"), QStringLiteral("Veit"), QStringLiteral("17000101"))});
+        testsupport::appendRows(
+            dir, t::Ehen,
+            {marriage(1, 1, 2, 1, 1, QStringLiteral("01.01.1844")), marriage(2, 1, 3, 2, 1, QStringLiteral("02.02.1849")),
+             // the union without partner: its memo lists the children
+             marriage(3, 5, 0, 1, 0, QString(), QStringLiteral("Huber Maria *1.2.1880 +3.4.1930"),
+                      QStringLiteral("1.) Paul #p10\r\n2.) Geheimkind #p8\r\n3.) Niemand #p777")),
+             marriage(4, 4, 6, 1, 1), marriage(5, 14, kHidden, 1, 1)});
+        testsupport::appendRows(dir, t::Verbund,
+                                {{{f::PN, 5}, {f::PNV, kHidden}, {f::EN, 0}, {f::Art, "PAT"}},
+                                 {{f::PN, 5}, {f::PNV, 10}, {f::EN, 0}, {f::Art, "PAT"}}});
+        // Veit stands 20 times in the Kekule table.
+        QList<QVariantMap> kek;
+        for (int i = 0; i < 20; ++i)
+            kek.append({{f::PN, 16}, {f::Kekule, double(1000 + i)}});
+        testsupport::appendRows(dir, t::Kekule, kek);
+        ASSERT_TRUE(openDatabase()) << qPrintable(failures);
+    }
+
+    // Every person has a page (the work table) and the index groups of the family.
+    void numberAll() {
+        numbering = std::make_unique<SiteNumbering>(*database, false);
+        numbering->open();
+        reports::ListWorkTables work(*database);
+        resultPath = state().DatabaseDir + QStringLiteral("@Ergebnis.db");
+        work.createResultTable(resultPath);
+        db::Table* k = work.listTable();
+        db::Table people;
+        people.setDatabaseName(state().DatabaseDir);
+        people.setTableName(t::Ahnen);
+        people.open();
+        for (people.first(); !people.eof(); people.next()) {
+            k->append();
+            k->setValue(f::PN, people.value(f::PN));
+            k->setValue(f::Sort, people.value(f::FName).toString() + QStringLiteral(" !") +
+                                     people.value(f::VName).toString() + QStringLiteral(" !") +
+                                     people.value(f::GebDat).toString() + QStringLiteral(" !"));
+            k->post();
+        }
+        work.closeListTable();
+        result = std::make_unique<db::Table>();
+        result->setDatabaseName(state().DatabaseDir);
+        result->setTableName(QStringLiteral("@Ergebnis.db"));
+        result->open();
+        result->setIndexFieldNames(f::Sort + u';' + f::PN);
+        numbering->numberPersons(*result);
+        numbering->assignIndexPages(*result);
+        links = numbering->linkTables();
+    }
+
+    std::unique_ptr<PersonEntries> entries() {
+        return std::make_unique<PersonEntries>(*database, options, links, 0, 0);
+    }
+
+    std::unique_ptr<SiteNumbering> numbering;
+    std::unique_ptr<db::Table> result;
+    QString resultPath;
+    SiteLinkTables links;
+};
+
+// ---- names
+
+TEST_F(PersonPagesTest, NamesFollowTheNameOptions) {
+    struct Case {
+        const char* what;
+        QString surname, given, surname2;
+        int order;       // NamBox1
+        bool forms;      // mSchreibw with NamBox2 0
+        bool formsBold;  // mFN2fett
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"surname first", QStringLiteral("Berg"), QStringLiteral("Anton"), {}, 0, false, false,
+         QStringLiteral("<b>Berg</b> Anton")},
+        {"comma order", QStringLiteral("Berg"), QStringLiteral("Anton"), {}, 1, false, false,
+         QStringLiteral("<b>Berg</b>, Anton")},
+        {"comma order, no given name", QStringLiteral("Berg"), {}, {}, 1, false, false, QStringLiteral("<b>Berg</b>")},
+        {"given name first", QStringLiteral("Berg"), QStringLiteral("Anton"), {}, 2, false, false,
+         QStringLiteral("Anton <b>Berg</b>")},
+        {"married name", QStringLiteral("verh Berg"), QStringLiteral("Anna"), {}, 0, false, false,
+         QStringLiteral("<b>NN.</b> Anna")},
+        {"other forms, plain", QStringLiteral("Berg"), QStringLiteral("Anton"), QStringLiteral(", Berck"), 0, true,
+         false, QStringLiteral("<b>Berg</b> (Berck) Anton")},
+        {"other forms, bold", QStringLiteral("Berg"), QStringLiteral("Anton"), QStringLiteral("Berck"), 0, true, true,
+         QStringLiteral("<b>Berg (Berck)</b> Anton")},
+        {"markup in the data", QStringLiteral("<i>X</i>"), QStringLiteral("A&B"), {}, 0, false, false,
+         QStringLiteral("<b>&lt;i&gt;X&lt;/i&gt;</b> A&amp;B")},
+    };
+    int pn = 100;
+    QList<QVariantMap> rows;
+    for (const Case& c : cases) {
+        QVariantMap m = person(++pn, 0, 0, "m", c.surname, c.given, QStringLiteral("18000101"));
+        m.insert(f::FName2, c.surname2);
+        rows << m;
+    }
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Ahnen, rows);
+    ASSERT_TRUE(openDatabase());
+    pn = 100;
+    for (const Case& c : cases) {
+        options.set(QStringLiteral("NamBox1"), c.order);
+        options.set(QStringLiteral("mSchreibw"), c.forms);
+        options.set(QStringLiteral("NamBox2"), 0);
+        options.set(QStringLiteral("mFN2fett"), c.formsBold);
+        EXPECT_EQ(entries()->PersonNameHtml(++pn), c.expected) << c.what;
+    }
+}
+
+TEST_F(PersonPagesTest, TwentyKekuleNumbersListSeventeenAndTheTotal) {
+    numberAll();
+    const QString s = entries()->FurtherKekuleNumbersHtml(16, true, 0);
+    EXPECT_TRUE(s.startsWith(QStringLiteral("<i class=\"spec\">Kekule-Nr. </i>1000, 1001"))) << qPrintable(s);
+    EXPECT_TRUE(s.contains(QStringLiteral("1016 sowie weitere, insgesamt 20<br>"))) << qPrintable(s);
+    EXPECT_FALSE(s.contains(QStringLiteral("1017")));
+    // Leaving out one number that is not there changes nothing; a person without numbers has no line.
+    EXPECT_TRUE(entries()->FurtherKekuleNumbersHtml(1, true, 0).isEmpty());
+    options.set(QStringLiteral("mKekNrn"), false);
+    EXPECT_TRUE(entries()->FurtherKekuleNumbersHtml(16, true, 0).isEmpty());
+}
+
+TEST_F(PersonPagesTest, PersonReferencesLinkOnlyVisiblePersonsWithAPage) {
+    numberAll();
+    const QString karl = PersonLink(links, 4);
+    ASSERT_FALSE(karl.isEmpty());
+    auto e = entries();
+    // A reference at the very end: the whole number, the link closed after the last character.
+    EXPECT_EQ(e->ResolvePersonReferences(QStringLiteral("siehe PN=4")), QStringLiteral("siehe ") + MarkedPersonLink(links, 4) + QStringLiteral("</a>"));
+    // A comma closes the link before it.
+    EXPECT_EQ(e->ResolvePersonReferences(QStringLiteral("PN=4 Karl, weiter")),
+              MarkedPersonLink(links, 4) + QStringLiteral(" Karl</a>, weiter"));
+    struct Case {
+        const char* what;
+        QString in, out;
+    };
+    const QList<Case> cases = {
+        {"a missing person vanishes", QStringLiteral("bei PN=999 fehlt"), QStringLiteral("bei  fehlt")},
+        {"a hidden person vanishes", QStringLiteral("geheim PN=8."), QStringLiteral("geheim .")},
+        {"the whole number is read, not its first digit", QStringLiteral("PN=41"), QString()},
+        {"a bare marker", QStringLiteral("PN= x"), QStringLiteral(" x")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(e->ResolvePersonReferences(c.in), c.out) << c.what;
+}
+
+// ---- relatives
+
+TEST_F(PersonPagesTest, TwoMarriagesCarryTheirOrdinalsAndHalfSiblingsTheirOwnList) {
+    numberAll();
+    const QString block = entries()->PersonBlockHtml(1);
+    EXPECT_TRUE(block.contains(QStringLiteral("<a name=\"P1\"></a>"))) << qPrintable(block);
+    EXPECT_TRUE(block.contains(QStringLiteral("&nbsp;1/1</b>"))) << qPrintable(block);
+    EXPECT_TRUE(block.contains(QStringLiteral("&nbsp;2/1</b>")));
+    // Karl is the only child of the first marriage.
+    EXPECT_TRUE(block.contains(QStringLiteral("Kind mit <b>Klein</b> Maria: </i>"))) << qPrintable(block);
+    EXPECT_TRUE(block.contains(QStringLiteral("Kinder mit <b>Wei&#223;</b> Luise: </i>"))) << qPrintable(block);
+    // Karl (first marriage) is the only child of the first list; the twins are in the second.
+    const int first = block.indexOf(QStringLiteral("Klein</b> Maria: </i>"));
+    const int second = block.indexOf(QStringLiteral("Luise: </i>"));
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    const QString firstList = block.mid(first, second - first);
+    EXPECT_TRUE(firstList.contains(QStringLiteral("#P4\"")));
+    EXPECT_FALSE(firstList.contains(QStringLiteral("#P6\"")));
+    const QString secondList = block.mid(second);
+    EXPECT_TRUE(secondList.contains(QStringLiteral("#P6\"")));
+    EXPECT_TRUE(secondList.contains(QStringLiteral("#P7\"")));
+    // The memo's markup stays text; the reference to Karl is a link, the missing one vanishes.
+    EXPECT_FALSE(block.contains(kPlanted));
+    EXPECT_TRUE(block.contains(QStringLiteral("&lt;script&gt;")));
+    EXPECT_FALSE(block.contains(QStringLiteral("PN=")));
+}
+
+TEST_F(PersonPagesTest, AHiddenRelativeIsThePlaceholderOnEveryPath) {
+    numberAll();
+    auto e = entries();
+    const QString placeholder = QStringLiteral("(Person unterdr&#252;ckt)");
+    struct Case {
+        const char* path;
+        QString html;
+    };
+    int godparents = 0, children = 0, memoChildren = 0;
+    const QList<Case> cases = {
+        {"child from the database", e->DatabaseChildrenHtml(4, 6, children)},
+        {"godparent", e->GodparentsHtml(5, true, godparents)},
+        {"child named by a memo line",
+         e->MemoChildrenHtml(QStringLiteral("1.) Paul #p10\r\n2.) Geheimkind #p8 *1950\r\n3.) Niemand #p777"), 5,
+                             memoChildren)},
+        {"partner", e->MarriagesHtml(14, false)},
+        {"connected person block", e->ConnectedPersonsBlockHtml(5)},
+        {"whole block of the mother", e->PersonBlockHtml(6)},
+        {"whole block of the union without partner", e->PersonBlockHtml(5)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.html.contains(kHiddenName)) << c.path << ": " << qPrintable(c.html);
+        EXPECT_FALSE(c.html.contains(QStringLiteral("Geheim"))) << c.path << ": " << qPrintable(c.html);
+        EXPECT_FALSE(c.html.contains(QStringLiteral("1950"))) << c.path;
+        EXPECT_FALSE(c.html.contains(QStringLiteral("#P8\""))) << c.path;
+    }
+    EXPECT_TRUE(cases[0].html.contains(placeholder)) << qPrintable(cases[0].html);
+    EXPECT_EQ(children, 2);  // Otto and the hidden daughter
+    EXPECT_EQ(godparents, 2);
+    EXPECT_TRUE(cases[1].html.contains(placeholder));
+    EXPECT_TRUE(cases[2].html.contains(placeholder)) << qPrintable(cases[2].html);
+    EXPECT_EQ(memoChildren, 3);
+    // The memo line of Paul links him; the line naming nobody stays plain text.
+    EXPECT_TRUE(cases[2].html.contains(QStringLiteral("#P10\"")));
+    EXPECT_TRUE(cases[2].html.contains(QStringLiteral("Niemand")));
+    EXPECT_TRUE(cases[3].html.contains(placeholder)) << qPrintable(cases[3].html);
+}
+
+TEST_F(PersonPagesTest, AUnionWithoutPartnerShowsItsTextAndItsMemoChildren) {
+    numberAll();
+    const QString block = entries()->PersonBlockHtml(5);
+    EXPECT_TRUE(block.contains(QStringLiteral("<b>Huber</b> Maria *1.2.1880 &dagger;3.4.1930"))) << qPrintable(block);
+    EXPECT_TRUE(block.contains(QStringLiteral("Kinder: </i>")));
+    EXPECT_TRUE(block.contains(QStringLiteral("#P10\"")));
+}
+
+TEST_F(PersonPagesTest, MoreThanFiftyOneRelationKindsLoseNoneAndKeepTheGridOrder) {
+    reports::entries::RelationKinds kinds;
+    for (int i = 0; i < 60; ++i)
+        kinds.person.append({QStringLiteral("K%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("Art %1").arg(i),
+                             QStringLiteral("Art %1").arg(i), QStringLiteral("Art %1").arg(i),
+                             QStringLiteral("Arten %1").arg(i), QStringLiteral("zu %1").arg(i),
+                             QStringLiteral("zu %1").arg(i)});
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Verbund,
+                            {{{f::PN, 7}, {f::PNV, 10}, {f::EN, 0}, {f::Art, "K58"}},
+                             {{f::PN, 7}, {f::PNV, 4}, {f::EN, 0}, {f::Art, "K55"}},
+                             {{f::PN, 7}, {f::PNV, 13}, {f::EN, 0}, {f::Art, "NIX"}}});
+    ASSERT_TRUE(openDatabase());
+    numberAll();
+    auto e = entries();
+    e->setRelationKinds(kinds);
+    const QString s = e->ConnectedPersonsBlockHtml(7);
+    const int unknown = s.indexOf(QStringLiteral("#P13\""));
+    const int k55 = s.indexOf(QStringLiteral("#P4\""));
+    const int k58 = s.indexOf(QStringLiteral("#P10\""));
+    ASSERT_GE(unknown, 0) << qPrintable(s);
+    ASSERT_GE(k55, 0) << qPrintable(s);
+    ASSERT_GE(k58, 0) << qPrintable(s);
+    // Kinds of neither grid first, then the grid's order.
+    EXPECT_LT(unknown, k55);
+    EXPECT_LT(k55, k58);
+}
+
+// ---- the whole site
+
+QStringList siteFiles(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+QString readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) {
+    database->CloseDBank();
+    ASSERT_TRUE(openDatabase());
+    TFEinst einst;
+    einst.store().bindDatabaseState(state());
+    ThemeBook themes;
+    SiteRunRequest request;
+    const QString mainPath = home_->path() + QStringLiteral("web/");
+    QDir().mkpath(mainPath);
+    request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
+                                         QStringLiteral("Familie Berg"));
+    request.window.texts[QStringLiteral("PathEdit")] = mainPath;
+    request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
+    request.window.checks[QStringLiteral("mAT")] = true;
+    request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
+    options.set(QStringLiteral("TFDExch.NetAddress"), QStringLiteral("https://www.example.org/"));
+    einst.setChecked(QStringLiteral("mLeg"), true);
+    request.theme = QStringLiteral("Berg");
+    request.today = QStringLiteral("15.12.2026");
+    request.time = QStringLiteral("10:00:00");
+    numberAll();
+    numbering->drop();
+    result->close();
+    request.resultTablePath = resultPath;
+    SiteRun run(*database, einst, themes);
+    const SiteRunResult r = run.Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    EXPECT_EQ(r.personsNumbered, 12);
+    // For looking at the fixture's site with outside checkers, a copy where the caller asks.
+    if (const QString keep = qEnvironmentVariable("VORLIND_KEEP_FIXTURE_SITE"); !keep.isEmpty()) {
+        QDir(keep).removeRecursively();
+        QDirIterator files(mainPath + QStringLiteral("Berg"), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString from = files.next();
+            const QString to = keep + u'/' + from.mid(mainPath.size());
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            QFile::copy(from, to);
+        }
+    }
+    const QString html = mainPath + QStringLiteral("Berg/html/");
+    for (const char* page : {"p000000.htm", "i000000.htm", "fnindexunten.htm", "fnindexframes.htm", "fnindexoben.htm",
+                             "jumps.htm", "frames.htm", "legend.htm"})
+        EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(page))) << page;
+    const QString persons = readFile(html + QStringLiteral("p000000.htm"));
+    for (int pn : {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 15, 16})
+        EXPECT_TRUE(persons.contains(QStringLiteral("<a name=\"P%1\"></a>").arg(pn))) << pn;
+    EXPECT_TRUE(persons.contains(QStringLiteral("Ahnentafel")));
+    const QString index = readFile(html + QStringLiteral("i000000.htm"));
+    EXPECT_TRUE(index.contains(QStringLiteral("O&#39;Brien &lt;i&gt;&amp;&quot;"))) << qPrintable(index);
+    EXPECT_TRUE(readFile(mainPath + QStringLiteral("Berg/welcome.htm")).contains(QStringLiteral("href=\"html/frames.htm\"")));
+    const QString jumps = readFile(html + QStringLiteral("jumps.htm"));
+    EXPECT_TRUE(jumps.contains(QStringLiteral("href=\"legend.htm\"")));
+    EXPECT_TRUE(jumps.contains(QStringLiteral("href=\"fnindexframes.htm\"")));
+    // The legend's markers are all replaced, "%10" by its own date form.
+    const QString legend = readFile(html + QStringLiteral("legend.htm"));
+    EXPECT_FALSE(legend.contains(QStringLiteral("%1"))) << qPrintable(legend);
+    EXPECT_FALSE(legend.contains(QStringLiteral("&amp;1")));
+    EXPECT_TRUE(legend.contains(QStringLiteral("<td>23.11.1752&nbsp;(h)</td><td>h&ouml;chstens"))) << qPrintable(legend);
+    const QString letters = readFile(html + QStringLiteral("fnindexunten.htm"));
+    EXPECT_TRUE(letters.contains(QStringLiteral("<a name=\"!\"></a>"))) << qPrintable(letters);
+    for (const QString& file : siteFiles(mainPath + QStringLiteral("Berg/"))) {
+        const QString text = readFile(file);
+        EXPECT_FALSE(text.contains(kHiddenName)) << qPrintable(file);
+        EXPECT_FALSE(text.contains(QStringLiteral("Geheimnis"))) << qPrintable(file);
+        EXPECT_FALSE(text.contains(QStringLiteral("1950"))) << qPrintable(file);
+        EXPECT_FALSE(text.contains(QStringLiteral("#P8\""))) << qPrintable(file);
+        EXPECT_FALSE(text.contains(kPlanted)) << qPrintable(file);
+        EXPECT_FALSE(text.contains(QStringLiteral("<i>&"))) << qPrintable(file);
+    }
+}
+
+TEST_F(PersonPagesTest, IndexListPagesBreakAtALetterAfterSixtyFourEntries) {
+    QStringList names;
+    for (int i = 0; i < 69; ++i)
+        names << QStringLiteral("A%1").arg(i, 3, 10, QChar(u'0'));
+    names << QStringLiteral("Meier") << QStringLiteral("Moser");
+    const QList<int> pages = IndexListPageBreaks(names);
+    EXPECT_EQ(pages[68], 0);
+    EXPECT_EQ(pages[69], 1);
+    EXPECT_EQ(pages[70], 1);
+    // Sixty names: one page.
+    EXPECT_EQ(IndexListPageBreaks(names.mid(0, 60)).last(), 0);
+    // Punctuation names are gathered under "!" and never begin a page.
+    EXPECT_EQ(IndexListPageBreaks({QStringLiteral("..."), QStringLiteral("Berg")}), (QList<int>{0, 0}));
+}
+
+TEST_F(PersonPagesTest, AMissingLegendTemplateLeavesTheRuleStampAndMenu) {
+    const SiteFolders folders = MakeSiteFolders(home_->path() + QStringLiteral("web/"), QStringLiteral("T"));
+    QDir().mkpath(folders.html);
+    PageFrame frame(folders, FrameSettings{});
+    frame.setPageFolder(folders.html);
+    ASSERT_TRUE(WriteLegendPage(frame, options, home_->path() + QStringLiteral("fehlt/Leg_HTM.txt")));
+    frame.WriteHtmlHead(0, QStringLiteral("x.htm"), QStringLiteral("x"));  // closes the legend
+    const QString legend = readFile(folders.html + QStringLiteral("legend.htm"));
+    EXPECT_TRUE(legend.contains(QStringLiteral("<hr>")));
+    EXPECT_TRUE(legend.contains(QStringLiteral("StartSeite")));
+    EXPECT_FALSE(legend.contains(QStringLiteral("Legende zu den Personenseiten</h2>")));
+}
+
+TEST_F(PersonPagesTest, LegendMarkersAreReplacedInOrderWithoutOneEatingAnother) {
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QStringList expected;
+    };
+    const QList<std::pair<QString, QString>> markers = {
+        {QStringLiteral("&1"), QStringLiteral("*")}, {QStringLiteral("%1"), QStringLiteral("A")},
+        {QStringLiteral("%10"), QStringLiteral("J")}, {QStringLiteral("---"), QString()}};
+    const QList<Case> cases = {
+        {"each marker on its own line", {"&1 geboren", "%1 genau", "%10 hoechstens", "ende---"},
+         {"* geboren", "A genau", "J hoechstens", "ende"}},
+        {"%10 before %1 in one line: neither eats the other", {"&1", "%10 und %1", "---"}, {"*", "J und A", ""}},
+        {"a missing marker stops the later ones", {"&1", "nichts", "%10"}, {"*", "nichts", "%10"}},
+        {"a marker before the previous one's line stays", {"%10", "&1 %1"}, {"%10", "* A"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReplaceMarkersInOrder(c.lines, markers), c.expected) << c.what;
+}
+
+}  // namespace
