@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -103,6 +104,13 @@ QString WriteDigraphText(const ChartGraph& graph, const DigraphFrame& frame);
 // Writes text as UTF-8 into path; false with a reason when the file cannot be written.
 bool WriteDigraphFile(const QString& path, const QString& text, QString* error);
 
+// A row of the source table of the table charts.
+struct SourceRow {
+    int pn = 0;
+    double kek = 0;
+    QString memo;
+};
+
 // Builds graphs from a family database.
 class ChartBuilder {
 public:
@@ -138,6 +146,26 @@ public:
     // or no line has a common ancestor; `kinshipText` receives the kinship words.
     bool MakeKinshipLinesChart(int p1, int p2, int gi, int gb, bool restricted);
 
+    // The charts of a table's persons (tablecharts.cpp). `persons` are the table's rows in the
+    // order the chart reads them.
+    // MakeDescentLinesChart: from each person with more than one Kekule number, the lowest
+    // person of its line with the same count, down through the children with a main Kekule
+    // number to the smallest. False (with `failure`) when no line leads anywhere.
+    bool MakeDescentLinesChart(const QList<int>& persons);
+    // MakeSuccessionChart: each person with parents and families, joined to the next by a
+    // "Nachfolger" edge; extended: through a note with the kinship words and the row's memo.
+    bool MakeSuccessionChart(const QList<SourceRow>& rows, bool extended);
+    // MakeTableLinksChart: the persons with those parents, spouses and children that are
+    // persons of the table too.
+    bool MakeTableLinksChart(const QList<int>& persons);
+    // MakePlaceChangeChart: the moves between the life places of the persons of the variant
+    // (0 the person, 1 its ancestors over `generations`, 2 father line with wives, 3 name
+    // line, 4 its descent lines, 5 the descent lines of the table, 6 the table's persons).
+    // False (with `failure`) when the variant finds no person.
+    bool MakePlaceChangeChart(int pn, int generations, double k, int variant, const QList<SourceRow>& table);
+    int generationSpan = 0;     // place-change chart: generations between its persons
+    QString lastPlace;          // place-change chart: the start person's latest life place
+
     ChartGraph graph;
     QString personName;     // the start person's name for the title
     int highestLevel = 0;
@@ -149,6 +177,8 @@ public:
     QString kinshipText;        // the words of the kinship-lines chart
     QString secondPersonName;   // the second person of the kinship-lines chart
 
+    // The node of person pn (kind by sex, label of number, names and dates).
+    void AddPersonNode(int pn, double k, int mark, int level) { addPerson(pn, k, mark, level); }
     void AddParentsToGraph(int pn, int level, bool push, double k);
     // The marked marriages of pn with their spouses and the children that pass the variant;
     // true when a child was left out for privacy.
@@ -166,6 +196,10 @@ private:
     void ancestorWalk(int generations);
     QString nameOf(int pn);
     void linkCouple(int a, int b);
+    void AddTableParentsToGraph(int pn, const QSet<int>& table);
+    bool AddTableFamiliesToGraph(int pn, const QSet<int>& table);
+    QList<std::pair<int, double>> placeChangePersons(int pn, int generations, double k, int variant,
+                                                     const QList<SourceRow>& table);
 
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;

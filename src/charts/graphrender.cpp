@@ -3,6 +3,7 @@
 #include "charts/graphbuild.h"
 #include "charts/kinshiplines.h"
 #include "charts/nodepictures.h"
+#include "charts/tablecharts.h"
 #include "lists/listoptions.h"
 #include "reports/entries/supplementoptions.h"
 #include "common/dates.h"
@@ -88,16 +89,25 @@ RenderResult RunGraphviz(const QString& gdotPath, const QString& program, const 
 bool ChartTagBuilt(int tag) {
     switch (tag) {
     case 10: case 20: case 21: case 22: case 23: case 30: case 31: case 44: case 70: case 71: case 90: case 91:
-    case 100: case 130:
+    case 100: case 130: case 54: case 80: case 81: case 110:
+    case 60: case 61: case 62: case 63: case 64: case 65: case 66: case 120:
         return true;
     default: return false;
     }
 }
 
+bool ChartTagNeedsTable(int tag) { return tag == 54 || tag == 80 || tag == 81 || tag == 110 || tag == 65 || tag == 66; }
+
 QString ChartFilePrefix(int kind) {
     static const char* prefixes[] = {"", "at_", "nf_", "fb_", "al_", "alt_", "migr_", "vw_", "abf_", "su_", "fs_",
                                      "vkn_", "nfs_", "vwl_"};
     return kind >= 1 && kind <= 13 ? QLatin1String(prefixes[kind]) : QString();
+}
+
+QString ChartFilePrefixOfTag(int tag) {
+    static const char* places[] = {"migr_", "migr_at_", "migr_ast_", "migr_nst_", "migr_al_", "migr_alt_", "migr_tab_"};
+    if (tag >= 60 && tag <= 66) return QLatin1String(places[tag - 60]);
+    return ChartFilePrefix(tag / 10);
 }
 
 QString ChartMenuTitle(int kind) {
@@ -126,9 +136,16 @@ QString variantSuffix(int variant, const familydb::OptionSource& options) {
     }
 }
 
-bool buildChart(ChartBuilder& b, const familydb::OptionSource& options, const ChartRequest& r) {
+bool buildChart(ChartBuilder& b, const familydb::OptionSource& options, const ChartRequest& r,
+                const QList<SourceRow>& table) {
     const int variant = r.tag % 10;
+    QList<int> persons;
+    for (const SourceRow& row : table) persons << row.pn;
     switch (r.tag / 10) {
+    case 5: return b.MakeDescentLinesChart(persons);
+    case 6: return b.MakePlaceChangeChart(r.pn, r.generations, r.k, variant, table);
+    case 8: return b.MakeSuccessionChart(table, variant == 1);
+    case 11: return b.MakeTableLinksChart(persons);
     case 1: return b.MakeAncestorChart(r.pn, r.generations, r.k);
     case 2: return b.MakeDescendantChart(r.pn, r.generations, variant);
     case 3: return b.MakeFamilySheetChart(r.pn, variant == 1);
@@ -163,6 +180,31 @@ QString ChartTitle(const ChartRequest& r, const ChartBuilder& b, const familydb:
     }
     case 3: return QStringLiteral("Familienblatt ") + name;
     case 4: return QStringLiteral("Abstammungslinien für ") + name;
+    case 5: return QStringLiteral("Abstammungslinien der Personen aus ") + SourceTableTitleName(r.sourceTable, false);
+    case 6: {
+        QString t;
+        switch (variant) {
+        case 0: t = QStringLiteral("Ortswechsel von "); break;
+        case 1: t = QStringLiteral("Ortswechsel der Vorfahren von "); break;
+        case 2: t = QStringLiteral("Ortswechsel im Vaterstamm von "); break;
+        case 3: t = QStringLiteral("Ortswechsel im Namensstamm (") + variantSuffix(1, options).section(u'(', 1).chopped(1) +
+                    QStringLiteral(") von ");
+            break;
+        case 4: t = QStringLiteral("Ortswechsel in der Abstammungslinie von "); break;
+        case 5:
+            t = QStringLiteral("Ortswechsel in Abstammungslinien von Personen in ") + SourceTableTitleName(r.sourceTable, false);
+            break;
+        default: t = QStringLiteral("Ortswechsel von Personen in Tabelle ") + SourceTableTitleName(r.sourceTable, false); break;
+        }
+        if (variant < 5) {
+            t += name;
+            if (!b.lastPlace.isEmpty()) t += QStringLiteral(", ") + b.lastPlace;
+        }
+        if (b.generationSpan > 1) t += QStringLiteral(" (max. ") + QString::number(b.generationSpan) + QStringLiteral(" Generationen)");
+        return t;
+    }
+    case 8: return QStringLiteral("Abfolge ") + SourceTableTitleName(r.sourceTable, true);
+    case 11: return QStringLiteral("Verknüpfungen in ") + SourceTableTitleName(r.sourceTable, false);
     case 7:
         return QStringLiteral("Verwandtschaft von ") + name + variantSuffix(variant, options) + QStringLiteral(" (") +
                QString::number(r.generations) + QStringLiteral(" Vorfahren-, dann +") +
@@ -203,7 +245,13 @@ RenderResult RunChart(familydb::FamilyDatabase& db, const familydb::OptionSource
     builder.XLineProband = request.xLineProband;
     builder.XLineProbandMale = request.xLineProbandMale;
     builder.withSiblings = options.checked(lists::options::mPGeschw);
-    if (!buildChart(builder, options, request)) {
+    QList<SourceRow> table;
+    if (ChartTagNeedsTable(request.tag) &&
+        !ReadSourceTable(request.sourceTable, request.tag / 10 == 8 || request.tag / 10 == 11, ui, table)) {
+        r.message = QStringLiteral("Tabelle ") + request.sourceTable + QStringLiteral(" ist nicht verwendbar.");
+        return r;
+    }
+    if (!buildChart(builder, options, request, table)) {
         const int missing = kind == 13 && !db.GoToPN(request.person1) ? request.person1 : request.pn;
         r.message = !builder.failure.isEmpty() ? builder.failure
                                                : QStringLiteral("Person ") + QString::number(missing) +

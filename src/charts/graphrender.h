@@ -63,14 +63,19 @@ struct ChartRequest {
     int descendantGenerations = 0;  // kinds 7 and 9
     double k = 0;                   // the Kekule number chosen for the person, 0 none
     QString gdotPath;               // the chart file chosen
+    QString sourceTable;            // the table of the table kinds (5, 8, 11, 65, 66)
     int xLineProband = 0;
     bool xLineProbandMale = false;
 };
 
-// The menu tags whose builders exist (the chart kinds from one or two persons).
+// The menu tags whose builders exist.
 bool ChartTagBuilt(int tag);
+// The tags drawn from a table the user chooses.
+bool ChartTagNeedsTable(int tag);
 // The kind's file prefix ("at_", "nf_", ...) and the menu's title ("Ahnentafel-Grafik", ...).
 QString ChartFilePrefix(int kind);
+// The prefix of a menu tag: the place-change entries each have their own.
+QString ChartFilePrefixOfTag(int tag);
 QString ChartMenuTitle(int kind);
 // The title written into the chart of a request whose builder ran.
 QString ChartTitle(const ChartRequest& request, const ChartBuilder& builder, const familydb::OptionSource& options);

@@ -14,6 +14,11 @@
 #include "commonwin/externalfiles.h"
 #include "charts/templatetables.h"
 #include "charts/tfahnt.h"
+#include "charts/tablecharts.h"
+#include "charts/chartset.h"
+#include "lists/descendantstemmenu.h"
+#include "settings/listtemplates.h"
+#include "search/resulttables.h"
 #include "commonwin/fenstlist.h"
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
@@ -159,7 +164,7 @@ bool askGenerations(ui::Interaction& ui, const QString& title, const QString& wo
 void GrafikenClick(TFormA& main, int tag) {
     if (!main.database().isDatabaseOpen()) return;
     const int kind = tag / 10;
-    if (!charts::ChartTagBuilt(tag)) return;  // the kinds drawn from a table are not built
+    if (!charts::ChartTagBuilt(tag)) return;
     const QString title = charts::ChartMenuTitle(kind);
     ui::Interaction& ui = ui::interaction();
     const familydb::OptionSource& options = main.Report().options();
@@ -182,7 +187,7 @@ void GrafikenClick(TFormA& main, int tag) {
     request.pn = pn;
     // The generations: ancestors for the kinds with ancestors, descendants for kind 2, both
     // for the kinship and hourglass charts (the second question keeps its value when cancelled).
-    if (kind == 1 || kind == 7 || kind == 9 || kind == 10) {
+    if (kind == 1 || kind == 7 || kind == 9 || kind == 10 || tag == 61) {
         if (!askGenerations(ui, title, QStringLiteral("Vorfahren"), chartAncestorGenerations())) return;
         request.generations = chartAncestorGenerations();
         if (kind == 7 || kind == 9) {
@@ -194,6 +199,29 @@ void GrafikenClick(TFormA& main, int tag) {
         if (!askGenerations(ui, title, QStringLiteral("Nachfahren"), chartDescendantGenerations())) return;
         request.generations = chartDescendantGenerations();
         if (request.generations <= 0) return;
+    } else if (kind == 12) {
+        if (!askGenerations(ui, title, QString(), chartAncestorGenerations())) return;
+        request.generations = chartAncestorGenerations();
+        if (request.generations <= 0) return;
+    }
+    // The chart set draws one chart per stem of the descendant list template.
+    charts::ChartSetRequest set;
+    if (kind == 12) {
+        settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;
+        if (templates && !templates->entries(settings::TemplateKind::Descendants).isEmpty()) {
+            int index = 0, founder = 0;
+            QString name;
+            while (templates->GetLV2item(index, founder, name)) {
+                set.stemTitles << templates->GetLV2StemTitle(index - 1);
+                set.founders << founder;
+            }
+        }
+        if (set.founders.isEmpty()) {
+            ui.showMessage(2, QStringLiteral("Es ist keine Listenvorlage für Nachfahren definiert!"));
+            return;
+        }
+        set.stemVariant = lists::DescendantStemKindOfChoice(options.number(settings::options::LVGrp2));
+        set.generations = request.generations;
     }
     if (kind == 13) {
         const familydb::ReferencePerson p1 = rememberedPerson1(main);
@@ -214,10 +242,28 @@ void GrafikenClick(TFormA& main, int tag) {
             return;
         }
     }
+    // The table kinds draw the persons of a table the user chooses; the chart's proposed name
+    // takes the number of the table's first person.
+    int namePn = pn;
+    if (charts::ChartTagNeedsTable(tag)) {
+        ui::FileChoice source;
+        source.title = QStringLiteral("Quell-Tabelle definieren");
+        source.folder = search::SourceTablePath.isEmpty() ? main.database().state().DatabaseDir
+                                                          : QFileInfo(search::SourceTablePath).absolutePath();
+        source.proposedName = QStringLiteral("Abfrage1.db");
+        source.filters = {QStringLiteral("Tabellen (*.db)")};
+        const QString table = ui.chooseOpenFile(source);
+        if (table.isEmpty()) return;
+        QList<charts::SourceRow> rows;
+        if (!charts::ReadSourceTable(table, false, ui, rows)) return;
+        search::SourceTablePath = table;
+        request.sourceTable = table;
+        namePn = rows.first().pn;
+    }
     ui::FileChoice choice;
     choice.title = QStringLiteral("Pfad für ") + title + QStringLiteral(" bestimmen");
     choice.folder = ::GraphVizPath;
-    choice.proposedName = charts::ChartFilePrefix(kind) + QStringLiteral("p") + QString::number(pn) +
+    choice.proposedName = charts::ChartFilePrefixOfTag(tag) + QStringLiteral("p") + QString::number(namePn) +
                           (options.checked(go::pkacheln) ? QStringLiteral("_k") : QString()) + QStringLiteral(".gdot");
     choice.filters = {QStringLiteral("Grafik-Vorlage (*.gdot)")};
     choice.defaultSuffix = QStringLiteral("gdot");
@@ -229,10 +275,10 @@ void GrafikenClick(TFormA& main, int tag) {
         return;
     ::GraphVizPath = QFileInfo(file).absolutePath() + QLatin1Char('/');
     request.gdotPath = file;
-    if (kind == 1 || kind == 7 || kind == 9 || kind == 10)
+    if (kind == 1 || kind == 6 || kind == 7 || kind == 9 || kind == 10)
         request.k = StrToFloatOrZero(main.KekBox ? main.KekBox->currentText() : QString());
     // The X-chromosomal lines of the main proband, for the kinds that draw them.
-    if (options.checked(go::mXChr) && kind != 2 && kind != 3 && kind != 7) {
+    if (options.checked(go::mXChr) && kind != 2 && kind != 3 && kind != 6 && kind != 7 && kind != 11 && kind != 12) {
         request.xLineProband = main.database().KekToPN(1);
         if (request.xLineProband > 0 && main.database().GoToPN(request.xLineProband))
             request.xLineProbandMale =
@@ -256,14 +302,22 @@ void GrafikenClick(TFormA& main, int tag) {
     runner.showStatus = [m](const QString& text) { m->setStatusPanel(2, text); };
     main.setStatusPanel(2, QStringLiteral("GrafikVorlage wird erstellt"));
     charts::RenderResult r;
+    charts::ChartSetResult drawn;
     {
         familydb::FrozenDisplaysGuard frozen(main.database());
-        r = charts::RunChart(main.database(), options, ui, runner, request);
+        if (kind == 12) {
+            set.folder = QFileInfo(file).absolutePath();
+            drawn = charts::RunDescendantChartSet(main.database(), options, ui, runner, set);
+        } else {
+            r = charts::RunChart(main.database(), options, ui, runner, request);
+        }
     }
     progress.reset();
     main.setStatusPanel(2, QString());
     main.DisplayEltern(pn);
-    if (r.ok && TFormA::OpenFileExternally) TFormA::OpenFileExternally(r.picture);
+    if (!TFormA::OpenFileExternally) return;
+    if (r.ok) TFormA::OpenFileExternally(r.picture);
+    for (const QString& picture : drawn.pictures) TFormA::OpenFileExternally(picture);
 }
 
 void Verwandtschaft1Click(TFormA& main) {

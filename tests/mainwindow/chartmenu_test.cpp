@@ -3,6 +3,9 @@
 // generations and closes its file, the screen chart opens on the person shown.
 
 #include "charts/ancestortables.h"
+#include "charts/graphrender.h"
+#include "familydb/fields.h"
+#include "platform/db/table.h"
 #include "charts/tfahnt.h"
 #include "commonwin/safeopen.h"
 #include "familydb/globals.h"
@@ -182,5 +185,84 @@ TEST_F(ChartMenuTest, GrafikenAhnentafelDrawsTheChartOfThePersonShown) {
     EXPECT_TRUE(user.messages().first().contains(QStringLiteral("Einstellungen - Grafiken")));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(QDir(folder(QStringLiteral("out/menu"))).entryList(QDir::Files).size(), 1);
+    if (FEinst) FEinst->hide();
+}
+
+// "Grafiken" > "Verknüpfungen in Tabelle" asks for the table, then for the chart file, and
+// draws the same chart as the headless run; "Ortswechsel" > "in Ahnentafel" asks the
+// generations and draws the moves of the person's ancestors.
+TEST_F(ChartMenuTest, TableAndPlaceChangeChartsAreDrawnFromTheMenuAsHeadless) {
+    const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
+    if (dot.isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 3);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
+    settingslink::setOptionValue(QStringLiteral("GrafArt"), 0);
+    settingslink::setOptionValue(QStringLiteral("FrmGrp"), 5);  // svg
+    settingslink::setOptionChecked(QStringLiteral("mgdot"), true);
+    // The proband, the parents and the grandparents as a person table.
+    const QString table = folder(QStringLiteral("out")) + QStringLiteral("Vorfahren; Tabelle.db");
+    {
+        namespace f = familydb::fields;
+        db::Table t;
+        t.setTableName(table);
+        db::TableDef def;
+        def.add(f::PN, db::FieldType::Integer).add(f::Sort, db::FieldType::Alpha, 40);
+        t.setDefinitionForCreate(def);
+        t.createTable();
+        t.open();
+        for (const benchgen::KekuleEntry& e : benchgen::kekuleAncestors(data, proband, 3)) {
+            t.append();
+            t.setValue(f::PN, e.pn);
+            t.setValue(f::Sort, QString::number(e.kekule));
+            t.post();
+        }
+        t.close();
+    }
+    QStringList opened;
+    const auto savedOpen = TFormA::OpenFileExternally;
+    TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
+    struct Case {
+        const char* item;
+        int tag;
+        const char* name;
+    };
+    const Case cases[] = {{"VerknpfungeninTabelle1", 110, "links"}, {"inAhnentafel1", 61, "moves"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        show(proband);  // the headless run before moved the database's cursor
+        QAction* item = form->findChild<QAction*>(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        if (c.tag == 110) user.answerFile(table);
+        else user.answerText(QStringLiteral("3"));
+        user.answerFile(folder(QStringLiteral("out/menu")) + QString::fromLatin1(c.name) + QStringLiteral(".gdot"));
+        opened.clear();
+        item->trigger();
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(state().CurrentPN, proband);
+
+        exchange::CommandRunner runner;
+        charts::ChartRequest request;
+        request.tag = c.tag;
+        request.pn = proband;
+        request.generations = 3;
+        request.sourceTable = table;
+        request.gdotPath = folder(QStringLiteral("out/headless")) + QString::fromLatin1(c.name) + QStringLiteral(".gdot");
+        ASSERT_TRUE(charts::RunChart(form->database(), form->Report().options(), user, runner, request).ok);
+        // The chart files agree but for the time of their stamp.
+        const auto chart = [](const QString& path) {
+            QString text = QString::fromUtf8(drawing(path));
+            text.remove(QRegularExpression(QStringLiteral("Stand: [^\"]*")));
+            return text;
+        };
+        const QString menu = chart(folder(QStringLiteral("out/menu")) + QString::fromLatin1(c.name) + QStringLiteral(".gdot"));
+        EXPECT_GT(menu.count(QStringLiteral(" [ label=")), 3);
+        EXPECT_EQ(menu, chart(request.gdotPath));
+    }
+    TFormA::OpenFileExternally = savedOpen;
     if (FEinst) FEinst->hide();
 }

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QQueue>
 #include <QStack>
 #include <cmath>
@@ -96,9 +97,13 @@ public:
 
     // The ancestor table of x: the person itself (generation 1, number 1) and its
     // ancestors within `generations`, fathers walked first; a person reached twice keeps
-    // the number of the first path.
+    // the number of the first path. Under pedigree collapse a person is reached on many
+    // paths: its ancestors are walked again only when it is reached with more generations
+    // left than before (a walk with fewer would only meet rows already taken), so each
+    // ancestor is walked about once instead of once per path.
     void fillAncestors(int x, int generations) {
         table_.clear();
+        walkedWith_.clear();
         struct Item { int pn; int remaining; double k; };
         QStack<Item> stack;
         int current = x;
@@ -107,10 +112,12 @@ public:
         for (;;) {
             if (current >= 1 && remaining >= 1) {
                 const Person& p = person(current);
-                if (!p.found) {
+                const auto walked = walkedWith_.constFind(current);
+                if (!p.found || (walked != walkedWith_.constEnd() && walked.value() >= remaining)) {
                     current = 0;
                     continue;
                 }
+                walkedWith_.insert(current, remaining);
                 if (!table_.contains(current)) table_.insert(current, {generations - remaining + 1, k});
                 stack.push({p.mother, remaining - 1, 2 * k + 1});
                 current = p.father;
@@ -126,11 +133,19 @@ public:
         }
     }
 
-    // Breadth-first upward from s: the first person of the ancestor table met.
+    // Breadth-first upward from s: the first person of the ancestor table met. A person is
+    // queued once: breadth-first, its first queuing has the most generations left, and a
+    // later one could neither be met first nor reach anyone sooner.
     CommonAncestor findCommonAncestor(int s, int generations) {
         CommonAncestor result;
         QQueue<QPair<int, int>> queue;
+        QSet<int> queued{s};
         queue.enqueue({s, generations});
+        const auto enqueue = [&](int pn, int remaining) {
+            if (pn <= 0 || queued.contains(pn)) return;
+            queued.insert(pn);
+            queue.enqueue({pn, remaining});
+        };
         while (!queue.isEmpty()) {
             const auto [pn, remaining] = queue.dequeue();
             if (remaining <= 0) break;
@@ -143,8 +158,8 @@ public:
                 break;
             }
             const Person& p = person(pn);
-            if (p.father > 0) queue.enqueue({p.father, remaining - 1});
-            if (p.mother > 0) queue.enqueue({p.mother, remaining - 1});
+            enqueue(p.father, remaining - 1);
+            enqueue(p.mother, remaining - 1);
         }
         return result;
     }
@@ -155,6 +170,7 @@ private:
     db::Table* links_;
     QHash<int, Person> cache_;
     QHash<int, AncestorRow> table_;
+    QHash<int, int> walkedWith_;  // generations left when a person's ancestors were walked
 };
 
 QString degreeSuffix(int a1, int a2) {
