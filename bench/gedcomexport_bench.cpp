@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -136,6 +137,43 @@ int main(int argc, char** argv) {
                     int(result.missingMedia.size()));
         std::printf("total %.1f s, file %.1f MB, peak memory %.0f MB\n", (built + written) / 1000.0,
                     QFileInfo(args[1]).size() / 1048576.0, usage.ru_maxrss / 1024.0);
+        // The floor: a plain writer of the same lines, held in memory as text, encoded and
+        // written one by one through a buffered file.
+        {
+            QFile in(args[1]);
+            if (in.open(QIODevice::ReadOnly)) {
+                const bool utf8 = eo.charset == exchange::gedcom::ExportCharset::Utf8;
+                QStringList lines;
+                for (const QByteArray& raw : in.readAll().split('\n')) {
+                    const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+                    lines << (utf8 ? QString::fromUtf8(line) : QString::fromLatin1(line));
+                }
+                in.close();
+                const QString plainPath = args[1] + QStringLiteral(".plain");
+                QElapsedTimer plainTimer;
+                plainTimer.start();
+                QFile out(plainPath);
+                if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                    QByteArray buffer;
+                    buffer.reserve(1 << 16);
+                    for (const QString& line : std::as_const(lines)) {
+                        buffer += utf8 ? line.toUtf8() : line.toLatin1();
+                        buffer += "\r\n";
+                        if (buffer.size() >= (1 << 16)) {
+                            out.write(buffer);
+                            buffer.clear();
+                        }
+                    }
+                    out.write(buffer);
+                    out.close();
+                }
+                const qint64 plain = std::max<qint64>(1, plainTimer.elapsed());
+                QFile::remove(plainPath);
+                std::printf("plain writer of the same %lld lines: %lld ms; export / plain writer %.1fx (goal: within 4x)\n",
+                            static_cast<long long>(lines.size()), static_cast<long long>(plain),
+                            double(built + written) / double(plain));
+            }
+        }
         database.CloseDBank();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "database error: %s\n", e.what());

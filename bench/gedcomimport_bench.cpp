@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     QElapsedTimer total;
     total.start();
     exchange::gedcom::GedcomImport run(database, options);
+    // The stem question of the window has a fixed answer here.
+    run.setSourceStem(QStringLiteral("Q"));
     // The final treatment as the exchange window runs it: the parents' missing marriages too.
     qint64 parentMarriagesMs = 0;
     run.setParentMarriageCheck([&database, &parentMarriagesMs](int firstPN, const QString& text, QString& list) {

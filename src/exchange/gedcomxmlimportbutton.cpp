@@ -27,6 +27,8 @@ void TFDExch::GCxmlImpBtnClick() {
         }
     } reenable{{GedComImpBtn, GCxmlImpBtn}};
     for (QPushButton* b : reenable.buttons) b->setEnabled(false);
+    // Sources kept as RTF documents are written through the program's report output.
+    if (reportOutput) run.setSourceDocumentOutput(reportOutput());
     run.setAbortPoll([this] {
         QCoreApplication::processEvents();
         return AbortFlag;

@@ -280,6 +280,7 @@ TEST_F(ImportParentMarriages, AnErrorOrACancelLeavesEveryTableAsBefore) {
     file.write(kSplitFamilies);
     file.close();
     run = std::make_unique<exchange::gedcom::GedcomImport>(*database, importOptions);
+    run->setSourceStem(QStringLiteral("Q"));
     run->setParentMarriageCheck(parentMarriageCheck);
     exchange::gedcom::GedcomImport* r = run.get();
     r->setAbortPoll([r] { return !r->context().firstPass; }, 1);

@@ -300,6 +300,7 @@ TEST_F(GedcomFaultsTest, WorkTablesOfAKilledImportGoAtTheNextOpening) {
     file.write(fixtureBytes());
     file.close();
     run = std::make_unique<GedcomImport>(*database, importOptions);
+    run->setSourceStem(QStringLiteral("Q"));
     GedcomImport* r = run.get();
     r->setAbortPoll([r]() -> bool {
         if (!r->context().firstPass) throw std::runtime_error("Datenträger voll");
@@ -330,6 +331,7 @@ TEST_F(GedcomFaultsTest, ImportLogIsWrittenInPiecesAndCompleteAfterAnError) {
     file.write(bytes);
     file.close();
     run = std::make_unique<GedcomImport>(*database, importOptions);
+    run->setSourceStem(QStringLiteral("Q"));
     GedcomImport* r = run.get();
     int polls = 0;
     r->setAbortPoll([r, &polls]() -> bool {

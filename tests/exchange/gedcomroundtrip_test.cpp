@@ -68,6 +68,7 @@ TEST_P(GedcomRoundTripTest, ExportThenImportGivesThePersonsBack) {
     QString failures;
     ASSERT_TRUE(target.OpenDBank(failures)) << failures.toStdString();
     exchange::gedcom::GedcomImport import(target, exchange::gedcom::ImportOptions{});
+    import.setSourceStem(QStringLiteral("Q"));
     ASSERT_TRUE(import.GedComImp(file));
 
     // Persons are appended in the file's order (PN order) behind the shift.

@@ -89,6 +89,8 @@ protected:
         file.write(bytes);
         file.close();
         xml = std::make_unique<GedcomXmlImport>(*database, importOptions);
+        if (sourceStem) xml->setSourceStem(*sourceStem);
+        if (documentOutput) xml->setSourceDocumentOutput(documentOutput);
         return xml->ReadGedcomXml(importPath);
     }
     bool personNamed(const QString& vname) { return person(vname); }
@@ -100,6 +102,7 @@ protected:
     int pnOf(const char* vname) { return person(QString::fromUtf8(vname)) ? number(f::PN) : -1; }
 
     std::unique_ptr<GedcomXmlImport> xml;
+    reports::ReportOutput* documentOutput = nullptr;
     QStringList savedKinds_, savedNames_;
 };
 
@@ -308,6 +311,7 @@ TEST_F(XmlImportTest, CancelLeavesTheTablesAsBefore) {
     file.write(xmlFile(kSource + kHeinrich + kKaethe + kFritz + kFamily + kBirth + kMarriage));
     file.close();
     xml = std::make_unique<GedcomXmlImport>(*database, importOptions);
+    xml->setSourceStem(QStringLiteral("Q"));
     int polls = 0;
     xml->setAbortPoll([&] { return ++polls > 3; });
     EXPECT_FALSE(xml->ReadGedcomXml(importPath));

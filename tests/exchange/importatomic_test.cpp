@@ -53,6 +53,7 @@ TEST_F(ImportAtomicTest, CancelInTheSecondPassLeavesEveryTableAsBefore) {
         file.close();
         importPath = path;
         run = std::make_unique<GedcomImport>(*database, importOptions);
+        run->setSourceStem(QStringLiteral("Q"));
         GedcomImport* r = run.get();
         r->setAbortPoll([&] { return r->context().firstPass != c.secondPass ? false : ++polls >= c.afterPolls; }, 2);
         EXPECT_FALSE(r->GedComImp(path));
@@ -76,6 +77,7 @@ TEST_F(ImportAtomicTest, AnErrorInTheMiddleLeavesEveryTableAsBefore) {
     file.close();
     importPath = path;
     run = std::make_unique<GedcomImport>(*database, importOptions);
+    run->setSourceStem(QStringLiteral("Q"));
     GedcomImport* r = run.get();
     int polls = 0;
     r->setAbortPoll([&]() -> bool {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace exchangetest {
 
@@ -36,6 +37,7 @@ protected:
         importPath = path;
         run = std::make_unique<exchange::gedcom::GedcomImport>(*database, importOptions);
         run->setBatchSize(batchSize);
+        if (sourceStem) run->setSourceStem(*sourceStem);
         if (tagAnswer) run->setTagAssignment(tagAnswer);
         if (parentMarriageCheck) run->setParentMarriageCheck(parentMarriageCheck);
         return run->GedComImp(path);
@@ -93,6 +95,8 @@ protected:
 
     exchange::gedcom::ImportOptions importOptions;
     int batchSize = 500;  // records per transaction
+    // The stem of new source keys the run is given; none: the run asks the user for it.
+    std::optional<QString> sourceStem = QStringLiteral("Q");
     // The user's answer at the pause for unknown underscore tags (none: no pause).
     std::function<bool(QList<exchange::gedcom::TagAssignment>&)> tagAnswer;
     // The creation of the parents' missing marriages at the end of the run (none: not made).

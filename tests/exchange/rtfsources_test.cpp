@@ -5,6 +5,7 @@
 
 #include "common/charsets.h"
 #include "exchange/gedcom/rtfsources.h"
+#include "exchange/gedcomxml/gedcomxmlimport.h"
 #include "familydb/globals.h"
 #include "importfixture.h"
 #include "reports/output/reportoutput.h"
@@ -186,6 +187,138 @@ TEST_F(RtfSourcesTest, SourceTableModeWritesNoDocument) {
     EXPECT_TRUE(run->summaryText().contains(QStringLiteral("6 Quellendatensätze")));
 }
 
+// With the sources in the source table the run asks for the stem of the keys it makes: the
+// answer's first six characters, or the proposed "Q" with two digits for an empty answer, a
+// cancel, or an answer that does not begin with a letter.
+TEST_F(RtfSourcesTest, SourceTableModeAsksForTheKeyStem) {
+    importOptions.nQuTab = true;
+    sourceStem.reset();
+    struct Case {
+        const char* what;
+        const char* answer;  // nullptr: cancelled
+        const char* stem;    // nullptr: the proposed one
+    };
+    const Case cases[] = {
+        {"long answer cut to six", "Kirchenbuch", "Kirche"},
+        {"short answer", "Kb", "Kb"},
+        {"umlaut first", "Ämter", "Ämter"},
+        {"empty answer", "", nullptr},
+        {"digit first", "7er", nullptr},
+        {"cancelled", nullptr, nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        user.clearCalls();
+        if (c.answer) user.answerText(QString::fromUtf8(c.answer));
+        else user.cancelInput();
+        // A text no earlier case stored, so that the key is new.
+        const QString name = QStringLiteral("Person") + QString::number(n);
+        const QByteArray ged = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME " + name.toUtf8() +
+                               " /Roß/\n1 BIRT\n2 SOUR Taufbuch Fall " + QByteArray::number(n) + "\n0 TRLR\n";
+        ASSERT_TRUE(importBytes(ged, QStringLiteral("Fall%1.ged").arg(n))) << logText().toStdString();
+        const QList<testsupport::InteractionCall> asked = user.callsOf(testsupport::CallKind::Input);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].caption, QStringLiteral("Stamm für Quellenkürzel"));
+        EXPECT_EQ(asked[0].text, QStringLiteral("Geben Sie einen Namen ein:"));
+        const QString preset = asked[0].inputValue;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Q[0-9]{2}$")).match(preset).hasMatch()) << preset.toStdString();
+        const QString stem = c.stem ? QString::fromUtf8(c.stem) : preset;
+        ASSERT_TRUE(person(name));
+        EXPECT_EQ(field(f::Quellen), QStringLiteral("$ ") + stem) << field(f::Quellen).toStdString();
+        EXPECT_EQ(sourceMeaning(stem), QStringLiteral("Taufbuch Fall ") + QString::number(n));
+    }
+    // Sources kept in documents need no stem: nothing is asked.
+    importOptions.nQuTab = false;
+    user.clearCalls();
+    acceptProposedNames(1);
+    ASSERT_TRUE(importBytes(kFamily)) << logText().toStdString();
+    EXPECT_TRUE(user.callsOf(testsupport::CallKind::Input).isEmpty());
+}
+
+// The GEDCOM XML import keeps its sources in the same documents through the same writer: a
+// source with a text becomes an entry that persons and unions cite; a source without a text,
+// or one cited with a place in it, stays a key of the source table; a cancelled run deletes
+// its document again.
+TEST_F(RtfSourcesTest, XmlImportWritesTheSameDocuments) {
+    // The union kinds the main window defines at its start.
+    struct KindsGuard {
+        QStringList kinds = ::UnionKinds, names = ::UnionKindNames;
+        ~KindsGuard() {
+            ::UnionKinds = kinds;
+            ::UnionKindNames = names;
+        }
+    } kindsGuard;
+    ::UnionKinds = {QStringLiteral(" "), QStringLiteral("K"), QStringLiteral("S")};
+    ::UnionKindNames = {QStringLiteral("Trauung"), QStringLiteral("Kirchliche Trauung"), QStringLiteral("Scheidung")};
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GEDCOM>\n"
+        "<SourceRec Id=\"S1\"><Title>Kirchenbuch Großenhain</Title><Note>Taufen 1850, Seite für Seite</Note></SourceRec>"
+        "<SourceRec Id=\"S2\"><Title>Adressbuch Müllheim</Title></SourceRec>"
+        "<SourceRec Id=\"S3\"><Title>Standesamt Köln</Title><Note>Heiratsregister {Band 3}</Note></SourceRec>"
+        "<IndividualRec Id=\"I1\"><IndivName>Anna /Müller/</IndivName><Gender>F</Gender>"
+        "<Evidence><Citation><Link Target=\"SourceRec\" Ref=\"S1\"/></Citation>"
+        "<Citation><Link Target=\"SourceRec\" Ref=\"S2\"/></Citation>"
+        "<Citation><Link Target=\"SourceRec\" Ref=\"S3\"/><WhereInSource>S. 12</WhereInSource></Citation></Evidence>"
+        "</IndividualRec>"
+        "<IndividualRec Id=\"I2\"><IndivName>Jörg /Schäfer/</IndivName><Gender>M</Gender></IndividualRec>"
+        "<FamilyRec Id=\"F1\"><HusbFath><Link Target=\"IndividualRec\" Ref=\"I2\"/></HusbFath>"
+        "<WifeMoth><Link Target=\"IndividualRec\" Ref=\"I1\"/></WifeMoth>"
+        "<BasedOn><Link Target=\"EventRec\" Ref=\"E1\"/></BasedOn></FamilyRec>"
+        "<EventRec Id=\"E1\" Type=\"Trauung\" VitalType=\"marriage\">"
+        "<Participant><Link Target=\"IndividualRec\" Ref=\"I2\"/><Role>husband</Role></Participant>"
+        "<Participant><Link Target=\"IndividualRec\" Ref=\"I1\"/><Role>wife</Role></Participant>"
+        "<Date>5 MAY 1875</Date>"
+        "<Evidence><Citation><Link Target=\"SourceRec\" Ref=\"S1\"/></Citation></Evidence></EventRec>\n"
+        "</GEDCOM>\n";
+    const QString path = files_.path() + QStringLiteral("/Familie.xml");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+    }
+    // A cancel after the first record: no document stays, the source table has no row for it.
+    {
+        acceptProposedNames(1);
+        exchange::gedcomxml::GedcomXmlImport cancelled(*database, importOptions);
+        int polls = 0;
+        cancelled.setAbortPoll([&] { return ++polls > 4; });
+        EXPECT_FALSE(cancelled.ReadGedcomXml(path));
+        EXPECT_TRUE(cancelled.aborted());
+        EXPECT_TRUE(QDir(docDir).entryList(QDir::Files).isEmpty()) << QDir(docDir).entryList(QDir::Files).join(u' ').toStdString();
+        EXPECT_EQ(sourceMeaning(QStringLiteral("Qu1_DOC")), QStringLiteral("-"));
+        EXPECT_EQ(rows(database->ATab), 0);
+    }
+
+    acceptProposedNames(1);
+    exchange::gedcomxml::GedcomXmlImport run(*database, importOptions);
+    ASSERT_TRUE(run.ReadGedcomXml(path)) << run.errorText().toStdString();
+    EXPECT_TRUE(user.callsOf(testsupport::CallKind::Input).isEmpty());
+    const QString rtf = document(QStringLiteral("Qu1_DOC.rtf"));
+    ASSERT_FALSE(rtf.isEmpty());
+    EXPECT_TRUE(rtf.contains(QStringLiteral("(1) Kirchenbuch Großenhain\\par \\par \\par "))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Taufen 1850, Seite für Seite")));
+    // Cited with a page, S3 stays a key; S2 has no text.
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Standesamt Köln")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("Adressbuch")));
+    EXPECT_TRUE(rtf.trimmed().endsWith(u'}'));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("Qu1_DOC")), QStringLiteral("Dokumentendatei"));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("S1")), QStringLiteral("-"));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("S2")), QStringLiteral("Adressbuch Müllheim"));
+    EXPECT_EQ(sourceMeaning(QStringLiteral("S3")), QStringLiteral("Standesamt Köln"));
+
+    ASSERT_TRUE(person(QStringLiteral("Anna")));
+    const QString sources = field(f::Quellen);
+    EXPECT_TRUE(sources.contains(QStringLiteral("Qu1_DOC(1)"))) << sources.toStdString();
+    EXPECT_TRUE(sources.contains(QStringLiteral(" S2"))) << sources.toStdString();
+    EXPECT_TRUE(sources.contains(QStringLiteral(" S3/S. 12"))) << sources.toStdString();
+    EXPECT_TRUE(unionMemo().startsWith(QStringLiteral("/Qu1_DOC(oo1)/"))) << unionMemo().toStdString();
+    // The program's own look-up finds the entry the citations name.
+    EXPECT_TRUE(lookUp(QStringLiteral("Qu1_DOC"), 1).contains(QStringLiteral("Kirchenbuch Großenhain")))
+        << lookUp(QStringLiteral("Qu1_DOC"), 1).toStdString();
+}
+
 // After every 300th entry a further document starts; the numbers go on and the citation
 // names the document that holds the entry.
 TEST_F(RtfSourcesTest, EntryThreeHundredAndOneOpensTheSecondDocument) {
@@ -252,6 +385,7 @@ TEST_F(RtfSourcesTest, UnusableNameAskedAgainAndCancelStopsTheImport) {
 TEST_F(RtfSourcesTest, AbortedImportDeletesItsDocuments) {
     acceptProposedNames(1);
     run = std::make_unique<exchange::gedcom::GedcomImport>(*database, importOptions);
+    run->setSourceStem(QStringLiteral("Q"));
     int polls = 0;
     run->setAbortPoll([&] { return ++polls > 1 && run->context().firstPass == false; }, 1);
     const QString path = files_.path() + QStringLiteral("/Stamm.ged");

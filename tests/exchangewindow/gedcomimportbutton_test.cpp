@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 
@@ -43,9 +44,16 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     ASSERT_TRUE(w.GedComImpBtn->isEnabled());
     int shown = 0;
     w.afterImport = [&] { ++shown; };
-    user.answerFile(path).answerNo();  // no table of the imported persons
+    // The stem of new source keys, then no table of the imported persons.
+    user.answerFile(path).answerText(QStringLiteral("Kirchenbuch")).answerNo();
     w.GedComImpBtn->click();
 
+    const QList<testsupport::InteractionCall> inputs = user.callsOf(testsupport::CallKind::Input);
+    ASSERT_EQ(inputs.size(), 1);
+    EXPECT_EQ(inputs[0].caption, QStringLiteral("Stamm für Quellenkürzel"));
+    EXPECT_EQ(inputs[0].text, QStringLiteral("Geben Sie einen Namen ein:"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Q[0-9]{2}$")).match(inputs[0].inputValue).hasMatch())
+        << inputs[0].inputValue.toStdString();
     EXPECT_EQ(w.lastGedcomFile, path);
     EXPECT_EQ(shown, 1);
     db::Table* a = database->ATab;
@@ -97,7 +105,7 @@ TEST_F(GedcomImportButton, MarriageErrorsAreShownAndNumberingIsOffered) {
         };
         const int marriagesBefore = database->ETab->recordCount();
         user.clearCalls();
-        user.answerFile(path);
+        user.answerFile(path).answerText(QStringLiteral("Q"));
         if (c.mode == 0) user.answerYes();
         user.answerNo();
         w.GedComImpBtn->click();
@@ -190,7 +198,7 @@ TEST_F(GedcomTagPage, AssignedTagsArriveAfterWeiter) {
         EXPECT_EQ(w.UscGrid->item(1, 2)->text(), "");
         w.BitBtn1->click();
     };
-    user.answerFile(writeFile()).answerNo();  // no table of the imported persons
+    user.answerFile(writeFile()).answerText(QStringLiteral("Q")).answerNo();  // no table of the imported persons
     w.GedComImpBtn->click();
 
     EXPECT_TRUE(pageShown);

@@ -38,7 +38,7 @@ TEST_F(ImportParents, TheWindowsImportCreatesTheParentsMarriage) {
     form->menuItem("Datenaustausch1")->trigger();
     TFDExch* exchange = programWindows().FDExch;
     ASSERT_NE(exchange, nullptr);
-    user.answerFile(path).answerNo();  // no table of the imported persons
+    user.answerFile(path).answerText(QStringLiteral("Q")).answerNo();  // key stem; no table of the imported persons
     exchange->GedComImpBtn->click();
     ASSERT_TRUE(user.messages().join(u'|').contains("GEDCOM-Import abgeschlossen")) << user.messages().join(u'|').toStdString();
 

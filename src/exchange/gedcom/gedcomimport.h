@@ -57,7 +57,12 @@ public:
         pollEvery_ = lines < 1 ? 1 : lines;
     }
     // The stem of new source keys (the window asks the user for it).
-    void setSourceStem(const QString& stem) { sourceStem_ = stem; }
+    // The stem of new source keys; a run given none asks the user for it when its sources go
+    // into the source table.
+    void setSourceStem(const QString& stem) {
+        sourceStem_ = stem;
+        sourceStemGiven_ = true;
+    }
     // The report output the RTF source documents are written through when the sources are
     // not to go into the source table (the program's one report output); without it the
     // run makes one of its own.
@@ -428,6 +433,7 @@ private:
 
     // sources
     QString sourceStem_ = QStringLiteral("Q");
+    bool sourceStemGiven_ = false;
     int sourceCounter_ = 0;
     int notesRead_ = 0;
     int placesRead_ = 0;

@@ -5,6 +5,7 @@
 
 #include "common/showmessage.h"
 #include "exchange/gedcom/rtfsources.h"
+#include "exchange/gedcom/sourcekeys.h"
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/worktables.h"
 #include "familydb/familydatabase.h"
@@ -195,7 +196,10 @@ void GedcomImport::citeForUnion(const QString& key) {
 // ---------------------------------------------------------------- RTF source documents
 
 bool GedcomImport::StartSourceStore() {
-    if (options_.nQuTab) return true;
+    if (options_.nQuTab) {
+        if (!sourceStemGiven_) sourceStem_ = AskSourceKeyStem(ui::interaction());
+        return true;
+    }
     if (!documentOutput_) {
         ownOutput_ = std::make_unique<reports::ReportOutput>(db_, db_.options(), ui::interaction());
         documentOutput_ = ownOutput_.get();

@@ -3,10 +3,28 @@
 #include "familydb/fields.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+
+#include <QRandomGenerator>
 
 namespace exchange::gedcom {
 
 namespace f = familydb::fields;
+
+QString SourceKeyStemFromAnswer(const QString& answer, const QString& preset) {
+    const QString stem = answer.trimmed().left(6);
+    if (stem.isEmpty() || !stem.at(0).isLetter()) return preset;
+    return stem;
+}
+
+QString AskSourceKeyStem(ui::Interaction& user) {
+    const QString preset =
+        QStringLiteral("Q") + QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(100), 2, 10, QLatin1Char('0'));
+    QString answer = preset;
+    if (!user.inputText(QStringLiteral("Stamm für Quellenkürzel"), QStringLiteral("Geben Sie einen Namen ein:"), answer))
+        return preset;
+    return SourceKeyStemFromAnswer(answer, preset);
+}
 
 void SourceKeyStore::load() {
     keyByText_.clear();

@@ -9,8 +9,17 @@
 #include <QString>
 
 namespace db { class Table; }
+namespace ui { class Interaction; }
 
 namespace exchange::gedcom {
+
+// The stem of the keys an import gives new sources, asked of the user ("Stamm für
+// Quellenkürzel") with the preset "Q" and two random digits: the answer's first six
+// characters; the preset for an empty or cancelled answer and for one that does not begin
+// with a letter.
+QString AskSourceKeyStem(ui::Interaction& user);
+// The stem an answer gives (the rule above), for a given preset.
+QString SourceKeyStemFromAnswer(const QString& answer, const QString& preset);
 
 class SourceKeyStore {
 public:

@@ -2,6 +2,7 @@
 
 #include "exchange/gedcom/dateimport.h"
 #include "exchange/gedcom/recordroutines.h"
+#include "exchange/gedcom/rtfsources.h"
 #include "exchange/gedcom/sourcekeys.h"
 #include "exchange/gedcom/worktables.h"
 #include "familydb/unionkinds.h"
@@ -18,6 +19,8 @@
 #include "places/placeregistry.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
+#include "reports/output/reportoutput.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -173,6 +176,7 @@ bool GedcomXmlImport::ReadGedcomXml(const QString& path) {
         db::TransactionGuard tx(tables);
         exchangeProgress().InitPBar(1500, QStringLiteral("XML: Source-Records werden verarbeitet"));
         each(sourceRecs_, &GedcomXmlImport::DoSourceRec);
+        if (!aborted_ && !BeginSourceTakeOver()) aborted_ = true;
         if (!aborted_) TakeOverSourceRecords();
         exchangeProgress().InitPBar(1500, QStringLiteral("XML: Individual-Records werden verarbeitet"));
         each(individualRecs_, &GedcomXmlImport::DoIndividualRec);
@@ -186,17 +190,22 @@ bool GedcomXmlImport::ReadGedcomXml(const QString& path) {
             if (db_.VbTab) connectionsCreated_ = db_.VbTab->recordCount() - connectionsBefore;
             sourcesRead_ = sources_->recordCount();
             tx.commit();
+            // The last source document gets its closing line.
+            if (rtfDocs_) rtfDocs_->finish();
         }
         // A cancelled run leaves the guard uncommitted: its rollback takes every row out again.
     } catch (...) {
         cancelPerson();
         db_.setLastPN(lastPN);
+        // The documents of a run that left nothing cite nothing.
+        if (rtfDocs_) rtfDocs_->discard();
         closeTables();
         throw;
     }
     if (aborted_) {
         db_.setLastPN(lastPN);
         shift_ = -1;
+        if (rtfDocs_) rtfDocs_->discard();
     }
     closeTables();
     db_.ATab->setIndexName(QString());
@@ -224,6 +233,7 @@ void GedcomXmlImport::closeTables() {
     db::dropRunTable(work_);
     gedcom::DropSourcesWorkTable(sources_);
     sourceKeys_.reset();
+    rtfDocs_.reset();
     quellen_.reset();
     registry_.reset();
     orte_.reset();
@@ -373,8 +383,47 @@ void GedcomXmlImport::DoSourceRec(const XmlNode& rec) {
     sources_->post();
 }
 
+bool GedcomXmlImport::BeginSourceTakeOver() {
+    if (options_.nQuTab) {
+        if (!sourceStemGiven_) sourceStem_ = gedcom::AskSourceKeyStem(ui::interaction());
+        return true;
+    }
+    if (!documentOutput_) {
+        ownOutput_ = std::make_unique<reports::ReportOutput>(db_, db_.options(), ui::interaction());
+        documentOutput_ = ownOutput_.get();
+    }
+    collectPagedSources();
+    rtfDocs_ = std::make_unique<gedcom::RtfSourceDocuments>(db_, *documentOutput_, *quellen_);
+    if (rtfDocs_->start()) return true;
+    message(path_, QStringLiteral("Keine RTF-Quellendatei angelegt, Import abgebrochen"));
+    rtfDocs_.reset();
+    return false;
+}
+
+void GedcomXmlImport::collectPagedSources() {
+    pagedSources_.clear();
+    std::function<void(const XmlNode&)> walk = [&](const XmlNode& node) {
+        if (node.name == QLatin1String("Citation")) {
+            QString id;
+            bool placed = false;
+            for (const XmlNode& c : node.children) {
+                if (c.name == QLatin1String("Link")) id = c.attribute(QStringLiteral("Ref")).trimmed();
+                else if (c.name == el::Note || c.name == QLatin1String("WhereInSource"))
+                    placed = placed || !c.allText().trimmed().isEmpty();
+            }
+            if (placed && !id.isEmpty()) pagedSources_.insert(id.left(30));
+            return;
+        }
+        for (const XmlNode& c : node.children) walk(c);
+    };
+    for (const auto* records : {&individualRecs_, &familyRecs_, &eventRecs_})
+        for (const XmlNode* rec : *records) walk(*rec);
+}
+
 // Every source that is not a picture becomes a key of the source table (or finds the row
-// that holds the same text); a picture source is cited by its file.
+// that holds the same text); a picture source is cited by its file. Kept in RTF source
+// documents instead, a source with a text and no file of its own becomes the documents'
+// next entry, cited as "Qu1_DOC(12)", unless a citation gives it a page.
 void GedcomXmlImport::TakeOverSourceRecords() {
     sourceKeys_->load();
     sources_->setIndexName(QString());
@@ -383,6 +432,30 @@ void GedcomXmlImport::TakeOverSourceRecords() {
         s.type = sources_->value(wf::Type).toString();
         if (isPictureSource(s)) continue;
         const QString ident = sources_->value(wf::Ident).toString();
+        if (rtfDocs_ && sources_->value(wf::Datei).toString().isEmpty() &&
+            !sources_->value(wf::Text).toString().trimmed().isEmpty() && !pagedSources_.contains(ident)) {
+            QStringList refused;
+            const QString body = gedcom::DisarmAttachments(sources_->value(wf::Text).toString().trimmed(), &refused);
+            for (const QString& name : refused)
+                message(ident, QStringLiteral("Dateiverweis nicht übernommen (nur Dateinamen ohne Ordner): ") + name);
+            QString heading = sources_->value(wf::Descr).toString().trimmed();
+            QString text = body;
+            if (heading.isEmpty()) {
+                const qsizetype nl = text.indexOf(kCrLf);
+                heading = nl < 0 ? text : text.left(nl);
+                text = nl < 0 ? QString() : text.mid(nl + 2);
+            }
+            const int n = rtfDocs_->writeSourceRecord(heading, text);
+            if (n < 0) {
+                aborted_ = true;
+                return;
+            }
+            sources_->edit();
+            sources_->setValue(wf::Datei, rtfDocs_->stem());
+            sources_->setValue(wf::QIdent, QString::number(n));
+            sources_->post();
+            continue;
+        }
         QString full = sources_->value(wf::Descr).toString().trimmed();
         const QString text = sources_->value(wf::Text).toString().trimmed();
         if (!text.isEmpty()) full = full.isEmpty() ? text : full + kCrLf + text;

@@ -19,6 +19,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +30,8 @@
 namespace db { class Table; class TransactionGuard; }
 namespace familydb { class FamilyDatabase; }
 namespace places { class PlaceRegistry; }
-namespace exchange::gedcom { class SourceKeyStore; }
+namespace exchange::gedcom { class SourceKeyStore; class RtfSourceDocuments; }
+namespace reports { class ReportOutput; }
 
 namespace exchange::gedcomxml {
 
@@ -53,7 +55,15 @@ public:
     // Asked after every record whether the user cancelled; true stops the run.
     void setAbortPoll(std::function<bool()> poll) { abortPoll_ = std::move(poll); }
     // The stem of new source keys whose record Id gives none.
-    void setSourceStem(const QString& stem) { sourceStem_ = stem; }
+    // A run given none asks the user for it when its sources go into the source table.
+    void setSourceStem(const QString& stem) {
+        sourceStem_ = stem;
+        sourceStemGiven_ = true;
+    }
+
+    // The report output that writes the RTF source documents when sources are not to go
+    // into the source table; without one the run makes its own.
+    void setSourceDocumentOutput(reports::ReportOutput* output) { documentOutput_ = output; }
 
     // ---- results
     int shift() const { return shift_; }
@@ -76,7 +86,13 @@ private:
 
     // record handlers
     void DoSourceRec(const XmlNode& rec);
+    // The stem question or the first RTF source document; false when no document could be
+    // opened (the run cannot keep its sources then).
+    bool BeginSourceTakeOver();
     void TakeOverSourceRecords();
+    // The Ids of the sources some citation of the file gives a place in (a page): only a key
+    // of the source table carries that, so they never become document entries.
+    void collectPagedSources();
     void DoIndividualRec(const XmlNode& rec);
     void individualName(const XmlNode& name);
     void PersInfo(const XmlNode& info, int pn);
@@ -130,6 +146,10 @@ private:
     std::unique_ptr<db::Table> work_, sources_, quellen_, orte_;
     std::unique_ptr<places::PlaceRegistry> registry_;
     std::unique_ptr<gedcom::SourceKeyStore> sourceKeys_;
+    reports::ReportOutput* documentOutput_ = nullptr;
+    std::unique_ptr<reports::ReportOutput> ownOutput_;
+    std::unique_ptr<gedcom::RtfSourceDocuments> rtfDocs_;
+    QSet<QString> pagedSources_;
 
     // the records by kind in file order, and each by its Id
     QList<const XmlNode*> sourceRecs_, individualRecs_, familyRecs_, eventRecs_;
@@ -143,6 +163,7 @@ private:
 
     std::function<bool()> abortPoll_;
     QString sourceStem_ = QStringLiteral("Q");
+    bool sourceStemGiven_ = false;
     QString path_;
     QString error_;
     bool aborted_ = false;

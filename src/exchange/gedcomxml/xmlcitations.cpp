@@ -138,9 +138,16 @@ void GedcomXmlImport::DoPersonCitation(QChar sign, const QString& id, const QStr
         if (!data.contains(head)) data.insert(dollar + 1, u' ' + head + QStringLiteral("() "));
         else entry = filePrefix(sign) + entry;
         const qsizetype headAt = data.indexOf(head);
-        const qsizetype close = data.indexOf(u')', headAt + head.size());
-        if (close < 0) data += u' ' + head + u'(' + entry + u')';
-        else if (!data.mid(headAt, close - headAt).contains(entry)) data.insert(close, entry);
+        const qsizetype open = headAt + head.size();
+        const qsizetype close = data.indexOf(u')', open);
+        if (close < 0) {
+            data += u' ' + head + u'(' + entry + u')';
+        } else {
+            // Compared item by item: the key "1" is neither in the name "Qu1_DOC" nor in "12".
+            const QStringList items = data.mid(open + 1, close - open - 1).split(u',', Qt::SkipEmptyParts);
+            const QString item = entry.startsWith(u',') ? entry.mid(1) : entry;
+            if (!items.contains(item)) data.insert(close, entry);
+        }
     } else {
         if (!where.isEmpty()) head += u'/' + where;
         const QString text = u' ' + signText(sign) + head + u' ';

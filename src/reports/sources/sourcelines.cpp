@@ -21,6 +21,8 @@
 #include "settings/settingsglobals.h"
 #include "settings/settingsio.h"
 
+#include <optional>
+
 namespace reports::sources {
 
 namespace opt = reports::options;
@@ -97,6 +99,69 @@ QString personBlock(PhraseContext& c, const QList<int>& pns, int pn, int listKin
     return text + end;
 }
 
+// The keys of a source line for a reader who has no key list at hand: each plain key that
+// the source table holds becomes its title (Bedeutung), after the event sign it carried and
+// before its location ("/S.12" gives ", S.12"), set off from its neighbours by "; ". Entries
+// of source files ("Qu1_DOC(12)"), keys with a bracket, web addresses and keys the table does
+// not know stay as they are, blank-separated as written. `keys` is the text after the "$" with its " &" removed; the
+// result is RTF. Empty when no key was found in the table: the line then keeps its keys.
+// The Bedeutung of the key's row in the source table (not escaped); nullopt when the table
+// has no such row or cannot be opened. Read through the notes' own look-up cursor.
+std::optional<QString> sourceTitle(SourceNotes& notes, const QString& key) {
+    try {
+        lookup::ReportLookup& l = notes.lookup();
+        if (!l.OpenSourceTable()) return std::nullopt;
+        db::Table& t = l.table();
+        if (!t.isActive() || !t.locate(f::Abk, {key})) return std::nullopt;
+        return t.value(f::Bedeutung).toString();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString keysAsTitles(const QString& keys, SourceNotes& notes) {
+    QString out;
+    bool any = false;
+    bool previousTitle = false;
+    const auto add = [&](const QString& item, bool title) {
+        if (!out.isEmpty()) out += title || previousTitle ? QStringLiteral("; ") : QStringLiteral(" ");
+        out += item;
+        previousTitle = title;
+    };
+    for (const QString& token : keys.split(u' ', Qt::SkipEmptyParts)) {
+        QString title;
+        QString sign;
+        QString location;
+        if (!token.contains(u'(') && !token.contains(u'[') && !IsWebAddress(token)) {
+            const auto lookUp = [&](const QString& word) {
+                const qsizetype slash = word.indexOf(u'/');
+                const std::optional<QString> t = sourceTitle(notes, slash < 0 ? word : word.left(slash));
+                if (!t || t->trimmed().isEmpty()) return false;
+                title = t->trimmed();
+                location = slash < 0 ? QString() : word.mid(slash + 1);
+                location.replace(u'/', QStringLiteral(", "));
+                return true;
+            };
+            // A key may itself begin with a sign letter ("o"): the whole word is tried first.
+            if (!lookUp(token)) {
+                qsizetype s = 0;
+                while (s < token.size() && QStringView(u"*o+^").contains(token[s])) ++s;
+                if (s > 0 && s < token.size() && lookUp(token.mid(s))) sign = token.left(s);
+            }
+        }
+        if (title.isEmpty()) {
+            add(phrases::Esc(token), false);
+            continue;
+        }
+        any = true;
+        QString item = sign.isEmpty() ? QString() : phrases::Esc(sign) + u' ';
+        item += phrases::Esc(title);
+        if (!location.trimmed().isEmpty()) item += QStringLiteral(", ") + phrases::Esc(location.trimmed());
+        add(item, true);
+    }
+    return any ? out : QString();
+}
+
 }  // namespace
 
 BlockCodes ConnectedBlockCodes(int listKind) { return ConnectedBlockCodes(listKind, EinrK1); }
@@ -129,7 +194,19 @@ QString SourcesLine(PhraseContext& c, SourceNotes* notes) {
     QString k;
     if (!(asNotes && c.on(opt::elimZitat))) k = PersonSourceKeys(c, c.person().PN);
     const qsizetype kd = k.indexOf(u'$');
-    if (kd >= 0) {
+    QString titles;
+    if (kd >= 0 && !c.on(opt::mDOC) && notes) {
+        // Without inserted source texts no other part of the report says what a key stands
+        // for: the keys of the source table read as their titles.
+        QString keys = k.mid(kd + 1);
+        StripTrailingLine(keys);
+        const qsizetype amp = keys.indexOf(QStringLiteral(" &"));
+        if (amp >= 0) keys.remove(amp, 2);
+        titles = keysAsTitles(keys, *notes);
+    }
+    if (!titles.isEmpty()) {
+        k = titles;
+    } else if (kd >= 0) {
         k = k.mid(kd);
         StripTrailingLine(k);
         // Keys are data: escaped before the notes add their markup.

@@ -139,6 +139,51 @@ TEST_F(SourceLinesTest, SourcesLineHoldsFreeTextAndKeys) {
     EXPECT_EQ(SourcesLine(*ctx, &notes), QString());
 }
 
+// Without inserted source texts a key means nothing to a reader: the keys the source table
+// holds read as their titles, with their event sign and location; what the table does not
+// know (an unknown key, a source-file entry) stays as written. With inserted texts the keys
+// stay, since the notes or the source block say what they stand for.
+TEST_F(SourceLinesTest, SourcesLineReadsKnownKeysAsTheirTitles) {
+    person(5, {{f::FName, QStringLiteral("Garner")}, {f::VName, QStringLiteral("Ruth")}, {f::GebDat, QStringLiteral("1851")},
+               {f::Quellen, QStringLiteral("$ S0003 ooS0003 *S0007/S.12/Nr.4 oSB KB(12) S9999 &  Bild1")}});
+    family();
+    database->PrepareLookupTables();
+    testsupport::appendRows(state().LookupDir, familydb::tables::Quellen,
+                            {{{f::Abk, QStringLiteral("S0003")}, {f::Bedeutung, QStringLiteral("Volkszählung 1910")}},
+                             {{f::Abk, QStringLiteral("S0007")}, {f::Bedeutung, QStringLiteral("Kirchenbuch {Taufen} Öhringen")}},
+                             {{f::Abk, QStringLiteral("oSB")}, {f::Bedeutung, QStringLiteral("Ortssippenbuch")}}});
+    options.set(opt::mQuell, true);
+    options.set(opt::mDOC, false);
+    ctx->SetPerson(5);
+    {
+        SourceNotes notes(*database, report->options());
+        const QString line = SourcesLine(*ctx, &notes);
+        using reports::phrases::Esc;
+        const QString expected = QStringLiteral("{\\i Quellen: }") + Esc(QStringLiteral("Volkszählung 1910")) +
+                                 QStringLiteral("; oo ") + Esc(QStringLiteral("Volkszählung 1910")) + QStringLiteral("; * ") +
+                                 Esc(QStringLiteral("Kirchenbuch {Taufen} Öhringen")) + QStringLiteral(", S.12, Nr.4") +
+                                 QStringLiteral("; Ortssippenbuch; KB(12) S9999 Bild1\r\n\\line ");
+        EXPECT_EQ(line.toStdString(), expected.toStdString());
+        EXPECT_FALSE(line.contains(QStringLiteral("S0003"))) << line.toStdString();
+    }
+    // A person whose keys the table does not know keeps the line as it was.
+    ctx->SetPerson(1);
+    {
+        SourceNotes notes(*database, report->options());
+        const QString line = SourcesLine(*ctx, &notes);
+        EXPECT_TRUE(line.endsWith(QStringLiteral("\\par KB(12) StA\r\n\\line "))) << line.toStdString();
+    }
+    // Texts inserted in the body: the keys label the source block and stay keys.
+    options.set(opt::mDOC, true);
+    options.set(opt::QuGrp, 0);
+    ctx->SetPerson(5);
+    {
+        SourceNotes notes(*database, report->options());
+        const QString line = SourcesLine(*ctx, &notes);
+        EXPECT_TRUE(line.contains(QStringLiteral("S0003 ooS0003"))) << line.toStdString();
+    }
+}
+
 // The person's source keys read from the database: the keys of the marriage memos in the
 // person's own order of marriages (as wife here, a marriage stored later coming first),
 // a marriage with the person on both sides once, the burial keys of the life phases; the
