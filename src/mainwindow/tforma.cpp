@@ -253,6 +253,10 @@ void TFormA::buildPersonPage() {
     atBtn->setObjectName(QStringLiteral("ATBtn"));
     atBtn->setToolTip(QStringLiteral("Ahnentafel am Bildschirm"));
     connect(atBtn, &QPushButton::clicked, this, [this] { chartmenu::ATBtnClick(*this); });
+    auto* faBtn = new QPushButton(QStringLiteral("F&A"), central);
+    faBtn->setObjectName(QStringLiteral("FABtn"));
+    faBtn->setToolTip(QStringLiteral("Anzeige einer Familienanalyse am Bildschirm"));
+    connect(faBtn, &QPushButton::clicked, this, [this] { chartmenu::FamilyAnalysisClick(*this); });
     const std::pair<QPlainTextEdit*, QPushButton*> panels[] = {{Memo1, VatBtn}, {Memo3, MutBtn}, {Memo2, PartBtn}};
     for (const auto& [memo, button] : panels) {
         auto* column = new QVBoxLayout;
@@ -262,6 +266,7 @@ void TFormA::buildPersonPage() {
         if (button == PartBtn) {
             row->addWidget(NachkBtn);
             row->addWidget(atBtn);
+            row->addWidget(faBtn);
         }
         row->addStretch(1);
         column->addLayout(row);
