@@ -253,7 +253,8 @@ void TFormA::buildPersonPage() {
     atBtn->setObjectName(QStringLiteral("ATBtn"));
     atBtn->setToolTip(QStringLiteral("Ahnentafel am Bildschirm"));
     connect(atBtn, &QPushButton::clicked, this, [this] { chartmenu::ATBtnClick(*this); });
-    auto* faBtn = new QPushButton(QStringLiteral("F&A"), central);
+    // The caption reads "F&A"; its letter A is taken by another control of the window.
+    auto* faBtn = new QPushButton(QStringLiteral("F&&A"), central);
     faBtn->setObjectName(QStringLiteral("FABtn"));
     faBtn->setToolTip(QStringLiteral("Anzeige einer Familienanalyse am Bildschirm"));
     connect(faBtn, &QPushButton::clicked, this, [this] { chartmenu::FamilyAnalysisClick(*this); });
