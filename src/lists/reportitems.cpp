@@ -191,10 +191,10 @@ const ReportItem kItems[] = {
     {D::Window, "Grafiken", "Verwandtschaftslinien", "Verwandtschaftslinien1", 130, CheckIdle},
     {D::Window, "Grafiken", "Verknüpfungen in Tabelle", "VerknpfungeninTabelle1", 110, CheckIdle},
     {D::Menu, "", "Ahnengleichheit", "Ahnengleichheit2"},
-    // The reports of the multiple ancestors come with the analyses; the tables are shown in
-    // the main window's grid and write no report file (their kind is the table's kind).
-    {D::Later, "Ahnengleichheit", "Mehrfachahnen des Probanden", "Ahnengleichheit1", 7},
-    {D::Later, "Ahnengleichheit", "Abstammungslinien eines Mehrfachahnen", "Mehrfachahn1", 71},
+    // The reports of the multiple ancestors are analyses of the charts subsystem; the tables
+    // are shown in the main window's grid and write no report file (their kind is the table's kind).
+    {D::Window, "Ahnengleichheit", "Mehrfachahnen des Probanden", "Ahnengleichheit1", 7, CheckIdle},
+    {D::Window, "Ahnengleichheit", "Abstammungslinien eines Mehrfachahnen", "Mehrfachahn1", 71, CheckIdle},
     {D::Window, "Ahnengleichheit", "Tabelle der Mehrfachahnen des Probanden", "ListederMehrfachahnendesProbanden1", 1,
      CheckIdle},
     {D::Window, "Ahnengleichheit", "Tabelle der Mehrfach-Spitzen-Ahnen des Probanden",
@@ -210,14 +210,20 @@ const ReportItem kItems[] = {
     {D::Protocol, "Verschiedenes", "Dreierzahlen", "", ReportKindTripleNumbers, CheckIdle | CheckSuppressed | CheckBudget,
      tripleNumbers},
     // The analysis of the ancestor table shows a window of its own; the descent line and the
-    // gonosomes are written by analyses that are not there yet.
+    // gonosomes are reports of the analyses.
     {D::Window, "Verschiedenes", "AT-Analyse", "ATAnalyse1", 0, CheckIdle},
-    {D::Later, "Verschiedenes", "Abstammungslinie", "Abstammungslinie1", 10},
+    {D::Window, "Verschiedenes", "Abstammungslinie", "Abstammungslinie1", 10, CheckIdle},
     // The kinship of the remembered person 1 and the person shown: the preview window and the
     // report of the lines from the common ancestors.
     {D::Window, "Verschiedenes", "Verwandtschaft", "Verwandtschaft2", 0, CheckIdle},
     {D::Window, "Verschiedenes", "Verwandtschaftslinien", "Verwandtschaftslinien2", 35, CheckIdle},
-    {D::Later, "Verschiedenes", "Gonosomen-Vererbung", "Vererbung1", 9},
+    {D::Window, "Verschiedenes", "Gonosomen-Vererbung", "Vererbung1", 9, CheckIdle},
+    // The family analysis in its window (also the main window's button "F&A") and the synopsis
+    // of the proband and four ancestor generations, with or without the time-mark page.
+    {D::Window, "Verschiedenes", "Familienanalyse", "Familienanalyse1", 16, CheckIdle},
+    {D::Menu, "", "Synopsis", "Synopsis1"},
+    {D::Window, "Synopsis", "normal", "Synopsisnormal1", 6, CheckIdle},
+    {D::Window, "Synopsis", "mit Zeitmarken", "SynopsismitZeitmarken1", 6, CheckIdle},
     // The predefined lists: their window runs the chosen list's query.
     {D::Window, "", "Tabellarische Listen", "Listen1", 0, CheckIdle},
     {D::Menu, "", "Statistik erstellen", "Statistikerstellen1"},

@@ -5,6 +5,12 @@
 #include "charts/completeness.h"
 #include "charts/graphrender.h"
 #include "charts/kinshiplines.h"
+#include "charts/implex.h"
+#include "charts/synopsis.h"
+#include "charts/tfsyn.h"
+#include "charts/tfzeitm.h"
+#include "lists/listoptions.h"
+#include "lists/statisticslists.h"
 #include "familydb/guards.h"
 #include "familydb/linking.h"
 #include "familydb/personpage.h"
@@ -350,6 +356,131 @@ void Verwandtschaftslinien1Click(TFormA& main) {
                                         hooks))
             m->ShowOutputFileHint();
     });
+}
+
+namespace {
+
+charts::AnalysisReportFrame::Hooks frameHooks(TFormA& main) {
+    TFormA* m = &main;
+    charts::AnalysisReportFrame::Hooks hooks;
+    hooks.status = [m](const QString& t) { m->setStatusPanel(2, t); };
+    hooks.showPerson = [m](int p) { m->DisplayEltern(p); };
+    hooks.beep = [] { ui::interaction().beep(); };
+    return hooks;
+}
+
+TFZeitM* timeMarkWindow(TFormA& main) {
+    QPointer<TFZeitM>& w = programWindows().FZeitM;
+    if (!w) w = new TFZeitM(&main);
+    if (!w->databaseDir) {
+        TFormA* m = &main;
+        w->databaseDir = [m]() -> QString {
+            return m->database().isDatabaseOpen() ? m->database().state().DatabaseDir : QString();
+        };
+    }
+    return w.data();
+}
+
+// Opens the report file of a kind for the person shown; false when it did not open.
+bool openReport(lists::ListRun& run, int pn, int kind) {
+    run.report.OpenReportFile(lists::CurrentPersonTitle(run.db, pn), kind);
+    return run.report.OpenReportKind() == kind;
+}
+
+}  // namespace
+
+void FamilyAnalysisClick(TFormA& main) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle()) return;
+    QPointer<TFSyn>& w = programWindows().FSyn;
+    if (!w) w = new TFSyn(&main);
+    if (!w->database) {
+        TFormA* m = &main;
+        w->database = &main.database();
+        w->options = &main.Report().options();
+        w->timeMarkWindow = timeMarkWindow(main);
+        w->currentPerson = [m]() {
+            return std::pair{m->database().state().CurrentPN,
+                             StrToFloatOrZero(m->KekBox ? m->KekBox->currentText() : QString())};
+        };
+        w->windowListChanged = [m](const QString& name, bool open) { listWindow(m, name, open); };
+        w->writeReport = [m](const QStringList& lines, int pn) {
+            RunListFromWindow(*m, [m, lines, pn](lists::ListRun& run, int, double) {
+                if (!openReport(run, pn, lists::ReportKindFamilyAnalysis)) return;
+                lists::StatisticsLists(run).WriteFamilyAnalysis(lines, pn);
+                m->ShowOutputFileHint();
+            });
+        };
+    }
+    const int pn = main.database().state().CurrentPN;
+    w->AnalyseFamily();
+    main.DisplayEltern(pn);
+}
+
+void ImplexReportClick(TFormA& main) {
+    TFormA* m = &main;
+    RunListFromWindow(main, [m](lists::ListRun& run, int pn, double k) {
+        if (!openReport(run, pn, charts::ReportKindImplex)) return;
+        charts::ImplexNumbering::Control control;
+        control.progress = [&run](qint64 places) {
+            if (run.control.status) run.control.status(QString::number(places) + QStringLiteral(" Ahnenplätze"));
+        };
+        control.cancelRequested = run.control.cancelRequested;
+        if (charts::WriteImplexReport(run.db, run.report, run.ui, pn, k, control, frameHooks(*m)))
+            m->ShowOutputFileHint();
+    });
+}
+
+void MultipleAncestorClick(TFormA& main) {
+    TFormA* m = &main;
+    RunListFromWindow(main, [m](lists::ListRun& run, int pn, double) {
+        if (!openReport(run, pn, charts::ReportKindMultipleAncestor)) return;
+        charts::WriteMultipleAncestorReport(run.db, run.report, run.ui, pn, frameHooks(*m));
+        m->ShowOutputFileHint();
+    });
+}
+
+void DescentLineClick(TFormA& main) {
+    TFormA* m = &main;
+    const double reference = rememberedPerson1(main).kekule;
+    RunListFromWindow(main, [m, reference](lists::ListRun& run, int pn, double k) {
+        if (!openReport(run, pn, charts::ReportKindDescentLine)) return;
+        if (charts::WriteDescentLine(run.db, run.report, run.ui, k, reference, run.db.state().GenerationOffset,
+                                     frameHooks(*m)))
+            m->ShowOutputFileHint();
+    });
+}
+
+void GonosomeClick(TFormA& main) {
+    TFormA* m = &main;
+    RunListFromWindow(main, [m](lists::ListRun& run, int pn, double k) {
+        if (!openReport(run, pn, charts::ReportKindGonosomes)) return;
+        charts::WriteGonosomeList(run.db, run.report, pn, run.report.options().number(lists::options::GenCtr), k,
+                                  frameHooks(*m));
+        m->ShowOutputFileHint();
+    });
+}
+
+void SynopsisClick(TFormA& main, int tag) {
+    TFormA* m = &main;
+    charts::TimeMarkSelection selection;
+    if (tag == 1) {
+        TFZeitM* w = timeMarkWindow(main);
+        w->FormActivate();
+        selection = w->selection();
+    }
+    RunListFromWindow(main, [m, tag, selection](lists::ListRun& run, int pn, double k) {
+        if (!openReport(run, pn, charts::ReportKindSynopsis)) return;
+        charts::WriteSynopsis(run.db, run.report, run.ui, 5, pn, tag == 1 ? &selection : nullptr, k, 0,
+                              frameHooks(*m));
+        m->ShowOutputFileHint();
+    });
+}
+
+void TimeMarksClick(TFormA& main) {
+    TFZeitM* w = timeMarkWindow(main);
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 TFATAnalyse* analysisWindow() { return analysis.data(); }

@@ -30,6 +30,19 @@ int& chartDescendantGenerations();
 void Verwandtschaft1Click(TFormA& main);
 // "Verschiedenes" > "Verwandtschaftslinien": the report of the two persons' lines.
 void Verwandtschaftslinien1Click(TFormA& main);
+// The button "F&A": the family analysis of the person shown in the window "Familien-Analyse".
+void FamilyAnalysisClick(TFormA& main);
+// "Ahnengleichheit" > "Mehrfachahnen des Probanden" and "Abstammungslinien eines Mehrfachahnen".
+void ImplexReportClick(TFormA& main);
+void MultipleAncestorClick(TFormA& main);
+// "Verschiedenes" > "Abstammungslinie" (from the remembered person 1's number to the number
+// shown) and "Gonosomen-Vererbung".
+void DescentLineClick(TFormA& main);
+void GonosomeClick(TFormA& main);
+// "Synopsis" > "normal" (tag 0) and "mit Zeitmarken" (tag 1).
+void SynopsisClick(TFormA& main, int tag);
+// "Fenster" > "Zeitmarken": the time-mark choice.
+void TimeMarksClick(TFormA& main);
 // The analysis window of this run (null before the first analysis).
 TFATAnalyse* analysisWindow();
 

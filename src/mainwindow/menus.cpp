@@ -312,6 +312,13 @@ void TFormA::buildMenus() {
         {QStringLiteral("Verwandtschaft2"), [this] { chartmenu::Verwandtschaft1Click(*this); }},
         {QStringLiteral("Verwandtschaftslinien2"), [this] { chartmenu::Verwandtschaftslinien1Click(*this); }},
         {QStringLiteral("Listen1"), [this] { querylink::Listen1Click(*this); }},
+        {QStringLiteral("Ahnengleichheit1"), [this] { chartmenu::ImplexReportClick(*this); }},
+        {QStringLiteral("Mehrfachahn1"), [this] { chartmenu::MultipleAncestorClick(*this); }},
+        {QStringLiteral("Abstammungslinie1"), [this] { chartmenu::DescentLineClick(*this); }},
+        {QStringLiteral("Vererbung1"), [this] { chartmenu::GonosomeClick(*this); }},
+        {QStringLiteral("Synopsisnormal1"), [this] { chartmenu::SynopsisClick(*this, 0); }},
+        {QStringLiteral("SynopsismitZeitmarken1"), [this] { chartmenu::SynopsisClick(*this, 1); }},
+        {QStringLiteral("Familienanalyse1"), [this] { chartmenu::FamilyAnalysisClick(*this); }},
     };
     std::map<QString, QMenu*> reportMenus{{QString(), ausw}};
     for (const lists::ReportItem& item : lists::ReportMenuItems()) {
@@ -488,7 +495,8 @@ void TFormA::buildMenus() {
     for (const char* t : {"Ahnen.db", "Ehen.db", "LebPhasen.db", "Verbund.db", "Kekule.db", "Medien.db"})
         later(gitter, QString::fromLatin1(t), QStringLiteral("GitterDarst%1").arg(tag), tag), ++tag;
     later(fenster, QStringLiteral("Gruppen"), QStringLiteral("Gruppen1"));
-    later(fenster, QStringLiteral("Zeitmarken"), QStringLiteral("Zeitmarken1"));
+    addItem(fenster, QStringLiteral("Zeitmarken1"), QStringLiteral("Zeitmarken"), 0,
+            [this] { chartmenu::TimeMarksClick(*this); });
     addItem(fenster, QStringLiteral("Kalender1"), QStringLiteral("Kalender"), 0, [this] { Kalender1Click(); });
     addItem(fenster, QStringLiteral("Revolutionskalender1"), QStringLiteral("Revolutionskalender"), 0,
             [this] { Revolutionskalender1Click(); });

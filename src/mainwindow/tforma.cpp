@@ -253,6 +253,11 @@ void TFormA::buildPersonPage() {
     atBtn->setObjectName(QStringLiteral("ATBtn"));
     atBtn->setToolTip(QStringLiteral("Ahnentafel am Bildschirm"));
     connect(atBtn, &QPushButton::clicked, this, [this] { chartmenu::ATBtnClick(*this); });
+    // The caption reads "F&A"; its letter A is taken by another control of the window.
+    auto* faBtn = new QPushButton(QStringLiteral("F&&A"), central);
+    faBtn->setObjectName(QStringLiteral("FABtn"));
+    faBtn->setToolTip(QStringLiteral("Anzeige einer Familienanalyse am Bildschirm"));
+    connect(faBtn, &QPushButton::clicked, this, [this] { chartmenu::FamilyAnalysisClick(*this); });
     const std::pair<QPlainTextEdit*, QPushButton*> panels[] = {{Memo1, VatBtn}, {Memo3, MutBtn}, {Memo2, PartBtn}};
     for (const auto& [memo, button] : panels) {
         auto* column = new QVBoxLayout;
@@ -262,6 +267,7 @@ void TFormA::buildPersonPage() {
         if (button == PartBtn) {
             row->addWidget(NachkBtn);
             row->addWidget(atBtn);
+            row->addWidget(faBtn);
         }
         row->addStretch(1);
         column->addLayout(row);
