@@ -70,9 +70,9 @@ TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
     const GedcomSummary once = SummariseGedcom(first);
 
     // Every marriage is a marriage of the export, with the same year and a place where it
-    // had one. (A couple without any marriage event leaves with a bare MARR line: their
-    // union row is a marriage; so the export may hold more MARR lines without date or place.)
-    EXPECT_GE(once.marriages.size(), original.marriages.size());
+    // had one. (A file's MARR with a note or a citation but no date or place stays a
+    // marriage; a couple without any marriage data leaves without one.)
+    EXPECT_GE(WithDateOrPlace(once.marriages), WithDateOrPlace(original.marriages));
     EXPECT_EQ(SortedYears(once.marriages), SortedYears(original.marriages))
         << ListDifference(SortedYears(once.marriages), SortedYears(original.marriages)).toStdString();
     EXPECT_EQ(WithPlace(once.marriages), WithPlace(original.marriages)) << [&] {
@@ -255,7 +255,7 @@ TEST_F(RealRoundTrip, GrampsKeepsTheMarriageDatesAndPlacesOfOurExport) {
         static const QRegularExpression dated(QStringLiteral("<type>Marriage</type>\\s*<date"));
         static const QRegularExpression placed(
             QStringLiteral("<type>Marriage</type>\\s*(<date[^>]*>(</date\\w+>)?\\s*)?<place hlink"));
-        EXPECT_GE(int(g.xml.count(marriage)), int(original.marriages.size()));
+        EXPECT_GE(int(g.xml.count(marriage)), WithDateOrPlace(original.marriages));
         EXPECT_EQ(int(g.xml.count(dated)), int(SortedYears(original.marriages).size()));
         EXPECT_EQ(int(g.xml.count(placed)), WithPlace(original.marriages));
     }
