@@ -253,6 +253,65 @@ TEST_F(GedcomBadInputTest, WithoutCopyingMediaReferencesStayAsStored) {
     EXPECT_TRUE(result.missingMedia.isEmpty());
 }
 
+// Two persons each with a picture IMG_0001.jpg of their own folder, a third naming the file
+// through "..", a fourth by a bare name that lies in a subfolder: each copy is the file its
+// row names, and the one leading out of the media folder is not copied.
+class GedcomMediaPathTest : public GedcomExportTest {
+protected:
+    void extraRows() override {
+        const QString dir = state().DatabaseDir;
+        testsupport::appendRows(dir, familydb::tables::Ahnen,
+                                {testsupport::exportPerson(40, 0, 0, "m", "Schulz", "Paul", "1900.01.01"),
+                                 testsupport::exportPerson(41, 40, 0, "f", "Müller", "Jörg", "1921.01.01")});
+        testsupport::appendRows(dir, familydb::tables::Medien,
+            {{{f::PN, 40}, {f::Folge, 1}, {f::Art, "JPG"}, {f::Datei, "Schulz/IMG_0001.jpg"}},
+             {{f::PN, 41}, {f::Folge, 1}, {f::Art, "JPG"}, {f::Datei, "Müller\\IMG_0001.jpg"}},
+             {{f::PN, 41}, {f::Folge, 2}, {f::Art, "JPG"}, {f::Datei, "Schulz/../../geheim.jpg"}},
+             {{f::PN, 40}, {f::Folge, 2}, {f::Art, "JPG"}, {f::Datei, "hof.jpg"}}});
+        const std::pair<const char*, const char*> files[] = {{"Schulz/IMG_0001.jpg", "schulz"},
+                                                              {"Müller/IMG_0001.jpg", "mueller"},
+                                                              {"Alt/hof.jpg", "hof"},
+                                                              {"../geheim.jpg", "geheim"}};
+        for (const auto& [name, content] : files) {
+            const QString path = dir + QString::fromUtf8(name);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+    }
+    QByteArray copied(const QString& relative) const {
+        QFile file(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/Bilder/") + relative);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(keine Kopie)");
+    }
+};
+
+TEST_F(GedcomMediaPathTest, EachCopyIsTheFileItsRowNames) {
+    const GedcomFileView v = exportCircle({}, 40);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    struct Case {
+        const char* line;
+        const char* copy;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"2 FILE ./Familie-Dateien/Bilder/Schulz/IMG_0001.jpg", "Schulz/IMG_0001.jpg", "schulz"},
+        {"2 FILE ./Familie-Dateien/Bilder/Müller/IMG_0001.jpg", "Müller/IMG_0001.jpg", "mueller"},
+        // A bare name is still found in a subfolder of the media folder.
+        {"2 FILE ./Familie-Dateien/Bilder/hof.jpg", "hof.jpg", "hof"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_TRUE(v.hasLine(QString::fromUtf8(c.line))) << v.lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(copied(QString::fromUtf8(c.copy)), QByteArray(c.content));
+    }
+    // Out of the media folder: no copy, the reference as stored, named as missing.
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE Schulz/../../geheim.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("export/Familie-Dateien/geheim.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("export/geheim.jpg")));
+    EXPECT_EQ(result.missingMedia, QStringList{QStringLiteral("Schulz/../../geheim.jpg")});
+}
+
 TEST_F(GedcomBadInputTest, UnionsOfOneCoupleAreEventsOfOneFamily) {
     const GedcomFileView v = exportCircle();
     EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();

@@ -164,6 +164,14 @@ inline int WithPlace(const QList<MarriageSeen>& marriages) {
                              [](const MarriageSeen& m) { return !m.place.trimmed().isEmpty(); }));
 }
 
+// The marriages with a year or a place: a couple without marriage data leaves without a
+// MARR line, and so does one whose date only says "NOT MARRIED".
+inline int WithDateOrPlace(const QList<MarriageSeen>& marriages) {
+    return int(std::count_if(marriages.cbegin(), marriages.cend(), [](const MarriageSeen& m) {
+        return !m.year().isEmpty() || !m.place.trimmed().isEmpty();
+    }));
+}
+
 inline QStringList MarriageTexts(const QList<MarriageSeen>& marriages) {
     QStringList out;
     for (const MarriageSeen& m : marriages) out << m.date + QStringLiteral(" | ") + m.place;

@@ -70,9 +70,9 @@ TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
     const GedcomSummary once = SummariseGedcom(first);
 
     // Every marriage is a marriage of the export, with the same year and a place where it
-    // had one. (A couple without any marriage event leaves with a bare MARR line: their
-    // union row is a marriage; so the export may hold more MARR lines without date or place.)
-    EXPECT_GE(once.marriages.size(), original.marriages.size());
+    // had one. (A file's MARR with a note or a citation but no date or place stays a
+    // marriage; a couple without any marriage data leaves without one.)
+    EXPECT_GE(WithDateOrPlace(once.marriages), WithDateOrPlace(original.marriages));
     EXPECT_EQ(SortedYears(once.marriages), SortedYears(original.marriages))
         << ListDifference(SortedYears(once.marriages), SortedYears(original.marriages)).toStdString();
     EXPECT_EQ(WithPlace(once.marriages), WithPlace(original.marriages)) << [&] {
@@ -134,21 +134,32 @@ TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
 // what: their check is skipped and says so, the others must hold.
 const char* KnownLoss(const QString& file) {
     static const QHash<QString, const char*> losses{
-        {QStringLiteral("real/kennedy.ged"), "a source of a person lost on the second round"},
-        {QStringLiteral("encoding/willis.ged"), "3 record-source pairs lost"},
-        {QStringLiteral("encoding/willis-ansel.ged"), "3 record-source pairs lost"},
-        {QStringLiteral("encoding/ibmpc-cp437-broskeep.ged"), "a birth and a death year; \"Boston, MA\" loses MA on the second round"},
-        {QStringLiteral("vendor/rootsmagic-2026-export.ged"), "a source lost on the second round"},
-        {QStringLiteral("vendor/vendor-heredis.ged"), "\"Paris, FRANCE\" loses FRANCE on the second round"},
-        {QStringLiteral("real/IvarKingOfDublin.ged"), "\"Yorkshire, England\" loses England on the second round"},
+        {QStringLiteral("real/kennedy.ged"),
+         "8 record-source pairs on the second round; \"Hyannis, , , MA, USA\" is stored as \"Hyannis, MA\", "
+         "which the next import reads as Hyannis in the territory MA"},
+        {QStringLiteral("encoding/willis.ged"), "3 record-source pairs, 47 more on the second round"},
+        {QStringLiteral("encoding/willis-ansel.ged"), "3 record-source pairs, 47 more on the second round"},
+        {QStringLiteral("encoding/ibmpc-cp437-broskeep.ged"),
+         "a birth and a death year; \"Boston, MA?\" is stored as \"Boston, MA\" and read back as \"Boston\""},
+        {QStringLiteral("vendor/rootsmagic-2026-export.ged"), "a record-source pair on the second round"},
+        {QStringLiteral("vendor/vendor-heredis.ged"),
+         "\"Paris,75101,Paris,Île-de-France,FRANCE,\" is stored as \"Paris, FRANCE\" (the trailing empty part hides "
+         "the state) and read back as \"Paris\""},
+        {QStringLiteral("real/IvarKingOfDublin.ged"), "a place stored as \"Yorkshire, England\" is read back as \"Yorkshire\""},
         {QStringLiteral("real/gedcom4j-551-sample3-burzyn.ged"), "\"Wilbur, PA\" loses PA on the second round"},
-        {QStringLiteral("vendor/vendor-tmg12.ged"), "citations of events under other sources"},
-        {QStringLiteral("vendor/ftmcustomtags.ged"), "births of persons with custom tags"},
-        {QStringLiteral("real/royal92.ged"), "2 birth years"},
-        {QStringLiteral("real/pres2020.ged"), "a death and a burial year, 9 record-source pairs"},
-        {QStringLiteral("real/queen.ged"), "about 270 birth and death years (three-digit years)"},
-        {QStringLiteral("real/bourbon.ged"), "a source; \"Florence, Florence\" and \"Versailles,Yvelines\" change on the second round"},
-        {QStringLiteral("real/washington.ged"), "2 death years; \"Watertown, Ma\" loses Ma on the second round"},
+        {QStringLiteral("vendor/vendor-tmg12.ged"), "66 record-source pairs: citations of events under other sources"},
+        {QStringLiteral("vendor/ftmcustomtags.ged"), "births and a citation of persons with custom tags"},
+        {QStringLiteral("real/royal92.ged"),
+         "2 birth years; places stored as \"Madrid, Spain\" and \"Palace Royal, France\" are read back without the state"},
+        {QStringLiteral("real/pres2020.ged"), "a death and a burial year, 9 record-source pairs, 4 more on the second round"},
+        {QStringLiteral("real/queen.ged"),
+         "about 270 birth and death years: B.C. years (\"ABT 560 BC\") and free-text dates (\"1076 or 1088\", "
+         "\"935/950\"); \"Tongeren, Limburg, Vlaams Gewest, Belgium\" read back without its second territory"},
+        {QStringLiteral("real/bourbon.ged"),
+         "a source; \", Florence, , Florence, Tuscany, Italy\" is stored as \"Florence, Florence\" (a repeat after an "
+         "empty part) and read back as \"Florence\""},
+        {QStringLiteral("real/washington.ged"), "2 death years; \"Watertown, , Ma?\" is stored as \"Watertown, Ma\", "
+         "and the next import takes \"Ma\" for the state Morocco"},
         {QStringLiteral("real/gedcom4j-551-sample1-descendants.ged"), "3 years, a source; \"Certified copy,\" on the second round"},
     };
     return losses.value(file, nullptr);
@@ -255,7 +266,7 @@ TEST_F(RealRoundTrip, GrampsKeepsTheMarriageDatesAndPlacesOfOurExport) {
         static const QRegularExpression dated(QStringLiteral("<type>Marriage</type>\\s*<date"));
         static const QRegularExpression placed(
             QStringLiteral("<type>Marriage</type>\\s*(<date[^>]*>(</date\\w+>)?\\s*)?<place hlink"));
-        EXPECT_GE(int(g.xml.count(marriage)), int(original.marriages.size()));
+        EXPECT_GE(int(g.xml.count(marriage)), WithDateOrPlace(original.marriages));
         EXPECT_EQ(int(g.xml.count(dated)), int(SortedYears(original.marriages).size()));
         EXPECT_EQ(int(g.xml.count(placed)), WithPlace(original.marriages));
     }

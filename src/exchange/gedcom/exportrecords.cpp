@@ -615,9 +615,16 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     }
     const QString& d = row.d;
     const QString& oq = row.o;
-    if (!writeEventDatePlace(lines, row.datum, d, oq, row.ort, row.datum2))
-        for (const QString& l : lines)
-            put(l);
+    if (!writeEventDatePlace(lines, row.datum, d, oq, row.ort, row.datum2)) {
+        // A couple whose union row says no more than that they are a couple: the family
+        // record with its partners and children says so; a bare "1 MARR" would claim a
+        // marriage nobody recorded. It is written when a note or citation comes under it.
+        if (kind.isEmpty())
+            holdEventLine(lines.first());
+        else
+            for (const QString& l : lines)
+                put(l);
+    }
     QString uncertain;
     if (d == QLatin1String("?")) uncertain += QStringLiteral("Das Datum ist unsicher.\r\n");
     if (oq == QLatin1String("?")) uncertain += QStringLiteral("Der Ort ist unsicher.\r\n");
@@ -689,6 +696,7 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
                                              unionMemo, true);
         sourceList(2, src, QStringLiteral("o"));
     }
+    releaseHeldEventLine({});
 }
 
 void ExportWriter::writeFamilies() {

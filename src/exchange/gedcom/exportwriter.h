@@ -60,13 +60,18 @@ public:
     // The common case of both: a line that fits whatever it holds goes straight into the
     // buffer; false (nothing written) for a line that needs converting or cutting.
     bool appendShortLine(QStringView head, QStringView value);
+    // A line that is written only when a line of a deeper level follows it (a marriage
+    // without date or place is written only for its note or citations); dropped otherwise.
+    void holdEventLine(const QString& line);
+    void releaseHeldEventLine(QStringView nextLine);
     void flushIfFull();
     void putText(const QString& text, const QString& prefix);  // WriteContinuedText
     void writeNote(int level, const QString& text);             // WriteGedcomNote
     void registerNote(const QString& text, const QString& prefix);
     void registerMedia(const QString& reference, const QString& prefix);
-    // Copies a media file beside the GEDCOM file; the relative folder of the copy, or ""
-    // when no copy exists (no extension, a web address, or not found in the media folder).
+    // Copies a media file beside the GEDCOM file; the relative path of the copy, or ""
+    // when no copy exists (no extension, a web address, outside or not found in the media
+    // folder).
     QString copyMediaFile(const QString& file);
     // The value of a FILE line: the copy when there is one, else the reference as stored.
     QString mediaFileValue(const QString& file);
@@ -163,6 +168,7 @@ private:
     QHash<QString, QString> relationTexts_;
     QHash<int, bool> maleByPn_;  // godparents' sex (read before the persons are written)
     QString specialTag_;
+    QString heldEventLine_;
 };
 
 }  // namespace exchange::gedcom

@@ -21,6 +21,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <utility>
 
 namespace exchange::gedcom {
 
@@ -91,7 +92,19 @@ bool ExportWriter::appendShortLine(QStringView head, QStringView value) {
     return true;
 }
 
+void ExportWriter::holdEventLine(const QString& line) { heldEventLine_ = line; }
+
+void ExportWriter::releaseHeldEventLine(QStringView nextLine) {
+    // The held line heads what follows it at a deeper level; before a line of its own level
+    // or higher, nothing would stand under it, and it is dropped.
+    const QString held = std::exchange(heldEventLine_, QString());
+    if (!nextLine.isEmpty() && nextLine.front() != u'0' && nextLine.front() != u'1')
+        put(held);
+}
+
 void ExportWriter::put(const QString& rawLine) {
+    if (!heldEventLine_.isEmpty())
+        releaseHeldEventLine(rawLine);
     if (appendShortLine(QStringView(), rawLine)) {
         flushIfFull();
         return;
@@ -116,6 +129,8 @@ void ExportWriter::put(const QString& rawLine) {
 }
 
 void ExportWriter::put(QStringView head, QStringView value) {
+    if (!heldEventLine_.isEmpty())
+        releaseHeldEventLine(head.isEmpty() ? value : head);
     if (appendShortLine(head, value)) {
         flushIfFull();
         return;
@@ -246,6 +261,26 @@ QString MediaFileName(const QString& reference) {
     return reference.mid(cut + 1);
 }
 
+QString MediaPathBelow(const QString& reference, const QString& mediaFolder) {
+    QString n = reference.trimmed();
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (n.isEmpty())
+        return QString();
+    // A drive letter names a folder of another system: only the file's name counts.
+    if (n.size() > 2 && n.at(1) == QLatin1Char(':') && n.at(2) == QLatin1Char('/') && n.at(0).isLetter())
+        return n.section(QLatin1Char('/'), -1);
+    if (QDir::isAbsolutePath(n)) {
+        if (mediaFolder.isEmpty())
+            return QString();
+        const QString rel = QDir(mediaFolder).relativeFilePath(n);
+        return rel.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(rel) ? QString() : QDir::cleanPath(rel);
+    }
+    const QString clean = QDir::cleanPath(n);
+    if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")))
+        return QString();
+    return clean.startsWith(QLatin1String("./")) ? clean.mid(2) : clean;
+}
+
 QString ExportWriter::copyMediaFile(const QString& file) {
     const QString ext = QFileInfo(file).suffix().toLower();
     if (ext.isEmpty() || IsWebAddress(file))
@@ -264,25 +299,42 @@ QString ExportWriter::copyMediaFile(const QString& file) {
                                                  : QStringLiteral("Dokumente");
     const QString relative = QStringLiteral("./") + QFileInfo(fileName).completeBaseName() +
                              QStringLiteral("-Dateien/") + sub + QLatin1Char('/');
-    const QString name = MediaFileName(file);
+    const QString folder = o.mediaFolder.isEmpty() ? db.state().DatabaseDir : o.mediaFolder;
+    // The file the row names: a name with folders ("Schulz/IMG_0001.jpg") is that file below
+    // the media folder and keeps its folders in the copy, so two pictures of one name from
+    // two folders stay two files; a bare name is looked for in the media folder and its
+    // subfolders. A name that leads out of the media folder (an absolute path taken over
+    // from an imported file, "..") never puts that file into a folder meant to be passed on.
+    const QString name = MediaPathBelow(file, folder);
+    if (name.isEmpty()) {
+        if (!missingMedia_.contains(file)) {
+            missingMedia_.insert(file);
+            missingMediaList_ << file;
+        }
+        return QString();
+    }
     if (copiedMedia_.contains(name))
-        return relative;
+        return relative + name;
     if (missingMedia_.contains(name))
         return QString();
     // Only a copy that exists is pointed at; a file found nowhere keeps the reference the
     // database holds, so no reader is sent to a copy that was never made.
-    const QString target = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub;
-    const QString folder = o.mediaFolder.isEmpty() ? db.state().DatabaseDir : o.mediaFolder;
-    // Only files of the media folder are copied, found by their names: a reference to a
-    // file elsewhere (an absolute path taken over from an imported file, say) never puts
-    // that file into a folder meant to be passed on.
-    const QString found = FindFileInPaths(name, folder);
-    if (!found.isEmpty() && QDir().mkpath(target)) {
-        const QString dest = target + QLatin1Char('/') + name;
+    QString found;
+    if (name.contains(QLatin1Char('/'))) {
+        const QString candidate = QDir(folder).filePath(name);
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        const QString real = QFileInfo(candidate).canonicalFilePath();
+        if (QFileInfo(candidate).isFile() && !root.isEmpty() && real.startsWith(root + QLatin1Char('/')))
+            found = candidate;
+    } else {
+        found = FindFileInPaths(name, folder);
+    }
+    const QString dest = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub + QLatin1Char('/') + name;
+    if (!found.isEmpty() && QDir().mkpath(QFileInfo(dest).absolutePath())) {
         QFile::remove(dest);
         if (QFile::copy(found, dest)) {
             copiedMedia_.insert(name);
-            return relative;
+            return relative + name;
         }
     }
     missingMedia_.insert(name);
@@ -291,8 +343,8 @@ QString ExportWriter::copyMediaFile(const QString& file) {
 }
 
 QString ExportWriter::mediaFileValue(const QString& file) {
-    const QString folder = o.copyMedia ? copyMediaFile(file) : QString();
-    return folder.isEmpty() ? EncodeGedcomValue(file) : folder + EncodeGedcomValue(MediaFileName(file));
+    const QString copy = o.copyMedia ? copyMediaFile(file) : QString();
+    return EncodeGedcomValue(copy.isEmpty() ? file : copy);
 }
 
 void ExportWriter::writeHeader() {

@@ -99,4 +99,10 @@ QString GedcomMediaFolder(const QString& fileName);
 // written on Windows keep their backslashes).
 QString MediaFileName(const QString& reference);
 
+// A media reference as a path below the media folder: "\\" read as "/", "./" dropped, an
+// absolute path made relative to the media folder; empty for a path that leads out of it
+// ("..", an absolute path elsewhere). A path with a drive letter comes from another system:
+// its file name alone.
+QString MediaPathBelow(const QString& reference, const QString& mediaFolder);
+
 }  // namespace exchange::gedcom
