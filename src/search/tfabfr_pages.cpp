@@ -1043,7 +1043,10 @@ void TFAbfr::Laden1Click() {
             familydb::FrozenDisplaysGuard frozen(*db_);
             load = search::LoadResultGrid(*db_, ResultTablePath, db_->state().DatabaseDir, shown, ui::interaction());
         }
+        if (hooks.displayPerson)
+            hooks.displayPerson(shown);
         setGridRows(load.rows);
+
         setPathLabelColour(editMode());
     }
     UpdateGridInfo();
