@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
             app.exit(1);
             return;
         }
-        w->move(560, 20);
-        w->resize(700, 760);
+        w->move(540, 20);
+        w->resize(730, 760);
 
         // 1. The founder's descendants.
         w->PageControl1->setCurrentWidget(w->TabSheet1);
