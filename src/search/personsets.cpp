@@ -11,6 +11,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
+#include "search/setoperations.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -113,6 +114,10 @@ bool ReadProbandTable(const QString& path, QList<std::pair<int, int>>& probands,
     probands.clear();
     if (path.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
         ui.showMessage(2, QStringLiteral("Probandentabelle existiert nicht!"));
+        return false;
+    }
+    if (const QString problem = ForeignTablePathProblem(path); !problem.isEmpty()) {
+        ui.showMessage(2, problem);
         return false;
     }
     try {

@@ -431,6 +431,13 @@ TEST_F(QueryExpertTest, ProbandTableStartsEveryProbandAndRefusesBadTables) {
     ASSERT_TRUE(RunPersonSetInto(*context, q, 1, target, true).ran);
     EXPECT_EQ(rowsOf(target), visible(ancestors(22, 2) + ancestors(26, 2)));
 
+    // A name with a quote is refused, even when such a file exists.
+    const QString quoted = QDir(dir).filePath(QStringLiteral("pro\"band.db"));
+    ASSERT_TRUE(QFile::copy(second, quoted));
+    q.probandTable = quoted;
+    EXPECT_FALSE(RunPersonSetInto(*context, q, 1, target, true).ran);
+    EXPECT_TRUE(shown(QStringLiteral("Unzulässiger TabellenName: ") + quoted));
+
     // Missing table.
     q.probandTable = QDir(dir).filePath(QStringLiteral("fehlt.db"));
     EXPECT_FALSE(RunPersonSetInto(*context, q, 1, target, true).ran);
