@@ -22,7 +22,7 @@
 namespace lists {
 
 // Report kind of the combined list (the result list's file).
-inline constexpr int ReportKindCombinedList = 17;
+inline constexpr int ReportKindCombinedList = 44;
 
 class CombinedLists {
 public:

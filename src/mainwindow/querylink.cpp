@@ -27,6 +27,7 @@
 #include "search/namelist.h"
 #include "settings/listtemplates.h"
 #include "settings/optionids.h"
+#include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 
 #include <QAction>
@@ -87,6 +88,25 @@ void install(TFormA& main, TFAbfr& window) {
         entries = templates->entries(settings::TemplateKind::Ancestors);
         return true;
     };
+    window.hooks.descendantEntries = [](QStringList& entries) {
+        settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;
+        if (!templates || !templates->CheckLV2Defined())
+            return false;
+        entries = templates->entries(settings::TemplateKind::Descendants);
+        return true;
+    };
+    window.hooks.raiseMain = [m] {
+        m->raise();
+        m->activateWindow();
+    };
+    // The place list of the database settings is loaded when a database opens.
+    if (FEinst) {
+        TFAbfr* w = &window;
+        FEinst->hooks.loadPlaceList = [w] {
+            w->LoadPlaceList(OrtFileN);
+            w->OrteGrpChange();
+        };
+    }
 }
 
 void Abfrage1Click(TFormA& main) {

@@ -6,6 +6,7 @@
 #include "familydb/fields.h"
 #include "lists/combinedlists.h"
 #include "lists/itemprotocol.h"
+#include "lists/listframe.h"
 #include "lists/resultlists.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -178,6 +179,11 @@ TFAbfr::TFAbfr(QWidget* parent) : QWidget(parent, Qt::Window) {
     list->addWidget(List2Btn, 4, 0);
     list->addWidget(mSLmAL, 4, 1);
     list->addWidget(mHeadL, 5, 1);
+    buildPlacesTab();
+    buildTimeSpanTab();
+    buildPersonSetTab();
+    buildListPageControls(list);
+    buildEditorPage();
 
     connect(RGrp1, &RadioGroup::Click, this, &TFAbfr::RGrp1Click);
     connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { ListBox1Click(i->text()); });
@@ -193,7 +199,15 @@ TFAbfr::TFAbfr(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (page == 1) {
             FillSortFieldList();
             UpdateListPageInfo();
+        } else if (page == 2) {
+            UpdateGridInfo();
         }
+    });
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int page) {
+        if (PageControl2->widget(page) == TabSheet7)
+            UpdatePersonSetControls();
+        else if (PageControl2->widget(page) == TabSheet4 && ListBox4->count() == 0)
+            AhnenClick();
     });
 }
 
@@ -458,69 +472,87 @@ void TFAbfr::LoadBtnClick() {
     setChosenSortFields(fields);
 }
 
-void TFAbfr::List2BtnClick() {
+bool TFAbfr::prepareOutput(QString& heading) {
     search::SearchContext* c = context();
     if (!c)
-        return;
+        return false;
+    if (!lists::ConfirmSuppressedPersons(c->options, c->ui))
+        return false;
     if (ResultTablePath.isEmpty() || !QFileInfo::exists(ResultTablePath)) {
         c->ui.showMessage(2, QStringLiteral("Keine Abfragemenge gewählt!"));
-        return;
+        return false;
     }
+    PBar1->setValue(0);
     const QStringList fields = chosenSortFields();
-    bool sorted = false;
-    int rows = 0;
     if (hooks.closeExternalTable)
         hooks.closeExternalTable();
     const int shown = db_->state().CurrentPN;
-    {
-        if (!c->work.openListTableAt(ResultTablePath))
-            return;
-        auto close = qScopeGuard([&] { c->work.closeListTable(); });
-        db::Table* k = c->work.listTable();
-        if (!search::EnsureResultTableColumns(*k, c->ui))
-            return;
-        rows = k->recordCount();
-        if (rows == 0) {
-            c->ui.showMessage(2, QStringLiteral("Abfrageergebnis = leere Menge!"));
-            return;
-        }
-        sorted = search::IsSortedResultTable(*k);
-        bool sortNow = false;
-        if (!sorted && fields.isEmpty()) {
-            c->ui.showMessage(2, QStringLiteral("Ausgewählte Tabelle ist nicht sortiert,\r\ndas Sortierfeld ist aber leer!\r\n"
-                                                "Aufgabe wird abgebrochen"));
-            return;
-        }
-        if (!sorted)
-            sortNow = true;
-        else if (!fields.isEmpty() && !QFileInfo(ResultTablePath).fileName().startsWith(u'@'))
-            sortNow = c->ui.askYesNo(QStringLiteral("Soll bereits sortierte Tabelle neu sortiert werden?"));
-        if (sortNow && !search::SortResultTable(*db_, options(), c->ui, *k, fields,
-                                                [this](int row, int all) { step(row, all); }))
-            return;
+    auto back = qScopeGuard([&] {
+        PBar1->setValue(0);
+        if (hooks.displayPerson)
+            hooks.displayPerson(shown);
+    });
+    if (!c->work.openListTableAt(ResultTablePath))
+        return false;
+    auto close = qScopeGuard([&] { c->work.closeListTable(); });
+    db::Table* k = c->work.listTable();
+    if (!search::EnsureResultTableColumns(*k, c->ui))
+        return false;
+    if (k->recordCount() == 0) {
+        c->ui.showMessage(2, QStringLiteral("Abfrageergebnis = leere Menge!"));
+        return false;
     }
-    PBar1->setValue(0);
-    if (hooks.displayPerson)
-        hooks.displayPerson(shown);
-    const QString heading = Edit3->text().trimmed().isEmpty() ? QStringLiteral("Abfrage1") : Edit3->text().trimmed();
+    const bool sorted = search::IsSortedResultTable(*k);
+    bool sortNow = false;
+    if (!sorted && fields.isEmpty()) {
+        c->ui.showMessage(2, QStringLiteral("Ausgewählte Tabelle ist nicht sortiert,\r\ndas Sortierfeld ist aber leer!\r\n"
+                                            "Aufgabe wird abgebrochen"));
+        return false;
+    }
+    if (!sorted)
+        sortNow = true;
+    else if (!fields.isEmpty() && !QFileInfo(ResultTablePath).fileName().startsWith(u'@'))
+        sortNow = c->ui.askYesNo(QStringLiteral("Soll bereits sortierte Tabelle neu sortiert werden?"));
+    if (sortNow && !search::SortResultTable(*db_, options(), c->ui, *k, fields,
+                                            [this](int row, int all) { step(row, all); }))
+        return false;
+    heading = Edit3->text().trimmed().isEmpty() ? QStringLiteral("Abfrage1") : Edit3->text().trimmed();
+    return true;
+}
+
+void TFAbfr::List2BtnClick() {
+    QString heading;
+    if (!prepareOutput(heading))
+        return;
     const QString path = ResultTablePath;
     const bool blocks = mHeadL->isChecked();
-    if (mSLmAL->isChecked()) {
-        QStringList entries;
-        if (!hooks.ancestorEntries || !hooks.ancestorEntries(entries))
-            return;
+    lists::CombinedListParts parts;
+    if (mSLmAL->isChecked() && (!hooks.ancestorEntries || !hooks.ancestorEntries(parts.ancestorEntries)))
+        return;
+    if (mSLmNF->isChecked() && (!hooks.descendantEntries || !hooks.descendantEntries(parts.descendantEntries)))
+        return;
+    if (mSLTab->isChecked())
+        parts.chooseTable = [this] {
+            ui::FileChoice choice;
+            choice.title = QStringLiteral("Tabelle auswählen");
+            choice.folder = db_ ? db_->state().DatabaseDir : QString();
+            choice.filters = {QStringLiteral("Paradox (*.db)")};
+            return ui::interaction().chooseOpenFile(choice);
+        };
+    const bool combined = mSLmAL->isChecked() || mSLmNF->isChecked() || mSLTab->isChecked();
+    if (combined) {
         if (hooks.runList)
             hooks.runList([&](lists::ListRun& run) {
-                lists::CombinedListParts parts;
-                parts.ancestorEntries = entries;
+                close();
                 lists::RunCombinedListItem(run, path, heading, parts);
             });
     } else if (hooks.runList) {
         hooks.runList([&](lists::ListRun& run) {
             if (!run.appendices.work().openListTableAt(path))
                 return;
-            auto close = qScopeGuard([&] { run.appendices.work().closeListTable(); });
+            auto closeTable = qScopeGuard([&] { run.appendices.work().closeListTable(); });
             run.report.OpenReportFile(heading, kClanListKind);
+            close();
             if (run.report.OpenReportKind() != kClanListKind)
                 return;
             lists::RunListGenerator(run, QStringLiteral("Die Sippenliste"), [&] {

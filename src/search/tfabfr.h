@@ -7,6 +7,9 @@
 // table, the list runs, the person shown); the searches and the sort run without it
 // (search/termsearch.h, search/sortkey.h).
 
+#include "search/expertsearches.h"
+#include "search/personsets.h"
+#include "search/resultgrid.h"
 #include "search/resulttables.h"
 #include "search/termsearch.h"
 
@@ -18,12 +21,18 @@
 inline bool PlaceListChanged = false;
 
 class QCheckBox;
+class QMenu;
+class QPlainTextEdit;
+class QSpinBox;
+class QTableWidget;
+class QToolButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QGridLayout;
 class RadioGroup;
 namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace lists { struct ListRun; }
@@ -52,6 +61,10 @@ public:
         std::function<void(const std::function<void(lists::ListRun&)>&)> runList;
         // The entries of the ancestor list template; false (after its warning) when none.
         std::function<bool(QStringList&)> ancestorEntries;
+        // The same for the descendant list template.
+        std::function<bool(QStringList&)> descendantEntries;
+        // Brings the main window to the front.
+        std::function<void()> raiseMain;
     } hooks;
 
     // ---- page "&Abfrage erstellen" > "&Begriffe"
@@ -71,6 +84,54 @@ public:
     void List2BtnClick();
     QStringList chosenSortFields() const;
     void setChosenSortFields(const QStringList& fields);
+    void GrundBtnClick();
+    void MengBtnClick();
+    void PersBTNClick();
+    void List1BtnClick();
+    void UpdateOutputOptions();
+
+    // ---- page "&Abfrage erstellen" > "&Orte"
+    void OrteSuchBtnClick();
+    void OrteGrpChange();
+    void AhnenClick();
+    void Button10Click();  // "Hinzufügen"
+    void Button7Click();   // "Löschen"
+    void Button6Click();   // "neu"
+    void Button8Click();   // "Laden"
+    void Button9Click();   // "Speichern"
+    void LoadPlaceList(const QString& path);
+    QList<search::PlaceListRow> placeRows() const;
+    search::PlaceQuery placeQuery() const;
+
+    // ---- page "&Abfrage erstellen" > "&Zeitspannen"
+    void ZeitSucheBtnClick();
+    search::TimeQuery timeQuery() const;
+
+    // ---- page "&Abfrage erstellen" > "&Personenmengen"
+    void PersMengenBtnClick();
+    void UpdatePersonSetControls();
+    bool OpenProbandTable();
+    search::PersonSetQuery personSetQuery() const;
+
+    // ---- page "Ergebnis&Tabelle bearbeiten"
+    void Laden1Click();
+    void Speichern1Click();
+    void SpeedButton1Click();  // "&Hinzufügen"
+    void SpeedButton2Click();  // "&Bearbeiten"
+    void SpeedButton3Click();  // "Lö&schen"
+    void BlockNamesClick();
+    void FindClick();
+    void ReplaceClick();
+    bool FindInGrid(const QString& text, bool down, bool matchCase);
+    void ReplaceInCell(const QString& text, const QString& replacement, bool matchCase);
+    void UpdateGridInfo();
+    QList<search::ResultGridRow> gridRows() const;
+    bool editMode() const;
+    // ---- the memo menu
+    void FormatMemo(int tag);
+    void InsertSourceKey();
+    void InsertInternetAddress(bool asSource);
+    void StoreMemoInGrid();
 
     QTabWidget* PageControl1 = nullptr;
     QTabWidget* PageControl2 = nullptr;
@@ -105,10 +166,113 @@ public:
     QCheckBox* mHeadL = nullptr;
     QProgressBar* PBar1 = nullptr;
 
+    // list page
+    QPushButton* GrundBtn = nullptr;
+    RadioGroup* RGrp4 = nullptr;
+    QPushButton* MengBtn = nullptr;
+    RadioGroup* RGrp8 = nullptr;
+    RadioGroup* RGrp10 = nullptr;
+    QPushButton* PersBTN = nullptr;
+    RadioGroup* RGrp5 = nullptr;
+    QPushButton* List1Btn = nullptr;
+    QCheckBox* mEinzeilig = nullptr;
+    QCheckBox* mQuerF = nullptr;
+    QCheckBox* mCSV = nullptr;
+    QCheckBox* mEinz = nullptr;
+    QCheckBox* mEList = nullptr;
+    QCheckBox* mSLmNF = nullptr;
+    QCheckBox* mSLTab = nullptr;
+    QPushButton* HtmBtn = nullptr;
+
+    // "&Orte"
+    QWidget* TabSheet4 = nullptr;
+    QCheckBox* Ahnen = nullptr;
+    QCheckBox* Ehen = nullptr;
+    QCheckBox* Berufe = nullptr;
+    QListWidget* ListBox4 = nullptr;
+    RadioGroup* OrteGrp = nullptr;
+    RadioGroup* RGrp6 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QCheckBox* mZusatz = nullptr;
+    QPushButton* Button10 = nullptr;
+    QTableWidget* OrteGrid = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QLabel* Panel32 = nullptr;
+    RadioGroup* RGrp7 = nullptr;
+    QPushButton* OrteSuchBtn = nullptr;
+    QLabel* Label25 = nullptr;
+    QLabel* Label26 = nullptr;
+
+    // "&Zeitspannen"
+    QWidget* TabSheet5 = nullptr;
+    QCheckBox* mAhnen = nullptr;
+    QCheckBox* mBerufe = nullptr;
+    QCheckBox* criterion[search::TcCount] = {};  // mGeb, mTauf, mTod, mBest, mEhen, mvon, mbis
+    QLineEdit* MaskEdit[17] = {};                // MaskEdit1 .. MaskEdit16 (index 0 unused)
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    RadioGroup* RGrp9 = nullptr;
+    QPushButton* ZeitSucheBtn = nullptr;
+    QLabel* Label28 = nullptr;
+    QLabel* Label29 = nullptr;
+
+    // "&Personenmengen"
+    QWidget* TabSheet7 = nullptr;
+    RadioGroup* Mengen = nullptr;  // VFPers, NFPers, SUPers, GVPers, allePers, verknPers
+    RadioGroup* ProbGrp = nullptr;
+    QLineEdit* ProbTabFN = nullptr;
+    QPushButton* Button5 = nullptr;
+    QLabel* Label40 = nullptr;
+    QWidget* VFPanel = nullptr;
+    RadioGroup* VFGrp = nullptr;
+    QSpinBox* VFGenCtr = nullptr;
+    QCheckBox* VFErweitGrp1 = nullptr;
+    QCheckBox* VFErweitGrp2 = nullptr;
+    QCheckBox* VFErweitGrp3 = nullptr;
+    QWidget* NFPanel = nullptr;
+    RadioGroup* NFGrp = nullptr;
+    QSpinBox* NFGenCtr = nullptr;
+    QLabel* Label41 = nullptr;
+    QCheckBox* NFErweitGrp1 = nullptr;
+    QCheckBox* NFErweitGrp2 = nullptr;
+    RadioGroup* RGrp11 = nullptr;
+    QPushButton* PersMengenBtn = nullptr;
+    QLabel* PBarLab1 = nullptr;
+    QLabel* Label37 = nullptr;
+    QLabel* Label38 = nullptr;
+
+    // "Ergebnis&Tabelle bearbeiten"
+    QWidget* TabSheet6 = nullptr;
+    QTableWidget* StringGrid1 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QLabel* Label33 = nullptr;
+    QLabel* Label34 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildPlacesTab();
+    void buildTimeSpanTab();
+    void buildPersonSetTab();
+    void buildListPageControls(QGridLayout* list);
+    void buildEditorPage();
+    void setGridRows(const QList<search::ResultGridRow>& rows);
+    void setPathLabelColour(bool differs);
+    // The checks and the sort decision every output makes first; false to stop.
+    bool prepareOutput(QString& heading);
+    void afterRun(const search::SearchRunResult& r, QLabel* pathLabel, QLabel* countLabel);
     search::SearchContext* context();
     const familydb::OptionSource& options() const;
     void step(int row, int rows);
@@ -116,4 +280,6 @@ private:
     familydb::FamilyDatabase* db_ = nullptr;
     int lookupIndex_ = 0;
     std::unique_ptr<search::SearchContext> context_;
+    int findStart_ = 1;
+    bool gridLoading_ = false;
 };
