@@ -11,6 +11,7 @@
 // ("comparison-parameters.png"). Meant to run under Xvfb; prints the person and the date carried.
 
 #include "checks/tffus.h"
+#include "commonwin/externalfiles.h"
 #include "familydb/fields.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
@@ -34,8 +35,10 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
+#include <functional>
 
 namespace f = familydb::fields;
 
@@ -120,6 +123,12 @@ int main(int argc, char** argv) {
     TFormA* main = CreateProgramWindows(nullptr);
     FreshAccount::createEmptyProgramTables(folder);
     ScreenUser user;
+    // The finished hit lists would start the desktop's editor on the screen: the session
+    // only notes which file the window handed over.
+    const externalfiles::Launcher previousLauncher = externalfiles::setLauncher([](const QUrl& url) {
+        std::printf("handed to the desktop: %s\n", qPrintable(url.toLocalFile()));
+        return true;
+    });
     ui::Interaction* previous = ui::setInteraction(&user);
     settings::RunStartup(*FEinst);
     main->move(0, 0);
@@ -194,14 +203,17 @@ int main(int argc, char** argv) {
             fus->OpenBtn->click();
             fus->ComboS->setCurrentIndex(0);
             QString estimate;
-            QMetaObject::invokeMethod(
-                fus,
-                [&] {
-                    estimate = fus->SBar->text();
-                    ok = ShootScreen(outDir + QStringLiteral("comparison-cancel.png")) && ok;
-                    fus->AbortBtn->click();
-                },
-                Qt::QueuedConnection);
+            // The cancel waits for the search itself (the summaries are read before it).
+            std::function<void()> cancelWhenSearching = [&] {
+                if (!fus->SBar->text().startsWith(QStringLiteral("Suche: ")) && fus->running()) {
+                    QMetaObject::invokeMethod(fus, cancelWhenSearching, Qt::QueuedConnection);
+                    return;
+                }
+                estimate = fus->SBar->text();
+                ok = ShootScreen(outDir + QStringLiteral("comparison-cancel.png")) && ok;
+                fus->AbortBtn->click();
+            };
+            QMetaObject::invokeMethod(fus, cancelWhenSearching, Qt::QueuedConnection);
             fus->ListBtn->click();
             std::printf("estimate while running: %s\n", qPrintable(estimate));
             ok = estimate.startsWith(QStringLiteral("Suche: bisher ")) && ok;
@@ -226,6 +238,7 @@ int main(int argc, char** argv) {
         item->trigger();
         main->CloseDBank();
         ui::setInteraction(previous);
+        externalfiles::setLauncher(previousLauncher);
         DestroyProgramWindows();
         familydb::removeProcessTempDir();
         app.exit(ok ? 0 : 1);

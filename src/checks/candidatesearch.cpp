@@ -59,7 +59,8 @@ void keep(QHash<int, Selected>& map, int pn, int order, bool marked, QString a, 
 }  // namespace
 
 std::vector<PersonSummary> ReadPersonSummaries(const QString& folder, int mode, bool phonetic,
-                                               const SurnameSetting& setting, QSet<int>* unnamed) {
+                                               const SurnameSetting& setting, QSet<int>* unnamed,
+                                               const std::function<bool(int, int)>& progress) {
     QHash<int, Selected> husbands, wives, phases;
     if (mode == ModeFull) {
         db::Table marriages;
@@ -97,8 +98,13 @@ std::vector<PersonSummary> ReadPersonSummaries(const QString& folder, int mode, 
            bestDat = reader(persons, f::BestDat, false), bd = reader(persons, f::BD, false),
            gebOrt = reader(persons, f::GebOrt, false), sterOrt = reader(persons, f::SterOrt, false);
     std::vector<PersonSummary> out;
-    out.reserve(size_t(persons.recordCount()));
+    const int total = persons.recordCount();
+    out.reserve(size_t(total));
     for (persons.first(); !persons.eof(); persons.next()) {
+        if (progress && !out.empty() && out.size() % 250 == 0 && !progress(int(out.size()), total)) {
+            if (unnamed) unnamed->clear();
+            return {};
+        }
         PersonRecord r;
         r.pn = pn.number();
         r.vater = vater.number();

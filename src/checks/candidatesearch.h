@@ -33,9 +33,12 @@ struct ComparisonOptions {
 // The summaries of every person of the database in `folder`, in person-number order, with
 // the selected marriage and preferred life phase of each. The tables are opened read-only;
 // missing family fields raise db::DbError naming the field. `skipped` (may be null) gets the
-// person numbers whose own surname counts as unnamed under `setting`.
+// person numbers whose own surname counts as unnamed under `setting`. `progress` (may be
+// empty) hears every 250 persons how many of how many are read; when it returns false the
+// reading stops and the result is empty (and `unnamed` cleared), never a part of the database.
 std::vector<PersonSummary> ReadPersonSummaries(const QString& folder, int mode, bool phonetic,
-                                               const SurnameSetting& setting, QSet<int>* unnamed = nullptr);
+                                               const SurnameSetting& setting, QSet<int>* unnamed = nullptr,
+                                               const std::function<bool(int done, int total)>& progress = {});
 
 // Whether two folder texts name the same database folder (on their canonical paths).
 bool SameDatabaseFolder(const QString& folderA, const QString& folderB);

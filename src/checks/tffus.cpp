@@ -1,5 +1,6 @@
 #include "checks/tffus.h"
 
+#include "commonwin/externalfiles.h"
 #include "common/dates.h"
 #include "common/showmessage.h"
 #include "platform/interaction/interaction.h"
@@ -228,6 +229,7 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     ListeSpeichern1 = named(new QPushButton(QStringLiteral("Liste speichern")), "ListeSpeichern1");
     Eintraglschen1->setEnabled(false);
     ListeSpeichern1->setEnabled(false);
+    ComboBox1->setPlaceholderText(QStringLiteral("Trefferliste"));
     hitRow->addWidget(new QLabel(QStringLiteral("Trefferliste:")));
     hitRow->addWidget(ComboBox1, 1);
     hitRow->addWidget(Listeladen1);
@@ -391,6 +393,8 @@ bool TFFus::OpenBtnClick() {
     // A step run's hit list gets its end lines before the databases start over.
     FinishHitList();
     EndEditModes();
+    ClearHitCombo();
+    Label8->clear();
     hits_.clear();
     handWritten_.clear();
     index_.reset();
@@ -491,20 +495,79 @@ bool TFFus::prepare(bool stepRun) {
     hits_.clear();
     abort_ = false;
     stats_ = {};
+    ClearHitCombo();
+    Label8->clear();
     // The hits shown later move PNAEdit; the list keeps the number the run started from.
     runStartPN_ = options().startPN;
     SBar->setText(QStringLiteral("Vorbereitungen"));
+    if (!confirmStartPerson(runStartPN_)) return false;
     const ComparisonOptions o = options();
+    // The summaries of B are the helper data of the search: while they are read the window
+    // shows how far it got and may be cancelled; a cancelled reading leaves no list behind.
+    const QString helperCaption = QStringLiteral("Erstellung Hilfstabelle B");
+    setRunning(true);
+    bool failed = false;
     try {
         unnamed_.clear();
-        a_ = ReadPersonSummaries(EditA->text(), o.mode, o.phonetic, o.surnameA, &unnamed_);
-        b_ = same_ ? std::vector<PersonSummary>{} : ReadPersonSummaries(EditB->text(), o.mode, o.phonetic, o.surnameB);
+        index_.reset();
+        b_.clear();
+        a_ = ReadPersonSummaries(EditA->text(), o.mode, o.phonetic, o.surnameA, &unnamed_,
+                                 readProgress(same_ ? helperCaption : QString()));
+        if (!same_ && !abort_) {
+            SBar->setText(helperCaption);
+            b_ = ReadPersonSummaries(EditB->text(), o.mode, o.phonetic, o.surnameB, nullptr, readProgress(helperCaption));
+        }
     } catch (const db::DbError& e) {
+        failed = true;
         SBar->clear();
         ShowMessageKind(e.message(), 2);
+    }
+    setRunning(false);
+    if (failed || abort_) {
+        a_.clear();
+        b_.clear();
+        unnamed_.clear();
+        StartBtn->setEnabled(true);
+        ListBtn->setEnabled(true);
+        NextBtn->setEnabled(false);
+        if (abort_) {
+            SBar->clear();
+            ShowMessageKind(QStringLiteral("Abbruch!"), 1);
+        }
         return false;
     }
+    SBar->clear();
     return runSearch(stepRun);
+}
+
+bool TFFus::confirmStartPerson(int startPN) {
+    // The search begins at the first person from the number on; when that is not A's first
+    // person, the user confirms it (an old number in PNAEdit would skip the persons before it).
+    if (!personsA_ || personsA_->isEmpty()) return true;
+    personsA_->cancelRange();
+    personsA_->setIndexName(QString());
+    personsA_->findNearest({startPN});
+    if (personsA_->eof() || personsA_->recNo() <= 1) return true;
+    const QString question = QStringLiteral("Soll der Vergleich bei\r\nPNA=") + personsA_->value(f::PN).toString() +
+                             QStringLiteral("\r\nbegonnen werden?");
+    if (ui::interaction().askOkCancel(question)) return true;
+    SBar->clear();
+    ui::interaction().showMessage(0, QStringLiteral("Gewünschte PNA einstellen und neue Suche starten"));
+    return false;
+}
+
+std::function<bool(int, int)> TFFus::readProgress(const QString& caption) {
+    const QDateTime start = QDateTime::currentDateTime();
+    return [this, caption, start](int done, int total) {
+        if (!caption.isEmpty()) {
+            const QDateTime now = QDateTime::currentDateTime();
+            const double elapsed = double(start.msecsTo(now)) / 1000.0;
+            SBar->setText(RunEstimateText(caption, start, now, elapsed, EstimateRemainingSeconds(elapsed, done, total, false)));
+            SBar->repaint();
+        }
+        QCoreApplication::processEvents();
+        return !abort_;
+    };
 }
 
 bool TFFus::runSearch(bool stepRun) {
@@ -611,7 +674,14 @@ bool TFFus::FinishHitList() {
     tdName_ = path;
     lastHitList = path;
     ShowMessageKind(QStringLiteral("%1 Treffer in Datei\r\n\r\n%2").arg(hits).arg(path), 1);
+    openFinishedHitList(path);
     return true;
+}
+
+void TFFus::openFinishedHitList(const QString& path) {
+    // The finished list is shown with the desktop's program for text files; a failure is
+    // reported by the opener.
+    externalfiles::OpenFileExternally(path);
 }
 
 void TFFus::ListBtnClick() {
@@ -631,6 +701,7 @@ void TFFus::ListBtnClick() {
         lastHitList = writer.path();
         tdName_ = writer.path();
         ShowMessageKind(QStringLiteral("%1 Treffer in Datei\r\n\r\n%2").arg(writer.hits()).arg(writer.path()), 1);
+        openFinishedHitList(writer.path());
     }
 }
 
@@ -1001,6 +1072,17 @@ int TFFus::BlockTransfer1Click() {
 }
 
 // ---- the hit list box
+
+void TFFus::ClearHitCombo() {
+    ComboBox1->clear();
+    ComboBox1->setPlaceholderText(QStringLiteral("Trefferliste leer"));
+    loaded_ = {};
+    hitListFile_.clear();
+    savedCount_ = 0;
+    Eintraglschen1->setEnabled(false);
+    ListeSpeichern1->setEnabled(false);
+    Listeladen1->setEnabled(true);
+}
 
 bool TFFus::LoadHitList(const QString& path) {
     HitList list;

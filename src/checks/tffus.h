@@ -86,6 +86,8 @@ public:
     QTableWidget* gridB(int page) const;
 
     // ---- the hit list box
+    // Empties the box ("Trefferliste leer"): only "Liste laden" is left to act.
+    void ClearHitCombo();
     bool LoadHitList(const QString& path);
     void Listeladen1Click();
     void ComboBox1Change(int index);
@@ -140,6 +142,9 @@ private:
     void refreshRowA(DetailPage& p);
     ComparisonOptions options() const;
     bool prepare(bool stepRun);
+    bool confirmStartPerson(int startPN);
+    std::function<bool(int, int)> readProgress(const QString& caption);
+    void openFinishedHitList(const QString& path);
     bool runSearch(bool stepRun);
     HitListHeader hitListHeader() const;
     void setRunning(bool on);

@@ -2,6 +2,7 @@
 // a field carried from B into A, and B left as it was.
 
 #include "checks/tffus.h"
+#include "desktopspy.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
@@ -18,6 +19,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTabWidget>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -56,6 +60,22 @@ QVariant storedValue(const QString& folder, int pn, const QString& field) {
     return check.findKey({pn}) ? check.value(field) : QVariant();
 }
 
+// Does `action` once the window's status line begins with `prefix` while it works (the
+// window lets queued calls in between its steps); before that the call queues itself again.
+void whenStatusBegins(TFFus& window, const QString& prefix, std::function<void()> action) {
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [&window, prefix, action, step] {
+        if (!window.running()) return;  // the work ended before the status came
+        if (window.SBar->text().startsWith(prefix)) {
+            action();
+            *step = nullptr;  // ends the cycle of the shared call
+            return;
+        }
+        QMetaObject::invokeMethod(&window, [step] { if (*step) (*step)(); }, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&window, [step] { if (*step) (*step)(); }, Qt::QueuedConnection);
+}
+
 QStringList fileLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -79,6 +99,7 @@ protected:
         ASSERT_TRUE(openDatabase()) << failures.toStdString();
     }
     QString folderB;
+    DesktopSpy desktop;
 };
 
 TEST_F(ComparisonWindowTest, StepsThroughHitsAndCarriesABirthDate) {
@@ -123,11 +144,13 @@ TEST_F(ComparisonWindowTest, StepsThroughHitsAndCarriesABirthDate) {
     EXPECT_EQ(check.value(f::GebDat).toString(), QStringLiteral("1850.03.04"));
     check.close();
 
+    // The last hit left person 3 in PNAEdit: the list run from there is confirmed first.
+    user.answer(true);
     window.ListBtnClick();
-    EXPECT_TRUE(window.lastHitList.endsWith(QStringLiteral("/Treffer_Familie_00003.txt")) ||
-                window.lastHitList.endsWith(QStringLiteral("/Treffer_Familie_00001.txt")))
-        << window.lastHitList.toStdString();
+    EXPECT_TRUE(window.lastHitList.endsWith(QStringLiteral("/Treffer_Familie_00003.txt"))) << window.lastHitList.toStdString();
     EXPECT_TRUE(QFile::exists(window.lastHitList));
+    // The step run's list and the list run's both went to the desktop when finished.
+    EXPECT_EQ(desktop.opened, (QStringList{state().DatabaseDir + QStringLiteral("Treffer_Familie_00001.txt"), window.lastHitList}));
     window.reject();
     EXPECT_FALSE(QFile::exists(folderB + QStringLiteral("Ahnen.db-shm")));
     owned.reset();
@@ -414,6 +437,7 @@ TEST_F(ComparisonWindowTest, HandModeWritesEveryShownHitToTheList) {
         EXPECT_EQ(again.ComboBox1->count(), 2);
         // From person 2 on, the first hit shown is person 3's: the file keeps the start number.
         again.PNAEdit->setText(QStringLiteral("2"));
+        user.answer(true);
         again.StartBtnClick();
         EXPECT_EQ(again.PNAEdit->text(), QStringLiteral("3"));
         again.NextBtnClick();
@@ -445,6 +469,7 @@ protected:
         testsupport::appendRows(state().DatabaseDir, t::Ahnen, rows);
         ASSERT_TRUE(openDatabase()) << failures.toStdString();
     }
+    DesktopSpy desktop;
 };
 
 TEST_F(CancelSearchTest, ListRunStopsWhereCancelledAndSaysSo) {
@@ -457,15 +482,12 @@ TEST_F(CancelSearchTest, ListRunStopsWhereCancelledAndSaysSo) {
         ASSERT_TRUE(window.OpenBtnClick());
         QString shownWhileRunning;
         bool runningThen = false;
-        // The click waits for the run to let the window breathe.
-        QMetaObject::invokeMethod(
-            &window,
-            [&] {
-                runningThen = window.running() && window.AbortBtn->isEnabled() && !window.OpenBtn->isEnabled();
-                shownWhileRunning = window.SBar->text();
-                window.AbortBtn->click();
-            },
-            Qt::QueuedConnection);
+        // The click waits for the search itself (the summaries are read before it).
+        whenStatusBegins(window, QStringLiteral("Suche: "), [&] {
+            runningThen = window.running() && window.AbortBtn->isEnabled() && !window.OpenBtn->isEnabled();
+            shownWhileRunning = window.SBar->text();
+            window.AbortBtn->click();
+        });
         window.ListBtnClick();
         EXPECT_TRUE(runningThen);
         EXPECT_TRUE(shownWhileRunning.startsWith(QStringLiteral("Suche: bisher "))) << shownWhileRunning.toStdString();
@@ -492,15 +514,214 @@ TEST_F(CancelSearchTest, StepRunCancelledKeepsTheHitsFound) {
     window.SchwCtr->setValue(14);
     window.mList->setChecked(false);
     ASSERT_TRUE(window.OpenBtnClick());
-    QMetaObject::invokeMethod(&window, [&] { window.AbortBtn->click(); }, Qt::QueuedConnection);
+    whenStatusBegins(window, QStringLiteral("Suche: "), [&] { window.AbortBtn->click(); });
     window.StartBtnClick();
     EXPECT_TRUE(user.messages().contains(QStringLiteral("Abbruch!"))) << user.messages().join(u'|').toStdString();
     EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("5"));
     EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("305"));
-    // A new run is not cancelled by the old click.
+    // A new run is not cancelled by the old click; it starts at the person shown, after asking.
+    user.answer(true);
     window.StartBtnClick();
     EXPECT_EQ(window.Label8->text(), QStringLiteral("2 Treffer"));
     window.reject();
+}
+
+// A start person that is not A's first person is confirmed before anything is read; Cancel
+// leaves the window as it was and says what to do.
+TEST_F(ComparisonWindowTest, StartAfterTheFirstPersonIsConfirmed) {
+    struct Case {
+        const char* start;
+        int answer;  // -1: no question expected, 0 Cancel, 1 OK
+        const char* question;
+        bool list;
+    };
+    const Case cases[] = {
+        {"1", -1, "", false},
+        {"2", 1, "Soll der Vergleich bei\r\nPNA=2\r\nbegonnen werden?", false},
+        {"2", 0, "Soll der Vergleich bei\r\nPNA=2\r\nbegonnen werden?", false},
+        {"3", 0, "Soll der Vergleich bei\r\nPNA=3\r\nbegonnen werden?", true},
+        {"3", 1, "Soll der Vergleich bei\r\nPNA=3\r\nbegonnen werden?", true},
+        {"99", -1, "", false},  // nobody from there on: nothing to confirm
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + (c.list ? " Liste" : " Start") + " answer " + std::to_string(c.answer));
+        for (const QString& name : QDir(state().DatabaseDir).entryList({QStringLiteral("Treffer_*.txt")}))
+            QFile::remove(state().DatabaseDir + name);
+        user.clearCalls();
+        desktop.opened.clear();
+        TFFus window(*database);
+        window.EditB->setText(folderB);
+        window.SchwCtr->setValue(6);
+        ASSERT_TRUE(window.OpenBtnClick());
+        window.PNAEdit->setText(QString::fromLatin1(c.start));
+        const QString shownB = window.PNBEdit->text();
+        if (c.answer >= 0) user.answer(c.answer == 1);
+        c.list ? window.ListBtnClick() : window.StartBtnClick();
+        const auto asked = user.callsOf(testsupport::CallKind::OkCancel);
+        const QString hitList = state().DatabaseDir + QStringLiteral("Treffer_Familie_%1.txt").arg(QString::fromLatin1(c.start), 5, u'0');
+        if (c.answer < 0) {
+            EXPECT_TRUE(asked.isEmpty());
+        } else {
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_EQ(asked[0].text, QString::fromUtf8(c.question));
+        }
+        if (c.answer == 0) {
+            EXPECT_EQ(user.messages(0), QStringList{QStringLiteral("Gewünschte PNA einstellen und neue Suche starten")});
+            EXPECT_EQ(window.PNAEdit->text(), QString::fromLatin1(c.start));
+            EXPECT_EQ(window.PNBEdit->text(), shownB) << "no hit shown";
+            EXPECT_FALSE(window.NextBtn->isEnabled());
+            EXPECT_TRUE(window.StartBtn->isEnabled());
+            EXPECT_TRUE(window.ListBtn->isEnabled());
+            EXPECT_TRUE(window.SBar->text().isEmpty()) << window.SBar->text().toStdString();
+            EXPECT_FALSE(QFile::exists(hitList));
+            EXPECT_TRUE(desktop.opened.isEmpty());
+        } else if (QByteArray(c.start) == "99") {
+            EXPECT_TRUE(user.messages().contains(QStringLiteral("Fertig!")));
+        } else if (c.list) {
+            // From person 3 on only Huber's pair is left.
+            HitList read;
+            ASSERT_TRUE(ReadHitList(hitList, read));
+            ASSERT_EQ(read.entries.size(), 1u);
+            EXPECT_EQ(read.entries[0].pnA, 3);
+            EXPECT_EQ(read.entries[0].pnB, 8);
+        } else {
+            // The run starts at the confirmed person: Johann (1) is behind it.
+            EXPECT_EQ(window.PNAEdit->text(), QString::fromLatin1(c.start == QByteArray("1") ? "1" : "3"));
+            EXPECT_TRUE(window.NextBtn->isEnabled());
+        }
+        window.reject();
+    }
+}
+
+// Every finished hit list goes to the desktop's program once; a run without hits and a step
+// run without its list hand over nothing.
+TEST_F(ComparisonWindowTest, FinishedHitListIsHandedToTheDesktop) {
+    struct Case {
+        bool list, withList;
+        int threshold;
+        int opened;
+    };
+    for (const Case c : {Case{true, true, 6, 1}, Case{true, true, 20, 0}, Case{false, true, 6, 1}, Case{false, false, 6, 0}}) {
+        SCOPED_TRACE(std::string(c.list ? "Liste" : "Start") + " threshold " + std::to_string(c.threshold) +
+                     (c.withList ? " mit Liste" : ""));
+        desktop.opened.clear();
+        user.clearCalls();
+        TFFus window(*database);
+        window.EditB->setText(folderB);
+        window.SchwCtr->setValue(c.threshold);
+        window.mList->setChecked(c.withList);
+        ASSERT_TRUE(window.OpenBtnClick());
+        window.PNAEdit->setText(QStringLiteral("1"));
+        if (c.list) {
+            window.ListBtnClick();
+        } else {
+            window.StartBtnClick();
+            window.NextBtnClick();
+            // Handed over only when the run is through, not at each hit written.
+            EXPECT_TRUE(desktop.opened.isEmpty());
+            window.NextBtnClick();
+        }
+        ASSERT_EQ(desktop.opened.size(), c.opened) << desktop.opened.join(u'|').toStdString();
+        if (c.opened > 0) {
+            EXPECT_EQ(desktop.opened[0], window.lastHitList);
+            // The file is complete when the desktop gets it.
+            const QStringList lines = fileLines(window.lastHitList);
+            ASSERT_GE(lines.size(), 2);
+            EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("Dauer: "))) << lines.join(u'|').toStdString();
+        }
+        if (c.threshold == 20) {
+            EXPECT_TRUE(user.messages().contains(QStringLiteral("Keine Treffer")));
+        }
+        window.reject();
+    }
+}
+
+// "Öffnen" empties the hit list box before it loads the remembered list again; a loaded list
+// that is gone by then leaves the box empty.
+TEST_F(ComparisonWindowTest, OpeningEmptiesTheHitListBox) {
+    TFFus window(*database);
+    window.EditB->setText(folderB);
+    window.SchwCtr->setValue(6);
+    ASSERT_TRUE(window.OpenBtnClick());
+    EXPECT_EQ(window.ComboBox1->count(), 0);
+    EXPECT_EQ(window.ComboBox1->placeholderText(), QStringLiteral("Trefferliste leer"));
+    window.ListBtnClick();
+    ASSERT_TRUE(window.LoadHitList(window.lastHitList));
+    ASSERT_EQ(window.ComboBox1->count(), 2);
+    EXPECT_TRUE(window.Eintraglschen1->isEnabled());
+    EXPECT_TRUE(window.ListeSpeichern1->isEnabled());
+    // The remembered list is still there: opened again it is the only content of the box.
+    ASSERT_TRUE(window.OpenBtnClick());
+    EXPECT_EQ(window.ComboBox1->count(), 2);
+    ASSERT_TRUE(QFile::remove(window.lastHitList));
+    ASSERT_TRUE(window.OpenBtnClick());
+    EXPECT_EQ(window.ComboBox1->count(), 0);
+    EXPECT_TRUE(window.loadedHitList().entries.empty());
+    EXPECT_EQ(window.ComboBox1->placeholderText(), QStringLiteral("Trefferliste leer"));
+    EXPECT_FALSE(window.Eintraglschen1->isEnabled());
+    EXPECT_FALSE(window.ListeSpeichern1->isEnabled());
+    EXPECT_TRUE(window.Listeladen1->isEnabled());
+    EXPECT_TRUE(window.Label8->text().isEmpty());
+    window.reject();
+}
+
+// Cancelled while the summaries of B are read: no search runs on a part of B, nothing is
+// written, and the next run reads B whole.
+TEST_F(CancelSearchTest, CancelWhileTheSummariesOfBAreRead) {
+    const QString folderB = home_->path() + QStringLiteral("Zweite/");
+    QDir().mkpath(folderB);
+    database->CreateMainTables(folderB);
+    QList<QVariantMap> rows;
+    for (int pn = 1; pn <= 600; ++pn) {
+        QVariantMap row = person(pn, "m", "Schmidt", "", "");
+        row[f::VName] = pn == 590 ? QStringLiteral("Johann") : QStringLiteral("Anderer%1").arg(pn);
+        row[f::GebDat] = pn == 590 ? QStringLiteral("1850.01.01") : QStringLiteral("%1.01.01").arg(1800 + pn % 50);
+        rows << row;
+    }
+    testsupport::appendRows(folderB, t::Ahnen, rows);
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "eine Datenbank" : "zwei Datenbanken");
+        for (const QString& name : QDir(state().DatabaseDir).entryList({QStringLiteral("Treffer_*.txt")}))
+            QFile::remove(state().DatabaseDir + name);
+        user.clearCalls();
+        TFFus window(*database);
+        if (same) window.BABtnClick();
+        else window.EditB->setText(folderB);
+        window.SchwCtr->setValue(14);
+        ASSERT_TRUE(window.OpenBtnClick());
+        window.PNAEdit->setText(QStringLiteral("1"));  // the last window remembered its last hit
+        QString shown;
+        bool cancellable = false;
+        whenStatusBegins(window, QStringLiteral("Erstellung Hilfstabelle B"), [&] {
+            shown = window.SBar->text();
+            cancellable = window.AbortBtn->isEnabled() && !window.OpenBtn->isEnabled() && !window.StartBtn->isEnabled();
+            window.AbortBtn->click();
+        });
+        window.ListBtnClick();
+        EXPECT_TRUE(cancellable);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Erstellung Hilfstabelle B: bisher "))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("   noch "))) << shown.toStdString();
+        EXPECT_TRUE(user.messages().contains(QStringLiteral("Abbruch!"))) << user.messages().join(u'|').toStdString();
+        EXPECT_FALSE(user.messages().contains(QStringLiteral("Keine Treffer")));
+        EXPECT_TRUE(QDir(state().DatabaseDir).entryList({QStringLiteral("Treffer_*.txt")}).isEmpty());
+        EXPECT_TRUE(desktop.opened.isEmpty());
+        EXPECT_FALSE(window.running());
+        EXPECT_TRUE(window.SBar->text().isEmpty()) << window.SBar->text().toStdString();
+        EXPECT_TRUE(window.OpenBtn->isEnabled());
+        EXPECT_TRUE(window.StartBtn->isEnabled());
+        EXPECT_FALSE(window.NextBtn->isEnabled());
+        // "weiter" has nothing half-made to step into.
+        window.NextBtnClick();
+        EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("1"));
+
+        // The next run is not cancelled by the old click and sees every person of B.
+        window.mList->setChecked(false);
+        window.StartBtnClick();
+        EXPECT_EQ(window.Label8->text(), QStringLiteral("2 Treffer"));
+        EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("5"));
+        EXPECT_EQ(window.PNBEdit->text(), same ? QStringLiteral("305") : QStringLiteral("590"));
+        window.reject();
+    }
 }
 
 }  // namespace

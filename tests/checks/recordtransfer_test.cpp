@@ -4,6 +4,7 @@
 
 #include "checks/recordtransfer.h"
 #include "checks/tffus.h"
+#include "desktopspy.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
@@ -101,6 +102,7 @@ protected:
     }
 
     QString folderB;
+    DesktopSpy desktop;  // the finished hit lists are handed to it
 };
 
 TEST_F(TransferTest, WholeLifePhaseOntoATakenFolgeBecomesTheNextFreeOne) {
