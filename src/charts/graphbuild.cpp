@@ -423,21 +423,25 @@ void ChartBuilder::AddSiblingsToGraph(int pn, int level, double k) {
     }
 }
 
-bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QString& stem, int variant,
-                                      bool spouseParents) {
-    bool leftOut = false;
+bool ChartBuilder::selectedCouples(int pn, QList<Couple>& couples, bool& man) {
+    couples.clear();
     if (!db_.GoToPN(pn)) return false;
     const QString sex = text(db_.ATab, f::Geschl);
-    const bool man = sex.trimmed().toLower() == QLatin1String("m");
+    man = sex.trimmed().toLower() == QLatin1String("m");
     if (familydb::CountXMarriages(db_, sex) <= 0) return false;
-    struct Couple {
-        int en, pnm, pnf;
-    };
-    QList<Couple> couples;
     db::Table* e = db_.ETab;
     for (e->first(); !e->eof(); e->next())
         if (text(e, f::V).trimmed().toUpper() == QLatin1String("X"))
             couples.append({number(e, f::EN), number(e, f::PNM), number(e, f::PNF)});
+    return true;
+}
+
+bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QString& stem, int variant,
+                                      bool spouseParents) {
+    bool leftOut = false;
+    QList<Couple> couples;
+    bool man = false;
+    if (!selectedCouples(pn, couples, man)) return false;
     const bool x = XLineProband > 0;
     for (const Couple& c : couples) {
         const int spouse = man ? c.pnf : c.pnm;

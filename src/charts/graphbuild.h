@@ -188,6 +188,12 @@ public:
     void AddSiblingsToGraph(int pn, int level, double k);
 
 private:
+    struct Couple {
+        int en, pnm, pnf;
+    };
+    // The marriages marked "X" of pn (whom the database then stands on) and whether pn is a
+    // man; false when pn is missing or has no such marriage.
+    bool selectedCouples(int pn, QList<Couple>& couples, bool& man);
     void addPerson(int pn, double k, int mark, int level);
     QStringList personLabel(int pn, int level, double k);
     QStringList marriageLabel(int en, int man, int woman);

@@ -241,17 +241,9 @@ void ChartBuilder::AddTableParentsToGraph(int pn, const QSet<int>& table) {
 
 bool ChartBuilder::AddTableFamiliesToGraph(int pn, const QSet<int>& table) {
     bool leftOut = false;
-    if (!db_.GoToPN(pn)) return false;
-    const QString sex = text(db_.ATab, f::Geschl);
-    const bool man = sex.trimmed().toLower() == QLatin1String("m");
-    if (familydb::CountXMarriages(db_, sex) <= 0) return false;
-    struct Couple {
-        int en, pnm, pnf;
-    };
     QList<Couple> couples;
-    for (db_.ETab->first(); !db_.ETab->eof(); db_.ETab->next())
-        if (text(db_.ETab, f::V).trimmed().toUpper() == QLatin1String("X"))
-            couples.append({number(db_.ETab, f::EN), number(db_.ETab, f::PNM), number(db_.ETab, f::PNF)});
+    bool man = false;
+    if (!selectedCouples(pn, couples, man)) return false;
     for (const Couple& c : couples) {
         const int spouse = man ? c.pnf : c.pnm;
         const QString marriage = MarriageNodeName(c.en);
