@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -207,6 +208,7 @@ TEST_F(RtfSourcesTest, SourceTableModeAsksForTheKeyStem) {
         {"cancelled", nullptr, nullptr},
     };
     int n = 0;
+    QSet<QString> usedStems;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ++n;
@@ -226,8 +228,16 @@ TEST_F(RtfSourcesTest, SourceTableModeAsksForTheKeyStem) {
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^Q[0-9]{2}$")).match(preset).hasMatch()) << preset.toStdString();
         const QString stem = c.stem ? QString::fromUtf8(c.stem) : preset;
         ASSERT_TRUE(person(name));
-        EXPECT_EQ(field(f::Quellen), QStringLiteral("$ ") + stem) << field(f::Quellen).toStdString();
-        EXPECT_EQ(sourceMeaning(stem), QStringLiteral("Taufbuch Fall ") + QString::number(n));
+        ASSERT_TRUE(field(f::Quellen).startsWith(QStringLiteral("$ "))) << field(f::Quellen).toStdString();
+        const QString key = field(f::Quellen).mid(2);
+        // A stem an earlier case already made a key of (two random presets may meet) gets
+        // letters appended; a new stem is the key itself.
+        if (usedStems.contains(stem))
+            EXPECT_TRUE(key.startsWith(stem) && key.size() > stem.size()) << key.toStdString();
+        else
+            EXPECT_EQ(key, stem);
+        usedStems << stem;
+        EXPECT_EQ(sourceMeaning(key), QStringLiteral("Taufbuch Fall ") + QString::number(n));
     }
     // Sources kept in documents need no stem: nothing is asked.
     importOptions.nQuTab = false;
