@@ -193,6 +193,17 @@ void PageFrame::WriteHtmlFooter(int flags) {
         return;
     if (flags & FootRule)
         line(QStringLiteral("<hr>"));
+    // An address the user emptied in the settings (or one not safe to link) leaves the name
+    // without a link, rather than a link to the page itself.
+    const auto outsideLink = [](const QString& url, const QString& inner) {
+        const QString href = EscapeUrl(url);
+        if (href.isEmpty())
+            return inner;
+        return QStringLiteral("<a href=\"") + href + QStringLiteral("\" target=\"VLNF\">") + inner +
+               QStringLiteral("</a>");
+    };
+    const QString program = outsideLink(s_.homePage, QStringLiteral("<b>Vorlind ") + EscapeText(s_.version) +
+                                                          QStringLiteral("</b>"));
     if (flags & FootStamp) {
         QString header;
         if (s_.headerLineOn && !s_.headerLine.isEmpty()) {
@@ -210,15 +221,13 @@ void PageFrame::WriteHtmlFooter(int flags) {
         }
         line(QStringLiteral("<p align=\"center\"><em>") + header + QStringLiteral(" Stand: ") + stamp());
         if (!(flags & FootSociety))
-            line(QStringLiteral("<br>\r\nErstellt mit dem Genealogieprogramm <a href=\"") + EscapeUrl(s_.homePage) +
-                 QStringLiteral("\" target=\"VLNF\"><b>Vorlind ") + EscapeText(s_.version) + QStringLiteral("</b></a>"));
+            line(QStringLiteral("<br>\r\nErstellt mit dem Genealogieprogramm ") + program);
         line(QStringLiteral("</em></p>"));
     }
     if (flags & FootSociety)
-        line(QStringLiteral("<p align=\"center\"><em>Erstellt mit <a href=\"") + EscapeUrl(s_.homePage) +
-             QStringLiteral("\" target=\"VLNF\"><b>Vorlind ") + EscapeText(s_.version) +
-             QStringLiteral("</b></a>, dem&nbsp;Genealogieprogramm der <br>\r\n<a href=\"") + EscapeUrl(s_.societyPage) +
-             QStringLiteral("\" target=\"VLNF\">") + EscapeText(s_.societyName) + QStringLiteral("</a></em></p>"));
+        line(QStringLiteral("<p align=\"center\"><em>Erstellt mit ") + program +
+             QStringLiteral(", dem&nbsp;Genealogieprogramm der <br>\r\n") +
+             outsideLink(s_.societyPage, EscapeText(s_.societyName)) + QStringLiteral("</em></p>"));
     if (flags & FootMenu) {
         if (s_.frames)
             line(QStringLiteral("<p align=\"center\">Gehe zu <a href=") + startPageLink_ +

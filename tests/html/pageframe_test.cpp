@@ -205,6 +205,38 @@ TEST_F(PageFrameTest, WelcomeBlockEscapesContactDataAndLinksOnlySafeAddresses) {
     EXPECT_FALSE(text.contains(QStringLiteral("Fax:")));
 }
 
+// The program's and the society's addresses come from the settings, where the user may empty
+// them or type something not safe to link: the names then stand without a link.
+TEST_F(PageFrameTest, FooterNamesWithoutAnAddressStandUnlinked) {
+    struct Case {
+        const char* what;
+        const char* home;
+        const char* society;
+        bool linked;  // the program's name links its home page
+    } cases[] = {{"both set", "https://vorlind.example.org/", "https://verein.example.org/", true},
+                 {"both emptied", "", "", false},
+                 {"home unsafe", "javascript:alert(1)", " ", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.homePage = QString::fromLatin1(c.home);
+        s.societyPage = QString::fromLatin1(c.society);
+        for (const int foot : {int(FootStamp), int(FootStamp | FootSociety)}) {
+            PageFrame frame(folders, s);
+            const QString text = readAll(page(frame, HeadEnd, foot, QStringLiteral("f%1.htm").arg(++n)));
+            EXPECT_TRUE(text.contains(QStringLiteral("<b>Vorlind 15.0</b>"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("href=\"\""))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("javascript"))) << text.toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("href=\"https://vorlind.example.org/\"")), c.linked);
+            if (foot & FootSociety) {
+                EXPECT_TRUE(text.contains(QStringLiteral("Verein für Familienkunde")) ||
+                            text.contains(QStringLiteral("Verein f&#252;r Familienkunde")))
+                    << text.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(PageFrameTest, MenusFollowTheRunTypeAndTheSite) {
     const struct {
         int mode;
