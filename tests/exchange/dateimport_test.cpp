@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"12.05.1850", "1850.05.12", "12.05.1850", ' ', ""},
         DateCase{"5 1850", "1850.05.  ", "  .05.1850", ' ', ""},
         DateCase{"753 B.C.", "-753.  .  ", "  .  .-753", ' ', ""},
+        // The era as other programs write it, and years before Christ shorter than three digits.
+        DateCase{"ABT 560 BC", "-560.  .  ", "  .  .-560", 'u', ""},
+        DateCase{"560 BCE", "-560.  .  ", "  .  .-560", ' ', ""},
+        DateCase{"15 Sep 580 bc", "-580.09.15", "15.09.-580", ' ', ""},
+        DateCase{"25 B.C.", "-025.  .  ", "  .  .-025", ' ', ""},
+        DateCase{"ABT 8 BC", "-008.  .  ", "  .  .-008", 'u', ""},
+        DateCase{"1917 BC", kBlank, kBlank, ' ', "Jahr vor Christus mit vier Stellen: 1917"},
         DateCase{"JAN 85", " 085.01.  ", "  .01. 085", ' ', ""},
         DateCase{"5", " 005.  .  ", "  .  . 005", ' ', ""},
         DateCase{"BET 1850 AND 1860", "1850.  .  ", "  .  .1850", 'n', ""},
@@ -144,6 +151,34 @@ TEST(DateLine, PreparedBeforeTheHandlers) {
     const PreparedDateLine plain = PrepareDateLine("2 DATE @#DJULIAN@ 12 JAN 1700", 2, 110);
     EXPECT_EQ(plain.line, "2 DATE 12 JAN 1700");
     EXPECT_EQ(plain.remark, "Julianischer Kalender");
+}
+
+// A value the date fields cannot hold is kept as a phrase; a phrase as a whole stays text,
+// whatever period words or parentheses it holds, so that it reads back the same.
+TEST(DateLine, UnreadableValuesBecomeWholePhrases) {
+    struct Case {
+        const char* value;
+        bool unreadable;
+        const char* phrase;  // DatePhraseOf
+    };
+    for (const Case& c : {Case{"1076 or 1088", true, "(1076 or 1088)"}, Case{"935/950", true, "(935/950)"},
+                          Case{"1917 BC", true, "(1917 BC)"}, Case{"between 1014 &1020", true, "(between 1014 &1020)"},
+                          Case{"BET 1850 AND 18600", true, "(BET 1850 AND 18600)"},
+                          Case{"abt. 945 BC", false, "(abt. 945 BC)"}, Case{"(or 969)", false, "(or 969)"},
+                          Case{"ABT 560 BC", false, "(ABT 560 BC)"}, Case{"12 JAN 1850", false, "(12 JAN 1850)"},
+                          Case{"BET 1850 AND 1860", false, "(BET 1850 AND 1860)"}, Case{"", false, ""}}) {
+        EXPECT_EQ(UnreadableDate(QString::fromUtf8(c.value)), c.unreadable) << c.value;
+        EXPECT_EQ(DatePhraseOf(QString::fromUtf8(c.value)), QString::fromUtf8(c.phrase)) << c.value;
+    }
+    for (const char* phrase : {"(BET 1014 AND 1020 or so)", "(abt. 945 BC (or 969))", "(1850/1860)", "(by 1588 - 1567)"}) {
+        const PreparedDateLine line = PrepareDateLine(QStringLiteral("2 DATE ") + QString::fromUtf8(phrase), 2, 110);
+        EXPECT_EQ(line.line.mid(7).trimmed(), QString()) << phrase;
+        EXPECT_EQ(line.remark, QString::fromUtf8(phrase));
+    }
+    // A phrase beside a date is still cut out of it.
+    const PreparedDateLine beside = PrepareDateLine("2 DATE by 1490 (or '93)", 2, 110);
+    EXPECT_EQ(beside.line, "2 DATE by 1490");
+    EXPECT_EQ(beside.remark, "(or '93)");
 }
 
 // Spans that other programs write with a hyphen: each gives both its years as a period,

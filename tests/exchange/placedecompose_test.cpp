@@ -239,6 +239,9 @@ TEST(DecomposePlace, StoredTextNamesThePlaceAndSurvivesTheNextImport) {
         // Every repeat of the place name goes, not only the first.
         {"New York, New York, New York", direct, "New York"},
         {"Fürth, Fürth, Fürth", take, "Fürth"},
+        // Also after empty parts between them.
+        {", Florence, , Florence, Tuscany, Italy", direct, "Florence, Tuscany"},
+        {"Fürth, , Fürth, Bayern", take, "Fürth"},
         // A repeat is a repeat of whole words: "Ch" is no word of "Chapel".
         {"Welsh Frankton Congregational Chapel, Ch", direct, "Welsh Frankton Congregational Chapel, Ch"},
         {"Frankfurt am Main, Frankfurt", take, "Frankfurt am Main"},

@@ -1,13 +1,20 @@
-// Places and dates of marriages and births through import, export and a second import: each
-// value of a file of others comes back on the second round as the first export wrote it.
+// Places, dates and citations of a file of others through import, export and a second
+// import: each value comes back on the second round as the first export wrote it.
 
 #include "importfixture.h"
+
+#include "familydb/schema.h"
+#include "platform/db/tablefile.h"
 
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/personcircle.h"
 #include "gedcomsummary.h"
+#include "reports/sources/sourceoptions.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace exchangetest {
 namespace {
@@ -21,8 +28,14 @@ struct PlaceCase {
     const char* exportedPlace;  // its PLAC
 };
 
-class PlaceRoundTrip : public ImportTest, public ::testing::WithParamInterface<PlaceCase> {
+class RoundTrip : public ImportTest {
 protected:
+    // The lookup folder holds its places table, as every installation's does: the import
+    // registers each place with its country there, and the export finds it again.
+    void SetUp() override {
+        ImportTest::SetUp();
+        db::createTableFile(state().LookupDir + familydb::tables::Orte, familydb::orteDef());
+    }
     QString exportAll(const QString& name) {
         const QString path = files_.path() + u'/' + name;
         database->ATab->cancelRange();
@@ -41,6 +54,8 @@ protected:
         ASSERT_TRUE(openDatabase()) << failures.toStdString();
     }
 };
+
+class PlaceRoundTrip : public RoundTrip, public ::testing::WithParamInterface<PlaceCase> {};
 
 // A marriage and a birth with the date and place of a file of others: the first export
 // writes the date and place the table holds, the second round gives the same lines again.
@@ -78,7 +93,108 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"1 JAN 1700", "Welsh Frankton Congregational Chapel, Cheshire.", "01 JAN 1700",
                                 "Welsh Frankton Congregational Chapel"},
                       PlaceCase{"1 JAN 1700", ", Fontainebleau, 77186, Seine-et-Marne, Île-de-France, FRANCE", "01 JAN 1700",
-                                "Fontainebleau, 77186"}));
+                                "Fontainebleau, 77186"},
+                      // A stored text whose last part the next import would take for a state
+                      // (MA, TN) leaves with the country the places table holds for it.
+                      PlaceCase{"1 JAN 1700", "Hyannis, , , MA, USA", "01 JAN 1700", "Hyannis, MA, USA"},
+                      PlaceCase{"1 JAN 1700", "Dyersburg, TN, USA", "01 JAN 1700", "Dyersburg, TN, USA"}));
+
+
+// Dates the date fields cannot hold (free text, a B.C. year of four digits) leave as the
+// same text, as date phrases, and not a second time in the note; B.C. years that fit are
+// dates. The second round writes the same dates again.
+TEST_F(RoundTrip, UnreadableDatesLeaveAsTheirTextAndStayTheSame) {
+    const QByteArray file =
+        "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Æthelred /Unræd/\n1 SEX M\n1 BIRT\n2 DATE 1076 or 1088\n"
+        "2 PLAC Winchester\n1 CHR\n2 DATE ABT 560 BC\n1 DEAT\n2 DATE (abt. 945 BC (or 969))\n1 BURI\n2 DATE 1917 BC\n"
+        "1 NOTE Eigene Notiz\n0 @I2@ INDI\n1 NAME Emma /von der Normandie/\n1 SEX F\n1 BIRT\n2 DATE 935/950\n"
+        "0 TRLR\n";
+    ASSERT_TRUE(importBytes(file));
+    ASSERT_TRUE(database->ATab->findKey({1}));
+    EXPECT_EQ(field(f::GebDat).trimmed(), QString());
+    EXPECT_EQ(field(f::TaufDat), "-560.  .  ");
+    EXPECT_TRUE(field(f::Memo).contains("Notiz zum Geburtsdatum: (1076 or 1088)")) << field(f::Memo).toStdString();
+
+    const QString first = exportAll(QStringLiteral("erster.ged"));
+    QFile written(first);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    for (const char* line : {"1 BIRT\r?\n2 DATE \\(1076 or 1088\\)\r?\n2 PLAC Winchester",
+                             "1 CHR\r?\n2 DATE ABT 560 B\\.C\\.", "1 DEAT\r?\n2 DATE \\(abt\\. 945 BC \\(or 969\\)\\)",
+                             "1 BURI\r?\n2 DATE \\(1917 BC\\)", "1 BIRT\r?\n2 DATE \\(935/950\\)"})
+        EXPECT_TRUE(text.contains(QRegularExpression(QString::fromUtf8(line)))) << line << "\n" << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("1076 or 1088")), 1) << "the phrase is the date, not also a note line";
+    EXPECT_TRUE(text.contains(QStringLiteral("Eigene Notiz")));
+
+    const GedcomSummary once = SummariseGedcom(first);
+    EXPECT_EQ(once.eventYears.value(QStringLiteral("BIRT")), 2);
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first));
+    const QString second = exportAll(QStringLiteral("zweiter.ged"));
+    const GedcomSummary twice = SummariseGedcom(second);
+    EXPECT_EQ(twice.datesAndPlaces, once.datesAndPlaces)
+        << ListDifference(twice.datesAndPlaces, once.datesAndPlaces).toStdString();
+    QFile again(second);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(again.readAll()).count(QStringLiteral("1076 or 1088")), 1);
+}
+
+
+// The titles of the sources each INDI and FAM record of a written file cites, by record.
+QMap<QString, QStringList> CitedTitles(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\r?\n")));
+    QHash<QString, QString> titles;
+    QString record;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("0 "))) record = line.section(u' ', 1, 1);
+        else if (line.startsWith(QLatin1String("1 TITL ")) && !record.isEmpty()) titles.insert(record, line.mid(7));
+    }
+    QMap<QString, QStringList> cited;
+    QString owner;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("0 "))) {
+            const QString kind = line.section(u' ', 2, 2);
+            owner = kind == QLatin1String("INDI") || kind == QLatin1String("FAM") ? line.section(u' ', 1, 1) : QString();
+            continue;
+        }
+        static const QRegularExpression sour(QStringLiteral("^\\d+ SOUR (@[^@]+@)"));
+        const QRegularExpressionMatch m = sour.match(line);
+        if (owner.isEmpty() || !m.hasMatch()) continue;
+        const QString title = titles.value(m.captured(1), m.captured(1));
+        if (!cited[owner].contains(title)) cited[owner] << title;
+    }
+    for (QStringList& list : cited) list.sort();
+    return cited;
+}
+
+// Citations that other programs write under a line without an event of its own (SEX) or
+// one level deeper (under a date, a place, a name's alias) still cite the source for the
+// person or the family, and do so again after the second round.
+TEST_F(RoundTrip, CitationsUnderAnyLineOfARecordAreKept) {
+    const QByteArray file =
+        "0 HEAD\n1 CHAR UTF-8\n0 @S1@ SOUR\n1 TITL Kirchenbuch Stetten\n0 @S2@ SOUR\n1 TITL Volkszählung 1850\n"
+        "0 @S3@ SOUR\n1 TITL Sterberegister Köln\n0 @S4@ SOUR\n1 TITL Ehevertrag\n0 @S5@ SOUR\n1 TITL Taufregister\n"
+        "0 @I1@ INDI\n1 NAME Hans /Huber/\n2 ALIA Johann /Huber/\n3 SOUR @S5@\n1 SEX M\n2 SOUR @S1@\n"
+        "1 DEAT\n2 DATE 1 JAN 1900\n3 SOUR @S3@\n4 PAGE Nr. 12\n2 PLAC Köln\n3 SOUR @S2@\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Anna /Maier/\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1880\n3 SOUR @S4@\n0 TRLR\n";
+    ASSERT_TRUE(importBytes(file));
+    options.set(reports::options::SOURBox, true);
+    const QString first = exportAll(QStringLiteral("erster.ged"));
+    const QMap<QString, QStringList> once = CitedTitles(first);
+    const QStringList hans{"Kirchenbuch Stetten", "Sterberegister Köln", "Taufregister", "Volkszählung 1850"};
+    EXPECT_EQ(once.value(QStringLiteral("@I1@")), hans);
+    ASSERT_EQ(once.size(), 2) << "Hans and the family cite, Anna does not";
+    EXPECT_EQ(once.last(), QStringList{"Ehevertrag"});
+
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first));
+    options.set(reports::options::SOURBox, true);
+    const QMap<QString, QStringList> twice = CitedTitles(exportAll(QStringLiteral("zweiter.ged")));
+    EXPECT_EQ(twice.values(), once.values());
+}
 
 }  // namespace
 }  // namespace exchangetest

@@ -6,6 +6,9 @@
 
 #include "importfixture.h"
 
+#include "familydb/schema.h"
+#include "platform/db/tablefile.h"
+
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/personcircle.h"
 #include "gedcomsummary.h"
@@ -26,6 +29,12 @@ QString gedcomDir() { return testsupport::sharedTestDataDir() + QStringLiteral("
 
 class RealRoundTrip : public ImportTest, public ::testing::WithParamInterface<const char*> {
 protected:
+    // The lookup folder holds its places table, as every installation's does: the import
+    // registers each place with its country there, and the export finds it again.
+    void SetUp() override {
+        ImportTest::SetUp();
+        db::createTableFile(state().LookupDir + familydb::tables::Orte, familydb::orteDef());
+    }
     QString exportAll(const QString& name) {
         const QString path = files_.path() + u'/' + name;
         database->ATab->cancelRange();
@@ -135,32 +144,20 @@ TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
 const char* KnownLoss(const QString& file) {
     static const QHash<QString, const char*> losses{
         {QStringLiteral("real/kennedy.ged"),
-         "8 record-source pairs on the second round; \"Hyannis, , , MA, USA\" is stored as \"Hyannis, MA\", "
-         "which the next import reads as Hyannis in the territory MA"},
-        {QStringLiteral("encoding/willis.ged"), "3 record-source pairs, 47 more on the second round"},
-        {QStringLiteral("encoding/willis-ansel.ged"), "3 record-source pairs, 47 more on the second round"},
-        {QStringLiteral("encoding/ibmpc-cp437-broskeep.ged"),
-         "a birth and a death year; \"Boston, MA?\" is stored as \"Boston, MA\" and read back as \"Boston\""},
+         "8 record-source pairs on the second round: the citations of family events (ENGA, DIV) of the export"},
+        {QStringLiteral("encoding/willis.ged"),
+         "3 record-source pairs under tags the import does not know (SSN, _DCAUSE, _MDCL), 47 more on the second round"},
+        {QStringLiteral("encoding/willis-ansel.ged"),
+         "3 record-source pairs under tags the import does not know (SSN, _DCAUSE, _MDCL), 47 more on the second round"},
         {QStringLiteral("vendor/rootsmagic-2026-export.ged"), "a record-source pair on the second round"},
-        {QStringLiteral("vendor/vendor-heredis.ged"),
-         "\"Paris,75101,Paris,Île-de-France,FRANCE,\" is stored as \"Paris, FRANCE\" (the trailing empty part hides "
-         "the state) and read back as \"Paris\""},
-        {QStringLiteral("real/IvarKingOfDublin.ged"), "a place stored as \"Yorkshire, England\" is read back as \"Yorkshire\""},
-        {QStringLiteral("real/gedcom4j-551-sample3-burzyn.ged"), "\"Wilbur, PA\" loses PA on the second round"},
-        {QStringLiteral("vendor/vendor-tmg12.ged"), "66 record-source pairs: citations of events under other sources"},
         {QStringLiteral("vendor/ftmcustomtags.ged"), "births and a citation of persons with custom tags"},
-        {QStringLiteral("real/royal92.ged"),
-         "2 birth years; places stored as \"Madrid, Spain\" and \"Palace Royal, France\" are read back without the state"},
-        {QStringLiteral("real/pres2020.ged"), "a death and a burial year, 9 record-source pairs, 4 more on the second round"},
+        {QStringLiteral("real/pres2020.ged"),
+         "a death and a burial year, 9 record-source pairs (under unknown tags and MARL), 4 more on the second round"},
         {QStringLiteral("real/queen.ged"),
-         "about 270 birth and death years: B.C. years (\"ABT 560 BC\") and free-text dates (\"1076 or 1088\", "
-         "\"935/950\"); \"Tongeren, Limburg, Vlaams Gewest, Belgium\" read back without its second territory"},
-        {QStringLiteral("real/bourbon.ged"),
-         "a source; \", Florence, , Florence, Tuscany, Italy\" is stored as \"Florence, Florence\" (a repeat after an "
-         "empty part) and read back as \"Florence\""},
-        {QStringLiteral("real/washington.ged"), "2 death years; \"Watertown, , Ma?\" is stored as \"Watertown, Ma\", "
-         "and the next import takes \"Ma\" for the state Morocco"},
-        {QStringLiteral("real/gedcom4j-551-sample1-descendants.ged"), "3 years, a source; \"Certified copy,\" on the second round"},
+         "places stored as \"Alnwick Castle, England\", \"Shropshire, England\" and \"Tongeren, Vlaams Gewest\" are "
+         "read back without their last part"},
+        {QStringLiteral("real/bourbon.ged"), "\"Versailles,Yvelines\" gets a blank after its comma on the second round"},
+        {QStringLiteral("real/gedcom4j-551-sample1-descendants.ged"), "a source; \"Certified copy,\" on the second round"},
     };
     return losses.value(file, nullptr);
 }

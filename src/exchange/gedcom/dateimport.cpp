@@ -186,15 +186,18 @@ ParsedDate ParseGedcomDate(const QString& value, bool display, const DateMessage
             return refuse(1, QStringLiteral("Doppeljahr ungültig: ") + dual.captured(0));
         if (year > 0) s.replace(dual.capturedStart(0), dual.capturedLength(0), QString::number(year));
     }
+    // The era mark goes before the short year is padded: "25 B.C." and "25 BC" are the year
+    // 25 before Christ, not a day without a year. Other programs write "BC" and "BCE" too.
+    static const QRegularExpression era(QStringLiteral("\\s+(B\\.\\s?C\\.(\\s?E\\.)?|BCE|BC)(?![A-Za-z])"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    bool bc = false;
+    if (const QRegularExpressionMatch m = era.match(s); m.hasMatch()) {
+        bc = true;
+        s.remove(m.capturedStart(0), m.capturedLength(0));
+    }
     s = PadShortYear(s);
     if (s.isEmpty()) return blank;
     if (s.size() < 3) return refuse(1, QStringLiteral("Datumslänge: ") + originalLength());
-    bool bc = false;
-    const qsizetype bcAt = s.indexOf(QLatin1String(" B.C."), 0, Qt::CaseInsensitive);
-    if (bcAt >= 0) {
-        bc = true;
-        s.remove(bcAt, 5);
-    }
     s = s.toUpper();
     static const QString kShort = QStringLiteral("VNCEU");
     static const QString kInsert = QStringLiteral("OAARM");
@@ -414,6 +417,24 @@ QString HyphenSpanAsPeriod(const QString& value) {
     return QStringLiteral("BET ") + m.captured(1).trimmed() + QStringLiteral(" AND ") + m.captured(2).trimmed();
 }
 
+bool IsDatePhrase(const QString& value) {
+    const QString v = value.trimmed();
+    return v.size() >= 2 && v.startsWith(u'(') && v.endsWith(u')');
+}
+
+QString DatePhraseOf(const QString& value) {
+    const QString v = value.trimmed();
+    if (v.isEmpty() || IsDatePhrase(v)) return v;
+    return u'(' + v + u')';
+}
+
+bool UnreadableDate(const QString& value) {
+    if (value.trimmed().isEmpty()) return false;
+    bool refused = false;
+    ImportDateWithPeriod(value, false, QString(), nullptr, QString(), [&refused](int, const QString&) { refused = true; });
+    return refused;
+}
+
 PreparedDateLine PrepareDateLine(const QString& line, int level, int keyword) {
     PreparedDateLine r{line, level, keyword, QString()};
     if (line.contains(QLatin1String("NOT MARRIED"))) {
@@ -423,6 +444,13 @@ PreparedDateLine PrepareDateLine(const QString& line, int level, int keyword) {
         return r;
     }
     const QString head = line.left(7);
+    // A value that is a phrase as a whole is only text, whatever words it holds: its
+    // parentheses may enclose more of them, and a "BET" or "/" in it makes no period.
+    if (IsDatePhrase(line.mid(7))) {
+        r.remark = line.mid(7).trimmed();
+        r.line = head;
+        return r;
+    }
     QString value = HyphenSpanAsPeriod(line.mid(7));
     DatePeriod p;
     const int kind = FindDatePeriod(value, &p);

@@ -80,9 +80,18 @@ QString PrepareDateCalendar(QString& text);
 // "7 Feb 1425-1426") as the period "BET ... AND ..."; any other value trimmed, unchanged.
 QString HyphenSpanAsPeriod(const QString& value);
 
+// Whether a DATE value is a date phrase as a whole: "(1076 or 1088)".
+bool IsDatePhrase(const QString& value);
+// The value as a date phrase: in parentheses unless it is one already.
+QString DatePhraseOf(const QString& value);
+// Whether the date fields cannot hold the value: the date import refuses it or a part of
+// it ("1076 or 1088", "935/950", a B.C. year of four digits).
+bool UnreadableDate(const QString& value);
+
 // A DATE line before the level handlers see it. "NOT MARRIED" becomes the line
 // "1 NOTE Unverheiratet" (level 1, keyword NOTE); otherwise calendars and phrases are cut
-// out of the value (of each date of a period) and named in `remark`.
+// out of the value (of each date of a period) and named in `remark`; a value that is a
+// phrase as a whole ("(1076 or 1088)") becomes the remark and leaves an empty value.
 struct PreparedDateLine {
     QString line;
     int level = 0;

@@ -70,6 +70,44 @@ ExportWriter::PlaceInfo& ExportWriter::placeInfo(const QString& place) {
     return *placeCache_.insert(place, info);
 }
 
+QString ExportWriter::placeForImport(const QString& place, bool uncertain) {
+    const QString cacheKey = uncertain ? place + QLatin1Char('?') : place;
+    if (const auto known = placeForImport_.constFind(cacheKey); known != placeForImport_.constEnd())
+        return *known;
+    if (!placeLists_) {
+        placeLists_ = std::make_unique<TerritoryLists>();
+        placeLists_->LoadTerritoryLists();
+        placeCountries_ = OpenPlacesForReading(db);
+    }
+    // What the import stores of a text: the decomposed text without the uncertainty marks
+    // its place registry takes out.
+    const auto readBack = [this](const QString& text) {
+        QString r = DecomposePlace(text, PlaceMode::StoreDirectly, *placeLists_).result;
+        r.remove(QStringLiteral("(?)"));
+        r.remove(QLatin1Char('?'));
+        return r.trimmed();
+    };
+    QString written = place;
+    if (readBack(place) != place && placeCountries_) {
+        const places::ParsedPlace parsed = places::ParsePlaceString(place);
+        if (places::FindPlace(*placeCountries_, parsed.Ort, parsed.Zusatz)) {
+            const QString nat = textOf(*placeCountries_, fields::orte::Nat);
+            QString country = placeLists_->stateName(nat);
+            if (country.isEmpty())
+                country = nat;
+            const QString withCountry = place + QStringLiteral(", ") + country;
+            if (!nat.isEmpty() && readBack(withCountry) == place)
+                written = withCountry;
+        }
+    }
+    // An uncertain place without a known country ("Boston, MA?"): its mark, which kept
+    // the last part from being read as a state, goes back where the file had it.
+    if (written == place && uncertain && readBack(place) != place && readBack(place + QLatin1Char('?')) == place)
+        written = place + QLatin1Char('?');
+    placeForImport_.insert(cacheKey, written);
+    return written;
+}
+
 bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, int level, const QString& moreAddress) {
     QString place = placeIn.trimmed();
     QString address;
@@ -93,10 +131,11 @@ bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
         place = (place.left(q) + place.mid(q + kUnsure.size())).simplified();
     if (place.isEmpty())
         return joined;
+    const QString written = placeForImport(place, marked || pq.contains(QLatin1Char('?')));
     PlaceInfo* info = orte_ ? &placeInfo(place) : nullptr;
     const QString sub = QString::number(level + 1);
     if (!info || !info->found || !extendedPlaces_) {
-        put(lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(place));
+        put(lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(written));
         // A plain places table knows postcode and country only; GEDCOM has no standard
         // line for them under PLAC, so they go into the own tags the header declares.
         if (info && info->found && o.placeDetails) {
@@ -114,7 +153,7 @@ bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
     // The lines of a place are the same wherever it is met: they are made once.
     if (info->linesLevel != level) {
         info->linesLevel = level;
-        info->lines = {lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(place)};
+        info->lines = {lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(written)};
         if (o.placeDetails) {
             if (info->latitude != 0 && info->longitude != 0) {
                 const QString deeper = QString::number(level + 2);

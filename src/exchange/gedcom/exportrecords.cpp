@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/memomarkup.h"
+#include "exchange/gedcom/dateimport.h"
 #include "exchange/gedcom/exportwriter.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
@@ -56,6 +57,27 @@ QString displayOf(const QString& stored) {
     if (stored.trimmed().isEmpty() || stored.trimmed() == QLatin1String(".  ."))
         return QString();
     return DateKeyToDisplay(stored);
+}
+
+// The date text of an event whose date the import could not read: the first memo line
+// "<lead>(…)" it kept, taken out of `memo` so that the note does not repeat it. Empty when
+// there is none.
+QString takeDatePhrase(QString& memo, QLatin1String lead) {
+    QStringList lines = memo.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (!line.startsWith(lead))
+            continue;
+        const QString phrase = line.mid(lead.size()).trimmed();
+        if (!IsDatePhrase(phrase))
+            continue;
+        lines.removeAt(i);
+        memo = lines.join(QLatin1Char('\n'));
+        if (memo.endsWith(QLatin1Char('\r')))
+            memo.chop(1);
+        return phrase;
+    }
+    return QString();
 }
 
 }  // namespace
@@ -215,10 +237,16 @@ void ExportWriter::preloadRows() {
 }
 
 bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QString& d, const QString& q,
-                                       const QString& pq, const QString& placeIn, const QString& d2) {
+                                       const QString& pq, const QString& placeIn, const QString& d2,
+                                       const QString& phrase) {
     bool wrote = false;
     const QString td = d.trimmed();
-    if (!td.isEmpty() && td != QLatin1String(".  .")) {
+    if ((td.isEmpty() || td == QLatin1String(".  .")) && !phrase.isEmpty()) {
+        for (const QString& l : eventLines)
+            put(l);
+        put(u"2 DATE ", EncodeGedcomValue(phrase));
+        wrote = true;
+    } else if (!td.isEmpty() && td != QLatin1String(".  .")) {
         const QString value = !d2.trimmed().isEmpty() && d2.trimmed() != QLatin1String(".  .")
                                   ? QStringLiteral("BET ") + FormatGedcomDate(d, QStringLiteral(" ")) +
                                         QStringLiteral(" AND ") + FormatGedcomDate(d2, QStringLiteral(" "))
@@ -357,14 +385,23 @@ void ExportWriter::writeIndi(int pn) {
 
     // Snapshot of the fields: the source writers may move Ahnen.db.
     const int father = num(a, f::Vater), mother = num(a, f::Mutter);
-    const QString memo = col(a, f::Memo);
+    QString memo = col(a, f::Memo);
+    // Dates the import kept as text go back as the events' date phrases, not into the note.
+    const QString gd = col(a, f::GD), td = col(a, f::TD), sd = col(a, f::SD), bd = col(a, f::BD);
+    const auto phraseOf = [&](const QString& stored, const QString& qualifier, QLatin1String lead) {
+        return qualifier == QLatin1String("!") || !displayOf(stored).isEmpty() ? QString() : takeDatePhrase(memo, lead);
+    };
+    const QString birthPhrase = phraseOf(col(a, f::GebDat), gd, QLatin1String("Notiz zum Geburtsdatum: "));
+    const QString baptismPhrase = phraseOf(col(a, f::TaufDat), td, QLatin1String("Notiz zum Taufdatum: "));
+    const QString deathPhrase = phraseOf(col(a, f::SterDat), sd, QLatin1String("Notiz zum Todessdatum: "));
+    const QString burialPhrase = phraseOf(col(a, f::BestDat), bd, QLatin1String("Notiz zum Bestattungsdatum: "));
     const QString herkunft = col(a, f::Herkunft), signatur = col(a, kSignatur), status = col(a, f::Status);
     const QString taufpat = col(a, f::TaufPat);
     const QString quellen = col(a, f::Quellen);
-    const QString gebDat = displayOf(col(a, f::GebDat)), gd = col(a, f::GD);
-    const QString taufDat = displayOf(col(a, f::TaufDat)), td = col(a, f::TD);
-    const QString sterDat = displayOf(col(a, f::SterDat)), sd = col(a, f::SD);
-    const QString bestDat = displayOf(col(a, f::BestDat)), bd = col(a, f::BD);
+    const QString gebDat = displayOf(col(a, f::GebDat));
+    const QString taufDat = displayOf(col(a, f::TaufDat));
+    const QString sterDat = displayOf(col(a, f::SterDat));
+    const QString bestDat = displayOf(col(a, f::BestDat));
     const QString gebOrt = col(a, f::GebOrt), taufOrt = col(a, f::TaufOrt), sterOrt = col(a, f::SterOrt),
                   bestOrt = col(a, f::BestOrt);
     const QString go = col(a, f::GO), to = col(a, f::TO), so = col(a, f::SO), bo = col(a, f::BO);
@@ -422,13 +459,13 @@ void ExportWriter::writeIndi(int pn) {
     }
 
     const QString birthDate = gd == QLatin1String("!") ? QString() : gebDat;
-    if (writeEventDatePlace({QStringLiteral("1 BIRT")}, birthDate, gd, go, gebOrt, birth2))
+    if (writeEventDatePlace({QStringLiteral("1 BIRT")}, birthDate, gd, go, gebOrt, birth2, birthPhrase))
         sourceList(2, sourcesText, QStringLiteral("*"));
     else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
         put(QStringLiteral("1 BIRT"));
         sourceList(2, sourcesText, QStringLiteral("*"));
     }
-    const bool chr = writeEventDatePlace({QStringLiteral("1 CHR")}, taufDat, td, to, taufOrt, QString());
+    const bool chr = writeEventDatePlace({QStringLiteral("1 CHR")}, taufDat, td, to, taufOrt, QString(), baptismPhrase);
     if (o.godparents && !taufpat.trimmed().isEmpty()) {
         if (!chr)
             put(QStringLiteral("1 CHR"));
@@ -441,7 +478,7 @@ void ExportWriter::writeIndi(int pn) {
         put(u"2 DATE ", GedcomDateOf(actDate));
     }
     const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
-    if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2)) {
+    if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2, deathPhrase)) {
         sourceList(2, sourcesText, QStringLiteral("+"));
         const QString cause = EncodeGedcomValue(reports::sources::StripEventSignKeys(todesUrs, QStringLiteral(" +"), false).trimmed());
         if (!cause.isEmpty())
@@ -451,7 +488,7 @@ void ExportWriter::writeIndi(int pn) {
         put(QStringLiteral("1 DEAT"));
         sourceList(2, sourcesText, QStringLiteral("+"));
     }
-    writeEventDatePlace({QStringLiteral("1 BURI")}, bestDat, bd, bo, bestOrt, QString());
+    writeEventDatePlace({QStringLiteral("1 BURI")}, bestDat, bd, bo, bestOrt, QString(), burialPhrase);
     if (o.specialFields)
         for (int r = 0; r < o.personSpecialFields.size(); ++r)
             if (!o.personSpecialFields.at(r).trimmed().isEmpty())

@@ -3,6 +3,7 @@
 // (gedcomwriter.cpp) and the person and family records (exportrecords.cpp).
 
 #include "exchange/gedcom/gedcomwriter.h"
+#include "exchange/gedcom/placedecompose.h"
 #include "familydb/personcircle.h"
 #include "platform/db/table.h"
 
@@ -81,7 +82,8 @@ public:
     void writePersons();
     void writeFamilies();
     bool writeEventDatePlace(const QStringList& eventLines, const QString& date, const QString& q,
-                             const QString& pq, const QString& place, const QString& date2);
+                             const QString& pq, const QString& place, const QString& date2,
+                             const QString& phrase = {});  // written as the date when there is none
     // The place lines of an event (exportplaces.cpp). A further address line (a life
     // phase's addition) continues the address after "#" when there is one; true then.
     bool writePlaceLines(const QString& place, const QString& pq, int level, const QString& moreAddress = {});
@@ -97,6 +99,11 @@ private:
         QStringList lines;
     };
     void openPlaces();
+    // The text to write for a stored place: the text itself, or, where the next import
+    // would take it apart differently ("Hyannis, MA" read as Hyannis in the state MA), the
+    // text with the country the places table gives it, or an uncertain place with its
+    // question mark, when that reads back as stored.
+    QString placeForImport(const QString& place, bool uncertain);
     PlaceInfo& placeInfo(const QString& place);
     void writePlaceRecords();
     void loadRelationNames();
@@ -163,6 +170,11 @@ private:
     QHash<QString, PlaceInfo> placeCache_;
     std::vector<PlaceInfo> placeRecords_;
     QHash<QString, int> placeRecordIndex_;  // lower-cased place text -> record number
+    // What the import knows of territories and states, the places table to find a place's
+    // country in, and the text written for each stored place text.
+    std::unique_ptr<TerritoryLists> placeLists_;
+    std::unique_ptr<db::Table> placeCountries_;
+    QHash<QString, QString> placeForImport_;
     // Relation definitions (VerbPers.lst, VerbEhe.lst) and the RELA text of each kind met.
     QStringList personRelations_, marriageRelations_;
     QHash<QString, QString> relationTexts_;

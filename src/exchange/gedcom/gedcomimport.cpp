@@ -18,6 +18,7 @@
 #include "familydb/media.h"
 #include "familydb/paths.h"
 #include "places/placeregistry.h"
+#include "places/placestring.h"
 #include "platform/interaction/interaction.h"
 #include "settings/optionids.h"
 #include "platform/db/dberror.h"
@@ -1104,6 +1105,13 @@ void GedcomImport::FlushFamily() {
 GedcomImport::Place GedcomImport::registerPlace(const QString& place, const QString& postcode) {
     if (registry_ && options_.OrtTabGroup == PlaceMode::StoreDirectly) {
         const places::RegisteredPlace r = registry_->RegisterPlaceString(place, postcode, 1);
+        // The codes the stored text no longer shows ("Hyannis, MA" of "Hyannis, , , MA, USA")
+        // complete the place's entry: without them the text alone names another place.
+        const auto codes = placeCodes_.constFind(place.trimmed());
+        if (codes != placeCodes_.constEnd() && !r.cleaned.isEmpty() && (!codes->first.isEmpty() || !codes->second.isEmpty())) {
+            const places::ParsedPlace p = places::ParsePlaceString(postcode + u' ' + r.cleaned);
+            registry_->AngabeSpeichern(p.Ort, p.Zusatz, p.Tz, QString(), codes->second, codes->first, registry_->runStatus());
+        }
         return {r.cleaned, r.uncertainty};
     }
     Place p;
@@ -1125,6 +1133,10 @@ QString GedcomImport::NormaliseImportPlace(const QString& value) {
         cached = decomposed_.insert(value, KnownPlace{DecomposePlace(value, options_.OrtTabGroup, territories_), QString()});
     }
     const DecomposedPlace& d = cached->parts;
+    if (!d.terr.isEmpty() || !d.nat.isEmpty()) {
+        if (placeCodes_.size() > 200000) placeCodes_.clear();
+        placeCodes_.insert(d.result.trimmed(), {d.terr, d.nat});
+    }
     if (!places_ || !places_->isActive()) return d.result;
     // The place entry a value led to once stays its entry.
     if (!cached->ident.isEmpty()) {
@@ -1430,6 +1442,12 @@ void GedcomImport::handleLevel3(int keyword) {
     const bool person = ctx_.recordKind == kw::INDI;
     if (!person && ctx_.recordKind != kw::FAM) return;
     const QString v = ctx_.lineText.mid(7);
+    // A citation one level deeper, under an event's date or place or under a name's part:
+    // it cites the source for the event's person or family as one on level 2 does.
+    if (keyword == kw::SOUR) {
+        eventSourceLine(kw::SOUR, ctx_.level1Context, v);
+        return;
+    }
     // "3 ADOP HUSB" below the FAMC of an adoption: which of the family's partners adopted.
     if (person && keyword == kw::ADO && ctx_.level1Context == kw::ADO && ctx_.level2Context == kw::FAMC &&
         !adoptionList_.isEmpty() && adoptionList_.last().startsWith(QLatin1String("ADOP "))) {

@@ -395,6 +395,9 @@ private:
         QString ident;
     };
     QHash<QString, KnownPlace> decomposed_;
+    // The territory and state codes taken off a place value, by the text stored for it:
+    // the places table keeps them beside the stored text.
+    QHash<QString, std::pair<QString, QString>> placeCodes_;
     // INDI cross-reference (its first 20 characters) -> PN, and in the mode "HUSB, WIFE,
     // CHIL" the number of marriages the person was named in so far; kept in memory only.
     XrefNumbers pnOfXref_;

@@ -42,8 +42,12 @@ QString FormatGedcomDate(const QString& displayDate, const QString& qualifier) {
     if (!yearValid)
         return result;
     QString yearText = (bc ? d.mid(7, 3) : d.mid(6, 4)).trimmed().toString();
-    if (bc)
+    if (bc) {
+        // The field pads a short year with zeros ("-025"); the era is written "25 B.C.".
+        while (yearText.size() > 1 && yearText.startsWith(QLatin1Char('0')))
+            yearText.remove(0, 1);
         yearText += QStringLiteral(" B.C.");
+    }
     const QChar m0 = d.at(3), m1 = d.at(4);
     const bool monthValid = (m0 == QLatin1Char(' ') || m0 == QLatin1Char('0') || m0 == QLatin1Char('1')) && m1.isDigit();
     if (!monthValid)

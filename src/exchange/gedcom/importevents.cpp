@@ -207,7 +207,8 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
     case kw::PAGE:
     case kw::DATA:
     case kw::TEXT:
-        if (keyword == kw::SOUR && group == Group::None && parent != kw::NAME && parent != kw::RELI) return false;
+        // A citation under a line without an event of its own (SEX, SSN, a NOTE, a tag of
+        // another program) still cites the source for the person or the family.
         if (keyword != kw::SOUR && parent != kw::SOUR) return false;
         eventSourceLine(keyword, parent, rest);
         return true;
@@ -297,7 +298,10 @@ void GedcomImport::eventDate(int parent) {
     }
     if (pd) {
         if (!personOpen_ || a->state() != db::TableState::Edit) return;
-        if (!phrase.isEmpty()) AppendMemo(u'p', 0, QString::fromUtf8(pd->phraseLead) + phrase);
+        // A value the date fields cannot hold ("1076 or 1088", "1917 BC") is kept whole as the
+        // date's phrase: the export writes it back as the event's date text.
+        const QString kept = UnreadableDate(value) ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
+        if (!kept.isEmpty()) AppendMemo(u'p', 0, QString::fromUtf8(pd->phraseLead) + kept);
         GedcomImportContext::EventTake* take = personEventTake(parent);
         if (take && take->dateFrom != 0 && take->dateFrom != take->count) {
             // A second event of the kind (trees merged by another program often carry two

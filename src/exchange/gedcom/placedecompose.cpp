@@ -40,7 +40,10 @@ bool TerritoryLists::territoryLiesIn(const QString& territoryCode, const QString
 void TerritoryLists::addState(const QString& name, const QString& code) {
     const QString c = code.trimmed();
     if (c.isEmpty()) return;
-    if (!name.trimmed().isEmpty()) states_.insert(key(name), c);
+    if (!name.trimmed().isEmpty()) {
+        states_.insert(key(name), c);
+        if (!stateNames_.contains(c)) stateNames_.insert(c, name.trimmed());
+    }
     stateCodes_.insert(c, c);
 }
 
@@ -54,6 +57,7 @@ void TerritoryLists::FreeTerritoryLists() {
     territoryCodes_.clear();
     states_.clear();
     stateCodes_.clear();
+    stateNames_.clear();
     districts_.clear();
     territoryStates_.clear();
 }
@@ -166,7 +170,14 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
     // is dropped, each repeat of it: once only, the stored "New York, New York" would lose its
     // second part on the next import. It repeats the first as whole words only: the cut
     // "Chapel, Ch" names no place "Ch" inside "Chapel".
-    while (parts.size() >= 2 && RepeatsPlacePart(parts[0], parts[1])) parts.removeAt(1);
+    // Empty parts between the name and its repeat (", Florence, , Florence, Tuscany") hide
+    // no other unit: the repeat goes as well, else "Florence, Florence" would be stored.
+    for (;;) {
+        qsizetype next = 1;
+        while (next < parts.size() && parts[next].isEmpty()) ++next;
+        if (next >= parts.size() || !RepeatsPlacePart(parts[0], parts[next])) break;
+        parts.removeAt(next);
+    }
     QList<bool> used(parts.size(), false);
     QList<bool> foreign(parts.size(), false);
     qsizetype last = parts.size() - 1;

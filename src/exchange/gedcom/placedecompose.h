@@ -30,6 +30,8 @@ public:
     // The code of a name or the code itself; empty when the part is neither.
     QString territoryOf(const QString& part) const;  // districts first, then territories
     QString stateOf(const QString& part) const;
+    // The first name the lists give a state code ("D" -> "Deutschland"); empty when none.
+    QString stateName(const QString& code) const { return stateNames_.value(code.trimmed()); }
     // Whether the territory code can lie in the state: true when either is unknown.
     bool territoryLiesIn(const QString& territoryCode, const QString& stateCode) const;
     bool isEmpty() const { return territories_.isEmpty() && states_.isEmpty() && districts_.isEmpty(); }
@@ -37,6 +39,7 @@ public:
 private:
     QHash<QString, QString> territories_, territoryCodes_;  // name -> code; code -> code
     QHash<QString, QString> states_, stateCodes_;
+    QHash<QString, QString> stateNames_;                     // code -> first name read
     QHash<QString, QString> districts_;                      // name -> territory code
     QHash<QString, QString> territoryStates_;                // territory code -> state code
 };
