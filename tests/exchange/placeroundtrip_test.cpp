@@ -187,7 +187,8 @@ TEST_F(RoundTrip, CitationsUnderAnyLineOfARecordAreKept) {
     const QStringList hans{"Kirchenbuch Stetten", "Sterberegister Köln", "Taufregister", "Volkszählung 1850"};
     EXPECT_EQ(once.value(QStringLiteral("@I1@")), hans);
     ASSERT_EQ(once.size(), 2) << "Hans and the family cite, Anna does not";
-    EXPECT_EQ(once.last(), QStringList{"Ehevertrag"});
+    const QString family = once.firstKey().startsWith(QLatin1String("@F")) ? once.firstKey() : once.lastKey();
+    EXPECT_EQ(once.value(family), QStringList{"Ehevertrag"});
 
     freshDatabase(QStringLiteral("zweite"));
     ASSERT_TRUE(importFile(first));
