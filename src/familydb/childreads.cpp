@@ -72,13 +72,15 @@ QList<int> ChildReads::Children(int father, int mother, bool all) {
         double sort;
     };
     QList<Child> kids;
+    // Setting the range stands on its first row. The range stays afterwards: the cursor is
+    // this object's own and every look-up sets its range anew, and each start over (a
+    // second first(), a cancelled range) would cost another search per person of a walk.
     a->setRange({parent}, {parent});
-    for (a->first(); !a->eof(); a->next()) {
+    for (; !a->eof(); a->next()) {
         const int other = number(a, byFather ? f::Mutter : f::Vater);
         if (all || other == (byFather ? mother : father))
             kids.append({number(a, f::PN), sortValue(text(a, f::GebDat), text(a, f::TaufDat))});
     }
-    a->cancelRange();
     // Equal dates keep the order of the parent's index, as the work table's order does.
     std::stable_sort(kids.begin(), kids.end(), [](const Child& x, const Child& y) { return x.sort < y.sort; });
     result.reserve(kids.size());
@@ -103,10 +105,10 @@ ChildReads::PersonRow ChildReads::Person(int pn) {
 QList<ChildReads::MarriageRow> ChildReads::rangeRows(db::Table* t, int pn) {
     QList<MarriageRow> rows;
     if (!t) return rows;
+    // As in Children: the range stands on its first row and stays.
     t->setRange({pn, 0}, {pn, 100});
-    for (t->first(); !t->eof(); t->next())
+    for (; !t->eof(); t->next())
         rows.append({number(t, f::EN), number(t, f::PNM), number(t, f::PNF), text(t, f::V), text(t, f::Datum)});
-    t->cancelRange();
     return rows;
 }
 

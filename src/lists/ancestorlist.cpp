@@ -3,7 +3,7 @@
 #include "lists/sourceappendix.h"
 
 #include "common/textroutines.h"
-#include "familydb/children.h"
+#include "familydb/childreads.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
@@ -230,10 +230,13 @@ QList<int> ProbandAndFullSiblings(familydb::FamilyDatabase& db, int pn) {
     if (db.GoToPN(pn)) {
         const int father = number(db.ATab, f::Vater);
         const int mother = number(db.ATab, f::Mutter);
-        if ((father > 0 || mother > 0) && familydb::FillChildren(db, father, mother, false, 0) > 0 &&
-            familydb::rows::usable(db.CTab)) {
-            for (db.CTab->first(); !db.CTab->eof() && persons.size() < kMaxSiblings; db.CTab->next())
-                persons << number(db.CTab, f::PN);
+        if (father > 0 || mother > 0) {
+            // Read-only: the list writes no children table for the proband's siblings.
+            familydb::ChildReads reads(db);
+            for (const int child : reads.Children(father, mother, false)) {
+                if (persons.size() >= kMaxSiblings) break;
+                persons << child;
+            }
         }
     }
     // Without known parents (or a proband missing among the couple's children) the proband

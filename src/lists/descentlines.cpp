@@ -1,7 +1,7 @@
 #include "lists/descentlines.h"
 
 #include "common/textroutines.h"
-#include "familydb/children.h"
+#include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -51,14 +51,12 @@ QString cutLine(int rows) {
     return QStringLiteral("\\par abgebrochen nach ") + QString::number(rows) + QStringLiteral(" Zeilen\\par ");
 }
 
-QList<int> childrenOf(familydb::FamilyDatabase& db, int pn) {
-    QList<int> children;
-    if (!db.GoToPN(pn)) return children;
-    const bool male = familydb::rows::text(db.ATab, f::Geschl) == QStringLiteral("m");
-    const int n = male ? familydb::FillChildren(db, pn, 0, true, 1) : familydb::FillChildren(db, 0, pn, true, 1);
-    if (n <= 0 || !familydb::rows::usable(db.CTab)) return children;
-    for (db.CTab->first(); !db.CTab->eof(); db.CTab->next()) children << familydb::rows::number(db.CTab, f::PN);
-    return children;
+// Through the run's read-only cursors: the search writes no children table per step.
+QList<int> childrenOf(familydb::ChildReads& reads, int pn) {
+    const familydb::ChildReads::PersonRow person = reads.Person(pn);
+    if (!person.found) return {};
+    const bool male = person.sex == QStringLiteral("m");
+    return male ? reads.Children(pn, 0, true) : reads.Children(0, pn, true);
 }
 
 double half(double v) { return std::trunc(v / 2); }
@@ -132,7 +130,6 @@ QString BranchMarks::Mark(const QString& numberText) const {
 
 BranchMarks FindBranchingDescendants(reports::phrases::PhraseContext& c, const NumberTable& numbers, int pn,
                                      QStringList& problems) {
-    familydb::FamilyDatabase& db = c.database;
     BranchMarks result;
     QSet<int> visited{pn};
     int d = pn;
@@ -144,7 +141,7 @@ BranchMarks FindBranchingDescendants(reports::phrases::PhraseContext& c, const N
                             .arg(kMaxSearchSteps);
             return result;
         }
-        children = childrenOf(db, d);
+        children = childrenOf(c.childReads(), d);
         int next = 0;
         bool branched = false;
         if (children.size() == 1) {

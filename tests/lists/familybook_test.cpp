@@ -693,3 +693,36 @@ TEST_F(FamilyBookTest, TheSqlFolderIsAbsoluteAndTheWindowCutsNoCaption) {
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
     }
 }
+
+TEST_F(FamilyBookTest, TheFirstChildsSurnameHeadsTheFamilyWhenChosen) {
+    // Fritz, the first-born, took his mother's name; Greta, born later, her father's. The
+    // second couple has no child: its heading keeps the husband's own name.
+    const QList<Person> family = {
+        {1, 0, 0, "m", "Bauer", "Anton", "1860.03.01", "Adorf"},
+        {2, 0, 0, "f", "Kurz", "Berta", "1865.04.02", "Adorf"},
+        {3, 1, 2, "m", "Kurz", "Fritz", "1892.06.04", "Adorf"},
+        {4, 1, 2, "f", "Bauer", "Greta", "1894.07.05", "Adorf"},
+        {5, 0, 0, "m", "Wendt", "Otto", "1861.01.01", "Adorf"},
+        {6, 0, 0, "f", "Lang", "Clara", "1866.02.02", "Adorf"},
+    };
+    writeFamily(family, {{1, 1, 1, 2, 1, "X", "01.05.1890"}, {2, 5, 1, 6, 1, "X", "02.06.1891"}});
+    open();
+    writeSql(fb::FBMenge1, QStringLiteral("SELECT PN FROM \"Ahnen.db\" WHERE PN IN (1, 5) ORDER BY PN"));
+    const struct {
+        bool firstChild;
+        const char* heading;
+        const char* absent;
+    } cases[] = {{true, "KURZ", "BAUER"}, {false, "BAUER", "KURZ"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        fb::FamilyBookSettings s = settings();
+        s.set(fk::mFN1Kind, c.firstChild);
+        ASSERT_EQ(runBook(s, QStringLiteral("Kind%1_FBU.rtf").arg(c.heading)), lists::ItemResult::Written)
+            << user.messages().join(u'\n').toStdString();
+        EXPECT_GT(blocks.value(1), 0);
+        const QString text = plain();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.heading))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.absent))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("WENDT"))) << text.toStdString();
+    }
+}

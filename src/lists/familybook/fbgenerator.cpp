@@ -326,9 +326,9 @@ QString FamilyBookGenerator::coupleSurname(int pnm, int pnf) {
     auto surnameOf = [&](int pn) -> QString {
         if (pn <= 0 || !c.SetPerson(pn)) return QString();
         if (s_.checked(k::mFN1Kind)) {
-            if (familydb::FillChildren(run_.db, pnm, pnf, false, 0) > 0 && familydb::rows::usable(run_.db.CTab)) {
-                run_.db.CTab->first();
-                const QString first = text(run_.db.CTab, f::FName);
+            const QList<int> children = c.childReads().Children(pnm, pnf, false);
+            if (!children.isEmpty()) {
+                const QString first = c.childReads().Person(children.first()).surname;
                 c.SetPerson(pn);
                 return first;
             }
