@@ -326,14 +326,14 @@ TEST_F(GroupsTest, WindowTakesEntriesRefusesMixingAndMergesFromItsList) {
     w.DstList->setCurrentRow(1);
     w.UpBtnClick(-1);
     EXPECT_EQ(w.chosenEntries().first(), QStringLiteral("@B Müller.db"));
-    w.LstName->setText(QStringLiteral("Berufe"));
+    w.LstName->setText(QStringLiteral("Handwerk"));
     user.clearCalls();
-    user.answerFile(dir + QStringLiteral("Berufe.db"));
+    user.answerFile(dir + QStringLiteral("Handwerk.db"));
     const grp::MergeResult r = w.Button1Click();
-    ASSERT_TRUE(r.ran);
+    ASSERT_TRUE(r.ran) << user.messages().join(u'\n').toStdString();
     ASSERT_EQ(user.callsOf(testsupport::CallKind::SaveFile).size(), 1);
-    EXPECT_EQ(user.callsOf(testsupport::CallKind::SaveFile).first().fileChoice.proposedName, QStringLiteral("Berufe.db"));
-    EXPECT_EQ(rowsOf(dir + QStringLiteral("Berufe.db")).value(17), QStringLiteral("aus Müller"));
+    EXPECT_EQ(user.callsOf(testsupport::CallKind::SaveFile).first().fileChoice.proposedName, QStringLiteral("Handwerk.db"));
+    EXPECT_EQ(rowsOf(dir + QStringLiteral("Handwerk.db")).value(17), QStringLiteral("aus Müller"));
     EXPECT_EQ(w.MergeLabel2->text(), QStringLiteral("3 Datensätze"));
 }
 

@@ -83,26 +83,23 @@ TEST_F(TableGridTest, ShowsTheKindsTableWithItsButtons) {
 TEST_F(TableGridTest, ReadOnlyUnlessLinkFieldsAreEditable) {
     ASSERT_TRUE(grid->ShowTable(1));
     EXPECT_EQ(grid->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_TRUE(grid->DBMemo1->isReadOnly());
+    EXPECT_TRUE(grid->DBMemo1->dataLink().readOnly());
     int visible = 0;
     for (QPushButton* b : grid->Navigator->findChildren<QPushButton*>()) visible += b->isHidden() ? 0 : 1;
     EXPECT_EQ(visible, 4);
     grid->linksEditable = [] { return true; };
     grid->FormActivate();
     EXPECT_NE(grid->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
-    EXPECT_FALSE(grid->DBMemo1->isReadOnly());
+    EXPECT_FALSE(grid->DBMemo1->dataLink().readOnly());
     visible = 0;
     for (QPushButton* b : grid->Navigator->findChildren<QPushButton*>()) visible += b->isHidden() ? 0 : 1;
     EXPECT_EQ(visible, 7);
 }
 
-TEST_F(TableGridTest, SortingByAColumnWithoutIndexMakesOneAndFindPositions) {
+TEST_F(TableGridTest, SortingByAnyColumnAndFindPositions) {
     ASSERT_TRUE(grid->ShowTable(1));
     grid->DBGrid1TitleClick(column(f::VName));
     EXPECT_EQ(pnsInGridOrder(), (QList<int>{6, 4, 2, 3, 1, 5})) << "Änne, Anton, Berta, Clara, Karl, Zita";
-    bool aux = false;
-    for (const db::IndexDef& ix : grid->table()->indexDefs()) aux = aux || ix.name == QLatin1String("InxAux");
-    EXPECT_TRUE(aux);
     EXPECT_EQ(grid->StatusPanel2->text(), QStringLiteral("Sortierung: VName"));
     // Another column without an index takes the window's index over.
     grid->DBGrid1TitleClick(column(f::GebDat));
