@@ -4,12 +4,19 @@
 #include "familydb/globals.h"
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/tfbuch.h"
+#include "mainwindow/grouplink.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
+#include "mainwindow/settingslink.h"
 #include "mainwindow/sheetmenu.h"
 #include "mainwindow/tforma.h"
 #include "places/tfort.h"
 #include "platform/interaction/interaction.h"
+#include "reports/lists/listappendices.h"
+#include "reports/lists/listwork.h"
+#include "search/tfgitt.h"
+#include "search/tfgrp.h"
+#include "settings/optionids.h"
 #include "settings/tfeinst.h"
 
 #include <QCoreApplication>
@@ -45,10 +52,12 @@ void Familienbuch1Click(TFormA& main) {
             }
             // As every list from the menu: the main window is locked (its report close button
             // included) and offers "Abbrechen" while the book is written.
-            RunListFromWindow(main, [&settings](lists::ListRun& run, int, double) {
-                lists::familybook::RunFamilyBookItem(run, settings);
+            const lists::familybook::GroupSource groups = grouplink::FamilyBookGroups(main);
+            RunListFromWindow(main, [&settings, &groups](lists::ListRun& run, int, double) {
+                lists::familybook::RunFamilyBookItem(run, settings, {}, groups);
             });
         };
+        window->defineGroups = [&main] { grouplink::Gruppen1Click(main); };
         // F12 in the place list: the places window looks the cell's text up and its "OK"
         // writes the chosen place back into that cell.
         window->lookUpPlace = [&main](const QString& text, lists::familybook::TFBuch::PlaceWriter writeBack) {
@@ -75,3 +84,76 @@ void Familienbuch1Click(TFormA& main) {
     window->raise();
     window->activateWindow();
 }
+
+// ---- the group window and the table grid (declared in grouplink.h)
+namespace grouplink {
+
+namespace {
+QPointer<TFGrp> groups;
+QPointer<TFGitt> grid;
+}  // namespace
+
+TFGrp* GroupWindow() { return groups.data(); }
+TFGitt* GridWindow() { return grid.data(); }
+
+namespace {
+
+TFGrp* ensureGroupWindow(TFormA& main) {
+    if (!groups) {
+        groups = new TFGrp(main.database(), ui::interaction(), &main);
+        groups->setAttribute(Qt::WA_DeleteOnClose);
+        TFormA* m = &main;
+        groups->work = [m]() -> reports::ListWorkTables* { return &reportlink::lists(*m).work(); };
+    }
+    return groups;
+}
+
+}  // namespace
+
+TFGrp* Gruppen1Click(TFormA& main) {
+    if (!main.database().isDatabaseOpen()) return nullptr;
+    TFGrp* w = ensureGroupWindow(main);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+lists::familybook::GroupSource FamilyBookGroups(TFormA& main) {
+    TFormA* m = &main;
+    return [m]() -> std::optional<QList<lists::familybook::BookGroup>> {
+        const auto validated = ensureGroupWindow(*m)->ValidateGroups();
+        if (!validated) return std::nullopt;
+        QList<lists::familybook::BookGroup> out;
+        for (const search::groups::ListedGroup& g : *validated)
+            out << lists::familybook::BookGroup{g.title, g.fileName, g.group.options.mFV, g.group.options.mMT,
+                                                g.group.entries};
+        return out;
+    };
+}
+
+TFGitt* GitterDarstClick(TFormA& main, int kind) {
+    if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle()) return nullptr;
+    if (!grid) {
+        grid = new TFGitt(main.database(), ui::interaction(), &main);
+        grid->setAttribute(Qt::WA_DeleteOnClose);
+        TFormA* m = &main;
+        grid->displayPerson = [m](int pn) {
+            m->DisplayEltern(pn);
+            m->raise();
+            m->activateWindow();
+        };
+        grid->redisplay = [m] { m->DisplayPerson(); };
+        grid->report = [m]() -> reports::ReportOutput* { return &m->Report(); };
+        grid->linksEditable = [] { return settingslink::einstOptions().checked(settings::options::NumF); };
+    }
+    if (!grid->ShowTable(kind)) {
+        grid->close();
+        return nullptr;
+    }
+    grid->raise();
+    grid->activateWindow();
+    return grid;
+}
+
+}  // namespace grouplink

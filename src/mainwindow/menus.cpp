@@ -14,6 +14,7 @@
 #include "mainwindow/htmlexportmenu.h"
 #include "mainwindow/menulaunchers.h"
 #include "mainwindow/statisticsmenu.h"
+#include "mainwindow/grouplink.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/placeweblink.h"
 #include "mainwindow/querylink.h"
@@ -492,9 +493,13 @@ void TFormA::buildMenus() {
     addItem(nlad, QStringLiteral("FNamendb4"), QStringLiteral("Abkürzungen"), 5, [this] { FNamendb1Click(5); });
     QMenu* gitter = addMenu(fenster, QStringLiteral("Gitterdarstellungfr1"), QStringLiteral("Gitterdarstellung für"));
     int tag = 1;
-    for (const char* t : {"Ahnen.db", "Ehen.db", "LebPhasen.db", "Verbund.db", "Kekule.db", "Medien.db"})
-        later(gitter, QString::fromLatin1(t), QStringLiteral("GitterDarst%1").arg(tag), tag), ++tag;
-    later(fenster, QStringLiteral("Gruppen"), QStringLiteral("Gruppen1"));
+    for (const char* t : {"Ahnen.db", "Ehen.db", "LebPhasen.db", "Verbund.db", "Kekule.db", "Medien.db"}) {
+        const int kind = tag;
+        addItem(gitter, QStringLiteral("GitterDarst%1").arg(tag), QString::fromLatin1(t), tag,
+                [this, kind] { grouplink::GitterDarstClick(*this, kind); });
+        ++tag;
+    }
+    addItem(fenster, QStringLiteral("Gruppen1"), QStringLiteral("Gruppen"), 0, [this] { grouplink::Gruppen1Click(*this); });
     addItem(fenster, QStringLiteral("Zeitmarken1"), QStringLiteral("Zeitmarken"), 0,
             [this] { chartmenu::TimeMarksClick(*this); });
     addItem(fenster, QStringLiteral("Kalender1"), QStringLiteral("Kalender"), 0, [this] { Kalender1Click(); });

@@ -86,11 +86,14 @@ protected:
         blocks.clear();
         registerLines.clear();
         user.answerFile(outDir + file);
-        const lists::ItemResult r = fb::RunFamilyBookItem(run(), s, [this](const fb::FamilyBookGenerator& g) {
-            for (const fb::Block& b : g.blocks()) blocks.insert(b.EN > 0 ? b.EN : -b.PN, b.MN);
-            registerLines = g.registerLines();
-            familyBlockCount = g.FamilyBlockCount();
-        });
+        const lists::ItemResult r = fb::RunFamilyBookItem(
+            run(), s,
+            [this](const fb::FamilyBookGenerator& g) {
+                for (const fb::Block& b : g.blocks()) blocks.insert(b.EN > 0 ? b.EN : -b.PN, b.MN);
+                registerLines = g.registerLines();
+                familyBlockCount = g.FamilyBlockCount();
+            },
+            groups);
         const QByteArray bytes = reportstest::readBytes(outDir + file);
         rtf = bytes.isEmpty() ? QString() : DecodeCp1252(bytes);
         return r;
@@ -104,7 +107,34 @@ protected:
     }
     bool setTableLeft() const { return QFileInfo::exists(state().DatabaseDir + fb::SetTableName); }
 
+    // A group member table as the searches make it: PN, Kek, Sort, Num, Gen, Memo.
+    void memberTable(const QString& name, const QList<std::pair<int, QString>>& rows) {
+        db::TableDef def;
+        def.add(QStringLiteral("PN"), db::FieldType::Integer, 0, true)
+            .add(QStringLiteral("Kek"), db::FieldType::Number)
+            .add(QStringLiteral("Sort"), db::FieldType::Alpha, 240)
+            .add(QStringLiteral("Num"), db::FieldType::Integer)
+            .add(QStringLiteral("Gen"), db::FieldType::Integer)
+            .add(QStringLiteral("Memo"), db::FieldType::Memo, 240);
+        def.addIndex(QStringLiteral("PrimaryIndex"), QStringLiteral("PN"), db::ixPrimary | db::ixUnique);
+        db::Table t;
+        t.setDatabaseName(state().DatabaseDir);
+        t.setTableName(name);
+        t.setDefinitionForCreate(def);
+        t.createTable();
+        t.open();
+        int n = 0;
+        for (const auto& [pn, memo] : rows) {
+            t.append();
+            t.setValue(QStringLiteral("PN"), pn);
+            t.setValue(QStringLiteral("Sort"), QStringLiteral("A !%1 !").arg(++n, 5, 10, QLatin1Char('0')));
+            t.setValue(QStringLiteral("Memo"), memo);
+            t.post();
+        }
+    }
+
     QString sqlDir;
+    fb::GroupSource groups;
     QMap<int, int> blocks;  // EN (or -PN of a single person) -> block number
     QList<fb::RegisterLine> registerLines;
     int familyBlockCount = 0;
@@ -725,4 +755,73 @@ TEST_F(FamilyBookTest, TheFirstChildsSurnameHeadsTheFamilyWhenChosen) {
         EXPECT_FALSE(text.contains(QString::fromUtf8(c.absent))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("WENDT"))) << text.toStdString();
     }
+}
+
+TEST_F(FamilyBookTest, GroupChaptersFollowTheBlocksWithTheirTablesAndOptions) {
+    fb::FamilyBookSettings s = workedExample();
+    s.set(fk::mGrupp, true);
+    // Fritz before his father: the kinship line names the father as the person before.
+    memberTable(QStringLiteral("@B Bauern.db"), {{4, QStringLiteral("Hoferbe")}, {1, QStringLiteral("Altbauer")}});
+    memberTable(QStringLiteral("@W Adorf.db"), {{7, QString()}});
+    int asked = 0;
+    groups = [&]() -> std::optional<QList<fb::BookGroup>> {
+        ++asked;
+        return QList<fb::BookGroup>{
+            {QStringLiteral("Bauern im Dorf"), QStringLiteral("@ Bauern.lst"), true, true,
+             {QStringLiteral("@B Bauern.db"), QStringLiteral("@W Adorf.db")}},
+            {QStringLiteral("Zweite Gruppe"), QStringLiteral("@ Zwei.lst"), false, false, {QStringLiteral("@W Adorf.db")}}};
+    };
+    user.clearCalls();
+    ASSERT_EQ(runBook(s, QStringLiteral("Gruppen_FBU.rtf")), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    EXPECT_EQ(asked, 1);
+    const QString text = plain();
+    const qsizetype register_ = text.indexOf(QStringLiteral("Personen-Register"));
+    const qsizetype first = text.indexOf(QStringLiteral("Bauern im Dorf"));
+    const qsizetype second = text.indexOf(QStringLiteral("Zweite Gruppe"));
+    ASSERT_GE(first, 0) << text.toStdString();
+    EXPECT_GT(second, first);
+    if (register_ >= 0) {
+        EXPECT_LT(second, register_);
+    }
+    // The table headings without "@B" and ".db", the lead memo of the first row, the memo of
+    // the next row after its person, and the kinship to the person before.
+    const QString chapter = text.mid(first, second - first);
+    EXPECT_TRUE(chapter.contains(QStringLiteral("Bauern\n")) || chapter.contains(QStringLiteral("Bauern "))) << chapter.toStdString();
+    EXPECT_TRUE(chapter.contains(QStringLiteral("Adorf"))) << chapter.toStdString();
+    const qsizetype lead = chapter.indexOf(QStringLiteral("Hoferbe"));
+    const qsizetype fritz = chapter.indexOf(QStringLiteral("Fritz"));
+    const qsizetype anton = chapter.indexOf(QStringLiteral("Anton"));
+    ASSERT_GE(lead, 0) << chapter.toStdString();
+    EXPECT_LT(lead, fritz) << "the first row's memo leads its table";
+    EXPECT_LT(fritz, anton) << "rows in their sort order";
+    EXPECT_GT(chapter.indexOf(QStringLiteral("Altbauer")), anton);
+    EXPECT_TRUE(chapter.contains(QStringLiteral("Vater"))) << chapter.toStdString();
+    EXPECT_TRUE(chapter.contains(QStringLiteral("Emil"))) << chapter.toStdString();
+    // The second group prints no memo and no kinship.
+    EXPECT_FALSE(text.mid(second).contains(QStringLiteral("Hoferbe")));
+    EXPECT_FALSE(report->options().isOverridden(QStringLiteral("TFAbfr.mFolgeVerw"))) << "the user's options come back";
+    EXPECT_FALSE(report->options().isOverridden(QStringLiteral("TFAbfr.mKTabMemo")));
+
+    // Groups that are not usable stop the book before anything is written.
+    groups = []() -> std::optional<QList<fb::BookGroup>> { return std::nullopt; };
+    user.clearCalls();
+    EXPECT_EQ(runBook(s, QStringLiteral("Ungueltig_FBU.rtf")), lists::ItemResult::Stopped);
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Das Familienbuch kann nicht erstellt werden")));
+    EXPECT_FALSE(report->isOpen());
+    EXPECT_TRUE(leftWorkTables().isEmpty());
+
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        if (testsupport::runningInCi()) FAIL() << "soffice or pdftotext missing";
+        return;
+    }
+    QString error;
+    const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Gruppen_FBU.rtf"), QStringLiteral("pdf"),
+                                                            home_->path(), error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    QString read = testsupport::pdfText(pdf);
+    read.replace(u'\n', u' ');
+    EXPECT_GT(read.indexOf(QStringLiteral("Zweite Gruppe")), read.indexOf(QStringLiteral("Bauern im Dorf"))) << read.toStdString();
+    EXPECT_TRUE(read.contains(QStringLiteral("Hoferbe"))) << read.toStdString();
 }

@@ -2,6 +2,7 @@
 #include "lists/familybook/fbshared.h"
 
 #include "common/datevalue.h"
+#include "common/fileservices.h"
 #include "common/memomarkup.h"
 #include "common/namekeys.h"
 #include "common/showmessage.h"
@@ -19,6 +20,8 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "reports/entries/marriagetexts.h"
+#include "reports/entries/supplementoptions.h"
+#include "reports/entries/supplements.h"
 #include "reports/familybook/familybookblocks.h"
 #include "reports/familybook/personline.h"
 #include "reports/lists/listappendices.h"
@@ -40,6 +43,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <stdexcept>
 
 namespace lists::familybook {
 
@@ -128,6 +133,113 @@ void FamilyBookGenerator::writeHouseChronicle() {
     }
     report.writeLine(QStringLiteral("\\par \\pard "));
     report.writeLine(QStringLiteral("\\par \\pard \\par "));
+}
+
+// ------------------------------------------------------------------ groups
+
+namespace {
+
+// A member table of a group, read in its sort order: the sort index is added when it is
+// missing (a table another program made), else the rows come in the order of their keys.
+std::unique_ptr<db::Table> openMemberTable(const QString& folder, const QString& name) {
+    auto t = std::make_unique<db::Table>();
+    t->setDatabaseName(folder);
+    t->setTableName(name);
+    t->open();
+    if (!t->hasField(f::PN) || !t->hasField(f::Sort))
+        throw std::runtime_error(QStringLiteral("Tabelle %1 hat keine Felder PN und Sort").arg(name).toStdString());
+    bool sorted = false;
+    for (const db::IndexDef& ix : t->indexDefs())
+        if (ix.name.compare(QLatin1String("InxF2"), Qt::CaseInsensitive) == 0) sorted = true;
+    if (!sorted) {
+        try {
+            t->addIndex(QStringLiteral("InxF2"), f::Sort + QStringLiteral(";") + f::PN, db::ixCaseInsensitive);
+            sorted = true;
+        } catch (const std::exception&) {
+            // A table that cannot take the index (read-only file) is read by its fields.
+        }
+    }
+    if (sorted) t->setIndexName(QStringLiteral("InxF2"));
+    else t->setIndexFieldNames(f::Sort + QStringLiteral(";") + f::PN);
+    return t;
+}
+
+QString withoutOuterLineBreaks(QString m) {
+    static const QString line = QStringLiteral("\\line ");
+    static const QString crLine = QStringLiteral("\r\n\\line ");
+    if (m.startsWith(crLine)) m.remove(0, crLine.size());
+    else if (m.startsWith(line)) m.remove(0, line.size());
+    if (m.endsWith(crLine)) m.chop(crLine.size());
+    else if (m.endsWith(line)) m.chop(line.size());
+    return m;
+}
+
+}  // namespace
+
+void FamilyBookGenerator::writeGroupSection() {
+    if (!s_.checked(k::mGrupp) || groups_.isEmpty()) return;
+    reports::ReportOutput& report = run_.report;
+    reports::ReportOptions& o = report.options();
+    const reports::ReportStyles& st = report.styles;
+    namespace ro = reports::options;
+    const QString dir = run_.db.state().DatabaseDir;
+    const bool twoColumns = s_.checked(k::mGrp2spaltig);
+    const bool plain = ctx_->number(opt::LayoutGrp) == 0;
+    const QString prefix = plain ? QStringLiteral("\\par \\pard \\fi-426\\li426\\widctlpar - ") : QString();
+    const QString after = plain ? QString() : QStringLiteral(" - ");
+    const QString leadBreak = plain ? QString() : QStringLiteral("\r\n\\line ");
+    // The query window's three options hold for a group only; the user's come back after.
+    const QHash<QString, QVariant> saved = o.overrides();
+    db::Table* const savedNumberTable = ctx_->numberTable;
+    auto restore = qScopeGuard([&] {
+        ctx_->numberTable = savedNumberTable;
+        o.setOverrides(saved);
+    });
+    for (const BookGroup& g : groups_) {
+        o.override(ro::mFolgeVerw, g.followKinship);
+        o.override(ro::mKTabMemo, g.tableMemo);
+        o.override(ro::mVorlauffett, false);
+        step(QStringLiteral("Ausgabe ") + g.title, 0);
+        report.writeLine(kPageBreak);
+        report.writeLine(st.heading2 + kCentred + reports::phrases::Esc(g.title) + st.body);
+        if (twoColumns) report.writeLine(QStringLiteral("\\par ") + kColumns2);
+        for (const QString& name : g.tables) {
+            std::unique_ptr<db::Table> member = openMemberTable(dir, name);
+            ctx_->numberTable = member.get();
+            step(QStringLiteral("Ausgabe ") + g.title, member->recordCount());
+            report.writeLine(QStringLiteral("\\par \\pard \\keepn\\widctlpar ") + st.heading3 +
+                             reports::phrases::Esc(TableNameFromText(name)) + st.body);
+            int previous = 0, beforePrevious = 0;
+            bool first = true;
+            for (member->first(); !member->eof(); member->next()) {
+                const int pn = number(member.get(), f::PN);
+                if (pn <= 0) continue;
+                const QString memo = withoutOuterLineBreaks(reports::entries::QueryMemoText(*ctx_, notes_.get(), pn, false));
+                const QString line = reports::familybook::FamilyBookPersonLine(*ctx_, pn, notes_.get());
+                if (first) {
+                    QString text;
+                    if (!memo.isEmpty())
+                        text = QStringLiteral("\\keepn\\widctlpar \\par ") + memo + QStringLiteral("\\keepn\\widctlpar ") +
+                               QStringLiteral("\\par ") + leadBreak;
+                    report.writeLine(text + prefix + line + after);
+                    first = false;
+                } else {
+                    const QString kin = reports::entries::KinshipText(*ctx_, previous, pn, beforePrevious);
+                    QString text = prefix + line;
+                    if (!kin.isEmpty()) text += QStringLiteral(", {\\i ") + kin + QStringLiteral("}");
+                    if (!memo.isEmpty()) text += QStringLiteral(". {\\i ") + memo + QStringLiteral("}");
+                    report.writeLine(text + after);
+                }
+                beforePrevious = previous;
+                previous = pn;
+            }
+            ctx_->numberTable = savedNumberTable;
+            member->close();
+            report.writeLine(QStringLiteral("\\par \\pard "));
+        }
+        report.writeLine(QStringLiteral("\\par \\pard \\par "));
+    }
+    if (twoColumns) report.writeLine(kSectionEnd);
 }
 
 // ------------------------------------------------------------------ register

@@ -167,11 +167,17 @@ bool FamilyBookGenerator::GenerateFamilyBook(const QString& title) {
     o.override(k::TabCtr, s_.number(k::TabCtr));
     if (s_.checked(k::m2spaltig)) o.override(k::mKindTab, false);
 
+    groups_.clear();
     if (s_.checked(k::mGrupp)) {
-        // Group chapters need the group window's definitions, which this program does not
-        // keep yet: the groups are never usable.
-        run_.ui.showMessage(2, QStringLiteral("Das Familienbuch kann nicht erstellt werden"));
-        return false;
+        // The groups are checked before anything is written: a book without its chapters
+        // is not made.
+        std::optional<QList<BookGroup>> usable;
+        if (groupSource) usable = groupSource();
+        if (!usable) {
+            run_.ui.showMessage(2, QStringLiteral("Das Familienbuch kann nicht erstellt werden"));
+            return false;
+        }
+        groups_ = *usable;
     }
 
     const int startPN = report.StartList(houseBook_ ? QStringLiteral("Häuserbuch") : QStringLiteral("Familienbuch"), true,
@@ -195,6 +201,7 @@ bool FamilyBookGenerator::GenerateFamilyBook(const QString& title) {
         storeTables();
         writeBlocks();
         if (s_.checked(k::m2spaltig)) report.writeLine(kSectionEnd);
+        writeGroupSection();
         writeHouseChronicle();
         prepareRegister();
     }
@@ -726,7 +733,8 @@ void FamilyBookGenerator::writeBlocks() {
 // ------------------------------------------------------------------ the item
 
 ItemResult RunFamilyBookItem(ListRun& run, const FamilyBookSettings& settings,
-                             const std::function<void(const FamilyBookGenerator&)>& inspect) {
+                             const std::function<void(const FamilyBookGenerator&)>& inspect,
+                             const GroupSource& groups) {
     reports::ReportOutput& report = run.report;
     if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
     if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
@@ -746,6 +754,7 @@ ItemResult RunFamilyBookItem(ListRun& run, const FamilyBookSettings& settings,
     ItemResult result = ItemResult::Stopped;
     try {
         FamilyBookGenerator generator(run, settings);
+        generator.groupSource = groups;
         result = generator.GenerateFamilyBook(settings.text(keys::Ueberschr).trimmed()) ? ItemResult::Written
                                                                                           : ItemResult::Stopped;
         if (result == ItemResult::Written && inspect) inspect(generator);

@@ -14,6 +14,7 @@
 // clears the abbreviation state of the report and leaves no report file open.
 
 #include "lists/ancestorlist.h"
+#include "lists/familybook/fbgroups.h"
 #include "lists/familybook/fbsets.h"
 #include "lists/itemprotocol.h"
 
@@ -69,6 +70,8 @@ public:
     int statisticsPersons() const { return statisticsPersons_; }
     // Status texts of the stages ("Nummerierung der Objekte" ...), with the row count.
     std::function<void(const QString& text, int maximum)> progress;
+    // Where "einbinden" of groups takes its groups from (empty: groups are never usable).
+    GroupSource groupSource;
 
 private:
     struct Work {
@@ -90,6 +93,7 @@ private:
     void writeBlocks();
     void writeAbbreviationList();
     void writeHouseChronicle();
+    void writeGroupSection();
     void prepareRegister();
     void writePersonRegister();
     void writeStatisticsPart(const QString& title);
@@ -116,13 +120,16 @@ private:
     int familyBlockCount_ = 0;
     QList<RegisterLine> register_;
     int statisticsPersons_ = 0;
+    QList<BookGroup> groups_;
 };
 
 // The "Start" of the window without the window: the question about hidden persons, the
 // set check ("Ungenügende Mengendefinition!"), the report file of kind 341 or 342 under the
 // heading, then the book. A failed run shows its error and leaves nothing open.
-// `inspect` (may be empty) sees the generator after a written book.
+// `inspect` (may be empty) sees the generator after a written book; `groups` answers the
+// groups of "einbinden".
 ItemResult RunFamilyBookItem(ListRun& run, const FamilyBookSettings& settings,
-                             const std::function<void(const FamilyBookGenerator&)>& inspect = {});
+                             const std::function<void(const FamilyBookGenerator&)>& inspect = {},
+                             const GroupSource& groups = {});
 
 }  // namespace lists::familybook

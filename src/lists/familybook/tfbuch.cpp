@@ -258,7 +258,8 @@ TFBuch::TFBuch(const QString& databaseDir, const QString& programDir, ui::Intera
     connect(AbkBtn, &QPushButton::clicked, this, &TFBuch::AbkBtnClick);
     connect(OptBtn, &QPushButton::clicked, this, &TFBuch::OptBtnClick);
     connect(GrpDefBtn, &QPushButton::clicked, this, [this] {
-        ui_.showMessage(2, QStringLiteral("Gruppen können in dieser Version noch nicht definiert werden."));
+        if (defineGroups) defineGroups();
+        else ui_.showMessage(2, QStringLiteral("Gruppen können in dieser Version noch nicht definiert werden."));
     });
     for (const QString& key : {k::mKindTab, k::mFN1Kind, k::m2spaltig, k::mFBPersReg, k::mAbk, k::mOpt, k::mStat})
         connect(checks_.value(key), &QCheckBox::toggled, this, &TFBuch::OptionenClick);

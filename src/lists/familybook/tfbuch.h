@@ -35,6 +35,8 @@ public:
 
     // Runs the book with the window's options (set by the main window).
     std::function<void(const FamilyBookSettings&)> start;
+    // "Definieren...": the group window (set by the main window).
+    std::function<void()> defineGroups;
     // F12 in the place list: the places window (set by the main window) looks the cell's
     // text up explicitly; its "OK" hands the chosen place to `writeBack`.
     using PlaceWriter = std::function<void(const QString& place)>;
