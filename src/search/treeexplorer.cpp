@@ -17,6 +17,7 @@
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/phraseoptions.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -87,7 +88,7 @@ struct Entry {
 class TreeBuilder {
 public:
     TreeBuilder(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
-        : options_(options), c_(db, options_), filterOptions_(options), filter_(db, filterOptions_) {
+        : db_(db), options_(options), c_(db, options_), filterOptions_(db.options()), filter_(db, filterOptions_) {
         // The name-stem choice reads the stored surname, also of a person whose texts the
         // privacy filter holds back: a hidden child keeps its place in its stem.
         filterOptions_.override(familydb::options::oLeb, false);
@@ -109,8 +110,7 @@ public:
         const int g = tree.generations;
         if (!c_.childReads().Person(root).found)
             return tree;
-        filter_.SetPerson(root);
-        rootSurname_ = ph::SurnameByRule(filter_);
+        rootSurname_ = storedSurname(root);
         stack_.push_back({false, 0, root, -1, 0, QString()});
         while (!stack_.empty() && tree.nodes.size() < tree.nodeLimit) {
             const Entry e = stack_.back();
@@ -189,8 +189,7 @@ private:
             const QString sex = child.sex.trimmed().toLower();
             bool take = true;
             if (kind == TreeNameStems) {
-                filter_.SetPerson(*it);
-                take = ph::SurnameByRule(filter_) == rootSurname_;
+                take = storedSurname(*it) == rootSurname_;
             } else if (kind == TreeFatherStems) {
                 take = sex.startsWith(u'm');
             } else if (kind == TreeMotherStems) {
@@ -200,6 +199,15 @@ private:
             if (take)
                 stack_.push_back({false, generation, *it, node, 0, QString()});
         }
+    }
+
+    // The surname by the surname rule as stored, the privacy filter set aside for the look-up.
+    QString storedSurname(int pn) {
+        const familydb::OptionSource& before = db_.options();
+        db_.setOptions(&filterOptions_);
+        const auto restore = qScopeGuard([&] { db_.setOptions(&before); });
+        filter_.SetPerson(pn);
+        return ph::SurnameByRule(filter_);
     }
 
     // Surname, ", " and given names of the context's person; a married name without birth
@@ -263,6 +271,7 @@ private:
         return s;
     }
 
+    familydb::FamilyDatabase& db_;
     reports::ReportOptions options_;
     ph::PhraseContext c_;
     reports::ReportOptions filterOptions_;

@@ -31,7 +31,7 @@
 namespace {
 
 namespace f = familydb::fields;
-namespace o = fields::orte;
+namespace o = ::fields::orte;
 namespace t = familydb::tables;
 
 QVariantMap unionRow(int en, int pnm, int pnf) {

@@ -70,6 +70,7 @@ protected:
         ASSERT_TRUE(openDatabase());
         options.set(familydb::options::oLeb, true);
         options.set(familydb::options::mPunt, true);
+        options.set(familydb::options::Edit1, QStringLiteral("2100"));  // born before 2100: shown
         options.set(reports::options::PersUnt, QStringLiteral("(geschützt)"));
     }
 
