@@ -108,12 +108,16 @@ int main(int argc, char** argv) {
         TFAnzg* usage = nullptr;
         if (places && places->isVisible()) {
             places->move(40, 460);
+            places->activateWindow();
+            QApplication::processEvents();
             if (!places->OrtTab->locate(fields::orte::Ort, {place})) {
                 places->OrtTab->append();
                 places->OrtTab->setValue(fields::orte::Ort, place);
                 places->OrtTab->post();
             }
             places->ComboBox2->setCurrentIndex(0);
+            if (!places->BitBtn2->isEnabled())
+                std::fprintf(stderr, "\"Zugehörige Personen\" is disabled\n");
             places->BitBtn2->click();
             usage = main->findChild<TFAnzg*>();
         }

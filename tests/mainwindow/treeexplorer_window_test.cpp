@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -55,6 +57,9 @@ protected:
                     {6, 3, 4, "m", "Lindner", "Hugo", "1872.06.06"},
                     {7, 0, 0, "m", "Adorfer", "Paul", "1850.01.01"}});
         testsupport::appendRows(state().DatabaseDir, t::Ehen, {unionRow(1, 1, 2), unionRow(2, 3, 4)});
+        testsupport::appendRows(state().LookupDir, t::Orte,
+                                {{{o::Ort, QStringLiteral("Adorf")}, {o::Zusatz, QString()}},
+                                 {{o::Ort, QString::fromUtf8("Adorfer Mühle")}, {o::Zusatz, QString()}}});
         openDatabase();
         for (const auto& [pn, place] : {std::pair{1, "Adorf"}, std::pair{5, "Adorf"}, std::pair{7, "Adorfer Mühle"}}) {
             ASSERT_TRUE(form->database().GoToPN(pn));
@@ -77,15 +82,18 @@ private:
 };
 
 TEST_F(UsageAndTreeWindowTest, ThePersonsOfAPlaceAndAClickOnOne) {
+    // F12 in the birth place of August opens the places window on his place.
+    auto* birthPlace = form->findChild<QLineEdit*>(QStringLiteral("EditGebOrt"));
+    ASSERT_NE(birthPlace, nullptr);
+    ASSERT_EQ(birthPlace->text(), QStringLiteral("Adorf"));
+    birthPlace->setFocus();
+    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(birthPlace, &f12);
+    QApplication::processEvents();
     TFOrt* places = programWindows().FOrt;
-    ASSERT_TRUE(places);
-    places->setDatabase(&form->database());
-    if (!places->OrtTab->isActive())
-        places->OrtTab->open();
-    places->OrtTab->append();
-    places->OrtTab->setValue(o::Ort, QStringLiteral("Adorf"));
-    places->OrtTab->post();
-    places->show();
+    ASSERT_TRUE(places && places->isVisible());
+    places->activateWindow();
+    QApplication::processEvents();
     ASSERT_TRUE(places->OrtTab->locate(o::Ort, {QStringLiteral("Adorf")}));
     places->ComboBox2->setCurrentIndex(0);
     ASSERT_TRUE(places->BitBtn2->isEnabled());
