@@ -8,6 +8,12 @@
 //  - the tree list of the largest tree, in colour.
 // The usage display walks the three tables once; the explorer's work grows with the nodes
 // it shows, not with the database.
+//
+// December 2026, the shared 8-core machine under the load of several builds (processor time),
+// 100,000 persons: the usage display of the most common birth place (1,729 persons) 0.74 s,
+// 7.4 us per person of the database; the founder with the most descendants, 2000 nodes
+// (limit reached, 23 generations) 0.08 s, 5000 nodes 0.20 s (40 us per node), father
+// stems 844 nodes 0.04 s; the colour tree list lines of 5000 nodes 0.14 s.
 
 #include "reportbench.h"
 
