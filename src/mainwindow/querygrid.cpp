@@ -5,6 +5,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/mediaview.h"
 #include "mainwindow/tforma.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbgrid.h"

@@ -5,6 +5,7 @@
 #include "mainwindow/chartmenu.h"
 #include "mainwindow/tforma.h"
 #include "mainwindow/sheetmenu.h"
+#include "mainwindow/treelink.h"
 
 #include "lookup/windowservices.h"
 #include "mainwindow/placeweblink.h"
@@ -258,6 +259,11 @@ void TFormA::buildPersonPage() {
     faBtn->setObjectName(QStringLiteral("FABtn"));
     faBtn->setToolTip(QStringLiteral("Anzeige einer Familienanalyse am Bildschirm"));
     connect(faBtn, &QPushButton::clicked, this, [this] { chartmenu::FamilyAnalysisClick(*this); });
+    // The tree explorer of the person's descendants.
+    auto* sbBtn = new QPushButton(QStringLiteral("&SB"), central);
+    sbBtn->setObjectName(QStringLiteral("SBBtn"));
+    sbBtn->setToolTip(QStringLiteral("Stammbaum-Explorer"));
+    connect(sbBtn, &QPushButton::clicked, this, [this] { treelink::SBBtnClick(*this); });
     const std::pair<QPlainTextEdit*, QPushButton*> panels[] = {{Memo1, VatBtn}, {Memo3, MutBtn}, {Memo2, PartBtn}};
     for (const auto& [memo, button] : panels) {
         auto* column = new QVBoxLayout;
@@ -268,6 +274,7 @@ void TFormA::buildPersonPage() {
             row->addWidget(NachkBtn);
             row->addWidget(atBtn);
             row->addWidget(faBtn);
+            row->addWidget(sbBtn);
         }
         row->addStretch(1);
         column->addLayout(row);

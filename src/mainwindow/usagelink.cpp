@@ -3,6 +3,7 @@
 // anew; a row clicked there shows its person here.
 #include "mainwindow/tforma.h"
 
+#include "commonwin/fenstlist.h"
 #include "lookup/windowservices.h"
 #include "reports/sources/sourcefile.h"
 #include "settings/optionids.h"
@@ -10,6 +11,7 @@
 #include "search/tfanzg.h"
 #include "search/usagedescriber.h"
 
+#include <QMenu>
 #include <QPointer>
 
 void TFormA::installUsageDisplay() {
@@ -23,6 +25,15 @@ void TFormA::installUsageDisplay() {
             window->tablesIdle = [this] { return CheckTablesIdle(); };
             window->currentPerson = [this] { return database().state().CurrentPN; };
             window->redisplay = [this](int pn) { DisplayEltern(pn); };
+            window->mainWindowPosition = [this] { return pos(); };
+            window->windowListChanged = [this](const QString& name, bool open) {
+                if (!WindowList)
+                    return;
+                if (open)
+                    WindowList->AddName(name);
+                else
+                    WindowList->RemoveName(name);
+            };
             window->showPerson = [this](int pn) {
                 DisplayEltern(pn);
                 raise();

@@ -9,6 +9,7 @@
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "settings/inifile.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,9 +19,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace f = familydb::fields;
@@ -55,6 +58,11 @@ TFAnzg::TFAnzg(familydb::FamilyDatabase& database, search::UsageDescriberMaker d
     StatusPanel1 = new QLabel(this);
     status->addWidget(StatusPanel0, 1);
     status->addWidget(StatusPanel1, 2);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMaximumHeight(12);
+    status->addWidget(ProgressBar1, 1);
     outer->addLayout(status);
 
     connect(find, &QPushButton::clicked, this, [this] {
@@ -86,7 +94,15 @@ void TFAnzg::FindPersonsUsingEntry(const search::UsageQuery& query) {
     try {
         search_.CreateDisplayTable(*table_, QDir(databaseDir()).filePath(search::UsageDisplayFileName(value)));
         table_->disableControls();
-        const int count = search_.Find(*table_, query);
+        ProgressBar1->setRange(0, 0);
+        int walked = 0;
+        const int count = search_.Find(*table_, query, [this, &walked] {
+            // The bar moves per row walked; painting it every row would cost more than the walk.
+            if (++walked % 2000 == 0)
+                ProgressBar1->setValue(walked);
+        });
+        ProgressBar1->setRange(0, 1);
+        ProgressBar1->reset();
         table_->setIndexFieldNames(QStringLiteral("Sort"));
         table_->enableControls();
         table_->first();
@@ -182,7 +198,57 @@ void TFAnzg::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
+namespace {
+const QString kAnzgIni = QStringLiteral("Anzg.ini");
+const QString kAnzgSection = QStringLiteral("Anzg");
+}  // namespace
+
+void TFAnzg::readWindowSettings() {
+    if (databaseDir().isEmpty())
+        return;
+    const settings::IniFile ini(QDir(databaseDir()).filePath(kAnzgIni));
+    const QPoint main = mainWindowPosition ? mainWindowPosition() : QPoint();
+    const int w = ini.readInteger(kAnzgSection, QStringLiteral("Width"), 400);
+    const int h = ini.readInteger(kAnzgSection, QStringLiteral("Height"), 280);
+    const int left = ini.readInteger(kAnzgSection, QStringLiteral("Left"), main.x() + 20);
+    const int top = ini.readInteger(kAnzgSection, QStringLiteral("Top"), main.y() + 20);
+    // A damaged file gives no window too small to use.
+    resize(std::max(w, 200), std::max(h, 120));
+    move(left, top);
+}
+
+void TFAnzg::writeWindowSettings() const {
+    if (databaseDir().isEmpty() || !placed_)
+        return;
+    settings::IniFile ini(QDir(databaseDir()).filePath(kAnzgIni));
+    ini.writeInteger(kAnzgSection, QStringLiteral("Width"), width());
+    ini.writeInteger(kAnzgSection, QStringLiteral("Height"), height());
+    ini.writeInteger(kAnzgSection, QStringLiteral("Left"), x());
+    ini.writeInteger(kAnzgSection, QStringLiteral("Top"), y());
+    ini.trySave();
+}
+
+void TFAnzg::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        readWindowSettings();
+        placed_ = true;
+        if (windowListChanged)
+            windowListChanged(QStringLiteral("Anzeige"), true);
+    }
+    QWidget::showEvent(event);
+}
+
+void TFAnzg::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        writeWindowSettings();
+}
+
 void TFAnzg::closeEvent(QCloseEvent* event) {
+    writeWindowSettings();
+    if (placed_ && windowListChanged)
+        windowListChanged(QStringLiteral("Anzeige"), false);
+    placed_ = false;
     table_->close();
     if (!databaseDir().isEmpty())
         DeleteFilesByMask(databaseDir(), QStringLiteral("_Pers_*.*"));

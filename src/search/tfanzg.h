@@ -12,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 namespace familydb { class FamilyDatabase; }
 namespace db { class Table; }
@@ -31,6 +32,10 @@ public:
     // moves the person table).
     std::function<int()> currentPerson;
     std::function<void(int pn)> redisplay;
+    // Enters "Anzeige" into the list of open windows, or removes it.
+    std::function<void(const QString& name, bool open)> windowListChanged;
+    // Where the main window stands: the window's first place is 20 pixels right and down.
+    std::function<QPoint()> mainWindowPosition;
 
     // Fills the display with the persons who use the entry and shows the window.
     void FindPersonsUsingEntry(const search::UsageQuery& query);
@@ -43,19 +48,26 @@ public:
     QLabel* Heading = nullptr;
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
     ui::DBGrid* DBGridA = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitColumns();
     void showRowNumber();
     QString databaseDir() const;
+    // Size and position in "Anzg.ini" of the database folder, section "Anzg".
+    void readWindowSettings();
+    void writeWindowSettings() const;
 
     familydb::FamilyDatabase& database_;
     search::UsageSearch search_;
     db::Table* table_ = nullptr;
     ui::DataSource* source_ = nullptr;
+    bool placed_ = false;
 };

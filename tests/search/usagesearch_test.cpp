@@ -114,6 +114,19 @@ TEST_F(UsageSearchTest, EachKindSearchesItsFieldsByWholeWords) {
     }
 }
 
+TEST_F(UsageSearchTest, AnEntryNumberMatchesOnlyItself) {
+    // Entries 12, 112 and 120 of the same source: each number finds its own citation only.
+    setPerson(3, {{f::Quellen, "$ KB1(112)"}});
+    struct Case {
+        const char* entry;
+        QList<int> persons;
+    } cases[] = {{"12", {5}}, {"112", {3}}, {"120", {6}}, {"1", {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(find({UsageSource, "KB1", QString::fromLatin1(c.entry), 0, true}), c.persons) << c.entry;
+    // Without the entry number the source key alone counts.
+    EXPECT_EQ(find({UsageSource, "KB1"}), (QList<int>{3, 5, 6}));
+}
+
 TEST_F(UsageSearchTest, OneDescriberServesAllRowsOfASearch) {
     int made = 0;
     int described = 0;
