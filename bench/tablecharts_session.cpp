@@ -5,7 +5,8 @@
 // of a person's ancestors (first field PN) lies in the database folder; "Grafiken" >
 // "Verknüpfungen in Tabelle" and "Abfolgen nach Tabelle" > "erweitert" ask for it in the open
 // dialog and draw it, "Ortswechsel" > "in Ahnentafel" draws the moves of the person's
-// ancestors; each picture is shown in a window as the desktop's viewer would. A picture of the
+// ancestors, "Lebensorte" > "Bildschirm" and "Grafik" show the places and moves of the
+// proband's father; each picture is shown in a window as the desktop's viewer would. A picture of the
 // screen after each step goes to <folder>/shots/, the charts to <folder>/out/.
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
@@ -145,6 +146,24 @@ int main(int argc, char** argv) {
         viewer.hide();
         trigger("inAhnentafel1");
         ShootScreen(outDir + QStringLiteral("shots/03-place-changes.png"), 500);
+        viewer.hide();
+        // "Lebensorte" of the proband's father: the dated places in a message, then the chart
+        // of his moves, both reached through the menu's captions.
+        for (const benchgen::KekuleEntry& e : benchgen::kekuleAncestors(data, proband, 2))
+            if (e.kekule == 2) main->DisplayEltern(e.pn);
+        for (const char* item : {"Bildschirm", "Grafik"}) {
+            QAction* a = MenuItem(*main, {QStringLiteral("Auswertungen"), QStringLiteral("Lebensorte"), QString::fromLatin1(item)});
+            if (!a || !a->isEnabled()) {
+                std::printf("Lebensorte > %s missing or disabled\n", item);
+                result = 1;
+                continue;
+            }
+            std::printf("---- Lebensorte > %s\n", item);
+            const int before = user.messages;
+            a->trigger();
+            if (QLatin1String(item) == QLatin1String("Bildschirm")) user.messages = before;  // its message is the answer
+        }
+        ShootScreen(outDir + QStringLiteral("shots/04-life-places.png"), 500);
         viewer.hide();
         if (user.messages > 0) result = 1;
         main->CloseDBank();

@@ -12,8 +12,18 @@
 #include "reports/phrases/lifeevents.h"
 #include "reports/phrases/namephrases.h"
 #include "reports/phrases/phrasecontext.h"
+#include "lists/descentlines.h"
+#include "lists/implexmeasures.h"
+#include "reports/entries/ancestorentries.h"
+#include "reports/entries/marriageoptions.h"
+#include "reports/phrases/references.h"
+#include "reports/lists/kekuleworktable.h"
+#include "reports/lists/listwork.h"
+#include "reports/sources/sourcenotes.h"
+#include "platform/db/table.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -189,6 +199,29 @@ QString FormatKinshipGb(double gb) {
 
 // ---------------------------------------------------------------- the reports
 
+qint64 DescentLineRows(const QList<double>& numbers, int c) {
+    c = std::min<int>(c, int(numbers.size()));
+    qint64 rows = 0;
+    for (int i = 0; i < c; ++i)
+        for (int j = i + 1; j < c; ++j) {
+            double l = numbers.at(i), h = numbers.at(j);
+            const int d = KekGeneration(l) - KekGeneration(h);
+            for (int s = 0; s < std::abs(d); ++s) {
+                if (d > 0) l = half(l); else h = half(h);
+            }
+            int n = 0;
+            while (l != h && l >= 1 && h >= 1) {
+                l = half(l);
+                h = half(h);
+                ++n;
+            }
+            rows += 4 + std::abs(d) + n;  // blank line and head, first pair, steps, closing line
+        }
+    return rows;
+}
+
+qint64 ImplexPages(qint64 lines) { return (lines + ImplexLinesPerPage - 1) / ImplexLinesPerPage; }
+
 namespace {
 
 QString personOf(ph::PhraseContext& c, familydb::FamilyDatabase& db, int pn, int width) {
@@ -296,6 +329,35 @@ private:
 
 }  // namespace
 
+void WriteListImplexTables(lists::AppendixInput in) {
+    reports::ReportOutput& report = in.report;
+    if (report.statusText) report.statusText(QStringLiteral("Geschwisterliste wird erstellt"));
+    const lists::NumberTable numbers = in.numbers;
+    const auto personAt = [numbers](double k) { return numbers.PersonAt(k); };
+    ImplexPairTable pairs;
+    for (const lists::MultipleAncestor& a : lists::CollectMultipleAncestors(in.c, in.workTable)) {
+        const QList<double> list = numbers.NumbersOf(a.pn);
+        FillPathPairTable(pairs, list, std::min<int>(12, int(list.size())), personAt);
+    }
+    if (report.statusText) report.statusText(QString());
+    if (pairs.empty()) return;
+    FilterPathPairs(pairs);
+    QList<lists::PathPair> rows;
+    rows.reserve(qsizetype(pairs.size()));
+    for (const auto& [key, p] : pairs) {
+        lists::PathPair row;
+        row.descendant = p.descendant;
+        row.fatherAncestor = p.first;
+        row.first = p.ancestor1;
+        row.second = p.ancestor2;
+        row.motherAncestor = p.second;
+        row.length = p.gb;
+        rows.append(row);
+    }
+    lists::WriteSiblingTable(in, rows);
+    ImplexWriter(in.c.database, report, personAt).parentsKinship(pairs);
+}
+
 bool WriteImplexReport(familydb::FamilyDatabase& db, reports::ReportOutput& report, ui::Interaction& ui, int pn,
                        double x, const ImplexNumbering::Control& control, AnalysisReportFrame::Hooks hooks) {
     AnalysisReportFrame frame(db, report, QStringLiteral("Ahnengleichheit"), false, true, std::move(hooks));
@@ -328,12 +390,33 @@ bool WriteImplexReport(familydb::FamilyDatabase& db, reports::ReportOutput& repo
     std::sort(multiples.begin(), multiples.end(), [](const Multiple& a, const Multiple& b) {
         return std::tie(a.count, a.fname, a.vname, a.pn) < std::tie(b.count, b.fname, b.vname, b.pn);
     });
+    qint64 rows = 0, cases = 0;
+    for (const Multiple& m : multiples) {
+        const int c = std::min<int>(12, int(m.count));
+        rows += DescentLineRows(numbering.numbersOf(m.pn), c);
+        cases += qint64(c) * (c - 1) / 2;
+    }
+    bool withLines = true;
+    const qint64 pages = ImplexPages(rows);
+    if (pages > control.pagesAsked) {
+        withLines = ui.askYesNo(
+            QStringLiteral("Die Abstammungslinien der ") + QString::number(multiples.size()) +
+            QStringLiteral(" Mehrfachahnen (") + QString::number(cases) + QStringLiteral(" Fälle) füllen etwa ") +
+            QString::number(pages) + QStringLiteral(" Seiten.\r\n\r\nSollen sie alle ausgegeben werden?\r\n\r\n"
+                                                     "Bei \"Nein\" enthält der Bericht nur die Geschwisterliste "
+                                                     "und die Verwandtschaft der Eltern."),
+            ui::QuestionKind::Warning);
+        if (!withLines)
+            report.writeLine(QStringLiteral("\\par {\\b Die Abstammungslinien (") + QString::number(cases) +
+                             QStringLiteral(" Fälle, etwa ") + QString::number(pages) +
+                             QStringLiteral(" Seiten) sind nicht ausgegeben.}\\par "));
+    }
     ImplexPairTable pairs;
     const auto personAt = [&numbering](double k) { return numbering.personAt(k); };
     for (const Multiple& m : multiples) {
         const QList<double> numbers = numbering.numbersOf(m.pn);
         const int c = std::min<int>(12, int(numbers.size()));
-        w.descentLines(numbers, c, int(numbers.size()));
+        if (withLines) w.descentLines(numbers, c, int(numbers.size()));
         FillPathPairTable(pairs, numbers, c, personAt);
         if (control.cancelRequested && control.cancelRequested()) {
             report.writeLine(QStringLiteral("\\par {\\b Auswertung abgebrochen.}\\par "));
@@ -361,6 +444,11 @@ void WriteMultipleAncestorReport(familydb::FamilyDatabase& db, reports::ReportOu
     const QString suffix = sex.startsWith(u'f') ? QStringLiteral("-fache Ahnin") : QStringLiteral("-facher Ahn");
     report.writeLine(QStringLiteral("\\pard \\qc\\widctlpar {\\b ") + QString::number(all.size()) + suffix +
                      QStringLiteral(":  ") + w.nameBold(pn) + u' ' + w.birthPhrase(pn) + QStringLiteral("}\\par \\pard "));
+    const int bias = db.state().GenerationOffset;
+    const lists::NumberTable numbers = lists::MainNumberTable(db);
+    if (numbers.usable())
+        report.writeLine(QStringLiteral("\\par Kennwerte: ") + lists::FormatImplexMeasures(numbers.Share(pn), bias) +
+                         QStringLiteral("\\par \\pard "));
     const QList<double> list = all.mid(0, 20);
     if (list.size() < 2) {
         report.writeLine(QStringLiteral("\\par {\\b kein Mehrfach-Ahn!!}\\par \\par "));
@@ -368,6 +456,16 @@ void WriteMultipleAncestorReport(familydb::FamilyDatabase& db, reports::ReportOu
         return;
     }
     report.writeLine(QStringLiteral("\\par \\pard Tabelle der Abstammungslinien:\\par \\par \\pard "));
+    // The table of the lines from the ancestor's numbers down to the proband, with the first
+    // descendants at which they part.
+    if (numbers.usable()) {
+        ph::PhraseContext c(db, report.options(), &report);
+        QStringList problems;
+        const lists::BranchMarks marks = lists::FindBranchingDescendants(c, numbers, pn, problems);
+        for (const QString& p : problems) report.writeLine(QStringLiteral("\\par ") + ph::Esc(p) + QStringLiteral("\\par "));
+        report.write(lists::DescentTableRtf(lists::DescentTableOf(numbers.NumbersOf(pn), bias, MultipleAncestorTableRows), marks));
+        report.write(lists::BranchingDescendantsRtf(c, marks));
+    }
     ImplexPairTable pairs;
     FillPathPairTable(pairs, list, int(list.size()), personAt);
     if (!pairs.empty()) {
@@ -412,14 +510,57 @@ bool WriteDescentLine(familydb::FamilyDatabase& db, reports::ReportOutput& repor
         report.writeLine(QStringLiteral("Es liegt keine direkte Abstammung vor!\\par "));
         return false;
     }
+    // Each person of the line with its whole entry, as the ancestor list writes it, under the
+    // generation counted down to the descendant. The entries read the line's own numbers and
+    // a list work table of their own; their source notes stand in the text, since the report
+    // stays open for more and no note list of this run would be written at its end.
+    reports::KekuleWorkTable kekule(db);
+    reports::ListWorkTables lists(db);
+    auto dropLists = qScopeGuard([&] { lists.dropWorkTable(); });
+    try {
+        kekule.CreateKekuleWorkTable();
+        db::Table* t = kekule.table();
+        for (const double k : chain) {
+            t->append();
+            t->setValue(f::Kek, k);
+            t->setValue(f::PN, db.KekToPN(k));
+            t->post();
+        }
+        lists.openWorkTable();
+    } catch (const std::exception& e) {
+        ui.showMessage(3, QString::fromUtf8(e.what()));
+        return false;
+    }
+    reports::ReportOptionOverrides notesInText(report.options());
+    notesInText.set(reports::options::QuGrp, 0);
+    reports::sources::SourceNotes notes(db, report.options());
+    notes.report = &report;
+    notes.styles = &report.styles;
+    notes.outputDir = report.OutputDir;
+    ph::PhraseContext c(db, report.options(), &report);
+    c.numberTable = kekule.table();
+    c.workTable = lists.workTable();
+    c.notes = &notes;
+    const bool flowing = report.options().number(reports::options::marriage::LayoutGrp) == 1;
+    const QString paragraph = QStringLiteral("\r\n\\pard \\fi-1134\\li1134\\keep\\widctlpar ");
     int gen = top;
     for (const double k : chain) {
         const int p = db.KekToPN(k);
-        report.writeLine(QStringLiteral("\\pard {\\b ") + QString::number(gen) + QStringLiteral(".Gen.  ") +
-                         FloatToIntText(k) + QStringLiteral("}  ") + w.nameBold(p) + u' ' + w.birthPhrase(p) +
-                         QStringLiteral("\\par "));
+        const QString generation = (gen >= 0 && gen < 10 ? QStringLiteral("0") : QString()) + QString::number(gen);
+        QString entry;
+        if (p > 0) {
+            entry = flowing ? reports::entries::AncestorEntryChildLines(c, p, true, ph::listkind::AncestorList, k, -1)
+                            : reports::entries::AncestorEntry(c, p, true, ph::listkind::AncestorList, k, -1);
+            if (entry.startsWith(paragraph)) entry.insert(paragraph.size(), generation + QStringLiteral("  "));
+        } else {
+            entry = paragraph + generation + QStringLiteral("  {\\b ") + FloatToIntText(k) + QStringLiteral("}\\tab ...");
+        }
+        report.writeLine(entry + QStringLiteral("\\par "));
         --gen;
     }
+    c.notes = nullptr;
+    c.workTable = nullptr;
+    c.numberTable = nullptr;
     return true;
 }
 

@@ -22,12 +22,19 @@
 #include <tuple>
 
 namespace familydb { class FamilyDatabase; }
+namespace lists { struct AppendixInput; }
 namespace reports { class ReportOutput; }
 namespace ui { class Interaction; }
 
 namespace charts {
 
 inline constexpr qint64 ImplexPlaceLimit = 2'000'000;
+// A report whose descent lines would fill more pages than this asks first: a user who wants
+// the measures of a pedigree rarely wants hundreds of pages of number pairs with them.
+inline constexpr int ImplexPagesAsked = 100;
+inline constexpr int ImplexLinesPerPage = 48;
+// The longest table of descent lines "Mehrfach-Ahn" writes before it says where it stopped.
+inline constexpr int MultipleAncestorTableRows = 250;
 inline constexpr int ImplexGenerations = 53;
 inline constexpr int ReportKindImplex = 7;
 inline constexpr int ReportKindMultipleAncestor = 71;
@@ -47,6 +54,7 @@ public:
         std::function<void(qint64 places)> progress;  // now and then during the walk
         std::function<bool()> cancelRequested;
         qint64 placeLimit = ImplexPlaceLimit;
+        int pagesAsked = ImplexPagesAsked;  // longer descent lines ask the user first
     };
     // Walks `generations` generations from pn; false when the limit or a cancel stopped it.
     bool build(familydb::FamilyDatabase& db, int pn, int generations, double x, const Control& control);
@@ -96,10 +104,23 @@ QList<ParentsKinship> ComputeParentsKinship(const ImplexPairTable& table);
 QString FormatKinshipB(double b);
 QString FormatKinshipGb(double gb);
 
+// The lines the descent lines of the pairs among the first c numbers of one ancestor take in
+// the report (per case its head, its pair lines and its closing line), and the pages of a
+// number of lines.
+qint64 DescentLineRows(const QList<double>& numbers, int c);
+qint64 ImplexPages(qint64 lines);
+
 // TFSyn.WriteImplexReport: "Ahnengleichheit" of person pn from the start number x (0: 1).
-// False when the walk was cancelled (the report then ends with a line that says so).
+// False when the walk was cancelled (the report then ends with a line that says so). When
+// the descent lines would take more than control.pagesAsked pages the user is asked; "Nein"
+// leaves them out and keeps the sibling list and the parents' kinship.
 bool WriteImplexReport(familydb::FamilyDatabase& db, reports::ReportOutput& report, ui::Interaction& ui, int pn,
                        double x, const ImplexNumbering::Control& control = {}, AnalysisReportFrame::Hooks hooks = {});
+// TFSyn.WriteListImplexTables, the short-form list's "Geschwisterliste": the path pairs of the
+// multiple ancestors of the list's work table (at most 12 numbers each) reduced to the nearest
+// common ancestors, written as the list's sibling table, then the parents' kinship. Nothing
+// when no pair is found. Registered with the lists (lists::ListImplexTables) at start.
+void WriteListImplexTables(lists::AppendixInput in);
 // TFSyn.WriteMultipleAncestorReport: person pn as multiple ancestor of the main proband,
 // with its numbers in the main Kekule table.
 void WriteMultipleAncestorReport(familydb::FamilyDatabase& db, reports::ReportOutput& report, ui::Interaction& ui,

@@ -6,9 +6,13 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "familydb/globals.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <algorithm>
 
 namespace charts {
@@ -49,7 +53,16 @@ QString countingDate(db::Table* a, const QString& first, const QString& second) 
 }  // namespace
 
 LifePlaceCollector::LifePlaceCollector(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
+    : LifePlaceCollector(db, options, ::ExclusionList) {}
+
+LifePlaceCollector::LifePlaceCollector(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                       const QStringList& exclusionList)
     : db_(db), options_(options) {
+    for (const QString& line : exclusionList) {
+        bool ok = false;
+        const int n = line.trimmed().toInt(&ok);
+        if (ok && n > 0) excluded_.insert(n);
+    }
     if (db_.LTab && db_.LTab->isActive()) {
         phases_ = std::make_unique<db::Table>();
         phases_->setDatabaseName(db_.LTab->databaseName());
@@ -89,7 +102,8 @@ QStringList LifePlaceCollector::CollectLifePlaces(int pn) {
     // the marriage on, the first child born at the marriage place dated by the marriage year.
     const bool woman = sex == QLatin1String("f");
     const bool man = sex == QLatin1String("m");
-    if ((woman && options_.checked(lo::mLoKindf)) || (man && options_.checked(lo::mLoKindm))) {
+    if (!excluded_.contains(pn) &&
+        ((woman && options_.checked(lo::mLoKindf)) || (man && options_.checked(lo::mLoKindm)))) {
         db_.GoToPN(pn);
         struct Couple {
             int pnm, pnf;
@@ -131,6 +145,26 @@ QStringList LifePlaceCollector::CollectLifePlaces(int pn) {
 QStringList CollectLifePlaces(familydb::FamilyDatabase& db, const familydb::OptionSource& options, int pn) {
     LifePlaceCollector collector(db, options);
     return collector.CollectLifePlaces(pn);
+}
+
+QStringList ReadLifePlaceExclusions(const QString& databaseDir) {
+    QStringList lines;
+    if (databaseDir.isEmpty()) return lines;
+    QFile f(QDir(databaseDir).filePath(LifePlaceExclusionFile));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return lines;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (!line.isEmpty()) lines << line;
+    }
+    return lines;
+}
+
+QString LifePlacesText(const QStringList& entries) {
+    QString text = QStringLiteral("Lebensorte:");
+    if (entries.isEmpty()) return text + QStringLiteral(" keine Angaben");
+    for (QString line : entries) text += QStringLiteral("\r\n") + line.replace(u'/', QStringLiteral("   "));
+    return text;
 }
 
 }  // namespace charts

@@ -5,6 +5,7 @@
 // as text so that full dates come in date order.
 
 #include <QString>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -28,9 +29,13 @@ void AddLifePlace(const QString& date, const QString& place, QStringList& list);
 QString MarriageYearKey(const QString& marriageDate);
 // The life places of pn (empty when pn does not exist). The person's record stays current.
 // A collector reads the life phases through one table it opens once, for all its persons.
+// Persons whose numbers the exclusion list holds (one number a line, the database's
+// "LBO_Ausschluss.txt") get no places from their marriages' children.
 class LifePlaceCollector {
 public:
     LifePlaceCollector(familydb::FamilyDatabase& db, const familydb::OptionSource& options);
+    LifePlaceCollector(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                       const QStringList& exclusionList);
     ~LifePlaceCollector();
     QStringList CollectLifePlaces(int pn);
 
@@ -38,8 +43,17 @@ private:
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;
     std::unique_ptr<db::Table> phases_;
+    QSet<int> excluded_;
 };
 QStringList CollectLifePlaces(familydb::FamilyDatabase& db, const familydb::OptionSource& options, int pn);
+
+// The exclusion list of a database folder: the person numbers of its "LBO_Ausschluss.txt",
+// one a line. A folder without the file has none (another database's list never carries over).
+inline const QString LifePlaceExclusionFile = QStringLiteral("LBO_Ausschluss.txt");
+QStringList ReadLifePlaceExclusions(const QString& databaseDir);
+// The text of "Lebensorte" > "Bildschirm" and "Textdatei": "Lebensorte:", then each entry on
+// a line of its own with its "/" as three blanks, or " keine Angaben".
+QString LifePlacesText(const QStringList& entries);
 // An entry's date and place: the date lies before the first "/", so a place holding "/" stays whole.
 QString LifePlaceDate(const QString& entry);
 QString LifePlacePlace(const QString& entry);

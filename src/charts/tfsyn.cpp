@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,6 +55,7 @@ TFSyn::TFSyn(QWidget* parent) : QWidget(parent, Qt::Window) {
     // The colour 16777162 of the original form: a pale cyan.
     FamMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: #caffff; }"));
     outer->addWidget(FamMemo, 1);
+    FamMemo->installEventFilter(this);
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(GrpDefBtn, &QPushButton::clicked, this, [this] { GrpDefBtnClick(); });
     connect(mZeitM, &QCheckBox::clicked, this, [this] { mZeitMClick(); });
@@ -113,4 +115,19 @@ void TFSyn::GrpDefBtnClick() {
 
 void TFSyn::mZeitMClick() {
     if (mZeitM->isChecked()) GrpDefBtnClick();
+}
+
+bool TFSyn::FamMemoKeyDown(int key) {
+    if (key != Qt::Key_F12) return false;
+    if (openSourceAtCursor && openSourceAtCursor(FamMemo)) return true;
+    if (lookUpSourceAtCaret && lookUpSourceAtCaret(FamMemo)) return true;
+    if (openFileAtCursor) openFileAtCursor(FamMemo);
+    return true;
+}
+
+bool TFSyn::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FamMemo && event->type() == QEvent::KeyPress &&
+        FamMemoKeyDown(static_cast<QKeyEvent*>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }

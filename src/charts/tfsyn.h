@@ -32,6 +32,12 @@ public:
     std::function<std::pair<int, double>()> currentPerson;  // the person shown and its Kekule number
     std::function<void(const QStringList&, int)> writeReport;  // "Ausgabe": lines and person
     std::function<void(const QString&, bool)> windowListChanged;
+    // F12 in the memo, in this order until one answers true: the source of the person
+    // memo's passage at the caret (TFormA.OpenSourceAtCursor), the source key at the caret
+    // (TFDOC.LookUpSourceAtCaret), the file or address at the caret (TFormA.OpenFileAtCursor).
+    std::function<bool(QPlainTextEdit*)> openSourceAtCursor;
+    std::function<bool(QWidget*)> lookUpSourceAtCaret;
+    std::function<bool(QWidget*)> openFileAtCursor;
 
     // TFSyn.AnalyseFamily: fills the memo with the analysis of the current person and shows
     // the window.
@@ -39,6 +45,8 @@ public:
     void Button3Click();
     void GrpDefBtnClick();
     void mZeitMClick();
+    // A key in the memo; true when it was F12 (handled).
+    bool FamMemoKeyDown(int key);
 
     QLabel* FamLabel = nullptr;
     QPlainTextEdit* FamMemo = nullptr;
@@ -50,6 +58,7 @@ public:
     static const QString WindowListName;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -157,6 +157,12 @@ void TFZeitM::FormActivate() {
     TimeMarkSelection s;
     s.loadSettings(dir, ProgramDir);
     setSelection(s);
+    const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect place = charts::LoadTimeMarkWindowPlace(dir, main ? main->pos() : QPoint());
+    if (place != QRect(pos(), size())) {
+        move(place.topLeft());
+        resize(place.size());
+    }
     selectionFile_ = s.selectionFile;
     mLegendeAlle->setChecked(s.legendForAll);
     UpdateButtons();
@@ -166,6 +172,7 @@ void TFZeitM::FormDeactivate() {
     const QString dir = databaseDir ? databaseDir() : QString();
     if (dir.isEmpty()) return;
     selection().saveSettings(dir, SharedTimeMarks().file);
+    charts::SaveTimeMarkWindowPlace(dir, QRect(pos(), size()));
 }
 
 void TFZeitM::UpdateButtons() {

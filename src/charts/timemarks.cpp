@@ -155,6 +155,33 @@ bool TimeMarkSelection::saveSettings(const QString& databaseDir, const QString& 
     return ini.trySave();
 }
 
+QRect LoadTimeMarkWindowPlace(const QString& databaseDir, QPoint mainTopLeft) {
+    const QRect fallback(mainTopLeft + QPoint(50, 100), QSize(520, 302));
+    if (databaseDir.isEmpty()) return fallback;
+    const settings::IniFile ini(QDir(databaseDir).filePath(TimeMarkSettingsFile));
+    const QString s = QStringLiteral("Position");
+    QRect place(ini.readInteger(s, QStringLiteral("Left"), fallback.left()),
+                ini.readInteger(s, QStringLiteral("Top"), fallback.top()),
+                ini.readInteger(s, QStringLiteral("Width"), fallback.width()),
+                ini.readInteger(s, QStringLiteral("Height"), fallback.height()));
+    // A damaged entry must not make the window vanish or swallow the screen.
+    if (place.width() < 100 || place.height() < 80 || place.width() > 20000 || place.height() > 20000)
+        place.setSize(fallback.size());
+    return place;
+}
+
+bool SaveTimeMarkWindowPlace(const QString& databaseDir, const QRect& place) {
+    if (databaseDir.isEmpty()) return false;
+    settings::IniFile ini(QDir(databaseDir).filePath(TimeMarkSettingsFile));
+    const QString s = QStringLiteral("Position");
+    ini.eraseSection(s);
+    ini.writeInteger(s, QStringLiteral("Width"), place.width());
+    ini.writeInteger(s, QStringLiteral("Height"), place.height());
+    ini.writeInteger(s, QStringLiteral("Left"), place.left());
+    ini.writeInteger(s, QStringLiteral("Top"), place.top());
+    return ini.trySave();
+}
+
 bool TimeMarkCache::use(const QString& path) {
     if (path == file && !lines.isEmpty()) return true;
     file = path;

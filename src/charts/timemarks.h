@@ -10,6 +10,7 @@
 // the one-file cache the readers and the window share.
 
 #include <QString>
+#include <QRect>
 #include <QStringList>
 
 namespace charts {
@@ -43,6 +44,12 @@ inline constexpr int LegendSymbolCount = 61;
 
 // The chosen groups: each title (">>>" and the group's name) with the file that holds it,
 // at the same index; the order is the order of drawing.
+// The time-mark window's size and place in "FZeitM.ini", section "Position" (its frame's top
+// left corner, its inner size). Without an entry: 520 x 302, 50 right of and 100 below the
+// main window's corner `mainTopLeft`.
+QRect LoadTimeMarkWindowPlace(const QString& databaseDir, QPoint mainTopLeft);
+bool SaveTimeMarkWindowPlace(const QString& databaseDir, const QRect& place);
+
 struct TimeMarkSelection {
     QStringList titles;  // DstList
     QStringList files;   // DateiList

@@ -314,56 +314,85 @@ QList<PathPair> PathPairsOf(const QList<double>& numbers, int limit) {
     return pairs;
 }
 
-void WriteSiblingList(AppendixInput in) {
-    reports::ReportOutput& report = in.report;
-    reports::phrases::PhraseContext& c = in.c;
-    familydb::FamilyDatabase& db = c.database;
-    // Kekule persons are not underlined in this table; the user's choice comes back on every
-    // path out.
-    reports::ReportOptionOverrides overrides(report.options());
-    overrides.set(reports::options::mKekm, false);
-    if (report.statusText) report.statusText(QStringLiteral("Geschwisterliste wird ausgegeben"));
-    report.writeLine(pageHeading(report, QStringLiteral("Geschwisterliste")) + QStringLiteral("\\par "));
-    report.write(ColumnLayout({4, 20, 10, 20, 2}, 8860));
-    report.writeLine(kHeaderStart + QStringLiteral("\\ql Nachf\\cell \\qc väterl. Ahn\\cell \\qc gemeins. Ahn\\cell "
-                                                   "\\qc mütterl. Ahn\\cell \\qr g{\\sub b}\\cell }\\row "));
+namespace {
+
+struct SiblingTableWriter {
+    AppendixInput& in;
     QString lastFather;
     QString lastMother;
-    auto ancestorCell = [&](double number, QString& last) {
+
+    QString ancestorCell(double number, QString& last) {
+        reports::phrases::PhraseContext& c = in.c;
         QString t = FloatToIntText(number);
         const int pn = in.numbers.PersonAt(number);
         if (pn > 0 && c.SetPerson(pn)) {
             QString n = reports::phrases::PersonNameVariantsIndexed(c);
-            db.GoToPN(pn);
-            const QString born = familydb::rows::text(db.ATab, f::GebDat).left(4).remove(u' ');
+            c.database.GoToPN(pn);
+            const QString born = familydb::rows::text(c.database.ATab, f::GebDat).left(4).remove(u' ');
             if (!born.isEmpty()) n += QStringLiteral(" *") + born;
             if (n != last) t += u' ' + n;
             last = n;
         }
         return QStringLiteral("\\ql ") + t + QStringLiteral("\\cell ");
-    };
-    const QList<MultipleAncestor> ancestors = CollectMultipleAncestors(c, in.workTable);
+    }
+    void head() {
+        reports::ReportOutput& report = in.report;
+        if (report.statusText) report.statusText(QStringLiteral("Geschwisterliste wird ausgegeben"));
+        report.writeLine(pageHeading(report, QStringLiteral("Geschwisterliste")) + QStringLiteral("\\par "));
+        report.write(ColumnLayout({4, 20, 10, 20, 2}, 8860));
+        report.writeLine(kHeaderStart + QStringLiteral("\\ql Nachf\\cell \\qc väterl. Ahn\\cell \\qc gemeins. Ahn\\cell "
+                                                       "\\qc mütterl. Ahn\\cell \\qr g{\\sub b}\\cell }\\row "));
+    }
+    void row(const PathPair& p) {
+        QString line = kRowStart + QStringLiteral("\\qr ") + FloatToIntText(p.descendant) + QStringLiteral("\\cell ");
+        line += ancestorCell(p.fatherAncestor, lastFather);
+        line += QStringLiteral("\\qc ") + FloatToIntText(p.first) + ProtectedBlank + u'/' + ProtectedBlank +
+                FloatToIntText(p.second) + QStringLiteral("\\cell ");
+        line += ancestorCell(p.motherAncestor, lastMother);
+        line += QStringLiteral("\\qr ") + QString::number(p.length) + QStringLiteral("\\cell \\row ");
+        in.report.writeLine(line);
+    }
+    void end() {
+        in.report.writeLine(QStringLiteral("\\pard "));
+        if (in.report.statusText) in.report.statusText(QString());
+    }
+};
+
+}  // namespace
+
+void WriteSiblingList(AppendixInput in) {
+    // Kekule persons are not underlined in this table; the user's choice comes back on every
+    // path out.
+    reports::ReportOptionOverrides overrides(in.report.options());
+    overrides.set(reports::options::mKekm, false);
+    SiblingTableWriter w{in, {}, {}};
+    w.head();
+    const QList<MultipleAncestor> ancestors = CollectMultipleAncestors(in.c, in.workTable);
     for (const MultipleAncestor& a : ancestors) {
         QList<PathPair> pairs = PathPairsOf(in.numbers.NumbersOf(a.pn));
         const bool cut = pairs.size() > DescentTableRowLimit;
         if (cut) pairs.resize(DescentTableRowLimit);
-        for (const PathPair& p : pairs) {
-            QString line =
-                kRowStart + QStringLiteral("\\qr ") + FloatToIntText(p.descendant) + QStringLiteral("\\cell ");
-            line += ancestorCell(p.fatherAncestor, lastFather);
-            line += QStringLiteral("\\qc ") + FloatToIntText(p.first) + ProtectedBlank + u'/' + ProtectedBlank +
-                    FloatToIntText(p.second) + QStringLiteral("\\cell ");
-            line += ancestorCell(p.motherAncestor, lastMother);
-            line += QStringLiteral("\\qr ") + QString::number(p.length) + QStringLiteral("\\cell \\row ");
-            report.writeLine(line);
-        }
+        for (const PathPair& p : pairs) w.row(p);
         if (cut) {
-            report.writeLine(QStringLiteral("\\pard ") + cutLine(DescentTableRowLimit));
-            report.write(ColumnLayout({4, 20, 10, 20, 2}, 8860));
+            in.report.writeLine(QStringLiteral("\\pard ") + cutLine(DescentTableRowLimit));
+            in.report.write(ColumnLayout({4, 20, 10, 20, 2}, 8860));
         }
     }
-    report.writeLine(QStringLiteral("\\pard "));
-    if (report.statusText) report.statusText(QString());
+    w.end();
+}
+
+void WriteSiblingTable(AppendixInput in, const QList<PathPair>& pairs) {
+    reports::ReportOptionOverrides overrides(in.report.options());
+    overrides.set(reports::options::mKekm, false);
+    SiblingTableWriter w{in, {}, {}};
+    w.head();
+    for (const PathPair& p : pairs) w.row(p);
+    w.end();
+}
+
+ListImplexTablesWriter& ListImplexTables() {
+    static ListImplexTablesWriter writer;
+    return writer;
 }
 
 }  // namespace lists

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace lists {
 
@@ -85,5 +86,13 @@ QList<PathPair> PathPairsOf(const QList<double>& numbers, int limit = DescentTab
 
 // "Geschwisterliste" of the multiple ancestors into the open report.
 void WriteSiblingList(AppendixInput in);
+// The same table of given pairs, in their order.
+void WriteSiblingTable(AppendixInput in, const QList<PathPair>& pairs);
+
+// The short-form list's "Geschwisterliste" with the parents' kinship after it: the analyses
+// above the lists register the writer (TFSyn.WriteListImplexTables); without one the list
+// writes the sibling list alone.
+using ListImplexTablesWriter = std::function<void(AppendixInput)>;
+ListImplexTablesWriter& ListImplexTables();
 
 }  // namespace lists

@@ -190,6 +190,11 @@ const ReportItem kItems[] = {
     {D::Window, "Grafiken", "Familienstruktur", "Familienstruktur1", 100, CheckIdle},
     {D::Window, "Grafiken", "Verwandtschaftslinien", "Verwandtschaftslinien1", 130, CheckIdle},
     {D::Window, "Grafiken", "Verknüpfungen in Tabelle", "VerknpfungeninTabelle1", 110, CheckIdle},
+    // The dated places of the person shown: as a message, a text file, or the chart of its moves.
+    {D::Menu, "", "Lebensorte", "Lebensorte1"},
+    {D::Window, "Lebensorte", "Bildschirm", "LebensorteBildschirm1", 0, CheckIdle},
+    {D::Window, "Lebensorte", "Textdatei", "LebensorteTextdatei1", 0, CheckIdle},
+    {D::Window, "Lebensorte", "Grafik", "LebensorteGrafik1", 60, CheckIdle},
     {D::Menu, "", "Ahnengleichheit", "Ahnengleichheit2"},
     // The reports of the multiple ancestors are analyses of the charts subsystem; the tables
     // are shown in the main window's grid and write no report file (their kind is the table's kind).

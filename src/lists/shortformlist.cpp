@@ -260,7 +260,12 @@ void ShortFormList::writeAppendices(Run& r) {
     if (c.on(opt::mKWList)) WriteKeyValueList({*r.ctx, report, own, work});
     if (c.on(opt::mKekList)) WriteKekuleSpectrumList({*r.ctx, report, others, work});
     if (c.on(opt::mFilList)) WriteDescentLineList({*r.ctx, report, others, work});
-    if (c.on(opt::mGeschwList)) WriteSiblingList({*r.ctx, report, others, work});
+    if (c.on(opt::mGeschwList)) {
+        if (const ListImplexTablesWriter& implex = ListImplexTables())
+            implex({*r.ctx, report, others, work});
+        else
+            WriteSiblingList({*r.ctx, report, others, work});
+    }
 }
 
 ItemResult RunShortFormListItem(ListRun& run, int pn, double k) {

@@ -5,6 +5,7 @@
 #include "charts/completeness.h"
 #include "charts/graphrender.h"
 #include "charts/kinshiplines.h"
+#include "charts/placechanges.h"
 #include "charts/implex.h"
 #include "charts/synopsis.h"
 #include "charts/tfsyn.h"
@@ -17,6 +18,7 @@
 #include "familydb/dboptions.h"
 #include "mainwindow/editing.h"
 #include "reports/output/tfahnl.h"
+#include "reports/output/tfdoc.h"
 #include "commonwin/externalfiles.h"
 #include "charts/templatetables.h"
 #include "charts/tfahnt.h"
@@ -45,7 +47,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace chartmenu {
 
@@ -326,6 +330,38 @@ void GrafikenClick(TFormA& main, int tag) {
     for (const QString& picture : drawn.pictures) TFormA::OpenFileExternally(picture);
 }
 
+void Lebensorte1Click(TFormA& main, int tag) {
+    familydb::FamilyDatabase& db = main.database();
+    if (!db.isDatabaseOpen()) return;
+    const int pn = db.state().CurrentPN;
+    QStringList entries;
+    {
+        familydb::FrozenDisplaysGuard frozen(db);
+        entries = charts::CollectLifePlaces(db, main.Report().options(), pn);
+    }
+    main.DisplayEltern(pn);
+    const QString text = charts::LifePlacesText(entries);
+    ui::Interaction& ui = ui::interaction();
+    if (tag == 1) {
+        ui.showMessage(1, text);
+        return;
+    }
+    const QString folder = Autogen.isEmpty() ? ProgramDir + QStringLiteral("AF_Texte/Auto_gen/") : Autogen;
+    const QString path = QDir(folder).filePath(QStringLiteral("LebOrt_p") + QString::number(pn) + QStringLiteral(".txt"));
+    QDir().mkpath(folder);
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (written) {
+        file.write(text.split(QStringLiteral("\r\n")).join(u'\n').toUtf8() + '\n');
+        written = file.commit();
+    }
+    if (!written) {
+        ui.showMessage(2, QStringLiteral("Die Datei \r\n\r\n") + path + QStringLiteral("\r\n\r\nkann nicht geschrieben werden!"));
+        return;
+    }
+    TFormA::OpenFileExternally(path);
+}
+
 void Verwandtschaft1Click(TFormA& main) {
     familydb::FamilyDatabase& db = main.database();
     if (!db.isDatabaseOpen() || !main.CheckTablesIdle()) return;
@@ -403,6 +439,12 @@ void FamilyAnalysisClick(TFormA& main) {
                              StrToFloatOrZero(m->KekBox ? m->KekBox->currentText() : QString())};
         };
         w->windowListChanged = [m](const QString& name, bool open) { listWindow(m, name, open); };
+        w->openSourceAtCursor = [m](QPlainTextEdit* memo) { return m->OpenSourceAtCursor(memo); };
+        w->lookUpSourceAtCaret = [](QWidget* memo) {
+            TFDOC* doc = programWindows().FDOC;
+            return doc && doc->LookUpSourceAtCaret(memo);
+        };
+        w->openFileAtCursor = [m](QWidget* memo) { return m->OpenFileAtCursor(memo); };
         w->writeReport = [m](const QStringList& lines, int pn) {
             RunListFromWindow(*m, [m, lines, pn](lists::ListRun& run, int, double) {
                 if (!openReport(run, pn, lists::ReportKindFamilyAnalysis)) return;

@@ -22,6 +22,10 @@ void ATAnalyseClick(TFormA& main);
 // file chosen, the chart drawn by the layout program of the settings and shown; a missing
 // program opens the settings.
 void GrafikenClick(TFormA& main, int tag);
+// "Lebensorte" > "Bildschirm" (tag 1) and "Textdatei" (tag 2): the dated places of the person
+// shown in a message, or in the text file "LebOrt_p<number>.txt" of the folder for generated
+// files, opened with the desktop's program. "Grafik" is GrafikenClick with tag 60.
+void Lebensorte1Click(TFormA& main, int tag);
 // The ancestor and descendant generations last asked for a chart.
 int& chartAncestorGenerations();
 int& chartDescendantGenerations();

@@ -3,6 +3,7 @@
 // windows, and has the family database open its own tables in between. One database is
 // open at a time; the program also runs with the database closed.
 
+#include "charts/placechanges.h"
 #include "checks/tfcheck.h"
 #include "common/fileservices.h"
 #include "familydb/creators.h"
@@ -71,19 +72,6 @@ QString shortDatabaseTitle(const QString& folder) {
     return QStringLiteral("/../") + f.mid(slash + 1);
 }
 
-// Loads the lines of a text file; false (list untouched) when it cannot be read.
-bool loadLines(const QString& path, QStringList& lines) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QStringList read;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        read << in.readLine();
-    lines = read;
-    return true;
-}
-
 // A table that cannot be created or opened ends the command, not the program: the failure
 // is shown in the database error dialog and the user goes on.
 template <class Command>
@@ -143,7 +131,8 @@ void TFormA::OpenDBank() {
     // 6 to 8: the database's own settings.
     settingslink::readSettings(QStringLiteral("Vorlind.ini"));
     FormActivate();
-    loadLines(db_.state().DatabaseDir + QStringLiteral("LBO_Ausschluss.txt"), ExclusionList);
+    // A database without its own list gets none: numbers of another database name other persons.
+    ExclusionList = charts::ReadLifePlaceExclusions(db_.state().DatabaseDir);
 
     // 9: a database marked open was not closed properly, or another program has it.
     const bool go = db_.ConfirmOpenMarked();

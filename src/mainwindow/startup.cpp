@@ -28,9 +28,11 @@
 #include "mainwindow/tsplashform.h"
 #include "places/tffort.h"
 #include "places/tfort.h"
+#include "charts/implex.h"
 #include "charts/tfahnt.h"
 #include "charts/tfsyn.h"
 #include "charts/tfzeitm.h"
+#include "lists/descentlines.h"
 #include "reports/output/tfahnl.h"
 #include "reports/output/tfdoc.h"
 #include "search/tfeditor.h"
@@ -220,12 +222,15 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     maplink::install(*main);
     main->installUsageDisplay();
     previewlink::install(*main);
+    // The short-form list's sibling list comes with the parents' kinship of the analyses.
+    lists::ListImplexTables() = charts::WriteListImplexTables;
     return main;
 }
 
 void DestroyProgramWindows() {
     // The tool windows are children of the main window and go with it.
     delete FormA;
+    lists::ListImplexTables() = nullptr;
     programDatabase().reset();
     familydb::setDbErrorReporter(nullptr);
     ui::setMessageSoundPlayer({});

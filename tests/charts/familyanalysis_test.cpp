@@ -12,12 +12,17 @@
 #include "chartfixture.h"
 
 #include "charts/familyanalysis.h"
+#include "charts/tfsyn.h"
 #include "charts/tfzeitm.h"
+#include "settings/inifile.h"
 #include "charts/timemarks.h"
 #include "lists/statisticslists.h"
 #include "support/libreoffice.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 
@@ -267,6 +272,81 @@ TEST_F(TimeMarkTest, TheWindowMovesGroupsAsTheUserPicksThem) {
     w.ExcludeBtnClick();
     EXPECT_EQ(w.SrcList->count(), 1);
     EXPECT_EQ(w.selection().count(), 2);
+}
+
+// The window comes back where the user left it, with its size, in the database's settings
+// file beside the choice; a database without an entry places it below the main window's
+// corner, and a damaged size does not shrink the window to nothing.
+TEST_F(TimeMarkTest, TheWindowKeepsItsPlaceInTheSettingsFile) {
+    QWidget main;
+    main.move(200, 150);
+    const QString folder = dir.path();
+    {
+        TFZeitM w(&main);
+        w.databaseDir = [folder] { return folder; };
+        w.FormActivate();
+        EXPECT_EQ(w.pos(), QPoint(250, 250));
+        EXPECT_EQ(w.size(), QSize(520, 302));
+        w.move(320, 240);
+        w.resize(640, 400);
+        w.FormDeactivate();
+    }
+    settings::IniFile ini(dir.filePath(charts::TimeMarkSettingsFile));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Position"), QStringLiteral("Left"), 0), 320);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Position"), QStringLiteral("Top"), 0), 240);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Position"), QStringLiteral("Width"), 0), 640);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Position"), QStringLiteral("Height"), 0), 400);
+    TFZeitM again(&main);
+    again.databaseDir = [folder] { return folder; };
+    again.FormActivate();
+    EXPECT_EQ(again.pos(), QPoint(320, 240));
+    EXPECT_EQ(again.size(), QSize(640, 400));
+
+    ini.writeInteger(QStringLiteral("Position"), QStringLiteral("Width"), -5);
+    ASSERT_TRUE(ini.trySave());
+    const QRect damaged = charts::LoadTimeMarkWindowPlace(folder, QPoint());
+    EXPECT_EQ(damaged.topLeft(), QPoint(320, 240));
+    EXPECT_EQ(damaged.size(), QSize(520, 302));
+}
+
+// F12 in the analysis memo asks, in turn, for the person memo's source at the caret, the
+// source key there and the file or address there, and stops at the first that answers; other
+// keys go to the memo, and the memo's text stays as it was.
+TEST(FamilyAnalysisWindowTest, F12LooksUpWhatStandsAtTheCaret) {
+    const struct Case {
+        bool source, key;
+        const char* calls;
+    } cases[] = {
+        {true, false, "S"},
+        {false, true, "SK"},
+        {false, false, "SKF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calls);
+        TFSyn w;
+        w.FamMemo->setPlainText(QStringLiteral("Quelle KB Adorf 1850 und ~bild.jpg~"));
+        QString calls;
+        w.openSourceAtCursor = [&](QPlainTextEdit* memo) {
+            EXPECT_EQ(memo, w.FamMemo);
+            calls += u'S';
+            return c.source;
+        };
+        w.lookUpSourceAtCaret = [&](QWidget*) {
+            calls += u'K';
+            return c.key;
+        };
+        w.openFileAtCursor = [&](QWidget*) {
+            calls += u'F';
+            return false;
+        };
+        QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.FamMemo, &f12);
+        EXPECT_EQ(calls, QString::fromLatin1(c.calls));
+        QKeyEvent f11(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.FamMemo, &f11);
+        EXPECT_EQ(calls, QString::fromLatin1(c.calls));
+        EXPECT_EQ(w.FamMemo->toPlainText(), QStringLiteral("Quelle KB Adorf 1850 und ~bild.jpg~"));
+    }
 }
 
 TEST_F(TimeMarkTest, TheShippedFilesReadWithoutProblems) {

@@ -16,8 +16,17 @@
 
 #include "charts/implex.h"
 #include "charts/synopsis.h"
+#include "lists/descentlines.h"
+#include "lists/itemprotocol.h"
+#include "lists/listoptions.h"
+#include "lists/shortformlist.h"
+#include "lists/shortformoptions.h"
+#include "support/libreoffice.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <cmath>
+#include <functional>
 
 using namespace chartstest;
 
@@ -135,6 +144,259 @@ TEST_F(ImplexReportTest, TheWalkStopsAtItsLimitWithAMessage) {
     control.placeLimit = charts::ImplexPlaceLimit;
     // A cancel is asked between steps of a large walk only; a small one ends normally.
     EXPECT_TRUE(n.build(*database, 1, 53, 1, control));
+}
+
+// A ladder of sibling marriages: in each generation a brother (2g) marries his sister
+// (2g + 1), both children of the couple above. g generations of 2g + 1 persons fill
+// 2^(g+1) - 1 places; every ancestor of generation g stands at 2^(g-1) places.
+QList<liststest::Person> siblingLadder(int generations) {
+    QList<liststest::Person> persons{{1, 2, 3, "m", "Leiter", "Kind", "1990.01.01"}};
+    for (int g = 1; g <= generations; ++g) {
+        const bool top = g == generations;
+        persons.append({2 * g, top ? 0 : 2 * g + 2, top ? 0 : 2 * g + 3, "m", "Leiter", "Bruder", ""});
+        persons.append({2 * g + 1, top ? 0 : 2 * g + 2, top ? 0 : 2 * g + 3, "f", "Leiter", "Schwester", ""});
+    }
+    return persons;
+}
+
+TEST(ImplexTest, DescentLineRowsCountTheLinesOfEachCase) {
+    const struct Case {
+        QList<double> numbers;
+        int c;
+        qint64 rows;
+    } cases[] = {
+        // 8 and 12 in one generation: the first pair, three halvings to 1, head, blank, close.
+        {{8, 12}, 2, 4 + 0 + 3},
+        // 5 and 12: 12 is halved once to 6, then two halvings meet at 1.
+        {{5, 12}, 2, 4 + 1 + 2},
+        // Three numbers are three cases; a limit of two leaves the one case of the first two.
+        {{8, 12, 14}, 3, (4 + 3) + (4 + 3) + (4 + 2)},
+        {{8, 12, 14}, 2, 4 + 3},
+        {{8}, 1, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(charts::DescentLineRows(c.numbers, c.c), c.rows) << c.numbers.size();
+    EXPECT_EQ(charts::ImplexPages(0), 0);
+    EXPECT_EQ(charts::ImplexPages(1), 1);
+    EXPECT_EQ(charts::ImplexPages(charts::ImplexLinesPerPage), 1);
+    EXPECT_EQ(charts::ImplexPages(charts::ImplexLinesPerPage + 1), 2);
+}
+
+// A cancel ends the report with a line that says so, in the walk of a large pedigree (the
+// child at the foot of the ladder: 131,071 places) as well as between the ancestors of a
+// small one (a brother ten generations up: 127 places), and the report file is closed
+// either way.
+TEST_F(ImplexReportTest, ACancelEndsTheReportWithALine) {
+    writeFamily(siblingLadder(16), {});
+    open();
+    const struct Case {
+        const char* name;
+        int proband;
+        const char* written;  // what stands before the cancel
+    } cases[] = {
+        {"walk", 1, "Proband:"},
+        {"ancestors", 20, "1.Fall:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = QString::fromLatin1(c.name) + QStringLiteral(".rtf");
+        user.answerFile(outDir + file);
+        report->OpenReportFile(QStringLiteral("Implex"), charts::ReportKindImplex);
+        ASSERT_EQ(report->OpenReportKind(), charts::ReportKindImplex);
+        int asked = 0;
+        charts::ImplexNumbering::Control control;
+        control.cancelRequested = [&asked] { return ++asked > 0; };
+        EXPECT_FALSE(charts::WriteImplexReport(*database, *report, user, c.proband, 1, control));
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(report->isOpen());
+        const QString rtf = readRtf(file);
+        EXPECT_TRUE(rtf.contains(QString::fromLatin1(c.written))) << rtf.toStdString();
+        EXPECT_TRUE(rtf.contains(QStringLiteral("Auswertung abgebrochen.")));
+        EXPECT_FALSE(rtf.contains(QStringLiteral("Gegenseitige Verwandtschaft")));
+        EXPECT_FALSE(rtf.contains(QStringLiteral("2.Fall:")));
+        if (c.proband == 1) {
+            EXPECT_FALSE(rtf.contains(QStringLiteral("1.Fall:")));
+        }
+    }
+}
+
+// A report whose descent lines run to many pages asks first: "Ja" writes them all, "Nein"
+// leaves them out with a line that says so and keeps the parents' kinship; a short report
+// asks nothing.
+TEST_F(ImplexReportTest, ALongReportAsksBeforeItsDescentLines) {
+    writeFamily(siblingLadder(8), {});
+    open();
+    const struct Case {
+        const char* file;
+        int pagesAsked;
+        int answer;  // -1: no question expected, 0 No, 1 Yes
+    } cases[] = {{"ja.rtf", 2, 1}, {"nein.rtf", 2, 0}, {"kurz.rtf", 1000, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        user.clearCalls();
+        user.answerFile(outDir + QString::fromLatin1(c.file));
+        if (c.answer >= 0) user.answer(c.answer == 1);
+        report->OpenReportFile(QStringLiteral("Implex"), charts::ReportKindImplex);
+        ASSERT_EQ(report->OpenReportKind(), charts::ReportKindImplex);
+        charts::ImplexNumbering::Control control;
+        control.pagesAsked = c.pagesAsked;
+        EXPECT_TRUE(charts::WriteImplexReport(*database, *report, user, 1, 1, control));
+        EXPECT_EQ(user.pendingAnswers(), 0);
+        const QStringList questions = user.questions();
+        ASSERT_EQ(questions.size(), c.answer >= 0 ? 1 : 0);
+        if (c.answer >= 0) {
+            EXPECT_TRUE(questions.first().contains(QStringLiteral(" Seiten."))) << questions.first().toStdString();
+        }
+        const QString rtf = readRtf(QString::fromLatin1(c.file));
+        EXPECT_EQ(rtf.contains(QStringLiteral("1.Fall:")), c.answer != 0);
+        EXPECT_EQ(rtf.contains(QStringLiteral("sind nicht ausgegeben")), c.answer == 0);
+        // The child of the brother and sister: b = 2 * 2^-2 over the couple above them.
+        EXPECT_TRUE(rtf.contains(QStringLiteral("b=0,5, g{\\sub b}=1,00"))) << rtf.right(3000).toStdString();
+    }
+}
+
+// The cousin family of the lists with its main Kekule table: Max is the proband; Jürgen and
+// Lina hold two numbers each (8/14, 9/15), so Max's parents are first cousins.
+class MainTableReportTest : public ImplexReportTest {
+protected:
+    void SetUp() override {
+        ImplexReportTest::SetUp();
+        writeFamily(liststest::kCousinFamily, liststest::kCousinUnions);
+        const QList<std::pair<double, int>> rows = {{1, 1},  {2, 2},  {3, 3},   {4, 4},   {5, 5},   {6, 6},   {7, 7}, {8, 8},
+                                                    {9, 9},  {14, 8}, {15, 9}, {16, 10}, {17, 11}, {28, 10}, {29, 11}};
+        for (const auto& [k, pn] : rows) kekule(k, pn);
+        open();
+    }
+    QString write(const QString& file, int kind, const std::function<void()>& body) {
+        user.answerFile(outDir + file);
+        report->OpenReportFile(QStringLiteral("Bericht"), kind);
+        EXPECT_EQ(report->OpenReportKind(), kind);
+        body();
+        if (report->isOpen()) report->CloseReportFile(false);
+        return readRtf(file);
+    }
+    // The report as LibreOffice reads it, as plain text (empty when it could not).
+    QString officeText(const QString& file) {
+        QString error;
+        const QString txt = testsupport::convertWithLibreOffice(outDir + file, QStringLiteral("txt:Text (encoded):UTF8"),
+                                                                outDir, error);
+        EXPECT_FALSE(txt.isEmpty()) << error.toStdString();
+        QFile f(txt);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QString text = QString::fromUtf8(f.readAll());
+        text.remove(QChar(0xFEFF));
+        return text;
+    }
+};
+
+// "Abstammungslinie" from Jürgen (8) down to Otto (2): each person of the line with the whole
+// entry the ancestor list gives it (its marriage with the wife's name), under the
+// generations counted down to the descendant; a number not below the other ends with the
+// message that there is no direct descent.
+TEST_F(MainTableReportTest, TheDescentLineWritesWholeEntries) {
+    const QString rtf = write(QStringLiteral("linie.rtf"), charts::ReportKindDescentLine, [&] {
+        EXPECT_TRUE(charts::WriteDescentLine(*database, *report, user, 8, 2, 0));
+    });
+    const qsizetype first = rtf.indexOf(QStringLiteral("02  {\\b 8}"));
+    const qsizetype second = rtf.indexOf(QStringLiteral("01  {\\b 4}"));
+    const qsizetype third = rtf.indexOf(QStringLiteral("00  {\\b 2}"));
+    ASSERT_GE(first, 0) << rtf.toStdString();
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    // Paul's entry names his wife Emma Roth, Jürgen's his wife Lina Wörle: neither is named
+    // anywhere else in the report.
+    EXPECT_TRUE(rtf.mid(second, third - second).contains(QStringLiteral("Roth"))) << rtf.mid(second, third - second).toStdString();
+    EXPECT_TRUE(rtf.mid(first, second - first).contains(QStringLiteral("W\\'f6rle")) ||
+                rtf.mid(first, second - first).contains(QStringLiteral("Wörle")));
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    // LibreOffice reads the three entries in their order, with their names and no RTF left over.
+    const QString text = officeText(QStringLiteral("linie.rtf"));
+    const qsizetype juergen = text.indexOf(QStringLiteral("Jürgen"));
+    const qsizetype paul = text.indexOf(QStringLiteral("Paul"), juergen);
+    const qsizetype otto = text.indexOf(QStringLiteral("Otto"), paul);
+    EXPECT_GE(juergen, 0) << text.toStdString();
+    EXPECT_GT(paul, juergen);
+    EXPECT_GT(otto, paul);
+    EXPECT_TRUE(text.contains(QStringLiteral("Roth")));
+    EXPECT_FALSE(text.contains(u'\\')) << text.toStdString();
+
+    const QString none = write(QStringLiteral("keine.rtf"), charts::ReportKindDescentLine, [&] {
+        EXPECT_FALSE(charts::WriteDescentLine(*database, *report, user, 8, 3, 0));
+    });
+    EXPECT_TRUE(none.contains(QStringLiteral("Es liegt keine direkte Abstammung vor!")));
+    EXPECT_FALSE(none.contains(QStringLiteral("Roth")));
+    // The line's scratch tables are gone again.
+    EXPECT_FALSE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("_KkScr.db")));
+}
+
+// "Mehrfach-Ahn" of Jürgen: the count of his places with his measures, the table of his lines
+// down to the proband with the first descendants where they part, his one loop (gb 4) and the
+// lines with names.
+TEST_F(MainTableReportTest, TheMultipleAncestorReportHasItsTableAndMeasures) {
+    const QString rtf = write(QStringLiteral("mehrfach.rtf"), charts::ReportKindMultipleAncestor, [&] {
+        charts::WriteMultipleAncestorReport(*database, *report, user, 8);
+    });
+    EXPECT_TRUE(rtf.contains(QStringLiteral("2-facher Ahn:"))) << rtf.toStdString();
+    const qsizetype measures = rtf.indexOf(QStringLiteral("Kennwerte: "));
+    const qsizetype table = rtf.indexOf(QStringLiteral("Tabelle der Abstammungslinien:"));
+    const qsizetype branching = rtf.indexOf(QStringLiteral("Erste verzweigende Nachkommen:"));
+    const qsizetype kinship = rtf.indexOf(QStringLiteral("b=0,0625, g{\\sub b}=4,00"));
+    const qsizetype named = rtf.indexOf(QStringLiteral("Abstammungslinien mit Namen"));
+    ASSERT_GE(measures, 0);
+    EXPECT_LT(measures, table);
+    EXPECT_LT(table, branching);
+    EXPECT_TRUE(rtf.mid(table, branching - table).contains(QStringLiteral("\\row")));
+    EXPECT_LT(branching, kinship);
+    EXPECT_LT(kinship, named);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    const QString text = officeText(QStringLiteral("mehrfach.rtf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Erste verzweigende Nachkommen:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("b=0,0625")));
+    EXPECT_FALSE(text.contains(u'\\')) << text.toStdString();
+    // Paul is no multiple ancestor: the report says so and stops.
+    const QString single = write(QStringLiteral("einfach.rtf"), charts::ReportKindMultipleAncestor, [&] {
+        charts::WriteMultipleAncestorReport(*database, *report, user, 4);
+    });
+    EXPECT_TRUE(single.contains(QStringLiteral("kein Mehrfach-Ahn!!")));
+    EXPECT_FALSE(single.contains(QStringLiteral("Tabelle der Abstammungslinien")));
+    EXPECT_EQ(user.messages().value(0), QStringLiteral("Proband ist kein Mehrfachahn!"));
+}
+
+// The short-form list's "Geschwisterliste" with the analyses' writer registered: the loops
+// through Jürgen (8/14) and Lina (9/15) stay, those through Jürgen's parents (16/28, 17/29)
+// are dropped as remoter ancestors of a couple that already closes the loop, and the parents'
+// kinship follows: b = 2 * 2^-4 = 0,125, g_b = 3,00. Without the writer the list keeps its
+// own table of every pair and no kinship.
+TEST_F(ImplexReportTest, TheShortListsSiblingListReducesThePairsAndAddsTheKinship) {
+    writeFamily(liststest::kCousinFamily, liststest::kCousinUnions);
+    open();
+    for (const QString& id : {lists::options::mKWList, lists::options::mKekList, lists::options::mFilList,
+                              lists::options::mKennW, lists::options::mLeg})
+        options.set(id, false);
+    options.set(lists::options::mGeschwList, true);
+    const auto shortList = [&](const QString& file) {
+        user.answerFile(outDir + file);
+        EXPECT_EQ(lists::RunShortFormListItem(run(), 1, 0), lists::ItemResult::Written)
+            << user.messages().join(u'|').toStdString();
+        const QString rtf = readRtf(file);
+        return rtf.mid(rtf.indexOf(QStringLiteral("Geschwisterliste")));
+    };
+    const QString own = shortList(QStringLiteral("eigen.rtf"));
+    {
+        lists::ListImplexTables() = charts::WriteListImplexTables;
+        auto reset = qScopeGuard([] { lists::ListImplexTables() = nullptr; });
+        const QString rtf = shortList(QStringLiteral("analyse.rtf"));
+        const qsizetype kinship = rtf.indexOf(QStringLiteral("Gegenseitige Verwandtschaft der Eltern von"));
+        ASSERT_GT(kinship, 0) << rtf.toStdString();
+        const QString table = rtf.left(kinship);
+        EXPECT_TRUE(table.contains(QStringLiteral("8\\~/\\~14"))) << table.toStdString();
+        EXPECT_TRUE(table.contains(QStringLiteral("9\\~/\\~15")));
+        EXPECT_FALSE(table.contains(QStringLiteral("16\\~/\\~28")));
+        EXPECT_FALSE(table.contains(QStringLiteral("17\\~/\\~29")));
+        EXPECT_TRUE(rtf.mid(kinship).contains(QStringLiteral("{\\b 1} ")));
+        EXPECT_TRUE(rtf.mid(kinship).contains(QStringLiteral("b=0,125, g{\\sub b}=3,00"))) << rtf.mid(kinship).toStdString();
+    }
+    EXPECT_TRUE(own.contains(QStringLiteral("16\\~/\\~28"))) << own.toStdString();
+    EXPECT_FALSE(own.contains(QStringLiteral("Gegenseitige Verwandtschaft")));
 }
 
 TEST(GonosomeTest, SharesGenerationByGeneration) {

@@ -11,6 +11,7 @@
 #include "charts/tablecharts.h"
 #include "reports/entries/supplementoptions.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -270,6 +271,43 @@ TEST_F(TableChartTest, LifePlacesFollowTheOptionsAndDateTheMansFirstChildByTheMa
     EXPECT_FALSE(plain.join(u'|').contains(QStringLiteral("Dhausen")));
     EXPECT_TRUE(plain.join(u'|').contains(QStringLiteral("Nebenort"))) << "all phases";
     EXPECT_TRUE(charts::CollectLifePlaces(*database, options, 999).isEmpty());
+}
+
+// The exclusion list of the database folder: Georg (600) listed there keeps his own places
+// but none of his children's; Rosa is not listed and keeps hers. A folder without the file
+// has no list, and the text of "Lebensorte" shows the entries with blanks for "/".
+TEST_F(TableChartTest, TheExclusionListTakesTheChildrensPlacesFromThePersonsListed) {
+    writeFamily({{600, 0, 0, "m", "Weber", "Georg", "1850.03.01", "Adorf"},
+                 {601, 0, 0, "f", "Vogt", "Rosa", "1855.01.01", "Cburg"},
+                 {602, 600, 601, "m", "Weber", "Karl", "1884.02.02", "Dhausen"}},
+                {});
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
+                            {{{f::EN, 1}, {f::PNM, 600}, {f::ENrM, 1}, {f::PNF, 601}, {f::ENrF, 1}, {f::V, QStringLiteral("X")},
+                              {f::Datum, QStringLiteral("12.04.1880")}, {f::Ort, QStringLiteral("Adorf")}}});
+    open();
+    EXPECT_TRUE(charts::ReadLifePlaceExclusions(state().DatabaseDir).isEmpty());
+    {
+        QFile file(state().DatabaseDir + charts::LifePlaceExclusionFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("600\r\n\r\n  17 \nkeine Zahl\n");
+    }
+    const QStringList list = charts::ReadLifePlaceExclusions(state().DatabaseDir);
+    EXPECT_EQ(list, (QStringList{"600", "17", "keine Zahl"}));
+    const struct Case {
+        int pn;
+        bool listed;  // the exclusion list in force
+        bool childPlace;
+    } cases[] = {{600, false, true}, {600, true, false}, {601, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pn);
+        charts::LifePlaceCollector collector(*database, options, c.listed ? list : QStringList());
+        const QStringList places = collector.CollectLifePlaces(c.pn);
+        EXPECT_EQ(places.contains(QStringLiteral("1884.02.02/Dhausen")), c.childPlace) << places.join(u'|').toStdString();
+        EXPECT_FALSE(places.isEmpty()) << "the person's own birth place stays";
+    }
+    EXPECT_EQ(charts::LifePlacesText({QStringLiteral("1850.03.01/Adorf"), QStringLiteral("1920/Berg/Tal")}),
+              QStringLiteral("Lebensorte:\r\n1850.03.01   Adorf\r\n1920   Berg   Tal"));
+    EXPECT_EQ(charts::LifePlacesText({}), QStringLiteral("Lebensorte: keine Angaben"));
 }
 
 TEST_F(TableChartTest, PlaceChangesDrawEveryMoveOnceBetweenDistinctPlaces) {

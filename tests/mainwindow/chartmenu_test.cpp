@@ -4,6 +4,7 @@
 
 #include "charts/ancestortables.h"
 #include "charts/graphrender.h"
+#include "charts/placechanges.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 #include "charts/tfahnt.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "settings/tfeinst.h"
+#include "settings/settingsglobals.h"
 #include "mainwindow/tforma.h"
 #include "reports/output/reportoutput.h"
 #include "support/familydbfixture.h"
@@ -261,6 +263,78 @@ TEST_F(ChartMenuTest, TableAndPlaceChangeChartsAreDrawnFromTheMenuAsHeadless) {
         };
         const QString menu = chart(folder(QStringLiteral("out/menu")) + QString::fromLatin1(c.name) + QStringLiteral(".gdot"));
         EXPECT_GT(menu.count(QStringLiteral(" [ label=")), 3);
+        EXPECT_EQ(menu, chart(request.gdotPath));
+    }
+    TFormA::OpenFileExternally = savedOpen;
+    if (FEinst) FEinst->hide();
+}
+
+// "Lebensorte": "Bildschirm" shows the dated places of the person shown, "Textdatei" writes
+// the same text to the folder for generated files and opens it, "Grafik" draws the person's
+// moves without asking for generations: each as the headless run gives it.
+TEST_F(ChartMenuTest, LebensorteShowsWritesAndDrawsThePlacesOfThePersonShown) {
+    const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
+    openDatabase();
+    // A generated person with places of birth and death that differ.
+    int pn = 0;
+    for (const benchgen::Person& p : data.persons)
+        if (!p.gebOrt.isEmpty() && !p.sterOrt.isEmpty() && p.gebOrt != p.sterOrt && !p.gebDat.trimmed().isEmpty() &&
+            !p.sterDat.trimmed().isEmpty()) {
+            pn = p.pn;
+            break;
+        }
+    ASSERT_GT(pn, 0);
+    show(pn);
+    const familydb::OptionSource& options = form->Report().options();
+    const QString expected = charts::LifePlacesText(charts::CollectLifePlaces(form->database(), options, pn));
+    ASSERT_TRUE(expected.contains(QStringLiteral("\r\n"))) << expected.toStdString();
+    show(pn);
+
+    QAction* screen = form->findChild<QAction*>(QStringLiteral("LebensorteBildschirm1"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->isEnabled());
+    screen->trigger();
+    EXPECT_EQ(user.messages(), QStringList{expected});
+    EXPECT_EQ(state().CurrentPN, pn);
+
+    const QString savedAutogen = Autogen;
+    Autogen = folder(QStringLiteral("out/autogen"));
+    QStringList opened;
+    const auto savedOpen = TFormA::OpenFileExternally;
+    TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
+    form->findChild<QAction*>(QStringLiteral("LebensorteTextdatei1"))->trigger();
+    const QString file = Autogen + QStringLiteral("LebOrt_p") + QString::number(pn) + QStringLiteral(".txt");
+    EXPECT_EQ(opened, QStringList{file});
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(text.readAll()).split(u'\n', Qt::SkipEmptyParts), expected.split(QStringLiteral("\r\n")));
+    Autogen = savedAutogen;
+
+    if (!dot.isEmpty()) {
+        settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
+        settingslink::setOptionValue(QStringLiteral("GrafArt"), 0);
+        settingslink::setOptionValue(QStringLiteral("FrmGrp"), 5);  // svg
+        settingslink::setOptionChecked(QStringLiteral("mgdot"), true);
+        opened.clear();
+        user.answerFile(folder(QStringLiteral("out/menu")) + QStringLiteral("orte.gdot"));
+        form->findChild<QAction*>(QStringLiteral("LebensorteGrafik1"))->trigger();
+        EXPECT_EQ(user.pendingAnswers(), 0);
+        ASSERT_EQ(opened.size(), 1) << user.messages().join(u'|').toStdString();
+        EXPECT_TRUE(opened.first().endsWith(QStringLiteral(".svg")));
+        exchange::CommandRunner runner;
+        charts::ChartRequest request;
+        request.tag = 60;
+        request.pn = pn;
+        request.gdotPath = folder(QStringLiteral("out/headless")) + QStringLiteral("orte.gdot");
+        show(pn);
+        ASSERT_TRUE(charts::RunChart(form->database(), options, user, runner, request).ok);
+        const auto chart = [](const QString& path) {
+            QString t = QString::fromUtf8(drawing(path));
+            t.remove(QRegularExpression(QStringLiteral("Stand: [^\"]*")));
+            return t;
+        };
+        const QString menu = chart(folder(QStringLiteral("out/menu")) + QStringLiteral("orte.gdot"));
+        EXPECT_TRUE(menu.contains(QStringLiteral("Ortswechsel von "))) << menu.toStdString();
         EXPECT_EQ(menu, chart(request.gdotPath));
     }
     TFormA::OpenFileExternally = savedOpen;
