@@ -5,12 +5,13 @@
 // table (sorted by surname, given name and birth), run type 0 with the default options of
 // the export window and of the settings, written into <output folder>/<theme>/. Prints the
 // wall time, the files and bytes of the site, the peak memory of the process and the table
-// look-ups per person block (over the first 2,000 visible persons, as the person pages make
-// them).
+// look-ups and SQL statements per person block (over the first 2,000 visible persons, as the
+// person pages make them).
 //
 // --growth generates two families (default 25,000 and 100,000 persons, seed 7), writes the
 // site of each and prints the ratios of time, files and bytes to the ratio of persons (the
-// goal is linear growth), and the look-ups per block of each (the goal is constant).
+// goal is linear growth), and the look-ups and statements per block of each (the goal is
+// constant).
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "benchuser.h"
@@ -22,6 +23,7 @@
 #include "html/siterun.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
+#include "platform/db/statementcount.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
@@ -69,6 +71,7 @@ struct SiteFacts {
     int files = 0;
     qint64 bytes = 0;
     double lookupsPerBlock = 0;
+    double statementsPerBlock = 0;
     double blockMs = 0;
     bool ok = false;
 };
@@ -92,6 +95,7 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     einst.setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Bench"));
     einst.setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Vorlind"));
     QString failures;
+    db::setStatementCounting(true);
     if (!database.OpenDBank(failures)) {
         std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
         return facts;
@@ -135,17 +139,26 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
         QElapsedTimer t;
         t.start();
         const qint64 before = entries.lookups();
-        for (k.first(); !k.eof() && blocks < 2000; k.next())
-            if (!entries.PersonBlockHtml(k.value(f::PN).toInt()).isEmpty())
+        qint64 statements = 0;
+        for (k.first(); !k.eof() && blocks < 2000; k.next()) {
+            const int pn = k.value(f::PN).toInt();
+            const qint64 s0 = db::statementCount();
+            if (!entries.PersonBlockHtml(pn).isEmpty()) {
                 ++blocks;
+                statements += db::statementCount() - s0;
+            }
+        }
         facts.blockMs = blocks ? double(t.elapsed()) / blocks : 0;
         facts.lookupsPerBlock = blocks ? double(entries.lookups() - before) / blocks : 0;
+        facts.statementsPerBlock = blocks ? double(statements) / blocks : 0;
         k.close();
         numbering.drop();
     }
     html::ThemeBook themes;
     html::SiteRunRequest request;
-    request.window = html::DefaultHtmlSettings(QString(), folder, QStringLiteral("Familien"));
+    // The program's own templates (the visitor's instructions) as a user's installation has them.
+    request.window = html::DefaultHtmlSettings(QCoreApplication::applicationDirPath() + QStringLiteral("/../data/"), folder,
+                                               QStringLiteral("Familien"));
     request.window.texts[QStringLiteral("PathEdit")] = out;
     request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familien");
     request.theme = theme;
@@ -164,9 +177,10 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     }
     QFile::remove(resultPath);
     database.CloseDBank();
-    std::printf("%d persons: %.1f s, %d files, %lld bytes, %.2f ms and %.1f look-ups per person block%s\n",
+    std::printf("%d persons: %.1f s, %d files, %lld bytes, %.2f ms, %.1f look-ups and %.1f statements per person "
+                "block%s\n",
                 facts.persons, facts.seconds, facts.files, static_cast<long long>(facts.bytes), facts.blockMs,
-                facts.lookupsPerBlock, facts.ok ? "" : " (run refused)");
+                facts.lookupsPerBlock, facts.statementsPerBlock, facts.ok ? "" : " (run refused)");
     for (const QString& l : r.logLines())
         std::printf("  %s\n", qPrintable(l));
     return facts;
@@ -193,11 +207,12 @@ int main(int argc, char** argv) {
             std::printf("  peak memory so far %ld kB\n", peakKilobytes());
         }
         const double persons = double(facts[1].persons) / std::max(1, facts[0].persons);
-        std::printf("growth x%.2f persons: time x%.2f, files x%.2f, bytes x%.2f; look-ups per block %.1f -> %.1f\n",
+        std::printf("growth x%.2f persons: time x%.2f, files x%.2f, bytes x%.2f; look-ups per block %.1f -> %.1f, "
+                    "statements per block %.1f -> %.1f\n",
                     persons, facts[1].seconds / std::max(0.001, facts[0].seconds),
                     double(facts[1].files) / std::max(1, facts[0].files),
                     double(facts[1].bytes) / std::max<qint64>(1, facts[0].bytes), facts[0].lookupsPerBlock,
-                    facts[1].lookupsPerBlock);
+                    facts[1].lookupsPerBlock, facts[0].statementsPerBlock, facts[1].statementsPerBlock);
         return facts[0].ok && facts[1].ok ? 0 : 1;
     }
     if (args.size() != 2) {

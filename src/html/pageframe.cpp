@@ -295,8 +295,9 @@ void PageFrame::WriteMenuLinks() {
         if (s_.mode == 2) {
             entry(dot + QStringLiteral("<a href=\"nfgindex.htm\" title=\"Nachfahren nach Generationen geordnet\" "
                                        ">Nachfahren (Generationen)</a>"));
-            entry(dot + QStringLiteral("<a href=\"nfnummerierung.htm\" title=\"Erläuterungen zur Personennummerierung in "
-                                       "Nachfahrendarstellungen\" >Nummerierung</a>"));
+            if (s_.numberingPage)
+                entry(dot + QStringLiteral("<a href=\"nfnummerierung.htm\" title=\"Erläuterungen zur Personennummerierung "
+                                           "in Nachfahrendarstellungen\" >Nummerierung</a>"));
         }
         if (s_.mode == 1 && v != 2 && s_.topAncestors)
             entry(dot + QStringLiteral("<a href=\"spahninx.htm\" >SpitzenAhnen</a>"));

@@ -73,6 +73,7 @@ struct FrameSettings {
     int mode = 0;                 // HtmlMode
     int runValue = 0;             // HtmlRunValue
     bool legend = false;          // mLeg
+    bool numberingPage = false;   // the run's numbering template is there (its page is written)
     bool namesPlaces = false;     // mONList
     bool placeMaps = false;
     bool placeDescriptionsOption = false;  // mOBeschr

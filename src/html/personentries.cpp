@@ -4,6 +4,7 @@
 #include "charts/chartline.h"
 #include "common/calendar.h"
 #include "common/dates.h"
+#include "common/datevalue.h"
 #include "common/htmltext.h"
 #include "familydb/children.h"
 #include "familydb/childreads.h"
@@ -12,6 +13,7 @@
 #include "html/htmlsettings.h"
 #include "html/rtfpage.h"
 #include "html/sitetext.h"
+#include "platform/db/collation.h"
 #include "platform/db/table.h"
 #include "reports/entries/connected.h"
 #include "reports/phrases/datephrases.h"
@@ -506,14 +508,12 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
 }
 
 QString PersonEntries::WitnessesHtml(int en, int& count) {
-    count = familydb::FillConnectedPersons(db_, QStringLiteral("TRZ"), false, en, 0);
-    ctx_->countLookup();
-    if (count <= 0 || !db_.CPTab)
-        return QString();
     QList<int> persons;
-    for (db_.CPTab->first(); !db_.CPTab->eof(); db_.CPTab->next())
-        persons << db_.CPTab->value(f::PN).toInt();
+    for (const ConnectedRow& r : connectedRows(QStringLiteral("TRZ"), false, en, 0))
+        persons << r.pn;
     count = int(persons.size());
+    if (count <= 0)
+        return QString();
     QString s;
     if (count == 1) {
         const bool female = person(persons[0]) && p().Geschl.startsWith(u'f');
@@ -755,14 +755,13 @@ QString PersonEntries::connectedLine(int cp, int owner, bool withParents, const 
 }
 
 QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
-    count = familydb::FillGodparents(db_, pn, 0);
-    ctx_->countLookup();
-    if (count <= 0 || !db_.CPTab)
-        return QString();
     QList<int> persons;
-    for (db_.CPTab->first(); !db_.CPTab->eof(); db_.CPTab->next())
-        persons << db_.CPTab->value(f::PN).toInt();
+    if (pn > 0)
+        for (const ConnectedRow& r : connectedRows(familydb::kGodparentKind, false, 0, pn))
+            persons << r.pn;
     count = int(persons.size());
+    if (count <= 0)
+        return QString();
     const QString name = person(pn) ? PersonNameHtml(pn) : QString();
     QString s;
     if (count == 1) {
@@ -784,14 +783,13 @@ QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
 }
 
 QString PersonEntries::GodchildrenHtml(int pn, int& count) {
-    count = familydb::FillGodparents(db_, 0, pn);
-    ctx_->countLookup();
-    if (count <= 0 || !db_.CPTab)
-        return QString();
     QList<int> persons;
-    for (db_.CPTab->first(); !db_.CPTab->eof(); db_.CPTab->next())
-        persons << db_.CPTab->value(f::PN).toInt();
+    if (pn > 0)
+        for (const ConnectedRow& r : connectedRows(familydb::kGodparentKind, true, 0, pn))
+            persons << r.pn;
     count = int(persons.size());
+    if (count <= 0)
+        return QString();
     const QString name = person(pn) ? PersonNameHtml(pn) : QString();
     QString s;
     if (count == 1) {
@@ -809,18 +807,63 @@ QString PersonEntries::GodchildrenHtml(int pn, int& count) {
     return s;
 }
 
-QString PersonEntries::connectedList(const QString& kind, bool incoming, int en, int pn, const QString& memoFlag) {
-    const int c = familydb::FillConnectedPersons(db_, kind, incoming, en, pn);
+QList<PersonEntries::ConnectedRow> PersonEntries::connectedRows(const QString& kind, bool reverse, int en, int pn) {
     ctx_->countLookup();
-    if (c <= 0 || !db_.CPTab)
-        return QString();
-    struct Row {
-        int pn;
-        int pne;
+    QList<ConnectedRow> rows;
+    if (pn <= 0 && en <= 0)
+        return rows;
+    const QString index = pn > 0 ? (reverse ? QStringLiteral("PNV;Art") : QStringLiteral("PN;Art")) : QStringLiteral("EN;Art");
+    db::Table* v = cursor(t::Verbund, index);
+    db::Table* a = cursor(t::Ahnen, f::PN);
+    if (!v || !a)
+        return rows;
+    struct Link {
+        int person, en;
     };
-    QList<Row> rows;
-    for (db_.CPTab->first(); !db_.CPTab->eof(); db_.CPTab->next())
-        rows.append({db_.CPTab->value(f::PN).toInt(), db_.CPTab->value(f::PNE).toInt()});
+    QList<Link> links;
+    v->setRange({pn > 0 ? pn : en, kind}, {pn > 0 ? pn : en, kind});
+    v->first();
+    if (!v->eof()) {
+        // A reverse link to a person names the person in PN; the column is decided once by the
+        // first row, as the work table's fill does.
+        const QString column = reverse && v->value(f::EN).toInt() == 0 ? f::PN : f::PNV;
+        for (; !v->eof(); v->next())
+            links.append({v->value(column).toInt(), v->value(f::EN).toInt()});
+    }
+    v->cancelRange();
+    struct Sorted {
+        ConnectedRow row;
+        QString surname, given;
+        double born;
+    };
+    std::vector<Sorted> found;
+    for (const Link& l : links) {
+        if (!a->findKey({l.person}))
+            continue;
+        QString birth = a->value(f::GebDat).toString();
+        if (birth.isEmpty() || birth.left(4).trimmed().isEmpty())
+            birth = a->value(f::TaufDat).toString();
+        found.push_back({{l.person, l.en},
+                         a->value(f::FName).toString(),
+                         a->value(f::VName).toString(),
+                         DateFieldToYears(DateTextToField10(DateKeyToDisplay(birth)))});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Sorted& x, const Sorted& y) {
+        if (const int c = db::compareGerman(x.surname, y.surname))
+            return c < 0;
+        if (const int c = db::compareGerman(x.given, y.given))
+            return c < 0;
+        return x.born < y.born;
+    });
+    for (const Sorted& s : found)
+        rows.append(s.row);
+    return rows;
+}
+
+QString PersonEntries::connectedList(const QString& kind, bool incoming, int en, int pn, const QString& memoFlag) {
+    const QList<ConnectedRow> rows = connectedRows(kind, incoming, en, pn);
+    if (rows.isEmpty())
+        return QString();
     const bool several = rows.size() > 1;
     const int subject = incoming || rows.isEmpty() ? pn : rows.front().pn;
     QString heading = html::RtfToHtml(reports::entries::LinkedPersonRelation(*ctx_, *kinds_, subject > 0 ? subject : pn,
@@ -830,7 +873,7 @@ QString PersonEntries::connectedList(const QString& kind, bool incoming, int en,
         heading.chop(4);
     QString s = heading + (several ? kBr : QStringLiteral(" "));
     int i = 0;
-    for (const Row& r : rows) {
+    for (const ConnectedRow& r : rows) {
         if (several)
             s += kItemOpen + QString::number(++i) + QStringLiteral(")&nbsp;");
         Q_UNUSED(memoFlag);

@@ -123,6 +123,15 @@ private:
     QString marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal);
     QString connectedLine(int p, int owner, bool withParents, const QString& memo);
     QString connectedList(const QString& kind, bool incoming, int en, int pn, const QString& memoFlag);
+    // The persons joined by relation `kind` to person pn (reverse: those pn is joined to) or,
+    // when pn is 0 or less, to marriage en, as (PN, EN of the link), ordered by family name,
+    // given name and birth. Read from the relation table without the connected-persons work
+    // table, so that a person block writes nothing.
+    struct ConnectedRow {
+        int pn;
+        int en;
+    };
+    QList<ConnectedRow> connectedRows(const QString& kind, bool reverse, int en, int pn);
     db::Table* cursor(const QString& table, const QString& index);
     bool on(const char* id) const;
     int number(const char* id) const;

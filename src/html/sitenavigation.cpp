@@ -6,7 +6,10 @@
 #include "html/pageframe.h"
 #include "html/sitetext.h"
 
+#include "common/showmessage.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace html {
@@ -14,6 +17,16 @@ namespace html {
 QString JumpTargetAttrs(const QString& id) {
     return QStringLiteral(" name=\"") + id + QStringLiteral("\" onclick=\"vlnt_markiere('") + id + QStringLiteral("')\"");
 }
+
+namespace {
+
+QString numberingTitle(const QString& page) {
+    return page == TemplatePageName(TemplateAncestorNumbering)
+               ? QStringLiteral("Erl&auml;uterungen zur Personennummerierung in Vorfahrendarstellungen")
+               : QStringLiteral("Erl&auml;uterungen zur Personennummerierung in Nachfahrendarstellungen");
+}
+
+}  // namespace
 
 void WriteNavigationAndFrames(PageFrame& frame, const familydb::OptionSource& o, const NavigationFacts& facts) {
     if (!o.checked(QStringLiteral("mFrames")))
@@ -39,6 +52,12 @@ void WriteNavigationAndFrames(PageFrame& frame, const familydb::OptionSource& o,
             frame.line(QStringLiteral("&#8226; <span><a href=\"legend.htm\" title=\"Legende zu den Personenseiten\" "
                                       "target=\"right\"") +
                        JumpTargetAttrs(QStringLiteral("legd")) + QStringLiteral(">Legende</a></span>"));
+        if (!facts.numberingPage.isEmpty())
+            frame.line(QStringLiteral("&#8226; <span><a href=\"") + facts.numberingPage + QStringLiteral("\" title=\"") +
+                       numberingTitle(facts.numberingPage) + QStringLiteral("\" target=\"right\"") +
+                       JumpTargetAttrs(QStringLiteral("nfgnum")) + QStringLiteral(">Nummerierung</a></span>"));
+        for (const QString& l : facts.classSetEntries)
+            frame.line(l);
         frame.line(QStringLiteral("</div></td></tr></table>"));
         frame.WriteHtmlFooter(0);
     }
@@ -63,10 +82,52 @@ QStringList WelcomeWayOnLines(bool frames, const NavigationFacts& facts) {
                   QStringLiteral("<div align=\"center\" style=\"line-height:1.3em\">"),
                   QStringLiteral("<a href=\"html/fnindexunten.htm\" title=\"Index zum Gesamtbestand (i.a. "
                                  "Familiennamen)\" >Index</a><br>")};
+    if (!facts.numberingPage.isEmpty())
+        l << QStringLiteral("<a href=\"html/") + facts.numberingPage + QStringLiteral("\" title=\"") +
+                 numberingTitle(facts.numberingPage) + QStringLiteral("\" >Nummerierung</a><br>");
     if (facts.legend)
         l << QStringLiteral("<a href=\"html/legend.htm\" title=\"Legende zu den Personenseiten\" >Legende</a><br>");
+    for (const QString& e : facts.welcomeClassSetEntries)
+        l << e;
+    if (facts.placesLegend)
+        l << QStringLiteral("<a href=\"html/onlegend.htm\" title=\"Legende zu Orte-/Namen-Listen\" >Legende zu "
+                            "Orte-Listen</a><br>");
     l << QStringLiteral("</div>");
     return l;
+}
+
+QStringList ClassSetNames() {
+    return {QStringLiteral("Personen-Zuordnungen"), QStringLiteral("Merkmale"), QStringLiteral("Orte"),
+            QStringLiteral("Verbundene Personen")};
+}
+
+QString ClassSetStem(const QString& setName) {
+    QString stem = setName.toLower();
+    stem.remove(u' ');
+    return stem + QStringLiteral("index");
+}
+
+QStringList ClassSetMenuEntries(const QList<ClassSet>& sets, bool frames, const QString& folder) {
+    QStringList lines;
+    for (const ClassSet& set : sets) {
+        if (set.classes <= 0)
+            continue;
+        const QString stem = ClassSetStem(set.name);
+        const QString name = HtmlNbspText(set.name);
+        if (frames) {
+            const QString jump = set.name.toLower().left(4);
+            lines << QStringLiteral("&#8226; <span><a href=\"") + stem + QStringLiteral(".htm\" ") + set.titleAttr +
+                         QStringLiteral(" target=\"left\"") + JumpTargetAttrs(jump) + u'>' + name +
+                         QStringLiteral("</a></span>");
+        } else if (folder.isEmpty()) {
+            lines << QStringLiteral("&#8226; <a href=\"") + stem + QStringLiteral(".htm\" ") + set.titleAttr + u'>' +
+                         name + QStringLiteral("</a>&nbsp;");
+        } else {
+            lines << QStringLiteral("<a href=\"") + folder + stem + QStringLiteral(".htm\" ") + set.titleAttr + u'>' +
+                         name + QStringLiteral("</a><br>");
+        }
+    }
+    return lines;
 }
 
 QStringList ReplaceMarkersInOrder(const QStringList& lines, const QList<std::pair<QString, QString>>& markers) {
@@ -144,6 +205,126 @@ bool WriteLegendPage(PageFrame& frame, const familydb::OptionSource& o, const QS
     frame.line(QStringLiteral("<hr>"));
     frame.WriteHtmlFooter(FootStamp | FootMenu);
     return true;
+}
+
+namespace {
+
+// A template's lines as 8-bit text: what the user wrote comes back byte for byte.
+bool readTemplateLines(const QString& path, QStringList& lines) {
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    lines = QString::fromLatin1(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return true;
+}
+
+}  // namespace
+
+bool WritePlacesLegendPage(PageFrame& frame, const QString& templatePath) {
+    if (!frame.WriteHtmlHead(17, QStringLiteral("onlegend.htm"), QStringLiteral("Legende")))
+        return false;
+    frame.line(QStringLiteral(">"));
+    QStringList lines;
+    if (readTemplateLines(templatePath, lines)) {
+        qsizetype i = 0;
+        while (i < lines.size() && !lines[i].contains(QStringLiteral("<body "), Qt::CaseInsensitive))
+            ++i;
+        // The page has its own head and body: the template gives only what stands between.
+        for (++i; i < lines.size() && !lines[i].contains(QStringLiteral("</body>"), Qt::CaseInsensitive); ++i)
+            frame.line(lines[i]);
+    }
+    frame.line(QStringLiteral("<hr>"));
+    frame.WriteHtmlFooter(FootStamp | FootMenu);
+    return true;
+}
+
+QString TemplatePageName(int kind) {
+    switch (kind) {
+    case TemplateDescendantNumbering:
+        return QStringLiteral("nfnummerierung.htm");
+    case TemplateAncestorNumbering:
+        return QStringLiteral("vfnummerierung.htm");
+    default:
+        return QStringLiteral("anleitg.htm");
+    }
+}
+
+QString DescendantNumberingTemplate(int numberingItem) {
+    if (numberingItem >= 1 && numberingItem <= 5)
+        return QStringLiteral("NFNummerierung%1.htm").arg(numberingItem);
+    return QStringLiteral("NFNummerierung.htm");
+}
+
+QString InstructionsLinkLine() {
+    return QStringLiteral("<p align=\"center\"><a href=\"html/anleitg.htm\">Kurzanleitung f&uuml;r die WebSeiten</a></p>");
+}
+
+TemplatePageOutcome WriteTemplatePage(const QString& folder, int kind, const QString& templatePath,
+                                      const TemplateSwitches& sw) {
+    if (templatePath.isEmpty() || !QFileInfo(templatePath).isFile())
+        return TemplatePageOutcome::NoTemplate;
+    QStringList lines;
+    if (!readTemplateLines(templatePath, lines)) {
+        ShowMessageKind(templatePath + QStringLiteral(" kann nicht geöffnet werden!"), 2);
+        return TemplatePageOutcome::Unreadable;
+    }
+    const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
+    QFile out(dir + TemplatePageName(kind));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return TemplatePageOutcome::NotCreated;
+    const struct {
+        const char* marker;
+        bool on;
+    } switches[] = {{"<!--/*Immer*/-->", true},
+                    {"<!--/*Ohne Frame-Technik*/-->", !sw.frames},
+                    {"<!--/*Frame-Technik*/-->", sw.frames},
+                    {"<!--/*Overlaybilder*/-->", sw.overlays},
+                    {"<!--/*Texte ein-/ausblendbar*/-->", sw.foldable},
+                    {"<!--/*Quellentexte*/-->", sw.sourceTexts}};
+    const QFileInfo css(sw.cssFile);
+    const bool cssThere = !sw.cssFile.isEmpty() && css.isFile();
+    bool writing = true;
+    QByteArray bytes;
+    const auto put = [&bytes](const QString& l) { bytes += l.toLatin1() + "\r\n"; };
+    for (const QString& l : lines) {
+        bool markerLine = false;
+        for (const auto& s : switches) {
+            if (l.contains(QLatin1String(s.marker))) {
+                writing = s.on;
+                markerLine = true;
+                break;
+            }
+        }
+        if (markerLine) {
+            if (writing)
+                put(l);
+            continue;
+        }
+        const QString lead = l.trimmed();
+        if (lead.startsWith(QStringLiteral("<link"), Qt::CaseInsensitive)) {
+            if (cssThere)
+                put(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + EscapeAttribute(css.fileName()) +
+                    QStringLiteral("\">"));
+            continue;
+        }
+        if (lead.startsWith(QStringLiteral("</body"), Qt::CaseInsensitive)) {
+            put(QStringLiteral("<hr><div align=\"center\">Zur <a href=") + sw.startPageLink +
+                QStringLiteral(">StartSeite</a></div><hr>"));
+            put(l);
+            continue;
+        }
+        if (writing)
+            put(l);
+    }
+    const bool ok = out.write(bytes) == bytes.size();
+    out.close();
+    if (!ok) {
+        out.remove();
+        return TemplatePageOutcome::NotCreated;
+    }
+    return TemplatePageOutcome::Written;
 }
 
 }  // namespace html

@@ -15,6 +15,8 @@
 #include "reports/lists/listappendices.h"
 #include "reports/lists/listwork.h"
 #include "reports/output/reportoutput.h"
+#include "reports/phrases/namephrases.h"
+#include "reports/phrases/phrasecontext.h"
 #include "settings/listtemplates.h"
 #include "settings/tfeinst.h"
 
@@ -72,6 +74,46 @@ private:
 QString SiteSortKey(familydb::FamilyDatabase& db) {
     return reports::NormalizeSurname(db.ATab->value(f::FName).toString()) + QStringLiteral(" !") +
            db.ATab->value(f::VName).toString() + QStringLiteral(" !") + reports::BirthSortDate(db) + QStringLiteral(" !");
+}
+
+SiteSortKeys::SiteSortKeys(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
+    : db_(db), ctx_(std::make_unique<reports::phrases::PhraseContext>(db, options)) {}
+
+SiteSortKeys::~SiteSortKeys() = default;
+
+QString SiteSortKeys::HtmlSortKey(int sortItem) {
+    const QString bang = QStringLiteral(" !");
+    if (!ctx_->TakeCurrentPerson())
+        return QString();
+    const QString surname = reports::NormalizeSurname(reports::phrases::SurnameByRule(*ctx_));
+    const QString birth = reports::BirthSortDate(db_);
+    if (sortItem == 1)
+        return surname + bang + birth + bang;
+    return surname + bang + ctx_->person().VName + bang + birth + bang;
+}
+
+int ResortSiteTable(familydb::FamilyDatabase& db, const familydb::OptionSource& options, db::Table& k, int sortItem,
+                    const std::function<void()>& onStep) {
+    ShownPersonGuard shown(db);
+    SiteSortKeys keys(db, options);
+    int rewritten = 0;
+    k.setIndexFieldNames(f::PN);
+    db::TransactionGuard tx({&k});
+    for (k.first(); !k.eof(); k.next()) {
+        if (onStep)
+            onStep();
+        if (!db.GoToPN(k.value(f::PN).toInt()))
+            continue;
+        const QString key = keys.HtmlSortKey(sortItem);
+        if (key.isEmpty())
+            continue;  // a hidden person keeps the key it came with
+        k.edit();
+        k.setValue(f::Sort, key);
+        k.post();
+        ++rewritten;
+    }
+    tx.commit();
+    return rewritten;
 }
 
 bool CollectKekuleAncestors(familydb::FamilyDatabase& db, int proband, int generations, double start,

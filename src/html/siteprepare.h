@@ -15,15 +15,43 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 class TFEinst;
-namespace familydb { class FamilyDatabase; }
+namespace db { class Table; }
+namespace familydb { class FamilyDatabase; class OptionSource; }
+namespace reports::phrases { class PhraseContext; }
 
 namespace html {
 
 // The site's sort key of the current person of Ahnen.db.
 QString SiteSortKey(familydb::FamilyDatabase& db);
+
+// The sort key of the site's person order by the item of the sort option "SortGrp", for the
+// person Ahnen.db stands on: item 0 the family name by the family-name rule of the settings
+// (cleaned for sorting), " !", the given names, " !", the birth as "yyyy.mm.dd" and " !";
+// item 1 the same without the given names. Any other item gives the key of item 0, so that
+// every person has a key and the order stays by name.
+class SiteSortKeys {
+public:
+    SiteSortKeys(familydb::FamilyDatabase& db, const familydb::OptionSource& options);
+    ~SiteSortKeys();
+    SiteSortKeys(const SiteSortKeys&) = delete;
+    SiteSortKeys& operator=(const SiteSortKeys&) = delete;
+    QString HtmlSortKey(int sortItem);
+
+private:
+    familydb::FamilyDatabase& db_;
+    std::unique_ptr<reports::phrases::PhraseContext> ctx_;
+};
+
+// Rewrites the Sort of every row of the site's result table `k` (open for writing) with
+// HtmlSortKey of its person under `sortItem`, in PN order, one step a row. The person shown
+// stays shown. Answers the rows rewritten.
+int ResortSiteTable(familydb::FamilyDatabase& db, const familydb::OptionSource& options, db::Table& k, int sortItem,
+                    const std::function<void()>& onStep = {});
 
 // The ancestors of `proband` within `generations` generations, numbered from `start` (1
 // when below 1), as (Kek, PN) in number order; false when the walk was refused (the

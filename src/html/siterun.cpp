@@ -22,6 +22,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tabledef.h"
 #include "platform/interaction/interaction.h"
+#include "settings/contactpreset.h"
 #include "settings/internetaddresses.h"
 #include "settings/tfeinst.h"
 
@@ -667,6 +668,9 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
                  contactText(o, "Stat"),    contactText(o, "BLZ"),      contactText(o, "Platz"),
                  contactText(o, "Telefon"), contactText(o, "Faxx"),     contactText(o, "Mail"),
                  contactText(o, "NetAddress")};
+    // The preset example address is left out, as an untouched family name leaves out the block.
+    if (s.contact.netAddress.trimmed() == settings::kContactHomePagePreset)
+        s.contact.netAddress.clear();
     s.version = ProgramVersion;
     // Rows 5 and 3 of the internet address table: the program's and the society's home page.
     const QStringList rows = option(QStringLiteral("IntNetGrid")).toStringList();
@@ -682,6 +686,9 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
     s.mode = r.runType;
     s.runValue = r.runValue;
     s.legend = option(QStringLiteral("mLeg")).toBool();
+    s.numberingPage = QFileInfo(NumberingTemplatePath(r.headerFolder, r.runType, r.runValue,
+                                                      option(QStringLiteral("NFnumBox")).toInt()))
+                          .isFile();
     s.statistics = r.window.checked(QStringLiteral("mStat"));
     return s;
 }
@@ -713,7 +720,44 @@ QStringList SiteRunResult::logLines() const {
     QStringList lines;
     for (const SiteRunStep& step : skipped)
         lines << QStringLiteral("Schritt %1: %2 - %3").arg(step.number).arg(step.writer, step.note);
+    for (const QString& t : missingTemplates)
+        lines << QStringLiteral("Vorlage fehlt: ") + t;
     return lines;
+}
+
+QString NumberingTemplatePath(const QString& headerFolder, int runType, int runValue, int numberingItem) {
+    if (headerFolder.isEmpty())
+        return QString();
+    if (runType == RunAncestors || (runType == RunResultTable && runValue == 4))
+        return headerFolder + QStringLiteral("VFNummerierung.htm");
+    if (runType == RunDescendants)
+        return headerFolder + DescendantNumberingTemplate(numberingItem);
+    return QString();
+}
+
+TemplateSwitches SiteRun::templateSwitches(const SiteRunRequest& r, const PageFrame& frame) const {
+    TemplateSwitches s;
+    s.frames = r.window.checked(siteopt::mFrames);
+    s.overlays = r.window.checked(QStringLiteral("mLightBox"));
+    s.foldable = r.window.checked(QStringLiteral("mTxteinaus"));
+    s.sourceTexts = r.window.checked(siteopt::mHtmNotes) && option(siteopt::QuGrp).toInt() > 0;
+    s.cssFile = r.window.text(QStringLiteral("CssEdit"));
+    s.startPageLink = frame.startPageLink();
+    return s;
+}
+
+bool SiteRun::writeTemplatePage(int kind, const QString& templatePath, const TemplateSwitches& switches,
+                                const PageFrame& frame, SiteRunResult& result) {
+    const TemplatePageOutcome outcome = WriteTemplatePage(frame.folders().html, kind, templatePath, switches);
+    if (outcome == TemplatePageOutcome::Written) {
+        result.pagesWritten << frame.folders().html + TemplatePageName(kind);
+        return true;
+    }
+    // A page the user chose but whose template is not there is named in the run's log; the
+    // menus then leave it out.
+    if (outcome == TemplatePageOutcome::NoTemplate && !templatePath.isEmpty())
+        result.missingTemplates << templatePath;
+    return false;
 }
 
 namespace {
@@ -764,12 +808,22 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
 
     SiteNumbering numbering(db_, window(QStringLiteral("m1PersFile")));
     bool legendWritten = false;
+    bool placesLegendWritten = false;
     if (tableRun) {
         result.personTable = r.resultTablePath;
-        // 8. Re-sort by the sort option of the site's index (its key routine comes with the
-        // index pages).
-        skip(8, "HtmlSortKey", (r.runType == RunAncestors || r.runType == RunDescendants) &&
-                                   option(siteopt::SortGrp).toInt() > 0);
+        // 8. Re-sort by the sort option of the site's index.
+        const int sortItem = r.window.number(siteopt::SortGrp);
+        if ((r.runType == RunAncestors || r.runType == RunDescendants) && sortItem > 0) {
+            db::Table sorted;
+            const QFileInfo info(r.resultTablePath);
+            sorted.setDatabaseName(info.absolutePath());
+            sorted.setTableName(info.fileName());
+            sorted.open();
+            if (onStatus)
+                onStatus(QStringLiteral("Neusortierung gemäß Sortieroption"), sorted.recordCount());
+            ResortSiteTable(db_, db_.options(), sorted, sortItem, onStep);
+            sorted.close();
+        }
         // 10. Class pages.
         skip(10, "WriteClassPages");
         // 11 to 16. The persons onto person and index pages.
@@ -793,7 +847,12 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             if (legendWritten)
                 result.pagesWritten << frame.pagePath();
         }
-        skip(18, "WritePlacesLegendPage", setting(siteopt::mONList));
+        if (setting(siteopt::mONList)) {
+            placesLegendWritten = WritePlacesLegendPage(
+                frame, r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("ON_Leg.htm"));
+            if (placesLegendWritten)
+                result.pagesWritten << frame.pagePath();
+        }
         // 19, 20. Trees and the kind of descendant diagrams.
         const auto any = [&window](std::initializer_list<const QString*> ids) {
             for (const QString* id : ids)
@@ -869,15 +928,34 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     NavigationFacts nav;
     nav.title = r.window.text(siteopt::TitEdit);
     nav.legend = legendWritten;
+    nav.placesLegend = placesLegendWritten;
     nav.topFrameHeight = r.window.topFrameHeight;
     nav.indexFrameWidth = r.window.indexFrameWidth;
+    nav.mode = r.runType;
+    nav.runValue = r.runValue;
+    QStringList wayOn;
     if (tableRun) {
+        // The template pages first, so that the bar and the start page link only what is there.
+        const TemplateSwitches switches = templateSwitches(r, frame);
+        const QString numberingTemplate = NumberingTemplatePath(r.headerFolder, r.runType, r.runValue,
+                                                                option(QStringLiteral("NFnumBox")).toInt());
+        if (!numberingTemplate.isEmpty()) {
+            const int kind = r.runType == RunDescendants ? TemplateDescendantNumbering : TemplateAncestorNumbering;
+            if (writeTemplatePage(kind, numberingTemplate, switches, frame, result))
+                nav.numberingPage = TemplatePageName(kind);
+        }
+        nav.instructions = writeTemplatePage(TemplateInstructions, r.window.text(siteopt::HtmEdit), switches, frame, result);
+        nav.classSetEntries = ClassSetMenuEntries(r.classSets, window(siteopt::mFrames), QString());
+        nav.welcomeClassSetEntries = ClassSetMenuEntries(r.classSets, false, QStringLiteral("html/"));
         const SiteOptionSource navOptions(r.window, db_.options());
         WriteNavigationAndFrames(frame, navOptions, nav);
+        wayOn = WelcomeWayOnLines(window(siteopt::mFrames), nav);
+        if (nav.instructions)
+            wayOn << InstructionsLinkLine();
     } else {
         skip(39, "WriteFramesAndWelcome (frames.htm)", window(siteopt::mFrames));
     }
-    writeWelcomePage(r, frame, result, tableRun ? WelcomeWayOnLines(window(siteopt::mFrames), nav) : QStringList());
+    writeWelcomePage(r, frame, result, wayOn);
     if (tableRun) {
         // 40, 41. Groups, class indexes, top ancestors.
         skip(40, "WriteGroupPages", window(siteopt::mGrupp) && !r.groupTables.isEmpty());

@@ -12,6 +12,7 @@
 #include "html/htmlsettings.h"
 #include "html/htmlsite.h"
 #include "html/pageframe.h"
+#include "html/sitenavigation.h"
 
 #include <QList>
 #include <QString>
@@ -106,6 +107,9 @@ struct SiteRunRequest {
     // The group tables chosen for the site (with "Einbinden" of the groups); each must be a
     // result table. Empty while no group is chosen.
     QStringList groupTables;
+    // The class index sets of the site with the classes each holds (their menu lines are
+    // written for sets that hold classes).
+    QList<ClassSet> classSets;
 };
 
 // One step of the run order that did not write: its number in the order, the writer's name
@@ -131,8 +135,16 @@ struct SiteRunResult {
     // The run's log: every step whose switch was on but whose writer is not there yet, in
     // the order of the run; no page of such a step is begun.
     QList<SiteRunStep> skipped;
+    // Templates the run was to write a page from that are not there (the page is left out
+    // and no menu links it).
+    QStringList missingTemplates;
     QStringList logLines() const;
 };
+
+// The numbering template of a run: the ancestor numbering for ancestor sites and for the
+// result-table site with its ancestors numbered (value 4), the descendant numbering of the
+// item of "NF-Nummerierung" for descendant sites; empty for other runs.
+QString NumberingTemplatePath(const QString& headerFolder, int runType, int runValue, int numberingItem);
 
 class SiteRun {
 public:
@@ -169,6 +181,9 @@ private:
     void writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRunResult& result,
                           const QStringList& wayOn = {});
     QVariant option(const QString& id) const;
+    TemplateSwitches templateSwitches(const SiteRunRequest& r, const PageFrame& frame) const;
+    bool writeTemplatePage(int kind, const QString& templatePath, const TemplateSwitches& switches,
+                           const PageFrame& frame, SiteRunResult& result);
 
     familydb::FamilyDatabase& db_;
     TFEinst& einst_;

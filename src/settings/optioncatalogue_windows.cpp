@@ -4,6 +4,7 @@
 
 #include "familydb/globals.h"
 #include "settings/cataloguedecl.h"
+#include "settings/contactpreset.h"
 #include "settings/settingsglobals.h"
 
 namespace settings {
@@ -99,7 +100,7 @@ void DeclareOtherWindowOptions(Catalogue& c) {
                                {"Nachname", "Nachname"}, {"Strasse", "Strasse"}, {"Stat", "Staat"}, {"BLZ", "PLZ"},
                                {"Platz", "Ort"}, {"Telefon", "Telefon"}, {"Faxx", "Faxx"}, {"Mail", "Mail"}})
         d.edit(t.control, QString()).exch(QString()).withKey(t.key);
-    d.edit("NetAddress", QString()).exch("http://www.meine-homepage.example/");
+    d.edit("NetAddress", QString()).exch(kContactHomePagePreset);
     d.combo("BasisGrp", QString(), {}, 0).exch("0");
     for (const KeyedText& t : {KeyedText{"nQuTab", "nQuTab"}, {"SignBox", "SignBox"}, {"mNO_FREL", "mNO_FREL"},
                                {"mNO_MREL", "mNO_MREL"}, {"mNo_STAT", "mNO_STAT"}, {"mNO_UID", "mNO_UID"},

@@ -243,6 +243,7 @@ TEST_F(PageFrameTest, MenusFollowTheRunTypeAndTheSite) {
         int value;
         const char* present;
         const char* absent;
+        bool numberingPage = true;
     } cases[] = {
         {0, 0, "fnindexunten.htm", "kekindex.htm"},
         {0, 4, "kekindex.htm", "alvindex.htm"},
@@ -250,6 +251,8 @@ TEST_F(PageFrameTest, MenusFollowTheRunTypeAndTheSite) {
         {1, 12, "alvindex.htm", "kekindex.htm"},
         {1, 31, "alvindex.htm", "nfgindex.htm"},
         {2, 0, "nfnummerierung.htm", "kekindex.htm"},
+        // without its template the numbering page is not written and not linked
+        {2, 0, "nfgindex.htm", "nfnummerierung.htm", false},
         {3, -1, "onlegend.htm", "fnindexunten.htm"},
         {4, -1, "StartSeite", "fnindexunten.htm"},
     };
@@ -257,6 +260,7 @@ TEST_F(PageFrameTest, MenusFollowTheRunTypeAndTheSite) {
         s.frames = false;
         s.mode = c.mode;
         s.runValue = c.value;
+        s.numberingPage = c.numberingPage;
         PageFrame frame(folders, s);
         page(frame, HeadEnd, FootMenu, QStringLiteral("m.htm"));
         const QString text = readAll(folders.html + QStringLiteral("m.htm"));

@@ -4,6 +4,8 @@
 // made of punctuation and data holding "<", ">", "&" and quotes. The hidden person must not
 // leave a name, a date or a link anywhere; planted markup stays text.
 
+#include "familydb/children.h"
+#include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/htmlsite.h"
 #include "html/personentries.h"
@@ -292,6 +294,31 @@ TEST_F(PersonPagesTest, AHiddenRelativeIsThePlaceholderOnEveryPath) {
     EXPECT_TRUE(cases[3].html.contains(placeholder)) << qPrintable(cases[3].html);
 }
 
+// The main window's linked-persons list lives in the connected-persons work table; writing
+// person blocks reads the relations directly and leaves that table as the window filled it.
+TEST_F(PersonPagesTest, PersonBlocksLeaveTheConnectedPersonsWorkTableAsItWas) {
+    numberAll();
+    ASSERT_EQ(familydb::FillGodparents(*database, 0, 10), 1);  // Paul's godchild Fritz
+    auto e = entries();
+    int godparents = 0, godchildren = 0;
+    // Fritz has two godparents in name order: the hidden one (as the placeholder) and Paul.
+    const QString g = e->GodparentsHtml(5, true, godparents);
+    EXPECT_EQ(godparents, 2);
+    EXPECT_GE(g.indexOf(QStringLiteral("(Person unterdr&#252;ckt)")), 0) << qPrintable(g);
+    EXPECT_LT(g.indexOf(QStringLiteral("(Person unterdr&#252;ckt)")), g.indexOf(QStringLiteral("#P10\"")))
+        << qPrintable(g);
+    EXPECT_TRUE(e->GodchildrenHtml(10, godchildren).contains(QStringLiteral("#P5\"")));
+    EXPECT_EQ(godchildren, 1);
+    for (int pn : {1, 5, 10, 14})
+        EXPECT_FALSE(e->PersonBlockHtml(pn).isEmpty()) << pn;
+    db::Table* work = database->CPTab;
+    ASSERT_NE(work, nullptr);
+    QList<int> rows;
+    for (work->first(); !work->eof(); work->next())
+        rows << work->value(f::PN).toInt();
+    EXPECT_EQ(rows, QList<int>{5});
+}
+
 TEST_F(PersonPagesTest, AUnionWithoutPartnerShowsItsTextAndItsMemoChildren) {
     numberAll();
     const QString block = entries()->PersonBlockHtml(5);
@@ -360,6 +387,8 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
     options.set(QStringLiteral("TFDExch.NetAddress"), QStringLiteral("https://www.example.org/"));
     einst.setChecked(QStringLiteral("mLeg"), true);
+    einst.setChecked(QStringLiteral("mONList"), true);
+    request.window.texts[QStringLiteral("HtmEdit")] = request.headerFolder + QStringLiteral("KurzAnleitung.htm");
     request.theme = QStringLiteral("Berg");
     request.today = QStringLiteral("15.12.2026");
     request.time = QStringLiteral("10:00:00");
@@ -384,7 +413,7 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     }
     const QString html = mainPath + QStringLiteral("Berg/html/");
     for (const char* page : {"p000000.htm", "i000000.htm", "fnindexunten.htm", "fnindexframes.htm", "fnindexoben.htm",
-                             "jumps.htm", "frames.htm", "legend.htm"})
+                             "jumps.htm", "frames.htm", "legend.htm", "onlegend.htm", "anleitg.htm"})
         EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(page))) << page;
     const QString persons = readFile(html + QStringLiteral("p000000.htm"));
     for (int pn : {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 15, 16})

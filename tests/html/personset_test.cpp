@@ -256,7 +256,9 @@ TEST_F(PersonSetTest, TheRunNamesTheStepsOfLaterWritersInOrderAndBeginsNoneOfThe
     for (int step : {17, 26, 27, 28, 39})
         EXPECT_FALSE(steps.contains(step)) << step;
     EXPECT_FALSE(steps.contains(41));  // top-ancestor pages belong to ancestor sites
-    EXPECT_EQ(r.logLines().size(), r.skipped.size());
+    // Each skipped step and each template the run did not find (the instructions template of
+    // a program folder that has none) is one line of the log.
+    EXPECT_EQ(r.logLines().size(), r.skipped.size() + r.missingTemplates.size());
     EXPECT_TRUE(r.logLines().first().startsWith(QStringLiteral("Schritt ")));
     // The legend page and the frame set are there, and the start page leads on to the frame set.
     const QString html = mainPath + request.theme + QStringLiteral("/html/");

@@ -10,9 +10,12 @@
 #include "settings/inifile.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
+#include "settings/contactpreset.h"
 #include "support/headlessdb.h"
+#include "support/testpaths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
@@ -117,6 +120,13 @@ protected:
     SiteRunRequest request;
     QString mainPath;
 };
+
+QString siteRunPageText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+QString siteRunHeaderFolder() { return testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/"); }
 
 QList<Member> family(const QString& surname, int count, int firstPN, const QString& given = QString()) {
     QList<Member> list;
@@ -445,6 +455,107 @@ TEST_F(SiteRunTest, AnAncestorSiteListsEachVisibleAncestorOnce) {
     EXPECT_EQ(rows.value(6), 4.0);  // its first place
     EXPECT_EQ(r.personsNumbered, 5);
     EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("BergKek/welcome.htm")));
+}
+
+TEST_F(SiteRunTest, TheInstructionsPageIsWrittenAndLinkedOnlyFromItsTemplate) {
+    members(family(QStringLiteral("Berg"), 2, 1));
+    request.headerFolder = siteRunHeaderFolder();
+    request.window.texts[QStringLiteral("HtmEdit")] = siteRunHeaderFolder() + QStringLiteral("KurzAnleitung.htm");
+    SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString html = mainPath + QStringLiteral("Berg/html/");
+    const QString instructions = siteRunPageText(html + QStringLiteral("anleitg.htm"));
+    ASSERT_FALSE(instructions.isEmpty());
+    // With frames the part for pages without frames is left out.
+    EXPECT_TRUE(instructions.contains(QStringLiteral("Die Seiten sind in drei Bereiche geteilt")));
+    EXPECT_FALSE(instructions.contains(QStringLiteral("Gehe zu&quot; mit den Themen")));
+    EXPECT_TRUE(instructions.contains(QStringLiteral("Zur <a href=\"../welcome.htm\" target=\"_top\">StartSeite</a>")));
+    EXPECT_TRUE(siteRunPageText(mainPath + QStringLiteral("Berg/welcome.htm")).contains(InstructionsLinkLine()));
+    EXPECT_TRUE(siteRunPageText(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("href=\"anleitg.htm\"")));
+    EXPECT_TRUE(r.missingTemplates.isEmpty());
+
+    // The template chosen is not there: no page, and no page of the site links it.
+    request.theme = QStringLiteral("Berg2");
+    const QString missing = home_->path() + QStringLiteral("weg/KurzAnleitung.htm");
+    request.window.texts[QStringLiteral("HtmEdit")] = missing;
+    r = SiteRun(*database, *einst, themes).Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString site2 = mainPath + QStringLiteral("Berg2/");
+    EXPECT_FALSE(QFile::exists(site2 + QStringLiteral("html/anleitg.htm")));
+    QDirIterator pages(site2, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (pages.hasNext()) {
+        const QString page = pages.next();
+        EXPECT_FALSE(siteRunPageText(page).contains(QStringLiteral("anleitg.htm"))) << qPrintable(page);
+    }
+    EXPECT_EQ(r.missingTemplates, QStringList{missing});
+    EXPECT_TRUE(r.logLines().contains(QStringLiteral("Vorlage fehlt: ") + missing));
+}
+
+TEST_F(SiteRunTest, TheStartPageLeavesOutThePresetHomePageOfTheContactData) {
+    members(family(QStringLiteral("Berg"), 2, 1));
+    const struct {
+        QString address;
+        bool linked;
+    } cases[] = {{settings::kContactHomePagePreset, false},
+                 {QStringLiteral("https://familie-berg.example.org/"), true}};
+    int n = 0;
+    for (const auto& c : cases) {
+        options.set(QStringLiteral("TFDExch.NetAddress"), c.address);
+        request.theme = QStringLiteral("Berg%1").arg(++n);
+        ASSERT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+        const QString welcome = siteRunPageText(mainPath + request.theme + QStringLiteral("/welcome.htm"));
+        EXPECT_TRUE(welcome.contains(QStringLiteral("Kontaktadresse"))) << qPrintable(c.address);
+        EXPECT_EQ(welcome.contains(QStringLiteral("href=\"") + c.address), c.linked) << qPrintable(c.address);
+        EXPECT_EQ(welcome.contains(c.address), c.linked) << qPrintable(c.address);
+    }
+}
+
+TEST_F(SiteRunTest, AnAncestorSiteSortedByNameAndBirthWithItsNumberingPage) {
+    // Two brothers: Hans is older, Adam younger; the sort item "FName(2) + GebDat" puts Hans
+    // first, the first item would put Adam first.
+    addPersons({{1, 2, 3, "m", "Berg", "Karl", "18800101"},
+                {2, 0, 0, "m", "Berg", "Hans", "18500101"},
+                {3, 0, 0, "f", "Adler", "Anna", "18550101"}});
+    ASSERT_TRUE(openDatabase());
+    request.runType = RunAncestors;
+    request.runValue = 1;
+    request.currentPN = 1;
+    request.theme = QStringLiteral("BergKek");
+    request.headerFolder = siteRunHeaderFolder();
+    request.window.numbers[QStringLiteral("SortGrp")] = 1;
+    const QString table = state().DatabaseDir + QStringLiteral("AhnenBerg.db");
+    user.answerFile(table).answerNo();
+    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    request.resultTablePath = table;
+    const auto k = openResultTable();
+    QMap<int, QString> keys;
+    for (k->first(); !k->eof(); k->next())
+        keys.insert(k->value(f::PN).toInt(), k->value(f::Sort).toString());
+    // The birth as the fixture stores it; no given name under this item.
+    EXPECT_EQ(keys.value(1), QStringLiteral("Berg !18800101 !"));
+    EXPECT_EQ(keys.value(2), QStringLiteral("Berg !18500101 !"));
+    EXPECT_EQ(keys.value(3), QStringLiteral("Adler !18550101 !"));
+    // The ancestor numbering page from its template, linked from the bar and the start page.
+    const QString html = mainPath + QStringLiteral("BergKek/html/");
+    EXPECT_TRUE(siteRunPageText(html + QStringLiteral("vfnummerierung.htm")).contains(QStringLiteral("Kekule")));
+    EXPECT_TRUE(siteRunPageText(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("href=\"vfnummerierung.htm\"")));
+    EXPECT_FALSE(QFile::exists(html + QStringLiteral("nfnummerierung.htm")));
+}
+
+TEST(SiteRunKinds, NumberingTemplatesOfTheRunTypes) {
+    const QString h = QStringLiteral("/h/");
+    const struct {
+        int type, value, item;
+        const char* expected;
+    } cases[] = {{RunAncestors, 1, 0, "/h/VFNummerierung.htm"},     {RunAncestors, 31, 3, "/h/VFNummerierung.htm"},
+                 {RunResultTable, 4, 0, "/h/VFNummerierung.htm"},   {RunResultTable, 0, 0, ""},
+                 {RunDescendants, 1, 0, "/h/NFNummerierung.htm"},   {RunDescendants, 1, 4, "/h/NFNummerierung4.htm"},
+                 {RunNamesPlaces, 0, 0, ""},                        {RunDescriptions, 0, 0, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NumberingTemplatePath(h, c.type, c.value, c.item), QString::fromLatin1(c.expected))
+            << c.type << " " << c.value << " " << c.item;
+    EXPECT_TRUE(NumberingTemplatePath(QString(), RunAncestors, 1, 0).isEmpty());
 }
 
 TEST(SiteRunKinds, FlagsOfTheRunTypes) {

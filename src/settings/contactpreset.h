@@ -1,0 +1,11 @@
+#pragma once
+// The example home page the researcher's contact data ("TFDExch.NetAddress") starts with. It
+// is no real address: what carries it untouched is never published.
+
+#include <QString>
+
+namespace settings {
+
+inline const QString kContactHomePagePreset = QStringLiteral("http://www.meine-homepage.example/");
+
+}  // namespace settings
