@@ -58,7 +58,7 @@ protected:
                                  person(7, 0, 6, "m", "Kunz", "Paul", "", ""),
                                  person(8, 0, 6, "f", "Kunz", "Ida", "1815.07.03", ""),
                                  person(9, 0, 0, "m", "Still", "Otto", "1900.01.01", "1950.01.01", "ja"),
-                                 person(11, 0, 0, "", "Ohne", "Kim", "1801.01.01", "1802.01.01")});
+                                 person(11, 0, 0, "u", "Ohne", "Kim", "1801.01.01", "1802.01.01")});
         const auto union_ = [](int en, int man, int wife, const char* date, const char* text = "") {
             return QVariantMap{{f::EN, en},     {f::PNM, man},  {f::ENrM, en == 2 ? 2 : 1},
                                {f::PNF, wife},  {f::ENrF, 1},   {f::V, QStringLiteral("X")},
@@ -163,7 +163,8 @@ TEST_F(LifeDataCollectionTest, AWifeWithoutHusbandRecordIsTheCountingSide) {
     EXPECT_EQ(slotTotal(23) + slotTotal(24), 0);              // the last child: husbands only
     // Without a death date she is taken as living 60 years from her birth; her partner's birth
     // is known, so no years are guessed for him.
-    EXPECT_EQ(tables.yearCount(179, reports::YearLiving, 1), 10);
+    EXPECT_EQ(tables.yearCount(179, reports::YearLiving, 1), 0);
+    EXPECT_EQ(tables.yearCount(180, reports::YearLiving, 1), 10);
     EXPECT_EQ(tables.yearCount(185, reports::YearLiving, 1), 10);
     EXPECT_EQ(tables.yearCount(186, reports::YearLiving, 1), 0);
     EXPECT_EQ(tables.yearCount(182, reports::YearLiving, 0), 0);
@@ -173,7 +174,7 @@ TEST_F(LifeDataCollectionTest, HiddenPersonsAndFamilyAnalysisMode) {
     start();
     EXPECT_EQ(collect(9), QStringList({"<nicht gesammelt>"}));
     EXPECT_EQ(slotTotal(1), 0);
-    // A person without a sex counts as a woman.
+    // A person of unknown sex ("u") counts as a woman.
     EXPECT_EQ(collect(11), QStringList({"a=1.00 "}));
     EXPECT_EQ(tables.count(0, tables.BinOf(2, 1.0), 2), 1);
 

@@ -162,10 +162,11 @@ TEST_F(StatisticsTextReportFile, TheReportConvertsInLibreOffice) {
     const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Plot_Plot.rtf"), QStringLiteral("pdf"),
                                                             home_->path(), error);
     ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
-    const QString text = testsupport::pdfText(pdf);
+    // The reader's text runs of blanks collapse to one.
+    const QString text = testsupport::pdfText(pdf).simplified();
     for (const char* expected : {"Histogramme zu Familie {Süd}", "Plt: Tabelle der Plotwerte", "Lebensalter",
-                                 "Männer             Frauen", "Ensemblegröße", "Lebensorte", "Überlingen",
-                                 "1800..1900", "ungenügende Daten"})
+                                 "Männer Frauen", "15 Pers., XXX = 1 Einh. / 15 Pers., XXX = 1 Einh.", "Lebensorte",
+                                 "Überlingen 2 67 67 XX", "1800..1900", "ungenügende Daten"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.left(3000).toStdString();
 }
 

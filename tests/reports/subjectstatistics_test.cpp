@@ -34,7 +34,7 @@ protected:
                                  row("Johann", "Johann", "m"), row("Johannes", "Johann", "m"),
                                  row("Georg", "Georg", "m"), row("Jörg", "Georg", "m"), row("Kim", "", "m")});
         testsupport::appendRows(lookup, familydb::tables::Berufe,
-                                {row("Bauer", "Bauer", ""), row("Ackermann", "Bauer", ""), row("Schmied", "Schmied", "")});
+                                {row("Bauer", "Bauer", "B"), row("Ackermann", "Bauer", "B"), row("Schmied", "Schmied", "B")});
         subjects.OpenLookupTables(lookup);
     }
     int mentions(int subject, int category, const QString& name, int period = 0, bool combined = false) const {
@@ -141,16 +141,16 @@ TEST_F(SubjectStatisticsTest, ACategoryHoldsAtMost150Entries) {
 TEST_F(SubjectStatisticsTest, AStatisticsRunCountsThePersonsSubjects) {
     createDatabase();
     testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen,
-                            {{{f::PN, 1}, {f::Geschl, QStringLiteral("f")}, {f::VName, QStringLiteral("Ana Maria")},
+                            {{{f::PN, 1}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, QStringLiteral("f")}, {f::VName, QStringLiteral("Ana Maria")},
                               {f::GebDat, QStringLiteral("1750.01.01")}, {f::GebOrt, QStringLiteral("Überlingen")},
                               {f::TaufOrt, QStringLiteral("St. Nikolaus")}, {f::Punt, QStringLiteral("nein")}},
-                             {{f::PN, 2}, {f::Geschl, QStringLiteral("m")}, {f::VName, QStringLiteral("Johannes")},
+                             {{f::PN, 2}, {f::Vater, 0}, {f::Mutter, 0}, {f::Geschl, QStringLiteral("m")}, {f::VName, QStringLiteral("Johannes")},
                               {f::GebDat, QStringLiteral("1900.01.01")}, {f::GebOrt, QStringLiteral("Überlingen")},
                               {f::Punt, QStringLiteral("nein")}}});
     testsupport::appendRows(state().DatabaseDir, familydb::tables::LebPhasen,
-                            {{{f::PN, 2}, {f::Lebensph, QStringLiteral("Ackermann")}, {f::Art, QStringLiteral("BER")}},
-                             {{f::PN, 2}, {f::Lebensph, QStringLiteral("lebt in Adorf")}, {f::Art, QStringLiteral("BER")}},
-                             {{f::PN, 2}, {f::Lebensph, QStringLiteral("Schmied")}, {f::Art, QStringLiteral("WOH")},
+                            {{{f::PN, 2}, {f::Folge, 1}, {f::Lebensph, QStringLiteral("Ackermann")}, {f::Art, QStringLiteral("BER")}},
+                             {{f::PN, 2}, {f::Folge, 2}, {f::Lebensph, QStringLiteral("lebt in Adorf")}, {f::Art, QStringLiteral("BER")}},
+                             {{f::PN, 2}, {f::Folge, 3}, {f::Lebensph, QStringLiteral("Schmied")}, {f::Art, QStringLiteral("WOH")},
                               {f::Ort, QStringLiteral("Adorf")}, {f::Vorzug, QStringLiteral("X")}}});
     ASSERT_TRUE(openDatabase()) << failures.toStdString();
     reports::LifeDataCounts counts;
@@ -166,7 +166,8 @@ TEST_F(SubjectStatisticsTest, AStatisticsRunCountsThePersonsSubjects) {
     using namespace reports;
     EXPECT_EQ(count(SubjectGivenNames, 1, "Anna", 3), 1);  // born 1750: "1740 bis 1840"
     EXPECT_EQ(count(SubjectGivenNames, 2, "Johann", 4), 1);
-    EXPECT_EQ(count(SubjectCompoundNames, 1, "Anna Maria", 0), 1);
+    // The compound keeps its spelling; the first name's kind in the table gives its category.
+    EXPECT_EQ(count(SubjectCompoundNames, 1, "Ana Maria", 0), 1);
     EXPECT_EQ(count(SubjectPlaces, 1, "Überlingen", 0), 2);
     EXPECT_EQ(count(SubjectPlaces, 1, "Adorf", 0), 1);  // the preferred residence
     EXPECT_EQ(count(SubjectPlaces, 2, "St. Nikolaus", 0), 1);

@@ -319,7 +319,8 @@ struct LifeDataCollector::Impl {
         const QString prefix = SeveralMarriages ? RomanNumeral(j) + u'.' : QString();
         QString marriageItem = prefix + QStringLiteral("oo=");
         const int ageSlot = j == 1 ? 9 : 11;
-        const QString field = PutQualifierInDateField(DateTextToField10(u.datum.trimmed()), u.qualifier.trimmed().toLower());
+        // The marriage date may be stored as a key ("1850.05.01") or as typed ("01.05.1850").
+        const QString field = statisticsDateField(u.datum, u.qualifier);
         MarriageValue = ExactDateFieldValue(field);
         if (MarriageValue != 0 && PartnerDeath != 0) {
             const double span = YearSpanNoZero(PartnerDeath, MarriageValue);

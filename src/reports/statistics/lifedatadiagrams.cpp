@@ -91,6 +91,12 @@ void fillShares(const LifeDataTables& t, int k, int p, int bins, int n, bool inf
     }
 }
 
+// A bin's edge under its bar: whole numbers without decimals.
+QString binCaption(double x) {
+    if (x == std::trunc(x)) return QString::number(static_cast<long long>(x));
+    return FloatToDecimalText(x, 2);
+}
+
 }  // namespace
 
 const LifeDataDiagramItem& LifeDataDiagramAt(int item) { return kDiagramItems[std::clamp(item, 0, LifeDataDiagramCount - 1)]; }
@@ -227,7 +233,7 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
 
     auto* y = new QValueAxis;
     y->setTitleText(d.valueTitle);
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setLabelFormat(QStringLiteral("%.4g"));
     y->setLabelsFont(small);
     y->setTitleFont(small);
     double top = 0;
@@ -246,7 +252,7 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
             }
             if (first) {
                 for (qsizetype i = 0; i < s.points.size(); ++i)
-                    categories << (i < s.labels.size() ? s.labels.at(i) : FloatToDecimalText(s.points.at(i).x(), s.points.at(i).x() == std::trunc(s.points.at(i).x()) ? 0 : 2));
+                    categories << (i < s.labels.size() ? s.labels.at(i) : binCaption(s.points.at(i).x()));
                 first = false;
             }
             series->append(set);

@@ -70,7 +70,8 @@ QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart);
 
 // The fixed picture size and resolution of saved diagrams.
 inline constexpr QSize DiagramPictureSize(1000, 500);
-inline constexpr int DiagramPictureDpi = 150;
+// 299 dpi prints the 1000 pixels 85 mm wide: two diagrams side by side on a page.
+inline constexpr int DiagramPictureDpi = 299;
 
 // Renders the chart at `size` pixels into a JPEG picture carrying `dpi` as its resolution.
 // The folder must exist. False with the reason when the file cannot be written.
