@@ -58,6 +58,8 @@ struct ListRun {
     reports::ListAppendices& appendices;  // the report file's list work and reference tables
     ui::Interaction& ui;
     RunControl control;
+    // The rows of the period grid for the statistics runs (the grid's defaults when empty).
+    QStringList statisticsPeriods = {};
 };
 
 class AncestorList {

@@ -22,6 +22,7 @@
 #include "reports/phrases/phrasecontext.h"
 #include "reports/phrases/phraseoptions.h"
 #include "reports/sources/sourcenotes.h"
+#include "reports/statistics/statisticstextreport.h"
 #include "settings/listtemplates.h"
 #include "settings/optionids.h"
 
@@ -139,9 +140,14 @@ template <typename Walk> bool StatisticsLists::run(const QString& title, bool an
     result_ = StatisticsResult();
     result_.title = title;
     result_.ancestorRun = ancestorRun;
+    reports::StatisticsSettings settings;
+    if (!PeriodBoundaries.isEmpty()) settings.boundaries = PeriodBoundaries;
+    settings = reports::StatisticsSettingsFrom(report.options(), settings.boundaries);
+    reports::StartLifeData(result_.counts, settings, ancestorRun);
     bool finished = false;
     auto undo = qScopeGuard([&] {
         d_->ctx.reset();
+        reports::FinishLifeData(result_.counts);
         if (finished) return;
         try {
             if (report.isOpen()) report.CloseReportFile(false);
@@ -163,7 +169,25 @@ template <typename Walk> bool StatisticsLists::run(const QString& title, bool an
     }
     if (printing()) report.FinishList(startPN, true, report.options().checked(opt::mAbBem));
     finished = true;
+    reports::FinishLifeData(result_.counts);
     if (shownPN > 0) db.GoToPN(shownPN);
+
+    // The statistics as text, when any of its parts is chosen (the user may cancel the file).
+    reports::PlotFileParts parts;
+    parts.plotValues = report.options().checked(QStringLiteral("Lplt"));
+    parts.singleValues = report.options().checked(QStringLiteral("Ltst"));
+    parts.lifeData = report.options().checked(QStringLiteral("LDPlot"));
+    parts.subjects = report.options().checked(QStringLiteral("SachPlot"));
+    if (parts.any()) {
+        report.OpenReportFile(title, reports::StatisticsTextReportKind);
+        if (report.OpenReportKind() == reports::StatisticsTextReportKind) {
+            if (run_.control.status) run_.control.status(QStringLiteral("Plot-Datei wird erstellt"));
+            reports::WritePlotFile(report, result_.counts.tables, result_.counts.subjects.get(), title, parts);
+            report.CloseReportFile(true);
+            if (run_.control.status) run_.control.status(QString());
+            if (report.options().checked(opt::MusikBox)) run_.ui.beep();
+        }
+    }
 
     // The plot file and the diagrams beside the database's tables.
     // The name comes from person data (a family name, a table's caption): only the safe
@@ -318,6 +342,7 @@ ItemResult runStatistics(ListRun& run, const QString& name, const std::function<
     return RunListGenerator(run, QStringLiteral("Die Statistik"), [&] {
         StatisticsLists stats(run);
         stats.StatisticsName = name;
+        stats.PeriodBoundaries = run.statisticsPeriods;
         stats.showStatistics = show;
         return write(stats);
     });

@@ -44,6 +44,9 @@ public:
 
     // The name of the run's output files (person-data report, plot file, diagram folder).
     QString StatisticsName;
+    // The boundary years of the statistics periods as the settings' grid holds them (the
+    // grid's defaults when not set).
+    QStringList PeriodBoundaries;
     // Shows the statistics windows with the results (not set: nothing is shown).
     std::function<void(const StatisticsResult&)> showStatistics;
 

@@ -9,6 +9,8 @@
 #include "lists/stemlists.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
+#include "mainwindow/settingslink.h"
+#include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
 #include "reports/output/reportoutput.h"
@@ -109,11 +111,17 @@ void StatistikErstellenClick(TFormA& main, int which) {
     // The life-data window is made once and lives until the program ends.
     const auto show = [&main](const lists::StatisticsResult& r) {
         auto* window = main.findChild<TFAnaly*>(QStringLiteral("FAnaly"));
-        if (!window) window = new TFAnaly(&main);
-        window->ShowNextDiagram(r.title, QDir(r.folder).filePath(QStringLiteral("LD02A0.jpg")), r.counts.persons,
-                                r.counts.withAge);
+        if (!window) {
+            window = new TFAnaly(&main);
+            window->writeReport = [&main](const QString& title, const QString& folder) {
+                WriteLifeDataReport(main, title, folder);
+            };
+        }
+        window->ShowStatistics(r.title, r.counts.tables, r.folder,
+                               settingslink::optionChecked(QStringLiteral("ZeitDiagr")), r.counts.persons);
     };
     RunListFromWindow(main, [which, show](lists::ListRun& run, int pn, double) {
+        run.statisticsPeriods = StatisticsPeriodRows();
         switch (which) {
         case 0: {
             const settings::ListTemplates* templates = FEinst ? FEinst->listTemplates() : nullptr;

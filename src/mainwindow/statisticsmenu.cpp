@@ -29,6 +29,14 @@ QStringList periodBoundaries() {
 
 }  // namespace
 
+QStringList StatisticsPeriodRows() {
+    if (!FEinst)
+        return {};
+    FEinst->CheckPeriodGrid();
+    const int rows = qBound(0, settingslink::optionInt(settings::options::PerCtr), 8);
+    return settingslink::optionList(settings::options::PerGrid).mid(0, rows);
+}
+
 void StatistikRTFAusgabe1Click(TFormA& main) {
     ui::Interaction& ui = ui::interaction();
     ui::FileChoice choice;
@@ -45,4 +53,15 @@ void StatistikRTFAusgabe1Click(TFormA& main) {
     out.OpenReportFile(title, 37);
     if (out.OpenReportKind() == 37)
         reports::WriteStatisticsRtf(out, title, folder, reports::StatisticsPeriodList(periodBoundaries()));
+}
+
+void WriteLifeDataReport(TFormA& main, const QString& title, const QString& folder) {
+    ui::Interaction& ui = ui::interaction();
+    reports::ReportOutput out(main.database(), settingslink::einstOptions(), ui);
+    out.OpenReportFile(title, reports::StatisticsReportKind);
+    if (out.OpenReportKind() != reports::StatisticsReportKind) {
+        ui.showMessage(1, QStringLiteral("Diagrammsatz Lebensdaten erstellt\r\n\r\nBilddateien in ") + folder);
+        return;
+    }
+    reports::WriteStatisticsRtf(out, title, folder, reports::StatisticsPeriodList(periodBoundaries()));
 }

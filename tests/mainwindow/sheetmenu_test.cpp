@@ -10,6 +10,7 @@
 #include "mainwindow/tforma.h"
 #include "reports/output/reportoutput.h"
 #include "reports/output/tfahnl.h"
+#include "reports/statistics/tfanaly.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
 
@@ -20,7 +21,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QUrl>
 
 namespace {
@@ -126,6 +129,52 @@ TEST_F(SheetMenuTest, TheButtonShowsTheSheetAsPlainText) {
     EXPECT_FALSE(text.contains(u'\\')) << text.toStdString();
     preview->close();
     expectWindowAsBefore(proband);
+}
+
+TEST_F(SheetMenuTest, TheLifeDataWindowStepsThroughTheDiagramsAndSavesThemAll) {
+    openDatabase();
+    // An ancestor some generations up: a family of descendants with ages and marriages.
+    int root = benchgen::probandWithAncestors(data, 4);
+    for (int up = 0; up < 3; ++up)
+        for (const benchgen::Person& p : data.persons)
+            if (p.pn == root && p.vater > 0) {
+                root = p.vater;
+                break;
+            }
+    show(root);
+    user.answerYes();  // the lookup tables are in order
+    item("StatistikNachfahren1")->trigger();
+    auto* window = form->findChild<TFAnaly*>(QStringLiteral("FAnaly"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->TypGrp->currentIndex(), 0);
+    // The window holds the run's tables: the descendants' ages at death are counted.
+    int ages = 0;
+    for (int b = 0; b <= reports::LifeDataMaxBin; ++b)
+        ages += window->tables().count(0, b, 1) + window->tables().count(0, b, 2);
+    EXPECT_GT(ages, 0);
+    // ">" and "<" step through the list and wrap at its ends.
+    window->Button1->click();
+    EXPECT_EQ(window->TypGrp->currentIndex(), 1);
+    window->Button4->click();
+    window->Button4->click();
+    EXPECT_EQ(window->TypGrp->currentIndex(), 22);
+    // Another period redraws the same diagram.
+    window->TypGrp->setCurrentIndex(4);
+    window->PerBar->setValue(window->PerBar->maximum());
+    EXPECT_EQ(window->currentItem(), 4);
+    EXPECT_EQ(window->Label4->text(), window->tables().PeriodCaptions().last());
+    // "alle Diagramme": the pictures, then their report.
+    const QString rtf = folder(QStringLiteral("out")) + QStringLiteral("Lebensdaten_LD.rtf");
+    user.answerFile(rtf);
+    const QStringList written = window->Button5Click();
+    ASSERT_FALSE(written.isEmpty()) << user.messages().join(u'|').toStdString();
+    for (const QString& path : written) EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
+    EXPECT_TRUE(written.first().startsWith(window->pictureFolder()));
+    EXPECT_TRUE(QFileInfo(written.first()).fileName().startsWith(QStringLiteral("LD02A0")));
+    QFile report(rtf);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
+    EXPECT_TRUE(report.readAll().contains("LD02A0.jpg"));
+    window->close();
 }
 
 TEST_F(SheetMenuTest, StatisticsOfAllDescendantsShowTheLifeDataWindow) {

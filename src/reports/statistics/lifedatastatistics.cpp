@@ -3,7 +3,9 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "reports/statistics/lifedatacollection.h"
 #include "reports/statistics/statisticsreport.h"
+#include "reports/statistics/subjectstatistics.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -23,6 +25,22 @@ int yearOf(const QString& stored) {
 
 }  // namespace
 
+void StartLifeData(LifeDataCounts& counts, const StatisticsSettings& settings, bool ancestorRun) {
+    counts.persons = 0;
+    counts.withAge = 0;
+    counts.ageByDecade.clear();
+    counts.collector.reset();
+    counts.ancestorRun = ancestorRun;
+    counts.tables.InitStatistics(settings);
+    counts.subjects = std::make_shared<SubjectStatistics>();
+}
+
+void FinishLifeData(LifeDataCounts& counts) {
+    if (counts.tables.StatisticsActive) counts.tables.FillTimeDiagrams();
+    counts.collector.reset();
+    if (counts.subjects) counts.subjects->CloseLookupTables();
+}
+
 void CollectLifeData(familydb::FamilyDatabase& db, int pn, LifeDataCounts& counts) {
     CollectLifeDataLines(db, pn, counts);
 }
@@ -30,14 +48,22 @@ void CollectLifeData(familydb::FamilyDatabase& db, int pn, LifeDataCounts& count
 QStringList CollectLifeDataLines(familydb::FamilyDatabase& db, int pn, LifeDataCounts& counts) {
     if (pn <= 0 || !db.GoToValPN(pn)) return {};
     ++counts.persons;
+    if (!counts.collector) {
+        if (counts.subjects && counts.tables.StatisticsActive) counts.subjects->OpenLookupTables(db.state().LookupDir);
+        counts.collector = std::make_shared<LifeDataCollector>(db, counts.tables, counts.subjects.get());
+        counts.collector->AncestorStatisticsRun = counts.ancestorRun;
+    }
+    QStringList lines;
+    if (counts.collector->CollectLifeData(pn)) lines = counts.collector->LifeDataLines;
+    db.GoToPN(pn);
     int born = yearOf(familydb::rows::text(db.ATab, f::GebDat));
     if (born == 0) born = yearOf(familydb::rows::text(db.ATab, f::TaufDat));
     int died = yearOf(familydb::rows::text(db.ATab, f::SterDat));
     if (died == 0) died = yearOf(familydb::rows::text(db.ATab, f::BestDat));
-    if (born == 0 || died == 0 || died < born || died - born > 130) return {};
+    if (born == 0 || died == 0 || died < born || died - born > 130) return lines;
     ++counts.withAge;
     ++counts.ageByDecade[(died - born) / 10];
-    return {QStringLiteral("Lebensalter: ") + QString::number(died - born) + QStringLiteral(" Jahre")};
+    return lines;
 }
 
 bool WriteLifeDataPlotFile(const LifeDataCounts& counts, const QString& title, const QString& path) {

@@ -1,23 +1,82 @@
 #pragma once
-// The life-data window ("Lebensdaten") in its least form: after a statistics run it shows
-// the run's title, how many persons were counted (and with an age at death), and the first
-// diagram of the run's folder ("Lebensalter"). Created on demand; it lives until the
-// program ends.
+// The life-data window ("Lebensdaten"): after a statistics run it shows the 23 life-data
+// diagrams one at a time for a chosen period (upper chart: the share of each bin, lower
+// chart: the cumulative share), stepped by hand ("<", ">", the list) or automatically, saves
+// the shown charts as pictures and all diagrams at once ("alle Diagramme") together with
+// their report. The window keeps a copy of the run's tables; it is created by the first run
+// and lives until the program ends.
+
+#include "reports/statistics/lifedatatables.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+class QTimer;
+
+QT_BEGIN_NAMESPACE
+class QChartView;
+QT_END_NAMESPACE
 
 class TFAnaly : public QWidget {
 public:
     explicit TFAnaly(QWidget* parent = nullptr);
 
-    // Shows the results of a run: its title, the counts and the diagram picture (a missing
-    // picture is said in words).
-    void ShowNextDiagram(const QString& title, const QString& picture, int persons, int withAge);
+    // Takes the results of a run: its title, its tables, the folder of its pictures and
+    // whether time diagrams were asked for; shows the first diagram.
+    void ShowStatistics(const QString& title, const reports::LifeDataTables& tables, const QString& pictureFolder,
+                        bool timeDiagrams, int persons);
+    // The next diagram (the first with `restart`); false when it has no data.
+    bool ShowNextDiagram(bool restart);
+    // Draws list item `item` for the period of PerBar.
+    bool ShowDiagram(int item);
+    // Saves the upper (1) or lower (2) chart shown; its path, empty when it failed (said).
+    QString SaveDiagram(int chart);
+    // "alle Diagramme": every diagram's pictures into the picture folder, then the report of
+    // them through `writeReport` (when set). The pictures written.
+    QStringList Button5Click();
+
+    // Writes the report of the pictures in a folder (report kind 37); set by the main window.
+    std::function<void(const QString& title, const QString& folder)> writeReport;
+
+    int currentItem() const { return item_; }
+    const reports::LifeDataTables& tables() const { return tables_; }
+    QString pictureFolder() const { return folder_; }
 
     QLabel* TitleLabel = nullptr;
-    QLabel* CountLabel = nullptr;
-    QLabel* Diagram = nullptr;
+    QLabel* PanelY = nullptr;  // "Keine Daten" in place of the charts
+    QChartView* Chart1 = nullptr;
+    QChartView* Chart2 = nullptr;
+    QPushButton* Button4 = nullptr;  // "<"
+    QPushButton* Button1 = nullptr;  // ">"
+    QCheckBox* CheckBox1 = nullptr;  // "automatisch"
+    QScrollBar* ScrollBar1 = nullptr;
+    QComboBox* TypGrp = nullptr;
+    QSlider* PerBar = nullptr;
+    QLabel* Label4 = nullptr;
+    QPushButton* Button2 = nullptr;  // "oberes Diagramm"
+    QPushButton* Button3 = nullptr;  // "unteres Diagramm"
+    QPushButton* Button5 = nullptr;  // "alle Diagramme"
+    QTimer* Timer1 = nullptr;
+
+    void Button1Click();
+    void Button4Click();
+    void PerGrpClick();
+    void CheckBox1Click();
+
+private:
+    void updatePeriodBar();
+
+    reports::LifeDataTables tables_;
+    QString title_, folder_;
+    bool timeDiagrams_ = false;
+    int item_ = 0;
+    bool filling_ = false;
 };

@@ -1,0 +1,57 @@
+// The life-data statistics over a whole generated database, and all its diagrams.
+//
+//   build/bench/lifedatastatistics_bench [persons ...]
+//       for each size (default 10,000 and 100,000 persons) generates a database, collects
+//       every person into the statistics tables and subjects as a statistics run does (one
+//       reader for the run), and prints the processor time and the SQL statements per person;
+//       then, for the first size, saves every diagram picture ("alle Diagramme" with the time
+//       diagrams) and prints their number and the time.
+#include "reportbench.h"
+
+#include "platform/db/statementcount.h"
+#include "reports/statistics/lifedatadiagrams.h"
+#include "reports/statistics/lifedatastatistics.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<int> sizes;
+    for (const QString& a : app.arguments().mid(1))
+        if (a.toInt() > 0) sizes << std::max(1000, a.toInt());
+    if (sizes.isEmpty()) sizes = {10000, 100000};
+    bool pictures = true;
+    for (const int persons : sizes) {
+        db::setStatementCounting(true);
+        reportbench::GeneratedReportDatabase bench;
+        if (!bench.open(persons, 72)) return 1;
+        reports::StatisticsSettings settings;
+        reports::LifeDataCounts counts;
+        reports::StartLifeData(counts, settings, false);
+        db::resetStatementCount();
+        const double start = reportbench::cpuNow();
+        int collected = 0;
+        for (int pn = 1; pn <= bench.data.personCount(); ++pn) {
+            reports::CollectLifeDataLines(bench.database, pn, counts);
+            ++collected;
+        }
+        reports::FinishLifeData(counts);
+        const double seconds = reportbench::cpuNow() - start;
+        const qint64 statements = db::statementCount();
+        std::printf("%d persons: collected in %.2f s, %.1f statements per person, %d with an age at death\n",
+                    collected, seconds, double(statements) / std::max(1, collected), counts.withAge);
+        if (!pictures) continue;
+        pictures = false;
+        const double drawStart = reportbench::cpuNow();
+        QString reason;
+        const QStringList written = reports::SaveAllDiagramPictures(
+            counts.tables, QStringLiteral("Generiert"), true, bench.outputFolder() + QStringLiteral("Statistik/"),
+            QString(), &reason);
+        std::printf("alle Diagramme: %lld pictures in %.2f s%s%s\n", static_cast<long long>(written.size()),
+                    reportbench::cpuNow() - drawStart, reason.isEmpty() ? "" : ", stopped: ", qPrintable(reason));
+    }
+    return 0;
+}

@@ -1,0 +1,499 @@
+#include "reports/statistics/lifedatacollection.h"
+
+#include "common/datevalue.h"
+#include "common/dates.h"
+#include "common/textroutines.h"
+#include "familydb/childreads.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fieldreads.h"
+#include "familydb/fields.h"
+#include "platform/db/table.h"
+#include "reports/entries/marriageoptions.h"
+#include "reports/statistics/subjectstatistics.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace reports {
+
+namespace f = familydb::fields;
+using familydb::rows::number;
+using familydb::rows::text;
+
+namespace {
+
+constexpr int kLineWidth = 90;
+const QString kBlankDateField = QStringLiteral("  .  .    ");
+
+// A date of the tables as a ten-character display field with the qualifier letter (lower
+// case) over the day, as the date-value routines read it.
+QString statisticsDateField(const QString& value, const QString& qualifier) {
+    const QString t = value.trimmed();
+    if (t.isEmpty() || IsEmptyDateText(t)) return kBlankDateField;
+    QString display = IsStoredDateText(t) || (t.size() <= 4 && !t.contains(u'.')) ? DateKeyToDisplay(t) : t;
+    display = DateTextToField10(display);
+    return PutQualifierInDateField(display, qualifier.trimmed().toLower());
+}
+
+// The month of a date field ("dd.mm.yyyy"), 0 when none.
+int monthOfField(const QString& field) { return StrToIntOrZero(field.mid(3, 2)); }
+
+struct PersonDates {
+    bool found = false;
+    bool shown = false;
+    QString sex, given, birth = kBlankDateField, death = kBlankDateField;
+    int father = 0, mother = 0;
+    QString marks[3];  // "Signatur", "VSig", "Status"
+    QString cause, places[5];
+};
+
+struct CollectedUnion {
+    int en = 0, pnm = 0, pnf = 0;
+    bool chosen = false;
+    QString kind, datum, qualifier, place, text, memo;
+};
+
+}  // namespace
+
+QString RomanNumeral(int n) {
+    if (n < 1) return QString();
+    static const std::pair<int, const char*> parts[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
+                                                        {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
+                                                        {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
+                                                        {1, "I"}};
+    QString r;
+    for (const auto& [value, letters] : parts)
+        while (n >= value) {
+            r += QLatin1String(letters);
+            n -= value;
+        }
+    return r;
+}
+
+struct LifeDataCollector::Impl {
+    familydb::FamilyDatabase& db;
+    LifeDataTables& t;
+    SubjectStatistics* subjects;
+    familydb::ChildReads reads;
+    std::unique_ptr<::db::Table> unions, phases;
+    bool unionsTried = false, phasesTried = false;
+    bool ancestorRun = false;
+    QStringList* out = nullptr;
+
+    // Person state.
+    int pn = 0;
+    int SexIndex = 0, Category = 2, Period = 1;
+    double Birth = 0, Death = 0, PrevEvent = 0, MarriageValue = 0;
+    double PartnerBirth = 0, PartnerDeath = 0, AgeDifference = 1000, LastChild = 0;
+    bool PartnerRecorded = false, SeveralMarriages = false, HasChildren = false, CountingSide = false;
+    double MarriageCount = 0, ChildCount = 0;
+    QString line, item;
+
+    Impl(familydb::FamilyDatabase& d, LifeDataTables& tables, SubjectStatistics* s)
+        : db(d), t(tables), subjects(s), reads(d) {}
+
+    // ------------------------------------------------------------------ reads
+
+    PersonDates person(int p) {
+        PersonDates r;
+        if (p <= 0 || !db.GoToPN(p)) return r;
+        r.found = true;
+        r.sex = text(db.ATab, f::Geschl).trimmed().left(1).toLower();
+        r.shown = db.MayShowCurrentPerson();
+        if (!r.shown) return r;
+        r.given = text(db.ATab, f::VName).trimmed();
+        r.birth = statisticsDateField(text(db.ATab, f::GebDat), text(db.ATab, f::GD));
+        r.death = statisticsDateField(text(db.ATab, f::SterDat), text(db.ATab, f::SD));
+        r.father = number(db.ATab, f::Vater);
+        r.mother = number(db.ATab, f::Mutter);
+        r.marks[0] = text(db.ATab, f::Signatur);
+        r.marks[1] = text(db.ATab, f::VSig);
+        r.marks[2] = text(db.ATab, f::Status);
+        r.cause = text(db.ATab, f::TodesUrs);
+        r.places[0] = text(db.ATab, f::GebOrt);
+        r.places[1] = text(db.ATab, f::SterOrt);
+        r.places[2] = text(db.ATab, f::Herkunft);
+        r.places[3] = text(db.ATab, f::TaufOrt);
+        r.places[4] = text(db.ATab, f::BestOrt);
+        return r;
+    }
+
+    // A read-only cursor of the run's own on a table of the database, opened once; the
+    // cursors the windows follow are not moved.
+    static ::db::Table* ownCursor(::db::Table* of, std::unique_ptr<::db::Table>& own, bool& tried) {
+        if (!tried) {
+            tried = true;
+            if (familydb::rows::usable(of)) {
+                own = std::make_unique<::db::Table>();
+                own->setDatabaseName(of->databaseName());
+                own->setTableName(of->tableName());
+                try {
+                    own->setReadOnly(true);
+                    own->open();
+                } catch (const std::exception&) {
+                    own.reset();
+                }
+            }
+        }
+        return own.get();
+    }
+    ::db::Table* unionTable() { return ownCursor(db.ETab, unions, unionsTried); }
+
+    // The person's life phases: the preferred residence as a place of life, the other
+    // phases (not residences, not "lebt ...") as occupations.
+    void collectLifePhases(int p) {
+        ::db::Table* l = ownCursor(db.LTab, phases, phasesTried);
+        if (!l) return;
+        QStringList occupations;
+        try {
+            l->setIndexName(QString());
+            l->setRange({p}, {p});
+            for (l->first(); !l->eof(); l->next()) {
+                const QString place = text(l, f::Ort).trimmed();
+                if (text(l, f::Vorzug).trimmed().toUpper() == QLatin1String("X") && !place.isEmpty())
+                    subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 1, place);
+                const QString phase = text(l, f::Lebensph).trimmed();
+                if (text(l, f::Art).trimmed().toUpper() != QLatin1String("WOH") && !phase.startsWith(QStringLiteral("lebt")) &&
+                    !phase.isEmpty())
+                    occupations << phase;
+            }
+            l->cancelRange();
+        } catch (const std::exception&) {
+            // Unreadable phases leave the occupations uncounted.
+        }
+        subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, occupations.join(u','));
+    }
+
+    CollectedUnion readUnion(int en) {
+        CollectedUnion u;
+        u.en = en;
+        ::db::Table* e = unionTable();
+        if (!e || !e->locate(f::EN, {en})) return u;
+        u.pnm = number(e, f::PNM);
+        u.pnf = number(e, f::PNF);
+        u.chosen = text(e, f::V).trimmed().toUpper() == QLatin1String("X");
+        u.kind = text(e, f::MarriageKind).trimmed();
+        u.datum = text(e, f::Datum);
+        u.qualifier = text(e, f::D);
+        u.place = text(e, f::Ort).trimmed();
+        u.text = text(e, f::Text);
+        u.memo = text(e, f::Memo);
+        return u;
+    }
+
+    // ------------------------------------------------------------------ summary lines
+
+    void AppendSummaryItem() {
+        if (kLineWidth - line.size() < item.size()) {
+            if (!line.endsWith(u' ')) line += u' ';
+            *out << line;
+            line.clear();
+        }
+        line += item;
+        item.clear();
+        if (line.size() >= 1 && line.size() <= kLineWidth - 1 && !line.endsWith(u' ')) line += u' ';
+    }
+
+    void FlushSummaryLine() {
+        if (line.isEmpty()) return;
+        if (!line.endsWith(u' ')) line += u' ';
+        *out << line;
+        line.clear();
+    }
+
+    void append(const QString& text) {
+        item = text;
+        AppendSummaryItem();
+    }
+
+    QString add(int sexIndex, int slot, double value, int side, int period) {
+        return t.AddLifeDataValue(sexIndex, slot, value, side, period);
+    }
+
+    // ------------------------------------------------------------------ person
+
+    void ResetMarriageState() {
+        PartnerBirth = 0;
+        PartnerDeath = 0;
+        AgeDifference = 1000;
+        ChildCount = 0;
+        LastChild = 0;
+        HasChildren = false;
+    }
+
+    bool collect(int p) {
+        pn = p;
+        Birth = PrevEvent = MarriageValue = MarriageCount = 0;
+        Death = 0;
+        ResetMarriageState();
+        out->clear();
+        line.clear();
+        item.clear();
+
+        const PersonDates me = person(p);
+        if (!me.found || !me.shown) return false;
+        SexIndex = me.sex == QLatin1String("m") ? 0 : 1;
+        Category = SexIndex == 0 ? 2 : 1;
+
+        double b = DateFieldToYears(me.birth);
+        if (b == 0) b = DateFieldToYears(me.death) - 60;
+        Period = t.PeriodOfDate(b);
+        Birth = ExactDateFieldValue(me.birth);
+
+        if (subjects && t.StatisticsActive) {
+            subjects->CollectPerson(me.given, me.cause, me.places, Category, Period);
+            collectLifePhases(p);
+        }
+
+        t.CountYearEvent(YearBirths, 0, Birth);
+        if (Birth != 0) add(0, 29, monthOfField(me.birth), -1, Period);
+        PrevEvent = Birth;
+
+        Death = ExactDateFieldValue(me.death);
+        t.CountYearEvent(YearDeaths, 0, Death);
+        if (Death != 0) add(SexIndex, 31, monthOfField(me.death), -1, Period);
+
+        if (Birth != 0 && Death != 0) {
+            const double age = YearSpanNoZero(Birth, Death);
+            append(QStringLiteral("a=") + add(SexIndex, 1, age, -1, Period));
+            const LifeDataSlot& children = t.slot(3);
+            const LifeDataSlot& infants = t.slot(5);
+            if (age <= (children.Bins - 1) * children.Width) add(SexIndex, 3, age, -1, Period);
+            if (age <= (infants.Bins - 1) * infants.Width) {
+                add(SexIndex, 5, age, -1, Period);
+                if (t.settings().legitimacy) {
+                    const int cls = LegitimacyOfChild(me);
+                    const int legit = cls == 1 || cls == 4 || cls == 5 ? 1 : 0;
+                    add(legit, 7, age, -1, Period);
+                }
+            }
+            t.AddLivingYears(YearLiving, SexIndex, Birth, Death);
+        } else if (Birth != 0) {
+            t.AddLivingYears(YearLiving, SexIndex, Birth, Birth + 60);
+        } else if (Death != 0) {
+            t.AddLivingYears(YearLiving, SexIndex, Death - 60, Death);
+        }
+
+        // The marriages in the order the marriage display shows them.
+        QList<CollectedUnion> chosen;
+        for (const auto& m : reads.Marriages(p, me.sex.isEmpty() ? QStringLiteral("u") : me.sex)) {
+            CollectedUnion u = readUnion(m.en);
+            if (u.chosen) chosen << u;
+        }
+        SeveralMarriages = chosen.size() > 1;
+        int j = 0;
+        for (const CollectedUnion& u : chosen) {
+            ++j;
+            if (subjects && t.StatisticsActive && !u.place.isEmpty())
+                subjects->CollectSubjectItems(ItemPlaces, SubjectPlaces, Period, 2, u.place);
+            CollectMarriage(j, u);
+            if (MarriageValue != 0) {
+                t.CountYearEvent(YearMarriages, 0, MarriageValue);
+                const double own = Death != 0 ? YearSpanNoZero(MarriageValue, Death) : 0;
+                const double partner = PartnerDeath != 0 ? YearSpanNoZero(MarriageValue, PartnerDeath) : 0;
+                const double duration = std::min(own, partner);
+                if (duration > 0) add(SexIndex, 33, duration, 0, Period);
+                if (j == 1 && Birth == 0 && Death == 0)
+                    t.AddLivingYears(YearLiving, SexIndex, MarriageValue - 25, MarriageValue + 35);
+                if (PartnerBirth == 0 && PartnerDeath == 0)
+                    t.AddLivingYears(YearLiving, 1 - SexIndex, MarriageValue - 25, MarriageValue + 35);
+            }
+            CollectChildren(j, u);
+            CollectMarriageEnd();
+            FlushSummaryLine();
+        }
+        if (MarriageCount > 0) {
+            add(SexIndex, 26, MarriageCount, -1, Period);
+            append(QString::number(int(MarriageCount)) + QStringLiteral(" Ehe(n)"));
+        }
+        if (Death != 0 && PartnerDeath != 0) {
+            const double widowhood = YearSpanNoZero(PartnerDeath, Death);
+            append(QStringLiteral("w=") + add(0, 30, widowhood, 0, Period));
+        }
+        FlushSummaryLine();
+        return true;
+    }
+
+    void CollectMarriage(int j, const CollectedUnion& u) {
+        MarriageCount += 1;
+        const QString prefix = SeveralMarriages ? RomanNumeral(j) + u'.' : QString();
+        QString marriageItem = prefix + QStringLiteral("oo=");
+        const int ageSlot = j == 1 ? 9 : 11;
+        // The marriage date may be stored as a key ("1850.05.01") or as typed ("01.05.1850").
+        const QString field = statisticsDateField(u.datum, u.qualifier);
+        MarriageValue = ExactDateFieldValue(field);
+        if (MarriageValue != 0 && PartnerDeath != 0) {
+            const double span = YearSpanNoZero(PartnerDeath, MarriageValue);
+            append(QStringLiteral("dh=") + add(SexIndex, 15, span, -1, Period));
+        }
+        if (Birth != 0 && MarriageValue != 0)
+            marriageItem += add(SexIndex, ageSlot, YearSpanNoZero(Birth, MarriageValue), -1, Period);
+        else
+            marriageItem += u'?';
+        append(marriageItem);
+        PrevEvent = MarriageValue;
+        ResetMarriageState();
+        LoadPartnerDates(j, u);
+        CountingSide = SexIndex == 0 || !PartnerRecorded;
+        if (MarriageValue != 0 && CountingSide) add(0, 28, monthOfField(field), -1, Period);
+    }
+
+    // The date after a mark in a partner text: a mark before ">" belongs to the other
+    // person and is passed over.
+    double partnerTextDate(QString text, QChar mark) {
+        const qsizetype g = text.indexOf(u'>') + 1;
+        auto find = [&]() -> qsizetype {
+            qsizetype s = text.indexOf(mark) + 1;
+            if (s > 0 && s < text.size() && text.at(s) == mark) ++s;
+            return s;
+        };
+        qsizetype s = find();
+        while (s > 0 && s < g) {
+            text.remove(s - 1, 1);
+            s = find();
+        }
+        if (s <= 0) return 0;
+        ScanLine = text;
+        return ExactDateFieldValue(ScanDateAt(int(s)));
+    }
+
+    void LoadPartnerDates(int j, const CollectedUnion& u) {
+        const int partner = u.pnm == pn ? u.pnf : u.pnm;
+        PartnerRecorded = u.pnm > 0 && u.pnf > 0 && partner > 0;
+        const int diffSlot = j == 1 ? 13 : 14;
+        if (PartnerRecorded) {
+            const PersonDates p = person(partner);
+            PartnerBirth = ExactDateFieldValue(p.birth);
+            PartnerDeath = ExactDateFieldValue(p.death);
+            CountAgeDifference(diffSlot);
+            return;
+        }
+        if (u.text.trimmed().isEmpty()) return;
+        PartnerBirth = partnerTextDate(u.text, u'*');
+        if (PartnerBirth != 0) CountAgeDifference(diffSlot);
+        PartnerDeath = partnerTextDate(u.text, u'+');
+    }
+
+    void CountAgeDifference(int slot) {
+        if (Birth == 0 || PartnerBirth == 0) return;
+        AgeDifference = PartnerBirth - Birth;
+        append(QStringLiteral("d=") + add(0, slot, AgeDifference, 0, Period));
+    }
+
+    QStringList childLines(const CollectedUnion& u) {
+        if (db.options().number(reports::options::marriage::KindGrp) == 1) {
+            QString memo = u.memo;
+            memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            return memo.split(u'\n');
+        }
+        QStringList lines;
+        if (u.pnm + u.pnf == 0) return lines;
+        int n = 0;
+        for (const int child : reads.Children(u.pnm, u.pnf, false)) {
+            const PersonDates c = person(child);
+            QString given = c.given;
+            given.remove(QChar(0x00B0));
+            // A hidden child keeps its place in the numbering but shows no dates.
+            lines << QString::number(++n) + QStringLiteral(".) ") + given + QStringLiteral(" *") + c.birth +
+                         QStringLiteral(" +") + c.death + QString(14, u' ') + u'%' + QString::number(child);
+        }
+        return lines;
+    }
+
+    void CollectChildren(int j, const CollectedUnion& u) {
+        bool fromMarriage = true;  // the previous event is still the marriage
+        for (const QString& l : childLines(u)) {
+            if (l.isEmpty() || l.at(0) < QChar(u' ')) continue;
+            const qsizetype dot = l.indexOf(QStringLiteral(".)"));
+            if (dot != 1 && dot != 2) continue;
+            HasChildren = true;
+            if (CountingSide) ChildCount += 1;
+            const QString label = l.left(dot + 1);
+            QString childItem = label + QStringLiteral("K=");
+            qsizetype star = l.indexOf(u'*');
+            if (star < 0) continue;
+            qsizetype at = star + 1;  // 1-based position of the mark
+            if (star + 1 < l.size() && (l.at(star + 1) == u'*' || l.at(star + 1) == u'+')) ++at;
+            ScanLine = l;
+            const QString field = ScanDateAt(int(at));
+            double v = DateFieldToYears(field);
+            if (v == 0) continue;
+            const int p = t.PeriodOfDate(v);
+            v = ExactDateFieldValue(field);
+            if (v != 0 && Birth != 0) {
+                const double age = YearSpanNoZero(Birth, v);
+                if (j == 1 && label == QLatin1String("1."))
+                    append(QStringLiteral("aek=") + add(SexIndex, 18, age, -1, p));
+                add(SexIndex, 20, age, -1, p);
+            }
+            if (subjects && t.StatisticsActive && t.settings().childrenGivenNames && ancestorRun && CountingSide &&
+                (!l.contains(u'#') || l.contains(QStringLiteral("#p")))) {
+                const qsizetype start = dot + 3;
+                subjects->CollectChildGivenNames(l.mid(start, std::max<qsizetype>(star - start, 0)).trimmed(), p);
+            }
+            QString value;
+            if (PrevEvent == 0 || v == 0) {
+                value = QStringLiteral("?");
+            } else if (v == PrevEvent) {
+                // Twins: no interval, the twin birth is counted by every parent.
+                t.addTwin(p);
+                value = FloatToDecimalText(0, 2);
+            } else if (!CountingSide) {
+                value = FloatToDecimalText(YearSpanNoZero(PrevEvent, v), 2);
+            } else {
+                value = add(0, fromMarriage ? 17 : 22, YearSpanNoZero(PrevEvent, v), 0, p);
+            }
+            append(childItem + value);
+            if (v != 0) {
+                PrevEvent = v;
+                LastChild = v;
+                fromMarriage = false;
+            }
+        }
+    }
+
+    void CollectMarriageEnd() {
+        if (HasChildren && Birth != 0 && LastChild != 0) {
+            // Only a dated child gives the age at the last child; the marriage date is no child.
+            const double age = YearSpanNoZero(Birth, LastChild);
+            append(QStringLiteral("alk=") + add(SexIndex, 23, age, 0, Period));
+            HasChildren = false;
+            if (AgeDifference < 1000)
+                append(QStringLiteral("aplk=") + add(-SexIndex, 24, age - AgeDifference, 0, Period));
+        }
+        if (PartnerBirth != 0 && PartnerDeath != 0)
+            append(QStringLiteral("ap=") + FloatToDecimalText(YearSpanNoZero(PartnerBirth, PartnerDeath), 2));
+        if (ChildCount > 0) add(0, 25, ChildCount, 0, Period);
+    }
+
+    int LegitimacyOfChild(const PersonDates& me) {
+        const StatisticsSettings& s = t.settings();
+        if (s.legitimacyFromMark && !s.markText.isEmpty()) {
+            const QString& field = me.marks[std::clamp(s.markField, 0, 2)];
+            const qsizetype at = field.indexOf(s.markText);
+            if (at >= 0 && WordAt(field, int(at), QStringLiteral(" ,")) == s.markText) return 5;
+        }
+        if (me.mother > 0 && me.father <= 0) return 1;
+        if (me.father > 0 && me.mother <= 0) return 2;
+        if (me.father > 0 && me.mother > 0) {
+            for (const auto& m : reads.Marriages(me.father, QStringLiteral("m"))) {
+                if (m.pnf != me.mother || m.selected.trimmed().toUpper() != QLatin1String("X")) continue;
+                return readUnion(m.en).kind.toUpper() == QLatin1String("U") ? 4 : 3;
+            }
+        }
+        return 0;
+    }
+};
+
+LifeDataCollector::LifeDataCollector(familydb::FamilyDatabase& db, LifeDataTables& tables, SubjectStatistics* subjects)
+    : d_(std::make_unique<Impl>(db, tables, subjects)) {}
+
+LifeDataCollector::~LifeDataCollector() = default;
+
+bool LifeDataCollector::CollectLifeData(int pn) {
+    d_->out = &LifeDataLines;
+    d_->ancestorRun = AncestorStatisticsRun;
+    return d_->collect(pn);
+}
+
+}  // namespace reports

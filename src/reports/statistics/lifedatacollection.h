@@ -1,0 +1,54 @@
+#pragma once
+// Collecting one person into the life-data statistics: the person's ages, marriages,
+// partners' dates and children are counted into the tables of the run (when they are
+// active) and written as short summary lines of at most 90 characters ("a=72.50 oo=24.10
+// d=-2.31 aek=25.80 1.K=1.20 ..."), which the person-data report and the family analysis
+// print.
+//
+// Marriages are followed through both spouses. Values a couple shares (the marriage month,
+// the intervals between the children, the births per marriage) are counted from one side
+// only: the husband, or the wife when the marriage has no recorded husband. The ages at the
+// last child and the duration of the marriage are counted from the husband alone.
+//
+// The collector reads persons through the database's privacy filter: a person it may not
+// show gives no lines and no counts, and a hidden partner or child gives no dates.
+
+#include "reports/statistics/lifedatatables.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace familydb { class FamilyDatabase; }
+
+namespace reports {
+
+class SubjectStatistics;
+
+class LifeDataCollector {
+public:
+    // `subjects` may be null (the family analysis counts no subjects).
+    LifeDataCollector(familydb::FamilyDatabase& db, LifeDataTables& tables, SubjectStatistics* subjects = nullptr);
+    ~LifeDataCollector();
+    LifeDataCollector(const LifeDataCollector&) = delete;
+    LifeDataCollector& operator=(const LifeDataCollector&) = delete;
+
+    // Collects person pn; false when the person is absent or may not be shown. The summary
+    // lines are in LifeDataLines afterwards. Moves the database's person record.
+    bool CollectLifeData(int pn);
+    QStringList LifeDataLines;
+
+    // True on the first collection of an ancestor run: the children's given names are then
+    // counted when the settings ask for it.
+    bool AncestorStatisticsRun = false;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// The Roman numeral of n (1 -> "I", 12 -> "XII"); empty for n < 1.
+QString RomanNumeral(int n);
+
+}  // namespace reports
