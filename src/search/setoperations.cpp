@@ -139,7 +139,11 @@ bool CombineWithPersons(const QString& basePath, const QString& folder, const QL
         CreateSQLTempTable(temp, folder);
         {
             db::TransactionGuard tx({&temp});
+            QSet<int> written;  // the scratch table's key takes each person once
             for (const int pn : persons) {
+                if (pn <= 0 || written.contains(pn))
+                    continue;
+                written.insert(pn);
                 temp.append();
                 temp.setValue(f::PN, pn);
                 temp.setValue(f::Kek, 0.0);

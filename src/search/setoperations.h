@@ -37,7 +37,7 @@ bool CombineResultTables(const QString& basePath, const QString& secondPath, Set
 // enthält kein Feld "PN""), or after a database error (its text).
 QList<int> QueryPersonNumbers(const db::Query* query, QString* problem);
 
-// The second set from the SQL query: the persons are written into the scratch table
+// The second set from the SQL query: the persons (each once) are written into the scratch table
 // "$SQLTemp$.db" of `folder` (in one transaction), combined with the base set as
 // CombineResultTables does, and the scratch table is deleted again. False, with the base set
 // unchanged, after a message.

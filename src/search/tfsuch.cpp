@@ -460,7 +460,6 @@ void TFSuch::SearchStop() {
         if (stepRun_->replacing())
             break;
     }
-    ContBtn->setFocus();
 }
 
 void TFSuch::ContBtnClick() { ContinueRun(); }
