@@ -28,6 +28,9 @@
 #include "search/tfeditor.h"
 #include "search/tflist.h"
 #include "search/tfsuch.h"
+
+#include <QCheckBox>
+#include <QPushButton>
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
 
@@ -216,15 +219,28 @@ int main(int argc, char** argv) {
             w->FwdBtnClick();
             w->Method[1]->click();
             ShootScreen(outDir + QStringLiteral("shots/09-wizard-method.png"));
+            // "mit Bestätigung": the run stops at the first hit with the hit selected; the
+            // user replaces it and leaves the rest to the run without confirmation.
+            w->SuchBtnClick();
+            if (!w->stoppedAtHit())
+                fail("wizard stops at the first hit");
+            ShootScreen(outDir + QStringLiteral("shots/10-wizard-first-hit.png"));
+            w->ReplBtn->click();
+            while (w->stoppedAtHit())
+                w->ContBtn->click();
+            std::printf("wizard with confirmation: %d hits, %d changed\n", w->lastResult().hits, w->lastResult().changed);
+            if (w->lastResult().changed != 1)
+                fail("wizard confirmed replace");
+            w->ConfirmBox->setChecked(false);
             w->SuchBtnClick();
             std::printf("wizard: %d hits, %d changed; grid %s, %s\n", w->lastResult().hits, w->lastResult().changed,
                         qPrintable(main->Grid->GridLabel->text()), qPrintable(main->statusPanel(1)));
-            ShootScreen(outDir + QStringLiteral("shots/10-wizard-replaced.png"));
+            ShootScreen(outDir + QStringLiteral("shots/11-wizard-replaced.png"));
             if (w->lastResult().changed <= 0 || w->lastResult().changed != w->lastResult().hits)
                 fail("wizard replace");
             w->BackBtnClick();
             std::printf("wizard back at step %d\n", w->step());
-            ShootScreen(outDir + QStringLiteral("shots/11-wizard-back.png"));
+            ShootScreen(outDir + QStringLiteral("shots/12-wizard-back.png"));
             if (w->step() != 4)
                 fail("wizard back");
             w->close();

@@ -8,7 +8,11 @@
 #include "mainwindow/settingslink.h"
 #include "mainwindow/sheetmenu.h"
 #include "mainwindow/tforma.h"
+#include "places/tfort.h"
+#include "lookup/tfnach.h"
+#include "lookup/tfnlad.h"
 #include "platform/db/table.h"
+#include "reports/output/tfdoc.h"
 #include "platform/interaction/interaction.h"
 #include "reports/lists/listappendices.h"
 #include "platform/db/query.h"
@@ -33,8 +37,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QScopeGuard>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
@@ -98,6 +104,20 @@ void install(TFormA& main, TFAbfr& window) {
     window.hooks.raiseMain = [m] {
         m->raise();
         m->activateWindow();
+    };
+    window.hooks.lookUpSourceAtCaret = [](QWidget* control) {
+        TFDOC* doc = programWindows().FDOC;
+        return doc && doc->LookUpSourceAtCaret(control);
+    };
+    window.hooks.openFileAtCursor = [m](QWidget* control) { m->OpenFileAtCursor(control); };
+    window.hooks.lookUpPlace = [](QWidget* control) {
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        if (TFOrt* places = programWindows().FOrt; places && edit)
+            places->LookUpPlace(edit->text(), true, edit);
+    };
+    window.hooks.placesTable = []() -> db::Table* {
+        TFOrt* places = programWindows().FOrt;
+        return places ? places->OrtTab : nullptr;
     };
     // The place list of the database settings is loaded when a database opens.
     if (FEinst) {
@@ -396,6 +416,19 @@ void SuchExperte1Click(TFormA& main) {
             e.Rebuild->setChecked(true);
             e.show();
             e.raise();
+        };
+        // A table file the lookup window or the reload-list window has open.
+        const auto openPath = [](db::Table* t) {
+            return t && t->isActive() ? QFileInfo(QDir(t->databaseName()).filePath(t->tableName())).absoluteFilePath()
+                                      : QString();
+        };
+        wizard->hooks.lookupWindowTable = [openPath] {
+            TFNach* w = programWindows().FNach;
+            return w ? openPath(w->NachTab) : QString();
+        };
+        wizard->hooks.reloadWindowTable = [openPath] {
+            TFNLad* w = programWindows().FNLad;
+            return w ? openPath(w->NLadTab) : QString();
         };
         wizard->hooks.tablesChanged = [m] {
             FamilyDatabase& db = m->database();

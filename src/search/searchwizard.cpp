@@ -91,6 +91,47 @@ bool isLinkField(const QString& name) {
 
 }  // namespace
 
+namespace {
+
+// The result table: the chosen fields as the search table has them (not required, an AutoInc
+// as Integer), then Kek and Sort, no index; an existing file is replaced. Left open.
+db::TableDef createWizardResult(const db::Table& table, const QStringList& resultFields, const QString& resultPath,
+                                db::Table& result) {
+    db::TableDef def;
+    const db::TableDef source = table.definition();
+    for (const QString& name : resultFields) {
+        const int at = source.fieldIndex(name);
+        if (at < 0)
+            continue;
+        db::FieldDef fd = source.fields[at];
+        fd.required = false;
+        if (fd.type == db::FieldType::AutoInc)
+            fd.type = db::FieldType::Integer;
+        def.fields << fd;
+    }
+    def.fields << db::FieldDef{QStringLiteral("Kek"), db::FieldType::Number, 0, false}
+               << db::FieldDef{QStringLiteral("Sort"), db::FieldType::Alpha, 240, false};
+    const QFileInfo fi(resultPath);
+    if (fi.exists())
+        db::deleteTable(fi.absoluteFilePath());
+    result.setDatabaseName(fi.absolutePath());
+    result.setTableName(fi.fileName());
+    result.setDefinitionForCreate(def);
+    result.createTable();
+    result.open();
+    return def;
+}
+
+void copyResultRow(const db::Table& table, const db::TableDef& def, db::Table& result) {
+    result.append();
+    for (const db::FieldDef& fd : def.fields)
+        if (fd.name != QStringLiteral("Kek") && fd.name != QStringLiteral("Sort"))
+            result.setValue(fd.name, table.value(fd.name));
+    result.post();
+}
+
+}  // namespace
+
 QString ReplaceRefusal(const db::Table& table, const QList<WizardCondition>& conditions) {
     QStringList keys;
     for (const db::IndexDef& ix : table.indexDefs())
@@ -150,30 +191,8 @@ WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, 
         }
     }
 
-    // The result table: the chosen fields as the table has them, then Kek and Sort.
-    db::TableDef def;
-    const db::TableDef source = table.definition();
-    for (const QString& name : resultFields) {
-        const int at = source.fieldIndex(name);
-        if (at < 0)
-            continue;
-        db::FieldDef fd = source.fields[at];
-        fd.required = false;
-        if (fd.type == db::FieldType::AutoInc)
-            fd.type = db::FieldType::Integer;
-        def.fields << fd;
-    }
-    def.fields << db::FieldDef{QStringLiteral("Kek"), db::FieldType::Number, 0, false}
-               << db::FieldDef{QStringLiteral("Sort"), db::FieldType::Alpha, 240, false};
-    const QFileInfo fi(resultPath);
-    if (fi.exists())
-        db::deleteTable(fi.absoluteFilePath());
     db::Table result;
-    result.setDatabaseName(fi.absolutePath());
-    result.setTableName(fi.fileName());
-    result.setDefinitionForCreate(def);
-    result.createTable();
-    result.open();
+    const db::TableDef def = createWizardResult(table, resultFields, resultPath, result);
 
     try {
         db::TransactionGuard tx(replace ? std::initializer_list<db::Table*>{&table, &result}
@@ -181,11 +200,7 @@ WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, 
         for (table.first(); !table.eof(); table.next()) {
             if (!matches())
                 continue;
-            result.append();
-            for (const db::FieldDef& fd : def.fields)
-                if (fd.name != QStringLiteral("Kek") && fd.name != QStringLiteral("Sort"))
-                    result.setValue(fd.name, table.value(fd.name));
-            result.post();
+            copyResultRow(table, def, result);
             ++r.hits;
             if (!replace)
                 continue;
@@ -215,6 +230,127 @@ WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, 
     }
     r.ran = true;
     return r;
+}
+
+// ------------------------------------------------------------------ a run that stops at each hit
+
+WizardStepRun::WizardStepRun() = default;
+WizardStepRun::~WizardStepRun() = default;
+
+bool WizardStepRun::start(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
+                          bool caseCounts, bool replace, const QString& resultPath, QString* message) {
+    finish();
+    QString none;
+    QString& why = message ? *message : none;
+    why.clear();
+    if (replace) {
+        why = ReplaceRefusal(table, conditions);
+        if (!why.isEmpty())
+            return false;
+    }
+    table_ = &table;
+    conditions_ = conditions;
+    criteria_.clear();
+    for (const WizardCondition& c : conditions)
+        criteria_ << ParseCondition(c.typed, c.replacement);
+    caseCounts_ = caseCounts;
+    replace_ = replace;
+    hits_ = changed_ = 0;
+    onHit_ = false;
+    atEnd_ = false;
+    started_ = false;
+    try {
+        result_ = std::make_unique<db::Table>();
+        def_ = createWizardResult(table, resultFields, resultPath, *result_);
+        table.cancelRange();
+        table.setFiltered(false);
+        table.setIndexFieldNames(QString());
+    } catch (const db::DbError& e) {
+        result_.reset();
+        table_ = nullptr;
+        why = e.message();
+        return false;
+    }
+    return true;
+}
+
+bool WizardStepRun::matchesCurrent() {
+    bool all = true;
+    for (int i = 0; i < criteria_.size(); ++i)
+        if (!EvaluateCriterion(criteria_[i], table_->value(conditions_[i].field).toString(), caseCounts_))
+            all = false;  // the later criteria still record their hits
+    return all;
+}
+
+bool WizardStepRun::nextHit() {
+    onHit_ = false;
+    if (!table_ || !result_ || atEnd_)
+        return false;
+    if (!started_) {
+        table_->first();
+        started_ = true;
+    } else if (!table_->eof()) {
+        table_->next();
+    }
+    for (; !table_->eof(); table_->next()) {
+        if (!matchesCurrent())
+            continue;
+        copyResultRow(*table_, def_, *result_);
+        ++hits_;
+        onHit_ = true;
+        return true;
+    }
+    atEnd_ = true;
+    return false;
+}
+
+QString WizardStepRun::hitValue(int i) const {
+    if (!onHit_ || !table_ || i < 0 || i >= conditions_.size())
+        return QString();
+    return table_->value(conditions_[i].field).toString();
+}
+
+bool WizardStepRun::replaceCurrent(QString* message) {
+    if (message)
+        message->clear();
+    if (!onHit_ || !replace_ || !table_)
+        return false;
+    bool edited = false;
+    try {
+        // One row, the user's confirmation given: its fields change together or not at all.
+        db::TransactionGuard tx({table_});
+        for (int i = 0; i < criteria_.size(); ++i) {
+            const QString v = table_->value(conditions_[i].field).toString();
+            const QString n = ReplaceHits(v, criteria_[i]);
+            if (n == v)
+                continue;
+            if (!edited)
+                table_->edit();
+            edited = true;
+            table_->setValue(conditions_[i].field, n);
+        }
+        if (edited)
+            table_->post();
+        tx.commit();
+    } catch (const db::DbError& e) {
+        if (table_->state() != db::TableState::Browse)
+            table_->cancel();
+        if (message)
+            *message = QStringLiteral("Nichts wurde ersetzt:\r\n") + e.message();
+        return false;
+    }
+    if (edited)
+        ++changed_;
+    onHit_ = false;
+    return edited;
+}
+
+void WizardStepRun::finish() {
+    if (result_)
+        result_->close();
+    result_.reset();
+    table_ = nullptr;
+    onHit_ = false;
 }
 
 QString BuildSearchSql(const db::Table& table, const QString& tableName, const QStringList& resultFields,

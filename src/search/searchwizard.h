@@ -15,9 +15,12 @@
 //   it was.
 // The built SELECT writes each typed text as a literal with its quotes doubled.
 
+#include "platform/db/tabledef.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace db {
 class Table;
@@ -71,6 +74,57 @@ struct WizardResult {
 // user, and writes all changes in one transaction.
 WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
                              bool caseCounts, bool replace, const QString& resultPath, ui::Interaction& user);
+
+// The run with "mit Bestätigung": it stops at every matching row, with the hit recorded in
+// each criterion, until the user goes on ("Weitersuchen") or, with replace, has the hits of
+// that row replaced ("Ersetzen"). Replace is refused as ReplaceRefusal says; each confirmed
+// row is written on its own, all its fields or none. The result table gets each hit's row
+// when the run stops there.
+class WizardStepRun {
+public:
+    WizardStepRun();
+    ~WizardStepRun();
+    WizardStepRun(const WizardStepRun&) = delete;
+    WizardStepRun& operator=(const WizardStepRun&) = delete;
+
+    // Creates the result table (replaced when it exists) and stands before the first row of
+    // the whole table in primary order. False, with *message, when refused or failed.
+    bool start(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
+               bool caseCounts, bool replace, const QString& resultPath, QString* message = nullptr);
+    // Goes on to the next matching row, copies it into the result table and stops there;
+    // false at the end of the table.
+    bool nextHit();
+    bool onHit() const { return onHit_; }
+    bool atEnd() const { return atEnd_; }
+    bool replacing() const { return replace_; }
+    // The criteria with the hits recorded for the current row, and the value of criterion
+    // i's field there.
+    const QList<TDaten>& criteria() const { return criteria_; }
+    QString hitValue(int i) const;
+    // Replaces the hits of the current row; true when the row changed. False with *message
+    // after a failure (the row unchanged).
+    bool replaceCurrent(QString* message = nullptr);
+    int hits() const { return hits_; }
+    int changed() const { return changed_; }
+    // Closes the result table; the run is over.
+    void finish();
+
+private:
+    bool matchesCurrent();
+
+    db::Table* table_ = nullptr;
+    std::unique_ptr<db::Table> result_;
+    db::TableDef def_;
+    QList<WizardCondition> conditions_;
+    QList<TDaten> criteria_;
+    bool caseCounts_ = true;
+    bool replace_ = false;
+    bool started_ = false;
+    bool onHit_ = false;
+    bool atEnd_ = false;
+    int hits_ = 0;
+    int changed_ = 0;
+};
 
 // The SELECT of the method "SQL-Abfrage" (lines separated by CR LF); a memo condition with
 // case ignored gives the memo warning in *warning (the statement is built all the same).

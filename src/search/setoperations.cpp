@@ -5,6 +5,9 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
+#include "search/resulttables.h"
+
+#include <QSet>
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +90,76 @@ bool CombineResultTables(const QString& basePath, const QString& secondPath, Set
         return false;
     }
     return true;
+}
+
+QList<int> QueryPersonNumbers(const db::Query* query, QString* problem) {
+    QList<int> persons;
+    QString none;
+    QString& why = problem ? *problem : none;
+    why.clear();
+    if (!query || !query->isActive()) {
+        why = QStringLiteral("Keine SQL-Abfrage vorhanden!");
+        return persons;
+    }
+    if (!query->hasField(f::PN)) {
+        why = QStringLiteral("SQL-Abfrage enthält kein Feld \"PN\"");
+        return persons;
+    }
+    try {
+        db::Query reader;
+        reader.copyStatementFrom(*query);
+        reader.open();
+        const int column = reader.fieldIndex(f::PN);
+        if (column < 0) {
+            why = QStringLiteral("SQL-Abfrage enthält kein Feld \"PN\"");
+            return persons;
+        }
+        QSet<int> seen;
+        for (; !reader.eof(); reader.next()) {
+            bool ok = false;
+            const int pn = reader.value(column).toInt(&ok);
+            if (ok && pn > 0 && !seen.contains(pn)) {
+                seen.insert(pn);
+                persons.append(pn);
+            }
+        }
+    } catch (const db::DbError& e) {
+        why = e.message();
+        persons.clear();
+    }
+    return persons;
+}
+
+bool CombineWithPersons(const QString& basePath, const QString& folder, const QList<int>& persons, SetOperation op,
+                        ui::Interaction& ui) {
+    const QString scratch = QDir(folder).filePath(SQLTempTableName);
+    const auto removeScratch = [&] { DeleteResultTableFiles(scratch); };
+    try {
+        db::Table temp;
+        CreateSQLTempTable(temp, folder);
+        {
+            db::TransactionGuard tx({&temp});
+            QSet<int> written;  // the scratch table's key takes each person once
+            for (const int pn : persons) {
+                if (pn <= 0 || written.contains(pn))
+                    continue;
+                written.insert(pn);
+                temp.append();
+                temp.setValue(f::PN, pn);
+                temp.setValue(f::Kek, 0.0);
+                temp.post();
+            }
+            tx.commit();
+        }
+        temp.close();
+    } catch (const std::exception& e) {
+        removeScratch();
+        familydb::showDbError(e);
+        return false;
+    }
+    const bool done = CombineResultTables(basePath, scratch, op, ui);
+    removeScratch();
+    return done;
 }
 
 }  // namespace search

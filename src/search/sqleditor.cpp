@@ -142,6 +142,22 @@ QStringList WithoutEmptyClauses(const QStringList& lines) {
     return text.split(QLatin1Char('\n'));
 }
 
+namespace {
+
+// A failed run: its German message, or only a beep when the text held nothing to run.
+void setFailure(SqlRunResult& r, const db::DbError& e) {
+    for (const db::ErrorEntry& entry : e.entries()) {
+        if (entry.nativeCode == db::kOnlyCommentsCode) {
+            r.beepOnly = true;
+            r.message.clear();
+            return;
+        }
+    }
+    r.message = SqlEditorErrorText(e);
+}
+
+}  // namespace
+
 SqlRunResult RunEditorQuery(db::Query& query, const QStringList& lines, bool countRows) {
     SqlRunResult r;
     query.close();
@@ -164,7 +180,7 @@ SqlRunResult RunEditorQuery(db::Query& query, const QStringList& lines, bool cou
     } catch (const db::DbError& e) {
         query.close();
         query.unprepare();
-        r.message = SqlEditorErrorText(e);
+        setFailure(r, e);
     }
     return r;
 }
@@ -185,7 +201,7 @@ SqlRunResult RunEditorCommand(db::Query& query, const QStringList& lines, ui::In
         }
     } catch (const db::DbError& e) {
         query.unprepare();
-        r.message = SqlEditorErrorText(e);
+        setFailure(r, e);
         return r;
     }
     if (!user.askYesNo(QStringLiteral("Die Anweisung kann Tabellen der Datenbank verändern.\r\n\r\nJetzt ausführen?"),
@@ -200,7 +216,7 @@ SqlRunResult RunEditorCommand(db::Query& query, const QStringList& lines, ui::In
         r.rows = query.rowsAffected();
         r.ok = true;
     } catch (const db::DbError& e) {
-        r.message = SqlEditorErrorText(e);
+        setFailure(r, e);
     }
     query.close();
     query.unprepare();

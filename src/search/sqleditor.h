@@ -53,6 +53,7 @@ struct SqlRunResult {
     int rows = 0;         // query and filter: rows of the result; command: rows changed
     bool refused = false; // the text was refused before anything ran (or the user said No)
     QString message;      // German text of a failure (empty on success)
+    bool beepOnly = false; // the text held nothing to run (only comments): a beep, no box
 };
 
 // The main window's query (Query1) on the database folder, created when there is none.

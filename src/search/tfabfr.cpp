@@ -57,6 +57,8 @@ familydb::OptionValues& noOptions() {
 TFAbfr::TFAbfr(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FAbfr"));
     setWindowTitle(QStringLiteral("AbfrageExperte"));
+    // A result table or a proband table can be dropped from the file manager.
+    setAcceptDrops(true);
     auto* outer = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -21,6 +21,8 @@
 inline bool PlaceListChanged = false;
 
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
 class QPlainTextEdit;
 class QSpinBox;
@@ -34,6 +36,7 @@ class QPushButton;
 class QTabWidget;
 class QGridLayout;
 class RadioGroup;
+namespace db { class Table; }
 namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace lists { struct ListRun; }
 namespace reports { class ListWorkTables; }
@@ -65,6 +68,14 @@ public:
         std::function<bool(QStringList&)> descendantEntries;
         // Brings the main window to the front.
         std::function<void()> raiseMain;
+        // F12 in a memo or place field: the source entry of the key at the caret (false
+        // when there is none), the file or address under the caret.
+        std::function<bool(QWidget* control)> lookUpSourceAtCaret;
+        std::function<void(QWidget* control)> openFileAtCursor;
+        // F12 in the place field: the places window looks the typed place up.
+        std::function<void(QWidget* control)> lookUpPlace;
+        // The places table the place field completes from while it is typed (nullptr: none).
+        std::function<db::Table*()> placesTable;
     } hooks;
 
     // ---- page "&Abfrage erstellen" > "&Begriffe"
@@ -131,6 +142,12 @@ public:
     void FormatMemo(int tag);
     void InsertSourceKey();
     void InsertInternetAddress(bool asSource);
+    // "Quellen-Datei" (11), "Bild-Datei" (13), "Dokumenten-Datei" (15), "Audio-Datei" (16),
+    // "Video-Datei" (17): a file of the kind's folder linked at the caret.
+    void InsertMemoFile(int tag);
+    // F12 in the memo field: the source entry of the key at the caret, else the file or
+    // address there (through the main window, which opens only media of its folders).
+    bool Memo1KeyF12();
     void StoreMemoInGrid();
 
     QTabWidget* PageControl1 = nullptr;
@@ -259,8 +276,21 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
 
+    // Completes the place typed in Edit4 from the places table (caret kept), as typing does
+    // with "Nachschl.Tabellen bei Eingabe verwenden" and "automat. Eingabeergänzung" on.
+    void CompletePlaceInEdit4();
+    // Files dropped on the window at `at` (window coordinates): on the list panel the table
+    // of the same folder and name with ".db" becomes the base set; on the proband field of
+    // the person-set page a ".db" file becomes the proband table.
+    void FilesDropped(const QStringList& files, const QPoint& at);
+    // Moves a row of the result grid (edit mode, dragged at its handle).
+    void MoveGridRow(int from, int to);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildPlacesTab();
@@ -276,10 +306,15 @@ private:
     search::SearchContext* context();
     const familydb::OptionSource& options() const;
     void step(int row, int rows);
+    QString memoFileFolder(int tag) const;
+    // A table the user chose or dropped becomes the base set (checked, given the result
+    // columns); false after a message.
+    bool takeBaseTable(search::SearchContext& c, const QString& path);
 
     familydb::FamilyDatabase* db_ = nullptr;
     int lookupIndex_ = 0;
     std::unique_ptr<search::SearchContext> context_;
     int findStart_ = 1;
     bool gridLoading_ = false;
+    int dragRow_ = -1;
 };

@@ -22,15 +22,29 @@
 #include "reports/lists/listwork.h"
 #include "reports/output/reportoutput.h"
 #include "search/memomarks.h"
+#include "common/memotools.h"
+#include "commonwin/pictures.h"
+#include "familydb/media.h"
+#include "settings/optionids.h"
+#include "lookup/reportlookup.h"
+#include "places/placelookup.h"
+#include "platform/db/dberror.h"
 #include "search/setoperations.h"
 #include "settings/settingsglobals.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,6 +127,7 @@ void TFAbfr::buildPlacesTab() {
     auto* edits = new QGridLayout;
     edits->addWidget(new QLabel(QStringLiteral("Ort")), 0, 0);
     Edit4 = named(new QLineEdit(TabSheet4), "Edit4");
+    Edit4->installEventFilter(this);
     edits->addWidget(Edit4, 0, 1);
     edits->addWidget(new QLabel(QStringLiteral("Zusatz")), 1, 0);
     Edit5 = named(new QLineEdit(TabSheet4), "Edit5");
@@ -451,7 +466,12 @@ void TFAbfr::buildEditorPage() {
     PopupMenu2 = named(new QMenu(this), "PopupMenu2");
     QMenu* insert = PopupMenu2->addMenu(QStringLiteral("Einfügen"));
     insert->setObjectName(QStringLiteral("Einfuegen1"));
+    insert->addAction(QStringLiteral("Quellen-Datei"), this, [this] { InsertMemoFile(11); })->setProperty("Tag", 11);
     insert->addAction(QStringLiteral("Quellen-Kürzel"), this, &TFAbfr::InsertSourceKey)->setProperty("Tag", 12);
+    insert->addAction(QStringLiteral("Dokumenten-Datei"), this, [this] { InsertMemoFile(15); })->setProperty("Tag", 15);
+    insert->addAction(QStringLiteral("Bild-Datei"), this, [this] { InsertMemoFile(13); })->setProperty("Tag", 13);
+    insert->addAction(QStringLiteral("Audio-Datei"), this, [this] { InsertMemoFile(16); })->setProperty("Tag", 16);
+    insert->addAction(QStringLiteral("Video-Datei"), this, [this] { InsertMemoFile(17); })->setProperty("Tag", 17);
     QMenu* address = insert->addMenu(QStringLiteral("Internet-Adresse"));
     address->addAction(QStringLiteral("als ~~Dokument"), this, [this] { InsertInternetAddress(false); })->setProperty("Tag", 141);
     address->addAction(QStringLiteral("als /Quelle/"), this, [this] { InsertInternetAddress(true); })->setProperty("Tag", 14);
@@ -515,6 +535,93 @@ void TFAbfr::buildEditorPage() {
             setPathLabelColour(true);
     });
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TFAbfr::StoreMemoInGrid);
+    Memo1->installEventFilter(this);
+    StringGrid1->viewport()->installEventFilter(this);
+    if (QTableWidgetItem* handle = StringGrid1->horizontalHeaderItem(0))
+        handle->setToolTip(QStringLiteral("Zeile hier fassen und verschieben (im Bearbeiten-Mode)"));
+}
+
+void TFAbfr::MoveGridRow(int from, int to) {
+    const int rows = StringGrid1->rowCount();
+    if (from < 0 || to < 0 || from >= rows || to >= rows || from == to)
+        return;
+    gridLoading_ = true;
+    QList<QTableWidgetItem*> items;
+    for (int col = 0; col < StringGrid1->columnCount(); ++col)
+        items << StringGrid1->takeItem(from, col);
+    StringGrid1->removeRow(from);
+    StringGrid1->insertRow(to);
+    for (int col = 0; col < items.size(); ++col)
+        if (items[col])
+            StringGrid1->setItem(to, col, items[col]);
+    gridLoading_ = false;
+    StringGrid1->setCurrentCell(to, 1);
+    setPathLabelColour(true);
+    UpdateGridInfo();
+}
+
+bool TFAbfr::eventFilter(QObject* watched, QEvent* event) {
+    // In edit mode a row is moved by dragging it at its handle (the narrow first column).
+    if (StringGrid1 && watched == StringGrid1->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint p = mouse->position().toPoint();
+            dragRow_ = -1;
+            if (editMode() && mouse->button() == Qt::LeftButton && StringGrid1->columnAt(p.x()) == 0)
+                dragRow_ = StringGrid1->rowAt(p.y());
+        } else if (event->type() == QEvent::MouseButtonRelease && dragRow_ >= 0) {
+            const int from = dragRow_;
+            dragRow_ = -1;
+            const int to = StringGrid1->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            if (to >= 0 && to != from && editMode()) {
+                MoveGridRow(from, to);
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
+        if (watched == Memo1)
+            return Memo1KeyF12();
+        if (watched == Edit4) {
+            if (hooks.lookUpPlace)
+                hooks.lookUpPlace(Edit4);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyRelease && watched == Edit4) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat() && !memotools::IsCompletionStopKey(key->key(), false) &&
+            options().checked(lookup::options::mNach) && options().checked(lookup::options::mEing))
+            CompletePlaceInEdit4();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFAbfr::Memo1KeyF12() {
+    if (hooks.lookUpSourceAtCaret && hooks.lookUpSourceAtCaret(Memo1))
+        return true;
+    if (hooks.openFileAtCursor)
+        hooks.openFileAtCursor(Memo1);
+    return true;
+}
+
+void TFAbfr::CompletePlaceInEdit4() {
+    db::Table* orte = hooks.placesTable ? hooks.placesTable() : nullptr;
+    if (!orte)
+        return;
+    try {
+        if (!orte->isActive())
+            orte->open();
+        QString completed;
+        const int caret = Edit4->cursorPosition();
+        if (places::CompletePlaceText(*orte, Edit4->text(), caret, false, completed) && completed != Edit4->text()) {
+            Edit4->setText(completed);
+            Edit4->setCursorPosition(caret);
+        }
+    } catch (const db::DbError&) {
+        // Without the places table nothing is completed.
+    }
 }
 
 // ------------------------------------------------------------------ shared
@@ -856,16 +963,8 @@ void TFAbfr::GrundBtnClick() {
         const QString path = c->ui.chooseOpenFile(choice);
         if (path.isEmpty())
             return;
-        if (const QString problem = search::ForeignTablePathProblem(path); !problem.isEmpty()) {
-            c->ui.showMessage(2, problem);
+        if (!takeBaseTable(*c, path))
             return;
-        }
-        if (!c->work.openListTableAt(path))
-            return;
-        auto close = qScopeGuard([&] { c->work.closeListTable(); });
-        if (!search::EnsureResultTableColumns(*c->work.listTable(), c->ui))
-            return;
-        ResultTablePath = path;
         break;
     }
     case 2:
@@ -874,10 +973,39 @@ void TFAbfr::GrundBtnClick() {
             return;
         }
         break;
-    default:
-        // The main window's SQL query is not handed to this window: there is none to take.
-        c->ui.showMessage(2, QStringLiteral("Keine SQL-Abfrage vorhanden!"));
-        return;
+    default: {
+        // The persons of the main window's SQL query become a new result table.
+        QString problem;
+        const QList<int> persons = search::QueryPersonNumbers(db_->Query1, &problem);
+        if (!problem.isEmpty()) {
+            c->ui.showMessage(2, problem);
+            return;
+        }
+        const QString path = search::SelectTargetTable(*c, Edit3->text(), true);
+        if (path.isEmpty())
+            return;
+        const int shown = db_->state().CurrentPN;
+        try {
+            familydb::FrozenDisplaysGuard frozen(*db_);
+            lists::ListRunTables tables(*db_, &c->work);
+            tables.CreateResultTable(path);
+            if (db::Table* result = tables.KTab()) {
+                db::TransactionGuard tx({result});
+                for (const int pn : persons)
+                    tables.AddResultRow(pn, QString(), 0);
+                tx.commit();
+            }
+            c->work.closeListTable();
+        } catch (const std::exception& e) {
+            c->work.closeListTable();
+            c->ui.showMessage(2, QString::fromUtf8(e.what()));
+            return;
+        }
+        if (hooks.displayPerson)
+            hooks.displayPerson(shown);
+        RGrp4->SetItemIndex(1);
+        break;
+    }
     }
     // The heading follows the table's name.
     QString heading = QFileInfo(ResultTablePath).completeBaseName();
@@ -887,14 +1015,91 @@ void TFAbfr::GrundBtnClick() {
     UpdateListPageInfo();
 }
 
+bool TFAbfr::takeBaseTable(search::SearchContext& c, const QString& path) {
+    if (const QString problem = search::ForeignTablePathProblem(path); !problem.isEmpty()) {
+        c.ui.showMessage(2, problem);
+        return false;
+    }
+    if (!c.work.openListTableAt(path))
+        return false;
+    auto close = qScopeGuard([&] { c.work.closeListTable(); });
+    if (!search::EnsureResultTableColumns(*c.work.listTable(), c.ui))
+        return false;
+    ResultTablePath = path;
+    return true;
+}
+
+void TFAbfr::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFAbfr::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    FilesDropped(files, event->position().toPoint());
+    event->acceptProposedAction();
+}
+
+void TFAbfr::FilesDropped(const QStringList& files, const QPoint& at) {
+    const auto inside = [&](QWidget* w) {
+        return w && w->isVisible() && w->rect().contains(w->mapFrom(this, at));
+    };
+    auto* listPanel = findChild<QWidget*>(QStringLiteral("ListPanel"));
+    for (const QString& file : files) {
+        const QFileInfo dropped(file);
+        if (PageControl1->currentWidget() == TabSheet2 && inside(listPanel)) {
+            // The table of the same folder and name with the extension ".db".
+            const QString table = dropped.dir().filePath(dropped.completeBaseName() + QStringLiteral(".db"));
+            if (!QFileInfo(table).isFile())
+                continue;
+            search::SearchContext* c = context();
+            if (!c)
+                return;
+            if (hooks.closeExternalTable)
+                hooks.closeExternalTable();
+            if (!takeBaseTable(*c, table))
+                return;
+            QString heading = QFileInfo(ResultTablePath).completeBaseName();
+            heading.remove(u'@');
+            Edit3->setText(heading.trimmed());
+            setPathLabelColour(true);
+            UpdateListPageInfo();
+        } else if (PageControl1->currentWidget() == TabSheet1 && PageControl2->currentWidget() == TabSheet7 &&
+                   inside(ProbTabFN) && dropped.suffix().compare(QStringLiteral("db"), Qt::CaseInsensitive) == 0) {
+            if (const QString problem = search::ForeignTablePathProblem(dropped.absoluteFilePath()); !problem.isEmpty()) {
+                ui::interaction().showMessage(2, problem);
+                return;
+            }
+            ProbTabFN->setText(dropped.absoluteFilePath());
+            OpenProbandTable();
+        }
+    }
+}
+
 void TFAbfr::MengBtnClick() {
     search::SearchContext* c = context();
     if (!c)
         return;
     if (hooks.closeExternalTable)
         hooks.closeExternalTable();
+    const auto op = static_cast<search::SetOperation>(qMax(0, RGrp8->ItemIndex()));
     if (RGrp10->ItemIndex() == 1) {
-        c->ui.showMessage(2, QStringLiteral("Keine SQL-Abfrage vorhanden!"));
+        // The second set is the persons of the main window's SQL query; without a base set
+        // there is nothing to combine.
+        if (ResultTablePath.isEmpty() || !QFileInfo::exists(ResultTablePath))
+            return;
+        QString problem;
+        const QList<int> persons = search::QueryPersonNumbers(db_->Query1, &problem);
+        if (!problem.isEmpty()) {
+            c->ui.showMessage(2, problem);
+            return;
+        }
+        if (search::CombineWithPersons(ResultTablePath, db_->state().DatabaseDir, persons, op, c->ui))
+            setPathLabelColour(true);
+        UpdateListPageInfo();
         return;
     }
     ui::FileChoice choice;
@@ -906,7 +1111,6 @@ void TFAbfr::MengBtnClick() {
         return;
     if (QFileInfo(second).canonicalFilePath() == QFileInfo(ResultTablePath).canonicalFilePath())
         return;  // a set with itself stays as it is
-    const auto op = static_cast<search::SetOperation>(qMax(0, RGrp8->ItemIndex()));
     if (search::CombineResultTables(ResultTablePath, second, op, c->ui))
         setPathLabelColour(true);
     UpdateListPageInfo();
@@ -1242,6 +1446,99 @@ void TFAbfr::InsertSourceKey() {
     QTextCursor c = Memo1->textCursor();
     c.setPosition(qMax(0, after - 3));
     Memo1->setTextCursor(c);
+}
+
+QString TFAbfr::memoFileFolder(int tag) const {
+    QString setting;
+    switch (tag) {
+    case 13: setting = options().text(settings::options::JPGEdit); break;
+    case 16: setting = options().text(settings::options::WAVEdit); break;
+    case 17: setting = options().text(settings::options::AVIEdit); break;
+    default: setting = options().text(settings::options::DocEdit); break;
+    }
+    return familydb::media::MediaFolderOrDatabase(setting, db_ ? db_->state().DatabaseDir : QString());
+}
+
+void TFAbfr::InsertMemoFile(int tag) {
+    ui::Interaction& user = ui::interaction();
+    if (!editMode()) {
+        user.showMessage(2, QStringLiteral("Nicht in Bearbeiten-Mode"));
+        return;
+    }
+    memotools::MemoText m{Memo1->toPlainText(), Memo1->textCursor().selectionStart(),
+                          Memo1->textCursor().selectionEnd() - Memo1->textCursor().selectionStart()};
+    // Pictures and media are links of their own; they cannot stand inside a source token.
+    if (tag != 11 && memotools::SourceTokenAround(m.text, m.selStart).found) {
+        user.showMessage(2, tag == 13 ? QStringLiteral("Einfügen eines Bildes zwischen /.../ nicht möglich!")
+                                      : QStringLiteral("Einfügen eines Mediums zwischen /.../ nicht möglich!"));
+        return;
+    }
+    const QString folder = memoFileFolder(tag);
+    ui::FileChoice choice;
+    choice.folder = folder;
+    switch (tag) {
+    case 11:
+        choice.title = QStringLiteral("Quellen-Dok.-datei einfügen");
+        choice.proposedName = QStringLiteral("*.rtf");
+        choice.filters = {QStringLiteral("Quellen-Dateien (*.rtf *.txt)")};
+        break;
+    case 13:
+        choice.title = QStringLiteral("Bild-Datei einfügen");
+        choice.filters = {QStringLiteral("Bilder (*.jpg *.jpeg *.png *.gif *.bmp *.tif *.tiff)"),
+                          QStringLiteral("Alle Dateien (*)")};
+        break;
+    case 15: choice.title = QStringLiteral("Dokumenten-Datei einfügen"); break;
+    case 16: choice.title = QStringLiteral("Audio-Datei einfügen"); break;
+    default: choice.title = QStringLiteral("Video-Datei einfügen"); break;
+    }
+    if (choice.filters.isEmpty())
+        choice.filters = {QStringLiteral("Alle Dateien (*)")};
+    const QString path = user.chooseOpenFile(choice);
+    if (path.isEmpty())
+        return;
+    if (tag == 11) {
+        if (const QString problem = search::SourceFileProblem(path, folder); !problem.isEmpty()) {
+            user.showMessage(2, problem);
+            return;
+        }
+        memotools::InsertIntoSourceToken(m, memotools::FileStem(QFileInfo(path).fileName()),
+                                         memotools::TokenInsert::SourceFile);
+    } else {
+        // The link names the file relative to its folder; a file outside it (a link leading
+        // out included) is not linked.
+        if (!familydb::media::IsInsideFolder(path, folder)) {
+            user.showMessage(2, QStringLiteral("Sie dürfen nicht das Hauptverzeichnis wechseln!"));
+            return;
+        }
+        const QString name = QDir(QFileInfo(folder).canonicalFilePath())
+                                 .relativeFilePath(QFileInfo(path).canonicalFilePath());
+        if (name.contains(u' ')) {
+            user.showMessage(2, QStringLiteral("Der Name einer Datei darf keine Leerzeichen enthalten!"));
+            return;
+        }
+        const familydb::media::MediaKind kind =
+            familydb::media::KindOfFile(path, familydb::media::MediaExtensions::program());
+        const familydb::media::MediaKind wanted = tag == 13   ? familydb::media::MediaKind::Picture
+                                                  : tag == 16 ? familydb::media::MediaKind::Audio
+                                                  : tag == 17 ? familydb::media::MediaKind::Video
+                                                              : familydb::media::MediaKind::Document;
+        QString caption;
+        if (tag == 13)
+            caption = memotools::CaptionFromComment(ReadJpegComment(path).trimmed());
+        memotools::InsertLink(m, name, caption);
+        if (kind != wanted)
+            user.showMessage(2, QStringLiteral("Die Datei ") + QFileInfo(path).fileName() +
+                                    QStringLiteral(" hat keine Endung der gewählten Medienart;\r\n"
+                                                   "sie wird beim Öffnen nach ihrer Endung behandelt."));
+    }
+    {
+        const QSignalBlocker quiet(Memo1);
+        Memo1->setPlainText(m.text);
+    }
+    QTextCursor cursor = Memo1->textCursor();
+    cursor.setPosition(qBound(0, m.selStart + m.selLength, int(m.text.size())));
+    Memo1->setTextCursor(cursor);
+    StoreMemoInGrid();
 }
 
 void TFAbfr::InsertInternetAddress(bool asSource) {

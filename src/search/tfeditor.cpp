@@ -197,6 +197,8 @@ void TFEditor::LoadFilterText() {
 }
 
 void TFEditor::report(const search::SqlRunResult& r) {
+    if (r.beepOnly)
+        ui::interaction().beep();
     if (!r.message.isEmpty())
         ui::interaction().showMessage(r.refused ? 2 : 3, r.message);
 }

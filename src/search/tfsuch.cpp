@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +66,10 @@ TFSuch::TFSuch(QWidget* parent) : QWidget(parent, Qt::Window) {
     outer->addWidget(StringGrid1, 1);
     EmptyLabel = new QLabel(QStringLiteral(">< = leeres Feld         <> = nicht leeres Feld"), this);
     outer->addWidget(EmptyLabel);
+    HitEdit = new QLineEdit(this);
+    HitEdit->setObjectName(QStringLiteral("HitEdit"));
+    HitEdit->setReadOnly(true);
+    outer->addWidget(HitEdit);
     auto* method = new QHBoxLayout;
     const char* names[3] = {"Suchen", "Suchen/Ersetzen", "SQL-Abfrage"};
     for (int i = 0; i < 3; ++i) {
@@ -84,8 +89,12 @@ TFSuch::TFSuch(QWidget* parent) : QWidget(parent, Qt::Window) {
     FwdBtn = new QPushButton(QStringLiteral("Weiter  >"), this);
     SuchBtn = new QPushButton(QStringLiteral("Start"), this);
     AbortBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
+    ContBtn = new QPushButton(QStringLiteral("Weitersuchen"), this);
+    ContBtn->setObjectName(QStringLiteral("ContBtn"));
+    ReplBtn = new QPushButton(QStringLiteral("Ersetzen"), this);
+    ReplBtn->setObjectName(QStringLiteral("ReplBtn"));
     buttons->addStretch(1);
-    for (QPushButton* b : {BackBtn, FwdBtn, SuchBtn, AbortBtn})
+    for (QPushButton* b : {ContBtn, ReplBtn, BackBtn, FwdBtn, SuchBtn, AbortBtn})
         buttons->addWidget(b);
     outer->addLayout(buttons);
 
@@ -119,15 +128,44 @@ TFSuch::TFSuch(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(FwdBtn, &QPushButton::clicked, this, [this] { FwdBtnClick(); });
     connect(SuchBtn, &QPushButton::clicked, this, [this] { SuchBtnClick(); });
     connect(AbortBtn, &QPushButton::clicked, this, [this] { close(); });
+    connect(ContBtn, &QPushButton::clicked, this, [this] { ContBtnClick(); });
+    connect(ReplBtn, &QPushButton::clicked, this, [this] { ReplBtnClick(); });
+    ContBtn->hide();
+    ReplBtn->hide();
 }
 
-TFSuch::~TFSuch() = default;
+TFSuch::~TFSuch() {
+    if (stepRun_)
+        stepRun_->finish();
+}
 
-QStringList TFSuch::offeredTables() const {
+QHash<QString, QString> TFSuch::windowTables() const {
+    QHash<QString, QString> tables;
+    for (const auto& hook : {hooks.lookupWindowTable, hooks.reloadWindowTable}) {
+        const QString path = hook ? hook() : QString();
+        if (!path.isEmpty())
+            tables.insert(QFileInfo(path).fileName(), path);
+    }
+    return tables;
+}
+
+QStringList TFSuch::fixedTables() const {
     QStringList names{t::Ahnen, t::Ehen, t::LebPhasen, t::Medien, t::Verbund};
     if (database_)
         names << database_->state().KekTableName;
     names << t::Orte << QStringLiteral("TERLAND.DB");
+    return names;
+}
+
+QStringList TFSuch::offeredTables() const {
+    QStringList names = fixedTables();
+    // The tables the lookup window and the reload-list window show, each once.
+    for (const auto& hook : {hooks.lookupWindowTable, hooks.reloadWindowTable}) {
+        const QString path = hook ? hook() : QString();
+        const QString name = QFileInfo(path).fileName();
+        if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
     return names;
 }
 
@@ -139,7 +177,14 @@ db::Table* TFSuch::tableNamed(const QString& name) {
     // A table object of the wizard's own: the walk neither moves nor re-orders the cursors
     // the main window shows, and the main window reads the changes after a run.
     QString folder = database_->state().DatabaseDir;
-    if (name.compare(t::Orte, Qt::CaseInsensitive) == 0)
+    const QHash<QString, QString> shown = windowTables();
+    QString windowTable;
+    for (auto it = shown.constBegin(); it != shown.constEnd(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            windowTable = it.value();
+    if (!windowTable.isEmpty() && !fixedTables().contains(name, Qt::CaseInsensitive))
+        folder = QFileInfo(windowTable).absolutePath();
+    else if (name.compare(t::Orte, Qt::CaseInsensitive) == 0)
         folder = database_->state().LookupDir;
     else if (name.compare(QStringLiteral("TERLAND.DB"), Qt::CaseInsensitive) == 0)
         folder = database_->state().PlaceReloadDir;
@@ -165,6 +210,10 @@ void TFSuch::include(const QStringList& entries) {
 }
 
 void TFSuch::SetButtons() {
+    HitEdit->clear();
+    HitEdit->setVisible(step_ >= 4);
+    ContBtn->hide();
+    ReplBtn->hide();
     IncAllBtn->setEnabled(ListBox1->count() > 0 && step_ != 1);
     ExAllBtn->setEnabled(ListBox2->count() > 0);
     FwdBtn->setVisible(step_ <= 4);
@@ -337,6 +386,27 @@ void TFSuch::SuchBtnClick() {
     // The grid lets go of an earlier result table that may be replaced.
     if (hooks.closeResultTable)
         hooks.closeResultTable();
+    if (stepRun_) {
+        stepRun_->finish();
+        stepRun_.reset();
+    }
+    if (ConfirmBox->isChecked()) {
+        // Stop at every hit: the user goes on or replaces, row by row.
+        stepRun_ = std::make_unique<search::WizardStepRun>();
+        QString problem;
+        if (!stepRun_->start(*table, resultFields_, conditions, CaseBox->isChecked(), Method[1]->isChecked(), path,
+                             &problem)) {
+            stepRun_.reset();
+            last_ = search::WizardResult();
+            last_.message = problem;
+            ui::interaction().showMessage(2, problem);
+            return;
+        }
+        stepRunPath_ = path;
+        last_ = search::WizardResult();
+        ContinueRun();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
@@ -352,6 +422,73 @@ void TFSuch::SuchBtnClick() {
     }
     if (hooks.showResultTable)
         hooks.showResultTable(path);
+    if (last_.changed > 0 && hooks.tablesChanged)
+        hooks.tablesChanged();
+}
+
+bool TFSuch::stoppedAtHit() const { return stepRun_ && stepRun_->onHit(); }
+
+void TFSuch::ContinueRun() {
+    if (!stepRun_)
+        return;
+    bool hit = false;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        hit = stepRun_->nextHit();
+    } catch (const db::DbError& e) {
+        ui::interaction().showMessage(2, e.message());
+        EndRun();
+        return;
+    }
+    if (hit)
+        SearchStop();
+    else
+        EndRun();
+}
+
+void TFSuch::SearchStop() {
+    last_.hits = stepRun_->hits();
+    ContBtn->show();
+    ReplBtn->setVisible(stepRun_->replacing());
+    // The criteria's hits in turn; with replace the first one stays shown.
+    const QList<search::TDaten>& criteria = stepRun_->criteria();
+    for (int i = 0; i < criteria.size(); ++i) {
+        HitEdit->setText(stepRun_->hitValue(i));
+        HitEdit->setFocus();
+        HitEdit->setSelection(qMax(0, criteria[i].hitPos - 1), criteria[i].hitLen);
+        if (stepRun_->replacing())
+            break;
+    }
+}
+
+void TFSuch::ContBtnClick() { ContinueRun(); }
+
+void TFSuch::ReplBtnClick() {
+    if (!stepRun_ || !stepRun_->onHit())
+        return;
+    QString problem;
+    stepRun_->replaceCurrent(&problem);
+    if (!problem.isEmpty())
+        ui::interaction().showMessage(2, problem);
+    last_.changed = stepRun_->changed();
+    ReplBtn->hide();
+    ContinueRun();
+}
+
+void TFSuch::EndRun() {
+    ContBtn->hide();
+    ReplBtn->hide();
+    HitEdit->clear();
+    if (!stepRun_)
+        return;
+    last_.hits = stepRun_->hits();
+    last_.changed = stepRun_->changed();
+    last_.ran = true;
+    stepRun_->finish();
+    stepRun_.reset();
+    if (hooks.showResultTable)
+        hooks.showResultTable(stepRunPath_);
     if (last_.changed > 0 && hooks.tablesChanged)
         hooks.tablesChanged();
 }

@@ -8,6 +8,7 @@
 
 #include "search/searchwizard.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -15,6 +16,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -40,6 +42,10 @@ public:
         std::function<void()> closeResultTable;                    // the grid lets go of it
         std::function<void(const QString& sql)> openEditor;        // the editor in query mode
         std::function<void()> tablesChanged;                       // the main window refreshes
+        // The tables open in the lookup window and in the reload-list window (full paths,
+        // empty when none): step 1 offers them too.
+        std::function<QString()> lookupWindowTable;
+        std::function<QString()> reloadWindowTable;
     } hooks;
 
     void StartWizard();
@@ -48,6 +54,12 @@ public:
     void BackBtnClick();
     void SuchBtnClick();
     void RGrp1Click();
+    // "Weitersuchen": on to the next hit without replacing; "Ersetzen": the hits of the row
+    // the run stands on are replaced, then on to the next hit.
+    void ContBtnClick();
+    void ReplBtnClick();
+    // True while a run with "mit Bestätigung" stands on a hit.
+    bool stoppedAtHit() const;
     int step() const { return step_; }
     // The tables offered in step 1 (file names).
     QStringList offeredTables() const;
@@ -76,10 +88,20 @@ public:
     QPushButton* FwdBtn = nullptr;
     QPushButton* SuchBtn = nullptr;
     QPushButton* AbortBtn = nullptr;
+    QPushButton* ContBtn = nullptr;  // "Weitersuchen"
+    QPushButton* ReplBtn = nullptr;  // "Ersetzen"
+    QLineEdit* HitEdit = nullptr;    // the field value with the hit selected
 
 private:
     db::Table* tableNamed(const QString& name);
     void SetButtons();
+    // Goes on to the next hit of the stepwise run and stops there, or ends the run.
+    void ContinueRun();
+    void SearchStop();
+    void EndRun();
+    // The table names the lookup and reload-list windows have open (file name -> path).
+    QHash<QString, QString> windowTables() const;
+    QStringList fixedTables() const;
 
     familydb::FamilyDatabase* database_ = nullptr;
     int step_ = 1;
@@ -87,4 +109,6 @@ private:
     QStringList resultFields_, conditionFields_;
     std::unique_ptr<db::Table> ownTable_;  // a lookup table opened for the search
     search::WizardResult last_;
+    std::unique_ptr<search::WizardStepRun> stepRun_;
+    QString stepRunPath_;
 };

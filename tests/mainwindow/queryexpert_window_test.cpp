@@ -11,6 +11,9 @@
 #include "commonwin/safeopen.h"
 #include "commonwin/windowcontrols.h"
 #include "platform/db/table.h"
+#include "platform/db/query.h"
+#include "search/sqleditor.h"
+#include "search/resulttables.h"
 #include "search/tfabfr.h"
 #include "settings/optionids.h"
 #include "support/familydbfixture.h"
@@ -18,9 +21,19 @@
 #include "support/testpaths.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -217,6 +230,182 @@ TEST_F(QueryExpertWindowTest, EveryOutputButtonAndMenuItemOfTheExpertExists) {
         EXPECT_NE(w->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     for (const char* name : {"Laden1", "Speichern1", "Suchen1", "Ersetzen1", "Blocknamen1"})
         EXPECT_NE(w->PopupMenu1->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+// The persons of the SQL query ("aktuelle SQL-Abfrage") as the base set and as second sets.
+TEST_F(QueryExpertWindowTest, SqlQueryGivesTheBaseSetAndTheSecondSets) {
+    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+    TFAbfr* w = programWindows().FAbfr;
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    db::Query& query = search::MainQuery(form->database());
+    query.close();
+    w->RGrp4->SetItemIndex(3);
+    w->GrundBtn->click();
+    EXPECT_EQ(user.messages().value(user.messages().size() - 1), QStringLiteral("Keine SQL-Abfrage vorhanden!"));
+
+    const auto run = [&](const char* sql) {
+        const search::SqlRunResult r = search::RunEditorQuery(query, {QString::fromUtf8(sql)});
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+    };
+    run("SELECT a.VName FROM Ahnen a");
+    w->GrundBtn->click();
+    EXPECT_EQ(user.messages().value(user.messages().size() - 1), QStringLiteral("SQL-Abfrage enthält kein Feld \"PN\""));
+
+    run("SELECT a.PN, a.VName FROM Ahnen a WHERE a.GebOrt LIKE 'Neustadt%' ORDER BY a.VName");
+    user.answerFile(db("SQL.db"));
+    w->GrundBtn->click();
+    const QSet<int> neustadt = where([](const Row& r) { return QByteArray(r.place).startsWith("Neustadt"); });
+    ASSERT_EQ(pns(db("SQL.db")), neustadt) << user.messages().join(u'|').toStdString();
+    EXPECT_EQ(ResultTablePath, db("SQL.db"));
+    EXPECT_EQ(w->RGrp4->ItemIndex(), 1);
+
+    struct Case {
+        const char* sql;
+        int operation;  // 0 union, 1 intersection, 2 difference
+        std::function<bool(const Row&)> second;
+    };
+    const QList<Case> cases{
+        {"SELECT a.PN FROM Ahnen a WHERE a.FName = 'Meier'", 1, [](const Row& r) { return QByteArray(r.fname) == "Meier"; }},
+        {"SELECT a.PN FROM Ahnen a WHERE a.GebDat < '1800'", 2, [](const Row& r) { return QByteArray(r.born) < "1800"; }},
+        {"SELECT e.PNF AS PN FROM Ehen e", 0, [](const Row& r) { return r.pn == 7 || r.pn == 8; }},
+    };
+    QSet<int> expected = neustadt;
+    w->RGrp10->SetItemIndex(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        run(c.sql);
+        w->RGrp8->SetItemIndex(c.operation);
+        w->MengBtn->click();
+        const QSet<int> other = where(c.second);
+        expected = c.operation == 0 ? expected + other : c.operation == 1 ? expected & other : expected - other;
+        EXPECT_EQ(pns(db("SQL.db")), expected) << user.messages().join(u'|').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(db("$SQLTemp$.db")));
+    // The query itself still stands where the grid left it.
+    EXPECT_TRUE(query.isActive());
+}
+
+// The result table editor: rows dragged at their handle in edit mode, media and source files
+// linked from their folders (never from elsewhere), F12 on a link opens its file, and a table
+// dropped on the list panel becomes the base set.
+TEST_F(QueryExpertWindowTest, EditorLinksFilesMovesRowsAndTakesDroppedTables) {
+    QList<QUrl> opened;
+    commonwin::setDocumentOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const QString pictures = folder(QStringLiteral("bilder"));
+    const QString documents = folder(QStringLiteral("doks"));
+    for (const QString& dir : {pictures, documents})
+        QDir().mkpath(dir);
+    QImage(4, 4, QImage::Format_RGB32).save(pictures + QStringLiteral("kirche.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(folder(QStringLiteral("out")) + QStringLiteral("fremd.png"));
+    for (const QString& path : {documents + QStringLiteral("Quelle1.rtf"), documents + QStringLiteral("brief.pdf"),
+                                state().DatabaseDir + QStringLiteral("Satz.txt")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    settingslink::setOptionText(settings::options::JPGEdit, pictures);
+    settingslink::setOptionText(settings::options::DocEdit, documents);
+
+    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+    TFAbfr* w = programWindows().FAbfr;
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->setCurrentWidget(w->TabSheet2);
+    db::Query& query = search::MainQuery(form->database());
+    ASSERT_TRUE(search::RunEditorQuery(query, {QStringLiteral("SELECT a.PN FROM Ahnen a WHERE a.PN IN (2, 4, 5)")}).ok);
+    w->RGrp4->SetItemIndex(3);
+    user.answerFile(db("Satz.db"));
+    w->GrundBtn->click();
+    ASSERT_EQ(pns(db("Satz.db")), (QSet<int>{2, 4, 5}));
+    ASSERT_TRUE(search::RunEditorQuery(query, {QStringLiteral("SELECT a.PN FROM Ahnen a WHERE a.PN = 6")}).ok);
+    w->RGrp4->SetItemIndex(3);
+    user.answerFile(db("Andere.db"));
+    w->GrundBtn->click();
+    ASSERT_EQ(ResultTablePath, db("Andere.db"));
+
+    // A text file dropped on the list panel: the table of its name becomes the base set; a
+    // file without such a table changes nothing.
+    QWidget* panel = w->findChild<QWidget*>(QStringLiteral("ListPanel"));
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    const auto drop = [&](const QString& file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint at = panel->mapTo(w, panel->rect().center());
+        QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    drop(state().DatabaseDir + QStringLiteral("Fehlt.txt"));
+    EXPECT_EQ(ResultTablePath, db("Andere.db"));
+    drop(state().DatabaseDir + QStringLiteral("Satz.txt"));
+    EXPECT_EQ(ResultTablePath, db("Satz.db"));
+    EXPECT_EQ(w->Edit3->text(), QStringLiteral("Satz"));
+
+    // The editor page: three rows; in edit mode the first row is dragged to the last place.
+    w->PageControl1->setCurrentWidget(w->TabSheet6);
+    w->Laden1Click();
+    ASSERT_EQ(w->StringGrid1->rowCount(), 3);
+    QStringList order;
+    for (int r = 0; r < 3; ++r)
+        order << w->StringGrid1->item(r, 1)->text();
+    w->SpeedButton2->click();
+    ASSERT_TRUE(w->editMode());
+    QApplication::processEvents();
+    QWidget* viewport = w->StringGrid1->viewport();
+    const auto mouse = [&](QEvent::Type type, int row) {
+        const QPoint p = w->StringGrid1->visualRect(w->StringGrid1->model()->index(row, 0)).center();
+        QMouseEvent event(type, QPointF(p), QPointF(viewport->mapToGlobal(p)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    mouse(QEvent::MouseButtonPress, 0);
+    mouse(QEvent::MouseButtonRelease, 2);
+    QStringList moved;
+    for (int r = 0; r < 3; ++r)
+        moved << w->StringGrid1->item(r, 1)->text();
+    EXPECT_EQ(moved, (QStringList{order[1], order[2], order[0]}));
+    EXPECT_TRUE(w->Label34->styleSheet().contains(QStringLiteral("red")));
+
+    // Links in the memo of the current row, through the memo menu's items.
+    w->StringGrid1->setCurrentCell(0, 7);
+    ASSERT_FALSE(w->Memo1->isReadOnly());
+    w->Memo1->setPlainText(QStringLiteral("Taufe "));
+    w->Memo1->moveCursor(QTextCursor::End);
+    const auto item = [&](int tag) -> QAction* {
+        for (QAction* a : w->PopupMenu2->findChildren<QAction*>())
+            if (a->property("Tag").toInt() == tag)
+                return a;
+        return nullptr;
+    };
+    for (int tag : {11, 12, 13, 15, 16, 17})
+        ASSERT_NE(item(tag), nullptr) << tag;
+    user.answerFile(pictures + QStringLiteral("kirche.png"));
+    item(13)->trigger();
+    EXPECT_EQ(w->Memo1->toPlainText(), QStringLiteral("Taufe ~~kirche.png "));
+    user.answerFile(folder(QStringLiteral("out")) + QStringLiteral("fremd.png"));
+    item(13)->trigger();
+    EXPECT_EQ(user.messages().value(user.messages().size() - 1), QStringLiteral("Sie dürfen nicht das Hauptverzeichnis wechseln!"));
+    user.answerFile(documents + QStringLiteral("brief.pdf"));
+    item(15)->trigger();
+    user.answerFile(documents + QStringLiteral("Quelle1.rtf"));
+    item(11)->trigger();
+    const QString memo = w->Memo1->toPlainText();
+    EXPECT_TRUE(memo.startsWith(QStringLiteral("Taufe ~~kirche.png ~~brief.pdf "))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("/Quelle1()/"))) << memo.toStdString();
+    EXPECT_EQ(w->StringGrid1->item(0, 7)->text(), memo);
+
+    // F12 on the picture link opens the picture of the picture folder.
+    QTextCursor caret = w->Memo1->textCursor();
+    caret.setPosition(int(memo.indexOf(QStringLiteral("kirche"))) + 2);
+    w->Memo1->setTextCursor(caret);
+    QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(w->Memo1, &f12);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0].toLocalFile()).canonicalFilePath(),
+              QFileInfo(pictures + QStringLiteral("kirche.png")).canonicalFilePath());
 }
 
 }  // namespace

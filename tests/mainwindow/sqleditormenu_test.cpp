@@ -17,6 +17,7 @@
 #include "support/familydbfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -186,6 +187,10 @@ TEST_F(SqlEditorMenuTest, ListsAndWizardFromTheirMenus) {
     w->FwdBtnClick();
     ASSERT_EQ(w->step(), 5);
     w->Method[1]->click();
+    // "Suchen/Ersetzen" checks "mit Bestätigung"; without it every hit is replaced at once,
+    // after the question that counts them.
+    ASSERT_TRUE(w->ConfirmBox->isChecked());
+    w->ConfirmBox->setChecked(false);
     user.answerFile(folder(QStringLiteral("db")) + QStringLiteral("Ergebnis1.db"));
     user.answerYes();
     w->SuchBtnClick();

@@ -10,12 +10,15 @@
 
 #include "familydb/fields.h"
 #include "familydb/schema.h"
+#include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "support/headlessdb.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -555,6 +558,73 @@ TEST_F(QueryExpertTest, UnsuitableSecondTablesLeaveTheBaseSetUnchanged) {
         EXPECT_FALSE(CombineResultTables(target, QDir(dir).filePath(name), SetOperation::Difference, user));
     }
     EXPECT_EQ(rowsOf(target), (QSet<int>{1, 2}));
+}
+
+TEST_F(QueryExpertTest, PersonsOfTheSqlQueryAreReadWithoutMovingItsCursor) {
+    // The fixture's own answer: everyone born in a place that begins "Neustadt" (any case).
+    QList<int> expected;
+    for (const P& p : kFamily)
+        if (QString::fromUtf8(p.place).startsWith(QStringLiteral("neustadt"), Qt::CaseInsensitive))
+            expected << p.pn;
+    std::sort(expected.begin(), expected.end());
+    ASSERT_GE(expected.size(), 3);
+
+    QString problem;
+    EXPECT_TRUE(QueryPersonNumbers(nullptr, &problem).isEmpty());
+    EXPECT_EQ(problem, QStringLiteral("Keine SQL-Abfrage vorhanden!"));
+
+    db::Query q;
+    q.setDatabaseName(dir);
+    q.setSql(QStringLiteral("SELECT a.PN, a.FName FROM Ahnen a WHERE LOWER(a.GebOrt) LIKE :ort ORDER BY a.PN"));
+    EXPECT_TRUE(QueryPersonNumbers(&q, &problem).isEmpty()) << "a query that is not open";
+    EXPECT_EQ(problem, QStringLiteral("Keine SQL-Abfrage vorhanden!"));
+    q.setParam(QStringLiteral("ort"), QStringLiteral("neustadt%"));
+    q.open();
+    q.next();  // the grid that shows the query stands on its second row
+    ASSERT_EQ(q.recNo(), 2);
+    EXPECT_EQ(QueryPersonNumbers(&q, &problem), expected);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_EQ(q.value(f::PN).toInt(), expected[1]);
+
+    // A person met twice (a man with two marriages) is given once, in the query's order.
+    db::Query joined;
+    joined.setDatabaseName(dir);
+    joined.setSql(QStringLiteral("SELECT a.PN FROM Ahnen a, Ehen e WHERE a.PN = e.PNM ORDER BY e.EN DESC"));
+    joined.open();
+    EXPECT_EQ(QueryPersonNumbers(&joined, &problem), (QList<int>{2, 1}));
+
+    db::Query noPn;
+    noPn.setDatabaseName(dir);
+    noPn.setSql(QStringLiteral("SELECT a.FName FROM Ahnen a"));
+    noPn.open();
+    EXPECT_TRUE(QueryPersonNumbers(&noPn, &problem).isEmpty());
+    EXPECT_EQ(problem, QStringLiteral("SQL-Abfrage enthält kein Feld \"PN\""));
+}
+
+TEST_F(QueryExpertTest, SetOperationsWithThePersonsOfAQuery) {
+    const QSet<int> base{1, 2, 3, 22};
+    struct Case {
+        const char* what;
+        SetOperation op;
+        QList<int> persons;
+        QSet<int> expected;
+    };
+    const QList<Case> cases{
+        {"union", SetOperation::Union, {2, 24, 24, 25}, base + QSet<int>{24, 25}},
+        {"intersection", SetOperation::Intersection, {22, 2, 24}, {2, 22}},
+        {"difference", SetOperation::Difference, {2, 24}, {1, 3, 22}},
+        {"intersection with no persons", SetOperation::Intersection, {}, {}},
+        {"difference with no persons", SetOperation::Difference, {}, base},
+    };
+    const QString scratch = QDir(dir).filePath(SQLTempTableName);
+    for (const Case& c : cases) {
+        QFile::remove(target);
+        makeTable(target, base);
+        ASSERT_TRUE(CombineWithPersons(target, dir, c.persons, c.op, user)) << c.what;
+        EXPECT_EQ(rowsOf(target), c.expected) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(scratch)) << c.what;
+    }
 }
 
 // ------------------------------------------------------------------ result grid

@@ -8,7 +8,17 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "search/sqleditor.h"
+#include "search/tfsuch.h"
 #include "support/headlessdb.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -174,6 +184,115 @@ TEST_F(SearchWizardTest, BuiltSelectRunsInTheEditor) {
     // A memo field with case ignored warns; the statement is built all the same.
     BuildSearchSql(table, t::Ahnen, {f::PN}, {{f::Memo, "%x%", ""}}, false, &warning);
     EXPECT_TRUE(warning.startsWith(QStringLiteral("Memo-Felder können in SQL nicht unabhängig")));
+}
+
+// ------------------------------------------------------------------ the window
+
+// A user walks "SuchExperte" to a replace with "mit Bestätigung": the run stops at each hit
+// with the hit selected; "Ersetzen" changes that row only, "Weitersuchen" leaves the next one.
+TEST_F(SearchWizardTest, WindowStopsAtEachHitAndReplacesOnlyConfirmedRows) {
+    table.close();
+    TFSuch w;
+    w.setDatabase(database.get());
+    QStringList shownTables;
+    w.hooks.showResultTable = [&](const QString& path) { shownTables << path; };
+    w.StartWizard();
+    w.include({t::Ahnen});
+    w.FwdBtn->click();
+    ASSERT_EQ(w.step(), 2);
+    w.include({f::VName});
+    w.FwdBtn->click();
+    w.include({f::GebOrt});
+    w.FwdBtn->click();
+    ASSERT_EQ(w.step(), 4);
+    w.StringGrid1->item(0, 1)->setText(QStringLiteral("%dorf"));
+    w.StringGrid1->item(0, 2)->setText(QStringLiteral("stadt"));
+    w.FwdBtn->click();
+    ASSERT_EQ(w.step(), 5);
+    w.Method[1]->click();
+    w.RGrp1Click();
+    ASSERT_TRUE(w.ConfirmBox->isChecked());
+    user.answerFile(result);
+    w.SuchBtn->click();
+
+    // First hit: Adorf, "dorf" selected; no count question in this mode, each row is confirmed.
+    ASSERT_TRUE(w.stoppedAtHit()) << user.messages().join(u'|').toStdString();
+    EXPECT_TRUE(w.ContBtn->isVisibleTo(&w));
+    EXPECT_TRUE(w.ReplBtn->isVisibleTo(&w));
+    EXPECT_EQ(w.HitEdit->text(), QStringLiteral("Adorf"));
+    EXPECT_EQ(w.HitEdit->selectedText(), QStringLiteral("dorf"));
+    w.ReplBtn->click();
+    // Second hit: Altdorf; left as it is.
+    ASSERT_TRUE(w.stoppedAtHit());
+    EXPECT_EQ(w.HitEdit->text(), QStringLiteral("Altdorf"));
+    EXPECT_EQ(w.HitEdit->selectedText(), QStringLiteral("dorf"));
+    w.ContBtn->click();
+    // The end of the table ends the run.
+    EXPECT_FALSE(w.stoppedAtHit());
+    EXPECT_FALSE(w.ContBtn->isVisibleTo(&w));
+    EXPECT_FALSE(w.ReplBtn->isVisibleTo(&w));
+    EXPECT_EQ(w.lastResult().hits, 2);
+    EXPECT_EQ(w.lastResult().changed, 1);
+    EXPECT_EQ(shownTables, QStringList{result});
+    EXPECT_TRUE(user.questions().isEmpty());
+
+    table.open();
+    const QMap<int, QString> expected{{1, "Astadt"}, {2, "Altdorf"}, {3, "Cork"}, {4, ""}};
+    EXPECT_EQ(column(f::GebOrt), expected);
+    db::Table out;
+    out.setTableName(result);
+    out.open();
+    QStringList names;
+    for (out.first(); !out.eof(); out.next())
+        names << out.value(f::VName).toString();
+    EXPECT_EQ(names, (QStringList{"Hans", "Anna"}));
+
+    // A "<>" criterion is refused in this mode too, before any table is written.
+    w.BackBtnClick();
+    ASSERT_EQ(w.step(), 4);
+    w.StringGrid1->item(0, 1)->setText(QStringLiteral("<>"));
+    w.FwdBtn->click();
+    w.Method[1]->click();
+    w.RGrp1Click();
+    QFile::remove(result);
+    user.answerFile(result);
+    w.SuchBtn->click();
+    EXPECT_FALSE(w.stoppedAtHit());
+    EXPECT_TRUE(user.messages().join(u'|').contains(QStringLiteral("Bedingung <>")));
+    EXPECT_FALSE(QFileInfo::exists(result));
+}
+
+// Step 1 offers the tables the lookup window and the reload-list window have open; a table of
+// another folder is searched in its own folder.
+TEST_F(SearchWizardTest, WindowOffersTheTablesOfTheLookupWindows) {
+    const QString other = QDir(state().DatabaseDir).filePath(QStringLiteral("nach"));
+    QDir().mkpath(other);
+    {
+        db::Table k;
+        db::TableDef def;
+        def.add(QStringLiteral("Begriff"), db::FieldType::Alpha, 40).add(QStringLiteral("Erklaerung"), db::FieldType::Memo, 1);
+        k.setDatabaseName(other);
+        k.setTableName(QStringLiteral("Berufe.db"));
+        k.setDefinitionForCreate(def);
+        k.createTable();
+    }
+    TFSuch w;
+    w.setDatabase(database.get());
+    w.hooks.lookupWindowTable = [&] { return QDir(other).filePath(QStringLiteral("Berufe.db")); };
+    w.hooks.reloadWindowTable = [] { return QString(); };
+    const QStringList offered = w.offeredTables();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_EQ(offered.first(), t::Ahnen);
+    EXPECT_EQ(offered.last(), QStringLiteral("Berufe.db"));
+    EXPECT_EQ(offered.count(QStringLiteral("Berufe.db")), 1);
+    w.StartWizard();
+    w.include({QStringLiteral("Berufe.db")});
+    w.FwdBtn->click();
+    ASSERT_EQ(w.step(), 2);
+    QStringList fields;
+    for (int i = 0; i < w.ListBox1->count(); ++i)
+        fields << w.ListBox1->item(i)->text();
+    EXPECT_EQ(fields, (QStringList{"Begriff", "Erklaerung"}));
 }
 
 }  // namespace

@@ -242,8 +242,20 @@ TEST_F(SqlEditorTest, BadInputIsRefusedInGermanAndChangesNothing) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.refused, c.refused);
         EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.message))) << r.message.toStdString();
+        EXPECT_FALSE(r.beepOnly);
         EXPECT_FALSE(query.isActive());
     }
+    // A text of comments only runs nothing: a beep, no message, in every mode that runs SQL.
+    const QStringList comments{"-- nur eine Notiz", "/* SELECT PN FROM Ahnen */"};
+    const SqlRunResult q = RunEditorQuery(query, comments);
+    EXPECT_FALSE(q.ok);
+    EXPECT_TRUE(q.beepOnly);
+    EXPECT_TRUE(q.message.isEmpty()) << q.message.toStdString();
+    const int asked = int(user.questions().size());
+    const SqlRunResult c = RunEditorCommand(query, comments, user);
+    EXPECT_FALSE(c.ok);
+    EXPECT_TRUE(c.beepOnly);
+    EXPECT_EQ(user.questions().size(), asked);
     // Nothing of Ahnen.db changed, and it is still a table.
     EXPECT_TRUE(QFileInfo::exists(QDir(state().DatabaseDir).filePath(t::Ahnen)));
     EXPECT_EQ(readTable(t::Ahnen), personsBefore);

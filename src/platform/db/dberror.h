@@ -23,6 +23,10 @@ enum class ErrorKind {
     Io               // file system failure (copy, rename, disk full)
 };
 
+// The native code of a statement text that holds only comments: there is nothing to run, so
+// nothing happened. The SQL editor answers it with a beep instead of an error box.
+inline constexpr int kOnlyCommentsCode = 10756;
+
 // Error numbers shown in the error dialog, one per kind.
 int errorCodeOf(ErrorKind kind);
 

@@ -771,6 +771,18 @@ void Query::setSqlLines(const QStringList& lines) {
     }
 }
 
+void Query::copyStatementFrom(const Query& other) {
+    if (&other == this)
+        return;
+    close();
+    d->folder = other.d->folder;
+    d->tableMap = other.d->tableMap;
+    d->lines.clear();
+    d->paramNames.clear();
+    setSqlLines(other.d->lines);
+    d->paramValues = other.d->paramValues;
+}
+
 void Query::addSqlLine(const QString& line) {
     QStringList lines = d->lines;
     lines.append(line);
@@ -885,6 +897,10 @@ SqlStatementKind Query::statementKind() const {
 void Query::first() {
     if (!d->active)
         throw DbError(ErrorKind::InvalidState, QStringLiteral("Die Abfrage ist nicht geöffnet"));
+    // Still on the first row: running the statement again (for a sorted result, the whole
+    // sort) would give the same row.
+    if (!d->atEof && d->recNo == 1)
+        return;
     sqlite3_reset(d->stmt);
     d->recNo = 0;
     d->step();

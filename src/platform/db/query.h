@@ -70,6 +70,10 @@ public:
     void setSqlLines(const QStringList& lines);
     void addSqlLine(const QString& line);
     void clearSql();
+    // Takes over the folder, the table map, the text and the parameter values of `other`,
+    // not its result: a second reader of the same statement that leaves the cursor of
+    // `other` (and the grid that follows it) where it stands.
+    void copyStatementFrom(const Query& other);
     QString sql() const;
     QStringList sqlLines() const;
 

@@ -206,8 +206,12 @@ public:
         : text_(text), toks_(tokenize(text)), resolver_(resolver) {}
 
     TranslatedSql run() {
-        if (peek().kind == Tok::End)
+        if (peek().kind == Tok::End) {
+            if (!text_.trimmed().isEmpty())
+                throw DbError(ErrorKind::Sql, QStringLiteral("SQL: die Anweisung enthält nur Kommentare"),
+                              kOnlyCommentsCode);
             syntaxError(QStringLiteral("SQL: leere Anweisung"));
+        }
         if (isKw("SELECT") || isOp("(")) {
             out_.kind = SqlStatementKind::Select;
             out_.sql = parseSelectStatement();
@@ -387,9 +391,40 @@ private:
     }
 
     // ---- SELECT
+    // What ORDER BY needs to know about the SELECT it sorts: whether every row source is a
+    // table file, and which result names stand for something other than a plain column.
+    struct SelectShape {
+        bool tablesOnly = true;
+        QStringList expressionAliases;
+    };
+
+    // The German order for an ORDER BY term: a plain column of a table file already sorts by
+    // its declared order (text columns are declared with VLN_DE, numbers compare as numbers),
+    // and naming the collation again would keep SQLite from walking the column's index for
+    // a number column; every other term (an expression, a result name of an expression, a
+    // column of a sub-select or of a compound SELECT) is given the German order explicitly.
+    bool sortsByDeclaredOrder(const SelectShape& shape, bool compound, int start, int end) const {
+        if (compound || !shape.tablesOnly || !isColumnSpan(start, end))
+            return false;
+        if (end - start == 1 && shape.expressionAliases.contains(toks_[start].text, Qt::CaseInsensitive))
+            return false;
+        return true;
+    }
+
     QString parseSelectStatement() {
         const Nesting level(*this);
-        QString sql = parseSelectCore();
+        SelectShape shape;
+        SelectShape* outer = shape_;
+        shape_ = &shape;
+        QString sql;
+        try {
+            sql = parseSelectCore();
+        } catch (...) {
+            shape_ = outer;
+            throw;
+        }
+        shape_ = outer;
+        bool compound = false;
         while (true) {
             QString op;
             if (acceptKw("UNION"))
@@ -400,6 +435,7 @@ private:
                 op = QStringLiteral(" EXCEPT ");
             else
                 break;
+            compound = true;
             sql += op + parseSelectCore();
         }
         if (isKw("ORDER")) {
@@ -407,9 +443,10 @@ private:
             expectKw("BY");
             QStringList terms;
             do {
+                const int start = i_;
                 QString term = parseExpr();
                 const bool positional = toks_[i_ - 1].kind == Tok::Number && !term.contains(QLatin1Char(' '));
-                if (!positional)
+                if (!positional && !sortsByDeclaredOrder(shape, compound, start, i_))
                     term += QStringLiteral(" COLLATE VLN_DE");
                 if (acceptKw("DESC") || acceptKw("DESCENDING"))
                     term += QStringLiteral(" DESC");
@@ -425,6 +462,8 @@ private:
     QString parseSelectCore() {
         if (acceptOp("(")) {
             // A parenthesised member of a compound select.
+            if (shape_)
+                shape_->tablesOnly = false;
             QString inner = parseSelectStatement();
             expectOp(")");
             return QStringLiteral("SELECT * FROM (") + inner + QLatin1Char(')');
@@ -480,8 +519,11 @@ private:
         const QString expr = parseExpr();
         const int end = i_;
         QString alias;
-        if (parseAlias(alias))
+        if (parseAlias(alias)) {
+            if (shape_ && !isColumnSpan(start, end))
+                shape_->expressionAliases.append(alias);
             return expr + QStringLiteral(" AS ") + quoteId(alias);
+        }
         if (!isColumnSpan(start, end))
             return expr + QStringLiteral(" AS ") + quoteId(sourceText(start, end));
         return expr;
@@ -560,6 +602,8 @@ private:
         if (acceptOp("(")) {
             if (!isKw("SELECT") && !isOp("("))
                 fail(QStringLiteral("SELECT erwartet"));
+            if (shape_)
+                shape_->tablesOnly = false;
             QString inner = parseSelectStatement();
             expectOp(")");
             QString alias;
@@ -1220,6 +1264,7 @@ private:
     SqlTableResolver& resolver_;
     int i_ = 0;
     int depth_ = 0;
+    SelectShape* shape_ = nullptr;  // the SELECT whose columns and sources are being read
     TranslatedSql out_;
 };
 
