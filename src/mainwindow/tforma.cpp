@@ -259,8 +259,9 @@ void TFormA::buildPersonPage() {
     faBtn->setObjectName(QStringLiteral("FABtn"));
     faBtn->setToolTip(QStringLiteral("Anzeige einer Familienanalyse am Bildschirm"));
     connect(faBtn, &QPushButton::clicked, this, [this] { chartmenu::FamilyAnalysisClick(*this); });
-    // The tree explorer of the person's descendants.
-    auto* sbBtn = new QPushButton(QStringLiteral("&SB"), central);
+    // The tree explorer of the person's descendants. Its letter S belongs to the menu
+    // "Suchen", so the caption carries no accelerator.
+    auto* sbBtn = new QPushButton(QStringLiteral("SB"), central);
     sbBtn->setObjectName(QStringLiteral("SBBtn"));
     sbBtn->setToolTip(QStringLiteral("Stammbaum-Explorer"));
     connect(sbBtn, &QPushButton::clicked, this, [this] { treelink::SBBtnClick(*this); });

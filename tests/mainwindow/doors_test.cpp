@@ -410,7 +410,7 @@ TEST_F(DoorsTest, EveryButtonAndLabelReachesItsWork) {
         {"Selector3", "LebensPhasen", [](DoorsTest& t) { return t.form->GridLabel->text() == QStringLiteral(" Lebensphasen "); }},
         {"Selector6", "Medien", [](DoorsTest& t) { return t.form->GridLabel->text() == QStringLiteral(" Medien "); }},
         {"StaticText6", "Tab.Ansicht", [](DoorsTest& t) { return t.decliner.texts.value(0) == QStringLiteral("Externe Tabelle öffnen"); }},
-        {"SBBtn", "&SB", [](DoorsTest& t) { return t.decliner.texts.value(0) == QStringLiteral("Stammbaum-Explorer"); }},
+        {"SBBtn", "SB", [](DoorsTest& t) { return t.decliner.texts.value(0) == QStringLiteral("Stammbaum-Explorer"); }},
     };
     for (const ButtonDoor& b : buttons) {
         SCOPED_TRACE(b.name);
