@@ -35,7 +35,7 @@ namespace {
 namespace f = familydb::fields;
 
 const QString kIniFile = QStringLiteral("VLNFSQL.ini");
-const QString kSection = QStringLiteral("FSQL");
+const QString kFsqlSection = QStringLiteral("FSQL");
 
 // Restores the cursor and the button whatever the outcome of a search.
 struct SearchBusy {
@@ -229,11 +229,11 @@ void TFSQL::LoadSettings() {
     const settings::IniFile ini(path);
     const QSignalBlocker blockKey(ComboBox1);
     const QSignalBlocker blockTerms(Edit1);
-    ComboBox1->setEditText(ini.readString(kSection, QStringLiteral("Item"), search::NoKeyChosenText));
-    Edit1->setEditText(ini.readString(kSection, QStringLiteral("Edit"), QStringLiteral("A")));
-    mKekule->setChecked(ini.readBool(kSection, QStringLiteral("mKekule"), false));
-    resize(std::max(200, ini.readInteger(kSection, QStringLiteral("Width"), 552)),
-           std::max(150, ini.readInteger(kSection, QStringLiteral("Height"), 400)));
+    ComboBox1->setEditText(ini.readString(kFsqlSection, QStringLiteral("Item"), search::NoKeyChosenText));
+    Edit1->setEditText(ini.readString(kFsqlSection, QStringLiteral("Edit"), QStringLiteral("A")));
+    mKekule->setChecked(ini.readBool(kFsqlSection, QStringLiteral("mKekule"), false));
+    resize(std::max(200, ini.readInteger(kFsqlSection, QStringLiteral("Width"), 552)),
+           std::max(150, ini.readInteger(kFsqlSection, QStringLiteral("Height"), 400)));
 }
 
 void TFSQL::SaveSettings() {
@@ -241,11 +241,11 @@ void TFSQL::SaveSettings() {
     if (path.isEmpty() || !database_->isDatabaseOpen())
         return;
     settings::IniFile ini(path);
-    ini.writeString(kSection, QStringLiteral("Item"), ComboBox1->currentText());
-    ini.writeString(kSection, QStringLiteral("Edit"), Edit1->currentText());
-    ini.writeBool(kSection, QStringLiteral("mKekule"), mKekule->isChecked());
-    ini.writeInteger(kSection, QStringLiteral("Width"), width());
-    ini.writeInteger(kSection, QStringLiteral("Height"), height());
+    ini.writeString(kFsqlSection, QStringLiteral("Item"), ComboBox1->currentText());
+    ini.writeString(kFsqlSection, QStringLiteral("Edit"), Edit1->currentText());
+    ini.writeBool(kFsqlSection, QStringLiteral("mKekule"), mKekule->isChecked());
+    ini.writeInteger(kFsqlSection, QStringLiteral("Width"), width());
+    ini.writeInteger(kFsqlSection, QStringLiteral("Height"), height());
     if (!ini.trySave())
         ui::interaction().showMessage(2, QStringLiteral("Ini-Datei VLNFSQL.ini kann nicht geschrieben werden!"));
     // A history that cannot be saved is kept for this run.
