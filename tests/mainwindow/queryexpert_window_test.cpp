@@ -335,6 +335,8 @@ TEST_F(QueryExpertWindowTest, EditorLinksFilesMovesRowsAndTakesDroppedTables) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(file)});
         const QPoint at = panel->mapTo(w, panel->rect().center());
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
         QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w, &event);
     };
