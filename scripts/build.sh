@@ -8,6 +8,10 @@ export CCACHE_BASEDIR="$PWD"
 # relative to it, and the compile folder itself is not part of the hash.
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# Depend mode: on a miss the cache does not run the preprocessor a second time to hash the
+# unit, it keys the result on the compiler's own dependency list (-MD, which Ninja asks for).
+# A cold build otherwise pays a preprocessor run per unit on top of the compile.
+export CCACHE_DEPEND="${CCACHE_DEPEND:-1}"
 # CI builds with warnings as errors. -Werror only decides whether a warning fails the build,
 # not what the compiler writes, so the cache leaves it out of its key and a CI build reuses the
 # objects of a build without it; since a cached object brings back its warnings as well, a CI

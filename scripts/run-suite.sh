@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Runs every test of a built tree (headless): scripts/run-suite.sh [build folder] [ctest args]
+# Runs every test of a built tree once (headless): scripts/run-suite.sh [build folder]
 # (scripts/test.sh builds ./build first and runs this on it).
+#
+# Each test program runs as a whole, its cases in shuffled order, all programs side by side:
+# state that one case leaves in program-wide variables and that breaks another shows up, and
+# each case costs no process and no application start of its own. The seed is printed;
+# VORLIND_SHUFFLE_SEED repeats a run. To run single cases in processes of their own, as a
+# debugging aid, use CTest in the build folder (ctest -R <name>).
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 folder="$(cd "${1:-$src/build}" && pwd)"
-shift || true
 export QT_QPA_PLATFORM=offscreen
 cd "$folder"
-ctest --output-on-failure -j "$(nproc)" "$@"
 
-# CTest starts every test case in a process of its own. Run each test program once more as a
-# whole, its cases in shuffled order, so that state one case leaves in program-wide variables
-# and breaks another shows up. The seed is printed; VORLIND_SHUFFLE_SEED repeats a run.
+# The checks that are not test programs (the layering of the libraries).
+ctest --output-on-failure -E '\.|^office_'
+
 seed="${VORLIND_SHUFFLE_SEED:-$(( $(date +%s) % 99991 + 1 ))}"
-echo "Whole test programs in shuffled order, seed ${seed} (VORLIND_SHUFFLE_SEED=${seed} repeats it)"
+echo "Test programs in shuffled order, seed ${seed} (VORLIND_SHUFFLE_SEED=${seed} repeats it)"
 logs="$(mktemp -d)"
-# The report tests convert through one shared LibreOffice here too (as under CTest).
+# The report tests convert through one shared LibreOffice (tests/support/office.py).
 office="$src/tests/support/office.py"
 cleanup() {
   rm -rf "$logs"
@@ -32,19 +36,30 @@ programs=()
 for program in tests/test_*; do
   [[ -x "$program" && -f "$program" ]] || continue
   name="$(basename "$program")"
-  "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
+  # A hanging case ends its program after half an hour instead of holding CI to its limit.
+  timeout --kill-after=30 1800 "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 \
     >"$logs/$name.log" 2>&1 &
   pids+=($!)
   programs+=("$name")
 done
 failed=0
+total=0
+total_skipped=0
 for i in "${!pids[@]}"; do
+  log="$logs/${programs[$i]}.log"
   if wait "${pids[$i]}"; then
-    echo "  ${programs[$i]}: passed"
+    passed="$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -1)"
+    skipped="$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) tests\?[.,].*/\1/p' "$log" | tail -1)"
+    echo "  ${programs[$i]}: ${passed:-0} passed${skipped:+, ${skipped} skipped}"
+    total=$(( total + ${passed:-0} ))
+    total_skipped=$(( total_skipped + ${skipped:-0} ))
   else
     echo "  ${programs[$i]}: FAILED (seed ${seed})"
-    cat "$logs/${programs[$i]}.log"
+    cat "$log"
     failed=1
   fi
 done
+if [ "$failed" -eq 0 ]; then
+  echo "All ${total} test cases of ${#programs[@]} programs passed (${total_skipped} skipped)."
+fi
 exit "$failed"
