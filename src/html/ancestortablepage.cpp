@@ -397,8 +397,11 @@ AncestorTablePageResult AncestorTablePage::WriteAncestorTablePage(int u, int gen
     style.today = pages_.frame().today;
     style.time = pages_.frame().time;
     const QString cssPath = folder + cssName;
-    if (!SaveTreePageLines(cssPath, WriteAncestorTableCss(style, v, s)))
-        return result;
+    if (!sheets_.contains(cssPath)) {
+        if (!SaveTreePageLines(cssPath, WriteAncestorTableCss(style, v, s)))
+            return result;
+        sheets_.insert(cssPath);
+    }
     result.path = path;
     result.cssPath = cssPath;
     result.generations = v;

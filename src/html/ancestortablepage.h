@@ -10,6 +10,7 @@
 
 #include "html/treepages.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,8 @@ private:
     TreeEntries& entries_;
     TreeRegisters& registers_;
     TreePages& pages_;
+    // The style sheets written in this run: each depth and sex is written once, for all pages.
+    QSet<QString> sheets_;
 };
 
 }  // namespace html

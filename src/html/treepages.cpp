@@ -131,7 +131,9 @@ QString TreeEntries::CompactMarriageLine(int en, int pn, bool withPartner) {
     if (sign.isEmpty() || sign.startsWith(u'\\'))
         sign = QStringLiteral("oo");
     QString line = QStringLiteral("<b class=\"ehe\">") + EscapeText(sign) + QStringLiteral("</b>");
-    const QString date = DateKeyToDisplay(m.date).trimmed();
+    // The marriage date is stored in its display form.
+    // A date of a year alone is stored as "  .  .1858".
+    const QString date = m.date.trimmed().remove(QRegularExpression(QStringLiteral("^[ .]+")));
     // A date without any digit is the empty date form (". ."), not a date.
     if (date.contains(QRegularExpression(QStringLiteral("\\d"))))
         line += QStringLiteral("&nbsp;") + EscapeText(date);
