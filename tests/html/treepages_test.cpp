@@ -390,3 +390,40 @@ TEST_F(TreePagesTest, CommandsWriteTheSetAndRefuseASmallOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two men each recorded as the other's father: every walk ends, each person is written once
+// on each page and the lists still close.
+TEST_F(TreePagesTest, AnAncestryLoopEndsEveryWalk) {
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Ahnen,
+                            {treePerson(20, 21, 0, "m", QStringLiteral("Kreis"), QStringLiteral("Adam"), "18000101"),
+                             treePerson(21, 20, 0, "m", QStringLiteral("Kreis"), QStringLiteral("Bert"), "18200101"),
+                             treePerson(22, 0, 0, "f", QStringLiteral("Rund"), QStringLiteral("Cora"), "18050101"),
+                             treePerson(23, 0, 0, "f", QStringLiteral("Rund"), QStringLiteral("Dora"), "18250101")});
+    testsupport::appendRows(state().DatabaseDir, t::Ehen, {treeMarriage(20, 20, 22, 1, 1), treeMarriage(21, 21, 23, 1, 1)});
+    ASSERT_TRUE(openDatabase());
+    state().GenerationOffset = 1;
+    const QString ancestors = read(tree(20, TreeAncestors, 8).path);
+    expectNested(ancestors);
+    EXPECT_EQ(ancestors.count(QStringLiteral("<a name=\"P20\"></a>")), 1);
+    EXPECT_TRUE(ancestors.contains(QStringLiteral("<img src=\"mannx.gif\" alt=\"mannx\"><b> 3 </b>")));
+    for (const bool again : {false, true}) {
+        registers = TreeRegisters{};
+        TreeEntries entries(*database, options, SiteLinkTables{});
+        TreePages pages(*database, options, entries, registers, frame);
+        TreePageRequest r;
+        r.kind = TreeDescendants;
+        r.generations = 8;
+        r.folder = out;
+        r.continueAtEquality = again;
+        const TreePageResult result = pages.WriteTreePage(20, r);
+        const QString descendants = read(result.path);
+        expectNested(descendants);
+        EXPECT_EQ(descendants.count(QStringLiteral("<a name=\"EN20\"></a>")), 1);
+        EXPECT_LE(result.persons, 8);
+    }
+}
+
+}  // namespace
