@@ -1,4 +1,4 @@
-// htmlsite_bench <database folder> <output folder>
+// htmlsite_bench <database folder> <output folder> [--trees[=PN]]
 // htmlsite_bench --growth [small] [large] [output folder]
 //
 // The web site of a database folder: every person of the folder's Ahnen.db in one result
@@ -12,6 +12,7 @@
 // site of each and prints the ratios of time, files and bytes to the ratio of persons (the
 // goal is linear growth), and the look-ups and statements per block of each (the goal is
 // constant).
+// --trees adds the proband's tree and table sets (of PN, else of the youngest person of the folder).
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "benchuser.h"
@@ -76,7 +77,8 @@ struct SiteFacts {
     bool ok = false;
 };
 
-SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString& theme) {
+SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString& theme, bool trees = false,
+                    int proband = 0) {
     SiteFacts facts;
     const QString folder = QDir(folderIn).absolutePath() + u'/';
     const QString out = QDir(outIn).absolutePath() + u'/';
@@ -164,6 +166,21 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     request.theme = theme;
     request.resultTablePath = resultPath;
     request.headerFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/AF_Texte/Header/");
+    if (trees) {
+        for (const char* id : {"mAT2", "mATB", "mNFB", "NFBSatz"})
+            request.window.checks[QString::fromLatin1(id)] = true;
+        request.window.checks[QStringLiteral("mFrames")] = false;
+        einst.setValue(QStringLiteral("GenCtr"), 16);  // sets of several pages
+        db::Table people;
+        people.setDatabaseName(folder);
+        people.setTableName(familydb::tables::Ahnen);
+        people.setReadOnly(true);
+        people.open();
+        for (people.first(); !people.eof() && proband <= 0; people.next())
+            request.currentPN = std::max(request.currentPN, people.value(f::PN).toInt());
+        if (proband > 0)
+            request.currentPN = proband;
+    }
     QElapsedTimer timer;
     timer.start();
     const html::SiteRunResult r = html::SiteRun(database, einst, themes).Start(request);
@@ -215,12 +232,14 @@ int main(int argc, char** argv) {
                     facts[1].lookupsPerBlock, facts[0].statementsPerBlock, facts[1].statementsPerBlock);
         return facts[0].ok && facts[1].ok ? 0 : 1;
     }
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: htmlsite_bench <database folder> <output folder>\n"
+    const bool trees = args.size() == 3 && args[2].startsWith(QLatin1String("--trees"));
+    if (args.size() != 2 && !trees) {
+        std::fprintf(stderr, "usage: htmlsite_bench <database folder> <output folder> [--trees[=PN]]\n"
                              "       htmlsite_bench --growth [small] [large] [output folder]\n");
         return 2;
     }
-    const SiteFacts facts = writeSite(args[0], args[1], QStringLiteral("Site"));
+    const SiteFacts facts =
+        writeSite(args[0], args[1], QStringLiteral("Site"), trees, trees ? args[2].section(u'=', 1).toInt() : 0);
     std::printf("peak memory %ld kB\n", peakKilobytes());
     return facts.ok ? 0 : 1;
 }

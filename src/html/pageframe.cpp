@@ -310,6 +310,8 @@ void PageFrame::WriteMenuLinks() {
                   QStringLiteral("unten.htm\">") + EscapeText(s_.groupTitles.at(g)) + QStringLiteral("</a>"));
         for (const QString& e : s_.classMenuEntries)
             line(e);
+        if (s_.diagrams)
+            entry(dot + QStringLiteral("<a href=\"grafindex.htm\" ") + s_.diagramTitle + QStringLiteral(">Diagramme</a>"));
         if (s_.sourceList)
             entry(dot + QStringLiteral("<a href=\"quindex.htm\">QuellenListe</a>"));
         if (s_.namesPlaces) {

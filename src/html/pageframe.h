@@ -92,6 +92,8 @@ struct FrameSettings {
     bool placeDescriptions = false;
     // descriptions written per kind: bfn, bvn, bbf, btu, bqu, bab
     QSet<QString> descriptionKinds;
+    bool diagrams = false;        // grafindex.htm written
+    QString diagramTitle;         // its title attribute ("title=\"...\" ")
 };
 
 class PageFrame {

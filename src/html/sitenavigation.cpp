@@ -58,6 +58,10 @@ void WriteNavigationAndFrames(PageFrame& frame, const familydb::OptionSource& o,
                        JumpTargetAttrs(QStringLiteral("nfgnum")) + QStringLiteral(">Nummerierung</a></span>"));
         for (const QString& l : facts.classSetEntries)
             frame.line(l);
+        if (facts.diagrams)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"grafindex.htm\" ") + facts.diagramTitle +
+                       QStringLiteral("target=\"left\"") + JumpTargetAttrs(QStringLiteral("dia")) +
+                       QStringLiteral(">Diagramme</a></span>"));
         frame.line(QStringLiteral("</div></td></tr></table>"));
         frame.WriteHtmlFooter(0);
     }
@@ -89,6 +93,8 @@ QStringList WelcomeWayOnLines(bool frames, const NavigationFacts& facts) {
         l << QStringLiteral("<a href=\"html/legend.htm\" title=\"Legende zu den Personenseiten\" >Legende</a><br>");
     for (const QString& e : facts.welcomeClassSetEntries)
         l << e;
+    if (facts.diagrams)
+        l << QStringLiteral("<a href=\"html/grafindex.htm\" ") + facts.diagramTitle + QStringLiteral(">Diagramme</a><br>");
     if (facts.placesLegend)
         l << QStringLiteral("<a href=\"html/onlegend.htm\" title=\"Legende zu Orte-/Namen-Listen\" >Legende zu "
                             "Orte-Listen</a><br>");

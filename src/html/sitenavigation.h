@@ -29,6 +29,8 @@ struct NavigationFacts {
     // bar, with "html/" for the start page).
     QStringList classSetEntries;
     QStringList welcomeClassSetEntries;
+    bool diagrams = false;      // grafindex.htm written
+    QString diagramTitle;       // its title attribute
     int topFrameHeight = 80;    // HCtr
     int indexFrameWidth = 280;  // BCtr
 };

@@ -397,6 +397,7 @@ SiteRunResult SiteRun::Start(const SiteRunRequest& given) {
     }
     if (!addAdditionalPersons(request))
         return refused;
+    request.descendantProbands = prepared.descendantTreeProbands;
     SiteRunResult result = run(request);
     result.descendantTreeProbands = prepared.descendantTreeProbands;
     return result;
@@ -868,7 +869,9 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         result.descendantDiagramKind = DescendantDiagramKind(r.runType, r.runValue, option(settings::options::LVGrp2).toInt(),
                                                              option(QStringLiteral("NFGrp")).toInt());
         // 21. Tree set menu, tree page sets, diagram menu.
-        skip(21, "WriteTreeSetMenu/WriteTreePageSets/WriteDiagramMenu", result.treesWanted);
+        if (result.treesWanted)
+            writeTreeSets(r, frame, numbering.linkTables(), result);
+        skip(21, "WriteTreePageSets (nach Tabelle)", kinds.tableSets && any({&mAT3, &mAB3, &mNFB3}));
         // 22, 23. Source notes and the numbering of the sources.
         skip(22, "StartEndnoteTable", window(mHtmNotes) && option(QuGrp).toInt() > 0);
         skip(23, "NumberSources", setting(mQList));
@@ -896,7 +899,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(29, "WriteIndexListPages (VerbreitungsKarten)", window(mVerbrKart));
         skip(30, "WriteGenerationIndex",
              (r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg));
-        skip(31, "WriteGraphicSets", result.treesWanted);
+        skip(31, "WriteGraphicSets", (kinds.ancestorSets && window(mAT2graf)) || (kinds.descendantSets && window(mNF2graf)) ||
+                                         (kinds.tableSets && any({&mAT3graf, &mNF3graf, &mGrafVerz})));
         // 32. The list pages of the run type.
         if (r.runType == RunAncestors) {
             skip(32, "WriteKekuleList", r.runValue == 1 || r.runValue == 2 || r.runValue / 10 == 3);
@@ -933,6 +937,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     nav.indexFrameWidth = r.window.indexFrameWidth;
     nav.mode = r.runType;
     nav.runValue = r.runValue;
+    nav.diagrams = frame.settings().diagrams;
+    nav.diagramTitle = frame.settings().diagramTitle;
     QStringList wayOn;
     if (tableRun) {
         // The template pages first, so that the bar and the start page link only what is there.

@@ -110,6 +110,8 @@ struct SiteRunRequest {
     // The class index sets of the site with the classes each holds (their menu lines are
     // written for sets that hold classes).
     QList<ClassSet> classSets;
+    // The probands of the descendant trees (set by the start).
+    QList<int> descendantProbands;
 };
 
 // One step of the run order that did not write: its number in the order, the writer's name
@@ -184,6 +186,8 @@ private:
     TemplateSwitches templateSwitches(const SiteRunRequest& r, const PageFrame& frame) const;
     bool writeTemplatePage(int kind, const QString& templatePath, const TemplateSwitches& switches,
                            const PageFrame& frame, SiteRunResult& result);
+    // The tree and table sets of the proband and the diagram menu (treesets.cpp).
+    void writeTreeSets(const SiteRunRequest& r, PageFrame& frame, const SiteLinkTables& links, SiteRunResult& result);
 
     familydb::FamilyDatabase& db_;
     TFEinst& einst_;

@@ -12,6 +12,7 @@
 #include "mainwindow/gridarea.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/htmlexportmenu.h"
+#include "mainwindow/htmltreemenu.h"
 #include "mainwindow/menulaunchers.h"
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/grouplink.h"
@@ -252,6 +253,18 @@ void TFormA::buildMenus() {
         {QStringLiteral("Familienbuch1"), [this] { Familienbuch1Click(*this); }},
         {QStringLiteral("alsHTMLDateien1"), [this] { OpenHtmlExportClick(*this, 4, -1); }},
         {QStringLiteral("HTMLKekule1"), [this] { OpenHtmlExportClick(*this, 1, 1); }},
+        {QStringLiteral("HTMLAhnenBaum1"), [this] { HTMLATBaumClick(*this, 1); }},
+        {QStringLiteral("HTMLAhnenBaumSatz1"), [this] { HTMLATBaumClick(*this, 2); }},
+        {QStringLiteral("HTMLAhnenTafel1"), [this] { HTMLATBaumClick(*this, 3); }},
+        {QStringLiteral("HTMLAhnenTafelSatz1"), [this] { HTMLATBaumClick(*this, 4); }},
+        {QStringLiteral("AlleNachfahren5"), [this] { AlleNachfahren5Click(*this, 0); }},
+        {QStringLiteral("NamensStmmeFName8"), [this] { AlleNachfahren5Click(*this, 1); }},
+        {QStringLiteral("VaterStmme5"), [this] { AlleNachfahren5Click(*this, 2); }},
+        {QStringLiteral("MutterStmme5"), [this] { AlleNachfahren5Click(*this, 3); }},
+        {QStringLiteral("AlleNachfahren6"), [this] { AlleNachfahren5Click(*this, 10); }},
+        {QStringLiteral("NamensStmmeFName9"), [this] { AlleNachfahren5Click(*this, 11); }},
+        {QStringLiteral("VaterStmme6"), [this] { AlleNachfahren5Click(*this, 12); }},
+        {QStringLiteral("MutterStmme6"), [this] { AlleNachfahren5Click(*this, 13); }},
         {QStringLiteral("HTMLSpitzenahnen1"), [this] { OpenHtmlExportClick(*this, 1, 2); }},
         {QStringLiteral("HTMLAhnenliste1"), [this] { OpenHtmlExportClick(*this, 1, 10 + AncestorTemplateVariant()); }},
         {QStringLiteral("HTMLnachKekuleNummernLV1"),
