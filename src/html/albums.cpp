@@ -392,6 +392,18 @@ QString WritePictureAlbumPages(const QString& listFile, const QString& title, co
     if (!o.overlayFolder.isEmpty())
         site::CopyOverlayFiles(o.overlayFolder, pagesFolder);
     const bool overlay = site::HasOverlayFiles(pagesFolder);
+    // The page arrows come from the site's header folder (where the overlay's files lie).
+    bool arrows = false;
+    if (!o.overlayFolder.isEmpty() && names.size() > static_cast<qsizetype>(std::max(1, o.gridColumns) * std::max(1, o.gridRows))) {
+        arrows = true;
+        for (const QString& picture : {QStringLiteral("arrowup.gif"), QStringLiteral("arrowdn.gif")}) {
+            const QString from = withSlash(o.overlayFolder) + picture;
+            if (!QFileInfo(from).isFile())
+                arrows = false;
+            else
+                copyReplacing(from, imagesFolder, picture);
+        }
+    }
 
     const int cols = std::max(1, o.gridColumns);
     const int perPage = cols * std::max(1, o.gridRows);
@@ -412,18 +424,42 @@ QString WritePictureAlbumPages(const QString& listFile, const QString& title, co
         lines << QStringLiteral("</head><body>")
               << QStringLiteral("<h3 align=\"center\">Album:&nbsp;&nbsp;&nbsp;") + HtmlEscapeText(albumTitle) +
                      QStringLiteral("</h3>");
-        QString nav = QStringLiteral("<p align=\"center\">");
+        // The bar of a paged album: where the page stands, the other pages, and the arrow to
+        // the previous page (at the top) or the next one (at the foot).
+        const auto bar = [&](int direction) {
+            QString b = QStringLiteral("<table border=\"0\" bgcolor=\"#DDDDDD\" width=\"100%\"><tr><td align=\"center\">"
+                                       "<font size=\"-1\">Seite %1 von %2 -- Gehe zu Seite")
+                            .arg(page + 1)
+                            .arg(pages);
+            for (int k = 0; k < pages; ++k)
+                if (k != page)
+                    b += QStringLiteral(" <a href=\"") + HtmlEscapeAttribute(urlName(GridPageName(listFile, k))) +
+                         QStringLiteral("\">%1</a>").arg(k + 1);
+            if (combined)
+                b += QStringLiteral(" -- <a href=\"") + HtmlEscapeAttribute(urlName(SlideShowPageName(listFile))) +
+                     QStringLiteral("\">Andere Darstellung</a>");
+            b += QStringLiteral("</font></td><td align=\"right\">");
+            const int target = page + direction;
+            if (target >= 0 && target < pages) {
+                b += QStringLiteral("<a href=\"") + HtmlEscapeAttribute(urlName(GridPageName(listFile, target))) +
+                     QStringLiteral("\">");
+                const QString picture = direction < 0 ? QStringLiteral("arrowup.gif") : QStringLiteral("arrowdn.gif");
+                const QString alt = direction < 0 ? QStringLiteral("vorhergehende Seite") : QStringLiteral("folgende Seite");
+                if (arrows)
+                    b += QStringLiteral("<img src=\"") + HtmlEscapeAttribute(link + picture) + QStringLiteral("\" alt=\"") +
+                         alt + QStringLiteral("\" border=\"0\">");
+                else
+                    b += direction < 0 ? QStringLiteral("&lt;&lt; ") + alt : alt + QStringLiteral(" &gt;&gt;");
+                b += QStringLiteral("</a>");
+            }
+            return b + QStringLiteral("</td></tr></table>");
+        };
         if (page > 0)
-            nav += QStringLiteral("<a href=\"") + HtmlEscapeAttribute(urlName(GridPageName(listFile, page - 1))) +
-                   QStringLiteral("\">&lt;&lt; vorige Seite</a> ");
-        nav += QStringLiteral("Seite %1/%2").arg(page + 1).arg(pages);
-        if (page + 1 < pages)
-            nav += QStringLiteral(" <a href=\"") + HtmlEscapeAttribute(urlName(GridPageName(listFile, page + 1))) +
-                   QStringLiteral("\">nächste Seite &gt;&gt;</a>");
-        if (combined)
-            nav += QStringLiteral(" <a href=\"") + HtmlEscapeAttribute(urlName(SlideShowPageName(listFile))) +
-                   QStringLiteral("\">Andere Darstellung</a>");
-        lines << nav + QStringLiteral("</p>") << QStringLiteral("<table align=\"center\">");
+            lines << bar(-1);
+        else if (combined && pages == 1)
+            lines << QStringLiteral("<p align=\"center\"><a href=\"") + HtmlEscapeAttribute(urlName(SlideShowPageName(listFile))) +
+                         QStringLiteral("\">Andere Darstellung</a></p>");
+        lines << QStringLiteral("<table align=\"center\">");
         const int first = page * perPage;
         const int last = std::min(first + perPage, static_cast<int>(pictures.size()));
         for (int i = first; i < last; ++i) {
@@ -440,6 +476,8 @@ QString WritePictureAlbumPages(const QString& listFile, const QString& title, co
                 lines << QStringLiteral("</tr>");
         }
         lines << QStringLiteral("</table>");
+        if (page + 1 < pages)
+            lines << bar(+1);
         footer(o, lines);
         if (!writePage(withSlash(pagesFolder) + GridPageName(listFile, page), lines))
             return QString();

@@ -1,4 +1,8 @@
 #include "html/siterun.h"
+#include "html/descriptionpages.h"
+#include "html/sourcepages.h"
+#include "html/webmappages.h"
+#include "lists/mapsappendix.h"
 
 #include "common/showmessage.h"
 #include "exchange/gedcom/sharedroutines.h"
@@ -918,15 +922,48 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     // own writers; until then their run makes the start page only.
     if (r.runType == RunNamesPlaces)
         skip(0, "WriteNamesPlacesSite");
-    if (r.runType == RunDescriptions)
-        skip(0, "WriteDescriptionsSite");
-    // 35 to 38. Descriptions and web maps.
-    skip(35, "WriteDescriptionPages", descriptionsWanted);
+    // 35. Descriptions (the whole site in a run of type 4).
+    DescriptionPagesResult descriptions;
+    if (r.runType == RunDescriptions && !descriptionsWanted)
+        ui::interaction().showMessage(2, QStringLiteral("Es sind keine Beschreibungen gewählt!"));
+    if (descriptionsWanted && (tableRun || r.runType == RunDescriptions)) {
+        const SiteOptionSource descriptionOptions(r.window, db_.options());
+        DescriptionRunInput in;
+        in.descriptionsOnly = r.runType == RunDescriptions;
+        const lists::MapsAppendixSource mapSource = lists::MapsAppendixSourceFromSettings(db_, db_.options(), {});
+        in.maps = MapSeries{mapSource.mapsFolder, mapSource.templates, mapSource.loadedMap, setting(siteopt::mKarte)};
+        in.display = mapSource.display;
+        in.mapPagesPossible = setting(siteopt::mKarte) && !mapSource.loadedMap.trimmed().isEmpty();
+        db::Table persons;
+        if (tableRun) {
+            persons.setDatabaseName(QFileInfo(r.resultTablePath).absolutePath());
+            persons.setTableName(QFileInfo(r.resultTablePath).fileName());
+            persons.setReadOnly(true);
+            persons.open();
+            in.work = &persons;
+        }
+        descriptions = WriteDescriptionPages(frame, db_, descriptionOptions, in);
+        result.pagesWritten << descriptions.pages;
+        frame.settings().descriptions = descriptions.any;
+        frame.settings().descriptionsTitle = descriptions.subjectTitle;
+        frame.settings().placeDescriptions = descriptions.written[0];
+    }
+    // 36 to 38. Web maps.
     const bool webMaps = r.window.gmAlle1 || (r.window.gmTableIncl1 && !r.window.mapTables1.isEmpty()) ||
                          r.window.gmOrteBeschr || r.window.gmAlle2 ||
                          (r.window.gmTableIncl2 && !r.window.mapTables2.isEmpty());
-    skip(36, "WriteWebMapPages", webMaps);
-    skip(38, "WriteWebMapMenu", webMaps);
+    if (webMaps && tableRun) {
+        db::Table* work = numbering.workTable();
+        const QStringList made = WriteSiteWebMaps(
+            frame, db_, r.window, r.resultTablePath, nullptr, setting(QStringLiteral("mGMapStd")), setting(QStringLiteral("mLP")),
+            [work](int pn) { return work && work->isActive() && work->findKey({pn}); });
+        for (const QString& folder : made)
+            result.pagesWritten << folders.html + folder + QStringLiteral("/vln_g3map.htm");
+        frame.settings().webMaps = true;
+    } else {
+        skip(36, "WriteWebMapPages", webMaps);
+        skip(38, "WriteWebMapMenu", webMaps);
+    }
     // 39. Frames and the start page: the start page is written; the frame set comes with
     // the navigation pages.
     NavigationFacts nav;
@@ -958,6 +995,9 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         wayOn = WelcomeWayOnLines(window(siteopt::mFrames), nav);
         if (nav.instructions)
             wayOn << InstructionsLinkLine();
+    } else if (r.runType == RunDescriptions) {
+        WriteDescriptionsFrames(frame, nav.title, descriptions, nav.topFrameHeight, nav.indexFrameWidth);
+        wayOn = DescriptionsWayOnLines(window(siteopt::mFrames), descriptions);
     } else {
         skip(39, "WriteFramesAndWelcome (frames.htm)", window(siteopt::mFrames));
     }
@@ -969,7 +1009,31 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(41, "WriteTopAncestorPages",
              r.runType == RunAncestors && r.runValue != 2 && window(siteopt::mSpitzAhn));
         // 43 to 45. Sources, pictures, statistics.
-        skip(43, "WriteSourceList", setting(siteopt::mDOC) && setting(siteopt::mQList) && window(siteopt::mHtmNotes));
+        const bool sourceListWanted =
+            setting(siteopt::mDOC) && setting(siteopt::mQList) && window(siteopt::mHtmNotes);
+        if (sourceListWanted && QFileInfo::exists(db_.state().DatabaseDir + familydb::fields::SourceRefTable)) {
+            // The source keys the person texts cited, in the run's reference table.
+            db::Table refs, quellen;
+            refs.setDatabaseName(db_.state().DatabaseDir);
+            refs.setTableName(familydb::fields::SourceRefTable);
+            quellen.setDatabaseName(db_.state().LookupDir);
+            quellen.setTableName(familydb::tables::Quellen);
+            try {
+                refs.open();
+                if (quellen.exists())
+                    quellen.open();
+                SourceListOptions sourceOptions;
+                sourceOptions.firstLineOnly = option(QStringLiteral("QLGrp")).toInt() == 1;
+                sourceOptions.withConfidential = setting(QStringLiteral("mSecret"));
+                if (WriteSourceList(frame, refs, quellen.isActive() ? &quellen : nullptr, QStringLiteral("Quellenliste"),
+                                    sourceOptions) > 0)
+                    result.pagesWritten << frame.folders().html + QStringLiteral("quindex.htm");
+            } catch (const std::exception&) {
+                skip(43, "WriteSourceList");
+            }
+        } else {
+            skip(43, "WriteSourceList", sourceListWanted);
+        }
         skip(44, "WritePictureOverview/WriteBackgroundTopics", window(QStringLiteral("mBildAlb")));
         skip(45, "WriteStatisticsPages", window(siteopt::mStat));
     }

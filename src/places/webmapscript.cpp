@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace places {
 
 namespace f = fields::orte;
@@ -25,8 +27,9 @@ double degrees(const QString& text) {
 QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 // The web site's page names: prefix and at least six digits, the number 0 left out.
+// The list pages of a site are numbered with six digits from "000000" on.
 QString pageFileName(const QString& prefix, int n) {
-    return prefix + (n == 0 ? QString() : QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'))) + QStringLiteral(".htm");
+    return prefix + QStringLiteral("%1").arg(std::max(0, n), 6, 10, QLatin1Char('0')) + QStringLiteral(".htm");
 }
 
 QString value(db::Table& t, const QString& field) {
@@ -212,6 +215,8 @@ OnTabScript OnTabToJsList(db::Table& t, const QString& title, const QString& scr
     while (!t.eof()) {
         const QString ort = t.value(QStringLiteral("Ort")).toString();
         const int groupFirst = recNo + 1;
+        // The list page of the place's first row, which carries the anchor.
+        const int groupPage = t.value(QStringLiteral("FileNr")).toInt();
         int located = 0;
         WebMapPlace p;
         QString link;
@@ -233,9 +238,8 @@ OnTabScript OnTabToJsList(db::Table& t, const QString& title, const QString& scr
                 p.plz = value(t, QStringLiteral("PLZ")).toUpper();
                 const int num = t.value(QStringLiteral("num")).toInt();
                 p.weight = num > 0 ? num : 1;
-                const int fileNr = t.value(QStringLiteral("FileNr")).toInt();
                 if (kind == QLatin1String("on_"))
-                    link = QStringLiteral("<a href='../") + pageFileName(QStringLiteral("o"), fileNr) +
+                    link = QStringLiteral("<a href='../") + pageFileName(QStringLiteral("o"), groupPage) +
                            QStringLiteral("#r") + QString::number(groupFirst) + QStringLiteral("'>Namen am Ort</a>");
                 else if (kind == QLatin1String("ob_"))
                     link = QStringLiteral("<a href='../") + pageFileName(QStringLiteral("bon"), (num - 1) / 16) +

@@ -344,4 +344,43 @@ TEST_F(AlbumTest, CommentsAndNamesStayInertTextInTheBrowser) {
     EXPECT_TRUE(dom.contains(QStringLiteral("../images/o'brien.jpg")));
 }
 
+TEST_F(AlbumTest, SevenPicturesOnThreeByTwoGiveTwoPagesWithTheirArrows) {
+    QByteArray lines;
+    for (int i = 0; i < 7; ++i) {
+        writeFile(options.pictureRoot + QStringLiteral("b%1.jpg").arg(i), jpeg(QSize(30, 20)));
+        lines += QStringLiteral("b%1.jpg\r\n").arg(i).toLatin1();
+    }
+    const QString header = base + QStringLiteral("Header/");
+    writeFile(header + QStringLiteral("arrowup.gif"), "GIF89a");
+    writeFile(header + QStringLiteral("arrowdn.gif"), "GIF89a");
+    options.overlayFolder = header;
+    options.gridColumns = 3;
+    options.gridRows = 2;
+    ScriptedInteraction user;
+    InteractionGuard guard(user);
+    ASSERT_EQ(a::WritePictureAlbumPages(list(QStringLiteral("BL_Sieben.txt"), lines), QString(), pages, images, QString(),
+                                        true, options),
+              QStringLiteral("bl_sieben000000.htm"));
+    EXPECT_EQ(QDir(pages).entryList({"bl_sieben*.htm"}, QDir::Files, QDir::Name),
+              (QStringList{"bl_sieben000000.htm", "bl_sieben000001.htm"}));
+    const QString first = readText(pages + QStringLiteral("bl_sieben000000.htm"));
+    const QString second = readText(pages + QStringLiteral("bl_sieben000001.htm"));
+    EXPECT_EQ(first.count(QStringLiteral("<td><a href")), 6);
+    EXPECT_EQ(second.count(QStringLiteral("<td><a href")), 1);
+    // The first page: "Seite 1 von 2" and the arrow to the next page only.
+    EXPECT_TRUE(first.contains(QStringLiteral("Seite 1 von 2 -- Gehe zu Seite <a href=\"bl_sieben000001.htm\">2</a>")));
+    EXPECT_TRUE(first.contains(QStringLiteral("<a href=\"bl_sieben000001.htm\"><img src=\"../images/arrowdn.gif\" "
+                                              "alt=\"folgende Seite\"")));
+    EXPECT_FALSE(first.contains(QStringLiteral("arrowup.gif")));
+    // The second page: the arrow back, none onwards; both lead to the other presentation.
+    EXPECT_TRUE(second.contains(QStringLiteral("Seite 2 von 2")));
+    EXPECT_TRUE(second.contains(QStringLiteral("<a href=\"bl_sieben000000.htm\"><img src=\"../images/arrowup.gif\" "
+                                               "alt=\"vorhergehende Seite\"")));
+    EXPECT_FALSE(second.contains(QStringLiteral("arrowdn.gif")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Andere Darstellung")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Andere Darstellung")));
+    EXPECT_TRUE(QFile::exists(images + QStringLiteral("arrowup.gif")));
+    EXPECT_TRUE(QFile::exists(images + QStringLiteral("arrowdn.gif")));
+}
+
 }  // namespace

@@ -353,9 +353,12 @@ TEST_F(PersonSetTest, StandAloneSitesNameTheirWriterAndNeedNoPersonSet) {
         r.theme = QStringLiteral("Allein%1").arg(type);
         const SiteRunResult result = SiteRun(*database, *einst, themes).Start(r);
         ASSERT_EQ(result.outcome, SiteRunResult::Outcome::Written) << type << qPrintable(user.messages().join(u'|'));
-        EXPECT_TRUE(skippedWriter(result, type == RunNamesPlaces ? QStringLiteral("WriteNamesPlacesSite")
-                                                                 : QStringLiteral("WriteDescriptionsSite")))
-            << type;
+        // The names-and-places site is still to come; the descriptions site says that no
+        // description was chosen.
+        if (type == RunNamesPlaces)
+            EXPECT_TRUE(skippedWriter(result, QStringLiteral("WriteNamesPlacesSite")));
+        else
+            EXPECT_TRUE(user.messages(2).contains(QStringLiteral("Es sind keine Beschreibungen gewählt!")));
         EXPECT_EQ(result.personsNumbered, 0);
         EXPECT_FALSE(skippedWriter(result, QStringLiteral("WritePersonPages")));
         EXPECT_TRUE(QFile::exists(mainPath + r.theme + QStringLiteral("/welcome.htm")));

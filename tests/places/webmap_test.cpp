@@ -131,7 +131,7 @@ TEST_F(WebMapTablesTest, OnePlaceLinePerLocatedPlaceWeightedByItsEvents) {
     addRow(*u, "Schulz", "Adorf", "11111", "", "", 1);
     const places::OnTabScript site = places::OnTabToJsList(*u, "Orte", "/site/on_/vln_gorte.js", true, QString());
     ASSERT_EQ(site.placeCount, 1);
-    EXPECT_TRUE(site.lines.last().endsWith(", \"\\u003Ca href=\\'../o.htm#r1\\'\\u003ENamen am Ort\\u003C/a\\u003E\", 2);"))
+    EXPECT_TRUE(site.lines.last().endsWith(", \"\\u003Ca href=\\'../o000000.htm#r1\\'\\u003ENamen am Ort\\u003C/a\\u003E\", 2);"))
         << site.lines.last().toStdString();
 
     // No located row: the head and the title, no place line.
