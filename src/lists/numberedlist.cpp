@@ -274,6 +274,8 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     // The reference numbers every entry files (the entry's person, its children, partners)
     // go in one transaction once the first entry has made their table.
     std::optional<db::TransactionGuard> references;
+    // The entries look their numbers up in the work table, which nothing writes any more.
+    db::ReadGuard numbers({stab});
     for (const auto& [gen, lfd] : keys) {
         if (++entries_ % 64 == 0 && run_.control.cancelRequested && run_.control.cancelRequested())
             throw RunCancelled{};
