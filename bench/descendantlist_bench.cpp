@@ -278,7 +278,8 @@ int expectedEntries(const QHash<int, QList<int>>& children, int pn) {
     return entries;
 }
 
-// The person of `data` whose numbered list comes nearest `target` entries: {entries, PN}.
+// The progenitor (a person with children and without known parents) of `data` whose
+// numbered list comes nearest `target` entries: {entries, PN}.
 std::pair<int, int> nearestList(const benchgen::FamilyData& data, int target) {
     QHash<int, QList<int>> children;
     for (const benchgen::Person& p : data.persons) {
@@ -287,7 +288,7 @@ std::pair<int, int> nearestList(const benchgen::FamilyData& data, int target) {
     }
     std::pair<int, int> best{0, 0};
     for (const benchgen::Person& p : data.persons) {
-        if (!children.contains(p.pn)) continue;
+        if (!children.contains(p.pn) || p.vater > 0 || p.mutter > 0) continue;
         const int entries = expectedEntries(children, p.pn);
         if (best.second == 0 || std::abs(entries - target) < std::abs(best.first - target)) best = {entries, p.pn};
     }
@@ -300,7 +301,7 @@ int treeSizeFor(int target, quint64 seed) {
     int persons = target * 12;
     int bestPersons = persons;
     int bestEntries = 0;
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         const int entries = nearestList(benchgen::generateFamily(persons, seed), target).first;
         if (bestEntries == 0 || std::abs(entries - target) < std::abs(bestEntries - target)) {
             bestEntries = entries;
