@@ -13,10 +13,10 @@
 //   build/bench/descendantlist_bench register [entries]
 //       a person register of that many entries (default 100,000) filed and sorted with the
 //       German collation.
-//   build/bench/descendantlist_bench perentry [persons]
-//       in the generated database (default 100,000 persons): the numbered descendant list
-//       ("alle Nachfahren") of persons with about 2,500, 5,000 and 10,000 entries, time
-//       per entry, beside the ancestor list's time per place (13 generations) and the ratio.
+//   build/bench/descendantlist_bench perentry
+//       two generated trees, sized so that a progenitor's numbered descendant list ("alle
+//       Nachfahren") has about 2,500 and about 10,000 entries: in each, its time per entry
+//       beside the ancestor list's time per place (13 generations) and the ratio.
 //   build/bench/descendantlist_bench menu <database folder> <PN> <file.rtf>
 //       as a user: the main window (offscreen platform) opens the database folder, shows
 //       person PN and writes its numbered descendant list ("alle Nachfahren") through the
@@ -52,6 +52,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -277,39 +278,64 @@ int expectedEntries(const QHash<int, QList<int>>& children, int pn) {
     return entries;
 }
 
-int perEntryBench(int persons) {
-    reportbench::GeneratedReportDatabase bench;
-    if (!bench.open(persons, 7)) return 1;
-    const QString out = bench.outputFolder();
-    const int proband = benchgen::probandWithAncestors(bench.data, 15);
-    const auto [places, ancestorSeconds] = ancestorList(bench, proband, 13, out + QStringLiteral("Ahnen.rtf"));
-    const double perPlace = places > 0 ? ancestorSeconds / double(places) * 1e6 : 0;
-    std::printf("ancestor list: proband %d, 13 generations, %lld places, %.1f us/place (processor)\n", proband,
-                static_cast<long long>(places), perPlace);
-
+// The progenitor (a person with children and without known parents) of `data` whose
+// numbered list comes nearest `target` entries: {entries, PN}.
+std::pair<int, int> nearestList(const benchgen::FamilyData& data, int target) {
     QHash<int, QList<int>> children;
-    for (const benchgen::Person& p : bench.data.persons) {
+    for (const benchgen::Person& p : data.persons) {
         if (p.vater > 0) children[p.vater] << p.pn;
         else if (p.mutter > 0) children[p.mutter] << p.pn;
     }
-    // Every person with children by the size of the numbered list: the generated families have
-    // few progenitors, often one far larger than the rest, so the sizes asked for are found
-    // among their descendants.
-    QList<std::pair<int, int>> sizes;
-    for (const benchgen::Person& p : bench.data.persons)
-        if (children.contains(p.pn)) sizes.append({expectedEntries(children, p.pn), p.pn});
+    std::pair<int, int> best{0, 0};
+    for (const benchgen::Person& p : data.persons) {
+        if (!children.contains(p.pn) || p.vater > 0 || p.mutter > 0) continue;
+        const int entries = expectedEntries(children, p.pn);
+        if (best.second == 0 || std::abs(entries - target) < std::abs(best.first - target)) best = {entries, p.pn};
+    }
+    return best;
+}
+
+// A generated tree whose progenitor has about `target` entries in the numbered list: the
+// size of the generated population is adjusted until its largest family comes near it.
+int treeSizeFor(int target, quint64 seed) {
+    int persons = target * 12;
+    int bestPersons = persons;
+    int bestEntries = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int entries = nearestList(benchgen::generateFamily(persons, seed), target).first;
+        if (bestEntries == 0 || std::abs(entries - target) < std::abs(bestEntries - target)) {
+            bestEntries = entries;
+            bestPersons = persons;
+        }
+        if (entries <= 0 || std::abs(entries - target) * 10 <= target) break;
+        persons = std::max(1000, int(persons * std::pow(double(target) / entries, 0.6)));
+    }
+    return bestPersons;
+}
+
+int perEntryBench() {
     int result = 0;
-    for (const int target : {2500, 5000, 10000}) {
-        const auto best = std::min_element(sizes.cbegin(), sizes.cend(), [target](const auto& x, const auto& y) {
-            return std::abs(x.first - target) < std::abs(y.first - target);
-        });
-        if (best == sizes.cend()) break;
+    for (const int target : {2500, 10000}) {
+        const int persons = treeSizeFor(target, 7);
+        reportbench::GeneratedReportDatabase bench;
+        if (!bench.open(persons, 7)) return 1;
+        const QString out = bench.outputFolder();
+        const int ancestorProband = benchgen::probandWithAncestors(bench.data, 15);
+        const auto [places, ancestorSeconds] =
+            ancestorList(bench, ancestorProband, 13, out + QStringLiteral("Ahnen.rtf"));
+        const double perPlace = places > 0 ? ancestorSeconds / double(places) * 1e6 : 0;
+        const auto [expected, proband] = nearestList(bench.data, target);
         const auto [entries, seconds] =
-            numberedList(bench, best->second, out + QStringLiteral("Nachfahren_%1.rtf").arg(target));
+            numberedList(bench, proband, out + QStringLiteral("Nachfahren_%1.rtf").arg(target));
         const double perEntry = entries > 0 ? seconds / entries * 1e6 : 0;
-        std::printf("numbered list: person %d, %d entries, %.2f s processor, %.1f us/entry, %.2fx the ancestor "
-                    "list's time per place (goal: within 2x)\n",
-                    best->second, entries, seconds, perEntry, perPlace > 0 ? perEntry / perPlace : 0.0);
+        std::printf("generated tree of %d persons, progenitor %d with %d entries (about %d asked for):\n", persons,
+                    proband, expected, target);
+        std::printf("  ancestor list: proband %d, 13 generations, %lld places, %.1f us/place (processor)\n",
+                    ancestorProband, static_cast<long long>(places), perPlace);
+        std::printf("  numbered list: %d entries, %.2f s processor, %.1f us/entry, %.2fx the ancestor list's time per "
+                    "place (goal: within 2x, flat from 2,500 to 10,000 entries)\n",
+                    entries, seconds, perEntry, perPlace > 0 ? perEntry / perPlace : 0.0);
+        std::fflush(stdout);
         if (entries <= 0) result = 1;
     }
     return result;
@@ -393,13 +419,13 @@ int main(int argc, char** argv) {
         return numberedBench(count(100000), args.size() > 2 ? std::max(1, args[2].toInt()) : 10);
     if (mode == QLatin1String("table")) return tableBench(count(100000));
     if (mode == QLatin1String("register")) return registerBench(count(100000));
-    if (mode == QLatin1String("perentry")) return perEntryBench(count(100000));
+    if (mode == QLatin1String("perentry")) return perEntryBench();
     std::fprintf(stderr,
                  "usage: descendantlist_bench walk [descendants] [fan-out]\n"
                  "       descendantlist_bench numbered [descendants] [fan-out]\n"
                  "       descendantlist_bench table [rows]\n"
                  "       descendantlist_bench register [entries]\n"
-                 "       descendantlist_bench perentry [persons]\n"
+                 "       descendantlist_bench perentry\n"
                  "       descendantlist_bench menu <database folder> <PN> <file.rtf>\n");
     return 2;
 }

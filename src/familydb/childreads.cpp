@@ -4,7 +4,9 @@
 #include "common/datevalue.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 
 #include <algorithm>
 #include <exception>
@@ -19,6 +21,29 @@ using rows::text;
 
 const QString kManIndex = QStringLiteral("PNM;ENrM");
 const QString kWomanIndex = QStringLiteral("PNF;ENrF");
+const QString kChildReadsHusbandOrdinal = QStringLiteral("ENrM");
+const QString kChildReadsWifeOrdinal = QStringLiteral("ENrF");
+
+// The marriages of one partner as the marriage display's range gives them: ordinals 0 to
+// 100, in the order of the index (ordinal, then order of entry).
+constexpr int kChildReadsFirstOrdinal = 0;
+constexpr int kChildReadsLastOrdinal = 100;
+
+QString childReadsColumns(const QStringList& fields) {
+    QStringList quoted;
+    for (const QString& field : fields) quoted << db::quoteIdent(field);
+    return quoted.join(QStringLiteral(", "));
+}
+
+// The fields a question names, in the order of its result columns.
+QStringList childReadsFields(int slot, const QString& personKey) {
+    switch (slot) {
+    case 0: return {f::Vater, f::Mutter, f::Geschl, f::FName, f::VName, personKey};
+    case 1: return {f::PN, f::Mutter, f::GebDat, f::TaufDat, f::Vater};
+    case 2: return {f::PN, f::Vater, f::GebDat, f::TaufDat, f::Mutter};
+    default: return {f::EN, f::PNM, f::PNF, f::V, f::Datum, kChildReadsHusbandOrdinal, kChildReadsWifeOrdinal};
+    }
+}
 
 bool yearMissing(const QString& stored) { return stored.isEmpty() || stored.left(4).trimmed().isEmpty(); }
 
@@ -60,26 +85,76 @@ db::Table* ChildReads::cursor(Slot slot) {
     return tables_[i].get();
 }
 
+db::ReadStatement* ChildReads::statement(Slot slot) {
+    const auto i = static_cast<size_t>(slot);
+    if (prepared_[i]) return statements_[i].get();
+    prepared_[i] = true;
+    // The cursor decides whether the table can be read at all (file, index); the statement
+    // then asks the same questions of the same connection.
+    db::Table* t = cursor(slot);
+    if (!t) return nullptr;
+    const QStringList fields = childReadsFields(int(slot), f::PN);
+    for (const QString& field : fields)
+        if (!t->hasField(field)) return nullptr;
+    const QString from = QStringLiteral(" FROM main.data WHERE ");
+    const QString sql = [&] {
+        switch (slot) {
+        case Persons:
+            return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 5)) + from + db::quoteIdent(f::PN) +
+                   QStringLiteral(" = ? ORDER BY rowid LIMIT 1");
+        case ByFather:
+        case ByMother:
+            return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 4)) + from + db::quoteIdent(fields.at(4)) +
+                   QStringLiteral(" = ? ORDER BY rowid");
+        case Unions:
+            return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 5)) + from + db::quoteIdent(f::EN) +
+                   QStringLiteral(" = ? ORDER BY rowid LIMIT 1");
+        case ByHusband:
+        case ByWife: {
+            const QString ordinal = db::quoteIdent(slot == ByHusband ? kChildReadsHusbandOrdinal : kChildReadsWifeOrdinal);
+            return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 5)) + from +
+                   db::quoteIdent(slot == ByHusband ? f::PNM : f::PNF) + QStringLiteral(" = ? AND ") + ordinal +
+                   QStringLiteral(" BETWEEN %1 AND %2 ORDER BY ").arg(kChildReadsFirstOrdinal).arg(kChildReadsLastOrdinal) + ordinal +
+                   QStringLiteral(", rowid");
+        }
+        default: return QString();
+        }
+    }();
+    try {
+        statements_[i] = std::make_unique<db::ReadStatement>(*t, sql);
+    } catch (const std::exception&) {
+        statements_[i].reset();
+    }
+    return statements_[i].get();
+}
+
 QList<int> ChildReads::Children(int father, int mother, bool all) {
     QList<int> result;
     const int parent = father > 0 ? father : mother;
     if (parent <= 0) return result;
     const bool byFather = father > 0;
-    db::Table* a = cursor(byFather ? ByFather : ByMother);
-    if (!a) return result;
+    const int wanted = byFather ? mother : father;
     struct Child {
         int pn;
         double sort;
     };
     QList<Child> kids;
-    // Setting the range stands on its first row. The range stays afterwards: the cursor is
-    // this object's own and every look-up sets its range anew, and each start over (a
-    // second first(), a cancelled range) would cost another search per person of a walk.
-    a->setRange({parent}, {parent});
-    for (; !a->eof(); a->next()) {
-        const int other = number(a, byFather ? f::Mutter : f::Vater);
-        if (all || other == (byFather ? mother : father))
-            kids.append({number(a, f::PN), sortValue(text(a, f::GebDat), text(a, f::TaufDat))});
+    if (db::ReadStatement* s = statement(byFather ? ByFather : ByMother)) {
+        db::ReadStatement::Run run(*s);
+        s->bind(1, parent);
+        while (s->step())
+            if (all || int(s->integer(1)) == wanted) kids.append({int(s->integer(0)), sortValue(s->text(2), s->text(3))});
+    } else {
+        db::Table* a = cursor(byFather ? ByFather : ByMother);
+        if (!a) return result;
+        // Setting the range stands on its first row. The range stays afterwards: the cursor
+        // is this object's own and every look-up sets its range anew.
+        a->setRange({parent}, {parent});
+        for (; !a->eof(); a->next()) {
+            const int other = number(a, byFather ? f::Mutter : f::Vater);
+            if (all || other == wanted)
+                kids.append({number(a, f::PN), sortValue(text(a, f::GebDat), text(a, f::TaufDat))});
+        }
     }
     // Equal dates keep the order of the parent's index, as the work table's order does.
     std::stable_sort(kids.begin(), kids.end(), [](const Child& x, const Child& y) { return x.sort < y.sort; });
@@ -90,8 +165,22 @@ QList<int> ChildReads::Children(int father, int mother, bool all) {
 
 ChildReads::PersonRow ChildReads::Person(int pn) {
     PersonRow row;
+    if (pn <= 0) return row;
+    if (db::ReadStatement* s = statement(Persons)) {
+        db::ReadStatement::Run run(*s);
+        s->bind(1, pn);
+        if (!s->step()) return row;
+        row.found = true;
+        row.pn = pn;
+        row.father = int(s->integer(0));
+        row.mother = int(s->integer(1));
+        row.sex = s->text(2);
+        row.surname = s->text(3);
+        row.given = s->text(4);
+        return row;
+    }
     db::Table* a = cursor(Persons);
-    if (!a || pn <= 0 || !a->findKey({pn})) return row;
+    if (!a || !a->findKey({pn})) return row;
     row.found = true;
     row.pn = pn;
     row.father = number(a, f::Vater);
@@ -102,33 +191,60 @@ ChildReads::PersonRow ChildReads::Person(int pn) {
     return row;
 }
 
-QList<ChildReads::MarriageRow> ChildReads::rangeRows(db::Table* t, int pn) {
+QList<ChildReads::MarriageRow> ChildReads::rangeRows(Slot slot, int pn) {
     QList<MarriageRow> rows;
+    if (db::ReadStatement* s = statement(slot)) {
+        db::ReadStatement::Run run(*s);
+        s->bind(1, pn);
+        while (s->step())
+            rows.append({int(s->integer(0)), int(s->integer(1)), int(s->integer(2)), s->text(3), s->text(4)});
+        return rows;
+    }
+    db::Table* t = cursor(slot);
     if (!t) return rows;
     // As in Children: the range stands on its first row and stays.
-    t->setRange({pn, 0}, {pn, 100});
+    t->setRange({pn, kChildReadsFirstOrdinal}, {pn, kChildReadsLastOrdinal});
     for (; !t->eof(); t->next())
         rows.append({number(t, f::EN), number(t, f::PNM), number(t, f::PNF), text(t, f::V), text(t, f::Datum)});
     return rows;
+}
+
+bool ChildReads::firstWifeMarriage(int pn) {
+    if (!wifeFirstPrepared_) {
+        wifeFirstPrepared_ = true;
+        if (statement(ByWife)) {
+            try {
+                wifeFirst_ = std::make_unique<db::ReadStatement>(
+                    *cursor(ByWife), QStringLiteral("SELECT 1 FROM main.data WHERE %1 = ? AND %2 = 1 LIMIT 1")
+                                         .arg(db::quoteIdent(f::PNF), db::quoteIdent(kChildReadsWifeOrdinal)));
+            } catch (const std::exception&) {
+                wifeFirst_.reset();
+            }
+        }
+    }
+    if (wifeFirst_) {
+        db::ReadStatement::Run run(*wifeFirst_);
+        wifeFirst_->bind(1, pn);
+        return wifeFirst_->step();
+    }
+    db::Table* w = cursor(ByWife);
+    return w && w->findKey({pn, 1});
 }
 
 QList<ChildReads::MarriageRow> ChildReads::Marriages(int pn, const QString& sex) {
     // As the display: the person's side by sex; a person of sex "u" without a first
     // marriage on the woman's side is looked for on the man's.
     const bool man = sex == QLatin1String("m");
-    QList<MarriageRow> rows = rangeRows(cursor(man ? ByHusband : ByWife), pn);
-    if (!man && sex == QLatin1String("u")) {
-        db::Table* w = cursor(ByWife);
-        if (!w || !w->findKey({pn, 1})) rows = rangeRows(cursor(ByHusband), pn);
-    }
+    QList<MarriageRow> rows = rangeRows(man ? ByHusband : ByWife, pn);
+    if (!man && sex == QLatin1String("u") && !firstWifeMarriage(pn)) rows = rangeRows(ByHusband, pn);
     return rows;
 }
 
 int ChildReads::CountXMarriages(int pn, const QString& sex) {
-    QList<MarriageRow> rows = rangeRows(cursor(sex == QLatin1String("m") ? ByHusband : ByWife), pn);
+    QList<MarriageRow> rows = rangeRows(sex == QLatin1String("m") ? ByHusband : ByWife, pn);
     if (rows.isEmpty() && sex != QLatin1String("m")) {
         const PersonRow p = Person(pn);
-        if (p.sex == QLatin1String("u")) rows = rangeRows(cursor(ByHusband), pn);
+        if (p.sex == QLatin1String("u")) rows = rangeRows(ByHusband, pn);
     }
     return int(std::count_if(rows.cbegin(), rows.cend(), [](const MarriageRow& r) {
         return r.selected.trimmed().toUpper() == QLatin1String("X");
@@ -136,8 +252,16 @@ int ChildReads::CountXMarriages(int pn, const QString& sex) {
 }
 
 bool ChildReads::Marriage(int en, MarriageRow& row) {
+    if (en <= 0) return false;
+    if (db::ReadStatement* s = statement(Unions)) {
+        db::ReadStatement::Run run(*s);
+        s->bind(1, en);
+        if (!s->step()) return false;
+        row = {int(s->integer(0)), int(s->integer(1)), int(s->integer(2)), s->text(3), s->text(4)};
+        return true;
+    }
     db::Table* e = cursor(Unions);
-    if (!e || en <= 0 || !e->findKey({en})) return false;
+    if (!e || !e->findKey({en})) return false;
     row = {number(e, f::EN), number(e, f::PNM), number(e, f::PNF), text(e, f::V), text(e, f::Datum)};
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Read-only look-ups of children, parents and marriages for report and list runs. A run
-// (a descendant walk, an entry writer) opens its own cursors on Ahnen.db and Ehen.db once
-// and reads through them: it writes no work table, begins no transaction and never moves
-// the database's own tables, which the main window's grids and panels follow.
+// (a descendant walk, an entry writer) prepares its questions to Ahnen.db and Ehen.db once
+// and asks them again for every person: it writes no work table, begins no transaction,
+// switches no cursor's order and never moves the database's own tables, which the main
+// window's grids and panels follow. A table that lacks a field the questions name is read
+// through cursors of the run's own instead.
 //
 // Children come in the order the children work table (FillChildren) gives them: by the
 // sort date of the birth (the baptism when the birth has no year), equal dates in the
@@ -18,6 +20,7 @@
 #include <memory>
 
 namespace db {
+class ReadStatement;
 class Table;
 }
 
@@ -61,11 +64,17 @@ public:
 private:
     enum Slot { Persons, ByFather, ByMother, Unions, ByHusband, ByWife, SlotCount };
     db::Table* cursor(Slot slot);
-    QList<MarriageRow> rangeRows(db::Table* t, int pn);
+    db::ReadStatement* statement(Slot slot);
+    QList<MarriageRow> rangeRows(Slot slot, int pn);
+    bool firstWifeMarriage(int pn);
 
     FamilyDatabase& db_;
     std::array<std::unique_ptr<db::Table>, SlotCount> tables_;
     std::array<bool, SlotCount> tried_{};
+    std::array<std::unique_ptr<db::ReadStatement>, SlotCount> statements_;
+    std::array<bool, SlotCount> prepared_{};
+    std::unique_ptr<db::ReadStatement> wifeFirst_;
+    bool wifeFirstPrepared_ = false;
 };
 
 }  // namespace familydb

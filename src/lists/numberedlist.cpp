@@ -30,6 +30,7 @@
 
 #include <QScopeGuard>
 #include <algorithm>
+#include <optional>
 #include <exception>
 #include <stdexcept>
 
@@ -228,6 +229,9 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         if (!notice.isEmpty()) report.writeLine(notice);
     }
 
+    // The walk and the entries read the family tables in one read each, not one per question.
+    std::optional<familydb::FamilyReadGuard> familyRead;
+    familyRead.emplace(db);
     walk_.Start();
     walk_.ClearGenerationCounters();
     walk_.surnameOf = [this](int pn) {
@@ -243,6 +247,8 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
 
     {
         familydb::FrozenDisplaysGuard frozen(db);
+        // The work table's rows of the whole walk go in one transaction, not one per person.
+        db::TransactionGuard rows({stab});
         DescendantWalk::Line line;
         qint64 steps = 0;
         while (walk_.Pop(line)) {
@@ -254,6 +260,7 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
             const bool hasChildren = walk_.PushChildren(line.number, line.level + 1, surname, code);
             if (!schematic && hasChildren) walk_.AddToWorkTable(*stab, line.level, line.number, line.code);
         }
+        rows.commit();
     }
 
     // Rows are written generation by generation; the writers move the table, so each row is
@@ -264,9 +271,18 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         if (number(stab, f::Gen) / 100 == 0) keys.append({number(stab, f::Gen), number(stab, f::Lfd)});
 
     int previousGen = -1, previousFather = 0, previousMother = 0;
+    // The reference numbers every entry files (the entry's person, its children, partners)
+    // go in one transaction once the first entry has made their table.
+    std::optional<db::TransactionGuard> references;
+    // The entries look their numbers up in the work table, which nothing writes any more.
+    db::ReadGuard numbers({stab});
     for (const auto& [gen, lfd] : keys) {
         if (++entries_ % 64 == 0 && run_.control.cancelRequested && run_.control.cancelRequested())
             throw RunCancelled{};
+        if (!references) {
+            db::Table* refs = run_.appendices.referenceTable();
+            if (refs && refs->isActive()) references.emplace(std::initializer_list<db::Table*>{refs});
+        }
         stab->setIndexName(QStringLiteral("SecIndex"));
         if (!stab->findKey({gen, lfd})) continue;
         const int pn = number(stab, f::PN);
@@ -301,6 +317,8 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         report.write(schematic ? QStringLiteral("{\\fs04 \\par }") : QStringLiteral("\\par "));
         report.writeLine(entry + QStringLiteral("\\par "));
     }
+    if (references) references->commit();
+    familyRead.reset();
     entries_ = int(keys.size());
     for (const QString& cycle : walk_.cycleLines())
         report.writeLine(QStringLiteral("\\pard \\widctlpar {\\i ") + reports::phrases::Esc(cycle) +

@@ -149,4 +149,11 @@ private:
     int runReadStatement(sqlite3_stmt*& stmt, const char* sql);
 };
 
+class Table;
+
+// The connection an open table shares with every Table on its file (nullptr while the
+// table is closed), for the layer's statements that read beside the cursor
+// (readstatement.h).
+std::shared_ptr<SharedConnection> connectionOf(const Table& table);
+
 }  // namespace db

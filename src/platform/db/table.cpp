@@ -1888,6 +1888,11 @@ void Table::close() {
 }
 
 bool Table::isActive() const { return d->active(); }
+
+std::shared_ptr<SharedConnection> connectionOf(const Table& table) {
+    Table::Impl* d = table.impl();
+    return d->active() ? d->conn : nullptr;
+}
 TableState Table::state() const { return d->state; }
 
 namespace {

@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kApplicationId = 0x564C4E44;  // "VLND"
 constexpr int kFormatVersion = 1;
+// The page cache of one connection, in KiB (SQLite's default is 2,000 KiB).
+constexpr int kPageCacheKiB = 32 * 1024;
 
 QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -417,6 +419,10 @@ sqlite3* openTableFile(const QString& path, bool readOnly) {
     try {
         registerCollations(db);
         sqlite3_busy_timeout(db, 5000);
+        // Runs that look up persons all over a large table (lists, exports) keep its pages
+        // in memory instead of reading them from the file again; the cache grows only as
+        // far as pages are read.
+        exec(db, QStringLiteral("PRAGMA cache_size=-%1").arg(kPageCacheKiB), nativePath(path));
         if (pragmaInt(db, "PRAGMA application_id", path) != kApplicationId)
             throw notATable(path, QStringLiteral("keine Tabellenbeschreibung"));
         const int version = pragmaInt(db, "PRAGMA user_version", path);

@@ -1,0 +1,81 @@
+#pragma once
+// A read-only statement over one table file, prepared once and run many times with new
+// values. Walks that ask the same question for every person of a run (the children of a
+// parent, the marriages of a partner) bind, step and read columns through it: no cursor
+// switches its order, sets up a range or builds a row of QVariants per question.
+//
+//   db::ReadStatement kids(ahnen, "SELECT PN, GebDat FROM main.data WHERE Vater = ? ORDER BY rowid");
+//   {
+//       db::ReadStatement::Run run(kids);  // resets the statement when it ends
+//       kids.bind(1, pn);
+//       while (kids.step()) ... kids.integer(0) ... kids.text(1) ...
+//   }
+//
+// Rules:
+// - The text reads the table's rows as main.data, its columns named as the fields (quoted
+//   with quoteIdent where a name needs it); values are bound, never pasted into the text.
+// - Only a statement the SQL engine itself judges read-only is accepted (DbError(Sql)
+//   otherwise), so that a reader can never change the table.
+// - It runs on the connection every Table of this program shares for the file: it sees
+//   their posts at once and reads inside a db::ReadGuard's read. A Run takes the read,
+//   clears the old values and resets the statement when it ends (exceptions included), so
+//   no statement is left running between questions. Nothing may write to the file while a
+//   Run is stepping.
+// - Text columns read as QString (an empty Alpha as ""), number columns as integers or
+//   reals; a blank (NULL) number reads as 0.
+
+#include "platform/db/dberror.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class Table;
+class SharedConnection;
+
+class ReadStatement {
+public:
+    // Prepares `sql` on the connection of `table`, which must be open (InvalidState).
+    ReadStatement(const Table& table, const QString& sql);
+    ~ReadStatement();
+    ReadStatement(const ReadStatement&) = delete;
+    ReadStatement& operator=(const ReadStatement&) = delete;
+
+    // Scoped use of the statement: one question from binding to the last row read.
+    class Run {
+    public:
+        explicit Run(ReadStatement& statement);
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        ReadStatement& s_;
+    };
+
+    // Values by position, from 1 (as "?" and "?NNN" count them).
+    void bind(int position, qint64 value);
+    void bind(int position, const QString& value);
+    void bindNull(int position);
+    // The next row; false when there is none. A failure raises DbError.
+    bool step();
+    // Columns of the current row, from 0.
+    qint64 integer(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
+    bool isNull(int column) const;
+    int columnCount() const;
+
+private:
+    void reset();
+
+    std::shared_ptr<SharedConnection> conn_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool running_ = false;
+};
+
+}  // namespace db
