@@ -155,7 +155,6 @@ const char* KnownLoss(const QString& file) {
         {QStringLiteral("real/queen.ged"),
          "places stored as \"Alnwick Castle, England\", \"Shropshire, England\" and \"Tongeren, Vlaams Gewest\" are "
          "read back without their last part"},
-        {QStringLiteral("real/bourbon.ged"), "\"Versailles,Yvelines\" gets a blank after its comma on the second round"},
         {QStringLiteral("real/gedcom4j-551-sample1-descendants.ged"), "a source; \"Certified copy,\" on the second round"},
     };
     return losses.value(file, nullptr);

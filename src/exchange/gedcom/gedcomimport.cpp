@@ -1566,7 +1566,12 @@ void GedcomImport::finishAddress() {
         default:
             if (LifePhaseKeywords().contains(a.owner) && lifePhaseFolge_ > 0) {
                 ctx_.lifePhaseAddition = address;
-                if (ctx_.lifePhasePlace.place.isEmpty()) ctx_.lifePhasePlace.place = a.city;
+                // The city stands for the place and is read as a place line is: the export
+                // writes it as one, and the next import must find the same text.
+                QString city = a.city.trimmed();
+                while (city.endsWith(u',')) city = city.chopped(1).trimmed();
+                if (ctx_.lifePhasePlace.place.isEmpty() && !city.isEmpty())
+                    ctx_.lifePhasePlace.place = NormaliseImportPlace(city);
                 ctx_.lifePhasePlace.postcode = a.post;
                 ctx_.pendingLifePhasePerson = ctx_.currentPerson;
             }
