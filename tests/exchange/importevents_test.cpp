@@ -189,6 +189,20 @@ TEST_F(ImportTest, AddressesJoinTheirEventsPlace) {
     EXPECT_FALSE(logText().contains("ADDR muss einen Wert haben")) << logText().toStdString();
 }
 
+// The city of a life phase's address stands for its place and is read as a place line is,
+// so that the export's PLAC line brings back the same text.
+TEST_F(ImportTest, TheCityOfALifePhaseIsReadAsItsPlaceLineWouldBe) {
+    ASSERT_TRUE(importBytes(ged("0 @I1@ INDI\n1 NAME Otto /A/\n"
+                                "1 RESI\n2 DATE 1682\n2 ADDR Le Château\n3 CITY Versailles,Yvelines\n3 POST 78000\n"
+                                "1 OCCU Gärtner\n2 PLAC Versailles,Yvelines\n")));
+    db::Table* l = database->LTab;
+    ASSERT_EQ(rows(l), 2);
+    QStringList places;
+    for (l->first(); !l->eof(); l->next()) places << l->value(f::Ort).toString();
+    ASSERT_FALSE(places.first().isEmpty());
+    EXPECT_EQ(places.first(), places.last());
+}
+
 // GEDCOM 5.5.1 writes an address as an empty ADDR line with ADR1, CITY, POST below it; only
 // an ADDR with no value anywhere is a fault, and its message names the ADDR line.
 TEST_F(ImportTest, AnAddressByItsSubLinesIsValidAndItsStreetJoinsThePlace) {

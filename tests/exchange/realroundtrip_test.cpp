@@ -143,20 +143,18 @@ TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
 // what: their check is skipped and says so, the others must hold.
 const char* KnownLoss(const QString& file) {
     static const QHash<QString, const char*> losses{
-        {QStringLiteral("real/kennedy.ged"),
-         "8 record-source pairs on the second round: the citations of family events (ENGA, DIV) of the export"},
         {QStringLiteral("encoding/willis.ged"),
-         "3 record-source pairs under tags the import does not know (SSN, _DCAUSE, _MDCL), 47 more on the second round"},
+         "sources that differ only after their title (the same census with another publisher) are written with "
+         "their titles alone, as \"mit Quellentexten\" is off, and come back as one source on the second round"},
         {QStringLiteral("encoding/willis-ansel.ged"),
-         "3 record-source pairs under tags the import does not know (SSN, _DCAUSE, _MDCL), 47 more on the second round"},
-        {QStringLiteral("vendor/rootsmagic-2026-export.ged"), "a record-source pair on the second round"},
+         "sources that differ only after their title (the same census with another publisher) are written with "
+         "their titles alone, as \"mit Quellentexten\" is off, and come back as one source on the second round"},
         {QStringLiteral("vendor/ftmcustomtags.ged"), "births and a citation of persons with custom tags"},
         {QStringLiteral("real/pres2020.ged"),
-         "a death and a burial year, 9 record-source pairs (under unknown tags and MARL), 4 more on the second round"},
+         "a death and a burial year"},
         {QStringLiteral("real/queen.ged"),
          "places stored as \"Alnwick Castle, England\", \"Shropshire, England\" and \"Tongeren, Vlaams Gewest\" are "
          "read back without their last part"},
-        {QStringLiteral("real/bourbon.ged"), "\"Versailles,Yvelines\" gets a blank after its comma on the second round"},
         {QStringLiteral("real/gedcom4j-551-sample1-descendants.ged"), "a source; \"Certified copy,\" on the second round"},
     };
     return losses.value(file, nullptr);
@@ -190,6 +188,98 @@ TEST_P(RealRoundTrip, CitationsDatesAndPlacesSurviveImportExportAndReimport) {
     EXPECT_EQ(twice.citations, once.citations);
     EXPECT_EQ(twice.datesAndPlaces, once.datesAndPlaces)
         << ListDifference(twice.datesAndPlaces, once.datesAndPlaces).toStdString();
+}
+
+// The titles of the sources each person (by name) and each family (by its partners' names)
+// of an export cites, wherever in the record the citation stands.
+QMap<QString, QStringList> CitedSourceTitles(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QHash<QString, QString> titles, nameOf;
+    QList<std::pair<QString, QStringList>> records;  // record xref or "FAM <partners>", cited xrefs
+    QString current, kind;
+    QStringList partners;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        static const QRegularExpression re(QStringLiteral("^(\\d+) +(@[^@]+@ +)?(\\S+) ?(.*)$"));
+        const auto m = re.match(line);
+        if (!m.hasMatch()) continue;
+        const int level = m.captured(1).toInt();
+        const QString tag = m.captured(3), value = m.captured(4).trimmed();
+        if (level == 0) {
+            current = m.captured(2).trimmed();
+            kind = tag;
+            if (tag == QLatin1String("INDI") || tag == QLatin1String("FAM")) records.append({current, {}});
+            continue;
+        }
+        if (kind == QLatin1String("SOUR") && level == 1 && tag == QLatin1String("TITL")) titles.insert(current, value);
+        if (kind == QLatin1String("INDI") && level == 1 && tag == QLatin1String("NAME") && !nameOf.contains(current))
+            nameOf.insert(current, value.section(u'/', 0, 0).trimmed());
+        if (kind == QLatin1String("FAM") && level == 1 && (tag == QLatin1String("HUSB") || tag == QLatin1String("WIFE")))
+            records.last().second << u'=' + value;
+        if ((kind == QLatin1String("INDI") || kind == QLatin1String("FAM")) && tag == QLatin1String("SOUR"))
+            records.last().second << value;
+    }
+    QMap<QString, QStringList> out;
+    for (const auto& [xref, cited] : records) {
+        QString key = nameOf.value(xref);
+        QStringList sources;
+        for (const QString& c : cited) {
+            if (c.startsWith(u'=')) key += (key.isEmpty() ? QString() : QStringLiteral(" + ")) + nameOf.value(c.mid(1));
+            else if (!sources.contains(titles.value(c, c))) sources << titles.value(c, c);
+        }
+        sources.sort();
+        out.insert(key, sources);
+    }
+    return out;
+}
+
+// A citation below a tag the import does not know (a social security number, a cause of
+// death or a medical note of another program) still cites its source for the person; the
+// citations of a family's engagement, licence and divorce are the family's. Both leave with
+// their record and come back the same.
+TEST_F(RealRoundTrip, CitationsUnderUnknownTagsAndOfEveryFamilyEventLeaveWithTheirRecord) {
+    const QByteArray file =
+        "0 HEAD\n1 CHAR UTF-8\n"
+        "0 @S1@ SOUR\n1 TITL Sterberegister Köln\n"
+        "0 @S2@ SOUR\n1 TITL Rentenversicherung\n"
+        "0 @S3@ SOUR\n1 TITL Arztbrief\n"
+        "0 @S4@ SOUR\n1 TITL Verlobungsanzeige\n"
+        "0 @S5@ SOUR\n1 TITL Standesamt Bonn\n"
+        "0 @S6@ SOUR\n1 TITL Heiratslizenz\n"
+        "0 @S7@ SOUR\n1 TITL Scheidungsurteil\n"
+        "0 @I1@ INDI\n1 NAME Jürgen /Weiß/\n1 SEX M\n1 FAMS @F1@\n"
+        "1 RESI\n2 DATE 1920\n2 PLAC Köln\n"
+        "1 SSN 123-45-6789\n2 SOUR @S2@\n3 PAGE Nr. 7\n2 NOTE nicht übernommen\n"
+        "1 _DCAUSE Schlaganfall\n2 SOUR @S1@\n3 PAGE Bd. 2\n3 _APID 1,2\n"
+        "1 _MDCL Diabetes\n2 SOUR @S3@\n2 NOTE auch nicht\n"
+        "0 @I2@ INDI\n1 NAME Änne /Groß/\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+        "1 ENGA\n2 DATE 1 MAR 1899\n2 SOUR @S4@\n"
+        "1 MARR\n2 DATE 10 APR 1899\n2 PLAC Bonn\n2 SOUR @S5@\n"
+        "1 MARL\n2 DATE 1899\n2 SOUR @S6@\n"
+        "1 DIV\n2 DATE 1910\n2 SOUR @S7@\n"
+        "0 TRLR\n";
+    ASSERT_TRUE(importBytes(file, QStringLiteral("Weiss.ged"))) << logText().toStdString();
+    ASSERT_TRUE(person(QStringLiteral("Jürgen")));
+    // The pages stay with their sources; the unknown tags' other lines are not read.
+    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral("/Nr.7"))) << field(f::Quellen).toStdString();
+    EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral("/Bd.2"))) << field(f::Quellen).toStdString();
+    EXPECT_FALSE(field(f::Memo).contains(QStringLiteral("nicht"))) << field(f::Memo).toStdString();
+
+    const QMap<QString, QStringList> expected{
+        {QStringLiteral("Jürgen"),
+         {QStringLiteral("Arztbrief"), QStringLiteral("Rentenversicherung"), QStringLiteral("Sterberegister Köln")}},
+        {QStringLiteral("Änne"), {}},
+        {QStringLiteral("Jürgen + Änne"),
+         {QStringLiteral("Heiratslizenz"), QStringLiteral("Scheidungsurteil"), QStringLiteral("Standesamt Bonn"),
+          QStringLiteral("Verlobungsanzeige")}}};
+    const QString first = exportAll(QStringLiteral("erster.ged"));
+    EXPECT_EQ(CitedSourceTitles(first), expected);
+
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first)) << logText().left(3000).toStdString();
+    EXPECT_EQ(CitedSourceTitles(exportAll(QStringLiteral("zweiter.ged"))), expected);
 }
 
 const auto fileTestName = [](const ::testing::TestParamInfo<const char*>& info) {

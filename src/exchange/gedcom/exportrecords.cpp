@@ -700,6 +700,9 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     // Every union row of the couple is one event of the family (a marriage after an
     // engagement, a divorce).
     QString unionMemo;
+    // The citations of the couple's other events (an engagement, a divorce, a licence):
+    // their rows are not the family's own, but their sources are the family's.
+    QStringList eventMemos;
     const auto rows = unionsByCouple_.find({fr.pnm, fr.pnf});
     if (rows != unionsByCouple_.end()) {
         std::sort(rows->second.begin(), rows->second.end(), [](const UnionRow& x, const UnionRow& y) { return x.en < y.en; });
@@ -708,6 +711,8 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
             writeUnionEvent(row);
             if (row.en == fr.en)
                 own = &row;
+            else
+                eventMemos << row.memo;
         }
         if (own)
             unionMemo = own->memo;
@@ -729,8 +734,10 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     // Sources of the union: the man's (else the woman's) source field with the keys of the
     // union's memo.
     if (o.sourceCitations && sources_ && db.GoToPN(fr.pnm > 0 ? fr.pnm : fr.pnf)) {
-        const QString src = AppendSourceKeys(col(db.ATab, f::Quellen) + CollectMarkedPassages(col(db.ATab, f::Memo), false),
-                                             unionMemo, true);
+        QString src = AppendSourceKeys(col(db.ATab, f::Quellen) + CollectMarkedPassages(col(db.ATab, f::Memo), false),
+                                       unionMemo, true);
+        for (const QString& memo : eventMemos)
+            src = AppendSourceKeys(src, memo, true);
         sourceList(2, src, QStringLiteral("o"));
     }
     releaseHeldEventLine({});

@@ -548,12 +548,23 @@ void GedcomImport::dispatch(int level) {
     if (!ctx_.firstPass && level >= 1) {
         // An unknown underscore tag: its value goes where the user assigned its path, its
         // CONT and CONC lines continue it, and nothing below it reaches the other handlers.
-        if (unknownTagLevel_ > 0 && level > unknownTagLevel_) {
+        // A citation right below the tag still cites its source for the person or family.
+        const bool citation =
+            (ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM) &&
+            ((level == unknownTagLevel_ + 1 && ctx_.lineKeyword == kw::SOUR) ||
+             (citationLevel_ > unknownTagLevel_ && level > citationLevel_));
+        if (unknownTagLevel_ > 0 && level > unknownTagLevel_ && !citation) {
+            if (citationLevel_ > 0 && level <= citationLevel_) citationLevel_ = 0;
             if (ctx_.lineKeyword == kw::CONT || ctx_.lineKeyword == kw::CONC)
                 ContinueTagAssignment(ctx_.lineKeyword, ctx_.lineText.mid(7));
             return;
         }
-        unknownTagLevel_ = 0;
+        if (unknownTagLevel_ > 0 && level > unknownTagLevel_) {
+            // The citation's own unknown tags stay below the outer one, unread as before.
+            if (ctx_.lineKeyword == kw::Unknown) return;
+        } else {
+            unknownTagLevel_ = 0;
+        }
         if (ctx_.lineKeyword == kw::Unknown) {
             if (citationLevel_ > 0 && level <= citationLevel_) citationLevel_ = 0;
             if (level == 1) ctx_.level1Context = kw::Unknown;
@@ -1555,7 +1566,12 @@ void GedcomImport::finishAddress() {
         default:
             if (LifePhaseKeywords().contains(a.owner) && lifePhaseFolge_ > 0) {
                 ctx_.lifePhaseAddition = address;
-                if (ctx_.lifePhasePlace.place.isEmpty()) ctx_.lifePhasePlace.place = a.city;
+                // The city stands for the place and is read as a place line is: the export
+                // writes it as one, and the next import must find the same text.
+                QString city = a.city.trimmed();
+                while (city.endsWith(u',')) city = city.chopped(1).trimmed();
+                if (ctx_.lifePhasePlace.place.isEmpty() && !city.isEmpty())
+                    ctx_.lifePhasePlace.place = NormaliseImportPlace(city);
                 ctx_.lifePhasePlace.postcode = a.post;
                 ctx_.pendingLifePhasePerson = ctx_.currentPerson;
             }

@@ -95,6 +95,8 @@ bool GedcomReader::startPass(bool firstPass) {
     continuation_ = 0;
     skipLevel_ = -1;
     lastLevel_ = 0;
+    unknownLevel_ = -1;
+    inKeptCitation_ = false;
     headerFlag_ = false;
     firstRecord_ = true;
     if (firstPass) {
@@ -474,6 +476,22 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
         // Below an unknown tag everything deeper is skipped.
         if (skipLevel_ >= 0 && lineLevel > skipLevel_) continue;
         skipLevel_ = -1;
+        // Below an unknown tag of a person or a family (a social security number, a cause
+        // of death of another program) a citation still cites its source for the record:
+        // it and its lines pass, the tag's other lines do not.
+        if (unknownLevel_ >= 0) {
+            if (lineLevel <= unknownLevel_) {
+                unknownLevel_ = -1;
+                inKeptCitation_ = false;
+            } else if (lineLevel == unknownLevel_ + 1) {
+                QStringView rest = QStringView(text).mid(digits);
+                while (!rest.isEmpty() && isBlank(rest.front())) rest = rest.mid(1);
+                inKeptCitation_ = rest.startsWith(QLatin1String("SOUR")) && (rest.size() == 4 || isBlank(rest[4]));
+                if (!inKeptCitation_) continue;
+            } else if (!inKeptCitation_) {
+                continue;
+            }
+        }
         // A line more than one level below the line before has no parent: it and its
         // subordinate lines are skipped.
         if (lineLevel > lastLevel_ + 1) {
@@ -562,7 +580,12 @@ bool GedcomReader::ReadGedcomLine(int& level, int& keyword) {
             if (report) log(ctx_.lineText, 3, QStringLiteral("hier unbekannt"));
             if (lineLevel == 1) ctx_.level1Context = 0;
             else ctx_.level2Context = 0;
-            skipLevel_ = lineLevel;
+            if (ctx_.recordKind == kw::INDI || ctx_.recordKind == kw::FAM) {
+                unknownLevel_ = lineLevel;
+                inKeptCitation_ = false;
+            } else {
+                skipLevel_ = lineLevel;
+            }
             pathKeywords_[lineLevel] = UnknownPathStep;
             break;
         case 3:

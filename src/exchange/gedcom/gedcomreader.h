@@ -143,6 +143,10 @@ private:
     bool charLineOutside_ = false;
     int skipLevel_ = -1;
     int lastLevel_ = 0;
+    // An unknown tag of a person or a family: the lines below it are skipped, except a
+    // citation right below it (with everything under the citation).
+    int unknownLevel_ = -1;
+    bool inKeptCitation_ = false;
     // The steps of the tag path per level: a keyword number, or one of these two.
     static constexpr int UnknownPathStep = -1;      // shown as "?"
     static constexpr int UnderscorePathStep = -2;   // an unknown underscore tag, kept beside

@@ -210,6 +210,9 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
         // A citation under a line without an event of its own (SEX, SSN, a NOTE, a tag of
         // another program) still cites the source for the person or the family.
         if (keyword != kw::SOUR && parent != kw::SOUR) return false;
+        // Below a tag the import does not know, the page of the citation belongs to the
+        // record, not to the event or life phase read before the tag.
+        if (keyword == kw::SOUR && (parent == 0 || parent == kw::Unknown)) ctx_.memoTarget = person ? u'p' : u'e';
         eventSourceLine(keyword, parent, rest);
         return true;
     case kw::CONT:
