@@ -224,7 +224,9 @@ TEST_F(PlacesWebTest, RecordedAnswersGiveTheResultLinesAndTheValuesToInsert) {
 }
 
 TEST_F(PlacesWebTest, AnErrorAnEmptyAFailedAndASlowAnswerEndTheQueryCleanly) {
-    search->query()->setTimeout(400);
+    // Long enough that a prompt answer arrives in time on a busy machine, short enough to wait
+    // for in the slow case.
+    search->query()->setTimeout(2500);
     struct FailCase {
         placestest::RecordedAnswer answer;
         QStringList memo;  // the lines after "Kein Ergebnis ..." (or the whole memo)
@@ -234,7 +236,7 @@ TEST_F(PlacesWebTest, AnErrorAnEmptyAFailedAndASlowAnswerEndTheQueryCleanly) {
         {{recorded("error.xml"), "text/xml", 200, 0}, {QStringLiteral("Kein Ergebnis, Antwort nicht auswertbar")}, true},
         {{QByteArray(), "text/xml", 200, 0}, {}, false},
         {{"Serverfehler", "text/plain", 500, 0}, {}, false},
-        {{recorded("search_two.xml"), "text/xml", 200, 3000}, {QStringLiteral("Keine Antwort innerhalb von 0,4 Sekunden")}, false},
+        {{recorded("search_two.xml"), "text/xml", 200, 10000}, {QStringLiteral("Keine Antwort innerhalb von 2,5 Sekunden")}, false},
     };
     goTo("Nürnberg");
     for (const FailCase& c : cases) {
