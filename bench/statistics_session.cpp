@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
                                 qPrintable(window->PanelY->text()));
                     break;
                 }
+            if (auto* other = main->findChild<QWidget*>(QStringLiteral("FDiagr"))) other->hide();
+            window->raise();
             ShootScreen(outDir + QStringLiteral("shots/06-keine-daten.png"));
         }
         auto* subjects = main->findChild<TFDiagr*>(QStringLiteral("FDiagr"));
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
             result = 1;
         } else {
             if (window) window->hide();
+            subjects->show();
             subjects->move(40, 30);
             subjects->resize(1150, 860);
             subjects->raise();
@@ -145,7 +148,9 @@ int main(int argc, char** argv) {
                         qPrintable(subjects->pictureFolder()));
             ShootScreen(outDir + QStringLiteral("shots/11-sachgebiete-saved.png"));
             subjects->Edit1->setText(QStringLiteral("100"));
-            std::printf("Start: %d changed, %s\n", subjects->Button6Click(), qPrintable(subjects->Label16->text()));
+            const int changed = subjects->Button6Click();
+            std::printf("Start: %d changed, %s\n", changed, qPrintable(subjects->Label16->text()));
+            ShootScreen(outDir + QStringLiteral("shots/12-start.png"));
             if (written.isEmpty()) result = 1;
         }
         main->CloseDBank();

@@ -177,6 +177,12 @@ QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle) {
         return c;
     }
     c->setTitle(subjectChartTitle(d));
+    if (chart == 2) {
+        // The narrow line chart takes the same title in a smaller font.
+        QFont narrow = c->titleFont();
+        narrow.setPixelSize(10);
+        c->setTitleFont(narrow);
+    }
     c->legend()->setAlignment(Qt::AlignBottom);
     if (chart == 1) {
         auto* series = new QHorizontalStackedBarSeries;
@@ -206,6 +212,7 @@ QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle) {
         x->setLabelsFont(small);
         x->setLabelFormat(QStringLiteral("%.0f"));
         x->setRange(0, top > 0 ? std::ceil(top * 1.05) : 1);
+        x->applyNiceNumbers();
         c->addAxis(y, Qt::AlignLeft);
         c->addAxis(x, Qt::AlignBottom);
         series->attachAxis(y);

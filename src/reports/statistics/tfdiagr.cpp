@@ -64,6 +64,8 @@ TFDiagr::TFDiagr(QWidget* parent) : QWidget(parent, Qt::Window) {
     NoDataLabel->setObjectName(QStringLiteral("NoDataLabel"));
     NoDataLabel->setAlignment(Qt::AlignCenter);
     NoDataLabel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    // Without charts the notice takes their room, so the controls stay at the right edge.
+    NoDataLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Chart1 = diagrChartView("Chart1", this);
     Chart2 = diagrChartView("Chart2", this);
     Chart2->setFixedWidth(268);
