@@ -8,10 +8,15 @@
 #include "reportfixture.h"
 #include "reports/output/reporttext.h"
 #include "reports/statistics/subjectcharts.h"
+#include "reports/statistics/lifedatatables.h"
+#include "reports/statistics/tfanaly.h"
 #include "reports/statistics/tfdiagr.h"
+#include "settings/inifile.h"
 #include "support/libreoffice.h"
 
 #include <QChartView>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -417,6 +422,45 @@ TEST_F(SubjectWindowTest, SavingAndTheResolutionOfTheSavedPictures) {
     TFDiagr again;
     again.ShowStatistics(QStringLiteral("T"), {QStringLiteral("alle")}, CopySubjectRecords(s), folder, home_->path());
     EXPECT_EQ(again.Edit1->text(), QStringLiteral("120"));
+}
+
+// The life-data window shares the picture controls: without data its title stays at the top
+// (the notice takes the room of the charts), "Start" sets the resolution of its pictures,
+// and "Analy.ini" keeps the picture width and the statistics title.
+TEST_F(SubjectWindowTest, TheLifeDataWindowKeepsItsTitleAtTheTopAndSetsItsPicturesResolution) {
+    LifeDataTables empty;
+    empty.InitStatistics(StatisticsSettings());
+    TFAnaly w;
+    w.databaseDir = home_->path();
+    w.resize(900, 700);
+    const QString folder = outDir + QStringLiteral("ld/");
+    w.ShowStatistics(QStringLiteral("Familie Süd"), empty, folder, false, 0);
+    QCoreApplication::processEvents();
+    w.layout()->activate();
+    ASSERT_TRUE(w.PanelY->isVisibleTo(&w));
+    EXPECT_LT(w.TitleLabel->geometry().top(), 40);
+    EXPECT_GT(w.PanelY->geometry().height(), 400);
+
+    LifeDataTables filled;
+    filled.InitStatistics(StatisticsSettings());
+    for (double age : {12.0, 72.0, 74.0}) filled.AddLifeDataValue(0, 1, age, -1, 1);
+    w.ShowStatistics(QStringLiteral("Familie Süd"), filled, folder, false, 3);
+    w.layout()->activate();
+    EXPECT_LT(w.TitleLabel->geometry().top(), 40);
+    const QString upper = w.SaveDiagram(1);
+    const QString lower = w.SaveDiagram(2);
+    ASSERT_FALSE(upper.isEmpty());
+    ASSERT_FALSE(lower.isEmpty());
+    w.Edit1->setText(QStringLiteral("127"));
+    EXPECT_EQ(w.Label9->text(), QStringLiteral("dpi neu: 200"));
+    EXPECT_EQ(w.Button6Click(), 2);
+    EXPECT_EQ(subjectJfifDpi(upper), 200);
+    EXPECT_EQ(subjectJfifDpi(lower), 200);
+    EXPECT_TRUE(w.Label6->text().startsWith(QStringLiteral("dpi=200: 127.0 x 63.5 mm"))) << w.Label6->text().toStdString();
+    w.WriteWindowSettings();
+    const settings::IniFile ini(home_->path() + QStringLiteral("Analy.ini"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Analy"), QStringLiteral("StaTit"), QString()), QStringLiteral("Familie Süd"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Analy"), QStringLiteral("Edit1"), QString()), QStringLiteral("127"));
 }
 
 }  // namespace
