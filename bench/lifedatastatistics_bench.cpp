@@ -5,12 +5,13 @@
 //       every person into the statistics tables and subjects as a statistics run does (one
 //       reader for the run), and prints the processor time and the SQL statements per person;
 //       then, for the first size, saves every diagram picture ("alle Diagramme" with the time
-//       diagrams) and prints their number and the time.
+//       diagrams) and prints their number and the time, then the same for the subject charts.
 #include "reportbench.h"
 
 #include "platform/db/statementcount.h"
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/lifedatastatistics.h"
+#include "reports/statistics/subjectcharts.h"
 
 #include <QApplication>
 
@@ -52,6 +53,15 @@ int main(int argc, char** argv) {
             QString(), &reason);
         std::printf("alle Diagramme: %lld pictures in %.2f s%s%s\n", static_cast<long long>(written.size()),
                     reportbench::cpuNow() - drawStart, reason.isEmpty() ? "" : ", stopped: ", qPrintable(reason));
+        if (counts.subjects) {
+            const double subjectStart = reportbench::cpuNow();
+            const reports::SubjectChartRun run = reports::SaveAllSubjectCharts(
+                reports::CopySubjectRecords(*counts.subjects), counts.tables.PeriodCaptions(), QStringLiteral("Generiert"),
+                bench.outputFolder() + QStringLiteral("Statistik/"), 0, nullptr);
+            std::printf("alle Diagramme (Sachgebiete): %lld pictures in %.2f s%s%s\n",
+                        static_cast<long long>(run.written.size()), reportbench::cpuNow() - subjectStart,
+                        run.reason.isEmpty() ? "" : ", stopped: ", qPrintable(run.reason));
+        }
     }
     return 0;
 }

@@ -5,7 +5,9 @@
 // "Statistik erstellen" > "alle Nachfahren" chosen (the lookup question answered "Ja"), the
 // window "Lebensdaten" steps with ">" through the diagrams and to another period, then
 // "alle Diagramme" saves every picture and writes their report into <folder>/out/. A picture
-// of the screen after each step goes to <folder>/shots/.
+// of the screen after each step goes to <folder>/shots/. Then a diagram without data, and
+// the window "Sachgebiete": the places, "Weiter", the pie turned, "alle Diagramme" with its
+// report, "Start" for 100 mm wide pictures.
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
 #include "familydb/globals.h"
@@ -16,6 +18,7 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
 #include "reports/statistics/tfanaly.h"
+#include "reports/statistics/tfdiagr.h"
 #include "screenrun.h"
 #include "settings/settingsfiles.h"
 #include "settings/tfeinst.h"
@@ -24,6 +27,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QSlider>
 #include <cstdio>
@@ -98,6 +105,53 @@ int main(int argc, char** argv) {
                         qPrintable(window->pictureFolder()));
             ShootScreen(outDir + QStringLiteral("shots/05-all-saved.png"));
             if (pictures.isEmpty()) result = 1;
+            // The last period holds few persons: the first diagram without data there.
+            window->PerBar->setValue(window->PerBar->maximum());
+            for (int item = 0; item < window->TypGrp->count(); ++item)
+                if (!window->ShowDiagram(item)) {
+                    std::printf("no data: %s (%s)\n", qPrintable(window->TypGrp->itemText(item)),
+                                qPrintable(window->PanelY->text()));
+                    break;
+                }
+            if (auto* other = main->findChild<QWidget*>(QStringLiteral("FDiagr"))) other->hide();
+            window->raise();
+            ShootScreen(outDir + QStringLiteral("shots/06-keine-daten.png"));
+        }
+        auto* subjects = main->findChild<TFDiagr*>(QStringLiteral("FDiagr"));
+        if (!subjects) {
+            std::printf("no window Sachgebiete\n");
+            result = 1;
+        } else {
+            if (window) window->hide();
+            subjects->show();
+            subjects->move(40, 30);
+            subjects->resize(1150, 860);
+            subjects->raise();
+            subjects->activateWindow();
+            std::printf("Sachgebiete: %s drawn %d\n", qPrintable(subjects->TypGrp->currentItem()->text()),
+                        int(subjects->shown().drawn));
+            ShootScreen(outDir + QStringLiteral("shots/07-sachgebiete.png"));
+            subjects->TypGrp->setCurrentRow(7);
+            std::printf("Orte: %d bars, %d slices\n", int(subjects->shown().bars.size()),
+                        int(subjects->shown().pie.size()));
+            ShootScreen(outDir + QStringLiteral("shots/08-orte.png"));
+            subjects->Button1->click();
+            subjects->Button1->click();
+            for (int i = 0; i < 3; ++i) subjects->LinksBtn->click();
+            std::printf("after Weiter x2: period %d, category %s, pie %d degrees\n", subjects->PerBar->value(),
+                        subjects->PersSecond->isChecked() ? "2" : "1", subjects->pieAngle());
+            ShootScreen(outDir + QStringLiteral("shots/09-weiter.png"));
+            subjects->TypGrp->setCurrentRow(5);
+            ShootScreen(outDir + QStringLiteral("shots/10-paten.png"));
+            const QStringList written = subjects->Button2Click();
+            std::printf("subject pictures: %lld in %s\n", static_cast<long long>(written.size()),
+                        qPrintable(subjects->pictureFolder()));
+            ShootScreen(outDir + QStringLiteral("shots/11-sachgebiete-saved.png"));
+            subjects->Edit1->setText(QStringLiteral("100"));
+            const int changed = subjects->Button6Click();
+            std::printf("Start: %d changed, %s\n", changed, qPrintable(subjects->Label16->text()));
+            ShootScreen(outDir + QStringLiteral("shots/12-start.png"));
+            if (written.isEmpty()) result = 1;
         }
         main->CloseDBank();
         ui::setInteraction(previous);

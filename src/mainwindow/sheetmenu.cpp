@@ -16,6 +16,7 @@
 #include "reports/output/reportoutput.h"
 #include "reports/output/tfahnl.h"
 #include "reports/statistics/tfanaly.h"
+#include "reports/statistics/tfdiagr.h"
 #include "settings/listtemplates.h"
 #include "settings/optionids.h"
 #include "settings/tfeinst.h"
@@ -117,8 +118,24 @@ void StatistikErstellenClick(TFormA& main, int which) {
                 WriteLifeDataReport(main, title, folder);
             };
         }
+        window->databaseDir = main.database().state().DatabaseDir;
         window->ShowStatistics(r.title, r.counts.tables, r.folder,
                                settingslink::optionChecked(QStringLiteral("ZeitDiagr")), r.counts.persons);
+        // The subject charts beside it, from a copy of the run's subject counts.
+        auto* subjects = main.findChild<TFDiagr*>(QStringLiteral("FDiagr"));
+        if (!subjects) {
+            subjects = new TFDiagr(&main);
+            subjects->openReport = [&main](const QString& title, int kind) {
+                auto out = std::make_unique<reports::ReportOutput>(main.database(), settingslink::einstOptions(),
+                                                                   ui::interaction());
+                out->OpenReportFile(title, kind);
+                return out;
+            };
+        }
+        if (r.counts.subjects)
+            subjects->ShowStatistics(r.title, r.counts.tables.PeriodCaptions(),
+                                     reports::CopySubjectRecords(*r.counts.subjects), r.folder,
+                                     main.database().state().DatabaseDir);
     };
     RunListFromWindow(main, [which, show](lists::ListRun& run, int pn, double) {
         run.statisticsPeriods = StatisticsPeriodRows();

@@ -11,6 +11,7 @@
 #include "reports/output/reportoutput.h"
 #include "reports/output/tfahnl.h"
 #include "reports/statistics/tfanaly.h"
+#include "reports/statistics/tfdiagr.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
 
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QLabel>
@@ -174,6 +177,51 @@ TEST_F(SheetMenuTest, TheLifeDataWindowStepsThroughTheDiagramsAndSavesThemAll) {
     QFile report(rtf);
     ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
     EXPECT_TRUE(report.readAll().contains("LD02A0.jpg"));
+    window->close();
+}
+
+TEST_F(SheetMenuTest, TheSubjectChartWindowShowsThePlacesOfTheRunAndWritesTheirReport) {
+    openDatabase();
+    int root = benchgen::probandWithAncestors(data, 4);
+    for (int up = 0; up < 3; ++up)
+        for (const benchgen::Person& p : data.persons)
+            if (p.pn == root && p.vater > 0) {
+                root = p.vater;
+                break;
+            }
+    show(root);
+    user.answerYes();  // the lookup tables are in order
+    item("StatistikNachfahren1")->trigger();
+    auto* window = form->findChild<TFDiagr*>(QStringLiteral("FDiagr"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Sachgebiete"));
+    // The places of life of the descendants, all periods.
+    window->TypGrp->setCurrentRow(7);
+    window->PersFirst->click();
+    window->PerBar->setValue(0);
+    EXPECT_EQ(window->PersFirst->text(), QStringLiteral("Lebensorte"));
+    ASSERT_TRUE(window->shown().drawn);
+    EXPECT_GE(window->shown().bars.size(), 2);
+    EXPECT_LE(window->shown().bars.size(), 15);
+    // "Weiter" steps to the next period of the same category.
+    window->Button1->click();
+    EXPECT_EQ(window->PerBar->value(), 1);
+    // "alle Diagramme": the pictures and their report (kind 36); not shown afterwards.
+    const QString rtf = folder(QStringLiteral("out")) + QStringLiteral("Sachgebiete_SG.rtf");
+    user.answerFile(rtf);
+    user.answerNo();
+    const QStringList written = window->Button2Click();
+    ASSERT_FALSE(written.isEmpty()) << user.messages().join(u'|').toStdString();
+    EXPECT_TRUE(written.first().startsWith(window->pictureFolder()));
+    EXPECT_EQ(written.filter(QStringLiteral("/ORTwA0.jpg")).size(), 1);
+    QFile report(rtf);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
+    const QByteArray text = report.readAll();
+    EXPECT_TRUE(text.contains("Sachgebiets-Statistik: "));
+    EXPECT_TRUE(text.contains("ORTwA0.jpg"));
+    EXPECT_TRUE(text.contains("ORTwC0.jpg"));
+    EXPECT_EQ(window->TypGrp->currentRow(), 0);
     window->close();
 }
 

@@ -4,6 +4,7 @@
 // subjects of its persons.
 
 #include "familydb/creators.h"
+#include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
 #include "reports/statistics/lifedatastatistics.h"
@@ -175,6 +176,117 @@ TEST_F(SubjectStatisticsTest, AStatisticsRunCountsThePersonsSubjects) {
     EXPECT_EQ(count(SubjectLifePhases, 2, "Bauer", 0), 1);
     EXPECT_EQ(s.record(SubjectLifePhases).category(2).size(), 1);
     EXPECT_TRUE(s.record(SubjectLifePhases).category(3).isEmpty());
+}
+
+TEST_F(SubjectStatisticsTest, GodparentsAreCountedByKinshipSurnameAndGivenName) {
+    struct KinshipCase {
+        const char* words;
+        const char* kind;
+    };
+    const KinshipCase kinship[] = {
+        {"", "keine"},
+        {"Onkel", "Onkel"},
+        {"angeheirateter Onkel", "angeh. Onkel"},
+        {"angeheiratete Tante väterlicherseits", "angeh. Tante väterlicherseits"},
+        {"Verwandter 5. Grades", "weitläufig verwandt"},
+        {"Verschwägerter", "Verschwägerter"},
+        {"Verschwägerte", "Verschwägerte"},
+        {"2. Verschwägerte", "Verschwägerte"},
+    };
+    for (const KinshipCase& c : kinship)
+        EXPECT_EQ(SubjectStatistics::GodparentKinshipClass(QString::fromUtf8(c.words)), QString::fromUtf8(c.kind))
+            << c.words;
+
+    using namespace reports;
+    struct NameCase {
+        const char* child;
+        const char* father;
+        const char* mother;
+        const char* surname;
+        const char* given;
+        const char* surnameClass;
+        const char* givenClass;  // "" counts nothing
+    };
+    const NameCase names[] = {
+        {"Anna Maria", "Berg", "Kunz", "Berg", "Johann", "FName des Vaters", "andere VNamen"},
+        {"Anna Maria", "Berg", "Kunz", "Kunz", "Maria Elisabeth", "FName der Mutter", "VName des Paten"},
+        // Named after the godparent by the first of several names, not only by the last.
+        {"Anna Maria", "Berg", "Kunz", "Weber", "Anna", "andere FNamen", "VName des Paten"},
+        // A godparent who cannot be reached (no names) matches no missing parent.
+        {"Anna", "", "", "", "", "andere FNamen", "andere VNamen"},
+        {"", "Berg", "", "Berg", "Anna", "FName des Vaters", ""},
+    };
+    for (const NameCase& c : names) {
+        SubjectStatistics one;
+        one.CountGodparentNames(1, 2, QString::fromUtf8(c.child), QString::fromUtf8(c.father), QString::fromUtf8(c.mother),
+                                QString::fromUtf8(c.surname), QString::fromUtf8(c.given));
+        const auto& surnames = one.record(SubjectGodparentSurnames).category(1);
+        ASSERT_EQ(surnames.size(), 1) << c.child << "/" << c.surname;
+        EXPECT_EQ(surnames.first().Name, QString::fromUtf8(c.surnameClass)) << c.child << "/" << c.surname;
+        EXPECT_EQ(surnames.first().Mentions[2], 1);
+        const auto& given = one.record(SubjectGodparentGivenNames).category(1);
+        if (*c.givenClass == 0) {
+            EXPECT_TRUE(given.isEmpty()) << c.child;
+        } else {
+            ASSERT_EQ(given.size(), 1) << c.child << "/" << c.given;
+            EXPECT_EQ(given.first().Name, QString::fromUtf8(c.givenClass)) << c.child << "/" << c.given;
+        }
+    }
+}
+
+TEST_F(SubjectStatisticsTest, ARunCountsTheGodparentsAndRegistersThePlaces) {
+    createDatabase();
+    {
+        db::Table orte;
+        familydb::createProgramTable(orte, state().LookupDir, familydb::tables::Orte);
+    }
+    const auto person = [](int pn, const char* sex, const char* given, const char* surname, int father, int mother) {
+        return QVariantMap{{f::PN, pn},
+                           {f::Vater, father},
+                           {f::Mutter, mother},
+                           {f::Geschl, QString::fromUtf8(sex)},
+                           {f::VName, QString::fromUtf8(given)},
+                           {f::FName, QString::fromUtf8(surname)},
+                           {f::GebDat, QStringLiteral("1750.01.01")},
+                           {f::Punt, QStringLiteral("nein")}};
+    };
+    QVariantMap child = person(1, "f", "Ana Maria", "Berg", 3, 4);
+    child.insert(f::GebOrt, QStringLiteral("Überlingen"));
+    child.insert(f::TaufOrt, QStringLiteral("Neustadt (?)"));
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen,
+                            {child, person(3, "m", "Johann", "Berg", 0, 0), person(4, "f", "Eva", "Kunz", 0, 0),
+                             person(5, "f", "Ana Elisabeth", "Kunz", 0, 0)});
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Verbund,
+                            {{{f::PN, 1}, {f::PNV, 3}, {f::EN, 0}, {f::Art, QStringLiteral("PAT")}},
+                             {{f::PN, 1}, {f::PNV, 5}, {f::EN, 0}, {f::Art, QStringLiteral("PAT")}},
+                             // A witness is no godparent.
+                             {{f::PN, 1}, {f::PNV, 4}, {f::EN, 0}, {f::Art, QStringLiteral("TRZ")}}});
+    ASSERT_TRUE(openDatabase()) << failures.toStdString();
+    reports::LifeDataCounts counts;
+    reports::StartLifeData(counts, reports::StatisticsSettings(), false);
+    reports::CollectLifeDataLines(*database, 1, counts);
+    reports::FinishLifeData(counts);
+    const SubjectStatistics& s = *counts.subjects;
+    const auto named = [&](int subject) {
+        QStringList n;
+        for (const auto& e : s.record(subject).category(1)) n << e.Name + QStringLiteral("=") + QString::number(e.Mentions[0]);
+        return n;
+    };
+    using namespace reports;
+    EXPECT_EQ(named(SubjectGodparentKinship), QStringList({"Vater=1", "keine=1"}));
+    EXPECT_EQ(named(SubjectGodparentSurnames), QStringList({"FName des Vaters=1", "FName der Mutter=1"}));
+    EXPECT_EQ(named(SubjectGodparentGivenNames), QStringList({"andere VNamen=1", "VName des Paten=1"}));
+    // The places are in the places table now, counted without the mark of doubt.
+    EXPECT_EQ(named(SubjectPlaces), QStringList({"Überlingen=1"}));
+    EXPECT_EQ(s.record(SubjectPlaces).category(2).size(), 1);
+    EXPECT_EQ(s.record(SubjectPlaces).category(2).first().Name, QStringLiteral("Neustadt"));
+    db::Table orte;
+    orte.setTableName(state().LookupDir + familydb::tables::Orte);
+    orte.open();
+    QStringList stored;
+    for (orte.first(); !orte.eof(); orte.next()) stored << familydb::rows::text(&orte, f::Ort);
+    stored.sort();
+    EXPECT_EQ(stored, QStringList({"Neustadt", "Überlingen"}));
 }
 
 }  // namespace

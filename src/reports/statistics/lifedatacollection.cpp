@@ -4,10 +4,12 @@
 #include "common/dates.h"
 #include "common/textroutines.h"
 #include "familydb/childreads.h"
+#include "familydb/children.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "platform/db/table.h"
+#include "reports/charts/kinship.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/statistics/subjectstatistics.h"
 
@@ -75,8 +77,8 @@ struct LifeDataCollector::Impl {
     LifeDataTables& t;
     SubjectStatistics* subjects;
     familydb::ChildReads reads;
-    std::unique_ptr<::db::Table> unions, phases;
-    bool unionsTried = false, phasesTried = false;
+    std::unique_ptr<::db::Table> unions, phases, connections;
+    bool unionsTried = false, phasesTried = false, connectionsTried = false;
     bool ancestorRun = false;
     QStringList* out = nullptr;
 
@@ -164,6 +166,43 @@ struct LifeDataCollector::Impl {
         subjects->CollectSubjectItems(ItemOccupations, SubjectLifePhases, Period, Category, occupations.join(u','));
     }
 
+    // The surname of a person the privacy filter shows, empty otherwise.
+    QString shownSurname(int p) {
+        if (p <= 0 || !db.GoToValPN(p)) return QString();
+        return text(db.ATab, f::FName).trimmed();
+    }
+
+    // The person's godparents (Verbund.db rows of kind "PAT", in index order): their
+    // kinship to the child and whether the child bears their surname or given names.
+    void collectGodparents(int p, const PersonDates& me) {
+        ::db::Table* v = ownCursor(db.VbTab, connections, connectionsTried);
+        if (!v) return;
+        QList<int> godparents;
+        try {
+            if (!v->hasRecordWith(f::PN, {p})) return;
+            v->setIndexFieldNames(QStringLiteral("PN;Art"));
+            v->setRange({p, familydb::kGodparentKind}, {p, familydb::kGodparentKind});
+            for (v->first(); !v->eof(); v->next()) godparents << number(v, f::PNV);
+            v->cancelRange();
+        } catch (const std::exception&) {
+            return;  // unreadable connections count no godparents
+        }
+        if (godparents.isEmpty()) return;
+        const QString father = shownSurname(me.father);
+        const QString mother = shownSurname(me.mother);
+        for (const int g : godparents) {
+            const QString kinship = g > 0 ? charts::GetKinshipText(db, p, g, 5, 5, false, false) : QString();
+            subjects->CountGodparentKinship(Category, Period, kinship);
+            QString surname, given;
+            if (g > 0 && db.GoToValPN(g)) {
+                surname = text(db.ATab, f::FName).trimmed();
+                given = text(db.ATab, f::VName).trimmed();
+            }
+            subjects->CountGodparentNames(Category, Period, me.given, father, mother, surname, given);
+        }
+        db.GoToPN(p);
+    }
+
     CollectedUnion readUnion(int en) {
         CollectedUnion u;
         u.en = en;
@@ -243,6 +282,7 @@ struct LifeDataCollector::Impl {
         if (subjects && t.StatisticsActive) {
             subjects->CollectPerson(me.given, me.cause, me.places, Category, Period);
             collectLifePhases(p);
+            collectGodparents(p, me);
         }
 
         t.CountYearEvent(YearBirths, 0, Birth);

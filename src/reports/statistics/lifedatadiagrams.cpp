@@ -307,8 +307,17 @@ bool SaveDiagramPicture(const LifeDataDiagram& d, int chart, const QString& path
         return false;
     }
     std::unique_ptr<QChart> c(CreateDiagramChart(d, chart));
+    return SaveChartPicture(*c, path, reason, size, dpi);
+}
+
+bool SaveChartPicture(QChart& chart, const QString& path, QString* reason, QSize size, int dpi) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (reason) *reason = QStringLiteral("Diagramme brauchen eine Anwendung mit Fenstersystem");
+        return false;
+    }
+    QChart* c = &chart;
     QGraphicsScene scene;
-    scene.addItem(c.get());
+    scene.addItem(c);
     c->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -322,7 +331,7 @@ bool SaveDiagramPicture(const LifeDataDiagram& d, int chart, const QString& path
         painter.setRenderHint(QPainter::TextAntialiasing);
         scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(QPointF(0, 0), QSizeF(size)));
     }
-    scene.removeItem(c.get());
+    scene.removeItem(c);
     const int dpm = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);

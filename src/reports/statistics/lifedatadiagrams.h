@@ -78,6 +78,11 @@ inline constexpr int DiagramPictureDpi = 299;
 bool SaveDiagramPicture(const LifeDataDiagram& d, int chart, const QString& path, QString* reason = nullptr,
                         QSize size = DiagramPictureSize, int dpi = DiagramPictureDpi);
 
+// Renders any chart the same way (fixed size, drawn at 96 dpi, `dpi` written into the JPEG
+// header). The chart stays the caller's.
+bool SaveChartPicture(QChart& chart, const QString& path, QString* reason = nullptr, QSize size = DiagramPictureSize,
+                      int dpi = DiagramPictureDpi);
+
 // Saves both charts of every diagram that has data, for every period (life-data diagrams)
 // and, with time diagrams, every century, into `folder` (created when missing), the names
 // prefixed by `prefix`. The paths written in order, upper chart before lower; the reason of

@@ -66,7 +66,7 @@ QString rtfFieldPath(const QString& path) {
 // than a table cell is scaled down to the cell). A word processor that does not follow the
 // link (LibreOffice gives a linked picture no size) shows this; Word updates it from the
 // link. Empty when the file cannot be read as a picture.
-QString embeddedPicture(const QString& file) {
+QString embeddedPicture(const QString& file, double room = kCellWidth - 2 * 5) {
     QFile f(file);
     if (f.size() > kMaxEmbeddedPictureBytes || !f.open(QIODevice::ReadOnly))
         return QString();
@@ -80,7 +80,6 @@ QString embeddedPicture(const QString& file) {
     };
     double width = twips(image.width(), image.dotsPerMeterX());
     double height = twips(image.height(), image.dotsPerMeterY());
-    const double room = kCellWidth - 2 * 5;  // the cell less its gaps
     if (width > room) {
         height = height * room / width;
         width = room;
@@ -232,6 +231,11 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason) {
 }
 
 }  // namespace
+
+QString StatisticsPictureField(const QString& file, const QString& reference, int maxWidthTwips) {
+    return QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"") + rtfFieldPath(reference) +
+           QStringLiteral("\" \\\\d }{\\fldrslt ") + embeddedPicture(file, maxWidthTwips) + QStringLiteral("}}");
+}
 
 const QList<StatisticsDiagram>& LifeDataDiagrams() {
     static const QList<StatisticsDiagram> diagrams = {

@@ -4,6 +4,9 @@
 #include "common/textroutines.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "places/placeregistry.h"
+#include "places/placesservice.h"
+#include "places/placestring.h"
 #include "platform/db/table.h"
 
 #include <QDir>
@@ -80,10 +83,41 @@ void SubjectStatistics::OpenLookupTables(const QString& lookupDir) {
             // A lookup table that cannot be read leaves every item unknown.
         }
     }
+    const QString placesPath = lookupTableFile(lookupDir, familydb::tables::Orte);
+    if (placesPath.isEmpty()) return;
+    auto orte = std::make_unique<db::Table>();
+    orte->setTableName(placesPath);
+    try {
+        orte->open();
+        placeRegistry_ = std::make_unique<places::PlaceRegistry>(*orte, nullptr, [] { return true; });
+        places_ = std::move(orte);
+    } catch (const std::exception&) {
+        // Without the places table the places are counted as they are written.
+        placeRegistry_.reset();
+    }
 }
 
 void SubjectStatistics::CloseLookupTables() {
     for (auto& t : lookups_) t.reset();
+    placeRegistry_.reset();
+    places_.reset();
+}
+
+QString SubjectStatistics::registeredPlace(const QString& item) {
+    if (!placeRegistry_) return item;
+    try {
+        const places::RegisteredPlace r = placeRegistry_->RegisterPlaceString(item, QString(), 0);
+        const places::ParsedPlace p = places::ParsePlaceString(QStringLiteral(" ") + r.cleaned);
+        places::PlacesService service(*places_);
+        if (!p.Ort.isEmpty() && service.FindPlace(p.Ort, p.Zusatz)) {
+            const QString text = service.CurrentPlaceText(false).trimmed();
+            if (!text.isEmpty()) return text;
+        }
+        return r.cleaned.isEmpty() ? item : r.cleaned;
+    } catch (const std::exception&) {
+        // A places table that cannot be written still lets the place be counted as written.
+        return item;
+    }
 }
 
 SubjectStatistics::Lookup SubjectStatistics::lookUp(int table, const QString& item) {
@@ -145,6 +179,8 @@ void SubjectStatistics::CollectSubjectItems(int kind, int subject, int period, i
             }
         } else if (kind == ItemCompoundNames) {
             cat = 0;
+        } else if (kind == ItemPlaces) {
+            value = registeredPlace(item);
         }
         const QString key = QString::number(cat) + value;
         if (seen.contains(key)) continue;
@@ -242,6 +278,45 @@ void SubjectStatistics::CollectPerson(const QString& givenNames, const QString& 
 void SubjectStatistics::CollectChildGivenNames(const QString& givenNames, int period) {
     CollectSubjectItems(ItemGivenNames, SubjectGivenNames, period, 0, givenNames);
     CollectSubjectItems(ItemCompoundNames, SubjectCompoundNames, period, 0, givenNames);
+}
+
+QString SubjectStatistics::GodparentKinshipClass(const QString& kinshipText) {
+    QString text = kinshipText.trimmed();
+    if (text.isEmpty()) return QStringLiteral("keine");
+    ReplaceAll(text, QStringLiteral("angeheirateter"), QStringLiteral("angeh."));
+    ReplaceAll(text, QStringLiteral("angeheiratete"), QStringLiteral("angeh."));
+    if (text.contains(QStringLiteral("Verwandt"))) return QStringLiteral("weitläufig verwandt");
+    if (text.contains(QStringLiteral("Verschwägerter"))) return QStringLiteral("Verschwägerter");
+    if (text.contains(QStringLiteral("Verschwägerte"))) return QStringLiteral("Verschwägerte");
+    return text;
+}
+
+void SubjectStatistics::CountGodparentKinship(int category, int period, const QString& kinshipText) {
+    const int entry = FindOrAddSubjectEntry(SubjectGodparentKinship, category, GodparentKinshipClass(kinshipText));
+    if (entry > 0) CountSubjectEntry(SubjectGodparentKinship, category, entry, period, 1);
+}
+
+void SubjectStatistics::CountGodparentNames(int category, int period, const QString& childGivenNames,
+                                            const QString& fatherSurname, const QString& motherSurname,
+                                            const QString& godparentSurname, const QString& godparentGivenNames) {
+    const QString surname = godparentSurname.trimmed();
+    QString surnameClass = QStringLiteral("andere FNamen");
+    if (!surname.isEmpty() && surname == fatherSurname.trimmed()) surnameClass = QStringLiteral("FName des Vaters");
+    else if (!surname.isEmpty() && surname == motherSurname.trimmed())
+        surnameClass = QStringLiteral("FName der Mutter");
+    int entry = FindOrAddSubjectEntry(SubjectGodparentSurnames, category, surnameClass);
+    if (entry > 0) CountSubjectEntry(SubjectGodparentSurnames, category, entry, period, 1);
+
+    const QStringList words = RemoveMarkerChars(childGivenNames).split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty()) return;
+    // The child is named after the godparent when any of its given names is one of the
+    // godparent's (not only its last one).
+    bool named = false;
+    for (const QString& w : words)
+        if (godparentGivenNames.contains(w)) named = true;
+    entry = FindOrAddSubjectEntry(SubjectGodparentGivenNames, category,
+                                  named ? QStringLiteral("VName des Paten") : QStringLiteral("andere VNamen"));
+    if (entry > 0) CountSubjectEntry(SubjectGodparentGivenNames, category, entry, period, 1);
 }
 
 }  // namespace reports

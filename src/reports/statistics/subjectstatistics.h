@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace db { class Table; }
+namespace places { class PlaceRegistry; }
 
 namespace reports {
 
@@ -59,7 +60,8 @@ public:
     // Clears the eight records and sets their titles.
     void Clear();
     // Opens VNamen.db, Berufe.db and TodesUrs.db of the lookup folder read-only (a missing
-    // table counts every item as unknown); Close releases them.
+    // table counts every item as unknown), and Orte.db for writing: every place counted is
+    // made sure of in it and counted by the text of its record. Close releases them.
     void OpenLookupTables(const QString& lookupDir);
     void CloseLookupTables();
 
@@ -83,6 +85,20 @@ public:
     // A child's given names (category from the name table) when the settings ask for them.
     void CollectChildGivenNames(const QString& givenNames, int period);
 
+    // One godparent of a child of category 1 (girls) or 2 (boys): the kinship words of the
+    // child to the godparent (empty: none), counted by their class in "Patenverwandtschaft".
+    void CountGodparentKinship(int category, int period, const QString& kinshipText);
+    // One godparent: whose surname the godparent bears ("FName des Vaters", "FName der
+    // Mutter", "andere FNamen") and whether the child bears one of the godparent's given
+    // names ("VName des Paten", "andere VNamen"; a child without given names counts
+    // nothing there). Empty surnames match nothing.
+    void CountGodparentNames(int category, int period, const QString& childGivenNames, const QString& fatherSurname,
+                             const QString& motherSurname, const QString& godparentSurname,
+                             const QString& godparentGivenNames);
+    // The class of kinship words: "keine" for none, "angeh." for the words of kinship by
+    // marriage, "weitläufig verwandt", "Verschwägerter", "Verschwägerte".
+    static QString GodparentKinshipClass(const QString& kinshipText);
+
     // The compound-name shortening alone ("Johann Georg Friedrich Wilhelm" -> "Joh. Georg
     // Fried Wilhe"); empty when fewer than two names remain.
     static QString ShortenCompoundName(const QString& text);
@@ -95,7 +111,12 @@ private:
     Lookup lookUp(int table, const QString& item);
 
     std::array<SubjectRecord, SubjectCount> records_;
+    // The counted text of a place, after making sure of it in Orte.db.
+    QString registeredPlace(const QString& item);
+
     std::array<std::unique_ptr<db::Table>, 3> lookups_;  // VNamen, Berufe, TodesUrs
+    std::unique_ptr<db::Table> places_;                   // Orte.db
+    std::unique_ptr<places::PlaceRegistry> placeRegistry_;
 };
 
 }  // namespace reports

@@ -1,7 +1,10 @@
 #include "reports/statistics/tfanaly.h"
 
+#include "commonwin/pictures.h"
 #include "platform/interaction/interaction.h"
 #include "reports/statistics/lifedatadiagrams.h"
+#include "reports/statistics/statisticsreport.h"
+#include "settings/inifile.h"
 
 #include <QChart>
 #include <QChartView>
@@ -10,7 +13,10 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -18,6 +24,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const QString kAnalyIniSection = QStringLiteral("Analy");
 
 QString windowCenturyText(int p) { return QString::number(1500 + 100 * p) + QStringLiteral("..") + QString::number(1600 + 100 * p); }
 
@@ -43,8 +51,11 @@ TFAnaly::TFAnaly(QWidget* parent) : QWidget(parent, Qt::Window) {
     Chart2 = new QChartView(this);
     Chart2->setObjectName(QStringLiteral("Chart2"));
     Chart2->setRenderHint(QPainter::Antialiasing);
+    // The title keeps its height at the top; without data the notice takes the room of the
+    // charts, so the title does not move into the middle of the window.
+    TitleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     left->addWidget(TitleLabel);
-    left->addWidget(PanelY);
+    left->addWidget(PanelY, 1);
     left->addWidget(Chart1, 1);
     left->addWidget(Chart2, 1);
     main->addLayout(left, 1);
@@ -102,7 +113,37 @@ TFAnaly::TFAnaly(QWidget* parent) : QWidget(parent, Qt::Window) {
     Button5 = new QPushButton(QStringLiteral("alle Diagramme"), save);
     Button5->setObjectName(QStringLiteral("Button5"));
     for (QPushButton* b : {Button2, Button3, Button5}) saveLayout->addWidget(b);
+    Label8 = new QLabel(save);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label5 = new QLabel(save);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    saveLayout->addWidget(Label8);
+    saveLayout->addWidget(Label5);
     right->addWidget(save);
+
+    auto* size = new QGroupBox(QStringLiteral("DiagrammGröße ändern"), this);
+    auto* sizeLayout = new QGridLayout(size);
+    Label6 = new QLabel(size);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setVisible(false);
+    Edit1 = new QLineEdit(QStringLiteral("85"), size);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaximumWidth(60);
+    Label9 = new QLabel(QStringLiteral("dpi neu: 150"), size);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Button6 = new QPushButton(QStringLiteral("Start"), size);
+    Button6->setObjectName(QStringLiteral("Button6"));
+    ProgressBar1 = new QProgressBar(size);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    sizeLayout->addWidget(Label6, 0, 0, 1, 3);
+    sizeLayout->addWidget(new QLabel(QStringLiteral("Breite ="), size), 1, 0);
+    sizeLayout->addWidget(Edit1, 1, 1);
+    sizeLayout->addWidget(new QLabel(QStringLiteral("mm"), size), 1, 2);
+    sizeLayout->addWidget(Label9, 2, 0, 1, 2);
+    sizeLayout->addWidget(Button6, 2, 2);
+    sizeLayout->addWidget(ProgressBar1, 3, 0, 1, 3);
+    right->addWidget(size);
     right->addStretch(1);
     main->addLayout(right);
 
@@ -129,7 +170,10 @@ TFAnaly::TFAnaly(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (!path.isEmpty()) ui::interaction().showMessage(1, path + QStringLiteral("  erzeugt"));
     });
     connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { FormResize(); });
     CheckBox1Click();
+    FormResize();
 }
 
 void TFAnaly::ShowStatistics(const QString& title, const reports::LifeDataTables& tables, const QString& pictureFolder,
@@ -230,9 +274,96 @@ QStringList TFAnaly::Button5Click() {
         return written;
     }
     ShowNextDiagram(true);
+    ShowPictureInfo(folder_);
     if (writeReport) writeReport(title_, folder_);
     else
         ui::interaction().showMessage(1, QStringLiteral("Diagrammsatz Lebensdaten erstellt\r\n\r\nBilddateien in ") +
                                              folder_);
     return written;
+}
+
+int TFAnaly::Button6Click() {
+    ui::Interaction& ui = ui::interaction();
+    const QString folder = folder_.endsWith(u'/') ? folder_ : folder_ + u'/';
+    const int changed = reports::SetPicturesDpi(
+        folder, QStringLiteral("LD*.jpg"), [this](int n) { ProgressBar1->setValue(std::min(n, ProgressBar1->maximum())); },
+        Edit1->text(), ui);
+    ShowPictureInfo(folder_);
+    ui.showMessage(1, QStringLiteral("Fertig!\r\nEs wurden ") + QString::number(changed) +
+                          QStringLiteral(" Diagramme geändert"));
+    ProgressBar1->setValue(0);
+    return changed;
+}
+
+bool TFAnaly::ShowPictureInfo(const QString& folder) {
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("LD*.jpg")}, QDir::Files, QDir::Name);
+    if (files.isEmpty()) return false;
+    JpegInfo info;
+    if (!ReadJpegInfo(dir.filePath(files.first()), info) || info.horizontalDensity <= 0) {
+        ui::interaction().showMessage(2, QStringLiteral("Kein Diagramm vorhanden"));
+        return false;
+    }
+    const auto mm = [](int pixels, int density) { return QString::number(pixels * 25.4 / density, 'f', 1); };
+    Label6->setText(QStringLiteral("dpi=") + QString::number(info.horizontalDensity) + QStringLiteral(": ") +
+                    mm(info.width, info.horizontalDensity) + QStringLiteral(" x ") +
+                    mm(info.height, std::max(1, info.verticalDensity)) + QStringLiteral(" mm"));
+    Label6->setVisible(true);
+    return true;
+}
+
+void TFAnaly::FormResize() {
+    // The pictures are rendered at a fixed size, so their size (not the window's) decides
+    // the resolution that prints them at the chosen width.
+    const QSize size = reports::DiagramPictureSize;
+    Label8->setText(QStringLiteral("Größe: ") + QString::number(size.width()) + QStringLiteral(" x ") +
+                    QString::number(size.height()) + QStringLiteral(" Pixel"));
+    Label5->setText(QStringLiteral("Bei dpi=96: ") + QString::number(size.width() * 25.4 / 96, 'f', 1) +
+                    QStringLiteral(" x ") + QString::number(size.height() * 25.4 / 96, 'f', 1) + QStringLiteral(" mm"));
+    bool ok = false;
+    int mm = Edit1->text().trimmed().toInt(&ok);
+    if (!ok) mm = 0;
+    const int dpi = mm > 0 ? qRound(size.width() * 25.4 / mm) : 0;
+    Label9->setText(mm <= 20 ? QStringLiteral("dpi neu: ??") : QStringLiteral("dpi neu: ") + QString::number(dpi));
+    Button6->setEnabled(mm > 20 && dpi > 96);
+}
+
+void TFAnaly::ReadWindowSettings() {
+    if (databaseDir.isEmpty()) return;
+    const settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
+    const QWidget* owner = parentWidget();
+    const QPoint base = owner ? owner->pos() : QPoint();
+    resize(std::max(ini.readInteger(kAnalyIniSection, QStringLiteral("Width"), 550), minimumWidth()),
+           std::max(ini.readInteger(kAnalyIniSection, QStringLiteral("Height"), 550), minimumHeight()));
+    move(ini.readInteger(kAnalyIniSection, QStringLiteral("Left"), base.x() + 50),
+         ini.readInteger(kAnalyIniSection, QStringLiteral("Top"), base.y() + 100));
+    Edit1->setText(ini.readString(kAnalyIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
+}
+
+void TFAnaly::WriteWindowSettings() {
+    if (databaseDir.isEmpty()) return;
+    settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
+    ini.writeString(kAnalyIniSection, QStringLiteral("StaTit"), title_);
+    ini.writeInteger(kAnalyIniSection, QStringLiteral("Width"), width());
+    ini.writeInteger(kAnalyIniSection, QStringLiteral("Height"), height());
+    ini.writeInteger(kAnalyIniSection, QStringLiteral("Left"), x());
+    ini.writeInteger(kAnalyIniSection, QStringLiteral("Top"), y());
+    ini.writeString(kAnalyIniSection, QStringLiteral("Edit1"), Edit1->text());
+    // Window places are a convenience: a folder that cannot be written keeps the old ones.
+    ini.trySave();
+}
+
+void TFAnaly::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!settingsRead_) {
+        settingsRead_ = true;
+        ReadWindowSettings();
+        ShowPictureInfo(folder_);
+    }
+}
+
+void TFAnaly::hideEvent(QHideEvent* e) {
+    WriteWindowSettings();
+    Timer1->stop();
+    QWidget::hideEvent(e);
 }

@@ -16,6 +16,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QSlider;
@@ -43,6 +45,19 @@ public:
     // them through `writeReport` (when set). The pictures written.
     QStringList Button5Click();
 
+    // "Start": the resolution of the saved pictures ("LD*.jpg") set to print Edit1
+    // millimetres wide; the number changed.
+    int Button6Click();
+    // The resolution and print size of the first saved picture in Label6; false (silently)
+    // when the folder holds none.
+    bool ShowPictureInfo(const QString& folder);
+    // Size, place, picture width and the statistics title in "Analy.ini" of the database
+    // folder (`databaseDir`, set by the main window).
+    void ReadWindowSettings();
+    void WriteWindowSettings();
+    void FormResize();
+    QString databaseDir;
+
     // Writes the report of the pictures in a folder (report kind 37); set by the main window.
     std::function<void(const QString& title, const QString& folder)> writeReport;
 
@@ -64,12 +79,23 @@ public:
     QPushButton* Button2 = nullptr;  // "oberes Diagramm"
     QPushButton* Button3 = nullptr;  // "unteres Diagramm"
     QPushButton* Button5 = nullptr;  // "alle Diagramme"
+    QLabel* Label8 = nullptr;        // the pictures' size in pixels
+    QLabel* Label5 = nullptr;        // their size at 96 dpi
+    QLabel* Label6 = nullptr;        // resolution and print size of the saved pictures
+    QLineEdit* Edit1 = nullptr;      // width in mm
+    QLabel* Label9 = nullptr;        // "dpi neu: ..."
+    QPushButton* Button6 = nullptr;  // "Start"
+    QProgressBar* ProgressBar1 = nullptr;
     QTimer* Timer1 = nullptr;
 
     void Button1Click();
     void Button4Click();
     void PerGrpClick();
     void CheckBox1Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void updatePeriodBar();
@@ -79,4 +105,5 @@ private:
     bool timeDiagrams_ = false;
     int item_ = 0;
     bool filling_ = false;
+    bool settingsRead_ = false;
 };
