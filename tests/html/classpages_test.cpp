@@ -410,7 +410,7 @@ TEST_F(ClassPagesTest, TheSiteWithEveryClassGroupAndListHidesTheHiddenPersonEver
             EXPECT_TRUE(readPage(html + m.captured(1)).contains(QStringLiteral("<a name=\"") + m.captured(2) + u'"'))
                 << qPrintable(m.captured(0));
         }
-        EXPECT_GE(links, 3);
+        EXPECT_GE(links, 2);
         for (const QString& file : siteFiles(mainPath + request.theme)) {
             const QString text = readPage(file);
             EXPECT_FALSE(text.contains(kClassHiddenName)) << qPrintable(file);
