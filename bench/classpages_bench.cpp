@@ -9,6 +9,7 @@
 #include "benchuser.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/schema.h"
 #include "html/htmlsettings.h"
 #include "html/siterun.h"
 #include "lib/familygen.h"
@@ -23,7 +24,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 #include <cstdio>
 
@@ -87,6 +91,73 @@ int main(int argc, char** argv) {
     timer.start();
     benchgen::writeFamilyDatabase(folder, benchgen::generateFamily(persons, 7), benchgen::WriteMode::RawSqlite);
     std::printf("generated %d persons in %.1f s\n", persons, timer.elapsed() / 1000.0);
+    // The places table of the lookup folder, from the persons' places.
+    {
+        db::Table orte;
+        orte.setDatabaseName(folder);
+        orte.setTableName(familydb::tables::Orte);
+        orte.setDefinitionForCreate(familydb::orteDef());
+        orte.createTable();
+        orte.open();
+        db::Table people;
+        people.setDatabaseName(folder);
+        people.setTableName(familydb::tables::Ahnen);
+        people.setReadOnly(true);
+        people.open();
+        QSet<QString> seen;
+        db::TransactionGuard tx({&orte});
+        for (people.first(); !people.eof(); people.next()) {
+            for (const QString& field : {f::GebOrt, f::SterOrt}) {
+                const QString place = people.value(field).toString().trimmed();
+                if (place.isEmpty() || seen.contains(place))
+                    continue;
+                seen.insert(place);
+                orte.append();
+                orte.setValue(f::Ort, place.left(40));
+                orte.setValue(f::Zusatz, QString());
+                try {
+                    orte.post();
+                } catch (const std::exception&) {
+                    orte.cancel();
+                }
+            }
+        }
+        tx.commit();
+        std::printf("%lld places\n", static_cast<long long>(seen.size()));
+    }
+    // Family and given names known to their lookup tables, each its own preferred form.
+    for (const auto& [name, def, field] : {std::tuple{familydb::tables::FNamen, familydb::fNamenDef(), f::FName},
+                                           std::tuple{familydb::tables::VNamen, familydb::vNamenDef(), f::VName}}) {
+        db::Table lookup;
+        lookup.setDatabaseName(folder);
+        lookup.setTableName(name);
+        lookup.setDefinitionForCreate(def);
+        lookup.createTable();
+        lookup.open();
+        db::Table people;
+        people.setDatabaseName(folder);
+        people.setTableName(familydb::tables::Ahnen);
+        people.setReadOnly(true);
+        people.open();
+        QSet<QString> seen;
+        db::TransactionGuard tx({&lookup});
+        for (people.first(); !people.eof(); people.next()) {
+            for (const QString& word : people.value(field).toString().split(u' ', Qt::SkipEmptyParts)) {
+                if (seen.contains(word))
+                    continue;
+                seen.insert(word);
+                lookup.append();
+                lookup.setValue(f::Vorlage, word.left(20));
+                lookup.setValue(f::Vorzug, word.left(20));
+                try {
+                    lookup.post();
+                } catch (const std::exception&) {
+                    lookup.cancel();
+                }
+            }
+        }
+        tx.commit();
+    }
 
     BenchUser user(true);
     ui::setInteraction(&user);
