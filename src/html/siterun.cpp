@@ -947,7 +947,6 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         } else if (r.runValue == 4) {
             skip(32, "WriteKekuleList");
         }
-        // 33, 34. Names and places.
         // 33, 34. Names and places (the table was built before the person pages).
         if (namesPlaces && namesPlaces->rows() > 0) {
             namesPlaces->legendLink = placesLegendWritten;
