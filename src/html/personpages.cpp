@@ -339,7 +339,9 @@ void WriteIndexListPages(PersonPagesRun& run, db::Table& table, const QString& t
             open = true;
             current = c;
         }
-        QString entry = CharsToHtmlEntities(letter == u'j' ? RestoreUmlauts(rows[i].name) : rows[i].name);
+        // "&" first: the entity converter leaves it as it is, and a name may hold one.
+        QString entry = letter == u'j' ? RestoreUmlauts(rows[i].name) : rows[i].name;
+        entry = CharsToHtmlEntities(entry.replace(u'&', QStringLiteral("&amp;")));
         entry.replace(u'!', QStringLiteral(" &gt; ab "));
         frame.text(QStringLiteral("<a href=\"") + PageFileName(letter, rows[i].file) + QStringLiteral("#r") +
                    QString::number(rows[i].fn) + QStringLiteral("\"") + (frames ? QStringLiteral(" target=\"right\"") : QString()) +

@@ -14,7 +14,10 @@
 #include "settings/listtemplates.h"
 #include "settings/optionids.h"
 #include "common/namekeys.h"
+#include "html/classpages.h"
 #include "html/collapsible.h"
+#include "html/grouppages.h"
+#include "html/nameplacelists.h"
 #include "html/siteoptions.h"
 #include "html/personentries.h"
 #include "html/personpages.h"
@@ -26,6 +29,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tabledef.h"
 #include "platform/interaction/interaction.h"
+#include "reports/entries/connected.h"
 #include "settings/contactpreset.h"
 #include "settings/internetaddresses.h"
 #include "settings/tfeinst.h"
@@ -788,6 +792,11 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     // 2. Groups.
     if (!validateGroups(r))
         return result;
+    // The class table holds a limited number of connection kinds.
+    const reports::entries::RelationKinds relationKinds = reports::entries::LoadRelationKinds();
+    if ((window(QStringLiteral("abfPPers")) || window(QStringLiteral("abfEPers"))) && tableRun &&
+        !RelationKindsFitClasses(relationKinds))
+        return result;
     // 3. The output folders.
     QString theme;
     SiteFolders folders;
@@ -812,6 +821,14 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         descriptionsWanted = descriptionsWanted || setting(QString::fromLatin1(id));
 
     SiteNumbering numbering(db_, window(QStringLiteral("m1PersFile")));
+    const SiteOptionSource classOptions(r.window, db_.options());
+    std::unique_ptr<ClassPages> classes;
+    int classTotal = 0;
+    QList<ClassSet> classSets = r.classSets;
+    std::unique_ptr<NamesPlacesLists> namesPlaces;
+    if (window(siteopt::mGrupp))
+        for (const lists::familybook::BookGroup& g : r.groups)
+            frame.settings().groupTitles << g.title;
     bool legendWritten = false;
     bool placesLegendWritten = false;
     if (tableRun) {
@@ -830,7 +847,22 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             sorted.close();
         }
         // 10. Class pages.
-        skip(10, "WriteClassPages");
+        {
+            db::Table classSource;
+            classSource.setDatabaseName(QFileInfo(r.resultTablePath).absolutePath());
+            classSource.setTableName(QFileInfo(r.resultTablePath).fileName());
+            classSource.setReadOnly(true);
+            classSource.open();
+            classes = std::make_unique<ClassPages>(db_, classOptions, r.runType, r.runValue, relationKinds);
+            classes->onStatus = onStatus;
+            classes->onStep = onStep;
+            classes->nameSeparator = [this](const QString& name, QString& separator) {
+                return einst_.FindNameSeparator(name, separator);
+            };
+            classTotal = classes->WriteClassPages(classSource, frame);
+            classSets = classes->classSets();
+            frame.settings().classMenuEntries = ClassSetMenuEntries(classSets, window(siteopt::mFrames), QString());
+        }
         // 11 to 16. The persons onto person and index pages.
         db::Table k;
         const QFileInfo info(r.resultTablePath);
@@ -844,6 +876,15 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(14, "CollectPersonSources", setting(siteopt::mQList));
         result.personsNumbered = numbering.numberPersons(k, onStep);
         numbering.assignIndexPages(k);
+        // The names/places table and its family-name index, early, so that the pages' menus
+        // link the lists only when they hold rows.
+        if (setting(siteopt::mONList)) {
+            namesPlaces = std::make_unique<NamesPlacesLists>(db_, classOptions, frame, numbering.linkTables(), r.runType);
+            namesPlaces->onStatus = onStatus;
+            namesPlaces->onStep = onStep;
+            frame.settings().namesPlaces =
+                namesPlaces->WriteNamesPlacesTable(QStringLiteral("Namen/Orte"), r.resultTablePath);
+        }
         // 17, 18. Legend pages.
         if (setting(siteopt::mLeg)) {
             const SiteOptionSource legendOptions(r.window, db_.options());
@@ -914,9 +955,14 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         } else if (r.runValue == 4) {
             skip(32, "WriteKekuleList");
         }
-        // 33, 34. Names and places.
-        skip(33, "WriteNamesPlacesTable");
-        skip(34, "WritePlacesIndex/WritePlacesNamesList", setting(mONList));
+        // 33, 34. Names and places (the table was built before the person pages).
+        if (namesPlaces && namesPlaces->rows() > 0) {
+            namesPlaces->legendLink = placesLegendWritten;
+            namesPlaces->WriteNamesPlacesList(QStringLiteral("Namen-Orte-Liste"), true, namesPlaces->NamesPlacesColumns());
+            namesPlaces->WritePlacesIndex(QStringLiteral("Orte/Namen"), QStringLiteral("Ortsnamen"), false,
+                                          QStringLiteral("o"), QStringLiteral("onindex.htm"));
+            namesPlaces->WritePlacesNamesList(QStringLiteral("Orte-Namen-Liste"), true, namesPlaces->PlacesNamesColumns());
+        }
     }
     // The stand-alone sites of the names and places and of the descriptions come with their
     // own writers; until then their run makes the start page only.
@@ -988,8 +1034,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                 nav.numberingPage = TemplatePageName(kind);
         }
         nav.instructions = writeTemplatePage(TemplateInstructions, r.window.text(siteopt::HtmEdit), switches, frame, result);
-        nav.classSetEntries = ClassSetMenuEntries(r.classSets, window(siteopt::mFrames), QString());
-        nav.welcomeClassSetEntries = ClassSetMenuEntries(r.classSets, false, QStringLiteral("html/"));
+        nav.classSetEntries = ClassSetMenuEntries(classSets, window(siteopt::mFrames), QString());
+        nav.welcomeClassSetEntries = ClassSetMenuEntries(classSets, false, QStringLiteral("html/"));
         const SiteOptionSource navOptions(r.window, db_.options());
         WriteNavigationAndFrames(frame, navOptions, nav);
         wayOn = WelcomeWayOnLines(window(siteopt::mFrames), nav);
@@ -1004,8 +1050,19 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     writeWelcomePage(r, frame, result, wayOn);
     if (tableRun) {
         // 40, 41. Groups, class indexes, top ancestors.
-        skip(40, "WriteGroupPages", window(siteopt::mGrupp) && !r.groupTables.isEmpty());
-        skip(40, "WriteClassIndexPages");
+        if (window(siteopt::mGrupp) && !r.groups.isEmpty()) {
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            GroupPagesRun groupRun{db_, classOptions, frame, links, r.runType, r.runValue, onStatus, onStep};
+            WriteGroupPages(groupRun, r.groups);
+        } else {
+            skip(40, "WriteGroupPages", window(siteopt::mGrupp) && !r.groupTables.isEmpty());
+        }
+        if (classes && classTotal > 0) {
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            classes->WriteClassIndexPages(frame, links);
+        }
         skip(41, "WriteTopAncestorPages",
              r.runType == RunAncestors && r.runValue != 2 && window(siteopt::mSpitzAhn));
         // 43 to 45. Sources, pictures, statistics.
@@ -1040,6 +1097,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     result.pagesFailed = frame.failures();
     result.outcome = SiteRunResult::Outcome::Written;
     // 48. FinishHtmlRun: the run's own tables go, the result table only when the user agrees.
+    classes.reset();  // its scratch tables go with it
+    namesPlaces.reset();
     numbering.drop();
     if (!TempDir.isEmpty())
         QFile::remove(QDir(TempDir).filePath(QStringLiteral("_KkScr.db")));

@@ -13,6 +13,7 @@
 #include "html/htmlsite.h"
 #include "html/pageframe.h"
 #include "html/sitenavigation.h"
+#include "lists/familybook/fbgroups.h"
 
 #include <QList>
 #include <QString>
@@ -107,6 +108,8 @@ struct SiteRunRequest {
     // The group tables chosen for the site (with "Einbinden" of the groups); each must be a
     // result table. Empty while no group is chosen.
     QStringList groupTables;
+    // The validated groups of the group window whose pages the site holds (with "Einbinden").
+    QList<lists::familybook::BookGroup> groups;
     // The class index sets of the site with the classes each holds (their menu lines are
     // written for sets that hold classes).
     QList<ClassSet> classSets;

@@ -720,6 +720,12 @@ void TFHTML::HtmBtnClick() {
     r.headerFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
     r.currentPN = hooks.currentPN ? hooks.currentPN() : 0;
     r.kekuleStart = hooks.kekuleNumber ? hooks.kekuleNumber() : 0;
+    if (r.window.checked(QStringLiteral("mGrupp")) && hooks.groups) {
+        const auto groups = hooks.groups();
+        if (!groups)
+            return;
+        r.groups = *groups;
+    }
     HtmBtn->setEnabled(false);
     try {
         lastRun_ = run.Start(r);

@@ -39,6 +39,8 @@ public:
         std::function<int()> currentPN;
         std::function<double()> kekuleNumber;
         std::function<void(const QString&)> openFile;
+        // The validated groups of the group window (nothing: not usable, the user was told).
+        lists::familybook::GroupSource groups;
     } hooks;
 
     // Prepares and shows the window for a run type and its value.

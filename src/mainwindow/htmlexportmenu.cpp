@@ -11,6 +11,7 @@
 #include "lists/descendantstemmenu.h"
 #include "settings/optionids.h"
 #include "html/tfhtml.h"
+#include "mainwindow/grouplink.h"
 #include "mainwindow/tforma.h"
 #include "search/tfabfr.h"
 #include "settings/tfeinst.h"
@@ -23,6 +24,7 @@ void OpenHtmlExportClick(TFormA& main, int runType, int value) {
         FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
         FHTML->hooks.currentPN = [&main] { return main.database().state().CurrentPN; };
         FHTML->hooks.kekuleNumber = [&main] { return StrToFloatOrZero(main.KekBox->currentText()); };
+        FHTML->hooks.groups = grouplink::FamilyBookGroups(main);
         FHTML->hooks.openFile = [](const QString& path) {
             if (TFormA::OpenFileExternally)
                 TFormA::OpenFileExternally(path);

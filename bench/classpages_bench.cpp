@@ -1,0 +1,235 @@
+// classpages_bench [persons] [output folder]
+//
+// The web site of a generated family (default 100,000 persons, seed 7) with every class
+// index on, the married and changed names, the names-and-places lists and one group of two
+// elements: prints the wall time of the run, the files and bytes of the site, the files of
+// each page family (class index pages, class lists, group pages, names/places pages) and the
+// rows of the place-name table. Run with QT_QPA_PLATFORM=offscreen.
+
+#include "benchuser.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/schema.h"
+#include "html/htmlsettings.h"
+#include "html/siterun.h"
+#include "lib/familygen.h"
+#include "lib/familytables.h"
+#include "platform/db/table.h"
+#include "reports/lists/listwork.h"
+#include "settings/tfeinst.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <tuple>
+
+#include <cstdio>
+
+namespace {
+
+namespace f = familydb::fields;
+
+class ClassBenchSource : public familydb::OptionSource {
+public:
+    explicit ClassBenchSource(TFEinst& e) : e_(e) {}
+    bool checked(const QString& id) const override { return e_.store().indexOf(id) >= 0 && e_.value(id).toBool(); }
+    int number(const QString& id) const override { return e_.store().indexOf(id) >= 0 ? e_.value(id).toInt() : 0; }
+    QString text(const QString& id) const override {
+        return e_.store().indexOf(id) >= 0 ? e_.value(id).toString() : QString();
+    }
+
+private:
+    TFEinst& e_;
+};
+
+// A result table of every n-th person of Ahnen.db (n = 1: all).
+int classBenchTable(familydb::FamilyDatabase& database, const QString& path, int every) {
+    reports::ListWorkTables work(database);
+    work.createResultTable(path);
+    db::Table* k = work.listTable();
+    db::Table people;
+    people.setDatabaseName(database.state().DatabaseDir);
+    people.setTableName(familydb::tables::Ahnen);
+    people.setReadOnly(true);
+    people.open();
+    int rows = 0, i = 0;
+    db::TransactionGuard tx({k});
+    for (people.first(); !people.eof(); people.next(), ++i) {
+        if (i % every)
+            continue;
+        k->append();
+        k->setValue(f::PN, people.value(f::PN));
+        k->setValue(f::Sort, people.value(f::FName).toString() + QStringLiteral(" !") + people.value(f::VName).toString() +
+                                 QStringLiteral(" !") + people.value(f::GebDat).toString() + QStringLiteral(" !"));
+        k->post();
+        ++rows;
+    }
+    tx.commit();
+    work.closeListTable();
+    return rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const int persons = args.isEmpty() ? 100000 : args[0].toInt();
+    QTemporaryDir tmp;
+    const QString out = QDir(args.size() > 1 ? args[1] : tmp.path() + QStringLiteral("/web")).absolutePath() + u'/';
+    const QString folder = tmp.path() + QStringLiteral("/db/");
+    QDir().mkpath(folder);
+    QDir().mkpath(out);
+    QElapsedTimer timer;
+    timer.start();
+    benchgen::writeFamilyDatabase(folder, benchgen::generateFamily(persons, 7), benchgen::WriteMode::RawSqlite);
+    std::printf("generated %d persons in %.1f s\n", persons, timer.elapsed() / 1000.0);
+    // The places table of the lookup folder, from the persons' places.
+    {
+        db::Table orte;
+        orte.setDatabaseName(folder);
+        orte.setTableName(familydb::tables::Orte);
+        orte.setDefinitionForCreate(familydb::orteDef());
+        orte.createTable();
+        orte.open();
+        db::Table people;
+        people.setDatabaseName(folder);
+        people.setTableName(familydb::tables::Ahnen);
+        people.setReadOnly(true);
+        people.open();
+        QSet<QString> seen;
+        db::TransactionGuard tx({&orte});
+        for (people.first(); !people.eof(); people.next()) {
+            for (const QString& field : {f::GebOrt, f::SterOrt}) {
+                const QString place = people.value(field).toString().trimmed();
+                if (place.isEmpty() || seen.contains(place))
+                    continue;
+                seen.insert(place);
+                orte.append();
+                orte.setValue(f::Ort, place.left(40));
+                orte.setValue(f::Zusatz, QString());
+                try {
+                    orte.post();
+                } catch (const std::exception&) {
+                    orte.cancel();
+                }
+            }
+        }
+        tx.commit();
+        std::printf("%lld places\n", static_cast<long long>(seen.size()));
+    }
+    // Family and given names known to their lookup tables, each its own preferred form.
+    for (const auto& [name, def, field] : {std::tuple{familydb::tables::FNamen, familydb::fNamenDef(), f::FName},
+                                           std::tuple{familydb::tables::VNamen, familydb::vNamenDef(), f::VName}}) {
+        db::Table lookup;
+        lookup.setDatabaseName(folder);
+        lookup.setTableName(name);
+        lookup.setDefinitionForCreate(def);
+        lookup.createTable();
+        lookup.open();
+        db::Table people;
+        people.setDatabaseName(folder);
+        people.setTableName(familydb::tables::Ahnen);
+        people.setReadOnly(true);
+        people.open();
+        QSet<QString> seen;
+        db::TransactionGuard tx({&lookup});
+        for (people.first(); !people.eof(); people.next()) {
+            for (const QString& word : people.value(field).toString().split(u' ', Qt::SkipEmptyParts)) {
+                if (seen.contains(word))
+                    continue;
+                seen.insert(word);
+                lookup.append();
+                lookup.setValue(f::Vorlage, word.left(20));
+                lookup.setValue(f::Vorzug, word.left(20));
+                try {
+                    lookup.post();
+                } catch (const std::exception&) {
+                    lookup.cancel();
+                }
+            }
+        }
+        tx.commit();
+    }
+
+    BenchUser user(true);
+    ui::setInteraction(&user);
+    TFEinst einst;
+    ClassBenchSource options(einst);
+    familydb::FamilyDatabase database;
+    database.state().DatabaseDir = folder;
+    database.state().LookupDir = folder;
+    database.state().KekTableName = familydb::tables::Kekule;
+    einst.store().bindDatabaseState(database.state());
+    database.setOptions(&options);
+    einst.setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Bench"));
+    einst.setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Vorlind"));
+    for (const char* id : {"mONList", "mEheNam", "mNamChg", "mLP", "mPart"})
+        einst.setChecked(QString::fromLatin1(id), true);
+    QString failures;
+    if (!database.OpenDBank(failures)) {
+        std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
+        return 1;
+    }
+    const QString resultPath = folder + QStringLiteral("@ClassBench.db");
+    const int rows = classBenchTable(database, resultPath, 1);
+    classBenchTable(database, folder + QStringLiteral("Erste.db"), 7);
+    classBenchTable(database, folder + QStringLiteral("Zweite.db"), 13);
+
+    html::ThemeBook themes;
+    html::SiteRunRequest request;
+    const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/");
+    request.window = html::DefaultHtmlSettings(data, folder, QStringLiteral("Klassen"));
+    request.window.texts[QStringLiteral("PathEdit")] = out;
+    request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Klassen");
+    for (const char* id : {"abfFName", "abfEName", "abfVName", "abfLebensphasen", "abfTU", "abfOrte", "abfGeb", "abfTauf",
+                           "abfSter", "abfBest", "abfHerk", "abfWohn", "abfHeir", "abfSignatur", "abfVSig", "abfStatus",
+                           "abfForscher", "abfPaten", "abfTrauzg", "abfPPers", "abfEPers", "mGrupp"})
+        request.window.checks[QString::fromLatin1(id)] = true;
+    request.groups = {{QStringLiteral("Gruppe A & B"), QStringLiteral("g.lst"), false, false,
+                       {QStringLiteral("Erste.db"), QStringLiteral("Zweite.db")}}};
+    request.theme = QStringLiteral("Klassen");
+    request.resultTablePath = resultPath;
+    request.headerFolder = data + QStringLiteral("AF_Texte/Header/");
+    timer.restart();
+    html::SiteRun run(database, einst, themes);
+    QString lastStatus;
+    QElapsedTimer step;
+    step.start();
+    run.onStatus = [&](const QString& text, int) {
+        if (!lastStatus.isEmpty())
+            std::printf("  %-50s %.1f s\n", qPrintable(lastStatus), step.elapsed() / 1000.0);
+        lastStatus = text;
+        step.restart();
+    };
+    const html::SiteRunResult r = run.Start(request);
+    const double seconds = timer.elapsed() / 1000.0;
+    QMap<QString, int> families;
+    int files = 0;
+    qint64 bytes = 0;
+    QDirIterator it(out + request.theme, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++files;
+        bytes += it.fileInfo().size();
+        const QString name = it.fileName();
+        for (const char* prefix : {"kninx", "k0", "gninx", "j0", "n0", "o0", "noindex", "onindex", "p0", "i0"})
+            if (name.startsWith(QLatin1String(prefix)))
+                ++families[QString::fromLatin1(prefix)];
+    }
+    std::printf("%d persons: %.1f s, %d files, %lld bytes%s\n", rows, seconds, files, static_cast<long long>(bytes),
+                r.outcome == html::SiteRunResult::Outcome::Written ? "" : " (run refused)");
+    for (auto f = families.cbegin(); f != families.cend(); ++f)
+        std::printf("  %-8s %d files\n", qPrintable(f.key()), f.value());
+    for (const QString& l : r.logLines())
+        std::printf("  %s\n", qPrintable(l));
+    database.CloseDBank();
+    return r.outcome == html::SiteRunResult::Outcome::Written ? 0 : 1;
+}
