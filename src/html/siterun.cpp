@@ -16,6 +16,7 @@
 #include "html/personpages.h"
 #include "html/siteprepare.h"
 #include "html/sitenavigation.h"
+#include "html/sitelists.h"
 #include "html/sitetables.h"
 #include "html/sitetext.h"
 #include "platform/db/structure.h"
@@ -690,6 +691,7 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
                                                       option(QStringLiteral("NFnumBox")).toInt()))
                           .isFile();
     s.statistics = r.window.checked(QStringLiteral("mStat"));
+    s.topAncestors = r.runType == RunAncestors && r.runValue != 2 && r.window.checked(siteopt::mSpitzAhn);
     return s;
 }
 
@@ -898,13 +900,15 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
              (r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg));
         skip(31, "WriteGraphicSets", result.treesWanted);
         // 32. The list pages of the run type.
-        if (r.runType == RunAncestors) {
-            skip(32, "WriteKekuleList", r.runValue == 1 || r.runValue == 2 || r.runValue / 10 == 3);
-            skip(32, "WriteStemList", r.runValue / 10 == 1 || r.runValue / 10 == 3);
-        } else if (r.runType == RunDescendants) {
-            skip(32, "WriteDescendantList");
-        } else if (r.runValue == 4) {
-            skip(32, "WriteKekuleList");
+        {
+            const SiteOptionSource listOptions(r.window, db_.options());
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, r.kekuleStart >= 1 ? r.kekuleStart : 1,
+                                        generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, TempDir,
+                                        onStatus, onStep};
+            for (const QString& writer : WriteSiteListPages(db_, listOptions, frame, links, lists).notWritten)
+                skip(32, writer.toLatin1().constData());
         }
         // 33, 34. Names and places.
         skip(33, "WriteNamesPlacesTable");
@@ -960,8 +964,14 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         // 40, 41. Groups, class indexes, top ancestors.
         skip(40, "WriteGroupPages", window(siteopt::mGrupp) && !r.groupTables.isEmpty());
         skip(40, "WriteClassIndexPages");
-        skip(41, "WriteTopAncestorPages",
-             r.runType == RunAncestors && r.runValue != 2 && window(siteopt::mSpitzAhn));
+        if (r.runType == RunAncestors && r.runValue != 2 && window(siteopt::mSpitzAhn)) {
+            const SiteOptionSource listOptions(r.window, db_.options());
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, TempDir,
+                                        onStatus, onStep};
+            WriteSiteTopAncestors(db_, listOptions, frame, links, lists);
+        }
         // 43 to 45. Sources, pictures, statistics.
         skip(43, "WriteSourceList", setting(siteopt::mDOC) && setting(siteopt::mQList) && window(siteopt::mHtmNotes));
         skip(44, "WritePictureOverview/WriteBackgroundTopics", window(QStringLiteral("mBildAlb")));
