@@ -14,6 +14,7 @@
 #include "benchuser.h"
 #include "freshaccount.h"
 
+#include "common/dates.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
