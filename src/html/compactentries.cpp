@@ -117,6 +117,13 @@ bool CompactEntries::Exists(int pn) {
     return a && pn > 0 && a->findKey({pn});
 }
 
+std::pair<int, int> CompactEntries::ParentsOf(int pn) {
+    db::Table* a = cursor(t::Ahnen, f::PN);
+    if (!a || pn <= 0 || !a->findKey({pn}))
+        return {0, 0};
+    return {a->value(f::Vater).toInt(), a->value(f::Mutter).toInt()};
+}
+
 QString CompactEntries::MiniPersonLinkTag(int pn) const {
     QString tag = PersonLink(links_, pn);
     if (tag.isEmpty())

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <map>
+#include <utility>
 #include <memory>
 
 namespace db { class Table; }
@@ -88,6 +89,8 @@ public:
     QString SexOf(int pn);
     // True when Ahnen.db holds the person (hidden or not).
     bool Exists(int pn);
+    // Father and mother as stored (0 when unknown or the person is missing).
+    std::pair<int, int> ParentsOf(int pn);
 
 private:
     db::Table* cursor(const QString& table, const QString& index);

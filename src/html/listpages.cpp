@@ -9,6 +9,8 @@
 #include "html/personentries.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
+#include "common/namekeys.h"
+#include "reports/phrases/namephrases.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
 
@@ -95,7 +97,8 @@ void NumberedPageSequence::openPage() {
     if (open_) {
         if (beforePageEnd)
             beforePageEnd();
-        frame.line(QStringLiteral("</blockquote>"));
+        if (!blockClose_.isEmpty())
+            frame.line(blockClose_);
         frame.line(QStringLiteral("<a name=\"r1\"></a>"));
         frame.line(PageArrowLine(+1, 0, page_, prefix_));
         frame.WriteHtmlFooter(FootRule | FootStamp | FootMenu);
@@ -116,7 +119,8 @@ void NumberedPageSequence::openPage() {
         frame.line(PageArrowLine(-1, 1, previous, prefix_));
     }
     frame.line(QStringLiteral("<h2 align=\"center\">") + heading + QStringLiteral("</h2>"));
-    frame.line(QStringLiteral("<blockquote>"));
+    if (!blockOpen_.isEmpty())
+        frame.line(blockOpen_);
 }
 
 void NumberedPageSequence::finish() {
@@ -124,7 +128,8 @@ void NumberedPageSequence::finish() {
         return;
     if (beforePageEnd)
         beforePageEnd();
-    run_.frame.line(QStringLiteral("</blockquote>"));
+    if (!blockClose_.isEmpty())
+        run_.frame.line(blockClose_);
     run_.frame.WriteHtmlFooter(FootRule | FootStamp | FootMenu);
     open_ = false;
 }
@@ -447,6 +452,228 @@ int WriteDescendantList(ListPagesRun& run, QList<DescendantRow> rows, int kind) 
                             QStringLiteral(" (zu ") + QString::number(rows.size()) + QStringLiteral(" Personen)</em>");
     WriteListIndexPage(run, QStringLiteral("nfgindex"), QString::fromUtf8(titles[std::clamp(kind, 0, 3)]), lines,
                        closing);
+    return seq.pagesWritten();
+}
+
+// ------------------------------------------------------------------ stem list
+
+int WriteStemList(ListPagesRun& run, const QList<StemEntry>& entries, int kind, bool withSiblings, int generations) {
+    if (entries.isEmpty())
+        return 0;
+    if (run.status)
+        run.status(QStringLiteral("ALStammSeiten werden erstellt"), int(entries.size()));
+    PageFrame& frame = run.frame;
+    const QString pageFolder = frame.folders().html;
+    const QString images = frame.folders().images;
+    auto& phrases = run.entries.phrases();
+    const auto surname = [&phrases](int pn) {
+        return pn > 0 && phrases.SetPerson(pn) ? reports::phrases::SurnameByRule(phrases).trimmed() : QString();
+    };
+    // Hidden persons keep their parents for the walk; only what is shown is filtered.
+    const auto parents = [&run](int pn) { return run.compact.ParentsOf(pn); };
+    const int firstGen = int(run.db.Gen(entries.first().kek));
+    const int lastGen = firstGen + std::max(generations, 1) - 1;
+    NumberedPageSequence seq(run, QStringLiteral("alv"), QStringLiteral("Ahnenliste nach Stämmen"));
+    seq.setBlock(QString(), QString());
+    seq.setFirstCount(1000);
+    bool dlOpen = false;
+    const auto closeDl = [&] {
+        if (dlOpen)
+            frame.line(QStringLiteral("</dl>"));
+        dlOpen = false;
+    };
+    seq.beforePageEnd = closeDl;
+    struct Stored {
+        double kek;
+        int page;
+        QString sort;
+        int stem;
+    };
+    QHash<int, Stored> stored;
+    struct IndexRow {
+        QString sort;
+        int stem;
+        int page;
+    };
+    QList<IndexRow> index;
+    QChar letter;
+    QString previousName;
+    for (int s = 1; s <= entries.size(); ++s) {
+        const StemEntry& e = entries.at(s - 1);
+        if (run.step)
+            run.step();
+        int g = int(run.db.Gen(e.kek));
+        if (g > lastGen || e.pn <= 0 || !run.compact.Exists(e.pn))
+            continue;
+        QString name = kind == 2 ? surname(e.pn) : e.name.trimmed();
+        if (name.isEmpty())
+            name = e.name.trimmed();
+        const QString stemName = name;
+        const int pageBefore = seq.page();
+        seq.group();
+        const bool pageBegan = seq.page() != pageBefore;
+        if (pageBegan)
+            dlOpen = false;
+        const QChar l = IndexLetter(name);
+        bool boxed = false;
+        if (l != letter) {
+            closeDl();
+            frame.line(kListBox);
+            frame.line(frame.headingBoxStart() + EscapeText(QString(l)) + frame.headingBoxEnd());
+            frame.line(kListBoxEnd);
+            letter = l;
+            boxed = true;
+        }
+        if (s == 1)
+            name += QStringLiteral(" (Probandenstamm)");
+        // Every stem carries its anchor, so that the index reaches stems of a repeated name.
+        if (name.toLower() != previousName || boxed || pageBegan) {
+            closeDl();
+            frame.line(QStringLiteral("<h3><span><a name=\"r") + QString::number(s) + QStringLiteral("\"></a>") +
+                       EscapeText(name) + QStringLiteral("</span></h3>"));
+        } else {
+            closeDl();
+            frame.line(QStringLiteral("<a name=\"r") + QString::number(s) + QStringLiteral("\"></a>"));
+        }
+        previousName = name.toLower();
+        frame.line(QStringLiteral("<dl>"));
+        dlOpen = true;
+        index.append({s == 1 ? QStringLiteral(" Probandenstamm: ") + stemName : stemName, s, seq.page()});
+        int pn = e.pn;
+        double k = e.kek;
+        bool stop = false;
+        if (s == 1 && withSiblings) {
+            const auto [father, mother] = parents(pn);
+            QList<int> children;
+            if (father > 0 || mother > 0)
+                children = phrases.childReads().Children(father, mother, false);
+            if (!children.contains(pn))
+                children.prepend(pn);
+            for (int child : children) {
+                QString entry = listPlainEntry(run.compact.CompactPersonEntry(child, pageFolder, images));
+                if (child == pn) {
+                    stored.insert(pn, {k, seq.page(), stemName, s});
+                    entry = QStringLiteral("<span><a name=\"P") + QString::number(pn) + QStringLiteral("\"></a>") + entry +
+                            QStringLiteral("</span>");
+                }
+                frame.line(QStringLiteral("<dd><b>") + listTwoDigits(g) + u' ' + listNumber(k) + QStringLiteral("</b>&nbsp;&nbsp;") +
+                           entry + QStringLiteral("</dd>"));
+                seq.entry();
+            }
+            if (children.size() > 1)
+                frame.line(QStringLiteral("<dd>&nbsp;</dd>"));
+            stop = true;  // the walk goes on with the proband's next member below
+        }
+        // The member walk upwards.
+        const auto next = [&](int from, double fromK, int& to, double& toK) {
+            const auto [father, mother] = parents(from);
+            to = 0;
+            if (kind == 0) {
+                to = father;
+                toK = 2 * fromK;
+            } else if (kind == 1) {
+                to = mother;
+                toK = 2 * fromK + 1;
+            } else if (father > 0 && surname(father) == stemName) {
+                to = father;
+                toK = 2 * fromK;
+            } else if (mother > 0 && surname(mother) == stemName) {
+                to = mother;
+                toK = 2 * fromK + 1;
+            }
+        };
+        if (stop) {
+            int to = 0;
+            double toK = 0;
+            next(pn, k, to, toK);
+            pn = to;
+            k = toK;
+            ++g;
+        }
+        QSet<int> walked;
+        while (pn > 0 && g <= lastGen && run.compact.Exists(pn) && !walked.contains(pn)) {
+            walked.insert(pn);  // a parentage loop ends the stem
+            QString entry = listPlainEntry(run.compact.CompactPersonEntry(pn, pageFolder, images));
+            QString reference;
+            bool last = false;
+            const auto it = stored.constFind(pn);
+            if (it != stored.constEnd() && it->kek != k) {
+                reference = QStringLiteral("= <a href=\"") + PageFileName(QStringLiteral("alv"), std::max(it->page, 0)) +
+                            QStringLiteral("#P") + QString::number(pn) + QStringLiteral("\"><b>") + listNumber(it->kek) +
+                            QStringLiteral("</b></a>&nbsp;");
+                entry = listUnlinkedEntry(entry);
+                last = true;
+            } else {
+                if (it == stored.constEnd())
+                    stored.insert(pn, {k, seq.page(), stemName, s});
+                entry = QStringLiteral("<span><a name=\"P") + QString::number(pn) + QStringLiteral("\"></a>") + entry +
+                        QStringLiteral("</span>");
+            }
+            frame.line(QStringLiteral("<dd><b>") + listTwoDigits(g) + QStringLiteral("&nbsp;&nbsp;") + listNumber(k) +
+                       QStringLiteral("</b>&nbsp;&nbsp;") + reference + entry + QStringLiteral("</dd>"));
+            seq.entry();
+            if (last)
+                break;
+            int to = 0;
+            double toK = 0;
+            next(pn, k, to, toK);
+            if (to <= 0 && kind == 2 && g < lastGen) {
+                const auto [father, mother] = parents(pn);
+                if (father > 0 || mother > 0) {
+                    frame.line(QStringLiteral("<dd><i class=\"spec\">Eltern:</i></dd>"));
+                    for (int parent : {father, mother}) {
+                        if (parent <= 0)
+                            continue;
+                        QString ref;
+                        const auto p = stored.constFind(parent);
+                        if (p != stored.constEnd())
+                            ref = QStringLiteral("<a href=\"") + PageFileName(QStringLiteral("alv"), std::max(p->page, 0)) +
+                                  QStringLiteral("#P") + QString::number(parent) + QStringLiteral("\"><b>") +
+                                  listNumber(p->kek) + QStringLiteral("</b></a>&nbsp;");
+                        frame.line(QStringLiteral("<dd>") + ref +
+                                   listPlainEntry(run.compact.CompactPersonEntry(parent, pageFolder, images)) +
+                                   QStringLiteral("</dd>"));
+                    }
+                }
+            }
+            pn = to;
+            k = toK;
+            ++g;
+        }
+    }
+    closeDl();
+    seq.finish();
+    // The index: the stems by name, a paragraph per initial letter.
+    std::stable_sort(index.begin(), index.end(),
+                     [](const IndexRow& a, const IndexRow& b) { return a.sort.toLower() < b.sort.toLower(); });
+    QStringList lines;
+    QChar current;
+    QString lastSort;
+    int links = 0;
+    for (const IndexRow& r : index) {
+        if (r.sort == lastSort)
+            continue;
+        lastSort = r.sort;
+        const QChar l = IndexLetter(r.sort);
+        QString line = QStringLiteral("<a href=\"") + PageFileName(QStringLiteral("alv"), std::max(r.page, 0)) +
+                       QStringLiteral("#r") + QString::number(r.stem) + QStringLiteral("\">") + EscapeText(r.sort) +
+                       QStringLiteral("</a>");
+        if (l != current) {
+            line = QStringLiteral("<span><a name=\"") + EscapeAttribute(QString(l)) + QStringLiteral("\"></a>") + line +
+                   QStringLiteral("</span>");
+            current = l;
+        }
+        lines << line;
+        ++links;
+    }
+    int persons = 0;
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        ++persons;
+    static const char* const titles[] = {"Ahnenliste (Vaterstämme)", "Ahnenliste (Mutterstämme)",
+                                         "Ahnenliste (Namensstämme)"};
+    const QString closing = QStringLiteral("<hr><i>") + QString::number(std::max(links - 1, 0)) +
+                            QStringLiteral(" Stämme<br>") + QString::number(persons) + QStringLiteral(" Personen</i>");
+    WriteListIndexPage(run, QStringLiteral("alvindex"), QString::fromUtf8(titles[std::clamp(kind, 0, 2)]), lines, closing);
     return seq.pagesWritten();
 }
 

@@ -44,6 +44,15 @@ public:
     // Called before a page is closed (the Kekule list writes its pending implex range).
     std::function<void()> beforePageEnd;
 
+    // The block element the page's entries stand in (opened after the heading, closed at
+    // the page end); empty tags for writers that open their own blocks.
+    void setBlock(const QString& open, const QString& close) {
+        blockOpen_ = open;
+        blockClose_ = close;
+    }
+    // The count the first group meets (above ten opens the first page).
+    void setFirstCount(int count) { count_ = count; }
+
     void group();
     void entry() { ++count_; }
     // The page being written (-1 before the first group).
@@ -57,6 +66,8 @@ private:
     void openPage();
     ListPagesRun& run_;
     QString prefix_, title_, heading_;
+    QString blockOpen_ = QStringLiteral("<blockquote>");
+    QString blockClose_ = QStringLiteral("</blockquote>");
     int count_ = 20;
     int page_ = -1;
     int written_ = -1;
@@ -94,6 +105,19 @@ struct KekuleListResult {
 // (top-ancestor sites) leaves out the marriage lines and the place statistics; with
 // `withSiblings` the proband is written with his brothers and sisters.
 KekuleListResult WriteKekuleList(ListPagesRun& run, QList<KekuleRow>& rows, bool withSiblings, int runValue);
+
+// One entry of the ancestor list template: a stem's name, first person and number.
+struct StemEntry {
+    QString name;
+    int pn = 0;
+    double kek = 0;
+};
+
+// The ancestor list by stems ("alv" pages, index "alvindex"): `kind` 0 father stems, 1 mother
+// stems, 2 name stems; the first entry is the proband's stem; `generations` from the
+// proband's on. A person met again under another number ends its stem with a reference
+// to its first place. Answers the pages written.
+int WriteStemList(ListPagesRun& run, const QList<StemEntry>& entries, int kind, bool withSiblings, int generations);
 
 // One row of a descendant result table.
 struct DescendantRow {

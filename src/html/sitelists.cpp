@@ -9,6 +9,7 @@
 #include "html/siteprepare.h"
 #include "html/topancestorpages.h"
 #include "platform/db/table.h"
+#include "settings/listtemplates.h"
 
 #include <QFileInfo>
 
@@ -67,8 +68,21 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
             out.indexPages << QStringLiteral("kekindex.htm");
         }
     }
-    if (stems)
-        out.notWritten << QStringLiteral("WriteStemList");
+    if (stems) {
+        QList<StemEntry> entries;
+        if (r.templates) {
+            int index = 0, pn = 0;
+            QString name;
+            double kek = 0;
+            while (r.templates->GetLVitem(index, pn, name, kek))
+                entries.append({name, pn, kek});
+        }
+        const int generations = options.number(QStringLiteral("GenCtr")) > 0 ? options.number(QStringLiteral("GenCtr")) : 5;
+        if (WriteStemList(run, entries, v % 10, options.checked(QStringLiteral("mPGeschw")), generations) > 0)
+            out.indexPages << QStringLiteral("alvindex.htm");
+        else
+            out.notWritten << QStringLiteral("WriteStemList");
+    }
     if (descendants) {
         if (auto t = siteListTable(r.resultTablePath)) {
             WriteDescendantList(run, ReadDescendantRows(*t), v % 10);

@@ -12,6 +12,7 @@
 #include <functional>
 
 namespace familydb { class FamilyDatabase; class OptionSource; }
+namespace settings { class ListTemplates; }
 
 namespace html {
 
@@ -27,6 +28,7 @@ struct SiteListRequest {
     QString tempFolder;          // for the top-ancestor section's own tables
     std::function<void(const QString&, int)> status;
     std::function<void()> step;
+    settings::ListTemplates* templates = nullptr;  // the ancestor list template of stem lists
 };
 
 // What the list writers did: the index pages written, and the lists the run asked for but

@@ -904,9 +904,10 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             const SiteOptionSource listOptions(r.window, db_.options());
             SiteLinkTables links = numbering.linkTables();
             links.markTargets = window(QStringLiteral("mZMark"));
-            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, r.kekuleStart >= 1 ? r.kekuleStart : 1,
-                                        generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, TempDir,
-                                        onStatus, onStep};
+            SiteListRequest lists{r.runType, r.runValue, r.currentPN, r.kekuleStart >= 1 ? r.kekuleStart : 1,
+                                  generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, TempDir,
+                                  onStatus, onStep};
+            lists.templates = einst_.listTemplates();
             for (const QString& writer : WriteSiteListPages(db_, listOptions, frame, links, lists).notWritten)
                 skip(32, writer.toLatin1().constData());
         }

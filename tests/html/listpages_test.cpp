@@ -319,6 +319,33 @@ TEST_F(ListPagesTest, TheProbandWithHisHalfSiblingsAndTheirMarriages) {
     EXPECT_TRUE(p.contains(QStringLiteral("<br>&nbsp;<br>")));
 }
 
+TEST_F(ListPagesTest, StemListsEndAStemAtAPersonListedBefore) {
+    collapseFamily();
+    PageFrame frame(folders, frameSettings());
+    frame.setPageFolder(folders.html);
+    PersonEntries entries(*database, options, links, 1, 11);
+    CompactEntries compact(*database, options, entries, links);
+    ListPagesRun run{*database, options, frame, entries, compact, {}, {}};
+    // The proband's father stem, then Anna's: her father Otto stood at 4 and ends her stem.
+    const QList<StemEntry> stems = {{QStringLiteral("Berg"), 1, 1}, {QStringLiteral("Berg"), 3, 3},
+                                    {QStringLiteral("Müller"), 7, 7}};
+    EXPECT_EQ(WriteStemList(run, stems, 0, false, 10), 1);
+    const QString p = page(QStringLiteral("alv000000.htm"));
+    EXPECT_TRUE(p.contains(QStringLiteral("<h3><span><a name=\"r1\"></a>Berg (Probandenstamm)</span></h3>"))) << qPrintable(p);
+    EXPECT_TRUE(p.contains(QStringLiteral("<dd><b>04&nbsp;&nbsp;8</b>&nbsp;&nbsp;<span><a name=\"P8\"></a><b>Berg</b> Johann")));
+    EXPECT_TRUE(p.contains(QStringLiteral("<dd><b>03&nbsp;&nbsp;6</b>&nbsp;&nbsp;= <a href=\"alv000000.htm#P4\"><b>4</b></a>&nbsp;"
+                                          "<b>Berg</b> Otto")))
+        << qPrintable(p);
+    EXPECT_FALSE(p.contains(QStringLiteral("&nbsp;12</b>"))) << "the stem ends at the reference";
+    EXPECT_TRUE(p.contains(QStringLiteral("<a name=\"r2\"></a>")));
+    EXPECT_FALSE(p.contains(QStringLiteral("Greta")));
+    const QString index = page(QStringLiteral("alvindex.htm"));
+    EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"alv000000.htm#r3\">M&#252;ller</a>"))) << qPrintable(index);
+    EXPECT_TRUE(index.contains(QStringLiteral("<hr><i>2 St&#228;mme<br>")));
+    EXPECT_TRUE(brokenLinks(folders.html).filter(QStringLiteral("-> alv")).isEmpty())
+        << qPrintable(brokenLinks(folders.html).join(u'\n'));
+}
+
 // ---- compact entries
 
 TEST_F(ListPagesTest, CompactEntriesAndMarriageLines) {
