@@ -23,6 +23,7 @@
 #include "html/personpages.h"
 #include "html/siteprepare.h"
 #include "html/sitenavigation.h"
+#include "html/sitelists.h"
 #include "html/sitetables.h"
 #include "html/sitetext.h"
 #include "platform/db/structure.h"
@@ -699,6 +700,7 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
                                                       option(QStringLiteral("NFnumBox")).toInt()))
                           .isFile();
     s.statistics = r.window.checked(QStringLiteral("mStat"));
+    s.topAncestors = r.runType == RunAncestors && r.runValue != 2 && r.window.checked(siteopt::mSpitzAhn);
     return s;
 }
 
@@ -947,13 +949,16 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(31, "WriteGraphicSets", (kinds.ancestorSets && window(mAT2graf)) || (kinds.descendantSets && window(mNF2graf)) ||
                                          (kinds.tableSets && any({&mAT3graf, &mNF3graf, &mGrafVerz})));
         // 32. The list pages of the run type.
-        if (r.runType == RunAncestors) {
-            skip(32, "WriteKekuleList", r.runValue == 1 || r.runValue == 2 || r.runValue / 10 == 3);
-            skip(32, "WriteStemList", r.runValue / 10 == 1 || r.runValue / 10 == 3);
-        } else if (r.runType == RunDescendants) {
-            skip(32, "WriteDescendantList");
-        } else if (r.runValue == 4) {
-            skip(32, "WriteKekuleList");
+        {
+            const SiteOptionSource listOptions(r.window, db_.options());
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            SiteListRequest lists{r.runType, r.runValue, r.currentPN, r.kekuleStart >= 1 ? r.kekuleStart : 1,
+                                  generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, TempDir,
+                                  onStatus, onStep};
+            lists.templates = einst_.listTemplates();
+            for (const QString& writer : WriteSiteListPages(db_, listOptions, frame, links, lists).notWritten)
+                skip(32, writer.toLatin1().constData());
         }
         // 33, 34. Names and places (the table was built before the person pages).
         if (namesPlaces && namesPlaces->rows() > 0) {
@@ -1063,8 +1068,14 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             links.markTargets = window(QStringLiteral("mZMark"));
             classes->WriteClassIndexPages(frame, links);
         }
-        skip(41, "WriteTopAncestorPages",
-             r.runType == RunAncestors && r.runValue != 2 && window(siteopt::mSpitzAhn));
+        if (r.runType == RunAncestors && r.runValue != 2 && window(siteopt::mSpitzAhn)) {
+            const SiteOptionSource listOptions(r.window, db_.options());
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, TempDir,
+                                        onStatus, onStep};
+            WriteSiteTopAncestors(db_, listOptions, frame, links, lists);
+        }
         // 43 to 45. Sources, pictures, statistics.
         const bool sourceListWanted =
             setting(siteopt::mDOC) && setting(siteopt::mQList) && window(siteopt::mHtmNotes);

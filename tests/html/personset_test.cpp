@@ -137,14 +137,15 @@ TEST_F(PersonSetTest, ADescendantSiteHoldsTheVisibleDescendantsOfItsStem) {
             EXPECT_TRUE(it.value().sort.startsWith(QStringLiteral("Müller !"))) << qPrintable(it.value().sort);
         EXPECT_EQ(result.personsNumbered, c.persons.size()) << c.value;
         EXPECT_TRUE(QFile::exists(mainPath + r.theme + QStringLiteral("/welcome.htm")));
-        // The list pages come later: named in the log, not begun; person and index pages are written.
-        EXPECT_TRUE(skippedWriter(result, QStringLiteral("WriteDescendantList")));
+        // The descendant list, person and index pages are written.
+        EXPECT_FALSE(skippedWriter(result, QStringLiteral("WriteDescendantList")));
         EXPECT_FALSE(skippedWriter(result, QStringLiteral("WritePersonPages")));
         const QStringList pages =
             QDir(mainPath + r.theme + QStringLiteral("/html")).entryList({QStringLiteral("*.htm")}, QDir::Files);
         EXPECT_TRUE(pages.contains(QStringLiteral("p000000.htm"))) << c.value;
         EXPECT_TRUE(pages.contains(QStringLiteral("i000000.htm"))) << c.value;
-        EXPECT_FALSE(pages.contains(QStringLiteral("nfgindex.htm"))) << c.value;
+        EXPECT_TRUE(pages.contains(QStringLiteral("nfgindex.htm"))) << c.value;
+        EXPECT_TRUE(pages.contains(QStringLiteral("nfg000000.htm"))) << c.value;
         // The person shown is back.
         EXPECT_EQ(database->state().CurrentPN, 1);
     }
@@ -197,9 +198,11 @@ TEST_F(PersonSetTest, TheTopAncestorsGetTheSiteKeyAndAKekuleWorkTable) {
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     EXPECT_EQ(r.personsNumbered, table.size());
     EXPECT_FALSE(QFile::exists(TempDir + QStringLiteral("_KkScr.db")));
-    // The Kekule list of type 1 waits for its writer; the top-ancestor pages are not
+    // The Kekule list of the top ancestors is written; the top-ancestor pages are not
     // wanted with value 2 even when checked.
-    EXPECT_TRUE(skippedWriter(r, QStringLiteral("WriteKekuleList")));
+    EXPECT_FALSE(skippedWriter(r, QStringLiteral("WriteKekuleList")));
+    EXPECT_TRUE(QFile::exists(mainPath + request.theme + QStringLiteral("/html/kekindex.htm")));
+    EXPECT_FALSE(QFile::exists(mainPath + request.theme + QStringLiteral("/html/spahninx.htm")));
     EXPECT_FALSE(skippedWriter(r, QStringLiteral("WriteTopAncestorPages")));
 }
 

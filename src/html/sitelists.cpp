@@ -1,0 +1,109 @@
+#include "html/sitelists.h"
+
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "html/compactentries.h"
+#include "html/listpages.h"
+#include "html/pageframe.h"
+#include "html/personentries.h"
+#include "html/siteprepare.h"
+#include "html/topancestorpages.h"
+#include "platform/db/table.h"
+#include "settings/listtemplates.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace html {
+
+namespace f = familydb::fields;
+
+namespace {
+
+std::unique_ptr<db::Table> siteListTable(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return nullptr;
+    auto t = std::make_unique<db::Table>();
+    try {
+        t->setDatabaseName(QFileInfo(path).absolutePath());
+        t->setTableName(QFileInfo(path).fileName());
+        t->setReadOnly(true);
+        t->open();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return t;
+}
+
+}  // namespace
+
+SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                   PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
+    SiteListOutcome out;
+    const int v = r.runValue;
+    const bool kekule = (r.runType == 1 && (v == 1 || v == 2 || v / 10 == 3)) || (r.runType == 0 && v == 4);
+    const bool stems = r.runType == 1 && (v / 10 == 1 || v / 10 == 3);
+    const bool descendants = r.runType == 2;
+    if (!kekule && !stems && !descendants)
+        return out;
+    PersonEntries entries(db, options, links, r.runType, r.runValue);
+    CompactEntries compact(db, options, entries, links);
+    ListPagesRun run{db, options, frame, entries, compact, r.status, r.step};
+    if (kekule) {
+        QList<KekuleRow> rows;
+        if (v == 2) {
+            // The top-ancestor site's table holds each person under its lowest number.
+            if (auto t = siteListTable(r.resultTablePath))
+                rows = ReadKekuleRows(*t);
+        } else {
+            QList<std::pair<double, int>> ancestors;
+            if (CollectKekuleAncestors(db, r.proband, r.generations, r.kekuleStart, ancestors))
+                for (const auto& [kek, pn] : ancestors)
+                    rows.append({kek, pn, 0, -1});
+        }
+        out.kekuleRows = int(rows.size());
+        if (!rows.isEmpty()) {
+            WriteKekuleList(run, rows, options.checked(QStringLiteral("mPGeschw")), v);
+            out.indexPages << QStringLiteral("kekindex.htm");
+        }
+    }
+    if (stems) {
+        QList<StemEntry> entries;
+        if (r.templates) {
+            int index = 0, pn = 0;
+            QString name;
+            double kek = 0;
+            while (r.templates->GetLVitem(index, pn, name, kek))
+                entries.append({name, pn, kek});
+        }
+        const int generations = options.number(QStringLiteral("GenCtr")) > 0 ? options.number(QStringLiteral("GenCtr")) : 5;
+        if (WriteStemList(run, entries, v % 10, options.checked(QStringLiteral("mPGeschw")), generations) > 0)
+            out.indexPages << QStringLiteral("alvindex.htm");
+        else
+            out.notWritten << QStringLiteral("WriteStemList");
+    }
+    if (descendants) {
+        if (auto t = siteListTable(r.resultTablePath)) {
+            WriteDescendantList(run, ReadDescendantRows(*t), v % 10);
+            out.indexPages << QStringLiteral("nfgindex.htm");
+        }
+    }
+    return out;
+}
+
+SiteListOutcome WriteSiteTopAncestors(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                      PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
+    SiteListOutcome out;
+    auto t = siteListTable(r.resultTablePath);
+    if (!t)
+        return out;
+    PersonEntries entries(db, options, links, r.runType, r.runValue);
+    CompactEntries compact(db, options, entries, links);
+    ListPagesRun run{db, options, frame, entries, compact, r.status, r.step};
+    WriteTopAncestorPages(run, links, *t, r.tempFolder);
+    out.indexPages << QStringLiteral("spahninx.htm") << QStringLiteral("spkekindex.htm");
+    return out;
+}
+
+}  // namespace html
