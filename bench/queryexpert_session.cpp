@@ -303,6 +303,10 @@ int main(int argc, char** argv) {
 
         // 7. The addition field looks its word up in the surname lookup table with F12.
         {
+            // The list run put the query expert away; the user brings it back.
+            w->show();
+            w->raise();
+            QApplication::processEvents();
             w->PageControl1->setCurrentWidget(w->TabSheet1);
             w->PageControl2->setCurrentWidget(w->TabSheet3);
             w->RGrp1Click(0);
