@@ -7,7 +7,8 @@
 // in the most frequent birth place of those descendants; on the list page the descendants
 // are the base set and the two other tables are intersected with it; the editor page loads
 // the result, sets a block name and a bold memo word, and saves; then "&Ergebnisliste" writes
-// the result list. Pictures of the screen after each step go to <folder>/shots/; the tables
+// the result list; last, F12 in the place page's addition field looks the founder's surname up
+// in the surname lookup table. Pictures of the screen after each step go to <folder>/shots/; the tables
 // and the report are saved in <folder>/. Every person of the result is checked against the
 // generated family, and every visible descendant born after 1800 with exactly that birth
 // place is checked to be there.
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -298,6 +300,36 @@ int main(int argc, char** argv) {
             fail("result list written");
         if (main->database().state().CurrentPN != founder)
             fail("person shown kept");
+
+        // 7. The addition field looks its word up in the surname lookup table with F12.
+        {
+            // The list run put the query expert away; the user brings it back.
+            w->show();
+            w->raise();
+            QApplication::processEvents();
+            w->PageControl1->setCurrentWidget(w->TabSheet1);
+            w->PageControl2->setCurrentWidget(w->TabSheet3);
+            w->RGrp1Click(0);
+            w->ListBox1Click(QStringLiteral("FName"));
+            w->PageControl2->setCurrentWidget(w->TabSheet4);
+            const QString surname = data.persons[founder - 1].fname;
+            w->Edit5->setText(surname);
+            w->Edit5->setFocus();
+            QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+            QApplication::sendEvent(w->Edit5, &f12);
+            QApplication::processEvents();
+            QWidget* lookupWindow = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == QLatin1String("FNach"))
+                    lookupWindow = top;
+            std::printf("F12 in the addition (%s): lookup window %s\n", qPrintable(surname),
+                        lookupWindow && lookupWindow->isVisible() ? "shown" : "not shown");
+            if (!lookupWindow || !lookupWindow->isVisible())
+                fail("lookup window from the addition field");
+            ShootScreen(outDir + QStringLiteral("shots/09-addition-lookup.png"));
+            if (lookupWindow)
+                lookupWindow->hide();
+        }
 
         std::printf("messages shown: %d\n", user.messages);
         main->CloseDBank();

@@ -20,6 +20,7 @@
 #include "lists/mapsappendix.h"
 #include "lists/worktables.h"
 #include "lookup/windowservices.h"
+#include "places/lifeplaces.h"
 #include "places/migrationmap.h"
 #include "platform/interaction/interaction.h"
 #include "places/orteconstants.h"
@@ -511,54 +512,32 @@ QList<places::LifePlace> PersonLifePlaces(familydb::FamilyDatabase& db, db::Tabl
     familydb::FrozenDisplaysGuard frozen(db);
     const int shownPn = !db.ATab->isEmpty() ? number(db.ATab, f::PN) : 0;
     const int shownEn = usable(db.ETab) && !db.ETab->isEmpty() ? number(db.ETab, f::EN) : 0;
-    auto add = [&](const QString& dateKey, const QString& place) {
-        if (place.trimmed().isEmpty())
-            return;
+    // Birth (or baptism), the marked marriages, the life phases (the preferred one unless
+    // all are wanted) and death (or burial), in date order, every event counted; the places
+    // table is only read.
+    places::LifePlaceRules rules;
+    rules.mapReading = true;
+    rules.marriages = true;
+    rules.allPhases = allPhases;
+    places::LifePlaceCollector collector(db, rules, QStringList());
+    collector.setPlacesTable(&orte);
+    collector.setPlaceFinder([](db::Table& table, const QString& place, QString& name) {
+        name = place;
+        return describe::findPlace(table, place);
+    });
+    for (const places::DatedLifePlace& d : collector.CollectDatedPlaces(pn, true)) {
         places::LifePlace p;
-        p.dateKey = dateKey.trimmed();
-        p.place = place.trimmed();
-        if (describe::findPlace(orte, p.place)) {
-            double lon = 0, lat = 0;
-            TryParseDegrees(field(orte, o::gLaenge), lon);
-            TryParseDegrees(field(orte, o::gBreite), lat);
-            p.lon = lon;
-            p.lat = lat;
-            p.located = lon != 0 || lat != 0;
+        p.dateKey = d.date;
+        p.place = d.place;
+        if (d.found) {
+            p.lon = d.longitude;
+            p.lat = d.latitude;
+            p.located = p.lon != 0 || p.lat != 0;
         }
         life << p;
-    };
-    if (db.GoToPN(pn)) {
-        if (!text(db.ATab, f::GebOrt).trimmed().isEmpty())
-            add(text(db.ATab, f::GebDat), text(db.ATab, f::GebOrt));
-        else
-            add(text(db.ATab, f::TaufDat), text(db.ATab, f::TaufOrt));
-        if (usable(db.ETab)) {
-            familydb::DisplayEhen(db, pn);
-            for (db.ETab->first(); !db.ETab->eof(); db.ETab->next())
-                if (text(db.ETab, f::V).trimmed().toUpper() == QLatin1String("X"))
-                    add(DisplayToDateKey(text(db.ETab, f::Datum)), text(db.ETab, f::Ort));
-        }
-        if (usable(db.LTab)) {
-            db.LTab->cancelRange();
-            db.LTab->setIndexName(QString());
-            db.LTab->setRange({pn}, {pn});
-            for (db.LTab->first(); !db.LTab->eof(); db.LTab->next()) {
-                if (!allPhases && text(db.LTab, f::Vorzug).trimmed().toUpper() != QLatin1String("X"))
-                    continue;
-                add(DisplayToDateKey(text(db.LTab, f::VonDatum)), text(db.LTab, f::Ort));
-            }
-            db.LTab->cancelRange();
-        }
-        if (!text(db.ATab, f::SterOrt).trimmed().isEmpty())
-            add(text(db.ATab, f::SterDat), text(db.ATab, f::SterOrt));
-        else
-            add(text(db.ATab, f::BestDat), text(db.ATab, f::BestOrt));
     }
     if (shownPn > 0 && db.GoToPN(shownPn))
         familydb::RestEN(db, shownPn, shownEn);
-    // By date; places of one date keep the order of a life.
-    std::stable_sort(life.begin(), life.end(),
-                     [](const places::LifePlace& a, const places::LifePlace& b) { return a.dateKey < b.dateKey; });
     return life;
 }
 

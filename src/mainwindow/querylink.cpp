@@ -9,7 +9,9 @@
 #include "mainwindow/sheetmenu.h"
 #include "mainwindow/tforma.h"
 #include "places/tfort.h"
+#include "lookup/lookuptables.h"
 #include "lookup/tfnach.h"
+#include "platform/db/dberror.h"
 #include "lookup/tfnlad.h"
 #include "platform/db/table.h"
 #include "reports/output/tfdoc.h"
@@ -114,6 +116,25 @@ void install(TFormA& main, TFAbfr& window) {
         auto* edit = qobject_cast<QLineEdit*>(control);
         if (TFOrt* places = programWindows().FOrt; places && edit)
             places->LookUpPlace(edit->text(), true, edit);
+    };
+    window.hooks.lookUpTerm = [m](QLineEdit* edit, const QString& table, bool show) {
+        TFNach* nach = programWindows().FNach;
+        if (!nach || !edit || !m->database().isDatabaseOpen())
+            return;
+        try {
+            // The lookup table is pointed at the field's table, unfiltered; it is opened anew
+            // when the query expert is the window the user works in.
+            if (edit->window()->isActiveWindow())
+                nach->NachTab->close();
+            lookup::PointTableAt(*nach->NachTab, m->database().state().LookupDir, table);
+            lookup::ResetLookupFilter(*nach->NachTab);
+        } catch (const db::DbError& e) {
+            ui::interaction().showMessage(3, e.message());
+            return;
+        }
+        nach->LookupTargetEdit = edit;
+        nach->LookupTargetField.clear();
+        nach->OpenLookupForField(edit->text(), show);
     };
     window.hooks.placesTable = []() -> db::Table* {
         TFOrt* places = programWindows().FOrt;

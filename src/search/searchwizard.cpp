@@ -91,12 +91,8 @@ bool isLinkField(const QString& name) {
 
 }  // namespace
 
-namespace {
-
-// The result table: the chosen fields as the search table has them (not required, an AutoInc
-// as Integer), then Kek and Sort, no index; an existing file is replaced. Left open.
-db::TableDef createWizardResult(const db::Table& table, const QStringList& resultFields, const QString& resultPath,
-                                db::Table& result) {
+void CreateWizardResultTable(const db::Table& table, const QStringList& resultFields, const QString& resultPath,
+                             db::Table& result) {
     db::TableDef def;
     const db::TableDef source = table.definition();
     for (const QString& name : resultFields) {
@@ -119,15 +115,55 @@ db::TableDef createWizardResult(const db::Table& table, const QStringList& resul
     result.setDefinitionForCreate(def);
     result.createTable();
     result.open();
-    return def;
 }
 
-void copyResultRow(const db::Table& table, const db::TableDef& def, db::Table& result) {
-    result.append();
+QString ResultPostingErrorText(const QString& firstValue) {
+    return QStringLiteral("Indexfehler, Duplikat ") + firstValue +
+           QStringLiteral("\r\n\r\nSie sollten für die Ergebnistabelle\r\nein anderes 1.Feld definieren und neu beginnen");
+}
+
+QString DroppedHitsText(int dropped) {
+    return QString::number(dropped) + QStringLiteral(" Treffer konnten nicht in die Ergebnistabelle geschrieben werden.");
+}
+
+namespace {
+
+bool isWizardResultColumn(const QString& name) {
+    return name != QStringLiteral("Kek") && name != QStringLiteral("Sort");
+}
+
+// Copies the current row of `table` into the result table. A row the result table does not
+// take is dropped; the first time in a run the user hears the error sound and chooses
+// between going on (true) and ending the run (false).
+bool copyWizardResultRow(const db::Table& table, const db::TableDef& def, db::Table& result, ui::Interaction& user,
+                         bool& errorShown, int& hits, int& dropped) {
+    try {
+        result.append();
+        for (const db::FieldDef& fd : def.fields)
+            if (isWizardResultColumn(fd.name))
+                result.setValue(fd.name, table.value(fd.name));
+        result.post();
+        // A handler that aborts the post leaves the row unwritten, as a failure does.
+        if (result.state() == db::TableState::Browse) {
+            ++hits;
+            return true;
+        }
+    } catch (const db::DbError&) {
+    }
+    if (result.state() != db::TableState::Browse)
+        result.cancel();
+    ++dropped;
+    if (errorShown)
+        return true;
+    errorShown = true;
+    QString first;
     for (const db::FieldDef& fd : def.fields)
-        if (fd.name != QStringLiteral("Kek") && fd.name != QStringLiteral("Sort"))
-            result.setValue(fd.name, table.value(fd.name));
-    result.post();
+        if (isWizardResultColumn(fd.name)) {
+            first = table.value(fd.name).toString();
+            break;
+        }
+    user.beep();
+    return user.askOkCancel(ResultPostingErrorText(first), ui::QuestionKind::Error);
 }
 
 }  // namespace
@@ -147,17 +183,46 @@ QString ReplaceRefusal(const db::Table& table, const QList<WizardCondition>& con
     return QString();
 }
 
-WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
-                             bool caseCounts, bool replace, const QString& resultPath, ui::Interaction& user) {
-    WizardResult r;
-    if (replace) {
-        r.message = ReplaceRefusal(table, conditions);
-        if (!r.message.isEmpty())
-            return r;
+namespace {
+
+// Refuses a replace that may not run and asks for the one that may, naming the rows it will
+// change. Empty when the run may go on, else the message for the user.
+QString checkWizardReplace(db::Table& table, const QList<WizardCondition>& conditions, QList<TDaten>& criteria,
+                           bool caseCounts, ui::Interaction& user) {
+    QString why = ReplaceRefusal(table, conditions);
+    if (!why.isEmpty())
+        return why;
+    int toChange = 0;
+    for (table.first(); !table.eof(); table.next()) {
+        bool all = true;
+        for (int i = 0; i < criteria.size(); ++i)
+            if (!EvaluateCriterion(criteria[i], table.value(conditions[i].field).toString(), caseCounts))
+                all = false;
+        if (!all)
+            continue;
+        for (int i = 0; i < criteria.size(); ++i) {
+            const QString v = table.value(conditions[i].field).toString();
+            if (ReplaceHits(v, criteria[i]) != v) {
+                ++toChange;
+                break;
+            }
+        }
     }
-    QList<TDaten> criteria;
-    for (const WizardCondition& c : conditions)
-        criteria << ParseCondition(c.typed, c.replacement);
+    if (!user.askYesNo(QString::number(toChange) + QStringLiteral(" Datensätze werden geändert.\r\n\r\nErsetzen starten?"),
+                       ui::QuestionKind::Warning))
+        return QStringLiteral("Ersetzen abgebrochen");
+    return QString();
+}
+
+void wholeTableInPrimaryOrder(db::Table& table) {
+    table.cancelRange();
+    table.setFiltered(false);
+    table.setIndexFieldNames(QString());
+}
+
+WizardResult walkWizardSearch(db::Table& table, db::Table& result, const QList<WizardCondition>& conditions,
+                              QList<TDaten>& criteria, bool caseCounts, bool replace, ui::Interaction& user) {
+    WizardResult r;
     const auto matches = [&]() {
         bool all = true;
         for (int i = 0; i < criteria.size(); ++i)
@@ -165,43 +230,19 @@ WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, 
                 all = false;  // the later criteria still record their hits
         return all;
     };
-    // The whole table in primary order.
-    table.cancelRange();
-    table.setFiltered(false);
-    table.setIndexFieldNames(QString());
-
-    // The rows a replace changes are counted before anything is written.
-    if (replace) {
-        int toChange = 0;
-        for (table.first(); !table.eof(); table.next()) {
-            if (!matches())
-                continue;
-            for (int i = 0; i < criteria.size(); ++i) {
-                const QString v = table.value(conditions[i].field).toString();
-                if (ReplaceHits(v, criteria[i]) != v) {
-                    ++toChange;
-                    break;
-                }
-            }
-        }
-        if (!user.askYesNo(QString::number(toChange) + QStringLiteral(" Datensätze werden geändert.\r\n\r\nErsetzen starten?"),
-                           ui::QuestionKind::Warning)) {
-            r.message = QStringLiteral("Ersetzen abgebrochen");
-            return r;
-        }
-    }
-
-    db::Table result;
-    const db::TableDef def = createWizardResult(table, resultFields, resultPath, result);
-
+    bool errorShown = false;
+    const db::TableDef def = result.definition();
     try {
         db::TransactionGuard tx(replace ? std::initializer_list<db::Table*>{&table, &result}
                                         : std::initializer_list<db::Table*>{&result});
         for (table.first(); !table.eof(); table.next()) {
             if (!matches())
                 continue;
-            copyResultRow(table, def, result);
-            ++r.hits;
+            if (!copyWizardResultRow(table, def, result, user, errorShown, r.hits, r.dropped)) {
+                // Cancel: the run ends here, with what it wrote and replaced so far.
+                r.stopped = true;
+                break;
+            }
             if (!replace)
                 continue;
             bool edited = false;
@@ -232,13 +273,49 @@ WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, 
     return r;
 }
 
+}  // namespace
+
+WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
+                             bool caseCounts, bool replace, const QString& resultPath, ui::Interaction& user) {
+    WizardResult r;
+    QList<TDaten> criteria;
+    for (const WizardCondition& c : conditions)
+        criteria << ParseCondition(c.typed, c.replacement);
+    wholeTableInPrimaryOrder(table);
+    // The rows a replace changes are counted before anything is written.
+    if (replace) {
+        r.message = checkWizardReplace(table, conditions, criteria, caseCounts, user);
+        if (!r.message.isEmpty())
+            return r;
+    }
+    db::Table result;
+    CreateWizardResultTable(table, resultFields, resultPath, result);
+    return walkWizardSearch(table, result, conditions, criteria, caseCounts, replace, user);
+}
+
+WizardResult RunWizardSearch(db::Table& table, db::Table& result, const QList<WizardCondition>& conditions,
+                             bool caseCounts, bool replace, ui::Interaction& user) {
+    WizardResult r;
+    QList<TDaten> criteria;
+    for (const WizardCondition& c : conditions)
+        criteria << ParseCondition(c.typed, c.replacement);
+    wholeTableInPrimaryOrder(table);
+    if (replace) {
+        r.message = checkWizardReplace(table, conditions, criteria, caseCounts, user);
+        if (!r.message.isEmpty())
+            return r;
+    }
+    return walkWizardSearch(table, result, conditions, criteria, caseCounts, replace, user);
+}
+
 // ------------------------------------------------------------------ a run that stops at each hit
 
 WizardStepRun::WizardStepRun() = default;
 WizardStepRun::~WizardStepRun() = default;
 
 bool WizardStepRun::start(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
-                          bool caseCounts, bool replace, const QString& resultPath, QString* message) {
+                          bool caseCounts, bool replace, const QString& resultPath, ui::Interaction& user,
+                          QString* message) {
     finish();
     QString none;
     QString& why = message ? *message : none;
@@ -249,22 +326,24 @@ bool WizardStepRun::start(db::Table& table, const QStringList& resultFields, con
             return false;
     }
     table_ = &table;
+    user_ = &user;
     conditions_ = conditions;
     criteria_.clear();
     for (const WizardCondition& c : conditions)
         criteria_ << ParseCondition(c.typed, c.replacement);
     caseCounts_ = caseCounts;
     replace_ = replace;
-    hits_ = changed_ = 0;
+    hits_ = changed_ = dropped_ = 0;
     onHit_ = false;
     atEnd_ = false;
+    stopped_ = false;
+    errorShown_ = false;
     started_ = false;
     try {
         result_ = std::make_unique<db::Table>();
-        def_ = createWizardResult(table, resultFields, resultPath, *result_);
-        table.cancelRange();
-        table.setFiltered(false);
-        table.setIndexFieldNames(QString());
+        CreateWizardResultTable(table, resultFields, resultPath, *result_);
+        def_ = result_->definition();
+        wholeTableInPrimaryOrder(table);
     } catch (const db::DbError& e) {
         result_.reset();
         table_ = nullptr;
@@ -295,8 +374,12 @@ bool WizardStepRun::nextHit() {
     for (; !table_->eof(); table_->next()) {
         if (!matchesCurrent())
             continue;
-        copyResultRow(*table_, def_, *result_);
-        ++hits_;
+        if (!copyWizardResultRow(*table_, def_, *result_, *user_, errorShown_, hits_, dropped_)) {
+            // Cancel: the run ends with the result so far.
+            stopped_ = true;
+            atEnd_ = true;
+            return false;
+        }
         onHit_ = true;
         return true;
     }

@@ -14,6 +14,10 @@
 // - all replacements of a run are written in one transaction: a failure leaves the table as
 //   it was.
 // The built SELECT writes each typed text as a literal with its quotes doubled.
+//
+// A row that cannot be written into the result table (a failing write, a key the table
+// refuses) is dropped. The first time in a run the user hears the error sound and is asked,
+// with OK and Cancel, whether to go on; Cancel ends the run with the result so far.
 
 #include "platform/db/tabledef.h"
 
@@ -65,8 +69,21 @@ struct WizardResult {
     bool ran = false;
     int hits = 0;      // rows copied into the result table
     int changed = 0;   // rows changed by the replacement
+    int dropped = 0;   // matching rows the result table could not take
+    bool stopped = false;  // the user ended the run at a dropped row (Cancel)
     QString message;   // German, for a refusal or failure
 };
+
+// The question shown the first time in a run that a matching row cannot be written into the
+// result table; `firstValue` is the row's value of the first result field.
+QString ResultPostingErrorText(const QString& firstValue);
+// The note after a run that went on past dropped rows: how many hits the result lacks.
+QString DroppedHitsText(int dropped);
+
+// Creates the result table at resultPath (replaced when it exists) with the result fields of
+// `table`, then Kek and Sort, no index, and leaves it open in `result`.
+void CreateWizardResultTable(const db::Table& table, const QStringList& resultFields, const QString& resultPath,
+                             db::Table& result);
 
 // Walks the table (its whole content, primary order) and writes the result table at
 // resultPath (replaced when it exists): the result fields, then Kek and Sort, no index.
@@ -74,6 +91,10 @@ struct WizardResult {
 // user, and writes all changes in one transaction.
 WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
                              bool caseCounts, bool replace, const QString& resultPath, ui::Interaction& user);
+// The same walk into a result table the caller created (CreateWizardResultTable) and holds
+// open; its fields other than Kek and Sort are the result fields.
+WizardResult RunWizardSearch(db::Table& table, db::Table& result, const QList<WizardCondition>& conditions,
+                             bool caseCounts, bool replace, ui::Interaction& user);
 
 // The run with "mit Bestätigung": it stops at every matching row, with the hit recorded in
 // each criterion, until the user goes on ("Weitersuchen") or, with replace, has the hits of
@@ -88,12 +109,19 @@ public:
     WizardStepRun& operator=(const WizardStepRun&) = delete;
 
     // Creates the result table (replaced when it exists) and stands before the first row of
-    // the whole table in primary order. False, with *message, when refused or failed.
+    // the whole table in primary order. False, with *message, when refused or failed. `user`
+    // is asked when a hit cannot be written into the result table.
     bool start(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
-               bool caseCounts, bool replace, const QString& resultPath, QString* message = nullptr);
+               bool caseCounts, bool replace, const QString& resultPath, ui::Interaction& user,
+               QString* message = nullptr);
     // Goes on to the next matching row, copies it into the result table and stops there;
-    // false at the end of the table.
+    // false at the end of the table, and when the user ended the run at a hit the result
+    // table could not take (stopped()).
     bool nextHit();
+    bool stopped() const { return stopped_; }
+    int dropped() const { return dropped_; }
+    // The result table while the run lasts (nullptr before start and after finish).
+    db::Table* resultTable() const { return result_.get(); }
     bool onHit() const { return onHit_; }
     bool atEnd() const { return atEnd_; }
     bool replacing() const { return replace_; }
@@ -113,8 +141,9 @@ private:
     bool matchesCurrent();
 
     db::Table* table_ = nullptr;
+    ui::Interaction* user_ = nullptr;
     std::unique_ptr<db::Table> result_;
-    db::TableDef def_;
+    db::TableDef def_;  // the result table's layout
     QList<WizardCondition> conditions_;
     QList<TDaten> criteria_;
     bool caseCounts_ = true;
@@ -122,8 +151,11 @@ private:
     bool started_ = false;
     bool onHit_ = false;
     bool atEnd_ = false;
+    bool stopped_ = false;
+    bool errorShown_ = false;  // the posting error of this run was shown
     int hits_ = 0;
     int changed_ = 0;
+    int dropped_ = 0;
 };
 
 // The SELECT of the method "SQL-Abfrage" (lines separated by CR LF); a memo condition with

@@ -99,6 +99,7 @@ TFAbfr::TFAbfr(QWidget* parent) : QWidget(parent, Qt::Window) {
     edits->addWidget(new QLabel(QStringLiteral("Inhalt")), 1, 0);
     Edit2 = new QLineEdit(TabSheet3);
     Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->installEventFilter(this);
     edits->addWidget(Edit2, 1, 1);
     mGKS = new QCheckBox(QStringLiteral("Groß-/Kleinschreibung"), TabSheet3);
     mGKS->setObjectName(QStringLiteral("mGKS"));
@@ -334,6 +335,29 @@ search::TermQuery TFAbfr::termQuery() const {
     q.surnameRule = mFN2->isVisible() && mFN2->isChecked();
     q.byPreferredForm = lookupIndex_ > 0 && RGrp2->ItemIndex() == 1;
     return q;
+}
+
+void TFAbfr::TermFieldKeyF12(QLineEdit* edit) {
+    if (!edit || lookupIndex_ <= 0)
+        return;
+    // The lookup that F12 asked for is no "leaving" of the field when the lookup window takes
+    // the focus.
+    edit->setModified(false);
+    if (hooks.lookUpTerm)
+        hooks.lookUpTerm(edit, search::LookupTableOfIndex(lookupIndex_), true);
+}
+
+void TFAbfr::TermFieldExit(QLineEdit* edit) {
+    if (!edit)
+        return;
+    edit->setModified(false);
+    const QString text = edit->text();
+    if (lookupIndex_ > 0 && !text.trimmed().isEmpty() && !text.contains(u'%') && !text.contains(u',') && hooks.lookUpTerm)
+        hooks.lookUpTerm(edit, search::LookupTableOfIndex(lookupIndex_), false);
+    if (edit == Edit2 && mFN2->isVisible() && mFN2->isChecked() && Edit2->text().contains(u'%')) {
+        Edit2->setText(Edit2->text().remove(u'%'));
+        ui::interaction().showMessage(2, QStringLiteral("%-Zeichen sind hier nicht erlaubt,\r\nsie wurden entfernt"));
+    }
 }
 
 void TFAbfr::BegriffeSuchBtnClick() {

@@ -76,6 +76,10 @@ public:
         std::function<void(QWidget* control)> lookUpPlace;
         // The places table the place field completes from while it is typed (nullptr: none).
         std::function<db::Table*()> placesTable;
+        // The term field or the addition field looks its text up in `table`, the lookup
+        // table of the chosen term field: with `show` (F12) the lookup window appears, else
+        // only for a word the table lacks.
+        std::function<void(QLineEdit* edit, const QString& table, bool show)> lookUpTerm;
     } hooks;
 
     // ---- page "&Abfrage erstellen" > "&Begriffe"
@@ -84,6 +88,12 @@ public:
     void mFN2Click();
     void BegriffeSuchBtnClick();
     search::TermQuery termQuery() const;
+    // F12 in the term field Edit2 or the addition field Edit5, and leaving one of them: for a
+    // chosen term field with a lookup table, its text is looked up there (hooks.lookUpTerm).
+    // Leaving looks up only a single word (no "%", no ","); leaving Edit2 with the surname
+    // rule then removes its "%" signs.
+    void TermFieldKeyF12(QLineEdit* edit);
+    void TermFieldExit(QLineEdit* edit);
 
     // ---- page "Ergebnis&Liste erstellen"
     void FillSortFieldList();

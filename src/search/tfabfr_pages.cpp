@@ -131,6 +131,7 @@ void TFAbfr::buildPlacesTab() {
     edits->addWidget(Edit4, 0, 1);
     edits->addWidget(new QLabel(QStringLiteral("Zusatz")), 1, 0);
     Edit5 = named(new QLineEdit(TabSheet4), "Edit5");
+    Edit5->installEventFilter(this);
     edits->addWidget(Edit5, 1, 1);
     mZusatz = box(QStringLiteral("verwenden"), "mZusatz", TabSheet4);
     edits->addWidget(mZusatz, 1, 2);
@@ -588,7 +589,18 @@ bool TFAbfr::eventFilter(QObject* watched, QEvent* event) {
                 hooks.lookUpPlace(Edit4);
             return true;
         }
+        if (watched == Edit2 || watched == Edit5) {
+            TermFieldKeyF12(static_cast<QLineEdit*>(watched));
+            return true;
+        }
     }
+    // Leaving the term or addition field after typing in it.
+    // (Another window becoming active, or a popup, is no leaving.)
+    if (event->type() == QEvent::FocusOut && (watched == Edit2 || watched == Edit5) &&
+        static_cast<QLineEdit*>(watched)->isModified() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        TermFieldExit(static_cast<QLineEdit*>(watched));
     if (event->type() == QEvent::KeyRelease && watched == Edit4) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat() && !memotools::IsCompletionStopKey(key->key(), false) &&

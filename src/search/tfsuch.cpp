@@ -395,7 +395,7 @@ void TFSuch::SuchBtnClick() {
         stepRun_ = std::make_unique<search::WizardStepRun>();
         QString problem;
         if (!stepRun_->start(*table, resultFields_, conditions, CaseBox->isChecked(), Method[1]->isChecked(), path,
-                             &problem)) {
+                             ui::interaction(), &problem)) {
             stepRun_.reset();
             last_ = search::WizardResult();
             last_.message = problem;
@@ -424,6 +424,8 @@ void TFSuch::SuchBtnClick() {
         hooks.showResultTable(path);
     if (last_.changed > 0 && hooks.tablesChanged)
         hooks.tablesChanged();
+    if (last_.dropped > 0 && !last_.stopped)
+        ui::interaction().showMessage(2, search::DroppedHitsText(last_.dropped));
 }
 
 bool TFSuch::stoppedAtHit() const { return stepRun_ && stepRun_->onHit(); }
@@ -484,6 +486,8 @@ void TFSuch::EndRun() {
         return;
     last_.hits = stepRun_->hits();
     last_.changed = stepRun_->changed();
+    last_.dropped = stepRun_->dropped();
+    last_.stopped = stepRun_->stopped();
     last_.ran = true;
     stepRun_->finish();
     stepRun_.reset();
@@ -491,4 +495,6 @@ void TFSuch::EndRun() {
         hooks.showResultTable(stepRunPath_);
     if (last_.changed > 0 && hooks.tablesChanged)
         hooks.tablesChanged();
+    if (last_.dropped > 0 && !last_.stopped)
+        ui::interaction().showMessage(2, search::DroppedHitsText(last_.dropped));
 }

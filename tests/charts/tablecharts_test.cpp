@@ -92,7 +92,7 @@ protected:
     void phase(int pn, const char* place, const char* from, const char* preferred) {
         testsupport::appendRows(state().DatabaseDir, familydb::tables::LebPhasen,
                                 {{{f::PN, pn}, {f::Ort, QString::fromUtf8(place)}, {f::VonDatum, QString::fromUtf8(from)},
-                                  {f::V, QString::fromUtf8(preferred)}}});
+                                  {f::Vorzug, QString::fromUtf8(preferred)}}});
     }
     void died(int pn, const char* date, const char* place) {
         db::Table* a = database->ATab;

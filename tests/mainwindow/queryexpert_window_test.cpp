@@ -5,6 +5,7 @@
 // hand-made order; the result list names exactly the persons of the set.
 
 #include "familydb/fields.h"
+#include "lookup/tfnach.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
@@ -39,6 +40,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -230,6 +232,69 @@ TEST_F(QueryExpertWindowTest, EveryOutputButtonAndMenuItemOfTheExpertExists) {
         EXPECT_NE(w->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     for (const char* name : {"Laden1", "Speichern1", "Suchen1", "Ersetzen1", "Blocknamen1"})
         EXPECT_NE(w->PopupMenu1->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+// F12 in the term field and in the place page's addition field looks the typed word up in the
+// lookup table of the chosen term field and shows the lookup window on it; leaving either
+// field shows the window only for a word the table lacks. A term field without a lookup
+// table leaves the lookup window alone.
+TEST_F(QueryExpertWindowTest, TermAndAdditionFieldsLookTheirWordUpInTheTermFieldsTable) {
+    testsupport::appendRows(state().LookupDir, familydb::tables::FNamen,
+                            {{{f::Vorlage, QStringLiteral("Meier")}, {f::Vorzug, QStringLiteral("Meyer")}},
+                             {{f::Vorlage, QStringLiteral("Öhler")}, {f::Vorzug, QStringLiteral("Öhler")}}});
+    TFAbfr* w = programWindows().FAbfr;
+    TFNach* nach = programWindows().FNach;
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(nach, nullptr);
+    const auto hideNach = qScopeGuard([nach] { nach->hide(); });
+    w->show();
+    w->RGrp1Click(0);
+    const auto pressF12 = [](QLineEdit* edit) {
+        QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+        QApplication::sendEvent(edit, &f12);
+    };
+    struct Case {
+        const char* name;
+        const char* field;   // chosen in the term tab
+        QLineEdit* edit;
+        const char* text;
+        bool f12;            // else: the field is left
+        bool shown;          // the lookup window appears
+        const char* colour;  // of the word in the lookup window: green known, red unknown
+    };
+    const Case cases[] = {
+        {"F12 in the addition, known", "FName", w->Edit5, "Öhler", true, true, "green"},
+        {"F12 in the addition, unknown", "FName", w->Edit5, "Schmitt", true, true, "red"},
+        {"F12 in the term field", "FName", w->Edit2, "Meier", true, true, "green"},
+        {"leaving the addition, known", "FName", w->Edit5, "Meier", false, false, ""},
+        {"leaving the addition, unknown", "FName", w->Edit5, "Schmitt", false, true, "red"},
+        {"leaving with a pattern", "FName", w->Edit5, "Schm%", false, false, ""},
+        {"F12 without a lookup table", "GebOrt", w->Edit5, "Meier", true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nach->hide();
+        nach->LookupTargetEdit = nullptr;
+        nach->NachTab->close();
+        w->ListBox1Click(QString::fromLatin1(c.field));
+        c.edit->setText(QString::fromUtf8(c.text));
+        if (c.f12)
+            pressF12(c.edit);
+        else
+            w->TermFieldExit(c.edit);
+        EXPECT_EQ(nach->isVisible(), c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(nach->NachTab->tableName(), familydb::tables::FNamen);
+        EXPECT_EQ(nach->LookupTargetEdit.data(), c.edit);
+        EXPECT_EQ(nach->Edit1->text(), QString::fromUtf8(c.text));
+        EXPECT_TRUE(nach->Edit1->styleSheet().contains(QLatin1String(c.colour))) << nach->Edit1->styleSheet().toStdString();
+        if (QLatin1String(c.colour) == QLatin1String("green")) {
+            EXPECT_EQ(nach->NachTab->value(f::Vorlage).toString(), QString::fromUtf8(c.text));
+        }
+    }
+    // The typed text stays as it was.
+    EXPECT_EQ(w->Edit5->text(), QStringLiteral("Meier"));
 }
 
 // The persons of the SQL query ("aktuelle SQL-Abfrage") as the base set and as second sets.

@@ -168,6 +168,80 @@ TEST_F(SearchWizardTest, ReplaceIsConfirmedWithItsCountOrRefused) {
     EXPECT_EQ(column(f::PN).keys(), (QList<int>{1, 2, 3, 4}));
 }
 
+// A result table that refuses rows: the matching rows whose first result field repeats a
+// value cannot be written (a unique index stands in for any failing write). The error box
+// comes once per run, after the error sound; OK goes on and drops the rows, Cancel ends the
+// run with what it has so far.
+TEST_F(SearchWizardTest, RowsTheResultTableRefusesAskOnceAndCancelStops) {
+    // "%a%" with case ignored matches all four persons; their Punt reads nein, nein, nein, ja.
+    const QList<WizardCondition> allFour{{f::VName, "%a%", ""}};
+    const QString question = QStringLiteral("Indexfehler, Duplikat nein\r\n\r\nSie sollten für die Ergebnistabelle\r\n"
+                                            "ein anderes 1.Feld definieren und neu beginnen");
+    struct Case {
+        const char* name;
+        bool goOn;            // the answer in the box
+        bool stepwise;        // the run that stops at each hit
+        QStringList stored;   // VName of the rows the result table holds afterwards
+        int dropped;
+    };
+    const Case cases[] = {
+        {"whole run, OK", true, false, {"Hans", "Karl"}, 2},
+        {"whole run, Cancel", false, false, {"Hans"}, 1},
+        {"stepwise, OK", true, true, {"Hans", "Karl"}, 2},
+        {"stepwise, Cancel", false, true, {"Hans"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user.clearCalls();
+        user.answer(c.goOn);
+        int hits = 0;
+        bool stopped = false;
+        if (!c.stepwise) {
+            db::Table out;
+            CreateWizardResultTable(table, {f::Punt, f::VName}, result, out);
+            out.addIndex(QStringLiteral("ByPunt"), f::Punt, db::ixUnique);
+            const WizardResult r = RunWizardSearch(table, out, allFour, false, false, user);
+            EXPECT_TRUE(r.ran) << r.message.toStdString();
+            EXPECT_EQ(r.dropped, c.dropped);
+            hits = r.hits;
+            stopped = r.stopped;
+        } else {
+            WizardStepRun run;
+            ASSERT_TRUE(run.start(table, {f::Punt, f::VName}, allFour, false, false, result, user));
+            run.resultTable()->addIndex(QStringLiteral("ByPunt"), f::Punt, db::ixUnique);
+            int stops = 0;
+            while (run.nextHit())
+                ++stops;
+            // With OK the run still stops at the dropped hit, as at every hit.
+            EXPECT_EQ(stops, c.goOn ? 4 : 1);
+            EXPECT_EQ(run.dropped(), c.dropped);
+            hits = run.hits();
+            stopped = run.stopped();
+            run.finish();
+        }
+        EXPECT_EQ(stopped, !c.goOn);
+        EXPECT_EQ(hits, int(c.stored.size()));
+        // One box, after one beep, as an error question.
+        ASSERT_EQ(user.questions(), QStringList{question});
+        EXPECT_EQ(user.beeps(), 1);
+        for (const auto& call : user.calls())
+            if (call.kind == testsupport::CallKind::OkCancel) {
+                EXPECT_EQ(call.questionKind, ui::QuestionKind::Error);
+            }
+        ASSERT_GE(user.calls().size(), 2);
+        EXPECT_EQ(user.calls().at(0).kind, testsupport::CallKind::Beep);
+        db::Table out;
+        out.setTableName(result);
+        out.open();
+        QStringList names;
+        for (out.first(); !out.eof(); out.next())
+            names << out.value(f::VName).toString();
+        EXPECT_EQ(names, c.stored);
+    }
+    // The search table is untouched by the refused rows.
+    EXPECT_EQ(column(f::VName).values(), (QStringList{"Hans", "Anna", "Sean", "Karl"}));
+}
+
 TEST_F(SearchWizardTest, BuiltSelectRunsInTheEditor) {
     QString warning;
     const QString sql = BuildSearchSql(table, t::Ahnen, {f::PN, f::FName},
