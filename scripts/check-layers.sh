@@ -11,13 +11,14 @@
 set -euo pipefail
 
 # The folder key of a path below src/: "platform/db" for platform's parts, else the first name.
+# Set into the variable `folder_key` rather than printed, so no subshell is started per path.
 folder_of() {
     local p="$1"
     if [[ "$p" == platform/* ]]; then
         p="${p#platform/}"
-        echo "platform/${p%%/*}"
+        folder_key="platform/${p%%/*}"
     else
-        echo "${p%%/*}"
+        folder_key="${p%%/*}"
     fi
 }
 
@@ -50,24 +51,39 @@ check() {
         allowed["$f"]="$seen"
     done
 
-    local failures=0 file rel own inc target
-    while IFS= read -r file; do
+    # One pass over the tree lists every quoted include with a folder in it ("file:include");
+    # a tool started per file made the check cost a minute of a two-core machine.
+    local failures=0 file rel own inc target line folder_key
+    declare -A seen_files=()
+    while IFS= read -r line; do
+        file="${line%%:*}"
+        inc="${line#*:}"
         rel="${file#"$src"/}"
-        own="$(folder_of "$rel")"
+        folder_of "$rel"
+        own="$folder_key"
         if [[ -z "${allowed[$own]:-}" ]]; then
-            echo "$rel: folder '$own' has no library in $map" >&2
-            failures=$((failures + 1))
-            continue
-        fi
-        while IFS= read -r inc; do
-            target="$(folder_of "$inc")"
-            [[ -z "${deps[$target]+x}" ]] && continue   # not one of our folders
-            if [[ "${allowed[$own]}" != *" $target "* ]]; then
-                echo "$rel: includes \"$inc\", but $own does not depend on $target" >&2
+            if [[ -z "${seen_files[$rel]:-}" ]]; then
+                seen_files["$rel"]=1
+                echo "$rel: folder '$own' has no library in $map" >&2
                 failures=$((failures + 1))
             fi
-        done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+\/[^"]+)".*/\1/p' "$file")
-    done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+            continue
+        fi
+        [[ -z "$inc" ]] && continue
+        folder_of "$inc"
+        target="$folder_key"
+        [[ -z "${deps[$target]+x}" ]] && continue   # not one of our folders
+        if [[ "${allowed[$own]}" != *" $target "* ]]; then
+            echo "$rel: includes \"$inc\", but $own does not depend on $target" >&2
+            failures=$((failures + 1))
+        fi
+    done < <(find "$src" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+                 xargs -0 -r awk '
+                     FNR == 1 { print FILENAME ":" }
+                     match($0, /^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+\/[^"]+"/) {
+                         s = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", s); sub(/"$/, "", s)
+                         print FILENAME ":" s
+                     }')
 
     if ((failures > 0)); then
         echo "layering: $failures include(s) against the library dependencies" >&2
