@@ -147,8 +147,12 @@ public:
                     continue;
                 pages << frame_.pagePath();
                 frame_.line(QStringLiteral(">"));
-                if (page > 0)
+                if (page > 0) {
+                    // The arrows between the pages of a kind.
+                    frame_.copyAsset(QStringLiteral("arrowup.gif"), frame_.folders().images);
+                    frame_.copyAsset(QStringLiteral("arrowdn.gif"), frame_.folders().images);
                     frame_.line(PageArrowLine(-1, previousNum, page - 1, prefix));
+                }
                 frame_.line(QStringLiteral("<h2 align=\"center\">") + EscapeText(heading) +
                             (page > 0 ? QStringLiteral(" (Forts.)") : QString()) + QStringLiteral("</h2>"));
                 pageStart = true;

@@ -1007,7 +1007,12 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         db::Table* work = numbering.workTable();
         const QStringList made = WriteSiteWebMaps(
             frame, db_, r.window, r.resultTablePath, nullptr, setting(QStringLiteral("mGMapStd")), setting(QStringLiteral("mLP")),
-            [work](int pn) { return work && work->isActive() && work->findKey({pn}); });
+            [work](int pn) {
+                if (!work || !work->isActive())
+                    return false;
+                work->setIndexName(QString());
+                return work->findKey({pn});
+            });
         for (const QString& folder : made)
             result.pagesWritten << folders.html + folder + QStringLiteral("/vln_g3map.htm");
         frame.settings().webMaps = true;

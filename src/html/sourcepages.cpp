@@ -36,8 +36,11 @@ void sourceListPageHead(PageFrame& frame, int page, int previousNum) {
     frame.WriteHtmlHead(HeadEnd | HeadJumpMarks | HeadOverlays, PageFileName(QStringLiteral("q"), page),
                         QStringLiteral("QuellenListe"));
     frame.line(QStringLiteral(">"));
-    if (page > 0)
+    if (page > 0) {
+        frame.copyAsset(QStringLiteral("arrowup.gif"), frame.folders().images);
+        frame.copyAsset(QStringLiteral("arrowdn.gif"), frame.folders().images);
         frame.line(PageArrowLine(-1, previousNum, page - 1, QStringLiteral("q")));
+    }
     frame.line(page == 0 ? QStringLiteral("<h2 align=\"center\">QuellenListe</h2>")
                          : QStringLiteral("<h2 align=\"center\">QuellenListe, Forts.</h2>"));
     frame.line(QStringLiteral("<table border=\"4\" cellspacing=\"0\" cellpadding=\"3\" bgcolor=\"#EEEEEE\" width=\"100%\">"

@@ -110,6 +110,26 @@ protected:
     QString savedTemp;
 };
 
+TEST_F(PersonSetTest, WebMapChoicesWriteTheirIndexAndMenuPages) {
+    request.resultTablePath = resultTable(QStringLiteral("@Karten.db"), {1, 3});
+    request.runType = RunResultTable;
+    request.currentPN = 1;
+    request.window.gmAlle1 = true;
+    request.window.gmAlle2 = true;
+    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    EXPECT_FALSE(skippedWriter(r, QStringLiteral("WriteWebMapPages")));
+    EXPECT_FALSE(skippedWriter(r, QStringLiteral("WriteWebMapMenu")));
+    const QString html = mainPath + request.theme + QStringLiteral("/html/");
+    QFile menu(html + QStringLiteral("gmapsinx.htm"));
+    ASSERT_TRUE(menu.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(menu.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("on_gmapsindex.htm")));
+    EXPECT_TRUE(text.contains(QStringLiteral("mi_gmapsindex.htm")));
+    EXPECT_TRUE(QFile::exists(html + QStringLiteral("on_gmapsindex.htm")));
+    EXPECT_TRUE(QFile::exists(html + QStringLiteral("mi_gmapsindex.htm")));
+}
+
 }  // namespace
 
 TEST_F(PersonSetTest, ADescendantSiteHoldsTheVisibleDescendantsOfItsStem) {
