@@ -3,6 +3,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "mainwindow/gridarea.h"
+#include "mainwindow/htmlexportmenu.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
 #include "mainwindow/settingslink.h"
@@ -136,6 +137,7 @@ void install(TFormA& main, TFAbfr& window) {
         nach->LookupTargetField.clear();
         nach->OpenLookupForField(edit->text(), show);
     };
+    window.hooks.openHtmlExport = [m](int runType, int value) { OpenHtmlExportClick(*m, runType, value); };
     window.hooks.placesTable = []() -> db::Table* {
         TFOrt* places = programWindows().FOrt;
         return places ? places->OrtTab : nullptr;

@@ -14,6 +14,7 @@
 #include "reports/lists/listwork.h"
 #include "reports/output/reportoutput.h"
 #include "search/sortkey.h"
+#include "settings/optionids.h"
 #include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 
@@ -544,6 +545,22 @@ bool TFAbfr::prepareOutput(QString& heading) {
         return false;
     heading = Edit3->text().trimmed().isEmpty() ? QStringLiteral("Abfrage1") : Edit3->text().trimmed();
     return true;
+}
+
+void TFAbfr::HtmBtnClick() {
+    QString heading;
+    if (prepareOutput(heading) && hooks.openHtmlExport) {
+        int value = 4;
+        if (!mSLmALHtml->isChecked() && !mSLmNFhtml->isChecked()) {
+            // The settings' descendant list kinds in the order of the site's run values.
+            static const int kSiteValueOfListKind[] = {0, 2, 3, 1};
+            const int kind = static_cast<int>(options().number(settings::options::LVGrp2));
+            value = kind >= 0 && kind < 4 ? kSiteValueOfListKind[kind] : 0;
+        }
+        lower();
+        hooks.openHtmlExport(0, value);
+    }
+    UpdateListPageInfo();
 }
 
 void TFAbfr::List2BtnClick() {

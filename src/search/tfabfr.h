@@ -80,6 +80,8 @@ public:
         // table of the chosen term field: with `show` (F12) the lookup window appears, else
         // only for a word the table lacks.
         std::function<void(QLineEdit* edit, const QString& table, bool show)> lookUpTerm;
+        // Opens the HTML site window for a run type and value (it reads the result table).
+        std::function<void(int runType, int value)> openHtmlExport;
     } hooks;
 
     // ---- page "&Abfrage erstellen" > "&Begriffe"
@@ -103,6 +105,9 @@ public:
     void SaveBtnClick();
     void LoadBtnClick();
     void List2BtnClick();
+    // "HT&ML-Ausgabe": the site of the result table, in the kind the settings' descendant
+    // list kind or the two hidden list boxes give.
+    void HtmBtnClick();
     QStringList chosenSortFields() const;
     void setChosenSortFields(const QStringList& fields);
     void GrundBtnClick();
@@ -210,6 +215,8 @@ public:
     QCheckBox* mSLmNF = nullptr;
     QCheckBox* mSLTab = nullptr;
     QPushButton* HtmBtn = nullptr;
+    QCheckBox* mSLmALHtml = nullptr;
+    QCheckBox* mSLmNFhtml = nullptr;
 
     // "&Orte"
     QWidget* TabSheet4 = nullptr;

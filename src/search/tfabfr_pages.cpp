@@ -405,17 +405,21 @@ void TFAbfr::buildListPageControls(QGridLayout* list) {
     outputs->addWidget(mEList, 1, 2);
     outputs->addWidget(mSLmNF, 2, 1);
     outputs->addWidget(mSLTab, 2, 2);
-    // The HTML site window is not part of this program yet: its button is shown, disabled.
     HtmBtn = button(QStringLiteral("HT&ML-Ausgabe"), "HtmBtn", TabSheet2);
     HtmBtn->setProperty("Tag", 2);
-    HtmBtn->setEnabled(false);
     outputs->addWidget(HtmBtn, 3, 0);
+    // Options of the site run that the window keeps with the database settings but shows not.
+    mSLmALHtml = box(QStringLiteral("mit Ahnenliste nach Kekule"), "mSLmALHtml", TabSheet2);
+    mSLmNFhtml = box(QStringLiteral("mit Nachfahrenliste aus Tabelle/LV"), "mSLmNFhtml", TabSheet2);
+    mSLmALHtml->hide();
+    mSLmNFhtml->hide();
     list->addLayout(outputs, 7, 0, 1, 2);
 
     connect(GrundBtn, &QPushButton::clicked, this, &TFAbfr::GrundBtnClick);
     connect(MengBtn, &QPushButton::clicked, this, &TFAbfr::MengBtnClick);
     connect(PersBTN, &QPushButton::clicked, this, &TFAbfr::PersBTNClick);
     connect(List1Btn, &QPushButton::clicked, this, &TFAbfr::List1BtnClick);
+    connect(HtmBtn, &QPushButton::clicked, this, &TFAbfr::HtmBtnClick);
     connect(mEinzeilig, &QCheckBox::toggled, this, &TFAbfr::UpdateOutputOptions);
     UpdateOutputOptions();
 }

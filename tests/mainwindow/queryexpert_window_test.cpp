@@ -5,6 +5,7 @@
 // hand-made order; the result list names exactly the persons of the set.
 
 #include "familydb/fields.h"
+#include "html/tfhtml.h"
 #include "lookup/tfnach.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
@@ -17,6 +18,7 @@
 #include "search/resulttables.h"
 #include "search/tfabfr.h"
 #include "settings/optionids.h"
+#include "settings/tfeinst.h"
 #include "support/familydbfixture.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
@@ -220,7 +222,28 @@ TEST_F(QueryExpertWindowTest, DescendantsBornAfter1800InNeustadtFromTheWindowAnd
     EXPECT_TRUE(text.contains(QStringLiteral("Lotte")));
     EXPECT_FALSE(text.contains(QStringLiteral("Olga")));
     EXPECT_FALSE(text.contains(QStringLiteral("Grete")));
-    EXPECT_FALSE(w->HtmBtn->isEnabled());
+
+    // "HT&ML-Ausgabe" opens the site window on the result: with a hidden list box the kind
+    // with lists, else the settings' descendant list kind in the site's order of values.
+    ASSERT_TRUE(w->HtmBtn->isEnabled());
+    ASSERT_NE(FEinst, nullptr);
+    struct HtmlCase {
+        bool withAncestorList;
+        int listKind;
+        int siteValue;
+    };
+    const HtmlCase htmlCases[] = {{true, 0, 4}, {false, 0, 0}, {false, 1, 2}, {false, 2, 3}, {false, 3, 1}};
+    for (const HtmlCase& c : htmlCases) {
+        SCOPED_TRACE(c.listKind);
+        w->mSLmALHtml->setChecked(c.withAncestorList);
+        FEinst->store().setValue(FEinst->store().require(settings::options::LVGrp2), c.listKind);
+        w->HtmBtn->click();
+        ASSERT_NE(FHTML, nullptr) << user.messages().join(u'|').toStdString();
+        EXPECT_TRUE(FHTML->isVisible());
+        EXPECT_EQ(FHTML->runType(), 0);
+        EXPECT_EQ(FHTML->runValue(), c.siteValue);
+    }
+    FHTML->close();
 }
 
 TEST_F(QueryExpertWindowTest, EveryOutputButtonAndMenuItemOfTheExpertExists) {
