@@ -7,14 +7,16 @@
 // in the most frequent birth place of those descendants; on the list page the descendants
 // are the base set and the two other tables are intersected with it; the editor page loads
 // the result, sets a block name and a bold memo word, and saves; then "&Ergebnisliste" writes
-// the result list; last, F12 in the place page's addition field looks the founder's surname up
-// in the surname lookup table. Pictures of the screen after each step go to <folder>/shots/; the tables
-// and the report are saved in <folder>/. Every person of the result is checked against the
-// generated family, and every visible descendant born after 1800 with exactly that birth
-// place is checked to be there.
+// the result list; F12 in the place page's addition field looks the founder's surname up in
+// the surname lookup table; last, "HT&ML-Ausgabe" opens the site window on the result.
+// Pictures of the screen after each step go to <folder>/shots/; the tables and the report
+// are saved in <folder>/. Every person of the result is checked against the generated family,
+// and every visible descendant born after 1800 with exactly that birth place is checked to be
+// there.
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
 #include "commonwin/safeopen.h"
+#include "html/tfhtml.h"
 #include "commonwin/windowcontrols.h"
 #include "familydb/globals.h"
 #include "familydb/guards.h"
@@ -330,6 +332,17 @@ int main(int argc, char** argv) {
             if (lookupWindow)
                 lookupWindow->hide();
         }
+
+        // 10. "HT&ML-Ausgabe" on the list page opens the site window on the result table.
+        w->PageControl1->setCurrentWidget(w->TabSheet2);
+        w->HtmBtn->click();
+        if (!FHTML || !FHTML->isVisible() || FHTML->runType() != 0)
+            fail("site window from the result");
+        else
+            std::printf("site window: run type %d, value %d\n", FHTML->runType(), FHTML->runValue());
+        ShootScreen(outDir + QStringLiteral("shots/10-site-window.png"));
+        if (FHTML)
+            FHTML->close();
 
         std::printf("messages shown: %d\n", user.messages);
         main->CloseDBank();
