@@ -83,24 +83,7 @@ CompactEntries::~CompactEntries() = default;
 bool CompactEntries::on(const char* id) const { return options_.checked(QString::fromLatin1(id)); }
 
 db::Table* CompactEntries::cursor(const QString& table, const QString& index) {
-    const QString key = table + u'|' + index;
-    auto it = cursors_.find(key);
-    if (it != cursors_.end())
-        return it->second.get();
-    std::unique_ptr<db::Table> c;
-    try {
-        c = std::make_unique<db::Table>();
-        c->setDatabaseName(db_.state().DatabaseDir);
-        c->setTableName(table);
-        c->setReadOnly(true);
-        c->open();
-        c->setIndexFieldNames(index);
-    } catch (const std::exception&) {
-        c.reset();
-    }
-    db::Table* raw = c.get();
-    cursors_[key] = std::move(c);
-    return raw;
+    return CachedReadCursor(cursors_, db_.state().DatabaseDir, table, index);
 }
 
 bool CompactEntries::visible(int pn) { return pn > 0 && entries_.phrases().SetPerson(pn); }

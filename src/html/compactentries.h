@@ -104,7 +104,7 @@ private:
     const familydb::OptionSource& options_;
     PersonEntries& entries_;
     SiteLinkTables links_;
-    std::map<QString, std::unique_ptr<db::Table>> cursors_;
+    std::map<QString, std::unique_ptr<db::Table>> cursors_;  // see CachedReadCursor
 };
 
 }  // namespace html

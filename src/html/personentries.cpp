@@ -119,15 +119,15 @@ QString PersonEntries::SuppressedHtml() {
     return s.isEmpty() ? QStringLiteral("...") : html::RtfToHtml(s).trimmed();
 }
 
-db::Table* PersonEntries::cursor(const QString& table, const QString& index) {
+db::Table* CachedReadCursor(ReadCursors& cursors, const QString& folder, const QString& table, const QString& index) {
     const QString key = table + u'|' + index;
-    auto it = cursors_.find(key);
-    if (it != cursors_.end())
+    auto it = cursors.find(key);
+    if (it != cursors.end())
         return it->second.get();
     std::unique_ptr<db::Table> c;
     try {
         c = std::make_unique<db::Table>();
-        c->setDatabaseName(db_.state().DatabaseDir);
+        c->setDatabaseName(folder);
         c->setTableName(table);
         c->setReadOnly(true);
         c->open();
@@ -136,8 +136,12 @@ db::Table* PersonEntries::cursor(const QString& table, const QString& index) {
         c.reset();
     }
     db::Table* raw = c.get();
-    cursors_[key] = std::move(c);
+    cursors[key] = std::move(c);
     return raw;
+}
+
+db::Table* PersonEntries::cursor(const QString& table, const QString& index) {
+    return CachedReadCursor(cursors_, db_.state().DatabaseDir, table, index);
 }
 
 // ------------------------------------------------------------------ names

@@ -41,6 +41,12 @@ private:
     const familydb::OptionSource& settings_;
 };
 
+// Read-only cursors kept for a run, by table and index ("table|index").
+using ReadCursors = std::map<QString, std::unique_ptr<db::Table>>;
+// The read-only cursor on `table` of `folder` in the order of `index`, opened at the first
+// call and kept in `cursors`; nullptr (kept as well) when the table cannot be opened.
+db::Table* CachedReadCursor(ReadCursors& cursors, const QString& folder, const QString& table, const QString& index);
+
 class PersonEntries {
 public:
     // `links` names the run's page tables (a person has a page when the work table holds it);
@@ -147,7 +153,7 @@ private:
     int beforePrevious_ = 0;
     std::unique_ptr<reports::phrases::PhraseContext> ctx_;
     std::unique_ptr<reports::entries::RelationKinds> kinds_;
-    std::map<QString, std::unique_ptr<db::Table>> cursors_;
+    ReadCursors cursors_;
 };
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,
