@@ -22,6 +22,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_album_bench {
 
 namespace {
 
@@ -51,7 +54,7 @@ QByteArray jpegWithComment(int i) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 1000;
@@ -123,3 +126,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(nullptr);
     return user.messages == 0 ? 0 : 1;
 }
+
+}  // namespace bench_album_bench
+
+VORLIND_BENCH_PROGRAM(album_bench, bench_album_bench::benchMain)

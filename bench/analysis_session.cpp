@@ -34,8 +34,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_analysis_session {
+
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -140,3 +143,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_analysis_session
+
+VORLIND_BENCH_PROGRAM(analysis_session, bench_analysis_session::benchMain)

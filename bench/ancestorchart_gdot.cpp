@@ -18,8 +18,11 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_ancestorchart_gdot {
+
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
@@ -78,3 +81,7 @@ int main(int argc, char** argv) {
     database.CloseDBank();
     return rc;
 }
+
+}  // namespace bench_ancestorchart_gdot
+
+VORLIND_BENCH_PROGRAM(ancestorchart_gdot, bench_ancestorchart_gdot::benchMain)

@@ -24,6 +24,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_ancestorentries_bench {
 
 namespace {
 
@@ -64,7 +67,7 @@ std::unique_ptr<db::Table> numberTable(const QString& folder, const QVector<benc
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int wanted = argc > 1 ? std::max(10, std::atoi(argv[1])) : 5000;
     reportbench::GeneratedReportDatabase bench;
@@ -135,3 +138,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_ancestorentries_bench
+
+VORLIND_BENCH_PROGRAM(ancestorentries_bench, bench_ancestorentries_bench::benchMain)

@@ -39,6 +39,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include "benchprogram.h"
+
+namespace bench_ancestorlist_bench {
 
 namespace {
 
@@ -206,7 +209,7 @@ int writeBench(const QString& folder, int pn, const QString& file, int generatio
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
@@ -223,3 +226,7 @@ int main(int argc, char** argv) {
                  "       ancestorlist_bench list [persons]\n");
     return 2;
 }
+
+}  // namespace bench_ancestorlist_bench
+
+VORLIND_BENCH_PROGRAM(ancestorlist_bench, bench_ancestorlist_bench::benchMain)

@@ -35,8 +35,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_ancestorlist_screenshot {
+
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
@@ -122,3 +125,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_ancestorlist_screenshot
+
+VORLIND_BENCH_PROGRAM(ancestorlist_screenshot, bench_ancestorlist_screenshot::benchMain)

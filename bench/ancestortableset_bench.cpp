@@ -20,6 +20,9 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_ancestortableset_bench {
 
 namespace {
 
@@ -31,7 +34,7 @@ long peakKb() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? std::atoi(argv[1]) : 100000;
     reportbench::GeneratedReportDatabase bench;
@@ -96,3 +99,7 @@ int main(int argc, char** argv) {
                 site.elapsed() / 1000.0, peakKb() / 1024);
     return 0;
 }
+
+}  // namespace bench_ancestortableset_bench
+
+VORLIND_BENCH_PROGRAM(ancestortableset_bench, bench_ancestortableset_bench::benchMain)

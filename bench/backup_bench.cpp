@@ -18,6 +18,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_backup_bench {
 
 namespace {
 
@@ -35,7 +38,7 @@ qint64 sizeOf(const QString& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int persons = 100000;
     int media = 10000;
@@ -109,3 +112,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_backup_bench
+
+VORLIND_BENCH_PROGRAM(backup_bench, bench_backup_bench::benchMain)

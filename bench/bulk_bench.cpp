@@ -36,6 +36,9 @@
 #include <map>
 #include <sqlite3.h>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_bulk_bench {
 
 namespace {
 
@@ -246,7 +249,7 @@ double rawGaps(const QString& folder, int* count) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     YesUser user;
     ui::setInteraction(&user);
@@ -359,3 +362,7 @@ int main(int argc, char** argv) {
     line("gaps", gaps, rawGapsT, QStringLiteral("; %1 gap lines (raw %2)").arg(gapCount).arg(rawGapCount));
     return 0;
 }
+
+}  // namespace bench_bulk_bench
+
+VORLIND_BENCH_PROGRAM(bulk_bench, bench_bulk_bench::benchMain)

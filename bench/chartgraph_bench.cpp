@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_chartgraph_bench {
 
 namespace {
 
@@ -36,7 +39,7 @@ charts::ChartGraph pedigree(int nodes) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i) sizes << QByteArray(argv[i]).toInt();
@@ -76,3 +79,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_chartgraph_bench
+
+VORLIND_BENCH_PROGRAM(chartgraph_bench, bench_chartgraph_bench::benchMain)

@@ -32,6 +32,9 @@
 #include <QPushButton>
 #include <QUrl>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_charts_session {
 
 namespace {
 
@@ -56,7 +59,7 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -157,3 +160,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_charts_session
+
+VORLIND_BENCH_PROGRAM(charts_session, bench_charts_session::benchMain)

@@ -30,8 +30,11 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_checks_session {
+
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -107,3 +110,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_checks_session
+
+VORLIND_BENCH_PROGRAM(checks_session, bench_checks_session::benchMain)

@@ -30,6 +30,9 @@
 #include <tuple>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_classpages_bench {
 
 namespace {
 
@@ -77,7 +80,7 @@ int classBenchTable(familydb::FamilyDatabase& database, const QString& path, int
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
@@ -233,3 +236,7 @@ int main(int argc, char** argv) {
     database.CloseDBank();
     return r.outcome == html::SiteRunResult::Outcome::Written ? 0 : 1;
 }
+
+}  // namespace bench_classpages_bench
+
+VORLIND_BENCH_PROGRAM(classpages_bench, bench_classpages_bench::benchMain)

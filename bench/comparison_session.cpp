@@ -39,10 +39,13 @@
 
 #include <cstdio>
 #include <functional>
+#include "benchprogram.h"
+
+namespace bench_comparison_session {
 
 namespace f = familydb::fields;
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -245,3 +248,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_comparison_session
+
+VORLIND_BENCH_PROGRAM(comparison_session, bench_comparison_session::benchMain)

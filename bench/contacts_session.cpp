@@ -47,6 +47,9 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_contacts_session {
 
 namespace {
 
@@ -137,7 +140,7 @@ bool fileReport(const QString& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -265,3 +268,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_contacts_session
+
+VORLIND_BENCH_PROGRAM(contacts_session, bench_contacts_session::benchMain)

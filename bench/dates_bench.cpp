@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_dates_bench {
 
 namespace {
 
@@ -56,7 +59,7 @@ double run(const char* name, int count, F&& body) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1'000'000;
     const std::vector<Sample> samples = makeSamples(count);
@@ -112,3 +115,7 @@ int main(int argc, char** argv) {
                 count / total, checksum, static_cast<long long>(textLength));
     return 0;
 }
+
+}  // namespace bench_dates_bench
+
+VORLIND_BENCH_PROGRAM(dates_bench, bench_dates_bench::benchMain)

@@ -55,6 +55,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include "benchprogram.h"
+
+namespace bench_descendantlist_bench {
 
 namespace {
 
@@ -396,7 +399,7 @@ int menuRun(int argc, char** argv, const QString& folder, int pn, const QString&
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     {
         // The menu run needs the widgets; every other mode runs without them.
         QStringList raw;
@@ -429,3 +432,7 @@ int main(int argc, char** argv) {
                  "       descendantlist_bench menu <database folder> <PN> <file.rtf>\n");
     return 2;
 }
+
+}  // namespace bench_descendantlist_bench
+
+VORLIND_BENCH_PROGRAM(descendantlist_bench, bench_descendantlist_bench::benchMain)

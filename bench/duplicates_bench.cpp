@@ -24,6 +24,9 @@
 
 #include <cstdio>
 #include <set>
+#include "benchprogram.h"
+
+namespace bench_duplicates_bench {
 
 namespace {
 
@@ -164,7 +167,7 @@ int plant(int n, const QString& scratch, int clones) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     try {
@@ -207,3 +210,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 }
+
+}  // namespace bench_duplicates_bench
+
+VORLIND_BENCH_PROGRAM(duplicates_bench, bench_duplicates_bench::benchMain)

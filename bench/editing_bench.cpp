@@ -32,6 +32,9 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_editing_bench {
 
 namespace {
 
@@ -139,7 +142,7 @@ bool copyFolder(const QString& from, const QString& to) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir home;
     int persons = 100000, repeat = 200;
@@ -270,3 +273,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(previous);
     return rc;
 }
+
+}  // namespace bench_editing_bench
+
+VORLIND_BENCH_PROGRAM(editing_bench, bench_editing_bench::benchMain)

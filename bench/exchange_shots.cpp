@@ -44,6 +44,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_exchange_shots {
 
 namespace {
 
@@ -99,7 +102,7 @@ QAbstractButton* item(QGroupBox* group, int id) { return group->findChild<QButto
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -182,3 +185,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_exchange_shots
+
+VORLIND_BENCH_PROGRAM(exchange_shots, bench_exchange_shots::benchMain)

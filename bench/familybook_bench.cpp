@@ -20,6 +20,9 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_familybook_bench {
 
 namespace {
 
@@ -35,7 +38,7 @@ long peakKb() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const int persons = args.size() > 0 ? std::max(1000, args[0].toInt()) : 100000;
@@ -97,3 +100,7 @@ int main(int argc, char** argv) {
                 cpuNow() - start, static_cast<long long>(QFileInfo(file).size()));
     return ok ? 0 : 1;
 }
+
+}  // namespace bench_familybook_bench
+
+VORLIND_BENCH_PROGRAM(familybook_bench, bench_familybook_bench::benchMain)

@@ -34,8 +34,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_familybook_shots {
+
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -91,3 +94,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_familybook_shots
+
+VORLIND_BENCH_PROGRAM(familybook_shots, bench_familybook_shots::benchMain)

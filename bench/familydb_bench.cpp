@@ -41,6 +41,9 @@
 #include <limits>
 #include <sqlite3.h>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_familydb_bench {
 
 namespace {
 
@@ -165,7 +168,7 @@ double rawKekule(const QString& folder, int proband, int generations, int& store
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
@@ -305,3 +308,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(previous);
     return 0;
 }
+
+}  // namespace bench_familydb_bench
+
+VORLIND_BENCH_PROGRAM(familydb_bench, bench_familydb_bench::benchMain)

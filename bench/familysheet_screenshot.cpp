@@ -35,8 +35,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_familysheet_screenshot {
+
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
@@ -137,3 +140,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_familysheet_screenshot
+
+VORLIND_BENCH_PROGRAM(familysheet_screenshot, bench_familysheet_screenshot::benchMain)

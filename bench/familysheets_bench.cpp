@@ -22,6 +22,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_familysheets_bench {
 
 namespace {
 
@@ -56,7 +59,7 @@ void report(const char* name, int sheets, double wall, double cpu, long before) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? std::atoi(argv[1]) : 100000;
     reportbench::GeneratedReportDatabase bench;
@@ -176,3 +179,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_familysheets_bench
+
+VORLIND_BENCH_PROGRAM(familysheets_bench, bench_familysheets_bench::benchMain)

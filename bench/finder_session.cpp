@@ -33,6 +33,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_finder_session {
 
 namespace {
 
@@ -46,7 +49,7 @@ W* topLevel() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -244,3 +247,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", rc == 0 ? "finder session done" : "finder session FAILED");
     return rc;
 }
+
+}  // namespace bench_finder_session
+
+VORLIND_BENCH_PROGRAM(finder_session, bench_finder_session::benchMain)

@@ -20,6 +20,9 @@
 #include <cstdio>
 #include <random>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_findfile_bench {
 
 namespace {
 
@@ -37,7 +40,7 @@ QString walkOnce(const QString& name, const QString& root) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int calls = argc > 2 ? std::atoi(argv[2]) : 100000;
@@ -96,3 +99,7 @@ int main(int argc, char** argv) {
     std::printf("uncached walk of the tree for comparison: %.0f us per call\n", walkUs);
     return found == calls / 2 ? 0 : 1;
 }
+
+}  // namespace bench_findfile_bench
+
+VORLIND_BENCH_PROGRAM(findfile_bench, bench_findfile_bench::benchMain)

@@ -30,6 +30,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include "benchprogram.h"
+
+namespace bench_gedcomexport_bench {
 
 namespace {
 
@@ -78,7 +81,7 @@ void fillPlaces(FamilyDatabase& database) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool comprehensive = args.removeAll(QStringLiteral("--comprehensive")) > 0;
@@ -181,3 +184,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_gedcomexport_bench
+
+VORLIND_BENCH_PROGRAM(gedcomexport_bench, bench_gedcomexport_bench::benchMain)

@@ -23,8 +23,11 @@
 
 #include <cstdio>
 #include <sys/resource.h>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_gedcomimport_bench {
+
+int benchMain(int argc, char** argv) {
     if (argc >= 3) {
         // The run's own account inside the new folder, set before Qt reads it: the settings
         // and data lists another program or test left in the user's folders would change
@@ -136,3 +139,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(nullptr);
     return ok ? 0 : 1;
 }
+
+}  // namespace bench_gedcomimport_bench
+
+VORLIND_BENCH_PROGRAM(gedcomimport_bench, bench_gedcomimport_bench::benchMain)

@@ -55,6 +55,9 @@
 #include <QUrl>
 #include <cstdio>
 #include <functional>
+#include "benchprogram.h"
+
+namespace bench_gedcomimport_session {
 
 namespace f = familydb::fields;
 
@@ -169,7 +172,7 @@ void goTo(TFormA* main, int pn) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     ui::preferGermanDatesInQtWidgets();
     QApplication app(argc, argv);
@@ -418,3 +421,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(800, next);
     return app.exec();
 }
+
+}  // namespace bench_gedcomimport_session
+
+VORLIND_BENCH_PROGRAM(gedcomimport_session, bench_gedcomimport_session::benchMain)

@@ -20,6 +20,9 @@
 #include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
+#include "benchprogram.h"
+
+namespace bench_gedcomreader_bench {
 
 namespace {
 
@@ -71,7 +74,7 @@ bool replicate(const QString& source, int copies, const QString& target) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int copies = 86;
     QString file;
@@ -144,3 +147,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(QFileInfo(file).size() / 1024));
     return 0;
 }
+
+}  // namespace bench_gedcomreader_bench
+
+VORLIND_BENCH_PROGRAM(gedcomreader_bench, bench_gedcomreader_bench::benchMain)

@@ -12,8 +12,11 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_gen_familydb {
+
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool raw = args.removeAll(QStringLiteral("--raw")) > 0;
@@ -56,3 +59,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_gen_familydb
+
+VORLIND_BENCH_PROGRAM(gen_familydb, bench_gen_familydb::benchMain)

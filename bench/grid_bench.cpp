@@ -25,6 +25,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_grid_bench {
 
 namespace {
 
@@ -65,7 +68,7 @@ void buildTable(const QString& folder, int rows) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -158,3 +161,7 @@ int main(int argc, char** argv) {
     std::printf("%d preview lookups (%d found): %.1f us per row\n", lookups, found, t * 1000.0 / lookups);
     return 0;
 }
+
+}  // namespace bench_grid_bench
+
+VORLIND_BENCH_PROGRAM(grid_bench, bench_grid_bench::benchMain)

@@ -10,6 +10,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_gridview {
 
 namespace {
 
@@ -21,7 +24,7 @@ double ms(QElapsedTimer& t) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -88,3 +91,7 @@ int main(int argc, char** argv) {
     std::printf("200 moves of the table with the grid following: %.2f ms\n", ms(clock));
     return 0;
 }
+
+}  // namespace bench_gridview
+
+VORLIND_BENCH_PROGRAM(gridview, bench_gridview::benchMain)

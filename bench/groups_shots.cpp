@@ -39,6 +39,9 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_groups_shots {
 
 namespace {
 
@@ -78,7 +81,7 @@ QWidget* shownWindow(const QString& objectName) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -172,3 +175,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_groups_shots
+
+VORLIND_BENCH_PROGRAM(groups_shots, bench_groups_shots::benchMain)

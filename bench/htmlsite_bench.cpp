@@ -37,6 +37,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_htmlsite_bench {
 
 namespace {
 
@@ -205,7 +208,7 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
@@ -243,3 +246,7 @@ int main(int argc, char** argv) {
     std::printf("peak memory %ld kB\n", peakKilobytes());
     return facts.ok ? 0 : 1;
 }
+
+}  // namespace bench_htmlsite_bench
+
+VORLIND_BENCH_PROGRAM(htmlsite_bench, bench_htmlsite_bench::benchMain)

@@ -38,6 +38,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_htmlsite_session {
 
 namespace {
 
@@ -52,7 +55,7 @@ void setOption(const QString& id, const QString& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -205,3 +208,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_htmlsite_session
+
+VORLIND_BENCH_PROGRAM(htmlsite_session, bench_htmlsite_session::benchMain)

@@ -27,6 +27,9 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_implex_bench {
 
 namespace {
 
@@ -71,7 +74,7 @@ benchgen::FamilyData implexPedigree(int generations, int couples) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QCoreApplication app(argc, argv);
     const int generations = argc > 1 ? std::atoi(argv[1]) : 30;
@@ -153,3 +156,7 @@ int main(int argc, char** argv) {
     database.CloseDBank();
     return 0;
 }
+
+}  // namespace bench_implex_bench
+
+VORLIND_BENCH_PROGRAM(implex_bench, bench_implex_bench::benchMain)

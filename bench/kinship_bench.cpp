@@ -19,8 +19,11 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_kinship_bench {
+
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -72,3 +75,7 @@ int main(int argc, char** argv) {
     database.CloseDBank();
     return 0;
 }
+
+}  // namespace bench_kinship_bench
+
+VORLIND_BENCH_PROGRAM(kinship_bench, bench_kinship_bench::benchMain)

@@ -33,6 +33,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_kinship_session {
 
 namespace {
 
@@ -63,7 +66,7 @@ int relativeOf(const benchgen::FamilyData& data, int pn) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -157,3 +160,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_kinship_session
+
+VORLIND_BENCH_PROGRAM(kinship_session, bench_kinship_session::benchMain)

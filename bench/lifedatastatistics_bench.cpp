@@ -16,8 +16,11 @@
 #include <QApplication>
 
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_lifedatastatistics_bench {
+
+int benchMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QList<int> sizes;
@@ -65,3 +68,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_lifedatastatistics_bench
+
+VORLIND_BENCH_PROGRAM(lifedatastatistics_bench, bench_lifedatastatistics_bench::benchMain)

@@ -18,6 +18,9 @@
 #include <malloc.h>
 #include <cstdio>
 #include <functional>
+#include "benchprogram.h"
+
+namespace bench_linear_text_bench {
 
 namespace {
 
@@ -89,7 +92,7 @@ QByteArray iniWithKeys(qsizetype count) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     // Memory freed by one run is kept for the next: otherwise large blocks go back to the
     // system after each run and the next run pays for fresh pages, which varies from run
     // to run and hides the routine's own time.
@@ -186,3 +189,7 @@ int main(int argc, char** argv) {
     std::printf("(checksum %lld)\n", static_cast<long long>(sink));
     return 0;
 }
+
+}  // namespace bench_linear_text_bench
+
+VORLIND_BENCH_PROGRAM(linear_text_bench, bench_linear_text_bench::benchMain)

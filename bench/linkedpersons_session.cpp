@@ -27,8 +27,11 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_linkedpersons_session {
+
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -119,3 +122,7 @@ int main(int argc, char** argv) {
     app.exec();
     return result;
 }
+
+}  // namespace bench_linkedpersons_session
+
+VORLIND_BENCH_PROGRAM(linkedpersons_session, bench_linkedpersons_session::benchMain)

@@ -43,6 +43,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "benchprogram.h"
+
+namespace bench_listpages_bench {
 
 namespace {
 
@@ -115,7 +118,7 @@ qint64 folderBytes(const QString& folder, int* files) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QCoreApplication app(argc, argv);
     const int fullGenerations = argc > 1 ? std::clamp(std::atoi(argv[1]), 2, 20) : 17;
@@ -232,3 +235,7 @@ int main(int argc, char** argv) {
     database.CloseDBank();
     return 0;
 }
+
+}  // namespace bench_listpages_bench
+
+VORLIND_BENCH_PROGRAM(listpages_bench, bench_listpages_bench::benchMain)

@@ -28,6 +28,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include "benchprogram.h"
+
+namespace bench_lookup_bench {
 
 namespace {
 
@@ -41,7 +44,7 @@ QString makeName(std::mt19937_64& rng, const QStringList& stems) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int persons = 100000;
@@ -188,3 +191,7 @@ int main(int argc, char** argv) {
                 double(scanMs) / std::max<qint64>(1, readMs));
     return 0;
 }
+
+}  // namespace bench_lookup_bench
+
+VORLIND_BENCH_PROGRAM(lookup_bench, bench_lookup_bench::benchMain)

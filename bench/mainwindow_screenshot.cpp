@@ -31,8 +31,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_mainwindow_screenshot {
+
+int benchMain(int argc, char** argv) {
     if (argc == 3 && QByteArray(argv[1]) == "--grab") {
         QApplication app(argc, argv);
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -100,3 +103,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_mainwindow_screenshot
+
+VORLIND_BENCH_PROGRAM(mainwindow_screenshot, bench_mainwindow_screenshot::benchMain)

@@ -24,6 +24,9 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include "benchprogram.h"
+
+namespace bench_maps_bench {
 
 namespace {
 
@@ -40,7 +43,7 @@ double best(int repeat, const std::function<void()>& run) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     int repeat = 3, n = 100000;
@@ -151,3 +154,7 @@ int main(int argc, char** argv) {
     std::printf("paths     %9.1f ms   (1,000 persons, 5 places each)\n", paths);
     return sink == 42 ? 1 : 0;
 }
+
+}  // namespace bench_maps_bench
+
+VORLIND_BENCH_PROGRAM(maps_bench, bench_maps_bench::benchMain)

@@ -55,6 +55,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_maps_session {
 
 namespace fo = fields::orte;
 
@@ -121,7 +124,7 @@ QPair<double, double> coordinatesOf(const QString& name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -350,3 +353,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_maps_session
+
+VORLIND_BENCH_PROGRAM(maps_session, bench_maps_session::benchMain)

@@ -19,6 +19,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_marriageblocks_bench {
 
 namespace {
 
@@ -34,7 +37,7 @@ struct Layout {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int families = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000;
     reportbench::GeneratedReportDatabase bench;
@@ -99,3 +102,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_marriageblocks_bench
+
+VORLIND_BENCH_PROGRAM(marriageblocks_bench, bench_marriageblocks_bench::benchMain)

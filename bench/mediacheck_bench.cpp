@@ -13,8 +13,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_mediacheck_bench {
+
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int files = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     if (files < 10) {
@@ -50,3 +53,7 @@ int main(int argc, char** argv) {
                 int(checker.missingList().size()));
     return 0;
 }
+
+}  // namespace bench_mediacheck_bench
+
+VORLIND_BENCH_PROGRAM(mediacheck_bench, bench_mediacheck_bench::benchMain)

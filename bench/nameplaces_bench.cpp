@@ -33,6 +33,9 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_nameplaces_bench {
 
 namespace o = fields::orte;
 
@@ -47,7 +50,7 @@ QString degrees(double v) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     BenchUser user(false, true);
     ui::setInteraction(&user);
@@ -169,3 +172,7 @@ int main(int argc, char** argv) {
     database.CloseDBank();
     return 0;
 }
+
+}  // namespace bench_nameplaces_bench
+
+VORLIND_BENCH_PROGRAM(nameplaces_bench, bench_nameplaces_bench::benchMain)

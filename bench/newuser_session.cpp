@@ -49,6 +49,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include "benchprogram.h"
+
+namespace bench_newuser_session {
 
 namespace f = familydb::fields;
 
@@ -108,7 +111,7 @@ void addPerson(db::Table& a, int pn, int vater, int mutter, const char* sex, con
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     ui::preferGermanDatesInQtWidgets();
     QApplication app(argc, argv);
@@ -273,3 +276,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(800, next);
     return app.exec();
 }
+
+}  // namespace bench_newuser_session
+
+VORLIND_BENCH_PROGRAM(newuser_session, bench_newuser_session::benchMain)

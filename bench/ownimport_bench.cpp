@@ -20,8 +20,11 @@
 
 #include <cstdio>
 #include <sys/resource.h>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_ownimport_bench {
+
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int persons = args.size() > 1 ? args[1].toInt() : 100000;
@@ -75,3 +78,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(nullptr);
     return r.status == exchange::transfer::OwnImportResult::Imported ? 0 : 1;
 }
+
+}  // namespace bench_ownimport_bench
+
+VORLIND_BENCH_PROGRAM(ownimport_bench, bench_ownimport_bench::benchMain)

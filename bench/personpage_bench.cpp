@@ -56,6 +56,9 @@
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_personpage_bench {
 
 namespace {
 
@@ -328,7 +331,7 @@ struct RawPage {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
@@ -610,3 +613,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(previous);
     return 0;
 }
+
+}  // namespace bench_personpage_bench
+
+VORLIND_BENCH_PROGRAM(personpage_bench, bench_personpage_bench::benchMain)

@@ -30,6 +30,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include "benchprogram.h"
+
+namespace bench_phrases_bench {
 
 namespace {
 
@@ -141,7 +144,7 @@ Run bestOf(const QString& folder, int persons, const QString& outDir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
     ProgramDir = familydb::locateProgramDir();
@@ -164,3 +167,7 @@ int main(int argc, char** argv) {
     std::printf("ratio time(2n)/time(n): %.2f (about 2 is linear)\n", runs[1].seconds / runs[0].seconds);
     return 0;
 }
+
+}  // namespace bench_phrases_bench
+
+VORLIND_BENCH_PROGRAM(phrases_bench, bench_phrases_bench::benchMain)

@@ -49,6 +49,9 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_places_bench {
 
 namespace {
 
@@ -274,7 +277,7 @@ double rawGridRun(const QString& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     SilentUser user;
@@ -399,3 +402,7 @@ int main(int argc, char** argv) {
     database.CloseDBank();
     return 0;
 }
+
+}  // namespace bench_places_bench
+
+VORLIND_BENCH_PROGRAM(places_bench, bench_places_bench::benchMain)

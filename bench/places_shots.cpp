@@ -40,6 +40,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_places_shots {
 
 namespace {
 
@@ -64,7 +67,7 @@ void fill(const QString& folder, const QString& name, const db::TableDef& def, c
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -142,3 +145,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_places_shots
+
+VORLIND_BENCH_PROGRAM(places_shots, bench_places_shots::benchMain)

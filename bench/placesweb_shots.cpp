@@ -39,6 +39,9 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_placesweb_shots {
 
 namespace {
 
@@ -99,7 +102,7 @@ const char* const kGov = "<html><head><meta charset=\"utf-8\"></head><body><pre>
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -219,3 +222,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_placesweb_shots
+
+VORLIND_BENCH_PROGRAM(placesweb_shots, bench_placesweb_shots::benchMain)

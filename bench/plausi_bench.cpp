@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_plausi_bench {
 
 namespace {
 
@@ -70,7 +73,7 @@ void printTiming(const char* label, const Timing& t) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool quiet = args.removeAll(QStringLiteral("--quiet")) > 0;
@@ -121,3 +124,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", r.persons.file.isEmpty() ? "keine Fehlerdatei" : qPrintable(r.persons.file));
     return 0;
 }
+
+}  // namespace bench_plausi_bench
+
+VORLIND_BENCH_PROGRAM(plausi_bench, bench_plausi_bench::benchMain)

@@ -41,8 +41,11 @@
 #include <cstdio>
 
 #include "commonwin/windowcontrols.h"
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_query_session {
+
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -192,3 +195,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_query_session
+
+VORLIND_BENCH_PROGRAM(query_session, bench_query_session::benchMain)

@@ -30,6 +30,9 @@
 #include <QFile>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_queryexpert_bench {
 
 namespace {
 
@@ -100,7 +103,7 @@ struct Step {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? std::max(1000, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     reportbench::GeneratedReportDatabase bench;
@@ -144,3 +147,7 @@ int main(int argc, char** argv) {
     s.print("all persons", all.rows);
     return kin.ran && all.ran ? 0 : 1;
 }
+
+}  // namespace bench_queryexpert_bench
+
+VORLIND_BENCH_PROGRAM(queryexpert_bench, bench_queryexpert_bench::benchMain)

@@ -51,6 +51,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_queryexpert_session {
 
 namespace {
 
@@ -84,7 +87,7 @@ QSet<int> tablePNs(const QString& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -353,3 +356,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_queryexpert_session
+
+VORLIND_BENCH_PROGRAM(queryexpert_session, bench_queryexpert_session::benchMain)

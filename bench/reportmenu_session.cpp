@@ -50,6 +50,9 @@
 #include <functional>
 #include <span>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_reportmenu_session {
 
 namespace {
 
@@ -116,7 +119,7 @@ QAction* rowAction(TFormA& main, const lists::ReportItem& row) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // the log shows how far a run came
     FreshAccount account;
     QApplication app(argc, argv);
@@ -264,3 +267,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_reportmenu_session
+
+VORLIND_BENCH_PROGRAM(reportmenu_session, bench_reportmenu_session::benchMain)

@@ -23,6 +23,9 @@
 #include <ctime>
 #include <functional>
 #include <sys/resource.h>
+#include "benchprogram.h"
+
+namespace bench_reportoutput_bench {
 
 namespace {
 
@@ -88,7 +91,7 @@ void printCase(const char* name, int n, double t1, double t2, const char* unit) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
     ProgramDir = familydb::locateProgramDir();
@@ -122,3 +125,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(nullptr);
     return 0;
 }
+
+}  // namespace bench_reportoutput_bench
+
+VORLIND_BENCH_PROGRAM(reportoutput_bench, bench_reportoutput_bench::benchMain)

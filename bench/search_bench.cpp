@@ -29,6 +29,9 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include "benchprogram.h"
+
+namespace bench_search_bench {
 
 namespace {
 
@@ -120,7 +123,7 @@ void print(const char* what, int persons, const Figures& fig) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     db::setStatementCounting(true);
     const int persons = argc > 1 ? std::max(4000, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
@@ -136,3 +139,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_search_bench
+
+VORLIND_BENCH_PROGRAM(search_bench, bench_search_bench::benchMain)

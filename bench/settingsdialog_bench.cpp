@@ -21,8 +21,11 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_settingsdialog_bench {
+
+int benchMain(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     int repeat = 10;
@@ -69,3 +72,7 @@ int main(int argc, char** argv) {
     report("total", total, 150);
     return 0;
 }
+
+}  // namespace bench_settingsdialog_bench
+
+VORLIND_BENCH_PROGRAM(settingsdialog_bench, bench_settingsdialog_bench::benchMain)

@@ -26,6 +26,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_shortform_bench {
 
 namespace {
 
@@ -81,7 +84,7 @@ double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) * 1e-9;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int maxGenerations = argc > 1 ? std::atoi(argv[1]) : 18;
     std::printf("%5s %8s %11s %10s %10s %12s %12s %12s\n", "gens", "places", "max numbers", "share s", "tables s",
@@ -140,3 +143,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_shortform_bench
+
+VORLIND_BENCH_PROGRAM(shortform_bench, bench_shortform_bench::benchMain)

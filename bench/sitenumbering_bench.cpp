@@ -16,10 +16,13 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_sitenumbering_bench {
 
 namespace f = familydb::fields;
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     reportbench::GeneratedReportDatabase bench;
@@ -73,3 +76,7 @@ int main(int argc, char** argv) {
     std::printf("%d name groups on %d index pages in %lld ms\n", groups, pages, pagesMs);
     return 0;
 }
+
+}  // namespace bench_sitenumbering_bench
+
+VORLIND_BENCH_PROGRAM(sitenumbering_bench, bench_sitenumbering_bench::benchMain)

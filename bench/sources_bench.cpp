@@ -24,6 +24,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_sources_bench {
 
 namespace {
 
@@ -127,7 +130,7 @@ double notesRun(const QString& dir, int notes, int& counter) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(100, std::atoi(argv[1])) : 5000;
     QTemporaryDir tmp;
@@ -151,3 +154,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(nullptr);
     return 0;
 }
+
+}  // namespace bench_sources_bench
+
+VORLIND_BENCH_PROGRAM(sources_bench, bench_sources_bench::benchMain)

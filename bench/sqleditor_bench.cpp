@@ -27,6 +27,9 @@
 
 #include <algorithm>
 #include <functional>
+#include "benchprogram.h"
+
+namespace bench_sqleditor_bench {
 
 namespace {
 
@@ -95,7 +98,7 @@ void print(const char* what, int rows, double ours, int rawRows, double raw) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? std::max(1000, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     reportbench::GeneratedReportDatabase bench;
@@ -179,3 +182,7 @@ int main(int argc, char** argv) {
     query.close();
     return 0;
 }
+
+}  // namespace bench_sqleditor_bench
+
+VORLIND_BENCH_PROGRAM(sqleditor_bench, bench_sqleditor_bench::benchMain)

@@ -45,6 +45,9 @@
 #include <QTableWidget>
 #include <QUrl>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_sqleditor_session {
 
 namespace {
 
@@ -67,7 +70,7 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -263,3 +266,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_sqleditor_session
+
+VORLIND_BENCH_PROGRAM(sqleditor_session, bench_sqleditor_session::benchMain)

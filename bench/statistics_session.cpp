@@ -34,8 +34,11 @@
 #include <QPushButton>
 #include <QSlider>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_statistics_session {
+
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -161,3 +164,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_statistics_session
+
+VORLIND_BENCH_PROGRAM(statistics_session, bench_statistics_session::benchMain)

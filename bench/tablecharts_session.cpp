@@ -34,6 +34,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_tablecharts_session {
 
 namespace {
 
@@ -75,7 +78,7 @@ QString writeAncestorTable(const benchgen::FamilyData& data, int proband, int ge
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -174,3 +177,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_tablecharts_session
+
+VORLIND_BENCH_PROGRAM(tablecharts_session, bench_tablecharts_session::benchMain)

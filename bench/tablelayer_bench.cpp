@@ -47,6 +47,9 @@
 #include <limits>
 #include <sqlite3.h>
 #include <ctime>
+#include "benchprogram.h"
+
+namespace bench_tablelayer_bench {
 
 namespace {
 
@@ -565,7 +568,7 @@ bool parse(const QStringList& args, Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options opt;
     if (!parse(app.arguments().mid(1), opt)) {
@@ -594,3 +597,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_tablelayer_bench
+
+VORLIND_BENCH_PROGRAM(tablelayer_bench, bench_tablelayer_bench::benchMain)

@@ -31,6 +31,9 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_templates_bench {
 
 namespace {
 
@@ -141,7 +144,7 @@ void printRow(const char* what, int size, double ms, double& perUnitBase) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int repeat = 3;
     for (int i = 1; i < argc; ++i)
@@ -207,3 +210,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(previous);
     return user.messages == 0 ? 0 : 1;
 }
+
+}  // namespace bench_templates_bench
+
+VORLIND_BENCH_PROGRAM(templates_bench, bench_templates_bench::benchMain)

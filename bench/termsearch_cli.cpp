@@ -20,8 +20,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_termsearch_cli {
+
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     search::TermQuery q;
@@ -89,3 +92,7 @@ int main(int argc, char** argv) {
     ui::setInteraction(nullptr);
     return status;
 }
+
+}  // namespace bench_termsearch_cli
+
+VORLIND_BENCH_PROGRAM(termsearch_cli, bench_termsearch_cli::benchMain)

@@ -30,6 +30,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_treeexplorer_bench {
 
 namespace {
 
@@ -83,7 +86,7 @@ int largestFounder(const benchgen::FamilyData& data) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? std::max(1000, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     reportbench::GeneratedReportDatabase bench;
@@ -133,3 +136,7 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+
+}  // namespace bench_treeexplorer_bench
+
+VORLIND_BENCH_PROGRAM(treeexplorer_bench, bench_treeexplorer_bench::benchMain)

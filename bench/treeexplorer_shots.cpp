@@ -34,6 +34,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_treeexplorer_shots {
 
 namespace {
 
@@ -67,7 +70,7 @@ int founderWithGrandchildren(const benchgen::FamilyData& data) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -176,3 +179,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_treeexplorer_shots
+
+VORLIND_BENCH_PROGRAM(treeexplorer_shots, bench_treeexplorer_shots::benchMain)

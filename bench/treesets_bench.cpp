@@ -20,8 +20,11 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include "benchprogram.h"
 
-int main(int argc, char** argv) {
+namespace bench_treesets_bench {
+
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int generations = argc > 2 ? std::atoi(argv[2]) : 20;
@@ -88,3 +91,7 @@ int main(int argc, char** argv) {
     run("Nachfahrenbaeume", html::siteopt::mNFB);
     return 0;
 }
+
+}  // namespace bench_treesets_bench
+
+VORLIND_BENCH_PROGRAM(treesets_bench, bench_treesets_bench::benchMain)

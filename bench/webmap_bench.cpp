@@ -34,6 +34,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "benchprogram.h"
+
+namespace bench_webmap_bench {
 
 namespace f = fields::orte;
 
@@ -58,7 +61,7 @@ void locate(db::Table& t, int i) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     BenchUser user(false, true);
     ui::setInteraction(&user);
@@ -203,3 +206,7 @@ int main(int argc, char** argv) {
     database.CloseDBank();
     return 0;
 }
+
+}  // namespace bench_webmap_bench
+
+VORLIND_BENCH_PROGRAM(webmap_bench, bench_webmap_bench::benchMain)

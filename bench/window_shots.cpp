@@ -33,6 +33,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include "benchprogram.h"
+
+namespace bench_window_shots {
 
 namespace {
 
@@ -73,7 +76,7 @@ struct User : ScreenUser {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     FreshAccount account;
     QApplication app(argc, argv);
     SetProgramIdentity();
@@ -133,3 +136,7 @@ int main(int argc, char** argv) {
     });
     return app.exec();
 }
+
+}  // namespace bench_window_shots
+
+VORLIND_BENCH_PROGRAM(window_shots, bench_window_shots::benchMain)

@@ -366,8 +366,8 @@ QStringList CollectUsedEntries(FamilyDatabase& db, int kind, const UnusedOptions
             {dbDir, t::Verbund, {f::Art}},         {lookupDir, t::Orte, {f::Nat, f::Terr}}};
         for (const auto& [folder, name, fieldsToRead] : others) {
             auto table = openReadTable(folder, name);
-            forEachRecord(table.get(), [&](db::Table& r) {
-                for (const QString& field : fieldsToRead)
+            forEachRecord(table.get(), [&, &fields = fieldsToRead](db::Table& r) {
+                for (const QString& field : fields)
                     addItems(fieldText(r, field));
             });
         }

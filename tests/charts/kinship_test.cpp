@@ -30,6 +30,9 @@
 #include <QStandardPaths>
 #include <functional>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_kinship_test {
+
 using namespace chartstest;
 
 namespace {
@@ -486,3 +489,5 @@ TEST_F(KinshipChartTest, PicturesGoIntoThePersonBoxesAndLeaveNothingBehind) {
     ASSERT_TRUE(fs.open(QIODevice::ReadOnly));
     EXPECT_FALSE(fs.readAll().contains("image="));
 }
+
+}  // namespace unit_kinship_test

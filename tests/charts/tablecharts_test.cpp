@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_tablecharts_test {
+
 using namespace chartstest;
 
 namespace {
@@ -489,3 +492,5 @@ TEST_F(TableChartTest, TheChartSetDrawsOneChartPerStemWithPointersBetweenThem) {
     EXPECT_FALSE(charts::RunDescendantChartSet(*database, options, user, runner, charts::ChartSetRequest{}).ok);
     EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Es ist keine Listenvorlage für Nachfahren definiert!")});
 }
+
+}  // namespace unit_tablecharts_test

@@ -23,6 +23,9 @@
 #include <functional>
 #include <memory>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_comparisonwindow_test {
+
 namespace {
 
 using namespace checks;
@@ -725,3 +728,5 @@ TEST_F(CancelSearchTest, CancelWhileTheSummariesOfBAreRead) {
 }
 
 }  // namespace
+
+}  // namespace unit_comparisonwindow_test

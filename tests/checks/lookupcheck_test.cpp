@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_lookupcheck_test {
+
 namespace {
 
 using namespace checkstest;
@@ -261,3 +264,5 @@ TEST_F(LookupCheckMore, SpecialMovesAbbreviationsUsedAsSourceKeys) {
 }
 
 }  // namespace
+
+}  // namespace unit_lookupcheck_test

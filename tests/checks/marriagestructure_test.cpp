@@ -7,6 +7,9 @@
 
 #include <QDir>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_marriagestructure_test {
+
 namespace {
 
 using namespace checkstest;
@@ -122,3 +125,5 @@ TEST_F(PlausiTest, AStructureFileThatCannotBeWrittenPassesNoTest) {
 }
 
 }  // namespace
+
+}  // namespace unit_marriagestructure_test

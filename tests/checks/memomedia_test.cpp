@@ -9,6 +9,9 @@
 
 #include <QDir>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_memomedia_test {
+
 namespace {
 
 using namespace checkstest;
@@ -152,3 +155,5 @@ TEST_F(MediaTest, TenThousandFilesWithMissingOnes) {
 }
 
 }  // namespace
+
+}  // namespace unit_memomedia_test

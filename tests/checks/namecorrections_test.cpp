@@ -5,6 +5,9 @@
 #include "plausibilityfixture.h"
 #include "support/qtprinters.h"
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_namecorrections_test {
+
 namespace {
 
 using namespace checkstest;
@@ -129,3 +132,5 @@ TEST_F(PlausiTest, TheCorrectionsRunOverAllPersonsAndASecondRunChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace unit_namecorrections_test

@@ -11,6 +11,9 @@
 
 #include <gmock/gmock.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_plausibility_test {
+
 namespace {
 
 using namespace checkstest;
@@ -287,3 +290,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace unit_plausibility_test

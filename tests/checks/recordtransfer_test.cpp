@@ -19,6 +19,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_recordtransfer_test {
+
 namespace {
 
 using namespace checks;
@@ -303,3 +306,5 @@ TEST_F(TransferTest, HitListThatCannotBeReadIsReported) {
 }
 
 }  // namespace
+
+}  // namespace unit_recordtransfer_test

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_sourcecheck_test {
+
 namespace {
 
 using namespace checkstest;
@@ -109,3 +112,5 @@ TEST_F(SourceChecks, ExactEventsWithoutTheirSourceAreListed) {
 }
 
 }  // namespace
+
+}  // namespace unit_sourcecheck_test

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_dates_test {
+
 namespace {
 
 using testsupport::InteractionGuard;
@@ -289,3 +292,5 @@ TEST(DateFields, DigitValue) {
 }
 
 }  // namespace
+
+}  // namespace unit_dates_test

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <vector>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_datevalue_test {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -427,3 +430,5 @@ TEST(ScanDateAt, ReadsDatesWithPoints) {
 }
 
 }  // namespace
+
+}  // namespace unit_datevalue_test

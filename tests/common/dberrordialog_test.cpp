@@ -14,6 +14,9 @@
 
 #include <stdexcept>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_dberrordialog_test {
+
 namespace {
 
 using testsupport::CallKind;
@@ -167,3 +170,5 @@ TEST(DBErrorDialog, ControlsCarryTheirNames) {
 }
 
 }  // namespace
+
+}  // namespace unit_dberrordialog_test

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_fenstlist_test {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -200,3 +203,5 @@ TEST(FenstList, LoadingDoesNotRebuildTheMenu) {
 }
 
 }  // namespace
+
+}  // namespace unit_fenstlist_test

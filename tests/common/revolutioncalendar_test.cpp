@@ -7,6 +7,9 @@
 
 #include <QDate>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_revolutioncalendar_test {
+
 namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -120,3 +123,5 @@ TEST(RevolutionCalendar, EveryDayRoundTripsWithoutGaps) {
 }
 
 }  // namespace
+
+}  // namespace unit_revolutioncalendar_test

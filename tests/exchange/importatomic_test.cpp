@@ -9,7 +9,8 @@
 
 #include <stdexcept>
 
-namespace exchangetest {
+// A namespace of its own keeps this source's file-local names apart in a unity batch.
+namespace exchangetest::unit_importatomic_test {
 namespace {
 
 using namespace exchange::gedcom;
@@ -109,4 +110,4 @@ TEST_F(ImportAtomicTest, CancelAtTheTagPauseLeavesTheTablesAsBefore) {
 }
 
 }  // namespace
-}  // namespace exchangetest
+}  // namespace exchangetest::unit_importatomic_test

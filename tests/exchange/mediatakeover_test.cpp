@@ -9,7 +9,8 @@
 
 #include <QDir>
 
-namespace exchangetest {
+// A namespace of its own keeps this source's file-local names apart in a unity batch.
+namespace exchangetest::unit_mediatakeover_test {
 namespace {
 
 using namespace exchange::gedcom;
@@ -134,4 +135,4 @@ TEST_F(MediaTakeOverTest, AnAbortedImportCopiesNothing) {
 }
 
 }  // namespace
-}  // namespace exchangetest
+}  // namespace exchangetest::unit_mediatakeover_test

@@ -10,7 +10,8 @@
 #include <QFileInfo>
 #include <QMap>
 
-namespace exchangetest {
+// A namespace of its own keeps this source's file-local names apart in a unity batch.
+namespace exchangetest::unit_testdata_test {
 namespace {
 
 QString gedcomDir() { return testsupport::sharedTestDataDir() + QStringLiteral("/gedcom/"); }
@@ -222,4 +223,4 @@ TEST(TestDataEncodings, AnselAndUnicodeFilesOfOneCharacterListAgree) {
 }
 
 }  // namespace
-}  // namespace exchangetest
+}  // namespace exchangetest::unit_testdata_test

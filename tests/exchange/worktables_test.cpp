@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_worktables_test {
+
 namespace {
 
 using namespace exchange::gedcom;
@@ -97,3 +100,5 @@ TEST_F(WorkTables, CreatingAgainReplacesAndDropRemoves) {
 }
 
 }  // namespace
+
+}  // namespace unit_worktables_test

@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QVariantMap>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_tablemaintenance_test {
+
 namespace {
 
 using testsupport::appendRows;
@@ -367,3 +370,5 @@ TEST_F(MaintenanceTest, CallNameInversionTwiceIsTheIdentity) {
 }
 
 }  // namespace
+
+}  // namespace unit_tablemaintenance_test

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_pageframe_test {
+
 using namespace html;
 
 namespace {
@@ -304,3 +307,5 @@ TEST(SiteLeaflet, DebianLeafletIsCopiedIntoTheSite) {
     EXPECT_TRUE(QFile::exists(target + QStringLiteral("images/layers.png")));
     EXPECT_FALSE(CopyLeaflet(target, dir.path() + QStringLiteral("/nirgends/")));
 }
+
+}  // namespace unit_pageframe_test

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_rtfpage_test {
+
 using namespace html;
 
 namespace {
@@ -246,3 +249,5 @@ TEST(SiteTextHelpers, EmphasisTabsAndUmlauts) {
     RemoveTrailingDivEnd(t);
     EXPECT_EQ(t, QStringLiteral("x"));
 }
+
+}  // namespace unit_rtfpage_test

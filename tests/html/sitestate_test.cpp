@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_sitestate_test {
+
 namespace {
 
 namespace a = html::albums;
@@ -144,3 +147,5 @@ TEST_F(SiteStateTest, GridPagesUseTheOverlayOnlyWhenItsFilesAreThere) {
         EXPECT_EQ(QFile::exists(base + QString::fromLatin1(c.folder) + QStringLiteral("Bildlisten/spica.js")), c.used);
     }
 }
+
+}  // namespace unit_sitestate_test

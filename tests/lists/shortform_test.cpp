@@ -15,6 +15,9 @@
 
 #include <QRegularExpression>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_shortform_test {
+
 using namespace liststest;
 
 namespace {
@@ -393,3 +396,5 @@ TEST_F(ShortFormTest, MarriagesPointToThePartnersNumber) {
     const qsizetype otto = text.indexOf(QStringLiteral("2\tKern Otto"));
     EXPECT_TRUE(text.left(otto).contains(QStringLiteral("Jäger"))) << text.left(otto).toStdString();
 }
+
+}  // namespace unit_shortform_test

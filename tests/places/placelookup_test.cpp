@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_placelookup_test {
+
 namespace {
 
 using namespace places;
@@ -168,3 +171,5 @@ TEST_F(PlaceLookupTest, UserFilterWithApostropheAndStatusLine) {
 }
 
 }  // namespace
+
+}  // namespace unit_placelookup_test

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_placeregistry_test {
+
 namespace {
 
 using namespace places;
@@ -245,3 +248,5 @@ TEST_F(PlaceRegistryTest, WriteRulesAndPostFailures) {
 }
 
 }  // namespace
+
+}  // namespace unit_placeregistry_test

@@ -16,6 +16,9 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_placesmaintenance_test {
+
 namespace {
 
 using namespace places;
@@ -329,3 +332,5 @@ TEST(PlacesTableInput, AFileThatIsNotATable) {
 }
 
 }  // namespace
+
+}  // namespace unit_placesmaintenance_test

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_placestring_test {
+
 namespace {
 
 using namespace places;
@@ -368,3 +371,5 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"neustadt", "coburg", "Neustadt Lkr. Coburg", 1, true}));
 
 }  // namespace
+
+}  // namespace unit_placestring_test

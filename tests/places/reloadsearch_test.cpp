@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_reloadsearch_test {
+
 namespace {
 
 using namespace places;
@@ -154,3 +157,4 @@ TEST(FindFokoIdByPlace, PlacesTableByNameAloneAndMissingOrder) {
 
 }  // namespace
 
+}  // namespace unit_reloadsearch_test

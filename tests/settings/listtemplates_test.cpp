@@ -9,6 +9,9 @@
 #include <QFile>
 #include <cmath>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_listtemplates_test {
+
 using settings::TemplateKind;
 using testsupport::PersonRow;
 namespace f = familydb::fields;
@@ -425,3 +428,5 @@ TEST_F(ListTemplateDbTest, GroupListsReadOnlyTablesBesideThem) {
     // Kekule number 0 is written as 1.
     EXPECT_EQ(settings::EntryKekule(templates->entries(TemplateKind::Ancestors).at(0)), 1);
 }
+
+}  // namespace unit_listtemplates_test

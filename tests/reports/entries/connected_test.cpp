@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_connected_test {
+
 using namespace reports::entries;
 using namespace phrasestest;
 namespace copt = reports::options::connected;
@@ -353,3 +356,5 @@ TEST_F(ConnectedTest, WindowTextOfOneLinkRow) {
         << witnesses.toStdString();
     EXPECT_EQ(MarriageLinksPanelText(*ctx, kinds, 10, 0), QString());
 }
+
+}  // namespace unit_connected_test

@@ -12,6 +12,9 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_libreoffice_marriage_test {
+
 using namespace reports::entries;
 using namespace marriagetest;
 
@@ -68,3 +71,5 @@ TEST_F(LibreOfficeMarriageTest, MarriageAndChildrenBlocksReadAsWritten) {
     EXPECT_FALSE(text.contains(QStringLiteral("01.01.1880")));
     for (const char* hidden : {"Geheim", "Lisa", "Eva"}) EXPECT_FALSE(text.contains(QString::fromLatin1(hidden))) << hidden;
 }
+
+}  // namespace unit_libreoffice_marriage_test

@@ -12,6 +12,9 @@
 
 #include <memory>
 
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_lifeevents_test {
+
 using namespace reports::phrases;
 using namespace phrasestest;
 
@@ -278,3 +281,5 @@ TEST_F(LifeEventNotesTest, NoteFormFollowsTheSettings) {
         ctx->notes = notes.get();
     }
 }
+
+}  // namespace unit_lifeevents_test
