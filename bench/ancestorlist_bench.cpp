@@ -73,7 +73,7 @@ int walkBench() {
     // two couples; every person's parents are one of the two couples above.
     const Shape shapes[] = {
         {"complete", places,
-         [places](int pn) {
+         [](int pn) {
              return 2 * pn <= places ? std::pair<int, int>{2 * pn, 2 * pn + 1} : std::pair<int, int>{0, 0};
          }},
         {"collapsed", 4 * kGenerations + 4,

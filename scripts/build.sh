@@ -21,6 +21,13 @@ configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ -n "${VORLIND_CI:-}" ]; then
   configure+=(-DVORLIND_WERROR=ON)
 fi
+# The build uses Clang where it is installed (see CMakeLists.txt). A build folder configured
+# with another compiler cannot switch: it is made anew, once.
+if [ -z "${CXX:-}" ] && [ -f build/CMakeCache.txt ] && command -v clang++ >/dev/null &&
+   ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build/CMakeCache.txt; then
+  echo "build/ was configured with another compiler; configuring it anew with Clang" >&2
+  rm -rf build
+fi
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja "${configure[@]}"
 elif [ -n "${VORLIND_CI:-}" ] && ! grep -qx 'VORLIND_WERROR:BOOL=ON' build/CMakeCache.txt; then

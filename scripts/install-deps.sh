@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config lld
+  build-essential clang cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-image-formats-plugins
   libqt6opengl6-dev libgl-dev libxkbcommon-dev libvulkan-dev
   libsqlite3-dev sqlite3

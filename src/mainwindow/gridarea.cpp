@@ -74,7 +74,7 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
         b->setText(QString::fromUtf8(caption));
         b->setCheckable(true);
         b->setProperty("Tag", tag);
-        connect(b, &QToolButton::clicked, this, [this, tag] {
+        connect(b, &QToolButton::clicked, this, [this, tag = tag] {
             if (tag == 7 || tag == 8)
                 ConnectionTableClick(tag);
             else
@@ -245,7 +245,7 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     const std::pair<const char*, int> keys[] = {{"F4", 1}, {"F5", 3}, {"F3", 6}};
     for (const auto& [key, tag] : keys) {
         auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key)), &form_);
-        connect(shortcut, &QShortcut::activated, this, [this, tag] { PopUpTClick(tag); });
+        connect(shortcut, &QShortcut::activated, this, [this, tag = tag] { PopUpTClick(tag); });
     }
 }
 

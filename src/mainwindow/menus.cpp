@@ -547,7 +547,7 @@ void TFormA::buildMenus() {
     addItem(hilfe, QStringLiteral("AnleitungenMusterlisten1"), QStringLiteral("Anleitungen, Musterlisten"), 0,
             [this] { AnleitungenMusterlisten1Click(); });
     // The handbook is not shipped: the item is offered only where a user put the PDF.
-    addItem(hilfe, QStringLiteral("Handbuch1"), QStringLiteral("Handbuch (für die Version 10.0)"), 0, [this] {
+    addItem(hilfe, QStringLiteral("Handbuch1"), QStringLiteral("Handbuch (für die Version 10.0)"), 0, [] {
         OpenFileExternally(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf"));
     })->setVisible(false);
     addItem(hilfe, QStringLiteral("AlteSchrift1"), QStringLiteral("Alte Schrift"), 0, [this] { AlteSchrift1Click(); },

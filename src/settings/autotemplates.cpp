@@ -74,7 +74,7 @@ void AutoTemplates::LstAutoBtnClick() {
     tpl.label = QStringLiteral("wird berechnet");
     tpl.building = true;
     // The abort button is disabled again however the build ends.
-    auto buildEnds = qScopeGuard([this, K] {
+    auto buildEnds = qScopeGuard([this] {
         if (t_.get(K).building) {
             t_.get(K).building = false;
             t_.notify(K);
@@ -220,7 +220,7 @@ void AutoTemplates::BuildDescendantTemplate() {
     tpl.status = QStringLiteral("Listenvorlage automatisch");
     tpl.label = QStringLiteral("wird berechnet");
     tpl.building = true;
-    auto buildEnds = qScopeGuard([this, K] {
+    auto buildEnds = qScopeGuard([this] {
         if (t_.get(K).building) {
             t_.get(K).building = false;
             t_.notify(K);

@@ -74,6 +74,7 @@ public:
     void setText(const QString& id, const QString& text) { setValue(id, text); }
     void setList(const QString& id, const QStringList& list) { setValue(id, list); }
     void setEnabled(const QString& id, bool on);
+    using QDialog::setVisible;
     void setVisible(const QString& id, bool on);
 
     // ---- the user's actions in the window

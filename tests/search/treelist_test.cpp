@@ -66,7 +66,7 @@ QStringList shownLines(const QStringList& lines) {
 }
 
 TEST(TreeList, BranchesAndBarsFollowTheTreeAsShown) {
-    const QString dash(QChar(settings::kChartDash));
+    const QString dash{QChar(settings::kChartDash)};
     const TreeBuild tree = smallTree();
     const QStringList lines = TreeListLines(tree, {}, false, plainChars());
     // Karl has a younger sister: "T" and the bar of depth 2 go on; Anna is the last child,
@@ -98,7 +98,7 @@ TEST(TreeList, ACollapsedNodeGetsAPlusAndItsSubtreeIsLeftOut) {
     QList<bool> open(6, true);
     open[2] = false;
     lines = shownLines(TreeListLines(tree, open, false, plainChars()));
-    const QString dash(QChar(settings::kChartDash));
+    const QString dash{QChar(settings::kChartDash)};
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[4], "    +" + dash + "2 Meyer, Karl, * 1830");
     EXPECT_EQ(lines[6], "    L" + dash + "2 Meyer, Anna, * 1832");
