@@ -1,5 +1,7 @@
 #include "html/listpages.h"
 
+#include "html/indexframes.h"
+
 #include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -141,25 +143,11 @@ void WriteListIndexPage(ListPagesRun& run, const QString& stem, const QString& t
     PageFrame& frame = run.frame;
     const bool frames = run.options.checked(QStringLiteral("mFrames"));
     if (frames) {
-        if (frame.WriteHtmlHead(HeadFrameset, stem + QStringLiteral("frames.htm"), title)) {
-            frame.line(QStringLiteral("</head>"));
-            frame.line(QStringLiteral("  <frameset rows=\"45,*\">"));
-            frame.line(QStringLiteral("    <frame src=\"") + stem + QStringLiteral("oben.htm\" name=\"inxoben\">"));
-            frame.line(QStringLiteral("    <frame src=\"") + stem + QStringLiteral("unten.htm\" name=\"inxunten\">"));
-            frame.line(QStringLiteral("  </frameset>"));
-            frame.WriteHtmlFooter(FootFramesetPage);
-        }
-        if (frame.WriteHtmlHead(HeadEnd, stem + QStringLiteral("oben.htm"), title)) {
-            frame.line(QStringLiteral(" bgcolor=\"#FFFFE0\">"));
-            frame.line(QStringLiteral("<p align=\"center\"><b>") + EscapeText(title) + QStringLiteral("</b></p>"));
-            frame.WriteHtmlFooter(0);
-        }
+        WriteIndexFrameset(frame, stem, 45);
+        WriteIndexTopFrame(frame, title, stem);
         if (frame.WriteHtmlHead(0, stem + QStringLiteral("unten.htm"), title)) {
             // The first entry opens in the right frame when the index is shown.
-            frame.line(QStringLiteral("<script type=\"text/javascript\">"));
-            frame.line(QStringLiteral("function GehzuFirst(){ var l = document.links; var p = parent.parent; "
-                                      "if (l.length > 0 && p && p.right) p.right.location.href = l[0].href; }"));
-            frame.line(QStringLiteral("</script>"));
+            WriteFirstLinkScript(frame);
             frame.line(QStringLiteral("<base target=\"right\">"));
             frame.line(QStringLiteral("</head>"));
             frame.line(QStringLiteral("<body onload=\"GehzuFirst()\">"));

@@ -918,7 +918,6 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         // 21. Tree set menu, tree page sets, diagram menu.
         if (result.treesWanted)
             writeTreeSets(r, frame, numbering.linkTables(), result);
-        skip(21, "WriteTreePageSets (nach Tabelle)", kinds.tableSets && any({&mAT3, &mAB3, &mNFB3}));
         // 22, 23. Source notes and the numbering of the sources.
         skip(22, "StartEndnoteTable", window(mHtmNotes) && option(QuGrp).toInt() > 0);
         skip(23, "NumberSources", setting(mQList));
@@ -946,8 +945,6 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         skip(29, "WriteIndexListPages (VerbreitungsKarten)", window(mVerbrKart));
         skip(30, "WriteGenerationIndex",
              (r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg));
-        skip(31, "WriteGraphicSets", (kinds.ancestorSets && window(mAT2graf)) || (kinds.descendantSets && window(mNF2graf)) ||
-                                         (kinds.tableSets && any({&mAT3graf, &mNF3graf, &mGrafVerz})));
         // 32. The list pages of the run type.
         {
             const SiteOptionSource listOptions(r.window, db_.options());
