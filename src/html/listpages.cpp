@@ -9,6 +9,7 @@
 #include "html/htmlsite.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
+#include "html/sitenavigation.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
 #include "common/namekeys.h"
@@ -16,6 +17,7 @@
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -134,6 +136,39 @@ void NumberedPageSequence::finish() {
         run_.frame.line(blockClose_);
     run_.frame.WriteHtmlFooter(FootRule | FootStamp | FootMenu);
     open_ = false;
+}
+
+// ------------------------------------------------------------------ navigation
+
+QStringList ListNavigationEntries(PageFrame& frame, int mode, int runValue, int part) {
+    QStringList lines;
+    const QString html = frame.folders().html;
+    const auto written = [&html](const QString& page) { return QFileInfo::exists(html + page); };
+    const int v = runValue;
+    if (part == 0) {
+        if (((mode == 1 && (v == 1 || v == 2 || (v >= 30 && v <= 39))) || (mode == 0 && v == 4)) &&
+            written(QStringLiteral("kekindexframes.htm")))
+            lines << QStringLiteral("&#8226; <span><a href=\"kekindexframes.htm\" target=\"left\"") +
+                         JumpTargetAttrs(QStringLiteral("alk")) + QStringLiteral(">Ahnenliste&nbsp;(Kekule)</a></span>");
+        if (mode == 1 && v != 1 && v != 2 && written(QStringLiteral("alvindexframes.htm")))
+            lines << QStringLiteral("&#8226; <span><a href=\"alvindexframes.htm\" target=\"left\"") +
+                         JumpTargetAttrs(QStringLiteral("als")) + QStringLiteral(">Ahnenliste&nbsp;(St&auml;mme)</a></span>");
+        if (mode == 2 && written(QStringLiteral("nfgindexframes.htm")))
+            lines << QStringLiteral("&#8226; <span><a href=\"nfgindexframes.htm\" target=\"left\" title=\"Nachfahren "
+                                    "nach Generationen geordnet\" ") +
+                         JumpTargetAttrs(QStringLiteral("nf")) + QStringLiteral(">Nachfahren&nbsp;(Generationen)</a></span>");
+    } else {
+        // The top-ancestor pages come later in the run than the bar: their option decides.
+        if (mode == 1 && v != 2 && frame.settings().topAncestors)
+            lines << QStringLiteral("&#8226; <span><a href=\"spahninx.htm\" title=\"&Auml;lteste Vorfahren, zu deren "
+                                    "V&auml;tern Lebensdaten fehlen ('Tote Punkte')\"  target=\"left\"") +
+                         JumpTargetAttrs(QStringLiteral("spa")) + QStringLiteral(">SpitzenAhnen</a></span>");
+        if ((mode == 0 || mode == 2) && frame.settings().generationIndex && written(QStringLiteral("nfgregindexframes.htm")))
+            lines << QStringLiteral("&#8226; <span><a href=\"nfgregindexframes.htm\" target=\"left\" title=\"Index "
+                                    "aller Personen, nach Nachfahren-Generationen geordnet\"") +
+                         JumpTargetAttrs(QStringLiteral("nfi")) + QStringLiteral(">Index (Nachf.-Gen.)</a></span>");
+    }
+    return lines;
 }
 
 // ------------------------------------------------------------------ index page

@@ -549,6 +549,12 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         if (frames) {
             for (const char* name : {"kekindexframes.htm", "spkekindexframes.htm", "spaninxframes.htm"})
                 EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name;
+            // The navigation bar leads to the lists written.
+            const QString bar = listPageText(html + QStringLiteral("jumps.htm"));
+            EXPECT_TRUE(bar.contains(QStringLiteral("<a href=\"kekindexframes.htm\" target=\"left\" name=\"alk\"")))
+                << qPrintable(bar);
+            EXPECT_TRUE(bar.contains(QStringLiteral("<a href=\"spahninx.htm\"")));
+            EXPECT_FALSE(bar.contains(QStringLiteral("alvindexframes.htm")));
         }
         for (const SiteRunStep& s : r.skipped)
             EXPECT_FALSE(s.writer.contains(QStringLiteral("Kekule")) || s.writer.contains(QStringLiteral("TopAncestor")))
