@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -252,6 +253,47 @@ TEST_F(TableSetsTest, ChartSetsAndTheMenusChartsAreDrawnWithGraphviz) {
     EXPECT_TRUE(own2.contains(QStringLiteral("<a href=\"seins.pdf\">Person eins</a>"))) << qPrintable(own2);
     EXPECT_TRUE(own2.contains(QStringLiteral("<hr><em>2 Sondergrafiken</em>")));
     EXPECT_TRUE(QFileInfo::exists(folders.html + QStringLiteral("szwei.pdf")));
+    expectNoHiddenPerson(run);
+}
+
+// The tree pages show the list pages' compact entries: with preferred pictures a thumbnail
+// before the name; a picture whose height is 0 (not a picture) shows none, and the page is
+// written all the same.
+TEST_F(TableSetsTest, TreeEntriesAreTheCompactEntriesWithTheirThumbnails) {
+    const QString pictures = home_->path() + QStringLiteral("bilder/");
+    QDir().mkpath(pictures);
+    QImage image(60, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(pictures + QStringLiteral("Vater 2.jpg")));
+    QFile broken(pictures + QStringLiteral("leer.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.close();
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Medien,
+                            {{{f::PN, 2}, {f::Folge, 1}, {f::Vorzug, "X"}, {f::Datei, "Vater 2.jpg"}},
+                             {{f::PN, 1}, {f::Folge, 1}, {f::Vorzug, "X"}, {f::Datei, "leer.jpg"}},
+                             {{f::PN, kTableSetHidden}, {f::Folge, 1}, {f::Vorzug, "X"}, {f::Datei, "Vater 2.jpg"}}});
+    ASSERT_TRUE(openDatabase());
+    state().GenerationOffset = 1;
+    options.set(QStringLiteral("mNFpic"), true);
+    options.set(QStringLiteral("NFpCtr"), 45);
+    options.set(QStringLiteral("JPGEdit"), pictures);
+    PageFrame frame(folders, settings);
+    frame.setPageFolder(folders.html);
+    TreeSetRequest r = request({&siteopt::mNFB});
+    r.descendantProbands = {3};
+    TreeSetRun run(*database, options, frame, r);
+    run.WriteTreeSetMenu();
+    run.WriteTreePageSets();
+    const QString page = read(QStringLiteral("nfbaump3.htm"));
+    EXPECT_TRUE(page.contains(QStringLiteral("<script type=\"text/javascript\" src=\"spica.js\"></script>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"images/vater_2.jpg\"><img src=\"images/vater_2.jpg\" height=\"45\"")))
+        << qPrintable(page);
+    EXPECT_TRUE(QFileInfo::exists(folders.html + QStringLiteral("images/vater_2.jpg")));
+    // Person 1's "picture" has no size: his entry is there, without a thumbnail.
+    EXPECT_TRUE(page.contains(QStringLiteral("<a name=\"P1\"></a>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("leer.jpg")));
+    EXPECT_EQ(QDir(folders.html + QStringLiteral("images/")).entryList(QDir::Files).size(), 1);
     expectNoHiddenPerson(run);
 }
 
