@@ -10,6 +10,7 @@
 #include "html/pageframe.h"
 #include "html/personentries.h"
 #include "html/sitenavigation.h"
+#include "lists/descentleadin.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
 #include "common/namekeys.h"
@@ -136,6 +137,96 @@ void NumberedPageSequence::finish() {
         run_.frame.line(blockClose_);
     run_.frame.WriteHtmlFooter(FootRule | FootStamp | FootMenu);
     open_ = false;
+}
+
+// ------------------------------------------------------------------ generation index
+
+int WriteGenerationIndex(ListPagesRun& run, db::Table& resultTable) {
+    // The persons first: the walks below move other cursors, not this table's.
+    QList<int> persons;
+    QSet<int> members;
+    for (resultTable.first(); !resultTable.eof(); resultTable.next()) {
+        const int pn = resultTable.value(f::PN).toInt();
+        if (pn > 0 && !members.contains(pn)) {
+            persons << pn;
+            members.insert(pn);
+        }
+    }
+    const lists::ListMembership member = [&members](int pn) { return members.contains(pn); };
+    // The register: (generation, surname, given names, PN) once per line of descent.
+    struct RegisterEntry {
+        int gen = 0;
+        QString key;
+        int pn = 0;
+    };
+    QList<RegisterEntry> entries;
+    auto& phrases = run.entries.phrases();
+    for (const int pn : persons) {
+        const lists::ListedAncestors a = lists::WalkListedAncestors(run.db, member, pn);
+        if (a.rows.isEmpty() || !phrases.SetPerson(pn))
+            continue;
+        const QString key = reports::phrases::SurnameByRule(phrases) + QStringLiteral(" !") + phrases.person().VName;
+        for (const double k : a.linesOf(a.stemAncestor()))
+            entries.append({static_cast<int>(run.db.Gen(k)), key, pn});
+    }
+    std::sort(entries.begin(), entries.end(), [](const RegisterEntry& x, const RegisterEntry& y) {
+        if (x.gen != y.gen)
+            return x.gen < y.gen;
+        const int c = QString::compare(x.key, y.key, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : x.pn < y.pn;
+    });
+    if (run.status)
+        run.status(QStringLiteral("NF-IndexSeiten werden erstellt"), int(entries.size()));
+    PageFrame& frame = run.frame;
+    const QString pageFolder = frame.folders().html;
+    const QString images = frame.folders().images;
+    NumberedPageSequence seq(run, QStringLiteral("nfgreg"), QStringLiteral("Personen-Index nach Nachf.-Generationen"),
+                             QStringLiteral("Personen-Verzeichnis zu Index nach Nachfahren-Generationen"));
+    QStringList index;
+    int gen = INT_MIN;
+    int distinct = 0;
+    for (qsizetype i = 0; i < entries.size();) {
+        const RegisterEntry& e = entries.at(i);
+        qsizetype j = i + 1;
+        while (j < entries.size() && entries.at(j).gen == e.gen && entries.at(j).pn == e.pn)
+            ++j;
+        const qsizetype n = j - i;
+        if (e.gen != gen) {
+            seq.group();
+            const QString text = QString::number(e.gen) + QStringLiteral(". Nachfahren-Generation");
+            const QString anchor = QStringLiteral("gen") + QString::number(e.gen);
+            frame.line(QStringLiteral("<br>") + kListBox);
+            frame.line(frame.headingBoxStart() + QStringLiteral("<span><a name=\"") + anchor + QStringLiteral("\"></a>") +
+                       EscapeText(text) + QStringLiteral("</span>") + frame.headingBoxEnd());
+            frame.line(kListBoxEnd + QStringLiteral("<br>"));
+            index << QStringLiteral("<a href=\"") + seq.pageFile() + u'#' + anchor + QStringLiteral("\">") + EscapeText(text) +
+                         QStringLiteral("</a>");
+            gen = e.gen;
+        }
+        QString line = listPlainEntry(run.compact.CompactPersonEntry(e.pn, pageFolder, images));
+        if (n > 1)
+            line += QStringLiteral("&nbsp;<b>(") + QString::number(n) + QStringLiteral("x)</b>");
+        frame.line(line + QStringLiteral("<br>"));
+        seq.entry();
+        for (qsizetype s = i; s < j; ++s)
+            if (run.step)
+                run.step();
+        ++distinct;
+        i = j;
+    }
+    if (distinct > 0)
+        seq.finish();
+    // The index is written also without entries: the menus link it.
+    const int rows = int(persons.size());
+    const int places = int(entries.size());
+    QString closing = QStringLiteral("<hr><i>") + QString::number(rows) + QStringLiteral(" Personen</i>");
+    if (places > rows)
+        closing += QStringLiteral("<br><i>") + QString::number(places) + QStringLiteral(" belegte Stammbaumpl&auml;tze</i>") +
+                   QStringLiteral("<br><i>") +
+                   QLocale(QLocale::German).toString(double(places - rows) / places * 100.0, 'f', 2) +
+                   QStringLiteral("% Implex</i>");
+    WriteListIndexPage(run, QStringLiteral("nfgregindex"), QStringLiteral("Personen-Index"), index, closing);
+    return distinct;
 }
 
 // ------------------------------------------------------------------ navigation

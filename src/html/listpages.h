@@ -137,6 +137,12 @@ struct DescendantRow {
 int WriteDescendantList(ListPagesRun& run, QList<DescendantRow> rows, int kind);
 
 // The rows of a result table (PN, Kek) and (PN, Gen, Num, Sort).
+// The generation index ("nfgreg" pages and "nfgregindex"): every person of the result table
+// under the generations in which it descends from its stem ancestor (the most distant
+// ancestor that is in the table), once per generation with the number of its lines of
+// descent there. Answers the number of distinct entries (0: nothing written).
+int WriteGenerationIndex(ListPagesRun& run, db::Table& resultTable);
+
 QList<KekuleRow> ReadKekuleRows(db::Table& resultTable);
 QList<DescendantRow> ReadDescendantRows(db::Table& resultTable);
 

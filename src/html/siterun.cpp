@@ -701,6 +701,8 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
                           .isFile();
     s.statistics = r.window.checked(QStringLiteral("mStat"));
     s.topAncestors = r.runType == RunAncestors && r.runValue != 2 && r.window.checked(siteopt::mSpitzAhn);
+    s.generationIndex = (r.runType == RunResultTable || r.runType == RunDescendants) &&
+                        option(siteopt::mVorspann).toBool() && option(siteopt::mGenReg).toBool();
     return s;
 }
 
@@ -943,8 +945,14 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         }
         k.close();
         skip(29, "WriteIndexListPages (VerbreitungsKarten)", window(mVerbrKart));
-        skip(30, "WriteGenerationIndex",
-             (r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg));
+        // 30. The generation index.
+        if ((r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg)) {
+            const SiteOptionSource listOptions(r.window, db_.options());
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, TempDir, onStatus, onStep};
+            WriteSiteGenerationIndex(db_, listOptions, frame, links, lists);
+        }
         // 32. The list pages of the run type.
         {
             const SiteOptionSource listOptions(r.window, db_.options());

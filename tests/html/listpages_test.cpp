@@ -17,6 +17,7 @@
 #include "html/siterun.h"
 #include "html/topancestorpages.h"
 #include "platform/db/table.h"
+#include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
@@ -482,6 +483,48 @@ TEST_F(ListPagesTest, DescendantListHeadingsParentsLinesAndIndex) {
     const QString index = page(QStringLiteral("nfgindex.htm"));
     EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"nfg000000.htm#gen4\">4. Generation</a>"))) << qPrintable(index);
     EXPECT_TRUE(index.contains(QStringLiteral("<hr><em>4 Verweise (zu 5 Personen)</em>"))) << qPrintable(index);
+}
+
+// The generation index: Karl descends from Johann through both his parents (half-siblings),
+// so he stands once in the fourth generation with his two lines counted.
+TEST_F(ListPagesTest, GenerationIndexCountsTheLinesOfDescentOfAPerson) {
+    collapseFamily();
+    const QString path = state().DatabaseDir + QStringLiteral("@Nachfahren.db");
+    {
+        reports::ListWorkTables work(*database);
+        work.createResultTable(path);
+        for (int pn : {8, 4, 2, 3, 1}) {
+            work.listTable()->append();
+            work.listTable()->setValue(f::PN, pn);
+            work.listTable()->post();
+        }
+        work.closeListTable();
+    }
+    db::Table table;
+    table.setDatabaseName(state().DatabaseDir);
+    table.setTableName(QStringLiteral("@Nachfahren.db"));
+    table.open();
+    PageFrame frame(folders, frameSettings());
+    frame.setPageFolder(folders.html);
+    PersonEntries entries(*database, options, links, 2, 0);
+    CompactEntries compact(*database, options, entries, links);
+    ListPagesRun run{*database, options, frame, entries, compact, {}, {}};
+    EXPECT_EQ(WriteGenerationIndex(run, table), 5);
+    const QString p = page(QStringLiteral("nfgreg000000.htm"));
+    EXPECT_TRUE(p.contains(QStringLiteral("<h2 align=\"center\">Personen-Verzeichnis zu Index nach Nachfahren-Generationen</h2>")))
+        << qPrintable(p);
+    EXPECT_TRUE(p.contains(QStringLiteral("<a name=\"gen1\"></a>1. Nachfahren-Generation")));
+    EXPECT_TRUE(p.contains(QStringLiteral("<b>Berg</b> Karl")));
+    EXPECT_TRUE(p.contains(QStringLiteral("&nbsp;<b>(2x)</b><br>")));
+    EXPECT_EQ(p.count(QStringLiteral("<b>Berg</b> Karl")), 1);
+    // Hans and Anna share the third generation; the order is by name.
+    EXPECT_LT(p.indexOf(QStringLiteral("<b>Berg</b> Anna")), p.indexOf(QStringLiteral("<b>Berg</b> Hans")));
+    const QString index = page(QStringLiteral("nfgregindex.htm"));
+    EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"nfgreg000000.htm#gen4\">4. Nachfahren-Generation</a>")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<hr><i>5 Personen</i><br><i>6 belegte Stammbaumpl&auml;tze</i><br><i>16,67% "
+                                              "Implex</i>")))
+        << qPrintable(index);
+    EXPECT_FALSE(allPages(folders.html).contains(QStringLiteral("Greta")));
 }
 
 // ---- top ancestors
