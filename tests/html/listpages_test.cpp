@@ -527,6 +527,52 @@ TEST_F(ListPagesTest, GenerationIndexCountsTheLinesOfDescentOfAPerson) {
     EXPECT_FALSE(allPages(folders.html).contains(QStringLiteral("Greta")));
 }
 
+// A query site with the generation register: the index pages are written, the footers and the
+// navigation bar lead to them, and nothing links a page that is not there.
+TEST_F(ListPagesTest, AQuerySiteWithTheGenerationIndexHasNoBrokenLinks) {
+    collapseFamily();
+    auto einst = std::make_unique<TFEinst>();
+    einst->store().bindDatabaseState(state());
+    einst->setValue(QStringLiteral("mVorspann"), true);
+    einst->setValue(QStringLiteral("mGenReg"), true);
+    SiteRunRequest request;
+    const QString mainPath = home_->path() + QStringLiteral("webreg/");
+    QDir().mkpath(mainPath);
+    request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
+                                         QStringLiteral("Familie Berg"));
+    request.window.texts[QStringLiteral("PathEdit")] = mainPath;
+    request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
+    request.window.checks[QStringLiteral("mFrames")] = true;
+    request.runType = RunResultTable;
+    request.currentPN = 8;
+    request.theme = QStringLiteral("Berg");
+    request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
+    request.resultTablePath = state().DatabaseDir + QStringLiteral("@Abfrage.db");
+    {
+        reports::ListWorkTables work(*database);
+        work.createResultTable(request.resultTablePath);
+        for (int pn : {8, 4, 2, 3, 1, 5}) {
+            work.listTable()->append();
+            work.listTable()->setValue(f::PN, pn);
+            work.listTable()->setValue(f::Sort, QStringLiteral("Berg !%1 !").arg(pn));
+            work.listTable()->post();
+        }
+        work.closeListTable();
+    }
+    ThemeBook themes;
+    SiteRun run(*database, *einst, themes);
+    const SiteRunResult r = run.Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString html = mainPath + QStringLiteral("Berg/html/");
+    for (const char* name : {"nfgreg000000.htm", "nfgregindexframes.htm", "nfgregindexunten.htm", "nfgregindex.htm"})
+        EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(listPageText(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("<a href=\"nfgregindexframes.htm\"")));
+    EXPECT_TRUE(listPageText(html + QStringLiteral("nfgreg000000.htm")).contains(QStringLiteral("&nbsp;<b>(2x)</b>")));
+    EXPECT_FALSE(allPages(mainPath).contains(QStringLiteral("Greta")));
+    const QStringList broken = brokenLinks(mainPath + QStringLiteral("Berg/"));
+    EXPECT_TRUE(broken.isEmpty()) << qPrintable(broken.join(u'\n'));
+}
+
 // ---- top ancestors
 
 TEST_F(ListPagesTest, TopAncestorsAreChosenByTheirFathersDates) {
