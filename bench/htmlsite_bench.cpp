@@ -12,7 +12,9 @@
 // site of each and prints the ratios of time, files and bytes to the ratio of persons (the
 // goal is linear growth), and the look-ups and statements per block of each (the goal is
 // constant).
-// --trees adds the proband's tree and table sets (of PN, else of the youngest person of the folder).
+// --trees adds the proband's tree and table sets (of PN, else of the youngest person of the folder),
+// the sets by a table of the proband and his parents and the charts; ",frames" writes the site
+// with frames (--trees=PN,frames).
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "benchuser.h"
@@ -34,6 +36,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -81,7 +84,7 @@ struct SiteFacts {
 };
 
 SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString& theme, bool trees = false,
-                    int proband = 0) {
+                    int proband = 0, bool framesWanted = false) {
     SiteFacts facts;
     const QString folder = QDir(folderIn).absolutePath() + u'/';
     const QString out = QDir(outIn).absolutePath() + u'/';
@@ -172,7 +175,7 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     if (trees) {
         for (const char* id : {"mAT2", "mATB", "mNFB", "NFBSatz"})
             request.window.checks[QString::fromLatin1(id)] = true;
-        request.window.checks[QStringLiteral("mFrames")] = false;
+        request.window.checks[QStringLiteral("mFrames")] = framesWanted;
         einst.setValue(QStringLiteral("GenCtr"), 16);  // sets of several pages
         db::Table people;
         people.setDatabaseName(folder);
@@ -183,6 +186,30 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
             request.currentPN = std::max(request.currentPN, people.value(f::PN).toInt());
         if (proband > 0)
             request.currentPN = proband;
+        // The sets by table and the charts: a table of the proband and his parents.
+        const QString setTable = folder + QStringLiteral("@SiteBenchSet.db");
+        {
+            reports::ListWorkTables work(database);
+            work.createResultTable(setTable);
+            QList<int> pns{request.currentPN};
+            if (database.GoToPN(request.currentPN))
+                pns << database.ATab->value(f::Vater).toInt() << database.ATab->value(f::Mutter).toInt();
+            for (const int pn : pns) {
+                if (pn <= 0)
+                    continue;
+                work.listTable()->append();
+                work.listTable()->setValue(f::PN, pn);
+                work.listTable()->post();
+            }
+            work.closeListTable();
+        }
+        const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
+        if (!dot.isEmpty())
+            einst.setText(QStringLiteral("Dot_prg"), dot);
+        for (const char* id : {"mAT3", "mAB3", "mNFB3", "mAT2graf", "mMigrAT", "mNF2graf", "mALgraf", "mAT3graf"})
+            request.window.checks[QString::fromLatin1(id)] = true;
+        for (const char* id : {"ATbaumTab", "NFbaumTab", "ALgrafTab", "ATgrafTab"})
+            request.window.texts[QString::fromLatin1(id)] = setTable;
     }
     QElapsedTimer timer;
     timer.start();
@@ -237,12 +264,13 @@ int benchMain(int argc, char** argv) {
     }
     const bool trees = args.size() == 3 && args[2].startsWith(QLatin1String("--trees"));
     if (args.size() != 2 && !trees) {
-        std::fprintf(stderr, "usage: htmlsite_bench <database folder> <output folder> [--trees[=PN]]\n"
+        std::fprintf(stderr, "usage: htmlsite_bench <database folder> <output folder> [--trees[=PN][,frames]]\n"
                              "       htmlsite_bench --growth [small] [large] [output folder]\n");
         return 2;
     }
     const SiteFacts facts =
-        writeSite(args[0], args[1], QStringLiteral("Site"), trees, trees ? args[2].section(u'=', 1).toInt() : 0);
+        writeSite(args[0], args[1], QStringLiteral("Site"), trees, trees ? args[2].section(u'=', 1).section(u',', 0, 0).toInt() : 0,
+                  trees && args[2].endsWith(QLatin1String(",frames")));
     std::printf("peak memory %ld kB\n", peakKilobytes());
     return facts.ok ? 0 : 1;
 }

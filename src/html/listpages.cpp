@@ -1,5 +1,7 @@
 #include "html/listpages.h"
 
+#include "html/indexframes.h"
+
 #include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -7,6 +9,8 @@
 #include "html/htmlsite.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
+#include "html/sitenavigation.h"
+#include "lists/descentleadin.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
 #include "common/namekeys.h"
@@ -14,6 +18,7 @@
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -134,6 +139,129 @@ void NumberedPageSequence::finish() {
     open_ = false;
 }
 
+// ------------------------------------------------------------------ generation index
+
+int WriteGenerationIndex(ListPagesRun& run, db::Table& resultTable) {
+    // The persons first: the walks below move other cursors, not this table's.
+    QList<int> persons;
+    QSet<int> members;
+    for (resultTable.first(); !resultTable.eof(); resultTable.next()) {
+        const int pn = resultTable.value(f::PN).toInt();
+        if (pn > 0 && !members.contains(pn)) {
+            persons << pn;
+            members.insert(pn);
+        }
+    }
+    const lists::ListMembership member = [&members](int pn) { return members.contains(pn); };
+    // The register: (generation, surname, given names, PN) once per line of descent.
+    struct RegisterEntry {
+        int gen = 0;
+        QString key;
+        int pn = 0;
+    };
+    QList<RegisterEntry> entries;
+    auto& phrases = run.entries.phrases();
+    for (const int pn : persons) {
+        const lists::ListedAncestors a = lists::WalkListedAncestors(run.db, member, pn);
+        if (a.rows.isEmpty() || !phrases.SetPerson(pn))
+            continue;
+        const QString key = reports::phrases::SurnameByRule(phrases) + QStringLiteral(" !") + phrases.person().VName;
+        for (const double k : a.linesOf(a.stemAncestor()))
+            entries.append({static_cast<int>(run.db.Gen(k)), key, pn});
+    }
+    std::sort(entries.begin(), entries.end(), [](const RegisterEntry& x, const RegisterEntry& y) {
+        if (x.gen != y.gen)
+            return x.gen < y.gen;
+        const int c = QString::compare(x.key, y.key, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : x.pn < y.pn;
+    });
+    if (run.status)
+        run.status(QStringLiteral("NF-IndexSeiten werden erstellt"), int(entries.size()));
+    PageFrame& frame = run.frame;
+    const QString pageFolder = frame.folders().html;
+    const QString images = frame.folders().images;
+    NumberedPageSequence seq(run, QStringLiteral("nfgreg"), QStringLiteral("Personen-Index nach Nachf.-Generationen"),
+                             QStringLiteral("Personen-Verzeichnis zu Index nach Nachfahren-Generationen"));
+    QStringList index;
+    int gen = INT_MIN;
+    int distinct = 0;
+    for (qsizetype i = 0; i < entries.size();) {
+        const RegisterEntry& e = entries.at(i);
+        qsizetype j = i + 1;
+        while (j < entries.size() && entries.at(j).gen == e.gen && entries.at(j).pn == e.pn)
+            ++j;
+        const qsizetype n = j - i;
+        if (e.gen != gen) {
+            seq.group();
+            const QString text = QString::number(e.gen) + QStringLiteral(". Nachfahren-Generation");
+            const QString anchor = QStringLiteral("gen") + QString::number(e.gen);
+            frame.line(QStringLiteral("<br>") + kListBox);
+            frame.line(frame.headingBoxStart() + QStringLiteral("<span><a name=\"") + anchor + QStringLiteral("\"></a>") +
+                       EscapeText(text) + QStringLiteral("</span>") + frame.headingBoxEnd());
+            frame.line(kListBoxEnd + QStringLiteral("<br>"));
+            index << QStringLiteral("<a href=\"") + seq.pageFile() + u'#' + anchor + QStringLiteral("\">") + EscapeText(text) +
+                         QStringLiteral("</a>");
+            gen = e.gen;
+        }
+        QString line = listPlainEntry(run.compact.CompactPersonEntry(e.pn, pageFolder, images));
+        if (n > 1)
+            line += QStringLiteral("&nbsp;<b>(") + QString::number(n) + QStringLiteral("x)</b>");
+        frame.line(line + QStringLiteral("<br>"));
+        seq.entry();
+        for (qsizetype s = i; s < j; ++s)
+            if (run.step)
+                run.step();
+        ++distinct;
+        i = j;
+    }
+    if (distinct > 0)
+        seq.finish();
+    // The index is written also without entries: the menus link it.
+    const int rows = int(persons.size());
+    const int places = int(entries.size());
+    QString closing = QStringLiteral("<hr><i>") + QString::number(rows) + QStringLiteral(" Personen</i>");
+    if (places > rows)
+        closing += QStringLiteral("<br><i>") + QString::number(places) + QStringLiteral(" belegte Stammbaumpl&auml;tze</i>") +
+                   QStringLiteral("<br><i>") +
+                   QLocale(QLocale::German).toString(double(places - rows) / places * 100.0, 'f', 2) +
+                   QStringLiteral("% Implex</i>");
+    WriteListIndexPage(run, QStringLiteral("nfgregindex"), QStringLiteral("Personen-Index"), index, closing);
+    return distinct;
+}
+
+// ------------------------------------------------------------------ navigation
+
+QStringList ListNavigationEntries(PageFrame& frame, int mode, int runValue, int part) {
+    QStringList lines;
+    const QString html = frame.folders().html;
+    const auto written = [&html](const QString& page) { return QFileInfo::exists(html + page); };
+    const int v = runValue;
+    if (part == 0) {
+        if (((mode == 1 && (v == 1 || v == 2 || (v >= 30 && v <= 39))) || (mode == 0 && v == 4)) &&
+            written(QStringLiteral("kekindexframes.htm")))
+            lines << QStringLiteral("&#8226; <span><a href=\"kekindexframes.htm\" target=\"left\"") +
+                         JumpTargetAttrs(QStringLiteral("alk")) + QStringLiteral(">Ahnenliste&nbsp;(Kekule)</a></span>");
+        if (mode == 1 && v != 1 && v != 2 && written(QStringLiteral("alvindexframes.htm")))
+            lines << QStringLiteral("&#8226; <span><a href=\"alvindexframes.htm\" target=\"left\"") +
+                         JumpTargetAttrs(QStringLiteral("als")) + QStringLiteral(">Ahnenliste&nbsp;(St&auml;mme)</a></span>");
+        if (mode == 2 && written(QStringLiteral("nfgindexframes.htm")))
+            lines << QStringLiteral("&#8226; <span><a href=\"nfgindexframes.htm\" target=\"left\" title=\"Nachfahren "
+                                    "nach Generationen geordnet\" ") +
+                         JumpTargetAttrs(QStringLiteral("nf")) + QStringLiteral(">Nachfahren&nbsp;(Generationen)</a></span>");
+    } else {
+        // The top-ancestor pages come later in the run than the bar: their option decides.
+        if (mode == 1 && v != 2 && frame.settings().topAncestors)
+            lines << QStringLiteral("&#8226; <span><a href=\"spahninx.htm\" title=\"&Auml;lteste Vorfahren, zu deren "
+                                    "V&auml;tern Lebensdaten fehlen ('Tote Punkte')\"  target=\"left\"") +
+                         JumpTargetAttrs(QStringLiteral("spa")) + QStringLiteral(">SpitzenAhnen</a></span>");
+        if ((mode == 0 || mode == 2) && frame.settings().generationIndex && written(QStringLiteral("nfgregindexframes.htm")))
+            lines << QStringLiteral("&#8226; <span><a href=\"nfgregindexframes.htm\" target=\"left\" title=\"Index "
+                                    "aller Personen, nach Nachfahren-Generationen geordnet\"") +
+                         JumpTargetAttrs(QStringLiteral("nfi")) + QStringLiteral(">Index (Nachf.-Gen.)</a></span>");
+    }
+    return lines;
+}
+
 // ------------------------------------------------------------------ index page
 
 void WriteListIndexPage(ListPagesRun& run, const QString& stem, const QString& title, const QStringList& lines,
@@ -141,25 +269,11 @@ void WriteListIndexPage(ListPagesRun& run, const QString& stem, const QString& t
     PageFrame& frame = run.frame;
     const bool frames = run.options.checked(QStringLiteral("mFrames"));
     if (frames) {
-        if (frame.WriteHtmlHead(HeadFrameset, stem + QStringLiteral("frames.htm"), title)) {
-            frame.line(QStringLiteral("</head>"));
-            frame.line(QStringLiteral("  <frameset rows=\"45,*\">"));
-            frame.line(QStringLiteral("    <frame src=\"") + stem + QStringLiteral("oben.htm\" name=\"inxoben\">"));
-            frame.line(QStringLiteral("    <frame src=\"") + stem + QStringLiteral("unten.htm\" name=\"inxunten\">"));
-            frame.line(QStringLiteral("  </frameset>"));
-            frame.WriteHtmlFooter(FootFramesetPage);
-        }
-        if (frame.WriteHtmlHead(HeadEnd, stem + QStringLiteral("oben.htm"), title)) {
-            frame.line(QStringLiteral(" bgcolor=\"#FFFFE0\">"));
-            frame.line(QStringLiteral("<p align=\"center\"><b>") + EscapeText(title) + QStringLiteral("</b></p>"));
-            frame.WriteHtmlFooter(0);
-        }
+        WriteIndexFrameset(frame, stem, 45);
+        WriteIndexTopFrame(frame, title, stem);
         if (frame.WriteHtmlHead(0, stem + QStringLiteral("unten.htm"), title)) {
             // The first entry opens in the right frame when the index is shown.
-            frame.line(QStringLiteral("<script type=\"text/javascript\">"));
-            frame.line(QStringLiteral("function GehzuFirst(){ var l = document.links; var p = parent.parent; "
-                                      "if (l.length > 0 && p && p.right) p.right.location.href = l[0].href; }"));
-            frame.line(QStringLiteral("</script>"));
+            WriteFirstLinkScript(frame);
             frame.line(QStringLiteral("<base target=\"right\">"));
             frame.line(QStringLiteral("</head>"));
             frame.line(QStringLiteral("<body onload=\"GehzuFirst()\">"));

@@ -81,6 +81,11 @@ private:
 void WriteListIndexPage(ListPagesRun& run, const QString& stem, const QString& title, const QStringList& lines,
                         const QString& closing);
 
+// The navigation bar's entries of the list families whose index frame sets were written:
+// part 0 the ancestor lists and the descendant list (before the numbering entry), part 1
+// the top ancestors and the generation index (after it).
+QStringList ListNavigationEntries(PageFrame& frame, int mode, int runValue, int part);
+
 // One place of the Kekule table: its number, its person, the person's occurrence (0 for the
 // lowest number of that person) and the list page the row was written on.
 struct KekuleRow {
@@ -132,6 +137,12 @@ struct DescendantRow {
 int WriteDescendantList(ListPagesRun& run, QList<DescendantRow> rows, int kind);
 
 // The rows of a result table (PN, Kek) and (PN, Gen, Num, Sort).
+// The generation index ("nfgreg" pages and "nfgregindex"): every person of the result table
+// under the generations in which it descends from its stem ancestor (the most distant
+// ancestor that is in the table), once per generation with the number of its lines of
+// descent there. Answers the number of distinct entries (0: nothing written).
+int WriteGenerationIndex(ListPagesRun& run, db::Table& resultTable);
+
 QList<KekuleRow> ReadKekuleRows(db::Table& resultTable);
 QList<DescendantRow> ReadDescendantRows(db::Table& resultTable);
 

@@ -106,4 +106,20 @@ SiteListOutcome WriteSiteTopAncestors(familydb::FamilyDatabase& db, const family
     return out;
 }
 
+SiteListOutcome WriteSiteGenerationIndex(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                         PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
+    SiteListOutcome out;
+    auto t = siteListTable(r.resultTablePath);
+    if (!t)
+        return out;
+    PersonEntries entries(db, options, links, r.runType, r.runValue);
+    CompactEntries compact(db, options, entries, links);
+    ListPagesRun run{db, options, frame, entries, compact, r.status, r.step};
+    if (WriteGenerationIndex(run, *t) > 0)
+        out.indexPages << QStringLiteral("nfgregindex.htm");
+    else
+        out.notWritten << QStringLiteral("WriteGenerationIndex");
+    return out;
+}
+
 }  // namespace html

@@ -48,4 +48,8 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
 SiteListOutcome WriteSiteTopAncestors(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                       PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& request);
 
+// Step "generation index" of query and descendant runs (the persons of the result table).
+SiteListOutcome WriteSiteGenerationIndex(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                         PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& request);
+
 }  // namespace html

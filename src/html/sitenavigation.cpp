@@ -3,6 +3,7 @@
 #include "common/datevalue.h"
 #include "common/htmltext.h"
 #include "familydb/dboptions.h"
+#include "html/listpages.h"
 #include "html/pageframe.h"
 #include "html/sitetext.h"
 
@@ -52,10 +53,14 @@ void WriteNavigationAndFrames(PageFrame& frame, const familydb::OptionSource& o,
             frame.line(QStringLiteral("&#8226; <span><a href=\"legend.htm\" title=\"Legende zu den Personenseiten\" "
                                       "target=\"right\"") +
                        JumpTargetAttrs(QStringLiteral("legd")) + QStringLiteral(">Legende</a></span>"));
+        for (const QString& l : ListNavigationEntries(frame, facts.mode, facts.runValue, 0))
+            frame.line(l);
         if (!facts.numberingPage.isEmpty())
             frame.line(QStringLiteral("&#8226; <span><a href=\"") + facts.numberingPage + QStringLiteral("\" title=\"") +
                        numberingTitle(facts.numberingPage) + QStringLiteral("\" target=\"right\"") +
                        JumpTargetAttrs(QStringLiteral("nfgnum")) + QStringLiteral(">Nummerierung</a></span>"));
+        for (const QString& l : ListNavigationEntries(frame, facts.mode, facts.runValue, 1))
+            frame.line(l);
         for (const QString& l : facts.classSetEntries)
             frame.line(l);
         if (facts.diagrams)

@@ -701,6 +701,8 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
                           .isFile();
     s.statistics = r.window.checked(QStringLiteral("mStat"));
     s.topAncestors = r.runType == RunAncestors && r.runValue != 2 && r.window.checked(siteopt::mSpitzAhn);
+    s.generationIndex = (r.runType == RunResultTable || r.runType == RunDescendants) &&
+                        option(siteopt::mVorspann).toBool() && option(siteopt::mGenReg).toBool();
     return s;
 }
 
@@ -918,7 +920,6 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         // 21. Tree set menu, tree page sets, diagram menu.
         if (result.treesWanted)
             writeTreeSets(r, frame, numbering.linkTables(), result);
-        skip(21, "WriteTreePageSets (nach Tabelle)", kinds.tableSets && any({&mAT3, &mAB3, &mNFB3}));
         // 22, 23. Source notes and the numbering of the sources.
         skip(22, "StartEndnoteTable", window(mHtmNotes) && option(QuGrp).toInt() > 0);
         skip(23, "NumberSources", setting(mQList));
@@ -944,10 +945,14 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         }
         k.close();
         skip(29, "WriteIndexListPages (VerbreitungsKarten)", window(mVerbrKart));
-        skip(30, "WriteGenerationIndex",
-             (r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg));
-        skip(31, "WriteGraphicSets", (kinds.ancestorSets && window(mAT2graf)) || (kinds.descendantSets && window(mNF2graf)) ||
-                                         (kinds.tableSets && any({&mAT3graf, &mNF3graf, &mGrafVerz})));
+        // 30. The generation index.
+        if ((r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg)) {
+            const SiteOptionSource listOptions(r.window, db_.options());
+            SiteLinkTables links = numbering.linkTables();
+            links.markTargets = window(QStringLiteral("mZMark"));
+            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, TempDir, onStatus, onStep};
+            WriteSiteGenerationIndex(db_, listOptions, frame, links, lists);
+        }
         // 32. The list pages of the run type.
         {
             const SiteOptionSource listOptions(r.window, db_.options());

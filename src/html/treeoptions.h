@@ -29,6 +29,8 @@ inline const QString ATbaumTab = QStringLiteral("ATbaumTab");
 inline const QString NFbaumTab = QStringLiteral("NFbaumTab");
 inline const QString ATgrafTab = QStringLiteral("ATgrafTab");
 inline const QString NFgrafTab = QStringLiteral("NFgrafTab");
+inline const QString ALgrafTab = QStringLiteral("ALgrafTab");  // the descent lines' table
+inline const QString GrafVerz = QStringLiteral("GrafVerz");    // a folder of charts to include
 inline const QString ATgrCtr = QStringLiteral("ATgrCtr");
 inline const QString NFgrCtr = QStringLiteral("NFgrCtr");
 

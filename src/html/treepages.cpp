@@ -1,5 +1,7 @@
 #include "html/treepages.h"
 
+#include "html/compactentries.h"
+
 #include "common/dates.h"
 #include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
@@ -52,7 +54,8 @@ TreeEntries::TreeEntries(familydb::FamilyDatabase& db, const familydb::OptionSou
                          const SiteLinkTables& links)
     : db_(db), options_(options), links_(links),
       entries_(std::make_unique<PersonEntries>(db, options, links)),
-      reads_(std::make_unique<familydb::ChildReads>(db)) {}
+      reads_(std::make_unique<familydb::ChildReads>(db)),
+      compact_(std::make_unique<CompactEntries>(db, options, *entries_, links)) {}
 
 TreeEntries::~TreeEntries() = default;
 
@@ -72,32 +75,12 @@ QString TreeEntries::MiniPersonLinkTag(int pn) {
     return QStringLiteral("<a class=\"nf_mini\" ") + link.mid(3);
 }
 
-namespace {
-
-// Blanks as non-breaking spaces, hyphens as non-breaking hyphens (the entry stays on its line).
-QString treeNoBreak(QString s) {
-    s.replace(u' ', QStringLiteral("&nbsp;"));
-    s.replace(u'-', QStringLiteral("&#8209;"));
-    return s;
-}
-
-}  // namespace
 
 QString TreeEntries::CompactPersonEntry(int pn) {
     if (!visible(pn))
         return QString();
-    const QString name = entries_->PersonNameHtml(pn);
-    const QString tag = MiniPersonLinkTag(pn);
-    QString entry = tag.isEmpty() ? name : tag + name + QStringLiteral("</a>");
-    QString b = entries_->BirthLineHtml(pn).trimmed();
-    QString d = entries_->DeathLineHtml(pn).trimmed();
-    if (d.contains(QStringLiteral("...")))
-        d.clear();
-    if (!d.isEmpty())
-        b = b.isEmpty() ? d : b + QStringLiteral(". ") + d;
-    if (!b.isEmpty())
-        entry += QStringLiteral(", ") + treeNoBreak(b);
-    return entry;
+    // The list pages' compact entry, with its thumbnail when preferred pictures are shown.
+    return compact_->CompactPersonEntry(pn, pageFolder_, imagesFolder_);
 }
 
 QString TreeEntries::CellName(int pn) {
@@ -339,6 +322,17 @@ TreePageResult TreePages::WriteTreePage(int u, const TreePageRequest& r) {
     page << styleLines(r.cssFile, r.folder, true);
     page << QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"vlnbaum.css\">")
          << QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\" src=\"vlnbaum.js\"></script>");
+    // Thumbnails (preferred pictures) go into the images folder below the page's folder and
+    // open as overlays.
+    const bool pictures = options_.checked(QStringLiteral("mNFpic"));
+    entries_.setPictureFolders(r.folder, pictures ? r.folder + QStringLiteral("images/") : QString());
+    if (pictures) {
+        page << QStringLiteral("<script type=\"text/javascript\" src=\"spica.js\"></script>")
+             << QStringLiteral("<script type=\"text/javascript\" src=\"lightbox_plus.js\"></script>")
+             << QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"lightbox_plus.css\">");
+        for (const char* a : {"spica.js", "lightbox_plus.js", "lightbox_plus.css"})
+            copyAsset(QString::fromLatin1(a), r.folder);
+    }
     page << QStringLiteral("</head>")
          << QStringLiteral("<body onload=\"Baum_init(document.getElementById('") + id + QStringLiteral("'),'')\">");
     page << QStringLiteral("<table border=\"1\" cellpadding=\"7px\" align=\"center\" bgcolor=\"#FAE29A\"><tr><td align=\"center\">");

@@ -79,6 +79,8 @@ struct TreePageFrame {
 };
 
 // The short forms of persons and marriages inside trees and tables.
+class CompactEntries;
+
 class TreeEntries {
 public:
     TreeEntries(familydb::FamilyDatabase& db, const familydb::OptionSource& options, const SiteLinkTables& links);
@@ -103,6 +105,12 @@ public:
 
     familydb::ChildReads& reads() { return *reads_; }
     PersonEntries& person() { return *entries_; }
+    // The folder of the page being written and the folder its thumbnails are copied into
+    // (the entries show thumbnails only with the preferred-pictures option).
+    void setPictureFolders(const QString& pageFolder, const QString& imagesFolder) {
+        pageFolder_ = pageFolder;
+        imagesFolder_ = imagesFolder;
+    }
 
 private:
     familydb::FamilyDatabase& db_;
@@ -110,6 +118,8 @@ private:
     SiteLinkTables links_;
     std::unique_ptr<PersonEntries> entries_;
     std::unique_ptr<familydb::ChildReads> reads_;
+    std::unique_ptr<CompactEntries> compact_;
+    QString pageFolder_, imagesFolder_;
 };
 
 struct TreePageRequest {

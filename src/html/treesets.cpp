@@ -7,6 +7,7 @@
 #include "exchange/commandrunner.h"
 #include "familydb/familydatabase.h"
 #include "familydb/dboptions.h"
+#include "html/indexframes.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
 #include "html/siterun.h"
@@ -191,7 +192,7 @@ void TreeSetRun::WriteTreeSetMenu() {
     }
     if (kinds.descendantSets && on(siteopt::mNFB) && !req_.descendantProbands.isEmpty()) {
         if (req_.descendantProbands.size() > 1 || on(treeopt::NFBSatz)) {
-            titles_ += QStringLiteral("Nachfahrenb&auml;ume, ");
+            titles_ += QStringLiteral("Nachfahrenbäume, ");
             menuLines_ << (frames ? QStringLiteral("<div class=\"menu_m\"><a href=\"nfbindexframes.htm\" target=\"left\">"
                                                    "Nachfahrenb&auml;ume</a></div>")
                                   : QStringLiteral("<div class=\"menu_m\"><a href=\"nfbindex.htm\">Nachfahrenb&auml;ume</a></div>"));
@@ -313,6 +314,8 @@ void TreeSetRun::WriteTreePageSets() {
         if (req_.descendantProbands.size() > 1 || asSet)
             writeSetIndexPage(QStringLiteral("nfbindex"), QStringLiteral("Nachfahrenbaum"), rows, false, true);
     }
+    // 4 to 6. The sets by a chosen table.
+    writeTableSets();
 }
 
 void TreeSetRun::writeSetIndexPage(const QString& stem, const QString& title, QList<SetIndexRow> rows, bool numeric,
@@ -333,39 +336,66 @@ void TreeSetRun::writeSetIndexPage(const QString& stem, const QString& title, QL
         });
     QString page = stem + QStringLiteral(".htm");
     if (frames) {
-        if (frame_.WriteHtmlHead(HeadFrameset, stem + QStringLiteral("frames.htm"), shown)) {
-            frame_.line(QStringLiteral("</head>"));
-            frame_.line(QStringLiteral("<frameset rows=\"45,*\">"));
-            frame_.line(QStringLiteral("  <frame src=\"") + stem + QStringLiteral("oben.htm\" name=\"inxoben\">"));
-            frame_.line(QStringLiteral("  <frame src=\"") + stem + QStringLiteral("unten.htm\" name=\"inxunten\">"));
-            frame_.line(QStringLiteral("</frameset>"));
-            frame_.WriteHtmlFooter(FootFramesetPage);
+        if (WriteIndexFrameset(frame_, stem, numeric ? 45 : std::max(40, options_.number(QStringLiteral("ICtr")) > 0
+                                                                             ? options_.number(QStringLiteral("ICtr"))
+                                                                             : 90)))
             written_ << frame_.pagePath();
-        }
-        if (frame_.WriteHtmlHead(0, stem + QStringLiteral("oben.htm"), stem + QStringLiteral("oben"))) {
+        if (numeric) {
+            if (WriteIndexTopFrame(frame_, shown, stem))
+                written_ << frame_.pagePath();
+        } else if (frame_.WriteHtmlHead(0, stem + QStringLiteral("oben.htm"), stem + QStringLiteral("oben"))) {
+            // The letter bar over the one lower page.
             frame_.line(QStringLiteral("<base target=\"inxunten\">"));
             frame_.line(QStringLiteral("</head>"));
             frame_.line(QStringLiteral("<body bgcolor=\"#FFFFE0\">"));
             frame_.line(QStringLiteral("<table align=\"center\" border=\"1\" width=\"100%\"><tr><td align=\"center\">"));
             frame_.line(QStringLiteral("<b>") + EscapeText(shown) + QStringLiteral("</b>"));
             frame_.line(QStringLiteral("</td></tr></table>"));
+            frame_.line(QStringLiteral("<p align=\"center\"><b>"));
+            QChar done;
+            for (const SetIndexRow& row : rows) {
+                const QChar l = IndexLetter(row.name.trimmed());
+                if (l == done)
+                    continue;
+                done = l;
+                frame_.line(QStringLiteral("<a href=\"") + stem + QStringLiteral("unten.htm#") + EscapeAttribute(QString(l)) +
+                            QStringLiteral("\">") + EscapeText(QString(l)) + QStringLiteral("</a>"));
+            }
+            frame_.line(QStringLiteral("</b></p>"));
             frame_.WriteHtmlFooter(0);
             written_ << frame_.pagePath();
         }
         page = stem + QStringLiteral("unten.htm");
-        if (!frame_.WriteHtmlHead(0, page, shown))
+        if (!frame_.WriteHtmlHead(HeadJumpMarks, page, shown))
             return;
+        // Pages (not charts) show the first entry's page in the right frame at once.
+        const bool pagesNotCharts = !stem.contains(u'g');
+        if (pagesNotCharts)
+            WriteFirstLinkScript(frame_);
         frame_.line(QStringLiteral("<base target=\"right\">"));
         frame_.line(QStringLiteral("</head>"));
-        frame_.line(QStringLiteral("<body"));
+        frame_.line(pagesNotCharts ? QStringLiteral("<body onload=\"GehzuFirst()\"") : QStringLiteral("<body"));
     } else if (!frame_.WriteHtmlHead(HeadEnd | HeadJumpMarks, page, shown)) {
         return;
     }
     frame_.line(QStringLiteral(">"));
     if (req_.window.checked(treeopt::mZMark))
         frame_.line(QStringLiteral("<script type=\"text/javascript\">var aktiv = window.setInterval(\"vlnt_Call()\", 333);</script> "));
-    if (!frames)
+    if (!frames) {
         frame_.WritePageHeading(EscapeText(shown));
+        if (!numeric && !rows.isEmpty()) {
+            QString jumps;
+            QChar done;
+            for (const SetIndexRow& row : rows) {
+                const QChar l = IndexLetter(row.name.trimmed());
+                if (l != done)
+                    jumps += QStringLiteral("<a href=\"#") + EscapeAttribute(QString(l)) + QStringLiteral("\">") +
+                             EscapeText(QString(l)) + QStringLiteral("</a> ");
+                done = l;
+            }
+            frame_.line(QStringLiteral("<p align=\"center\"><b>") + jumps.trimmed() + QStringLiteral("</b></p>"));
+        }
+    }
     QChar letter = u'$';
     bool groupOpen = false;
     for (const SetIndexRow& row : rows) {
@@ -396,9 +426,22 @@ void TreeSetRun::writeSetIndexPage(const QString& stem, const QString& title, QL
     written_ << frame_.pagePath();
 }
 
+QString TreeSetRun::drawChart(exchange::CommandRunner& runner, charts::ChartRequest c, const QString& base,
+                              const QString& what) {
+    const TreeSetChartOptions chartOptions(options_);
+    c.gdotPath = frame_.folders().html + base + QStringLiteral(".gdot");
+    const charts::RenderResult r = charts::RunChart(db_, chartOptions, ui::interaction(), runner, c);
+    if (!r.ok || r.picture.isEmpty()) {
+        problems_ << what + QStringLiteral(": ") +
+                         (r.message.isEmpty() ? QStringLiteral("Grafik konnte nicht erstellt werden") : r.message);
+        return QString();
+    }
+    written_ << r.picture;
+    return QFileInfo(r.picture).fileName();
+}
+
 bool TreeSetRun::WriteDiagramMenu(exchange::CommandRunner& runner) {
     status(QStringLiteral("Diagramme_2 werden erstellt"));
-    const RunKindFlags kinds = MakeRunKindFlags(req_.runType);
     const bool frames = on(siteopt::mFrames);
     QStringList lines;
     int count = 0;
@@ -407,43 +450,7 @@ bool TreeSetRun::WriteDiagramMenu(exchange::CommandRunner& runner) {
               << QStringLiteral("<i class=\"spec\">Tafeln, Bäume (Proband):</i>") << QStringLiteral("</p>") << menuLines_;
         count = static_cast<int>(menuLines_.size());
     }
-    // The proband's charts, drawn into the html folder.
-    const TreeSetChartOptions chartOptions(options_);
-    const auto chart = [&](int tag, int generations, const QString& base, const QString& caption, const QString& title) {
-        charts::ChartRequest c;
-        c.tag = tag;
-        c.pn = req_.probandPN;
-        c.generations = generations;
-        c.k = req_.probandKek;
-        c.gdotPath = frame_.folders().html + base + QStringLiteral(".gdot");
-        const charts::RenderResult r = charts::RunChart(db_, chartOptions, ui::interaction(), runner, c);
-        if (!r.ok || r.picture.isEmpty()) {
-            problems_ << title + QStringLiteral(": ") +
-                             (r.message.isEmpty() ? QStringLiteral("Grafik konnte nicht erstellt werden") : r.message);
-            return;
-        }
-        lines << QStringLiteral("<a href=\"") + EscapeAttribute(QFileInfo(r.picture).fileName()) + QStringLiteral("\">") +
-                     caption + QStringLiteral("</a><br>");
-        titles_ += title + QStringLiteral(", ");
-        ++count;
-    };
-    const bool ancestorCharts = kinds.ancestorSets && on(siteopt::mAT1graf);
-    const bool descendantCharts = kinds.descendantSets && on(siteopt::mNF1graf);
-    if (req_.probandPN > 0 && entries_->visible(req_.probandPN) && (ancestorCharts || descendantCharts)) {
-        lines << QStringLiteral("<hr>") << QStringLiteral("<p style=\"margin-top:5pt; margin-bottom:0pt\">")
-              << QStringLiteral("<i class=\"spec\">Grafiken (Proband):</i>") << QStringLiteral("</p>");
-        if (ancestorCharts) {
-            status(QStringLiteral("AhnenTafelGrafik (Proband) wird erstellt"));
-            chart(10, std::clamp(req_.window.number(treeopt::ATgrCtr), 3, 9), QStringLiteral("Ahnentafel"),
-                  QStringLiteral("Ahnentafelgrafik"), QStringLiteral("Ahnentafelgrafik"));
-        }
-        if (descendantCharts) {
-            status(QStringLiteral("NachfahrenTafelGrafik (Proband) wird erstellt"));
-            chart(20 + std::clamp(req_.descendantKind, 0, 3), std::clamp(req_.window.number(treeopt::NFgrCtr), 2, 9),
-                  QStringLiteral("Nachfahrentafel"), QStringLiteral("Nachfahrentafelgrafik"),
-                  QStringLiteral("Nachfahrentafelgrafik (Proband)"));
-        }
-    }
+    diagramMenuChartLines(runner, lines, count);
     // A run with no entry at all has no menu page.
     if (count == 0)
         return false;
@@ -491,6 +498,9 @@ void SiteRun::writeTreeSets(const SiteRunRequest& r, PageFrame& frame, const Sit
     trees.WriteTreePageSets();
     exchange::CommandRunner runner;
     const bool menu = trees.WriteDiagramMenu(runner);
+    // The chart sets come here, not after the name indexes: they read nothing those write,
+    // and the menu page written above links their index pages.
+    trees.WriteGraphicSets(runner);
     result.pagesWritten << trees.pagesWritten();
     for (const QString& p : trees.problems())
         result.skipped.append({21, QStringLiteral("WriteDiagramMenu"), p});

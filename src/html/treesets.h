@@ -17,9 +17,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 
 namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace exchange { class CommandRunner; }
+namespace charts { struct ChartRequest; }
 
 namespace html {
 
@@ -63,6 +65,11 @@ public:
     // charts are drawn with the settings' Graphviz program, a missing program is reported
     // and leaves its entries out.
     bool WriteDiagramMenu(exchange::CommandRunner& runner);
+    // WriteGraphicSets: the chart sets (the proband's ancestor charts, the descendant charts,
+    // the charts of the chosen tables, the charts of a folder) with their index pages. With
+    // the Graphviz program missing it says so once and writes the index pages empty, so that
+    // the menu's links hold.
+    void WriteGraphicSets(exchange::CommandRunner& runner);
 
     // The menu lines of the proband's sets and the titles of the run's entries ("A, B, ").
     const QStringList& diagramMenuLines() const { return menuLines_; }
@@ -80,6 +87,17 @@ public:
 
 private:
     bool on(const QString& id) const { return req_.window.checked(id); }
+    // The sets by a chosen table: a page per row of the table, each set with its index.
+    void writeTableSets();
+    // The persons of a chosen table in its order (none, after a message, when it cannot be
+    // read).
+    QList<int> sourceTablePersons(const QString& path);
+    // Draws one chart into the html folder with the site's chart options; the picture's file
+    // name, or empty (the reason in problems()).
+    QString drawChart(exchange::CommandRunner& runner, charts::ChartRequest request, const QString& base,
+                      const QString& what);
+    // The lines of the diagram menu's later parts (the table sets and the charts).
+    void diagramMenuChartLines(exchange::CommandRunner& runner, QStringList& lines, int& count);
     int genCtr() const;
     TreePageRequest treeRequest(int kind) const;
     QString kekuleEntryName(int pn, double kek);
@@ -104,6 +122,7 @@ private:
     QString titles_;
     QStringList written_;
     QStringList problems_;
+    std::map<QString, QList<int>> sourceTables_;  // the chosen tables' persons, read once
 };
 
 }  // namespace html

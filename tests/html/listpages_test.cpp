@@ -17,6 +17,7 @@
 #include "html/siterun.h"
 #include "html/topancestorpages.h"
 #include "platform/db/table.h"
+#include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
@@ -484,6 +485,94 @@ TEST_F(ListPagesTest, DescendantListHeadingsParentsLinesAndIndex) {
     EXPECT_TRUE(index.contains(QStringLiteral("<hr><em>4 Verweise (zu 5 Personen)</em>"))) << qPrintable(index);
 }
 
+// The generation index: Karl descends from Johann through both his parents (half-siblings),
+// so he stands once in the fourth generation with his two lines counted.
+TEST_F(ListPagesTest, GenerationIndexCountsTheLinesOfDescentOfAPerson) {
+    collapseFamily();
+    const QString path = state().DatabaseDir + QStringLiteral("@Nachfahren.db");
+    {
+        reports::ListWorkTables work(*database);
+        work.createResultTable(path);
+        for (int pn : {8, 4, 2, 3, 1}) {
+            work.listTable()->append();
+            work.listTable()->setValue(f::PN, pn);
+            work.listTable()->post();
+        }
+        work.closeListTable();
+    }
+    db::Table table;
+    table.setDatabaseName(state().DatabaseDir);
+    table.setTableName(QStringLiteral("@Nachfahren.db"));
+    table.open();
+    PageFrame frame(folders, frameSettings());
+    frame.setPageFolder(folders.html);
+    PersonEntries entries(*database, options, links, 2, 0);
+    CompactEntries compact(*database, options, entries, links);
+    ListPagesRun run{*database, options, frame, entries, compact, {}, {}};
+    EXPECT_EQ(WriteGenerationIndex(run, table), 5);
+    const QString p = page(QStringLiteral("nfgreg000000.htm"));
+    EXPECT_TRUE(p.contains(QStringLiteral("<h2 align=\"center\">Personen-Verzeichnis zu Index nach Nachfahren-Generationen</h2>")))
+        << qPrintable(p);
+    EXPECT_TRUE(p.contains(QStringLiteral("<a name=\"gen1\"></a>1. Nachfahren-Generation")));
+    EXPECT_TRUE(p.contains(QStringLiteral("<b>Berg</b> Karl")));
+    EXPECT_TRUE(p.contains(QStringLiteral("&nbsp;<b>(2x)</b><br>")));
+    EXPECT_EQ(p.count(QStringLiteral("<b>Berg</b> Karl")), 1);
+    // Hans and Anna share the third generation; the order is by name.
+    EXPECT_LT(p.indexOf(QStringLiteral("<b>Berg</b> Anna")), p.indexOf(QStringLiteral("<b>Berg</b> Hans")));
+    const QString index = page(QStringLiteral("nfgregindex.htm"));
+    EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"nfgreg000000.htm#gen4\">4. Nachfahren-Generation</a>")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<hr><i>5 Personen</i><br><i>6 belegte Stammbaumpl&auml;tze</i><br><i>16,67% "
+                                              "Implex</i>")))
+        << qPrintable(index);
+    EXPECT_FALSE(allPages(folders.html).contains(QStringLiteral("Greta")));
+}
+
+// A query site with the generation register: the index pages are written, the footers and the
+// navigation bar lead to them, and nothing links a page that is not there.
+TEST_F(ListPagesTest, AQuerySiteWithTheGenerationIndexHasNoBrokenLinks) {
+    collapseFamily();
+    auto einst = std::make_unique<TFEinst>();
+    einst->store().bindDatabaseState(state());
+    einst->setValue(QStringLiteral("mVorspann"), true);
+    einst->setValue(QStringLiteral("mGenReg"), true);
+    SiteRunRequest request;
+    const QString mainPath = home_->path() + QStringLiteral("webreg/");
+    QDir().mkpath(mainPath);
+    request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
+                                         QStringLiteral("Familie Berg"));
+    request.window.texts[QStringLiteral("PathEdit")] = mainPath;
+    request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
+    request.window.checks[QStringLiteral("mFrames")] = true;
+    request.runType = RunResultTable;
+    request.currentPN = 8;
+    request.theme = QStringLiteral("Berg");
+    request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
+    request.resultTablePath = state().DatabaseDir + QStringLiteral("@Abfrage.db");
+    {
+        reports::ListWorkTables work(*database);
+        work.createResultTable(request.resultTablePath);
+        for (int pn : {8, 4, 2, 3, 1, 5}) {
+            work.listTable()->append();
+            work.listTable()->setValue(f::PN, pn);
+            work.listTable()->setValue(f::Sort, QStringLiteral("Berg !%1 !").arg(pn));
+            work.listTable()->post();
+        }
+        work.closeListTable();
+    }
+    ThemeBook themes;
+    SiteRun run(*database, *einst, themes);
+    const SiteRunResult r = run.Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString html = mainPath + QStringLiteral("Berg/html/");
+    for (const char* name : {"nfgreg000000.htm", "nfgregindexframes.htm", "nfgregindexunten.htm", "nfgregindex.htm"})
+        EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(listPageText(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("<a href=\"nfgregindexframes.htm\"")));
+    EXPECT_TRUE(listPageText(html + QStringLiteral("nfgreg000000.htm")).contains(QStringLiteral("&nbsp;<b>(2x)</b>")));
+    EXPECT_FALSE(allPages(mainPath).contains(QStringLiteral("Greta")));
+    const QStringList broken = brokenLinks(mainPath + QStringLiteral("Berg/"));
+    EXPECT_TRUE(broken.isEmpty()) << qPrintable(broken.join(u'\n'));
+}
+
 // ---- top ancestors
 
 TEST_F(ListPagesTest, TopAncestorsAreChosenByTheirFathersDates) {
@@ -549,6 +638,12 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         if (frames) {
             for (const char* name : {"kekindexframes.htm", "spkekindexframes.htm", "spaninxframes.htm"})
                 EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name;
+            // The navigation bar leads to the lists written.
+            const QString bar = listPageText(html + QStringLiteral("jumps.htm"));
+            EXPECT_TRUE(bar.contains(QStringLiteral("<a href=\"kekindexframes.htm\" target=\"left\" name=\"alk\"")))
+                << qPrintable(bar);
+            EXPECT_TRUE(bar.contains(QStringLiteral("<a href=\"spahninx.htm\"")));
+            EXPECT_FALSE(bar.contains(QStringLiteral("alvindexframes.htm")));
         }
         for (const SiteRunStep& s : r.skipped)
             EXPECT_FALSE(s.writer.contains(QStringLiteral("Kekule")) || s.writer.contains(QStringLiteral("TopAncestor")))

@@ -1,0 +1,28 @@
+#pragma once
+// The left frame of an index with frames: the frame set "{stem}frames.htm" of an upper
+// frame "inxoben" (title box, letter bar) over a lower frame "inxunten" (the entries), and
+// the two small scripts those frames use. Every index of the site writes its frame set and
+// its boxed upper frame through these writers, so that all of them carry the menu for
+// browsers without frames and the same names of frames.
+
+#include <QString>
+
+namespace html {
+
+class PageFrame;
+
+// "{stem}frames.htm": the frame set with an upper frame of `height` pixels, the menu inside
+// "noframes". `robots` lets search engines index it (the person index). False when the
+// page could not be opened.
+bool WriteIndexFrameset(PageFrame& frame, const QString& stem, int height, bool robots = false);
+
+// "{stem}oben.htm": the boxed title on the index colour, links opening in the lower frame.
+bool WriteIndexTopFrame(PageFrame& frame, const QString& title, const QString& stem);
+
+// The script of a letter bar whose letters open a page in the right frame as well.
+void WriteFrameJumpScript(PageFrame& frame);
+// The script of a lower frame that shows the target of its first link in the right frame
+// when it loads ("GehzuFirst").
+void WriteFirstLinkScript(PageFrame& frame);
+
+}  // namespace html

@@ -1,0 +1,133 @@
+// The tree and table sets by a chosen table: for every person of the table named in the
+// export window an ancestor table, an ancestor tree or a descendant tree, each set with its
+// index page. Hidden persons of the table get no page.
+
+#include "charts/descendantsets.h"
+#include "charts/graphbuild.h"
+#include "charts/tablecharts.h"
+#include "familydb/familydatabase.h"
+#include "html/htmlsite.h"
+#include "html/pageframe.h"
+#include "html/personentries.h"
+#include "html/siteoptions.h"
+#include "html/siterun.h"
+#include "html/treeoptions.h"
+#include "html/treesets.h"
+#include "platform/interaction/interaction.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace html {
+
+QList<int> TreeSetRun::sourceTablePersons(const QString& path) {
+    const auto known = sourceTables_.find(path);
+    if (known != sourceTables_.end())
+        return known->second;
+    QList<charts::SourceRow> rows;
+    QList<int> persons;
+    if (charts::ReadSourceTable(path, false, ui::interaction(), rows))
+        for (const charts::SourceRow& row : rows)
+            // A person listed twice gets one page; a hidden one none.
+            if (!persons.contains(row.pn) && entries_->visible(row.pn))
+                persons << row.pn;
+    sourceTables_[path] = persons;
+    return persons;
+}
+
+void TreeSetRun::writeTableSets() {
+    if (!MakeRunKindFlags(req_.runType).tableSets)
+        return;
+    const QString html = frame_.folders().html;
+    const QString css = req_.window.text(treeopt::CssEdit);
+    const auto kekOf = [this](int pn) {
+        const double k = db_.PNToKek(pn);
+        return k > 0 ? k : 1.0;
+    };
+    // 4. Ancestor tables, one for every person of the table.
+    if (on(siteopt::mAT3)) {
+        const QList<int> persons = sourceTablePersons(req_.window.text(treeopt::ATbaumTab));
+        const int n = static_cast<int>(persons.size());
+        status(QStringLiteral("AhnentafelSeiten nach Tabelle werden erstellt"), std::max(n, 10));
+        QList<SetIndexRow> rows;
+        for (int i = 0; i < n; ++i) {
+            const int pn = persons.at(i);
+            status(QStringLiteral("Ahnentafel nach Tabelle %1 von %2 wird erstellt").arg(i + 1).arg(n));
+            TreeSetTable set;
+            set.emplace(pn, TreeRegisterRow{kekOf(pn), 0});
+            const AncestorTablePageResult page =
+                tables_->WriteAncestorTablePage(pn, std::clamp(genCtr(), 1, 6), html, css, &set);
+            if (!page.path.isEmpty()) {
+                written_ << page.path;
+                rows.append({pn, surnameEntryName(pn), entryDisplay(pn),
+                             QFileInfo(page.path).fileName() + QStringLiteral("#P") + QString::number(pn)});
+            }
+            if (onStep)
+                onStep();
+        }
+        writeSetIndexPage(QStringLiteral("attindex"), QStringLiteral("Ahnentafel"), rows, false, false);
+    }
+    // 5. Ancestor trees, one for every person of the table.
+    if (on(siteopt::mAB3)) {
+        const QList<int> persons = sourceTablePersons(req_.window.text(treeopt::ATbaumTab));
+        const int n = static_cast<int>(persons.size());
+        status(QStringLiteral("AhnenBäume nach Tabelle werden erstellt"), std::max(n, 10));
+        QList<SetIndexRow> rows;
+        for (int i = 0; i < n; ++i) {
+            const int pn = persons.at(i);
+            status(QStringLiteral("Ahnenbaum nach Tabelle %1 von %2 wird erstellt").arg(i + 1).arg(n));
+            TreeSetTable set;
+            set.emplace(pn, TreeRegisterRow{kekOf(pn), 0});
+            TreePageRequest r = treeRequest(TreeAncestors);
+            r.generations = genCtr();
+            r.withSiblings = i == 0 && options_.checked(treeopt::mPGeschw);
+            r.continueAtEquality = on(treeopt::mGlw);
+            r.set = &set;
+            const TreePageResult page = pages_->WriteTreePage(pn, r);
+            if (!page.path.isEmpty()) {
+                written_ << page.path;
+                rows.append({pn, surnameEntryName(pn), entryDisplay(pn),
+                             QFileInfo(page.path).fileName() + QStringLiteral("#P") + QString::number(pn)});
+            }
+            if (onStep)
+                onStep();
+        }
+        writeSetIndexPage(QStringLiteral("atbtindex"), QStringLiteral("Ahnenbaum"), rows, false, false);
+    }
+    // 6. Descendant trees, one for every person of the table; a descendant that two of them
+    // share is developed on the first page and linked on the others.
+    if (on(siteopt::mNFB3)) {
+        const QList<int> persons = sourceTablePersons(req_.window.text(treeopt::NFbaumTab));
+        const int n = static_cast<int>(persons.size());
+        status(QStringLiteral("NFBaumSeiten nach Tabelle werden erstellt"), std::max(n, 10));
+        std::map<int, int> tree;
+        charts::DescendantTreeSet::BuildDescendantSetFromTable(
+            db_, options_, std::vector<int>(persons.begin(), persons.end()), genCtr(), req_.descendantKind, tree);
+        for (const auto& [person, page] : tree)
+            registers_.insert(TreeDescendants, person, 0, page);
+        QList<SetIndexRow> rows;
+        for (int i = 0; i < n; ++i) {
+            const int pn = persons.at(i);
+            status(QStringLiteral("NachfahrenBaum %1 von %2 wird erstellt").arg(i + 1).arg(n));
+            TreeSetTable set;
+            set.emplace(pn, TreeRegisterRow{1, 0});
+            TreePageRequest r = treeRequest(TreeDescendants);
+            r.startGeneration = 1;
+            r.generations = genCtr();
+            r.stemFilter = req_.descendantKind;
+            r.continueAtEquality = on(treeopt::mGlw);
+            r.set = &set;
+            const TreePageResult page = pages_->WriteTreePage(pn, r);
+            if (!page.path.isEmpty()) {
+                written_ << page.path;
+                rows.append({pn, surnameEntryName(pn), entryDisplay(pn), QFileInfo(page.path).fileName()});
+            }
+            if (onStep)
+                onStep();
+        }
+        writeSetIndexPage(QStringLiteral("nfbtindex"), QStringLiteral("Nachfahrenbaum"), rows, false, false);
+    }
+}
+
+}  // namespace html
