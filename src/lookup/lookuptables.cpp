@@ -224,7 +224,7 @@ FieldLookup GridLookupFor(const QString& fieldName, const QString& text, int car
 }
 
 WriteBack WriteBackFor(const QString& targetName, const LookupEntry& entry, const QString& text, int caret,
-                       const QString& originalText, const QString& fname2) {
+                       const QString& originalText, const QString& fname2, int valueChoice) {
     WriteBack w;
     auto replaceWord = [&](const QString& value, const QString& source, const QString& delims) {
         w.writes = !value.trimmed().isEmpty();
@@ -234,6 +234,12 @@ WriteBack WriteBackFor(const QString& targetName, const LookupEntry& entry, cons
         targetName == QLatin1String("EditVSig") || targetName == QLatin1String("EditStatus") ||
         targetName == QLatin1String("DBEditFor")) {
         replaceWord(entry.abk, text, nonWordCharsOf(text));
+    } else if (valueChoice >= 0 && (targetName == QLatin1String("Edit2") || targetName == QLatin1String("Edit5"))) {
+        // The query expert's term takes the entry as its search uses it: the form itself, or
+        // with "über 'Vorzug' suchen" the preferred form; the whole text is replaced.
+        const QString value = valueChoice == 0 ? entry.vorlage : valueChoice == 1 ? entry.vorzug : QString();
+        w.writes = !value.trimmed().isEmpty();
+        w.text = value;
     } else if (targetName == QLatin1String("EditQuellen")) {
         // A source key ends at a blank, a comma, the reference marker or a location slash.
         replaceWord(entry.abk, text, QStringLiteral(" ,$/"));

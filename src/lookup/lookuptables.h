@@ -89,9 +89,11 @@ struct WriteBack {
     QString sex;
 };
 // targetName: the edit's name; text, caret: its text and caret; originalText: the kept text
-// (cause of death); fname2: the person's second family name edit's text.
+// (cause of death); fname2: the person's second family name edit's text. valueChoice: for the
+// query expert's term and addition edits ("Edit2", "Edit5"), the item of its choice between
+// the entry's form (0) and its preferred form (1); -1 when the target has no such choice.
 WriteBack WriteBackFor(const QString& targetName, const LookupEntry& entry, const QString& text, int caret,
-                       const QString& originalText, const QString& fname2);
+                       const QString& originalText, const QString& fname2, int valueChoice = -1);
 // The multipurpose grid's columns: the new value of the field, or writes false.
 WriteBack GridWriteBackFor(const QString& fieldName, const LookupEntry& entry, const QString& value,
                            int caret, const QString& originalText);

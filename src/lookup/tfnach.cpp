@@ -5,6 +5,8 @@
 #include "common/textroutines.h"
 #include "commonwin/datasetservices.h"
 #include "commonwin/tablebrowse.h"
+#include "commonwin/windowcontrols.h"
+#include "commonwin/windowplace.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
@@ -99,8 +101,11 @@ TFNach::TFNach(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt::
         }
     });
     table->addAction(QStringLiteral("Gitter ausrichten"), this, [this] { FitColumns(); });
-    // Listing a table into the report file comes with the report writers.
-    table->addAction(QStringLiteral("Liste"))->setEnabled(false);
+    // The table into the report file, through the program's report writers.
+    table->addAction(QStringLiteral("Liste"), this, [this] {
+        if (const auto& print = lookup::windowServices().printTableList; print && NachTab->isActive())
+            print(*NachTab);
+    })->setEnabled(bool(lookup::windowServices().printTableList));
     QMenu* filter = MainMenu1->addMenu(QStringLiteral("&Filter"));
     filterSet_ = filter->addAction(QStringLiteral("Setzen"), this, [this] { SetFilterFromUser(false); });
     filterChange_ = filter->addAction(QStringLiteral("Ändern"), this, [this] { SetFilterFromUser(true); });
@@ -168,7 +173,7 @@ TFNach::TFNach(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt::
     SuchBtn->setObjectName(QStringLiteral("SuchBtn"));
     PersBtn = new QPushButton(QStringLiteral("&Zugehörige Personen"), this);
     PersBtn->setObjectName(QStringLiteral("PersBtn"));
-    PersBtn->setEnabled(false);  // enabled once the program offers the usage display
+    PersBtn->setEnabled(bool(lookup::windowServices().findPersonsUsingEntry));  // once the program offers it
     WebBtn = new QPushButton(QStringLiteral("=>GenWiki"), this);
     WebBtn->setObjectName(QStringLiteral("WebBtn"));
     for (QPushButton* b : {OkBtn, SuchBtn, PersBtn, WebBtn})
@@ -315,13 +320,14 @@ void TFNach::OpenLookupForField(const QString& text, bool explicitLookup) {
         LookupPositioned = true;
         if (NachTab->isActive() && !found)
             NachTab->findNearest({word});
-        if (LookupTargetEdit) {
-            const QPoint below = LookupTargetEdit->mapToGlobal(QPoint(0, LookupTargetEdit->height() + 4));
-            move(below);
-        }
         show();
         raise();
         FormActivate();
+        // Under the field, wholly on its screen; placed after the window took its saved size.
+        if (LookupTargetEdit)
+            move(windowplace::PlaceOnScreen(frameGeometry().size(),
+                                            LookupTargetEdit->mapToGlobal(QPoint(0, LookupTargetEdit->height() + 4)),
+                                            LookupTargetEdit->screen()));
     } else {
         LookupTargetEdit = nullptr;
         LookupTargetField.clear();
@@ -377,8 +383,11 @@ void TFNach::OkBtnClick() {
             const int caret = edit ? edit->cursorPosition() : memo->textCursor().position();
             QWidget* root = LookupTargetEdit->window();
             auto* fname2Edit = root ? root->findChild<QLineEdit*>(QStringLiteral("EditFName2")) : nullptr;
+            // The query expert says by its group "verwenden:" which form of the entry it takes.
+            auto* choice = root ? root->findChild<RadioGroup*>(QStringLiteral("RGrp2")) : nullptr;
             const lookup::WriteBack w = lookup::WriteBackFor(name, entry, text, caret, LookupOriginalText,
-                                                             fname2Edit ? fname2Edit->text() : QString());
+                                                             fname2Edit ? fname2Edit->text() : QString(),
+                                                             choice ? choice->ItemIndex() : -1);
             const bool personField = edit && edit->property("dataField").isValid();
             if (!w.writes && name.contains(QLatin1String("Memo")) && !memo) {
                 ui::interaction().showMessage(1, QStringLiteral("Hier kein Einfügen möglich!"));

@@ -6,6 +6,7 @@
 #include "familydb/fields.h"
 #include "lookup/lookuptables.h"
 #include "lookup/tfnach.h"
+#include "lookup/windowservices.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -43,7 +44,10 @@ TFNLad::TFNLad(QWidget* parent) : QWidget(parent, Qt::Window) {
     statusClear_ = table->addAction(QStringLiteral("Status löschen"), this, [this] { StatLoeBtnClick(); });
     table->addAction(QStringLiteral("Gitter ausrichten"), this, [this] { FitColumns(); });
     // Listing a table into the report file comes with the report writers.
-    table->addAction(QStringLiteral("Liste"))->setEnabled(false);
+    table->addAction(QStringLiteral("Liste"), this, [this] {
+        if (const auto& print = lookup::windowServices().printTableList; print && NLadTab->isActive())
+            print(*NLadTab);
+    })->setEnabled(bool(lookup::windowServices().printTableList));
     QMenu* filter = MainMenu1->addMenu(QStringLiteral("&Filter"));
     filterSet_ = filter->addAction(QStringLiteral("Setzen"), this, [this] { SetFilterFromUser(false); });
     filterChange_ = filter->addAction(QStringLiteral("Ändern"), this, [this] { SetFilterFromUser(true); });

@@ -64,14 +64,18 @@ TFPhras::TFPhras(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     PersBtn = new QPushButton(QStringLiteral("&Zugehörige Personen"), this);
     PersBtn->setObjectName(QStringLiteral("PersBtn"));
-    PersBtn->setEnabled(false);  // until the program offers the usage display
+    PersBtn->setEnabled(bool(lookup::windowServices().findPersonsUsingEntry));  // once the program offers it
     SuchBtn = new QPushButton(QStringLiteral("&Suchen"), this);
     SuchBtn->setObjectName(QStringLiteral("SuchBtn"));
     connect(SuchBtn, &QPushButton::clicked, this, [this] { SuchBtnClick(); });
-    // Listing a table into the report file comes with the report writers.
+    // The table into the report file, through the program's report writers.
     auto* list = new QPushButton(QStringLiteral("Liste"), this);
     list->setObjectName(QStringLiteral("PrintBtn"));
-    list->setEnabled(false);
+    list->setEnabled(bool(lookup::windowServices().printTableList));
+    connect(list, &QPushButton::clicked, this, [this] {
+        if (const auto& print = lookup::windowServices().printTableList; print && PhrTab->isActive())
+            print(*PhrTab);
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(OkBtn);
     buttons->addWidget(SuchBtn);

@@ -17,6 +17,7 @@
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/grouplink.h"
 #include "mainwindow/tforma.h"
+#include "mainwindow/tsplashform.h"
 #include "mainwindow/placeweblink.h"
 #include "mainwindow/querylink.h"
 #include "mainwindow/reportmenuwindows.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <map>
 
@@ -131,7 +133,8 @@ void TFormA::buildMenus() {
         addItem(person2, QStringLiteral("Personersetzen%1").arg(t + 2), caption, t,
                 [this, t, caption] { commands::Personersetzen1Click(*this, t, caption); });
     }
-    later(bearb, QStringLiteral("Verbundene Person"), QStringLiteral("PatePatin1"), 16);
+    // "Verbundene Person" lies in the submenus "neu als", "zuordnen als" and "lösen zu" that the
+    // person page's editing adds above these items.
     auto* vp = addItem(bearb, QStringLiteral("VerbPersonPerson1"), QStringLiteral("Verbindungen Person => Personen"), 0,
                        [this] { VerbPersonPerson1Click(); });
     vp->setCheckable(true);
@@ -241,7 +244,15 @@ void TFormA::buildMenus() {
             };
         FEinst->ShowSettingsPage();
     });
-    later(einst, QStringLiteral("Verzeichnisse/Pfade"), QStringLiteral("VerzeichnissePfade1"));
+    // The folders of the database, the lookup and reload tables and the media: the page
+    // "Verzeichnisse" of the settings, where the program's messages about folders that hold
+    // no database send the user.
+    addItem(einst, QStringLiteral("VerzeichnissePfade1"), QStringLiteral("Verzeichnisse/Pfade"), 0, [] {
+        if (!FEinst)
+            return;
+        FEinst->ShowSettingsPage();
+        FEinst->setActivePage(QStringLiteral("TabSheet7"));
+    });
 
     // ---- Auswertungen (the reports)
     QMenu* ausw = addMenu(nullptr, QStringLiteral("Auswertungen1"), QStringLiteral("&Auswertungen"));
@@ -563,7 +574,16 @@ void TFormA::buildMenus() {
     }
     hilfe->addSeparator();
     QMenu* info = addMenu(hilfe, QStringLiteral("Info1"), QStringLiteral("Info"));
-    later(info, QStringLiteral("Programm"), QStringLiteral("Programm1"));
+    addItem(info, QStringLiteral("Programm1"), QStringLiteral("Programm"), 0, [] {
+        // The splash window of the start, full, as a sign that the program is there; it goes
+        // by itself after a few seconds.
+        auto* splash = new TSplashForm(nullptr, false);
+        splash->setAttribute(Qt::WA_DeleteOnClose);
+        splash->Label1->setText(QStringLiteral("     Programm ist geladen"));
+        splash->ShowNextStep(100);
+        splash->show();
+        QTimer::singleShot(4000, splash, &QWidget::close);
+    });
     addItem(info, QStringLiteral("Tabellen1"), QStringLiteral("Tabellen"), 0, [this] { commands::Tabellen1Click(*this); });
     // Hidden from the start, like "Was war neu in Version 14.0?": the window stays reachable
     // only through its handler.

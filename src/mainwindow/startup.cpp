@@ -142,6 +142,9 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     auto* main = new TFormA(*programDatabase());
     ProgramWindows& windows = programWindows();
     main->database().setOptions(&settingslink::einstOptions());
+    // The services the lookup, phrase and places windows offer through their buttons are
+    // there before the windows, which enable those buttons when they are made.
+    main->installUsageDisplay();
     windows.FZeitM = new TFZeitM(main);
     windows.FPhras = new TFPhras(main->database(), main);
     step(4);
@@ -220,7 +223,6 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     };
     installLookupHooks(*main, *windows.FNach, *windows.FPhras);
     maplink::install(*main);
-    main->installUsageDisplay();
     previewlink::install(*main);
     // The short-form list's sibling list comes with the parents' kinship of the analyses.
     lists::ListImplexTables() = charts::WriteListImplexTables;

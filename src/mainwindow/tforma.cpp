@@ -138,6 +138,7 @@ TFormA::~TFormA() {
     placeHooks_ = nullptr;
     lookup::windowServices().findPersonsUsingEntry = {};
     lookup::windowServices().readSourceFileEntry = {};
+    lookup::windowServices().printTableList = {};
     lookup::windowServices().openInternetUrl = {};
     placeweblink::uninstall();
     delete findChild<QObject*>(QStringLiteral("LookupKeys"));

@@ -87,10 +87,11 @@ TSplashForm::~TSplashForm() {
         ui::setInteraction(&yielding_->inner());
 }
 
-TSplashForm::TSplashForm(QWidget* parent)
+TSplashForm::TSplashForm(QWidget* parent, bool duringStart)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       yielding_(std::make_unique<YieldingInteraction>(*this, ui::interaction())) {
-    ui::setInteraction(yielding_.get());
+    if (duringStart)
+        ui::setInteraction(yielding_.get());
     setObjectName(QStringLiteral("SplashForm"));
     setFixedSize(380, 407);
     auto* layout = new QVBoxLayout(this);

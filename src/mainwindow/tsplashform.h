@@ -14,7 +14,9 @@ class QProgressBar;
 class TSplashForm : public QWidget {
     Q_OBJECT
 public:
-    explicit TSplashForm(QWidget* parent = nullptr);
+    // duringStart: the questions of the program's start go through this window (see above);
+    // false for the window shown later as a mere sign ("Info" > "Programm").
+    explicit TSplashForm(QWidget* parent = nullptr, bool duringStart = true);
     ~TSplashForm() override;
 
     // Progress bar position := step, then repaint.

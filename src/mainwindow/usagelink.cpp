@@ -4,7 +4,9 @@
 #include "mainwindow/tforma.h"
 
 #include "commonwin/fenstlist.h"
+#include "lists/tablelists.h"
 #include "lookup/windowservices.h"
+#include "platform/interaction/interaction.h"
 #include "reports/sources/sourcefile.h"
 #include "settings/optionids.h"
 #include "mainwindow/settingslink.h"
@@ -47,6 +49,11 @@ void TFormA::installUsageDisplay() {
         q.placeComparison = r.placeComparison;
         q.sourceByEntry = r.sourceByEntry;
         window->FindPersonsUsingEntry(q);
+    };
+    // "Liste" of the lookup, reload, phrase and places windows: the table into the report file.
+    lookup::windowServices().printTableList = [this](db::Table& table) {
+        if (CheckTablesIdle())
+            lists::PrintTableList(Report(), ui::interaction(), table);
     };
     lookup::windowServices().readSourceFileEntry = [this](const QString& key, int entry) {
         const reports::sources::SourceEntryResult r = reports::sources::ReadSourceEntry(

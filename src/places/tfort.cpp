@@ -119,7 +119,7 @@ TFOrt::TFOrt(QWidget* parent) : QWidget(parent, Qt::Window) {
     BitBtn1->hide();
     NachlBtn = button(this, "NachlBtn", QStringLiteral("&Nachladen"));
     BitBtn2 = button(this, "BitBtn2", QStringLiteral("&Zugehörige Personen"));
-    BitBtn2->setEnabled(false);  // until the program offers the usage display
+    BitBtn2->setEnabled(bool(lookup::windowServices().findPersonsUsingEntry));  // once the program offers it
     top->addWidget(Edit1, 3);
     top->addWidget(Edit3);
     top->addWidget(Edit2, 3);

@@ -9,6 +9,7 @@
 #include "commonwin/externalfiles.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
+#include "lookup/windowservices.h"
 #include "places/abbrevcheck.h"
 #include "places/orteconstants.h"
 #include "places/placewebhooks.h"
@@ -37,18 +38,14 @@ QString lexiconCaption(int index) {
     return index >= 0 && index < 5 ? QString::fromLatin1(captions[index]) : QString();
 }
 
-// An item whose work is not part of the program yet.
-QAction* absent(QMenu* menu, const QString& caption) {
-    QAction* a = menu->addAction(caption);
-    a->setEnabled(false);
-    return a;
-}
-
 }  // namespace
 
 void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
-    // Listing a table into the report file comes with the report writers.
-    absent(services, QStringLiteral("Liste"));
+    // The table into the report file, through the program's report writers.
+    services->addAction(QStringLiteral("Liste"), this, [this] {
+        if (const auto& print = lookup::windowServices().printTableList; print && OrtTab->isActive())
+            print(*OrtTab);
+    })->setEnabled(bool(lookup::windowServices().printTableList));
     services->addSeparator();
     services->addAction(QStringLiteral("Ort kopieren"), this, [this] { CopyPlaceClick(); });
     services->addAction(QStringLiteral("Ort einfügen"), this, [this] { PastePlaceClick(); });

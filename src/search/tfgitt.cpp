@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace f = familydb::fields;
 
 namespace {
@@ -216,7 +218,11 @@ void TFGitt::FormActivate() {
 
 void TFGitt::UpdateStatus() {
     if (!table_ || !table_->isActive()) return;
-    StatusPanel1->setText(QStringLiteral("Datensatz %1 von %2 Datensätzen").arg(table_->recNo()).arg(table_->recordCount()));
+    // An empty table has no current record: the table layer answers -1 for it, which is no
+    // record number a user should read.
+    StatusPanel1->setText(QStringLiteral("Datensatz %1 von %2 Datensätzen")
+                              .arg(std::max(table_->recNo(), 0))
+                              .arg(table_->recordCount()));
     if (table_->filtered() && !table_->filter().isEmpty()) {
         StatusPanel2->setText(QStringLiteral("Filter: ") + table_->filter());
     } else {

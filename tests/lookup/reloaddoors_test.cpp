@@ -11,6 +11,7 @@
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
 #include "lookup/tfphras.h"
+#include "lookup/windowservices.h"
 #include "platform/ui/dbgrid.h"
 #include "settings/inifile.h"
 
@@ -36,6 +37,8 @@ class ReloadDoorsTest : public LookupTest {
 protected:
     void SetUp() override {
         LookupTest::SetUp();
+        // "Liste" hands its table to the program's report writers; here they note it.
+        lookup::windowServices().printTableList = [this](db::Table& t) { listed << t.tableName(); };
         createDatabase();
         ASSERT_TRUE(openDatabase());
         state().NameReloadDir = state().DatabaseDir + QStringLiteral("nlallg/");
@@ -51,10 +54,12 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        lookup::windowServices().printTableList = {};
         LookupTest::TearDown();
     }
 
 public:
+    QStringList listed;  // the tables "Liste" handed on
     // The rows of the tables below reach these.
     using LookupTest::user;
     db::Table& table() { return *window->NLadTab; }
@@ -81,8 +86,8 @@ TEST_F(ReloadDoorsTest, EveryMenuItemAndButtonReachesItsWork) {
          [](ReloadDoorsTest& t) { EXPECT_EQ(t.table().value(f::Status).toString(), QString()); }},
         {"Tabelle/Gitter ausrichten", nullptr, nothing, true,
          [](ReloadDoorsTest& t) { EXPECT_TRUE(t.window->DBGrid1->isColumnHidden(t.table().fieldCount() - 1)); }},
-        // Listing into the report file comes with the report writers.
-        {"Tabelle/Liste", nullptr, nothing, false, nothing},
+        {"Tabelle/Liste", nullptr, nothing, true,
+         [](ReloadDoorsTest& t) { EXPECT_EQ(t.listed, QStringList{t.table().tableName()}); }},
         {"Filter/Setzen", nullptr, [](ReloadDoorsTest& t) { answerFind(t.user, "Vorlage = 'A*'"); }, true,
          [](ReloadDoorsTest& t) {
              EXPECT_TRUE(t.table().filtered());
@@ -259,7 +264,7 @@ TEST_F(ReloadDoorsTest, EveryMenuItemAndButtonOfTheLookupWindowReachesItsWork) {
          [&] { EXPECT_EQ(names.value(f::Status).toString(), QString()); }},
         {"Tabelle/Gitter ausrichten", nullptr, nothing, true,
          [&] { EXPECT_TRUE(nach->DBGrid1->isColumnHidden(names.fieldCount() - 1)); }},
-        {"Tabelle/Liste", nullptr, nothing, false, nothing},
+        {"Tabelle/Liste", nullptr, nothing, true, [&] { EXPECT_EQ(listed, QStringList{names.tableName()}); }},
         {"Filter/Setzen", nullptr, [this] { answerFind(user, "Vorlage = 'B*'"); }, true,
          [&] { EXPECT_EQ(names.recordCount(), 1); }},
         {"Filter/Aufheben", nullptr, nothing, true, [&] { EXPECT_FALSE(names.filtered()); }},
@@ -331,7 +336,7 @@ TEST_F(ReloadDoorsTest, EveryButtonOfThePhraseWindowReachesItsWork) {
          [&] { EXPECT_EQ(phrases.PhrTab->recordCount(), 3); }},
         {"Import...", false, [this] { user.answerFile(QString()); }, true,
          [&] { EXPECT_EQ(phrases.PhrTab->recordCount(), 3); }},
-        {"Liste", false, nothing, false, nothing},
+        {"Liste", false, nothing, true, [&] { EXPECT_EQ(listed, QStringList{phrases.PhrTab->tableName()}); }},
         {"Zugehörige Personen", false, nothing, false, nothing},
         {"OK", false, nothing, true, [&] { EXPECT_FALSE(phrases.isVisible()); }},
     };

@@ -15,6 +15,7 @@
 #include "places/tfort.h"
 #include "platform/ui/dbgrid.h"
 #include "settings/optionids.h"
+#include "settings/tfeinst.h"
 #include "settings/transferfiles.h"
 #include "support/familydbfixture.h"
 #include "support/testpaths.h"
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -38,6 +40,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVariantMap>
 
@@ -218,7 +221,15 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
          [](DoorsTest& t) { return t.form->statusPanel(2).startsWith(QStringLiteral("P1: ")); }},
         {"Person1merken1", "1.) Person1 merken", true, Effect::Custom,
          [](DoorsTest& t) { return !t.form->statusPanel(2).isEmpty() || t.decliner.calls > 0; }},
-        {"PatePatin1", "Verbundene Person", false, Effect::Later},
+        // "neu als" > "Verbundene Person": the kinds of connection to choose from.
+        {"PatePatin1", "Verbundene Person", true, Effect::Custom,
+         [](DoorsTest& t) {
+             auto* kinds = t.form->findChild<QMenu*>(QStringLiteral("RelationMenu"));
+             const bool shown = kinds && kinds->isVisible() && !kinds->actions().isEmpty();
+             if (kinds)
+                 kinds->hide();
+             return shown;
+         }},
         {"VerbPersonPerson1", "Verbindungen Person => Personen", true, Effect::Custom,
          [](DoorsTest& t) { return t.form->Grid->personConnectionsShown(); }},
         {"VerbEhePerson1", "Verbindungen Ehe => Personen", true, Effect::Custom,
@@ -264,7 +275,8 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
          [](DoorsTest& t) { return !t.form->ATab->filtered(); }},
         // ---- Einstellungen, Auswertungen, Überprüfungen
         {"Einstellungen2", "Einstellungen ...", true, Effect::Window},
-        {"VerzeichnissePfade1", "Verzeichnisse/Pfade", false, Effect::Later},
+        {"VerzeichnissePfade1", "Verzeichnisse/Pfade", true, Effect::Custom,
+         [](DoorsTest&) { return FEinst && FEinst->QWidget::isVisible() && FEinst->value(QStringLiteral("PageCont1")) == QStringLiteral("TabSheet7"); }},
         {"StatistikRTFAusgabe1", "Statistik - RTF-Ausgabe", true, Effect::Asks},
         {"NormalForm1", "NormalForm", true, Effect::Asks},
         {"Checks1", "Überprüfungen ...", true, Effect::Window},
@@ -306,6 +318,13 @@ TEST_F(DoorsTest, EveryMenuItemExistsIsEnabledForItsWorkAndReachesIt) {
         {"Internet1", "E-Mail an den Programm-Support", true, Effect::Opens},
         {"Internet3", "Homepage des Herausgebers", true, Effect::Opens},
         {"Internet5", "Homepage des Programms", true, Effect::Opens},
+        {"Programm1", "Programm", true, Effect::Custom,
+         [](DoorsTest&) {
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->isVisible() && w->objectName() == QStringLiteral("SplashForm"))
+                     return w->findChild<QLabel*>(QStringLiteral("Label1"))->text() == QStringLiteral("     Programm ist geladen");
+             return false;
+         }},
         {"Tabellen1", "Tabellen", true, Effect::Window},
     };
     form->UpdateMenuStates();
@@ -519,22 +538,23 @@ TEST_F(DoorsTest, TheReadmeNamesEveryItemLeftForALaterSubsystem) {
 
 // The README's list of what Vorlind does not do is the one place that names the menu items
 // left disabled: every item of the main menu that is disabled while a database is open and a
-// person shown must be listed there by its menu path ("- `Fenster > Gruppen`"), and every
+// person shown must be listed there by its menu path ("- `FormA > Fenster > Gruppen`"), and every
 // listed path must still name a disabled item, so the list stays true both ways. Items that
 // follow the state of the window are disabled here by design and checked elsewhere.
 TEST_F(DoorsTest, EveryDisabledMenuItemIsListedInTheReadme) {
     QFile readme(testsupport::sourceDataDir() + QStringLiteral("/../README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString text = QString::fromUtf8(readme.readAll());
-    const qsizetype from = text.indexOf(QStringLiteral("\n## What Vorlind does not do"));
+    const qsizetype from = text.indexOf(QStringLiteral("<!-- disabled doors: begin -->"));
+    const qsizetype to = text.indexOf(QStringLiteral("<!-- disabled doors: end -->"));
     ASSERT_GE(from, 0);
-    const qsizetype to = text.indexOf(QStringLiteral("\n## "), from + 1);
-    const QString section = text.mid(from, to < 0 ? -1 : to - from);
+    ASSERT_GT(to, from);
+    const QString section = text.mid(from, to - from);
+    // The main window's entries: "- `FormA > Menu > Item`".
     QSet<QString> listed;
-    const QRegularExpression entry(QStringLiteral("^\\s*- `([^`]+ > [^`]+)`"), QRegularExpression::MultilineOption);
+    const QRegularExpression entry(QStringLiteral("^- `FormA > ([^`]+ > [^`]+)`"), QRegularExpression::MultilineOption);
     for (auto it = entry.globalMatch(section); it.hasNext();)
         listed.insert(it.next().captured(1));
-    ASSERT_FALSE(listed.isEmpty()) << "the section lists the disabled items as \"- `Menu > Item`\"";
 
     // Enabled by the state of the window: typing a person, a filtered grid, the table view,
     // a person with parents (a sibling).
@@ -653,6 +673,184 @@ TEST_F(DoorsTest, ShortcutsOfTheWindow) {
         emit found->activated();
         EXPECT_EQ(form->GridLabel->text(), QString::fromLatin1(label)) << key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- every window
+
+// A door of any window as the README names it: "<window> > <menu> > <item>" for a menu or
+// popup item, "<window> > <caption>" for a button; the window by its object name.
+QString doorWindowName(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QString doorCaption(QString caption) { return caption.remove(QLatin1Char('&')).simplified(); }
+
+// The disabled doors of one window: its menu items (menu bars and popups it owns) and its
+// push and tool buttons, as far as they are shown.
+QStringList disabledDoorsOf(QWidget* w) {
+    QStringList doors;
+    const QString window = doorWindowName(w);
+    for (QAction* a : w->findChildren<QAction*>()) {
+        if (a->isSeparator() || a->menu() || a->text().isEmpty() || a->isEnabled() || !a->isVisible())
+            continue;
+        QString path = doorCaption(a->text());
+        bool inMenu = false;
+        QWidget* owner = nullptr;  // the first widget above the menus: it says whose item it is
+        for (QObject* o = a->parent(); o && !owner; o = o->parent())
+            if (auto* m = qobject_cast<QMenu*>(o)) {
+                inMenu = true;
+                if (!m->title().isEmpty())
+                    path = doorCaption(m->title()) + QStringLiteral(" > ") + path;
+            } else if (o->isWidgetType()) {
+                owner = static_cast<QWidget*>(o);
+            }
+        // Windows made as children of this one walk their own doors.
+        if (inMenu && owner && owner->window() == w)
+            doors << window + QStringLiteral(" > ") + path;
+    }
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if ((!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)) || b->text().isEmpty() ||
+            b->window() != w || !b->isVisibleTo(w) || b->isEnabled())
+            continue;
+        doors << window + QStringLiteral(" > ") + doorCaption(b->text());
+    }
+    return doors;
+}
+
+// Doors that follow the state of their window (a selection, a typed person, a running job,
+// a filter set, an option of the window) and are disabled in the state this walk meets
+// them: they are tested with their windows.
+const QSet<QString>& doorsFollowingTheirState() {
+    static const QSet<QString> doors = {
+        // The person page: typing a person, the table view, a person with parents.
+        "FormA > Bearbeiten > speichern", "FormA > Bearbeiten > rückgängig", "FormA > Bearbeiten > NamenListe anzeigen",
+        "FormA > Bearbeiten > Nachlauf der Anzeige", "FormA > Bearbeiten > neu als > Geschwister",
+        "FormA > Suchen > Filter > zurücksetzen",
+        // The table windows' filter items: "Setzen" without a filter, "Ändern" and "Aufheben"
+        // with one.
+        "FNach > Filter > Ändern", "FNach > Filter > Aufheben", "FNLad > Filter > Ändern", "FNLad > Filter > Aufheben",
+        "FFOrt > Dienste > Filter > Ändern", "FFOrt > Dienste > Filter > Aufheben",
+        // The regional reload window's web queries need a place with coordinates or an id.
+        "FFOrt > =>OrtsSuche", "FFOrt > =>Wikipedia", "FFOrt > Koordinaten zu gegebenem Ortsnamen",
+        "FFOrt > Koordinaten zu gegebener PLZ", "FFOrt > Nat, Terr zu gegebenen Koordinaten",
+        "FFOrt > Orte in der Umgebung gegebener Koordinaten", "FFOrt > Ortsname zu gegebenen Koordinaten",
+        "FFOrt > Ortszugehörigkeit bei gegebenen Koordinaten", "FFOrt > PLZ zu gegebenen Koordinaten",
+        "FFOrt > Wikipedia-Artikel im Umkreis des Orts",
+        // The SQL editor's input help follows the statement kind being typed.
+        "FEditor > Optionen > Eingabehilfe",
+        // The person comparison: database B chosen first, a search running, a hit shown.
+        "FFus > Start", "FFus > weiter", "FFus > Abbruch", "FFus > Liste", "FFus > Liste speichern",
+        "FFus > Eintrag löschen", "FFus > Daten nach A übertragen",
+        // The map window without a map: the points, the calibration and the places in the area.
+        "FKarte > Anzeige > Punkte aus > Orte-Nachladetabelle > alle Orte",
+        "FKarte > Anzeige > Punkte aus > Orte-Nachladetabelle > nur Nat=...",
+        "FKarte > Anzeige > Punkte aus > Orte-Nachladetabelle > nur PLZ=...",
+        "FKarte > Anzeige > Punkte aus > Orte-Nachladetabelle > nur Terr/Nat=...",
+        "FKarte > Anzeige > Punkte aus > Orte-Nachschlagetabelle > alle Orte",
+        "FKarte > Anzeige > Punkte aus > Orte-Nachschlagetabelle > nur Nat=...",
+        "FKarte > Anzeige > Punkte aus > Orte-Nachschlagetabelle > nur PLZ=...",
+        "FKarte > Anzeige > Punkte aus > Orte-Nachschlagetabelle > nur Terr/Nat=...", "FKarte > Dienste > Eichpunkte",
+        "FKarte > Einstellungen > Ortsnamen anzeigen", "FKarte > Orte im Bereich > Orte bestimmen > aus Nachladetabelle",
+        "FKarte > Orte im Bereich > Orte bestimmen > aus Nachschlagetabelle",
+        // The search wizard's steps on its first page; the time marks' steps without marks.
+        "FSuch > < Zurück", "FSuch > <<", "FSuch > >>", "FZeitM > <", "FZeitM > >", "FZeitM > >>",
+        // The family book's option buttons follow their "verwenden" boxes.
+        "TFBuch > Abkürzungen...", "TFBuch > Personen-Optionen...",
+    };
+    return doors;
+}
+
+// The README's list of what Vorlind does not do names, between its markers, every door of
+// every window left disabled for good; the walk opens every window the main menu reaches
+// (with a database open and a person shown, every question declined) and collects the
+// disabled doors of each. A disabled door must be listed, a listed door must be disabled.
+TEST_F(DoorsTest, EveryDisabledDoorOfEveryWindowIsListedInTheReadme) {
+    QFile readme(testsupport::sourceDataDir() + QStringLiteral("/../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("<!-- disabled doors: begin -->"));
+    const qsizetype to = text.indexOf(QStringLiteral("<!-- disabled doors: end -->"));
+    ASSERT_GE(from, 0);
+    ASSERT_GT(to, from);
+    QSet<QString> listed;
+    const QRegularExpression entry(QStringLiteral("^- `([^`]+)`"), QRegularExpression::MultilineOption);
+    for (auto it = entry.globalMatch(text.mid(from, to - from)); it.hasNext();)
+        listed.insert(it.next().captured(1));
+
+    QSet<QString> disabled;
+    QMap<QString, QString> reachedBy;
+    auto walkWindow = [&](QWidget* w, const QString& via) {
+        for (const QString& door : disabledDoorsOf(w)) {
+            if (doorsFollowingTheirState().contains(door))
+                continue;
+            disabled.insert(door);
+            if (!reachedBy.contains(door))
+                reachedBy.insert(door, via);
+        }
+    };
+    form->UpdateMenuStates();
+    walkWindow(form, QStringLiteral("start"));
+    QList<QAction*> leaves;
+    std::function<void(QMenu*)> collect = [&](QMenu* m) {
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (a->menu())
+                collect(a->menu());
+            else
+                leaves << a;
+        }
+    };
+    for (QAction* top : form->menuBar()->actions())
+        if (top->menu())
+            collect(top->menu());
+    // A window that runs modally (the person comparison) is walked while it runs, then closed
+    // as the user would close it.
+    QString current;
+    QTimer modalWatch;
+    modalWatch.setInterval(100);
+    QObject::connect(&modalWatch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        walkWindow(modal, current);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    modalWatch.start();
+    // Items that end the session or replace the database are not walked through.
+    const QSet<QString> ending{"Beenden1", "DatenBankschlieen1", "openDB", "Wiederherstellen1", "Sichern1"};
+    for (QAction* a : leaves) {
+        if (!a->isEnabled() || !a->isVisible() || ending.contains(a->objectName()))
+            continue;
+        const QSet<QWidget*> before = visibleWindows();
+        current = a->objectName();
+        a->trigger();
+        QApplication::processEvents();
+        for (QWidget* w : visibleWindows())
+            if (!before.contains(w))
+                walkWindow(w, current);
+        settle(before);
+        form->UpdateMenuStates();
+    }
+    ASSERT_TRUE(form->isDatabaseOpen());
+    QStringList unlisted, stale;
+    for (const QString& door : disabled)
+        if (!listed.contains(door))
+            unlisted << door + QStringLiteral("   (reached by ") + reachedBy.value(door) + u')';
+    for (const QString& door : listed)
+        if (!disabled.contains(door))
+            stale << door;
+    unlisted.sort();
+    stale.sort();
+    EXPECT_TRUE(unlisted.isEmpty()) << "disabled but not in the README:\n" << unlisted.join(u'\n').toStdString();
+    EXPECT_TRUE(stale.isEmpty()) << "listed in the README but enabled or gone:\n" << stale.join(u'\n').toStdString();
 }
 
 }  // namespace

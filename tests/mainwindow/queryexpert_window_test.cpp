@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextCursor>
 #include <QCheckBox>
 #include <QDir>
@@ -318,6 +319,58 @@ TEST_F(QueryExpertWindowTest, TermAndAdditionFieldsLookTheirWordUpInTheTermField
     }
     // The typed text stays as it was.
     EXPECT_EQ(w->Edit5->text(), QStringLiteral("Meier"));
+}
+
+// The lookup window that F12 opens under a field near the screen's right and lower edges stands
+// wholly on the screen, and its "OK" writes the entry into the field that asked: the form
+// itself or, with "über 'Vorzug' suchen", the preferred form.
+TEST_F(QueryExpertWindowTest, TheLookupWindowStaysOnTheScreenAndItsOkWritesTheEntryBack) {
+    testsupport::appendRows(state().LookupDir, familydb::tables::FNamen,
+                            {{{f::Vorlage, QStringLiteral("Meier")}, {f::Vorzug, QStringLiteral("Meyer")}},
+                             {{f::Vorlage, QStringLiteral("Öhler")}, {f::Vorzug, QStringLiteral("Öhler")}}});
+    TFAbfr* w = programWindows().FAbfr;
+    TFNach* nach = programWindows().FNach;
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(nach, nullptr);
+    const auto hideNach = qScopeGuard([nach] { nach->hide(); });
+    w->show();
+    w->RGrp1Click(0);
+    struct Case {
+        const char* name;
+        QLineEdit* edit;
+        const char* typed;
+        int choice;  // RGrp2: 0 the form, 1 the preferred form
+        const char* written;
+    };
+    const Case cases[] = {
+        {"term field, the form", w->Edit2, "Meier", 0, "Meier"},
+        {"term field, the preferred form", w->Edit2, "Mei", 1, "Meyer"},
+        {"addition, the form", w->Edit5, "Öh", 0, "Öhler"},
+        {"addition, the preferred form", w->Edit5, "Meier", 1, "Meyer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nach->hide();
+        nach->NachTab->close();
+        w->ListBox1Click(QStringLiteral("FName"));
+        w->RGrp2->SetItemIndex(c.choice);
+        // The field lies 40 pixels from the right and lower edges of the screen.
+        const QRect area = w->screen()->availableGeometry();
+        const QPoint inWindow = c.edit->mapTo(w, QPoint(0, 0));
+        w->move(area.right() - 40 - inWindow.x(), area.bottom() - 40 - inWindow.y());
+        c.edit->setText(QString::fromUtf8(c.typed));
+        QKeyEvent f12(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+        QApplication::sendEvent(c.edit, &f12);
+        ASSERT_TRUE(nach->isVisible());
+        EXPECT_TRUE(area.contains(nach->frameGeometry())) << "lookup window at " << nach->frameGeometry().x() << ","
+                                                          << nach->frameGeometry().y() << " size "
+                                                          << nach->frameGeometry().width() << "x"
+                                                          << nach->frameGeometry().height();
+        nach->OkBtn->click();
+        EXPECT_EQ(c.edit->text(), QString::fromUtf8(c.written));
+        EXPECT_FALSE(nach->isVisible());
+        EXPECT_EQ(nach->LookupTargetEdit.data(), nullptr);
+    }
 }
 
 // The persons of the SQL query ("aktuelle SQL-Abfrage") as the base set and as second sets.

@@ -76,6 +76,10 @@ TEST_F(TableGridTest, ShowsTheKindsTableWithItsButtons) {
             EXPECT_TRUE(grid->DBGrid1->isColumnHidden(memoColumn));
         }
         EXPECT_TRUE(grid->StatusPanel1->text().startsWith(QStringLiteral("Datensatz "))) << grid->StatusPanel1->text().toStdString();
+        // The fixture's godparent, Kekule and media tables are empty: no record -1.
+        if (grid->table()->recordCount() == 0) {
+            EXPECT_EQ(grid->StatusPanel1->text(), QStringLiteral("Datensatz 0 von 0 Datensätzen"));
+        }
     }
     EXPECT_FALSE(grid->ShowTable(7));
 }
