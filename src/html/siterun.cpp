@@ -1,6 +1,7 @@
 #include "html/siterun.h"
 #include "html/descriptionpages.h"
 #include "html/sourcepages.h"
+#include "html/statisticspages.h"
 #include "html/webmappages.h"
 #include "lists/mapsappendix.h"
 
@@ -1113,7 +1114,18 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             skip(43, "WriteSourceList", sourceListWanted);
         }
         skip(44, "WritePictureOverview/WriteBackgroundTopics", window(QStringLiteral("mBildAlb")));
-        skip(45, "WriteStatisticsPages", window(siteopt::mStat));
+        if (window(siteopt::mStat)) {
+            SiteStatisticsInput statistics;
+            statistics.title = r.window.text(siteopt::TitEdit);
+            statistics.boundaries = einst_.list(settings::options::PerGrid)
+                                        .mid(0, std::clamp(option(settings::options::PerCtr).toInt(), 0, 8));
+            statistics.timeDiagrams = setting(QStringLiteral("ZeitDiagr"));
+            statistics.onStatus = onStatus;
+            const SiteStatisticsResult made = WriteSiteStatistics(db_, frame, r.resultTablePath, statistics);
+            result.pagesWritten << made.pages;
+            if (!made.reason.isEmpty())
+                ShowMessageKind(made.reason, 2);
+        }
     }
     result.pagesFailed = frame.failures();
     result.outcome = SiteRunResult::Outcome::Written;

@@ -131,6 +131,7 @@ void ATAnalyseClick(TFormA& main) {
         analysis = new TFATAnalyse(&main);
         TFormA* m = &main;
         analysis->windowListChanged = [m](const QString& name, bool open) { listWindow(m, name, open); };
+        analysis->closingWithoutQuestion = [m] { return m->ClosingAllWindows; };
     }
     analysis->pictureFolder = settingslink::optionText(settings::options::JPGEdit);
     const int pn = main.database().state().CurrentPN;

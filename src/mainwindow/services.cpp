@@ -30,6 +30,7 @@
 #include "platform/interaction/interaction.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -174,6 +175,8 @@ void TFormA::FenstMenuClick(const QString& entry) {
 }
 
 void TFormA::FenstMenuClose() {
+    ClosingAllWindows = true;
+    const auto cleared = qScopeGuard([this] { ClosingAllWindows = false; });
     try {
         const QStringList names = history::names(WindowList);
         for (const QString& name : names) {

@@ -7,8 +7,10 @@
 #include "lists/familystructure.h"
 #include "lists/statisticslists.h"
 #include "lists/stemlists.h"
+#include "commonwin/fenstlist.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/reportlink.h"
+#include "mainwindow/scaling.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/statisticsmenu.h"
 #include "mainwindow/tforma.h"
@@ -108,6 +110,24 @@ void FamilienStrukturListe1Click(TFormA& main, int kind) {
     });
 }
 
+namespace {
+
+// The statistics windows close without a question while the main window closes all tool
+// windows, stand in its list of open windows while shown, and are scaled to the screen.
+void ConnectStatisticsWindow(TFormA& main, std::function<bool()>& closing,
+                             std::function<void(const QString&, bool)>& listed, std::function<void(QWidget*)>& scale) {
+    TFormA* m = &main;
+    closing = [m] { return m->ClosingAllWindows; };
+    listed = [m](const QString& name, bool open) {
+        if (!m->WindowList) return;
+        if (open) m->WindowList->AddName(name);
+        else m->WindowList->RemoveName(name);
+    };
+    scale = [](QWidget* w) { ScaleFormToScreen(w); };
+}
+
+}  // namespace
+
 void StatistikErstellenClick(TFormA& main, int which) {
     // The life-data window is made once and lives until the program ends.
     const auto show = [&main](const lists::StatisticsResult& r) {
@@ -117,6 +137,8 @@ void StatistikErstellenClick(TFormA& main, int which) {
             window->writeReport = [&main](const QString& title, const QString& folder) {
                 WriteLifeDataReport(main, title, folder);
             };
+            ConnectStatisticsWindow(main, window->closingWithoutQuestion, window->windowListChanged,
+                                    window->scaleToScreen);
         }
         window->databaseDir = main.database().state().DatabaseDir;
         window->ShowStatistics(r.title, r.counts.tables, r.folder,
@@ -131,6 +153,8 @@ void StatistikErstellenClick(TFormA& main, int which) {
                 out->OpenReportFile(title, kind);
                 return out;
             };
+            ConnectStatisticsWindow(main, subjects->closingWithoutQuestion, subjects->windowListChanged,
+                                    subjects->scaleToScreen);
         }
         if (r.counts.subjects)
             subjects->ShowStatistics(r.title, r.counts.tables.PeriodCaptions(),

@@ -132,6 +132,8 @@ public:
     void PersMenuClick(const QString& entry);
     void FenstMenuClick(const QString& entry);
     void FenstMenuClose();
+    // Set while FenstMenuClose closes the tool windows: windows that ask before closing do not.
+    bool ClosingAllWindows = false;
     // Binds the person history, the open-windows list and the recent databases to their menus.
     void AttachHistoryMenus();
     QMenu* Personenliste1 = nullptr;  // "PersonenHistoryListe"

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -587,8 +588,14 @@ TEST_F(FamilyBookTest, StatisticsFollowTheBookAsAReportOfTheirOwn) {
         EXPECT_EQ(counted, c.persons);
         EXPECT_TRUE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("Bauer_FBU.db")));
         EXPECT_TRUE(QFileInfo::exists(state().DatabaseDir + QStringLiteral("Bauer_Statistik/LD02A0.jpg")));
+        // The diagrams of the statistics windows, not the age at death alone.
+        const QStringList pictures =
+            QDir(state().DatabaseDir + QStringLiteral("Bauer_Statistik")).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        EXPECT_GT(pictures.filter(QRegularExpression(QStringLiteral("^LD(?!02)"))).size(), 0) << pictures.join(u' ').toStdString();
+        EXPECT_GT(pictures.filter(QRegularExpression(QStringLiteral("^ORT[wm]C"))).size(), 0) << pictures.join(u' ').toStdString();
         const QString stats = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Stat%1_STA.rtf").arg(n)));
         EXPECT_TRUE(stats.contains(QStringLiteral("LD02A0.jpg"))) << stats.left(2000).toStdString();
+        EXPECT_TRUE(stats.contains(QStringLiteral("ORTwA0.jpg"))) << stats.left(2000).toStdString();
         EXPECT_FALSE(report->isOpen());
     }
     // A heading that names folders becomes a file name only through the safe-name rule.

@@ -1,6 +1,7 @@
 // "Auswertungen" > "Familienblätter" and the button "F&B" over a generated family, as a user
 // reaches them: the sheet of the person shown, the ancestor sheet set, the preview window.
 
+#include "commonwin/fenstlist.h"
 #include "commonwin/safeopen.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
@@ -17,6 +18,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -177,6 +180,7 @@ TEST_F(SheetMenuTest, TheLifeDataWindowStepsThroughTheDiagramsAndSavesThemAll) {
     QFile report(rtf);
     ASSERT_TRUE(report.open(QIODevice::ReadOnly)) << user.messages().join(u'|').toStdString();
     EXPECT_TRUE(report.readAll().contains("LD02A0.jpg"));
+    user.answerYes();  // the warning that the computed statistics go
     window->close();
 }
 
@@ -222,6 +226,7 @@ TEST_F(SheetMenuTest, TheSubjectChartWindowShowsThePlacesOfTheRunAndWritesTheirR
     EXPECT_TRUE(text.contains("ORTwA0.jpg"));
     EXPECT_TRUE(text.contains("ORTwC0.jpg"));
     EXPECT_EQ(window->TypGrp->currentRow(), 0);
+    user.answerYes();  // the warning that the computed statistics go
     window->close();
 }
 
@@ -239,6 +244,47 @@ TEST_F(SheetMenuTest, StatisticsOfAllDescendantsShowTheLifeDataWindow) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Lebensdaten"));
+    user.answerYes();  // the warning that the computed statistics go
     window->close();
     expectWindowAsBefore(proband);
+}
+
+TEST_F(SheetMenuTest, TheStatisticsWindowsWarnBeforeClosingUnlessAllWindowsClose) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    show(proband);
+    user.answerYes();  // the lookup tables are in order
+    item("StatistikNachfahren1")->trigger();
+    QPointer<TFAnaly> lifeData = form->findChild<TFAnaly*>(QStringLiteral("FAnaly"));
+    QPointer<TFDiagr> subjects = form->findChild<TFDiagr*>(QStringLiteral("FDiagr"));
+    ASSERT_TRUE(lifeData && subjects);
+    ASSERT_NE(form->WindowList, nullptr);
+    EXPECT_GE(form->WindowList->IndexOf(QStringLiteral("Lebensdaten")), 0);
+    EXPECT_GE(form->WindowList->IndexOf(QStringLiteral("Sachgebiete")), 0);
+    // "No" keeps the window, its data and its entry.
+    user.clearCalls();
+    user.answerNo();
+    EXPECT_FALSE(lifeData->close());
+    ASSERT_EQ(user.questions().size(), 1);
+    EXPECT_TRUE(user.questions().first().startsWith(QStringLiteral("Das Fenster Lebensdaten soll geschlossen werden.\r\n"
+                                                                   "Dabei gehen die berechneten Statistikdaten verloren!")));
+    EXPECT_TRUE(lifeData->isVisible());
+    EXPECT_GE(form->WindowList->IndexOf(QStringLiteral("Lebensdaten")), 0);
+    // "Yes" closes and releases it and takes it out of the list.
+    user.answerYes();
+    EXPECT_TRUE(lifeData->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(lifeData.isNull());
+    EXPECT_LT(form->WindowList->IndexOf(QStringLiteral("Lebensdaten")), 0);
+    // Closing all windows from the windows menu asks nothing.
+    user.clearCalls();
+    form->FenstMenuClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(user.questions().isEmpty());
+    EXPECT_TRUE(subjects.isNull());
+    EXPECT_FALSE(form->ClosingAllWindows);
+    // The next run makes the windows anew.
+    user.answerYes();
+    item("StatistikNachfahren1")->trigger();
+    EXPECT_NE(form->findChild<TFAnaly*>(QStringLiteral("FAnaly")), nullptr);
 }

@@ -34,7 +34,9 @@
 #include "reports/phrases/phrasecontext.h"
 #include "reports/sources/sourcenotes.h"
 #include "reports/statistics/lifedatastatistics.h"
+#include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/statisticsreport.h"
+#include "reports/statistics/subjectcharts.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +71,13 @@ void FamilyBookGenerator::writeStatisticsPart(const QString& title) {
     work.createResultTable(dir + stem + QStringLiteral("_FBU.db"));
     db::Table* t = work.listTable();
     reports::LifeDataCounts counts;
+    // The full tables of a statistics run, so that the book gets every diagram of the
+    // statistics windows, not the age at death alone.
+    reports::StartLifeData(counts, reports::StatisticsSettingsFrom(report.options(), run_.statisticsPeriods.isEmpty()
+                                                                                          ? reports::StatisticsSettings().boundaries
+                                                                                          : run_.statisticsPeriods),
+                           false);
+    auto finish = qScopeGuard([&counts] { reports::FinishLifeData(counts); });
     const bool all = s_.checked(k::mStatEzp);
     for (auto it = work_.cbegin(); it != work_.cend(); ++it) {
         if (!all && it->Num == 0 && it->gen == 0) continue;
@@ -86,6 +95,8 @@ void FamilyBookGenerator::writeStatisticsPart(const QString& title) {
         reports::CollectLifeData(db, it.key(), counts);
     }
     statisticsPersons_ = counts.persons;
+    finish.dismiss();
+    reports::FinishLifeData(counts);
     work.closeListTable();
     step(QStringLiteral("Statistik-Daten werden berechnet"), 0);
     const QString folder = dir + stem + QStringLiteral("_Statistik/");
@@ -94,10 +105,19 @@ void FamilyBookGenerator::writeStatisticsPart(const QString& title) {
         run_.ui.showMessage(2, reason);
         return;
     }
+    // The diagrams of both statistics windows ("alle Diagramme" of each), drawn without them.
+    const QString diagramTitle = title.isEmpty() ? stem : title;
+    reports::SaveAllDiagramPictures(counts.tables, diagramTitle, report.options().checked(QStringLiteral("ZeitDiagr")),
+                                    folder, QString(), &reason);
+    if (reason.isEmpty() && counts.subjects)
+        reason = reports::SaveAllSubjectCharts(reports::CopySubjectRecords(*counts.subjects),
+                                               counts.tables.PeriodCaptions(), diagramTitle, folder, 0, nullptr)
+                     .reason;
+    if (!reason.isEmpty()) run_.ui.showMessage(2, reason);
     step(QStringLiteral("Statistik-Daten werden ausgegeben"), 0);
-    report.OpenReportFile(title.isEmpty() ? stem : title, reports::StatisticsReportKind);
+    report.OpenReportFile(diagramTitle, reports::StatisticsReportKind);
     if (report.OpenReportKind() != reports::StatisticsReportKind) return;
-    reports::WriteStatisticsRtf(report, title, folder, {QStringLiteral("alle")});
+    reports::WriteStatisticsRtf(report, title, folder, counts.tables.PeriodCaptions());
 }
 
 // ------------------------------------------------------------------ house chronicle

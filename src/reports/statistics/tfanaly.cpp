@@ -8,6 +8,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -33,6 +34,8 @@ QString windowCenturyText(int p) { return QString::number(1500 + 100 * p) + QStr
 
 TFAnaly::TFAnaly(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FAnaly"));
+    // Closing releases the window and the run's tables it holds (the warning says so).
+    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lebensdaten"));
     setMinimumSize(550, 546);
     resize(900, 700);
@@ -282,6 +285,20 @@ QStringList TFAnaly::Button5Click() {
     return written;
 }
 
+QStringList TFAnaly::SaveDiagramsForHtml(const QString& folder, const QString& prefix) {
+    show();
+    CheckBox1->setChecked(false);
+    QString reason;
+    const QStringList written =
+        reports::SaveAllDiagramPictures(tables_, title_, timeDiagrams_, folder, prefix, &reason);
+    filling_ = true;
+    PerBar->setValue(0);
+    filling_ = false;
+    ShowNextDiagram(true);
+    if (!reason.isEmpty()) ui::interaction().showMessage(2, reason);
+    return written;
+}
+
 int TFAnaly::Button6Click() {
     ui::Interaction& ui = ui::interaction();
     const QString folder = folder_.endsWith(u'/') ? folder_ : folder_ + u'/';
@@ -355,6 +372,11 @@ void TFAnaly::WriteWindowSettings() {
 
 void TFAnaly::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (scaleToScreen) scaleToScreen(this);
+    if (!listed_ && windowListChanged) {
+        windowListChanged(windowTitle(), true);
+        listed_ = true;
+    }
     if (!settingsRead_) {
         settingsRead_ = true;
         ReadWindowSettings();
@@ -366,4 +388,24 @@ void TFAnaly::hideEvent(QHideEvent* e) {
     WriteWindowSettings();
     Timer1->stop();
     QWidget::hideEvent(e);
+}
+
+bool StatisticsWindowMayClose(QWidget& window, const std::function<bool()>& closingWithoutQuestion) {
+    if (closingWithoutQuestion && closingWithoutQuestion()) return true;
+    return ui::interaction().askYesNo(QStringLiteral("Das Fenster ") + window.windowTitle() +
+                                          QStringLiteral(" soll geschlossen werden.\r\nDabei gehen die berechneten "
+                                                         "Statistikdaten verloren!\r\n\r\nWollen Sie das Fenster "
+                                                         "wirklich schließen?"),
+                                      ui::QuestionKind::Warning);
+}
+
+void TFAnaly::closeEvent(QCloseEvent* e) {
+    if (!StatisticsWindowMayClose(*this, closingWithoutQuestion)) {
+        e->ignore();
+        return;
+    }
+    Timer1->stop();
+    if (listed_ && windowListChanged) windowListChanged(windowTitle(), false);
+    listed_ = false;
+    QWidget::closeEvent(e);
 }

@@ -27,6 +27,10 @@ QT_BEGIN_NAMESPACE
 class QChartView;
 QT_END_NAMESPACE
 
+// The question before a statistics window closes (its computed data go with it); true at
+// once while the main window closes all tool windows.
+bool StatisticsWindowMayClose(QWidget& window, const std::function<bool()>& closingWithoutQuestion);
+
 class TFAnaly : public QWidget {
 public:
     explicit TFAnaly(QWidget* parent = nullptr);
@@ -60,6 +64,16 @@ public:
 
     // Writes the report of the pictures in a folder (report kind 37); set by the main window.
     std::function<void(const QString& title, const QString& folder)> writeReport;
+    // All diagrams with data as pictures into `folder`, named `prefix` + file name (the web
+    // site's statistics pages); the first diagram is shown again afterwards. The pictures
+    // written.
+    QStringList SaveDiagramsForHtml(const QString& folder, const QString& prefix);
+
+    // Set by the main window: true while it closes all tool windows (no question then); the
+    // entry of the window in the list of open windows; the window's scaling to the screen.
+    std::function<bool()> closingWithoutQuestion;
+    std::function<void(const QString& name, bool open)> windowListChanged;
+    std::function<void(QWidget*)> scaleToScreen;
 
     int currentItem() const { return item_; }
     const reports::LifeDataTables& tables() const { return tables_; }
@@ -96,9 +110,11 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void updatePeriodBar();
+    bool listed_ = false;
 
     reports::LifeDataTables tables_;
     QString title_, folder_;

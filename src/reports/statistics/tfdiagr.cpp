@@ -5,11 +5,13 @@
 #include "reports/output/reportoutput.h"
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/statisticsreport.h"
+#include "reports/statistics/tfanaly.h"
 #include "settings/inifile.h"
 
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +56,8 @@ void diagrReplaceChart(QChartView* view, QChart* chart) {
 TFDiagr::TFDiagr(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FDiagr"));
     setWindowTitle(QStringLiteral("Sachgebiete"));
+    // Closing releases the window and the run's subject counts it holds (the warning says so).
+    setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(763, 576);
     resize(990, 760);
     auto* main = new QHBoxLayout(this);
@@ -480,6 +484,11 @@ void TFDiagr::WriteWindowSettings() {
 
 void TFDiagr::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    if (scaleToScreen) scaleToScreen(this);
+    if (!listed_ && windowListChanged) {
+        windowListChanged(windowTitle(), true);
+        listed_ = true;
+    }
     if (!settingsRead_) {
         settingsRead_ = true;
         ReadWindowSettings();
@@ -504,4 +513,15 @@ void TFDiagr::changeEvent(QEvent* e) {
 void TFDiagr::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     FormResize();
+}
+
+void TFDiagr::closeEvent(QCloseEvent* e) {
+    if (!StatisticsWindowMayClose(*this, closingWithoutQuestion)) {
+        e->ignore();
+        return;
+    }
+    Timer1->stop();
+    if (listed_ && windowListChanged) windowListChanged(windowTitle(), false);
+    listed_ = false;
+    QWidget::closeEvent(e);
 }

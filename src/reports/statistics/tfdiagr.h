@@ -71,6 +71,12 @@ public:
     // no report is written, only the pictures.
     std::function<std::unique_ptr<reports::ReportOutput>(const QString& title, int kind)> openReport;
 
+    // Set by the main window: true while it closes all tool windows (no question then); the
+    // entry of the window in the list of open windows; the window's scaling to the screen.
+    std::function<bool()> closingWithoutQuestion;
+    std::function<void(const QString& name, bool open)> windowListChanged;
+    std::function<void(QWidget*)> scaleToScreen;
+
     int positionIndex() const { return index_; }
     int pieAngle() const { return pieAngle_; }
     int periodCount() const { return int(periods_.size()); }
@@ -122,8 +128,10 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
+    bool listed_ = false;
     int categoryItem() const;
     void setCategoryItem(int item);
     bool drawCharts(const reports::SubjectCharts& d);
