@@ -97,7 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // A stored text whose last part the next import would take for a state
                       // (MA, TN) leaves with the country the places table holds for it.
                       PlaceCase{"1 JAN 1700", "Hyannis, , , MA, USA", "01 JAN 1700", "Hyannis, MA, USA"},
-                      PlaceCase{"1 JAN 1700", "Dyersburg, TN, USA", "01 JAN 1700", "Dyersburg, TN, USA"}));
+                      PlaceCase{"1 JAN 1700", "Dyersburg, TN, USA", "01 JAN 1700", "Dyersburg, TN, USA"},
+                      // A country the lists do not know ("UK") leaves the state before it in
+                      // the stored text; it leaves with another name of that state, else the
+                      // next import would take "England" for the state and drop it.
+                      PlaceCase{"1 JAN 1700", "Shropshire, England, UK", "01 JAN 1700", "Shropshire, England, Großbritannien"},
+                      // Two territories: the first gave the code, the second stayed in the text;
+                      // both leave in their order, the one of the code first.
+                      PlaceCase{"1 JAN 1700", "Tongeren, Limburg, Vlaams Gewest, Belgium", "01 JAN 1700",
+                                "Tongeren, Limburg, Vlaams Gewest, Belgien"},
+                      // The part after "#" is the event's address; the comma before it parted
+                      // the two and is no part of the place.
+                      PlaceCase{"1 JAN 1700", "Certified copy, # Cl 513009", "01 JAN 1700", "Certified copy"}));
 
 
 // Dates the date fields cannot hold (free text, a B.C. year of four digits) leave as the
@@ -195,6 +206,81 @@ TEST_F(RoundTrip, CitationsUnderAnyLineOfARecordAreKept) {
     options.set(reports::options::SOURBox, true);
     const QMap<QString, QStringList> twice = CitedTitles(exportAll(QStringLiteral("zweiter.ged")));
     EXPECT_EQ(twice.values(), once.values());
+}
+
+// Two sources of one title (one census, two publishers) stay two sources through export
+// and import whether or not the sources leave with their texts: without "mit Quellentexten"
+// the two leave with their whole texts, the other sources with their titles alone.
+TEST_F(RoundTrip, SourcesOfOneTitleStayTwoSourcesWithOrWithoutTheirTexts) {
+    const QByteArray file =
+        "0 HEAD\n1 CHAR UTF-8\n"
+        "0 @S1@ SOUR\n1 TITL 1920 Volkszählung\n1 PUBL Ancestry, Provo\n"
+        "0 @S2@ SOUR\n1 TITL 1920 Volkszählung\n1 PUBL FamilySearch, Salt Lake City\n"
+        "0 @S3@ SOUR\n1 TITL Kirchenbuch Stetten\n1 PUBL Pfarramt\n"
+        "0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 SOUR @S1@\n1 SOUR @S3@\n"
+        "0 @I2@ INDI\n1 NAME Anna /Maier/\n1 SEX F\n1 SOUR @S2@\n0 TRLR\n";
+    for (const bool texts : {false, true}) {
+        SCOPED_TRACE(texts ? "mit Quellentexten" : "ohne Quellentexte");
+        const QString tag = texts ? QStringLiteral("-texte") : QString();
+        freshDatabase(QStringLiteral("erste") + tag);
+        ASSERT_TRUE(importBytes(file));
+        options.set(reports::options::SOURBox, true);
+        options.set(reports::options::VollSour, texts);
+        const QString first = exportAll(QStringLiteral("erster") + tag + QStringLiteral(".ged"));
+        QFile written(first);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        EXPECT_EQ(text.count(QStringLiteral("1 TITL 1920 Volkszählung")), 2);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ancestry, Provo")));
+        EXPECT_TRUE(text.contains(QStringLiteral("FamilySearch, Salt Lake City")));
+        EXPECT_EQ(text.contains(QStringLiteral("Pfarramt")), texts) << "a title of its own leaves alone";
+
+        freshDatabase(QStringLiteral("zweite") + tag);
+        ASSERT_TRUE(importFile(first));
+        options.set(reports::options::SOURBox, true);
+        options.set(reports::options::VollSour, texts);
+        const QMap<QString, QStringList> twice = CitedTitles(exportAll(QStringLiteral("zweiter") + tag + QStringLiteral(".ged")));
+        ASSERT_EQ(twice.size(), 2);
+        const QStringList hans = twice.first(), anna = twice.last();
+        EXPECT_EQ(hans, (QStringList{"1920 Volkszählung", "Kirchenbuch Stetten"}));
+        EXPECT_EQ(anna, QStringList{"1920 Volkszählung"});
+        ASSERT_TRUE(person(QStringLiteral("Hans")));
+        const QString hansSources = field(f::Quellen);
+        ASSERT_TRUE(person(QStringLiteral("Anna")));
+        const QString annaKey = field(f::Quellen).remove(u'$').trimmed();
+        ASSERT_FALSE(annaKey.isEmpty());
+        EXPECT_FALSE(hansSources.split(u' ').contains(annaKey)) << hansSources.toStdString() << " / " << annaKey.toStdString();
+    }
+}
+
+// A note of a citation and its continuation lines are not read: the continuation does not
+// join the family's source mark in its memo, and the family still cites its source after
+// the second round.
+TEST_F(RoundTrip, TheNoteOfACitationLeavesTheSourceMarkWhole) {
+    const QByteArray file =
+        "0 HEAD\n1 CHAR UTF-8\n0 @S9@ SOUR\n1 TITL Stammrolle\n"
+        "0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Anna /Maier/\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+        "1 SOUR @S9@\n2 NOTE Der Sohn war noch nicht best\n3 CONC ätigt\n3 CONT zweite Zeile\n2 DATA\n3 TEXT Eintrag 12\n"
+        "4 CONC 3\n"
+        "0 TRLR\n";
+    ASSERT_TRUE(importBytes(file));
+    database->ETab->first();
+    ASSERT_FALSE(database->ETab->eof());
+    const QString memo = database->ETab->value(f::Memo).toString();
+    EXPECT_FALSE(memo.contains(QStringLiteral("ätigt"))) << memo.toStdString();
+    EXPECT_FALSE(memo.contains(QStringLiteral("zweite Zeile"))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("Eintrag 123"))) << "the TEXT of the citation and its continuation stay";
+    options.set(reports::options::SOURBox, true);
+    const QString first = exportAll(QStringLiteral("erster.ged"));
+    const QMap<QString, QStringList> once = CitedTitles(first);
+    ASSERT_EQ(once.size(), 1);
+    EXPECT_EQ(once.first(), QStringList{"Stammrolle"});
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first));
+    options.set(reports::options::SOURBox, true);
+    EXPECT_EQ(CitedTitles(exportAll(QStringLiteral("zweiter.ged"))).values(), once.values());
 }
 
 }  // namespace
