@@ -9,6 +9,7 @@
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/personcircle.h"
 #include "gedcomsummary.h"
+#include "grampsreader.h"
 #include "reports/sources/sourceoptions.h"
 
 #include <QDir>
@@ -150,6 +151,87 @@ TEST_F(RoundTrip, UnreadableDatesLeaveAsTheirTextAndStayTheSame) {
     EXPECT_EQ(QString::fromUtf8(again.readAll()).count(QStringLiteral("1076 or 1088")), 1);
 }
 
+
+struct PhraseCase {
+    const char* event;     // the event's line: "1 MARR" of the family, "1 OCCU Müller" of Hans
+    const char* date;      // its DATE value in the file
+    const char* exported;  // the DATE value of the first export (a pattern)
+    const char* phrase;    // the text that must leave once, as the date or in the note
+};
+
+class DatePhraseRoundTrip : public RoundTrip, public ::testing::WithParamInterface<PhraseCase> {};
+
+// A date with a phrase, a bare phrase and a date the reader cannot parse keep their text
+// for the union events (each its own union row) and the life phases as for births and
+// deaths: a date that has no field to go to leaves as the event's date phrase, a phrase
+// beside a date in the note; either once, and the second round writes the same again.
+TEST_P(DatePhraseRoundTrip, UnionEventsAndLifePhasesKeepTheirDatePhrases) {
+    const PhraseCase c = GetParam();
+    const QByteArray event = QByteArray(c.event) + "\n2 DATE " + c.date + "\n2 PLAC Stetten\n";
+    const bool family = QByteArray(c.event).startsWith("1 MARR") || QByteArray(c.event).startsWith("1 ENGA") ||
+                        QByteArray(c.event).startsWith("1 DIV");
+    const QByteArray file = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n" +
+                            (family ? QByteArray() : event) +
+                            "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Anna /Maier/\n1 SEX F\n1 FAMS @F1@\n"
+                            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n" +
+                            (family ? event : QByteArray()) + "0 TRLR\n";
+    ASSERT_TRUE(importBytes(file)) << logText().toStdString();
+    const QString phrase = QString::fromUtf8(c.phrase);
+    const auto written = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString first = exportAll(QStringLiteral("erster.ged"));
+    const QString once = written(first);
+    const QString head = QString::fromUtf8(c.event).section(u' ', 0, 1);
+    const QRegularExpression dated(QRegularExpression::escape(head) + QStringLiteral("[^\n]*\r?\n(2 TYPE [^\n]*\r?\n)?2 DATE ") +
+                                   QString::fromUtf8(c.exported) + QStringLiteral("\r?\n"));
+    EXPECT_TRUE(once.contains(dated)) << once.toStdString();
+    EXPECT_EQ(once.count(phrase), 1) << once.toStdString();
+
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first));
+    const QString twice = written(exportAll(QStringLiteral("zweiter.ged")));
+    EXPECT_TRUE(twice.contains(dated)) << twice.toStdString();
+    EXPECT_EQ(twice.count(phrase), 1) << twice.toStdString();
+    EXPECT_EQ(SummariseGedcom(files_.path() + QStringLiteral("/zweiter.ged")).datesAndPlaces,
+              SummariseGedcom(first).datesAndPlaces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatePhraseRoundTrip,
+    ::testing::Values(PhraseCase{"1 MARR", "INT 1850 (laut Kirchenbuch)", "1850", "laut Kirchenbuch"},
+                      PhraseCase{"1 MARR", "(zur Erntezeit)", "\\(zur Erntezeit\\)", "zur Erntezeit"},
+                      PhraseCase{"1 MARR", "1076 or 1088", "\\(1076 or 1088\\)", "1076 or 1088"},
+                      PhraseCase{"1 ENGA", "(nach dem Krieg)", "\\(nach dem Krieg\\)", "nach dem Krieg"},
+                      PhraseCase{"1 ENGA", "Ostern 1850", "\\(Ostern 1850\\)", "Ostern 1850"},
+                      PhraseCase{"1 DIV", "INT 1901 (laut Urteil)", "1901", "laut Urteil"},
+                      PhraseCase{"1 DIV", "bald nach 1900", "\\(bald nach 1900\\)", "bald nach 1900"},
+                      PhraseCase{"1 OCCU Müller", "(in jungen Jahren)", "\\(in jungen Jahren\\)", "in jungen Jahren"},
+                      PhraseCase{"1 OCCU Müller", "1850 oder 1851", "\\(1850 oder 1851\\)", "1850 oder 1851"},
+                      // An occupation's single year is the year it was held "in".
+                      PhraseCase{"1 OCCU Müller", "INT 1852 (laut Zunftbuch)", "(FROM )?1852", "laut Zunftbuch"},
+                      PhraseCase{"1 RESI", "(im Winter)", "\\(im Winter\\)", "im Winter"},
+                      PhraseCase{"1 RESI", "1860 oder 1861", "\\(1860 oder 1861\\)", "1860 oder 1861"}));
+
+// Gramps reads the date phrases of our export as the events' dates in words: the marriage
+// stays a Marriage with its text date, the engagement and the occupation keep theirs.
+TEST_F(RoundTrip, GrampsReadsTheDatePhrasesOfUnionEventsAndLifePhases) {
+    VORLIND_REQUIRE_GRAMPS();
+    const QByteArray file =
+        "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 OCCU Müller\n2 DATE 1850 oder 1851\n"
+        "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Anna /Maier/\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 ENGA\n2 DATE (nach dem Krieg)\n1 MARR\n2 DATE (zur Erntezeit)\n"
+        "2 PLAC Stetten\n0 TRLR\n";
+    ASSERT_TRUE(importBytes(file));
+    const GrampsReading g = ReadWithGramps(exportAll(QStringLiteral("gramps.ged")));
+    ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
+    for (const char* text : {"zur Erntezeit", "nach dem Krieg", "1850 oder 1851"})
+        EXPECT_TRUE(g.xml.contains(QRegularExpression(QStringLiteral("<datestr val=\"[^\"]*") + QString::fromUtf8(text))))
+            << text << "\n" << g.xml.left(4000).toStdString();
+    EXPECT_TRUE(g.xml.contains(QRegularExpression(QStringLiteral("<type>Marriage</type>\\s*<datestr val=\"[^\"]*zur Erntezeit"))))
+        << g.xml.left(4000).toStdString();
+}
 
 // The titles of the sources each INDI and FAM record of a written file cites, by record.
 QMap<QString, QStringList> CitedTitles(const QString& path) {

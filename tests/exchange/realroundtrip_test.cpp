@@ -332,7 +332,12 @@ TEST_F(RealRoundTrip, GrampsKeepsTheMarriageDatesAndPlacesOfOurExport) {
         static const QRegularExpression placed(
             QStringLiteral("<type>Marriage</type>\\s*(<date[^>]*>(</date\\w+>)?\\s*)?<place hlink"));
         EXPECT_GE(int(g.xml.count(marriage)), WithDateOrPlace(original.marriages));
-        EXPECT_EQ(int(g.xml.count(dated)), int(SortedYears(original.marriages).size()));
+        // A date with a year is a date there, one the import could not read ("Ann Sheen")
+        // a date in words; "NOT MARRIED" is no date.
+        const int withDate = int(std::count_if(original.marriages.cbegin(), original.marriages.cend(), [](const MarriageSeen& m) {
+            return !m.date.trimmed().isEmpty() && !m.date.contains(QLatin1String("NOT MARRIED"));
+        }));
+        EXPECT_EQ(int(g.xml.count(dated)), withDate);
         EXPECT_EQ(int(g.xml.count(placed)), WithPlace(original.marriages));
     }
 }
