@@ -87,7 +87,16 @@ inline GedcomSummary SummariseGedcom(const QString& path) {
     QStringList seenKinds, recordSources;
     while (run.reader->ReadGedcomLine(level, keyword)) {
         const auto m = lineRe.match(run.ctx.lineText);
-        if (!m.hasMatch()) continue;
+        if (!m.hasMatch()) {
+            // An unknown underscore tag ("1 _MILT") comes as its tag field alone, without its
+            // level: it still ends the event before it, whose date its own lines are not.
+            if (level == 1) {
+                personEvent.clear();
+                marriage = nullptr;
+                level1.clear();
+            }
+            continue;
+        }
         const QString tag = m.captured(3);
         const QString value = m.captured(4).trimmed();
         if (level >= 1 && (record == QLatin1String("INDI") || record == QLatin1String("FAM"))) {

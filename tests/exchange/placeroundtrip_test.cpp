@@ -9,6 +9,7 @@
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/personcircle.h"
 #include "gedcomsummary.h"
+#include "grampsreader.h"
 #include "reports/sources/sourceoptions.h"
 
 #include <QDir>
@@ -97,7 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // A stored text whose last part the next import would take for a state
                       // (MA, TN) leaves with the country the places table holds for it.
                       PlaceCase{"1 JAN 1700", "Hyannis, , , MA, USA", "01 JAN 1700", "Hyannis, MA, USA"},
-                      PlaceCase{"1 JAN 1700", "Dyersburg, TN, USA", "01 JAN 1700", "Dyersburg, TN, USA"}));
+                      PlaceCase{"1 JAN 1700", "Dyersburg, TN, USA", "01 JAN 1700", "Dyersburg, TN, USA"},
+                      // A country the lists do not know ("UK") leaves the state before it in
+                      // the stored text; it leaves with another name of that state, else the
+                      // next import would take "England" for the state and drop it.
+                      PlaceCase{"1 JAN 1700", "Shropshire, England, UK", "01 JAN 1700", "Shropshire, England, Großbritannien"},
+                      // Two territories: the first gave the code, the second stayed in the text;
+                      // both leave in their order, the one of the code first.
+                      PlaceCase{"1 JAN 1700", "Tongeren, Limburg, Vlaams Gewest, Belgium", "01 JAN 1700",
+                                "Tongeren, Limburg, Vlaams Gewest, Belgien"},
+                      // The part after "#" is the event's address; the comma before it parted
+                      // the two and is no part of the place.
+                      PlaceCase{"1 JAN 1700", "Certified copy, # Cl 513009", "01 JAN 1700", "Certified copy"}));
 
 
 // Dates the date fields cannot hold (free text, a B.C. year of four digits) leave as the
@@ -139,6 +151,87 @@ TEST_F(RoundTrip, UnreadableDatesLeaveAsTheirTextAndStayTheSame) {
     EXPECT_EQ(QString::fromUtf8(again.readAll()).count(QStringLiteral("1076 or 1088")), 1);
 }
 
+
+struct PhraseCase {
+    const char* event;     // the event's line: "1 MARR" of the family, "1 OCCU Müller" of Hans
+    const char* date;      // its DATE value in the file
+    const char* exported;  // the DATE value of the first export (a pattern)
+    const char* phrase;    // the text that must leave once, as the date or in the note
+};
+
+class DatePhraseRoundTrip : public RoundTrip, public ::testing::WithParamInterface<PhraseCase> {};
+
+// A date with a phrase, a bare phrase and a date the reader cannot parse keep their text
+// for the union events (each its own union row) and the life phases as for births and
+// deaths: a date that has no field to go to leaves as the event's date phrase, a phrase
+// beside a date in the note; either once, and the second round writes the same again.
+TEST_P(DatePhraseRoundTrip, UnionEventsAndLifePhasesKeepTheirDatePhrases) {
+    const PhraseCase c = GetParam();
+    const QByteArray event = QByteArray(c.event) + "\n2 DATE " + c.date + "\n2 PLAC Stetten\n";
+    const bool family = QByteArray(c.event).startsWith("1 MARR") || QByteArray(c.event).startsWith("1 ENGA") ||
+                        QByteArray(c.event).startsWith("1 DIV");
+    const QByteArray file = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n" +
+                            (family ? QByteArray() : event) +
+                            "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Anna /Maier/\n1 SEX F\n1 FAMS @F1@\n"
+                            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n" +
+                            (family ? event : QByteArray()) + "0 TRLR\n";
+    ASSERT_TRUE(importBytes(file)) << logText().toStdString();
+    const QString phrase = QString::fromUtf8(c.phrase);
+    const auto written = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString first = exportAll(QStringLiteral("erster.ged"));
+    const QString once = written(first);
+    const QString head = QString::fromUtf8(c.event).section(u' ', 0, 1);
+    const QRegularExpression dated(QRegularExpression::escape(head) + QStringLiteral("[^\n]*\r?\n(2 TYPE [^\n]*\r?\n)?2 DATE ") +
+                                   QString::fromUtf8(c.exported) + QStringLiteral("\r?\n"));
+    EXPECT_TRUE(once.contains(dated)) << once.toStdString();
+    EXPECT_EQ(once.count(phrase), 1) << once.toStdString();
+
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first));
+    const QString twice = written(exportAll(QStringLiteral("zweiter.ged")));
+    EXPECT_TRUE(twice.contains(dated)) << twice.toStdString();
+    EXPECT_EQ(twice.count(phrase), 1) << twice.toStdString();
+    EXPECT_EQ(SummariseGedcom(files_.path() + QStringLiteral("/zweiter.ged")).datesAndPlaces,
+              SummariseGedcom(first).datesAndPlaces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatePhraseRoundTrip,
+    ::testing::Values(PhraseCase{"1 MARR", "INT 1850 (laut Kirchenbuch)", "1850", "laut Kirchenbuch"},
+                      PhraseCase{"1 MARR", "(zur Erntezeit)", "\\(zur Erntezeit\\)", "zur Erntezeit"},
+                      PhraseCase{"1 MARR", "1076 or 1088", "\\(1076 or 1088\\)", "1076 or 1088"},
+                      PhraseCase{"1 ENGA", "(nach dem Krieg)", "\\(nach dem Krieg\\)", "nach dem Krieg"},
+                      PhraseCase{"1 ENGA", "Ostern 1850", "\\(Ostern 1850\\)", "Ostern 1850"},
+                      PhraseCase{"1 DIV", "INT 1901 (laut Urteil)", "1901", "laut Urteil"},
+                      PhraseCase{"1 DIV", "bald nach 1900", "\\(bald nach 1900\\)", "bald nach 1900"},
+                      PhraseCase{"1 OCCU Müller", "(in jungen Jahren)", "\\(in jungen Jahren\\)", "in jungen Jahren"},
+                      PhraseCase{"1 OCCU Müller", "1850 oder 1851", "\\(1850 oder 1851\\)", "1850 oder 1851"},
+                      // An occupation's single year is the year it was held "in".
+                      PhraseCase{"1 OCCU Müller", "INT 1852 (laut Zunftbuch)", "(FROM )?1852", "laut Zunftbuch"},
+                      PhraseCase{"1 RESI", "(im Winter)", "\\(im Winter\\)", "im Winter"},
+                      PhraseCase{"1 RESI", "1860 oder 1861", "\\(1860 oder 1861\\)", "1860 oder 1861"}));
+
+// Gramps reads the date phrases of our export as the events' dates in words: the marriage
+// stays a Marriage with its text date, the engagement and the occupation keep theirs.
+TEST_F(RoundTrip, GrampsReadsTheDatePhrasesOfUnionEventsAndLifePhases) {
+    VORLIND_REQUIRE_GRAMPS();
+    const QByteArray file =
+        "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 OCCU Müller\n2 DATE 1850 oder 1851\n"
+        "1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Anna /Maier/\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 ENGA\n2 DATE (nach dem Krieg)\n1 MARR\n2 DATE (zur Erntezeit)\n"
+        "2 PLAC Stetten\n0 TRLR\n";
+    ASSERT_TRUE(importBytes(file));
+    const GrampsReading g = ReadWithGramps(exportAll(QStringLiteral("gramps.ged")));
+    ASSERT_TRUE(g.ran) << g.failure.toStdString() << g.log.left(2000).toStdString();
+    for (const char* text : {"zur Erntezeit", "nach dem Krieg", "1850 oder 1851"})
+        EXPECT_TRUE(g.xml.contains(QRegularExpression(QStringLiteral("<datestr val=\"[^\"]*") + QString::fromUtf8(text))))
+            << text << "\n" << g.xml.left(4000).toStdString();
+    EXPECT_TRUE(g.xml.contains(QRegularExpression(QStringLiteral("<type>Marriage</type>\\s*<datestr val=\"[^\"]*zur Erntezeit"))))
+        << g.xml.left(4000).toStdString();
+}
 
 // The titles of the sources each INDI and FAM record of a written file cites, by record.
 QMap<QString, QStringList> CitedTitles(const QString& path) {
@@ -195,6 +288,81 @@ TEST_F(RoundTrip, CitationsUnderAnyLineOfARecordAreKept) {
     options.set(reports::options::SOURBox, true);
     const QMap<QString, QStringList> twice = CitedTitles(exportAll(QStringLiteral("zweiter.ged")));
     EXPECT_EQ(twice.values(), once.values());
+}
+
+// Two sources of one title (one census, two publishers) stay two sources through export
+// and import whether or not the sources leave with their texts: without "mit Quellentexten"
+// the two leave with their whole texts, the other sources with their titles alone.
+TEST_F(RoundTrip, SourcesOfOneTitleStayTwoSourcesWithOrWithoutTheirTexts) {
+    const QByteArray file =
+        "0 HEAD\n1 CHAR UTF-8\n"
+        "0 @S1@ SOUR\n1 TITL 1920 Volkszählung\n1 PUBL Ancestry, Provo\n"
+        "0 @S2@ SOUR\n1 TITL 1920 Volkszählung\n1 PUBL FamilySearch, Salt Lake City\n"
+        "0 @S3@ SOUR\n1 TITL Kirchenbuch Stetten\n1 PUBL Pfarramt\n"
+        "0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 SOUR @S1@\n1 SOUR @S3@\n"
+        "0 @I2@ INDI\n1 NAME Anna /Maier/\n1 SEX F\n1 SOUR @S2@\n0 TRLR\n";
+    for (const bool texts : {false, true}) {
+        SCOPED_TRACE(texts ? "mit Quellentexten" : "ohne Quellentexte");
+        const QString tag = texts ? QStringLiteral("-texte") : QString();
+        freshDatabase(QStringLiteral("erste") + tag);
+        ASSERT_TRUE(importBytes(file));
+        options.set(reports::options::SOURBox, true);
+        options.set(reports::options::VollSour, texts);
+        const QString first = exportAll(QStringLiteral("erster") + tag + QStringLiteral(".ged"));
+        QFile written(first);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        EXPECT_EQ(text.count(QStringLiteral("1 TITL 1920 Volkszählung")), 2);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ancestry, Provo")));
+        EXPECT_TRUE(text.contains(QStringLiteral("FamilySearch, Salt Lake City")));
+        EXPECT_EQ(text.contains(QStringLiteral("Pfarramt")), texts) << "a title of its own leaves alone";
+
+        freshDatabase(QStringLiteral("zweite") + tag);
+        ASSERT_TRUE(importFile(first));
+        options.set(reports::options::SOURBox, true);
+        options.set(reports::options::VollSour, texts);
+        const QMap<QString, QStringList> twice = CitedTitles(exportAll(QStringLiteral("zweiter") + tag + QStringLiteral(".ged")));
+        ASSERT_EQ(twice.size(), 2);
+        const QStringList hans = twice.first(), anna = twice.last();
+        EXPECT_EQ(hans, (QStringList{"1920 Volkszählung", "Kirchenbuch Stetten"}));
+        EXPECT_EQ(anna, QStringList{"1920 Volkszählung"});
+        ASSERT_TRUE(person(QStringLiteral("Hans")));
+        const QString hansSources = field(f::Quellen);
+        ASSERT_TRUE(person(QStringLiteral("Anna")));
+        const QString annaKey = field(f::Quellen).remove(u'$').trimmed();
+        ASSERT_FALSE(annaKey.isEmpty());
+        EXPECT_FALSE(hansSources.split(u' ').contains(annaKey)) << hansSources.toStdString() << " / " << annaKey.toStdString();
+    }
+}
+
+// A note of a citation and its continuation lines are not read: the continuation does not
+// join the family's source mark in its memo, and the family still cites its source after
+// the second round.
+TEST_F(RoundTrip, TheNoteOfACitationLeavesTheSourceMarkWhole) {
+    const QByteArray file =
+        "0 HEAD\n1 CHAR UTF-8\n0 @S9@ SOUR\n1 TITL Stammrolle\n"
+        "0 @I1@ INDI\n1 NAME Hans /Huber/\n1 SEX M\n1 FAMS @F1@\n"
+        "0 @I2@ INDI\n1 NAME Anna /Maier/\n1 SEX F\n1 FAMS @F1@\n"
+        "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+        "1 SOUR @S9@\n2 NOTE Der Sohn war noch nicht best\n3 CONC ätigt\n3 CONT zweite Zeile\n2 DATA\n3 TEXT Eintrag 12\n"
+        "4 CONC 3\n"
+        "0 TRLR\n";
+    ASSERT_TRUE(importBytes(file));
+    database->ETab->first();
+    ASSERT_FALSE(database->ETab->eof());
+    const QString memo = database->ETab->value(f::Memo).toString();
+    EXPECT_FALSE(memo.contains(QStringLiteral("ätigt"))) << memo.toStdString();
+    EXPECT_FALSE(memo.contains(QStringLiteral("zweite Zeile"))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("Eintrag 123"))) << "the TEXT of the citation and its continuation stay";
+    options.set(reports::options::SOURBox, true);
+    const QString first = exportAll(QStringLiteral("erster.ged"));
+    const QMap<QString, QStringList> once = CitedTitles(first);
+    ASSERT_EQ(once.size(), 1);
+    EXPECT_EQ(once.first(), QStringList{"Stammrolle"});
+    freshDatabase(QStringLiteral("zweite"));
+    ASSERT_TRUE(importFile(first));
+    options.set(reports::options::SOURBox, true);
+    EXPECT_EQ(CitedTitles(exportAll(QStringLiteral("zweiter.ged"))).values(), once.values());
 }
 
 }  // namespace

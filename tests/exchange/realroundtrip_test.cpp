@@ -139,32 +139,10 @@ TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
     }
 }
 
-// The files whose citations or person events still lose something in the round trip, and
-// what: their check is skipped and says so, the others must hold.
-const char* KnownLoss(const QString& file) {
-    static const QHash<QString, const char*> losses{
-        {QStringLiteral("encoding/willis.ged"),
-         "sources that differ only after their title (the same census with another publisher) are written with "
-         "their titles alone, as \"mit Quellentexten\" is off, and come back as one source on the second round"},
-        {QStringLiteral("encoding/willis-ansel.ged"),
-         "sources that differ only after their title (the same census with another publisher) are written with "
-         "their titles alone, as \"mit Quellentexten\" is off, and come back as one source on the second round"},
-        {QStringLiteral("vendor/ftmcustomtags.ged"), "births and a citation of persons with custom tags"},
-        {QStringLiteral("real/pres2020.ged"),
-         "a death and a burial year"},
-        {QStringLiteral("real/queen.ged"),
-         "places stored as \"Alnwick Castle, England\", \"Shropshire, England\" and \"Tongeren, Vlaams Gewest\" are "
-         "read back without their last part"},
-        {QStringLiteral("real/gedcom4j-551-sample1-descendants.ged"), "a source; \"Certified copy,\" on the second round"},
-    };
-    return losses.value(file, nullptr);
-}
-
 // Every person keeps the year and place of the first birth, baptism, death and burial of the
 // file; every person and family keeps each source it cites; the second round changes no date
 // and no place of any event and no citation.
 TEST_P(RealRoundTrip, CitationsDatesAndPlacesSurviveImportExportAndReimport) {
-    if (const char* loss = KnownLoss(QString::fromUtf8(GetParam()))) GTEST_SKIP() << "known loss: " << loss;
     const QString source = gedcomDir() + QString::fromUtf8(GetParam());
     if (!QFileInfo::exists(source)) {
         if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
@@ -354,7 +332,12 @@ TEST_F(RealRoundTrip, GrampsKeepsTheMarriageDatesAndPlacesOfOurExport) {
         static const QRegularExpression placed(
             QStringLiteral("<type>Marriage</type>\\s*(<date[^>]*>(</date\\w+>)?\\s*)?<place hlink"));
         EXPECT_GE(int(g.xml.count(marriage)), WithDateOrPlace(original.marriages));
-        EXPECT_EQ(int(g.xml.count(dated)), int(SortedYears(original.marriages).size()));
+        // A date with a year is a date there, one the import could not read ("Ann Sheen")
+        // a date in words; "NOT MARRIED" is no date.
+        const int withDate = int(std::count_if(original.marriages.cbegin(), original.marriages.cend(), [](const MarriageSeen& m) {
+            return !m.date.trimmed().isEmpty() && !m.date.contains(QLatin1String("NOT MARRIED"));
+        }));
+        EXPECT_EQ(int(g.xml.count(dated)), withDate);
         EXPECT_EQ(int(g.xml.count(placed)), WithPlace(original.marriages));
     }
 }

@@ -82,6 +82,11 @@ QString HyphenSpanAsPeriod(const QString& value);
 
 // Whether a DATE value is a date phrase as a whole: "(1076 or 1088)".
 bool IsDatePhrase(const QString& value);
+// The memo line that keeps the date phrase of a union row's own date ("Notiz zum
+// Ereignisdatum: (phrase)") and of a life phase's date: the export writes it back as the
+// event's date text when the row has no date.
+inline const QString UnionDatePhraseLead = QStringLiteral("Notiz zum Ereignisdatum: ");
+inline const QString LifePhaseDatePhraseLead = QStringLiteral("Notiz zum Datum: ");
 // The value as a date phrase: in parentheses unless it is one already.
 QString DatePhraseOf(const QString& value);
 // Whether the date fields cannot hold the value: the date import refuses it or a part of

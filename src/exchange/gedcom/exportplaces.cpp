@@ -88,16 +88,42 @@ QString ExportWriter::placeForImport(const QString& place, bool uncertain) {
         return r.trimmed();
     };
     QString written = place;
-    if (readBack(place) != place && placeCountries_) {
-        const places::ParsedPlace parsed = places::ParsePlaceString(place);
-        if (places::FindPlace(*placeCountries_, parsed.Ort, parsed.Zusatz)) {
-            const QString nat = textOf(*placeCountries_, fields::orte::Nat);
-            QString country = placeLists_->stateName(nat);
+    if (readBack(place) != place) {
+        // The import reads a known last part as the place's state and a known further part
+        // as its territory, and keeps them out of the text: the country written after the
+        // place and a territory the text does not show bring the stored text back whole.
+        QStringList parts = place.split(QLatin1Char(','));
+        for (QString& part : parts)
+            part = part.trimmed();
+        QString nat, terr;
+        if (placeCountries_) {
+            const places::ParsedPlace parsed = places::ParsePlaceString(place);
+            if (places::FindPlace(*placeCountries_, parsed.Ort, parsed.Zusatz)) {
+                nat = textOf(*placeCountries_, fields::orte::Nat);
+                terr = textOf(*placeCountries_, fields::orte::Terr);
+            }
+        }
+        // A place without a known country whose last part names a state ("Shropshire,
+        // England" of "Shropshire, England, UK"): that state, under another of its names.
+        if (nat.isEmpty())
+            nat = placeLists_->stateOf(parts.last());
+        if (!nat.isEmpty()) {
+            QString country = placeLists_->stateNameBesides(nat, parts.last());
             if (country.isEmpty())
                 country = nat;
-            const QString withCountry = place + QStringLiteral(", ") + country;
-            if (!nat.isEmpty() && readBack(withCountry) == place)
-                written = withCountry;
+            QStringList candidates{place + QStringLiteral(", ") + country};
+            // "Tongeren, Vlaams Gewest" of "Tongeren, Limburg, Vlaams Gewest, Belgium": the
+            // territory code the import took (Limburg) goes before the part it kept.
+            const QString territory = placeLists_->territoryName(terr);
+            if (!territory.isEmpty() && parts.size() > 1)
+                candidates << parts.first() + QStringLiteral(", ") + territory + QStringLiteral(", ") +
+                                  parts.mid(1).join(QStringLiteral(", ")) + QStringLiteral(", ") + country;
+            for (const QString& candidate : candidates) {
+                if (readBack(candidate) == place) {
+                    written = candidate;
+                    break;
+                }
+            }
         }
     }
     // An uncertain place without a known country ("Boston, MA?"): its mark, which kept
@@ -115,6 +141,10 @@ bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
     if (hash >= 0) {
         address = place.mid(hash + 1).trimmed();
         place = place.left(hash).trimmed();
+        // "Certified copy, # Cl 513009": the comma parted the place from its address; kept,
+        // the next import would take it off and store another place.
+        while (place.endsWith(QLatin1Char(',')))
+            place = place.chopped(1).trimmed();
     }
     const QString lv = QString::number(level);
     // An event has one address: a further address line continues it.

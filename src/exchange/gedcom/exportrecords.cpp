@@ -62,7 +62,7 @@ QString displayOf(const QString& stored) {
 // The date text of an event whose date the import could not read: the first memo line
 // "<lead>(…)" it kept, taken out of `memo` so that the note does not repeat it. Empty when
 // there is none.
-QString takeDatePhrase(QString& memo, QLatin1String lead) {
+QString takeDatePhrase(QString& memo, const QString& lead) {
     QStringList lines = memo.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
@@ -568,8 +568,11 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
         date = startQ == QLatin1String(" ") && period ? QStringLiteral("FROM ") + s : s;
     else if (!s.isEmpty())
         date = period ? QStringLiteral("FROM ") + s + QStringLiteral(" TO ") + e : QStringLiteral("BET ") + s + QStringLiteral(" AND ") + e;
+    QString memo = row.memo;
     if (!date.trimmed().isEmpty())
         put(u"2 DATE ", date.trimmed());
+    else if (const QString phrase = takeDatePhrase(memo, LifePhaseDatePhraseLead); !phrase.isEmpty())
+        put(u"2 DATE ", EncodeGedcomValue(phrase));  // a date the import kept as text
     const QString ort = row.ort.trimmed();
     const QString zusatz = row.zusatz.trimmed();
     const bool addressWritten = ort.size() > 1 && writePlaceLines(ort, row.o, 2, zusatz);
@@ -579,7 +582,6 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     if (row.o.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
     if (!zusatz.isEmpty() && !addressWritten)
         put(u"2 ADDR ", EncodeGedcomValue(zusatz));
-    const QString& memo = row.memo;
     QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
     QString extra = uncertain.isEmpty() ? QString() : QStringLiteral("\r\nAnmerkungen:\r\n") + uncertain;
     if (!notePart.trimmed().isEmpty())
@@ -652,7 +654,11 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     }
     const QString& d = row.d;
     const QString& oq = row.o;
-    if (!writeEventDatePlace(lines, row.datum, d, oq, row.ort, row.datum2)) {
+    // A date the import kept as text goes back as the event's date phrase, not into the note.
+    QString memo = row.memo;
+    const QString phrase = d == QLatin1String("!") || !displayOf(row.datum).isEmpty() ? QString()
+                                                                                      : takeDatePhrase(memo, UnionDatePhraseLead);
+    if (!writeEventDatePlace(lines, row.datum, d, oq, row.ort, row.datum2, phrase)) {
         // A couple whose union row says no more than that they are a couple: the family
         // record with its partners and children says so; a bare "1 MARR" would claim a
         // marriage nobody recorded. It is written when a note or citation comes under it.
@@ -671,7 +677,7 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     if (t.trimmed() == QLatin1String("unbekannt"))
         t.clear();
     t = t.trimmed();
-    const QString memoPart = o.memoTexts ? reports::sources::StripEventSignKeys(row.memo, QStringLiteral("o"), false).trimmed() : QString();
+    const QString memoPart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("o"), false).trimmed() : QString();
     QString note;
     if (!t.isEmpty() && !memoPart.isEmpty())
         note = memoPart.at(0).isLower() ? t + QStringLiteral(", ") + memoPart : t + QStringLiteral("\r\n") + memoPart;

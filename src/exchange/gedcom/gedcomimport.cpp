@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 namespace exchange::gedcom {
@@ -1319,9 +1320,17 @@ void GedcomImport::handleLevel2(int level) {
         if (level <= citationLevel_) {
             citationLevel_ = 0;
         } else {
-            // PAGE, DATE, TEXT and continuations of a citation, also inside its DATA.
-            if (keyword == kw::PAGE || keyword == kw::DATE || keyword == kw::TEXT || keyword == kw::CONT ||
-                keyword == kw::CONC)
+            // PAGE, DATE, TEXT and continuations of a citation, also inside its DATA. A
+            // continuation continues the citation or its TEXT; one of the citation's NOTE
+            // (which is not read) would join the memo's source token ("/ooS9/ion").
+            const int depth = level - citationLevel_;
+            if (depth >= 1 && depth < int(std::size(citationLineKeywords_))) citationLineKeywords_[depth] = keyword;
+            const bool continuation = keyword == kw::CONT || keyword == kw::CONC;
+            const int above = depth <= 1 ? kw::SOUR
+                              : depth - 1 < int(std::size(citationLineKeywords_)) ? citationLineKeywords_[depth - 1]
+                                                                                  : kw::Unknown;
+            if (continuation && above != kw::SOUR && above != kw::TEXT) return;
+            if (keyword == kw::PAGE || keyword == kw::DATE || keyword == kw::TEXT || continuation)
                 eventSourceLine(keyword, kw::SOUR, ctx_.lineText.mid(7));
             return;
         }

@@ -376,6 +376,7 @@ private:
     SourceEntry citationEntry_;    // the RTF entry the open citation points to
     bool citationInline_ = false;  // the open citation is a free text written as an RTF entry
     int citationLevel_ = 0;
+    int citationLineKeywords_[8] = {};  // the keyword of the citation's line at each depth below it
     struct AddressCollector {
         int level = 0;   // level of the ADDR line; 0 none being collected
         int owner = 0;   // the event keyword it belongs to

@@ -8,6 +8,7 @@
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "familydb/personcircle.h"
+#include "lookup/reportlookup.h"
 #include "platform/db/table.h"
 #include "reports/sources/gedcomsources.h"
 #include "reports/sources/sourceoptions.h"
@@ -450,9 +451,38 @@ void ExportWriter::writeTextRecords() {
             putText(rest, QStringLiteral("1 NOTE "));
     }
     if (o.sourceCitations && sources_) {
+        // Without "mit Quellentexten" a source is written by its first line; two sources of
+        // one first line (a census with two publishers) would come back as one source on
+        // the next import, which keeps one source per text. Those are written whole.
+        QHash<QString, int> sameText;
+        for (const auto& s : sources_->records())
+            ++sameText[s.text];
+        std::unique_ptr<lookup::ReportLookup> wholeTexts;
+        const auto wholeText = [&](const QString& key) -> QString {
+            if (key.isEmpty() || key.contains(QLatin1Char('(')) || key.contains(QLatin1Char('[')))
+                return QString();  // an entry of a source file, not a row of the sources table
+            if (!wholeTexts)
+                wholeTexts = std::make_unique<lookup::ReportLookup>(db);
+            try {
+                if (!wholeTexts->OpenSourceTable() || !wholeTexts->table().findKey({key}))
+                    return QString();
+                const QString memo = wholeTexts->table().value(familydb::fields::Memo).toString().trimmed();
+                // Markup and media links go through the source service's own reading only.
+                if (memo.contains(QLatin1Char('\\')) || memo.contains(QLatin1Char('{')) || memo.contains(QLatin1String("~~")))
+                    return QString();
+                return memo;
+            } catch (const std::exception&) {
+                return QString();
+            }
+        };
         for (const auto& s : sources_->records()) {
             put(u"0 @", s.ident + QStringLiteral("@ SOUR"));
             QString t = s.text;
+            if (sameText.value(s.text) > 1) {
+                const QString whole = wholeText(s.reference);
+                if (!whole.isEmpty())
+                    t = whole;
+            }
             t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             const int nl = t.indexOf(QLatin1Char('\n'));
             const QString title = (nl < 0 ? t : t.left(nl)).trimmed();

@@ -355,7 +355,11 @@ void GedcomImport::eventDate(int parent) {
         if (!unionOpen_ || e->state() != db::TableState::Edit) return;
         const bool first = options_.FamGrp == FamilyMode::OwnUnionRows || ctx_.marriageCount <= 1;
         if (first) {
-            if (!phrase.isEmpty()) AppendMemo(u'e', 0, QStringLiteral("Notiz zum Datum: ") + phrase);
+            // As a person's dates: a value the date fields cannot hold is kept whole as the
+            // phrase of the union row's own date, under a lead of its own (the memo's other
+            // "Notiz zum Datum" lines belong to family events told in words).
+            const QString kept = UnreadableDate(value) ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
+            if (!kept.isEmpty()) AppendMemo(u'e', 0, UnionDatePhraseLead + kept);
             DatePeriod period;
             if (db_.HasSecondDates() && FindDatePeriod(value, &period) != 0) {
                 const ParsedDate start = ParseGedcomDate(period.first, true, message);
@@ -385,7 +389,8 @@ void GedcomImport::eventDate(int parent) {
         }
         db::Table* l = db_.LTab;
         if (!personOpen_ || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return;
-        if (!phrase.isEmpty()) AppendMemo(u'g', 0, QStringLiteral("Notiz zum Datum: ") + phrase);
+        const QString kept = UnreadableDate(value) ? DatePhraseOf(ctx_.lineText.mid(7)) : phrase;
+        if (!kept.isEmpty()) AppendMemo(u'g', 0, LifePhaseDatePhraseLead + kept);
         const DatePeriod period = SplitDatePeriod(value);
         const ParsedDate from = ParseGedcomDate(period.first, true, message);
         const ParsedDate to = period.second.isEmpty() ? ParsedDate{} : ParseGedcomDate(period.second, true, message);

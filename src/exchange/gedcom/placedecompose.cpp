@@ -26,7 +26,10 @@ QString key(const QString& text) { return text.trimmed().toCaseFolded(); }
 void TerritoryLists::addTerritory(const QString& name, const QString& code, const QString& stateCode) {
     const QString c = code.trimmed();
     if (c.isEmpty()) return;
-    if (!name.trimmed().isEmpty()) territories_.insert(key(name), c);
+    if (!name.trimmed().isEmpty()) {
+        territories_.insert(key(name), c);
+        if (!territoryNames_.contains(c)) territoryNames_.insert(c, name.trimmed());
+    }
     territoryCodes_.insert(c, c);
     if (!stateCode.trimmed().isEmpty()) territoryStates_.insert(c, stateCode.trimmed());
 }
@@ -43,8 +46,15 @@ void TerritoryLists::addState(const QString& name, const QString& code) {
     if (!name.trimmed().isEmpty()) {
         states_.insert(key(name), c);
         if (!stateNames_.contains(c)) stateNames_.insert(c, name.trimmed());
+        allStateNames_[c] << name.trimmed();
     }
     stateCodes_.insert(c, c);
+}
+
+QString TerritoryLists::stateNameBesides(const QString& code, const QString& besides) const {
+    for (const QString& name : allStateNames_.value(code.trimmed()))
+        if (key(name) != key(besides)) return name;
+    return QString();
 }
 
 void TerritoryLists::addDistrict(const QString& name, const QString& territoryCode) {
@@ -58,6 +68,8 @@ void TerritoryLists::FreeTerritoryLists() {
     states_.clear();
     stateCodes_.clear();
     stateNames_.clear();
+    allStateNames_.clear();
+    territoryNames_.clear();
     districts_.clear();
     territoryStates_.clear();
 }

@@ -32,6 +32,11 @@ public:
     QString stateOf(const QString& part) const;
     // The first name the lists give a state code ("D" -> "Deutschland"); empty when none.
     QString stateName(const QString& code) const { return stateNames_.value(code.trimmed()); }
+    // The first name of a state code other than `besides` ("Großbritannien" for "GB" besides
+    // "England"): a country written after a place whose last part already names the state.
+    QString stateNameBesides(const QString& code, const QString& besides) const;
+    // The first name the lists give a territory code ("VLI" -> "Limburg"); empty when none.
+    QString territoryName(const QString& code) const { return territoryNames_.value(code.trimmed()); }
     // Whether the territory code can lie in the state: true when either is unknown.
     bool territoryLiesIn(const QString& territoryCode, const QString& stateCode) const;
     bool isEmpty() const { return territories_.isEmpty() && states_.isEmpty() && districts_.isEmpty(); }
@@ -40,6 +45,8 @@ private:
     QHash<QString, QString> territories_, territoryCodes_;  // name -> code; code -> code
     QHash<QString, QString> states_, stateCodes_;
     QHash<QString, QString> stateNames_;                     // code -> first name read
+    QHash<QString, QStringList> allStateNames_;              // code -> every name, in reading order
+    QHash<QString, QString> territoryNames_;                 // code -> first name read
     QHash<QString, QString> districts_;                      // name -> territory code
     QHash<QString, QString> territoryStates_;                // territory code -> state code
 };
