@@ -20,6 +20,7 @@
 #include "html/nameplacelists.h"
 #include "html/namegroups.h"
 #include "html/namesplacessite.h"
+#include "html/placenumbers.h"
 #include "html/siteoptions.h"
 #include "html/personentries.h"
 #include "html/personpages.h"
@@ -771,6 +772,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     QList<ClassSet> classSets = r.classSets;
     std::unique_ptr<NamesPlacesLists> namesPlaces;
     std::unique_ptr<SiteSources> sources;
+    std::unique_ptr<PlaceNumbers> placeNumbers;
     // The source list is written whenever the person pages link to it: with the note links
     // of the texts or with the keys linked to their list entries.
     const auto sourceListWanted = [&] {
@@ -931,7 +933,12 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             namesPlaces->WritePlacesIndex(QStringLiteral("Orte/Namen"), QStringLiteral("Ortsnamen"), false,
                                           QStringLiteral("o"), QStringLiteral("onindex.htm"));
             namesPlaces->WritePlacesNamesList(QStringLiteral("Orte-Namen-Liste"), true, namesPlaces->PlacesNamesColumns());
+            // The places keep their list entries for the web maps; the place-name table itself
+            // goes now, since the descriptions and the web maps build tables of that name.
+            placeNumbers = std::make_unique<PlaceNumbers>(db_);
+            placeNumbers->Fill(*namesPlaces->table());
         }
+        namesPlaces.reset();
     }
     // The names-and-places site: the table the researcher export left, with the lists on.
     NamesPlacesSiteResult namesPlacesSite;
@@ -984,6 +991,9 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                     return false;
                 work->setIndexName(QString());
                 return work->findKey({pn});
+            },
+            [&placeNumbers](const QString& place, const QString& postcode) {
+                return placeNumbers ? placeNumbers->NamesAtPlaceLink(place, postcode) : QString();
             });
         for (const QString& folder : made)
             result.pagesWritten << folders.html + folder + QStringLiteral("/vln_g3map.htm");
@@ -1085,6 +1095,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     classes.reset();  // its scratch tables go with it
     namesPlaces.reset();
     sources.reset();
+    placeNumbers.reset();
     numbering.drop();
     if (!TempDir.isEmpty())
         QFile::remove(QDir(TempDir).filePath(QStringLiteral("_KkScr.db")));

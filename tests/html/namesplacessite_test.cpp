@@ -128,8 +128,9 @@ TEST_F(NamesPlacesSiteTest, TheExportsTableBecomesAWholeSiteWithAndWithoutFrames
         EXPECT_EQ(brokenLinks(), QStringList());
         // Without frames the pages' menus link the places legend once; with frames the top menu does.
         EXPECT_EQ(npSiteRead(html + QStringLiteral("n000000.htm")).count(QStringLiteral("onlegend.htm")), frames ? 0 : 1);
-        if (frames)
+        if (frames) {
             EXPECT_EQ(npSiteRead(html + QStringLiteral("jumps.htm")).count(QStringLiteral("onlegend.htm")), 1);
+        }
         EXPECT_FALSE(QFile::exists(state().DatabaseDir + familydb::tables::OrtNamen));
     }
 }
