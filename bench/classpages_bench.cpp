@@ -16,6 +16,8 @@
 #include "common/coordinates.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
 #include "familydb/schema.h"
 #include "html/htmlsettings.h"
 #include "html/siterun.h"
@@ -223,6 +225,8 @@ int main(int argc, char** argv) {
         tx.commit();
     }
 
+    // The web-map page and its pictures come from the program's data folder.
+    ProgramDir = familydb::locateProgramDir();
     BenchUser user(true);
     ui::setInteraction(&user);
     TFEinst einst;

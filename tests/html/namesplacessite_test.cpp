@@ -132,6 +132,18 @@ TEST_F(NamesPlacesSiteTest, TheExportsTableBecomesAWholeSiteWithAndWithoutFrames
             EXPECT_EQ(npSiteRead(html + QStringLiteral("jumps.htm")).count(QStringLiteral("onlegend.htm")), 1);
         }
         EXPECT_FALSE(QFile::exists(state().DatabaseDir + familydb::tables::OrtNamen));
+        // For a look with a browser, a link checker and tidy.
+        if (const QString keep = qEnvironmentVariable("VORLIND_KEEP_NP_SITE"); !keep.isEmpty()) {
+            const QString from = mainPath + request.theme;
+            QDir(keep + u'/' + request.theme).removeRecursively();
+            QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString file = files.next();
+                const QString target = keep + u'/' + request.theme + file.mid(from.size());
+                QDir().mkpath(QFileInfo(target).absolutePath());
+                QFile::copy(file, target);
+            }
+        }
     }
 }
 
