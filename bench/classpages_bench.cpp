@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
     std::printf("generated %d persons in %.1f s\n", persons, timer.elapsed() / 1000.0);
     const int variants = args.size() > 2 ? args[2].toInt() : 2000;
     timer.restart();
-    std::printf("%lld place fields spread over %d villages a town in %.1f s\n", spreadPlaces(folder, variants), variants,
-                timer.elapsed() / 1000.0);
+    const long long spread = spreadPlaces(folder, variants);
+    std::printf("%lld place fields spread over %d villages a town in %.1f s\n", spread, variants, timer.elapsed() / 1000.0);
     // The places table of the lookup folder, from the persons' places.
     {
         db::Table orte;
