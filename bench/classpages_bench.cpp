@@ -1,14 +1,23 @@
-// classpages_bench [persons] [output folder]
+// classpages_bench [persons] [output folder] [places per base place]
 //
 // The web site of a generated family (default 100,000 persons, seed 7) with every class
 // index on, the married and changed names, the names-and-places lists and one group of two
 // elements: prints the wall time of the run, the files and bytes of the site, the files of
 // each page family (class index pages, class lists, group pages, names/places pages) and the
 // rows of the place-name table. Run with QT_QPA_PLATFORM=offscreen.
+//
+// The generator knows some 140 towns, which would give the names/places lists a few
+// thousand rows at most. A real tree of this size names villages and parishes by the ten
+// thousand: every place of a person, marriage and life phase becomes one of the given number
+// of villages of its town ("Marburg-17"; default 2,000), chosen by the person, so that the
+// place-name table grows with the tree (a million rows and more at 100,000 persons).
 
 #include "benchuser.h"
+#include "common/coordinates.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
 #include "familydb/schema.h"
 #include "html/htmlsettings.h"
 #include "html/siterun.h"
@@ -80,6 +89,55 @@ int classBenchTable(familydb::FamilyDatabase& database, const QString& path, int
 
 }  // namespace
 
+// Spreads the places of persons, marriages and life phases over `variants` villages of each
+// town. Answers the place fields rewritten.
+long long spreadPlaces(const QString& folder, int variants) {
+    if (variants <= 1)
+        return 0;
+    long long changed = 0;
+    const auto village = [variants](const QString& place, quint64 seed) {
+        if (place.trimmed().isEmpty())
+            return place;
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return place + u'-' + QString::number(1 + (seed >> 33) % quint64(variants));
+    };
+    const std::tuple<QString, QStringList, QString> tables[] = {
+        {familydb::tables::Ahnen, {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt}, f::PN},
+        {familydb::tables::Ehen, {f::Ort}, f::PNM},
+        {familydb::tables::LebPhasen, {f::Ort}, f::PN}};
+    for (const auto& [name, fields, owner] : tables) {
+        db::Table t;
+        t.setDatabaseName(folder);
+        t.setTableName(name);
+        if (!t.exists())
+            continue;
+        t.open();
+        db::TransactionGuard tx({&t});
+        for (t.first(); !t.eof(); t.next()) {
+            const quint64 who = t.value(owner).toULongLong();
+            bool edited = false;
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                if (!t.hasField(fields[i]))
+                    continue;
+                const QString place = t.value(fields[i]).toString();
+                // Birth and baptism stay one village; death and burial another.
+                const QString spread = village(place, who * 4 + quint64(i / 2) + (name == familydb::tables::Ahnen ? 0 : 2));
+                if (spread == place)
+                    continue;
+                if (!edited)
+                    t.edit();
+                edited = true;
+                t.setValue(fields[i], spread);
+                ++changed;
+            }
+            if (edited)
+                t.post();
+        }
+        tx.commit();
+    }
+    return changed;
+}
+
 int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
@@ -94,6 +152,10 @@ int benchMain(int argc, char** argv) {
     timer.start();
     benchgen::writeFamilyDatabase(folder, benchgen::generateFamily(persons, 7), benchgen::WriteMode::RawSqlite);
     std::printf("generated %d persons in %.1f s\n", persons, timer.elapsed() / 1000.0);
+    const int variants = args.size() > 2 ? args[2].toInt() : 2000;
+    timer.restart();
+    const long long spread = spreadPlaces(folder, variants);
+    std::printf("%lld place fields spread over %d villages a town in %.1f s\n", spread, variants, timer.elapsed() / 1000.0);
     // The places table of the lookup folder, from the persons' places.
     {
         db::Table orte;
@@ -110,7 +172,7 @@ int benchMain(int argc, char** argv) {
         QSet<QString> seen;
         db::TransactionGuard tx({&orte});
         for (people.first(); !people.eof(); people.next()) {
-            for (const QString& field : {f::GebOrt, f::SterOrt}) {
+            for (const QString& field : {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt}) {
                 const QString place = people.value(field).toString().trimmed();
                 if (place.isEmpty() || seen.contains(place))
                     continue;
@@ -118,6 +180,10 @@ int benchMain(int argc, char** argv) {
                 orte.append();
                 orte.setValue(f::Ort, place.left(40));
                 orte.setValue(f::Zusatz, QString());
+                // A position in Germany of its own for every village, so the web maps show them.
+                const quint32 h = qHash(place, 7u);
+                orte.setValue(QStringLiteral("gLaenge"), FormatDegrees(6.0 + (h % 9000) / 1000.0));
+                orte.setValue(QStringLiteral("gBreite"), FormatDegrees(47.5 + ((h / 9000) % 7000) / 1000.0));
                 try {
                     orte.post();
                 } catch (const std::exception&) {
@@ -162,6 +228,8 @@ int benchMain(int argc, char** argv) {
         tx.commit();
     }
 
+    // The web-map page and its pictures come from the program's data folder.
+    ProgramDir = familydb::locateProgramDir();
     BenchUser user(true);
     ui::setInteraction(&user);
     TFEinst einst;
@@ -176,6 +244,8 @@ int benchMain(int argc, char** argv) {
     einst.setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Vorlind"));
     for (const char* id : {"mONList", "mEheNam", "mNamChg", "mLP", "mPart"})
         einst.setChecked(QString::fromLatin1(id), true);
+    // Every row of the place-name table stays, also a single year at a place.
+    einst.setValue(QStringLiteral("ZeitCtr2"), 0);
     QString failures;
     if (!database.OpenDBank(failures)) {
         std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
@@ -198,6 +268,9 @@ int benchMain(int argc, char** argv) {
         request.window.checks[QString::fromLatin1(id)] = true;
     request.groups = {{QStringLiteral("Gruppe A & B"), QStringLiteral("g.lst"), false, false,
                        {QStringLiteral("Erste.db"), QStringLiteral("Zweite.db")}}};
+    // The web map of the site's places, and the migration map of its persons.
+    request.window.gmAlle1 = true;
+    request.window.gmAlle2 = true;
     request.theme = QStringLiteral("Klassen");
     request.resultTablePath = resultPath;
     request.headerFolder = data + QStringLiteral("AF_Texte/Header/");
@@ -206,7 +279,11 @@ int benchMain(int argc, char** argv) {
     QString lastStatus;
     QElapsedTimer step;
     step.start();
-    run.onStatus = [&](const QString& text, int) {
+    long long placeNameRows = -1;
+    run.onStatus = [&](const QString& text, int maximum) {
+        // The names/places list announces three steps a row of the place-name table.
+        if (text == QLatin1String("NamenOrteListe wird erstellt"))
+            placeNameRows = maximum / 3;
         if (!lastStatus.isEmpty())
             std::printf("  %-50s %.1f s\n", qPrintable(lastStatus), step.elapsed() / 1000.0);
         lastStatus = text;
@@ -215,6 +292,7 @@ int benchMain(int argc, char** argv) {
     const html::SiteRunResult r = run.Start(request);
     const double seconds = timer.elapsed() / 1000.0;
     QMap<QString, int> families;
+    QMap<QString, qint64> scripts;  // web-map folder -> size of its data script
     int files = 0;
     qint64 bytes = 0;
     QDirIterator it(out + request.theme, QDir::Files, QDirIterator::Subdirectories);
@@ -223,12 +301,17 @@ int benchMain(int argc, char** argv) {
         ++files;
         bytes += it.fileInfo().size();
         const QString name = it.fileName();
+        if (name == QLatin1String("vln_gorte.js"))
+            scripts.insert(it.fileInfo().dir().dirName(), it.fileInfo().size());
         for (const char* prefix : {"kninx", "k0", "gninx", "j0", "n0", "o0", "noindex", "onindex", "p0", "i0"})
             if (name.startsWith(QLatin1String(prefix)))
                 ++families[QString::fromLatin1(prefix)];
     }
     std::printf("%d persons: %.1f s, %d files, %lld bytes%s\n", rows, seconds, files, static_cast<long long>(bytes),
                 r.outcome == html::SiteRunResult::Outcome::Written ? "" : " (run refused)");
+    std::printf("  place-name table: %lld rows\n", placeNameRows);
+    for (auto m = scripts.cbegin(); m != scripts.cend(); ++m)
+        std::printf("  web map %-24s data script %lld bytes\n", qPrintable(m.key()), static_cast<long long>(m.value()));
     for (auto f = families.cbegin(); f != families.cend(); ++f)
         std::printf("  %-8s %d files\n", qPrintable(f.key()), f.value());
     for (const QString& l : r.logLines())

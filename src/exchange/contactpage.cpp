@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -107,10 +106,6 @@ QWidget* TFDExch::buildContactPage() {
     ArtBox = new QComboBox(output);
     ArtBox->setObjectName(QStringLiteral("ArtBox"));
     ArtBox->addItems({QStringLiteral("*.txt (für FOKO-upload)"), QStringLiteral("HTML-Seiten")});
-    // The pages of the site generator are not part of this program yet: the item is shown
-    // but cannot be chosen.
-    if (auto* model = qobject_cast<QStandardItemModel*>(ArtBox->model()))
-        model->item(1)->setEnabled(false);
     outputLayout->addWidget(ArtBox);
     right->addWidget(output);
 
@@ -198,8 +193,11 @@ void TFDExch::FoKoBtnClick() {
     std::optional<lists::MapsAppendixSource> maps;
     if (mapsSource)
         maps = mapsSource();
-    exchange::RunContactExport(*database_, database_->options(), s, co, reportOutput ? reportOutput() : nullptr,
-                               maps ? &*maps : nullptr);
+    const exchange::ContactExportResult done = exchange::RunContactExport(
+        *database_, database_->options(), s, co, reportOutput ? reportOutput() : nullptr, maps ? &*maps : nullptr);
+    // "HTML-Seiten": the site window takes the place-name table the export left.
+    if (s.output == 1 && done.status == exchange::ContactExportResult::Written && openNamesPlacesSite)
+        openNamesPlacesSite();
     if (!s.fileBase.isEmpty()) {
         FokoFileBase = s.fileBase;
         FOKODir = s.outputDir;

@@ -635,7 +635,8 @@ QList<int> DescendantPersons(familydb::FamilyDatabase& db, int pn, int generatio
 }
 
 AncestorPlacesScript PersonsPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& persons,
-                                      const QString& title, bool standardMarker, const QString& govBase) {
+                                      const QString& title, bool standardMarker, const QString& govBase,
+                                      const std::function<QString(const QString&, const QString&)>& namesAtPlace) {
     AncestorPlacesScript r;
     r.built = true;
     std::unique_ptr<db::Table> ortNamen = CreateOrtNamenTable(db);
@@ -648,7 +649,7 @@ AncestorPlacesScript PersonsPlacesMap(familydb::FamilyDatabase& db, db::Table& o
         t.commit();
     }
     const places::OnTabScript s =
-        places::OnTabToJsList(*ortNamen, title, QStringLiteral("vln_gorte.js"), standardMarker, govBase);
+        places::OnTabToJsList(*ortNamen, title, QStringLiteral("vln_gorte.js"), standardMarker, govBase, namesAtPlace);
     ortNamen.reset();
     db::deleteTable(path);
     r.lines = s.lines;

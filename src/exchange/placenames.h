@@ -160,9 +160,11 @@ QList<int> DescendantPersons(familydb::FamilyDatabase& db, int pn, int generatio
 
 // The places of the given persons (those the privacy filter holds back left out) as the
 // web-map script with their event counts as weights, through the place-name work table,
-// which is deleted again.
+// which is deleted again. `namesAtPlace` as for OnTabToJsList: the places' links into a
+// site's places/names list.
 AncestorPlacesScript PersonsPlacesMap(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& persons,
-                                      const QString& title, bool standardMarker, const QString& govBase);
+                                      const QString& title, bool standardMarker, const QString& govBase,
+                                      const std::function<QString(const QString&, const QString&)>& namesAtPlace = {});
 
 // The persons of a table the user chose (its field PN; rows without a person left out), in
 // the stored order, or with `bySort`, when the table has a field "Sort" whose first row holds

@@ -81,6 +81,9 @@ public:
     QString lastGedcomFile;
     // Called after an import changed the database (the main window shows the person again).
     std::function<void()> afterImport;
+    // Opens the web-site window on the names-and-places site (run type 3) once the
+    // researcher export has left its place-name table for it ("Ausgabe als: HTML-Seiten").
+    std::function<void()> openNamesPlacesSite;
 
     // The cancel button's flag: a running import polls it and stops.
     bool AbortFlag = false;

@@ -1,4 +1,5 @@
 #include "html/classpages.h"
+#include "html/namegroups.h"
 
 #include "common/namekeys.h"
 #include "common/showmessage.h"
@@ -210,7 +211,7 @@ int AssignIndexNamePages(db::Table& names, int firstPage) {
     for (names.first(); !names.eof(); names.next()) {
         const int anz = names.value(names::Anz).toInt();
         sum += anz;
-        if (!first && sum > names::kIndexPageSum) {
+        if (!first && (sum > names::kIndexPageSum || names.value(names::Name).toString().contains(u'!'))) {
             ++page;
             sum = anz;
         }
@@ -789,6 +790,12 @@ int ClassPages::WriteClassIndexPages(PageFrame& frame, const SiteLinkTables& lin
                     names->cancel();
                 }
             }
+            tx.commit();
+        }
+        // A key of more than 250 persons is cut into sub-groups, each on an index page of its own.
+        SplitLargeNameGroups(db_, *names, k);
+        {
+            db::TransactionGuard tx({names.get()});
             pageBase += AssignIndexNamePages(*names, pageBase);
             tx.commit();
         }

@@ -56,7 +56,7 @@ QString ClassPageNumber(int index);
 std::unique_ptr<db::Table> CreateIndexNameTable(const QString& folder, const QString& name);
 // Gives every row of a filled name table (in name order) its index page, from `firstPage`
 // on, and its entry number; a page closes before the row that brings its persons above the
-// page sum. Returns the pages used.
+// page sum and before every sub-group of a split group. Returns the pages used.
 int AssignIndexNamePages(db::Table& names, int firstPage);
 
 // True when the connection kinds of both lists fit into the class table; otherwise the

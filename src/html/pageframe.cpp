@@ -253,11 +253,13 @@ void PageFrame::WriteMenuLinks() {
     const auto entry = [&](const QString& e, bool space = true) { line(e + (space ? nb : QString())); };
     const QString dot = QStringLiteral("&#8226; ");
     if (s_.mode == 3) {
-        entry(dot + (s_.frames ? QStringLiteral("<a href=\"noindex.htm\"") : QStringLiteral("<a href=\"noindexunten.htm\"")) +
-              QStringLiteral(" title=\"Familiennamen mit Orten des Vorkommens\" >Namen/Orte</a>"));
-        entry(dot + (s_.frames ? QStringLiteral("<a href=\"onindex.htm\"") : QStringLiteral("<a href=\"onindexunten.htm\"")) +
-              QStringLiteral(" title=\"Orte mit dort vorkommenden Familiennamen\" >Orte/Namen</a>"));
-        entry(dot + QStringLiteral("<a href=\"onlegend.htm\" title=\"Legende zu Orte-/Namen-Listen\" >Legende</a>"));
+        // The lower index pages are there with and without frames (no "noindex.htm" is written).
+        entry(dot + QStringLiteral("<a href=\"noindexunten.htm\" title=\"Familiennamen mit Orten des Vorkommens\" "
+                                   ">Namen/Orte</a>"));
+        entry(dot + QStringLiteral("<a href=\"onindexunten.htm\" title=\"Orte mit dort vorkommenden Familiennamen\" "
+                                   ">Orte/Namen</a>"));
+        if (s_.placesLegend)
+            entry(dot + QStringLiteral("<a href=\"onlegend.htm\" title=\"Legende zu Orte-/Namen-Listen\" >Legende</a>"));
     } else if (s_.mode == 4) {
         if (s_.placeDescriptions) {
             entry(dot + (s_.frames ? QStringLiteral("<a href=\"bonindexframes.htm\" target=\"left\"")
@@ -319,7 +321,10 @@ void PageFrame::WriteMenuLinks() {
                                        ">Namen/Orte</a>"));
             entry(dot + QStringLiteral("<a href=\"onindexunten.htm\" title=\"Orte mit dort vorkommenden Familiennamen\" "
                                        ">Orte/Namen</a>"));
-            entry(dot + QStringLiteral("<a href=\"onlegend.htm\" title=\"Legende zu Orte-/Namen-Listen\" >Legende</a>"));
+            // Beside the persons' legend this one says what it explains, as the start page does.
+            if (s_.placesLegend)
+                entry(dot + QStringLiteral("<a href=\"onlegend.htm\" title=\"Legende zu Orte-/Namen-Listen\" >Legende zu "
+                                           "Orte-Listen</a>"));
             if (s_.placeMaps)
                 entry(dot + QStringLiteral("<a href=\"onkartenindex.htm\" title=\"Karten der Orte, an denen Personen "
                                            "vorkommen\" >ONKarten</a>"));

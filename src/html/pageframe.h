@@ -75,6 +75,7 @@ struct FrameSettings {
     bool legend = false;          // mLeg
     bool numberingPage = false;   // the run's numbering template is there (its page is written)
     bool namesPlaces = false;     // mONList
+    bool placesLegend = false;    // onlegend.htm is written
     bool placeMaps = false;
     bool placeDescriptionsOption = false;  // mOBeschr
     bool topAncestors = false;    // mSpitzAhn

@@ -138,6 +138,7 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
     int openPage = -1;
     bool firstPage = true;
     bool firstGroup = true;
+    bool firstListed = true;
     names->setIndexName(QString());
     QList<std::tuple<QString, int, int>> rows;
     for (names->first(); !names->eof(); names->next())
@@ -180,6 +181,8 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
                    QStringLiteral("</span></h3>"));
         frame.line(QStringLiteral("<dl>"));
         k.findNearest({name});
+        int previous = 0, beforePrevious = 0;
+        const int group = !k.eof() && k.hasField(f::Num) ? k.value(f::Num).toInt() : 0;
         for (; !k.eof(); k.next()) {
             const int pn = k.value(f::PN).toInt();
             const QString sort = k.value(f::Sort).toString();
@@ -203,12 +206,22 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
                 run.entries.setResultRow(k.value(f::Kek).toDouble());
                 const QString prefix = letter == u'j' ? QString() : run.entries.KekulePrefixHtml();
                 const QString name2 = run.entries.PersonNameHtml(pn);
-                frame.line(QStringLiteral("<dd>") + link + prefix + name2 + (link.isEmpty() ? QString() : QStringLiteral("</a>")) +
+                QString leadIn = run.leadIn ? run.leadIn(pn, previous, beforePrevious) : QString();
+                if (!leadIn.isEmpty())
+                    leadIn = QStringLiteral("<font color=\"maroon\">") +
+                             (firstListed ? QString() : QStringLiteral("&bull;&nbsp;")) + leadIn + QStringLiteral("</font>");
+                firstListed = false;
+                beforePrevious = previous;
+                previous = pn;
+                frame.line(QStringLiteral("<dd>") + leadIn + link + prefix + name2 + (link.isEmpty() ? QString() : QStringLiteral("</a>")) +
                            life + run.entries.ReligionOccupationSuffix(pn) + QStringLiteral("</dd>"));
             }
             if (run.step)
                 run.step();
         }
+        if (run.afterGroup)
+            for (const QString& l : run.afterGroup(group))
+                frame.line(l);
     }
     if (openPage >= 0) {
         frame.line(QStringLiteral("</dl>"));

@@ -27,6 +27,11 @@ struct PersonPagesRun {
     SiteLinkTables links;
     db::Table& resultTable;                  // the run's person set, on its Sort order
     std::function<void()> step;
+    // Index pages of groups: the lead-in of a listed person (pn, the person listed before it
+    // in its group and the one before that, 0 for none; the result table stands on its row),
+    // HTML or empty; and the lines after each group's persons (its element number).
+    std::function<QString(int pn, int previous, int beforePrevious)> leadIn = {};
+    std::function<QStringList(int group)> afterGroup = {};
 };
 
 // All person pages; the number of pages written.

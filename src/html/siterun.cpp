@@ -19,12 +19,16 @@
 #include "html/collapsible.h"
 #include "html/grouppages.h"
 #include "html/nameplacelists.h"
+#include "html/namegroups.h"
+#include "html/namesplacessite.h"
+#include "html/placenumbers.h"
 #include "html/siteoptions.h"
 #include "html/personentries.h"
 #include "html/personpages.h"
 #include "html/siteprepare.h"
 #include "html/sitenavigation.h"
 #include "html/sitelists.h"
+#include "html/sitesources.h"
 #include "html/sitetables.h"
 #include "html/sitetext.h"
 #include "platform/db/structure.h"
@@ -175,75 +179,7 @@ int SiteNumbering::numberPersons(db::Table& k, const std::function<void()>& step
     return running + 1;
 }
 
-void SiteNumbering::splitLargeNameGroups(db::Table& k) {
-    orderBySort(k);
-    struct Cut {
-        QString group;
-        std::vector<std::pair<QString, int>> parts;  // sub-group name, persons
-    };
-    std::vector<Cut> cuts;
-    for (names_->first(); !names_->eof(); names_->next()) {
-        if (names_->value(names::Anz).toInt() > names::kLargeGroup)
-            cuts.push_back({names_->value(names::Name).toString(), {}});
-    }
-    QSet<QString> taken;
-    for (names_->first(); !names_->eof(); names_->next())
-        taken.insert(names_->value(names::Name).toString());
-    for (Cut& cut : cuts) {
-        // The group's rows lie together in Sort order (letter case aside): every visible
-        // person of the group is counted once, 249 to a sub-group.
-        k.findNearest({cut.group});
-        const QString lower = cut.group.toLower();
-        int count = 0;
-        QString name;
-        for (; !k.eof(); k.next()) {
-            const QString sort = k.value(f::Sort).toString();
-            const QString key = SortGroupKey(sort);
-            if (key.toLower() != lower)
-                break;
-            if (key != cut.group || !db_.GoToValPN(k.value(f::PN).toInt()))
-                continue;
-            if (count == 0) {
-                name = SubgroupKey(sort);
-                if (name == QLatin1String("?"))
-                    name = cut.group + QStringLiteral(" !");
-                // Sub-groups of equal given names stay apart by a running number.
-                const QString base = name;
-                for (int n = 2; taken.contains(name) && !(cut.parts.empty() && name == cut.group); ++n)
-                    name = base + u' ' + QString::number(n);
-                taken.insert(name);
-            }
-            ++count;
-            if (count == names::kSubgroupSize) {
-                cut.parts.emplace_back(name, count);
-                count = 0;
-            }
-        }
-        if (count > 0)
-            cut.parts.emplace_back(name, count);
-    }
-    db::TransactionGuard tx({names_.get()});
-    for (const Cut& cut : cuts) {
-        if (cut.parts.empty())
-            continue;
-        if (names_->findKey({cut.group})) {
-            const int fn = names_->value(names::FN).toInt();
-            names_->deleteRecord();
-            for (const auto& [name, count] : cut.parts) {
-                names_->append();
-                names_->setValue(names::Name, name);
-                names_->setValue(names::Anz, count);
-                names_->setValue(names::FN, fn);
-                try {
-                    names_->post();
-                } catch (const std::exception&) {
-                    names_->cancel();
-                }
-            }
-        }
-    }
-    tx.commit();
-}
+void SiteNumbering::splitLargeNameGroups(db::Table& k) { SplitLargeNameGroups(db_, *names_, k); }
 
 void SiteNumbering::assignIndexPages(db::Table& k) {
     splitLargeNameGroups(k);
@@ -807,10 +743,17 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     SiteFolders folders;
     if (!prepareOutputFolder(r, folders, theme))
         return result;
+    // Person texts link their source keys to the source list when the sources go into the
+    // appendix and the texts carry no note links (read before the run changes mDOC).
+    const bool sourceKeysFromTexts = setting(siteopt::mDOC) && setting(QStringLiteral("mQuell")) &&
+                                     setting(siteopt::mQList) && !window(siteopt::mHtmNotes);
     // 5. Settings the run changes, put back however it ends (47).
     OptionRestorer changed(einst_);
     for (const char* id : {"mNamen", "mOrte", "mBerufe"})
         changed.set(QString::fromLatin1(id), false);
+    // Clearing mDOC clears "im Anhang" with it: that is put back as well.
+    const bool sourcesInAppendix = setting(siteopt::mQList);
+    changed.set(siteopt::mQList, sourcesInAppendix);
     changed.set(siteopt::mDOC, window(siteopt::mHtmNotes));
     changed.set(QStringLiteral("PLZBox"), false);
     changed.set(siteopt::mBilder, false);
@@ -831,6 +774,13 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     int classTotal = 0;
     QList<ClassSet> classSets = r.classSets;
     std::unique_ptr<NamesPlacesLists> namesPlaces;
+    std::unique_ptr<SiteSources> sources;
+    std::unique_ptr<PlaceNumbers> placeNumbers;
+    // The source list is written whenever the person pages link to it: with the note links
+    // of the texts or with the keys linked to their list entries.
+    const auto sourceListWanted = [&] {
+        return sources && sources->table() && (sourceKeysFromTexts || (setting(siteopt::mDOC) && window(siteopt::mHtmNotes)));
+    };
     if (window(siteopt::mGrupp))
         for (const lists::familybook::BookGroup& g : r.groups)
             frame.settings().groupTitles << g.title;
@@ -878,7 +828,13 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         if (onStatus)
             onStatus(QStringLiteral("Personen-Vorbereitungen"), k.recordCount());
         numbering.open();
-        skip(14, "CollectPersonSources", setting(siteopt::mQList));
+        if (sourcesInAppendix) {
+            sources = std::make_unique<SiteSources>(db_, sourceKeysFromTexts);
+            if (sources->Open())
+                sources->CollectPersonSources(k);
+            else
+                sources.reset();
+        }
         result.personsNumbered = numbering.numberPersons(k, onStep);
         numbering.assignIndexPages(k);
         // The names/places table and its family-name index, early, so that the pages' menus
@@ -899,10 +855,13 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                 result.pagesWritten << frame.pagePath();
         }
         if (setting(siteopt::mONList)) {
+            // Its own footer links it; the pages after it only when it was written.
+            frame.settings().placesLegend = true;
             placesLegendWritten = WritePlacesLegendPage(
                 frame, r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("ON_Leg.htm"));
             if (placesLegendWritten)
                 result.pagesWritten << frame.pagePath();
+            frame.settings().placesLegend = placesLegendWritten;
         }
         // 19, 20. Trees and the kind of descendant diagrams.
         const auto any = [&window](std::initializer_list<const QString*> ids) {
@@ -923,12 +882,19 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             writeTreeSets(r, frame, numbering.linkTables(), result);
         // 22, 23. Source notes and the numbering of the sources.
         skip(22, "StartEndnoteTable", window(mHtmNotes) && option(QuGrp).toInt() > 0);
-        skip(23, "NumberSources", setting(mQList));
+        if (sources) {
+            sources->NumberSources();
+            frame.settings().sourceList = sourceListWanted() && sources->table()->recordCount() > 0;
+        }
         // 26 to 28. Index pages, index list pages, person pages.
         {
             const SiteOptionSource pageOptions(r.window, db_.options());
             SiteLinkTables links = numbering.linkTables();
             links.markTargets = window(QStringLiteral("mZMark"));
+            if (sources) {
+                links.sources = sources->table();
+                links.sourceKeysFromTexts = sources->keysFromTexts();
+            }
             PersonEntries entries(db_, pageOptions, links, r.runType, r.runValue);
             orderBySort(k);
             PersonPagesRun pages{db_, pageOptions, frame, entries, links, k, onStep};
@@ -973,12 +939,25 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             namesPlaces->WritePlacesIndex(QStringLiteral("Orte/Namen"), QStringLiteral("Ortsnamen"), false,
                                           QStringLiteral("o"), QStringLiteral("onindex.htm"));
             namesPlaces->WritePlacesNamesList(QStringLiteral("Orte-Namen-Liste"), true, namesPlaces->PlacesNamesColumns());
+            // The places keep their list entries for the web maps; the place-name table itself
+            // goes now, since the descriptions and the web maps build tables of that name.
+            placeNumbers = std::make_unique<PlaceNumbers>(db_);
+            placeNumbers->Fill(*namesPlaces->table());
         }
+        namesPlaces.reset();
     }
-    // The stand-alone sites of the names and places and of the descriptions come with their
-    // own writers; until then their run makes the start page only.
-    if (r.runType == RunNamesPlaces)
-        skip(0, "WriteNamesPlacesSite");
+    // The names-and-places site: the table the researcher export left, with the lists on.
+    NamesPlacesSiteResult namesPlacesSite;
+    if (r.runType == RunNamesPlaces) {
+        HtmlSettings listWindow = r.window;
+        listWindow.checks[siteopt::mONList] = true;
+        const SiteOptionSource listOptions(listWindow, db_.options());
+        namesPlacesSite = WriteNamesPlacesSite(
+            frame, db_, listOptions, r.window.text(siteopt::TitEdit),
+            r.headerFolder.isEmpty() ? QString() : r.headerFolder + QStringLiteral("ON_Leg.htm"), r.window.topFrameHeight,
+            r.window.indexFrameWidth);
+        result.pagesWritten << namesPlacesSite.pages;
+    }
     // 35. Descriptions (the whole site in a run of type 4).
     DescriptionPagesResult descriptions;
     if (r.runType == RunDescriptions && !descriptionsWanted)
@@ -1018,6 +997,9 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                     return false;
                 work->setIndexName(QString());
                 return work->findKey({pn});
+            },
+            [&placeNumbers](const QString& place, const QString& postcode) {
+                return placeNumbers ? placeNumbers->NamesAtPlaceLink(place, postcode) : QString();
             });
         for (const QString& folder : made)
             result.pagesWritten << folders.html + folder + QStringLiteral("/vln_g3map.htm");
@@ -1057,6 +1039,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         wayOn = WelcomeWayOnLines(window(siteopt::mFrames), nav);
         if (nav.instructions)
             wayOn << InstructionsLinkLine();
+    } else if (r.runType == RunNamesPlaces) {
+        wayOn = namesPlacesSite.wayOnLines;
     } else if (r.runType == RunDescriptions) {
         WriteDescriptionsFrames(frame, nav.title, descriptions, nav.topFrameHeight, nav.indexFrameWidth);
         wayOn = DescriptionsWayOnLines(window(siteopt::mFrames), descriptions);
@@ -1088,20 +1072,17 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             WriteSiteTopAncestors(db_, listOptions, frame, links, lists);
         }
         // 43 to 45. Sources, pictures, statistics.
-        const bool sourceListWanted =
-            setting(siteopt::mDOC) && setting(siteopt::mQList) && window(siteopt::mHtmNotes);
-        if (sourceListWanted && QFileInfo::exists(db_.state().DatabaseDir + familydb::fields::SourceRefTable)) {
+        if (sourceListWanted()) {
             // The source keys the person texts cited, in the run's reference table.
-            db::Table refs, quellen;
-            refs.setDatabaseName(db_.state().DatabaseDir);
-            refs.setTableName(familydb::fields::SourceRefTable);
+            db::Table& refs = *sources->table();
+            db::Table quellen;
             quellen.setDatabaseName(db_.state().LookupDir);
             quellen.setTableName(familydb::tables::Quellen);
             try {
-                refs.open();
                 if (quellen.exists())
                     quellen.open();
                 SourceListOptions sourceOptions;
+                sourceOptions.keysFromTexts = sourceKeysFromTexts;
                 sourceOptions.firstLineOnly = option(QStringLiteral("QLGrp")).toInt() == 1;
                 sourceOptions.withConfidential = setting(QStringLiteral("mSecret"));
                 if (WriteSourceList(frame, refs, quellen.isActive() ? &quellen : nullptr, QStringLiteral("Quellenliste"),
@@ -1110,8 +1091,6 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             } catch (const std::exception&) {
                 skip(43, "WriteSourceList");
             }
-        } else {
-            skip(43, "WriteSourceList", sourceListWanted);
         }
         skip(44, "WritePictureOverview/WriteBackgroundTopics", window(QStringLiteral("mBildAlb")));
         if (window(siteopt::mStat)) {
@@ -1132,6 +1111,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     // 48. FinishHtmlRun: the run's own tables go, the result table only when the user agrees.
     classes.reset();  // its scratch tables go with it
     namesPlaces.reset();
+    sources.reset();
+    placeNumbers.reset();
     numbering.drop();
     if (!TempDir.isEmpty())
         QFile::remove(QDir(TempDir).filePath(QStringLiteral("_KkScr.db")));

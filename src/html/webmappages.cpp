@@ -128,11 +128,11 @@ WebMapPagesResult WriteWebMapPages(PageFrame& frame, familydb::FamilyDatabase& d
             if (sitePlaces->isEmpty())
                 continue;
             script = places::OnTabToJsList(*sitePlaces, title, folder + places::kWebMapScript, r.standardMarker,
-                                           r.govBase)
+                                           r.govBase, r.namesAtPlace)
                          .lines;
         } else {
             const exchange::AncestorPlacesScript made =
-                exchange::PersonsPlacesMap(db, *orte, persons, title, r.standardMarker, r.govBase);
+                exchange::PersonsPlacesMap(db, *orte, persons, title, r.standardMarker, r.govBase, r.namesAtPlace);
             if (made.placeCount == 0)
                 continue;
             script = made.lines;
@@ -253,7 +253,8 @@ namespace html {
 
 QStringList WriteSiteWebMaps(PageFrame& frame, familydb::FamilyDatabase& db, const HtmlSettings& window,
                              const QString& resultTablePath, db::Table* sitePlaces, bool standardMarker,
-                             bool allPhases, const std::function<bool(int)>& isListed) {
+                             bool allPhases, const std::function<bool(int)>& isListed,
+                             const std::function<QString(const QString&, const QString&)>& namesAtPlace) {
     QStringList made;
     const bool places = window.gmAlle1 || (window.gmTableIncl1 && !window.mapTables1.isEmpty());
     const bool migration = window.gmAlle2 || (window.gmTableIncl2 && !window.mapTables2.isEmpty());
@@ -267,7 +268,9 @@ QStringList WriteSiteWebMaps(PageFrame& frame, familydb::FamilyDatabase& db, con
         r.baseSet = window.gmAlle1;
         r.useTables = window.gmTableIncl1;
         r.tables = window.mapTables1;
+        r.namesAtPlace = namesAtPlace;
         made += WriteWebMapPages(frame, db, sitePlaces, r, isListed).folders;
+        r.namesAtPlace = nullptr;
     }
     if (migration) {
         r.kind = WebMapKind::Migration;

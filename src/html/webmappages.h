@@ -36,6 +36,9 @@ struct WebMapRequest {
     QString govBase;                 // the gazetteer address of the place links
     bool ownWindow = true;           // gmDarst1: with frames each map in a window of its own
     QString leafletFolder = QStringLiteral("/usr/share/javascript/leaflet/");
+    // The link of a place (name, postcode) to "Namen am Ort" of the site's places/names list
+    // (PlaceNumbers); unset or empty: the kind's own link.
+    std::function<QString(const QString&, const QString&)> namesAtPlace;
 };
 
 struct WebMapPagesResult {
@@ -72,6 +75,7 @@ struct HtmlSettings;
 // come with the place descriptions. Returns the folders made.
 QStringList WriteSiteWebMaps(PageFrame& frame, familydb::FamilyDatabase& db, const HtmlSettings& window,
                              const QString& resultTablePath, db::Table* sitePlaces, bool standardMarker,
-                             bool allPhases, const std::function<bool(int)>& isListed);
+                             bool allPhases, const std::function<bool(int)>& isListed,
+                             const std::function<QString(const QString&, const QString&)>& namesAtPlace = {});
 
 }  // namespace html

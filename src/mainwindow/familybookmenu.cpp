@@ -127,7 +127,7 @@ lists::familybook::GroupSource FamilyBookGroups(TFormA& main) {
         QList<lists::familybook::BookGroup> out;
         for (const search::groups::ListedGroup& g : *validated)
             out << lists::familybook::BookGroup{g.title, g.fileName, g.group.options.mFV, g.group.options.mMT,
-                                                g.group.entries};
+                                                g.group.entries, g.group.options.mAbfGrafik};
         return out;
     };
 }

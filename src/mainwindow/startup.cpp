@@ -1,5 +1,6 @@
 #include "common/windowsettings.h"
 #include "settings/inifile.h"
+#include "mainwindow/htmlexportmenu.h"
 #include "mainwindow/querylink.h"
 #include "mainwindow/maplink.h"
 #include "mainwindow/startup.h"
@@ -182,6 +183,7 @@ TFormA* CreateProgramWindows(TSplashForm* splash) {
     windows.FDExch = new TFDExch(main);
     windows.FDExch->setDatabase(&main->database());
     windows.FDExch->afterImport = [main] { main->DisplayEltern(main->database().state().CurrentPN); };
+    windows.FDExch->openNamesPlacesSite = [main] { OpenHtmlExportClick(*main, 3, 0); };
     windows.FDExch->backupCommand = [main] { main->Sichern1Click(); };
     windows.FDExch->checkImportedMarriages = [main](int firstEN, QString& file) {
         const checks::MarriageCheckResult r = checks::CheckImportedMarriages(main->database(), firstEN);

@@ -200,7 +200,8 @@ QString WebMapLinkKind(const QString& scriptPath) {
 }
 
 OnTabScript OnTabToJsList(db::Table& t, const QString& title, const QString& scriptPath, bool standardMarker,
-                          const QString& govBase) {
+                          const QString& govBase,
+                          const std::function<QString(const QString&, const QString&)>& namesAtPlace) {
     OnTabScript r;
     const QString kind = WebMapLinkKind(scriptPath);
     const bool groupWeight = kind == QLatin1String("on_") || kind == QLatin1String("ob_");
@@ -246,6 +247,8 @@ OnTabScript OnTabToJsList(db::Table& t, const QString& title, const QString& scr
                            QStringLiteral("#r") + QString::number(num) + QStringLiteral("'>Ortsbeschreibung</a>");
                 else
                     link = hasId ? GovLinkText(govBase, t.value(QStringLiteral("Foko-Id")).toString()) : QString();
+                if (namesAtPlace)
+                    link = namesAtPlace(ort, p.plz);
             }
             ++recNo;
             t.next();

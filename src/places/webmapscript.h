@@ -56,13 +56,16 @@ int AllPlacesScript(db::Table& orte, bool standardMarker, const QString& govBase
 // one line per run of rows with the same Ort that has a located row, from its last located
 // row; the weight is the row's num (at least 1), or for link kinds "on_"/"ob_" the number of
 // located rows of the run. The link kind comes from the script's file name. Returns the number
-// of place lines; `lines` holds the whole script.
+// of place lines; `lines` holds the whole script. `namesAtPlace` (place, postcode), when set,
+// gives the link of a place to its entry in a site's places/names list and takes the place
+// of the link the kind would give; an empty answer leaves the place without a link.
 struct OnTabScript {
     QStringList lines;
     int placeCount = 0;
 };
 OnTabScript OnTabToJsList(db::Table& ortNamen, const QString& title, const QString& scriptPath, bool standardMarker,
-                          const QString& govBase);
+                          const QString& govBase,
+                          const std::function<QString(const QString&, const QString&)>& namesAtPlace = {});
 
 // The link kind of a script path: its folder's or its own name beginning with "on_", "on"
 // and a digit, "mi" or "ob_"; "" (GOV links) otherwise.

@@ -55,10 +55,11 @@ TEST_F(ContactPage, SettingsComeBackAndTheMembershipNumberIsPadded) {
     EXPECT_EQ(w->ZeitCtr1->value(), 10);
     EXPECT_EQ(w->ZeitCtr1->singleStep(), 5);
     EXPECT_EQ(w->ArtBox->currentText(), QStringLiteral("*.txt (für FOKO-upload)"));
-    // The site generator's pages are not offered.
+    // Both outputs can be chosen: the upload file and the pages of the site generator.
     auto* model = qobject_cast<QStandardItemModel*>(w->ArtBox->model());
     ASSERT_TRUE(model);
-    EXPECT_FALSE(model->item(1)->isEnabled());
+    EXPECT_TRUE(model->item(0)->isEnabled());
+    EXPECT_TRUE(model->item(1)->isEnabled());
     for (const char* name : {"FoKoBtn", "PersKrsBtn3", "mFOKOLebph", "mFOKOmark", "MNR", "Anrede", "NetAddress"})
         EXPECT_TRUE(w->ContactPage->findChild<QWidget*>(QLatin1String(name))) << name;
 
@@ -94,6 +95,19 @@ TEST_F(ContactPage, StartWritesTheUploadFileOfTheCircle) {
     EXPECT_EQ(user.messages(1), QStringList{QStringLiteral("FOKO-Erstellung ist beendet")});
     EXPECT_EQ(w->FokoFileBase, QStringLiteral("kontakte"));
     EXPECT_EQ(QDir(FOKODir).canonicalPath(), QFileInfo(file).canonicalPath());
+}
+
+TEST_F(ContactPage, HtmlPagesLeaveThePlaceNameTableAndOpenTheSiteWindow) {
+    w->readExportOptions();
+    w->ArtBox->setCurrentIndex(1);
+    int opened = 0;
+    w->openNamesPlacesSite = [&opened] { ++opened; };
+    w->FoKoBtn->click();
+    EXPECT_EQ(opened, 1);
+    // No upload file is asked for; the table stays for the names-and-places site.
+    for (const auto& call : user.calls())
+        EXPECT_TRUE(call.fileChoice.title.isEmpty()) << call.fileChoice.title.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(state().DatabaseDir + familydb::tables::OrtNamen));
 }
 
 }  // namespace

@@ -247,6 +247,8 @@ TEST_F(PageFrameTest, MenusFollowTheRunTypeAndTheSite) {
         const char* present;
         const char* absent;
         bool numberingPage = true;
+        bool placesLegend = true;   // onlegend.htm is written
+        bool namesPlaces = false;   // the names/places lists are there
     } cases[] = {
         {0, 0, "fnindexunten.htm", "kekindex.htm"},
         {0, 4, "kekindex.htm", "alvindex.htm"},
@@ -257,6 +259,10 @@ TEST_F(PageFrameTest, MenusFollowTheRunTypeAndTheSite) {
         // without its template the numbering page is not written and not linked
         {2, 0, "nfgindex.htm", "nfnummerierung.htm", false},
         {3, -1, "onlegend.htm", "fnindexunten.htm"},
+        // the places legend only when its page is written
+        {3, -1, "onindexunten.htm", "onlegend.htm", true, false},
+        {0, 0, "noindexunten.htm", "onlegend.htm", true, false, true},
+        {0, 0, "Legende zu Orte-Listen", "noindex.htm\"", true, true, true},
         {4, -1, "StartSeite", "fnindexunten.htm"},
     };
     for (const auto& c : cases) {
@@ -264,6 +270,8 @@ TEST_F(PageFrameTest, MenusFollowTheRunTypeAndTheSite) {
         s.mode = c.mode;
         s.runValue = c.value;
         s.numberingPage = c.numberingPage;
+        s.placesLegend = c.placesLegend;
+        s.namesPlaces = c.namesPlaces;
         PageFrame frame(folders, s);
         page(frame, HeadEnd, FootMenu, QStringLiteral("m.htm"));
         const QString text = readAll(folders.html + QStringLiteral("m.htm"));

@@ -377,10 +377,10 @@ TEST_F(PersonSetTest, StandAloneSitesNameTheirWriterAndNeedNoPersonSet) {
         r.theme = QStringLiteral("Allein%1").arg(type);
         const SiteRunResult result = SiteRun(*database, *einst, themes).Start(r);
         ASSERT_EQ(result.outcome, SiteRunResult::Outcome::Written) << type << qPrintable(user.messages().join(u'|'));
-        // The names-and-places site is still to come; the descriptions site says that no
-        // description was chosen.
+        // Without the researcher export's table the names-and-places site says that it is
+        // empty; the descriptions site says that no description was chosen.
         if (type == RunNamesPlaces)
-            EXPECT_TRUE(skippedWriter(result, QStringLiteral("WriteNamesPlacesSite")));
+            EXPECT_TRUE(user.messages(2).contains(QStringLiteral("NamenOrteTabelle ist leer!")));
         else
             EXPECT_TRUE(user.messages(2).contains(QStringLiteral("Es sind keine Beschreibungen gewählt!")));
         EXPECT_EQ(result.personsNumbered, 0);

@@ -18,6 +18,7 @@ struct BookGroup {
     bool followKinship = false;  // mFV: the kinship of each person to the ones before
     bool tableMemo = false;      // mMT: the memo of the table row
     QStringList tables;        // member result tables of the database folder, in list order
+    bool successionChart = false;  // mAbfGrafik: the web site draws each element's succession
 };
 
 // Answers the validated groups, or nothing when they are not usable (after telling the user

@@ -1,0 +1,146 @@
+#include "html/sitesources.h"
+
+#include "common/rtftext.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "platform/db/structure.h"
+#include "platform/db/table.h"
+#include "reports/sources/sourcenotes.h"
+#include "reports/sources/sourcereftable.h"
+
+namespace html {
+
+namespace {
+namespace sitesrcf = familydb::fields;
+
+std::unique_ptr<db::Table> siteSourcesReadTable(const QString& folder, const QString& name) {
+    auto t = std::make_unique<db::Table>();
+    t->setDatabaseName(folder);
+    t->setTableName(name);
+    t->setReadOnly(true);
+    try {
+        if (!t->exists())
+            return nullptr;
+        t->open();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return t;
+}
+}  // namespace
+
+QStringList PersonSourceKeys(const QString& quellen) {
+    QStringList keys;
+    const int dollar = quellen.indexOf(u'$');
+    if (dollar < 0)
+        return keys;
+    for (const QString& part : quellen.mid(dollar).split(u'$', Qt::SkipEmptyParts)) {
+        const QString key = part.trimmed();
+        if (!key.isEmpty())
+            keys << key;
+    }
+    return keys;
+}
+
+QStringList TextSourceKeys(const QString& input) {
+    QStringList keys;
+    QString text = input;
+    RemoveRtfControlWords(text);
+    text.remove(u'{');
+    text.remove(u'}');
+    int pos = 0;
+    reports::sources::SlashToken token;
+    while (reports::sources::NextSlashToken(text, pos, token)) {
+        for (const reports::sources::SourceRef& r : reports::sources::SourceReferences(QStringLiteral("$ ") + token.word))
+            if (!r.numeric) {
+                const QString key = (r.keyWithWord ? r.key : r.word).trimmed();
+                if (!key.isEmpty())
+                    keys << key;
+            }
+        pos = token.close;
+    }
+    return keys;
+}
+
+SiteSources::SiteSources(familydb::FamilyDatabase& db, bool keysFromTexts) : db_(db), fromTexts_(keysFromTexts) {}
+
+SiteSources::~SiteSources() {
+    try {
+        Drop();
+    } catch (...) {
+    }
+}
+
+bool SiteSources::Open() {
+    refs_ = std::make_unique<reports::sources::SourceRefTable>(db_);
+    if (!refs_->Open()) {
+        refs_.reset();
+        return false;
+    }
+    if (fromTexts_) {
+        phases_ = siteSourcesReadTable(db_.state().DatabaseDir, familydb::tables::LebPhasen);
+        marriages_ = siteSourcesReadTable(db_.state().DatabaseDir, familydb::tables::Ehen);
+    }
+    return true;
+}
+
+db::Table* SiteSources::table() const { return refs_ && refs_->isOpen() ? refs_->table() : nullptr; }
+
+void SiteSources::addKeys(const QStringList& keys) {
+    for (const QString& k : keys)
+        refs_->Add(k);
+}
+
+void SiteSources::addPerson(int pn) {
+    db::Table* a = db_.ATab;
+    if (!a)
+        return;
+    addKeys(PersonSourceKeys(a->value(sitesrcf::Quellen).toString()));
+    if (!fromTexts_)
+        return;
+    const bool man = a->value(sitesrcf::Geschl).toString() == QLatin1String("m");
+    addKeys(TextSourceKeys(a->value(sitesrcf::Memo).toString()));
+    if (phases_) {
+        phases_->setRange({pn}, {pn});
+        for (phases_->first(); !phases_->eof(); phases_->next())
+            addKeys(TextSourceKeys(phases_->value(sitesrcf::Memo).toString()));
+    }
+    if (marriages_) {
+        marriages_->setIndexName(man ? sitesrcf::InxMann : sitesrcf::InxFrau);
+        marriages_->setRange({pn, 0}, {pn, 100});
+        for (marriages_->first(); !marriages_->eof(); marriages_->next())
+            addKeys(TextSourceKeys(marriages_->value(sitesrcf::Memo).toString()));
+    }
+}
+
+int SiteSources::CollectPersonSources(db::Table& k, const std::function<void()>& step) {
+    if (!table())
+        return 0;
+    db::TransactionGuard tx({refs_->table()});
+    for (k.first(); !k.eof(); k.next()) {
+        const int pn = k.value(sitesrcf::PN).toInt();
+        if (pn > 0 && db_.GoToValPN(pn))
+            addPerson(pn);
+        if (step)
+            step();
+    }
+    tx.commit();
+    return refs_->rowCount();
+}
+
+int SiteSources::NumberSources() {
+    if (!table())
+        return 0;
+    refs_->table()->setIndexName(QString());
+    return refs_->NumberRows();
+}
+
+void SiteSources::Drop() {
+    phases_.reset();
+    marriages_.reset();
+    if (refs_)
+        refs_->Drop();
+    refs_.reset();
+}
+
+}  // namespace html

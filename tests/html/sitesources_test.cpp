@@ -1,0 +1,182 @@
+// The source keys of a site's persons: collected before the person pages, numbered in key
+// order, linked from the person texts to their entry of the source list (the 17th key on
+// the second list page), and never taken from a hidden person.
+
+#include "familydb/fields.h"
+#include "html/siterun.h"
+#include "html/sitesources.h"
+#include "platform/db/table.h"
+#include "reports/lists/listwork.h"
+#include "settings/tfeinst.h"
+#include "support/headlessdb.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace html;
+namespace f = familydb::fields;
+
+namespace {
+
+QString siteSourcesRead(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+class SiteSourcesTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        einst = std::make_unique<TFEinst>();
+        einst->store().bindDatabaseState(state());
+        // Persons born from 1920 on are hidden.
+        options.set(QStringLiteral("oLeb"), true);
+        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
+        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
+        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        // Sources "einfügen" and "im Anhang", the person's sources shown, no note links.
+        for (const char* id : {"mDOC", "mQuell", "mQList"}) {
+            options.set(QString::fromLatin1(id), true);
+            einst->setChecked(QString::fromLatin1(id), true);
+        }
+        mainPath = home_->path() + QStringLiteral("web/");
+        QDir().mkpath(mainPath);
+        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
+                                             QStringLiteral("Quellen"));
+        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
+        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Quellen");
+        request.window.checks[QStringLiteral("mHtmNotes")] = false;
+        request.window.checks[QStringLiteral("mFrames")] = false;
+        request.resultTablePath = state().DatabaseDir + QStringLiteral("@Quellen.db");
+        request.theme = QStringLiteral("Quellen");
+        request.today = QStringLiteral("15.12.2026");
+        request.time = QStringLiteral("10:00:00");
+    }
+    void TearDown() override {
+        einst.reset();
+        HeadlessDbTest::TearDown();
+    }
+
+    // Persons with their source fields (born 1850, or 1950 when hidden) and the result table.
+    void persons(const QList<std::tuple<int, QString, bool>>& list) {
+        QList<QVariantMap> rows;
+        for (const auto& [pn, quellen, hidden] : list)
+            rows.append({{f::PN, pn},
+                         {f::Vater, 0},
+                         {f::Mutter, 0},
+                         {f::Geschl, QStringLiteral("m")},
+                         {f::FName, QStringLiteral("Berg")},
+                         {f::VName, QStringLiteral("Kind%1").arg(pn, 3, 10, QChar(u'0'))},
+                         {f::GebDat, hidden ? QStringLiteral("1950.01.01") : QStringLiteral("1850.01.01")},
+                         {f::Quellen, quellen}});
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen, rows);
+        ASSERT_TRUE(openDatabase());
+        reports::ListWorkTables work(*database);
+        work.createResultTable(request.resultTablePath);
+        db::Table* k = work.listTable();
+        for (const auto& [pn, quellen, hidden] : list) {
+            k->append();
+            k->setValue(f::PN, pn);
+            k->setValue(f::Sort, QStringLiteral("Berg !Kind%1 !1850 !").arg(pn, 3, 10, QChar(u'0')));
+            k->post();
+        }
+        work.closeListTable();
+    }
+
+    // Every page of the site, by file name.
+    QMap<QString, QString> sitePages() {
+        QMap<QString, QString> pages;
+        QDirIterator it(mainPath + request.theme, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            pages.insert(it.fileName(), siteSourcesRead(it.filePath()));
+        }
+        return pages;
+    }
+
+    std::unique_ptr<TFEinst> einst;
+    ThemeBook themes;
+    SiteRunRequest request;
+    QString mainPath;
+};
+
+}  // namespace
+
+TEST(SiteSourceKeys, KeysOfSourceFieldsAndTexts) {
+    const struct {
+        QString text;
+        QStringList person;  // PersonSourceKeys
+        QStringList marked;  // TextSourceKeys
+    } cases[] = {
+        {QStringLiteral("Taufbuch S. 4 $ KB-Marburg $ StA Wetter"), {QStringLiteral("KB-Marburg"), QStringLiteral("StA Wetter")}, {}},
+        {QStringLiteral("nur Text ohne Schlüssel"), {}, {}},
+        {QStringLiteral("$  $ Ortsfamilienbuch "), {QStringLiteral("Ortsfamilienbuch")}, {}},
+        {QStringLiteral("laut /KB1/ getauft"), {}, {QStringLiteral("KB1")}},
+        {QStringLiteral("{\\b laut} /KB1/ und /OFB/"), {}, {QStringLiteral("KB1"), QStringLiteral("OFB")}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PersonSourceKeys(c.text), c.person) << c.text.toStdString();
+        EXPECT_EQ(TextSourceKeys(c.text), c.marked) << c.text.toStdString();
+    }
+}
+
+TEST_F(SiteSourcesTest, SeventeenSourcesLinkTheSecondListPageAndTheHiddenPersonsSourceIsLeftOut) {
+    QList<std::tuple<int, QString, bool>> list;
+    for (int i = 1; i <= 17; ++i)
+        list.append({i, QStringLiteral("Eintrag $ KB%1").arg(i, 2, 10, QChar(u'0')), false});
+    // A key cited twice is listed once; the hidden person's key nowhere.
+    list.append({18, QStringLiteral("$ KB01 $ KB17"), false});
+    list.append({19, QStringLiteral("$ Geheimakte"), true});
+    persons(list);
+    SiteRun run(*database, *einst, themes);
+    const SiteRunResult r = run.Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QMap<QString, QString> pages = sitePages();
+    ASSERT_TRUE(pages.contains(QStringLiteral("quindex.htm"))) << qPrintable(QStringList(pages.keys()).join(u' ') + user.messages().join(u'|'));
+    ASSERT_TRUE(pages.contains(QStringLiteral("q000001.htm")));
+    EXPECT_FALSE(pages.contains(QStringLiteral("q000002.htm")));
+    // The 17th key stands on the second list page and every person text links it there.
+    EXPECT_TRUE(pages[QStringLiteral("q000001.htm")].contains(QStringLiteral("<a name=\"r17\">KB17</a>")));
+    EXPECT_TRUE(pages[QStringLiteral("q000000.htm")].contains(QStringLiteral("<a name=\"r16\">KB16</a>")));
+    EXPECT_TRUE(pages[QStringLiteral("quindex.htm")].contains(QStringLiteral("q000001.htm#r17")));
+    int linkingPages = 0, links = 0;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        EXPECT_FALSE(it.value().contains(QStringLiteral("Geheimakte"))) << it.key().toStdString();
+        EXPECT_FALSE(it.value().contains(QStringLiteral("Kind019"))) << it.key().toStdString();
+        if (!it.key().startsWith(u'p'))
+            continue;
+        const int n = int(it.value().count(QStringLiteral("<a href=\"q000001.htm#r17\">KB17</a>")));
+        links += n;
+        linkingPages += n > 0;
+        EXPECT_FALSE(it.value().contains(QStringLiteral("q000000.htm#r17")));
+    }
+    EXPECT_EQ(links, 2);  // persons 17 and 18
+    // The site's counts leave the hidden person out.
+    EXPECT_TRUE(pages[QStringLiteral("welcome.htm")].contains(QStringLiteral("18 Personen")));
+    EXPECT_TRUE(pages[QStringLiteral("fnindexunten.htm")].contains(QStringLiteral("zu&nbsp;18&nbsp;Personen")))
+        << qPrintable(pages[QStringLiteral("fnindexunten.htm")]);
+    EXPECT_GE(linkingPages, 1);
+    // Every page of the site links the source list from its menu.
+    EXPECT_TRUE(pages[QStringLiteral("q000001.htm")].contains(QStringLiteral("quindex.htm")));
+    // The user's source options are as they were (clearing "einfügen" for the run clears
+    // "im Anhang" with it).
+    for (const char* id : {"mDOC", "mQuell", "mQList"})
+        EXPECT_TRUE(einst->checked(QString::fromLatin1(id))) << id;
+    // The run's reference table is gone.
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + f::SourceRefTable));
+}
+
+TEST_F(SiteSourcesTest, WithoutSourcesInTheAppendixNoKeyIsLinked) {
+    options.set(QStringLiteral("mQList"), false);
+    einst->setChecked(QStringLiteral("mQList"), false);
+    persons({{1, QStringLiteral("$ KB01"), false}});
+    SiteRun run(*database, *einst, themes);
+    ASSERT_EQ(run.Start(request).outcome, SiteRunResult::Outcome::Written);
+    const QMap<QString, QString> pages = sitePages();
+    EXPECT_FALSE(pages.contains(QStringLiteral("quindex.htm")));
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+        EXPECT_FALSE(it.value().contains(QStringLiteral("q000000.htm"))) << it.key().toStdString();
+}
