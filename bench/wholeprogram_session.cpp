@@ -57,6 +57,9 @@
 #include <QUrl>
 #include <cstdio>
 #include <functional>
+#include "benchprogram.h"
+
+namespace bench_wholeprogram_session {
 
 namespace {
 
@@ -148,7 +151,7 @@ int personCount(TFormA& main) { return main.ATab && main.ATab->isActive() ? main
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     FreshAccount account;
     QApplication app(argc, argv);
@@ -492,3 +495,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(500, next);
     return app.exec();
 }
+
+}  // namespace bench_wholeprogram_session
+
+VORLIND_BENCH_PROGRAM(wholeprogram_session, bench_wholeprogram_session::benchMain)
