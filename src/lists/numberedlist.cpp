@@ -266,9 +266,19 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     // Rows are written generation by generation; the writers move the table, so each row is
     // found again by its key before going on.
     QList<std::pair<int, int>> keys;
+    listed_.clear();
     stab->setIndexName(QStringLiteral("SecIndex"));
-    for (stab->first(); !stab->eof(); stab->next())
-        if (number(stab, f::Gen) / 100 == 0) keys.append({number(stab, f::Gen), number(stab, f::Lfd)});
+    for (stab->first(); !stab->eof(); stab->next()) {
+        const int gen = number(stab, f::Gen);
+        const int lfd = number(stab, f::Lfd);
+        if (gen / 100 == 0) keys.append({gen, lfd});
+        listed_.insert(number(stab, f::PN), {gen, lfd, text(stab, f::Sort)});
+    }
+    listedKnown_ = true;
+    auto forget = qScopeGuard([this] {
+        listedKnown_ = false;
+        listed_.clear();
+    });
 
     int previousGen = -1, previousFather = 0, previousMother = 0;
     // The reference numbers every entry files (the entry's person, its children, partners)
@@ -332,6 +342,8 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
 }
 
 reports::phrases::PhraseContext& NumberedDescendantList::BeginEntries() {
+    listedKnown_ = false;
+    listed_.clear();
     ctx_ = std::make_unique<reports::phrases::PhraseContext>(run_.db, run_.report.options(), &run_.report);
     ctx_->workTable = work();
     return *ctx_;
@@ -357,6 +369,11 @@ QString NumberedDescendantList::DescendantEntryHead(int gen, int lfd) {
 QString NumberedDescendantList::numberTextOf(int pn) {
     db::Table* stab = work();
     if (!stab || pn <= 0) return QString();
+    if (listedKnown_) {
+        const auto it = listed_.constFind(pn);
+        return it == listed_.cend() ? QString()
+                                    : reports::phrases::DescendantNumberText(*ctx_, it->gen, it->lfd, it->sort);
+    }
     stab->setIndexName(QString());
     if (!stab->findKey({pn})) return QString();
     return reports::phrases::DescendantNumberText(*ctx_);
@@ -453,10 +470,15 @@ void NumberedDescendantList::WriteChildGroupHeading(int pn, int kind, int& previ
 
     int listed = 0;
     const QList<int> kids = ctx_->childReads().Children(father, mother, false);
-    db::Table* stab = work();
-    stab->setIndexName(QString());
-    for (int c : kids)
-        if (stab->findKey({c})) ++listed;
+    if (listedKnown_) {
+        for (int c : kids)
+            if (listed_.contains(c)) ++listed;
+    } else {
+        db::Table* stab = work();
+        stab->setIndexName(QString());
+        for (int c : kids)
+            if (stab->findKey({c})) ++listed;
+    }
     if (!t.isEmpty()) {
         const QString par = QStringLiteral("\\pard\\plain \\keepn\\widctlpar \\f5") + run_.report.styles.sizeBody +
                             QStringLiteral("\\lang1031 ");

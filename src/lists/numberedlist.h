@@ -15,6 +15,7 @@
 #include "lists/descendantwalk.h"
 #include "lists/itemprotocol.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
@@ -83,6 +84,16 @@ private:
     DescendantWalk walk_;
     std::unique_ptr<reports::phrases::PhraseContext> ctx_;
     int entries_ = 0;
+    // The work table's rows by person, read once when the walk has written them all: the
+    // entries ask for the numbers of parents, children and partners, and the table need not
+    // change its order and search for each (only while listedKnown_).
+    struct ListedNumber {
+        int gen = 0;
+        int lfd = 0;
+        QString sort;
+    };
+    QHash<int, ListedNumber> listed_;
+    bool listedKnown_ = false;
 };
 
 // The menu items: opens the report file of the kind and writes the list of pn; errors and
