@@ -65,6 +65,8 @@ public:
 
     // The entry writers for the current work-table row (gen, lfd).
     QString DescendantEntryHead(int gen, int lfd);
+    // The same with the row's sort value given.
+    QString DescendantEntryHead(int gen, int lfd, const QString& sort);
     QString DescendantEntry(int gen, int lfd, int pn, bool showParents, bool flowing);
     // The heading above the children of one couple (written only when the couple changes).
     void WriteChildGroupHeading(int pn, int kind, int& previousFather, int& previousMother);
