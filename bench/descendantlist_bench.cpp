@@ -284,10 +284,12 @@ int expectedEntries(const QHash<int, QList<int>>& children, int pn) {
 // The progenitor (a person with children and without known parents) of `data` whose
 // numbered list comes nearest `target` entries: {entries, PN}.
 std::pair<int, int> nearestList(const benchgen::FamilyData& data, int target) {
+    // The list follows a man's children through the fathers and a woman's through the
+    // mothers: a child counts under both its parents.
     QHash<int, QList<int>> children;
     for (const benchgen::Person& p : data.persons) {
         if (p.vater > 0) children[p.vater] << p.pn;
-        else if (p.mutter > 0) children[p.mutter] << p.pn;
+        if (p.mutter > 0) children[p.mutter] << p.pn;
     }
     std::pair<int, int> best{0, 0};
     for (const benchgen::Person& p : data.persons) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace benchgen::sim {
 
@@ -181,11 +182,35 @@ void Simulation::marryGeneration(int gen) {
     }
     const int firstCouple = int(couples.size());
 
-    // Cousin marriages first, so that pedigrees collapse as in old village families.
+    // Cousin marriages first, so that pedigrees collapse as in old village families. A
+    // cousin shares a grandparent: the women are filed under their grandparents, and a man
+    // takes the first woman (in the generation's order) filed under one of his.
+    std::map<int, QVector<int>> womenByGrandparent;
+    const auto grandparentsOf = [this](int id) {
+        std::vector<int> out;
+        const SimPerson& p = people[id];
+        for (int parent : {p.father, p.mother})
+            if (parent >= 0)
+                for (int g : {people[parent].father, people[parent].mother})
+                    if (g >= 0 && std::find(out.begin(), out.end(), g) == out.end())
+                        out.push_back(g);
+        return out;
+    };
+    for (int i = 0; i < int(women.size()); ++i)
+        for (int g : grandparentsOf(women[i]))
+            womenByGrandparent[g].append(i);
     for (int man : men) {
         if (!rng.chance(0.12))
             continue;
-        for (int woman : women) {
+        std::vector<int> candidates;
+        for (int g : grandparentsOf(man)) {
+            const auto it = womenByGrandparent.find(g);
+            if (it != womenByGrandparent.end())
+                candidates.insert(candidates.end(), it->second.cbegin(), it->second.cend());
+        }
+        std::sort(candidates.begin(), candidates.end());
+        for (int i : candidates) {
+            const int woman = women[i];
             if (people[woman].unions == 0 &&
                 std::abs(people[woman].birthYear - people[man].birthYear) <= 8 &&
                 firstCousins(man, woman)) {

@@ -10,6 +10,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
+#include "familydb/childreads.h"
 #include "familydb/children.h"
 #include "familydb/fields.h"
 #include "familydb/personpage.h"
@@ -282,6 +283,11 @@ bool WriteDigraphFile(const QString& path, const QString& text, QString* error) 
 ChartBuilder::ChartBuilder(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
     : db_(db), options_(options) {}
 
+QList<int> ChartBuilder::childrenOf(int father, int mother) {
+    if (!reads_) reads_ = std::make_shared<familydb::ChildReads>(db_);
+    return reads_->Children(father, mother, false);
+}
+
 int ChartBuilder::CountXLineNumbers(int pn) {
     int n = 0;
     for (const double k : db_.FillKekBox(pn))
@@ -413,9 +419,7 @@ void ChartBuilder::AddSiblingsToGraph(int pn, int level, double k) {
     const int father = number(db_.ATab, f::Vater);
     const int mother = number(db_.ATab, f::Mutter);
     if (father <= 0 && mother <= 0) return;
-    QList<int> kids;
-    if (familydb::FillChildren(db_, father, mother, false, 0) > 0 && familydb::rows::usable(db_.CTab))
-        for (db_.CTab->first(); !db_.CTab->eof(); db_.CTab->next()) kids << number(db_.CTab, f::PN);
+    const QList<int> kids = childrenOf(father, mother);
     for (const int kid : kids) {
         if (kid == pn) continue;
         addPerson(kid, k, 1, level);
@@ -447,9 +451,7 @@ bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QStrin
         const int spouse = man ? c.pnf : c.pnm;
         const QString marriage = MarriageNodeName(c.en);
         bool draw = variant < 4;
-        QList<int> kids;
-        if (familydb::FillChildren(db_, c.pnm, c.pnf, false, 0) > 0 && familydb::rows::usable(db_.CTab))
-            for (db_.CTab->first(); !db_.CTab->eof(); db_.CTab->next()) kids << number(db_.CTab, f::PN);
+        const QList<int> kids = childrenOf(c.pnm, c.pnf);
         for (const int kid : kids) {
             if (!db_.GoToValPN(kid)) {
                 leftOut = true;

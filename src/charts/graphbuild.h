@@ -14,7 +14,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace familydb { class FamilyDatabase; class OptionSource; }
+#include <memory>
+
+namespace familydb { class FamilyDatabase; class OptionSource; class ChildReads; }
 
 namespace charts {
 
@@ -207,9 +209,14 @@ private:
     QList<std::pair<int, double>> placeChangePersons(int pn, int generations, double k, int variant,
                                                      const QList<SourceRow>& table);
 
+    // The children of a couple as the children grid lists them, read through statements
+    // prepared once per builder: a chart writes no work table and moves no shared cursor.
+    QList<int> childrenOf(int father, int mother);
+
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;
     QStringList stack_;  // DescendantStack
+    std::shared_ptr<familydb::ChildReads> reads_;
 };
 
 }  // namespace charts

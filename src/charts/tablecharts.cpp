@@ -247,9 +247,7 @@ bool ChartBuilder::AddTableFamiliesToGraph(int pn, const QSet<int>& table) {
     for (const Couple& c : couples) {
         const int spouse = man ? c.pnf : c.pnm;
         const QString marriage = MarriageNodeName(c.en);
-        QList<int> kids;
-        if (familydb::FillChildren(db_, c.pnm, c.pnf, false, 0) > 0 && familydb::rows::usable(db_.CTab))
-            for (db_.CTab->first(); !db_.CTab->eof(); db_.CTab->next()) kids << number(db_.CTab, f::PN);
+        const QList<int> kids = childrenOf(c.pnm, c.pnf);
         for (const int kid : kids) {
             if (!db_.GoToValPN(kid)) {
                 leftOut = true;

@@ -266,9 +266,23 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     // Rows are written generation by generation; the writers move the table, so each row is
     // found again by its key before going on.
     QList<std::pair<int, int>> keys;
+    QList<int> pns;  // the person of each key
+    listed_.clear();
     stab->setIndexName(QStringLiteral("SecIndex"));
-    for (stab->first(); !stab->eof(); stab->next())
-        if (number(stab, f::Gen) / 100 == 0) keys.append({number(stab, f::Gen), number(stab, f::Lfd)});
+    for (stab->first(); !stab->eof(); stab->next()) {
+        const int gen = number(stab, f::Gen);
+        const int lfd = number(stab, f::Lfd);
+        if (gen / 100 == 0) {
+            keys.append({gen, lfd});
+            pns.append(number(stab, f::PN));
+        }
+        listed_.insert(number(stab, f::PN), {gen, lfd, text(stab, f::Sort)});
+    }
+    listedKnown_ = true;
+    auto forget = qScopeGuard([this] {
+        listedKnown_ = false;
+        listed_.clear();
+    });
 
     int previousGen = -1, previousFather = 0, previousMother = 0;
     // The reference numbers every entry files (the entry's person, its children, partners)
@@ -276,17 +290,18 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     std::optional<db::TransactionGuard> references;
     // The entries look their numbers up in the work table, which nothing writes any more.
     db::ReadGuard numbers({stab});
-    for (const auto& [gen, lfd] : keys) {
+    for (qsizetype at = 0; at < keys.size(); ++at) {
+        const auto [gen, lfd] = keys.at(at);
         if (++entries_ % 64 == 0 && run_.control.cancelRequested && run_.control.cancelRequested())
             throw RunCancelled{};
         if (!references) {
             db::Table* refs = run_.appendices.referenceTable();
             if (refs && refs->isActive()) references.emplace(std::initializer_list<db::Table*>{refs});
         }
-        stab->setIndexName(QStringLiteral("SecIndex"));
-        if (!stab->findKey({gen, lfd})) continue;
-        const int pn = number(stab, f::PN);
-        const QString sort = text(stab, f::Sort);
+        // The entry's row is known from the read above: the work table keeps the order the
+        // entries' look-ups of listed persons use and is not moved back and forth.
+        const int pn = pns.at(at);
+        const QString sort = listed_.value(pn).sort;
         if (gen != previousGen) {
             report.write(QStringLiteral("\\par ") + report.styles.heading3 + QStringLiteral("\\qc\\widctlpar ") +
                          QString::number(gen) + QStringLiteral(". Generation") + report.styles.body);
@@ -295,16 +310,12 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         }
         if (schematic && gen > 1) {
             WriteChildGroupHeading(pn, kind, previousFather, previousMother);
-            stab->setIndexName(QStringLiteral("SecIndex"));
-            stab->findKey({gen, lfd});
         }
         if (db.GoToPN(pn)) report.AddSourceKeys(text(db.ATab, f::Quellen));
         if (!schematic && report.options().checked(opt::mVorspann)) {
             DescentLeadIn leadIn(*ctx_);
             const QString block = leadIn.DescendantListLeadIn(pn);
             if (!block.isEmpty()) report.writeLine(block);
-            stab->setIndexName(QStringLiteral("SecIndex"));
-            stab->findKey({gen, lfd});
         }
         report.writeLine(reports::phrases::PersonNumberIndexEntry(
             *ctx_, pn, reports::phrases::FormatDescendantNumber(*ctx_, gen % 100, lfd, sort)));
@@ -332,6 +343,8 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
 }
 
 reports::phrases::PhraseContext& NumberedDescendantList::BeginEntries() {
+    listedKnown_ = false;
+    listed_.clear();
     ctx_ = std::make_unique<reports::phrases::PhraseContext>(run_.db, run_.report.options(), &run_.report);
     ctx_->workTable = work();
     return *ctx_;
@@ -339,10 +352,13 @@ reports::phrases::PhraseContext& NumberedDescendantList::BeginEntries() {
 
 QString NumberedDescendantList::DescendantEntryHead(int gen, int lfd) {
     db::Table* stab = work();
+    return DescendantEntryHead(gen, lfd, stab ? text(stab, f::Sort) : QString());
+}
+
+QString NumberedDescendantList::DescendantEntryHead(int gen, int lfd, const QString& sort) {
     const int stem = gen / 100;
     const QString letters = stem > 0 ? reports::phrases::StemLetters(qint64(stem) + ctx_->StemLetterOffset) : QString();
-    QString n = reports::phrases::Esc(
-        reports::phrases::FormatDescendantNumber(*ctx_, gen % 100, lfd, stab ? text(stab, f::Sort) : QString()));
+    QString n = reports::phrases::Esc(reports::phrases::FormatDescendantNumber(*ctx_, gen % 100, lfd, sort));
     if (stem > 0) n = letters + QLatin1Char('.') + n;
     n = bold(n);
     const auto& o = run_.report.options();
@@ -357,6 +373,11 @@ QString NumberedDescendantList::DescendantEntryHead(int gen, int lfd) {
 QString NumberedDescendantList::numberTextOf(int pn) {
     db::Table* stab = work();
     if (!stab || pn <= 0) return QString();
+    if (listedKnown_) {
+        const auto it = listed_.constFind(pn);
+        return it == listed_.cend() ? QString()
+                                    : reports::phrases::DescendantNumberText(*ctx_, it->gen, it->lfd, it->sort);
+    }
     stab->setIndexName(QString());
     if (!stab->findKey({pn})) return QString();
     return reports::phrases::DescendantNumberText(*ctx_);
@@ -371,9 +392,14 @@ QString NumberedDescendantList::DescendantEntry(int gen, int lfd, int pn, bool s
     const int father = number(db.ATab, f::Vater);
     const int mother = number(db.ATab, f::Mutter);
     run_.report.CurrentIndexKey = QLatin1Char(' ') + numberTextOf(pn) + QLatin1Char(' ');
-    work()->setIndexName(QStringLiteral("SecIndex"));
-    work()->findKey({gen, lfd});
-    QString entry = DescendantEntryHead(gen, lfd);
+    QString entry;
+    if (listedKnown_) {
+        entry = DescendantEntryHead(gen, lfd, listed_.value(pn).sort);
+    } else {
+        work()->setIndexName(QStringLiteral("SecIndex"));
+        work()->findKey({gen, lfd});
+        entry = DescendantEntryHead(gen, lfd);
+    }
     ctx_->SetPerson(pn);
     entry += reports::phrases::PersonHeadline(*ctx_, nullptr);
     ctx_->SetPerson(pn);
@@ -453,10 +479,15 @@ void NumberedDescendantList::WriteChildGroupHeading(int pn, int kind, int& previ
 
     int listed = 0;
     const QList<int> kids = ctx_->childReads().Children(father, mother, false);
-    db::Table* stab = work();
-    stab->setIndexName(QString());
-    for (int c : kids)
-        if (stab->findKey({c})) ++listed;
+    if (listedKnown_) {
+        for (int c : kids)
+            if (listed_.contains(c)) ++listed;
+    } else {
+        db::Table* stab = work();
+        stab->setIndexName(QString());
+        for (int c : kids)
+            if (stab->findKey({c})) ++listed;
+    }
     if (!t.isEmpty()) {
         const QString par = QStringLiteral("\\pard\\plain \\keepn\\widctlpar \\f5") + run_.report.styles.sizeBody +
                             QStringLiteral("\\lang1031 ");

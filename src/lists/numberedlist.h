@@ -15,6 +15,7 @@
 #include "lists/descendantwalk.h"
 #include "lists/itemprotocol.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
@@ -64,6 +65,8 @@ public:
 
     // The entry writers for the current work-table row (gen, lfd).
     QString DescendantEntryHead(int gen, int lfd);
+    // The same with the row's sort value given.
+    QString DescendantEntryHead(int gen, int lfd, const QString& sort);
     QString DescendantEntry(int gen, int lfd, int pn, bool showParents, bool flowing);
     // The heading above the children of one couple (written only when the couple changes).
     void WriteChildGroupHeading(int pn, int kind, int& previousFather, int& previousMother);
@@ -83,6 +86,16 @@ private:
     DescendantWalk walk_;
     std::unique_ptr<reports::phrases::PhraseContext> ctx_;
     int entries_ = 0;
+    // The work table's rows by person, read once when the walk has written them all: the
+    // entries ask for the numbers of parents, children and partners, and the table need not
+    // change its order and search for each (only while listedKnown_).
+    struct ListedNumber {
+        int gen = 0;
+        int lfd = 0;
+        QString sort;
+    };
+    QHash<int, ListedNumber> listed_;
+    bool listedKnown_ = false;
 };
 
 // The menu items: opens the report file of the kind and writes the list of pn; errors and

@@ -115,8 +115,14 @@ TEST_F(AppendicesTest, ReferencesBecomeTheIndexAndTheAlphabeticalPersonList) {
     refer({{"7", 1}});
     report->CurrentIndexKey = QStringLiteral("8");
     lists->StoreRefNumber(1, 1, true);
+    // Replacing twice leaves the last; replacing a person not filed yet files it.
+    report->CurrentIndexKey = QStringLiteral("9");
+    lists->StoreRefNumber(1, 1, true);
+    report->CurrentIndexKey = QStringLiteral("10");
+    lists->StoreRefNumber(3, 1, true);
     const QString second = closeAndRead(outDir + QStringLiteral("idx2_ALS.rtf"));
-    EXPECT_TRUE(second.contains(QStringLiteral("{\\b Müller}, Hans\\tab * 07.03.1850\\tab 8\\par"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("{\\b Müller}, Hans\\tab * 07.03.1850\\tab 9\\par"))) << second.toStdString();
+    EXPECT_TRUE(second.contains(QStringLiteral("{\\b Stein\\{x\\}\\\\y}, Karl\\tab \\tab 10\\par"))) << second.toStdString();
 }
 
 TEST_F(AppendicesTest, NoReferencesNoPersonList) {

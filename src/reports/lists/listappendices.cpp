@@ -52,6 +52,7 @@ void ListAppendices::openReferenceTable() {
     if (travail_ && travail_->isActive() &&
         QFileInfo(travail_->databaseName()) == QFileInfo(db_.state().DatabaseDir))
         return;
+    storedRefs_.clear();
     travail_ = std::make_unique<db::Table>();
     travail_->setDatabaseName(db_.state().DatabaseDir);
     travail_->setTableName(familydb::tables::Travail);
@@ -74,7 +75,9 @@ void ListAppendices::StoreRefNumber(int pn, int gen, bool replace) {
         return;
     openReferenceTable();
     db::Table& t = *travail_;
-    if (replace) {
+    // Only this object writes the table: a person it has not filed yet has no row to
+    // replace, and the search (with its two changes of order) is spared.
+    if (replace && storedRefs_.contains(pn)) {
         t.setIndexName(QStringLiteral("InxPN"));
         while (t.findKey({pn}))
             t.deleteRecord();
@@ -86,6 +89,7 @@ void ListAppendices::StoreRefNumber(int pn, int gen, bool replace) {
         t.setValue(f::RefNr, report_.CurrentIndexKey);
         t.setValue(f::Gen, gen);
         t.post();
+        storedRefs_.insert(pn);
     } catch (const std::exception&) {
         t.cancel();
     }
@@ -236,6 +240,7 @@ void ListAppendices::closeTables() {
         } catch (...) {
         }
         travail_.reset();
+        storedRefs_.clear();
         if (existed) {
             try {
                 db::deleteTable(path);

@@ -7,6 +7,7 @@
 
 #include "reports/lists/listwork.h"
 
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -68,6 +69,7 @@ private:
     ReportOutput& report_;
     ListWorkTables work_;
     std::unique_ptr<db::Table> travail_;
+    QSet<int> storedRefs_;  // the persons the reference table has a row of
 };
 
 }  // namespace reports
