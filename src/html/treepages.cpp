@@ -52,7 +52,7 @@ int TreeRegisters::size(int n) const {
 
 TreeEntries::TreeEntries(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                          const SiteLinkTables& links)
-    : db_(db), options_(options), links_(links),
+    : options_(options), links_(links),
       entries_(std::make_unique<PersonEntries>(db, options, links)),
       reads_(std::make_unique<familydb::ChildReads>(db)),
       compact_(std::make_unique<CompactEntries>(db, options, *entries_, links)) {}

@@ -113,7 +113,6 @@ public:
     }
 
 private:
-    familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;
     SiteLinkTables links_;
     std::unique_ptr<PersonEntries> entries_;
