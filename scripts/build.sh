@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 export CCACHE_BASEDIR="$PWD"
-# A clone in another folder (CI's) hits the cache: paths below the base folder are hashed
-# relative to it, and the compile folder itself is not part of the hash.
+# Paths below the base folder are hashed relative to it, and the compile folder itself is
+# not part of the hash. (With Clang, a clone in another folder still misses on the units that
+# read a precompiled header: the header holds the folder's path.)
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 # Depend mode: on a miss the cache does not run the preprocessor a second time to hash the
