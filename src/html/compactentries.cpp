@@ -389,6 +389,22 @@ QString CompactEntries::marriageBody(const CompactMarriage& m, bool secondDateQu
         .trimmed();
 }
 
+QString CompactEntries::markedMarriage(const QString& kindUpper, const QString& kind, int own, int other,
+                                       int marriageCount, const QString& line) const {
+    const QString nums = marriageCount > 1 || own * other > 1
+                             ? kCompactNbsp + QString::number(own) + u'/' + QString::number(other)
+                             : QString();
+    const QString sign = marriageSign(kindUpper);
+    QString result;
+    if (kindUpper == QLatin1String("U"))
+        result = QStringLiteral("<b class=\"ehe\">") + sign + nums + QStringLiteral("</b>") + line;
+    else if (kindUpper == QLatin1String("T") || kindUpper == QLatin1String("S"))
+        result = QStringLiteral("<b class=\"ehe\">") + sign + nums + QStringLiteral("</b>") + line + u'.';
+    else
+        result = QStringLiteral("<b class=\"ehe\">") + sign + nums + kind + QStringLiteral("</b>") + line;
+    return compactHyphens(result);
+}
+
 QString CompactEntries::marriageSign(const QString& kindUpper) const {
     if (kindUpper == QLatin1String("U"))
         return compactSignHtml(options_.text(QStringLiteral("Zunehel")), QStringLiteral("o-o"));
@@ -445,18 +461,7 @@ QString CompactEntries::CompactMarriageLine(const CompactMarriage& m, const QStr
     }
     if (bare.endsWith(kCompactEllipsis) && pp == 0)
         return QString();
-    const QString nums = marriageCount > 1 || own * other > 1
-                             ? kCompactNbsp + QString::number(own) + u'/' + QString::number(other)
-                             : QString();
-    const QString sign = marriageSign(kindUpper);
-    QString result;
-    if (kindUpper == QLatin1String("U"))
-        result = QStringLiteral("<b class=\"ehe\">") + sign + nums + QStringLiteral("</b>") + line;
-    else if (kindUpper == QLatin1String("T") || kindUpper == QLatin1String("S"))
-        result = QStringLiteral("<b class=\"ehe\">") + sign + nums + QStringLiteral("</b>") + line + u'.';
-    else
-        result = QStringLiteral("<b class=\"ehe\">") + sign + nums + kind + QStringLiteral("</b>") + line;
-    return compactHyphens(result);
+    return markedMarriage(kindUpper, kind, own, other, marriageCount, line);
 }
 
 QString CompactEntries::CompactCellMarriageLine(const CompactMarriage& m, const QString& sex, int marriageCount) {
@@ -471,18 +476,7 @@ QString CompactEntries::CompactCellMarriageLine(const CompactMarriage& m, const 
     if (!line.isEmpty() && !line.startsWith(kCompactNbsp))
         line.prepend(kCompactNbsp);
     const QString kind = m.kind.isEmpty() ? QString() : kCompactNbsp + EscapeText(m.kind);
-    const QString nums = marriageCount > 1 || own * other > 1
-                             ? kCompactNbsp + QString::number(own) + u'/' + QString::number(other)
-                             : QString();
-    const QString sign = marriageSign(kindUpper);
-    QString result;
-    if (kindUpper == QLatin1String("U"))
-        result = QStringLiteral("<b class=\"ehe\">") + sign + nums + QStringLiteral("</b>") + line;
-    else if (kindUpper == QLatin1String("T") || kindUpper == QLatin1String("S"))
-        result = QStringLiteral("<b class=\"ehe\">") + sign + nums + QStringLiteral("</b>") + line + u'.';
-    else
-        result = QStringLiteral("<b class=\"ehe\">") + sign + nums + kind + QStringLiteral("</b>") + line;
-    return compactHyphens(result);
+    return markedMarriage(kindUpper, kind, own, other, marriageCount, line);
 }
 
 }  // namespace html

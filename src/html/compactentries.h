@@ -97,6 +97,10 @@ private:
     bool readMarriage(db::Table& e, CompactMarriage& m) const;
     QString marriageBody(const CompactMarriage& m, bool secondDateQualifier, bool withRange);
     QString marriageSign(const QString& kindUpper) const;
+    // The marriage's sign, its numbers (own/other, when either partner married more than once)
+    // and its kind in bold before its line; a divorce or separation ends with a full stop.
+    QString markedMarriage(const QString& kindUpper, const QString& kind, int own, int other, int marriageCount,
+                           const QString& line) const;
     bool visible(int pn);
     bool on(const char* id) const;
 

@@ -61,7 +61,7 @@ void TreeSetRun::writeTableSets() {
             if (!page.path.isEmpty()) {
                 written_ << page.path;
                 rows.append({pn, surnameEntryName(pn), entryDisplay(pn),
-                             QFileInfo(page.path).fileName() + QStringLiteral("#P") + QString::number(pn)});
+                             personOnPage(page.path, pn)});
             }
             if (onStep)
                 onStep();
@@ -88,7 +88,7 @@ void TreeSetRun::writeTableSets() {
             if (!page.path.isEmpty()) {
                 written_ << page.path;
                 rows.append({pn, surnameEntryName(pn), entryDisplay(pn),
-                             QFileInfo(page.path).fileName() + QStringLiteral("#P") + QString::number(pn)});
+                             personOnPage(page.path, pn)});
             }
             if (onStep)
                 onStep();

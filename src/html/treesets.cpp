@@ -108,6 +108,10 @@ TreePageRequest TreeSetRun::treeRequest(int kind) const {
     return r;
 }
 
+QString TreeSetRun::personOnPage(const QString& pagePath, int pn) {
+    return QFileInfo(pagePath).fileName() + QStringLiteral("#P") + QString::number(pn);
+}
+
 QString TreeSetRun::entryDisplay(int pn) {
     if (!entries_->visible(pn))
         return QString();
@@ -247,7 +251,7 @@ void TreeSetRun::WriteTreePageSets() {
             if (!page.path.isEmpty()) {
                 written_ << page.path;
                 rows.append({pn, kekuleEntryName(pn, kek), kekuleEntryName(pn, kek),
-                             QFileInfo(page.path).fileName() + QStringLiteral("#P") + QString::number(pn)});
+                             personOnPage(page.path, pn)});
             }
             if (onStep)
                 onStep();

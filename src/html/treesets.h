@@ -103,6 +103,8 @@ private:
     QString kekuleEntryName(int pn, double kek);
     QString surnameEntryName(int pn);
     QString entryDisplay(int pn);
+    // A set index's link to a written page: the page's file and the person's anchor on it.
+    static QString personOnPage(const QString& pagePath, int pn);
     void writeSetIndexPage(const QString& stem, const QString& title, QList<SetIndexRow> rows, bool numeric,
                            bool probandStem);
     void status(const QString& text, int max = 0);
