@@ -5,6 +5,7 @@
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/statisticsreport.h"
 #include "settings/inifile.h"
+#include "settings/windowplaceini.h"
 
 #include <QChart>
 #include <QChartView>
@@ -350,10 +351,7 @@ void TFAnaly::ReadWindowSettings() {
     const settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
     const QWidget* owner = parentWidget();
     const QPoint base = owner ? owner->pos() : QPoint();
-    resize(std::max(ini.readInteger(kAnalyIniSection, QStringLiteral("Width"), 550), minimumWidth()),
-           std::max(ini.readInteger(kAnalyIniSection, QStringLiteral("Height"), 550), minimumHeight()));
-    move(ini.readInteger(kAnalyIniSection, QStringLiteral("Left"), base.x() + 50),
-         ini.readInteger(kAnalyIniSection, QStringLiteral("Top"), base.y() + 100));
+    settings::ReadWindowPlace(ini, kAnalyIniSection, *this, base + QPoint(50, 100));
     Edit1->setText(ini.readString(kAnalyIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
 }
 
@@ -361,10 +359,7 @@ void TFAnaly::WriteWindowSettings() {
     if (databaseDir.isEmpty()) return;
     settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
     ini.writeString(kAnalyIniSection, QStringLiteral("StaTit"), title_);
-    ini.writeInteger(kAnalyIniSection, QStringLiteral("Width"), width());
-    ini.writeInteger(kAnalyIniSection, QStringLiteral("Height"), height());
-    ini.writeInteger(kAnalyIniSection, QStringLiteral("Left"), x());
-    ini.writeInteger(kAnalyIniSection, QStringLiteral("Top"), y());
+    settings::WriteWindowPlace(ini, kAnalyIniSection, *this);
     ini.writeString(kAnalyIniSection, QStringLiteral("Edit1"), Edit1->text());
     // Window places are a convenience: a folder that cannot be written keeps the old ones.
     ini.trySave();

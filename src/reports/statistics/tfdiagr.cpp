@@ -7,6 +7,7 @@
 #include "reports/statistics/statisticsreport.h"
 #include "reports/statistics/tfanaly.h"
 #include "settings/inifile.h"
+#include "settings/windowplaceini.h"
 
 #include <QButtonGroup>
 #include <QChart>
@@ -461,22 +462,14 @@ void TFDiagr::ReadWindowSettings() {
     const settings::IniFile ini(QDir(databaseDir_).filePath(DiagrIniName));
     const QWidget* owner = parentWidget();
     const QPoint base = owner ? owner->pos() : QPoint();
-    const int w = ini.readInteger(DiagrIniSection, QStringLiteral("Width"), 550);
-    const int h = ini.readInteger(DiagrIniSection, QStringLiteral("Height"), 550);
-    const int left = ini.readInteger(DiagrIniSection, QStringLiteral("Left"), base.x() + 100);
-    const int top = ini.readInteger(DiagrIniSection, QStringLiteral("Top"), base.y() + 150);
-    resize(std::max(w, minimumWidth()), std::max(h, minimumHeight()));
-    move(left, top);
+    settings::ReadWindowPlace(ini, DiagrIniSection, *this, base + QPoint(100, 150));
     Edit1->setText(ini.readString(DiagrIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
 }
 
 void TFDiagr::WriteWindowSettings() {
     if (databaseDir_.isEmpty()) return;
     settings::IniFile ini(QDir(databaseDir_).filePath(DiagrIniName));
-    ini.writeInteger(DiagrIniSection, QStringLiteral("Width"), width());
-    ini.writeInteger(DiagrIniSection, QStringLiteral("Height"), height());
-    ini.writeInteger(DiagrIniSection, QStringLiteral("Left"), x());
-    ini.writeInteger(DiagrIniSection, QStringLiteral("Top"), y());
+    settings::WriteWindowPlace(ini, DiagrIniSection, *this);
     ini.writeString(DiagrIniSection, QStringLiteral("Edit1"), Edit1->text());
     // Window places are a convenience: a folder that cannot be written keeps the old ones.
     ini.trySave();
