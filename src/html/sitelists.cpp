@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 #include <memory>
 
 namespace html {
@@ -92,8 +94,13 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
     return out;
 }
 
-SiteListOutcome WriteSiteTopAncestors(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
-                                      PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
+namespace {
+
+// Runs `write` with the list writers of a site over the run's result table; nothing when the
+// table cannot be read.
+SiteListOutcome withSiteListTable(familydb::FamilyDatabase& db, const familydb::OptionSource& options, PageFrame& frame,
+                                  const SiteLinkTables& links, const SiteListRequest& r,
+                                  const std::function<void(ListPagesRun&, db::Table&, SiteListOutcome&)>& write) {
     SiteListOutcome out;
     auto t = siteListTable(r.resultTablePath);
     if (!t)
@@ -101,25 +108,28 @@ SiteListOutcome WriteSiteTopAncestors(familydb::FamilyDatabase& db, const family
     PersonEntries entries(db, options, links, r.runType, r.runValue);
     CompactEntries compact(db, options, entries, links);
     ListPagesRun run{db, options, frame, entries, compact, r.status, r.step};
-    WriteTopAncestorPages(run, links, *t, r.tempFolder);
-    out.indexPages << QStringLiteral("spahninx.htm") << QStringLiteral("spkekindex.htm");
+    write(run, *t, out);
     return out;
+}
+
+}  // namespace
+
+SiteListOutcome WriteSiteTopAncestors(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                      PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
+    return withSiteListTable(db, options, frame, links, r, [&](ListPagesRun& run, db::Table& t, SiteListOutcome& out) {
+        WriteTopAncestorPages(run, links, t, r.tempFolder);
+        out.indexPages << QStringLiteral("spahninx.htm") << QStringLiteral("spkekindex.htm");
+    });
 }
 
 SiteListOutcome WriteSiteGenerationIndex(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                          PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
-    SiteListOutcome out;
-    auto t = siteListTable(r.resultTablePath);
-    if (!t)
-        return out;
-    PersonEntries entries(db, options, links, r.runType, r.runValue);
-    CompactEntries compact(db, options, entries, links);
-    ListPagesRun run{db, options, frame, entries, compact, r.status, r.step};
-    if (WriteGenerationIndex(run, *t) > 0)
-        out.indexPages << QStringLiteral("nfgregindex.htm");
-    else
-        out.notWritten << QStringLiteral("WriteGenerationIndex");
-    return out;
+    return withSiteListTable(db, options, frame, links, r, [](ListPagesRun& run, db::Table& t, SiteListOutcome& out) {
+        if (WriteGenerationIndex(run, t) > 0)
+            out.indexPages << QStringLiteral("nfgregindex.htm");
+        else
+            out.notWritten << QStringLiteral("WriteGenerationIndex");
+    });
 }
 
 }  // namespace html
