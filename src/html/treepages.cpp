@@ -755,7 +755,7 @@ void TreePages::ancestorWalk(int u, const TreePageRequest& r, QStringList& page,
     page << QStringLiteral("<hr>");
     title = QStringLiteral("<b>Ahnenbaum: ") + QString::number(F) +
             (F > 1 ? QStringLiteral(" Generationen</b> ") : QStringLiteral(" Generation</b> ")) + QString::number(G) +
-            QStringLiteral(" Personen");
+            (G == 1 ? QStringLiteral(" Person") : QStringLiteral(" Personen"));
     if (H)
         title += QStringLiteral(", <b style=\"color:red\">abgebrochen</b>");
     result.persons = G;

@@ -608,6 +608,9 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
     einst->store().bindDatabaseState(state());
     einst->setValue(QStringLiteral("mImplex"), true);
     options.set(QStringLiteral("mImplex"), true);
+    // Trees and tables over five generations, as the settings propose.
+    einst->setValue(QStringLiteral("GenCtr"), 5);
+    options.set(QStringLiteral("GenCtr"), 5);
     for (bool frames : {false, true}) {
         SiteRunRequest request;
         const QString mainPath = home_->path() + (frames ? QStringLiteral("webf/") : QStringLiteral("web1/"));
@@ -618,6 +621,9 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
         request.window.checks[QStringLiteral("mSpitzAhn")] = true;
         request.window.checks[QStringLiteral("mFrames")] = frames;
+        // The proband's ancestor tree and table sets stand in the same site and its menus.
+        for (const char* set : {"mAT2", "mATB"})
+            request.window.checks[QString::fromLatin1(set)] = true;
         request.runType = RunAncestors;
         request.runValue = 1;
         request.currentPN = 1;
@@ -656,8 +662,22 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         const QString all = allPages(mainPath);
         EXPECT_FALSE(all.contains(QStringLiteral("Geheim")));
         EXPECT_FALSE(all.contains(QStringLiteral("Greta")));
+        for (const char* name : {"atafelp1.htm", "atbaump1.htm", "grafindex.htm"})
+            EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name << " frames " << frames;
         const QStringList broken = brokenLinks(mainPath + QStringLiteral("Berg/"));
         EXPECT_TRUE(broken.isEmpty()) << qPrintable(broken.join(u'\n'));
+        // For a look with a browser, a link checker and tidy.
+        if (const QString keep = qEnvironmentVariable("VORLIND_KEEP_LIST_SITE"); !keep.isEmpty()) {
+            const QString to = keep + (frames ? QStringLiteral("/frames") : QStringLiteral("/plain"));
+            QDir(to).removeRecursively();
+            QDirIterator files(mainPath + QStringLiteral("Berg"), QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString file = files.next();
+                const QString target = to + file.mid(mainPath.size() + 4);
+                QDir().mkpath(QFileInfo(target).absolutePath());
+                QFile::copy(file, target);
+            }
+        }
     }
 }
 

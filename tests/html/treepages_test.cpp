@@ -310,6 +310,10 @@ TEST_F(TreePagesTest, DescendantTreeOfAPersonWithoutMarriages) {
     EXPECT_TRUE(page.contains(QStringLiteral("<b>Nachfahrenbaum:  1 Generation</b> 1 Person")));
     // A sex other than "m" gets the woman's symbol.
     EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"frau.gif\" alt=\"frau\"><a name=\"P13\">")));
+    // Her ancestor tree is herself alone, counted in the singular.
+    const QString ancestors = read(tree(13, TreeAncestors, 5).path);
+    expectNested(ancestors);
+    EXPECT_TRUE(ancestors.contains(QStringLiteral("<b>Ahnenbaum: 1 Generation</b> 1 Person\r\n"))) << qPrintable(ancestors);
 }
 
 // Johann's stem A holds Karl and his descendants; his daughter Lisa heads stem B with her
