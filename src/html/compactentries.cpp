@@ -8,6 +8,7 @@
 #include "familydb/media.h"
 #include "familydb/personpage.h"
 #include "html/personentries.h"
+#include "html/sitelists.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
 #include "reports/phrases/datephrases.h"
@@ -30,18 +31,12 @@ using reports::phrases::EventData;
 bool ResultStemLetters::load(const QString& path) {
     open_ = false;
     gen_.clear();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const std::unique_ptr<db::Table> k = OpenSiteTable(path);
+    if (!k || !k->hasField(f::PN) || !k->hasField(f::Gen))
         return false;
     try {
-        db::Table k;
-        k.setDatabaseName(QFileInfo(path).absolutePath());
-        k.setTableName(QFileInfo(path).fileName());
-        k.setReadOnly(true);
-        k.open();
-        if (!k.hasField(f::PN) || !k.hasField(f::Gen))
-            return false;
-        for (k.first(); !k.eof(); k.next())
-            gen_.insert(k.value(f::PN).toInt(), k.value(f::Gen).toInt());
+        for (k->first(); !k->eof(); k->next())
+            gen_.insert(k->value(f::PN).toInt(), k->value(f::Gen).toInt());
     } catch (const std::exception&) {
         gen_.clear();
         return false;

@@ -21,9 +21,7 @@ namespace html {
 
 namespace f = familydb::fields;
 
-namespace {
-
-std::unique_ptr<db::Table> siteListTable(const QString& path) {
+std::unique_ptr<db::Table> OpenSiteTable(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
     auto t = std::make_unique<db::Table>();
@@ -37,8 +35,6 @@ std::unique_ptr<db::Table> siteListTable(const QString& path) {
     }
     return t;
 }
-
-}  // namespace
 
 SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                    PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
@@ -56,7 +52,7 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
         QList<KekuleRow> rows;
         if (v == 2) {
             // The top-ancestor site's table holds each person under its lowest number.
-            if (auto t = siteListTable(r.resultTablePath))
+            if (auto t = OpenSiteTable(r.resultTablePath))
                 rows = ReadKekuleRows(*t);
         } else {
             QList<std::pair<double, int>> ancestors;
@@ -86,7 +82,7 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
             out.notWritten << QStringLiteral("WriteStemList");
     }
     if (descendants) {
-        if (auto t = siteListTable(r.resultTablePath)) {
+        if (auto t = OpenSiteTable(r.resultTablePath)) {
             WriteDescendantList(run, ReadDescendantRows(*t), v % 10);
             out.indexPages << QStringLiteral("nfgindex.htm");
         }
@@ -102,7 +98,7 @@ SiteListOutcome withSiteListTable(familydb::FamilyDatabase& db, const familydb::
                                   const SiteLinkTables& links, const SiteListRequest& r,
                                   const std::function<void(ListPagesRun&, db::Table&, SiteListOutcome&)>& write) {
     SiteListOutcome out;
-    auto t = siteListTable(r.resultTablePath);
+    auto t = OpenSiteTable(r.resultTablePath);
     if (!t)
         return out;
     PersonEntries entries(db, options, links, r.runType, r.runValue);

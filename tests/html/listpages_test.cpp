@@ -20,6 +20,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "support/keepsite.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -667,17 +668,8 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         const QStringList broken = brokenLinks(mainPath + QStringLiteral("Berg/"));
         EXPECT_TRUE(broken.isEmpty()) << qPrintable(broken.join(u'\n'));
         // For a look with a browser, a link checker and tidy.
-        if (const QString keep = qEnvironmentVariable("VORLIND_KEEP_LIST_SITE"); !keep.isEmpty()) {
-            const QString to = keep + (frames ? QStringLiteral("/frames") : QStringLiteral("/plain"));
-            QDir(to).removeRecursively();
-            QDirIterator files(mainPath + QStringLiteral("Berg"), QDir::Files, QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                const QString file = files.next();
-                const QString target = to + file.mid(mainPath.size() + 4);
-                QDir().mkpath(QFileInfo(target).absolutePath());
-                QFile::copy(file, target);
-            }
-        }
+        testsupport::KeepSiteCopy("VORLIND_KEEP_LIST_SITE", mainPath + QStringLiteral("Berg"),
+                                  frames ? QStringLiteral("frames") : QStringLiteral("plain"));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "support/keepsite.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -252,16 +253,7 @@ TEST_F(TreeSetsTest, ASiteRunWritesTheSetsAndLinksTheDiagramMenu) {
     EXPECT_TRUE(page.contains("<a name=\"EN2\"></a>"));
     EXPECT_FALSE(page.contains("<a name=\"EN1\"></a>"));
     // For a look with a browser, a link checker and tidy.
-    if (const QString keep = qEnvironmentVariable("VORLIND_KEEP_TREE_SITE"); !keep.isEmpty()) {
-        QDir(keep).removeRecursively();
-        QDirIterator files(mainPath + QStringLiteral("Stamm"), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            const QString target = keep + file.mid(mainPath.size() + 5);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            QFile::copy(file, target);
-        }
-    }
+    testsupport::KeepSiteCopy("VORLIND_KEEP_TREE_SITE", mainPath + QStringLiteral("Stamm"));
 }
 
 }  // namespace
