@@ -8,9 +8,11 @@
 #include "familydb/media.h"
 #include "familydb/personpage.h"
 #include "html/personentries.h"
+#include "html/sitelists.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
 #include "reports/phrases/datephrases.h"
+#include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phrasecontext.h"
 
 #include <QDir>
@@ -25,6 +27,30 @@ namespace html {
 namespace f = familydb::fields;
 namespace t = familydb::tables;
 using reports::phrases::EventData;
+
+bool ResultStemLetters::load(const QString& path) {
+    open_ = false;
+    gen_.clear();
+    const std::unique_ptr<db::Table> k = OpenSiteTable(path);
+    if (!k || !k->hasField(f::PN) || !k->hasField(f::Gen))
+        return false;
+    try {
+        for (k->first(); !k->eof(); k->next())
+            gen_.insert(k->value(f::PN).toInt(), k->value(f::Gen).toInt());
+    } catch (const std::exception&) {
+        gen_.clear();
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+QString ResultStemLetters::CurrentStemLetters(int pn) const {
+    const auto it = gen_.constFind(pn);
+    if (it == gen_.constEnd() || it.value() < 100)
+        return QString();
+    return reports::phrases::StemLetters(it.value() / 100);
+}
 
 namespace {
 
@@ -340,25 +366,29 @@ bool CompactEntries::readMarriage(db::Table& e, CompactMarriage& m) const {
     return true;
 }
 
-bool CompactEntries::CoupleMarriage(int man, int woman, CompactMarriage& m) {
-    db::Table* e = cursor(t::Ehen, QStringLiteral("PNM;ENrM"));
-    if (!e || man <= 0 || woman <= 0)
-        return false;
+bool CompactEntries::pickMarriage(db::Table& e, int pn, int partner, CompactMarriage& m) const {
     bool found = false;
-    e->setRange({man}, {man});
-    for (e->first(); !e->eof(); e->next()) {
-        if (e->value(f::PNF).toInt() != woman)
+    e.setRange({pn}, {pn});
+    for (e.first(); !e.eof(); e.next()) {
+        if (partner > 0 && e.value(f::PNF).toInt() != partner)
             continue;
-        const bool marked = e->value(f::V).toString().trimmed().toUpper() == QLatin1String("X");
+        const bool marked = e.value(f::V).toString().trimmed().toUpper() == QLatin1String("X");
         if (!found || marked) {
-            readMarriage(*e, m);
+            readMarriage(e, m);
             found = true;
         }
         if (marked)
             break;
     }
-    e->cancelRange();
+    e.cancelRange();
     return found;
+}
+
+bool CompactEntries::CoupleMarriage(int man, int woman, CompactMarriage& m) {
+    db::Table* e = cursor(t::Ehen, QStringLiteral("PNM;ENrM"));
+    if (!e || man <= 0 || woman <= 0)
+        return false;
+    return pickMarriage(*e, man, woman, m);
 }
 
 bool CompactEntries::MarkedMarriage(int pn, const QString& sex, CompactMarriage& m) {
@@ -366,19 +396,7 @@ bool CompactEntries::MarkedMarriage(int pn, const QString& sex, CompactMarriage&
     db::Table* e = cursor(t::Ehen, man ? QStringLiteral("PNM;ENrM") : QStringLiteral("PNF;ENrF"));
     if (!e || pn <= 0)
         return false;
-    bool found = false;
-    e->setRange({pn}, {pn});
-    for (e->first(); !e->eof(); e->next()) {
-        const bool marked = e->value(f::V).toString().trimmed().toUpper() == QLatin1String("X");
-        if (!found || marked) {
-            readMarriage(*e, m);
-            found = true;
-        }
-        if (marked)
-            break;
-    }
-    e->cancelRange();
-    return found;
+    return pickMarriage(*e, pn, 0, m);
 }
 
 QString CompactEntries::marriageBody(const CompactMarriage& m, bool secondDateQualifier, bool withRange) {

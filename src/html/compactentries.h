@@ -12,6 +12,7 @@
 
 #include "html/htmlsite.h"
 
+#include <QHash>
 #include <QString>
 
 #include <map>
@@ -24,6 +25,24 @@ namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace html {
 
 class PersonEntries;
+
+// The stems of a result table: a descendant list by stems keeps the stem number in the
+// hundreds of each row's generation field. Read once, so the tree walks ask per person
+// without moving a cursor. Without a table (none given, missing, unreadable or without the
+// fields) every person has no stem letters, as when no result table is open.
+class ResultStemLetters {
+public:
+    // Reads PN and generation of every row of the table at `path`; false when it cannot.
+    bool load(const QString& path);
+    bool isOpen() const { return open_; }
+    // The letters of the person's stem ("A" for stem 1, "AA" for 27); empty for stem 0, for a
+    // person without a row and without a table.
+    QString CurrentStemLetters(int pn) const;
+
+private:
+    bool open_ = false;
+    QHash<int, int> gen_;
+};
 
 // One row of Ehen.db as the short marriage lines read it.
 struct CompactMarriage {
@@ -95,6 +114,9 @@ public:
 private:
     db::Table* cursor(const QString& table, const QString& index);
     bool readMarriage(db::Table& e, CompactMarriage& m) const;
+    // Of the marriages of pn (the range of the cursor's index), with the woman `partner` when
+    // it is above 0: the one marked "X", else the first.
+    bool pickMarriage(db::Table& e, int pn, int partner, CompactMarriage& m) const;
     QString marriageBody(const CompactMarriage& m, bool secondDateQualifier, bool withRange);
     QString marriageSign(const QString& kindUpper) const;
     // The marriage's sign, its numbers (own/other, when either partner married more than once)

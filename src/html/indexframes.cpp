@@ -2,8 +2,34 @@
 
 #include "html/pageframe.h"
 #include "html/htmlsite.h"
+#include "html/sitetables.h"
+#include "platform/db/table.h"
 
 namespace html {
+
+void AssignIndexPageNumbers(db::Table& names) {
+    names.setIndexName(QString());
+    int page = 0, sum = 0, fn = 0;
+    bool first = true;
+    QString previous;
+    for (names.first(); !names.eof(); names.next()) {
+        const QString name = names.value(names::Name).toString();
+        const int anz = names.value(names::Anz).toInt();
+        sum += anz;
+        if (!first && (sum > names::kIndexPageSum || name.contains(u'!'))) {
+            ++page;
+            sum = anz;
+        }
+        if (first || name.toLower() != previous)
+            ++fn;
+        first = false;
+        previous = name.toLower();
+        names.edit();
+        names.setValue(names::FileNr, page);
+        names.setValue(names::FN, fn);
+        names.post();
+    }
+}
 
 bool WriteIndexFrameset(PageFrame& frame, const QString& stem, int height, bool robots) {
     if (!frame.WriteHtmlHead(HeadFrameset | (robots ? HeadRobotsIndex : 0), stem + QStringLiteral("frames.htm"),
@@ -21,17 +47,36 @@ bool WriteIndexFrameset(PageFrame& frame, const QString& stem, int height, bool 
     return true;
 }
 
-bool WriteIndexTopFrame(PageFrame& frame, const QString& title, const QString& stem) {
-    if (!frame.WriteHtmlHead(0, stem + QStringLiteral("oben.htm"), stem + QStringLiteral("oben")))
+bool WriteIndexLetterFrame(PageFrame& frame, const QString& stem, const QString& colour, bool jumpScript, bool robots,
+                           const std::function<void()>& bar) {
+    if (!frame.WriteHtmlHead(robots ? HeadRobotsIndex : 0, stem + QStringLiteral("oben.htm"), stem + QStringLiteral("oben")))
         return false;
     frame.line(QStringLiteral("<base target=\"inxunten\">"));
+    if (jumpScript)
+        WriteFrameJumpScript(frame);
     frame.line(QStringLiteral("</head>"));
-    frame.line(QStringLiteral("<body bgcolor=\"#FFFFE0\">"));
-    frame.line(QStringLiteral("<table align=\"center\" border=\"1\" width=\"100%\"><tr><td align=\"center\">"));
-    frame.line(QStringLiteral("<b>") + EscapeText(title) + QStringLiteral("</b>"));
-    frame.line(QStringLiteral("</td></tr></table>"));
+    frame.line(QStringLiteral("<body bgcolor=\"") + EscapeAttribute(colour) + QStringLiteral("\">"));
+    if (bar)
+        bar();
     frame.WriteHtmlFooter(0);
     return true;
+}
+
+bool WriteIndexTopFrame(PageFrame& frame, const QString& title, const QString& stem) {
+    return WriteIndexLetterFrame(frame, stem, QStringLiteral("#FFFFE0"), false, false, [&] {
+        frame.line(QStringLiteral("<table align=\"center\" border=\"1\" width=\"100%\"><tr><td align=\"center\">"));
+        frame.line(QStringLiteral("<b>") + EscapeText(title) + QStringLiteral("</b>"));
+        frame.line(QStringLiteral("</td></tr></table>"));
+    });
+}
+
+QString IndexCountText(int references, int persons, const QString& blank) {
+    QString s = QString::number(references) + blank +
+                (references == 1 ? QStringLiteral("Verweis") : QStringLiteral("Verweise"));
+    if (persons >= 0)
+        s += blank + QStringLiteral("(zu") + blank + QString::number(persons) + blank +
+             (persons == 1 ? QStringLiteral("Person)") : QStringLiteral("Personen)"));
+    return s;
 }
 
 void WriteFrameJumpScript(PageFrame& frame) {

@@ -9,6 +9,7 @@
 #include "html/htmlsite.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
+#include "html/personpages.h"
 #include "html/sitenavigation.h"
 #include "lists/descentleadin.h"
 #include "html/sitetext.h"
@@ -60,17 +61,6 @@ QString listUnlinkedEntry(QString entry) {
     return entry;
 }
 
-QString listBodyStart(const familydb::OptionSource& o) {
-    const bool script = o.checked(QStringLiteral("mTxteinaus")) || o.checked(QStringLiteral("mZMark"));
-    if (script && o.checked(QStringLiteral("mLightBox")))
-        return QStringLiteral(" onload=\"vlnt_init(document,'');initLightbox()\" >");
-    if (script)
-        return QStringLiteral(" onload=\"vlnt_init(document,'')\" >");
-    if (o.checked(QStringLiteral("mLightBox")))
-        return QStringLiteral(" onload=\"initLightbox()\" >");
-    return QStringLiteral(">");
-}
-
 const QString kListIntervalScript = QStringLiteral(
     "<script type=\"text/javascript\">var aktiv = window.setInterval(\"vlnt_Call()\", 333);</script> ");
 
@@ -114,7 +104,7 @@ void NumberedPageSequence::openPage() {
         return;
     open_ = true;
     ++pages_;
-    frame.line(listBodyStart(run_.options));
+    frame.line(PersonPageBodyStart(run_.options));
     if (run_.options.checked(QStringLiteral("mZMark")))
         frame.line(kListIntervalScript);
     QString heading = EscapeText(heading_);
@@ -561,9 +551,9 @@ int WriteDescendantList(ListPagesRun& run, QList<DescendantRow> rows, int kind) 
     }
     static const char* const titles[] = {"Nachfahren", "Nachfahren (Namensstämme)", "Nachfahren (Vaterstämme)",
                                          "Nachfahren (Mutterstämme)"};
-    const QString closing = QStringLiteral("<hr><em>") + QString::number(index.size()) +
-                            (index.size() == 1 ? QStringLiteral(" Verweis") : QStringLiteral(" Verweise")) +
-                            QStringLiteral(" (zu ") + QString::number(rows.size()) + QStringLiteral(" Personen)</em>");
+    const QString closing = QStringLiteral("<hr><em>") +
+                            IndexCountText(int(index.size()), int(rows.size()), QStringLiteral(" ")) +
+                            QStringLiteral("</em>");
     WriteListIndexPage(run, QStringLiteral("nfgindex"), QString::fromUtf8(titles[std::clamp(kind, 0, 3)]), lines,
                        closing);
     return seq.pagesWritten();

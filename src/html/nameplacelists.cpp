@@ -6,6 +6,7 @@
 #include "exchange/placenames.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "html/indexframes.h"
 #include "html/pageframe.h"
 #include "html/sitetext.h"
 #include "lookup/windowservices.h"
@@ -219,21 +220,11 @@ void NamesPlacesLists::writeIndex(const QString& stem, const QString& title, con
     frame_.copyAsset(QStringLiteral("arrowdn.gif"), frame_.folders().images);
     table_->setIndexName(byPlace ? kNpPlaceIndex : QString());
     if (frames_) {
-        if (frame_.WriteHtmlHead(HeadFrameset, stem + QStringLiteral("frames.htm"), title)) {
-            frame_.line(QStringLiteral("</head>"));
-            frame_.line(QStringLiteral("  <frameset rows=\"90,*\">"));
-            frame_.line(QStringLiteral("    <frame src=\"") + stem + QStringLiteral("oben.htm\" name=\"inxoben\">"));
-            frame_.line(QStringLiteral("    <frame src=\"") + stem + QStringLiteral("unten.htm\" name=\"inxunten\">"));
-            frame_.line(QStringLiteral("  </frameset>"));
-            frame_.WriteHtmlFooter(FootFramesetPage);
+        if (WriteIndexFrameset(frame_, stem, 90))
             pages_ << frame_.pagePath();
-        }
-        if (frame_.WriteHtmlHead(HeadEnd, stem + QStringLiteral("oben.htm"), title)) {
-            frame_.line(QStringLiteral(" bgcolor=\"") + colour + QStringLiteral("\">"));
-            writeLetterBar(title, stem, field, colour, true);
-            frame_.WriteHtmlFooter(0);
+        if (WriteIndexLetterFrame(frame_, stem, colour, false, false,
+                                  [&] { writeLetterBar(title, stem, field, colour, true); }))
             pages_ << frame_.pagePath();
-        }
     }
     if (!openIndexPage(0, stem, title))
         return;

@@ -758,15 +758,22 @@ QString PersonEntries::connectedLine(int cp, int owner, bool withParents, const 
     return s;
 }
 
-QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
+QList<int> PersonEntries::godRelatives(int pn, bool children, int& count, QString& name) {
     QList<int> persons;
     if (pn > 0)
-        for (const ConnectedRow& r : connectedRows(familydb::kGodparentKind, false, 0, pn))
+        for (const ConnectedRow& r : connectedRows(familydb::kGodparentKind, children, 0, pn))
             persons << r.pn;
     count = int(persons.size());
-    if (count <= 0)
+    if (!persons.isEmpty())
+        name = person(pn) ? PersonNameHtml(pn) : QString();
+    return persons;
+}
+
+QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
+    QString name;
+    const QList<int> persons = godRelatives(pn, false, count, name);
+    if (persons.isEmpty())
         return QString();
-    const QString name = person(pn) ? PersonNameHtml(pn) : QString();
     QString s;
     if (count == 1) {
         const bool female = person(persons[0]) && p().Geschl.startsWith(u'f');
@@ -787,14 +794,10 @@ QString PersonEntries::GodparentsHtml(int pn, bool asItems, int& count) {
 }
 
 QString PersonEntries::GodchildrenHtml(int pn, int& count) {
-    QList<int> persons;
-    if (pn > 0)
-        for (const ConnectedRow& r : connectedRows(familydb::kGodparentKind, true, 0, pn))
-            persons << r.pn;
-    count = int(persons.size());
-    if (count <= 0)
+    QString name;
+    const QList<int> persons = godRelatives(pn, true, count, name);
+    if (persons.isEmpty())
         return QString();
-    const QString name = person(pn) ? PersonNameHtml(pn) : QString();
     QString s;
     if (count == 1) {
         s = kItemOpen + QStringLiteral("<i class=\"spec\">Patenkind von ") + name + QStringLiteral("</i> ") +

@@ -138,6 +138,9 @@ private:
         int en;
     };
     QList<ConnectedRow> connectedRows(const QString& kind, bool reverse, int en, int pn);
+    // The godparents of pn, or with `children` the godchildren, in the order of their rows;
+    // `count` their number and, when there are any, `name` the name of pn.
+    QList<int> godRelatives(int pn, bool children, int& count, QString& name);
     db::Table* cursor(const QString& table, const QString& index);
     bool on(const char* id) const;
     int number(const char* id) const;

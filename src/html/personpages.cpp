@@ -5,9 +5,11 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/collapsible.h"
+#include "html/indexframes.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
 #include "html/rtfpage.h"
+#include "html/siteoptions.h"
 #include "html/sitetables.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
@@ -26,17 +28,6 @@ int pageOf(const SiteLinkTables& links, int pn) {
     if (!links.work || !links.work->findKey({pn}))
         return -1;
     return links.work->value(f::Lfd).toInt();
-}
-
-QString bodyStart(const familydb::OptionSource& o) {
-    const bool script = o.checked(QStringLiteral("mTxteinaus")) || o.checked(QStringLiteral("mZMark"));
-    if (script && o.checked(QStringLiteral("mLightBox")))
-        return QStringLiteral(" onload=\"vlnt_init(document,'');initLightbox()\" >");
-    if (script)
-        return QStringLiteral(" onload=\"vlnt_init(document,'')\" >");
-    if (o.checked(QStringLiteral("mLightBox")))
-        return QStringLiteral(" onload=\"initLightbox()\" >");
-    return QStringLiteral(">");
 }
 
 }  // namespace
@@ -92,7 +83,7 @@ int WritePersonPages(PersonPagesRun& run, const QString& title) {
                 continue;
             }
             ++pages;
-            frame.line(bodyStart(o));
+            frame.line(PersonPageBodyStart(o));
             QString pageTitle = title;
             if (wasOpen) {
                 frame.line(PersonPageArrowLine(run.links, -1, previousPerson));
@@ -230,6 +221,17 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
     return count;
 }
 
+QString PersonPageBodyStart(const familydb::OptionSource& o) {
+    const bool script = o.checked(QStringLiteral("mTxteinaus")) || o.checked(QStringLiteral("mZMark"));
+    if (script && o.checked(QStringLiteral("mLightBox")))
+        return QStringLiteral(" onload=\"vlnt_init(document,'');initLightbox()\" >");
+    if (script)
+        return QStringLiteral(" onload=\"vlnt_init(document,'')\" >");
+    if (o.checked(QStringLiteral("mLightBox")))
+        return QStringLiteral(" onload=\"initLightbox()\" >");
+    return QStringLiteral(">");
+}
+
 QList<int> IndexListPageBreaks(const QStringList& names) {
     QList<int> pages;
     int page = 0;
@@ -297,25 +299,11 @@ void WriteIndexListPages(PersonPagesRun& run, db::Table& table, const QString& t
         frame.line(QStringLiteral("</b></p>"));
     };
     if (frames) {
-        if (frame.WriteHtmlHead(HeadFrameset, stem + QStringLiteral("frames.htm"), stem + QStringLiteral("-Index"))) {
-            frame.line(QStringLiteral("</head>"));
-            frame.line(QStringLiteral("  <frameset rows=\"") + QString::number(std::max(40, run.options.number(QStringLiteral("ICtr")) > 0 ? run.options.number(QStringLiteral("ICtr")) : 90)) +
-                       QStringLiteral(",*\">"));
-            frame.line(QStringLiteral("    <frame src=\"") + stem + QStringLiteral("oben.htm\" name=\"inxoben\">"));
-            frame.line(QStringLiteral("    <frame src=\"") + stem + QStringLiteral("unten.htm\" name=\"inxunten\">"));
-            frame.line(QStringLiteral("  </frameset>"));
-            frame.WriteHtmlFooter(FootFramesetPage);
-        }
-        if (frame.WriteHtmlHead(0, stem + QStringLiteral("oben.htm"), stem + QStringLiteral("oben"))) {
-            frame.line(QStringLiteral("<base target=\"inxunten\">"));
-            frame.line(QStringLiteral("<script type=\"text/javascript\">"));
-            frame.line(QStringLiteral("function GehzuZiel(URI,Framename){ parent.parent[Framename].location.href = URI; }"));
-            frame.line(QStringLiteral("</script>"));
-            frame.line(QStringLiteral("</head>"));
-            frame.line(QStringLiteral("<body bgcolor=\"#FFFFE0\">"));
-            letterBar(true);
-            frame.WriteHtmlFooter(0);
-        }
+        // The person index may be indexed by search engines when the user allows it.
+        const bool robots = stem == QLatin1String("fnindex") && run.options.checked(siteopt::mRobInx);
+        const int height = run.options.number(siteopt::ICtr);
+        WriteIndexFrameset(frame, stem, std::max(40, height > 0 ? height : 90), robots);
+        WriteIndexLetterFrame(frame, stem, QStringLiteral("#FFFFE0"), true, robots, [&] { letterBar(true); });
     }
     const QString separator = frames ? QStringLiteral("<br>") : QStringLiteral("&nbsp;");
     const auto openLower = [&](int page) {
@@ -365,9 +353,8 @@ void WriteIndexListPages(PersonPagesRun& run, db::Table& table, const QString& t
     }
     if (open)
         frame.line(QStringLiteral("</p>"));
-    frame.line(QStringLiteral("<hr><em>") + QString::number(rows.size()) + QStringLiteral("&nbsp;") +
-               HtmlNbspText(QStringLiteral("Verweise")) + QStringLiteral("&nbsp;(zu&nbsp;") + QString::number(persons) +
-               QStringLiteral("&nbsp;Personen)</em>"));
+    frame.line(QStringLiteral("<hr><em>") + IndexCountText(int(rows.size()), persons, QStringLiteral("&nbsp;")) +
+               QStringLiteral("</em>"));
     frame.WriteHtmlFooter(frames ? FootNoFramesMenu : FootRule | FootStamp | FootMenu);
 }
 

@@ -48,4 +48,8 @@ void WriteIndexListPages(PersonPagesRun& run, db::Table& names, const QString& t
 // the current page.
 QList<int> IndexListPageBreaks(const QStringList& names);
 
+// The rest of the body tag of a page with person entries (after "<body"): the folding or
+// target-marking script and the picture overlays start when the page loads.
+QString PersonPageBodyStart(const familydb::OptionSource& o);
+
 }  // namespace html

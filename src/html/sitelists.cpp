@@ -13,15 +13,15 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 #include <memory>
 
 namespace html {
 
 namespace f = familydb::fields;
 
-namespace {
-
-std::unique_ptr<db::Table> siteListTable(const QString& path) {
+std::unique_ptr<db::Table> OpenSiteTable(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return nullptr;
     auto t = std::make_unique<db::Table>();
@@ -35,8 +35,6 @@ std::unique_ptr<db::Table> siteListTable(const QString& path) {
     }
     return t;
 }
-
-}  // namespace
 
 SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                    PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
@@ -54,7 +52,7 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
         QList<KekuleRow> rows;
         if (v == 2) {
             // The top-ancestor site's table holds each person under its lowest number.
-            if (auto t = siteListTable(r.resultTablePath))
+            if (auto t = OpenSiteTable(r.resultTablePath))
                 rows = ReadKekuleRows(*t);
         } else {
             QList<std::pair<double, int>> ancestors;
@@ -84,7 +82,7 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
             out.notWritten << QStringLiteral("WriteStemList");
     }
     if (descendants) {
-        if (auto t = siteListTable(r.resultTablePath)) {
+        if (auto t = OpenSiteTable(r.resultTablePath)) {
             WriteDescendantList(run, ReadDescendantRows(*t), v % 10);
             out.indexPages << QStringLiteral("nfgindex.htm");
         }
@@ -92,34 +90,42 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
     return out;
 }
 
-SiteListOutcome WriteSiteTopAncestors(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
-                                      PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
+namespace {
+
+// Runs `write` with the list writers of a site over the run's result table; nothing when the
+// table cannot be read.
+SiteListOutcome withSiteListTable(familydb::FamilyDatabase& db, const familydb::OptionSource& options, PageFrame& frame,
+                                  const SiteLinkTables& links, const SiteListRequest& r,
+                                  const std::function<void(ListPagesRun&, db::Table&, SiteListOutcome&)>& write) {
     SiteListOutcome out;
-    auto t = siteListTable(r.resultTablePath);
+    auto t = OpenSiteTable(r.resultTablePath);
     if (!t)
         return out;
     PersonEntries entries(db, options, links, r.runType, r.runValue);
     CompactEntries compact(db, options, entries, links);
     ListPagesRun run{db, options, frame, entries, compact, r.status, r.step};
-    WriteTopAncestorPages(run, links, *t, r.tempFolder);
-    out.indexPages << QStringLiteral("spahninx.htm") << QStringLiteral("spkekindex.htm");
+    write(run, *t, out);
     return out;
+}
+
+}  // namespace
+
+SiteListOutcome WriteSiteTopAncestors(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                      PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
+    return withSiteListTable(db, options, frame, links, r, [&](ListPagesRun& run, db::Table& t, SiteListOutcome& out) {
+        WriteTopAncestorPages(run, links, t, r.tempFolder);
+        out.indexPages << QStringLiteral("spahninx.htm") << QStringLiteral("spkekindex.htm");
+    });
 }
 
 SiteListOutcome WriteSiteGenerationIndex(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                          PageFrame& frame, const SiteLinkTables& links, const SiteListRequest& r) {
-    SiteListOutcome out;
-    auto t = siteListTable(r.resultTablePath);
-    if (!t)
-        return out;
-    PersonEntries entries(db, options, links, r.runType, r.runValue);
-    CompactEntries compact(db, options, entries, links);
-    ListPagesRun run{db, options, frame, entries, compact, r.status, r.step};
-    if (WriteGenerationIndex(run, *t) > 0)
-        out.indexPages << QStringLiteral("nfgregindex.htm");
-    else
-        out.notWritten << QStringLiteral("WriteGenerationIndex");
-    return out;
+    return withSiteListTable(db, options, frame, links, r, [](ListPagesRun& run, db::Table& t, SiteListOutcome& out) {
+        if (WriteGenerationIndex(run, t) > 0)
+            out.indexPages << QStringLiteral("nfgregindex.htm");
+        else
+            out.notWritten << QStringLiteral("WriteGenerationIndex");
+    });
 }
 
 }  // namespace html

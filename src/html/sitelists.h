@@ -10,13 +10,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+namespace db { class Table; }
 namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace settings { class ListTemplates; }
 
 namespace html {
 
 class PageFrame;
+
+// The table at `path` (a result table of the run) opened for reading; null when there is no
+// such file or it cannot be opened.
+std::unique_ptr<db::Table> OpenSiteTable(const QString& path);
 
 struct SiteListRequest {
     int runType = 0;

@@ -17,6 +17,7 @@
 #include "common/namekeys.h"
 #include "html/classpages.h"
 #include "html/collapsible.h"
+#include "html/indexframes.h"
 #include "html/grouppages.h"
 #include "html/nameplacelists.h"
 #include "html/namegroups.h"
@@ -184,27 +185,7 @@ void SiteNumbering::splitLargeNameGroups(db::Table& k) { SplitLargeNameGroups(db
 void SiteNumbering::assignIndexPages(db::Table& k) {
     splitLargeNameGroups(k);
     db::TransactionGuard tx({names_.get()});
-    names_->setIndexName(QString());
-    int page = 0, sum = 0, fn = 0;
-    bool first = true;
-    QString previous;
-    for (names_->first(); !names_->eof(); names_->next()) {
-        const QString name = names_->value(names::Name).toString();
-        const int anz = names_->value(names::Anz).toInt();
-        sum += anz;
-        if (!first && (sum > names::kIndexPageSum || name.contains(u'!'))) {
-            ++page;
-            sum = anz;
-        }
-        if (first || name.toLower() != previous)
-            ++fn;
-        first = false;
-        previous = name.toLower();
-        names_->edit();
-        names_->setValue(names::FileNr, page);
-        names_->setValue(names::FN, fn);
-        names_->post();
-    }
+    AssignIndexPageNumbers(*names_);
     tx.commit();
 }
 

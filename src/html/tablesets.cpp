@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace html {
 
@@ -45,88 +46,76 @@ void TreeSetRun::writeTableSets() {
         const double k = db_.PNToKek(pn);
         return k > 0 ? k : 1.0;
     };
-    // 4. Ancestor tables, one for every person of the table.
-    if (on(siteopt::mAT3)) {
-        const QList<int> persons = sourceTablePersons(req_.window.text(treeopt::ATbaumTab));
+    // One page for every person of a table, each page a set of its own, then the set's index;
+    // `anchored` links the index to the person on the page.
+    const auto pagesByTable = [this](const QList<int>& persons, const QString& stepText, const QString& stem,
+                                     const QString& title, bool anchored,
+                                     const std::function<QString(int i, int pn)>& writePage) {
         const int n = static_cast<int>(persons.size());
-        status(QStringLiteral("AhnentafelSeiten nach Tabelle werden erstellt"), std::max(n, 10));
         QList<SetIndexRow> rows;
         for (int i = 0; i < n; ++i) {
             const int pn = persons.at(i);
-            status(QStringLiteral("Ahnentafel nach Tabelle %1 von %2 wird erstellt").arg(i + 1).arg(n));
-            TreeSetTable set;
-            set.emplace(pn, TreeRegisterRow{kekOf(pn), 0});
-            const AncestorTablePageResult page =
-                tables_->WriteAncestorTablePage(pn, std::clamp(genCtr(), 1, 6), html, css, &set);
-            if (!page.path.isEmpty()) {
-                written_ << page.path;
+            status(stepText.arg(i + 1).arg(n));
+            const QString path = writePage(i, pn);
+            if (!path.isEmpty()) {
+                written_ << path;
                 rows.append({pn, surnameEntryName(pn), entryDisplay(pn),
-                             personOnPage(page.path, pn)});
+                             anchored ? personOnPage(path, pn) : QFileInfo(path).fileName()});
             }
             if (onStep)
                 onStep();
         }
-        writeSetIndexPage(QStringLiteral("attindex"), QStringLiteral("Ahnentafel"), rows, false, false);
+        writeSetIndexPage(stem, title, rows, false, false);
+    };
+    // 4. Ancestor tables, one for every person of the table.
+    if (on(siteopt::mAT3)) {
+        const QList<int> persons = sourceTablePersons(req_.window.text(treeopt::ATbaumTab));
+        status(QStringLiteral("AhnentafelSeiten nach Tabelle werden erstellt"), std::max(static_cast<int>(persons.size()), 10));
+        pagesByTable(persons, QStringLiteral("Ahnentafel nach Tabelle %1 von %2 wird erstellt"), QStringLiteral("attindex"),
+                     QStringLiteral("Ahnentafel"), true, [&](int, int pn) {
+                         TreeSetTable set;
+                         set.emplace(pn, TreeRegisterRow{kekOf(pn), 0});
+                         return tables_->WriteAncestorTablePage(pn, std::clamp(genCtr(), 1, 6), html, css, &set).path;
+                     });
     }
     // 5. Ancestor trees, one for every person of the table.
     if (on(siteopt::mAB3)) {
         const QList<int> persons = sourceTablePersons(req_.window.text(treeopt::ATbaumTab));
-        const int n = static_cast<int>(persons.size());
-        status(QStringLiteral("AhnenBäume nach Tabelle werden erstellt"), std::max(n, 10));
-        QList<SetIndexRow> rows;
-        for (int i = 0; i < n; ++i) {
-            const int pn = persons.at(i);
-            status(QStringLiteral("Ahnenbaum nach Tabelle %1 von %2 wird erstellt").arg(i + 1).arg(n));
-            TreeSetTable set;
-            set.emplace(pn, TreeRegisterRow{kekOf(pn), 0});
-            TreePageRequest r = treeRequest(TreeAncestors);
-            r.generations = genCtr();
-            r.withSiblings = i == 0 && options_.checked(treeopt::mPGeschw);
-            r.continueAtEquality = on(treeopt::mGlw);
-            r.set = &set;
-            const TreePageResult page = pages_->WriteTreePage(pn, r);
-            if (!page.path.isEmpty()) {
-                written_ << page.path;
-                rows.append({pn, surnameEntryName(pn), entryDisplay(pn),
-                             personOnPage(page.path, pn)});
-            }
-            if (onStep)
-                onStep();
-        }
-        writeSetIndexPage(QStringLiteral("atbtindex"), QStringLiteral("Ahnenbaum"), rows, false, false);
+        status(QStringLiteral("AhnenBäume nach Tabelle werden erstellt"), std::max(static_cast<int>(persons.size()), 10));
+        pagesByTable(persons, QStringLiteral("Ahnenbaum nach Tabelle %1 von %2 wird erstellt"), QStringLiteral("atbtindex"),
+                     QStringLiteral("Ahnenbaum"), true, [&](int i, int pn) {
+                         TreeSetTable set;
+                         set.emplace(pn, TreeRegisterRow{kekOf(pn), 0});
+                         TreePageRequest r = treeRequest(TreeAncestors);
+                         r.generations = genCtr();
+                         r.withSiblings = i == 0 && options_.checked(treeopt::mPGeschw);
+                         r.continueAtEquality = on(treeopt::mGlw);
+                         r.set = &set;
+                         return pages_->WriteTreePage(pn, r).path;
+                     });
     }
     // 6. Descendant trees, one for every person of the table; a descendant that two of them
     // share is developed on the first page and linked on the others.
     if (on(siteopt::mNFB3)) {
         const QList<int> persons = sourceTablePersons(req_.window.text(treeopt::NFbaumTab));
-        const int n = static_cast<int>(persons.size());
-        status(QStringLiteral("NFBaumSeiten nach Tabelle werden erstellt"), std::max(n, 10));
+        status(QStringLiteral("NFBaumSeiten nach Tabelle werden erstellt"), std::max(static_cast<int>(persons.size()), 10));
         std::map<int, int> tree;
         charts::DescendantTreeSet::BuildDescendantSetFromTable(
             db_, options_, std::vector<int>(persons.begin(), persons.end()), genCtr(), req_.descendantKind, tree);
         for (const auto& [person, page] : tree)
             registers_.insert(TreeDescendants, person, 0, page);
-        QList<SetIndexRow> rows;
-        for (int i = 0; i < n; ++i) {
-            const int pn = persons.at(i);
-            status(QStringLiteral("NachfahrenBaum %1 von %2 wird erstellt").arg(i + 1).arg(n));
-            TreeSetTable set;
-            set.emplace(pn, TreeRegisterRow{1, 0});
-            TreePageRequest r = treeRequest(TreeDescendants);
-            r.startGeneration = 1;
-            r.generations = genCtr();
-            r.stemFilter = req_.descendantKind;
-            r.continueAtEquality = on(treeopt::mGlw);
-            r.set = &set;
-            const TreePageResult page = pages_->WriteTreePage(pn, r);
-            if (!page.path.isEmpty()) {
-                written_ << page.path;
-                rows.append({pn, surnameEntryName(pn), entryDisplay(pn), QFileInfo(page.path).fileName()});
-            }
-            if (onStep)
-                onStep();
-        }
-        writeSetIndexPage(QStringLiteral("nfbtindex"), QStringLiteral("Nachfahrenbaum"), rows, false, false);
+        pagesByTable(persons, QStringLiteral("NachfahrenBaum %1 von %2 wird erstellt"), QStringLiteral("nfbtindex"),
+                     QStringLiteral("Nachfahrenbaum"), false, [&](int, int pn) {
+                         TreeSetTable set;
+                         set.emplace(pn, TreeRegisterRow{1, 0});
+                         TreePageRequest r = treeRequest(TreeDescendants);
+                         r.startGeneration = 1;
+                         r.generations = genCtr();
+                         r.stemFilter = req_.descendantKind;
+                         r.continueAtEquality = on(treeopt::mGlw);
+                         r.set = &set;
+                         return pages_->WriteTreePage(pn, r).path;
+                     });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/compactentries.h"
+#include "html/indexframes.h"
 #include "html/pageframe.h"
 #include "html/personentries.h"
 #include "html/personpages.h"
@@ -107,27 +108,8 @@ std::unique_ptr<db::Table> topNameTable(const QString& folder, db::Table& copy, 
             t->cancel();
         }
     }
-    t->setIndexName(QString());
-    int page = 0, sum = 0, fn = 0;
-    bool first = true;
-    QString previous;
-    for (t->first(); !t->eof(); t->next()) {
-        const QString name = t->value(names::Name).toString();
-        const int anz = t->value(names::Anz).toInt();
-        sum += anz;
-        if (!first && sum > names::kIndexPageSum) {
-            ++page;
-            sum = anz;
-        }
-        if (first || name.toLower() != previous)
-            ++fn;
-        first = false;
-        previous = name.toLower();
-        t->edit();
-        t->setValue(names::FileNr, page);
-        t->setValue(names::FN, fn);
-        t->post();
-    }
+    // Group keys hold no "!": no group here is a sub-group.
+    AssignIndexPageNumbers(*t);
     tx.commit();
     return t;
 }

@@ -100,11 +100,13 @@ TreeCommandResult RunAncestorTreeCommand(familydb::FamilyDatabase& db, const fam
 
 TreeCommandResult RunDescendantTreeCommand(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                            ui::Interaction& ui, bool asSet, int stemKind, int pn, int generations,
-                                           const QString& folder, const TreePageFrame& frame) {
+                                           const QString& folder, const TreePageFrame& frame,
+                                           const QString& resultTablePath) {
     TreeCommandResult result;
     generations = std::max(std::abs(generations), 1);
     stemKind = std::clamp(stemKind, 0, 3);
     TreeEntries entries(db, options, SiteLinkTables{});
+    entries.setResultTable(resultTablePath);
     if (!entries.visible(pn)) {
         result.refused = true;
         ui.showMessage(2, QStringLiteral("Die Person darf nicht ausgegeben werden."));

@@ -31,8 +31,11 @@ TreeCommandResult RunAncestorTreeCommand(familydb::FamilyDatabase& db, const fam
                                          const QString& folder, const TreePageFrame& frame);
 
 // The descendant commands: stem kind 0 all, 1 name stems, 2 father stems, 3 mother stems.
+// `resultTablePath` is the current result table: when it is a descendant list by stems, the
+// trees develop only the persons of the start person's stem.
 TreeCommandResult RunDescendantTreeCommand(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                            ui::Interaction& ui, bool asSet, int stemKind, int pn, int generations,
-                                           const QString& folder, const TreePageFrame& frame);
+                                           const QString& folder, const TreePageFrame& frame,
+                                           const QString& resultTablePath = QString());
 
 }  // namespace html

@@ -309,6 +309,9 @@ TreePageResult TreePages::WriteTreePage(int u, const TreePageRequest& r) {
     if (!entries_.visible(u) || (r.kind != TreeDescendants && r.kind != TreeAncestors))
         return result;
     const QString id = QStringLiteral("p") + QString::number(u);
+    // The list's own id differs from the person's anchor "P{PN}" in more than case: some
+    // readers take ids and anchor names without regard to case.
+    const QString listId = QStringLiteral("baum") + QString::number(u);
     QDir().mkpath(r.folder);
     for (const char* a : kTreeAssets)
         copyAsset(QString::fromLatin1(a), r.folder);
@@ -334,11 +337,11 @@ TreePageResult TreePages::WriteTreePage(int u, const TreePageRequest& r) {
             copyAsset(QString::fromLatin1(a), r.folder);
     }
     page << QStringLiteral("</head>")
-         << QStringLiteral("<body onload=\"Baum_init(document.getElementById('") + id + QStringLiteral("'),'')\">");
+         << QStringLiteral("<body onload=\"Baum_init(document.getElementById('") + listId + QStringLiteral("'),'')\">");
     page << QStringLiteral("<table border=\"1\" cellpadding=\"7px\" align=\"center\" bgcolor=\"#FAE29A\"><tr><td align=\"center\">");
     const qsizetype titleAt = page.size();
     page << QStringLiteral(" ") << QStringLiteral("</td></tr></table>");
-    const QString el = QStringLiteral("document.getElementById('") + id + QStringLiteral("')");
+    const QString el = QStringLiteral("document.getElementById('") + listId + QStringLiteral("')");
     page << QStringLiteral("<div id=\"KnopfBereich\">") << QStringLiteral("<table align=\"right\"><tr><td align=\"center\">")
          << QStringLiteral("<span class=\"butn\" title=\"Alle Generationen ausklappen, der Baum wird vollständig dargestellt\" "
                            "onclick=\"javascript:Baum_aufklappen(") + el + QStringLiteral(")\">[Alle auskl.]&nbsp;</span>")
@@ -355,7 +358,7 @@ TreePageResult TreePages::WriteTreePage(int u, const TreePageRequest& r) {
     page << QStringLiteral("<table id=\"KlappText\" align=\"left\"><tr><td><div style=\"font-size:0.8em\">")
          << QStringLiteral("Durch Klicken auf - oder + sind die Zweige ein- oder ausklappbar")
          << QStringLiteral("</div></td></tr></table>") << QStringLiteral("<br><hr>")
-         << QStringLiteral("<ul style=\"list-style-type:none\" id=\"") + id + QStringLiteral("\">");
+         << QStringLiteral("<ul style=\"list-style-type:none\" id=\"") + listId + QStringLiteral("\">");
 
     QString title;
     if (r.kind == TreeDescendants)
@@ -407,6 +410,7 @@ void TreePages::descendantWalk(int u, const TreePageRequest& r, QStringList& pag
     stack.push_back({false, 1, u, -1, 0, QString()});
     int G = 0, F = 0, D = 0, E = 0;
     QChar previous = u'P';
+    QString J;  // the start person's stem letters
     bool H = false, abortWritten = false;
     int lastLevel = 1;
     bool lastMarriage = false;
@@ -428,8 +432,12 @@ void TreePages::descendantWalk(int u, const TreePageRequest& r, QStringList& pag
                               QStringLiteral("\"><a name=\"P") + QString::number(pn) + QStringLiteral("\"></a>&nbsp;<b>") +
                               QString::number(std::max(r.startGeneration, 0) + level - 1) + QStringLiteral("</b>&nbsp;");
             closings(previous == u'P' ? 2 * (D - level) - 1 : 2 * (E - level));
+            const QString P = entries_.CurrentStemLetters(pn);
+            if (node.flag == -1)
+                J = P;
             int M = 0;
-            if (!H && level < r.generations) {
+            // A person of another stem than the start person's is not developed here.
+            if (!H && level < r.generations && P == J) {
                 // The selected marriages, pushed last first so that they come out in order.
                 const auto marriages = reads.Marriages(pn, sexKey);
                 int pushed = 0;
@@ -550,7 +558,8 @@ void TreePages::descendantWalk(int u, const TreePageRequest& r, QStringList& pag
     if (lastMarriage)
         page << QStringLiteral("</ul>");
     page << QStringLiteral("<hr>");
-    title = QStringLiteral("<b>Nachfahrenbaum:  ") + QString::number(F) +
+    title = QStringLiteral("<b>Nachfahrenbaum") + (J.isEmpty() ? QStringLiteral(": ") : u' ' + J + QStringLiteral(": ")) +
+            u' ' + QString::number(F) +
             (F == 1 ? QStringLiteral(" Generation</b> ") : QStringLiteral(" Generationen</b> ")) + QString::number(G) +
             (G == 1 ? QStringLiteral(" Person") : QStringLiteral(" Personen"));
     if (r.stemFilter == 1)
@@ -746,7 +755,7 @@ void TreePages::ancestorWalk(int u, const TreePageRequest& r, QStringList& page,
     page << QStringLiteral("<hr>");
     title = QStringLiteral("<b>Ahnenbaum: ") + QString::number(F) +
             (F > 1 ? QStringLiteral(" Generationen</b> ") : QStringLiteral(" Generation</b> ")) + QString::number(G) +
-            QStringLiteral(" Personen");
+            (G == 1 ? QStringLiteral(" Person") : QStringLiteral(" Personen"));
     if (H)
         title += QStringLiteral(", <b style=\"color:red\">abgebrochen</b>");
     result.persons = G;

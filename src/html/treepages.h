@@ -13,7 +13,12 @@
 // so none of his or her relatives is reached through him or her. Names and places are
 // escaped; a page is built in memory and written once; the walks are iterative. A
 // descendant page stops developing at the branch limit and says so ("abgebrochen").
+//
+// With a result table of stems open (a descendant list by stems), a descendant tree develops
+// only the persons of its start person's stem: a person of another stem is written without
+// his or her marriages and children, which that stem's own tree shows.
 
+#include "html/compactentries.h"
 #include "html/htmlsite.h"
 #include "html/personentries.h"
 
@@ -78,9 +83,6 @@ struct TreePageFrame {
     std::function<bool(const QString& name, const QString& folder)> copyAsset;
 };
 
-// The short forms of persons and marriages inside trees and tables.
-class CompactEntries;
-
 class TreeEntries {
 public:
     TreeEntries(familydb::FamilyDatabase& db, const familydb::OptionSource& options, const SiteLinkTables& links);
@@ -102,6 +104,10 @@ public:
     QString CompactMarriageLine(int en, int pn, bool withPartner);
     // The person's surname by the settings' rule (the stem of name stems).
     QString SurnameByRule(int pn);
+    // The result table whose stems the descendant trees follow (empty: none is open).
+    void setResultTable(const QString& path) { stems_.load(path); }
+    // The letters of the person's stem in that table; empty without one.
+    QString CurrentStemLetters(int pn) const { return stems_.CurrentStemLetters(pn); }
 
     familydb::ChildReads& reads() { return *reads_; }
     PersonEntries& person() { return *entries_; }
@@ -118,6 +124,7 @@ private:
     std::unique_ptr<PersonEntries> entries_;
     std::unique_ptr<familydb::ChildReads> reads_;
     std::unique_ptr<CompactEntries> compact_;
+    ResultStemLetters stems_;
     QString pageFolder_, imagesFolder_;
 };
 

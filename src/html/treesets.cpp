@@ -71,6 +71,7 @@ TreeSetRun::TreeSetRun(familydb::FamilyDatabase& db, const familydb::OptionSourc
                        TreeSetRequest request)
     : db_(db), options_(options), frame_(frame), req_(std::move(request)) {
     entries_ = std::make_unique<TreeEntries>(db_, options_, req_.links);
+    entries_->setResultTable(req_.resultTablePath);
     const FrameSettings& s = frame_.settings();
     TreePageFrame tf;
     tf.headerFolder = s.headerFolder;
@@ -471,8 +472,7 @@ bool TreeSetRun::WriteDiagramMenu(exchange::CommandRunner& runner) {
     for (const QString& l : lines)
         frame_.line(l);
     frame_.line(QStringLiteral("<hr>"));
-    frame_.line(count == 1 ? QStringLiteral("<em>1 Verweis</em>")
-                           : QStringLiteral("<em>") + QString::number(count) + QStringLiteral(" Verweise</em>"));
+    frame_.line(QStringLiteral("<em>") + IndexCountText(count, -1, QStringLiteral(" ")) + QStringLiteral("</em>"));
     frame_.WriteHtmlFooter(frames ? FootNoFramesMenu : (FootRule | FootStamp | FootMenu));
     written_ << frame_.pagePath();
     status(QStringLiteral("Bitte warten 2"));
@@ -494,6 +494,7 @@ void SiteRun::writeTreeSets(const SiteRunRequest& r, PageFrame& frame, const Sit
     tr.descendantKind = result.descendantDiagramKind;
     tr.window = r.window;
     tr.links = links;
+    tr.resultTablePath = r.resultTablePath;
     tr.links.markTargets = r.window.checked(treeopt::mZMark);
     TreeSetRun trees(db_, options, frame, tr);
     trees.onStatus = onStatus;

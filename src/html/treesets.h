@@ -49,6 +49,7 @@ struct TreeSetRequest {
     int descendantKind = 0;          // DescendantDiagramKind
     HtmlSettings window;             // the export window's controls
     SiteLinkTables links;
+    QString resultTablePath;         // the run's person set, whose stems the descendant trees follow
 };
 
 class TreeSetRun {

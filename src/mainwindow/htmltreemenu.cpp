@@ -7,6 +7,7 @@
 #include "html/treecommands.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
+#include "search/resulttables.h"
 #include "settings/internetaddresses.h"
 #include "settings/settingsglobals.h"
 
@@ -116,7 +117,7 @@ void AlleNachfahren5Click(TFormA& main, int tag) {
     {
         familydb::FrozenDisplaysGuard frozen(db);
         r = html::RunDescendantTreeCommand(db, db.options(), ui::interaction(), asSet, tag % 10, pn, remembered,
-                                           QFileInfo(file).absolutePath() + u'/', htmlTreeFrame(main));
+                                           QFileInfo(file).absolutePath() + u'/', htmlTreeFrame(main), ResultTablePath);
     }
     db.GoToPN(pn);
     main.setStatusPanel(2, QString());

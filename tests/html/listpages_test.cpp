@@ -20,6 +20,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "support/keepsite.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -608,6 +609,9 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
     einst->store().bindDatabaseState(state());
     einst->setValue(QStringLiteral("mImplex"), true);
     options.set(QStringLiteral("mImplex"), true);
+    // Trees and tables over five generations, as the settings propose.
+    einst->setValue(QStringLiteral("GenCtr"), 5);
+    options.set(QStringLiteral("GenCtr"), 5);
     for (bool frames : {false, true}) {
         SiteRunRequest request;
         const QString mainPath = home_->path() + (frames ? QStringLiteral("webf/") : QStringLiteral("web1/"));
@@ -618,6 +622,9 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
         request.window.checks[QStringLiteral("mSpitzAhn")] = true;
         request.window.checks[QStringLiteral("mFrames")] = frames;
+        // The proband's ancestor tree and table sets stand in the same site and its menus.
+        for (const char* set : {"mAT2", "mATB"})
+            request.window.checks[QString::fromLatin1(set)] = true;
         request.runType = RunAncestors;
         request.runValue = 1;
         request.currentPN = 1;
@@ -656,8 +663,13 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         const QString all = allPages(mainPath);
         EXPECT_FALSE(all.contains(QStringLiteral("Geheim")));
         EXPECT_FALSE(all.contains(QStringLiteral("Greta")));
+        for (const char* name : {"atafelp1.htm", "atbaump1.htm", "grafindex.htm"})
+            EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name << " frames " << frames;
         const QStringList broken = brokenLinks(mainPath + QStringLiteral("Berg/"));
         EXPECT_TRUE(broken.isEmpty()) << qPrintable(broken.join(u'\n'));
+        // For a look with a browser, a link checker and tidy.
+        testsupport::KeepSiteCopy("VORLIND_KEEP_LIST_SITE", mainPath + QStringLiteral("Berg"),
+                                  frames ? QStringLiteral("frames") : QStringLiteral("plain"));
     }
 }
 

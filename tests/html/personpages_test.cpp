@@ -9,6 +9,7 @@
 #include "familydb/fields.h"
 #include "html/htmlsite.h"
 #include "html/personentries.h"
+#include "html/indexframes.h"
 #include "html/pageframe.h"
 #include "html/personpages.h"
 #include "html/siterun.h"
@@ -22,6 +23,7 @@
 #include "support/testpaths.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -432,6 +434,24 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     EXPECT_TRUE(legend.contains(QStringLiteral("<td>23.11.1752&nbsp;(h)</td><td>h&ouml;chstens"))) << qPrintable(legend);
     const QString letters = readFile(html + QStringLiteral("fnindexunten.htm"));
     EXPECT_TRUE(letters.contains(QStringLiteral("<a name=\"!\"></a>"))) << qPrintable(letters);
+    // The index's frame set carries the menu for browsers without frames; its upper frame the
+    // letters, which open the index page in the right frame too.
+    const QString frameset = readFile(html + QStringLiteral("fnindexframes.htm"));
+    EXPECT_TRUE(frameset.contains(QStringLiteral("<frame src=\"fnindexoben.htm\" name=\"inxoben\">")));
+    EXPECT_TRUE(frameset.contains(QStringLiteral("<frame src=\"fnindexunten.htm\" name=\"inxunten\">")));
+    EXPECT_TRUE(frameset.contains(QStringLiteral("<noframes><body>"))) << qPrintable(frameset);
+    EXPECT_TRUE(frameset.contains(QStringLiteral(">StartSeite</a>"))) << qPrintable(frameset);
+    const QString upper = readFile(html + QStringLiteral("fnindexoben.htm"));
+    EXPECT_TRUE(upper.contains(QStringLiteral("<base target=\"inxunten\">")));
+    EXPECT_TRUE(upper.contains(QStringLiteral("function GehzuZiel(URI,Framename)")));
+    EXPECT_TRUE(upper.contains(QStringLiteral("onclick=\"GehzuZiel('i000000.htm#r"))) << qPrintable(upper);
+    // The count under the index agrees in number with its word.
+    static const QRegularExpression count(
+        QStringLiteral("<em>(\\d+)&nbsp;(Verweise?)&nbsp;\\(zu&nbsp;(\\d+)&nbsp;(Personen?)\\)</em>"));
+    const auto counted = count.match(letters);
+    ASSERT_TRUE(counted.hasMatch()) << qPrintable(letters);
+    EXPECT_EQ(counted.captured(2), counted.captured(1) == QLatin1String("1") ? QStringLiteral("Verweis") : QStringLiteral("Verweise"));
+    EXPECT_EQ(counted.captured(4), counted.captured(3) == QLatin1String("1") ? QStringLiteral("Person") : QStringLiteral("Personen"));
     for (const QString& file : siteFiles(mainPath + QStringLiteral("Berg/"))) {
         const QString text = readFile(file);
         EXPECT_FALSE(text.contains(kHiddenName)) << qPrintable(file);
@@ -441,6 +461,23 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
         EXPECT_FALSE(text.contains(kPlanted)) << qPrintable(file);
         EXPECT_FALSE(text.contains(QStringLiteral("<i>&"))) << qPrintable(file);
     }
+}
+
+TEST(IndexCountTextTest, OneIsSingular) {
+    const struct {
+        int references, persons;
+        const char* blank;
+        const char* text;
+    } cases[] = {
+        {1, 70, "&nbsp;", "1&nbsp;Verweis&nbsp;(zu&nbsp;70&nbsp;Personen)"},
+        {2, 1, " ", "2 Verweise (zu 1 Person)"},
+        {0, 0, " ", "0 Verweise (zu 0 Personen)"},
+        {1, -1, " ", "1 Verweis"},
+        {12, -1, " ", "12 Verweise"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IndexCountText(c.references, c.persons, QString::fromLatin1(c.blank)), QString::fromLatin1(c.text))
+            << c.references << ' ' << c.persons;
 }
 
 TEST_F(PersonPagesTest, IndexListPagesBreakAtALetterAfterSixtyFourEntries) {

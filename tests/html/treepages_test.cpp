@@ -11,12 +11,14 @@
 #include "html/htmlsite.h"
 #include "html/treepages.h"
 #include "html/treecommands.h"
+#include "reports/lists/listwork.h"
 #include "support/headlessdb.h"
 #include "support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -94,6 +96,7 @@ protected:
 
     TreePageResult tree(int pn, int kind, int generations, int limit = 2000, const TreeSetTable* set = nullptr) {
         TreeEntries entries(*database, options, SiteLinkTables{});
+        entries.setResultTable(resultTable);
         TreePages pages(*database, options, entries, registers, frame);
         TreePageRequest r;
         r.kind = kind;
@@ -111,7 +114,22 @@ protected:
         return writer.WriteAncestorTablePage(pn, generations, out, QString(), nullptr);
     }
 
+    // A result table of a descendant list by stems: person -> stem x 100 + generation.
+    void writeResultTable(const std::map<int, int>& gens) {
+        resultTable = state().DatabaseDir + QStringLiteral("@Staemme.db");
+        reports::ListWorkTables work(*database);
+        work.createResultTable(resultTable);
+        for (const auto& [pn, gen] : gens) {
+            work.listTable()->append();
+            work.listTable()->setValue(f::PN, pn);
+            work.listTable()->setValue(f::Gen, gen);
+            work.listTable()->post();
+        }
+        work.closeListTable();
+    }
+
     QString out;
+    QString resultTable;  // empty: no result table is open
     TreePageFrame frame;
     TreeRegisters registers;
 };
@@ -136,6 +154,22 @@ void expectNested(const QString& page) {
         }
     }
     EXPECT_TRUE(open.isEmpty()) << qPrintable(open.join(u' '));
+}
+
+// Every id and anchor name of a page is there once, also when case is ignored, as some
+// readers compare them; and the page's script finds its list by the id it asks for.
+void treeExpectUniqueNames(const QString& page) {
+    static const QRegularExpression attr(QStringLiteral("\\b(?:id|name)=\"([^\"]*)\""));
+    QSet<QString> seen;
+    for (auto it = attr.globalMatch(page); it.hasNext();) {
+        const QString v = it.next().captured(1).toLower();
+        EXPECT_FALSE(seen.contains(v)) << qPrintable(v);
+        seen.insert(v);
+    }
+    static const QRegularExpression asked(QStringLiteral("getElementById\\('([^']*)'\\)"));
+    const auto m = asked.match(page);
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_TRUE(page.contains(QStringLiteral("<ul style=\"list-style-type:none\" id=\"") + m.captured(1) + u'"'));
 }
 
 // ---- the style sheet of the graphic tables
@@ -246,6 +280,7 @@ TEST_F(TreePagesTest, DescendantTreeLinksTheRepeatedCoupleAndHidesTheHiddenGrand
     EXPECT_EQ(QFileInfo(r.path).fileName(), QStringLiteral("nfbaump4.htm"));
     const QString page = read(r.path);
     expectNested(page);
+    treeExpectUniqueNames(page);
     EXPECT_FALSE(page.contains(kTreeHiddenName));
     EXPECT_FALSE(page.contains(QStringLiteral("P9\"")));
     // Karl and Maria are reached through Karl and again through Maria's mother Lisa.
@@ -275,6 +310,59 @@ TEST_F(TreePagesTest, DescendantTreeOfAPersonWithoutMarriages) {
     EXPECT_TRUE(page.contains(QStringLiteral("<b>Nachfahrenbaum:  1 Generation</b> 1 Person")));
     // A sex other than "m" gets the woman's symbol.
     EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"frau.gif\" alt=\"frau\"><a name=\"P13\">")));
+    // Her ancestor tree is herself alone, counted in the singular.
+    const QString ancestors = read(tree(13, TreeAncestors, 5).path);
+    expectNested(ancestors);
+    EXPECT_TRUE(ancestors.contains(QStringLiteral("<b>Ahnenbaum: 1 Generation</b> 1 Person\r\n"))) << qPrintable(ancestors);
+}
+
+// Johann's stem A holds Karl and his descendants; his daughter Lisa heads stem B with her
+// daughter Maria. A tree develops only the persons of its start person's stem: the others
+// stand as leaves, their marriages and children left to their own stem's tree.
+TEST_F(TreePagesTest, DescendantTreeDevelopsOnlyTheStartPersonsStem) {
+    struct Case {
+        const char* what;
+        bool stems;
+        int start;
+        std::vector<const char*> present, absent;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"no result table: every person is developed", false, 4,
+         {"<a name=\"EN2\"></a>", "<a name=\"EN3\"></a>", "<a name=\"P3\"></a>"}, {},
+         "<b>Nachfahrenbaum:  "},
+        {"stem A: Lisa of stem B is a leaf", true, 4,
+         {"<a name=\"P7\"></a>", "<a name=\"EN3\"></a>", "<a name=\"EN5\"></a>", "<a name=\"P1\"></a>"},
+         {"<a name=\"EN2\"></a>", "<a name=\"P3\"></a>"}, "<b>Nachfahrenbaum A:  4 Generationen</b> 6 Personen"},
+        {"stem B: Anton of stem A is a leaf", true, 7,
+         {"<a name=\"EN2\"></a>", "<a name=\"P3\"></a>", "<a name=\"EN3\"></a>", "<a name=\"P1\"></a>"},
+         {"<a name=\"EN5\"></a>", "<a name=\"P12\"></a>"}, "<b>Nachfahrenbaum B:  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        registers = TreeRegisters{};
+        if (c.stems)
+            writeResultTable({{4, 101}, {2, 102}, {1, 103}, {10, 103}, {12, 104}, {7, 202}, {3, 203}});
+        else
+            resultTable.clear();
+        const TreePageResult r = tree(c.start, TreeDescendants, 6);
+        ASSERT_FALSE(r.path.isEmpty());
+        const QString page = read(r.path);
+        expectNested(page);
+        for (const char* s : c.present)
+            EXPECT_TRUE(page.contains(QString::fromLatin1(s))) << s;
+        for (const char* s : c.absent)
+            EXPECT_FALSE(page.contains(QString::fromLatin1(s))) << s;
+        EXPECT_TRUE(page.contains(QString::fromLatin1(c.title))) << qPrintable(page);
+    }
+    // A person of another stem keeps the leaf form: no switch to fold what is not there.
+    writeResultTable({{4, 101}, {2, 102}, {1, 103}, {10, 103}, {12, 104}, {7, 202}, {3, 203}});
+    registers = TreeRegisters{};
+    const QString page = read(tree(4, TreeDescendants, 6).path);
+    const qsizetype lisa = page.indexOf(QStringLiteral("<a name=\"P7\"></a>"));
+    ASSERT_GE(lisa, 0);
+    const qsizetype item = page.lastIndexOf(QStringLiteral("<li"), lisa);
+    EXPECT_TRUE(page.mid(item, lisa - item).contains(QStringLiteral("class=\"nix\""))) << qPrintable(page.mid(item, lisa - item));
 }
 
 TEST_F(TreePagesTest, BranchLimitMarksThePageAbgebrochen) {
@@ -315,6 +403,7 @@ TEST_F(TreePagesTest, AncestorTreeLinksTheRepeatedAncestorsToTheirFirstOccurrenc
     const TreePageResult r = tree(12, TreeAncestors, 8);
     const QString page = read(r.path);
     expectNested(page);
+    treeExpectUniqueNames(page);
     EXPECT_EQ(QFileInfo(r.path).fileName(), QStringLiteral("atbaump12.htm"));
     // Johann is number 8 through Karl and 22 through Maria's mother Lisa.
     EXPECT_EQ(page.count(QStringLiteral("<a name=\"P4\"></a>")), 1);

@@ -15,6 +15,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "support/keepsite.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -221,6 +222,8 @@ TEST_F(TreeSetsTest, ASiteRunWritesTheSetsAndLinksTheDiagramMenu) {
             k->append();
             k->setValue(f::PN, pn);
             k->setValue(f::Sort, QStringLiteral("Stamm !%1 !").arg(pn, 4, 10, QLatin1Char('0')));
+            // A list by stems: the proband's son Vater1 heads stem B, the rest is stem A.
+            k->setValue(f::Gen, pn == 1 ? 201 : 101);
             k->post();
         }
         work.closeListTable();
@@ -243,6 +246,14 @@ TEST_F(TreeSetsTest, ASiteRunWritesTheSetsAndLinksTheDiagramMenu) {
     EXPECT_TRUE(page.contains("<a class=\"nf_mini\" href=\"p000000.htm#P51\">"));
     EXPECT_FALSE(page.contains("Zoraide"));
     EXPECT_TRUE(page.contains("Gehe zu <a href="));
+    // The descendant tree follows the stems of the run's table: the son of stem B stands
+    // without his marriage.
+    EXPECT_TRUE(page.contains("<b>Nachfahrenbaum A:  ")) << page.constData();
+    EXPECT_TRUE(page.contains("<a name=\"P1\"></a>"));
+    EXPECT_TRUE(page.contains("<a name=\"EN2\"></a>"));
+    EXPECT_FALSE(page.contains("<a name=\"EN1\"></a>"));
+    // For a look with a browser, a link checker and tidy.
+    testsupport::KeepSiteCopy("VORLIND_KEEP_TREE_SITE", mainPath + QStringLiteral("Stamm"));
 }
 
 }  // namespace

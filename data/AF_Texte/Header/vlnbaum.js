@@ -1,5 +1,5 @@
 /* Vorlind web site: the foldable trees of the tree pages.
-   A tree is a list <ul id="p{PN}"> of items <li class="... nojav">; an item with relatives
+   A tree is a list <ul id="baum{PN}"> of items <li class="... nojav">; an item with relatives
    below holds a <span class="childs"> with the switches "-" (class "auf") and "+" (class
    "zu") and, further down, the list <ul> of its relatives. Without script every list stays
    open ("nojav"). Baum_init takes that class away, shows the first two levels and lets a
