@@ -35,7 +35,6 @@ using familydb::rows::number;
 namespace {
 
 constexpr int kMaxSiblings = 100;
-constexpr qint64 kRowsPerProgress = 64;
 
 }  // namespace
 
@@ -151,16 +150,11 @@ void AncestorList::writeRows() {
         const double k = t->fieldByName(f::Kek).asFloat();
         const int pn = number(t, f::PN);
         ++row;
-        if (row == 1 || row % kRowsPerProgress == 0) {
-            if (run_.control.status)
-                run_.control.status(QStringLiteral("Ahnenliste: ") + QString::number(row) + QStringLiteral(" von ") +
-                                    QString::number(counts_.places));
-            if (run_.control.cancelRequested && run_.control.cancelRequested()) throw RunCancelled{};
-        }
+        AncestorListRowProgress(run_.control, row, counts_.places);
         // A person who must not be shown (the proband too) leaves the place empty: no
         // heading, no placeholder.
         if (db.GoToValPN(pn)) {
-            const int genIndex = static_cast<int>(std::trunc((std::log(k) - lnStart) / std::log(2.0) + 1e-10));
+            const int genIndex = KekuleGenerationIndex(k, lnStart);
             if (genIndex != lastGenIndex_) {
                 lastGenIndex_ = genIndex;
                 report.write(ImplexRangeLine());

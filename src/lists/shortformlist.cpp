@@ -33,7 +33,6 @@ using familydb::rows::number;
 
 namespace {
 
-constexpr qint64 kRowsPerProgress = 64;
 // "mit Ehen": the most the compact entries show of the children.
 constexpr int kChildrenWithMarriages = 2;
 
@@ -191,14 +190,9 @@ void ShortFormList::writeRows(Run& r) {
         const double k = t->fieldByName(f::Kek).asFloat();
         const int pn = number(t, f::PN);
         ++row;
-        if (row == 1 || row % kRowsPerProgress == 0) {
-            if (run_.control.status)
-                run_.control.status(QStringLiteral("Ahnenliste: ") + QString::number(row) + QStringLiteral(" von ") +
-                                    QString::number(counts_.places));
-            if (run_.control.cancelRequested && run_.control.cancelRequested()) throw RunCancelled{};
-        }
+        AncestorListRowProgress(run_.control, row, counts_.places);
         if (db.GoToValPN(pn)) {
-            const int genIndex = static_cast<int>(std::trunc((std::log(k) - lnStart) / std::log(2.0) + 1e-10));
+            const int genIndex = KekuleGenerationIndex(k, lnStart);
             if (genIndex != r.lastGenIndex) {
                 r.lastGenIndex = genIndex;
                 report.write(r.range.Line(report.styles.stemPrefix, r.lastNumber));

@@ -7,7 +7,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class QDateTime;
+namespace familydb { class FamilyDatabase; }
+
 namespace exchange::gedcom {
+
+// The person row both imports start a record with: the next free PN, no parents, sex "u",
+// "Punt" "nein", `sign` as "Signatur" and `researcher` as "Forscher" where given, `changed`
+// as the change time and today as the day of entry. The database's last PN moves on to it;
+// answers the new PN.
+int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QString>& sign,
+                          const std::optional<QString>& researcher, const QDateTime& changed);
 
 // The text between the first and the second "@" of a line; empty when it has none.
 QString ExtractXref(QStringView line);
