@@ -69,14 +69,7 @@ GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptio
     keywords_.setSpecialFieldTag(options_.specialFieldTag);
     collectPagedSources_ = !options_.nQuTab;
     // The tag list the program read at its start; a run without the main window reads it.
-    if (!::TagShortForms[1].isEmpty()) {
-        tagColumns_ = ::TagShortForms;
-    } else {
-        if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
-        QStringList tagLines;
-        if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
-            tagColumns_ = familydb::splitTagColumns(tagLines);
-    }
+    tagColumns_ = ImportTagColumns(1);
 }
 
 GedcomImport::~GedcomImport() {

@@ -3,8 +3,11 @@
 #include "common/coordinates.h"
 #include "common/dates.h"
 #include "common/textroutines.h"
+#include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
 #include "platform/db/table.h"
 
 #include <QDateTime>
@@ -261,6 +264,15 @@ int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QStr
     a->post();
     db.setLastPN(pn);
     return pn;
+}
+
+std::array<QStringList, 4> ImportTagColumns(int readColumn) {
+    if (!::TagShortForms[readColumn].isEmpty()) return ::TagShortForms;
+    if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
+    QStringList tagLines;
+    if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
+        return familydb::splitTagColumns(tagLines);
+    return {};
 }
 
 }  // namespace exchange::gedcom

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 class QDateTime;
@@ -20,6 +21,11 @@ namespace exchange::gedcom {
 // answers the new PN.
 int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QString>& sign,
                           const std::optional<QString>& researcher, const QDateTime& changed);
+
+// The columns of the tag list "GCXLPTags.lst" as the program read them at its start, when
+// column `readColumn` of that reading is filled; else (a run without the main window) read
+// now from the data folder.
+std::array<QStringList, 4> ImportTagColumns(int readColumn);
 
 // The text between the first and the second "@" of a line; empty when it has none.
 QString ExtractXref(QStringView line);

@@ -98,14 +98,7 @@ GedcomXmlImport::GedcomXmlImport(familydb::FamilyDatabase& database, const gedco
     : db_(database), options_(options), log_(ctx_, keywords_, options_) {
     familydb::EnsureUnionKinds();
     // The life-phase kinds the program read at its start; a run without the main window reads them.
-    if (!::TagShortForms[0].isEmpty()) {
-        tagColumns_ = ::TagShortForms;
-    } else {
-        if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
-        QStringList tagLines;
-        if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
-            tagColumns_ = familydb::splitTagColumns(tagLines);
-    }
+    tagColumns_ = gedcom::ImportTagColumns(0);
 }
 
 GedcomXmlImport::~GedcomXmlImport() { closeTables(); }
