@@ -68,25 +68,7 @@ bool AncestorList::WriteAncestorList(int proband, double kek) {
     // Whatever ends the run early (a refused budget, the user's cancel, an error) closes the
     // report file, drops every table of the run and puts back options and person.
     auto undo = qScopeGuard([&] {
-        if (finished) return;
-        try {
-            if (ctx_) {
-                ctx_->workTable = nullptr;
-                ctx_->numberTable = nullptr;
-            }
-            tables_.dropRunTables();
-            report.options().setOverrides(savedOverrides);
-            report.volume.active = false;
-            report.workTablePath.clear();
-            if (report.isOpen()) report.CloseReportFile(false);
-            run_.appendices.ReleaseTables();
-            run_.appendices.work().dropWorkTable();
-            report.UseMainKekuleTable = true;
-            if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
-            if (report.statusText) report.statusText(QString());
-        } catch (const std::exception&) {
-            // Undoing goes as far as it can; the error that ended the run is the one reported.
-        }
+        if (!finished) UndoEarlyEndedAncestorList(run_, tables_, ctx_.get(), &savedOverrides, shownPN);
     });
 
     KekuleWalk walk(db, tables_, run_.ui, &run_.control);
@@ -307,6 +289,30 @@ void AncestorList::writeClosingBlock() {
     if (counts_.implexPercent > 0)
         report.writeLine(QStringLiteral("\\par ") + QString::number(counts_.implexPercent, 'f', 2).replace(u'.', u',') +
                          QStringLiteral("% Implex\\par \\par "));
+}
+
+void UndoEarlyEndedAncestorList(ListRun& run, ListRunTables& tables, reports::phrases::PhraseContext* ctx,
+                                const QHash<QString, QVariant>* savedOverrides, int shownPN) {
+    familydb::FamilyDatabase& db = run.db;
+    reports::ReportOutput& report = run.report;
+    try {
+        if (ctx) {
+            ctx->workTable = nullptr;
+            ctx->numberTable = nullptr;
+        }
+        tables.dropRunTables();
+        if (savedOverrides) report.options().setOverrides(*savedOverrides);
+        report.volume.active = false;
+        report.workTablePath.clear();
+        if (report.isOpen()) report.CloseReportFile(false);
+        run.appendices.ReleaseTables();
+        run.appendices.work().dropWorkTable();
+        report.UseMainKekuleTable = true;
+        if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
+        if (report.statusText) report.statusText(QString());
+    } catch (const std::exception&) {
+        // Undoing goes as far as it can; the error that ended the run is the one reported.
+    }
 }
 
 }  // namespace lists

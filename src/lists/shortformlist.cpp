@@ -79,24 +79,7 @@ bool ShortFormList::WriteShortAncestorList(int proband, double kek) {
     const int shownPN = db.state().CurrentPN;
     bool finished = false;
     auto undo = qScopeGuard([&] {
-        if (finished) return;
-        try {
-            if (r.ctx) {
-                r.ctx->workTable = nullptr;
-                r.ctx->numberTable = nullptr;
-            }
-            r.tables.dropRunTables();
-            report.volume.active = false;
-            report.workTablePath.clear();
-            if (report.isOpen()) report.CloseReportFile(false);
-            run_.appendices.ReleaseTables();
-            run_.appendices.work().dropWorkTable();
-            report.UseMainKekuleTable = true;
-            if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
-            if (report.statusText) report.statusText(QString());
-        } catch (const std::exception&) {
-            // Undoing goes as far as it can; the error that ended the run is the one reported.
-        }
+        if (!finished) UndoEarlyEndedAncestorList(run_, r.tables, r.ctx.get(), nullptr, shownPN);
     });
 
     KekuleWalk walk(db, r.tables, run_.ui, &run_.control);
