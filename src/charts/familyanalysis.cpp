@@ -389,12 +389,7 @@ QStringList TimeMarkBlock(const TimeMarkSelection& selection, TimeMarkCache& cac
     QStringList out, legend;
     MarkBlock b;
     for (int k = 0; k < selection.count(); ++k) {
-        const QString& file = selection.files.at(k);
-        if (file != cache.file && !cache.use(file)) {
-            if (problems) *problems << file + QStringLiteral(": Datei kann nicht gelesen werden");
-            continue;
-        }
-        const int i = cache.findTitle(selection.titles.at(k), false);
+        const int i = cache.findGroup(selection, k, false, problems);
         if (i < 0) continue;
         if (b.barMax + b.textMax > 0) {
             flush(b, axisStart, out, legend);
@@ -412,23 +407,15 @@ QStringList TimeMarkBlock(const TimeMarkSelection& selection, TimeMarkCache& cac
             legend << QString(symbol) + QStringLiteral(" = ") + TimeMarkLegendLine(line, e);
             return symbol;
         };
-        for (int j = i + 1; j < cache.lines.size() && !cache.lines.at(j).startsWith(QStringLiteral(">>>")); ++j) {
-            const QString& line = cache.lines.at(j);
-            TimeMarkEntry e;
-            if (!SplitTimeMarkLine(line, e)) {
-                if (problems && !line.trimmed().isEmpty())
-                    *problems << file + QStringLiteral(": Zeile ") + QString::number(j + 1) +
-                                     QStringLiteral(" ohne Tabulatoren übergangen");
-                continue;
-            }
+        cache.forEachEntry(i, problems, [&](const QString& line, const TimeMarkEntry& e) {
             int from = RoundHalfEven((TimeMarkYear(e.from) - axisStart) / 2.0) + AnalysisLine::AxisFirst;
             int to = RoundHalfEven((TimeMarkYear(e.to) - axisStart) / 2.0) + AnalysisLine::AxisFirst;
             if (e.to == e.from) to = from;
             const auto inside = [](int c) { return c >= AnalysisLine::AxisFirst && c <= AnalysisLine::Width; };
-            if (to < from) continue;
-            if (!inside(from) && !inside(to) && !(from < AnalysisLine::AxisFirst && to > AnalysisLine::Width)) continue;
-            if (from < AnalysisLine::AxisFirst && to == AnalysisLine::AxisFirst) continue;
-            if (to > AnalysisLine::Width && from == AnalysisLine::Width) continue;
+            if (to < from) return;
+            if (!inside(from) && !inside(to) && !(from < AnalysisLine::AxisFirst && to > AnalysisLine::Width)) return;
+            if (from < AnalysisLine::AxisFirst && to == AnalysisLine::AxisFirst) return;
+            if (to > AnalysisLine::Width && from == AnalysisLine::Width) return;
             const bool leftCut = from < AnalysisLine::AxisFirst;
             if (leftCut) from = AnalysisLine::AxisFirst;
             const bool rightCut = to > AnalysisLine::Width;
@@ -456,7 +443,7 @@ QStringList TimeMarkBlock(const TimeMarkSelection& selection, TimeMarkCache& cac
                 const int row = b.freeOccupancyRow(from, to);
                 if (row == 0) {
                     if (legendLine) legend.removeLast();
-                    continue;
+                    return;
                 }
                 b.barMax = std::max(b.barMax, row);
                 QString& bar = b.bars[row - 1];
@@ -468,7 +455,7 @@ QStringList TimeMarkBlock(const TimeMarkSelection& selection, TimeMarkCache& cac
                 for (int n = 0; n < label.size(); ++n) putAt(bar, p + 1 + n, label.at(n));
             } else {
                 const int row = b.freeTextRow(from, to);
-                if (row == 0) continue;
+                if (row == 0) return;
                 b.textMax = std::max(b.textMax, row);
                 QString& marks = b.texts[row - 1];
                 if (to == from) {
@@ -479,7 +466,7 @@ QStringList TimeMarkBlock(const TimeMarkSelection& selection, TimeMarkCache& cac
                 }
                 putAt(b.texts[row], from + (to - from) / 2, addLegendEntry(line, e));
             }
-        }
+        });
     }
     if (b.barMax + b.textMax > 0) flush(b, axisStart, out, legend);
     out << QStringLiteral("Legende:");

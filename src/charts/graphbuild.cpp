@@ -376,16 +376,11 @@ void ChartBuilder::AddParentsToGraph(int pn, int level, bool push, double k) {
     }
     if (hasFather && hasMother && familydb::GetEhe(db_, father, mother)) {
         const int en = number(db_.ETab, f::EN);
-        GraphNode m;
-        m.Knoten = MarriageNodeName(en);
-        m.Art = NodeMarriage;
-        m.RefN = en;
-        if (!graph.find(m.Knoten)) m.label = marriageLabel(en, father, mother);
-        graph.AddGraphNode(m);
+        const QString marriageNode = addMarriageNode(en, father, mother);
         const bool x = XLineProband > 0;
-        graph.AddGraphEdge(PersonNodeName(father), m.Knoten, x && CountXLineNumbers(father) > 0 ? EdgeXFather : EdgeFather);
-        graph.AddGraphEdge(PersonNodeName(mother), m.Knoten, x && CountXLineNumbers(mother) > 0 ? EdgeXMother : EdgeMother);
-        graph.AddGraphEdge(m.Knoten, PersonNodeName(pn), x && CountXLineNumbers(pn) > 0 ? EdgeXChild : EdgeChild);
+        graph.AddGraphEdge(PersonNodeName(father), marriageNode, x && CountXLineNumbers(father) > 0 ? EdgeXFather : EdgeFather);
+        graph.AddGraphEdge(PersonNodeName(mother), marriageNode, x && CountXLineNumbers(mother) > 0 ? EdgeXMother : EdgeMother);
+        graph.AddGraphEdge(marriageNode, PersonNodeName(pn), x && CountXLineNumbers(pn) > 0 ? EdgeXChild : EdgeChild);
     }
 }
 
@@ -475,12 +470,7 @@ bool ChartBuilder::AddChildrenToGraph(int pn, int level, bool push, const QStrin
             graph.AddGraphEdge(marriage, PersonNodeName(kid), EdgeChild);
         }
         if (!draw) continue;
-        GraphNode m;
-        m.Knoten = marriage;
-        m.Art = NodeMarriage;
-        m.RefN = c.en;
-        if (!graph.find(marriage)) m.label = marriageLabel(c.en, c.pnm, c.pnf);
-        graph.AddGraphNode(m);
+        addMarriageNode(c.en, c.pnm, c.pnf);
         const int ownKind = man ? EdgeFather : EdgeMother;
         const int spouseKind = man ? EdgeMother : EdgeFather;
         if (spouse > 0 && db_.GoToPN(spouse)) {
@@ -560,17 +550,8 @@ bool ChartBuilder::MakeFamilySheetChart(int pn, bool extended) {
     return true;
 }
 
-bool ChartBuilder::MakePersonDescentChart(int pn) {
-    failure.clear();
-    if (pn <= 0 || !db_.GoToPN(pn)) return false;
-    personName = nameOf(pn);
-    const double k = db_.PNToKek(pn);
-    stack_.clear();
-    addPerson(pn, k, 2, 0);
-    stack_ << GraphEntry(pn, 0, k);
-    double smallest = k;
+int ChartBuilder::walkDescendantsToSmallestNumber(double smallest) {
     int end = 0;
-    // Each person is walked once, so that a parentage cycle cannot keep the walk going.
     QSet<int> walked;
     while (!stack_.isEmpty()) {
         int level = 0, q = 0;
@@ -585,6 +566,18 @@ bool ChartBuilder::MakePersonDescentChart(int pn) {
             end = q;
         }
     }
+    return end;
+}
+
+bool ChartBuilder::MakePersonDescentChart(int pn) {
+    failure.clear();
+    if (pn <= 0 || !db_.GoToPN(pn)) return false;
+    personName = nameOf(pn);
+    const double k = db_.PNToKek(pn);
+    stack_.clear();
+    addPerson(pn, k, 2, 0);
+    stack_ << GraphEntry(pn, 0, k);
+    const int end = walkDescendantsToSmallestNumber(k);
     if (k <= 0 || end == 0 || end == pn) {
         failure = QStringLiteral("Es kann keine Abstammungslinie ermittelt werden.\r\n\r\nEndpunkt ist mit Probanden identisch.");
         return false;
@@ -593,15 +586,10 @@ bool ChartBuilder::MakePersonDescentChart(int pn) {
     return true;
 }
 
-bool ChartBuilder::MakeKinshipChart(int pn, int ga, int gd, double k, int variant) {
-    if (pn <= 0 || !db_.GoToPN(pn)) return false;
-    personName = nameOf(pn);
-    const QString stem = text(db_.ATab, f::FName);
-    if (k <= 0) k = 1;
-    // The ancestors with every number they hold within ga generations (fathers first).
+std::map<double, int> ChartBuilder::ancestorsByNumber(int pn, int generations, double k) {
     std::map<double, int> rows;
     struct Item { int pn; int remaining; double k; };
-    QList<Item> walk{{pn, ga, k}};
+    QList<Item> walk{{pn, generations, k}};
     while (!walk.isEmpty()) {
         const Item it = walk.takeLast();
         if (it.pn <= 0 || it.remaining <= 0 || !db_.GoToPN(it.pn)) continue;
@@ -611,6 +599,16 @@ bool ChartBuilder::MakeKinshipChart(int pn, int ga, int gd, double k, int varian
         walk.append({mother, it.remaining - 1, 2 * it.k + 1});
         walk.append({father, it.remaining - 1, 2 * it.k});
     }
+    return rows;
+}
+
+bool ChartBuilder::MakeKinshipChart(int pn, int ga, int gd, double k, int variant) {
+    if (pn <= 0 || !db_.GoToPN(pn)) return false;
+    personName = nameOf(pn);
+    const QString stem = text(db_.ATab, f::FName);
+    if (k <= 0) k = 1;
+    // The ancestors with every number they hold within ga generations (fathers first).
+    const std::map<double, int> rows = ancestorsByNumber(pn, ga, k);
     if (rows.empty()) return false;
     const double d = db_.Gen(rows.rbegin()->first);
     if (withSiblings) AddSiblingsToGraph(pn, static_cast<int>(db_.Gen(k)), k);
@@ -639,6 +637,16 @@ bool ChartBuilder::MakeFamilyStructureChart(int pn, int generations, double k) {
     return made;
 }
 
+QString ChartBuilder::addMarriageNode(int en, int man, int woman) {
+    GraphNode m;
+    m.Knoten = MarriageNodeName(en);
+    m.Art = NodeMarriage;
+    m.RefN = en;
+    if (!graph.find(m.Knoten)) m.label = marriageLabel(en, man, woman);
+    graph.AddGraphNode(m);
+    return m.Knoten;
+}
+
 void ChartBuilder::linkCouple(int a, int b) {
     if (!db_.GoToPN(a)) return;
     const bool aMan = text(db_.ATab, f::Geschl).trimmed().toLower() == QLatin1String("m");
@@ -646,16 +654,11 @@ void ChartBuilder::linkCouple(int a, int b) {
     const int woman = aMan ? b : a;
     if (!familydb::GetEhe(db_, man, woman)) return;
     const int en = number(db_.ETab, f::EN);
-    GraphNode m;
-    m.Knoten = MarriageNodeName(en);
-    m.Art = NodeMarriage;
-    m.RefN = en;
-    if (!graph.find(m.Knoten)) m.label = marriageLabel(en, man, woman);
-    graph.AddGraphNode(m);
+    const QString marriageNode = addMarriageNode(en, man, woman);
     addPerson(man, 0, 1, 0);
     addPerson(woman, 0, 1, 0);
-    graph.AddGraphEdge(PersonNodeName(man), m.Knoten, EdgeFather);
-    graph.AddGraphEdge(PersonNodeName(woman), m.Knoten, EdgeMother);
+    graph.AddGraphEdge(PersonNodeName(man), marriageNode, EdgeFather);
+    graph.AddGraphEdge(PersonNodeName(woman), marriageNode, EdgeMother);
 }
 
 bool ChartBuilder::MakeKinshipLinesChart(int p1, int p2, int gi, int gb, bool restricted) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 namespace familydb { class FamilyDatabase; class OptionSource; class ChildReads; }
@@ -197,8 +198,18 @@ private:
     // man; false when pn is missing or has no such marriage.
     bool selectedCouples(int pn, QList<Couple>& couples, bool& man);
     void addPerson(int pn, double k, int mark, int level);
+    // Walks the descendants of the persons on the stack, adding the children of each to the
+    // graph, and answers the walked person with the smallest Kekule number below `smallest`
+    // (any number when `smallest` is not above 0); 0 when there is none. Each person is
+    // walked once, so that a parentage cycle cannot keep the walk going.
+    int walkDescendantsToSmallestNumber(double smallest);
+    // The ancestors of pn (number k) within `generations` generations, pn's own included,
+    // under every Kekule number they hold; the database is left on the last one read.
+    std::map<double, int> ancestorsByNumber(int pn, int generations, double k);
     QStringList personLabel(int pn, int level, double k);
     QStringList marriageLabel(int en, int man, int woman);
+    // The node of marriage en of man and woman (labelled when it is new); answers its name.
+    QString addMarriageNode(int en, int man, int woman);
     int CountXLineNumbers(int pn);
     void descendantWalk(int generations, const QString& stem, int variant);
     void ancestorWalk(int generations);

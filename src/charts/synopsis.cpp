@@ -94,12 +94,7 @@ QStringList SynopsisTimeMarkRows(const TimeMarkSelection& selection, TimeMarkCac
         }
     };
     for (int k = 0; k < selection.count(); ++k) {
-        const QString& file = selection.files.at(k);
-        if (file != cache.file && !cache.use(file)) {
-            if (problems) *problems << file + QStringLiteral(": Datei kann nicht gelesen werden");
-            continue;
-        }
-        const int i = cache.findTitle(selection.titles.at(k), true);
+        const int i = cache.findGroup(selection, k, true, problems);
         if (i < 0) continue;
         if (barMax + textMax > 0) {
             flushBlock();
@@ -110,21 +105,13 @@ QStringList SynopsisTimeMarkRows(const TimeMarkSelection& selection, TimeMarkCac
             texts[r] = r % 2 == 0 ? axis.axisLine() : QString(SynopsisAxis::Width, u' ');
         }
         title = cache.lines.at(i).mid(3);
-        for (int j = i + 1; j < cache.lines.size() && !cache.lines.at(j).startsWith(QStringLiteral(">>>")); ++j) {
-            const QString& line = cache.lines.at(j);
-            TimeMarkEntry e;
-            if (!SplitTimeMarkLine(line, e)) {
-                if (problems && !line.trimmed().isEmpty())
-                    *problems << file + QStringLiteral(": Zeile ") + QString::number(j + 1) +
-                                     QStringLiteral(" ohne Tabulatoren übergangen");
-                continue;
-            }
+        cache.forEachEntry(i, problems, [&](const QString& line, const TimeMarkEntry& e) {
             const int s = RoundHalfEven(TimeMarkYear(e.from));
             int p = RoundHalfEven(TimeMarkYear(e.to));
             if (e.to == e.from) p = s;
             const int y1 = axis.y1(), y2 = axis.y2;
-            if (p < s) continue;
-            if (!((y1 <= p && p <= y2) || (y1 <= s && s <= y2) || (s < y1 && p > y2))) continue;
+            if (p < s) return;
+            if (!((y1 <= p && p <= y2) || (y1 <= s && s <= y2) || (s < y1 && p > y2))) return;
             int cs = RoundHalfEven((y2 - s) / 2.0) + 1;
             const bool startCut = cs >= 130;
             if (startCut) cs = 129;
@@ -149,7 +136,7 @@ QStringList SynopsisTimeMarkRows(const TimeMarkSelection& selection, TimeMarkCac
                 int row = 0;
                 for (int r = 0; r < rows && row == 0; ++r)
                     if (freeCols(bars[r], ce, cs)) row = r + 1;
-                if (row == 0) continue;
+                if (row == 0) return;
                 barMax = std::max(barMax, row);
                 QString& bar = bars[row - 1];
                 putAt(bar, cs, startCut ? EmDash : QChar(u'>'));
@@ -161,7 +148,7 @@ QStringList SynopsisTimeMarkRows(const TimeMarkSelection& selection, TimeMarkCac
                 int row = 0;
                 for (int r = 0; r < rows && row == 0; r += 2)
                     if (freeCols(texts[r], ce, cs)) row = r + 1;
-                if (row == 0) continue;
+                if (row == 0) return;
                 textMax = std::max(textMax, row);
                 if (diff == 0) {
                     putAt(texts[row - 1], cs, u'^');
@@ -171,7 +158,7 @@ QStringList SynopsisTimeMarkRows(const TimeMarkSelection& selection, TimeMarkCac
                 }
                 putAt(texts[row], ce, legendEntry());
             }
-        }
+        });
     }
     if (barMax + textMax > 0) flushBlock();
     return out;

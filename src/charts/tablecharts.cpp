@@ -126,22 +126,9 @@ bool ChartBuilder::MakeDescentLinesChart(const QList<int>& persons) {
         addPerson(a, ka, 2, static_cast<int>(db_.Gen(ka)));
         stack_ << GraphEntry(a, static_cast<int>(db_.Gen(ka)), ka);
     }
-    double smallest = largest;
-    int end = 0;
-    QSet<int> walked;
-    while (!stack_.isEmpty()) {
-        int level = 0, q = 0;
-        double kq = 0;
-        ReadGraphEntry(stack_.takeLast(), level, q, kq);
-        if (walked.contains(q)) continue;  // a parentage cycle cannot keep the walk going
-        walked.insert(q);
-        if (AddChildrenToGraph(q, 0, true, QString(), 4)) childLeftOut = true;
-        const double m = db_.PNToKek(q);
-        if (m > 0 && m < smallest) {
-            smallest = m;
-            end = q;
-        }
-    }
+    // Only a number below the start persons' largest ends the line.
+    const int found = walkDescendantsToSmallestNumber(largest);
+    const int end = largest > 0 ? found : 0;
     if (end == 0) {
         failure = QStringLiteral("Es kann keine Abstammungslinie ermittelt werden.");
         return false;
@@ -228,15 +215,10 @@ void ChartBuilder::AddTableParentsToGraph(int pn, const QSet<int>& table) {
     if (!fatherCounts && !motherCounts) return;
     if (!familydb::GetEhe(db_, father, mother)) return;
     const int en = number(db_.ETab, f::EN);
-    GraphNode m;
-    m.Knoten = MarriageNodeName(en);
-    m.Art = NodeMarriage;
-    m.RefN = en;
-    if (!graph.find(m.Knoten)) m.label = marriageLabel(en, father, mother);
-    graph.AddGraphNode(m);
-    if (fatherCounts) graph.AddGraphEdge(PersonNodeName(father), m.Knoten, EdgeFather);
-    if (motherCounts) graph.AddGraphEdge(PersonNodeName(mother), m.Knoten, EdgeMother);
-    graph.AddGraphEdge(m.Knoten, PersonNodeName(pn), EdgeChild);
+    const QString marriageNode = addMarriageNode(en, father, mother);
+    if (fatherCounts) graph.AddGraphEdge(PersonNodeName(father), marriageNode, EdgeFather);
+    if (motherCounts) graph.AddGraphEdge(PersonNodeName(mother), marriageNode, EdgeMother);
+    graph.AddGraphEdge(marriageNode, PersonNodeName(pn), EdgeChild);
 }
 
 bool ChartBuilder::AddTableFamiliesToGraph(int pn, const QSet<int>& table) {
@@ -256,12 +238,7 @@ bool ChartBuilder::AddTableFamiliesToGraph(int pn, const QSet<int>& table) {
                 graph.AddGraphEdge(marriage, PersonNodeName(kid), EdgeChild);
             }
         }
-        GraphNode m;
-        m.Knoten = marriage;
-        m.Art = NodeMarriage;
-        m.RefN = c.en;
-        if (!graph.find(marriage)) m.label = marriageLabel(c.en, c.pnm, c.pnf);
-        graph.AddGraphNode(m);
+        addMarriageNode(c.en, c.pnm, c.pnf);
         const bool spouseCounts = spouse > 0 && table.contains(spouse) && db_.GoToPN(spouse);
         if (spouseCounts) addPerson(spouse, 0, 1, 0);
         graph.AddGraphEdge(PersonNodeName(pn), marriage, man ? EdgeFather : EdgeMother);
@@ -307,19 +284,7 @@ QList<std::pair<int, double>> ChartBuilder::placeChangePersons(int pn, int gener
     case 0: add(pn, db_.PNToKek(pn)); break;
     case 1: {
         // The ancestors within the generations, by number (the person's own generation counts).
-        std::map<double, int> numbered;
-        struct Item { int pn; int remaining; double k; };
-        QList<Item> walk{{pn, generations, k > 0 ? k : 1}};
-        while (!walk.isEmpty()) {
-            const Item it = walk.takeLast();
-            if (it.pn <= 0 || it.remaining <= 0 || !db_.GoToPN(it.pn)) continue;
-            numbered[it.k] = it.pn;
-            const int father = number(db_.ATab, f::Vater);
-            const int mother = number(db_.ATab, f::Mutter);
-            walk.append({mother, it.remaining - 1, 2 * it.k + 1});
-            walk.append({father, it.remaining - 1, 2 * it.k});
-        }
-        for (const auto& [n, p] : numbered) add(p, n);
+        for (const auto& [n, p] : ancestorsByNumber(pn, generations, k > 0 ? k : 1)) add(p, n);
         break;
     }
     case 2: {

@@ -198,6 +198,30 @@ int TimeMarkCache::findTitle(const QString& title, bool ignoreCase) const {
     return -1;
 }
 
+int TimeMarkCache::findGroup(const TimeMarkSelection& selection, int k, bool ignoreCase, QStringList* problems) {
+    const QString& path = selection.files.at(k);
+    if (path != file && !use(path)) {
+        if (problems) *problems << path + QStringLiteral(": Datei kann nicht gelesen werden");
+        return -1;
+    }
+    return findTitle(selection.titles.at(k), ignoreCase);
+}
+
+void TimeMarkCache::forEachEntry(int titleLine, QStringList* problems,
+                                 const std::function<void(const QString& line, const TimeMarkEntry& entry)>& entry) const {
+    for (int j = titleLine + 1; j < lines.size() && !lines.at(j).startsWith(QStringLiteral(">>>")); ++j) {
+        const QString& line = lines.at(j);
+        TimeMarkEntry e;
+        if (!SplitTimeMarkLine(line, e)) {
+            if (problems && !line.trimmed().isEmpty())
+                *problems << file + QStringLiteral(": Zeile ") + QString::number(j + 1) +
+                                 QStringLiteral(" ohne Tabulatoren übergangen");
+            continue;
+        }
+        entry(line, e);
+    }
+}
+
 TimeMarkCache& SharedTimeMarks() {
     static TimeMarkCache cache;
     return cache;

@@ -13,6 +13,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
+
 namespace charts {
 
 // One entry line of a group, split at its TABs.
@@ -88,6 +90,14 @@ struct TimeMarkCache {
     // The index of the title line equal to `title` (case-insensitive when asked), -1 when
     // none or when it is the last line.
     int findTitle(const QString& title, bool ignoreCase) const;
+    // The title line of group `k` of `selection` in its file, read when it is not the cached
+    // one; -1 when the group is not found. A file that cannot be read adds a line to
+    // `problems` (when given).
+    int findGroup(const TimeMarkSelection& selection, int k, bool ignoreCase, QStringList* problems);
+    // Calls `entry` for each line of the group under title line `titleLine`, split into its
+    // parts; a line without tabs is passed over and, unless blank, named in `problems`.
+    void forEachEntry(int titleLine, QStringList* problems,
+                      const std::function<void(const QString& line, const TimeMarkEntry& entry)>& entry) const;
 };
 TimeMarkCache& SharedTimeMarks();
 

@@ -47,6 +47,17 @@ bool allDigits(const QString& s) {
     return true;
 }
 
+// Calls `named` for each source reference of `text` that names an entry (not a number).
+void forEachNamedSourceReference(const QString& text, const std::function<void(const SourceReferencePart&)>& named) {
+    int p = 1;
+    while (p <= text.size()) {
+        const SourceReferencePart part = ParseSourceReference(text, p);
+        p = std::max(p + 1, part.nextPosition);
+        if (!part.found || part.numeric || allDigits(part.entry)) continue;
+        named(part);
+    }
+}
+
 QString today() { return TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
 
 // One lookup table of a group: its keys in memory (folded), the reload table beside it, the
@@ -353,24 +364,20 @@ void LookupRun::checkSourceText(const QString& text0, int pn, const QString& whe
     QString text = text0;
     const int amp = int(text.indexOf(QStringLiteral(" &")));
     if (amp >= 0) text.remove(amp, 2);
-    int p = 1;
-    while (p <= text.size()) {
-        const SourceReferencePart part = ParseSourceReference(text, p);
-        p = std::max(p + 1, part.nextPosition);
-        if (!part.found || part.numeric || allDigits(part.entry)) continue;
+    forEachNamedSourceReference(text, [&](const SourceReferencePart& part) {
         const QString word = part.entry;
         if (!part.key.isEmpty() && part.key != word)
             message(QStringLiteral(" Quellenangabe: ") + part.key + u'(' + word + u')', pn, !tableName.isEmpty(), tableName);
-        if (table_->has(word)) continue;
+        if (table_->has(word)) return;
         const bool picture = amp >= 0 && part.position > amp;
         const QString meaning = part.key == word ? QStringLiteral("Textdatei") : picture ? QStringLiteral("Bilddatei") : stamp_;
-        if (o_.addMissing && IsWebAddress(word)) continue;
+        if (o_.addMissing && IsWebAddress(word)) return;
         if (!o_.addMissing && !tableName.isEmpty()) {
             message(word + where, 0, true, tableName);
-            continue;
+            return;
         }
         missing(word, word + where, pn, {{f::Abk, word}, {f::Bedeutung, meaning}}, nullptr);
-    }
+    });
 }
 
 // The source keys in the memos of the other lookup tables (places first).
@@ -620,11 +627,7 @@ void LookupRun::sourceFiles() {
             }
             missingInARow = 0;
             const QString refs = CollectSlashTokens(text, true);
-            int p = 1;
-            while (p <= refs.size()) {
-                const SourceReferencePart part = ParseSourceReference(refs, p);
-                p = std::max(p + 1, part.nextPosition);
-                if (!part.found || part.numeric || allDigits(part.entry)) continue;
+            forEachNamedSourceReference(refs, [&](const SourceReferencePart& part) {
                 const QString word = part.entry;
                 if (!part.key.isEmpty() && part.key != word)
                     message(QStringLiteral("Quellenangabe: ") + part.key + u'(' + word + u')', 0);
@@ -632,7 +635,7 @@ void LookupRun::sourceFiles() {
                     message(QStringLiteral("In Quelle ") + file + u'(' + QString::number(n) + QStringLiteral("): ") + word +
                                 QStringLiteral(" nicht definiert"),
                             0);
-            }
+            });
         }
     }
 }

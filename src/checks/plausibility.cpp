@@ -434,6 +434,17 @@ private:
         hint.clear();
         return CheckYearSpan(a, b, min, max, &text, &hint);
     }
+    // A check group tests the records changed since its date, under its next stamp; at its
+    // end it is marked as run today and its outcome answered.
+    void beginGroup(const CheckGroupEdits& g) {
+        since_ = GroupFrame::dateFromEdit(g.date);
+        out_.startGroup(NextCheckStamp(g.status, false));
+    }
+    GroupOutcome endGroup(int kind, CheckGroupEdits& g) {
+        g.run = false;
+        g.date = MessageWriter::today();
+        return out_.finish(kind, g);
+    }
     void memoTests(int kind, const QString& memo, int pn, int n2, int n3);
     void personGroup();
     void personChecks(const Person& p);
@@ -636,9 +647,7 @@ void PlausiRun::connectionChecks() {
 }
 
 void PlausiRun::personGroup() {
-    since_ = GroupFrame::dateFromEdit(o_.ahn.date);
-    const QString stamp = NextCheckStamp(o_.ahn.status, false);
-    out_.startGroup(stamp);
+    beginGroup(o_.ahn);
     const int total = int(s_.persons.size());
     int done = 0;
     for (const Person& p : s_.persons) {
@@ -646,14 +655,11 @@ void PlausiRun::personGroup() {
         if (passes(p.pn)) personChecks(p);
     }
     if (o_.mPatB) connectionChecks();
-    o_.ahn.run = false;
-    o_.ahn.date = MessageWriter::today();
-    r_.persons = out_.finish(1, o_.ahn);
+    r_.persons = endGroup(1, o_.ahn);
 }
 
 void PlausiRun::unionGroup() {
-    since_ = GroupFrame::dateFromEdit(o_.ehe.date);
-    out_.startGroup(NextCheckStamp(o_.ehe.status, false));
+    beginGroup(o_.ehe);
     const CheckThresholds& l = o_.limits;
     auto childrenOfCouple = [this](int man, int woman) {
         int n = 0;
@@ -744,14 +750,11 @@ void PlausiRun::unionGroup() {
             memoTests(2, u.memo, pn, u.pnm, u.pnf);
         }
     }
-    o_.ehe.run = false;
-    o_.ehe.date = MessageWriter::today();
-    r_.unions = out_.finish(2, o_.ehe);
+    r_.unions = endGroup(2, o_.ehe);
 }
 
 void PlausiRun::phaseGroup() {
-    since_ = GroupFrame::dateFromEdit(o_.phas.date);
-    out_.startGroup(NextCheckStamp(o_.phas.status, false));
+    beginGroup(o_.phas);
     const CheckThresholds& l = o_.limits;
     const int total = int(s_.phases.size());
     int done = 0;
@@ -801,14 +804,11 @@ void PlausiRun::phaseGroup() {
             else if (ph.art.trimmed() == QLatin1String("WOH")) msg(QStringLiteral("Wohnort ohne Ortsangabe: "));
         }
     }
-    o_.phas.run = false;
-    o_.phas.date = MessageWriter::today();
-    r_.phases = out_.finish(3, o_.phas);
+    r_.phases = endGroup(3, o_.phas);
 }
 
 void PlausiRun::childGroup() {
-    since_ = GroupFrame::dateFromEdit(o_.childs.date);
-    out_.startGroup(NextCheckStamp(o_.childs.status, false));
+    beginGroup(o_.childs);
     const CheckThresholds& l = o_.limits;
     std::vector<int> order(s_.unions.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
@@ -863,9 +863,7 @@ void PlausiRun::childGroup() {
             else keys.insert(key);
         }
     }
-    o_.childs.run = false;
-    o_.childs.date = MessageWriter::today();
-    r_.children = out_.finish(4, o_.childs);
+    r_.children = endGroup(4, o_.childs);
 }
 
 void PlausiRun::writePaddedDates() {

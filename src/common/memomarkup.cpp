@@ -483,9 +483,12 @@ QString TildeTokenAt(const QString& text, int p) {
 
 // ---------------------------------------------------------------- name emphasis
 
-QString InlineMarkupToRtf(const QString& name) {
-    // The marks are turned into placeholders first, so that escaping the user's text cannot
-    // touch the groups this routine adds.
+namespace {
+
+// The marks are turned into placeholders first, so that escaping the user's text cannot
+// touch the groups this routine adds. `wordClose` is the character a word walked back over
+// for the underline mark may end in; `expandOwn` (when set) expands the caller's markers.
+QString inlineMarksToRtf(QString s, QChar wordClose, const std::function<bool(QChar, QString&)>* expandOwn) {
     const QChar openBold(textclass::kMarkerFirst);
     const QChar openItalic(textclass::kMarkerFirst + 1);
     const QChar openUnderline(textclass::kMarkerFirst + 2);
@@ -494,7 +497,6 @@ QString InlineMarkupToRtf(const QString& name) {
     // A mark in the first position is text, not a mark: it is kept aside as a placeholder
     // while the later marks are converted (an opener put in front of it moves it).
     const QChar keptMark(textclass::kMarkerFirst + 4);
-    QString s = textclass::withoutInternalMarkers(name);
     QChar firstMark;
     if (!s.isEmpty() && (s[0] == QChar(0x00A7) || s[0] == u'&' || s[0] == QChar(0x00B0) || s[0] == u'$')) {
         firstMark = s[0];
@@ -516,7 +518,7 @@ QString InlineMarkupToRtf(const QString& name) {
     while ((i = s.indexOf(QChar(0x00B0))) > 0) {
         s[i] = closeGroup;
         qsizetype j = i;
-        while (j > 0 && (isLetter(s[j - 1]) || s[j - 1] == u'}' || s[j - 1] == closeGroup)) --j;
+        while (j > 0 && (isLetter(s[j - 1]) || s[j - 1] == wordClose || s[j - 1] == closeGroup)) --j;
         s.insert(j, openUnderline);
     }
     while ((i = s.indexOf(u'$')) > 0) {
@@ -527,8 +529,9 @@ QString InlineMarkupToRtf(const QString& name) {
 
     s = EscapeRtfText(s);
     QString r;
-    r.reserve(s.size() + 16);
+    r.reserve(s.size() + 24);
     for (QChar c : s) {
+        if (expandOwn && (*expandOwn)(c, r)) continue;
         if (c == openBold) r += QLatin1String("{\\b ");
         else if (c == openItalic) r += QLatin1String("{\\i ");
         else if (c == openUnderline) r += QLatin1String("{\\ul ");
@@ -536,6 +539,16 @@ QString InlineMarkupToRtf(const QString& name) {
         else r += c;
     }
     return r;
+}
+
+}  // namespace
+
+QString InlineMarkupToRtf(const QString& name) {
+    return inlineMarksToRtf(textclass::withoutInternalMarkers(name), QChar(u'}'), nullptr);
+}
+
+QString InlineMarkupToRtf(const QString& text, QChar ownClose, const std::function<bool(QChar, QString&)>& expandOwn) {
+    return inlineMarksToRtf(text, ownClose, &expandOwn);
 }
 
 // ---------------------------------------------------------------- source references

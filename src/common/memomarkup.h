@@ -20,6 +20,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // How MemoToRtf reads its input.
 enum class MemoInput {
     // Plain text from the database: "\", "{" and "}" are escaped, so nothing the user typed
@@ -78,6 +80,11 @@ QString TildeTokenAt(const QString& text, int p);
 // A name text with emphasis marks as RTF; "\", "{" and "}" of the text are escaped. A mark in
 // the first position of the name stays text; the later marks are converted.
 QString InlineMarkupToRtf(const QString& name);
+// The same conversion for a text that carries its caller's own group markers besides the
+// user's marks: they stay in the text, a word underlined by a later mark may end in
+// `ownClose` (in place of "}"), and `expandOwn` writes the RTF of each such marker (false for
+// any other character).
+QString InlineMarkupToRtf(const QString& text, QChar ownClose, const std::function<bool(QChar, QString&)>& expandOwn);
 
 // One part of a source reference.
 struct SourceReferencePart {

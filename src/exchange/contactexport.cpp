@@ -238,14 +238,8 @@ class ContactTable {
 public:
     explicit ContactTable(familydb::FamilyDatabase& db) : table_(CreateOrtNamenTable(db)) {}
     ~ContactTable() {
-        if (keep_ || !table_)
-            return;
-        const QString path = table_->filePath();
-        try {
-            table_->close();
-            db::deleteTable(path);
-        } catch (...) {
-        }
+        if (!keep_)
+            DropOrtNamenTable(table_);
     }
     ContactTable(const ContactTable&) = delete;
     ContactTable& operator=(const ContactTable&) = delete;

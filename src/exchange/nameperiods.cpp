@@ -304,32 +304,40 @@ void AddPersonNamePlace(familydb::FamilyDatabase& db, db::Table& orte, db::Table
         return StoreNamePlacePeriod(orte, ortNamen, surname, place, year, religion, kind, false, 0, cache);
     };
 
+    // One end of the life: the year of the date given (or of `dateField2`, baptism or burial,
+    // when it has none), else the preferred life phase's year at that end (then at the other);
+    // the place likewise from `placeField`, the phase or `placeField2`. Stored under the
+    // event's letter and the qualifier that came with the year.
+    const auto storeLifeEnd = [&](QString date, QString q, const QString& dateField2, const QString& qField2,
+                                  bool phaseFromFirst, const QString& placeField, const QString& placeField2,
+                                  QChar letter) {
+        QString year = date.left(4).trimmed();
+        if (!isFourDigitYear(year)) {
+            date = text(a, dateField2);
+            q = text(a, qField2);
+            year = date.left(4).trimmed();
+        }
+        if (!isFourDigitYear(year) && preferred) {
+            q = phaseFromFirst ? preferred->fromQ : preferred->toQ;
+            year = (phaseFromFirst ? preferred->from : preferred->to).right(4).trimmed();
+            if (!isFourDigitYear(year)) {
+                q = phaseFromFirst ? preferred->toQ : preferred->fromQ;
+                year = (phaseFromFirst ? preferred->to : preferred->from).right(4).trimmed();
+            }
+        }
+        QString place = text(a, placeField).trimmed();
+        if (place.isEmpty() && preferred)
+            place = preferred->place;
+        if (place.isEmpty())
+            place = text(a, placeField2).trimmed();
+        return !place.isEmpty() && isFourDigitYear(year) && store(place, year, QString(letter) + q.trimmed().toUpper());
+    };
+
     // Birth side.
     QString date = text(a, f::GebDat), q = text(a, f::GD);
     if (hasLaterSecond(db, date, 1))
         q = QStringLiteral("n");
-    QString year = date.left(4).trimmed();
-    if (!isFourDigitYear(year)) {
-        date = text(a, f::TaufDat);
-        q = text(a, f::TD);
-        year = date.left(4).trimmed();
-    }
-    if (!isFourDigitYear(year) && preferred) {
-        q = preferred->fromQ;
-        year = preferred->from.right(4).trimmed();
-        if (!isFourDigitYear(year)) {
-            q = preferred->toQ;
-            year = preferred->to.right(4).trimmed();
-        }
-    }
-    QString place = text(a, f::GebOrt).trimmed();
-    if (place.isEmpty() && preferred)
-        place = preferred->place;
-    if (place.isEmpty())
-        place = text(a, f::TaufOrt).trimmed();
-    bool birthStored = false;
-    if (!place.isEmpty() && isFourDigitYear(year))
-        birthStored = store(place, year, QStringLiteral("G") + q.trimmed().toUpper());
+    const bool birthStored = storeLifeEnd(date, q, f::TaufDat, f::TD, true, f::GebOrt, f::TaufOrt, u'G');
 
     // Death side.
     date = text(a, f::SterDat);
@@ -338,28 +346,7 @@ void AddPersonNamePlace(familydb::FamilyDatabase& db, db::Table& orte, db::Table
         q = QStringLiteral("v");
         date = DisplayToDateKey(db.SecondDate(2));
     }
-    year = date.left(4).trimmed();
-    if (!isFourDigitYear(year)) {
-        date = text(a, f::BestDat);
-        q = text(a, f::BD);
-        year = date.left(4).trimmed();
-    }
-    if (!isFourDigitYear(year) && preferred) {
-        q = preferred->toQ;
-        year = preferred->to.right(4).trimmed();
-        if (!isFourDigitYear(year)) {
-            q = preferred->fromQ;
-            year = preferred->from.right(4).trimmed();
-        }
-    }
-    place = text(a, f::SterOrt).trimmed();
-    if (place.isEmpty() && preferred)
-        place = preferred->place;
-    if (place.isEmpty())
-        place = text(a, f::BestOrt).trimmed();
-    bool deathStored = false;
-    if (!place.isEmpty() && isFourDigitYear(year))
-        deathStored = store(place, year, QStringLiteral("T") + q.trimmed().toUpper());
+    const bool deathStored = storeLifeEnd(date, q, f::BestDat, f::BD, false, f::SterOrt, f::BestOrt, u'T');
 
     if (!birthStored || !deathStored)
         for (const Marriage& m : marriagesOf(db, pn))

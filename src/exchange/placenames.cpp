@@ -339,16 +339,7 @@ public:
         table_ = CreateOrtNamenTable(db);
         CollectListPlaces(db, *orte_, *table_, *work, choice, byName);
     }
-    ~ListPlaces() {
-        if (!table_)
-            return;
-        const QString path = table_->filePath();
-        try {
-            table_->close();
-            db::deleteTable(path);
-        } catch (...) {
-        }
-    }
+    ~ListPlaces() { DropOrtNamenTable(table_); }
     ListPlaces(const ListPlaces&) = delete;
     ListPlaces& operator=(const ListPlaces&) = delete;
     db::Table* table() { return table_.get(); }
@@ -427,18 +418,20 @@ void NamePlaceRun::fill(familydb::FamilyDatabase& db, reports::ReportOutput& rep
     tx.commit();
 }
 
-void NamePlaceRun::drop() {
-    if (!table_)
+void DropOrtNamenTable(std::unique_ptr<db::Table>& table) {
+    if (!table)
         return;
-    const QString path = table_->filePath();
+    const QString path = table->filePath();
     try {
-        table_->close();
+        table->close();
         db::deleteTable(path);
     } catch (...) {
         // The table is made afresh by the next run.
     }
-    table_.reset();
+    table.reset();
 }
+
+void NamePlaceRun::drop() { DropOrtNamenTable(table_); }
 
 NamePlaceRun::~NamePlaceRun() { drop(); }
 

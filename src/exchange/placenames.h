@@ -33,6 +33,10 @@ inline const QString AnyName = QStringLiteral("Dummy");
 // PLZ, Foko-Id, gLaenge, gBreite, Terr, Nat, Rel, Art, Von, Bis, num, FileNr; primary key
 // Name;Ort;PLZ, indexes "InxOrt" (Ort;PLZ;Name) and "Inx2Ort" (Ort;Name).
 std::unique_ptr<db::Table> CreateOrtNamenTable(familydb::FamilyDatabase& db);
+// Closes and deletes such a run's table and leaves `table` empty. It is called on the way
+// out of a run, also after an error, so a failure is passed over: the next run makes the
+// table afresh.
+void DropOrtNamenTable(std::unique_ptr<db::Table>& table);
 
 // Opens the places table of the lookup folder for reading; null when there is none.
 std::unique_ptr<db::Table> OpenPlacesForReading(familydb::FamilyDatabase& db);

@@ -29,9 +29,29 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace familydb {
 
 namespace {
+
+// Runs a structure change of the person table (closed by the caller) under the wait
+// cursor and opens the table again, also when the change fails; a change that went
+// through is reported.
+void changeClosedTableStructure(db::Table& persons, const std::function<void()>& change) {
+    {
+        WaitCursorGuard wait;
+        try {
+            change();
+        } catch (...) {
+            wait.release();
+            persons.open();
+            throw;
+        }
+    }
+    ShowMessageKind(QStringLiteral("Ahnen.db: Feldanpassung durchgeführt"), 1);
+    persons.open();
+}
 
 const QString kCrlf = QStringLiteral("\r\n");
 
@@ -342,21 +362,12 @@ void FamilyDatabase::AddPuntField() {
                         QStringLiteral("Feld ''Punt = Person unterdrücken'' wird hinzugefügt.") + kCrlf + kCrlf +
                         QStringLiteral("Dies wird einige Zeit dauern!"),
                     1);
-    {
-        WaitCursorGuard wait;
-        try {
-            // Structure change through the table layer; the value goes in as a bound parameter.
-            db::addFields(path, {db::FieldDef{fields::Punt, db::FieldType::Alpha, 4, false}});
-            db::execSqlStatement(state_.DatabaseDir, QStringLiteral("UPDATE \"Ahnen.db\" SET Punt = :v"),
-                                 {QStringLiteral("nein")});
-        } catch (...) {
-            wait.release();
-            ATab->open();
-            throw;
-        }
-    }
-    ShowMessageKind(QStringLiteral("Ahnen.db: Feldanpassung durchgeführt"), 1);
-    ATab->open();
+    changeClosedTableStructure(*ATab, [&] {
+        // Structure change through the table layer; the value goes in as a bound parameter.
+        db::addFields(path, {db::FieldDef{fields::Punt, db::FieldType::Alpha, 4, false}});
+        db::execSqlStatement(state_.DatabaseDir, QStringLiteral("UPDATE \"Ahnen.db\" SET Punt = :v"),
+                             {QStringLiteral("nein")});
+    });
 }
 
 void FamilyDatabase::OpenVerbundTable(QString& failures) {
@@ -460,19 +471,8 @@ void FamilyDatabase::ConvertPNToInteger() {
         return;
     const QString path = ATab->filePath();
     ShowMessageKind(QStringLiteral("Ahnen.db: Typänderung für PN-Feld wird durchgeführt\r\n\r\nDies wird einige Zeit dauern!"), 1);
-    {
-        WaitCursorGuard wait;
-        ATab->close();
-        try {
-            db::changeFieldType(path, fields::PN, db::FieldType::Integer);
-        } catch (...) {
-            wait.release();
-            ATab->open();
-            throw;
-        }
-    }
-    ShowMessageKind(QStringLiteral("Ahnen.db: Feldanpassung durchgeführt"), 1);
-    ATab->open();
+    ATab->close();
+    changeClosedTableStructure(*ATab, [&] { db::changeFieldType(path, fields::PN, db::FieldType::Integer); });
 }
 
 // ---------------------------------------------------------------- displays and positioning

@@ -35,7 +35,6 @@ using familydb::rows::number;
 namespace {
 
 constexpr int kMaxSiblings = 100;
-constexpr qint64 kRowsPerProgress = 64;
 
 }  // namespace
 
@@ -69,25 +68,7 @@ bool AncestorList::WriteAncestorList(int proband, double kek) {
     // Whatever ends the run early (a refused budget, the user's cancel, an error) closes the
     // report file, drops every table of the run and puts back options and person.
     auto undo = qScopeGuard([&] {
-        if (finished) return;
-        try {
-            if (ctx_) {
-                ctx_->workTable = nullptr;
-                ctx_->numberTable = nullptr;
-            }
-            tables_.dropRunTables();
-            report.options().setOverrides(savedOverrides);
-            report.volume.active = false;
-            report.workTablePath.clear();
-            if (report.isOpen()) report.CloseReportFile(false);
-            run_.appendices.ReleaseTables();
-            run_.appendices.work().dropWorkTable();
-            report.UseMainKekuleTable = true;
-            if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
-            if (report.statusText) report.statusText(QString());
-        } catch (const std::exception&) {
-            // Undoing goes as far as it can; the error that ended the run is the one reported.
-        }
+        if (!finished) UndoEarlyEndedAncestorList(run_, tables_, ctx_.get(), &savedOverrides, shownPN);
     });
 
     KekuleWalk walk(db, tables_, run_.ui, &run_.control);
@@ -151,16 +132,11 @@ void AncestorList::writeRows() {
         const double k = t->fieldByName(f::Kek).asFloat();
         const int pn = number(t, f::PN);
         ++row;
-        if (row == 1 || row % kRowsPerProgress == 0) {
-            if (run_.control.status)
-                run_.control.status(QStringLiteral("Ahnenliste: ") + QString::number(row) + QStringLiteral(" von ") +
-                                    QString::number(counts_.places));
-            if (run_.control.cancelRequested && run_.control.cancelRequested()) throw RunCancelled{};
-        }
+        AncestorListRowProgress(run_.control, row, counts_.places);
         // A person who must not be shown (the proband too) leaves the place empty: no
         // heading, no placeholder.
         if (db.GoToValPN(pn)) {
-            const int genIndex = static_cast<int>(std::trunc((std::log(k) - lnStart) / std::log(2.0) + 1e-10));
+            const int genIndex = KekuleGenerationIndex(k, lnStart);
             if (genIndex != lastGenIndex_) {
                 lastGenIndex_ = genIndex;
                 report.write(ImplexRangeLine());
@@ -313,6 +289,30 @@ void AncestorList::writeClosingBlock() {
     if (counts_.implexPercent > 0)
         report.writeLine(QStringLiteral("\\par ") + QString::number(counts_.implexPercent, 'f', 2).replace(u'.', u',') +
                          QStringLiteral("% Implex\\par \\par "));
+}
+
+void UndoEarlyEndedAncestorList(ListRun& run, ListRunTables& tables, reports::phrases::PhraseContext* ctx,
+                                const QHash<QString, QVariant>* savedOverrides, int shownPN) {
+    familydb::FamilyDatabase& db = run.db;
+    reports::ReportOutput& report = run.report;
+    try {
+        if (ctx) {
+            ctx->workTable = nullptr;
+            ctx->numberTable = nullptr;
+        }
+        tables.dropRunTables();
+        if (savedOverrides) report.options().setOverrides(*savedOverrides);
+        report.volume.active = false;
+        report.workTablePath.clear();
+        if (report.isOpen()) report.CloseReportFile(false);
+        run.appendices.ReleaseTables();
+        run.appendices.work().dropWorkTable();
+        report.UseMainKekuleTable = true;
+        if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
+        if (report.statusText) report.statusText(QString());
+    } catch (const std::exception&) {
+        // Undoing goes as far as it can; the error that ended the run is the one reported.
+    }
 }
 
 }  // namespace lists

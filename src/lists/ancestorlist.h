@@ -14,8 +14,10 @@
 #include "lists/kekulewalk.h"
 #include "lists/worktables.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 namespace ui { class Interaction; }
@@ -117,5 +119,14 @@ private:
     QString heading_;
     bool stopped_ = false;
 };
+
+// Undoes an ancestor list by Kekule number that ended early (a refused budget, the user's
+// cancel, an error): `ctx` lets go of the run's tables, which are dropped, the options get
+// back `savedOverrides` (when given), the report file is closed unwritten with its list
+// tables, the main Kekule table is used again, the person shown before comes back and the
+// status line is emptied. Undoing goes as far as it can: the error that ended the run is
+// the one reported.
+void UndoEarlyEndedAncestorList(ListRun& run, ListRunTables& tables, reports::phrases::PhraseContext* ctx,
+                                const QHash<QString, QVariant>* savedOverrides, int shownPN);
 
 }  // namespace lists

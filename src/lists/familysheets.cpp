@@ -8,6 +8,7 @@
 #include "familydb/personpage.h"
 #include "lists/descendantwalk.h"
 #include "lists/kekulewalk.h"
+#include "lists/itemprotocol.h"
 #include "lists/listframe.h"
 #include "lists/listoptions.h"
 #include "lists/worktables.h"
@@ -596,21 +597,13 @@ ItemResult RunFamilySheetItem(ListRun& run, int pn) {
 }
 
 ItemResult RunAncestorSheetSetItem(ListRun& run, int pn, double k) {
-    reports::ReportOutput& report = run.report;
-    if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
-    if (!CheckKekuleNumber(run.db, pn, k, run.ui)) return ItemResult::Stopped;
-    if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
-    {
-        ListRunTables none(run.db, nullptr);
-        KekuleWalk walk(run.db, none, run.ui);
-        if (!walk.CheckBudget(report.options().number(opt::GenCtr), k >= 1 ? k : 1)) return ItemResult::Stopped;
-    }
-    report.OpenReportFile(CurrentPersonTitle(run.db, pn), ReportKindAncestorSheetSet);
-    if (report.OpenReportKind() != ReportKindAncestorSheetSet) return ItemResult::Stopped;
-    return RunListGenerator(run, QStringLiteral("Der Familienblattsatz"), [&] {
-        FamilySheets sheets(run);
-        return sheets.WriteAncestorSheetSet(pn, k);
-    });
+    return RunKekuleListItem(
+        run, pn, k, ReportKindAncestorSheetSet,
+        [&] {
+            FamilySheets sheets(run);
+            return sheets.WriteAncestorSheetSet(pn, k);
+        },
+        QStringLiteral("Der Familienblattsatz"));
 }
 
 ItemResult RunDescendantSheetSetItem(ListRun& run, int pn, int kind) {
@@ -630,12 +623,7 @@ ItemResult RunDescendantSheetSetItem(ListRun& run, int pn, int kind) {
 ItemResult RunTableSheetSetItem(ListRun& run) {
     reports::ReportOutput& report = run.report;
     if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
-    ui::FileChoice choice;
-    choice.title = QStringLiteral("Listen-Tabelle definieren");
-    choice.folder = run.db.state().DatabaseDir;
-    choice.proposedName = QStringLiteral("Abfrage1.db");
-    choice.filters = {QStringLiteral("Tabellen (*.db)")};
-    const QString path = run.ui.chooseOpenFile(choice);
+    const QString path = ChooseListTable(run);
     if (path.isEmpty()) return ItemResult::Stopped;
     if (!ConfirmSuppressedPersons(report.options(), run.ui)) return ItemResult::Stopped;
     report.OpenReportFile(QFileInfo(path).completeBaseName(), ReportKindTableSheetSet);

@@ -161,17 +161,24 @@ void FamilyStructureList::AdvanceStructureLine() {
     }
 }
 
-void FamilyStructureList::stepFather() {
+void FamilyStructureList::beginStep(int& father, int& mother) {
     familydb::FamilyDatabase& db = run_.db;
     previousGen_ = gen_;
     ++gen_;
     kek_ *= 2;
     stackTopBeforeStep_ = stack_.size();
-    int father = 0, mother = 0;
+    father = 0;
+    mother = 0;
     if (db.GoToPN(person_)) {
         father = number(db.ATab, f::Vater);
         mother = number(db.ATab, f::Mutter);
     }
+}
+
+void FamilyStructureList::stepFather() {
+    familydb::FamilyDatabase& db = run_.db;
+    int father = 0, mother = 0;
+    beginStep(father, mother);
     if (mother > 0 && db.GoToPN(mother) && !overflow_ && gen_ <= limit_)
         if (!push({mother, kek_ + 1, gen_})) continue_ = false;
     person_ = father > 0 && db.GoToPN(father) ? father : 0;
@@ -181,15 +188,8 @@ void FamilyStructureList::stepFather() {
 
 void FamilyStructureList::stepName() {
     familydb::FamilyDatabase& db = run_.db;
-    previousGen_ = gen_;
-    ++gen_;
-    kek_ *= 2;
-    stackTopBeforeStep_ = stack_.size();
     int father = 0, mother = 0;
-    if (db.GoToPN(person_)) {
-        father = number(db.ATab, f::Vater);
-        mother = number(db.ATab, f::Mutter);
-    }
+    beginStep(father, mother);
     if (father > 0 && !db.GoToPN(father)) father = 0;
     if (mother > 0 && !db.GoToPN(mother)) mother = 0;
     const QString fatherName = StructureFamilyName(father);

@@ -72,6 +72,9 @@ private:
     bool push(const Frame& f);
     void stepFather();
     void stepName();
+    // The common start of both steps: one generation up from person_ (its parents read
+    // into `father` and `mother`, 0 where missing).
+    void beginStep(int& father, int& mother);
 
     ListRun& run_;
     struct Impl;

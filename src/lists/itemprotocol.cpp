@@ -49,7 +49,8 @@ ItemResult RunListGenerator(ListRun& run, const QString& listName, const std::fu
     }
 }
 
-ItemResult RunKekuleListItem(ListRun& run, int pn, double k, int reportKind, const std::function<bool()>& write) {
+ItemResult RunKekuleListItem(ListRun& run, int pn, double k, int reportKind, const std::function<bool()>& write,
+                             const QString& listName) {
     reports::ReportOutput& report = run.report;
     if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
     if (!CheckKekuleNumber(run.db, pn, k, run.ui)) return ItemResult::Stopped;
@@ -62,7 +63,16 @@ ItemResult RunKekuleListItem(ListRun& run, int pn, double k, int reportKind, con
     }
     report.OpenReportFile(CurrentPersonTitle(run.db, pn), reportKind);
     if (report.OpenReportKind() != reportKind) return ItemResult::Stopped;
-    return RunListGenerator(run, QStringLiteral("Die Ahnenliste"), write);
+    return RunListGenerator(run, listName, write);
+}
+
+QString ChooseListTable(ListRun& run) {
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("Listen-Tabelle definieren");
+    choice.folder = run.db.state().DatabaseDir;
+    choice.proposedName = QStringLiteral("Abfrage1.db");
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
+    return run.ui.chooseOpenFile(choice);
 }
 
 ItemResult RunAncestorListItem(ListRun& run, int pn, double k) {

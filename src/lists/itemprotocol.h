@@ -39,8 +39,14 @@ ItemResult RunListGenerator(ListRun& run, const QString& listName, const std::fu
 // The protocol of the ancestor lists by Kekule number: the idle test of the tables, the
 // Kekule-number check, the question about hidden persons and the generation budget, then the
 // report file of `reportKind` and `write` (true when the list was written). A cancel or an
-// error is shown and leaves the run's guards to close the file and drop the tables.
-ItemResult RunKekuleListItem(ListRun& run, int pn, double k, int reportKind, const std::function<bool()>& write);
+// error is shown under `listName` and leaves the run's guards to close the file and drop the
+// tables. The family sheet set of the ancestors follows the same protocol.
+ItemResult RunKekuleListItem(ListRun& run, int pn, double k, int reportKind, const std::function<bool()>& write,
+                             const QString& listName = QStringLiteral("Die Ahnenliste"));
+
+// Asks for the table of persons a list is made from ("Listen-Tabelle definieren", in the
+// database folder, "Abfrage1.db" proposed); empty when the user cancelled.
+QString ChooseListTable(ListRun& run);
 
 // "Auswertungen" > "Ahnenlisten" > "nach Kekule-Nummern" > "NormalForm": the idle test of
 // the tables, the Kekule-number check, the question about hidden persons and the generation

@@ -148,4 +148,16 @@ bool KekuleWalk::FillKekuleWorkTable(int proband, int generations, double start)
     return true;
 }
 
+void AncestorListRowProgress(const RunControl& control, qint64 row, qint64 rows) {
+    if (row != 1 && row % 64 != 0) return;
+    if (control.status)
+        control.status(QStringLiteral("Ahnenliste: ") + QString::number(row) + QStringLiteral(" von ") +
+                       QString::number(rows));
+    if (control.cancelRequested && control.cancelRequested()) throw RunCancelled{};
+}
+
+int KekuleGenerationIndex(double k, double lnStart) {
+    return static_cast<int>(std::trunc((std::log(k) - lnStart) / std::log(2.0) + 1e-10));
+}
+
 }  // namespace lists

@@ -30,6 +30,15 @@ struct RunControl {
 // The user asked a run to stop; the run's guards undo what it did.
 struct RunCancelled {};
 
+// The ancestor lists walking the Kekule table in number order: on its first row and every
+// 64th the line "Ahnenliste: <row> von <rows>", then the cancel question (RunCancelled when
+// the user asked to stop).
+void AncestorListRowProgress(const RunControl& control, qint64 row, qint64 rows);
+
+// The generation a Kekule number stands in, counted from the list's first number (0 for
+// the start's own generation); `lnStart` is the logarithm of that first number.
+int KekuleGenerationIndex(double k, double lnStart);
+
 class KekuleWalk {
 public:
     KekuleWalk(familydb::FamilyDatabase& db, ListRunTables& tables, ui::Interaction& ui,

@@ -33,7 +33,6 @@ using familydb::rows::number;
 
 namespace {
 
-constexpr qint64 kRowsPerProgress = 64;
 // "mit Ehen": the most the compact entries show of the children.
 constexpr int kChildrenWithMarriages = 2;
 
@@ -80,24 +79,7 @@ bool ShortFormList::WriteShortAncestorList(int proband, double kek) {
     const int shownPN = db.state().CurrentPN;
     bool finished = false;
     auto undo = qScopeGuard([&] {
-        if (finished) return;
-        try {
-            if (r.ctx) {
-                r.ctx->workTable = nullptr;
-                r.ctx->numberTable = nullptr;
-            }
-            r.tables.dropRunTables();
-            report.volume.active = false;
-            report.workTablePath.clear();
-            if (report.isOpen()) report.CloseReportFile(false);
-            run_.appendices.ReleaseTables();
-            run_.appendices.work().dropWorkTable();
-            report.UseMainKekuleTable = true;
-            if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
-            if (report.statusText) report.statusText(QString());
-        } catch (const std::exception&) {
-            // Undoing goes as far as it can; the error that ended the run is the one reported.
-        }
+        if (!finished) UndoEarlyEndedAncestorList(run_, r.tables, r.ctx.get(), nullptr, shownPN);
     });
 
     KekuleWalk walk(db, r.tables, run_.ui, &run_.control);
@@ -191,14 +173,9 @@ void ShortFormList::writeRows(Run& r) {
         const double k = t->fieldByName(f::Kek).asFloat();
         const int pn = number(t, f::PN);
         ++row;
-        if (row == 1 || row % kRowsPerProgress == 0) {
-            if (run_.control.status)
-                run_.control.status(QStringLiteral("Ahnenliste: ") + QString::number(row) + QStringLiteral(" von ") +
-                                    QString::number(counts_.places));
-            if (run_.control.cancelRequested && run_.control.cancelRequested()) throw RunCancelled{};
-        }
+        AncestorListRowProgress(run_.control, row, counts_.places);
         if (db.GoToValPN(pn)) {
-            const int genIndex = static_cast<int>(std::trunc((std::log(k) - lnStart) / std::log(2.0) + 1e-10));
+            const int genIndex = KekuleGenerationIndex(k, lnStart);
             if (genIndex != r.lastGenIndex) {
                 r.lastGenIndex = genIndex;
                 report.write(r.range.Line(report.styles.stemPrefix, r.lastNumber));

@@ -11,6 +11,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "familydb/personcircle.h"
+#include "lists/itemprotocol.h"
 #include "lists/listframe.h"
 #include "lists/listoptions.h"
 #include "platform/db/table.h"
@@ -380,12 +381,7 @@ ItemResult RunDescendantStatisticsItem(ListRun& run, int pn, const std::function
 ItemResult RunTableStatisticsItem(ListRun& run, const std::function<void(const StatisticsResult&)>& show) {
     if (run.report.tablesIdle && !run.report.tablesIdle()) return ItemResult::Stopped;
     if (!ConfirmSuppressedPersons(run.report.options(), run.ui) || !confirmLookups(run)) return ItemResult::Stopped;
-    ui::FileChoice choice;
-    choice.title = QStringLiteral("Listen-Tabelle definieren");
-    choice.folder = run.db.state().DatabaseDir;
-    choice.proposedName = QStringLiteral("Abfrage1.db");
-    choice.filters = {QStringLiteral("Tabellen (*.db)")};
-    const QString path = run.ui.chooseOpenFile(choice);
+    const QString path = ChooseListTable(run);
     if (path.isEmpty()) return ItemResult::Stopped;
     return runStatistics(run, TableNameFromText(QFileInfo(path).fileName()), show,
                          [&](StatisticsLists& s) { return s.WriteTableStatistics(path); });

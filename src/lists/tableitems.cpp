@@ -4,6 +4,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "lists/alphalist.h"
+#include "lists/itemprotocol.h"
 #include "lists/kekulewalk.h"
 #include "lists/legend.h"
 #include "lists/listoptions.h"
@@ -54,12 +55,7 @@ std::unique_ptr<db::Table> openPersonTable(ListRun& run, const QString& path) {
 ItemResult RunTableListItem(ListRun& run, int kind) {
     reports::ReportOutput& report = run.report;
     if (report.tablesIdle && !report.tablesIdle()) return ItemResult::Stopped;
-    ui::FileChoice choice;
-    choice.title = QStringLiteral("Listen-Tabelle definieren");
-    choice.folder = run.db.state().DatabaseDir;
-    choice.proposedName = QStringLiteral("Abfrage1.db");
-    choice.filters = {QStringLiteral("Tabellen (*.db)")};
-    const QString path = run.ui.chooseOpenFile(choice);
+    const QString path = ChooseListTable(run);
     if (path.isEmpty()) return ItemResult::Stopped;
     // The title: the file's name up to its first ".".
     const QString title = QFileInfo(path).fileName().section(u'.', 0, 0);

@@ -69,14 +69,7 @@ GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptio
     keywords_.setSpecialFieldTag(options_.specialFieldTag);
     collectPagedSources_ = !options_.nQuTab;
     // The tag list the program read at its start; a run without the main window reads it.
-    if (!::TagShortForms[1].isEmpty()) {
-        tagColumns_ = ::TagShortForms;
-    } else {
-        if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
-        QStringList tagLines;
-        if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
-            tagColumns_ = familydb::splitTagColumns(tagLines);
-    }
+    tagColumns_ = ImportTagColumns(1);
 }
 
 GedcomImport::~GedcomImport() {
@@ -761,22 +754,11 @@ void GedcomImport::closeRecordPass1() {
 
 int GedcomImport::AppendImportedPerson(const QString& xref) {
     db::Table* a = db_.ATab;
-    const int pn = db_.LastPN() + 1;
-    a->append();
-    a->setValue(f::PN, pn);
-    a->setValue(f::Vater, 0);
-    a->setValue(f::Mutter, 0);
-    a->setValue(f::Geschl, QStringLiteral("u"));
-    if (options_.SignBox) a->setValue(f::Signatur, xref);
-    a->setValue(f::Punt, QStringLiteral("nein"));
-    a->setValue(f::Forscher, researcher_);
     // One time for the whole import: its persons were all changed by it (and reading the
     // clock and the time zone per person costs more than the rest of the row).
     if (!importTime_.isValid()) importTime_ = QDateTime::currentDateTime();
-    a->setValue(f::ActDate, importTime_);
-    a->setValue(f::FstDate, TodayText);
-    a->post();
-    db_.setLastPN(pn);
+    const int pn = AppendImportPersonRow(db_, options_.SignBox ? std::optional<QString>(xref) : std::nullopt,
+                                         researcher_, importTime_);
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
     const QString key = xref.left(20);  // cross-references are told apart by 20 characters

@@ -1,7 +1,16 @@
 #include "exchange/gedcom/recordroutines.h"
 
 #include "common/coordinates.h"
+#include "common/dates.h"
 #include "common/textroutines.h"
+#include "familydb/datalists.h"
+#include "familydb/familydatabase.h"
+#include "familydb/fields.h"
+#include "familydb/globals.h"
+#include "familydb/paths.h"
+#include "platform/db/table.h"
+
+#include <QDateTime>
 
 #include <QRegularExpression>
 
@@ -235,6 +244,35 @@ QString FitPersonSources(const QString& list, QString& memo) {
                (memo.isEmpty() ? QString() : QStringLiteral("\r\n") + memo);
     }
     return field.trimmed();
+}
+
+int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QString>& sign,
+                          const std::optional<QString>& researcher, const QDateTime& changed) {
+    namespace f = familydb::fields;
+    db::Table* a = db.ATab;
+    const int pn = db.LastPN() + 1;
+    a->append();
+    a->setValue(f::PN, pn);
+    a->setValue(f::Vater, 0);
+    a->setValue(f::Mutter, 0);
+    a->setValue(f::Geschl, QStringLiteral("u"));
+    if (sign) a->setValue(f::Signatur, *sign);
+    a->setValue(f::Punt, QStringLiteral("nein"));
+    if (researcher) a->setValue(f::Forscher, *researcher);
+    a->setValue(f::ActDate, changed);
+    a->setValue(f::FstDate, TodayText);
+    a->post();
+    db.setLastPN(pn);
+    return pn;
+}
+
+std::array<QStringList, 4> ImportTagColumns(int readColumn) {
+    if (!::TagShortForms[readColumn].isEmpty()) return ::TagShortForms;
+    if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
+    QStringList tagLines;
+    if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
+        return familydb::splitTagColumns(tagLines);
+    return {};
 }
 
 }  // namespace exchange::gedcom

@@ -7,7 +7,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+
+class QDateTime;
+namespace familydb { class FamilyDatabase; }
+
 namespace exchange::gedcom {
+
+// The person row both imports start a record with: the next free PN, no parents, sex "u",
+// "Punt" "nein", `sign` as "Signatur" and `researcher` as "Forscher" where given, `changed`
+// as the change time and today as the day of entry. The database's last PN moves on to it;
+// answers the new PN.
+int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QString>& sign,
+                          const std::optional<QString>& researcher, const QDateTime& changed);
+
+// The columns of the tag list "GCXLPTags.lst" as the program read them at its start, when
+// column `readColumn` of that reading is filled; else (a run without the main window) read
+// now from the data folder.
+std::array<QStringList, 4> ImportTagColumns(int readColumn);
 
 // The text between the first and the second "@" of a line; empty when it has none.
 QString ExtractXref(QStringView line);

@@ -98,14 +98,7 @@ GedcomXmlImport::GedcomXmlImport(familydb::FamilyDatabase& database, const gedco
     : db_(database), options_(options), log_(ctx_, keywords_, options_) {
     familydb::EnsureUnionKinds();
     // The life-phase kinds the program read at its start; a run without the main window reads them.
-    if (!::TagShortForms[0].isEmpty()) {
-        tagColumns_ = ::TagShortForms;
-    } else {
-        if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
-        QStringList tagLines;
-        if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
-            tagColumns_ = familydb::splitTagColumns(tagLines);
-    }
+    tagColumns_ = gedcom::ImportTagColumns(0);
 }
 
 GedcomXmlImport::~GedcomXmlImport() { closeTables(); }
@@ -279,19 +272,8 @@ const XmlNode* GedcomXmlImport::FindLinkedRecord(const XmlNode& link) const {
 // ---------------------------------------------------------------- persons
 
 int GedcomXmlImport::AppendImportedPerson(const QString& id) {
-    db::Table* a = db_.ATab;
-    const int pn = db_.LastPN() + 1;
-    a->append();
-    a->setValue(f::PN, pn);
-    a->setValue(f::Vater, 0);
-    a->setValue(f::Mutter, 0);
-    a->setValue(f::Geschl, QStringLiteral("u"));
-    if (options_.SignBox) a->setValue(f::Signatur, id);
-    a->setValue(f::Punt, QStringLiteral("nein"));
-    a->setValue(f::ActDate, QDateTime::currentDateTime());
-    a->setValue(f::FstDate, TodayText);
-    a->post();
-    db_.setLastPN(pn);
+    const int pn = gedcom::AppendImportPersonRow(db_, options_.SignBox ? std::optional<QString>(id) : std::nullopt,
+                                                 std::nullopt, QDateTime::currentDateTime());
     ++personsCreated_;
     if (shift_ < 0) shift_ = pn - 1;
     // The work table keeps 20 characters of an Id; two Ids alike in those share its row, and

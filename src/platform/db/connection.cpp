@@ -343,13 +343,7 @@ void SharedConnection::rememberAutoInc(qint64 next) {
     autoIncKnown_ = next;
 }
 
-qint64 SharedConnection::peekAutoInc() {
-    // Every insert of a row with an AutoInc field asks: inside a write transaction the
-    // value this connection keeps up to date needs no reading.
-    if (autoIncCached()) {
-        checkAutoIncAvailable(autoIncKnown_, path_);
-        return autoIncKnown_;
-    }
+qint64 SharedConnection::readStoredAutoInc() {
     sqlite3_stmt* get = cachedStatement(QStringLiteral("SELECT value FROM main.vln_info WHERE key='autoinc_next'"));
     qint64 next = 1;
     const int rc = sqlite3_step(get);
@@ -361,27 +355,28 @@ qint64 SharedConnection::peekAutoInc() {
     if (next < 1)
         next = 1;
     checkAutoIncAvailable(next, path_);
+    return next;
+}
+
+qint64 SharedConnection::peekAutoInc() {
+    // Every insert of a row with an AutoInc field asks: inside a write transaction the
+    // value this connection keeps up to date needs no reading.
+    if (autoIncCached()) {
+        checkAutoIncAvailable(autoIncKnown_, path_);
+        return autoIncKnown_;
+    }
+    const qint64 next = readStoredAutoInc();
     rememberAutoInc(next);
     return next;
 }
 
 qint64 SharedConnection::nextAutoInc() {
     endRead();
-    sqlite3_stmt* get = cachedStatement(QStringLiteral("SELECT value FROM main.vln_info WHERE key='autoinc_next'"));
-    qint64 next = 1;
-    int rc = sqlite3_step(get);
-    if (rc == SQLITE_ROW)
-        next = sqlite3_column_int64(get, 0);
-    sqlite3_reset(get);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));
-    if (next < 1)
-        next = 1;
-    checkAutoIncAvailable(next, path_);
+    const qint64 next = readStoredAutoInc();
     sqlite3_stmt* put = cachedStatement(QStringLiteral("INSERT OR REPLACE INTO main.vln_info(key, value) VALUES('autoinc_next', ?)"));
     sqlite3_bind_int64(put, 1, autoIncAfter(next));
     autoIncSerial_ = 0;
-    rc = sqlite3_step(put);
+    const int rc = sqlite3_step(put);
     sqlite3_reset(put);
     if (rc != SQLITE_DONE)
         throwSqliteError(db_, rc, QDir::toNativeSeparators(path_));

@@ -143,6 +143,9 @@ private:
     quint64 autoIncSerial_ = 0;
     bool autoIncCached() const { return depth_ > 0 && writable_ && autoIncSerial_ == transactionSerial_; }
     void rememberAutoInc(qint64 next);
+    // The next AutoInc value stored in the file (1 when none or less), checked to be
+    // available; a read error throws.
+    qint64 readStoredAutoInc();
 
     void openRead();
     // Runs one of the read's statements (prepared at its first use); answers SQLite's code.

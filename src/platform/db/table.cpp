@@ -1399,6 +1399,20 @@ struct Table::Impl : public SharedConnection::Reader {
             }
     }
 
+    // A change of the filter or of its use on the open table `self`: the filter to be used
+    // is checked before `apply` changes anything, then the cursor starts again on the first
+    // row it lets through.
+    void changeOpenFilter(Table& self, const QString* expressionToCheck, const std::function<void()>& apply) {
+        checkBrowseMode();
+        ensureConfig();
+        if (expressionToCheck)
+            checkFilter(*expressionToCheck);  // errors before any change
+        apply();
+        configValid = false;
+        countCache = -1;
+        self.first();
+    }
+
     // Parses a filter and lets SQLite compile its condition, so that a filter SQLite
     // refuses (an expression too large for it, say) raises before it replaces the old one.
     void checkFilter(const QString& expression) {
@@ -2388,13 +2402,7 @@ bool Table::locate(const QString& fieldList, const QVariantList& values, LocateO
 
 void Table::setFilter(const QString& expression) {
     if (d->active() && d->filteredOn) {
-        d->checkBrowseMode();
-        d->ensureConfig();
-        d->checkFilter(expression);  // errors before any change
-        d->filterText = expression;
-        d->configValid = false;
-        d->countCache = -1;
-        first();
+        d->changeOpenFilter(*this, &expression, [&] { d->filterText = expression; });
         return;
     }
     d->filterText = expression;
@@ -2407,14 +2415,7 @@ void Table::setFiltered(bool on) {
     if (on == d->filteredOn)
         return;
     if (d->active()) {
-        d->checkBrowseMode();
-        d->ensureConfig();
-        if (on)
-            d->checkFilter(d->filterText);
-        d->filteredOn = on;
-        d->configValid = false;
-        d->countCache = -1;
-        first();
+        d->changeOpenFilter(*this, on ? &d->filterText : nullptr, [&] { d->filteredOn = on; });
         return;
     }
     d->filteredOn = on;

@@ -136,15 +136,7 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
         else
             text += u'.';
 
-        QString death = phrases::DeathPhraseWithCause(c);
-        if (flowing) {
-            text += death;
-        } else {
-            while (death.startsWith(u' ')) death.remove(0, 1);
-            if (!death.isEmpty()) text += kLine + death;
-        }
-        while (!text.isEmpty() && (text.back() == u' ' || text.back() == u',' || text.back() == u'.')) text.chop(1);
-        text += u'.' + kBlockEnd;
+        AppendDeathAndClose(c, text, flowing, kBlockEnd);
 
         if (Folge1 && c.notes) {
             text += PersonMediaText(c, *c.notes, pn);
@@ -171,24 +163,45 @@ QString ancestorEntry(PhraseContext& c, int pn, bool referToOtherEntry, int list
             if (c.number(mopt::KindBox) > 0)
                 text += PartnerAndChildrenBlock(c, pn, sex, marriageCount, referToOtherEntry, listKind, c.notes);
         }
-        c.SetPerson(pn);
-        text += GodchildrenText(c, pn, listKind, c.notes);
-        c.SetPerson(pn);
-        text += KekuleIdentityLine(c, pn, listKind == lk::ResultList, k);
-        StripTrailingLine(text);
-        RemoveTrailing(text, kBlockEnd);
-        c.SetPerson(pn);
-        text += LinkedPersonsBlock(c, pn, listKind, false, c.notes);
+        AppendEntryRelations(c, text, pn, listKind, listKind == lk::ResultList, k, kBlockEnd);
     }
+    FinishEntryText(c, text, pn, topics);
+    return text;
+}
+
+}  // namespace
+
+void AppendDeathAndClose(PhraseContext& c, QString& text, bool flowing, const QString& blockEnd) {
+    QString death = phrases::DeathPhraseWithCause(c);
+    if (flowing) {
+        text += death;
+    } else {
+        while (death.startsWith(u' ')) death.remove(0, 1);
+        if (!death.isEmpty()) text += kLine + death;
+    }
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u',' || text.back() == u'.')) text.chop(1);
+    text += u'.' + blockEnd;
+}
+
+void AppendEntryRelations(PhraseContext& c, QString& text, int pn, int listKind, bool resultList, double k,
+                          const QString& blockEnd) {
+    c.SetPerson(pn);
+    text += GodchildrenText(c, pn, listKind, c.notes);
+    c.SetPerson(pn);
+    text += KekuleIdentityLine(c, pn, resultList, k);
+    StripTrailingLine(text);
+    RemoveTrailing(text, blockEnd);
+    c.SetPerson(pn);
+    text += LinkedPersonsBlock(c, pn, listKind, false, c.notes);
+}
+
+void FinishEntryText(PhraseContext& c, QString& text, int pn, sources::SourceTexts* topics) {
     EndRtfBlock(text);
     c.SetPerson(pn);
     text += EntryExcursusText(c, topics);
     c.SetCurrentIndexKey(QString());
     c.SetPerson(pn);
-    return text;
 }
-
-}  // namespace
 
 void EnterIntoWorkTable(PhraseContext& c, int pn, double k) {
     db::Table* t = c.workTable;

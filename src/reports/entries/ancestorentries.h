@@ -53,6 +53,18 @@ void EnterIntoWorkTable(phrases::PhraseContext& c, int pn, double k);
 // here and the topics noted in `topics` for the appendix. Empty without the report's notes.
 QString EntryExcursusText(phrases::PhraseContext& c, sources::SourceTexts* topics);
 
+// The parts the ancestor and clan entries share. The death phrase after an entry's birth
+// part (on a line of its own unless `flowing`), then the sentence closed with "." and
+// `blockEnd`.
+void AppendDeathAndClose(phrases::PhraseContext& c, QString& text, bool flowing, const QString& blockEnd);
+// The godchildren and the Kekule identity line of pn (the result-list form when
+// `resultList`), `blockEnd` dropped, then the linked persons.
+void AppendEntryRelations(phrases::PhraseContext& c, QString& text, int pn, int listKind, bool resultList, double k,
+                          const QString& blockEnd);
+// Ends the entry's RTF block and adds its excursus texts; the context is left on pn without
+// an index key.
+void FinishEntryText(phrases::PhraseContext& c, QString& text, int pn, sources::SourceTexts* topics);
+
 // The entry of pn in the layout "übersichtlich". `topics` receives the background topics of
 // the "V_" files when "Hintergrundthemen" is set (none collected when null).
 QString AncestorEntry(phrases::PhraseContext& c, int pn, bool referToOtherEntry, int listKind, double k, double n,

@@ -117,15 +117,7 @@ QString clanEntry(PhraseContext& c, int pn, int number, bool flowing, sources::S
         text += (flowing ? QStringLiteral(", {\\i Paten: }") : QStringLiteral("{\\i ") + kLine + QStringLiteral("Paten: }")) + god;
     else
         text += u'.';
-    QString death = phrases::DeathPhraseWithCause(c);
-    if (flowing) {
-        text += death;
-    } else {
-        while (death.startsWith(u' ')) death.remove(0, 1);
-        if (!death.isEmpty()) text += kLine + death;
-    }
-    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u',' || text.back() == u'.')) text.chop(1);
-    text += u'.' + kIndent;
+    AppendDeathAndClose(c, text, flowing, kIndent);
     const QString parents = FatherMotherLines(c, father, mother, 0);
     if (!parents.isEmpty()) text += parents + kIndent;
     if (!flowing) reduced.reset();
@@ -156,19 +148,8 @@ QString clanEntry(PhraseContext& c, int pn, int number, bool flowing, sources::S
             text += PartnerAndChildrenBlock(c, pn, sex, marriageCount, referToOtherEntry, kind, c.notes);
     }
     reduced.reset();
-    c.SetPerson(pn);
-    text += GodchildrenText(c, pn, kind, c.notes);
-    c.SetPerson(pn);
-    text += KekuleIdentityLine(c, pn, true, 0);
-    StripTrailingLine(text);
-    RemoveTrailing(text, kIndent);
-    c.SetPerson(pn);
-    text += LinkedPersonsBlock(c, pn, kind, false, c.notes);
-    EndRtfBlock(text);
-    c.SetPerson(pn);
-    text += EntryExcursusText(c, topics);
-    c.SetCurrentIndexKey(QString());
-    c.SetPerson(pn);
+    AppendEntryRelations(c, text, pn, kind, true, 0, kIndent);
+    FinishEntryText(c, text, pn, topics);
     return text;
 }
 

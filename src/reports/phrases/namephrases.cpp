@@ -100,15 +100,26 @@ QString NameLayout(const PhraseContext& c, const QString& s, const QString& g) {
     return textclass::trimmed(r);
 }
 
-QString PersonNameBold(PhraseContext& c) {
-    QString out;
-    if (hidden(c, out))
-        return out;
+namespace {
+
+// The surname of the current person as the headlines show it: bold, and underlined when
+// the Kekule-number mark is set and the person holds a number.
+QString boldHeadlineSurname(PhraseContext& c) {
     QString s = MarriedNameRule(c.person().FName);
     if (c.on(opt::mKekm) && !s.isEmpty() && c.HasKekuleNumber(c.person().PN))
         s = Underlined(s);
     if (!s.isEmpty())
         s = Bold(s);
+    return s;
+}
+
+}  // namespace
+
+QString PersonNameBold(PhraseContext& c) {
+    QString out;
+    if (hidden(c, out))
+        return out;
+    const QString s = boldHeadlineSurname(c);
     return NameMarkupToRtf(NameLayout(c, s, c.person().VName));
 }
 
@@ -116,11 +127,7 @@ QString PersonNameIndexed(PhraseContext& c) {
     QString out;
     if (hidden(c, out))
         return out;
-    QString s = MarriedNameRule(c.person().FName);
-    if (c.on(opt::mKekm) && !s.isEmpty() && c.HasKekuleNumber(c.person().PN))
-        s = Underlined(s);
-    if (!s.isEmpty())
-        s = Bold(s);
+    const QString s = boldHeadlineSurname(c);
     return NameMarkupToRtf(NameLayout(c, s, givenNames(c))) + NameIndexEntry(c, indexSurname(c), indexGivenPart(c));
 }
 

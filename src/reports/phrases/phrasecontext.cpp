@@ -2,6 +2,7 @@
 
 #include "common/charclasses.h"
 #include "common/dates.h"
+#include "common/memomarkup.h"
 #include "common/rtftext.h"
 #include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
@@ -247,64 +248,16 @@ void PhraseContext::File(int n, const QString& key, const QString& ref) {
 // ---------------------------------------------------------------- name marks
 
 QString NameMarkupToRtf(const QString& input) {
-    // The user's marks become placeholders first (as the common conversion does), the
-    // program's own markers pass through, then the rest is escaped and both are expanded.
-    const QChar openBold(textclass::kMarkerFirst);
-    const QChar openItalic(textclass::kMarkerFirst + 1);
-    const QChar openUnderline(textclass::kMarkerFirst + 2);
-    const QChar closeGroup(textclass::kMarkerFirst + 3);
-    const QChar keptMark(textclass::kMarkerFirst + 4);
-    const QChar myClose(kCloseGroup);
-    const QChar section(0x00A7), degree(0x00B0);
-
-    QString s = input;
-    QChar firstMark;
-    if (!s.isEmpty() && (s[0] == section || s[0] == u'&' || s[0] == degree || s[0] == u'$')) {
-        firstMark = s[0];
-        s[0] = keptMark;
-    }
-    auto backToDigit = [&](QChar mark, QChar opener) {
-        qsizetype i;
-        while ((i = s.indexOf(mark)) > 0) {
-            s[i] = closeGroup;
-            qsizetype j = i - 1;
-            while (j >= 0 && !textclass::isDigit(s[j])) --j;
-            s.insert(j >= 0 ? j : 0, opener);
-        }
-    };
-    backToDigit(section, openBold);
-    backToDigit(QChar(u'&'), openItalic);
-    qsizetype i;
-    while ((i = s.indexOf(degree)) > 0) {
-        s[i] = closeGroup;
-        qsizetype j = i;
-        while (j > 0 && (textclass::isLetter(s[j - 1]) || s[j - 1] == closeGroup || s[j - 1] == myClose)) --j;
-        s.insert(j, openUnderline);
-    }
-    while ((i = s.indexOf(u'$')) > 0) {
-        s[i] = closeGroup;
-        s.insert(0, openUnderline);
-    }
-    if (!firstMark.isNull())
-        s[s.indexOf(keptMark)] = firstMark;
-
-    s = EscapeRtfText(s);
-    QString r;
-    r.reserve(s.size() + 24);
-    for (QChar c : s) {
+    // The user's marks are converted as everywhere; the program's own markers pass through
+    // and are expanded with them.
+    return InlineMarkupToRtf(input, QChar(kCloseGroup), [](QChar c, QString& r) {
         switch (c.unicode()) {
-        case kOpenBold: r += QLatin1String("{\\b "); break;
-        case kOpenUnderline: r += QLatin1String("{\\ul "); break;
-        case kCloseGroup: r += u'}'; break;
-        default:
-            if (c == openBold) r += QLatin1String("{\\b ");
-            else if (c == openItalic) r += QLatin1String("{\\i ");
-            else if (c == openUnderline) r += QLatin1String("{\\ul ");
-            else if (c == closeGroup) r += u'}';
-            else r += c;
+        case kOpenBold: r += QLatin1String("{\\b "); return true;
+        case kOpenUnderline: r += QLatin1String("{\\ul "); return true;
+        case kCloseGroup: r += u'}'; return true;
+        default: return false;
         }
-    }
-    return r;
+    });
 }
 
 }  // namespace reports::phrases

@@ -199,19 +199,8 @@ QString HtmlSourceNotes::SourceKeysToHtml(const QString& input) {
             }
         }
     }
-    if (!walked && !HtmlNotesActive) {
-        int pos = 0;
-        SlashToken tok;
-        while (NextSlashToken(text, pos, tok)) {
-            if (!IsWebAddress(tok.word)) {
-                pos = tok.close;
-                continue;
-            }
-            const QString l = HtmlLink(tok.word);
-            text.replace(tok.open, tok.close - tok.open - 1, l);
-            pos = tok.open + int(l.size());
-        }
-    }
+    if (!walked && !HtmlNotesActive)
+        LinkWebAddressTokens(text, [](const QString& address) { return HtmlLink(address); });
     text.replace(hidden, u'/');
     return text;
 }

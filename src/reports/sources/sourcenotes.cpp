@@ -77,6 +77,20 @@ bool NextSlashToken(const QString& text, int& pos, SlashToken& token) {
     }
 }
 
+void LinkWebAddressTokens(QString& text, const std::function<QString(const QString&)>& link) {
+    int pos = 0;
+    SlashToken tok;
+    while (NextSlashToken(text, pos, tok)) {
+        if (!IsWebAddress(tok.word)) {
+            pos = tok.close;
+            continue;
+        }
+        const QString l = link(tok.word);
+        text.replace(tok.open, tok.close - tok.open - 1, l);
+        pos = tok.open + int(l.size());
+    }
+}
+
 QChar EventSignChar(int eventKind) {
     switch (eventKind) {
     case 1: return u'*';
@@ -480,17 +494,7 @@ QString SourceNotes::SourceKeysToNotes(const QString& input) {
             }
         }
     } else if (!doc) {
-        int pos = 0;
-        SlashToken tok;
-        while (NextSlashToken(text, pos, tok)) {
-            if (!IsWebAddress(tok.word)) {
-                pos = tok.close;
-                continue;
-            }
-            const QString link = RtfHyperlink(tok.word.toLower(), tok.word);
-            text.replace(tok.open, tok.close - tok.open - 1, link);
-            pos = tok.open + int(link.size());
-        }
+        LinkWebAddressTokens(text, [](const QString& address) { return RtfHyperlink(address.toLower(), address); });
     }
     return BalanceBraces(text);
 }

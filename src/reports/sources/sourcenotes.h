@@ -42,6 +42,9 @@ struct SlashToken {
 };
 // The next slash token after position pos (0 = from the start); pos moves to its opening.
 bool NextSlashToken(const QString& text, int& pos, SlashToken& token);
+// Every slash token of `text` whose word is a web address replaced by `link` of that word
+// (between the slashes); other tokens stay.
+void LinkWebAddressTokens(QString& text, const std::function<QString(const QString&)>& link);
 
 // One reference of a source text (see ParseSourceReference) with the raw word and its
 // location ("/S._5" of a plain key word, empty otherwise).

@@ -292,3 +292,32 @@ TEST(SortFieldFirstPart, GroupPartAndStoredDates) {
     EXPECT_EQ(SortFieldFirstPart(QStringLiteral(" Meier ")), QStringLiteral(" Meier "));
     EXPECT_EQ(SortFieldFirstPart(QStringLiteral("1850.05.12!x")), QStringLiteral("12.05.1850"));
 }
+
+// The conversion of the user's marks in a name that also carries the program's own groups
+// (bold and underlined surnames): both become RTF groups, and an underline mark after a
+// bold surname takes in the whole surname, its own group closed inside.
+TEST(NameMarkupTest, UserMarksAndTheProgramsGroupsBothBecomeRtfGroups) {
+    const struct {
+        QString name;
+        const char* rtf;
+    } cases[] = {
+        {Bold(QStringLiteral("Müller")) + QStringLiteral(" Hans"), "{\\b Müller} Hans"},
+        {Underlined(Bold(QStringLiteral("Weiß"))), "{\\ul {\\b Weiß}}"},
+        {Bold(QStringLiteral("Meier")) + QStringLiteral("°"), "{\\b {\\ul Meier}}"},
+        {QStringLiteral("Johann Georg° Adam"), "Johann {\\ul Georg} Adam"},
+        {QStringLiteral("Johann 2§"), "Johann {\\b 2}"},
+        {QStringLiteral("Karl& ") + Bold(QStringLiteral("Groß")), "{\\i Karl} {\\b Groß}"},
+        {QStringLiteral("Anna$ ") + Bold(QStringLiteral("Öser")), "{\\ul Anna} {\\b Öser}"},
+        // A mark in the first place is text.
+        {QStringLiteral("§Meier"), "§Meier"},
+        // A typed brace is text and never ends a group the underline walks back over.
+        {QStringLiteral("a}°"), "a\\}{\\ul }"},
+        {QStringLiteral("{") + Bold(QStringLiteral("x")), "\\{{\\b x}"},
+    };
+    for (const auto& c : cases) {
+        const QString rtf = NameMarkupToRtf(c.name);
+        EXPECT_EQ(rtf, QString::fromUtf8(c.rtf)) << c.rtf;
+        EXPECT_EQ(rtf.count(u'{') - rtf.count(QStringLiteral("\\{")), rtf.count(u'}') - rtf.count(QStringLiteral("\\}")))
+            << c.rtf;
+    }
+}
