@@ -151,6 +151,7 @@ private:
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
     QSet<QString> copiedMedia_, missingMedia_;
+    QString mediaRootFor_, mediaRoot_;  // the media folder and its resolved path
     QStringList missingMediaList_;
     struct FieldSlot {
         const db::Table* table;
