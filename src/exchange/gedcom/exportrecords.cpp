@@ -183,14 +183,17 @@ struct ExportColumn {
     bool number;
 };
 
-// The rows of one family table, all of them in the order of its primary index, read
-// through one read-only statement: no cursor moves, no row buffer per record. A table the
-// statement cannot stand in for (a filter in force, a key that is not a number, a column
-// read in another form than it is stored) is walked with its cursor instead, with the same
-// rows in the same order. A field the table lacks reads as empty text or 0.
+// The rows of one family table, all of them, read through one read-only statement: no
+// cursor moves, no row buffer per record. With keyOrder they come in the order of the
+// primary index; without it in the order they are stored (a plain scan, no look-up per row),
+// for walks that sort what they keep by a unique key anyway. A table the statement cannot
+// stand in for (a filter in force, a key that is not a number, a column read in another form
+// than it is stored) is walked with its cursor instead, in the primary index's order. A field
+// the table lacks reads as empty text or 0.
 class ExportTableRows {
 public:
-    ExportTableRows(db::Table* t, std::vector<ExportColumn> columns) : table_(t), columns_(std::move(columns)) {
+    ExportTableRows(db::Table* t, bool keyOrder, std::vector<ExportColumn> columns)
+        : table_(t), columns_(std::move(columns)) {
         if (!t || !t->isActive())
             return;
         const db::TableDef def = t->definition();
@@ -200,7 +203,7 @@ public:
         const auto isText = [](db::FieldType type) { return type == db::FieldType::Alpha || type == db::FieldType::Memo; };
         bool direct = !t->filtered();
         QStringList order;
-        if (const db::IndexDef* primary = def.primaryIndex())
+        if (const db::IndexDef* primary = keyOrder ? def.primaryIndex() : nullptr)
             for (const QString& name : primary->fieldList()) {
                 const db::FieldDef* fd = def.findField(name);
                 direct = direct && fd && isNumber(fd->type);
@@ -273,7 +276,7 @@ private:
 void ExportWriter::preloadRows() {
     const std::set<int>& persons = circle.persons();
     {
-        ExportTableRows rows(db.LTab, {{&f::PN, true}, {&f::Folge, true}, {&f::Art, false}, {&f::Vorzug, false},
+        ExportTableRows rows(db.LTab, false, {{&f::PN, true}, {&f::Folge, true}, {&f::Art, false}, {&f::Vorzug, false},
                                        {&f::VonDatum, false}, {&kV, false}, {&f::BisDatum, false}, {&kB, false},
                                        {&f::Lebensph, false}, {&f::Ort, false}, {&f::O, false}, {&f::Zusatz, false},
                                        {&f::Memo, false}});
@@ -286,7 +289,7 @@ void ExportWriter::preloadRows() {
         });
     }
     if (o.mediaTable) {
-        ExportTableRows rows(db.MedTab, {{&f::PN, true}, {&f::Datei, false}, {&f::Art, false}, {&f::Datum, false},
+        ExportTableRows rows(db.MedTab, true, {{&f::PN, true}, {&f::Datei, false}, {&f::Art, false}, {&f::Datum, false},
                                          {&f::D, false}, {&f::Text, false}});
         rows.each([&](const ExportTableRows& m) {
             const int pn = m.number(0);
@@ -295,7 +298,7 @@ void ExportWriter::preloadRows() {
         });
     }
     if (o.associations) {
-        ExportTableRows rows(db.VbTab, {{&f::PNV, true}, {&f::Art, false}, {&f::EN, true}, {&f::PN, true}});
+        ExportTableRows rows(db.VbTab, true, {{&f::PNV, true}, {&f::Art, false}, {&f::EN, true}, {&f::PN, true}});
         rows.each([&](const ExportTableRows& v) {
             const LinkRow row{v.number(0), v.text(1).trimmed()};
             if (!circle.contains(row.pnv))
@@ -315,7 +318,7 @@ void ExportWriter::preloadRows() {
             if (link.art == QLatin1String("PAT"))
                 godparents.insert(link.pnv);
     if (!godparents.isEmpty()) {
-        ExportTableRows rows(db.ATab, {{&f::PN, true}, {&f::Geschl, false}});
+        ExportTableRows rows(db.ATab, false, {{&f::PN, true}, {&f::Geschl, false}});
         rows.each([&](const ExportTableRows& a) {
             const int pn = a.number(0);
             if (godparents.contains(pn))
@@ -330,7 +333,7 @@ void ExportWriter::preloadRows() {
         for (const QString& name : o.unionSpecialFields)
             if (!name.trimmed().isEmpty())
                 unionColumns.push_back({&name, false});
-    ExportTableRows unions(db.ETab, std::move(unionColumns));
+    ExportTableRows unions(db.ETab, false, std::move(unionColumns));
     unions.each([&](const ExportTableRows& e) {
         const std::pair<int, int> couple{e.number(0), e.number(1)};
         if (!familyByCouple_.count(couple))
