@@ -146,33 +146,79 @@ void ExportWriter::prepareFamilies() {
             periodKinds_.insert(p.trimmed().section(QLatin1Char('\t'), 0, 0).trimmed());
 }
 
-const db::Field& ExportWriter::field(db::Table* t, const QString& name) {
+ExportWriter::FieldSlot& ExportWriter::slot(db::Table* t, const QString& name) {
     // Field names are the program's constants: their addresses tell them apart without
     // hashing the name once per row and field. The fields of a record are asked for in the
     // same order row after row, so the slot after the last one found is tried first.
     if (nextSlot_ < fieldSlots_.size()) {
-        const FieldSlot& slot = fieldSlots_[nextSlot_];
-        if (slot.table == t && slot.name == &name)
-            return fieldSlots_[nextSlot_++].field;
+        FieldSlot& s = fieldSlots_[nextSlot_];
+        if (s.table == t && s.name == &name) {
+            ++nextSlot_;
+            return s;
+        }
     }
     for (std::size_t i = 0; i < fieldSlots_.size(); ++i)
         if (fieldSlots_[i].table == t && fieldSlots_[i].name == &name) {
             nextSlot_ = i + 1;
-            return fieldSlots_[i].field;
+            return fieldSlots_[i];
         }
-    fieldSlots_.push_back({t, &name, t->findField(name)});
+    FieldSlot s{t, &name, t->findField(name)};
+    if (t == db.ATab && personRows_) {
+        const auto column = personColumns_.constFind(name.toLower());
+        if (column != personColumns_.constEnd()) {
+            s.column = column->first;
+            s.kind = column->second;
+        }
+    }
+    fieldSlots_.push_back(s);
     nextSlot_ = fieldSlots_.size();
-    return fieldSlots_.back().field;
+    return fieldSlots_.back();
+}
+
+const db::Field& ExportWriter::personField(const FieldSlot& s) {
+    if (!cursorOnPerson_) {
+        cursorOnPerson_ = true;
+        db.GoToPN(currentPn_);
+    }
+    return s.field;
 }
 
 QString ExportWriter::col(db::Table* t, const QString& name) {
-    const db::Field& fd = field(t, name);
-    return fd.isValid() ? fd.asString() : QString();
+    const FieldSlot& s = slot(t, name);
+    if (onPersonRow_ && t == db.ATab) {
+        if (s.kind == RowKind::Text)
+            return personRows_->text(s.column);
+        if (s.kind == RowKind::Number)
+            return personRows_->isNull(s.column) ? QString(QLatin1String("")) : QString::number(personRows_->integer(s.column));
+        const db::Field& fd = personField(s);
+        return fd.isValid() ? fd.asString() : QString();
+    }
+    return s.field.isValid() ? s.field.asString() : QString();
 }
 
 int ExportWriter::num(db::Table* t, const QString& name) {
-    const db::Field& fd = field(t, name);
-    return fd.isValid() ? fd.asInteger() : 0;
+    const FieldSlot& s = slot(t, name);
+    if (onPersonRow_ && t == db.ATab) {
+        if (s.kind == RowKind::Number)
+            return int(personRows_->integer(s.column));
+        const db::Field& fd = personField(s);
+        return fd.isValid() ? fd.asInteger() : 0;
+    }
+    return s.field.isValid() ? s.field.asInteger() : 0;
+}
+
+QDate ExportWriter::storedDate(db::Table* t, const QString& name) {
+    const FieldSlot& s = slot(t, name);
+    if (onPersonRow_ && t == db.ATab) {
+        if (s.kind == RowKind::Date) {
+            // Stored as ISO text beginning with yyyy-MM-dd, as the table layer reads it.
+            const QString stored = personRows_->text(s.column);
+            return stored.size() < 10 ? QDate() : QDate::fromString(stored.left(10), Qt::ISODate);
+        }
+        const db::Field& fd = personField(s);
+        return fd.isValid() ? fd.asStoredDate() : QDate();
+    }
+    return s.field.isValid() ? s.field.asStoredDate() : QDate();
 }
 
 namespace {
@@ -530,10 +576,12 @@ void ExportWriter::writeIndi(int pn) {
     const QString rel = col(a, f::Rel).trimmed();
     const QString todesUrs = col(a, f::TodesUrs);
     const QString forscher = col(a, f::Forscher);
-    const db::Field& actField = field(a, f::ActDate);
-    const QDate actDate = o.changeDate && actField.isValid() ? actField.asStoredDate() : QDate();
+    const QDate actDate = o.changeDate ? storedDate(a, f::ActDate) : QDate();
     const QString birthKey = storedBirth.trimmed().isEmpty() ? storedBaptism : storedBirth;
-    childrenByCouple_[{father, mother}].push_back({birthKey, pn});
+    // Only a couple that is a family lists its children; the rest (most of them the
+    // persons without parents) are not kept.
+    if (familyByCouple_.count({father, mother}))
+        childrenByCouple_[{father, mother}].push_back({birthKey, pn});
 
     if (o.associations) {
         const auto links = linksByPerson_.find(pn);
@@ -745,6 +793,27 @@ void ExportWriter::writePersons() {
     a->cancelRange();
     a->setIndexName(QString());
     int step = 0;
+    if (openPersonRows()) {
+        // The rows come from the statement; the cursor is moved only for a field it does not
+        // give (and the flag is cleared however the walk ends).
+        struct OnRow {
+            bool& flag;
+            ~OnRow() { flag = false; }
+        } onRow{onPersonRow_};
+        db::ReadStatement::Run run(*personRows_);
+        while (personRows_->step()) {
+            onPersonRow_ = true;
+            cursorOnPerson_ = false;
+            const int pn = num(a, f::PN);
+            currentPn_ = pn;
+            if (!circle.contains(pn))
+                continue;
+            writeIndi(pn);
+            if (++step % 2000 == 0)
+                QCoreApplication::processEvents();
+        }
+        return;
+    }
     for (a->first(); !a->eof(); a->next()) {
         const int pn = num(a, f::PN);
         if (!circle.contains(pn))
@@ -755,6 +824,58 @@ void ExportWriter::writePersons() {
         if (++step % 2000 == 0)
             QCoreApplication::processEvents();
     }
+}
+
+bool ExportWriter::openPersonRows() {
+    // Only a table read whole, in the order of a number key, whose fields are all text,
+    // numbers or dates; the special fields (any field, in its display form) keep the cursor.
+    db::Table* a = db.ATab;
+    if (!a || !a->isActive() || a->filtered() || o.specialFields)
+        return false;
+    const db::TableDef def = a->definition();
+    const db::IndexDef* primary = def.primaryIndex();
+    if (!primary)
+        return false;
+    QStringList order;
+    for (const QString& name : primary->fieldList()) {
+        const db::FieldDef* fd = def.findField(name);
+        if (!fd || (fd->type != db::FieldType::Integer && fd->type != db::FieldType::SmallInt && fd->type != db::FieldType::AutoInc))
+            return false;
+        order << db::quoteIdent(fd->name);
+    }
+    order << QStringLiteral("rowid");
+    QStringList selected;
+    QHash<QString, std::pair<int, RowKind>> columns;
+    for (const db::FieldDef& fd : def.fields) {
+        RowKind kind = RowKind::None;
+        switch (fd.type) {
+        case db::FieldType::Alpha:
+        case db::FieldType::Memo: kind = RowKind::Text; break;
+        case db::FieldType::Integer:
+        case db::FieldType::SmallInt:
+        case db::FieldType::AutoInc: kind = RowKind::Number; break;
+        case db::FieldType::Date:
+        case db::FieldType::Timestamp: kind = RowKind::Date; break;
+        default: break;
+        }
+        if (kind == RowKind::None)
+            continue;  // read through the cursor, should a writer ask for it
+        columns.insert(fd.name.toLower(), {int(selected.size()), kind});
+        selected << db::quoteIdent(fd.name);
+    }
+    try {
+        personRows_ = std::make_unique<db::ReadStatement>(
+            *a, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM main.data ORDER BY ") +
+                    order.join(QStringLiteral(", ")));
+    } catch (const std::exception&) {
+        personRows_.reset();
+        return false;
+    }
+    personColumns_ = std::move(columns);
+    // Slots made before know nothing of the statement's columns.
+    fieldSlots_.clear();
+    nextSlot_ = 0;
+    return true;
 }
 
 void ExportWriter::writeUnionEvent(const UnionRow& row) {

@@ -9,6 +9,7 @@
 #include "familydb/globals.h"
 #include "familydb/personcircle.h"
 #include "lookup/reportlookup.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
 #include "reports/sources/gedcomsources.h"
 #include "reports/sources/sourceoptions.h"
