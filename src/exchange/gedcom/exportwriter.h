@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -155,9 +156,16 @@ private:
     std::vector<std::pair<QString, QString>> notes_;
     std::vector<std::pair<QString, QString>> media_;
     // Family number by couple (father, mother) and children by couple, for FAMC and CHIL.
-    std::map<std::pair<int, int>, int> familyByCouple_;
-    std::map<std::pair<int, int>, std::vector<std::pair<QString, int>>> childrenByCouple_;
-    std::map<int, std::vector<std::pair<int, int>>> familiesOfMan_, familiesOfWoman_;  // (ordinal, FN)
+    // Look-ups by person, union or couple, asked once or twice per record: hashed, since
+    // none of them is walked in order.
+    struct CoupleHash {
+        std::size_t operator()(const std::pair<int, int>& c) const {
+            return std::hash<quint64>()((quint64(quint32(c.first)) << 32) | quint32(c.second));
+        }
+    };
+    std::unordered_map<std::pair<int, int>, int, CoupleHash> familyByCouple_;
+    std::unordered_map<std::pair<int, int>, std::vector<std::pair<QString, int>>, CoupleHash> childrenByCouple_;
+    std::unordered_map<int, std::vector<std::pair<int, int>>> familiesOfMan_, familiesOfWoman_;  // (ordinal, FN)
     QHash<QString, QString> lifePhaseTags_;       // kind -> GEDCOM tag
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
@@ -185,10 +193,10 @@ private:
     bool onPersonRow_ = false;
     bool cursorOnPerson_ = false;
     int currentPn_ = 0;
-    std::map<int, std::vector<PhaseRow>> phases_;
-    std::map<int, std::vector<MediaRow>> mediaRows_;
-    std::map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
-    std::map<std::pair<int, int>, std::vector<UnionRow>> unionsByCouple_;
+    std::unordered_map<int, std::vector<PhaseRow>> phases_;
+    std::unordered_map<int, std::vector<MediaRow>> mediaRows_;
+    std::unordered_map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
+    std::unordered_map<std::pair<int, int>, std::vector<UnionRow>, CoupleHash> unionsByCouple_;
     // Places: the places table (open only with a place option), whether it is extended,
     // the look-up of every place text met, and the place records in order of first use.
     std::unique_ptr<db::Table> orte_;
