@@ -347,4 +347,40 @@ TEST_F(GedcomExportTest, GrampsReadsTheExport) {
         EXPECT_TRUE(tag.startsWith(QLatin1Char('_'))) << tag.toStdString();
 }
 
+// Rows stored in another order than their keys (edited, deleted and added again): the life
+// phases and the pictures of a person come out in the order of their numbers.
+class GedcomStoredOrderTest : public GedcomExportTest {
+protected:
+    void extraRows() override {
+        const QString dir = state().DatabaseDir;
+        testsupport::appendRows(dir, familydb::tables::Ahnen,
+                                {testsupport::exportPerson(50, 0, 0, "m", "Brandt", "Otto", "1890.01.01")});
+        testsupport::appendRows(dir, familydb::tables::LebPhasen,
+                                {{{f::PN, 50}, {f::Folge, 3}, {f::Art, "BER"}, {f::Lebensph, "Phase drei"}},
+                                 {{f::PN, 50}, {f::Folge, 1}, {f::Art, "BER"}, {f::Lebensph, "Phase eins"}},
+                                 {{f::PN, 50}, {f::Folge, 2}, {f::Art, "BER"}, {f::Lebensph, "Phase zwei"}}});
+        testsupport::appendRows(dir, familydb::tables::Medien,
+                                {{{f::PN, 50}, {f::Folge, 2}, {f::Art, "JPG"}, {f::Datei, "zweites.jpg"}},
+                                 {{f::PN, 50}, {f::Folge, 1}, {f::Art, "JPG"}, {f::Datei, "erstes.jpg"}}});
+    }
+};
+
+TEST_F(GedcomStoredOrderTest, LifePhasesAndPicturesFollowTheirNumbers) {
+    const GedcomFileView v = exportCircle({}, 50);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    const auto firstLineWith = [&](const char* text) {
+        for (qsizetype i = 0; i < v.lines.size(); ++i)
+            if (v.lines.at(i).contains(QString::fromUtf8(text)))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype one = firstLineWith("Phase eins"), two = firstLineWith("Phase zwei"), three = firstLineWith("Phase drei");
+    ASSERT_GE(one, 0);
+    EXPECT_LT(one, two);
+    EXPECT_LT(two, three);
+    const qsizetype first = firstLineWith("2 FILE erstes.jpg"), second = firstLineWith("2 FILE zweites.jpg");
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first, second);
+}
+
 }  // namespace

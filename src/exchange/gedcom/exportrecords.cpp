@@ -9,7 +9,10 @@
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
+#include "platform/db/tabledef.h"
+#include "platform/db/tablefile.h"
 #include "reports/sources/eventsigns.h"
 #include "reports/sources/gedcomsources.h"
 #include "settings/relationdefs.h"
@@ -63,6 +66,9 @@ QString displayOf(const QString& stored) {
 // "<lead>(…)" it kept, taken out of `memo` so that the note does not repeat it. Empty when
 // there is none.
 QString takeDatePhrase(QString& memo, const QString& lead) {
+    // Most memos hold no such line: no line is taken apart for them.
+    if (!memo.contains(lead))
+        return QString();
     QStringList lines = memo.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
@@ -140,71 +146,216 @@ void ExportWriter::prepareFamilies() {
             periodKinds_.insert(p.trimmed().section(QLatin1Char('\t'), 0, 0).trimmed());
 }
 
-const db::Field& ExportWriter::field(db::Table* t, const QString& name) {
+ExportWriter::FieldSlot& ExportWriter::slot(db::Table* t, const QString& name) {
     // Field names are the program's constants: their addresses tell them apart without
     // hashing the name once per row and field. The fields of a record are asked for in the
     // same order row after row, so the slot after the last one found is tried first.
     if (nextSlot_ < fieldSlots_.size()) {
-        const FieldSlot& slot = fieldSlots_[nextSlot_];
-        if (slot.table == t && slot.name == &name)
-            return fieldSlots_[nextSlot_++].field;
+        FieldSlot& s = fieldSlots_[nextSlot_];
+        if (s.table == t && s.name == &name) {
+            ++nextSlot_;
+            return s;
+        }
     }
     for (std::size_t i = 0; i < fieldSlots_.size(); ++i)
         if (fieldSlots_[i].table == t && fieldSlots_[i].name == &name) {
             nextSlot_ = i + 1;
-            return fieldSlots_[i].field;
+            return fieldSlots_[i];
         }
-    fieldSlots_.push_back({t, &name, t->findField(name)});
+    FieldSlot s{t, &name, t->findField(name)};
+    if (t == db.ATab && personRows_) {
+        const auto column = personColumns_.constFind(name.toLower());
+        if (column != personColumns_.constEnd()) {
+            s.column = column->first;
+            s.kind = column->second;
+        }
+    }
+    fieldSlots_.push_back(s);
     nextSlot_ = fieldSlots_.size();
-    return fieldSlots_.back().field;
+    return fieldSlots_.back();
+}
+
+const db::Field& ExportWriter::personField(const FieldSlot& s) {
+    if (!cursorOnPerson_) {
+        cursorOnPerson_ = true;
+        db.GoToPN(currentPn_);
+    }
+    return s.field;
 }
 
 QString ExportWriter::col(db::Table* t, const QString& name) {
-    const db::Field& fd = field(t, name);
-    return fd.isValid() ? fd.asString() : QString();
+    const FieldSlot& s = slot(t, name);
+    if (onPersonRow_ && t == db.ATab) {
+        if (s.kind == RowKind::Text)
+            return personRows_->text(s.column);
+        if (s.kind == RowKind::Number)
+            return personRows_->isNull(s.column) ? QString(QLatin1String("")) : QString::number(personRows_->integer(s.column));
+        const db::Field& fd = personField(s);
+        return fd.isValid() ? fd.asString() : QString();
+    }
+    return s.field.isValid() ? s.field.asString() : QString();
 }
 
 int ExportWriter::num(db::Table* t, const QString& name) {
-    const db::Field& fd = field(t, name);
-    return fd.isValid() ? fd.asInteger() : 0;
+    const FieldSlot& s = slot(t, name);
+    if (onPersonRow_ && t == db.ATab) {
+        if (s.kind == RowKind::Number)
+            return int(personRows_->integer(s.column));
+        const db::Field& fd = personField(s);
+        return fd.isValid() ? fd.asInteger() : 0;
+    }
+    return s.field.isValid() ? s.field.asInteger() : 0;
 }
 
-void ExportWriter::preloadRows() {
-    auto walk = [](db::Table* t, const auto& read) {
+QDate ExportWriter::storedDate(db::Table* t, const QString& name) {
+    const FieldSlot& s = slot(t, name);
+    if (onPersonRow_ && t == db.ATab) {
+        if (s.kind == RowKind::Date) {
+            // Stored as ISO text beginning with yyyy-MM-dd, as the table layer reads it.
+            const QString stored = personRows_->text(s.column);
+            return stored.size() < 10 ? QDate() : QDate::fromString(stored.left(10), Qt::ISODate);
+        }
+        const db::Field& fd = personField(s);
+        return fd.isValid() ? fd.asStoredDate() : QDate();
+    }
+    return s.field.isValid() ? s.field.asStoredDate() : QDate();
+}
+
+namespace {
+
+// A column one walk over a family table reads: a field by name, as text or as a number.
+struct ExportColumn {
+    const QString* name;
+    bool number;
+};
+
+// The rows of one family table, all of them, read through one read-only statement: no
+// cursor moves, no row buffer per record. With keyOrder they come in the order of the
+// primary index; without it in the order they are stored (a plain scan, no look-up per row),
+// for walks that sort what they keep by a unique key anyway. A table the statement cannot
+// stand in for (a filter in force, a key that is not a number, a column read in another form
+// than it is stored) is walked with its cursor instead, in the primary index's order. A field
+// the table lacks reads as empty text or 0.
+class ExportTableRows {
+public:
+    ExportTableRows(db::Table* t, bool keyOrder, std::vector<ExportColumn> columns)
+        : table_(t), columns_(std::move(columns)) {
         if (!t || !t->isActive())
             return;
-        t->cancelRange();
-        t->setIndexName(QString());
-        for (t->first(); !t->eof(); t->next())
-            read(t);
-    };
-    const std::set<int>& persons = circle.persons();
-    walk(db.LTab, [&](db::Table* l) {
-        const int pn = num(l, f::PN);
-        if (!persons.count(pn))
+        const db::TableDef def = t->definition();
+        const auto isNumber = [](db::FieldType type) {
+            return type == db::FieldType::Integer || type == db::FieldType::SmallInt || type == db::FieldType::AutoInc;
+        };
+        const auto isText = [](db::FieldType type) { return type == db::FieldType::Alpha || type == db::FieldType::Memo; };
+        bool direct = !t->filtered();
+        QStringList order;
+        if (const db::IndexDef* primary = keyOrder ? def.primaryIndex() : nullptr)
+            for (const QString& name : primary->fieldList()) {
+                const db::FieldDef* fd = def.findField(name);
+                direct = direct && fd && isNumber(fd->type);
+                order << (fd ? db::quoteIdent(fd->name) : QString());
+            }
+        order << QStringLiteral("rowid");
+        QStringList selected;
+        for (const ExportColumn& c : columns_) {
+            const db::FieldDef* fd = def.findField(*c.name);
+            if (!fd) {
+                columnOf_.push_back(-1);
+                continue;
+            }
+            direct = direct && (c.number ? isNumber(fd->type) : isText(fd->type));
+            columnOf_.push_back(int(selected.size()));
+            selected << db::quoteIdent(fd->name);
+        }
+        if (direct && !selected.isEmpty()) {
+            try {
+                statement_ = std::make_unique<db::ReadStatement>(
+                    *t, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM main.data ORDER BY ") + order.join(QStringLiteral(", ")));
+            } catch (const std::exception&) {
+                statement_.reset();  // the cursor reads them then
+            }
+        }
+        if (!statement_)
+            for (const ExportColumn& c : columns_)
+                fields_.push_back(t->findField(*c.name));
+    }
+
+    // Calls read(*this) on every row.
+    template <class Read>
+    void each(const Read& read) {
+        if (!table_ || !table_->isActive())
             return;
-        phases_[pn].push_back({num(l, f::Folge), col(l, f::Art).trimmed(), col(l, f::Vorzug), col(l, f::VonDatum),
-                               col(l, kV), col(l, f::BisDatum), col(l, kB), col(l, f::Lebensph), col(l, f::Ort),
-                               col(l, f::O), col(l, f::Zusatz), col(l, f::Memo)});
-    });
-    if (o.mediaTable)
-        walk(db.MedTab, [&](db::Table* m) {
-            const int pn = num(m, f::PN);
-            if (persons.count(pn))
-                mediaRows_[pn].push_back({col(m, f::Datei).trimmed(), col(m, f::Art).trimmed(), col(m, f::Datum),
-                                          col(m, f::D), col(m, f::Text)});
+        if (statement_) {
+            db::ReadStatement::Run run(*statement_);
+            while (statement_->step())
+                read(*this);
+            return;
+        }
+        table_->cancelRange();
+        table_->setIndexName(QString());
+        for (table_->first(); !table_->eof(); table_->next())
+            read(*this);
+    }
+
+    QString text(int i) const {
+        if (statement_)
+            return columnOf_[i] < 0 ? QString() : statement_->text(columnOf_[i]);
+        return fields_[i].isValid() ? fields_[i].asString() : QString();
+    }
+    int number(int i) const {
+        if (statement_)
+            return columnOf_[i] < 0 ? 0 : int(statement_->integer(columnOf_[i]));
+        return fields_[i].isValid() ? fields_[i].asInteger() : 0;
+    }
+
+private:
+    db::Table* table_;
+    std::vector<ExportColumn> columns_;
+    std::vector<int> columnOf_;
+    std::vector<db::Field> fields_;
+    std::unique_ptr<db::ReadStatement> statement_;
+};
+
+}  // namespace
+
+void ExportWriter::preloadRows() {
+    const std::set<int>& persons = circle.persons();
+    {
+        ExportTableRows rows(db.LTab, false, {{&f::PN, true}, {&f::Folge, true}, {&f::Art, false}, {&f::Vorzug, false},
+                                       {&f::VonDatum, false}, {&kV, false}, {&f::BisDatum, false}, {&kB, false},
+                                       {&f::Lebensph, false}, {&f::Ort, false}, {&f::O, false}, {&f::Zusatz, false},
+                                       {&f::Memo, false}});
+        rows.each([&](const ExportTableRows& l) {
+            const int pn = l.number(0);
+            if (!persons.count(pn))
+                return;
+            phases_[pn].push_back({l.number(1), l.text(2).trimmed(), l.text(3), l.text(4), l.text(5), l.text(6),
+                                   l.text(7), l.text(8), l.text(9), l.text(10), l.text(11), l.text(12)});
         });
-    if (o.associations)
-        walk(db.VbTab, [&](db::Table* v) {
-            const LinkRow row{num(v, f::PNV), col(v, f::Art).trimmed()};
+    }
+    if (o.mediaTable) {
+        ExportTableRows rows(db.MedTab, true, {{&f::PN, true}, {&f::Datei, false}, {&f::Art, false}, {&f::Datum, false},
+                                         {&f::D, false}, {&f::Text, false}});
+        rows.each([&](const ExportTableRows& m) {
+            const int pn = m.number(0);
+            if (persons.count(pn))
+                mediaRows_[pn].push_back({m.text(1).trimmed(), m.text(2).trimmed(), m.text(3), m.text(4), m.text(5)});
+        });
+    }
+    if (o.associations) {
+        ExportTableRows rows(db.VbTab, true, {{&f::PNV, true}, {&f::Art, false}, {&f::EN, true}, {&f::PN, true}});
+        rows.each([&](const ExportTableRows& v) {
+            const LinkRow row{v.number(0), v.text(1).trimmed()};
             if (!circle.contains(row.pnv))
                 return;
-            const int en = num(v, f::EN);
+            const int en = v.number(2);
             if (en > 0)
                 linksByUnion_[en].push_back(row);
             else
-                linksByPerson_[num(v, f::PN)].push_back(row);
+                linksByPerson_[v.number(3)].push_back(row);
         });
+    }
     // The godparents' sex, for the RELA text of their links: one walk reads it for all of
     // them, instead of a search per link while the persons are written.
     QSet<int> godparents;
@@ -212,27 +363,38 @@ void ExportWriter::preloadRows() {
         for (const LinkRow& link : links)
             if (link.art == QLatin1String("PAT"))
                 godparents.insert(link.pnv);
-    if (!godparents.isEmpty())
-        walk(db.ATab, [&](db::Table* a) {
-            const int pn = num(a, f::PN);
+    if (!godparents.isEmpty()) {
+        ExportTableRows rows(db.ATab, false, {{&f::PN, true}, {&f::Geschl, false}});
+        rows.each([&](const ExportTableRows& a) {
+            const int pn = a.number(0);
             if (godparents.contains(pn))
-                maleByPn_.insert(pn, col(a, f::Geschl).trimmed().toLower() == QLatin1String("m"));
+                maleByPn_.insert(pn, a.text(1).trimmed().toLower() == QLatin1String("m"));
         });
+    }
     const bool second = db.ETab && db.ETab->hasField(f::Datum2);
-    walk(db.ETab, [&](db::Table* e) {
-        const std::pair<int, int> couple{num(e, f::PNM), num(e, f::PNF)};
+    std::vector<ExportColumn> unionColumns = {{&f::PNM, true},  {&f::PNF, true}, {&f::EN, true},   {&f::MarriageKind, false},
+                                              {&f::Datum, false}, {&f::D, false},  {&f::Datum2, false}, {&f::Ort, false},
+                                              {&f::O, false},     {&f::Text, false}, {&f::Memo, false}};
+    if (o.specialFields)
+        for (const QString& name : o.unionSpecialFields)
+            if (!name.trimmed().isEmpty())
+                unionColumns.push_back({&name, false});
+    ExportTableRows unions(db.ETab, false, std::move(unionColumns));
+    unions.each([&](const ExportTableRows& e) {
+        const std::pair<int, int> couple{e.number(0), e.number(1)};
         if (!familyByCouple_.count(couple))
             return;
-        QString d2 = second ? col(e, f::Datum2) : QString();
+        QString d2 = second ? e.text(6) : QString();
         if (d2.trimmed() == QLatin1String(".  ."))
             d2.clear();
         QStringList special;
-        if (o.specialFields)
+        if (o.specialFields) {
+            int next = 11;
             for (const QString& name : o.unionSpecialFields)
-                special << (name.trimmed().isEmpty() ? QString() : col(e, name));
-        unionsByCouple_[couple].push_back({num(e, f::EN), couple.first, couple.second,
-                                           col(e, f::MarriageKind), col(e, f::Datum), col(e, f::D), d2,
-                                           col(e, f::Ort), col(e, f::O), col(e, f::Text), col(e, f::Memo), special});
+                special << (name.trimmed().isEmpty() ? QString() : e.text(next++));
+        }
+        unionsByCouple_[couple].push_back({e.number(2), couple.first, couple.second, e.text(3), e.text(4), e.text(5), d2,
+                                           e.text(7), e.text(8), e.text(9), e.text(10), special});
     });
 }
 
@@ -388,32 +550,38 @@ void ExportWriter::writeIndi(int pn) {
     QString memo = col(a, f::Memo);
     // Dates the import kept as text go back as the events' date phrases, not into the note.
     const QString gd = col(a, f::GD), td = col(a, f::TD), sd = col(a, f::SD), bd = col(a, f::BD);
-    const auto phraseOf = [&](const QString& stored, const QString& qualifier, QLatin1String lead) {
-        return qualifier == QLatin1String("!") || !displayOf(stored).isEmpty() ? QString() : takeDatePhrase(memo, lead);
+    // Each stored date is read once and turned into its display form once.
+    const QString storedBirth = col(a, f::GebDat), storedBaptism = col(a, f::TaufDat);
+    const QString storedDeath = col(a, f::SterDat), storedBurial = col(a, f::BestDat);
+    const QString gebDat = displayOf(storedBirth);
+    const QString taufDat = displayOf(storedBaptism);
+    const QString sterDat = displayOf(storedDeath);
+    const QString bestDat = displayOf(storedBurial);
+    const auto phraseOf = [&](const QString& display, const QString& qualifier, QLatin1String lead) {
+        return qualifier == QLatin1String("!") || !display.isEmpty() ? QString() : takeDatePhrase(memo, lead);
     };
-    const QString birthPhrase = phraseOf(col(a, f::GebDat), gd, QLatin1String("Notiz zum Geburtsdatum: "));
-    const QString baptismPhrase = phraseOf(col(a, f::TaufDat), td, QLatin1String("Notiz zum Taufdatum: "));
-    const QString deathPhrase = phraseOf(col(a, f::SterDat), sd, QLatin1String("Notiz zum Todessdatum: "));
-    const QString burialPhrase = phraseOf(col(a, f::BestDat), bd, QLatin1String("Notiz zum Bestattungsdatum: "));
+    const QString birthPhrase = phraseOf(gebDat, gd, QLatin1String("Notiz zum Geburtsdatum: "));
+    const QString baptismPhrase = phraseOf(taufDat, td, QLatin1String("Notiz zum Taufdatum: "));
+    const QString deathPhrase = phraseOf(sterDat, sd, QLatin1String("Notiz zum Todessdatum: "));
+    const QString burialPhrase = phraseOf(bestDat, bd, QLatin1String("Notiz zum Bestattungsdatum: "));
     const QString herkunft = col(a, f::Herkunft), signatur = col(a, kSignatur), status = col(a, f::Status);
     const QString taufpat = col(a, f::TaufPat);
     const QString quellen = col(a, f::Quellen);
-    const QString gebDat = displayOf(col(a, f::GebDat));
-    const QString taufDat = displayOf(col(a, f::TaufDat));
-    const QString sterDat = displayOf(col(a, f::SterDat));
-    const QString bestDat = displayOf(col(a, f::BestDat));
     const QString gebOrt = col(a, f::GebOrt), taufOrt = col(a, f::TaufOrt), sterOrt = col(a, f::SterOrt),
                   bestOrt = col(a, f::BestOrt);
     const QString go = col(a, f::GO), to = col(a, f::TO), so = col(a, f::SO), bo = col(a, f::BO);
-    const QString birth2 = db.HasSecondDates() ? displayOf(col(a, f::GebDat2)) : QString();
-    const QString death2 = db.HasSecondDates() ? displayOf(col(a, f::SterDat2)) : QString();
+    const bool secondDates = db.HasSecondDates();
+    const QString birth2 = secondDates ? displayOf(col(a, f::GebDat2)) : QString();
+    const QString death2 = secondDates ? displayOf(col(a, f::SterDat2)) : QString();
     const QString rel = col(a, f::Rel).trimmed();
     const QString todesUrs = col(a, f::TodesUrs);
     const QString forscher = col(a, f::Forscher);
-    const db::Field& actField = field(a, f::ActDate);
-    const QDate actDate = o.changeDate && actField.isValid() ? actField.asStoredDate() : QDate();
-    const QString birthKey = col(a, f::GebDat).trimmed().isEmpty() ? col(a, f::TaufDat) : col(a, f::GebDat);
-    childrenByCouple_[{father, mother}].push_back({birthKey, pn});
+    const QDate actDate = o.changeDate ? storedDate(a, f::ActDate) : QDate();
+    const QString birthKey = storedBirth.trimmed().isEmpty() ? storedBaptism : storedBirth;
+    // Only a couple that is a family lists its children; the rest (most of them the
+    // persons without parents) are not kept.
+    if (familyByCouple_.count({father, mother}))
+        childrenByCouple_[{father, mother}].push_back({birthKey, pn});
 
     if (o.associations) {
         const auto links = linksByPerson_.find(pn);
@@ -625,6 +793,27 @@ void ExportWriter::writePersons() {
     a->cancelRange();
     a->setIndexName(QString());
     int step = 0;
+    if (openPersonRows()) {
+        // The rows come from the statement; the cursor is moved only for a field it does not
+        // give (and the flag is cleared however the walk ends).
+        struct OnRow {
+            bool& flag;
+            ~OnRow() { flag = false; }
+        } onRow{onPersonRow_};
+        db::ReadStatement::Run run(*personRows_);
+        while (personRows_->step()) {
+            onPersonRow_ = true;
+            cursorOnPerson_ = false;
+            const int pn = num(a, f::PN);
+            currentPn_ = pn;
+            if (!circle.contains(pn))
+                continue;
+            writeIndi(pn);
+            if (++step % 2000 == 0)
+                QCoreApplication::processEvents();
+        }
+        return;
+    }
     for (a->first(); !a->eof(); a->next()) {
         const int pn = num(a, f::PN);
         if (!circle.contains(pn))
@@ -635,6 +824,58 @@ void ExportWriter::writePersons() {
         if (++step % 2000 == 0)
             QCoreApplication::processEvents();
     }
+}
+
+bool ExportWriter::openPersonRows() {
+    // Only a table read whole, in the order of a number key, whose fields are all text,
+    // numbers or dates; the special fields (any field, in its display form) keep the cursor.
+    db::Table* a = db.ATab;
+    if (!a || !a->isActive() || a->filtered() || o.specialFields)
+        return false;
+    const db::TableDef def = a->definition();
+    const db::IndexDef* primary = def.primaryIndex();
+    if (!primary)
+        return false;
+    QStringList order;
+    for (const QString& name : primary->fieldList()) {
+        const db::FieldDef* fd = def.findField(name);
+        if (!fd || (fd->type != db::FieldType::Integer && fd->type != db::FieldType::SmallInt && fd->type != db::FieldType::AutoInc))
+            return false;
+        order << db::quoteIdent(fd->name);
+    }
+    order << QStringLiteral("rowid");
+    QStringList selected;
+    QHash<QString, std::pair<int, RowKind>> columns;
+    for (const db::FieldDef& fd : def.fields) {
+        RowKind kind = RowKind::None;
+        switch (fd.type) {
+        case db::FieldType::Alpha:
+        case db::FieldType::Memo: kind = RowKind::Text; break;
+        case db::FieldType::Integer:
+        case db::FieldType::SmallInt:
+        case db::FieldType::AutoInc: kind = RowKind::Number; break;
+        case db::FieldType::Date:
+        case db::FieldType::Timestamp: kind = RowKind::Date; break;
+        default: break;
+        }
+        if (kind == RowKind::None)
+            continue;  // read through the cursor, should a writer ask for it
+        columns.insert(fd.name.toLower(), {int(selected.size()), kind});
+        selected << db::quoteIdent(fd.name);
+    }
+    try {
+        personRows_ = std::make_unique<db::ReadStatement>(
+            *a, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM main.data ORDER BY ") +
+                    order.join(QStringLiteral(", ")));
+    } catch (const std::exception&) {
+        personRows_.reset();
+        return false;
+    }
+    personColumns_ = std::move(columns);
+    // Slots made before know nothing of the statement's columns.
+    fieldSlots_.clear();
+    nextSlot_ = 0;
+    return true;
 }
 
 void ExportWriter::writeUnionEvent(const UnionRow& row) {

@@ -7,6 +7,7 @@
 #include "familydb/personcircle.h"
 #include "platform/db/table.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSaveFile>
@@ -16,12 +17,17 @@
 #include <QStringList>
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace reports::sources {
 class GedcomSources;
+}
+
+namespace db {
+class ReadStatement;
 }
 
 namespace exchange::gedcom {
@@ -116,9 +122,15 @@ private:
     void writeIndi(int pn);
     void writeNames();
     void preloadRows();
-    const db::Field& field(db::Table* t, const QString& name);
+    struct FieldSlot;
+    FieldSlot& slot(db::Table* t, const QString& name);
     QString col(db::Table* t, const QString& name);
     int num(db::Table* t, const QString& name);
+    QDate storedDate(db::Table* t, const QString& name);  // Field::asStoredDate
+    // The field of the person being written when the persons' statement cannot give it:
+    // the cursor is put on the person for it.
+    const db::Field& personField(const FieldSlot& s);
+    bool openPersonRows();
     void writeLifePhases(int pn);
     void writeLifePhase(const PhaseRow& row);
     void writeMediaObjects(int pn);
@@ -144,25 +156,47 @@ private:
     std::vector<std::pair<QString, QString>> notes_;
     std::vector<std::pair<QString, QString>> media_;
     // Family number by couple (father, mother) and children by couple, for FAMC and CHIL.
-    std::map<std::pair<int, int>, int> familyByCouple_;
-    std::map<std::pair<int, int>, std::vector<std::pair<QString, int>>> childrenByCouple_;
-    std::map<int, std::vector<std::pair<int, int>>> familiesOfMan_, familiesOfWoman_;  // (ordinal, FN)
+    // Look-ups by person, union or couple, asked once or twice per record: hashed, since
+    // none of them is walked in order.
+    struct CoupleHash {
+        std::size_t operator()(const std::pair<int, int>& c) const {
+            return std::hash<quint64>()((quint64(quint32(c.first)) << 32) | quint32(c.second));
+        }
+    };
+    std::unordered_map<std::pair<int, int>, int, CoupleHash> familyByCouple_;
+    std::unordered_map<std::pair<int, int>, std::vector<std::pair<QString, int>>, CoupleHash> childrenByCouple_;
+    std::unordered_map<int, std::vector<std::pair<int, int>>> familiesOfMan_, familiesOfWoman_;  // (ordinal, FN)
     QHash<QString, QString> lifePhaseTags_;       // kind -> GEDCOM tag
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
     QSet<QString> copiedMedia_, missingMedia_;
+    QString mediaRootFor_, mediaRoot_;  // the media folder and its resolved path
     QStringList missingMediaList_;
+    // How a field is read from the persons' statement: not at all, as text, as a number,
+    // or as a stored date only.
+    enum class RowKind { None, Text, Number, Date };
     struct FieldSlot {
         const db::Table* table;
         const QString* name;
         db::Field field;
+        int column = -1;  // in the persons' statement
+        RowKind kind = RowKind::None;
     };
     std::vector<FieldSlot> fieldSlots_;
     std::size_t nextSlot_ = 0;
-    std::map<int, std::vector<PhaseRow>> phases_;
-    std::map<int, std::vector<MediaRow>> mediaRows_;
-    std::map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
-    std::map<std::pair<int, int>, std::vector<UnionRow>> unionsByCouple_;
+    // The persons, read in PN order through one statement while their records are written
+    // (the cursor is not moved per person), the statement's columns by lower-cased field
+    // name, whether it stands on the person being written, and whether the cursor was put
+    // on that person for a field the statement does not give.
+    std::unique_ptr<db::ReadStatement> personRows_;
+    QHash<QString, std::pair<int, RowKind>> personColumns_;
+    bool onPersonRow_ = false;
+    bool cursorOnPerson_ = false;
+    int currentPn_ = 0;
+    std::unordered_map<int, std::vector<PhaseRow>> phases_;
+    std::unordered_map<int, std::vector<MediaRow>> mediaRows_;
+    std::unordered_map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
+    std::unordered_map<std::pair<int, int>, std::vector<UnionRow>, CoupleHash> unionsByCouple_;
     // Places: the places table (open only with a place option), whether it is extended,
     // the look-up of every place text met, and the place records in order of first use.
     std::unique_ptr<db::Table> orte_;

@@ -3,6 +3,7 @@
 #include "common/charsets.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace exchange::gedcom {
 
@@ -77,8 +78,12 @@ QString GedcomDateOf(const QDate& date) {
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
         return QString();
-    return QString::number(date.day()).rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ') +
-           QLatin1String(months[date.month() - 1]) + QLatin1Char(' ') + QString::number(date.year());
+    // One text built in place: the writer asks for it once per person.
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    char text[16];
+    const int n = std::snprintf(text, sizeof text, "%02d %s %d", day, months[month - 1], year);
+    return QString::fromLatin1(text, n);
 }
 
 QString EncodeGedcomValue(const QString& value) {

@@ -9,6 +9,7 @@
 #include "familydb/globals.h"
 #include "familydb/personcircle.h"
 #include "lookup/reportlookup.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
 #include "reports/sources/gedcomsources.h"
 #include "reports/sources/sourceoptions.h"
@@ -322,11 +323,18 @@ QString ExportWriter::copyMediaFile(const QString& file) {
     // database holds, so no reader is sent to a copy that was never made.
     QString found;
     if (name.contains(QLatin1Char('/'))) {
+        // A file that is not there costs one look; only a file that is has its real path
+        // resolved, against the media folder's own, resolved once for the run.
         const QString candidate = QDir(folder).filePath(name);
-        const QString root = QFileInfo(folder).canonicalFilePath();
-        const QString real = QFileInfo(candidate).canonicalFilePath();
-        if (QFileInfo(candidate).isFile() && !root.isEmpty() && real.startsWith(root + QLatin1Char('/')))
-            found = candidate;
+        if (QFileInfo(candidate).isFile()) {
+            if (mediaRootFor_ != folder) {
+                mediaRootFor_ = folder;
+                mediaRoot_ = QFileInfo(folder).canonicalFilePath();
+            }
+            const QString real = QFileInfo(candidate).canonicalFilePath();
+            if (!mediaRoot_.isEmpty() && real.startsWith(mediaRoot_ + QLatin1Char('/')))
+                found = candidate;
+        }
     } else {
         found = FindFileInPaths(name, folder);
     }
