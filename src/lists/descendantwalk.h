@@ -128,6 +128,9 @@ public:
     int codesCut() const { return codesCut_; }
     qsizetype maxStackDepth() const { return maxDepth_; }
     qint64 personsPopped() const { return popped_; }
+    // The walk's reads; a list run that writes neither family table lets them keep their
+    // rows (ChildReads::KeepRows).
+    familydb::ChildReads& reads() { return *reads_; }
 
 private:
     bool inStem(int pn, const QString& surname, int kind);

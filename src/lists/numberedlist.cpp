@@ -232,6 +232,14 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     // The walk and the entries read the family tables in one read each, not one per question.
     std::optional<familydb::FamilyReadGuard> familyRead;
     familyRead.emplace(db);
+    // Nothing in the run writes Ahnen.db or Ehen.db: what the reads have read once stays
+    // good until the end, for the walk and for the entries alike.
+    walk_.reads().KeepRows(true);
+    ctx_->childReads().KeepRows(true);
+    auto forgetReads = qScopeGuard([this] {
+        walk_.reads().KeepRows(false);
+        if (ctx_) ctx_->childReads().KeepRows(false);
+    });
     walk_.Start();
     walk_.ClearGenerationCounters();
     walk_.surnameOf = [this](int pn) {
