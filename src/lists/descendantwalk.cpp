@@ -59,7 +59,7 @@ QString ChildDescendantCode(const QString& parentCode, int generation, int lette
 }
 
 DescendantWalk::DescendantWalk(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
-    : db_(db), options_(options), reads_(std::make_unique<familydb::ChildReads>(db)) {}
+    : db_(db), options_(options), ownReads_(std::make_unique<familydb::ChildReads>(db)), reads_(ownReads_.get()) {}
 
 DescendantWalk::~DescendantWalk() = default;
 

@@ -234,11 +234,11 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     familyRead.emplace(db);
     // Nothing in the run writes Ahnen.db or Ehen.db: what the reads have read once stays
     // good until the end, for the walk and for the entries alike.
-    walk_.reads().KeepRows(true);
     ctx_->childReads().KeepRows(true);
+    walk_.UseReads(ctx_->childReads());
     auto forgetReads = qScopeGuard([this] {
-        walk_.reads().KeepRows(false);
-        if (ctx_) ctx_->childReads().KeepRows(false);
+        ctx_->childReads().KeepRows(false);
+        walk_.UseOwnReads();
     });
     walk_.Start();
     walk_.ClearGenerationCounters();
