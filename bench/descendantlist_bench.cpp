@@ -43,9 +43,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 #include <QLineEdit>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -265,16 +263,24 @@ std::pair<qint64, double> ancestorList(reportbench::GeneratedReportDatabase& ben
     return {list.counts().places, cpuNow() - start};
 }
 
+// The children of every person of a generated tree, by PN, and a visit stamp per person, so
+// that counting the entries of every progenitor's list costs no hash tables and no clearing.
+struct ChildIndex {
+    QVector<QVector<int>> children;  // children[pn]
+    QVector<int> seen;               // seen[pn] == stamp: visited in the current count
+    int stamp = 0;
+};
+
 // The entries a numbered list of pn has: pn and every descendant with a child.
-int expectedEntries(const QHash<int, QList<int>>& children, int pn) {
-    QSet<int> seen;
-    QList<int> todo{pn};
+int expectedEntries(ChildIndex& index, int pn) {
+    ++index.stamp;
+    QVector<int> todo{pn};
     int entries = 0;
     while (!todo.isEmpty()) {
         const int p = todo.takeLast();
-        if (seen.contains(p)) continue;
-        seen.insert(p);
-        const QList<int> kids = children.value(p);
+        if (index.seen[p] == index.stamp) continue;
+        index.seen[p] = index.stamp;
+        const QVector<int>& kids = index.children[p];
         if (p == pn || !kids.isEmpty()) ++entries;
         todo << kids;
     }
@@ -286,15 +292,17 @@ int expectedEntries(const QHash<int, QList<int>>& children, int pn) {
 std::pair<int, int> nearestList(const benchgen::FamilyData& data, int target) {
     // The list follows a man's children through the fathers and a woman's through the
     // mothers: a child counts under both its parents.
-    QHash<int, QList<int>> children;
+    ChildIndex index;
+    index.children.resize(data.personCount() + 1);
+    index.seen.fill(0, data.personCount() + 1);
     for (const benchgen::Person& p : data.persons) {
-        if (p.vater > 0) children[p.vater] << p.pn;
-        if (p.mutter > 0) children[p.mutter] << p.pn;
+        if (p.vater > 0) index.children[p.vater] << p.pn;
+        if (p.mutter > 0) index.children[p.mutter] << p.pn;
     }
     std::pair<int, int> best{0, 0};
     for (const benchgen::Person& p : data.persons) {
-        if (!children.contains(p.pn) || p.vater > 0 || p.mutter > 0) continue;
-        const int entries = expectedEntries(children, p.pn);
+        if (index.children[p.pn].isEmpty() || p.vater > 0 || p.mutter > 0) continue;
+        const int entries = expectedEntries(index, p.pn);
         if (best.second == 0 || std::abs(entries - target) < std::abs(best.first - target)) best = {entries, p.pn};
     }
     return best;

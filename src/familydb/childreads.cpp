@@ -128,42 +128,66 @@ db::ReadStatement* ChildReads::statement(Slot slot) {
     return statements_[i].get();
 }
 
+void ChildReads::KeepRows(bool keep) {
+    keep_ = keep;
+    if (keep) return;
+    persons_.clear();
+    children_.clear();
+    ranges_.clear();
+    marriages_.clear();
+}
+
 QList<int> ChildReads::Children(int father, int mother, bool all) {
     QList<int> result;
     const int parent = father > 0 ? father : mother;
     if (parent <= 0) return result;
     const bool byFather = father > 0;
     const int wanted = byFather ? mother : father;
-    struct Child {
-        int pn;
-        double sort;
-    };
-    QList<Child> kids;
-    if (db::ReadStatement* s = statement(byFather ? ByFather : ByMother)) {
-        db::ReadStatement::Run run(*s);
-        s->bind(1, parent);
-        while (s->step())
-            if (all || int(s->integer(1)) == wanted) kids.append({int(s->integer(0)), sortValue(s->text(2), s->text(3))});
-    } else {
-        db::Table* a = cursor(byFather ? ByFather : ByMother);
-        if (!a) return result;
-        // Setting the range stands on its first row. The range stays afterwards: the cursor
-        // is this object's own and every look-up sets its range anew.
-        a->setRange({parent}, {parent});
-        for (; !a->eof(); a->next()) {
-            const int other = number(a, byFather ? f::Mutter : f::Vater);
-            if (all || other == wanted)
-                kids.append({number(a, f::PN), sortValue(text(a, f::GebDat), text(a, f::TaufDat))});
-        }
-    }
-    // Equal dates keep the order of the parent's index, as the work table's order does.
-    std::stable_sort(kids.begin(), kids.end(), [](const Child& x, const Child& y) { return x.sort < y.sort; });
+    const QList<ChildRow> kids = childRows(byFather, parent);
     result.reserve(kids.size());
-    for (const Child& c : kids) result << c.pn;
+    for (const ChildRow& c : kids)
+        if (all || c.other == wanted) result << c.pn;
     return result;
 }
 
+QList<ChildReads::ChildRow> ChildReads::childRows(bool byFather, int parent) {
+    if (!keep_) return readChildRows(byFather, parent);
+    const int key = byFather ? parent : -parent;
+    const auto it = children_.constFind(key);
+    if (it != children_.cend()) return *it;
+    return *children_.insert(key, readChildRows(byFather, parent));
+}
+
+QList<ChildReads::ChildRow> ChildReads::readChildRows(bool byFather, int parent) {
+    QList<ChildRow> kids;
+    if (db::ReadStatement* s = statement(byFather ? ByFather : ByMother)) {
+        db::ReadStatement::Run run(*s);
+        s->bind(1, parent);
+        while (s->step()) kids.append({int(s->integer(0)), int(s->integer(1)), sortValue(s->text(2), s->text(3))});
+    } else {
+        db::Table* a = cursor(byFather ? ByFather : ByMother);
+        if (!a) return kids;
+        // Setting the range stands on its first row. The range stays afterwards: the cursor
+        // is this object's own and every look-up sets its range anew.
+        a->setRange({parent}, {parent});
+        for (; !a->eof(); a->next())
+            kids.append({number(a, f::PN), number(a, byFather ? f::Mutter : f::Vater),
+                         sortValue(text(a, f::GebDat), text(a, f::TaufDat))});
+    }
+    // Equal dates keep the order of the parent's index, as the work table's order does; a
+    // selection of them (the children of one couple) keeps this order.
+    std::stable_sort(kids.begin(), kids.end(), [](const ChildRow& x, const ChildRow& y) { return x.sort < y.sort; });
+    return kids;
+}
+
 ChildReads::PersonRow ChildReads::Person(int pn) {
+    if (!keep_ || pn <= 0) return readPerson(pn);
+    const auto it = persons_.constFind(pn);
+    if (it != persons_.cend()) return *it;
+    return *persons_.insert(pn, readPerson(pn));
+}
+
+ChildReads::PersonRow ChildReads::readPerson(int pn) {
     PersonRow row;
     if (pn <= 0) return row;
     if (db::ReadStatement* s = statement(Persons)) {
@@ -192,6 +216,14 @@ ChildReads::PersonRow ChildReads::Person(int pn) {
 }
 
 QList<ChildReads::MarriageRow> ChildReads::rangeRows(Slot slot, int pn) {
+    if (!keep_) return readRangeRows(slot, pn);
+    const qint64 key = qint64(pn) * SlotCount + slot;
+    const auto it = ranges_.constFind(key);
+    if (it != ranges_.cend()) return *it;
+    return *ranges_.insert(key, readRangeRows(slot, pn));
+}
+
+QList<ChildReads::MarriageRow> ChildReads::readRangeRows(Slot slot, int pn) {
     QList<MarriageRow> rows;
     if (db::ReadStatement* s = statement(slot)) {
         db::ReadStatement::Run run(*s);
@@ -252,6 +284,19 @@ int ChildReads::CountXMarriages(int pn, const QString& sex) {
 }
 
 bool ChildReads::Marriage(int en, MarriageRow& row) {
+    if (!keep_ || en <= 0) return readMarriage(en, row);
+    auto it = marriages_.constFind(en);
+    if (it == marriages_.cend()) {
+        MarriageRow read;
+        if (!readMarriage(en, read)) read = MarriageRow{};
+        it = marriages_.insert(en, read);
+    }
+    if (it->en == 0) return false;
+    row = *it;
+    return true;
+}
+
+bool ChildReads::readMarriage(int en, MarriageRow& row) {
     if (en <= 0) return false;
     if (db::ReadStatement* s = statement(Unions)) {
         db::ReadStatement::Run run(*s);

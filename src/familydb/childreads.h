@@ -10,9 +10,14 @@
 // sort date of the birth (the baptism when the birth has no year), equal dates in the
 // order of the parent's index. Marriages come in the order the marriage display restricts
 // Ehen.db to (by the person's ordinal of the marriage).
+//
+// A run during which nothing writes Ahnen.db or Ehen.db (a list run) may ask the object to
+// keep what it has read (KeepRows): a person, a parent's children or a partner's marriages
+// asked for again then cost no question to the database.
 
 #include "familydb/familydatabase.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -61,11 +66,27 @@ public:
     // One marriage by its number; false when absent.
     bool Marriage(int en, MarriageRow& row);
 
+    // From now on answers are kept and given again without asking the database; only for
+    // a caller that changes neither table while this object lives. Off forgets them.
+    void KeepRows(bool keep);
+    bool keepsRows() const { return keep_; }
+
 private:
     enum Slot { Persons, ByFather, ByMother, Unions, ByHusband, ByWife, SlotCount };
     db::Table* cursor(Slot slot);
     db::ReadStatement* statement(Slot slot);
+    // A parent's children as the index gives them, sorted as Children answers them.
+    struct ChildRow {
+        int pn;
+        int other;  // the other parent
+        double sort;
+    };
+    QList<ChildRow> childRows(bool byFather, int parent);
+    QList<ChildRow> readChildRows(bool byFather, int parent);
+    PersonRow readPerson(int pn);
     QList<MarriageRow> rangeRows(Slot slot, int pn);
+    QList<MarriageRow> readRangeRows(Slot slot, int pn);
+    bool readMarriage(int en, MarriageRow& row);
     bool firstWifeMarriage(int pn);
 
     FamilyDatabase& db_;
@@ -75,6 +96,13 @@ private:
     std::array<bool, SlotCount> prepared_{};
     std::unique_ptr<db::ReadStatement> wifeFirst_;
     bool wifeFirstPrepared_ = false;
+    // What KeepRows keeps: keys are the person (children by father: pn, by mother: -pn;
+    // marriage ranges: pn * SlotCount + slot) or the marriage number.
+    bool keep_ = false;
+    QHash<int, PersonRow> persons_;
+    QHash<int, QList<ChildRow>> children_;
+    QHash<qint64, QList<MarriageRow>> ranges_;
+    QHash<int, MarriageRow> marriages_;  // a missing marriage is kept with en 0
 };
 
 }  // namespace familydb

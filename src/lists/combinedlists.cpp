@@ -48,8 +48,6 @@ using familydb::rows::text;
 
 namespace {
 
-const QString kPageBreak = QStringLiteral("\r\n\\par \\page\\pard");
-
 QString bold(const QString& s) { return QStringLiteral("{\\b ") + s + QLatin1Char('}'); }
 
 }  // namespace
@@ -251,8 +249,7 @@ void CombinedLists::WriteCombinedAncestorLists(const QStringList& entries) {
                 if (firstRow) {
                     c.SetPerson(head);
                     const QString heading = QStringLiteral("Ahnenliste ") + letters + QStringLiteral(": ");
-                    report.writeLine(kPageBreak + report.styles.heading2 + QStringLiteral("\\qc\\widctlpar ") + heading +
-                                     ph::PersonNameBold(c) + report.styles.body);
+                    report.writeLine(ListPageHeading(report, heading + ph::PersonNameBold(c)));
                     headings_ << heading + reports::PreviewPlainText(ph::PersonNameBold(c));
                 }
                 report.write(QStringLiteral("\\par ") + report.styles.heading3 + QStringLiteral("\\qc\\widctlpar ") +
@@ -346,8 +343,7 @@ void CombinedLists::WriteCombinedDescendantLists(const QStringList& entries, int
         c.SetPerson(head);
         const QString surname = ph::SurnameByRule(c);
         if (!legend) {
-            report.writeLine(kPageBreak + report.styles.heading2 + QStringLiteral("\\qc\\widctlpar Erläuterungen zur ") +
-                             title + report.styles.body + QStringLiteral("\\par ") +
+            report.writeLine(ListPageHeading(report, QStringLiteral("Erläuterungen zur ") + title) + QStringLiteral("\\par ") +
                              NumberingLegendText(c, report.styles) + QStringLiteral("\\par "));
             legend = true;
         }
@@ -376,7 +372,7 @@ void CombinedLists::WriteCombinedDescendantLists(const QStringList& entries, int
         const int pn = number(stab, f::PN);
         const int stem = gen / 100;
         if (stem != previousStem) {
-            if (previousStem > 0) report.write(kPageBreak);
+            if (previousStem > 0) report.write(ListPageBreak);
             const QString letters = ph::StemLetters(stem + StemLetterOffset);
             const QString entry = stem - 1 < entries.size() ? entries.at(stem - 1) : QString();
             QString stemTitle = settings::EntryStemTitle(entry);
@@ -438,8 +434,8 @@ void CombinedLists::WriteCombinedTableLists(const std::function<QString()>& choo
         QString title = QFileInfo(path).completeBaseName();
         title.remove(QStringLiteral("@ "));
         title.remove(u'@');
-        report.writeLine(kPageBreak + report.styles.heading2 + QStringLiteral("\\qc\\widctlpar Bestand  ") + letters +
-                         QStringLiteral(": ") + ph::Esc(title) + report.styles.body + QStringLiteral("\\par "));
+        report.writeLine(ListPageHeading(report, QStringLiteral("Bestand  ") + letters + QStringLiteral(": ") + ph::Esc(title)) +
+                         QStringLiteral("\\par "));
         headings_ << QStringLiteral("Bestand  ") + letters + QStringLiteral(": ") + title;
         report.styles.stemPrefix = letters + QLatin1Char('.');
         int running = 0;

@@ -44,21 +44,6 @@ using familydb::rows::text;
 
 namespace {
 
-const QString kBodySuffix = QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar ");
-const QString kPageBreak = QStringLiteral("\r\n\\par \\page\\pard");
-
-QString titleFor(const reports::ReportOptions& o, int kind) {
-    static const char* const kStemNames[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
-    switch (kind) {
-    case NameStem:
-        return QStringLiteral("Nachfahrenliste, Namensstämme (") +
-               QString::fromLatin1(kStemNames[std::clamp(o.number(ropt::FNGrp), 0, 3)]) + QLatin1Char(')');
-    case FatherStem: return QStringLiteral("Nachfahrenliste (VaterStämme)");
-    case MotherStem: return QStringLiteral("Nachfahrenliste (MutterStämme)");
-    default: return QStringLiteral("Nachfahrenliste");
-    }
-}
-
 // The name of a template entry with leading characters dropped up to the first letter.
 QString leadingLetters(const QString& name) {
     qsizetype i = 0;
@@ -81,10 +66,6 @@ QString stemTitle(const QString& entry) {
     return t;
 }
 
-void stripTrailingLine(QString& s) {
-    while (s.endsWith(QStringLiteral("\r\n"))) s.chop(2);
-}
-
 }  // namespace
 
 DescendantStemLists::DescendantStemLists(ListRun& run) : run_(run) {}
@@ -98,22 +79,14 @@ void DescendantStemLists::WriteDescendantStemLists(const QStringList& entries, i
     const int layout = code / 10;
     const int kind = code % 10;
     const bool schematic = layout == SchematicLayout;
-    const QString title = titleFor(report.options(), kind);
+    const QString title = DescendantListTitle(report.options(), kind);
     perStem_.clear();
     written_.clear();
 
     const int shownPN = db.state().CurrentPN;
     bool finished = false;
     auto undo = qScopeGuard([&] {
-        if (finished) return;
-        try {
-            if (report.isOpen()) report.CloseReportFile(false);
-            run_.appendices.ReleaseTables();
-            run_.appendices.work().dropWorkTable();
-            if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
-        } catch (const std::exception&) {
-            // Undoing goes as far as it can; the error that ended the run is the one reported.
-        }
+        if (!finished) AbandonListRun(run_, shownPN);
     });
     // The schematic layout numbers with B1 to B3 and names no children in the entries; both
     // settings come back at the end of the run.
@@ -221,7 +194,7 @@ void DescendantStemLists::WriteDescendantStemLists(const QStringList& entries, i
         stab->setIndexName(QStringLiteral("SecIndex"));
         stab->findKey({gen, lfd});
         if (letters != previousLetters) {
-            if (stem > 1 && previousLetters != QStringLiteral("ß")) report.write(kPageBreak);
+            if (stem > 1 && previousLetters != QStringLiteral("ß")) report.write(ListPageBreak);
             previousGen = -1;
             if (split) {
                 --report.volume.count;
@@ -255,14 +228,7 @@ void DescendantStemLists::WriteDescendantStemLists(const QStringList& entries, i
         }
         report.writeLine(
             ph::DottedNumberIndexEntry(c, pn, letters, ph::FormatDescendantNumber(c, gen % 100, lfd, sort)));
-        QString entry = writer.DescendantEntry(gen, lfd, pn, !schematic, flowing);
-        if (schematic) {
-            stripTrailingLine(entry);
-            entry += kBodySuffix + writer.ChildNumbersText(pn, kind);
-        }
-        stripTrailingLine(entry);
-        report.write(schematic ? QStringLiteral("{\\fs04 \\par }") : QStringLiteral("\\par "));
-        report.writeLine(entry + QStringLiteral("\\par "));
+        writer.WriteEntryBody(gen, lfd, pn, schematic, kind, flowing);
         ++perStem_[stem];
         written_ << pn;
     }
@@ -285,14 +251,10 @@ int DescendantStemLists::WriteUnassignedPersons(const QList<int>& tablePersons) 
         try {
             run_.appendices.work().closeListTable();
             for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QString::fromLatin1(suffix));
-            if (finished) return;
-            if (report.isOpen()) report.CloseReportFile(false);
-            run_.appendices.ReleaseTables();
-            run_.appendices.work().dropWorkTable();
-            if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
         } catch (const std::exception&) {
-            // Undoing goes as far as it can; the error that ended the run is the one reported.
+            // The scratch table goes as far as it can; the list run is undone below.
         }
+        if (!finished) AbandonListRun(run_, shownPN);
     });
     // The entries of the stems and the children their unions marked "X" name.
     db::Table* stab = run_.appendices.work().workTable();
@@ -320,7 +282,7 @@ int DescendantStemLists::WriteUnassignedPersons(const QList<int>& tablePersons) 
     }
     int written = 0;
     if (remaining > 0) {
-        report.write(kPageBreak);
+        report.write(ListPageBreak);
         if (run_.control.status) run_.control.status(QStringLiteral("Nicht Zuordenbare werden erstellt"));
         report.writeLine(report.styles.heading2 + QStringLiteral("\\qc\\widctlpar Nicht zuordenbare Personen") +
                          report.styles.body + QStringLiteral("\\par "));

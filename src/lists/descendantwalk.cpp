@@ -59,7 +59,7 @@ QString ChildDescendantCode(const QString& parentCode, int generation, int lette
 }
 
 DescendantWalk::DescendantWalk(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
-    : db_(db), options_(options), reads_(std::make_unique<familydb::ChildReads>(db)) {}
+    : db_(db), options_(options), ownReads_(std::make_unique<familydb::ChildReads>(db)), reads_(ownReads_.get()) {}
 
 DescendantWalk::~DescendantWalk() = default;
 
@@ -192,8 +192,9 @@ bool DescendantWalk::PushChildren(int pn, int level, const QString& surname, int
     if (!person.found) return false;
     const QString sex = person.sex;
     const bool man = sex.startsWith(u'm', Qt::CaseInsensitive);
-    const int xCount = reads_->CountXMarriages(pn, sex);
+    // Only the numbering B3 letters the children by marriage.
     const bool b3 = options_.number(reports::options::NFnumBox) == NumberingB3;
+    const int xCount = b3 ? reads_->CountXMarriages(pn, sex) : 0;
     int letter = b3 && xCount > 1 ? xCount + 1 : 0;
     if (!MarriageBeforeCutoff(pn)) return false;
     const QList<int> all = childrenOf(man ? pn : 0, man ? 0 : pn, true);

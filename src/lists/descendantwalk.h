@@ -128,6 +128,13 @@ public:
     int codesCut() const { return codesCut_; }
     qsizetype maxStackDepth() const { return maxDepth_; }
     qint64 personsPopped() const { return popped_; }
+    // The walk's reads; a list run that writes neither family table lets them keep their
+    // rows (ChildReads::KeepRows).
+    familydb::ChildReads& reads() { return *reads_; }
+    // Reads through `reads` (which must outlive the walk's use) instead of its own: a list
+    // whose entries ask the same persons and children asks each of them once.
+    void UseReads(familydb::ChildReads& reads) { reads_ = &reads; }
+    void UseOwnReads() { reads_ = ownReads_.get(); }
 
 private:
     bool inStem(int pn, const QString& surname, int kind);
@@ -137,7 +144,8 @@ private:
 
     familydb::FamilyDatabase& db_;
     const familydb::OptionSource& options_;
-    std::unique_ptr<familydb::ChildReads> reads_;
+    std::unique_ptr<familydb::ChildReads> ownReads_;
+    familydb::ChildReads* reads_ = nullptr;
     QStringList stack_;
     QList<int> path_;
     QSet<int> onPath_;

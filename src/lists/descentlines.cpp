@@ -5,6 +5,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "lists/listframe.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
 #include "reports/output/preview.h"
@@ -38,14 +39,6 @@ const QStringList kColours = {QStringLiteral("\\cf6 "),  QStringLiteral("\\cf4 "
                               QStringLiteral("\\cf5 "),  QStringLiteral("\\cf3 "), QStringLiteral("\\cf14 "),
                               QStringLiteral("\\cf11 "), QStringLiteral("\\cf7 ")};
 const int kColumnWeights[kMaxColumns] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 8};
-
-const QString kRowStart = QStringLiteral("\\pard \\widctlpar \\intbl ");
-const QString kHeaderStart = QStringLiteral("\\pard \\sa60\\widctlpar \\intbl {\\b ");
-
-QString pageHeading(const reports::ReportOutput& r, const QString& title) {
-    return QStringLiteral("\r\n\\par \\page\\pard") + r.styles.heading2 + QStringLiteral("\\qc\\widctlpar ") + title +
-           r.styles.body;
-}
 
 QString cutLine(int rows) {
     return QStringLiteral("\\par abgebrochen nach ") + QString::number(rows) + QStringLiteral(" Zeilen\\par ");
@@ -188,12 +181,12 @@ QString DescentTableRtf(const DescentTable& t, const BranchMarks& marks) {
     QList<int> weights;
     for (int g = t.highest; g >= t.lowest; --g) weights << kColumnWeights[std::clamp(g - t.lowest, 0, kMaxColumns - 1)];
     QString rtf = ColumnLayout(weights, 7950);
-    QString header = kHeaderStart;
+    QString header = ListTableHeaderStart;
     for (int g = t.highest; g >= t.lowest; --g)
         header += QStringLiteral("\\qr ") + QString::number(g) + QStringLiteral("\\cell ");
     rtf += header + QStringLiteral("}\\row \r\n");
     for (const QList<DescentCell>& row : t.rows) {
-        QString line = kRowStart;
+        QString line = ListTableRowStart;
         for (const DescentCell& cell : row) {
             if (cell.kind == DescentCell::Kind::Empty || cell.kind == DescentCell::Kind::Repeat) {
                 line += QStringLiteral(" \\cell ");
@@ -237,7 +230,7 @@ void WriteDescentLineList(AppendixInput in) {
     reports::phrases::PhraseContext& c = in.c;
     if (report.statusText) report.statusText(QStringLiteral("Abstammungsliste wird erstellt"));
     const int bias = c.database.state().GenerationOffset;
-    report.writeLine(pageHeading(report, QStringLiteral("Abstammungslinien")));
+    report.writeLine(ListPageHeading(report, QStringLiteral("Abstammungslinien")));
     int count = 0;
     // The closing count stands also when a step fails; the error then goes on to the run.
     auto closing = [&] {
@@ -338,13 +331,13 @@ struct SiblingTableWriter {
     void head() {
         reports::ReportOutput& report = in.report;
         if (report.statusText) report.statusText(QStringLiteral("Geschwisterliste wird ausgegeben"));
-        report.writeLine(pageHeading(report, QStringLiteral("Geschwisterliste")) + QStringLiteral("\\par "));
+        report.writeLine(ListPageHeading(report, QStringLiteral("Geschwisterliste")) + QStringLiteral("\\par "));
         report.write(ColumnLayout({4, 20, 10, 20, 2}, 8860));
-        report.writeLine(kHeaderStart + QStringLiteral("\\ql Nachf\\cell \\qc väterl. Ahn\\cell \\qc gemeins. Ahn\\cell "
+        report.writeLine(ListTableHeaderStart + QStringLiteral("\\ql Nachf\\cell \\qc väterl. Ahn\\cell \\qc gemeins. Ahn\\cell "
                                                        "\\qc mütterl. Ahn\\cell \\qr g{\\sub b}\\cell }\\row "));
     }
     void row(const PathPair& p) {
-        QString line = kRowStart + QStringLiteral("\\qr ") + FloatToIntText(p.descendant) + QStringLiteral("\\cell ");
+        QString line = ListTableRowStart + QStringLiteral("\\qr ") + FloatToIntText(p.descendant) + QStringLiteral("\\cell ");
         line += ancestorCell(p.fatherAncestor, lastFather);
         line += QStringLiteral("\\qc ") + FloatToIntText(p.first) + ProtectedBlank + u'/' + ProtectedBlank +
                 FloatToIntText(p.second) + QStringLiteral("\\cell ");

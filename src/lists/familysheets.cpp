@@ -365,16 +365,7 @@ bool FamilySheets::WriteAncestorSheetSet(int pn, double k) {
     return true;
 }
 
-void FamilySheets::undoSet(int shownPN) {
-    try {
-        if (run_.report.isOpen()) run_.report.CloseReportFile(false);
-        run_.appendices.ReleaseTables();
-        run_.appendices.work().dropWorkTable();
-        if (shownPN > 0 && run_.db.isDatabaseOpen()) run_.db.GoToPN(shownPN);
-    } catch (const std::exception&) {
-        // Undoing goes as far as it can; the error that ended the run is the one reported.
-    }
-}
+void FamilySheets::undoSet(int shownPN) { AbandonListRun(run_, shownPN); }
 
 bool FamilySheets::WriteDescendantSheetSet(int pn, int generations, int kind) {
     familydb::FamilyDatabase& db = run_.db;

@@ -2,11 +2,16 @@
 
 #include "common/textroutines.h"
 #include "familydb/dboptions.h"
+#include "lists/ancestorlist.h"
 #include "lists/legend.h"
 #include "lists/listoptions.h"
 #include "platform/interaction/interaction.h"
+#include "reports/lists/listappendices.h"
+#include "reports/lists/listwork.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/phrasecontext.h"
+
+#include <exception>
 
 namespace lists {
 
@@ -20,6 +25,21 @@ bool ConfirmSuppressedPersons(const familydb::OptionSource& options, ui::Interac
     if (options.checked(opt::mPunt)) text += QStringLiteral(" sowie markierte Personen");
     text += QStringLiteral(" werden nicht dargestellt.\r\n\r\nWeitermachen?");
     return ui.askYesNo(text, ui::QuestionKind::Confirmation);
+}
+
+void AbandonListRun(ListRun& run, int shownPN) {
+    try {
+        if (run.report.isOpen()) run.report.CloseReportFile(false);
+        run.appendices.ReleaseTables();
+        run.appendices.work().dropWorkTable();
+        if (shownPN > 0 && run.db.isDatabaseOpen()) run.db.GoToPN(shownPN);
+    } catch (const std::exception&) {
+        // Undoing goes as far as it can; the error that ended the run is the one reported.
+    }
+}
+
+QString ListPageHeading(const reports::ReportOutput& r, const QString& title) {
+    return ListPageBreak + r.styles.heading2 + QStringLiteral("\\qc\\widctlpar ") + title + r.styles.body;
 }
 
 void WriteListTitlePage(reports::phrases::PhraseContext& c, const QString& title, const QString& name) {

@@ -4,6 +4,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "lists/listframe.h"
 #include "platform/db/table.h"
 #include "reports/output/preview.h"
 #include "reports/output/reportoutput.h"
@@ -26,15 +27,7 @@ namespace {
 constexpr int kPersonCellChars = 100;
 constexpr double kNoXLine = 99.99;
 
-const QString kRowStart = QStringLiteral("\\pard \\widctlpar \\intbl ");
-const QString kHeaderStart = QStringLiteral("\\pard \\sa60\\widctlpar \\intbl {\\b ");
-
 QString cell(const QString& align, const QString& text) { return align + text + QStringLiteral("\\cell "); }
-
-QString pageHeading(const reports::ReportOutput& r, const QString& title) {
-    return QStringLiteral("\r\n\\par \\page\\pard") + r.styles.heading2 + QStringLiteral("\\qc\\widctlpar ") + title +
-           r.styles.body;
-}
 
 QString countLine(int count) {
     return QStringLiteral("\\par \\pard ") + QString::number(count) + QStringLiteral(" Mehrfachahnen\\par ");
@@ -55,14 +48,14 @@ struct ContributionRow {
 };
 
 void writeContributionList(reports::ReportOutput& report, QList<ContributionRow> rows) {
-    report.writeLine(pageHeading(report, QStringLiteral("Erbwirksamkeit der Mehrfachahnen")) +
+    report.writeLine(ListPageHeading(report, QStringLiteral("Erbwirksamkeit der Mehrfachahnen")) +
                      QStringLiteral("\\par "));
     if (!rows.isEmpty()) {
         // Strongest contribution first; equal values keep the order of the first numbers.
         std::stable_sort(rows.begin(), rows.end(),
                          [](const ContributionRow& a, const ContributionRow& b) { return a.gb < b.gb; });
         report.write(ColumnLayout({6, 3, 40, 5, 5, 3, 5, 3, 5}, 8510));
-        QString header = kHeaderStart;
+        QString header = ListTableHeaderStart;
         const QStringList captions = {QStringLiteral("Kek-Nr"),       QStringLiteral("g"),
                                       QStringLiteral("Person"),       QStringLiteral("z"),
                                       QStringLiteral("g{\\sub b}"),   QStringLiteral("x{\\sub 1}"),
@@ -73,7 +66,7 @@ void writeContributionList(reports::ReportOutput& report, QList<ContributionRow>
         report.writeLine(header + QStringLiteral("}\\row "));
         const QString r = QStringLiteral("\\qr ");
         for (const ContributionRow& row : rows)
-            report.writeLine(kRowStart + cell(r, FloatToIntText(row.kek)) + cell(r, QString::number(row.gen)) +
+            report.writeLine(ListTableRowStart + cell(r, FloatToIntText(row.kek)) + cell(r, QString::number(row.gen)) +
                              cell(QStringLiteral("\\ql "), row.person) + cell(r, QString::number(row.z)) +
                              cell(r, FixedTwo(row.gb)) + cell(r, QString::number(row.x1)) +
                              cell(r, FixedTwo(row.gbx1)) + cell(r, QString::number(row.x2)) +
@@ -166,9 +159,9 @@ ParentalShare WriteKeyValueList(AppendixInput in) {
     reports::phrases::PhraseContext& c = in.c;
     if (report.statusText) report.statusText(QStringLiteral("Kennwertliste wird erstellt"));
     const int bias = c.database.state().GenerationOffset;
-    report.writeLine(pageHeading(report, QStringLiteral("Kennwerte der Mehrfachahnen")) + QStringLiteral("\\par "));
+    report.writeLine(ListPageHeading(report, QStringLiteral("Kennwerte der Mehrfachahnen")) + QStringLiteral("\\par "));
     report.write(ColumnLayout({12, 3, 52, 30}, 8930));
-    report.writeLine(kHeaderStart + cell(QStringLiteral("\\qr "), QStringLiteral("Kekule-Nr.")) +
+    report.writeLine(ListTableHeaderStart + cell(QStringLiteral("\\qr "), QStringLiteral("Kekule-Nr.")) +
                      cell(QStringLiteral("\\qr "), QStringLiteral("g")) +
                      cell(QStringLiteral("\\qc "), QStringLiteral("Person")) +
                      cell(QStringLiteral("\\qc "), QStringLiteral("Kennwerte")) + QStringLiteral("}\\row "));
@@ -181,7 +174,7 @@ ParentalShare WriteKeyValueList(AppendixInput in) {
         const QString born = reports::phrases::BirthSignDate(c);
         if (!born.isEmpty()) person += u' ' + born;
         const AncestorShareResult r = in.numbers.Share(a.pn);
-        report.writeLine(kRowStart + cell(QStringLiteral("\\qr "), FloatToIntText(a.firstNumber)) +
+        report.writeLine(ListTableRowStart + cell(QStringLiteral("\\qr "), FloatToIntText(a.firstNumber)) +
                          cell(QStringLiteral("\\qr "), QString::number(GenerationOf(a.firstNumber, bias))) +
                          cell(QStringLiteral("\\ql "), person) +
                          cell(QStringLiteral("\\ql "), FormatImplexMeasures(r, bias)) + QStringLiteral("\\row "));
@@ -214,7 +207,7 @@ void WriteKekuleSpectrumList(AppendixInput in) {
     reports::phrases::PhraseContext& c = in.c;
     if (report.statusText) report.statusText(QStringLiteral("Kekuleliste wird erstellt"));
     const int bias = c.database.state().GenerationOffset;
-    report.writeLine(pageHeading(report, QStringLiteral("Kekule-Nummern und Generationsspektren")));
+    report.writeLine(ListPageHeading(report, QStringLiteral("Kekule-Nummern und Generationsspektren")));
     int count = 0;
     // The closing count stands also when a step fails; the error then goes on to the run.
     auto closing = [&] {
@@ -242,9 +235,9 @@ void WriteKekuleSpectrumList(AppendixInput in) {
                     layout += QStringLiteral("\\cellx") + QString::number(250 + 770 * j) + u' ';
                 report.writeLine(layout);
                 report.writeLine(QStringLiteral("\\pard "));
-                QString g = kRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("g"));
-                QString z = kRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("z{\\sub s}"));
-                QString x = kRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("z{\\sub x}"));
+                QString g = ListTableRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("g"));
+                QString z = ListTableRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("z{\\sub s}"));
+                QString x = ListTableRowStart + cell(QStringLiteral("\\ql "), QStringLiteral("z{\\sub x}"));
                 for (const SpectrumSlot& sl : s.columns) {
                     g += cell(QStringLiteral("\\qr "), QString::number(sl.generation));
                     z += cell(QStringLiteral("\\qr "), QString::number(sl.count));

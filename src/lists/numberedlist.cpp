@@ -47,18 +47,6 @@ const QString kBodySuffix = QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar
 
 QString bold(const QString& s) { return QStringLiteral("{\\b ") + s + QLatin1Char('}'); }
 
-QString titleFor(const reports::ReportOptions& o, int kind) {
-    static const char* const kStemNames[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
-    switch (kind) {
-    case NameStem:
-        return QStringLiteral("Nachfahrenliste, Namensstämme (") +
-               QString::fromLatin1(kStemNames[std::clamp(o.number(reports::options::FNGrp), 0, 3)]) + QLatin1Char(')');
-    case FatherStem: return QStringLiteral("Nachfahrenliste (VaterStämme)");
-    case MotherStem: return QStringLiteral("Nachfahrenliste (MutterStämme)");
-    default: return QStringLiteral("Nachfahrenliste");
-    }
-}
-
 // The bold number inside a number text (which may carry a link field around it).
 QString boldPart(const QString& numberText) {
     const qsizetype start = numberText.indexOf(QStringLiteral("{\\b "));
@@ -161,6 +149,18 @@ QString ProbandStemsNotice(int n) {
            QStringLiteral(" Probandenstämme sind mit {\\u9679? }gekennzeichnet.\\par \\pard \\par ");
 }
 
+QString DescendantListTitle(const reports::ReportOptions& o, int kind) {
+    static const char* const kStemNames[] = {"FName", "FName2", "FName, rechter Teil", "FName, linker Teil"};
+    switch (kind) {
+    case NameStem:
+        return QStringLiteral("Nachfahrenliste, Namensstämme (") +
+               QString::fromLatin1(kStemNames[std::clamp(o.number(reports::options::FNGrp), 0, 3)]) + QLatin1Char(')');
+    case FatherStem: return QStringLiteral("Nachfahrenliste (VaterStämme)");
+    case MotherStem: return QStringLiteral("Nachfahrenliste (MutterStämme)");
+    default: return QStringLiteral("Nachfahrenliste");
+    }
+}
+
 int CountBlankLeadItems(const QStringList& items) {
     return int(std::count_if(items.cbegin(), items.cend(), [](const QString& s) { return s.startsWith(u' '); }));
 }
@@ -190,21 +190,13 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     const int layout = code / 10;
     const int kind = code % 10;
     const bool schematic = layout == SchematicLayout;
-    const QString title = titleFor(report.options(), kind);
+    const QString title = DescendantListTitle(report.options(), kind);
     entries_ = 0;
 
     const int shownPN = db.state().CurrentPN;
     bool finished = false;
     auto undo = qScopeGuard([&] {
-        if (finished) return;
-        try {
-            if (report.isOpen()) report.CloseReportFile(false);
-            run_.appendices.ReleaseTables();
-            run_.appendices.work().dropWorkTable();
-            if (shownPN > 0 && db.isDatabaseOpen()) db.GoToPN(shownPN);
-        } catch (const std::exception&) {
-            // Undoing goes as far as it can; the error that ended the run is the one reported.
-        }
+        if (!finished) AbandonListRun(run_, shownPN);
     });
 
     // The children inside an entry are written at least short; the schematic layout names
@@ -232,6 +224,14 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     // The walk and the entries read the family tables in one read each, not one per question.
     std::optional<familydb::FamilyReadGuard> familyRead;
     familyRead.emplace(db);
+    // Nothing in the run writes Ahnen.db or Ehen.db: what the reads have read once stays
+    // good until the end, for the walk and for the entries alike.
+    ctx_->childReads().KeepRows(true);
+    walk_.UseReads(ctx_->childReads());
+    auto forgetReads = qScopeGuard([this] {
+        ctx_->childReads().KeepRows(false);
+        walk_.UseOwnReads();
+    });
     walk_.Start();
     walk_.ClearGenerationCounters();
     walk_.surnameOf = [this](int pn) {
@@ -319,14 +319,7 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         }
         report.writeLine(reports::phrases::PersonNumberIndexEntry(
             *ctx_, pn, reports::phrases::FormatDescendantNumber(*ctx_, gen % 100, lfd, sort)));
-        QString entry = DescendantEntry(gen, lfd, pn, !schematic, report.options().number(opt::LayoutGrp) == 1);
-        if (schematic) {
-            stripTrailingLine(entry);
-            entry += kBodySuffix + ChildNumbersText(pn, kind);
-        }
-        stripTrailingLine(entry);
-        report.write(schematic ? QStringLiteral("{\\fs04 \\par }") : QStringLiteral("\\par "));
-        report.writeLine(entry + QStringLiteral("\\par "));
+        WriteEntryBody(gen, lfd, pn, schematic, kind, report.options().number(opt::LayoutGrp) == 1);
     }
     if (references) references->commit();
     familyRead.reset();
@@ -452,6 +445,17 @@ QString NumberedDescendantList::DescendantEntry(int gen, int lfd, int pn, bool s
     removeSuffix(entry, kBodySuffix);
     run_.report.CurrentIndexKey.clear();
     return entry;
+}
+
+void NumberedDescendantList::WriteEntryBody(int gen, int lfd, int pn, bool schematic, int kind, bool flowing) {
+    QString entry = DescendantEntry(gen, lfd, pn, !schematic, flowing);
+    if (schematic) {
+        stripTrailingLine(entry);
+        entry += kBodySuffix + ChildNumbersText(pn, kind);
+    }
+    stripTrailingLine(entry);
+    run_.report.write(schematic ? QStringLiteral("{\\fs04 \\par }") : QStringLiteral("\\par "));
+    run_.report.writeLine(entry + QStringLiteral("\\par "));
 }
 
 void NumberedDescendantList::WriteChildGroupHeading(int pn, int kind, int& previousFather, int& previousMother) {

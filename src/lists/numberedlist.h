@@ -20,6 +20,7 @@
 #include <memory>
 
 namespace reports {
+class ReportOptions;
 class ReportOutput;
 struct ReportStyles;
 }  // namespace reports
@@ -47,6 +48,8 @@ QString ProbandStemsNotice(int n);
 QString DescentPrefaceNotice(reports::ReportOutput& report);
 // The number of items that start with a blank (the lead items of a template box).
 int CountBlankLeadItems(const QStringList& items);
+// The title of a descendant list of the stem kind (all, name, father or mother stems).
+QString DescendantListTitle(const reports::ReportOptions& options, int kind);
 
 class NumberedDescendantList {
 public:
@@ -72,6 +75,9 @@ public:
     void WriteChildGroupHeading(int pn, int kind, int& previousFather, int& previousMother);
     // "Kinder: 3.1 bis 3.2" for the listed children of pn; empty without one.
     QString ChildNumbersText(int pn, int kind);
+    // Writes the entry of pn (row gen, lfd) after its head lines: the numbered layout's
+    // entry with the parents' numbers, or the schematic layout's with the children's numbers.
+    void WriteEntryBody(int gen, int lfd, int pn, bool schematic, int kind, bool flowing);
 
     // Rows written by the last run, and the walk (cycles, cut codes).
     int entries() const { return entries_; }

@@ -133,3 +133,47 @@ TEST_F(ChildReadsTest, ANumberedListLeavesTheChildrenTableAlone) {
         kids << familydb::rows::number(database->CTab, f::PN);
     EXPECT_EQ(kids, (QList<int>{13, 12, 11, 10, 14}));
 }
+
+TEST_F(ChildReadsTest, KeptRowsAnswerAsFreshReadsUntilForgotten) {
+    familydb::ChildReads kept(*database);
+    kept.KeepRows(true);
+    const auto answers = [](familydb::ChildReads& reads) {
+        QStringList out;
+        for (const auto& [father, mother, all] : {std::tuple{1, 2, false}, std::tuple{1, 0, true}, std::tuple{0, 2, true},
+                                                   std::tuple{0, 2, false}, std::tuple{16, 0, true}})
+            for (int child : reads.Children(father, mother, all)) out << QString::number(child);
+        for (int pn : {1, 10, 12, 16, 99}) {
+            const familydb::ChildReads::PersonRow p = reads.Person(pn);
+            out << (p.found ? p.given + p.sex + QString::number(p.father) + QString::number(p.mother) : QStringLiteral("-"));
+        }
+        for (const auto& [pn, sex] : {std::pair{1, "m"}, std::pair{16, "u"}, std::pair{17, "f"}}) {
+            for (const familydb::ChildReads::MarriageRow& m : reads.Marriages(pn, QString::fromLatin1(sex)))
+                out << QString::number(m.en) + m.selected;
+            out << QString::number(reads.CountXMarriages(pn, QString::fromLatin1(sex)));
+        }
+        familydb::ChildReads::MarriageRow m;
+        out << (reads.Marriage(2, m) ? QString::number(m.pnm) + QString::number(m.pnf) : QStringLiteral("-"));
+        out << (reads.Marriage(99, m) ? QStringLiteral("99?") : QStringLiteral("-"));
+        return out;
+    };
+    familydb::ChildReads fresh(*database);
+    const QStringList first = answers(kept);
+    EXPECT_EQ(first, answers(fresh));
+    EXPECT_EQ(answers(kept), first);  // the second time from what was kept
+
+    // Paul becomes Rosa's son: the kept answers stay those read before, a fresh read and the
+    // kept object once it forgets see the change.
+    ASSERT_TRUE(database->GoToPN(10));
+    database->ATab->edit();
+    database->ATab->setValue(f::Mutter, 3);
+    database->ATab->post();
+    EXPECT_EQ(kept.Children(1, 2, false), (QList<int>{12, 10}));
+    EXPECT_EQ(kept.Person(10).mother, 2);
+    familydb::ChildReads after(*database);
+    EXPECT_EQ(after.Children(1, 2, false), QList<int>{12});
+    EXPECT_EQ(after.Person(10).mother, 3);
+    kept.KeepRows(false);
+    EXPECT_EQ(kept.Children(1, 2, false), QList<int>{12});
+    EXPECT_EQ(kept.Person(10).mother, 3);
+    EXPECT_EQ(answers(kept), answers(after));
+}

@@ -36,6 +36,8 @@
 #include "reports/sources/sourceoptions.h"
 #include "settings/settingsglobals.h"
 
+#include <algorithm>
+
 namespace reports::entries {
 
 namespace opt = reports::options;
@@ -371,6 +373,18 @@ bool childrenFromMemo(const PhraseContext& c, int fatherPN, int motherPN) {
     return fatherPN + motherPN > 0 && c.number(mopt::KindGrp) == 1;
 }
 
+// True when the marriages the display shows for pn hold one marked "X" (read without
+// moving Ehen.db).
+bool hasXMarriage(PhraseContext& c, int pn) {
+    familydb::ChildReads& reads = c.childReads();
+    const familydb::ChildReads::PersonRow p = reads.Person(pn);
+    if (!p.found) return false;
+    const QList<familydb::ChildReads::MarriageRow> rows = reads.Marriages(pn, p.sex);
+    return std::any_of(rows.cbegin(), rows.cend(), [](const familydb::ChildReads::MarriageRow& r) {
+        return r.selected.trimmed().toUpper() == QLatin1String("X");
+    });
+}
+
 // The children of a couple for a children list, their number in *count; none without
 // parents, and none when children are read from the marriage memo.
 QList<int> childrenForList(PhraseContext& c, int fatherPN, int motherPN, int* count) {
@@ -472,7 +486,9 @@ QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, Sou
         } else {
             c.SetPerson(child);
             appendMarriages(t, childMarriages(c, child, lk::DescendantList, notes));
-            if (refs) {
+            // A child without a union marked "X" files no partner: its marriages need not
+            // be shown first (the caller goes back to its own marriage afterwards).
+            if (refs && hasXMarriage(c, child)) {
                 GoToMarriage(c, child, 0);
                 RegisterXMarriagePartners(c, refs);
             }
