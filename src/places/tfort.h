@@ -8,11 +8,19 @@
 // It owns the places table, which the main window opens, closes, repoints and packs.
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
 namespace familydb { class FamilyDatabase; }
+
+namespace places {
+// The items of the menu "online-Lexika/-Fachportale" of the places windows, and the caption
+// of the web button for each (empty past the last).
+QStringList LexiconNames();
+QString LexiconCaption(int index);
+}  // namespace places
 using familydb::FamilyDatabase;
 class QCheckBox;
 class QAction;
