@@ -644,27 +644,15 @@ void TFOrt::buildMenu(QMenuBar* bar) {
         const QString path = ui::interaction().chooseOpenFile(choice);
         if (path.isEmpty() || !path.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
             return;
-        runGuarded([&] {
-            OrtTab->close();
-            OrtTab->setTableName(path);
-            OrtTab->open();
-            QFile::remove(gridLayoutFile());
-            LoadGridLayout();
-        });
-        ShowTableStatus();
+        switchTable([&path](db::Table& t) { t.setTableName(path); });
     });
     open->addAction(QStringLiteral("StandardTabelle"), this, [this] {
         if (!database_)
             return;
-        runGuarded([&] {
-            OrtTab->close();
-            OrtTab->setDatabaseName(database_->state().LookupDir);
-            OrtTab->setTableName(familydb::tables::Orte);
-            OrtTab->open();
-            QFile::remove(gridLayoutFile());
-            LoadGridLayout();
+        switchTable([this](db::Table& t) {
+            t.setDatabaseName(database_->state().LookupDir);
+            t.setTableName(familydb::tables::Orte);
         });
-        ShowTableStatus();
     });
     file->addAction(QStringLiteral("Speichern unter..."), this, [this] { saveAs(); });
     file->addAction(QStringLiteral("Import..."), this, [this] { importTable(); });
@@ -828,9 +816,13 @@ void TFOrt::newTable() {
         return;
     if (!places::CreatePlacesTable(path, OrtTab))
         return;
+    switchTable([&path](db::Table& t) { t.setTableName(path); });
+}
+
+void TFOrt::switchTable(const std::function<void(db::Table&)>& point) {
     runGuarded([&] {
         OrtTab->close();
-        OrtTab->setTableName(path);
+        point(*OrtTab);
         OrtTab->open();
         QFile::remove(gridLayoutFile());
         LoadGridLayout();

@@ -215,6 +215,9 @@ private:
     QString gridLayoutFile() const;
     bool busy() const;
     void runGuarded(const std::function<void()>& work);
+    // Shows another places table (`point` names it on the closed table); the grid takes the
+    // column layout of that table anew.
+    void switchTable(const std::function<void(db::Table&)>& point);
 
     ui::DataSource* source_ = nullptr;
     QPointer<QLineEdit> targetEdit_;
