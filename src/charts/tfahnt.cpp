@@ -1,5 +1,6 @@
 #include "charts/tfahnt.h"
 
+#include "commonwin/windowplacefile.h"
 #include "charts/ancestorslots.h"
 #include "charts/ancestortables.h"
 #include "charts/chartline.h"
@@ -309,13 +310,12 @@ void TFAhnT::readSettings() {
     const auto ini = ReadWindowSettings(db_->state().DatabaseDir, QStringLiteral("FAhnT.ini"));
     if (!ini) return;
     const QString s = QStringLiteral("FAhnT");
-    const int w = ini->readInteger(s, QStringLiteral("Width"), 700);
-    const int h = ini->readInteger(s, QStringLiteral("Height"), 500);
     const QWidget* main = parentWidget();
-    const int left = ini->readInteger(s, QStringLiteral("Left"), main ? main->x() + 50 : 50);
-    const int top = ini->readInteger(s, QStringLiteral("Top"), main ? main->y() + 100 : 100);
+    commonwin::ReadWindowPlace(ini.get(), s, *this,
+                               {.size = QSize(700, 500),
+                                .least = QSize(300, 250),
+                                .place = (main ? main->pos() : QPoint()) + QPoint(50, 100)});
     GenBox->setCurrentIndex(std::clamp(ini->readInteger(s, QStringLiteral("GenBox"), 0), 0, 1));
-    setGeometry(left, top, std::max(w, 300), std::max(h, 250));
 }
 
 void TFAhnT::writeSettings() {
@@ -323,10 +323,7 @@ void TFAhnT::writeSettings() {
     auto ini = ReadWindowSettings(db_->state().DatabaseDir, QStringLiteral("FAhnT.ini"));
     if (!ini) return;
     const QString s = QStringLiteral("FAhnT");
-    ini->writeInteger(s, QStringLiteral("Width"), width());
-    ini->writeInteger(s, QStringLiteral("Height"), height());
-    ini->writeInteger(s, QStringLiteral("Left"), x());
-    ini->writeInteger(s, QStringLiteral("Top"), y());
+    commonwin::WriteWindowPlace(*ini, s, *this);
     ini->writeInteger(s, QStringLiteral("GenBox"), GenBox->currentIndex());
     WriteWindowSettings(*ini, db_->state().DatabaseDir, QStringLiteral("FAhnT.ini"));
 }

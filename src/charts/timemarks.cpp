@@ -1,5 +1,6 @@
 #include "charts/timemarks.h"
 
+#include "commonwin/windowplacefile.h"
 #include "common/datevalue.h"
 #include "common/textroutines.h"
 #include "settings/inifile.h"
@@ -175,10 +176,7 @@ bool SaveTimeMarkWindowPlace(const QString& databaseDir, const QRect& place) {
     settings::IniFile ini(QDir(databaseDir).filePath(TimeMarkSettingsFile));
     const QString s = QStringLiteral("Position");
     ini.eraseSection(s);
-    ini.writeInteger(s, QStringLiteral("Width"), place.width());
-    ini.writeInteger(s, QStringLiteral("Height"), place.height());
-    ini.writeInteger(s, QStringLiteral("Left"), place.left());
-    ini.writeInteger(s, QStringLiteral("Top"), place.top());
+    commonwin::WriteWindowPlace(ini, s, place.topLeft(), place.size());
     return ini.trySave();
 }
 

@@ -1,5 +1,6 @@
 #include "checks/tfcheck.h"
 
+#include "commonwin/windowplacefile.h"
 #include "checks/checklog.h"
 #include "checks/lookupcheck.h"
 #include "checks/sourcecheck.h"
@@ -594,7 +595,7 @@ void TFCheck::LoadWindowSettings() {
     const QWidget* main = parentWidget();
     const QPoint fallback = main ? main->pos() + QPoint(50, 100) : pos();
     const QString section = QStringLiteral("Fenster");
-    move(ini.readInteger(section, QStringLiteral("Left"), fallback.x()), ini.readInteger(section, QStringLiteral("Top"), fallback.y()));
+    commonwin::ReadWindowPosition(&ini, section, *this, {.place = fallback});
     mPNs->setChecked(ini.readBool(section, QStringLiteral("mPNs"), false));
 }
 
@@ -602,10 +603,7 @@ bool TFCheck::SaveWindowSettings() {
     if (!db_ || db_->state().DatabaseDir.isEmpty()) return false;
     settings::IniFile ini(databaseDir() + QStringLiteral("FCheck.ini"));
     const QString section = QStringLiteral("Fenster");
-    ini.writeInteger(section, QStringLiteral("Left"), pos().x());
-    ini.writeInteger(section, QStringLiteral("Top"), pos().y());
-    ini.writeInteger(section, QStringLiteral("Width"), width());
-    ini.writeInteger(section, QStringLiteral("Height"), height());
+    commonwin::WriteWindowPlace(ini, section, *this);
     ini.writeBool(section, QStringLiteral("mPNs"), mPNs->isChecked());
     if (ini.trySave()) return true;
     ShowMessageKind(QStringLiteral("Ini-Datei FCheck.ini kann nicht geschrieben werden!"), 2);

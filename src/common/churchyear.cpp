@@ -2,6 +2,7 @@
 // texts) and the day lists of saints and Roman calendar names.
 #include "common/calendar.h"
 
+#include "common/fileservices.h"
 #include "common/textroutines.h"
 #include "platform/interaction/interaction.h"
 
@@ -39,20 +40,6 @@ QString decodeListFile(const QByteArray& bytes) {
         text.append(b >= 0x80 && b < 0xA0 ? QChar(high[b - 0x80]) : QChar(char16_t(b)));
     }
     return text;
-}
-
-// A file in a folder, its name compared without regard to case; empty when there is none.
-QString findInFolder(const QString& folder, const QString& name) {
-    if (folder.isEmpty())
-        return QString();
-    const QDir dir(folder);
-    if (dir.exists(name))
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return QString();
 }
 
 }  // namespace
@@ -274,13 +261,9 @@ bool CalendarState::FindChurchDay(const QString& text, int& stage, int& day, int
 void CalendarState::LoadSaintsList() {
     SaintsList.clear();
     const QString name = ListFileName(ListType);
-    QString path = findInFolder(UserDataDir, name);
-    if (path.isEmpty()) {
-        const QString folder = ProgramDir + QStringLiteral("AF_Daten");
-        path = findInFolder(folder, name);
-        if (path.isEmpty())
-            path = folder + QLatin1Char('/') + name;
-    }
+    QString path = FindDataFileNoCase(UserDataDir, ProgramDir, name);
+    if (path.isEmpty())
+        path = ProgramDir + QStringLiteral("AF_Daten/") + name;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         errorBox(QStringLiteral("Datei kann nicht geöffnet werden: \r\n\r\n") + path);

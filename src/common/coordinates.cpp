@@ -67,6 +67,12 @@ bool TryParseDegrees(const QString& text, double& value) {
     return ok;
 }
 
+double DegreesOrZero(const QString& text) {
+    double v = 0;
+    TryParseDegrees(text, v);
+    return v;
+}
+
 QString FormatDegrees(double degrees) {
     if (!std::isfinite(degrees)) return QString();
     const Real a = std::fabs(Real(degrees));

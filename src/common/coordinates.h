@@ -21,6 +21,9 @@ public:
 double ParseDegrees(const QString& text);
 // The same without throwing: false (and value 0) when a part is not a number.
 bool TryParseDegrees(const QString& text, double& value);
+// The same as a value: 0 for a text that is no coordinate, as for an empty one (a place with
+// damaged coordinates counts as a place without).
+double DegreesOrZero(const QString& text);
 // "dd:mm:ss" with at least two digits per part, seconds rounded (halves to even), carries of
 // 60; "-" in front of a negative value.
 QString FormatDegrees(double degrees);

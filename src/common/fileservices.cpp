@@ -330,6 +330,25 @@ QString FolderOfPath(const QString& path) {
     return withSlash(p);
 }
 
+QString FindFileInFoldersNoCase(const QStringList& folders, const QString& name) {
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QDir dir(folder);
+        if (QFileInfo(dir.filePath(name)).isFile())
+            return dir.filePath(name);
+        const QStringList entries = dir.entryList(QDir::Files);
+        for (const QString& entry : entries)
+            if (entry.compare(name, Qt::CaseInsensitive) == 0)
+                return dir.filePath(entry);
+    }
+    return QString();
+}
+
+QString FindDataFileNoCase(const QString& userDataDir, const QString& programDir, const QString& name) {
+    return FindFileInFoldersNoCase({userDataDir, programDir + QStringLiteral("AF_Daten")}, name);
+}
+
 QString LocateFileFolder(const QString& fileName, const QString& folder, const QString& root) {
     const QString f = withSlash(folder);
     if (isSafeRelativeName(fileName) && QFileInfo::exists(f + fileName)) return f;

@@ -25,6 +25,14 @@ bool MatchesFileMask(const QString& name, const QString& mask);
 // and returns their number.
 int ListSubfolders(const QString& folder, QStringList& list);
 
+// The file of this name in the first of the folders that holds it, the name compared without
+// regard to case (the user's own copy is looked for before the shipped one); empty folders
+// are passed over; empty when none holds it.
+QString FindFileInFoldersNoCase(const QStringList& folders, const QString& name);
+// A data file of the program: the user's copy in `userDataDir` before the shipped one in
+// `programDir` + "AF_Daten".
+QString FindDataFileNoCase(const QString& userDataDir, const QString& programDir, const QString& name);
+
 // The full path of the first file of this name in the folder or below it, depth first (the
 // folder's own files, then its first subfolder and all below it, then the second ...); empty
 // when none. The name may be a relative path ("Bilder/a.jpg") or a mask with "*" and "?".

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QUrl>
 
 namespace externalfiles {
@@ -270,6 +271,16 @@ bool RenameManaged(const ManagedKind& kind, const QString& path, const QStringLi
         return false;
     }
     return true;
+}
+
+QStringList DroppedLocalFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
 }
 
 }  // namespace externalfiles

@@ -15,9 +15,15 @@
 #include <QStringList>
 #include <functional>
 
+class QMimeData;
 class QUrl;
 
 namespace externalfiles {
+
+// ---- dropping
+// The local files of a drop from the desktop's file manager, in the order dropped; addresses
+// that are no local files are left out.
+QStringList DroppedLocalFiles(const QMimeData* data);
 
 // ---- opening
 // True for a web address this program hands to the desktop (http, https, mailto).

@@ -1,6 +1,8 @@
 #include "commonwin/scriptviewer.h"
 
 #include "commonwin/windowcontrols.h"
+#include "commonwin/windowplacefile.h"
+#include "common/fileservices.h"
 #include "common/windowsettings.h"
 #include "platform/interaction/interaction.h"
 
@@ -47,27 +49,6 @@ QString withSlash(const QString& folder) {
     return folder + QLatin1Char('/');
 }
 
-// A file in a folder, its name compared without regard to case; empty when there is none.
-QString findNoCase(const QString& folder, const QString& name) {
-    if (folder.isEmpty())
-        return QString();
-    const QDir dir(folder);
-    if (dir.exists(name))
-        return dir.filePath(name);
-    const QStringList entries = dir.entryList(QDir::Files);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return QString();
-}
-
-// The file in the user's data folder, else in the program's AF_Daten/.
-QString locateDataFile(const QString& userDataDir, const QString& programDir, const QString& name) {
-    QString path = findNoCase(userDataDir, name);
-    if (path.isEmpty())
-        path = findNoCase(programDir + QStringLiteral("AF_Daten"), name);
-    return path;
-}
 
 // The text of note number (1..4) from the notes file; empty when it has none.
 QString readNote(const QString& path, int number) {
@@ -186,7 +167,7 @@ bool ScriptPicturesPresent(const QString& programDir, const QString& userDataDir
     const QString program = withSlash(programDir.isEmpty() ? commonWindowPlaces().programDir : programDir);
     const QString user = userDataDir.isEmpty() ? commonWindowPlaces().userDataDir : userDataDir;
     for (const QString& file : TFDSchr::PictureFiles())
-        if (locateDataFile(user, program, file).isEmpty())
+        if (FindDataFileNoCase(user, program, file).isEmpty())
             return false;
     return true;
 }
@@ -279,7 +260,7 @@ TFDSchr::~TFDSchr() {
 
 QString TFDSchr::pictureFile(int index) const {
     const QString name = PictureFiles().value(index);
-    const QString found = locateDataFile(userDataDir_, programDir_, name);
+    const QString found = FindDataFileNoCase(userDataDir_, programDir_, name);
     return found.isEmpty() ? programDir_ + QStringLiteral("AF_Daten/") + name : found;
 }
 
@@ -289,22 +270,12 @@ void TFDSchr::setMagnifierVisible(bool visible) {
 }
 
 void TFDSchr::LoadViewerSettings() {
-    int item = 1;
-    int vergr = 2;
-    QRect geometry(200, 100, 800, 600);
-    if (!databaseDir_.isEmpty()) {
-        if (auto file = ReadWindowSettings(databaseDir_, SettingsFileName())) {
-            const QString s = QStringLiteral("Schr");
-            item = file->readInteger(s, QStringLiteral("Item"), 1);
-            vergr = file->readInteger(s, QStringLiteral("Vergr"), 2);
-            geometry = QRect(file->readInteger(s, QStringLiteral("Left"), 200),
-                             file->readInteger(s, QStringLiteral("Top"), 100),
-                             file->readInteger(s, QStringLiteral("Width"), 800),
-                             file->readInteger(s, QStringLiteral("Height"), 600));
-        }
-    }
-    resize(qMax(200, geometry.width()), qMax(150, geometry.height()));
-    move(geometry.topLeft());
+    const QString s = QStringLiteral("Schr");
+    const auto file = databaseDir_.isEmpty() ? nullptr : ReadWindowSettings(databaseDir_, SettingsFileName());
+    const int item = file ? file->readInteger(s, QStringLiteral("Item"), 1) : 1;
+    const int vergr = file ? file->readInteger(s, QStringLiteral("Vergr"), 2) : 2;
+    commonwin::ReadWindowPlace(file.get(), s, *this,
+                               {.size = QSize(800, 600), .least = QSize(200, 150), .place = QPoint(200, 100)});
     VergrBox->setCurrentIndex(qBound(0, vergr, int(VergrBox->count()) - 1));
     syncing_ = true;
     ComboBox1->setCurrentIndex(qBound(0, item, int(ComboBox1->count()) - 1));
@@ -321,10 +292,7 @@ void TFDSchr::SaveViewerSettings() {
     const QString s = QStringLiteral("Schr");
     file->writeInteger(s, QStringLiteral("Item"), ComboBox1->currentIndex());
     file->writeInteger(s, QStringLiteral("Vergr"), VergrBox->currentIndex());
-    file->writeInteger(s, QStringLiteral("Left"), x());
-    file->writeInteger(s, QStringLiteral("Top"), y());
-    file->writeInteger(s, QStringLiteral("Height"), height());
-    file->writeInteger(s, QStringLiteral("Width"), width());
+    commonwin::WriteWindowPlace(*file, s, *this);
     WriteWindowSettings(*file, databaseDir_, SettingsFileName());
 }
 
@@ -344,7 +312,7 @@ void TFDSchr::UpDown1Click(int position) {
 void TFDSchr::ShowScriptPicture() {
     const int index = ComboBox1->currentIndex();
     LoadPicture(pictureFile(index));
-    Memo1->setPlainText(readNote(locateDataFile(userDataDir_, programDir_, NotesFileName()),
+    Memo1->setPlainText(readNote(FindDataFileNoCase(userDataDir_, programDir_, NotesFileName()),
                                  NoteNumber(index)));
 }
 

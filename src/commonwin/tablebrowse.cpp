@@ -5,6 +5,8 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -160,6 +162,31 @@ QString SearchField(db::Table& table, const QString& firstColumnField) {
     if (!firstColumnField.isEmpty())
         return firstColumnField;
     return table.fieldCount() > 0 ? table.field(0).fieldName() : QString();
+}
+
+int CheckedItem(const QActionGroup& group) {
+    const QList<QAction*> actions = group.actions();
+    for (int i = 0; i < actions.size(); ++i)
+        if (actions.at(i)->isChecked())
+            return i;
+    return int(actions.size());
+}
+
+bool CheckItem(QActionGroup& group, int index) {
+    const QList<QAction*> actions = group.actions();
+    if (index < 0 || index >= actions.size())
+        return false;
+    actions.at(index)->setChecked(true);
+    return true;
+}
+
+bool ColumnSearch::askAndFind(db::Table& table, const QString& firstColumnField) {
+    stop = false;
+    count = 0;
+    if (!AskFindText(QStringLiteral("Suchen"), text, matchCase) || !table.isActive())
+        return false;
+    FindNextInColumn(table, matchCase, SearchField(table, firstColumnField), stop, count, text);
+    return true;
 }
 
 bool AskFindText(const QString& caption, QString& text, bool& matchCase) {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QActionGroup;
+
 #include <functional>
 
 namespace db {
@@ -58,5 +60,24 @@ QString SearchField(db::Table& table, const QString& firstColumnField);
 // The find dialog of "Suchen" and of the filter: a text with the choice "Groß-/Klein-
 // schreibung beachten". False when the user cancelled or left the text empty.
 bool AskFindText(const QString& caption, QString& text, bool& matchCase);
+
+// The menu "online-Lexika/-Fachportale" of a table window holds one checked item: its index,
+// the count of items when none is checked.
+int CheckedItem(const QActionGroup& group);
+// Checks the item at index; false, with nothing changed, when there is none.
+bool CheckItem(QActionGroup& group, int index);
+
+// The "Suchen" button of a table window: the text and the case choice are kept from one use
+// to the next, and each use asks for them and searches again from the first row.
+struct ColumnSearch {
+    QString text;
+    bool matchCase = false;
+    bool stop = false;
+    int count = 0;
+
+    // Asks, then searches the column of SearchField(table, firstColumnField). False when the
+    // user cancelled or the table is closed.
+    bool askAndFind(db::Table& table, const QString& firstColumnField);
+};
 
 }  // namespace tablebrowse

@@ -142,6 +142,16 @@ db::Table* SecondCursor(FamilyDatabase& db, db::Table* table, const QString& nam
 
 db::Table* AhnenLookupTable(FamilyDatabase& db) { return SecondCursor(db, db.ATab, QStringLiteral("AhnenLookup")); }
 
+ParentNumbers LookupParents(FamilyDatabase& db, int pn) {
+    ParentNumbers parents;
+    db::Table* look = pn > 0 ? AhnenLookupTable(db) : nullptr;
+    if (look && look->locate(f::PN, {pn})) {
+        parents.father = look->value(f::Vater).toInt();
+        parents.mother = look->value(f::Mutter).toInt();
+    }
+    return parents;
+}
+
 QString PersonLine(FamilyDatabase& db, int pn) {
     db::Table* t = pn > 0 ? AhnenLookupTable(db) : nullptr;
     if (!t)

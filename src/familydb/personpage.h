@@ -40,6 +40,13 @@ QString PersonLine(FamilyDatabase& db, int pn);
 db::Table* SecondCursor(FamilyDatabase& db, db::Table* table, const QString& name);
 // The second cursor on Ahnen.db.
 db::Table* AhnenLookupTable(FamilyDatabase& db);
+// The person numbers of a person's father and mother (0 for none, and for a person that is
+// not there), read without moving Ahnen.db.
+struct ParentNumbers {
+    int father = 0;
+    int mother = 0;
+};
+ParentNumbers LookupParents(FamilyDatabase& db, int pn);
 // Family name, the name key of the given names, the years with the places of birth and
 // death. Empty when pn names no person. Leaves Ahnen.db on pn when found.
 QString PersonShortTextPlaces(FamilyDatabase& db, int pn);

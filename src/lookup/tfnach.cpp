@@ -1,5 +1,6 @@
 #include "lookup/tfnach.h"
 
+#include "commonwin/windowplacefile.h"
 #include "commonwin/externalfiles.h"
 #include "common/fileservices.h"
 #include "common/textroutines.h"
@@ -455,13 +456,8 @@ void TFNach::TakeOverReloadEntry(db::Table& reload, const QString& status) {
 }
 
 void TFNach::SuchBtnClick() {
-    searchStop_ = false;
-    searchCount_ = 0;
-    if (!tablebrowse::AskFindText(QStringLiteral("Suchen"), searchText_, searchMatchCase_) || !NachTab->isActive())
-        return;
-    FindNextInColumn(*NachTab, searchMatchCase_, tablebrowse::SearchField(*NachTab, QString()), searchStop_, searchCount_,
-                     searchText_);
-    ShowTableStatus();
+    if (search_.askAndFind(*NachTab, QString()))
+        ShowTableStatus();
 }
 
 void TFNach::SetFilterFromUser(bool change) {
@@ -558,19 +554,11 @@ void TFNach::UnusedEntries(int tag) {
         db_.listener().showFile(path);
 }
 
-int TFNach::chosenWebService() const {
-    const QList<QAction*> actions = lexika_->actions();
-    for (int i = 0; i < actions.size(); ++i)
-        if (actions.at(i)->isChecked())
-            return i;
-    return int(actions.size());
-}
+int TFNach::chosenWebService() const { return tablebrowse::CheckedItem(*lexika_); }
 
 void TFNach::chooseWebService(int index) {
-    const QList<QAction*> actions = lexika_->actions();
-    if (index < 0 || index >= actions.size())
+    if (!tablebrowse::CheckItem(*lexika_, index))
         return;
-    actions.at(index)->setChecked(true);
     WebBtn->setText(lookup::WebButtonCaption(lookup::WebService(index)));
     WebBtn->setVisible(lookup::WebServiceAvailable(lookup::WebService(index), TableKind()));
 }
@@ -650,10 +638,11 @@ void TFNach::ReadWindowSettings() {
         return;
     settings::IniFile ini(settingsPath());
     const QString s = sectionOf(NachTab->tableName());
-    resize(ini.readInteger(s, QStringLiteral("Width"), width()), ini.readInteger(s, QStringLiteral("Height"), height()));
+    const commonwin::WindowPlaceRule rule{.size = size()};
+    commonwin::ReadWindowSize(&ini, s, *this, rule);
     // The saved place on the screen, unless a look-up placed the window beside its field.
-    if (!LookupPositioned && ini.valueExists(s, QStringLiteral("Left")) && ini.valueExists(s, QStringLiteral("Top")))
-        move(ini.readInteger(s, QStringLiteral("Left"), x()), ini.readInteger(s, QStringLiteral("Top"), y()));
+    if (!LookupPositioned)
+        commonwin::ReadWindowPosition(&ini, s, *this, rule);
     int service = ini.readInteger(s, QStringLiteral("onlineLexikon1"), 1);
     chooseWebService(qBound(0, service, 4));
     if (!LookupPositioned && NachTab->isActive()) {
@@ -676,10 +665,7 @@ void TFNach::WriteWindowSettings() {
         return;
     settings::IniFile ini(settingsPath());
     const QString s = sectionOf(NachTab->tableName());
-    ini.writeInteger(s, QStringLiteral("Width"), width());
-    ini.writeInteger(s, QStringLiteral("Height"), height());
-    ini.writeInteger(s, QStringLiteral("Left"), x());
-    ini.writeInteger(s, QStringLiteral("Top"), y());
+    commonwin::WriteWindowPlace(ini, s, *this);
     ini.writeString(s, QStringLiteral("Index"), NachTab->indexFieldNames());
     ini.writeInteger(s, QStringLiteral("onlineLexikon1"), chosenWebService());
     if (!NachTab->isEmpty()) {

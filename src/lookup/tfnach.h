@@ -6,6 +6,8 @@
 // upkeep of the table as a whole. The computing lives in lookuptables.h and
 // lookupmaintenance.h; this class shows and asks.
 
+#include "commonwin/tablebrowse.h"
+
 #include <QPointer>
 #include <functional>
 #include <QString>
@@ -134,9 +136,6 @@ private:
     QAction* filterClear_ = nullptr;
     QMenu* lexikaMenu_ = nullptr;
     QActionGroup* lexika_ = nullptr;
-    int searchCount_ = 0;
-    bool searchStop_ = false;
-    bool searchMatchCase_ = false;
     bool sourceKeyLookup_ = false;
-    QString searchText_;
+    tablebrowse::ColumnSearch search_;
 };

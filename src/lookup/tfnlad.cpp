@@ -183,13 +183,8 @@ void TFNLad::ShowTableStatus() {
 }
 
 void TFNLad::SuchBtnClick() {
-    searchStop_ = false;
-    searchCount_ = 0;
-    if (!tablebrowse::AskFindText(QStringLiteral("Suchen"), searchText_, searchMatchCase_) || !NLadTab->isActive())
-        return;
-    FindNextInColumn(*NLadTab, searchMatchCase_, tablebrowse::SearchField(*NLadTab, QString()), searchStop_, searchCount_,
-                     searchText_);
-    ShowTableStatus();
+    if (search_.askAndFind(*NLadTab, QString()))
+        ShowTableStatus();
 }
 
 void TFNLad::SetFilterFromUser(bool change) {

@@ -5,6 +5,8 @@
 // window's table. The database opening registers the union, relation and media kinds as
 // abbreviations through it.
 
+#include "commonwin/tablebrowse.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -81,8 +83,5 @@ private:
     QAction* filterSet_ = nullptr;
     QAction* filterChange_ = nullptr;
     QAction* filterClear_ = nullptr;
-    int searchCount_ = 0;
-    bool searchStop_ = false;
-    bool searchMatchCase_ = false;
-    QString searchText_;
+    tablebrowse::ColumnSearch search_;
 };

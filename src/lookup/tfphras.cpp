@@ -1,5 +1,6 @@
 #include "lookup/tfphras.h"
 
+#include "commonwin/windowplacefile.h"
 #include "common/fileservices.h"
 #include "commonwin/tablebrowse.h"
 #include "familydb/familydatabase.h"
@@ -221,7 +222,7 @@ void TFPhras::ReadSettings() {
         return;
     settings::IniFile ini(db_.state().DatabaseDir + QStringLiteral("VLNPhras.ini"));
     const QString s = QStringLiteral("Phras");
-    resize(ini.readInteger(s, QStringLiteral("Width"), width()), ini.readInteger(s, QStringLiteral("Height"), height()));
+    commonwin::ReadWindowSize(&ini, s, *this, {.size = size()});
     const bool na = ini.readBool(s, QStringLiteral("nonalpha"), true);
     nonalpha->setChecked(na);
     paragraph->setChecked(!na);
@@ -235,10 +236,7 @@ void TFPhras::WriteSettings() {
         return;
     settings::IniFile ini(db_.state().DatabaseDir + QStringLiteral("VLNPhras.ini"));
     const QString s = QStringLiteral("Phras");
-    ini.writeInteger(s, QStringLiteral("Width"), width());
-    ini.writeInteger(s, QStringLiteral("Height"), height());
-    ini.writeInteger(s, QStringLiteral("Left"), x());
-    ini.writeInteger(s, QStringLiteral("Top"), y());
+    commonwin::WriteWindowPlace(ini, s, *this);
     ini.writeBool(s, QStringLiteral("nonalpha"), nonalpha->isChecked());
     ini.writeString(s, QStringLiteral("ImportFile"), PhraseImportFile);
     if (!ini.trySave())

@@ -1,5 +1,6 @@
 #include "mainwindow/memoeditor.h"
 
+#include "commonwin/windowplacefile.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
 #include "mainwindow/memopopup.h"
@@ -150,9 +151,8 @@ void TFEheM::ReadSettings() {
     else
         resize(qMax(DBMemo1->minimumWidth(), 520), qMax(DBMemo1->minimumHeight(), 360));
     QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-    const int left = ini.readInteger(kSection, QStringLiteral("Left"), main ? main->x() + 50 : 50);
-    const int top = ini.readInteger(kSection, QStringLiteral("Top"), main ? main->y() + 100 : 100);
-    move(left, top);
+    commonwin::ReadWindowPosition(&ini, kSection, *this,
+                                  {.place = main ? main->pos() + QPoint(50, 100) : QPoint(50, 100)});
 }
 
 bool TFEheM::WriteSettings() {
@@ -164,10 +164,7 @@ bool TFEheM::WriteSettings() {
     ini.writeInteger(kSection, QStringLiteral("FontSize"), f.pointSize());
     ini.writeBool(kSection, QStringLiteral("Fontbold"), f.bold() && !f.italic());
     ini.writeBool(kSection, QStringLiteral("Fontitalic"), f.italic() && !f.bold());
-    ini.writeInteger(kSection, QStringLiteral("Width"), width());
-    ini.writeInteger(kSection, QStringLiteral("Height"), height());
-    ini.writeInteger(kSection, QStringLiteral("Left"), x());
-    ini.writeInteger(kSection, QStringLiteral("Top"), y());
+    commonwin::WriteWindowPlace(ini, kSection, *this);
     if (ini.trySave())
         return true;
     ui::interaction().showMessage(int(ui::MessageKind::Warning),

@@ -3,6 +3,7 @@
 #include "common/fileservices.h"
 #include "common/htmltext.h"
 #include "common/windowsettings.h"
+#include "commonwin/windowplacefile.h"
 #include "commonwin/externalfiles.h"
 #include "commonwin/pictures.h"
 #include "familydb/familydatabase.h"
@@ -10,6 +11,7 @@
 #include "familydb/media.h"
 #include "html/albums.h"
 #include "html/sitestate.h"
+#include "mainwindow/reportalbums.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
 #include "platform/interaction/interaction.h"
@@ -423,10 +425,7 @@ void TFGBild::savePlace() {
     if (folder.isEmpty())
         return;
     if (auto ini = ReadWindowSettings(folder, kViewerIni)) {
-        ini->writeInteger(kViewerSection, QStringLiteral("Width"), width());
-        ini->writeInteger(kViewerSection, QStringLiteral("Height"), height());
-        ini->writeInteger(kViewerSection, QStringLiteral("Left"), x());
-        ini->writeInteger(kViewerSection, QStringLiteral("Top"), y());
+        commonwin::WriteWindowPlace(*ini, kViewerSection, *this);
         WriteWindowSettings(*ini, folder, kViewerIni);
     }
 }
@@ -440,8 +439,7 @@ void TFGBild::changeEvent(QEvent* event) {
             const int top = main ? main->y() + 10 : 10;
             const QString folder = db_.state().DatabaseDir;
             if (auto ini = folder.isEmpty() ? nullptr : ReadWindowSettings(folder, kViewerIni))
-                move(ini->readInteger(kViewerSection, QStringLiteral("Left"), left),
-                     ini->readInteger(kViewerSection, QStringLiteral("Top"), top));
+                commonwin::ReadWindowPosition(ini.get(), kViewerSection, *this, {.place = QPoint(left, top)});
         } else if (!isActiveWindow() && placed_) {
             savePlace();
         }
@@ -777,20 +775,8 @@ QString SaveListAsHtmlAlbum(const QString& listFile) {
     BildListPath = folder;
     // A new album folder gets its own copy of the overlay files.
     html::site::siteState().overlayFilesCopied = false;
-    html::albums::AlbumOptions o;
+    html::albums::AlbumOptions o = reportalbums::AlbumOptionsFromSettings();
     o.pictureRoot = pictureRoot();
-    o.kind = static_cast<html::albums::AlbumKind>(std::clamp(settingslink::optionInt(opt::AlbumBox1), 0, 2));
-    o.slideShowLeads = settingslink::optionInt(opt::AlbumBox2) == 0;
-    o.slideShowHeight = settingslink::optionInt(opt::h1Ctr);
-    o.gridHeight = settingslink::optionInt(opt::h2Ctr);
-    o.gridColumns = settingslink::optionInt(opt::colCtr);
-    o.gridRows = settingslink::optionInt(opt::rowCtr);
-    o.comments = settingslink::optionChecked(opt::mBldKomm);
-    if (settingslink::optionChecked(opt::mKopfZeil))
-        o.headerLine = settingslink::optionText(opt::Kopfzeil);
-    o.mailAddress = settingslink::optionText(opt::Mail);
-    o.programHomePage = settingslink::internetAddress(5);
-    o.programVersion = ProgramVersion;
     o.startPageLink = html::site::AlbumStartPageLink();
     o.overlayFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
     const QString pages = folder + QStringLiteral("Bildlisten/");

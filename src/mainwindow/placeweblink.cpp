@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace placeweblink {
 
@@ -114,30 +115,50 @@ void openMap(const QStringList& lines) {
         externalfiles::OpenFileExternally(page);
 }
 
+// A map's script built over the places table, which is opened when closed; nothing when a
+// database error stopped it (the error is shown).
+template <typename Build>
+auto buildOverPlaces(TFOrt& fort, Build build) -> std::optional<decltype(build(*fort.OrtTab))> {
+    try {
+        if (!fort.OrtTab->isActive())
+            fort.OrtTab->open();
+        return build(*fort.OrtTab);
+    } catch (const db::DbError& e) {
+        ui::interaction().showMessage(3, e.message());
+        return std::nullopt;
+    }
+}
+
+// A places map of persons: nothing when it could not be built, a note when none of its
+// places can be shown.
+void openPlacesMap(const std::optional<exchange::AncestorPlacesScript>& script) {
+    if (!script || !script->built)
+        return;
+    if (script->placeCount == 0) {
+        ui::interaction().showMessage(2, QStringLiteral("Es konnten keine darstellbaren Orte festgestellt werden"));
+        return;
+    }
+    openMap(script->lines);
+}
+
 // "Ortswechsel der Vorfahren/Nachfahren": the paths of the persons `collect` gives.
 void groupMigrationMap(TFormA& main, int pn, TFOrt* fort, const QString& title,
                        const std::function<QList<int>()>& collect) {
     familydb::FamilyDatabase& db = main.database();
-    exchange::MigrationScript script;
     bool persons = false;
-    try {
-        if (!fort->OrtTab->isActive())
-            fort->OrtTab->open();
+    const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
         const QList<int> pns = collect();
         persons = !pns.isEmpty();
-        if (persons)
-            script = exchange::PersonMigrationScript(db, *fort->OrtTab, pns, title,
-                                                     FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
-                                                     FEinst && FEinst->checked(QStringLiteral("mLP")),
-                                                     [&db](int p) { return personName(db, p); });
-    } catch (const db::DbError& e) {
-        ui::interaction().showMessage(3, e.message());
-        persons = false;
-    }
+        return persons ? exchange::PersonMigrationScript(db, places, pns, title,
+                                                         FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
+                                                         FEinst && FEinst->checked(QStringLiteral("mLP")),
+                                                         [&db](int p) { return personName(db, p); })
+                       : exchange::MigrationScript();
+    });
     main.DisplayEltern(pn);
     // With persons the map opens even when none of them moved: it shows their places.
-    if (persons)
-        openMap(script.lines);
+    if (script && persons)
+        openMap(script->lines);
 }
 
 // The table of persons the user chooses for a map, preset with the one chosen last; empty
@@ -170,77 +191,44 @@ QList<int> tablePersons(const QString& path, bool bySort) {
 void install(TFormA& main) {
     places::PlaceWebHooks& h = places::placeWebHooks();
     h.ancestorPlacesMap = [&main] {
-        if (!main.CheckTablesIdle())
+        TFOrt* fort = nullptr;
+        const int pn = currentPerson(main, fort);
+        if (pn < 1)
             return;
-        familydb::FamilyDatabase& db = main.database();
-        TFOrt* fort = programWindows().FOrt;
-        if (!fort || !db.ATab || !db.ATab->isActive() || db.ATab->isEmpty())
+        int generations = AT_maxGen;
+        if (!askGenerations(QStringLiteral("Orte der Vorfahren anzeigen"), generations, 20))
             return;
-        QString entry = QString::number(AT_maxGen);
-        if (!ui::interaction().inputText(QStringLiteral("Orte der Vorfahren anzeigen"),
-                                         QStringLiteral("Geben Sie die gewünschte Generationen-Anzahl ein:"), entry))
-            return;
-        int generations = StrToIntOrZero(entry);
-        if (generations < 1)
-            generations = 1;
-        if (generations > 20) {
-            generations = 20;
-            ui::interaction().showMessage(1, QStringLiteral("Wert wurde auf ") + QString::number(20) + QStringLiteral(" begrenzt"));
-        }
         AT_maxGen = generations;
-        const int pn = db.ATab->value(QStringLiteral("PN")).toInt();
-        const QString name = personName(db, pn);
-        exchange::AncestorPlacesScript script;
-        try {
-            if (!fort->OrtTab->isActive())
-                fort->OrtTab->open();
-            script = exchange::AncestorPlacesMap(
-                db, *fort->OrtTab, pn, generations,
-                QStringLiteral("Vorfahren-Orte für ") + name + QStringLiteral(", ") + QString::number(generations) +
-                    QStringLiteral(" Gen."),
+        familydb::FamilyDatabase& db = main.database();
+        const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
+            return exchange::AncestorPlacesMap(
+                db, places, pn, generations,
+                QStringLiteral("Vorfahren-Orte für ") + personName(db, pn) + QStringLiteral(", ") +
+                    QString::number(generations) + QStringLiteral(" Gen."),
                 FEinst && FEinst->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
-        } catch (const db::DbError& e) {
-            ui::interaction().showMessage(3, e.message());
-        }
+        });
         main.DisplayEltern(pn);
-        if (!script.built)
-            return;
-        if (script.placeCount == 0) {
-            ui::interaction().showMessage(2, QStringLiteral("Es konnten keine darstellbaren Orte festgestellt werden"));
-            return;
-        }
-        const QString page = places::WriteWebMap(script.lines);
-        if (!page.isEmpty())
-            externalfiles::OpenFileExternally(page);
+        openPlacesMap(script);
     };
     h.currentPersonMigrationMap = [&main] {
-        if (!main.CheckTablesIdle())
+        TFOrt* fort = nullptr;
+        const int pn = currentPerson(main, fort);
+        if (pn < 1)
             return;
         familydb::FamilyDatabase& db = main.database();
-        TFOrt* fort = programWindows().FOrt;
-        if (!fort || !db.ATab || !db.ATab->isActive() || db.ATab->isEmpty())
-            return;
-        const int pn = db.ATab->value(QStringLiteral("PN")).toInt();
         auto nameOf = [&db](int p) { return personName(db, p); };
         const QString name = nameOf(pn);
-        exchange::MigrationScript script;
-        try {
-            if (!fort->OrtTab->isActive())
-                fort->OrtTab->open();
-            script = exchange::PersonMigrationScript(db, *fort->OrtTab, {pn}, QStringLiteral("Ortswechsel für ") + name,
-                                                     FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
-                                                     FEinst && FEinst->checked(QStringLiteral("mLP")), nameOf);
-        } catch (const db::DbError& e) {
-            ui::interaction().showMessage(3, e.message());
-        }
+        const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
+            return exchange::PersonMigrationScript(db, places, {pn}, QStringLiteral("Ortswechsel für ") + name,
+                                                   FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
+                                                   FEinst && FEinst->checked(QStringLiteral("mLP")), nameOf);
+        });
         main.DisplayEltern(pn);
-        if (script.moved == 0) {
+        if (!script || script->moved == 0) {
             ui::interaction().showMessage(1, QStringLiteral("Person hat sich nicht bewegt\r\noder\r\nes fehlen Ortskoordinaten."));
             return;
         }
-        const QString page = places::WriteWebMap(script.lines);
-        if (!page.isEmpty())
-            externalfiles::OpenFileExternally(page);
+        openMap(script->lines);
     };
     h.descendantPlacesMap = [&main] {
         TFOrt* fort = nullptr;
@@ -253,26 +241,15 @@ void install(TFormA& main) {
         lastDescendantGenerations = generations;
         const int kind = askDescendantKind();
         familydb::FamilyDatabase& db = main.database();
-        exchange::AncestorPlacesScript script;
-        try {
-            if (!fort->OrtTab->isActive())
-                fort->OrtTab->open();
-            script = exchange::DescendantPlacesMap(
-                db, *fort->OrtTab, pn, generations, kind,
+        const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
+            return exchange::DescendantPlacesMap(
+                db, places, pn, generations, kind,
                 QStringLiteral("Nachfahren-Orte für ") + personName(db, pn) + QStringLiteral(", ") +
                     QString::number(generations) + QStringLiteral(" Gen."),
                 FEinst && FEinst->checked(QStringLiteral("mGMapStd")), settingslink::internetAddress(6));
-        } catch (const db::DbError& e) {
-            ui::interaction().showMessage(3, e.message());
-        }
+        });
         main.DisplayEltern(pn);
-        if (!script.built)
-            return;
-        if (script.placeCount == 0) {
-            ui::interaction().showMessage(2, QStringLiteral("Es konnten keine darstellbaren Orte festgestellt werden"));
-            return;
-        }
-        openMap(script.lines);
+        openPlacesMap(script);
     };
     h.ancestorMigrationMap = [&main] {
         TFOrt* fort = nullptr;
@@ -315,23 +292,19 @@ void install(TFormA& main) {
         if (path.isEmpty())
             return;
         const int pn = db.ATab->isEmpty() ? 0 : db.ATab->value(QStringLiteral("PN")).toInt();
-        exchange::AncestorPlacesScript script;
-        try {
-            if (!fort->OrtTab->isActive())
-                fort->OrtTab->open();
+        const auto script = buildOverPlaces(*fort, [&](db::Table& places) {
             const QList<int> persons = tablePersons(path, false);
-            if (!persons.isEmpty())
-                script = exchange::PersonsPlacesMap(db, *fort->OrtTab, persons,
+            return persons.isEmpty()
+                       ? exchange::AncestorPlacesScript()
+                       : exchange::PersonsPlacesMap(db, places, persons,
                                                     QStringLiteral("Orte aus ") + QFileInfo(path).fileName().toHtmlEscaped(),
                                                     FEinst && FEinst->checked(QStringLiteral("mGMapStd")),
                                                     settingslink::internetAddress(6));
-        } catch (const db::DbError& e) {
-            ui::interaction().showMessage(3, e.message());
-        }
+        });
         if (pn > 0)
             main.DisplayEltern(pn);
-        if (script.built)
-            openMap(script.lines);
+        if (script && script->built)
+            openMap(script->lines);
     };
     h.queryTableMigrationMap = [&main] {
         TFOrt* fort = nullptr;
@@ -369,14 +342,8 @@ void allPlacesMap(TFormA& main) {
     if (!fort)
         return;
     fort->setDatabase(&main.database());
-    try {
-        if (!fort->OrtTab->isActive())
-            fort->OrtTab->open();
-    } catch (const db::DbError& e) {
-        ui::interaction().showMessage(3, e.message());
-        return;
-    }
-    fort->AlleOrteanzeigen1Click();
+    if (buildOverPlaces(*fort, [](db::Table&) { return true; }))
+        fort->AlleOrteanzeigen1Click();
 }
 
 void showCoordinateWindow(TFormA& main) {

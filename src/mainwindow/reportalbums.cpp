@@ -16,23 +16,29 @@ namespace reportalbums {
 
 namespace opt = settings::options;
 
+html::albums::AlbumOptions AlbumOptionsFromSettings() {
+    html::albums::AlbumOptions o;
+    o.kind = static_cast<html::albums::AlbumKind>(std::clamp(settingslink::optionInt(opt::AlbumBox1), 0, 2));
+    o.slideShowLeads = settingslink::optionInt(opt::AlbumBox2) == 0;
+    o.slideShowHeight = settingslink::optionInt(opt::h1Ctr);
+    o.gridHeight = settingslink::optionInt(opt::h2Ctr);
+    o.gridColumns = settingslink::optionInt(opt::colCtr);
+    o.gridRows = settingslink::optionInt(opt::rowCtr);
+    o.comments = settingslink::optionChecked(opt::mBldKomm);
+    if (settingslink::optionChecked(opt::mKopfZeil))
+        o.headerLine = settingslink::optionText(opt::Kopfzeil);
+    o.mailAddress = settingslink::optionText(opt::Mail);
+    o.programHomePage = settingslink::internetAddress(5);
+    o.programVersion = ProgramVersion;
+    return o;
+}
+
 void install(reports::ReportOutput& report, familydb::FamilyDatabase& db) {
     reports::sources::SetHtmlAlbumWriter([](const QString& listFile, const QString& title, const QString& pages,
                                             const QString& images, const QString& styleSheet, int height) {
-        html::albums::AlbumOptions o;
+        html::albums::AlbumOptions o = AlbumOptionsFromSettings();
         o.pictureRoot = settingslink::optionText(opt::JPGEdit);
-        o.kind = static_cast<html::albums::AlbumKind>(std::clamp(settingslink::optionInt(opt::AlbumBox1), 0, 2));
-        o.slideShowLeads = settingslink::optionInt(opt::AlbumBox2) == 0;
-        o.slideShowHeight = settingslink::optionInt(opt::h1Ctr);
         o.gridHeight = height;
-        o.gridColumns = settingslink::optionInt(opt::colCtr);
-        o.gridRows = settingslink::optionInt(opt::rowCtr);
-        o.comments = settingslink::optionChecked(opt::mBldKomm);
-        if (settingslink::optionChecked(opt::mKopfZeil))
-            o.headerLine = settingslink::optionText(opt::Kopfzeil);
-        o.mailAddress = settingslink::optionText(opt::Mail);
-        o.programHomePage = settingslink::internetAddress(5);
-        o.programVersion = ProgramVersion;
         return html::albums::WritePictureAlbum(listFile, title, pages, images, styleSheet, o);
     });
     report.closing.pictureAlbums = [&report, &db] {

@@ -1,6 +1,7 @@
 #include "mainwindow/signpost.h"
 
 #include "common/windowsettings.h"
+#include "commonwin/windowplacefile.h"
 #include "platform/interaction/interaction.h"
 
 #include <QAbstractButton>
@@ -220,15 +221,11 @@ TFWegW::TFWegW(QWidget* parent) : QWidget(parent, Qt::Window) {
         l->viewport()->installEventFilter(this);
     connect(Edit1, &QLineEdit::textChanged, this, &TFWegW::Edit1Change);
     connect(AktaulBtn, &QPushButton::clicked, this, &TFWegW::AktaulBtnClick);
-    int w = 600, h = 100, left = 100, top = 100;
-    if (auto ini = ReadWindowSettings(commonWindowPlaces().settingsDir, kSignpostIni)) {
-        w = ini->readInteger(kSection, QStringLiteral("Width"), w);
-        h = ini->readInteger(kSection, QStringLiteral("Height"), h);
-        left = ini->readInteger(kSection, QStringLiteral("Left"), left);
-        top = ini->readInteger(kSection, QStringLiteral("Top"), top);
-    }
-    resize(std::clamp(w, 346, 700), std::max(h, 230));
-    move(left, top);
+    commonwin::ReadWindowPlace(ReadWindowSettings(commonWindowPlaces().settingsDir, kSignpostIni).get(), kSection, *this,
+                               {.size = QSize(600, 100),
+                                .least = QSize(346, 230),
+                                .most = QSize(700, QWIDGETSIZE_MAX),
+                                .place = QPoint(100, 100)});
     AktaulBtnClick();
 }
 
@@ -349,10 +346,7 @@ void TFWegW::savePlace() {
     if (folder.isEmpty())
         return;
     if (auto ini = ReadWindowSettings(folder, kSignpostIni)) {
-        ini->writeInteger(kSection, QStringLiteral("Width"), width());
-        ini->writeInteger(kSection, QStringLiteral("Height"), height());
-        ini->writeInteger(kSection, QStringLiteral("Left"), x());
-        ini->writeInteger(kSection, QStringLiteral("Top"), y());
+        commonwin::WriteWindowPlace(*ini, kSection, *this);
         WriteWindowSettings(*ini, folder, kSignpostIni);
     }
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/smallwindows.h"
 
 #include "common/windowsettings.h"
+#include "commonwin/windowplacefile.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
@@ -134,14 +135,11 @@ TFMemory::TFMemory(QWidget* parent, const QString& meminfoPath) : QWidget(parent
     layout->addWidget(Label4, 2, 1);
     layout->addWidget(Gauge2, 3, 0, 1, 2);
 
-    int left = 152, top = 128, width = 300;
-    if (auto ini = ReadWindowSettings(settingsFolder(), kRamSettings)) {
-        left = ini->readInteger(kRamSection, QStringLiteral("Left"), left);
-        top = ini->readInteger(kRamSection, QStringLiteral("Top"), top);
-        width = ini->readInteger(kRamSection, QStringLiteral("Width"), width);
-    }
-    move(left, top);
-    resize(qMax(width, 200), sizeHint().height());
+    // The window keeps its width alone: its height is that of its gauges.
+    const auto ini = ReadWindowSettings(settingsFolder(), kRamSettings);
+    const commonwin::WindowPlaceRule rule{.size = QSize(300, 0), .least = QSize(200, 0), .place = QPoint(152, 128)};
+    commonwin::ReadWindowPosition(ini.get(), kRamSection, *this, rule);
+    resize(commonwin::StoredWindowSize(ini.get(), kRamSection, rule).width(), sizeHint().height());
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -69,13 +69,24 @@ QString GovInputText(double latitude, double longitude) {
            (longitude > 0 ? QStringLiteral("°O") : QStringLiteral("°W"));
 }
 
-GeoForms GeoFromDegrees(const QString& lonText, const QString& latText, const QString& placeName) {
+namespace {
+
+// Every form of a point typed in degrees (either as degrees, minutes, seconds or as decimals:
+// ParseDegrees reads both).
+GeoForms geoFromTypedDegrees(const QString& lonText, const QString& latText, const QString& placeName) {
     GeoForms g;
     g.lon = ParseDegrees(lonText);
     g.lat = ParseDegrees(latText);
     fillGrid(g);
     g.locator = MaidenheadLocator(g.lat, g.lon);
     finish(g, placeName);
+    return g;
+}
+
+}  // namespace
+
+GeoForms GeoFromDegrees(const QString& lonText, const QString& latText, const QString& placeName) {
+    GeoForms g = geoFromTypedDegrees(lonText, latText, placeName);
     // The degree texts stand as typed, as the window leaves them.
     g.degLon = lonText;
     g.degLat = latText;
@@ -83,12 +94,7 @@ GeoForms GeoFromDegrees(const QString& lonText, const QString& latText, const QS
 }
 
 GeoForms GeoFromDecimal(const QString& lonText, const QString& latText, const QString& placeName) {
-    GeoForms g;
-    g.lon = ParseDegrees(lonText);
-    g.lat = ParseDegrees(latText);
-    fillGrid(g);
-    g.locator = MaidenheadLocator(g.lat, g.lon);
-    finish(g, placeName);
+    GeoForms g = geoFromTypedDegrees(lonText, latText, placeName);
     g.decLon = lonText;
     g.decLat = latText;
     return g;

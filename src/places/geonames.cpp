@@ -18,12 +18,6 @@ const QString kNoUser = QStringLiteral("nicht definiert");
 
 QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
-double degrees(const QString& text) {
-    double v = 0;
-    TryParseDegrees(text, v);
-    return v;
-}
-
 enum class Mode { Name, Postcode, Coordinates };
 
 PlaceQuery dispatch(PlaceQuery q, const GeoNamesSettings& s) {
@@ -109,8 +103,8 @@ PlaceQuery BuildPlaceQuery(const PlaceQueryInput& in, const GeoNamesSettings& s)
         if (!country.isEmpty())
             q.address += QStringLiteral("&country=") + UrlEncodeUmlauts(country, 0);
     } else {
-        const double latV = degrees(in.gBreite);
-        const double lonV = degrees(in.gLaenge);
+        const double latV = DegreesOrZero(in.gBreite);
+        const double lonV = DegreesOrZero(in.gLaenge);
         if (latV == 0 && lonV == 0)
             return q;  // Nothing, silently
         const QString lat = fixed(latV, 6);
@@ -140,8 +134,8 @@ PlaceQuery BuildNearbyPostcodeQuery(const PlaceQueryInput& in, const GeoNamesSet
     PlaceQuery q;
     q.kind = in.tag / 10;
     q.source = in.tag % 10;
-    const double lonV = degrees(in.gLaenge);
-    const double latV = degrees(in.gBreite);
+    const double lonV = DegreesOrZero(in.gLaenge);
+    const double latV = DegreesOrZero(in.gBreite);
     if (lonV == 0 && latV == 0)
         return q;
     const QString lat = fixed(latV, 6);
@@ -254,7 +248,7 @@ GeoNamesDigest DigestGeoNamesAnswer(const GeoNamesAnswer& a, int kind, const QSt
             if (kind == 5 && e.name.contains(QLatin1String("adminCode")))
                 continue;
             if (e.name == QLatin1String("lat") || (e.name == QLatin1String("lng") && !e.text.isEmpty()))
-                e.text += u'=' + FormatDegrees(degrees(e.text));
+                e.text += u'=' + FormatDegrees(DegreesOrZero(e.text));
             if (e.name == QLatin1String("distance")) {
                 e.name = QStringLiteral("Abstand");
                 e.text = e.text.left(5);

@@ -17,12 +17,6 @@ namespace f = fields::orte;
 
 namespace {
 
-double degrees(const QString& text) {
-    double v = 0;
-    TryParseDegrees(text, v);
-    return v;
-}
-
 QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 // The base address of a service in the internet address table.
@@ -101,8 +95,8 @@ QString Map24CountryCode(const QString& nat) {
 }
 
 QString MapServiceLink(const MapLinkSettings& s, const PlaceLinkData& p) {
-    const double lam = degrees(p.lon);
-    const double phi = degrees(p.lat);
+    const double lam = DegreesOrZero(p.lon);
+    const double phi = DegreesOrZero(p.lat);
     const int service = s.service;
     const bool needsCoordinates = (service >= 1 && service <= 4) || (service >= 6 && service <= 8);
     if (lam * phi == 0 && needsCoordinates)
@@ -213,7 +207,7 @@ QString AnchorAddress(const QString& anchor) {
 bool MapLinkPossible(db::Table& table, const MapLinkSettings& s) {
     if (!table.isActive() || !table.hasField(f::gLaenge) || table.isEmpty())
         return false;
-    if (degrees(table.value(f::gBreite).toString()) == 0)
+    if (DegreesOrZero(table.value(f::gBreite).toString()) == 0)
         return false;
     return (s.service >= 1 && s.service <= 3) || (s.service >= 5 && s.service <= 10) ||
            (s.service == 4 && !s.linkId.isEmpty());
@@ -224,8 +218,8 @@ QString GovPageAddress(const QString& govBase, const QString& id) {
 }
 
 QString PlacePositionText(const QString& lonText, const QString& latText, const QString& govId, bool rtf) {
-    const double lon = degrees(lonText);
-    const double lat = degrees(latText);
+    const double lon = DegreesOrZero(lonText);
+    const double lat = DegreesOrZero(latText);
     if (lon == 0 || lat == 0)
         return QString();
     auto reword = [](QString t) {

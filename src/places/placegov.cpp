@@ -14,12 +14,6 @@ namespace f = fields::orte;
 
 namespace {
 
-double degrees(const QString& text) {
-    double v = 0;
-    TryParseDegrees(text, v);
-    return v;
-}
-
 QString text(db::Table& t, const QString& field) { return t.hasField(field) ? t.value(field).toString() : QString(); }
 
 // The country name of a code for the map; the code itself when there is none to hand.
@@ -53,11 +47,11 @@ int UpdateGovValuesFromReload(db::Table& orte, db::Table& reload, int mode, cons
                 orte.setValue(f::FokoId, id);
             } else {
                 bool taken = false;
-                if (degrees(orte.value(f::gLaenge).toString()) == 0 && !text(reload, f::gLaenge).isEmpty()) {
+                if (DegreesOrZero(orte.value(f::gLaenge).toString()) == 0 && !text(reload, f::gLaenge).isEmpty()) {
                     orte.setValue(f::gLaenge, text(reload, f::gLaenge));
                     taken = true;
                 }
-                if (degrees(orte.value(f::gBreite).toString()) == 0 && !text(reload, f::gBreite).isEmpty()) {
+                if (DegreesOrZero(orte.value(f::gBreite).toString()) == 0 && !text(reload, f::gBreite).isEmpty()) {
                     orte.setValue(f::gBreite, text(reload, f::gBreite));
                     taken = true;
                 }
@@ -114,7 +108,7 @@ bool SameNameGroupMap(db::Table& t, bool exact, bool standardMarker, const QStri
     for (int i = 0; i < size; ++i, t.next()) {
         const QString lonText = t.value(f::gLaenge).toString();
         const QString latText = t.value(f::gBreite).toString();
-        const double lon = degrees(lonText), lat = degrees(latText);
+        const double lon = DegreesOrZero(lonText), lat = DegreesOrZero(latText);
         const QString shown = displayName();
         if (lon == 0 && lat == 0) {
             map.withoutCoordinates << QStringLiteral("   ") + QString::number(i) + u' ' + shown;

@@ -6,6 +6,8 @@
 
 #include "places/reloadsearch.h"
 
+#include "commonwin/tablebrowse.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -153,8 +155,5 @@ private:
     QList<QAction*> coordinateQueries_;
     QAction* placeNameQuery_ = nullptr;
     QAction* postcodeQuery_ = nullptr;
-    int searchCount_ = 0;
-    bool searchStop_ = false;
-    bool searchMatchCase_ = false;
-    QString searchText_;
+    tablebrowse::ColumnSearch search_;
 };

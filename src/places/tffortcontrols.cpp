@@ -52,10 +52,6 @@ QPushButton* placeButton(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
-QString lexiconCaption(int index) {
-    static const char* const captions[] = {"=>GenWiki", "=>Wikipedia", "=>Terland-Wiki", "=> BLO", "=> HAB"};
-    return index >= 0 && index < 5 ? QString::fromLatin1(captions[index]) : QString();
-}
 
 }  // namespace
 
@@ -120,10 +116,9 @@ void TFFOrt::buildMenu() {
 
     lexikaMenu_ = MainMenu1->addMenu(QStringLiteral("online-Lexika/-Fachportale"));
     lexika_ = new QActionGroup(this);
-    const char* lexika[] = {"GenWiki", "Wikipedia", "Terland-Wiki", "BLO   = Bayerische Landesbibliothek Online",
-                            "HAB   = Historischer Atlas von Bayern"};
-    for (int i = 0; i < 5; ++i) {
-        QAction* a = lexikaMenu_->addAction(QString::fromUtf8(lexika[i]));
+    const QStringList lexika = places::LexiconNames();
+    for (int i = 0; i < lexika.size(); ++i) {
+        QAction* a = lexikaMenu_->addAction(lexika.at(i));
         a->setCheckable(true);
         lexika_->addAction(a);
         connect(a, &QAction::triggered, this, [this, i] { ChooseLexicon(i); });
@@ -137,7 +132,7 @@ void TFFOrt::buildPlaceControls(QHBoxLayout* row) {
     GovLinkBtn = placeButton(this, "GovLinkBtn", QStringLiteral("=>&GOV"));
     OrtsSucheBtn = placeButton(this, "OrtsSucheBtn", QStringLiteral("=>Or&tsSuche"));
     WikiBtn = placeButton(this, "WikiBtn", QStringLiteral("=>&Wikipedia"));
-    WebBtn = placeButton(this, "WebBtn", lexiconCaption(1));
+    WebBtn = placeButton(this, "WebBtn", places::LexiconCaption(1));
     GeoBtn = placeButton(this, "GeoBtn", QStringLiteral("Koordinaten-Umrechnungen"));
     KoordBtn = placeButton(this, "KoordBtn", QStringLiteral("Eingabe Ortskoordinaten"));
     row->addWidget(SuchBtn);
@@ -187,20 +182,11 @@ void TFFOrt::UpdatePlaceControls() {
 }
 
 void TFFOrt::ChooseLexicon(int index) {
-    const QList<QAction*> actions = lexika_->actions();
-    if (index < 0 || index >= actions.size())
-        return;
-    actions.at(index)->setChecked(true);
-    WebBtn->setText(lexiconCaption(index));
+    if (tablebrowse::CheckItem(*lexika_, index))
+        WebBtn->setText(places::LexiconCaption(index));
 }
 
-int TFFOrt::chosenLexicon() const {
-    const QList<QAction*> actions = lexika_->actions();
-    for (int i = 0; i < actions.size(); ++i)
-        if (actions.at(i)->isChecked())
-            return i;
-    return int(actions.size());
-}
+int TFFOrt::chosenLexicon() const { return tablebrowse::CheckedItem(*lexika_); }
 
 void TFFOrt::ShowTableStatus() {
     const bool open = FOrtTab->isActive();
@@ -234,13 +220,8 @@ void TFFOrt::SortByField(const QString& field) {
 }
 
 void TFFOrt::SuchBtnClick() {
-    searchStop_ = false;
-    searchCount_ = 0;
-    if (!tablebrowse::AskFindText(QStringLiteral("Suchen"), searchText_, searchMatchCase_) || !FOrtTab->isActive())
-        return;
-    FindNextInColumn(*FOrtTab, searchMatchCase_, tablebrowse::SearchField(*FOrtTab, QString(f::Ort)), searchStop_,
-                     searchCount_, searchText_);
-    ShowTableStatus();
+    if (search_.askAndFind(*FOrtTab, QString(f::Ort)))
+        ShowTableStatus();
 }
 
 void TFFOrt::SetFilterFromUser(bool preset) {

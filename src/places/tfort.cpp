@@ -24,6 +24,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
+#include "commonwin/windowplacefile.h"
 #include "settings/inifile.h"
 #include "settings/optionids.h"
 
@@ -567,11 +568,10 @@ void TFOrt::readWindowSettings() {
     ini.load();
     if (!settingsRead_) {
         settingsRead_ = true;
-        const QSize usable = DefaultWindowSize();
-        resize(std::max(ini.readInteger(kSection, QStringLiteral("Width"), usable.width()), minimumWidth()),
-               std::max(ini.readInteger(kSection, QStringLiteral("Height"), usable.height()), minimumHeight()));
-        if (ini.valueExists(kSection, QStringLiteral("Left")) && !positioned)
-            move(ini.readInteger(kSection, QStringLiteral("Left"), x()), ini.readInteger(kSection, QStringLiteral("Top"), y()));
+        const commonwin::WindowPlaceRule rule{.size = DefaultWindowSize()};
+        commonwin::ReadWindowSize(&ini, kSection, *this, rule);
+        if (!positioned)
+            commonwin::ReadWindowPosition(&ini, kSection, *this, rule);
     }
     // Past the last item means the last item.
     chooseLexicon(std::clamp(ini.readInteger(kSection, QStringLiteral("onlineLexikon1"), 1), 0, 4));
@@ -613,10 +613,7 @@ void TFOrt::writeWindowSettings() {
     ini.writeInteger(kSection, QStringLiteral("onlineLexikon1"), lexicon);
     ini.writeBool(kSection, QStringLiteral("mMfOrte"), several);
     ini.writeBool(kSection, QStringLiteral("StdBrowser"), standardBrowser);
-    ini.writeInteger(kSection, QStringLiteral("Width"), width());
-    ini.writeInteger(kSection, QStringLiteral("Height"), height());
-    ini.writeInteger(kSection, QStringLiteral("Left"), x());
-    ini.writeInteger(kSection, QStringLiteral("Top"), y());
+    commonwin::WriteWindowPlace(ini, kSection, *this);
     const places::PlaceRecord rec = places::CurrentPlaceRecord(*OrtTab);
     ini.writeString(kSection, QStringLiteral("Ort"), rec.Ort);
     ini.writeString(kSection, QStringLiteral("Zus"), rec.Zusatz);
@@ -647,27 +644,15 @@ void TFOrt::buildMenu(QMenuBar* bar) {
         const QString path = ui::interaction().chooseOpenFile(choice);
         if (path.isEmpty() || !path.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
             return;
-        runGuarded([&] {
-            OrtTab->close();
-            OrtTab->setTableName(path);
-            OrtTab->open();
-            QFile::remove(gridLayoutFile());
-            LoadGridLayout();
-        });
-        ShowTableStatus();
+        switchTable([&path](db::Table& t) { t.setTableName(path); });
     });
     open->addAction(QStringLiteral("StandardTabelle"), this, [this] {
         if (!database_)
             return;
-        runGuarded([&] {
-            OrtTab->close();
-            OrtTab->setDatabaseName(database_->state().LookupDir);
-            OrtTab->setTableName(familydb::tables::Orte);
-            OrtTab->open();
-            QFile::remove(gridLayoutFile());
-            LoadGridLayout();
+        switchTable([this](db::Table& t) {
+            t.setDatabaseName(database_->state().LookupDir);
+            t.setTableName(familydb::tables::Orte);
         });
-        ShowTableStatus();
     });
     file->addAction(QStringLiteral("Speichern unter..."), this, [this] { saveAs(); });
     file->addAction(QStringLiteral("Import..."), this, [this] { importTable(); });
@@ -831,9 +816,13 @@ void TFOrt::newTable() {
         return;
     if (!places::CreatePlacesTable(path, OrtTab))
         return;
+    switchTable([&path](db::Table& t) { t.setTableName(path); });
+}
+
+void TFOrt::switchTable(const std::function<void(db::Table&)>& point) {
     runGuarded([&] {
         OrtTab->close();
-        OrtTab->setTableName(path);
+        point(*OrtTab);
         OrtTab->open();
         QFile::remove(gridLayoutFile());
         LoadGridLayout();

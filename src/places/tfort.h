@@ -8,11 +8,19 @@
 // It owns the places table, which the main window opens, closes, repoints and packs.
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
 namespace familydb { class FamilyDatabase; }
+
+namespace places {
+// The items of the menu "online-Lexika/-Fachportale" of the places windows, and the caption
+// of the web button for each (empty past the last).
+QStringList LexiconNames();
+QString LexiconCaption(int index);
+}  // namespace places
 using familydb::FamilyDatabase;
 class QCheckBox;
 class QAction;
@@ -207,6 +215,9 @@ private:
     QString gridLayoutFile() const;
     bool busy() const;
     void runGuarded(const std::function<void()>& work);
+    // Shows another places table (`point` names it on the closed table); the grid takes the
+    // column layout of that table anew.
+    void switchTable(const std::function<void(db::Table&)>& point);
 
     ui::DataSource* source_ = nullptr;
     QPointer<QLineEdit> targetEdit_;

@@ -6,6 +6,7 @@
 #include "places/tfort.h"
 
 #include "common/fileservices.h"
+#include "commonwin/tablebrowse.h"
 #include "commonwin/externalfiles.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
@@ -33,12 +34,23 @@ namespace f = fields::orte;
 
 namespace {
 
-QString lexiconCaption(int index) {
+
+}  // namespace
+
+namespace places {
+
+QString LexiconCaption(int index) {
     static const char* const captions[] = {"=>GenWiki", "=>Wikipedia", "=>Terland-Wiki", "=> BLO", "=> HAB"};
     return index >= 0 && index < 5 ? QString::fromLatin1(captions[index]) : QString();
 }
 
-}  // namespace
+QStringList LexiconNames() {
+    return {QStringLiteral("GenWiki"), QStringLiteral("Wikipedia"), QStringLiteral("Terland-Wiki"),
+            QStringLiteral("BLO   = Bayerische Landesbibliothek Online"),
+            QStringLiteral("HAB   = Historischer Atlas von Bayern")};
+}
+
+}  // namespace places
 
 void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
     // The table into the report file, through the program's report writers.
@@ -131,14 +143,13 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
 
     QMenu* lexika = bar->addMenu(QStringLiteral("online-Lexika/-Fachportale"));
     lexika_ = new QActionGroup(this);
-    const char* names[] = {"GenWiki", "Wikipedia", "Terland-Wiki", "BLO   = Bayerische Landesbibliothek Online",
-                           "HAB   = Historischer Atlas von Bayern"};
-    WebBtn = new QPushButton(lexiconCaption(1), this);
+    const QStringList names = places::LexiconNames();
+    WebBtn = new QPushButton(places::LexiconCaption(1), this);
     WebBtn->setObjectName(QStringLiteral("WebBtn"));
     WebBtn->setToolTip(QStringLiteral("Wikipedia-Artikel zum Ortsnamen"));
     connect(WebBtn, &QPushButton::clicked, this, [this] { WikipediaArtikelzumOrt1Click(); });
-    for (int i = 0; i < 5; ++i) {
-        QAction* a = lexika->addAction(QString::fromUtf8(names[i]));
+    for (int i = 0; i < names.size(); ++i) {
+        QAction* a = lexika->addAction(names.at(i));
         a->setCheckable(true);
         lexika_->addAction(a);
         connect(a, &QAction::triggered, this, [this, i] { chooseLexicon(i); });
@@ -148,20 +159,11 @@ void TFOrt::buildPlaceMenus(QMenuBar* bar, QMenu* services) {
 }
 
 void TFOrt::chooseLexicon(int index) {
-    const QList<QAction*> actions = lexika_->actions();
-    if (index < 0 || index >= actions.size())
-        return;
-    actions.at(index)->setChecked(true);
-    WebBtn->setText(lexiconCaption(index));
+    if (tablebrowse::CheckItem(*lexika_, index))
+        WebBtn->setText(places::LexiconCaption(index));
 }
 
-int TFOrt::chosenLexicon() const {
-    const QList<QAction*> actions = lexika_->actions();
-    for (int i = 0; i < actions.size(); ++i)
-        if (actions.at(i)->isChecked())
-            return i;
-    return int(actions.size());
-}
+int TFOrt::chosenLexicon() const { return tablebrowse::CheckedItem(*lexika_); }
 
 void TFOrt::StdBrowserClick() { StdBrowser->setChecked(true); }
 void TFOrt::VLNBrowserClick() { VLNBrowser->setChecked(true); }

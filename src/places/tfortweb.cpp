@@ -48,12 +48,6 @@ namespace f = fields::orte;
 
 namespace {
 
-double degrees(const QString& text) {
-    double v = 0;
-    TryParseDegrees(text, v);
-    return v;
-}
-
 QString address(int row) {
     const auto& a = lookup::windowServices().internetAddress;
     return a ? a(row) : settings::DefaultInternetAddress(row);
@@ -165,8 +159,8 @@ void TFOrt::UpdatePlaceControls() {
         return;
     const bool active = OrtTab->isActive() && !OrtTab->isEmpty();
     const bool hasLon = OrtTab->isActive() && OrtTab->hasField(f::gLaenge);
-    const double lat = active && hasLon ? degrees(OrtTab->value(f::gBreite).toString()) : 0;
-    const double lon = active && hasLon ? degrees(OrtTab->value(f::gLaenge).toString()) : 0;
+    const double lat = active && hasLon ? DegreesOrZero(OrtTab->value(f::gBreite).toString()) : 0;
+    const double lon = active && hasLon ? DegreesOrZero(OrtTab->value(f::gLaenge).toString()) : 0;
     const int service = mapService();
     EingabeKoord->setVisible(hasLon);
     KoordUmrechnung->setVisible(hasLon && lat != 0);

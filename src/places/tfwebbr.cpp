@@ -9,6 +9,7 @@
 #include "places/webmapscript.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
+#include "commonwin/windowplacefile.h"
 #include "settings/inifile.h"
 
 #include <QCheckBox>
@@ -127,10 +128,7 @@ void TFWebBr::readWindowSettings() {
         return;
     settings::IniFile ini(QDir(settingsFolder_).filePath(kIniFile));
     ini.load();
-    resize(std::max(ini.readInteger(kSection, QStringLiteral("Width"), minimumWidth()), minimumWidth()),
-           std::max(ini.readInteger(kSection, QStringLiteral("Height"), minimumHeight()), minimumHeight()));
-    if (ini.valueExists(kSection, QStringLiteral("Left")))
-        move(ini.readInteger(kSection, QStringLiteral("Left"), x()), ini.readInteger(kSection, QStringLiteral("Top"), y()));
+    commonwin::ReadWindowPlace(&ini, kSection, *this, {.size = minimumSize()});
     mStdBrows->setChecked(ini.readBool(kSection, QStringLiteral("mStdBrows"), false));
 }
 
@@ -140,10 +138,7 @@ void TFWebBr::writeWindowSettings() {
     settings::IniFile ini(QDir(settingsFolder_).filePath(kIniFile));
     ini.load();
     ini.eraseSection(kSection);
-    ini.writeInteger(kSection, QStringLiteral("Width"), width());
-    ini.writeInteger(kSection, QStringLiteral("Height"), height());
-    ini.writeInteger(kSection, QStringLiteral("Left"), x());
-    ini.writeInteger(kSection, QStringLiteral("Top"), y());
+    commonwin::WriteWindowPlace(ini, kSection, *this);
     ini.writeBool(kSection, QStringLiteral("mStdBrows"), mStdBrows->isChecked());
     if (!ini.trySave())
         ui::interaction().showMessage(2, QStringLiteral("Ini-Datei VLNWebBr.ini kann nicht geschrieben werden!"));

@@ -18,12 +18,6 @@ namespace f = fields::orte;
 
 namespace {
 
-double degrees(const QString& text) {
-    double v = 0;
-    TryParseDegrees(text, v);
-    return v;
-}
-
 QString fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 // The web site's page names: prefix and at least six digits, the number 0 left out.
@@ -159,8 +153,8 @@ int AllPlacesScript(db::Table& orte, bool standardMarker, const QString& govBase
     for (orte.first(); !orte.eof(); orte.next()) {
         const QString lonText = orte.value(f::gLaenge).toString();
         const QString latText = orte.value(f::gBreite).toString();
-        const double lon = degrees(lonText);
-        const double lat = degrees(latText);
+        const double lon = DegreesOrZero(lonText);
+        const double lat = DegreesOrZero(latText);
         if (lon * lat == 0)
             continue;
         WebMapPlace p;
@@ -225,8 +219,8 @@ OnTabScript OnTabToJsList(db::Table& t, const QString& title, const QString& scr
         while (!t.eof() && t.value(QStringLiteral("Ort")).toString() == ort) {
             const QString lonText = t.value(QStringLiteral("gLaenge")).toString();
             const QString latText = t.value(QStringLiteral("gBreite")).toString();
-            const double lon = degrees(lonText);
-            const double lat = degrees(latText);
+            const double lon = DegreesOrZero(lonText);
+            const double lat = DegreesOrZero(latText);
             if (lon * lat != 0) {
                 ++located;
                 p.lat = lat;

@@ -60,6 +60,16 @@ int LinePersonNumber(const QString& line) {
     return ok && pn > 0 ? pn : 0;
 }
 
+QString ShownCandidateLine(const QString& line) {
+    const qsizetype open = line.indexOf(QLatin1Char('{'));
+    const qsizetype hash = line.lastIndexOf(QLatin1Char('#'));
+    QString head = (open < 0 ? line : line.left(open)).trimmed();
+    head.replace(QStringLiteral(" &"), QStringLiteral("  "));
+    head.replace(QStringLiteral(" §"), QStringLiteral("  "));
+    const QString kek = hash < 0 ? QString() : line.mid(hash + 1);
+    return kek.isEmpty() ? head : head + QStringLiteral("   [") + kek + QLatin1Char(']');
+}
+
 bool AsksForCompletion(const QString& text) { return text.endsWith(QStringLiteral("  ")); }
 
 FinderResult FinderSearch(db::Table& table, const QString& text, const QString& previousCompletion,

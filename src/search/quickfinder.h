@@ -66,4 +66,8 @@ QString AddCandidateLine(db::Table& table, const FinderDisplayFields& fields, co
 // The person number between "{" and "}" of a line; 0 when unreadable.
 int LinePersonNumber(const QString& line);
 
+// A candidate line as a list shows it: the hidden person number and the markers between the
+// columns left out, the Kekule number (after the last "#") in brackets at the end.
+QString ShownCandidateLine(const QString& line);
+
 }  // namespace search

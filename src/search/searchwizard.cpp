@@ -273,21 +273,25 @@ WizardResult walkWizardSearch(db::Table& table, db::Table& result, const QList<W
     return r;
 }
 
+// The criteria of the conditions, with the table on its whole primary order. The rows a
+// replace changes are counted before anything is written: a message when it may not run.
+QString prepareWizardSearch(db::Table& table, const QList<WizardCondition>& conditions, bool caseCounts,
+                            bool replace, ui::Interaction& user, QList<TDaten>& criteria) {
+    for (const WizardCondition& c : conditions)
+        criteria << ParseCondition(c.typed, c.replacement);
+    wholeTableInPrimaryOrder(table);
+    return replace ? checkWizardReplace(table, conditions, criteria, caseCounts, user) : QString();
+}
+
 }  // namespace
 
 WizardResult RunWizardSearch(db::Table& table, const QStringList& resultFields, const QList<WizardCondition>& conditions,
                              bool caseCounts, bool replace, const QString& resultPath, ui::Interaction& user) {
     WizardResult r;
     QList<TDaten> criteria;
-    for (const WizardCondition& c : conditions)
-        criteria << ParseCondition(c.typed, c.replacement);
-    wholeTableInPrimaryOrder(table);
-    // The rows a replace changes are counted before anything is written.
-    if (replace) {
-        r.message = checkWizardReplace(table, conditions, criteria, caseCounts, user);
-        if (!r.message.isEmpty())
-            return r;
-    }
+    r.message = prepareWizardSearch(table, conditions, caseCounts, replace, user, criteria);
+    if (!r.message.isEmpty())
+        return r;
     db::Table result;
     CreateWizardResultTable(table, resultFields, resultPath, result);
     return walkWizardSearch(table, result, conditions, criteria, caseCounts, replace, user);
@@ -297,14 +301,9 @@ WizardResult RunWizardSearch(db::Table& table, db::Table& result, const QList<Wi
                              bool caseCounts, bool replace, ui::Interaction& user) {
     WizardResult r;
     QList<TDaten> criteria;
-    for (const WizardCondition& c : conditions)
-        criteria << ParseCondition(c.typed, c.replacement);
-    wholeTableInPrimaryOrder(table);
-    if (replace) {
-        r.message = checkWizardReplace(table, conditions, criteria, caseCounts, user);
-        if (!r.message.isEmpty())
-            return r;
-    }
+    r.message = prepareWizardSearch(table, conditions, caseCounts, replace, user, criteria);
+    if (!r.message.isEmpty())
+        return r;
     return walkWizardSearch(table, result, conditions, criteria, caseCounts, replace, user);
 }
 

@@ -235,6 +235,18 @@ search::SearchContext* TFAbfr::context() {
     return context_.get();
 }
 
+void TFAbfr::closeExternalTable() {
+    if (hooks.closeExternalTable)
+        hooks.closeExternalTable();
+}
+
+search::SearchContext* TFAbfr::contextForResultTable() {
+    search::SearchContext* c = context();
+    if (c)
+        closeExternalTable();
+    return c;
+}
+
 void TFAbfr::step(int row, int rows) {
     // The window stays responsive while a long run walks its rows.
     static QElapsedTimer since;
@@ -372,8 +384,7 @@ void TFAbfr::BegriffeSuchBtnClick() {
     Label9->setText(QStringLiteral("Ergebnistabelle"));
     Label13->setText(QStringLiteral("Anzahl Datensätze"));
     const int shown = db_->state().CurrentPN;
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
+    closeExternalTable();
     const search::SearchRunResult r = search::BegriffeSuchBtnClick(
         *c, termQuery(), RGrp3->ItemIndex() == 0, [this](int row, int rows) { step(row, rows); });
     PBar1->setValue(0);
@@ -443,11 +454,9 @@ void TFAbfr::setChosenSortFields(const QStringList& fields) {
 }
 
 void TFAbfr::SortBtnClick() {
-    search::SearchContext* c = context();
+    search::SearchContext* c = contextForResultTable();
     if (!c)
         return;
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
     const int shown = db_->state().CurrentPN;
     if (!c->work.openListTableAt(ResultTablePath))
         return;
@@ -511,8 +520,7 @@ bool TFAbfr::prepareOutput(QString& heading) {
     }
     PBar1->setValue(0);
     const QStringList fields = chosenSortFields();
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
+    closeExternalTable();
     const int shown = db_->state().CurrentPN;
     auto back = qScopeGuard([&] {
         PBar1->setValue(0);

@@ -321,6 +321,11 @@ private:
     bool prepareOutput(QString& heading);
     void afterRun(const search::SearchRunResult& r, QLabel* pathLabel, QLabel* countLabel);
     search::SearchContext* context();
+    // A run that writes the result table first closes that table where the main window shows
+    // it from outside.
+    void closeExternalTable();
+    // context(), with the result table closed in the main window when there is one.
+    search::SearchContext* contextForResultTable();
     const familydb::OptionSource& options() const;
     void step(int row, int rows);
     QString memoFileFolder(int tag) const;

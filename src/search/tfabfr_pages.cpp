@@ -6,6 +6,7 @@
 #include "search/tfabfr.h"
 
 #include "common/fileservices.h"
+#include "commonwin/externalfiles.h"
 #include "commonwin/windowcontrols.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -727,8 +728,7 @@ void TFAbfr::OrteSuchBtnClick() {
     Label25->setText(QStringLiteral("Ergebnistabelle"));
     Label26->setText(QStringLiteral("Anzahl Datensätze"));
     const int shown = db_->state().CurrentPN;
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
+    closeExternalTable();
     for (QCheckBox* b : {Ahnen, Ehen, Berufe})
         if (b->isChecked())
             b->setStyleSheet(QStringLiteral("color: red"));
@@ -852,8 +852,7 @@ void TFAbfr::ZeitSucheBtnClick() {
     Label28->setText(QStringLiteral("Ergebnistabelle"));
     Label29->setText(QStringLiteral("Anzahl Datensätze"));
     const int shown = db_->state().CurrentPN;
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
+    closeExternalTable();
     const search::SearchRunResult r =
         search::ZeitSucheBtnClick(*c, timeQuery(), RGrp9->ItemIndex() == 0, [this](int row, int rows) { step(row, rows); });
     if (hooks.displayPerson)
@@ -925,8 +924,7 @@ void TFAbfr::PersMengenBtnClick() {
     const int shown = db_->state().CurrentPN;
     Label37->setText(QStringLiteral("Ergebnistabelle"));
     Label38->setText(QStringLiteral("Anzahl Datensätze"));
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
+    closeExternalTable();
     const QList<QWidget*> controls{PersMengenBtn, ProbGrp, ProbTabFN, VFPanel, NFPanel};
     for (QWidget* w : controls)
         w->setEnabled(false);
@@ -947,11 +945,9 @@ void TFAbfr::PersMengenBtnClick() {
 // ------------------------------------------------------------------ list page: sets
 
 void TFAbfr::GrundBtnClick() {
-    search::SearchContext* c = context();
+    search::SearchContext* c = contextForResultTable();
     if (!c)
         return;
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
     PBar1->setValue(0);
     switch (RGrp4->ItemIndex()) {
     case 0: {
@@ -1051,11 +1047,7 @@ void TFAbfr::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TFAbfr::dropEvent(QDropEvent* event) {
-    QStringList files;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    FilesDropped(files, event->position().toPoint());
+    FilesDropped(externalfiles::DroppedLocalFiles(event->mimeData()), event->position().toPoint());
     event->acceptProposedAction();
 }
 
@@ -1071,11 +1063,9 @@ void TFAbfr::FilesDropped(const QStringList& files, const QPoint& at) {
             const QString table = dropped.dir().filePath(dropped.completeBaseName() + QStringLiteral(".db"));
             if (!QFileInfo(table).isFile())
                 continue;
-            search::SearchContext* c = context();
+            search::SearchContext* c = contextForResultTable();
             if (!c)
                 return;
-            if (hooks.closeExternalTable)
-                hooks.closeExternalTable();
             if (!takeBaseTable(*c, table))
                 return;
             QString heading = QFileInfo(ResultTablePath).completeBaseName();
@@ -1096,11 +1086,9 @@ void TFAbfr::FilesDropped(const QStringList& files, const QPoint& at) {
 }
 
 void TFAbfr::MengBtnClick() {
-    search::SearchContext* c = context();
+    search::SearchContext* c = contextForResultTable();
     if (!c)
         return;
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
     const auto op = static_cast<search::SetOperation>(qMax(0, RGrp8->ItemIndex()));
     if (RGrp10->ItemIndex() == 1) {
         // The second set is the persons of the main window's SQL query; without a base set
@@ -1133,11 +1121,9 @@ void TFAbfr::MengBtnClick() {
 }
 
 void TFAbfr::PersBTNClick() {
-    search::SearchContext* c = context();
+    search::SearchContext* c = contextForResultTable();
     if (!c)
         return;
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
     const int shown = db_->state().CurrentPN;
     int added = 0;
     {
@@ -1255,8 +1241,7 @@ void TFAbfr::Laden1Click() {
         return;
     Memo1->clear();
     if (!ResultTablePath.isEmpty() && QFileInfo::exists(ResultTablePath)) {
-        if (hooks.closeExternalTable)
-            hooks.closeExternalTable();
+        closeExternalTable();
         const int shown = db_->state().CurrentPN;
         search::ResultGridLoad load;
         {
@@ -1279,8 +1264,7 @@ void TFAbfr::Speichern1Click() {
         ui::interaction().showMessage(2, QStringLiteral("Tabelle noch in Bearbeitung"));
         return;
     }
-    if (hooks.closeExternalTable)
-        hooks.closeExternalTable();
+    closeExternalTable();
     if (search::SaveResultGrid(ResultTablePath, gridRows(), ui::interaction()) < 0)
         return;
     // The hand-made order is the sort now: the chosen sort fields go.

@@ -1,5 +1,6 @@
 #include "search/tfanzg.h"
 
+#include "commonwin/windowplacefile.h"
 #include "common/fileservices.h"
 #include "commonwin/dberrordialog.h"
 #include "familydb/familydatabase.h"
@@ -208,23 +209,16 @@ void TFAnzg::readWindowSettings() {
         return;
     const settings::IniFile ini(QDir(databaseDir()).filePath(kAnzgIni));
     const QPoint main = mainWindowPosition ? mainWindowPosition() : QPoint();
-    const int w = ini.readInteger(kAnzgSection, QStringLiteral("Width"), 400);
-    const int h = ini.readInteger(kAnzgSection, QStringLiteral("Height"), 280);
-    const int left = ini.readInteger(kAnzgSection, QStringLiteral("Left"), main.x() + 20);
-    const int top = ini.readInteger(kAnzgSection, QStringLiteral("Top"), main.y() + 20);
     // A damaged file gives no window too small to use.
-    resize(std::max(w, 200), std::max(h, 120));
-    move(left, top);
+    commonwin::ReadWindowPlace(&ini, kAnzgSection, *this,
+                               {.size = QSize(400, 280), .least = QSize(200, 120), .place = main + QPoint(20, 20)});
 }
 
 void TFAnzg::writeWindowSettings() const {
     if (databaseDir().isEmpty() || !placed_)
         return;
     settings::IniFile ini(QDir(databaseDir()).filePath(kAnzgIni));
-    ini.writeInteger(kAnzgSection, QStringLiteral("Width"), width());
-    ini.writeInteger(kAnzgSection, QStringLiteral("Height"), height());
-    ini.writeInteger(kAnzgSection, QStringLiteral("Left"), x());
-    ini.writeInteger(kAnzgSection, QStringLiteral("Top"), y());
+    commonwin::WriteWindowPlace(ini, kAnzgSection, *this);
     ini.trySave();
 }
 

@@ -27,17 +27,6 @@ namespace f = familydb::fields;
 
 QString sectionOf(bool standard) { return standard ? QStringLiteral("Find") : QStringLiteral("Eigen"); }
 
-// The line as shown: the hidden person number and the markers between the columns left out.
-QString shownText(const QString& line) {
-    const qsizetype open = line.indexOf(QLatin1Char('{'));
-    const qsizetype hash = line.lastIndexOf(QLatin1Char('#'));
-    QString head = (open < 0 ? line : line.left(open)).trimmed();
-    head.replace(QStringLiteral(" &"), QStringLiteral("  "));
-    head.replace(QStringLiteral(" §"), QStringLiteral("  "));
-    const QString kek = hash < 0 ? QString() : line.mid(hash + 1);
-    return kek.isEmpty() ? head : head + QStringLiteral("   [") + kek + QLatin1Char(']');
-}
-
 }  // namespace
 
 TFind::TFind(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -247,7 +236,7 @@ void TFind::Edit1Change() {
     ListBox->setUpdatesEnabled(false);
     ListBox->clear();
     for (const QString& line : result_.lines)
-        ListBox->addItem(shownText(line));
+        ListBox->addItem(search::ShownCandidateLine(line));
     if (result_.selected >= 0) {
         ListBox->setCurrentRow(result_.selected);
         ListBox->scrollToItem(ListBox->item(result_.selected));
@@ -386,12 +375,9 @@ void TFind::ShowParents(int row) {
     if (row < 0 || row >= result_.pns.size() || !database_ || row == lastHovered_)
         return;
     lastHovered_ = row;
-    db::Table* look = familydb::AhnenLookupTable(*database_);
-    parents_[0] = parents_[1] = 0;
-    if (look && look->locate(f::PN, {result_.pns[row]})) {
-        parents_[0] = look->value(f::Vater).toInt();
-        parents_[1] = look->value(f::Mutter).toInt();
-    }
+    const familydb::ParentNumbers parents = familydb::LookupParents(*database_, result_.pns[row]);
+    parents_[0] = parents.father;
+    parents_[1] = parents.mother;
     VatMemo->setText(shortText(parents_[0]));
     MutMemo->setText(shortText(parents_[1]));
 }

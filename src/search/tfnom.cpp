@@ -21,22 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-namespace f = familydb::fields;
-
-QString shownText(const QString& line) {
-    const qsizetype open = line.indexOf(QLatin1Char('{'));
-    const qsizetype hash = line.lastIndexOf(QLatin1Char('#'));
-    QString head = (open < 0 ? line : line.left(open)).trimmed();
-    head.replace(QStringLiteral(" &"), QStringLiteral("  "));
-    head.replace(QStringLiteral(" §"), QStringLiteral("  "));
-    const QString kek = hash < 0 ? QString() : line.mid(hash + 1);
-    return kek.isEmpty() ? head : head + QStringLiteral("   [") + kek + QLatin1Char(']');
-}
-
-}  // namespace
-
 TFNom::TFNom(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FNom"));
     resize(552, 377);
@@ -224,7 +208,7 @@ void TFNom::Edit1Change() {
     LBox->setUpdatesEnabled(false);
     LBox->clear();
     for (const QString& line : result_.lines)
-        LBox->addItem(shownText(line));
+        LBox->addItem(search::ShownCandidateLine(line));
     if (result_.selected >= 0) {
         LBox->setCurrentRow(result_.selected);
         LBox->scrollToItem(LBox->item(result_.selected));
@@ -237,14 +221,9 @@ void TFNom::Edit1Change() {
 void TFNom::ShowParents(int row) {
     if (!fullMode_ || row < 0 || row >= result_.pns.size() || !database_)
         return;
-    db::Table* look = familydb::AhnenLookupTable(*database_);
-    int father = 0, mother = 0;
-    if (look && look->locate(f::PN, {result_.pns[row]})) {
-        father = look->value(f::Vater).toInt();
-        mother = look->value(f::Mutter).toInt();
-    }
-    VatMemo->setText(father > 0 ? familydb::PersonLine(*database_, father) : QString());
-    MutMemo->setText(mother > 0 ? familydb::PersonLine(*database_, mother) : QString());
+    const familydb::ParentNumbers parents = familydb::LookupParents(*database_, result_.pns[row]);
+    VatMemo->setText(familydb::PersonLine(*database_, parents.father));
+    MutMemo->setText(familydb::PersonLine(*database_, parents.mother));
 }
 
 void TFNom::ListBoxMouseUp(int row) {

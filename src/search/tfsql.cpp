@@ -1,5 +1,6 @@
 #include "search/tfsql.h"
 
+#include "commonwin/windowplacefile.h"
 #include "familydb/bulkservices.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -232,8 +233,7 @@ void TFSQL::LoadSettings() {
     ComboBox1->setEditText(ini.readString(kFsqlSection, QStringLiteral("Item"), search::NoKeyChosenText));
     Edit1->setEditText(ini.readString(kFsqlSection, QStringLiteral("Edit"), QStringLiteral("A")));
     mKekule->setChecked(ini.readBool(kFsqlSection, QStringLiteral("mKekule"), false));
-    resize(std::max(200, ini.readInteger(kFsqlSection, QStringLiteral("Width"), 552)),
-           std::max(150, ini.readInteger(kFsqlSection, QStringLiteral("Height"), 400)));
+    commonwin::ReadWindowSize(&ini, kFsqlSection, *this, {.size = QSize(552, 400), .least = QSize(200, 150)});
 }
 
 void TFSQL::SaveSettings() {
@@ -244,8 +244,7 @@ void TFSQL::SaveSettings() {
     ini.writeString(kFsqlSection, QStringLiteral("Item"), ComboBox1->currentText());
     ini.writeString(kFsqlSection, QStringLiteral("Edit"), Edit1->currentText());
     ini.writeBool(kFsqlSection, QStringLiteral("mKekule"), mKekule->isChecked());
-    ini.writeInteger(kFsqlSection, QStringLiteral("Width"), width());
-    ini.writeInteger(kFsqlSection, QStringLiteral("Height"), height());
+    commonwin::WriteWindowSize(ini, kFsqlSection, size());
     if (!ini.trySave())
         ui::interaction().showMessage(2, QStringLiteral("Ini-Datei VLNFSQL.ini kann nicht geschrieben werden!"));
     // A history that cannot be saved is kept for this run.
@@ -369,14 +368,9 @@ void TFSQL::QueryADataSourceDataChange(int row) {
     const int pn = rowPerson(row);
     if (pn <= 0 || !database_)
         return;
-    db::Table* look = familydb::AhnenLookupTable(*database_);
-    int father = 0, mother = 0;
-    if (look && look->locate(f::PN, {pn})) {
-        father = look->value(f::Vater).toInt();
-        mother = look->value(f::Mutter).toInt();
-    }
-    VatMemo->setText(QStringLiteral("Vater: ") + (father > 0 ? familydb::PersonLine(*database_, father) : QString()));
-    MutMemo->setText(QStringLiteral("Mutter: ") + (mother > 0 ? familydb::PersonLine(*database_, mother) : QString()));
+    const familydb::ParentNumbers parents = familydb::LookupParents(*database_, pn);
+    VatMemo->setText(QStringLiteral("Vater: ") + familydb::PersonLine(*database_, parents.father));
+    MutMemo->setText(QStringLiteral("Mutter: ") + familydb::PersonLine(*database_, parents.mother));
 }
 
 void TFSQL::DBGrid1CellClick(int row) {

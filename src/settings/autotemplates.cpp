@@ -43,6 +43,21 @@ AutoTemplates::AutoTemplates(ListTemplates& templates)
 
 AutoTemplates::~AutoTemplates() = default;
 
+void AutoTemplates::beginBuilding(TemplateKind kind) {
+    ListTemplate& tpl = t_.get(kind);
+    tpl.status = QStringLiteral("Listenvorlage automatisch");
+    tpl.label = QStringLiteral("wird berechnet");
+    tpl.building = true;
+    t_.notify(kind);
+}
+
+void AutoTemplates::endBuilding(TemplateKind kind) {
+    if (t_.get(kind).building) {
+        t_.get(kind).building = false;
+        t_.notify(kind);
+    }
+}
+
 void AutoTemplates::progressLabel(TemplateKind kind) {
     t_.get(kind).label = QStringLiteral("Bisher wurden ") + QString::number(t_.entries(kind).size()) +
                          QStringLiteral(" Einträge berechnet");
@@ -70,17 +85,9 @@ void AutoTemplates::LstAutoBtnClick() {
         options_.setValue(options_.require(o::mSort), false);
     }
     AncestorTemplateChanged = true;
-    tpl.status = QStringLiteral("Listenvorlage automatisch");
-    tpl.label = QStringLiteral("wird berechnet");
-    tpl.building = true;
+    beginBuilding(K);
     // The abort button is disabled again however the build ends.
-    auto buildEnds = qScopeGuard([this] {
-        if (t_.get(K).building) {
-            t_.get(K).building = false;
-            t_.notify(K);
-        }
-    });
-    t_.notify(K);
+    auto buildEnds = qScopeGuard([this] { endBuilding(K); });
 
     familydb::FrozenDisplaysGuard frozen(db_);
     db_.listener().statusText(2, QStringLiteral("Listenvorlage wird erstellt"));
@@ -217,16 +224,9 @@ void AutoTemplates::BuildDescendantTemplate() {
     t_.indexDirty(K);
     options_.setValue(options_.require(o::mSort2), false);
     DescendantTemplateChanged = true;
-    tpl.status = QStringLiteral("Listenvorlage automatisch");
-    tpl.label = QStringLiteral("wird berechnet");
-    tpl.building = true;
-    auto buildEnds = qScopeGuard([this] {
-        if (t_.get(K).building) {
-            t_.get(K).building = false;
-            t_.notify(K);
-        }
-    });
-    t_.notify(K);
+    beginBuilding(K);
+    // The abort button is disabled again however the build ends.
+    auto buildEnds = qScopeGuard([this] { endBuilding(K); });
 
     const int remembered = number(db_.ATab, f::PN);
     t_.setAborted(false);

@@ -63,6 +63,10 @@ private:
     void endlessLoopWarning();
     bool womanKeptByHusband(int pn);
     void progressLabel(TemplateKind kind);
+    // A template being computed says so in its status and label while the build runs; its
+    // end disables the abort button again.
+    void beginBuilding(TemplateKind kind);
+    void endBuilding(TemplateKind kind);
 
     ListTemplates& t_;
     FamilyDatabase& db_;

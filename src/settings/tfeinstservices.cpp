@@ -3,6 +3,7 @@
 // program choices and files dropped on the dialog, and the dialog's activation.
 
 #include "common/fileservices.h"
+#include "commonwin/externalfiles.h"
 #include "familydb/globals.h"
 #include "platform/interaction/interaction.h"
 #include "settings/chartlines.h"
@@ -470,11 +471,7 @@ void TFEinst::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TFEinst::dropEvent(QDropEvent* event) {
-    QStringList files;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    FilesDropped(files, event->position().toPoint());
+    FilesDropped(externalfiles::DroppedLocalFiles(event->mimeData()), event->position().toPoint());
     event->acceptProposedAction();
 }
 

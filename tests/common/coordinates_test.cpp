@@ -18,6 +18,7 @@ class ParseDegreesTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseDegreesTest, ReadsTheText) {
     EXPECT_NEAR(ParseDegrees(GetParam().text), GetParam().degrees, 1e-12) << GetParam().text.toStdString();
+    EXPECT_NEAR(DegreesOrZero(GetParam().text), GetParam().degrees, 1e-12) << GetParam().text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,6 +35,7 @@ TEST(Degrees, TextsThatAreNoNumberRaise) {
         double v = 7;
         EXPECT_FALSE(TryParseDegrees(QString::fromLatin1(bad), v)) << bad;
         EXPECT_EQ(v, 0.0);
+        EXPECT_EQ(DegreesOrZero(QString::fromLatin1(bad)), 0.0) << bad;
     }
 }
 

@@ -133,6 +133,36 @@ TEST_F(FileTree, FindFileInPathsKeepsTheFolderTextAsGiven) {
     EXPECT_EQ(FindFileInPaths(QStringLiteral("x.jpg"), root + QStringLiteral("/fehlt")), QString());
 }
 
+TEST_F(FileTree, DataFileFromTheUserBeforeTheProgram) {
+    // The user's copy of a list wins over the shipped one; either is found whatever the case
+    // of its name.
+    touch(root, QStringLiteral("user/Heilige.txt"), "eigene");
+    touch(root, QStringLiteral("prog/AF_Daten/heilige.TXT"), "geliefert");
+    touch(root, QStringLiteral("prog/AF_Daten/Schrift_Quellen.txt"));
+    // A folder that bears the name is no file.
+    touch(root, QStringLiteral("user/Ordner.txt/inhalt.txt"));
+    touch(root, QStringLiteral("prog/AF_Daten/ordner.txt"));
+    const QString user = root + QStringLiteral("/user/");
+    const QString program = root + QStringLiteral("/prog/");
+    struct Case {
+        const char* name;
+        QString userDir;
+        const char* expected;  // relative to the root; "" = none
+    };
+    const Case cases[] = {
+        {"heilige.txt", user, "user/Heilige.txt"},
+        {"HEILIGE.TXT", QString(), "prog/AF_Daten/heilige.TXT"},
+        {"schrift_quellen.txt", user, "prog/AF_Daten/Schrift_Quellen.txt"},
+        {"fehlt.txt", user, ""},
+        {"Ordner.txt", user, "prog/AF_Daten/ordner.txt"},
+    };
+    for (const Case& c : cases) {
+        const QString found = FindDataFileNoCase(c.userDir, program, QString::fromLatin1(c.name));
+        const QString expected = *c.expected ? QDir::cleanPath(root + u'/' + QString::fromLatin1(c.expected)) : QString();
+        EXPECT_EQ(found.isEmpty() ? QString() : QDir::cleanPath(found), expected) << c.name;
+    }
+}
+
 TEST_F(FileTree, SubfoldersAndTables) {
     touch(root, QStringLiteral("b/x"));
     touch(root, QStringLiteral("A/x"));

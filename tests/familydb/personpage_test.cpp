@@ -168,6 +168,23 @@ TEST_F(PersonPageTest, ShortTextsOfPersonsAndOfNobody) {
     EXPECT_EQ(familydb::PersonShortTextPlaces(db(), 3), QStringLiteral("Adam, Karl *1850  + "));
 }
 
+TEST_F(PersonPageTest, ParentsLookedUpWithoutMovingThePersonTable) {
+    openFamily();
+    ASSERT_TRUE(db().ATab->locate(f::PN, {5}));
+    struct Case {
+        int pn;
+        int father;
+        int mother;
+    };
+    // Paul has both parents, Berta came in by marriage, 99 and 0 name nobody.
+    for (const Case& c : {Case{7, 3, 5}, Case{8, 6, 4}, Case{5, 0, 0}, Case{99, 0, 0}, Case{0, 0, 0}}) {
+        const familydb::ParentNumbers p = familydb::LookupParents(db(), c.pn);
+        EXPECT_EQ(p.father, c.father) << c.pn;
+        EXPECT_EQ(p.mother, c.mother) << c.pn;
+    }
+    EXPECT_EQ(db().ATab->value(f::PN).toInt(), 5);
+}
+
 // ---------------------------------------------------------------- life phases
 
 TEST_F(PersonPageTest, LifePhasePeriodWording) {

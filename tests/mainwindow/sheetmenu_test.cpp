@@ -249,6 +249,43 @@ TEST_F(SheetMenuTest, StatisticsOfAllDescendantsShowTheLifeDataWindow) {
     expectWindowAsBefore(proband);
 }
 
+// The two statistics windows open side by side, not one over the other: each at its own
+// default place beside the main window, then at the place it was left at.
+TEST_F(SheetMenuTest, TheStatisticsWindowsOpenEachAtItsOwnPlace) {
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 4);
+    show(proband);
+    form->move(30, 20);
+    user.answerYes();  // the lookup tables are in order
+    item("StatistikNachfahren1")->trigger();
+    QPointer<TFAnaly> lifeData = form->findChild<TFAnaly*>(QStringLiteral("FAnaly"));
+    QPointer<TFDiagr> subjects = form->findChild<TFDiagr*>(QStringLiteral("FDiagr"));
+    ASSERT_TRUE(lifeData && subjects);
+    ASSERT_TRUE(lifeData->isVisible() && subjects->isVisible());
+    EXPECT_EQ(lifeData->pos(), form->pos() + QPoint(50, 100));
+    EXPECT_EQ(subjects->pos(), form->pos() + QPoint(100, 150));
+    EXPECT_NE(lifeData->pos(), subjects->pos());
+
+    // Moved and closed, each comes back where it was left.
+    lifeData->move(210, 120);
+    subjects->move(640, 90);
+    const QSize size = subjects->minimumSize().expandedTo(QSize(600, 580)) + QSize(30, 20);
+    subjects->resize(size);
+    form->FenstMenuClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(lifeData.isNull() && subjects.isNull());
+    user.answerYes();
+    item("StatistikNachfahren1")->trigger();
+    lifeData = form->findChild<TFAnaly*>(QStringLiteral("FAnaly"));
+    subjects = form->findChild<TFDiagr*>(QStringLiteral("FDiagr"));
+    ASSERT_TRUE(lifeData && subjects);
+    EXPECT_EQ(lifeData->pos(), QPoint(210, 120));
+    EXPECT_EQ(subjects->pos(), QPoint(640, 90));
+    EXPECT_EQ(subjects->size(), size);
+    form->FenstMenuClose();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(SheetMenuTest, TheStatisticsWindowsWarnBeforeClosingUnlessAllWindowsClose) {
     openDatabase();
     const int proband = benchgen::probandWithAncestors(data, 4);

@@ -217,6 +217,38 @@ TEST_F(PlacesDoorsTest, EveryMenuItemOfThePlacesWindowReachesItsWork) {
     walk(*this, *places, doors, user);
 }
 
+TEST_F(PlacesDoorsTest, TheFileMenuSwitchesBetweenPlacesTables) {
+    // Another table of places in a folder of its own; the window goes to it, back to the
+    // standard table, and to a new empty one.
+    const QString otherFolder = state().DatabaseDir + QStringLiteral("andere/");
+    QDir().mkpath(otherFolder);
+    placestest::makePlacesTable(otherFolder, QStringLiteral("Weitere.db"), familydb::orteDef(),
+                                {{"Übersee", "", "", "", "USA", ""}, {"Öhringen", "", "", "74613", "D", "BW"}})
+        ->close();
+    const QString fresh = otherFolder + QStringLiteral("Neu.db");
+    const QList<Door> doors{
+        {"Datei/Öffnen/andere Tabelle...", nullptr,
+         [&](PlacesDoorsTest& t) { t.user.answerFile(otherFolder + QStringLiteral("Weitere.db")); }, true,
+         [](PlacesDoorsTest& t) {
+             EXPECT_TRUE(t.places->OrtTab->isActive());
+             EXPECT_EQ(QFileInfo(t.places->OrtTab->filePath()).fileName(), "Weitere.db");
+             EXPECT_EQ(t.places->OrtTab->recordCount(), 2);
+         }},
+        {"Datei/Öffnen/StandardTabelle", nullptr, nothing, true,
+         [](PlacesDoorsTest& t) {
+             EXPECT_EQ(QFileInfo(t.places->OrtTab->filePath()).fileName(), "Orte.db");
+             EXPECT_EQ(t.places->OrtTab->recordCount(), 3);
+         }},
+        {"Datei/Neu...", nullptr, [&](PlacesDoorsTest& t) { t.user.answerFile(fresh); }, true,
+         [&](PlacesDoorsTest& t) {
+             EXPECT_TRUE(t.places->OrtTab->isActive());
+             EXPECT_EQ(QFileInfo(t.places->OrtTab->filePath()).canonicalFilePath(), QFileInfo(fresh).canonicalFilePath());
+             EXPECT_EQ(t.places->OrtTab->recordCount(), 0);
+         }},
+    };
+    walk(*this, *places, doors, user);
+}
+
 TEST_F(PlacesDoorsTest, TheRegionalReloadWindowShowsItsStatusAndReachesItsWork) {
     reloadWindow->show();
     reloadWindow->Activate();

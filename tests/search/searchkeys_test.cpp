@@ -239,6 +239,15 @@ TEST_F(SearchKeyTest, CandidateLineShowsTheKeysEvents) {
     ASSERT_GE(r.selected, 0);
     EXPECT_EQ(r.lines[r.selected], QStringLiteral("Meyer, Karl *1852  &Bonn +  §") + QString(23, QLatin1Char(' ')) +
                                        QStringLiteral("{2} #12/3"));
+    // As the lists show it: no person number, no column markers, the Kekule number in brackets.
+    EXPECT_EQ(ShownCandidateLine(r.lines[r.selected]), QStringLiteral("Meyer, Karl *1852   Bonn +      [12/3]"));
+    const std::pair<const char*, const char*> shown[] = {
+        {"Öhler, Jürgen *1901  &Köln +1970  &Bonn   {7} #", "Öhler, Jürgen *1901   Köln +1970   Bonn"},
+        {"", ""},
+        {"Zander, Eva {5} #3#4", "Zander, Eva   [4]"},
+    };
+    for (const auto& [line, expected] : shown)
+        EXPECT_EQ(ShownCandidateLine(QString::fromUtf8(line)), QString::fromUtf8(expected)) << line;
     // A key led by a field that is no name, place or date shows that field first.
     const FinderDisplayFields d = SetDisplayFields(QStringLiteral("Geschl;FName;TaufOrt"));
     EXPECT_EQ(d.extra, QStringList{QStringLiteral("Geschl")});

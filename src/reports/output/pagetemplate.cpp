@@ -1,6 +1,7 @@
 #include "reports/output/pagetemplate.h"
 
 #include "common/charsets.h"
+#include "common/fileservices.h"
 #include "familydb/globals.h"
 #include "settings/inifile.h"
 #include "settings/settingsio.h"
@@ -103,19 +104,7 @@ QString FindPageTemplate(const QString& name) {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
         name.contains(QStringLiteral("..")))
         return QString();
-    const QString wanted = name + QStringLiteral(".rtf");
-    for (const QString& folder : {UserHeaderDir(), ShippedHeaderDir()}) {
-        QDir dir(folder);
-        if (!dir.exists())
-            continue;
-        if (QFileInfo(dir.filePath(wanted)).isFile())
-            return dir.filePath(wanted);
-        const QStringList entries = dir.entryList(QDir::Files);
-        for (const QString& e : entries)
-            if (e.compare(wanted, Qt::CaseInsensitive) == 0)
-                return dir.filePath(e);
-    }
-    return QString();
+    return FindFileInFoldersNoCase({UserHeaderDir(), ShippedHeaderDir()}, name + QStringLiteral(".rtf"));
 }
 
 QString PageTemplateText(const PageParams& p) {

@@ -1,5 +1,6 @@
 #include "reports/output/tfdoc.h"
 
+#include "commonwin/windowplacefile.h"
 #include "common/memomarkup.h"
 #include "common/rtftext.h"
 #include "common/windowsettings.h"
@@ -383,19 +384,14 @@ void TFDOC::ReadWindowSettings() {
     QRect anchor;
     if (QWidget* main = parentWidget())
         anchor = main->frameGeometry();
-    int w = MinWidth, h = MinHeight, left = anchor.left() + 50, topEdge = anchor.top() + 100;
     const QString dir = db_.state().DatabaseDir;
-    if (!dir.isEmpty()) {
-        if (auto file = ::ReadWindowSettings(dir, kSettingsFile)) {
-            w = file->readInteger(kSection, QStringLiteral("Width"), MinWidth);
-            h = file->readInteger(kSection, QStringLiteral("Height"), MinHeight);
-            left = file->readInteger(kSection, QStringLiteral("Left"), left);
-            topEdge = file->readInteger(kSection, QStringLiteral("Top"), topEdge);
-        }
-    }
-    resize(qMax(MinWidth, w), qMax(MinHeight, h));
+    const auto file = dir.isEmpty() ? nullptr : ::ReadWindowSettings(dir, kSettingsFile);
+    const commonwin::WindowPlaceRule rule{.size = QSize(MinWidth, MinHeight),
+                                          .least = QSize(MinWidth, MinHeight),
+                                          .place = anchor.topLeft() + QPoint(50, 100)};
+    commonwin::ReadWindowSize(file.get(), kSection, *this, rule);
     // A place saved on a screen that is gone would hide the window.
-    QPoint place(left, topEdge);
+    QPoint place = *commonwin::StoredWindowPosition(file.get(), kSection, rule);
     if (QScreen* screen = QGuiApplication::screenAt(place + QPoint(20, 20)); !screen)
         if (QScreen* primary = QGuiApplication::primaryScreen())
             place = primary->availableGeometry().topLeft() + QPoint(50, 100);
@@ -409,10 +405,7 @@ bool TFDOC::WriteWindowSettings() {
     auto file = ::ReadWindowSettings(dir, kSettingsFile);
     if (!file)
         return true;
-    file->writeInteger(kSection, QStringLiteral("Width"), width());
-    file->writeInteger(kSection, QStringLiteral("Height"), height());
-    file->writeInteger(kSection, QStringLiteral("Left"), x());
-    file->writeInteger(kSection, QStringLiteral("Top"), y());
+    commonwin::WriteWindowPlace(*file, kSection, *this);
     return ::WriteWindowSettings(*file, dir, kSettingsFile);
 }
 

@@ -4,8 +4,8 @@
 #include "platform/interaction/interaction.h"
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/statisticsreport.h"
+#include "commonwin/windowplacefile.h"
 #include "settings/inifile.h"
-#include "settings/windowplaceini.h"
 
 #include <QChart>
 #include <QChartView>
@@ -351,7 +351,7 @@ void TFAnaly::ReadWindowSettings() {
     const settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
     const QWidget* owner = parentWidget();
     const QPoint base = owner ? owner->pos() : QPoint();
-    settings::ReadWindowPlace(ini, kAnalyIniSection, *this, base + QPoint(50, 100));
+    commonwin::ReadWindowPlace(&ini, kAnalyIniSection, *this, {.size = QSize(550, 550), .place = base + QPoint(50, 100)});
     Edit1->setText(ini.readString(kAnalyIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
 }
 
@@ -359,7 +359,7 @@ void TFAnaly::WriteWindowSettings() {
     if (databaseDir.isEmpty()) return;
     settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
     ini.writeString(kAnalyIniSection, QStringLiteral("StaTit"), title_);
-    settings::WriteWindowPlace(ini, kAnalyIniSection, *this);
+    commonwin::WriteWindowPlace(ini, kAnalyIniSection, *this);
     ini.writeString(kAnalyIniSection, QStringLiteral("Edit1"), Edit1->text());
     // Window places are a convenience: a folder that cannot be written keeps the old ones.
     ini.trySave();
@@ -367,11 +367,7 @@ void TFAnaly::WriteWindowSettings() {
 
 void TFAnaly::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (scaleToScreen) scaleToScreen(this);
-    if (!listed_ && windowListChanged) {
-        windowListChanged(windowTitle(), true);
-        listed_ = true;
-    }
+    StatisticsWindowShown(*this, scaleToScreen, windowListChanged, listed_);
     if (!settingsRead_) {
         settingsRead_ = true;
         ReadWindowSettings();
@@ -383,6 +379,21 @@ void TFAnaly::hideEvent(QHideEvent* e) {
     WriteWindowSettings();
     Timer1->stop();
     QWidget::hideEvent(e);
+}
+
+void StatisticsWindowShown(QWidget& window, const std::function<void(QWidget*)>& scaleToScreen,
+                           const std::function<void(const QString&, bool)>& windowListChanged, bool& listed) {
+    if (scaleToScreen) scaleToScreen(&window);
+    if (!listed && windowListChanged) {
+        windowListChanged(window.windowTitle(), true);
+        listed = true;
+    }
+}
+
+void StatisticsWindowClosed(QWidget& window, const std::function<void(const QString&, bool)>& windowListChanged,
+                            bool& listed) {
+    if (listed && windowListChanged) windowListChanged(window.windowTitle(), false);
+    listed = false;
 }
 
 bool StatisticsWindowMayClose(QWidget& window, const std::function<bool()>& closingWithoutQuestion) {
@@ -400,7 +411,6 @@ void TFAnaly::closeEvent(QCloseEvent* e) {
         return;
     }
     Timer1->stop();
-    if (listed_ && windowListChanged) windowListChanged(windowTitle(), false);
-    listed_ = false;
+    StatisticsWindowClosed(*this, windowListChanged, listed_);
     QWidget::closeEvent(e);
 }

@@ -31,6 +31,14 @@ QT_END_NAMESPACE
 // once while the main window closes all tool windows.
 bool StatisticsWindowMayClose(QWidget& window, const std::function<bool()>& closingWithoutQuestion);
 
+// A statistics window shown: scaled to the screen and, once, entered in the list of open
+// windows under its title; `listed` says whether it stands there.
+void StatisticsWindowShown(QWidget& window, const std::function<void(QWidget*)>& scaleToScreen,
+                           const std::function<void(const QString&, bool)>& windowListChanged, bool& listed);
+// A statistics window closed: taken out of that list.
+void StatisticsWindowClosed(QWidget& window, const std::function<void(const QString&, bool)>& windowListChanged,
+                            bool& listed);
+
 class TFAnaly : public QWidget {
 public:
     explicit TFAnaly(QWidget* parent = nullptr);

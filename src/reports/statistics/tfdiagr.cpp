@@ -6,8 +6,8 @@
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/statisticsreport.h"
 #include "reports/statistics/tfanaly.h"
+#include "commonwin/windowplacefile.h"
 #include "settings/inifile.h"
-#include "settings/windowplaceini.h"
 
 #include <QButtonGroup>
 #include <QChart>
@@ -462,14 +462,14 @@ void TFDiagr::ReadWindowSettings() {
     const settings::IniFile ini(QDir(databaseDir_).filePath(DiagrIniName));
     const QWidget* owner = parentWidget();
     const QPoint base = owner ? owner->pos() : QPoint();
-    settings::ReadWindowPlace(ini, DiagrIniSection, *this, base + QPoint(100, 150));
+    commonwin::ReadWindowPlace(&ini, DiagrIniSection, *this, {.size = QSize(550, 550), .place = base + QPoint(100, 150)});
     Edit1->setText(ini.readString(DiagrIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
 }
 
 void TFDiagr::WriteWindowSettings() {
     if (databaseDir_.isEmpty()) return;
     settings::IniFile ini(QDir(databaseDir_).filePath(DiagrIniName));
-    settings::WriteWindowPlace(ini, DiagrIniSection, *this);
+    commonwin::WriteWindowPlace(ini, DiagrIniSection, *this);
     ini.writeString(DiagrIniSection, QStringLiteral("Edit1"), Edit1->text());
     // Window places are a convenience: a folder that cannot be written keeps the old ones.
     ini.trySave();
@@ -477,11 +477,7 @@ void TFDiagr::WriteWindowSettings() {
 
 void TFDiagr::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (scaleToScreen) scaleToScreen(this);
-    if (!listed_ && windowListChanged) {
-        windowListChanged(windowTitle(), true);
-        listed_ = true;
-    }
+    StatisticsWindowShown(*this, scaleToScreen, windowListChanged, listed_);
     if (!settingsRead_) {
         settingsRead_ = true;
         ReadWindowSettings();
@@ -514,7 +510,6 @@ void TFDiagr::closeEvent(QCloseEvent* e) {
         return;
     }
     Timer1->stop();
-    if (listed_ && windowListChanged) windowListChanged(windowTitle(), false);
-    listed_ = false;
+    StatisticsWindowClosed(*this, windowListChanged, listed_);
     QWidget::closeEvent(e);
 }
