@@ -698,7 +698,7 @@ TEST_F(ListPagesTest, ASiteRecordsItsPicturesAndTopicsForTheOverviewAndTheTopicP
     }
     auto einst = std::make_unique<TFEinst>();
     einst->store().bindDatabaseState(state());
-    for (const char* id : {"mNFpic", "mBild", "mVDOC"}) {
+    for (const char* id : {"mNFpic", "mBild", "mVDOC", "mEheNam", "mNamChg"}) {
         options.set(QString::fromLatin1(id), true);
         einst->setValue(QString::fromLatin1(id), true);
     }
@@ -706,10 +706,17 @@ TEST_F(ListPagesTest, ASiteRecordsItsPicturesAndTopicsForTheOverviewAndTheTopicP
         options.set(QString::fromLatin1(id), folder);
         einst->setValue(QString::fromLatin1(id), folder);
     }
-    const QString mainPath = home_->path() + QStringLiteral("webb/");
+    // The site can be kept for a look (VORLIND_KEEP_PICTURE_SITE names an empty folder).
+    const QString keep = qEnvironmentVariable("VORLIND_KEEP_PICTURE_SITE");
+    const QString mainPath = keep.isEmpty() ? home_->path() + QStringLiteral("webb/") : keep + u'/';
     SiteRunRequest request = ancestorSiteRequest(mainPath);
     request.window.checks[QStringLiteral("mFrames")] = false;
     request.window.checks[QStringLiteral("mBildAlb")] = true;
+    // Every class index as well.
+    for (const char* id : {"abfFName", "abfEName", "abfVName", "abfLebensphasen", "abfTU", "abfOrte", "abfGeb", "abfTauf",
+                           "abfSter", "abfBest", "abfHerk", "abfWohn", "abfHeir", "abfSignatur", "abfVSig", "abfStatus",
+                           "abfForscher", "abfPaten", "abfTrauzg", "abfPPers", "abfEPers"})
+        request.window.checks[QString::fromLatin1(id)] = true;
     user.answerFile(state().DatabaseDir + QStringLiteral("AhnenB.db")).answerNo();
     ThemeBook themes;
     SiteRun run(*database, *einst, themes);
