@@ -768,9 +768,9 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     // For 44, from here on: the pictures the pages show and the excursus topics the texts cite.
     const SiteOptionSource gatherOptions(r.window, db_.options());
     SiteGatherings gathered(db_, gatherOptions);
-    // The overview page is written whenever it is wanted (without pictures it says so), so
-    // every page may link it, also those written before the pictures they show.
-    frame.settings().pictureOverview = gathered.overviewWanted();
+    // The overview page is written whenever a site of persons wants it (without pictures it
+    // says so), so every page may link it, also those written before the pictures they show.
+    frame.settings().pictureOverview = tableRun && gathered.overviewWanted();
     bool descriptionsWanted = false;
     for (const char* id : siteopt::kDescriptionOptions)
         descriptionsWanted = descriptionsWanted || setting(QString::fromLatin1(id));
