@@ -9,7 +9,7 @@
 // The generator knows some 140 towns, which would give the names/places lists a few
 // thousand rows at most. A real tree of this size names villages and parishes by the ten
 // thousand, and its adults have several of them through life: the generated places are spread
-// over the given number of villages a town (default 2,000; benchgen::SpreadPlaces), with the
+// over the given number of villages a town (default 3,300; benchgen::SpreadPlaces), with the
 // residences and work places of the adults as life phases, so that the place-name table grows
 // with the tree (about a million rows at 100,000 persons).
 
@@ -65,7 +65,7 @@ int benchMain(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     benchgen::FamilyData family = benchgen::generateFamily(persons, 7);
-    const int variants = args.size() > 2 ? args[2].toInt() : 2000;
+    const int variants = args.size() > 2 ? args[2].toInt() : 3300;
     const benchgen::PlaceSpreadFacts spread = benchgen::SpreadPlaces(family, variants);
     benchgen::writeFamilyDatabase(folder, family, benchgen::WriteMode::RawSqlite);
     std::printf("generated %d persons in %.1f s: %lld place fields over %d villages a town, %d life phases added "

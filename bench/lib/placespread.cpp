@@ -141,7 +141,7 @@ PlaceSpreadFacts SpreadPlaces(FamilyData& data, int villagesPerTown, quint64 see
             lp.art = work ? QStringLiteral("BER") : QStringLiteral("WOH");
             if (work)
                 lp.lebensph = rng.pick(occupations);
-            const int placeTown = rng.chance(0.25) ? rng.below(int(towns.size())) : town;
+            const int placeTown = rng.chance(0.5) ? rng.below(int(towns.size())) : town;
             lp.ort = VillageName(placeTown, rng.below(villages));
             lp.vonDatum = QString::number(from);
             const int to = std::min(last, from + rng.range(1, 3));
