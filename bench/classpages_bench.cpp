@@ -8,11 +8,13 @@
 //
 // The generator knows some 140 towns, which would give the names/places lists a few
 // thousand rows at most. A real tree of this size names villages and parishes by the ten
-// thousand: every place of a person, marriage and life phase becomes one of the given number
-// of villages of its town ("Marburg-17"; default 2,000), chosen by the person, so that the
-// place-name table grows with the tree (a million rows and more at 100,000 persons).
+// thousand, and its adults have several of them through life: the generated places are spread
+// over the given number of villages a town (default 3,300; benchgen::SpreadPlaces), with the
+// residences and work places of the adults as life phases, so that the place-name table grows
+// with the tree (about a million rows at 100,000 persons).
 
 #include "benchuser.h"
+#include "sitebench.h"
 #include "common/coordinates.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -23,6 +25,7 @@
 #include "html/siterun.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
+#include "lib/placespread.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
@@ -47,96 +50,7 @@ namespace {
 
 namespace f = familydb::fields;
 
-class ClassBenchSource : public familydb::OptionSource {
-public:
-    explicit ClassBenchSource(TFEinst& e) : e_(e) {}
-    bool checked(const QString& id) const override { return e_.store().indexOf(id) >= 0 && e_.value(id).toBool(); }
-    int number(const QString& id) const override { return e_.store().indexOf(id) >= 0 ? e_.value(id).toInt() : 0; }
-    QString text(const QString& id) const override {
-        return e_.store().indexOf(id) >= 0 ? e_.value(id).toString() : QString();
-    }
-
-private:
-    TFEinst& e_;
-};
-
-// A result table of every n-th person of Ahnen.db (n = 1: all).
-int classBenchTable(familydb::FamilyDatabase& database, const QString& path, int every) {
-    reports::ListWorkTables work(database);
-    work.createResultTable(path);
-    db::Table* k = work.listTable();
-    db::Table people;
-    people.setDatabaseName(database.state().DatabaseDir);
-    people.setTableName(familydb::tables::Ahnen);
-    people.setReadOnly(true);
-    people.open();
-    int rows = 0, i = 0;
-    db::TransactionGuard tx({k});
-    for (people.first(); !people.eof(); people.next(), ++i) {
-        if (i % every)
-            continue;
-        k->append();
-        k->setValue(f::PN, people.value(f::PN));
-        k->setValue(f::Sort, people.value(f::FName).toString() + QStringLiteral(" !") + people.value(f::VName).toString() +
-                                 QStringLiteral(" !") + people.value(f::GebDat).toString() + QStringLiteral(" !"));
-        k->post();
-        ++rows;
-    }
-    tx.commit();
-    work.closeListTable();
-    return rows;
-}
-
 }  // namespace
-
-// Spreads the places of persons, marriages and life phases over `variants` villages of each
-// town. Answers the place fields rewritten.
-long long spreadPlaces(const QString& folder, int variants) {
-    if (variants <= 1)
-        return 0;
-    long long changed = 0;
-    const auto village = [variants](const QString& place, quint64 seed) {
-        if (place.trimmed().isEmpty())
-            return place;
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        return place + u'-' + QString::number(1 + (seed >> 33) % quint64(variants));
-    };
-    const std::tuple<QString, QStringList, QString> tables[] = {
-        {familydb::tables::Ahnen, {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt}, f::PN},
-        {familydb::tables::Ehen, {f::Ort}, f::PNM},
-        {familydb::tables::LebPhasen, {f::Ort}, f::PN}};
-    for (const auto& [name, fields, owner] : tables) {
-        db::Table t;
-        t.setDatabaseName(folder);
-        t.setTableName(name);
-        if (!t.exists())
-            continue;
-        t.open();
-        db::TransactionGuard tx({&t});
-        for (t.first(); !t.eof(); t.next()) {
-            const quint64 who = t.value(owner).toULongLong();
-            bool edited = false;
-            for (qsizetype i = 0; i < fields.size(); ++i) {
-                if (!t.hasField(fields[i]))
-                    continue;
-                const QString place = t.value(fields[i]).toString();
-                // Birth and baptism stay one village; death and burial another.
-                const QString spread = village(place, who * 4 + quint64(i / 2) + (name == familydb::tables::Ahnen ? 0 : 2));
-                if (spread == place)
-                    continue;
-                if (!edited)
-                    t.edit();
-                edited = true;
-                t.setValue(fields[i], spread);
-                ++changed;
-            }
-            if (edited)
-                t.post();
-        }
-        tx.commit();
-    }
-    return changed;
-}
 
 int benchMain(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -150,12 +64,14 @@ int benchMain(int argc, char** argv) {
     QDir().mkpath(out);
     QElapsedTimer timer;
     timer.start();
-    benchgen::writeFamilyDatabase(folder, benchgen::generateFamily(persons, 7), benchgen::WriteMode::RawSqlite);
-    std::printf("generated %d persons in %.1f s\n", persons, timer.elapsed() / 1000.0);
-    const int variants = args.size() > 2 ? args[2].toInt() : 2000;
-    timer.restart();
-    const long long spread = spreadPlaces(folder, variants);
-    std::printf("%lld place fields spread over %d villages a town in %.1f s\n", spread, variants, timer.elapsed() / 1000.0);
+    benchgen::FamilyData family = benchgen::generateFamily(persons, 7);
+    const int variants = args.size() > 2 ? args[2].toInt() : 3300;
+    const benchgen::PlaceSpreadFacts spread = benchgen::SpreadPlaces(family, variants);
+    benchgen::writeFamilyDatabase(folder, family, benchgen::WriteMode::RawSqlite);
+    std::printf("generated %d persons in %.1f s: %lld place fields over %d villages a town, %d life phases added "
+                "(%lld in all)\n",
+                persons, timer.elapsed() / 1000.0, spread.placesRewritten, spread.villagesPerTown, spread.lifePhasesAdded,
+                static_cast<long long>(family.lifePhases.size()));
     // The places table of the lookup folder, from the persons' places.
     {
         db::Table orte;
@@ -233,28 +149,18 @@ int benchMain(int argc, char** argv) {
     BenchUser user(true);
     ui::setInteraction(&user);
     TFEinst einst;
-    ClassBenchSource options(einst);
+    sitebench::EinstOptions options(einst);
     familydb::FamilyDatabase database;
-    database.state().DatabaseDir = folder;
-    database.state().LookupDir = folder;
-    database.state().KekTableName = familydb::tables::Kekule;
-    einst.store().bindDatabaseState(database.state());
-    database.setOptions(&options);
-    einst.setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Bench"));
-    einst.setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Vorlind"));
     for (const char* id : {"mONList", "mEheNam", "mNamChg", "mLP", "mPart"})
         einst.setChecked(QString::fromLatin1(id), true);
     // Every row of the place-name table stays, also a single year at a place.
     einst.setValue(QStringLiteral("ZeitCtr2"), 0);
-    QString failures;
-    if (!database.OpenDBank(failures)) {
-        std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
+    if (!sitebench::OpenSiteDatabase(database, einst, options, folder))
         return 1;
-    }
     const QString resultPath = folder + QStringLiteral("@ClassBench.db");
-    const int rows = classBenchTable(database, resultPath, 1);
-    classBenchTable(database, folder + QStringLiteral("Erste.db"), 7);
-    classBenchTable(database, folder + QStringLiteral("Zweite.db"), 13);
+    const int rows = sitebench::WriteSiteResultTable(database, resultPath);
+    sitebench::WriteSiteResultTable(database, folder + QStringLiteral("Erste.db"), 7);
+    sitebench::WriteSiteResultTable(database, folder + QStringLiteral("Zweite.db"), 13);
 
     html::ThemeBook themes;
     html::SiteRunRequest request;

@@ -18,6 +18,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "benchuser.h"
+#include "sitebench.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
@@ -47,20 +48,6 @@ namespace bench_htmlsite_bench {
 namespace {
 
 namespace f = familydb::fields;
-
-// The settings dialog's options as the database reads them.
-class EinstSource : public familydb::OptionSource {
-public:
-    explicit EinstSource(TFEinst& e) : e_(e) {}
-    bool checked(const QString& id) const override { return e_.store().indexOf(id) >= 0 && e_.value(id).toBool(); }
-    int number(const QString& id) const override { return e_.store().indexOf(id) >= 0 ? e_.value(id).toInt() : 0; }
-    QString text(const QString& id) const override {
-        return e_.store().indexOf(id) >= 0 ? e_.value(id).toString() : QString();
-    }
-
-private:
-    TFEinst& e_;
-};
 
 long peakKilobytes() {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -92,45 +79,13 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     BenchUser user(true);
     ui::setInteraction(&user);
     TFEinst einst;
-    EinstSource options(einst);
+    sitebench::EinstOptions options(einst);
     familydb::FamilyDatabase database;
-    database.state().DatabaseDir = folder;
-    database.state().LookupDir = folder;
-    database.state().KekTableName = familydb::tables::Kekule;
-    einst.store().bindDatabaseState(database.state());
-    database.setOptions(&options);
-    // The start asks for the researcher's own contact data.
-    einst.setText(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Bench"));
-    einst.setText(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Vorlind"));
-    QString failures;
     db::setStatementCounting(true);
-    if (!database.OpenDBank(failures)) {
-        std::fprintf(stderr, "database did not open: %s\n", qPrintable(failures));
+    if (!sitebench::OpenSiteDatabase(database, einst, options, folder))
         return facts;
-    }
     const QString resultPath = folder + QStringLiteral("@SiteBench.db");
-    {
-        reports::ListWorkTables work(database);
-        work.createResultTable(resultPath);
-        db::Table* k = work.listTable();
-        db::Table people;
-        people.setDatabaseName(folder);
-        people.setTableName(familydb::tables::Ahnen);
-        people.setReadOnly(true);
-        people.open();
-        db::TransactionGuard tx({k});
-        for (people.first(); !people.eof(); people.next()) {
-            k->append();
-            k->setValue(f::PN, people.value(f::PN));
-            k->setValue(f::Sort, people.value(f::FName).toString() + QStringLiteral(" !") +
-                                     people.value(f::VName).toString() + QStringLiteral(" !") +
-                                     people.value(f::GebDat).toString() + QStringLiteral(" !"));
-            k->post();
-            ++facts.persons;
-        }
-        tx.commit();
-        work.closeListTable();
-    }
+    facts.persons = sitebench::WriteSiteResultTable(database, resultPath);
     // The look-ups of a person block, over persons as the pages take them.
     {
         html::SiteNumbering numbering(database, false);

@@ -1,4 +1,5 @@
 #include "html/albums.h"
+#include "html/picturerecorder.h"
 #include "html/sitestate.h"
 
 #include "common/dates.h"
@@ -48,22 +49,40 @@ struct AlbumPicture {
     QString thumbWeb;   // the thumbnail's name in the images folder (the picture's when none)
     QSize size;         // from the file header; 0 x 0 when unreadable
     QString comment;    // the JPEG comment on one line, when comments are asked for
+    QString caption;    // the caption the site recorded for it (lists with captions only)
 };
 
 // The entries of the list file, or false after the warning of a missing or empty list.
-bool loadList(const QString& listFile, bool withCompanion, QStringList& names) {
+// With `captions` the list is one the site recorded: its companion file ("...2.txt" for
+// "...1.txt") holds the caption of each picture on the same line, and the captions stay
+// beside their pictures when entries that are no pictures are dropped.
+bool loadList(const QString& listFile, QStringList& names, QStringList* captions = nullptr) {
     ui::Interaction& user = ui::interaction();
     if (!QFileInfo(listFile).isFile() || !pics::ReadPictureListFile(listFile, names)) {
         user.showMessage(2, QStringLiteral("Die Bilderliste \r\n\r\n") + listFile + QStringLiteral("\r\n\r\nexistiert nicht."));
         return false;
     }
-    if (withCompanion && listFile.endsWith(QStringLiteral("1.txt"), Qt::CaseInsensitive)) {
-        QStringList more;
-        const QString companion = listFile.left(listFile.size() - 5) + QStringLiteral("2.txt");
-        if (QFileInfo(companion).isFile() && pics::ReadPictureListFile(companion, more))
-            names += more;
+    if (!captions) {
+        pics::FilterPictureFileList(names);
+        return true;
     }
-    pics::FilterPictureFileList(names);
+    QStringList lines;
+    if (listFile.endsWith(QStringLiteral("1.txt"), Qt::CaseInsensitive)) {
+        const QString companion = listFile.left(listFile.size() - 5) + QStringLiteral("2.txt");
+        if (QFileInfo(companion).isFile())
+            pics::ReadPictureListFile(companion, lines);
+    }
+    QStringList kept;
+    captions->clear();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QStringList one{names[i]};
+        pics::FilterPictureFileList(one);
+        if (one.isEmpty())
+            continue;
+        kept << one.first();
+        *captions << (i < lines.size() ? lines[i] : QString());
+    }
+    names = kept;
     return true;
 }
 
@@ -202,6 +221,17 @@ void footer(const AlbumOptions& o, QStringList& lines) {
     lines << QStringLiteral("</font></div></body></html>");
 }
 
+// The text under a thumbnail: its name, or for a recorded list its caption (the name when
+// the caption has no text) with the links to the pages that showed it, one folder up.
+QString shownCaption(const AlbumPicture& p, bool recorded) {
+    if (!recorded)
+        return HtmlEscapeText(p.webName);
+    QString caption = p.caption;
+    if (caption.section(QStringLiteral(" $L$ "), 0, 0).trimmed().isEmpty())
+        caption = p.webName + u' ' + caption.trimmed();
+    return QStringLiteral("<small>") + RecordedCaptionHtml(caption, QStringLiteral("../")) + QStringLiteral("</small>");
+}
+
 QString titleFor(const QString& title, const QString& listFile) {
     return title.isEmpty() ? AlbumTitle(listFile) : title;
 }
@@ -266,7 +296,7 @@ QString WriteSlideShowAlbumPage(const QString& listFile, const QString& title, c
                                 const QString& imagesFolder, const QString& styleSheet, bool combined,
                                 const AlbumOptions& o) {
     QStringList names;
-    if (!loadList(listFile, false, names))
+    if (!loadList(listFile, names))
         return QString();
     if (names.isEmpty()) {
         ui::interaction().showMessage(2, QStringLiteral("Die Bilderliste\r\n\r\n") + listFile + QStringLiteral("\r\n\r\nist leer!"));
@@ -375,8 +405,10 @@ QString WritePictureAlbumPages(const QString& listFile, const QString& title, co
                                const QString& imagesFolder, const QString& styleSheet, bool combined,
                                const AlbumOptions& o) {
     QStringList names;
-    // Lists of pictures named "Abbscr..." come in two parts (..1.txt, ..2.txt).
-    if (!loadList(listFile, listFile.contains(QStringLiteral("Abbscr")), names))
+    // Lists the site recorded ("...Abbscr1.txt") come with their captions ("...Abbscr2.txt").
+    QStringList captions;
+    const bool recorded = QFileInfo(listFile).fileName().contains(QStringLiteral("Abbscr"));
+    if (!loadList(listFile, names, recorded ? &captions : nullptr))
         return QString();
     if (names.isEmpty()) {
         ui::interaction().showMessage(2, QStringLiteral("Die Albumliste\r\n\r\n") + QFileInfo(listFile).fileName() +
@@ -387,7 +419,9 @@ QString WritePictureAlbumPages(const QString& listFile, const QString& title, co
     QDir().mkpath(imagesFolder);
     const QString link = RelativeLinkPath(withSlash(pagesFolder), withSlash(imagesFolder));
     const QString albumTitle = titleFor(title, listFile);
-    const QList<AlbumPicture> pictures = collect(names, o);
+    QList<AlbumPicture> pictures = collect(names, o);
+    for (qsizetype i = 0; i < captions.size() && i < pictures.size(); ++i)
+        pictures[i].caption = captions[i];
     copyPictures(pictures, imagesFolder);
     if (!o.overlayFolder.isEmpty())
         site::CopyOverlayFiles(o.overlayFolder, pagesFolder);
@@ -471,7 +505,7 @@ QString WritePictureAlbumPages(const QString& listFile, const QString& title, co
                                                 : "\" target=\"_blank\"><img src=\"") + HtmlEscapeAttribute(link + urlName(p.thumbWeb)) +
                          QStringLiteral("\" height=\"%1\" alt=\"Bild: ").arg(height) + HtmlEscapeAttribute(p.webName) +
                          QStringLiteral("\" title=\"") + HtmlEscapeAttribute(p.comment) + QStringLiteral("\"></a><br>") +
-                         HtmlEscapeText(p.webName) + QStringLiteral("</td>");
+                         shownCaption(p, recorded) + QStringLiteral("</td>");
             if ((i - first) % cols == cols - 1 || i + 1 == last)
                 lines << QStringLiteral("</tr>");
         }

@@ -1,5 +1,6 @@
 #include "html/backgroundtopics.h"
 
+#include "html/indexframes.h"
 #include "html/pageframe.h"
 #include "html/sitetext.h"
 
@@ -63,14 +64,7 @@ QStringList WriteBackgroundTopics(PageFrame& frame, const QStringList& topicLine
                              QStringLiteral("Hintergrundthemen")))
         return pages;
     if (frames) {
-        frame.line(QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">"));
-        frame.line(QStringLiteral("var inx = parent.frames.length-1;"));
-        frame.line(QStringLiteral("function GehzuFirst(){ if (document.links.length > 0) "
-                                  "parent.frames[inx].location.href=document.links[0]; }"));
-        frame.line(QStringLiteral("</script>"));
-        frame.line(QStringLiteral("<base target=\"right\">"));
-        frame.line(QStringLiteral("</head>"));
-        frame.text(QStringLiteral("<body onload=\"GehzuFirst()\""));
+        WriteFirstLinkMenuHead(frame);
     }
     const QString separator = frames ? QStringLiteral("<br>") : QStringLiteral("&nbsp;");
     frame.line(QStringLiteral(">"));

@@ -126,25 +126,6 @@ std::unique_ptr<db::Table> openOwnTable(const QString& folder, const QString& na
     return table;
 }
 
-std::unique_ptr<db::Table> createClassScratch(const QString& folder, const QString& name) {
-    auto table = std::make_unique<db::Table>();
-    table->setDatabaseName(folder);
-    table->setTableName(name);
-    db::TableDef d;
-    d.add(f::Sort, db::FieldType::Alpha, 240)
-        .add(f::PN, db::FieldType::Integer, 0, true)
-        .add(f::Kek, db::FieldType::Number, 0, true)
-        .add(f::Num, db::FieldType::Integer)
-        .add(f::Gen, db::FieldType::Integer)
-        .add(f::Memo, db::FieldType::Memo, 1);
-    d.addIndex(QStringLiteral("PrimaryIndex"), f::Sort + u';' + f::PN, db::ixPrimary | db::ixUnique);
-    d.addIndex(QStringLiteral("InxPN"), f::PN, db::ixCaseInsensitive);
-    table->setDefinitionForCreate(d);
-    table->createTable();
-    table->open();
-    return table;
-}
-
 // A lookup table read once: each Vorlage with the preferred form of its first row.
 QHash<QString, QString> readLookup(const QString& folder, const QString& name, const QString& keyField,
                                    const QString& valueField) {
@@ -326,7 +307,7 @@ int ClassPages::WriteClassPages(db::Table& k, PageFrame& frame) {
     const auto sink = [&](int index) -> db::Table* { return scratch[static_cast<size_t>(index - kClassFirst)].get(); };
     for (int i = kClassFirst; i <= 18; ++i)
         if (wanted(i))
-            scratch[static_cast<size_t>(i - kClassFirst)] = createClassScratch(folder, at(i).table);
+            scratch[static_cast<size_t>(i - kClassFirst)] = CreateIndexRowsTable(folder, at(i).table, IndexRowsLayout::Class);
     const int personKinds = static_cast<int>(std::min<qsizetype>(kinds_->person.size(), last_ - 18));
     const bool paten = options_.checked(QStringLiteral("abfPaten"));
     const bool trauzg = options_.checked(QStringLiteral("abfTrauzg"));
@@ -339,7 +320,7 @@ int ClassPages::WriteClassPages(db::Table& k, PageFrame& frame) {
             continue;
         if ((person && paten && code == QLatin1String("PAT")) || (!person && trauzg && code == QLatin1String("TRZ")))
             continue;
-        scratch[static_cast<size_t>(i - kClassFirst)] = createClassScratch(folder, at(i).table);
+        scratch[static_cast<size_t>(i - kClassFirst)] = CreateIndexRowsTable(folder, at(i).table, IndexRowsLayout::Class);
         (person ? personKindClasses : marriageKindClasses)[code].append(i);
     }
     QList<db::Table*> writing;
@@ -833,6 +814,28 @@ void ClassPages::DropClassTables() {
         } catch (const std::exception&) {
         }
     }
+}
+
+std::unique_ptr<db::Table> CreateIndexRowsTable(const QString& folder, const QString& name, IndexRowsLayout layout) {
+    auto table = std::make_unique<db::Table>();
+    table->setDatabaseName(folder);
+    table->setTableName(name);
+    db::TableDef d;
+    if (layout == IndexRowsLayout::Class)
+        d.add(f::Sort, db::FieldType::Alpha, 240)
+            .add(f::PN, db::FieldType::Integer, 0, true)
+            .add(f::Kek, db::FieldType::Number, 0, true);
+    else
+        d.add(f::PN, db::FieldType::Integer, 0, true)
+            .add(f::Kek, db::FieldType::Number)
+            .add(f::Sort, db::FieldType::Alpha, 240);
+    d.add(f::Num, db::FieldType::Integer).add(f::Gen, db::FieldType::Integer).add(f::Memo, db::FieldType::Memo, 1);
+    d.addIndex(QStringLiteral("PrimaryIndex"), f::Sort + u';' + f::PN, db::ixPrimary | db::ixUnique);
+    d.addIndex(QStringLiteral("InxPN"), f::PN, db::ixCaseInsensitive);
+    table->setDefinitionForCreate(d);
+    table->createTable();
+    table->open();
+    return table;
 }
 
 }  // namespace html

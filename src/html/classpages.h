@@ -32,6 +32,13 @@ namespace html {
 
 class PageFrame;
 
+// The person rows a site indexes by a sort key, created anew in `folder` and opened: a class
+// scratch table (Sort, PN, Kek required, Num, Gen, Memo) or a group table (the numbered
+// result table's PN, Kek, Sort, Num, Gen, Memo). Both have "PrimaryIndex" on Sort;PN
+// (primary, unique) and "InxPN" on PN.
+enum class IndexRowsLayout { Class, Group };
+std::unique_ptr<db::Table> CreateIndexRowsTable(const QString& folder, const QString& name, IndexRowsLayout layout);
+
 inline constexpr int kClassFirst = -5;
 inline constexpr int kClassLast = 99;
 // Class 19 and up are the connection kinds; the two kind lists together may hold this many.

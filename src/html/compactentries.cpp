@@ -8,6 +8,7 @@
 #include "familydb/media.h"
 #include "familydb/personpage.h"
 #include "html/personentries.h"
+#include "html/picturerecorder.h"
 #include "html/sitelists.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
@@ -247,6 +248,9 @@ QString CompactEntries::PreferredThumbnail(int pn, const QString& pageFolder, co
     copyInto(picture, shown);
     if (!thumb.isEmpty())
         copyInto(thumb, thumbShown);
+    // The overview leads back to the page of the short entry (its anchors are the list's own).
+    if (PictureRecorder* recorder = ActivePictureRecorder())
+        recorder->record(relative, picture, PlainCaptionFromHtml(caption), QString());
     QString rel = QDir(pageFolder).relativeFilePath(imagesFolder);
     if (rel == QLatin1String("."))
         rel.clear();

@@ -29,25 +29,6 @@ namespace {
 
 const QString kGroupNameTable = QStringLiteral("_GrpAuxi.db");
 
-std::unique_ptr<db::Table> createGroupScratch(const QString& folder, const QString& name) {
-    auto table = std::make_unique<db::Table>();
-    table->setDatabaseName(folder);
-    table->setTableName(name);
-    db::TableDef d;
-    d.add(f::PN, db::FieldType::Integer, 0, true)
-        .add(f::Kek, db::FieldType::Number)
-        .add(f::Sort, db::FieldType::Alpha, 240)
-        .add(f::Num, db::FieldType::Integer)
-        .add(f::Gen, db::FieldType::Integer)
-        .add(f::Memo, db::FieldType::Memo, 1);
-    d.addIndex(QStringLiteral("PrimaryIndex"), f::Sort + u';' + f::PN, db::ixPrimary | db::ixUnique);
-    d.addIndex(QStringLiteral("InxPN"), f::PN, db::ixCaseInsensitive);
-    table->setDefinitionForCreate(d);
-    table->createTable();
-    table->open();
-    return table;
-}
-
 // The query window's options while a group's index pages are written: the group's own
 // "Folge-Verw." and "MemoText", never bold lead-ins.
 class GroupQueryOptions : public familydb::OptionSource {
@@ -194,7 +175,7 @@ int WriteGroupPages(GroupPagesRun& run, const QList<lists::familybook::BookGroup
         if (run.status)
             run.status(g.title + QStringLiteral("-Vorbereitungen"), 2 * static_cast<int>(g.tables.size()));
         const QString tableName = GroupTableName(i, g.title);
-        std::unique_ptr<db::Table> k = createGroupScratch(folder, tableName);
+        std::unique_ptr<db::Table> k = CreateIndexRowsTable(folder, tableName, IndexRowsLayout::Group);
         std::unique_ptr<db::Table> names = CreateIndexNameTable(folder, kGroupNameTable);
         const int flags = (g.followKinship ? 1 : 0) + (g.tableMemo ? 2 : 0) + (g.successionChart ? 4 : 0);
         int total = 0;

@@ -94,4 +94,15 @@ void WriteFirstLinkScript(PageFrame& frame) {
     frame.line(QStringLiteral("</script>"));
 }
 
+void WriteFirstLinkMenuHead(PageFrame& frame, bool open) {
+    frame.line(QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">"));
+    frame.line(QStringLiteral("var inx = parent.frames.length-1;"));
+    frame.line(QStringLiteral("function GehzuFirst(){ if (document.links.length > 0) "
+                              "parent.frames[inx].location.href=document.links[0]; }"));
+    frame.line(QStringLiteral("</script>"));
+    frame.line(QStringLiteral("<base target=\"right\">"));
+    frame.line(QStringLiteral("</head>"));
+    frame.text(open ? QStringLiteral("<body onload=\"GehzuFirst()\"") : QStringLiteral("<body"));
+}
+
 }  // namespace html

@@ -45,5 +45,9 @@ void WriteFrameJumpScript(PageFrame& frame);
 // The script of a lower frame that shows the target of its first link in the right frame
 // when it loads ("GehzuFirst").
 void WriteFirstLinkScript(PageFrame& frame);
+// The end of the head of a menu page in the left frame of the site's frame set: the script
+// that shows the target of its first link in the right frame (run when the page loads, with
+// `open`), the base target "right", "</head>" and the body tag, left open for its ">".
+void WriteFirstLinkMenuHead(PageFrame& frame, bool open = true);
 
 }  // namespace html

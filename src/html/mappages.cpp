@@ -2,6 +2,7 @@
 
 #include "familydb/fields.h"
 #include "html/htmlsite.h"
+#include "html/indexframes.h"
 #include "html/pageframe.h"
 #include "html/sitenavigation.h"
 #include "html/sitetext.h"
@@ -189,14 +190,7 @@ bool WriteMapIndexPage(PageFrame& frame, const QString& name, const QStringList&
                              mapPagesIndexTitle(prefix)))
         return false;
     if (frames) {
-        frame.line(QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">"));
-        frame.line(QStringLiteral("var inx = parent.frames.length-1;"));
-        frame.line(QStringLiteral("function GehzuFirst(){ if (document.links.length > 0) "
-                                  "parent.frames[inx].location.href=document.links[0]; }"));
-        frame.line(QStringLiteral("</script>"));
-        frame.line(QStringLiteral("<base target=\"right\">"));
-        frame.line(QStringLiteral("</head>"));
-        frame.text(QStringLiteral("<body onload=\"GehzuFirst()\""));
+        WriteFirstLinkMenuHead(frame);
     }
     frame.line(QStringLiteral(">"));
     frame.WritePageHeading(EscapeText(mapPagesIndexTitle(prefix)));

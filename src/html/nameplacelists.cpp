@@ -44,6 +44,36 @@ QString npValue(db::Table& t, const QString& field) {
     return t.hasField(field) ? t.value(field).toString().trimmed() : QString();
 }
 
+
+// The end of a list page before page `filePage`: the table closed, the arrow to it, the footer.
+void npPageTurn(PageFrame& frame, const QString& prefix, int num, int filePage) {
+    frame.line(QStringLiteral("</table><hr>"));
+    frame.line(PageArrowLine(+1, num, filePage, prefix));
+    frame.WriteHtmlFooter(FootStamp | FootMenu);
+}
+
+// The column heads of a list page just opened.
+void npColumnHeads(PageFrame& frame, const QStringList& columns) {
+    for (const QString& c : columns)
+        frame.line(QStringLiteral("<th>") + EscapeText(c) + QStringLiteral("</th>"));
+    frame.line(QStringLiteral("</tr>"));
+}
+
+// A row's further cells; the list's progress steps with it.
+void npRowEnd(PageFrame& frame, const QString& cells, const std::function<void()>& onStep) {
+    frame.line(cells + QStringLiteral("</tr>"));
+    if (onStep)
+        onStep();
+}
+
+// The last list page, when one is open.
+void npListEnd(PageFrame& frame, bool open) {
+    if (!open)
+        return;
+    frame.line(QStringLiteral("</table>"));
+    frame.WriteHtmlFooter(FootRule | FootStamp | FootMenu);
+}
+
 }  // namespace
 
 QString NbspIfEndsWithDigit(const QString& text) {
@@ -319,18 +349,12 @@ void NamesPlacesLists::WriteNamesPlacesList(const QString& title, bool linkNames
         if (group != previous || page < 0) {
             const int filePage = table_->value(f::FileNr).toInt();
             if (filePage != page) {
-                if (open) {
-                    frame_.line(QStringLiteral("</table><hr>"));
-                    frame_.line(PageArrowLine(+1, num, filePage, QStringLiteral("n")));
-                    frame_.WriteHtmlFooter(FootStamp | FootMenu);
-                }
+                if (open)
+                    npPageTurn(frame_, QStringLiteral("n"), num, filePage);
                 lastGroupOfPage = groupNum;
                 open = openListPage(QStringLiteral("n"), filePage, lastGroupOfPage);
                 if (open)
-                    for (const QString& c : columns)
-                        frame_.line(QStringLiteral("<th>") + EscapeText(c) + QStringLiteral("</th>"));
-                if (open)
-                    frame_.line(QStringLiteral("</tr>"));
+                    npColumnHeads(frame_, columns);
                 page = filePage;
             }
             groupNum = num;
@@ -346,14 +370,9 @@ void NamesPlacesLists::WriteNamesPlacesList(const QString& title, bool linkNames
         QString cells;
         for (qsizetype i = 1; i < columns.size(); ++i)
             cells += npCell(npValue(*table_, columns.at(i)));
-        frame_.line(cells + QStringLiteral("</tr>"));
-        if (onStep)
-            onStep();
+        npRowEnd(frame_, cells, onStep);
     }
-    if (open) {
-        frame_.line(QStringLiteral("</table>"));
-        frame_.WriteHtmlFooter(FootRule | FootStamp | FootMenu);
-    }
+    npListEnd(frame_, open);
     // The menu page "Namen und Orte".
     const QString suffix = frames_ ? QStringLiteral("frames") : QStringLiteral("unten");
     if (!frame_.WriteHtmlHead(HeadEnd, QStringLiteral("namorteindex.htm"), QStringLiteral("Namen und Orte")))
@@ -416,17 +435,11 @@ void NamesPlacesLists::WritePlacesNamesList(const QString& title, bool linkNames
         if (firstOfPlace) {
             const int filePage = table_->value(f::FileNr).toInt();
             if (filePage != page) {
-                if (open) {
-                    frame_.line(QStringLiteral("</table><hr>"));
-                    frame_.line(PageArrowLine(+1, num, filePage, QStringLiteral("o")));
-                    frame_.WriteHtmlFooter(FootStamp | FootMenu);
-                }
+                if (open)
+                    npPageTurn(frame_, QStringLiteral("o"), num, filePage);
                 open = openListPage(QStringLiteral("o"), filePage, groupNum);
-                if (open) {
-                    for (const QString& c : columns)
-                        frame_.line(QStringLiteral("<th>") + EscapeText(c) + QStringLiteral("</th>"));
-                    frame_.line(QStringLiteral("</tr>"));
-                }
+                if (open)
+                    npColumnHeads(frame_, columns);
                 page = filePage;
             }
             groupNum = num;
@@ -468,14 +481,9 @@ void NamesPlacesLists::WritePlacesNamesList(const QString& title, bool linkNames
                 cells += firstOfPlace || everyRow ? npCell(npValue(*table_, c)) : QStringLiteral("<td>&nbsp;</td>");
             }
         }
-        frame_.line(cells + QStringLiteral("</tr>"));
-        if (onStep)
-            onStep();
+        npRowEnd(frame_, cells, onStep);
     }
-    if (open) {
-        frame_.line(QStringLiteral("</table>"));
-        frame_.WriteHtmlFooter(FootRule | FootStamp | FootMenu);
-    }
+    npListEnd(frame_, open);
 }
 
 }  // namespace html

@@ -2,6 +2,7 @@
 
 #include "common/fileservices.h"
 #include "common/showmessage.h"
+#include "html/picturerecorder.h"
 #include "html/sitetext.h"
 #include "platform/interaction/interaction.h"
 
@@ -102,6 +103,9 @@ bool PageFrame::WriteHtmlHead(int flags, const QString& fileName, const QString&
         }
     }
     pictureCounter_ = -1;
+    // The pictures this page shows lead back to it from the picture overview.
+    if (PictureRecorder* recorder = ActivePictureRecorder())
+        recorder->setOriginPage(QDir(folders_.html).relativeFilePath(pagePath_));
     const bool frameset = s_.frames && (flags & HeadFrameset);
     WriteDoctype(frameset ? 1 : 0);
     line(QStringLiteral("<html>"));

@@ -6,11 +6,13 @@
 #include "common/dates.h"
 #include "common/datevalue.h"
 #include "common/htmltext.h"
+#include "common/memomarkup.h"
 #include "familydb/children.h"
 #include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/htmlsettings.h"
+#include "html/picturerecorder.h"
 #include "html/rtfpage.h"
 #include "html/sitetext.h"
 #include "platform/db/collation.h"
@@ -1028,6 +1030,8 @@ QString PersonEntries::block(int pn, bool flowing) {
         body += QStringLiteral("<div class=\"block\">") + memo + QStringLiteral("</div>\r\n");
     }
     body += SourceLineHtml(pn);
+    // The excursus texts the person's sources cite become the site's background topics.
+    CollectBackgroundTopicReferences(self.Quellen + CollectMarkedPassages(self.Memo, false));
     body += FurtherKekuleNumbersHtml(pn, true, 0);
     body += ConnectedPersonsBlockHtml(pn);
     person(pn);

@@ -1,6 +1,7 @@
 #include "html/pictureoverview.h"
 
 #include "familydb/picturelists.h"
+#include "html/indexframes.h"
 #include "html/pageframe.h"
 #include "platform/interaction/interaction.h"
 
@@ -57,14 +58,7 @@ QString WritePictureOverview(PageFrame& frame, const PictureOverviewInput& in) {
                              QStringLiteral("Bilderübersicht")))
         return QString();
     if (frames) {
-        frame.line(QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">"));
-        frame.line(QStringLiteral("var inx = parent.frames.length-1;"));
-        frame.line(QStringLiteral("function GehzuFirst(){ if (document.links.length > 0) "
-                                  "parent.frames[inx].location.href=document.links[0]; }"));
-        frame.line(QStringLiteral("</script>"));
-        frame.line(QStringLiteral("<base target=\"right\">"));
-        frame.line(QStringLiteral("</head>"));
-        frame.text(any ? QStringLiteral("<body onload=\"GehzuFirst()\"") : QStringLiteral("<body"));
+        WriteFirstLinkMenuHead(frame, any);
     }
     const QString separator = frames ? QStringLiteral("<br>") : QStringLiteral("&nbsp;");
     frame.line(QStringLiteral(">"));
@@ -75,7 +69,8 @@ QString WritePictureOverview(PageFrame& frame, const PictureOverviewInput& in) {
 
     bool first = true;
     for (int n = 1; n <= PictureCategoryCount; ++n) {
-        QStringList names = in.lists[n - 1].pictures;
+        const PictureCategoryList& recorded = in.lists[n - 1];
+        QStringList names = recorded.pictures;
         familydb::pictures::FilterPictureFileList(names);
         if (names.isEmpty())
             continue;
@@ -83,25 +78,38 @@ QString WritePictureOverview(PageFrame& frame, const PictureOverviewInput& in) {
             frame.line(QStringLiteral("<b>Vorkommende Bilder</b><br>\r\n<br>"));
         first = false;
         // The list goes through a file of the docs folder, as every album of the site does,
-        // and is removed again when its album is written.
-        const QString listFile = folders.docs + QStringLiteral("BL_") + QString::number(n) + QStringLiteral("Abbscr1.txt");
+        // with its captions in the companion file on the same lines; both are removed again
+        // when the album is written.
+        const QString stem = folders.docs + QStringLiteral("BL_") + QString::number(n) + QStringLiteral("Abbscr");
+        const QString listFile = stem + QStringLiteral("1.txt");
+        const QString captionFile = stem + QStringLiteral("2.txt");
         QDir().mkpath(folders.docs);
-        if (!familydb::pictures::WritePictureListFile(listFile, names))
-            continue;
+        QStringList captions = recorded.captions.mid(0, recorded.pictures.size());
+        while (captions.size() < recorded.pictures.size())
+            captions << QString();
+        const bool listed = familydb::pictures::WritePictureListFile(listFile, recorded.pictures) &&
+                            familydb::pictures::WritePictureListFile(captionFile, captions);
+        QString page;
         const QString title = PictureCategoryTitle(n, in.structure);
-        const QString page = albums::WritePictureAlbumPages(listFile, title, folders.docs, folders.images, in.styleSheet,
-                                                            false, in.album);
+        if (listed)
+            page = albums::WritePictureAlbumPages(listFile, title, folders.docs, folders.images, in.styleSheet, false,
+                                                  in.album);
         QFile::remove(listFile);
+        QFile::remove(captionFile);
         if (page.isEmpty())
             continue;
         frame.line(QStringLiteral("<a href=\"docs/") + EscapeAttribute(page) + QStringLiteral("\">") + EscapeText(title) +
                    QStringLiteral("</a>") + separator);
     }
-    // The albums take their captions from the pictures, without links to the pages that
-    // showed them, so the page says nothing about such links.
     if (first) {
         frame.line(QStringLiteral("<b>") + EscapeText(kPicOverviewNone) + QStringLiteral("</b><br>\r\n<br>"));
         ui::interaction().showMessage(2, kPicOverviewNone);
+    } else {
+        // The captions end with links to the pages that showed the pictures.
+        frame.line(QStringLiteral("<br>"));
+        frame.line(QStringLiteral("<div align=\"center\" style=\"font-size:0.8em\">"));
+        frame.line(EscapeText(QStringLiteral("Ein Klick auf [xx] am Ende einer Bildunterschrift führt zum Ursprung des Bildes.")));
+        frame.line(QStringLiteral("</div>"));
     }
 
     // The other albums of the site: the first page of each ("...0.htm", not the overview's).

@@ -1,4 +1,5 @@
 #include "html/rtfpage.h"
+#include "html/picturerecorder.h"
 
 #include "common/charsets.h"
 #include "common/htmltext.h"
@@ -220,6 +221,8 @@ QString RtfPage::pictureField(const QString& reference) {
         return QString();
     const QString source = s_.picturesFolder.isEmpty() ? QString() : fm::FindMediaFile(ref, s_.picturesFolder);
     copyInto(source, s_.folders.images, name);
+    if (PictureRecorder* recorder = ActivePictureRecorder())
+        recorder->record(fileNamePart(ref), source, QString(), QString());
     // The thumbnail beside the picture, or one of its name anywhere in the pictures folder.
     const QString thumbRef = ref.left(ref.size() - suffix.size() - 1) + QStringLiteral("_t.jpg");
     QString thumbSource = s_.picturesFolder.isEmpty() ? QString() : fm::FindMediaFile(thumbRef, s_.picturesFolder);

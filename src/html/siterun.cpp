@@ -24,6 +24,7 @@
 #include "html/namesplacessite.h"
 #include "html/placenumbers.h"
 #include "html/siteoptions.h"
+#include "html/sitegatherings.h"
 #include "html/personentries.h"
 #include "html/personpages.h"
 #include "html/siteprepare.h"
@@ -745,6 +746,12 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     // 7. BeginHtmlRun: the person shown is the proband (9) and is shown again at the end.
     const int savedPN = r.currentPN > 0 ? r.currentPN : db_.state().CurrentPN;
     familydb::FrozenDisplaysGuard frozen(db_);
+    // For 44, from here on: the pictures the pages show and the excursus topics the texts cite.
+    const SiteOptionSource gatherOptions(r.window, db_.options());
+    SiteGatherings gathered(db_, gatherOptions);
+    // The overview page is written whenever a site of persons wants it (without pictures it
+    // says so), so every page may link it, also those written before the pictures they show.
+    frame.settings().pictureOverview = tableRun && gathered.overviewWanted();
     bool descriptionsWanted = false;
     for (const char* id : siteopt::kDescriptionOptions)
         descriptionsWanted = descriptionsWanted || setting(QString::fromLatin1(id));
@@ -892,6 +899,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             WritePersonPages(pages, r.window.text(QStringLiteral("TitEdit")));
         }
         k.close();
+        // The person texts have cited their background topics; the pages from here link them.
+        frame.settings().backgroundTopics = gathered.topicsPresent();
         skip(29, "WriteIndexListPages (VerbreitungsKarten)", window(mVerbrKart));
         // 30. The generation index.
         if ((r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg)) {
@@ -1073,7 +1082,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                 skip(43, "WriteSourceList");
             }
         }
-        skip(44, "WritePictureOverview/WriteBackgroundTopics", window(QStringLiteral("mBildAlb")));
+        // 44. The picture overview and the background topics.
+        result.pagesWritten << gathered.WritePages(frame);
         if (window(siteopt::mStat)) {
             SiteStatisticsInput statistics;
             statistics.title = r.window.text(siteopt::TitEdit);

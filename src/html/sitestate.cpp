@@ -1,4 +1,5 @@
 #include "html/sitestate.h"
+#include "html/pageframe.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,10 @@ QStringList OverlayFiles(const QString& headerFolder) {
     const QDir dir(headerFolder);
     for (const QString& name : kOverlayScripts)
         if (dir.exists(name))
+            files << name;
+    // The pictures the overlay's style names (the loading sign, the buttons, the shade).
+    for (const QString& name : kOverlayAssets)
+        if (!files.contains(name) && dir.exists(name))
             files << name;
     const QStringList pictures =
         dir.entryList({QStringLiteral("lightbox*.gif"), QStringLiteral("lightbox*.png"), QStringLiteral("btn_*.gif"),

@@ -7,6 +7,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
+#include "html/sitegatherings.h"
 #include "html/sitestate.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -304,6 +305,7 @@ void TFHTML::build() {
     combos_.insert(QStringLiteral("BildAlbGlied"), glied);
     gl->addWidget(new QLabel(QStringLiteral("Gliederung der Bilderübersicht: ")));
     gl->addWidget(glied);
+    connect(checks_.value(QStringLiteral("mBildAlb")), &QCheckBox::toggled, this, [this] { refreshOptionStates(); });
     right->addWidget(general);
     auto* groups = new QGroupBox(QStringLiteral("Gruppen:"));
     auto* grl = new QVBoxLayout(groups);
@@ -618,6 +620,17 @@ void TFHTML::refreshOptionStates() {
     } else {
         Label16->clear();
         Label17->setText(QStringLiteral("Keine Tabelle ausgewählt"));
+    }
+    // The picture overview needs pictures the settings allow; its structure and its comment
+    // choice count only with the overview on.
+    const bool pictures = html::SitePicturesPossible(db_.options());
+    QCheckBox* overview = checks_.value(QStringLiteral("mBildAlb"));
+    QComboBox* structure = combos_.value(QStringLiteral("BildAlbGlied"));
+    QCheckBox* comments = checks_.value(QStringLiteral("mBildAlbJPGKomm"));
+    if (overview && structure && comments) {
+        overview->setEnabled(pictures);
+        structure->setEnabled(pictures && overview->isChecked());
+        comments->setEnabled(pictures && overview->isChecked());
     }
 }
 

@@ -383,4 +383,35 @@ TEST_F(AlbumTest, SevenPicturesOnThreeByTwoGiveTwoPagesWithTheirArrows) {
     EXPECT_TRUE(QFile::exists(images + QStringLiteral("arrowdn.gif")));
 }
 
+TEST_F(AlbumTest, ARecordedListTakesItsCaptionsFromTheCompanionFileLineByLine) {
+    for (const char* name : {"anna.jpg", "hof.jpg"})
+        writeFile(options.pictureRoot + QString::fromLatin1(name), jpeg(QSize(30, 20)));
+    // Line 2 names no picture: its caption goes with it, the others stay with theirs. A caption
+    // that reads like a picture name is no picture of the album.
+    const QString l = list(QStringLiteral("BL_1Abbscr1.txt"), "anna.jpg\r\nnotiz.txt\r\nhof.jpg\r\n");
+    list(QStringLiteral("BL_1Abbscr2.txt"),
+         "Anna Berg\xC2\xA7\xC2\xA7geb. 1850 $L$ p000001.htm#P3\r\nSkizze notiz.png\r\n"
+         "<img src=x onerror=alert(1)> $L$ q000001.htm#r17 $L$ ../../geheim.htm $L$ javascript:alert(1)\r\n");
+    ScriptedInteraction user;
+    InteractionGuard guard(user);
+    const QString first = a::WritePictureAlbumPages(l, QStringLiteral("Bilder zu Personen"), pages, images, QString(),
+                                                    false, options);
+    ASSERT_FALSE(first.isEmpty());
+    const QString page = readText(pages + first);
+    EXPECT_EQ(page.count(QStringLiteral("<td><a href")), 2) << qPrintable(page);
+    EXPECT_FALSE(page.contains(QStringLiteral("notiz")));
+    EXPECT_TRUE(page.contains(QStringLiteral("Anna Berg<br>geb. 1850 <a href=\"../p000001.htm#P3\" class=\"quref\">[xx]</a>")))
+        << qPrintable(page);
+    EXPECT_TRUE(page.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt; "
+                                             "<a href=\"../q000001.htm#r17\" class=\"quref\">[xx]</a></small>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<img src=x")));
+    EXPECT_FALSE(page.contains(QStringLiteral("geheim")));
+    EXPECT_FALSE(page.contains(QStringLiteral("javascript:")));
+    // Without its companion the list shows the names, as any other list.
+    QFile::remove(base + QStringLiteral("BL_1Abbscr2.txt"));
+    const QString bare = readText(pages + a::WritePictureAlbumPages(l, QString(), pages, images, QString(), false, options));
+    EXPECT_EQ(bare.count(QStringLiteral("<td><a href")), 2);
+    EXPECT_TRUE(bare.contains(QStringLiteral("<small>hof.jpg</small>"))) << qPrintable(bare);
+}
+
 }  // namespace

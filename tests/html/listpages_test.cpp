@@ -140,6 +140,24 @@ protected:
         return ok;
     }
 
+    // The request of an ancestor site of Karl into `mainPath` (made), theme "Berg".
+    SiteRunRequest ancestorSiteRequest(const QString& mainPath) {
+        SiteRunRequest request;
+        QDir().mkpath(mainPath);
+        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
+                                             QStringLiteral("Familie Berg"));
+        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
+        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
+        request.runType = RunAncestors;
+        request.runValue = 1;
+        request.currentPN = 1;
+        request.theme = QStringLiteral("Berg");
+        request.today = QStringLiteral("15.12.2026");
+        request.time = QStringLiteral("10:00:00");
+        request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
+        return request;
+    }
+
     QList<KekuleRow> ancestors(int proband, int generations = 10) {
         QList<std::pair<double, int>> walk;
         EXPECT_TRUE(CollectKekuleAncestors(*database, proband, generations, 1, walk));
@@ -613,25 +631,13 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
     einst->setValue(QStringLiteral("GenCtr"), 5);
     options.set(QStringLiteral("GenCtr"), 5);
     for (bool frames : {false, true}) {
-        SiteRunRequest request;
         const QString mainPath = home_->path() + (frames ? QStringLiteral("webf/") : QStringLiteral("web1/"));
-        QDir().mkpath(mainPath);
-        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
-                                             QStringLiteral("Familie Berg"));
-        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
-        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
+        SiteRunRequest request = ancestorSiteRequest(mainPath);
         request.window.checks[QStringLiteral("mSpitzAhn")] = true;
         request.window.checks[QStringLiteral("mFrames")] = frames;
         // The proband's ancestor tree and table sets stand in the same site and its menus.
         for (const char* set : {"mAT2", "mATB"})
             request.window.checks[QString::fromLatin1(set)] = true;
-        request.runType = RunAncestors;
-        request.runValue = 1;
-        request.currentPN = 1;
-        request.theme = QStringLiteral("Berg");
-        request.today = QStringLiteral("15.12.2026");
-        request.time = QStringLiteral("10:00:00");
-        request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
         user.answerFile(state().DatabaseDir + (frames ? QStringLiteral("AhnenF.db") : QStringLiteral("Ahnen1.db")))
             .answerNo();
         ThemeBook themes;
@@ -671,6 +677,91 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
         testsupport::KeepSiteCopy("VORLIND_KEEP_LIST_SITE", mainPath + QStringLiteral("Berg"),
                                   frames ? QStringLiteral("frames") : QStringLiteral("plain"));
     }
+}
+
+TEST_F(ListPagesTest, ASiteRecordsItsPicturesAndTopicsForTheOverviewAndTheTopicPages) {
+    // Otto cites an excursus and has a preferred picture; the hidden Greta too, and neither
+    // hers may reach a page.
+    collapseFamily();
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Medien,
+                            {{{f::PN, 4}, {f::Folge, 1}, {f::Vorzug, "X"}, {f::Datei, "Otto Berg.jpg"}},
+                             {{f::PN, 5}, {f::Folge, 1}, {f::Vorzug, "X"}, {f::Datei, "greta.jpg"}}});
+    ASSERT_TRUE(openDatabase());
+    for (const auto& [pn, refs] : {std::pair{4, "$ V_Krieg(1)"}, std::pair{5, "$ V_Geheim(1)"}}) {
+        ASSERT_TRUE(database->GoToPN(pn));
+        database->ATab->edit();
+        database->ATab->setValue(f::Quellen, QString::fromLatin1(refs));
+        database->ATab->post();
+    }
+    const QString pictures = home_->path() + QStringLiteral("bilder/");
+    QDir().mkpath(pictures);
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(pictures + QStringLiteral("Otto Berg.jpg")));
+    ASSERT_TRUE(image.save(pictures + QStringLiteral("greta.jpg")));
+    const QString docs = home_->path() + QStringLiteral("quellen/");
+    QDir().mkpath(docs);
+    for (const auto& [file, title] : {std::pair{"V_Krieg.txt", "Der Krieg 1870"}, std::pair{"V_Geheim.txt", "Geheimes Thema"}}) {
+        QFile f(docs + QString::fromLatin1(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Exkurse\r\n---------------\r\n(1) V1\r\nzweite Zeile\r\n") + title +
+                "\r\nText zum Thema " + title + ".\r\n");
+    }
+    auto einst = std::make_unique<TFEinst>();
+    einst->store().bindDatabaseState(state());
+    for (const char* id : {"mNFpic", "mBild", "mVDOC", "mEheNam", "mNamChg"}) {
+        options.set(QString::fromLatin1(id), true);
+        einst->setValue(QString::fromLatin1(id), true);
+    }
+    for (const auto& [id, folder] : {std::pair{"JPGEdit", pictures}, std::pair{"DocEdit", docs}}) {
+        options.set(QString::fromLatin1(id), folder);
+        einst->setValue(QString::fromLatin1(id), folder);
+    }
+    // The site can be kept for a look (VORLIND_KEEP_PICTURE_SITE names an empty folder).
+    const QString keep = qEnvironmentVariable("VORLIND_KEEP_PICTURE_SITE");
+    const QString mainPath = keep.isEmpty() ? home_->path() + QStringLiteral("webb/") : keep + u'/';
+    SiteRunRequest request = ancestorSiteRequest(mainPath);
+    request.window.checks[QStringLiteral("mFrames")] = false;
+    request.window.checks[QStringLiteral("mBildAlb")] = true;
+    // Every class index as well.
+    for (const char* id : {"abfFName", "abfEName", "abfVName", "abfLebensphasen", "abfTU", "abfOrte", "abfGeb", "abfTauf",
+                           "abfSter", "abfBest", "abfHerk", "abfWohn", "abfHeir", "abfSignatur", "abfVSig", "abfStatus",
+                           "abfForscher", "abfPaten", "abfTrauzg", "abfPPers", "abfEPers"})
+        request.window.checks[QString::fromLatin1(id)] = true;
+    user.answerFile(state().DatabaseDir + QStringLiteral("AhnenB.db")).answerNo();
+    ThemeBook themes;
+    SiteRun run(*database, *einst, themes);
+    const SiteRunResult r = run.Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    for (const SiteRunStep& s : r.skipped)
+        EXPECT_NE(s.number, 44) << qPrintable(s.writer);
+    const QString html = mainPath + QStringLiteral("Berg/html/");
+    const QString overview = listPageText(html + QStringLiteral("bldinx.htm"));
+    ASSERT_TRUE(overview.contains(QStringLiteral("<a href=\"docs/bl_1abbscr1000000.htm\">Bilder zu Personen</a>")))
+        << qPrintable(overview);
+    const QString album = listPageText(html + QStringLiteral("docs/bl_1abbscr1000000.htm"));
+    EXPECT_TRUE(album.contains(QStringLiteral("otto_berg.jpg"))) << qPrintable(album);
+    // Otto's picture leads back to the list page that showed it.
+    EXPECT_TRUE(album.contains(QStringLiteral("Berg Otto"))) << qPrintable(album);
+    EXPECT_TRUE(album.contains(QStringLiteral("<a href=\"../kek000000.htm\" class=\"quref\">[xx]</a>")));
+    EXPECT_FALSE(QFile::exists(html + QStringLiteral("images/greta.jpg")));
+    const QString topics = listPageText(html + QStringLiteral("exkinx.htm"));
+    EXPECT_TRUE(topics.contains(QStringLiteral("&#8226; Der Krieg 1870</a>"))) << qPrintable(topics);
+    const QString texts = listPageText(html + QStringLiteral("exktexte.htm"));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Text zum Thema Der Krieg 1870."))) << qPrintable(texts);
+    // The pages written after the person pages link both.
+    const QString list = listPageText(html + QStringLiteral("kek000000.htm"));
+    EXPECT_TRUE(list.contains(QStringLiteral("href=\"bldinx.htm\""))) << qPrintable(list.right(2000));
+    EXPECT_TRUE(list.contains(QStringLiteral("href=\"exkinx.htm\"")));
+    const QString all = allPages(mainPath);
+    EXPECT_FALSE(all.contains(QStringLiteral("Geheim")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Greta")));
+    EXPECT_FALSE(all.contains(QStringLiteral("greta")));
+    const QStringList broken = brokenLinks(mainPath + QStringLiteral("Berg/"));
+    EXPECT_TRUE(broken.isEmpty()) << qPrintable(broken.join(u'\n'));
+    // The run's list files are gone.
+    EXPECT_TRUE(QDir(html + QStringLiteral("docs/")).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ TEST_F(NamesPlacesSiteTest, TheExportsTableBecomesAWholeSiteWithAndWithoutFrames
                     {QStringLiteral("Müller"), QStringLiteral("Köln"), 1750, 1790},
                     {QStringLiteral("Müller"), QStringLiteral("Marburg"), 1760, 1800}});
         request.window.checks[QStringLiteral("mFrames")] = frames;
+        // A picture overview asked for has no place in a site without persons.
+        request.window.checks[QStringLiteral("mBildAlb")] = true;
+        options.set(QStringLiteral("mBild"), true);
         request.theme = frames ? QStringLiteral("FOKO") : QStringLiteral("FOKOohne");
         SiteRun run(*database, *einst, themes);
         const SiteRunResult r = run.Start(request);
@@ -126,6 +129,7 @@ TEST_F(NamesPlacesSiteTest, TheExportsTableBecomesAWholeSiteWithAndWithoutFrames
         EXPECT_FALSE(places.contains(QStringLiteral("\"Hof\"")));
         EXPECT_FALSE(places.contains(QStringLiteral("fnindex")));
         EXPECT_EQ(brokenLinks(), QStringList());
+        EXPECT_FALSE(npSiteRead(html + QStringLiteral("n000000.htm")).contains(QStringLiteral("bldinx.htm")));
         // Without frames the pages' menus link the places legend once; with frames the top menu does.
         EXPECT_EQ(npSiteRead(html + QStringLiteral("n000000.htm")).count(QStringLiteral("onlegend.htm")), frames ? 0 : 1);
         if (frames) {

@@ -126,3 +126,25 @@ TEST_F(PictureOverviewTest, WithoutPicturesThePageAndTheUserAreTold) {
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_EQ(user.messages().first(), QStringLiteral("Mangels Bilder konnte keine Bilderübersicht erstellt werden."));
 }
+
+TEST_F(PictureOverviewTest, RecordedCaptionsLeadBackToThePagesThatShowedThePictures) {
+    for (const char* name : {"anna.jpg", "hof.jpg"})
+        picture(QString::fromLatin1(name));
+    in.lists[0].pictures = {QStringLiteral("anna.jpg"), QStringLiteral("hof.jpg")};
+    in.lists[0].captions = {QStringLiteral("Anna Berg $L$ p000001.htm#P3 $L$ kek000000.htm")};  // hof.jpg without one
+    PageFrame frame(folders, settings);
+    frame.setPageFolder(folders.html);
+    const QString page = WritePictureOverview(frame, in);
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_TRUE(picOverviewRead(page).contains(
+        QStringLiteral("Ein Klick auf [xx] am Ende einer Bildunterschrift f&#252;hrt zum Ursprung des Bildes.")));
+    const QStringList albums = QDir(folders.docs).entryList({QStringLiteral("*.htm")}, QDir::Files);
+    ASSERT_EQ(albums.size(), 1);
+    const QString album = picOverviewRead(folders.docs + albums.first());
+    EXPECT_TRUE(album.contains(QStringLiteral("Anna Berg <a href=\"../p000001.htm#P3\" class=\"quref\">[xx]</a> "
+                                              "<a href=\"../kek000000.htm\" class=\"quref\">[xx]</a>")))
+        << qPrintable(album);
+    EXPECT_TRUE(album.contains(QStringLiteral("<small>hof.jpg</small>")));
+    // Both list files of the category are gone again.
+    EXPECT_TRUE(QDir(folders.docs).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+}

@@ -117,6 +117,18 @@ TEST_F(SiteStateTest, OverlayFilesAreCopiedOncePerTarget) {
     EXPECT_EQ(s::CopyOverlayFiles(header, base + QStringLiteral("other/")), 5);
 }
 
+TEST_F(SiteStateTest, ThePicturesTheOverlayStyleNamesAreCopiedWithIt) {
+    overlaySources(true);
+    for (const char* name : {"overlay.png", "loading.gif", "close.gif"})
+        writeFile(header + QString::fromLatin1(name), "x");
+    const QString target = base + QStringLiteral("docs/");
+    EXPECT_EQ(s::OverlayFiles(header), (QStringList{"spica.js", "lightbox_plus.js", "lightbox_plus.css", "loading.gif",
+                                                    "close.gif", "overlay.png", "btn_next.gif", "lightbox_close.png"}));
+    EXPECT_EQ(s::CopyOverlayFiles(header, target), 8);
+    for (const char* name : {"overlay.png", "loading.gif", "close.gif"})
+        EXPECT_TRUE(QFile::exists(target + QString::fromLatin1(name))) << name;
+}
+
 TEST_F(SiteStateTest, AHeaderFolderWithoutTheStyleLeavesTheFlagClear) {
     overlaySources(false);
     const QString target = base + QStringLiteral("web/");

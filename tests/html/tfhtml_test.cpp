@@ -242,6 +242,40 @@ TEST_F(HtmlWindowTest, SettingsAreKeptPerDatabaseAndOptionFilesNeedTheirMark) {
     EXPECT_TRUE(check("mStat")->isChecked());
 }
 
+TEST_F(HtmlWindowTest, ThePictureOverviewIsOfferedWhenPicturesArePossibleAndWrittenByTheStart) {
+    queryResult();
+    FEinst->setChecked(QStringLiteral("mBild"), false);
+    FEinst->setValue(QStringLiteral("BildGrp"), 0);
+    FEinst->setChecked(QStringLiteral("mQBild"), false);
+    FEinst->setValue(QStringLiteral("AlbumArt"), 0);
+    FHTML = new TFHTML(form->database(), *FEinst, form);
+    FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
+    FHTML->hooks.openFile = [](const QString&) {};
+    FHTML->OpenHtmlExport(0, 0);
+    QComboBox* structure = FHTML->findChild<QComboBox*>(QStringLiteral("BildAlbGlied"));
+    ASSERT_NE(structure, nullptr);
+    EXPECT_FALSE(check("mBildAlb")->isEnabled());
+    // Memo pictures make an overview possible; its structure counts with the overview on.
+    FEinst->setChecked(QStringLiteral("mBild"), true);
+    FHTML->OpenHtmlExport(0, 0);
+    EXPECT_TRUE(check("mBildAlb")->isEnabled());
+    check("mBildAlb")->setChecked(false);
+    EXPECT_FALSE(structure->isEnabled());
+    EXPECT_FALSE(check("mBildAlbJPGKomm")->isEnabled());
+    check("mBildAlb")->setChecked(true);
+    EXPECT_TRUE(structure->isEnabled());
+    EXPECT_TRUE(check("mBildAlbJPGKomm")->isEnabled());
+    FHTML->PathEdit->setText(mainPath);
+    FHTML->HtmBtnClick();
+    // The persons show no picture: the overview says so, and so is the user told.
+    const QString overview = mainPath + QStringLiteral("Abfrage/html/bldinx.htm");
+    QFile page(overview);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << qPrintable(user.messages().join(u'|'));
+    EXPECT_TRUE(QString::fromLatin1(page.readAll()).contains(QStringLiteral("Mangels Bilder")));
+    EXPECT_TRUE(user.messages().contains(QStringLiteral("Mangels Bilder konnte keine Bilderübersicht erstellt werden.")))
+        << qPrintable(user.messages().join(u'|'));
+}
+
 TEST(HtmlWindowNames, SubfoldersBeginWithALetter) {
     const struct {
         const char* text;
