@@ -3,15 +3,18 @@
 // The web site of a generated family (default 100,000 persons, seed 7) with every class
 // index on, the married and changed names, the names-and-places lists and one group of two
 // elements: prints the wall time of the run, the files and bytes of the site, the files of
-// each page family (class index pages, class lists, group pages, names/places pages) and the
-// rows of the place-name table. Run with QT_QPA_PLATFORM=offscreen.
+// each page family (class index pages, class lists, group pages, names/places pages), the
+// rows of the place-name table (counted in the table when the list starts) and the size of the
+// data script of each web map. Run with QT_QPA_PLATFORM=offscreen.
 //
 // The generator knows some 140 towns, which would give the names/places lists a few
 // thousand rows at most. A real tree of this size names villages and parishes by the ten
 // thousand, and its adults have several of them through life: the generated places are spread
 // over the given number of villages a town (default 3,300; benchgen::SpreadPlaces), with the
 // residences and work places of the adults as life phases, so that the place-name table grows
-// with the tree (about a million rows at 100,000 persons).
+// with the tree (about a million rows at 100,000 persons). The places table knows every
+// village by name and addition with its postcode, as a researcher's table does: the
+// place-name table keys on the bare name and the postcode.
 
 #include "benchuser.h"
 #include "sitebench.h"
@@ -26,6 +29,8 @@
 #include "lib/familygen.h"
 #include "lib/familytables.h"
 #include "lib/placespread.h"
+#include "places/orteconstants.h"
+#include "places/placestring.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
@@ -49,6 +54,7 @@ namespace bench_classpages_bench {
 namespace {
 
 namespace f = familydb::fields;
+namespace o = fields::orte;
 
 }  // namespace
 
@@ -72,7 +78,10 @@ int benchMain(int argc, char** argv) {
                 "(%lld in all)\n",
                 persons, timer.elapsed() / 1000.0, spread.placesRewritten, spread.villagesPerTown, spread.lifePhasesAdded,
                 static_cast<long long>(family.lifePhases.size()));
-    // The places table of the lookup folder, from the persons' places.
+    // The places table of the lookup folder, from every place of the persons, unions and life
+    // phases, split as the program looks a place string up (name, separator, addition), with
+    // the villages' postcodes: lists that key on place and postcode tell the villages of the
+    // same name apart by them.
     {
         db::Table orte;
         orte.setDatabaseName(folder);
@@ -80,35 +89,45 @@ int benchMain(int argc, char** argv) {
         orte.setDefinitionForCreate(familydb::orteDef());
         orte.createTable();
         orte.open();
-        db::Table people;
-        people.setDatabaseName(folder);
-        people.setTableName(familydb::tables::Ahnen);
-        people.setReadOnly(true);
-        people.open();
         QSet<QString> seen;
+        int postcodes = 0;
         db::TransactionGuard tx({&orte});
-        for (people.first(); !people.eof(); people.next()) {
-            for (const QString& field : {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt}) {
-                const QString place = people.value(field).toString().trimmed();
-                if (place.isEmpty() || seen.contains(place))
-                    continue;
-                seen.insert(place);
-                orte.append();
-                orte.setValue(f::Ort, place.left(40));
-                orte.setValue(f::Zusatz, QString());
-                // A position in Germany of its own for every village, so the web maps show them.
-                const quint32 h = qHash(place, 7u);
-                orte.setValue(QStringLiteral("gLaenge"), FormatDegrees(6.0 + (h % 9000) / 1000.0));
-                orte.setValue(QStringLiteral("gBreite"), FormatDegrees(47.5 + ((h / 9000) % 7000) / 1000.0));
-                try {
-                    orte.post();
-                } catch (const std::exception&) {
-                    orte.cancel();
-                }
+        const auto add = [&](const QString& text) {
+            const QString place = text.trimmed();
+            if (place.isEmpty() || seen.contains(place))
+                return;
+            seen.insert(place);
+            const places::ParsedPlace parsed = places::ParsePlaceString(place);
+            if (parsed.Ort.isEmpty())
+                return;
+            const QString postcode = benchgen::VillagePostcode(place);
+            orte.append();
+            orte.setValue(o::Ort, parsed.Ort);
+            orte.setValue(o::Zusatz, parsed.Zusatz);
+            orte.setValue(o::Tz, parsed.Tz);
+            orte.setValue(o::PLZ, postcode.isEmpty() ? parsed.PLZ : postcode);
+            orte.setValue(o::Nat, postcode.isEmpty() ? parsed.Nat : QStringLiteral("D"));
+            // A position in Germany of its own for every village, so the web maps show them.
+            const quint32 h = qHash(place, 7u);
+            orte.setValue(o::gLaenge, FormatDegrees(6.0 + (h % 9000) / 1000.0));
+            orte.setValue(o::gBreite, FormatDegrees(47.5 + ((h / 9000) % 7000) / 1000.0));
+            try {
+                orte.post();
+                postcodes += postcode.isEmpty() ? 0 : 1;
+            } catch (const std::exception&) {
+                orte.cancel();  // a second spelling of a place already there
             }
-        }
+        };
+        for (const benchgen::Person& p : family.persons)
+            for (const QString* place : {&p.gebOrt, &p.taufOrt, &p.sterOrt, &p.bestOrt})
+                add(*place);
+        for (const benchgen::Union& u : family.unions)
+            add(u.ort);
+        for (const benchgen::LifePhase& lp : family.lifePhases)
+            add(lp.ort);
         tx.commit();
-        std::printf("%lld places\n", static_cast<long long>(seen.size()));
+        std::printf("%lld places (%d villages with postcodes), %d rows in the places table\n",
+                    static_cast<long long>(seen.size()), postcodes, orte.recordCount());
     }
     // Family and given names known to their lookup tables, each its own preferred form.
     for (const auto& [name, def, field] : {std::tuple{familydb::tables::FNamen, familydb::fNamenDef(), f::FName},
@@ -185,18 +204,32 @@ int benchMain(int argc, char** argv) {
     QString lastStatus;
     QElapsedTimer step;
     step.start();
-    long long placeNameRows = -1;
+    long long placeNameRows = -1, announcedRows = -1;
+    qint64 countingMs = 0;
     run.onStatus = [&](const QString& text, int maximum) {
-        // The names/places list announces three steps a row of the place-name table.
-        if (text == QLatin1String("NamenOrteListe wird erstellt"))
-            placeNameRows = maximum / 3;
+        // The names/places list starts once the place-name table is filled and thinned: the
+        // table is counted then, beside the three steps a row the list announces. The count's
+        // own time is left out of the run's.
+        if (text == QLatin1String("NamenOrteListe wird erstellt")) {
+            QElapsedTimer counting;
+            counting.start();
+            announcedRows = maximum / 3;
+            db::Table table;
+            table.setDatabaseName(folder);
+            table.setTableName(familydb::tables::OrtNamen);
+            table.setReadOnly(true);
+            table.open();
+            placeNameRows = table.recordCount();
+            table.close();
+            countingMs += counting.elapsed();
+        }
         if (!lastStatus.isEmpty())
             std::printf("  %-50s %.1f s\n", qPrintable(lastStatus), step.elapsed() / 1000.0);
         lastStatus = text;
         step.restart();
     };
     const html::SiteRunResult r = run.Start(request);
-    const double seconds = timer.elapsed() / 1000.0;
+    const double seconds = (timer.elapsed() - countingMs) / 1000.0;
     QMap<QString, int> families;
     QMap<QString, qint64> scripts;  // web-map folder -> size of its data script
     int files = 0;
@@ -215,7 +248,7 @@ int benchMain(int argc, char** argv) {
     }
     std::printf("%d persons: %.1f s, %d files, %lld bytes%s\n", rows, seconds, files, static_cast<long long>(bytes),
                 r.outcome == html::SiteRunResult::Outcome::Written ? "" : " (run refused)");
-    std::printf("  place-name table: %lld rows\n", placeNameRows);
+    std::printf("  place-name table: %lld rows (the list announced %lld)\n", placeNameRows, announcedRows);
     for (auto m = scripts.cbegin(); m != scripts.cend(); ++m)
         std::printf("  web map %-24s data script %lld bytes\n", qPrintable(m.key()), static_cast<long long>(m.value()));
     for (auto f = families.cbegin(); f != families.cend(); ++f)

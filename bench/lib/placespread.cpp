@@ -23,6 +23,14 @@ constexpr int kSpreadNames = int(kSpreadPrefixes.size() * kSpreadRoots.size() * 
 // Villages of one parish: the first of each run of this many has the church.
 constexpr int kSpreadParish = 8;
 constexpr int kSpreadThisYear = 2024;
+// Postcodes: the villages of one parish share their municipality's code, and the towns lie in
+// regions this many codes apart, more than the parishes of a town.
+constexpr int kSpreadFirstPostcode = 1001;
+constexpr int kSpreadPostcodeRegion = 700;
+static_assert((kSpreadNames + kSpreadParish - 1) / kSpreadParish <= kSpreadPostcodeRegion);
+const QString kSpreadNear = QStringLiteral(" b. ");
+// The turn of the village names by the town (see VillageName).
+constexpr int kSpreadTownTurn = 37;
 
 // The short name of a town as a village's name adds it: "Wetter, Kr. Marburg" -> "Wetter",
 // "D-35037 Marburg" -> "Marburg".
@@ -33,20 +41,56 @@ QString spreadTownShort(const QString& place) {
     return t;
 }
 
+// The bare name (without " b. town") of name number k (0 to kSpreadNames - 1).
+QString spreadBareName(int k) {
+    const int stems = int(kSpreadStems.size()), roots = int(kSpreadRoots.size());
+    QString name = QString::fromUtf8(kSpreadPrefixes[std::size_t(k / stems / roots)]);
+    QString root = QString::fromUtf8(kSpreadRoots[std::size_t((k / stems) % roots)]);
+    if (!name.isEmpty())
+        root = root.toLower();
+    return name + root + QString::fromUtf8(kSpreadStems[std::size_t(k % stems)]);
+}
+
 }  // namespace
 
 QString VillageName(int town, int village) {
     const QStringList& towns = words::places();
     const int t = std::clamp(town, 0, int(towns.size()) - 1);
     // The names turn by the town, so that neighbouring towns do not share their first ones.
-    const int k = (std::clamp(village, 0, kSpreadNames - 1) + t * 37) % kSpreadNames;
-    const int stems = int(kSpreadStems.size()), roots = int(kSpreadRoots.size());
-    QString name = QString::fromUtf8(kSpreadPrefixes[std::size_t(k / stems / roots)]);
-    QString root = QString::fromUtf8(kSpreadRoots[std::size_t((k / stems) % roots)]);
-    if (!name.isEmpty())
-        root = root.toLower();
-    name += root + QString::fromUtf8(kSpreadStems[std::size_t(k % stems)]);
-    return name + QStringLiteral(" b. ") + spreadTownShort(towns[t]);
+    const int k = (std::clamp(village, 0, kSpreadNames - 1) + t * kSpreadTownTurn) % kSpreadNames;
+    return spreadBareName(k) + kSpreadNear + spreadTownShort(towns[t]);
+}
+
+QString VillagePostcode(int town, int village) {
+    const int t = std::clamp(town, 0, int(words::places().size()) - 1);
+    const int v = std::clamp(village, 0, kSpreadNames - 1);
+    return QString::number(kSpreadFirstPostcode + t * kSpreadPostcodeRegion + v / kSpreadParish).rightJustified(5, u'0');
+}
+
+QString VillagePostcode(const QString& place) {
+    // Bare name -> name number, and the short town name -> the first town of that name.
+    static const QHash<QString, int> nameNumbers = [] {
+        QHash<QString, int> h;
+        for (int k = 0; k < kSpreadNames; ++k)
+            h.insert(spreadBareName(k), k);
+        return h;
+    }();
+    static const QHash<QString, int> townNumbers = [] {
+        QHash<QString, int> h;
+        const QStringList& towns = words::places();
+        for (int t = 0; t < towns.size(); ++t)
+            h.insert(spreadTownShort(towns[t]), t);  // a later town of the same short name wins
+        return h;
+    }();
+    const qsizetype near = place.indexOf(kSpreadNear);
+    if (near <= 0)
+        return QString();
+    const auto k = nameNumbers.constFind(place.left(near));
+    const auto t = townNumbers.constFind(place.mid(near + kSpreadNear.size()));
+    if (k == nameNumbers.constEnd() || t == townNumbers.constEnd())
+        return QString();
+    const int village = ((k.value() - t.value() * kSpreadTownTurn) % kSpreadNames + kSpreadNames) % kSpreadNames;
+    return VillagePostcode(t.value(), village);
 }
 
 PlaceSpreadFacts SpreadPlaces(FamilyData& data, int villagesPerTown, quint64 seed) {

@@ -7,7 +7,11 @@
 //
 // SpreadPlaces rewrites the places of generated data that way and adds the residences and
 // work places of the adults as life phases. Villages are named like real ones
-// ("Oberbuchhausen b. Marburg"); the same seed gives the same data everywhere.
+// ("Oberbuchhausen b. Marburg") and have postcodes: the villages of one parish share the code
+// of their municipality, and each town has a postcode region of its own. A places table knows
+// a village by its bare name and addition ("Oberbuchhausen", "Marburg"), and lists that key on
+// place and postcode must tell the many villages of the same name apart, as real ones do.
+// The same seed gives the same data everywhere.
 
 #include "lib/familygen.h"
 
@@ -26,5 +30,10 @@ PlaceSpreadFacts SpreadPlaces(FamilyData& data, int villagesPerTown, quint64 see
 
 // The name of village `village` (0-based) of the town words::places()[town].
 QString VillageName(int town, int village);
+
+// The postcode (five digits) of village `village` of town `town`.
+QString VillagePostcode(int town, int village);
+// The postcode of a village by the name VillageName gave it; empty for any other place.
+QString VillagePostcode(const QString& place);
 
 }  // namespace benchgen

@@ -1,12 +1,13 @@
 // The place variety of generated trees: every place becomes a village of its own town, the
 // parish and the bride's village are used where a real tree has them, the adults get their
 // homes and work places as life phases in order, village names are distinct within a town,
-// and the same seed spreads the same way.
+// the postcodes tell villages of the same name apart, and the same seed spreads the same way.
 
 #include "lib/familygen.h"
 #include "lib/germanwords.h"
 #include "lib/placespread.h"
 
+#include <QHash>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,42 @@ TEST(PlaceSpread, VillageNamesAreDistinctWithinATownAndOneVillageKeepsTheTowns) 
     EXPECT_EQ(facts.lifePhasesAdded, 0);
     for (qsizetype i = 0; i < data.persons.size(); ++i)
         EXPECT_EQ(data.persons[i].gebOrt, before.persons[i].gebOrt);
+}
+
+// Lists key a place on its bare name and postcode ("Oberbuchhausen", "35091"): two villages
+// that share both would collapse into one row, so no two distinct villages of any towns may.
+TEST(PlaceSpread, NoTwoVillagesShareTheirBareNameAndPostcode) {
+    const int towns = int(benchgen::words::places().size());
+    QHash<QString, QString> villageOfKey;
+    QString firstClash;
+    int clashes = 0;
+    for (int t = 0; t < towns; ++t) {
+        for (int v = 0; v < 3300; ++v) {
+            const QString village = benchgen::VillageName(t, v);
+            const QString postcode = benchgen::VillagePostcode(village);
+            ASSERT_EQ(postcode.size(), 5) << qPrintable(village + u'|' + postcode);
+            ASSERT_GT(postcode.toInt(), 0) << qPrintable(village + u'|' + postcode);
+            const QString key = village.section(QStringLiteral(" b. "), 0, 0) + u'|' + postcode;
+            const auto it = villageOfKey.constFind(key);
+            if (it == villageOfKey.constEnd()) {
+                villageOfKey.insert(key, village);
+            } else if (it.value() != village && clashes++ == 0) {
+                firstClash = it.value() + QStringLiteral(" / ") + village + QStringLiteral(" / ") + key;
+            }
+        }
+    }
+    EXPECT_EQ(clashes, 0) << qPrintable(firstClash);
+    // The postcode by name is the one of the town and village the name was made from, and the
+    // villages of one town do not all share one code.
+    QSet<QString> codes;
+    for (int v = 0; v < 3300; ++v) {
+        EXPECT_EQ(benchgen::VillagePostcode(benchgen::VillageName(3, v)), benchgen::VillagePostcode(3, v)) << v;
+        codes.insert(benchgen::VillagePostcode(3, v));
+    }
+    EXPECT_GT(codes.size(), 100);
+    for (const QString& other : {QStringLiteral("Marburg"), QStringLiteral("Oberbuchhausen b. Nirgendwo"),
+                                 QStringLiteral("Niemandsdorf b. Marburg"), QString()})
+        EXPECT_TRUE(benchgen::VillagePostcode(other).isEmpty()) << qPrintable(other);
 }
 
 }  // namespace unit_placespread
