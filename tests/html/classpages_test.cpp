@@ -20,6 +20,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "support/keepsite.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -418,15 +419,7 @@ TEST_F(ClassPagesTest, TheSiteWithEveryClassGroupAndListHidesTheHiddenPersonEver
             EXPECT_FALSE(text.contains(QStringLiteral("Verborgenheim"))) << qPrintable(file);
             EXPECT_FALSE(text.contains(QStringLiteral("#P9\""))) << qPrintable(file);
         }
-        if (const QString keep = qEnvironmentVariable("VORLIND_KEEP_CLASS_SITE"); !keep.isEmpty()) {
-            const QString to = keep + u'/' + request.theme;
-            QDir(to).removeRecursively();
-            for (const QString& from : siteFiles(mainPath + request.theme)) {
-                const QString target = to + from.mid((mainPath + request.theme).size());
-                QDir().mkpath(QFileInfo(target).absolutePath());
-                QFile::copy(from, target);
-            }
-        }
+        testsupport::KeepSiteCopy("VORLIND_KEEP_CLASS_SITE", mainPath + request.theme, request.theme);
     }
 }
 
