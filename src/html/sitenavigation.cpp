@@ -21,6 +21,8 @@ QString JumpTargetAttrs(const QString& id) {
 
 namespace {
 
+const QString kDistributionTitle = QStringLiteral("Landkarten aus dem Internet zur Verbreitung der Familiennamen");
+
 QString numberingTitle(const QString& page) {
     return page == TemplatePageName(TemplateAncestorNumbering)
                ? QStringLiteral("Erl&auml;uterungen zur Personennummerierung in Vorfahrendarstellungen")
@@ -67,6 +69,10 @@ void WriteNavigationAndFrames(PageFrame& frame, const familydb::OptionSource& o,
             frame.line(QStringLiteral("&#8226; <span><a href=\"grafindex.htm\" ") + facts.diagramTitle +
                        QStringLiteral("target=\"left\"") + JumpTargetAttrs(QStringLiteral("dia")) +
                        QStringLiteral(">Diagramme</a></span>"));
+        if (facts.distributionMaps)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"vkindexframes.htm\" target=\"left\" title=\"") +
+                       kDistributionTitle + u'"' + JumpTargetAttrs(QStringLiteral("vkm")) +
+                       QStringLiteral(">NamenVerbreitung</a></span>"));
         frame.line(QStringLiteral("</div></td></tr></table>"));
         frame.WriteHtmlFooter(0);
     }
@@ -103,6 +109,9 @@ QStringList WelcomeWayOnLines(bool frames, const NavigationFacts& facts) {
     if (facts.placesLegend)
         l << QStringLiteral("<a href=\"html/onlegend.htm\" title=\"Legende zu Orte-/Namen-Listen\" >Legende zu "
                             "Orte-Listen</a><br>");
+    if (facts.distributionMaps)
+        l << QStringLiteral("<a href=\"html/vkindexunten.htm\" title=\"") + kDistributionTitle +
+                 QStringLiteral("\" >NamenVerbreitung</a><br>");
     l << QStringLiteral("</div>");
     return l;
 }

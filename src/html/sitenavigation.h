@@ -31,6 +31,7 @@ struct NavigationFacts {
     QStringList welcomeClassSetEntries;
     bool diagrams = false;      // grafindex.htm written
     QString diagramTitle;       // its title attribute
+    bool distributionMaps = false;  // the surname-distribution index vkindex written
     int topFrameHeight = 80;    // HCtr
     int indexFrameWidth = 280;  // BCtr
 };
