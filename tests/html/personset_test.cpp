@@ -270,17 +270,15 @@ TEST_F(PersonSetTest, TheRunNamesTheStepsOfLaterWritersInOrderAndBeginsNoneOfThe
     request.window.checks[QStringLiteral("mFrames")] = true;
     request.window.checks[QStringLiteral("mStat")] = true;
     request.window.checks[QStringLiteral("mBildAlb")] = true;
-    // The distribution maps have no page writer yet.
     request.window.checks[QStringLiteral("mVerbrKart")] = true;
     einst->setChecked(QStringLiteral("mLeg"), true);
     SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QList<int> steps = skippedSteps(r);
     EXPECT_TRUE(std::is_sorted(steps.cbegin(), steps.cend()));
-    EXPECT_TRUE(steps.contains(29));
-    // Legend, index, person pages, the frame set, the picture overview and the statistics
-    // are written now.
-    for (int step : {17, 26, 27, 28, 39, 44, 45})
+    // Legend, index, person pages, the distribution index, the frame set, the picture overview
+    // and the statistics are written now.
+    for (int step : {17, 26, 27, 28, 29, 39, 44, 45})
         EXPECT_FALSE(steps.contains(step)) << step;
     EXPECT_FALSE(steps.contains(41));  // top-ancestor pages belong to ancestor sites
     // Each skipped step and each template the run did not find (the instructions template of
