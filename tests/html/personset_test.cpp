@@ -271,11 +271,16 @@ TEST_F(PersonSetTest, TheRunNamesTheStepsOfLaterWritersInOrderAndBeginsNoneOfThe
     request.window.checks[QStringLiteral("mStat")] = true;
     request.window.checks[QStringLiteral("mBildAlb")] = true;
     request.window.checks[QStringLiteral("mVerbrKart")] = true;
+    // The table of source notes at the end of the pages has no writer yet.
+    request.window.checks[QStringLiteral("mHtmNotes")] = true;
+    einst->setChecked(QStringLiteral("mDOC"), true);
+    einst->setValue(QStringLiteral("QuGrp"), 1);
     einst->setChecked(QStringLiteral("mLeg"), true);
     SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QList<int> steps = skippedSteps(r);
     EXPECT_TRUE(std::is_sorted(steps.cbegin(), steps.cend()));
+    EXPECT_TRUE(steps.contains(22));
     // Legend, index, person pages, the distribution index, the frame set, the picture overview
     // and the statistics are written now.
     for (int step : {17, 26, 27, 28, 29, 39, 44, 45})

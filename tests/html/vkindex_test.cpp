@@ -28,7 +28,9 @@ using namespace html;
 namespace f = familydb::fields;
 namespace t = familydb::tables;
 
+// Its own namespace: the test units are compiled together, and their helpers share names.
 namespace {
+namespace vkindex {
 
 // ---- the link of one name
 
@@ -297,4 +299,5 @@ TEST_F(VkIndexTest, ALongListBreaksAtTheFirstLetterAfterSixtyFourEntries) {
     }
 }
 
+}  // namespace vkindex
 }  // namespace
