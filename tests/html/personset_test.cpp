@@ -14,6 +14,7 @@
 #include "settings/tfeinst.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
+#include "siterunfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,37 +27,13 @@ namespace f = familydb::fields;
 
 namespace {
 
-class PersonSetTest : public testsupport::HeadlessDbTest {
+class PersonSetTest : public sitetest::SiteRunTest {
 protected:
     void SetUp() override {
-        HeadlessDbTest::SetUp();
-        createDatabase();
+        SiteRunTest::SetUp();
+        // Greta (12), born after 1920, is hidden.
         testsupport::createExportFamily(state().DatabaseDir);
         ASSERT_TRUE(openDatabase());
-        einst = std::make_unique<TFEinst>();
-        einst->store().bindDatabaseState(state());
-        // Persons born from 1920 on are hidden (Greta, 12).
-        options.set(QStringLiteral("oLeb"), true);
-        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
-        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
-        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
-        mainPath = home_->path() + QStringLiteral("web/");
-        QDir().mkpath(mainPath);
-        savedTemp = TempDir;
-        TempDir = home_->path() + QStringLiteral("tmp/");
-        QDir().mkpath(TempDir);
-        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
-                                             QStringLiteral("Familie Müller"));
-        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
-        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Müller");
-        request.theme = QStringLiteral("Mueller");
-        request.today = QStringLiteral("15.12.2026");
-        request.time = QStringLiteral("10:00:00");
-    }
-    void TearDown() override {
-        einst.reset();
-        TempDir = savedTemp;
-        HeadlessDbTest::TearDown();
     }
 
     // A result table of these persons (Sort: surname !given !).
@@ -102,12 +79,6 @@ protected:
                 return true;
         return false;
     }
-
-    std::unique_ptr<TFEinst> einst;
-    ThemeBook themes;
-    SiteRunRequest request;
-    QString mainPath;
-    QString savedTemp;
 };
 
 TEST_F(PersonSetTest, WebMapChoicesWriteTheirIndexAndMenuPages) {

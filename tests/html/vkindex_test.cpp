@@ -6,19 +6,16 @@
 
 #include "familydb/fields.h"
 #include "familydb/globals.h"
-#include "html/htmlsettings.h"
 #include "html/personpages.h"
 #include "html/siterun.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "settings/internetaddresses.h"
-#include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "siterunfixture.h"
 #include "support/keepsite.h"
 #include "support/testpaths.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,6 +28,9 @@ namespace t = familydb::tables;
 // Its own namespace: the test units are compiled together, and their helpers share names.
 namespace {
 namespace vkindex {
+
+using sitetest::ReadSitePage;
+using sitetest::SitePages;
 
 // ---- the link of one name
 
@@ -67,55 +67,17 @@ QVariantMap person(int pn, const QString& surname, const QString& given, const Q
             {f::GebDat, born}};
 }
 
-QString readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
-
-QStringList siteFiles(const QString& folder) {
-    QStringList files;
-    QDirIterator it(folder, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    return files;
-}
-
 const QString kHiddenSurname = QStringLiteral("Geheimnis");
 const QString kMarkupSurname = QStringLiteral("O'Neil <b>&");
 
-class VkIndexTest : public testsupport::HeadlessDbTest {
+class VkIndexTest : public sitetest::SiteRunTest {
 protected:
     void SetUp() override {
-        HeadlessDbTest::SetUp();
-        createDatabase();
-        // Persons born from 1920 on are hidden.
-        options.set(QStringLiteral("oLeb"), true);
-        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
-        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
-        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
-        mainPath = home_->path() + QStringLiteral("web/");
-        QDir().mkpath(mainPath);
-        savedTemp = TempDir;
-        TempDir = home_->path() + QStringLiteral("tmp/");
-        QDir().mkpath(TempDir);
-        einst = std::make_unique<TFEinst>();
-        einst->store().bindDatabaseState(state());
-        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
-                                             QStringLiteral("Familie Müller"));
-        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
-        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Müller");
+        SiteRunTest::SetUp();
         request.window.checks[QStringLiteral("mVerbrKart")] = true;
         request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
-        request.theme = QStringLiteral("Karten");
-        request.today = QStringLiteral("15.12.2026");
-        request.time = QStringLiteral("10:00:00");
         request.runType = RunResultTable;
         request.currentPN = 1;
-    }
-    void TearDown() override {
-        einst.reset();
-        TempDir = savedTemp;
-        HeadlessDbTest::TearDown();
     }
 
     // The family (two Müller, one Großmann, one Weiß, the markup name and the hidden person)
@@ -158,17 +120,11 @@ protected:
     // Every "vkindex" page of the site, read.
     QString vkPages() const {
         QString all;
-        for (const QString& file : siteFiles(html()))
+        for (const QString& file : SitePages(html()))
             if (QFileInfo(file).fileName().startsWith(QLatin1String("vkindex")))
-                all += readFile(file);
+                all += ReadSitePage(file);
         return all;
     }
-
-    std::unique_ptr<TFEinst> einst;
-    ThemeBook themes;
-    SiteRunRequest request;
-    QString mainPath;
-    QString savedTemp;
 };
 
 TEST_F(VkIndexTest, TheVisibleSurnamesLinkTheMapServiceWithAndWithoutFrames) {
@@ -205,12 +161,12 @@ TEST_F(VkIndexTest, TheVisibleSurnamesLinkTheMapServiceWithAndWithoutFrames) {
 
         EXPECT_EQ(QFile::exists(html() + QStringLiteral("vkindexframes.htm")), c.frames);
         EXPECT_EQ(QFile::exists(html() + QStringLiteral("vkindexoben.htm")), c.frames);
-        const QString lower = readFile(html() + QStringLiteral("vkindexunten.htm"));
+        const QString lower = ReadSitePage(html() + QStringLiteral("vkindexunten.htm"));
         ASSERT_FALSE(lower.isEmpty());
         EXPECT_FALSE(QFile::exists(html() + QStringLiteral("vkindexunten00001.htm")));
         // The letter bar: in its own upper frame, or on top of the lower page; a letter
         // only scrolls the list, it opens no page of the site.
-        const QString bar = c.frames ? readFile(html() + QStringLiteral("vkindexoben.htm")) : lower;
+        const QString bar = c.frames ? ReadSitePage(html() + QStringLiteral("vkindexoben.htm")) : lower;
         EXPECT_TRUE(bar.contains(QStringLiteral("<b>VerbreitungsKarten</b>"))) << qPrintable(bar);
         for (const char* letter : {"G", "M", "O", "W"})
             EXPECT_TRUE(bar.contains(QStringLiteral("<a href=\"vkindexunten.htm#%1\">%1</a>").arg(QLatin1String(letter))))
@@ -243,18 +199,18 @@ TEST_F(VkIndexTest, TheVisibleSurnamesLinkTheMapServiceWithAndWithoutFrames) {
 
         // The menus lead to the index: the navigation bar to its frame set, the start page's
         // contents and the pages' own menus to its list; every such link has its page.
-        const QString start = readFile(site() + QStringLiteral("welcome.htm"));
+        const QString start = ReadSitePage(site() + QStringLiteral("welcome.htm"));
         if (c.frames)
-            EXPECT_TRUE(readFile(html() + QStringLiteral("jumps.htm")).contains(QStringLiteral("href=\"vkindexframes.htm\"")));
+            EXPECT_TRUE(ReadSitePage(html() + QStringLiteral("jumps.htm")).contains(QStringLiteral("href=\"vkindexframes.htm\"")));
         else
             EXPECT_TRUE(start.contains(QStringLiteral("href=\"html/vkindexunten.htm\""))) << qPrintable(start);
         // The pages' menus: on each page without frames, for browsers without frames in a frame set.
         const QString menuPage = html() + QString::fromLatin1(c.frames ? "fnindexframes.htm" : "p000000.htm");
-        EXPECT_TRUE(readFile(menuPage).contains(QStringLiteral("href=\"vkindexunten.htm\""))) << qPrintable(menuPage);
+        EXPECT_TRUE(ReadSitePage(menuPage).contains(QStringLiteral("href=\"vkindexunten.htm\""))) << qPrintable(menuPage);
         static const QRegularExpression link(QStringLiteral("href=\"([^\"#]*vkindex[^\"#]*)"));
         int links = 0;
-        for (const QString& file : siteFiles(site())) {
-            const QString text = readFile(file);
+        for (const QString& file : SitePages(site())) {
+            const QString text = ReadSitePage(file);
             for (auto m = link.globalMatch(text); m.hasNext(); ++links) {
                 const QString target = QFileInfo(file).absolutePath() + u'/' + m.next().captured(1);
                 EXPECT_TRUE(QFile::exists(target)) << qPrintable(file) << " -> " << qPrintable(target);
@@ -271,8 +227,8 @@ TEST_F(VkIndexTest, ALongListBreaksAtTheFirstLetterAfterSixtyFourEntries) {
         SCOPED_TRACE(frames ? "frames" : "no frames");
         request.theme = QString::fromLatin1(frames ? "Lang" : "LangOhne");
         ASSERT_EQ(run(frames).outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
-        const QString first = readFile(html() + QStringLiteral("vkindexunten.htm"));
-        const QString second = readFile(html() + QStringLiteral("vkindexunten00001.htm"));
+        const QString first = ReadSitePage(html() + QStringLiteral("vkindexunten.htm"));
+        const QString second = ReadSitePage(html() + QStringLiteral("vkindexunten00001.htm"));
         ASSERT_FALSE(first.isEmpty());
         ASSERT_FALSE(second.isEmpty());
         EXPECT_FALSE(QFile::exists(html() + QStringLiteral("vkindexunten00002.htm")));
@@ -289,7 +245,7 @@ TEST_F(VkIndexTest, ALongListBreaksAtTheFirstLetterAfterSixtyFourEntries) {
         EXPECT_TRUE(second.contains(QStringLiteral("<hr><em>73&nbsp;Verweise</em>"))) << qPrintable(second.right(800));
         // The letter bar knows on which page each letter lies; without frames every lower
         // page carries it.
-        const QStringList bars = frames ? QStringList{readFile(html() + QStringLiteral("vkindexoben.htm"))}
+        const QStringList bars = frames ? QStringList{ReadSitePage(html() + QStringLiteral("vkindexoben.htm"))}
                                         : QStringList{first, second};
         for (const QString& bar : bars) {
             EXPECT_TRUE(bar.contains(QStringLiteral("<a href=\"vkindexunten.htm#A\">A</a>"))) << qPrintable(bar.left(1500));
