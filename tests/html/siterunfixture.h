@@ -52,13 +52,16 @@ protected:
         savedTemp = TempDir;
         TempDir = home_->path() + QStringLiteral("tmp/");
         QDir().mkpath(TempDir);
-        request.window = html::DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
-                                                   QStringLiteral("Familie Müller"));
-        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
-        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Müller");
-        request.theme = QStringLiteral("Mueller");
+        startRequest(QStringLiteral("Familie Müller"), QStringLiteral("Mueller"));
         request.today = QStringLiteral("15.12.2026");
         request.time = QStringLiteral("10:00:00");
+    }
+    // The window's default values with this site title, into the theme folder `theme`.
+    void startRequest(const QString& title, const QString& theme) {
+        request.window = html::DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir, title);
+        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
+        request.window.texts[QStringLiteral("TitEdit")] = title;
+        request.theme = theme;
     }
     void TearDown() override {
         einst.reset();
