@@ -227,6 +227,7 @@ TEST_F(VkIndexTest, ALongListBreaksAtTheFirstLetterAfterSixtyFourEntries) {
         SCOPED_TRACE(frames ? "frames" : "no frames");
         request.theme = QString::fromLatin1(frames ? "Lang" : "LangOhne");
         ASSERT_EQ(run(frames).outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+        testsupport::KeepSiteCopy("VORLIND_KEEP_VK_SITE", site(), request.theme);
         const QString first = ReadSitePage(html() + QStringLiteral("vkindexunten.htm"));
         const QString second = ReadSitePage(html() + QStringLiteral("vkindexunten00001.htm"));
         ASSERT_FALSE(first.isEmpty());
