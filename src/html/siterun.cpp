@@ -1039,7 +1039,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         nav.welcomeClassSetEntries = ClassSetMenuEntries(classSets, false, QStringLiteral("html/"));
         const SiteOptionSource navOptions(r.window, db_.options());
         WriteNavigationAndFrames(frame, navOptions, nav);
-        wayOn = WelcomeWayOnLines(window(siteopt::mFrames), nav);
+        wayOn = WelcomeWayOnLines(frame, window(siteopt::mFrames), nav);
         if (nav.instructions)
             wayOn << InstructionsLinkLine();
     } else if (r.runType == RunNamesPlaces) {

@@ -379,6 +379,25 @@ TEST_F(ClassPagesTest, TheSiteWithEveryClassGroupAndListHidesTheHiddenPersonEver
               QStringLiteral("j000000.htm"), QStringLiteral("namorteindex.htm"), QStringLiteral("noindexunten.htm"),
               QStringLiteral("onindexunten.htm"), QStringLiteral("n000000.htm"), QStringLiteral("o000000.htm")})
             EXPECT_TRUE(QFile::exists(html + page)) << qPrintable(page);
+        // The bar of the frame set, or the start page without frames, leads to the groups and
+        // the names and places, and every page it links is there.
+        const QString siteFolder = mainPath + request.theme + u'/';
+        const QString menu = sitetest::ReadSitePage(frames ? html + QStringLiteral("jumps.htm") : siteFolder + QStringLiteral("welcome.htm"));
+        const QStringList menuPages =
+            frames ? QStringList{QStringLiteral("gninx00frames.htm"), QStringLiteral("gninx01frames.htm"),
+                                 QStringLiteral("namorteindex.htm"), QStringLiteral("orteindex.htm")}
+                   : QStringList{QStringLiteral("html/gninx00unten.htm"), QStringLiteral("html/gninx01unten.htm"),
+                                 QStringLiteral("html/noindexunten.htm"), QStringLiteral("html/onindexunten.htm"),
+                                 QStringLiteral("html/onlegend.htm"), QStringLiteral("html/orteindex.htm")};
+        for (const QString& page : menuPages)
+            EXPECT_TRUE(menu.contains(QStringLiteral("href=\"") + page + u'"')) << qPrintable(page) << qPrintable(menu);
+        const QRegularExpression menuLink(QStringLiteral("href=\"([^\":#]+)[\"#]"));
+        int menuLinks = 0;
+        for (auto it = menuLink.globalMatch(menu); it.hasNext(); ++menuLinks) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(QFile::exists((frames ? html : siteFolder) + target)) << qPrintable(target);
+        }
+        EXPECT_GE(menuLinks, menuPages.size());
         const QString merkmale = sitetest::ReadSitePage(html + QStringLiteral("merkmaleindex.htm"));
         EXPECT_TRUE(merkmale.contains(QStringLiteral(">Ge&#228;nderte&nbsp;Namen</a>")) ||
                     merkmale.contains(QStringLiteral(">Ge&auml;nderte&nbsp;Namen</a>")))
