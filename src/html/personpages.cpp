@@ -249,6 +249,16 @@ QList<int> IndexListPageBreaks(const QStringList& names) {
     return pages;
 }
 
+QString NameMapLink(const QString& service, const QString& name) {
+    const QString base = service.trimmed();
+    const bool web = base.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                     base.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    if (!web || !IsSafeLinkTarget(base))
+        return QString();
+    const QString surname = name.section(u'!', 0, 0).trimmed();
+    return base + UrlEncodeUmlauts(surname.toLower(), 2) + QStringLiteral(".html");
+}
+
 namespace {
 
 QString lowerPage(const QString& stem, int page) {
@@ -263,6 +273,8 @@ void WriteIndexListPages(PersonPagesRun& run, db::Table& table, const QString& t
     PageFrame& frame = run.frame;
     const bool frames = run.options.checked(QStringLiteral("mFrames"));
     const QString stem = pageName.section(u'.', 0, 0);
+    // The distribution index links every name out of the site, to the map service.
+    const bool mapLinks = letter == u'v';
     struct Row {
         QString name;
         int file, fn;
@@ -344,16 +356,26 @@ void WriteIndexListPages(PersonPagesRun& run, db::Table& table, const QString& t
         QString entry = letter == u'j' ? RestoreUmlauts(rows[i].name) : rows[i].name;
         entry = CharsToHtmlEntities(entry.replace(u'&', QStringLiteral("&amp;")));
         entry.replace(u'!', QStringLiteral(" &gt; ab "));
-        frame.text(QStringLiteral("<a href=\"") + PageFileName(letter, rows[i].file) + QStringLiteral("#r") +
-                   QString::number(rows[i].fn) + QStringLiteral("\"") + (frames ? QStringLiteral(" target=\"right\"") : QString()) +
-                   u'>' + entry + QStringLiteral("</a>") + (first ? QStringLiteral("</span>") : QString()));
+        if (!mapLinks) {
+            frame.text(QStringLiteral("<a href=\"") + PageFileName(letter, rows[i].file) + QStringLiteral("#r") +
+                       QString::number(rows[i].fn) + QStringLiteral("\"") +
+                       (frames ? QStringLiteral(" target=\"right\"") : QString()) + u'>' + entry + QStringLiteral("</a>"));
+        } else if (const QString href = NameMapLink(run.nameMapService, rows[i].name); !href.isEmpty()) {
+            frame.text(QStringLiteral("<a href=\"") + EscapeAttribute(href) + QStringLiteral("\">") + entry +
+                       QStringLiteral("</a>"));
+        } else {
+            frame.text(entry);
+        }
+        if (first)
+            frame.text(QStringLiteral("</span>"));
         frame.line(separator);
         if (run.step)
             run.step();
     }
     if (open)
         frame.line(QStringLiteral("</p>"));
-    frame.line(QStringLiteral("<hr><em>") + IndexCountText(int(rows.size()), persons, QStringLiteral("&nbsp;")) +
+    frame.line(QStringLiteral("<hr><em>") +
+               IndexCountText(int(rows.size()), mapLinks ? -1 : persons, QStringLiteral("&nbsp;")) +
                QStringLiteral("</em>"));
     frame.WriteHtmlFooter(frames ? FootNoFramesMenu : FootRule | FootStamp | FootMenu);
 }

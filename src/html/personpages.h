@@ -32,6 +32,9 @@ struct PersonPagesRun {
     // HTML or empty; and the lines after each group's persons (its element number).
     std::function<QString(int pn, int previous, int beforePrevious)> leadIn = {};
     std::function<QStringList(int group)> afterGroup = {};
+    // The base address of the surname-distribution map service the entries of index letter
+    // "v" link to (an address of the user's settings).
+    QString nameMapService = {};
 };
 
 // All person pages; the number of pages written.
@@ -40,8 +43,16 @@ int WritePersonPages(PersonPagesRun& run, const QString& title);
 int WriteIndexPages(PersonPagesRun& run, const QString& title, const QString& letter);
 // The index list of the name table: "<stem>frames.htm" and "<stem>oben.htm" with frames,
 // "<stem>unten.htm" and further lower pages "<stem>unten<5 digits>.htm" of about 64 entries.
+// Letter "v" lists the surnames with links to the distribution map service of the run
+// (NameMapLink) instead of links into the site, and counts no persons.
 void WriteIndexListPages(PersonPagesRun& run, db::Table& names, const QString& title, const QString& letter,
                          int persons, const QString& heading, const QString& pageName);
+
+// The link of a name to the surname-distribution map service: the service address, the
+// surname (the name up to a sub-group's "!") lower-cased and percent-coded for one more
+// decoding (UrlEncodeUmlauts mode 2), and ".html". Empty when the service address is not
+// an http or https address, so that a setting of another kind never becomes a link.
+QString NameMapLink(const QString& service, const QString& name);
 
 // The lower page on which each entry of a sorted list of names lies: a new page begins at the
 // first name of an initial letter (digit or capital) more than 64 entries after the first of

@@ -21,6 +21,14 @@ QString JumpTargetAttrs(const QString& id) {
 
 namespace {
 
+const QString kDistributionTitle = QStringLiteral("Landkarten aus dem Internet zur Verbreitung der Familiennamen");
+
+// The title attribute of the names-and-places entry, with its trailing blank.
+QString placesTitle(bool maps) {
+    return QStringLiteral("title=\"Orte mit dort vorkommenden Familiennamen") +
+           (maps ? QStringLiteral(", mit Landkarten") : QString()) + QStringLiteral("\" ");
+}
+
 QString numberingTitle(const QString& page) {
     return page == TemplatePageName(TemplateAncestorNumbering)
                ? QStringLiteral("Erl&auml;uterungen zur Personennummerierung in Vorfahrendarstellungen")
@@ -63,10 +71,46 @@ void WriteNavigationAndFrames(PageFrame& frame, const familydb::OptionSource& o,
             frame.line(l);
         for (const QString& l : facts.classSetEntries)
             frame.line(l);
+        const FrameSettings& s = frame.settings();
+        for (int g = 0; g < s.groupTitles.size(); ++g)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"gninx") + QString::number(g).rightJustified(2, u'0') +
+                       QStringLiteral("frames.htm\" target=\"left\"") + JumpTargetAttrs(QStringLiteral("gr") + QString::number(g)) +
+                       u'>' + EscapeText(s.groupTitles.at(g)) + QStringLiteral("</a></span>"));
         if (facts.diagrams)
             frame.line(QStringLiteral("&#8226; <span><a href=\"grafindex.htm\" ") + facts.diagramTitle +
                        QStringLiteral("target=\"left\"") + JumpTargetAttrs(QStringLiteral("dia")) +
                        QStringLiteral(">Diagramme</a></span>"));
+        // The pages below are written later in the run than this bar; the run's settings say
+        // which of them come.
+        if (s.namesPlaces)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"namorteindex.htm\" ") + placesTitle(s.placeMaps) +
+                       QStringLiteral("target=\"left\"") + JumpTargetAttrs(QStringLiteral("no")) +
+                       QStringLiteral(">Namen und Orte</a></span>"));
+        if (s.descriptions)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"bschindex.htm\" target=\"left\" ") + s.descriptionsTitle +
+                       JumpTargetAttrs(QStringLiteral("bs")) + QStringLiteral(">Beschreibungen</a></span>"));
+        if (s.statistics)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"sninx.htm\" target=\"left\" title=\"Statistik-Diagramme zu "
+                                      "Lebensdaten und Sachgebieten\" ") +
+                       JumpTargetAttrs(QStringLiteral("sta")) + QStringLiteral(">Statistik</a></span>"));
+        // The source list is one page that shows its entries in the right frame.
+        if (s.sourceList)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"quindex.htm\" target=\"left\"") +
+                       JumpTargetAttrs(QStringLiteral("ql")) + QStringLiteral(">QuellenListe</a></span>"));
+        if (s.pictureOverview)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"bldinx.htm\" target=\"left\" title=\"Alle vorkommenden "
+                                      "Bilder\" ") +
+                       JumpTargetAttrs(QStringLiteral("bld")) + QStringLiteral(">BilderÜbersicht</a></span>"));
+        if (s.backgroundTopics)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"exkinx.htm\" target=\"left\" title=\"Exkurse\" ") +
+                       JumpTargetAttrs(QStringLiteral("exk")) + QStringLiteral(">Hintergrundthemen</a></span>"));
+        if (s.webMaps)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"gmapsinx.htm\" target=\"left\" title=\"GoogleMaps-Landkarten\" ") +
+                       JumpTargetAttrs(QStringLiteral("gmp")) + QStringLiteral(">Interaktive Landkarten</a></span>"));
+        if (facts.distributionMaps)
+            frame.line(QStringLiteral("&#8226; <span><a href=\"vkindexframes.htm\" target=\"left\" title=\"") +
+                       kDistributionTitle + u'"' + JumpTargetAttrs(QStringLiteral("vkm")) +
+                       QStringLiteral(">NamenVerbreitung</a></span>"));
         frame.line(QStringLiteral("</div></td></tr></table>"));
         frame.WriteHtmlFooter(0);
     }
@@ -84,25 +128,85 @@ void WriteNavigationAndFrames(PageFrame& frame, const familydb::OptionSource& o,
     }
 }
 
-QStringList WelcomeWayOnLines(bool frames, const NavigationFacts& facts) {
+QStringList WelcomeWayOnLines(PageFrame& frame, bool frames, const NavigationFacts& facts) {
     if (frames)
         return {QStringLiteral("<p align=\"center\">Hier geht es <a href=\"html/frames.htm\">weiter . . .</a></p>")};
+    const FrameSettings& s = frame.settings();
+    const QString html = frame.folders().html;
+    const auto written = [&html](const QString& page) { return QFileInfo::exists(html + page); };
+    const int mode = facts.mode;
+    const int v = facts.runValue;
     QStringList l{QStringLiteral("<h2 align=\"center\">Inhaltsverzeichnis</h2>"),
                   QStringLiteral("<div align=\"center\" style=\"line-height:1.3em\">"),
                   QStringLiteral("<a href=\"html/fnindexunten.htm\" title=\"Index zum Gesamtbestand (i.a. "
                                  "Familiennamen)\" >Index</a><br>")};
-    if (!facts.numberingPage.isEmpty())
-        l << QStringLiteral("<a href=\"html/") + facts.numberingPage + QStringLiteral("\" title=\"") +
-                 numberingTitle(facts.numberingPage) + QStringLiteral("\" >Nummerierung</a><br>");
+    const auto numbering = [&] {
+        if (!facts.numberingPage.isEmpty())
+            l << QStringLiteral("<a href=\"html/") + facts.numberingPage + QStringLiteral("\" title=\"") +
+                     numberingTitle(facts.numberingPage) + QStringLiteral("\" >Nummerierung</a><br>");
+    };
+    if (((mode == 1 && (v == 1 || v == 2 || (v >= 30 && v <= 39))) || (mode == 0 && v == 4)) &&
+        written(QStringLiteral("kekindex.htm")))
+        l << QStringLiteral("<a href=\"html/kekindex.htm\">Ahnenliste&nbsp;(Kekule)</a><br>");
+    if (mode == 1 && v != 1 && v != 2 && written(QStringLiteral("alvindex.htm")))
+        l << QStringLiteral("<a href=\"html/alvindex.htm\">Ahnenliste&nbsp;(St&auml;mme)</a><br>");
+    if (mode != 2)
+        numbering();
+    // The top-ancestor pages come later in the run than the start page: their option decides.
+    if (mode == 1 && v != 2 && s.topAncestors)
+        l << QStringLiteral("<a href=\"html/spahninx.htm\" title=\"&Auml;lteste Vorfahren, zu deren V&auml;tern "
+                            "Lebensdaten fehlen ('Tote Punkte')\"  >SpitzenAhnen</a><br>");
+    if (mode == 2) {
+        if (written(QStringLiteral("nfgindex.htm")))
+            l << QStringLiteral("<a href=\"html/nfgindex.htm\" title=\"Nachfahren nach Generationen geordnet\" "
+                                ">Nachfahren (Generationen)</a>&nbsp;");
+        numbering();
+    }
+    if ((mode == 0 || mode == 2) && s.generationIndex && written(QStringLiteral("nfgregindex.htm")))
+        l << QStringLiteral("&#8226; <a href=\"html/nfgregindex.htm\" title=\"Index aller Personen, nach "
+                            "Nachfahren-Generationen geordnet\">Index (Nachf.-Gen.)</a><br>");
     if (facts.legend)
         l << QStringLiteral("<a href=\"html/legend.htm\" title=\"Legende zu den Personenseiten\" >Legende</a><br>");
     for (const QString& e : facts.welcomeClassSetEntries)
         l << e;
+    for (int g = 0; g < s.groupTitles.size(); ++g)
+        l << QStringLiteral("<a href=\"html/gninx") + QString::number(g).rightJustified(2, u'0') +
+                 QStringLiteral("unten.htm\">") + EscapeText(s.groupTitles.at(g)) + QStringLiteral("</a><br>");
     if (facts.diagrams)
         l << QStringLiteral("<a href=\"html/grafindex.htm\" ") + facts.diagramTitle + QStringLiteral(">Diagramme</a><br>");
+    if (s.sourceList)
+        l << QStringLiteral("<a href=\"html/quindex.htm\">QuellenListe</a>") << QStringLiteral("<br>");
+    if (s.namesPlaces) {
+        l << QStringLiteral("<a href=\"html/noindexunten.htm\" title=\"Familiennamen mit Orten des Vorkommens\" "
+                            ">Namen/Orte</a><br>");
+        l << QStringLiteral("<a href=\"html/onindexunten.htm\" title=\"Orte mit dort vorkommenden Familiennamen\" "
+                            ">Orte/Namen</a><br>");
+    }
     if (facts.placesLegend)
         l << QStringLiteral("<a href=\"html/onlegend.htm\" title=\"Legende zu Orte-/Namen-Listen\" >Legende zu "
                             "Orte-Listen</a><br>");
+    if (s.namesPlaces && s.placeMaps)
+        l << QStringLiteral("<a href=\"html/onkartenindex.htm\" title=\"Karten der Orte, an denen Personen vorkommen\" "
+                            ">ONKarten: Orte an denen Personen vorkommen</a><br>");
+    if (s.descriptions) {
+        l << QStringLiteral("<a href=\"html/bschindex.htm\" ") + s.descriptionsTitle + QStringLiteral(">Beschreibungen</a><br>");
+        if (s.placeDescriptionsOption && s.placeMaps)
+            l << QStringLiteral("<a href=\"html/obkartenindex.htm\" title=\"Karten der Orte, für die Beschreibungen "
+                                "vorliegen\" >OBKarten: Orte mit Beschreibungen</a><br>");
+    }
+    if (s.statistics)
+        l << QStringLiteral("<a href=\"html/sninx.htm\" title=\"Statistik-Diagramme zu Lebensdaten und Sachgebieten\" "
+                            ">Statistik</a><br>");
+    if (s.pictureOverview)
+        l << QStringLiteral("<a href=\"html/bldinx.htm\" title=\"Alle vorkommenden Bilder\" >BilderÜbersicht</a><br>");
+    if (s.backgroundTopics)
+        l << QStringLiteral("<a href=\"html/exkinx.htm\" title=\"Exkurse\" >Hintergrundthemen</a><br>");
+    if (s.webMaps)
+        l << QStringLiteral("<a href=\"html/gmapsinx.htm\" title=\"GoogleMaps-Landkarten\" >Interaktive "
+                            "Landkarten</a><br>");
+    if (facts.distributionMaps)
+        l << QStringLiteral("<a href=\"html/vkindexunten.htm\" title=\"") + kDistributionTitle +
+                 QStringLiteral("\" >NamenVerbreitung</a><br>");
     l << QStringLiteral("</div>");
     return l;
 }

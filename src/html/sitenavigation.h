@@ -31,6 +31,7 @@ struct NavigationFacts {
     QStringList welcomeClassSetEntries;
     bool diagrams = false;      // grafindex.htm written
     QString diagramTitle;       // its title attribute
+    bool distributionMaps = false;  // the surname-distribution index vkindex written
     int topFrameHeight = 80;    // HCtr
     int indexFrameWidth = 280;  // BCtr
 };
@@ -41,7 +42,7 @@ QString JumpTargetAttrs(const QString& id);
 void WriteNavigationAndFrames(PageFrame& frame, const familydb::OptionSource& options, const NavigationFacts& facts);
 // The lines of the start page after its greeting: the way on to the frame set, or the table
 // of contents.
-QStringList WelcomeWayOnLines(bool frames, const NavigationFacts& facts);
+QStringList WelcomeWayOnLines(PageFrame& frame, bool frames, const NavigationFacts& facts);
 
 // The four class index sets of the menus, in their fixed order, with the title attribute
 // ("title=\"...\" ") and the number of classes each holds.

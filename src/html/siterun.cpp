@@ -235,6 +235,11 @@ QVariant SiteRun::option(const QString& id) const {
     return einst_.store().indexOf(id) < 0 ? QVariant() : einst_.value(id);
 }
 
+QString SiteRun::internetAddress(int row) const {
+    const QStringList rows = option(QStringLiteral("IntNetGrid")).toStringList();
+    return row <= rows.size() ? rows.at(row - 1) : settings::DefaultInternetAddress(row);
+}
+
 bool SiteRun::checkDiagramTables(const SiteRunRequest& r) {
     const std::pair<const char*, const char*> pairs[] = {{"mAT3", "ATbaumTab"},   {"mAB3", "ATbaumTab"},
                                                          {"mNFB3", "NFbaumTab"},  {"mAT3graf", "ATgrafTab"},
@@ -602,12 +607,8 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
         s.contact.netAddress.clear();
     s.version = ProgramVersion;
     // Rows 5 and 3 of the internet address table: the program's and the society's home page.
-    const QStringList rows = option(QStringLiteral("IntNetGrid")).toStringList();
-    const auto address = [&rows](int row) {
-        return row <= rows.size() ? rows.at(row - 1) : settings::DefaultInternetAddress(row);
-    };
-    s.homePage = address(5);
-    s.societyPage = address(3);
+    s.homePage = internetAddress(5);
+    s.societyPage = internetAddress(3);
     s.societyName = QStringLiteral("Vorlind-Freundeskreis für Familienforschung");
     s.today = r.today;
     s.time = r.time;
@@ -619,6 +620,9 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
                                                       option(QStringLiteral("NFnumBox")).toInt()))
                           .isFile();
     s.statistics = r.window.checked(QStringLiteral("mStat"));
+    // The distribution index is written from the run's name table, which only the runs over
+    // a person set have.
+    s.distributionMaps = r.runType <= RunDescendants && r.window.checked(siteopt::mVerbrKart);
     s.topAncestors = r.runType == RunAncestors && r.runValue != 2 && r.window.checked(siteopt::mSpitzAhn);
     s.generationIndex = (r.runType == RunResultTable || r.runType == RunDescendants) &&
                         option(siteopt::mVorspann).toBool() && option(siteopt::mGenReg).toBool();
@@ -897,11 +901,19 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                 onStatus(QStringLiteral("PersonenSeiten werden erstellt"), k.recordCount());
             orderBySort(k);
             WritePersonPages(pages, r.window.text(QStringLiteral("TitEdit")));
+            // The person texts have cited their background topics; the pages from here link them.
+            frame.settings().backgroundTopics = gathered.topicsPresent();
+            // 29. The surnames linked to the distribution maps of row 14 of the address table.
+            if (window(mVerbrKart) && numbering.nameTable()) {
+                db::Table& names = *numbering.nameTable();
+                if (onStatus)
+                    onStatus(QStringLiteral("VerbreitungsKarten-IndexSeiteLinks wird erstellt"), names.recordCount());
+                pages.nameMapService = internetAddress(14);
+                WriteIndexListPages(pages, names, QStringLiteral("VerbreitungsKarten"), QStringLiteral("v"), listed,
+                                    QStringLiteral("NamenVerbreitungskarten"), QStringLiteral("vkindex.htm"));
+            }
         }
         k.close();
-        // The person texts have cited their background topics; the pages from here link them.
-        frame.settings().backgroundTopics = gathered.topicsPresent();
-        skip(29, "WriteIndexListPages (VerbreitungsKarten)", window(mVerbrKart));
         // 30. The generation index.
         if ((r.runType == RunResultTable || r.runType == RunDescendants) && setting(mVorspann) && setting(mGenReg)) {
             const SiteOptionSource listOptions(r.window, db_.options());
@@ -1010,6 +1022,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     nav.runValue = r.runValue;
     nav.diagrams = frame.settings().diagrams;
     nav.diagramTitle = frame.settings().diagramTitle;
+    nav.distributionMaps = frame.settings().distributionMaps;
     QStringList wayOn;
     if (tableRun) {
         // The template pages first, so that the bar and the start page link only what is there.
@@ -1026,7 +1039,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         nav.welcomeClassSetEntries = ClassSetMenuEntries(classSets, false, QStringLiteral("html/"));
         const SiteOptionSource navOptions(r.window, db_.options());
         WriteNavigationAndFrames(frame, navOptions, nav);
-        wayOn = WelcomeWayOnLines(window(siteopt::mFrames), nav);
+        wayOn = WelcomeWayOnLines(frame, window(siteopt::mFrames), nav);
         if (nav.instructions)
             wayOn << InstructionsLinkLine();
     } else if (r.runType == RunNamesPlaces) {

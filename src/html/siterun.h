@@ -186,6 +186,8 @@ private:
     void writeWelcomePage(const SiteRunRequest& r, PageFrame& frame, SiteRunResult& result,
                           const QStringList& wayOn = {});
     QVariant option(const QString& id) const;
+    // Row `row` (1..18) of the internet address table, its built-in address when the table is shorter.
+    QString internetAddress(int row) const;
     TemplateSwitches templateSwitches(const SiteRunRequest& r, const PageFrame& frame) const;
     bool writeTemplatePage(int kind, const QString& templatePath, const TemplateSwitches& switches,
                            const PageFrame& frame, SiteRunResult& result);

@@ -21,6 +21,7 @@
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
 #include "support/keepsite.h"
+#include "siterunfixture.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -181,11 +182,6 @@ protected:
     SiteRunResult runSite() {
         SiteRun run(*database, *einst, themes);
         return run.Start(request);
-    }
-
-    QString readPage(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
     QStringList siteFiles(const QString& folder) {
@@ -384,36 +380,55 @@ TEST_F(ClassPagesTest, TheSiteWithEveryClassGroupAndListHidesTheHiddenPersonEver
               QStringLiteral("j000000.htm"), QStringLiteral("namorteindex.htm"), QStringLiteral("noindexunten.htm"),
               QStringLiteral("onindexunten.htm"), QStringLiteral("n000000.htm"), QStringLiteral("o000000.htm")})
             EXPECT_TRUE(QFile::exists(html + page)) << qPrintable(page);
-        const QString merkmale = readPage(html + QStringLiteral("merkmaleindex.htm"));
+        // The bar of the frame set, or the start page without frames, leads to the groups and
+        // the names and places, and every page it links is there.
+        const QString siteFolder = mainPath + request.theme + u'/';
+        const QString menu = sitetest::ReadSitePage(frames ? html + QStringLiteral("jumps.htm") : siteFolder + QStringLiteral("welcome.htm"));
+        const QStringList menuPages =
+            frames ? QStringList{QStringLiteral("gninx00frames.htm"), QStringLiteral("gninx01frames.htm"),
+                                 QStringLiteral("namorteindex.htm"), QStringLiteral("orteindex.htm")}
+                   : QStringList{QStringLiteral("html/gninx00unten.htm"), QStringLiteral("html/gninx01unten.htm"),
+                                 QStringLiteral("html/noindexunten.htm"), QStringLiteral("html/onindexunten.htm"),
+                                 QStringLiteral("html/onlegend.htm"), QStringLiteral("html/orteindex.htm")};
+        for (const QString& page : menuPages)
+            EXPECT_TRUE(menu.contains(QStringLiteral("href=\"") + page + u'"')) << qPrintable(page) << qPrintable(menu);
+        const QRegularExpression menuLink(QStringLiteral("href=\"([^\":#]+)[\"#]"));
+        int menuLinks = 0;
+        for (auto it = menuLink.globalMatch(menu); it.hasNext(); ++menuLinks) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(QFile::exists((frames ? html : siteFolder) + target)) << qPrintable(target);
+        }
+        EXPECT_GE(menuLinks, menuPages.size());
+        const QString merkmale = sitetest::ReadSitePage(html + QStringLiteral("merkmaleindex.htm"));
         EXPECT_TRUE(merkmale.contains(QStringLiteral(">Ge&#228;nderte&nbsp;Namen</a>")) ||
                     merkmale.contains(QStringLiteral(">Ge&auml;nderte&nbsp;Namen</a>")))
             << qPrintable(merkmale);
         // The group titles reach the pages escaped; no file is made outside the site and the
         // database folder keeps no table of the run.
-        const QString groupList = readPage(html + QStringLiteral("gninx00unten.htm"));
+        const QString groupList = sitetest::ReadSitePage(html + QStringLiteral("gninx00unten.htm"));
         EXPECT_TRUE(groupList.contains(QStringLiteral("Zweite &amp; Dritte"))) << qPrintable(groupList);
-        const QString groupPage = readPage(html + QStringLiteral("j000000.htm"));
+        const QString groupPage = sitetest::ReadSitePage(html + QStringLiteral("j000000.htm"));
         EXPECT_TRUE(groupPage.contains(QStringLiteral("..&amp;&nbsp;Freunde"))) << qPrintable(groupPage);
         EXPECT_FALSE(QDir(home_->path() + QStringLiteral("Nachbarn")).exists());
         EXPECT_EQ(QDir(dir).entryList(runTables, QDir::Files), before);
         // The names/places pages hold Maria's surname and her places; the o page anchors are
         // the ones the place index links.
-        const QString names = readPage(html + QStringLiteral("n000000.htm"));
+        const QString names = sitetest::ReadSitePage(html + QStringLiteral("n000000.htm"));
         EXPECT_TRUE(names.contains(QStringLiteral("M&#252;ller")) || names.contains(QStringLiteral("M&uuml;ller")))
             << qPrintable(names);
-        const QString placeIndex = readPage(html + QStringLiteral("onindexunten.htm"));
-        const QString placesPage = readPage(html + QStringLiteral("o000000.htm"));
+        const QString placeIndex = sitetest::ReadSitePage(html + QStringLiteral("onindexunten.htm"));
+        const QString placesPage = sitetest::ReadSitePage(html + QStringLiteral("o000000.htm"));
         const QRegularExpression link(QStringLiteral("href=\"(o\\d{6}\\.htm)#(r\\d+)\""));
         int links = 0;
         for (auto it = link.globalMatch(placeIndex); it.hasNext();) {
             const auto m = it.next();
             ++links;
-            EXPECT_TRUE(readPage(html + m.captured(1)).contains(QStringLiteral("<a name=\"") + m.captured(2) + u'"'))
+            EXPECT_TRUE(sitetest::ReadSitePage(html + m.captured(1)).contains(QStringLiteral("<a name=\"") + m.captured(2) + u'"'))
                 << qPrintable(m.captured(0));
         }
         EXPECT_GE(links, 2);
         for (const QString& file : siteFiles(mainPath + request.theme)) {
-            const QString text = readPage(file);
+            const QString text = sitetest::ReadSitePage(file);
             EXPECT_FALSE(text.contains(kClassHiddenName)) << qPrintable(file);
             EXPECT_FALSE(text.contains(QStringLiteral("Geheimnis"))) << qPrintable(file);
             EXPECT_FALSE(text.contains(QStringLiteral("Verborgenheim"))) << qPrintable(file);
@@ -456,25 +471,25 @@ TEST_F(ClassPagesTest, NamesPlacesPagesBreakOnlyAtANewNameAndEscapeEveryPlace) {
         lists.WritePlacesNamesList(QStringLiteral("Orte-Namen-Liste"), false, lists.PlacesNamesColumns());
     }
     const QString html = frame.folders().html;
-    const QString first = readPage(html + QStringLiteral("n000000.htm"));
-    const QString second = readPage(html + QStringLiteral("n000001.htm"));
+    const QString first = sitetest::ReadSitePage(html + QStringLiteral("n000000.htm"));
+    const QString second = sitetest::ReadSitePage(html + QStringLiteral("n000001.htm"));
     EXPECT_EQ(first.count(QStringLiteral("<tr valign=\"top\">")), 40);
     EXPECT_EQ(second.count(QStringLiteral("<tr valign=\"top\">")), 5);
     EXPECT_TRUE(first.contains(QStringLiteral("href=\"n000001.htm#r41\"")));
     EXPECT_TRUE(second.contains(QStringLiteral("href=\"n000000.htm#r1\"")));
     EXPECT_TRUE(second.contains(QStringLiteral("<a name=\"r41\"></a><b>Zorn</b>")));
-    const QString names = readPage(html + QStringLiteral("noindexunten.htm"));
+    const QString names = sitetest::ReadSitePage(html + QStringLiteral("noindexunten.htm"));
     EXPECT_TRUE(names.contains(QStringLiteral("href=\"n000001.htm#r41\">Zorn</a>"))) << qPrintable(names);
     EXPECT_TRUE(names.contains(QStringLiteral("2 Familiennamen")));
     EXPECT_FALSE(QFile::exists(html + QStringLiteral("noindexframes.htm")));
     // 45 places of 45 rows: two o pages, the first place escaped wherever it stands.
     EXPECT_TRUE(QFile::exists(html + QStringLiteral("o000001.htm")));
     for (const QString& page : {QStringLiteral("o000000.htm"), QStringLiteral("onindexunten.htm"), QStringLiteral("n000000.htm")}) {
-        const QString text = readPage(html + page);
+        const QString text = sitetest::ReadSitePage(html + page);
         EXPECT_TRUE(text.contains(QStringLiteral("O&#39;Brien&#39;s &quot;Hof&quot; &lt;b&gt;"))) << qPrintable(page);
         EXPECT_FALSE(text.contains(QStringLiteral("<b>\"")) || text.contains(QStringLiteral("\" <b>"))) << qPrintable(page);
     }
-    EXPECT_TRUE(readPage(html + QStringLiteral("namorteindex.htm")).contains(QStringLiteral("<em>2 Verweise</em>")));
+    EXPECT_TRUE(sitetest::ReadSitePage(html + QStringLiteral("namorteindex.htm")).contains(QStringLiteral("<em>2 Verweise</em>")));
     EXPECT_FALSE(QFile::exists(state().DatabaseDir + t::OrtNamen));
 }
 

@@ -20,6 +20,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "siterunfixture.h"
 #include "support/keepsite.h"
 #include "support/testpaths.h"
 
@@ -49,17 +50,13 @@ QVariantMap listMarriage(int en, int man, int woman, int enrM, int enrF, const Q
             {f::V, "X"},       {f::Datum, date},  {f::MarriageKind, kind}, {f::Text, text}};
 }
 
-QString listPageText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
+using sitetest::ReadSitePage;
 
 // Every file of the folder tree joined, for "appears nowhere" checks.
 QString allPages(const QString& folder) {
     QString all;
-    QDirIterator it(folder, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        all += listPageText(it.next());
+    for (const QString& page : sitetest::SitePages(folder))
+        all += ReadSitePage(page);
     return all;
 }
 
@@ -73,13 +70,13 @@ QStringList brokenLinks(const QString& folder) {
     while (it.hasNext())
         pages << it.next();
     for (const QString& p : pages) {
-        auto m = anchor.globalMatch(listPageText(p));
+        auto m = anchor.globalMatch(ReadSitePage(p));
         while (m.hasNext())
             anchors[QFileInfo(p).absoluteFilePath()].insert(m.next().captured(1));
     }
     QStringList broken;
     for (const QString& p : pages) {
-        auto m = ref.globalMatch(listPageText(p));
+        auto m = ref.globalMatch(ReadSitePage(p));
         while (m.hasNext()) {
             const QString target = m.next().captured(1);
             if (target.isEmpty() || target.startsWith(QStringLiteral("http")) || target.startsWith(QStringLiteral("mailto:")) ||
@@ -183,7 +180,7 @@ protected:
         s.runValue = 1;
         return s;
     }
-    QString page(const QString& name) const { return listPageText(folders.html + name); }
+    QString page(const QString& name) const { return ReadSitePage(folders.html + name); }
 
     SiteFolders folders;
     SiteLinkTables links;
@@ -585,8 +582,8 @@ TEST_F(ListPagesTest, AQuerySiteWithTheGenerationIndexHasNoBrokenLinks) {
     const QString html = mainPath + QStringLiteral("Berg/html/");
     for (const char* name : {"nfgreg000000.htm", "nfgregindexframes.htm", "nfgregindexunten.htm", "nfgregindex.htm"})
         EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name;
-    EXPECT_TRUE(listPageText(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("<a href=\"nfgregindexframes.htm\"")));
-    EXPECT_TRUE(listPageText(html + QStringLiteral("nfgreg000000.htm")).contains(QStringLiteral("&nbsp;<b>(2x)</b>")));
+    EXPECT_TRUE(ReadSitePage(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("<a href=\"nfgregindexframes.htm\"")));
+    EXPECT_TRUE(ReadSitePage(html + QStringLiteral("nfgreg000000.htm")).contains(QStringLiteral("&nbsp;<b>(2x)</b>")));
     EXPECT_FALSE(allPages(mainPath).contains(QStringLiteral("Greta")));
     const QStringList broken = brokenLinks(mainPath + QStringLiteral("Berg/"));
     EXPECT_TRUE(broken.isEmpty()) << qPrintable(broken.join(u'\n'));
@@ -652,7 +649,7 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
             for (const char* name : {"kekindexframes.htm", "spkekindexframes.htm", "spaninxframes.htm"})
                 EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(name))) << name;
             // The navigation bar leads to the lists written.
-            const QString bar = listPageText(html + QStringLiteral("jumps.htm"));
+            const QString bar = ReadSitePage(html + QStringLiteral("jumps.htm"));
             EXPECT_TRUE(bar.contains(QStringLiteral("<a href=\"kekindexframes.htm\" target=\"left\" name=\"alk\"")))
                 << qPrintable(bar);
             EXPECT_TRUE(bar.contains(QStringLiteral("<a href=\"spahninx.htm\"")));
@@ -662,7 +659,7 @@ TEST_F(ListPagesTest, AnAncestorSiteWithListsAndTopAncestorsHasNoBrokenLinks) {
             EXPECT_FALSE(s.writer.contains(QStringLiteral("Kekule")) || s.writer.contains(QStringLiteral("TopAncestor")))
                 << qPrintable(s.writer);
         // Johann and Eva head their lines; Otto's line goes on through his father.
-        const QString top = listPageText(html + QStringLiteral("skek000000.htm"));
+        const QString top = ReadSitePage(html + QStringLiteral("skek000000.htm"));
         EXPECT_TRUE(top.contains(QStringLiteral("Johann"))) << qPrintable(top);
         EXPECT_TRUE(top.contains(QStringLiteral("Maria")));
         EXPECT_FALSE(top.contains(QStringLiteral("Otto</a>,")));
@@ -737,21 +734,21 @@ TEST_F(ListPagesTest, ASiteRecordsItsPicturesAndTopicsForTheOverviewAndTheTopicP
     for (const SiteRunStep& s : r.skipped)
         EXPECT_NE(s.number, 44) << qPrintable(s.writer);
     const QString html = mainPath + QStringLiteral("Berg/html/");
-    const QString overview = listPageText(html + QStringLiteral("bldinx.htm"));
+    const QString overview = ReadSitePage(html + QStringLiteral("bldinx.htm"));
     ASSERT_TRUE(overview.contains(QStringLiteral("<a href=\"docs/bl_1abbscr1000000.htm\">Bilder zu Personen</a>")))
         << qPrintable(overview);
-    const QString album = listPageText(html + QStringLiteral("docs/bl_1abbscr1000000.htm"));
+    const QString album = ReadSitePage(html + QStringLiteral("docs/bl_1abbscr1000000.htm"));
     EXPECT_TRUE(album.contains(QStringLiteral("otto_berg.jpg"))) << qPrintable(album);
     // Otto's picture leads back to the list page that showed it.
     EXPECT_TRUE(album.contains(QStringLiteral("Berg Otto"))) << qPrintable(album);
     EXPECT_TRUE(album.contains(QStringLiteral("<a href=\"../kek000000.htm\" class=\"quref\">[xx]</a>")));
     EXPECT_FALSE(QFile::exists(html + QStringLiteral("images/greta.jpg")));
-    const QString topics = listPageText(html + QStringLiteral("exkinx.htm"));
+    const QString topics = ReadSitePage(html + QStringLiteral("exkinx.htm"));
     EXPECT_TRUE(topics.contains(QStringLiteral("&#8226; Der Krieg 1870</a>"))) << qPrintable(topics);
-    const QString texts = listPageText(html + QStringLiteral("exktexte.htm"));
+    const QString texts = ReadSitePage(html + QStringLiteral("exktexte.htm"));
     EXPECT_TRUE(texts.contains(QStringLiteral("Text zum Thema Der Krieg 1870."))) << qPrintable(texts);
     // The pages written after the person pages link both.
-    const QString list = listPageText(html + QStringLiteral("kek000000.htm"));
+    const QString list = ReadSitePage(html + QStringLiteral("kek000000.htm"));
     EXPECT_TRUE(list.contains(QStringLiteral("href=\"bldinx.htm\""))) << qPrintable(list.right(2000));
     EXPECT_TRUE(list.contains(QStringLiteral("href=\"exkinx.htm\"")));
     const QString all = allPages(mainPath);

@@ -20,6 +20,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "siterunfixture.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -359,18 +360,8 @@ TEST_F(PersonPagesTest, MoreThanFiftyOneRelationKindsLoseNoneAndKeepTheGridOrder
 
 // ---- the whole site
 
-QStringList siteFiles(const QString& folder) {
-    QStringList files;
-    QDirIterator it(folder, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    return files;
-}
-
-QString readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-}
+using sitetest::ReadSitePage;
+using sitetest::SitePages;
 
 TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) {
     database->CloseDBank();
@@ -417,31 +408,31 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     for (const char* page : {"p000000.htm", "i000000.htm", "fnindexunten.htm", "fnindexframes.htm", "fnindexoben.htm",
                              "jumps.htm", "frames.htm", "legend.htm", "onlegend.htm", "anleitg.htm"})
         EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(page))) << page;
-    const QString persons = readFile(html + QStringLiteral("p000000.htm"));
+    const QString persons = ReadSitePage(html + QStringLiteral("p000000.htm"));
     for (int pn : {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 15, 16})
         EXPECT_TRUE(persons.contains(QStringLiteral("<a name=\"P%1\"></a>").arg(pn))) << pn;
     EXPECT_TRUE(persons.contains(QStringLiteral("Ahnentafel")));
-    const QString index = readFile(html + QStringLiteral("i000000.htm"));
+    const QString index = ReadSitePage(html + QStringLiteral("i000000.htm"));
     EXPECT_TRUE(index.contains(QStringLiteral("O&#39;Brien &lt;i&gt;&amp;&quot;"))) << qPrintable(index);
-    EXPECT_TRUE(readFile(mainPath + QStringLiteral("Berg/welcome.htm")).contains(QStringLiteral("href=\"html/frames.htm\"")));
-    const QString jumps = readFile(html + QStringLiteral("jumps.htm"));
+    EXPECT_TRUE(ReadSitePage(mainPath + QStringLiteral("Berg/welcome.htm")).contains(QStringLiteral("href=\"html/frames.htm\"")));
+    const QString jumps = ReadSitePage(html + QStringLiteral("jumps.htm"));
     EXPECT_TRUE(jumps.contains(QStringLiteral("href=\"legend.htm\"")));
     EXPECT_TRUE(jumps.contains(QStringLiteral("href=\"fnindexframes.htm\"")));
     // The legend's markers are all replaced, "%10" by its own date form.
-    const QString legend = readFile(html + QStringLiteral("legend.htm"));
+    const QString legend = ReadSitePage(html + QStringLiteral("legend.htm"));
     EXPECT_FALSE(legend.contains(QStringLiteral("%1"))) << qPrintable(legend);
     EXPECT_FALSE(legend.contains(QStringLiteral("&amp;1")));
     EXPECT_TRUE(legend.contains(QStringLiteral("<td>23.11.1752&nbsp;(h)</td><td>h&ouml;chstens"))) << qPrintable(legend);
-    const QString letters = readFile(html + QStringLiteral("fnindexunten.htm"));
+    const QString letters = ReadSitePage(html + QStringLiteral("fnindexunten.htm"));
     EXPECT_TRUE(letters.contains(QStringLiteral("<a name=\"!\"></a>"))) << qPrintable(letters);
     // The index's frame set carries the menu for browsers without frames; its upper frame the
     // letters, which open the index page in the right frame too.
-    const QString frameset = readFile(html + QStringLiteral("fnindexframes.htm"));
+    const QString frameset = ReadSitePage(html + QStringLiteral("fnindexframes.htm"));
     EXPECT_TRUE(frameset.contains(QStringLiteral("<frame src=\"fnindexoben.htm\" name=\"inxoben\">")));
     EXPECT_TRUE(frameset.contains(QStringLiteral("<frame src=\"fnindexunten.htm\" name=\"inxunten\">")));
     EXPECT_TRUE(frameset.contains(QStringLiteral("<noframes><body>"))) << qPrintable(frameset);
     EXPECT_TRUE(frameset.contains(QStringLiteral(">StartSeite</a>"))) << qPrintable(frameset);
-    const QString upper = readFile(html + QStringLiteral("fnindexoben.htm"));
+    const QString upper = ReadSitePage(html + QStringLiteral("fnindexoben.htm"));
     EXPECT_TRUE(upper.contains(QStringLiteral("<base target=\"inxunten\">")));
     EXPECT_TRUE(upper.contains(QStringLiteral("function GehzuZiel(URI,Framename)")));
     EXPECT_TRUE(upper.contains(QStringLiteral("onclick=\"GehzuZiel('i000000.htm#r"))) << qPrintable(upper);
@@ -452,8 +443,8 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     ASSERT_TRUE(counted.hasMatch()) << qPrintable(letters);
     EXPECT_EQ(counted.captured(2), counted.captured(1) == QLatin1String("1") ? QStringLiteral("Verweis") : QStringLiteral("Verweise"));
     EXPECT_EQ(counted.captured(4), counted.captured(3) == QLatin1String("1") ? QStringLiteral("Person") : QStringLiteral("Personen"));
-    for (const QString& file : siteFiles(mainPath + QStringLiteral("Berg/"))) {
-        const QString text = readFile(file);
+    for (const QString& file : SitePages(mainPath + QStringLiteral("Berg/"))) {
+        const QString text = ReadSitePage(file);
         EXPECT_FALSE(text.contains(kHiddenName)) << qPrintable(file);
         EXPECT_FALSE(text.contains(QStringLiteral("Geheimnis"))) << qPrintable(file);
         EXPECT_FALSE(text.contains(QStringLiteral("1950"))) << qPrintable(file);
@@ -502,7 +493,7 @@ TEST_F(PersonPagesTest, AMissingLegendTemplateLeavesTheRuleStampAndMenu) {
     frame.setPageFolder(folders.html);
     ASSERT_TRUE(WriteLegendPage(frame, options, home_->path() + QStringLiteral("fehlt/Leg_HTM.txt")));
     frame.WriteHtmlHead(0, QStringLiteral("x.htm"), QStringLiteral("x"));  // closes the legend
-    const QString legend = readFile(folders.html + QStringLiteral("legend.htm"));
+    const QString legend = ReadSitePage(folders.html + QStringLiteral("legend.htm"));
     EXPECT_TRUE(legend.contains(QStringLiteral("<hr>")));
     EXPECT_TRUE(legend.contains(QStringLiteral("StartSeite")));
     EXPECT_FALSE(legend.contains(QStringLiteral("Legende zu den Personenseiten</h2>")));

@@ -14,6 +14,7 @@
 #include "settings/tfeinst.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
+#include "siterunfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,37 +27,13 @@ namespace f = familydb::fields;
 
 namespace {
 
-class PersonSetTest : public testsupport::HeadlessDbTest {
+class PersonSetTest : public sitetest::SiteRunTest {
 protected:
     void SetUp() override {
-        HeadlessDbTest::SetUp();
-        createDatabase();
+        SiteRunTest::SetUp();
+        // Greta (12), born after 1920, is hidden.
         testsupport::createExportFamily(state().DatabaseDir);
         ASSERT_TRUE(openDatabase());
-        einst = std::make_unique<TFEinst>();
-        einst->store().bindDatabaseState(state());
-        // Persons born from 1920 on are hidden (Greta, 12).
-        options.set(QStringLiteral("oLeb"), true);
-        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
-        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
-        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
-        mainPath = home_->path() + QStringLiteral("web/");
-        QDir().mkpath(mainPath);
-        savedTemp = TempDir;
-        TempDir = home_->path() + QStringLiteral("tmp/");
-        QDir().mkpath(TempDir);
-        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
-                                             QStringLiteral("Familie Müller"));
-        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
-        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Müller");
-        request.theme = QStringLiteral("Mueller");
-        request.today = QStringLiteral("15.12.2026");
-        request.time = QStringLiteral("10:00:00");
-    }
-    void TearDown() override {
-        einst.reset();
-        TempDir = savedTemp;
-        HeadlessDbTest::TearDown();
     }
 
     // A result table of these persons (Sort: surname !given !).
@@ -102,12 +79,6 @@ protected:
                 return true;
         return false;
     }
-
-    std::unique_ptr<TFEinst> einst;
-    ThemeBook themes;
-    SiteRunRequest request;
-    QString mainPath;
-    QString savedTemp;
 };
 
 TEST_F(PersonSetTest, WebMapChoicesWriteTheirIndexAndMenuPages) {
@@ -270,17 +241,20 @@ TEST_F(PersonSetTest, TheRunNamesTheStepsOfLaterWritersInOrderAndBeginsNoneOfThe
     request.window.checks[QStringLiteral("mFrames")] = true;
     request.window.checks[QStringLiteral("mStat")] = true;
     request.window.checks[QStringLiteral("mBildAlb")] = true;
-    // The distribution maps have no page writer yet.
     request.window.checks[QStringLiteral("mVerbrKart")] = true;
+    // The table of source notes at the end of the pages has no writer yet.
+    request.window.checks[QStringLiteral("mHtmNotes")] = true;
+    einst->setChecked(QStringLiteral("mDOC"), true);
+    einst->setValue(QStringLiteral("QuGrp"), 1);
     einst->setChecked(QStringLiteral("mLeg"), true);
     SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QList<int> steps = skippedSteps(r);
     EXPECT_TRUE(std::is_sorted(steps.cbegin(), steps.cend()));
-    EXPECT_TRUE(steps.contains(29));
-    // Legend, index, person pages, the frame set, the picture overview and the statistics
-    // are written now.
-    for (int step : {17, 26, 27, 28, 39, 44, 45})
+    EXPECT_TRUE(steps.contains(22));
+    // Legend, index, person pages, the distribution index, the frame set, the picture overview
+    // and the statistics are written now.
+    for (int step : {17, 26, 27, 28, 29, 39, 44, 45})
         EXPECT_FALSE(steps.contains(step)) << step;
     EXPECT_FALSE(steps.contains(41));  // top-ancestor pages belong to ancestor sites
     // Each skipped step and each template the run did not find (the instructions template of

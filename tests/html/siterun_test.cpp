@@ -12,6 +12,7 @@
 #include "settings/tfeinst.h"
 #include "settings/contactpreset.h"
 #include "support/headlessdb.h"
+#include "siterunfixture.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -32,32 +33,12 @@ struct Member {
     bool hidden = false;
 };
 
-class SiteRunTest : public testsupport::HeadlessDbTest {
+class SiteRunTest : public sitetest::SiteRunTest {
 protected:
     void SetUp() override {
-        HeadlessDbTest::SetUp();
-        createDatabase();
-        einst = std::make_unique<TFEinst>();
-        einst->store().bindDatabaseState(state());
-        // Persons born from 1920 on are hidden.
-        options.set(QStringLiteral("oLeb"), true);
-        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
-        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
-        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
-        mainPath = home_->path() + QStringLiteral("web/");
-        QDir().mkpath(mainPath);
-        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
-                                             QStringLiteral("Familie Berg"));
-        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
-        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
+        sitetest::SiteRunTest::SetUp();
+        startRequest(QStringLiteral("Familie Berg"), QStringLiteral("Berg"));
         request.resultTablePath = state().DatabaseDir + QStringLiteral("@Ergebnis.db");
-        request.theme = QStringLiteral("Berg");
-        request.today = QStringLiteral("15.12.2026");
-        request.time = QStringLiteral("10:00:00");
-    }
-    void TearDown() override {
-        einst.reset();
-        HeadlessDbTest::TearDown();
     }
 
     // Persons and the result table that lists them in this order of their sort keys.
@@ -114,17 +95,8 @@ protected:
                      {t->value(names::FileNr).toInt(), t->value(names::FN).toInt(), t->value(names::Anz).toInt()});
         return m;
     }
-
-    std::unique_ptr<TFEinst> einst;
-    ThemeBook themes;
-    SiteRunRequest request;
-    QString mainPath;
 };
 
-QString siteRunPageText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-}
 
 QString siteRunHeaderFolder() { return testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/"); }
 
@@ -464,14 +436,14 @@ TEST_F(SiteRunTest, TheInstructionsPageIsWrittenAndLinkedOnlyFromItsTemplate) {
     SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     const QString html = mainPath + QStringLiteral("Berg/html/");
-    const QString instructions = siteRunPageText(html + QStringLiteral("anleitg.htm"));
+    const QString instructions = sitetest::ReadSitePage(html + QStringLiteral("anleitg.htm"));
     ASSERT_FALSE(instructions.isEmpty());
     // With frames the part for pages without frames is left out.
     EXPECT_TRUE(instructions.contains(QStringLiteral("Die Seiten sind in drei Bereiche geteilt")));
     EXPECT_FALSE(instructions.contains(QStringLiteral("Gehe zu&quot; mit den Themen")));
     EXPECT_TRUE(instructions.contains(QStringLiteral("Zur <a href=\"../welcome.htm\" target=\"_top\">StartSeite</a>")));
-    EXPECT_TRUE(siteRunPageText(mainPath + QStringLiteral("Berg/welcome.htm")).contains(InstructionsLinkLine()));
-    EXPECT_TRUE(siteRunPageText(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("href=\"anleitg.htm\"")));
+    EXPECT_TRUE(sitetest::ReadSitePage(mainPath + QStringLiteral("Berg/welcome.htm")).contains(InstructionsLinkLine()));
+    EXPECT_TRUE(sitetest::ReadSitePage(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("href=\"anleitg.htm\"")));
     EXPECT_TRUE(r.missingTemplates.isEmpty());
 
     // The template chosen is not there: no page, and no page of the site links it.
@@ -485,7 +457,7 @@ TEST_F(SiteRunTest, TheInstructionsPageIsWrittenAndLinkedOnlyFromItsTemplate) {
     QDirIterator pages(site2, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
     while (pages.hasNext()) {
         const QString page = pages.next();
-        EXPECT_FALSE(siteRunPageText(page).contains(QStringLiteral("anleitg.htm"))) << qPrintable(page);
+        EXPECT_FALSE(sitetest::ReadSitePage(page).contains(QStringLiteral("anleitg.htm"))) << qPrintable(page);
     }
     EXPECT_EQ(r.missingTemplates, QStringList{missing});
     EXPECT_TRUE(r.logLines().contains(QStringLiteral("Vorlage fehlt: ") + missing));
@@ -503,7 +475,7 @@ TEST_F(SiteRunTest, TheStartPageLeavesOutThePresetHomePageOfTheContactData) {
         options.set(QStringLiteral("TFDExch.NetAddress"), c.address);
         request.theme = QStringLiteral("Berg%1").arg(++n);
         ASSERT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
-        const QString welcome = siteRunPageText(mainPath + request.theme + QStringLiteral("/welcome.htm"));
+        const QString welcome = sitetest::ReadSitePage(mainPath + request.theme + QStringLiteral("/welcome.htm"));
         EXPECT_TRUE(welcome.contains(QStringLiteral("Kontaktadresse"))) << qPrintable(c.address);
         EXPECT_EQ(welcome.contains(QStringLiteral("href=\"") + c.address), c.linked) << qPrintable(c.address);
         EXPECT_EQ(welcome.contains(c.address), c.linked) << qPrintable(c.address);
@@ -538,8 +510,8 @@ TEST_F(SiteRunTest, AnAncestorSiteSortedByNameAndBirthWithItsNumberingPage) {
     EXPECT_EQ(keys.value(3), QStringLiteral("Adler !18550101 !"));
     // The ancestor numbering page from its template, linked from the bar and the start page.
     const QString html = mainPath + QStringLiteral("BergKek/html/");
-    EXPECT_TRUE(siteRunPageText(html + QStringLiteral("vfnummerierung.htm")).contains(QStringLiteral("Kekule")));
-    EXPECT_TRUE(siteRunPageText(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("href=\"vfnummerierung.htm\"")));
+    EXPECT_TRUE(sitetest::ReadSitePage(html + QStringLiteral("vfnummerierung.htm")).contains(QStringLiteral("Kekule")));
+    EXPECT_TRUE(sitetest::ReadSitePage(html + QStringLiteral("jumps.htm")).contains(QStringLiteral("href=\"vfnummerierung.htm\"")));
     EXPECT_FALSE(QFile::exists(html + QStringLiteral("nfnummerierung.htm")));
 }
 

@@ -9,6 +9,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "siterunfixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,44 +21,20 @@ namespace f = familydb::fields;
 
 namespace {
 
-QString siteSourcesRead(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
 
-class SiteSourcesTest : public testsupport::HeadlessDbTest {
+class SiteSourcesTest : public sitetest::SiteRunTest {
 protected:
     void SetUp() override {
-        HeadlessDbTest::SetUp();
-        createDatabase();
-        einst = std::make_unique<TFEinst>();
-        einst->store().bindDatabaseState(state());
-        // Persons born from 1920 on are hidden.
-        options.set(QStringLiteral("oLeb"), true);
-        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
-        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
-        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        SiteRunTest::SetUp();
         // Sources "einfügen" and "im Anhang", the person's sources shown, no note links.
         for (const char* id : {"mDOC", "mQuell", "mQList"}) {
             options.set(QString::fromLatin1(id), true);
             einst->setChecked(QString::fromLatin1(id), true);
         }
-        mainPath = home_->path() + QStringLiteral("web/");
-        QDir().mkpath(mainPath);
-        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
-                                             QStringLiteral("Quellen"));
-        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
-        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Quellen");
+        startRequest(QStringLiteral("Quellen"), QStringLiteral("Quellen"));
         request.window.checks[QStringLiteral("mHtmNotes")] = false;
         request.window.checks[QStringLiteral("mFrames")] = false;
         request.resultTablePath = state().DatabaseDir + QStringLiteral("@Quellen.db");
-        request.theme = QStringLiteral("Quellen");
-        request.today = QStringLiteral("15.12.2026");
-        request.time = QStringLiteral("10:00:00");
-    }
-    void TearDown() override {
-        einst.reset();
-        HeadlessDbTest::TearDown();
     }
 
     // Persons with their source fields (born 1850, or 1950 when hidden) and the result table.
@@ -92,15 +69,10 @@ protected:
         QDirIterator it(mainPath + request.theme, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
-            pages.insert(it.fileName(), siteSourcesRead(it.filePath()));
+            pages.insert(it.fileName(), sitetest::ReadSitePage(it.filePath()));
         }
         return pages;
     }
-
-    std::unique_ptr<TFEinst> einst;
-    ThemeBook themes;
-    SiteRunRequest request;
-    QString mainPath;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
+#include "siterunfixture.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -153,34 +154,14 @@ TEST_F(StatisticsPagesTest, TheFrameIndexOpensTheFirstDiagramAlsoAfterTheExplana
 
 namespace {
 
-class SiteStatisticsTest : public testsupport::HeadlessDbTest {
+class SiteStatisticsTest : public sitetest::SiteRunTest {
 protected:
     void SetUp() override {
-        HeadlessDbTest::SetUp();
-        createDatabase();
-        einst = std::make_unique<TFEinst>();
-        einst->store().bindDatabaseState(state());
-        // Persons born from 1920 on are hidden.
-        options.set(QStringLiteral("oLeb"), true);
-        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
-        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
-        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
-        mainPath = home_->path() + QStringLiteral("web/");
-        QDir().mkpath(mainPath);
-        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
-                                             QStringLiteral("Familie Berg"));
-        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
-        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Berg");
+        SiteRunTest::SetUp();
+        startRequest(QStringLiteral("Familie Berg"), QStringLiteral("Berg"));
         request.window.checks[QStringLiteral("mFrames")] = false;
         request.resultTablePath = state().DatabaseDir + QStringLiteral("@Ergebnis.db");
-        request.theme = QStringLiteral("Berg");
-        request.today = QStringLiteral("15.12.2026");
-        request.time = QStringLiteral("10:00:00");
         request.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
-    }
-    void TearDown() override {
-        einst.reset();
-        HeadlessDbTest::TearDown();
     }
 
     // Ten persons who lived 40 to 85 years, one hidden person (born 1950) who would add a
@@ -217,11 +198,6 @@ protected:
         }
         work.closeListTable();
     }
-
-    std::unique_ptr<TFEinst> einst;
-    ThemeBook themes;
-    SiteRunRequest request;
-    QString mainPath;
 };
 
 }  // namespace

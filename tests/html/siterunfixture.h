@@ -1,0 +1,79 @@
+#pragma once
+// What the tests of whole site runs share: a database without windows whose persons born from
+// 1920 on are hidden, a scratch main path and temporary folder, the settings dialog's values
+// and a run request of the result-table site with a title holding an umlaut; and reading the
+// pages a run wrote.
+
+#include "familydb/globals.h"
+#include "html/htmlsettings.h"
+#include "html/siterun.h"
+#include "settings/tfeinst.h"
+#include "support/headlessdb.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace sitetest {
+
+// A written page as the browser gets its bytes (the pages are 8-bit text); empty when missing.
+inline QString ReadSitePage(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+// The pages (*.htm) of a folder tree.
+inline QStringList SitePages(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    return files;
+}
+
+// The database is created but neither filled nor opened: each test's family comes first.
+class SiteRunTest : public testsupport::HeadlessDbTest {
+protected:
+    void SetUp() override {
+        HeadlessDbTest::SetUp();
+        createDatabase();
+        einst = std::make_unique<TFEinst>();
+        einst->store().bindDatabaseState(state());
+        options.set(QStringLiteral("oLeb"), true);
+        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
+        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
+        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        mainPath = home_->path() + QStringLiteral("web/");
+        QDir().mkpath(mainPath);
+        savedTemp = TempDir;
+        TempDir = home_->path() + QStringLiteral("tmp/");
+        QDir().mkpath(TempDir);
+        startRequest(QStringLiteral("Familie Müller"), QStringLiteral("Mueller"));
+        request.today = QStringLiteral("15.12.2026");
+        request.time = QStringLiteral("10:00:00");
+    }
+    // The window's default values with this site title, into the theme folder `theme`.
+    void startRequest(const QString& title, const QString& theme) {
+        request.window = html::DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir, title);
+        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
+        request.window.texts[QStringLiteral("TitEdit")] = title;
+        request.theme = theme;
+    }
+    void TearDown() override {
+        einst.reset();
+        TempDir = savedTemp;
+        HeadlessDbTest::TearDown();
+    }
+
+    std::unique_ptr<TFEinst> einst;
+    html::ThemeBook themes;
+    html::SiteRunRequest request;
+    QString mainPath;
+    QString savedTemp;
+};
+
+}  // namespace sitetest
