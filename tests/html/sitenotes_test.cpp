@@ -5,8 +5,13 @@
 
 #include "familydb/fields.h"
 #include "familydb/schema.h"
+#include "html/htmlsettings.h"
+#include "html/pageframe.h"
+#include "html/personentries.h"
 #include "html/siterun.h"
+#include "html/sitesources.h"
 #include "platform/db/table.h"
+#include "reports/sources/htmlsources.h"
 #include "reports/lists/listwork.h"
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
@@ -248,27 +253,42 @@ TEST_F(SiteNotesTest, NotesOfEventsMemosAndMarriagesStandWhereTheirTextsStand) {
     sources({{QStringLiteral("KB01"), QStringLiteral("Kirchenbuch"), QString()},
              {QStringLiteral("OFB"), QStringLiteral("Ortsfamilienbuch"), QString()},
              {QStringLiteral("Brief"), QStringLiteral("Brief des Pfarrers"), QString()}});
-    // A birth source (sign "*"), a plain one and a key marked in the memo.
-    persons({{1, QStringLiteral("$ *KB01 OFB"), QStringLiteral("Er zog fort, laut /Brief/.")}});
+    sources({{QStringLiteral("Trau"), QStringLiteral("Trauregister"), QString()},
+             {QStringLiteral("Akte"), QStringLiteral("Heiratsakte"), QString()}});
+    // A birth source (sign "*"), a plain one, a marriage source (sign "o") and a key marked
+    // in the memo; the marriage's memo marks one more with the marriage sign.
+    persons({{1, QStringLiteral("$ *KB01 OFB oTrau"), QStringLiteral("Er zog fort, laut /Brief/.")},
+             {2, QString(), QString()}});
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
+                            {{{f::EN, 1}, {f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, QStringLiteral("X")},
+                              {f::Datum, QStringLiteral("01.05.1875")}, {f::D, QStringLiteral(" ")},
+                              {f::Memo, QStringLiteral("Aufgebot /oAkte/")}}});
     ASSERT_EQ(runSite(QStringLiteral("Quellen")).outcome, SiteRunResult::Outcome::Written)
         << qPrintable(user.messages().join(u'|'));
     const QMap<QString, QString> pages = sitePages(QStringLiteral("Quellen"));
     const QString block = personBlock(pages, 1);
     const QMap<QString, QList<int>> numbers = noteNumbers(block);
-    // Each of the three sources is linked once, each with its own number.
-    ASSERT_EQ(numbers.size(), 3) << qPrintable(block);
+    // Each of the five sources is linked once, each with its own number.
+    ASSERT_EQ(numbers.size(), 5) << qPrintable(block);
     QSet<int> distinct;
     for (const QList<int>& n : numbers) {
         EXPECT_EQ(n.size(), 1) << qPrintable(block);
         distinct << n.first();
     }
-    EXPECT_EQ(distinct.size(), 3) << qPrintable(block);
+    EXPECT_EQ(distinct.size(), 5) << qPrintable(block);
     // The birth's source stands on the birth line, the plain one on the line before it.
     const qsizetype birth = block.indexOf(QStringLiteral("*&nbsp;01.01.1850"));
     ASSERT_GE(birth, 0) << qPrintable(block);
     const QString birthLine = block.mid(birth, block.indexOf(QStringLiteral("<br>"), birth) - birth);
     EXPECT_EQ(noteNumbers(birthLine).keys(), QStringList{QStringLiteral("KB01")}) << qPrintable(block);
     EXPECT_EQ(noteNumbers(block.left(birth)).keys(), QStringList{QStringLiteral("OFB")}) << qPrintable(block);
+    // The marriage's sources stand on its line, the partner's block has none of them.
+    const qsizetype marriage = block.indexOf(QStringLiteral("<b class=\"ehe\">"));
+    ASSERT_GE(marriage, 0) << qPrintable(block);
+    const QString marriageLine = block.mid(marriage, block.indexOf(QStringLiteral("</div>"), marriage) - marriage);
+    EXPECT_EQ(noteNumbers(marriageLine).keys(), (QStringList{QStringLiteral("Akte"), QStringLiteral("Trau")}))
+        << qPrintable(marriageLine);
+    EXPECT_TRUE(noteNumbers(personBlock(pages, 2)).isEmpty()) << qPrintable(personBlock(pages, 2));
     // The memo's key is linked inside the memo block.
     const qsizetype memo = block.indexOf(QStringLiteral("Er zog fort"));
     ASSERT_GE(memo, 0) << qPrintable(block);
@@ -315,4 +335,27 @@ TEST_F(SiteNotesTest, WithoutNoteLinksThePersonPagesAreThoseWithTheLinksTakenOut
         }
         EXPECT_GT(compared, 0);
     }
+}
+
+TEST_F(SiteNotesTest, TheLastSourceTextPageIsClosedWhenTheNotesEndWithoutTheirClose) {
+    sources({{QStringLiteral("KB01"), QStringLiteral("KB Ulm"), QStringLiteral("Kirchenbuch Ulm")}});
+    persons({{1, QStringLiteral("$ KB01"), QString()}});
+    const SiteFolders folders = MakeSiteFolders(mainPath, QStringLiteral("Rest"));
+    ASSERT_TRUE(QDir().mkpath(folders.images));
+    const SiteOptionSource siteOptions(request.window, database->options());
+    {
+        SiteSourceNotes notes(*database, siteOptions, folders, FrameSettings{});
+        ASSERT_TRUE(notes.Start());
+        reports::sources::HtmlSourceNotes* builder = notes.builder();
+        ASSERT_NE(builder, nullptr);
+        const QString link = builder->SourceListToHtml(QStringLiteral("$ KB01"), QStringLiteral(" "));
+        EXPECT_TRUE(link.contains(QStringLiteral("t000000.htm#KB01"))) << qPrintable(link);
+        EXPECT_EQ(notes.pageNames(), QStringList{QStringLiteral("t000000.htm")});
+        EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("_EndNote.db")));
+        // No Close: the object's end (as when the run fails) closes the page.
+    }
+    const QString page = siteNotesRead(folders.html + QStringLiteral("t000000.htm"));
+    EXPECT_TRUE(page.contains(QStringLiteral("<a name=\"KB01\"></a>"))) << qPrintable(page);
+    EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>"))) << qPrintable(page);
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("_EndNote.db")));
 }
