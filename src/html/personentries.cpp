@@ -207,7 +207,9 @@ QString PersonEntries::PersonNameDetailsHtml(int pn) {
     const QString name = PersonNameHtml(pn);
     if (!person(pn))
         return name;
-    return name + ReligionOccupationSuffix(pn);
+    // A person without a page of its own shows its sources' notes beside the name.
+    const QString notes = sourceNotes(personSources(), QStringLiteral(" ^"));
+    return name + notes + ReligionOccupationSuffix(pn);
 }
 
 QString PersonEntries::LinkedName(int pn) {

@@ -38,6 +38,8 @@ struct NotedPerson {
     QString quellen;  // the source field
     QString memo;
     bool hidden = false;
+    int father = 0;
+    bool listed = true;  // in the result table (a page of its own)
 };
 
 // A note link of the person texts (its page, anchor and number).
@@ -111,7 +113,7 @@ protected:
         QList<QVariantMap> rows;
         for (const NotedPerson& p : list)
             rows.append({{f::PN, p.pn},
-                         {f::Vater, 0},
+                         {f::Vater, p.father},
                          {f::Mutter, 0},
                          {f::Geschl, QStringLiteral("m")},
                          {f::FName, QStringLiteral("Berg")},
@@ -125,6 +127,8 @@ protected:
         work.createResultTable(request.resultTablePath);
         db::Table* k = work.listTable();
         for (const NotedPerson& p : list) {
+            if (!p.listed)
+                continue;
             k->append();
             k->setValue(f::PN, p.pn);
             k->setValue(f::Sort, QStringLiteral("Berg !Kind%1 !1850 !").arg(p.pn, 3, 10, QChar(u'0')));
@@ -294,6 +298,26 @@ TEST_F(SiteNotesTest, NotesOfEventsMemosAndMarriagesStandWhereTheirTextsStand) {
     ASSERT_GE(memo, 0) << qPrintable(block);
     const qsizetype memoEnd = block.indexOf(QStringLiteral("</div>"), memo);
     EXPECT_TRUE(noteNumbers(block.mid(memo, memoEnd - memo)).contains(QStringLiteral("Brief"))) << qPrintable(block);
+}
+
+TEST_F(SiteNotesTest, AParentWithoutPageShowsItsNotesBesideItsNameAHiddenOneNone) {
+    sources({{QStringLiteral("Vaterakte"), QStringLiteral("Akte des Vaters"), QString()},
+             {QStringLiteral("Geheimakte"), QStringLiteral("Akte Verschluss"), QString()}});
+    persons({{1, QString(), QString(), false, 3},
+             {2, QString(), QString(), false, 4},
+             {3, QStringLiteral("$ Vaterakte"), QString(), false, 0, false},
+             {4, QStringLiteral("$ Geheimakte"), QString(), true, 0, false}});
+    ASSERT_EQ(runSite(QStringLiteral("Quellen")).outcome, SiteRunResult::Outcome::Written)
+        << qPrintable(user.messages().join(u'|'));
+    const QMap<QString, QString> pages = sitePages(QStringLiteral("Quellen"));
+    const QString child = personBlock(pages, 1);
+    const qsizetype father = child.indexOf(QStringLiteral("Vater: "));
+    ASSERT_GE(father, 0) << qPrintable(child);
+    EXPECT_EQ(noteNumbers(child.mid(father)).keys(), QStringList{QStringLiteral("Vaterakte")}) << qPrintable(child);
+    EXPECT_TRUE(noteNumbers(personBlock(pages, 2)).isEmpty()) << qPrintable(personBlock(pages, 2));
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+        EXPECT_FALSE(it.value().contains(QStringLiteral("Geheimakte"))) << it.key().toStdString();
+    EXPECT_TRUE(pages[QStringLiteral("t000000.htm")].contains(QStringLiteral("Akte des Vaters")));
 }
 
 TEST_F(SiteNotesTest, WithoutNoteLinksThePersonPagesAreThoseWithTheLinksTakenOut) {
