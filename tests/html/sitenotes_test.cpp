@@ -300,6 +300,40 @@ TEST_F(SiteNotesTest, NotesOfEventsMemosAndMarriagesStandWhereTheirTextsStand) {
     EXPECT_TRUE(noteNumbers(block.mid(memo, memoEnd - memo)).contains(QStringLiteral("Brief"))) << qPrintable(block);
 }
 
+TEST_F(SiteNotesTest, CompleteTextsTakeSixteenNotesAPageQuotationsSixtyFour) {
+    QList<NotedPerson> list;
+    for (int i = 1; i <= 17; ++i)
+        list.append({i, QStringLiteral("$ K%1").arg(i, 2, 10, QChar(u'0')), QString()});
+    persons(list);
+    const struct {
+        int scope;  // QTGrp: 0 complete texts, 1 quotations
+        QString lastPage;
+        const char* heading;
+    } cases[] = {{0, QStringLiteral("t000001.htm"), "Quellenbeschreibungen und -texte"},
+                 {1, QStringLiteral("t000000.htm"), "Quellenbeschreibungen und -zitate"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        options.set(QStringLiteral("QTGrp"), c.scope);
+        einst->setItemIndex(QStringLiteral("QTGrp"), c.scope);
+        const QString theme = QStringLiteral("Umfang%1").arg(c.scope);
+        const SiteRunResult r = runSite(theme);
+        ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+        const QMap<QString, QString> pages = sitePages(theme);
+        // The 17th source's link names the page that holds its text.
+        const QString link17 = QStringLiteral("<a href=\"") + c.lastPage + QStringLiteral("#K17\"");
+        EXPECT_TRUE(personBlock(pages, 17).contains(link17)) << qPrintable(personBlock(pages, 17));
+        ASSERT_TRUE(pages.contains(c.lastPage));
+        EXPECT_TRUE(pages[c.lastPage].contains(QStringLiteral("<a name=\"K17\"></a>")));
+        EXPECT_TRUE(pages[QStringLiteral("t000000.htm")].contains(QString::fromLatin1(c.heading)));
+        EXPECT_TRUE(pages[QStringLiteral("t000000.htm")].contains(QStringLiteral("<a name=\"K16\"></a>")));
+        EXPECT_EQ(pages.contains(QStringLiteral("t000001.htm")), c.scope == 0);
+        EXPECT_TRUE(r.pagesWritten.contains(r.folders.html + c.lastPage));
+        for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+            if (it.key().startsWith(u't'))
+                EXPECT_TRUE(it.value().trimmed().endsWith(QStringLiteral("</html>"))) << it.key().toStdString();
+    }
+}
+
 TEST_F(SiteNotesTest, AParentWithoutPageShowsItsNotesBesideItsNameAHiddenOneNone) {
     sources({{QStringLiteral("Vaterakte"), QStringLiteral("Akte des Vaters"), QString()},
              {QStringLiteral("Geheimakte"), QStringLiteral("Akte Verschluss"), QString()}});
