@@ -270,7 +270,8 @@ QString PersonEntries::eventLine(int pn, bool death, bool entry) {
     withoutNbsp.replace(QStringLiteral("&nbsp;"), QString());
     // The entries of the person block carry the notes of the sources marked with the
     // event's sign, also where the event itself shows nothing.
-    const QString notes = entry ? sourceNotes(personSources(), death ? QStringLiteral("+") : QStringLiteral("*")) : QString();
+    const QString notes =
+        entry ? sourceNotes(personSources(), death ? QStringLiteral("+") : QStringLiteral("*")) : QString();
     if (emptyRule && (withoutNbsp.isEmpty() || withoutNbsp == sign + kEllipsis || withoutNbsp == kEllipsis))
         return notes;
     // The "aus" rule: an origin qualifier words the place as "aus".
@@ -506,7 +507,8 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
         if (on("mEText") && !m.text.trimmed().isEmpty()) {
             const QChar c = m.text.trimmed().front();
             const bool upper = (c >= u'A' && c <= u'Z') || (c >= u'À' && c <= u'Ö') || (c >= u'Ø' && c <= u'Þ');
-            body += (upper ? QStringLiteral(". ") : QStringLiteral(", ")) + withSourceNotes(EscapeText(m.text.trimmed()));
+            body += (upper ? QStringLiteral(". ") : QStringLiteral(", ")) +
+                    withSourceNotes(EscapeText(m.text.trimmed()));
         }
     } else {
         body += u' ' + SuppressedHtml();
@@ -1011,7 +1013,10 @@ QString PersonEntries::block(int pn, bool flowing) {
         if (!part.isEmpty())
             head += part + kBr;
     };
-    add(ReligionOccupationHtml(pn) + sourceNotes(self.Quellen + CollectMarkedPassages(self.Memo, true), QStringLiteral(" ^")));
+    // The notes of the person's sources without an event sign (or with the burial's) stand
+    // beside religion and occupation.
+    const QString ownNotes = sourceNotes(self.Quellen + CollectMarkedPassages(self.Memo, true), QStringLiteral(" ^"));
+    add(ReligionOccupationHtml(pn) + ownNotes);
     add(BirthEntryHtml(pn));
     const QString godparentsField =
         on("mPatF") && db_.GoToPN(pn) ? db_.ATab->value(f::TaufPat).toString().trimmed() : QString();

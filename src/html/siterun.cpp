@@ -731,7 +731,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                                      setting(siteopt::mQList) && !window(siteopt::mHtmNotes);
     // The person texts carry numbered pop-up links to the source text pages when the window
     // asks for source notes and the settings insert them outside the text body.
-    const bool sourceNoteLinks = window(siteopt::mHtmNotes) && setting(siteopt::mDOC) && option(siteopt::QuGrp).toInt() > 0;
+    const bool sourceNoteLinks =
+        window(siteopt::mHtmNotes) && setting(siteopt::mDOC) && option(siteopt::QuGrp).toInt() > 0;
     // 5. Settings the run changes, put back however it ends (47).
     OptionRestorer changed(einst_);
     for (const char* id : {"mNamen", "mOrte", "mBerufe"})

@@ -264,7 +264,12 @@ TEST_F(SiteNotesTest, NotesOfEventsMemosAndMarriagesStandWhereTheirTextsStand) {
     persons({{1, QStringLiteral("$ *KB01 OFB oTrau"), QStringLiteral("Er zog fort, laut /Brief/.")},
              {2, QString(), QString()}});
     testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
-                            {{{f::EN, 1}, {f::PNM, 1}, {f::ENrM, 1}, {f::PNF, 2}, {f::ENrF, 1}, {f::V, QStringLiteral("X")},
+                            {{{f::EN, 1},
+                              {f::PNM, 1},
+                              {f::ENrM, 1},
+                              {f::PNF, 2},
+                              {f::ENrF, 1},
+                              {f::V, QStringLiteral("X")},
                               {f::Datum, QStringLiteral("01.05.1875")}, {f::D, QStringLiteral(" ")},
                               {f::Memo, QStringLiteral("Aufgebot /oAkte/")}}});
     ASSERT_EQ(runSite(QStringLiteral("Quellen")).outcome, SiteRunResult::Outcome::Written)
@@ -356,7 +361,8 @@ TEST_F(SiteNotesTest, AParentWithoutPageShowsItsNotesBesideItsNameAHiddenOneNone
 
 TEST_F(SiteNotesTest, WithoutNoteLinksThePersonPagesAreThoseWithTheLinksTakenOut) {
     sources({{QStringLiteral("KB01"), QStringLiteral("KB Ulm"), QStringLiteral("Kirchenbuch Ulm")}});
-    persons({{1, QStringLiteral("$ KB01"), QStringLiteral("Notiz /KB01/ Ende")}, {2, QStringLiteral("$ StA"), QString()}});
+    persons({{1, QStringLiteral("$ KB01"), QStringLiteral("Notiz /KB01/ Ende")},
+             {2, QStringLiteral("$ StA"), QString()}});
     ASSERT_EQ(runSite(QStringLiteral("Mit")).outcome, SiteRunResult::Outcome::Written);
     const QMap<QString, QString> with = sitePages(QStringLiteral("Mit"));
     ASSERT_TRUE(with.contains(QStringLiteral("t000000.htm")));
