@@ -305,6 +305,30 @@ TEST_F(SiteNotesTest, NotesOfEventsMemosAndMarriagesStandWhereTheirTextsStand) {
     EXPECT_TRUE(noteNumbers(block.mid(memo, memoEnd - memo)).contains(QStringLiteral("Brief"))) << qPrintable(block);
 }
 
+TEST_F(SiteNotesTest, AMemoKeyKeepsOrLosesItsWordAsTheQuotationsAreShownOrSuppressed) {
+    sources({{QStringLiteral("Brief"), QStringLiteral("Brief des Pfarrers"), QString()}});
+    persons({{1, QString(), QStringLiteral("Er zog fort, laut /Brief/.")}});
+    const struct {
+        bool suppressed;  // elimZitat
+        const char* memoStart;
+    } cases[] = {{false, "Er zog fort, laut /Brief"}, {true, "Er zog fort, laut&nbsp;"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suppressed);
+        options.set(QStringLiteral("elimZitat"), c.suppressed);
+        einst->setChecked(QStringLiteral("elimZitat"), c.suppressed);
+        const QString theme = QStringLiteral("Zitat%1").arg(int(c.suppressed));
+        ASSERT_EQ(runSite(theme).outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+        const QMap<QString, QString> pages = sitePages(theme);
+        const QString block = personBlock(pages, 1);
+        const qsizetype memo = block.indexOf(QStringLiteral("<div class=\"block\">"));
+        ASSERT_GE(memo, 0) << qPrintable(block);
+        const QString text = block.mid(memo + 19, block.indexOf(QStringLiteral("</div>"), memo) - memo - 19);
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.memoStart))) << qPrintable(text);
+        EXPECT_EQ(noteNumbers(text), (QMap<QString, QList<int>>{{QStringLiteral("Brief"), {1}}})) << qPrintable(text);
+        EXPECT_EQ(pages[QStringLiteral("t000000.htm")].count(QStringLiteral("Brief des Pfarrers")), 1);
+    }
+}
+
 TEST_F(SiteNotesTest, CompleteTextsTakeSixteenNotesAPageQuotationsSixtyFour) {
     QList<NotedPerson> list;
     for (int i = 1; i <= 17; ++i)
