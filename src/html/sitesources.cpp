@@ -13,6 +13,7 @@
 #include "reports/sources/sourcenotes.h"
 #include "reports/sources/sourceoptions.h"
 #include "reports/sources/sourcereftable.h"
+#include "settings/optionids.h"
 
 namespace html {
 
@@ -164,7 +165,7 @@ SiteSourceNotes::SiteSourceNotes(familydb::FamilyDatabase& db, const familydb::O
       perPage_(sourceTextsPerPage(options)) {
     pages_ = std::make_unique<SourceTextPages>(
         folders, settings, perPage_, options.number(reports::options::QTGrp) == 1,
-        options.checked(QStringLiteral("mBild")) || options.checked(QStringLiteral("mMemoDoK")),
+        options.checked(reports::options::mBild) || options.checked(settings::options::mMemoDoK),
         options.checked(reports::options::mQid));
 }
 

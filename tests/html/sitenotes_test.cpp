@@ -247,7 +247,7 @@ TEST_F(SiteNotesTest, EachSourceGetsOneNumberAndItsTextOnceUnderTheLinkedAnchor)
         EXPECT_FALSE(it.value().contains(QStringLiteral("Verschluss"))) << it.key().toStdString();
     }
     // The run's note table is gone and the user's options are back.
-    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("_EndNote.db")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + f::EndNoteTable));
     EXPECT_TRUE(einst->checked(QStringLiteral("mDOC")));
     EXPECT_EQ(einst->temporaryOptionDepth(), 0);
     testsupport::KeepSiteCopy("VORLIND_KEEP_NOTES_SITE", mainPath + QStringLiteral("Quellen"));
@@ -404,7 +404,7 @@ TEST_F(SiteNotesTest, WithoutNoteLinksThePersonPagesAreThoseWithTheLinksTakenOut
         ASSERT_EQ(runSite(theme).outcome, SiteRunResult::Outcome::Written);
         const QMap<QString, QString> without = sitePages(theme);
         EXPECT_FALSE(without.contains(QStringLiteral("t000000.htm")));
-        EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("_EndNote.db")));
+        EXPECT_FALSE(QFile::exists(state().DatabaseDir + f::EndNoteTable));
         int compared = 0;
         for (auto it = with.cbegin(); it != with.cend(); ++it) {
             if (!it.key().startsWith(QStringLiteral("p0")))
@@ -439,11 +439,11 @@ TEST_F(SiteNotesTest, TheLastSourceTextPageIsClosedWhenTheNotesEndWithoutTheirCl
         const QString link = builder->SourceListToHtml(QStringLiteral("$ KB01"), QStringLiteral(" "));
         EXPECT_TRUE(link.contains(QStringLiteral("t000000.htm#KB01"))) << qPrintable(link);
         EXPECT_EQ(notes.pageNames(), QStringList{QStringLiteral("t000000.htm")});
-        EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("_EndNote.db")));
+        EXPECT_TRUE(QFile::exists(state().DatabaseDir + f::EndNoteTable));
         // No Close: the object's end (as when the run fails) closes the page.
     }
     const QString page = siteNotesRead(folders.html + QStringLiteral("t000000.htm"));
     EXPECT_TRUE(page.contains(QStringLiteral("<a name=\"KB01\"></a>"))) << qPrintable(page);
     EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>"))) << qPrintable(page);
-    EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("_EndNote.db")));
+    EXPECT_FALSE(QFile::exists(state().DatabaseDir + f::EndNoteTable));
 }
