@@ -12,6 +12,9 @@
 // site of each and prints the ratios of time, files and bytes to the ratio of persons (the
 // goal is linear growth), and the look-ups and statements per block of each (the goal is
 // constant).
+// --notes [persons] generates a family (default 25,000 persons, seed 7) whose persons each cite
+// one of 400 sources, and writes its site twice: without and with the numbered source note
+// links ("Quellenhinweise", notes as "Anmerkungen / Hyperlinks"); prints both and the ratios.
 // --trees adds the proband's tree and table sets (of PN, else of the youngest person of the folder),
 // the sets by a table of the proband and his parents and the charts; ",frames" writes the site
 // with frames (--trees=PN,frames).
@@ -71,7 +74,7 @@ struct SiteFacts {
 };
 
 SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString& theme, bool trees = false,
-                    int proband = 0, bool framesWanted = false) {
+                    int proband = 0, bool framesWanted = false, bool notes = false) {
     SiteFacts facts;
     const QString folder = QDir(folderIn).absolutePath() + u'/';
     const QString out = QDir(outIn).absolutePath() + u'/';
@@ -127,6 +130,11 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
     request.theme = theme;
     request.resultTablePath = resultPath;
     request.headerFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/../data/AF_Texte/Header/");
+    if (notes) {
+        request.window.checks[QStringLiteral("mHtmNotes")] = true;
+        einst.setChecked(QStringLiteral("mDOC"), true);
+        einst.setItemIndex(QStringLiteral("QuGrp"), 3);
+    }
     if (trees) {
         for (const char* id : {"mAT2", "mATB", "mNFB", "NFBSatz"})
             request.window.checks[QString::fromLatin1(id)] = true;
@@ -217,10 +225,46 @@ int benchMain(int argc, char** argv) {
                     facts[1].lookupsPerBlock, facts[0].statementsPerBlock, facts[1].statementsPerBlock);
         return facts[0].ok && facts[1].ok ? 0 : 1;
     }
+    if (args.value(0) == QLatin1String("--notes")) {
+        const int n = args.size() > 1 ? args[1].toInt() : 25000;
+        QTemporaryDir tmp;
+        const QString folder = tmp.path() + QStringLiteral("/db/");
+        QDir().mkpath(folder);
+        benchgen::writeFamilyDatabase(folder, benchgen::generateFamily(n, 7), benchgen::WriteMode::RawSqlite);
+        {
+            // Every person cites one of 400 sources (the pages then hold many repeated keys).
+            db::Table people;
+            people.setDatabaseName(folder);
+            people.setTableName(familydb::tables::Ahnen);
+            people.open();
+            db::TransactionGuard tx({&people});
+            for (people.first(); !people.eof(); people.next()) {
+                people.edit();
+                people.setValue(f::Quellen,
+                                QStringLiteral("$ Q%1").arg(people.value(f::PN).toInt() % 400, 3, 10, QChar(u'0')));
+                people.post();
+            }
+            tx.commit();
+        }
+        const QString out = tmp.path() + QStringLiteral("/web");
+        const SiteFacts without = writeSite(folder, out, QStringLiteral("Ohne"));
+        const SiteFacts with = writeSite(folder, out, QStringLiteral("Mit"), false, 0, false, true);
+        int textPages = 0;
+        QDirIterator it(out + QStringLiteral("/Mit/html"), {QStringLiteral("t*.htm")}, QDir::Files);
+        while (it.hasNext()) {
+            it.next();
+            ++textPages;
+        }
+        std::printf("note links: time x%.2f, files %+d (%d source text pages), bytes x%.2f; peak memory %ld kB\n",
+                    with.seconds / std::max(0.001, without.seconds), with.files - without.files, textPages,
+                    double(with.bytes) / std::max<qint64>(1, without.bytes), peakKilobytes());
+        return without.ok && with.ok ? 0 : 1;
+    }
     const bool trees = args.size() == 3 && args[2].startsWith(QLatin1String("--trees"));
     if (args.size() != 2 && !trees) {
         std::fprintf(stderr, "usage: htmlsite_bench <database folder> <output folder> [--trees[=PN][,frames]]\n"
-                             "       htmlsite_bench --growth [small] [large] [output folder]\n");
+                             "       htmlsite_bench --growth [small] [large] [output folder]\n"
+                             "       htmlsite_bench --notes [persons]\n");
         return 2;
     }
     const SiteFacts facts =

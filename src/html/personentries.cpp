@@ -19,6 +19,7 @@
 #include "platform/db/table.h"
 #include "reports/entries/connected.h"
 #include "reports/phrases/datephrases.h"
+#include "reports/sources/htmlsources.h"
 
 #include <QRegularExpression>
 
@@ -106,6 +107,14 @@ qint64 PersonEntries::lookups() const { return ctx_->tableLookups(); }
 bool PersonEntries::on(const char* id) const { return options_.checked(QString::fromLatin1(id)); }
 int PersonEntries::number(const char* id) const { return options_.number(QString::fromLatin1(id)); }
 QString PersonEntries::text(const char* id) const { return options_.text(QString::fromLatin1(id)); }
+
+QString PersonEntries::personSources() const { return p().Quellen + CollectMarkedPassages(p().Memo, true); }
+
+QString PersonEntries::sourceNotes(const QString& sources, const QString& signs) {
+    return notes_ ? notes_->SourceListToHtml(sources, signs) : QString();
+}
+
+QString PersonEntries::withSourceNotes(const QString& html) { return notes_ ? notes_->SourceKeysToHtml(html) : html; }
 
 bool PersonEntries::person(int pn) {
     if (pn < 1)
@@ -198,7 +207,9 @@ QString PersonEntries::PersonNameDetailsHtml(int pn) {
     const QString name = PersonNameHtml(pn);
     if (!person(pn))
         return name;
-    return name + ReligionOccupationSuffix(pn);
+    // A person without a page of its own shows its sources' notes beside the name.
+    const QString notes = sourceNotes(personSources(), QStringLiteral(" ^"));
+    return name + notes + ReligionOccupationSuffix(pn);
 }
 
 QString PersonEntries::LinkedName(int pn) {
@@ -257,8 +268,12 @@ QString PersonEntries::eventLine(int pn, bool death, bool entry) {
     const QString bare = s;
     QString withoutNbsp = bare;
     withoutNbsp.replace(QStringLiteral("&nbsp;"), QString());
+    // The entries of the person block carry the notes of the sources marked with the
+    // event's sign, also where the event itself shows nothing.
+    const QString notes =
+        entry ? sourceNotes(personSources(), death ? QStringLiteral("+") : QStringLiteral("*")) : QString();
     if (emptyRule && (withoutNbsp.isEmpty() || withoutNbsp == sign + kEllipsis || withoutNbsp == kEllipsis))
-        return QString();
+        return notes;
     // The "aus" rule: an origin qualifier words the place as "aus".
     if ((death ? p().SD : p().GD) == QLatin1String("a")) {
         QString pattern = sign + QStringLiteral("&nbsp;...");
@@ -266,7 +281,7 @@ QString PersonEntries::eventLine(int pn, bool death, bool entry) {
             pattern += QStringLiteral("&nbsp;in");
         s.replace(pattern, QStringLiteral("aus"));
     }
-    return s;
+    return s + notes;
 }
 
 QString PersonEntries::BirthLineHtml(int pn) { return eventLine(pn, false, false); }
@@ -295,7 +310,7 @@ QString PersonEntries::DeathBlockHtml(int pn) {
         return QString();
     QString s = u' ' + d;
     if (on("mTU") && person(pn) && !p().TodesUrs.trimmed().isEmpty()) {
-        const QString cause = QStringLiteral(" (") + EscapeText(p().TodesUrs.trimmed()) + u')';
+        const QString cause = QStringLiteral(" (") + withSourceNotes(EscapeText(p().TodesUrs.trimmed())) + u')';
         const int comma = s.indexOf(QStringLiteral(", "));
         if (comma >= 0)
             s.insert(comma, cause);
@@ -447,7 +462,8 @@ QList<PersonEntries::MarriageRow> PersonEntries::marriages(int pn, const QString
     return rows;
 }
 
-QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal) {
+QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal,
+                                   const QString& ownSources) {
     const bool man = sex == QLatin1String("m");
     const int partner = man ? m.pnf : m.pnm;
     const int own = man ? m.enrM : m.enrF;
@@ -458,6 +474,8 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
         html::RtfToHtml(reports::phrases::EventPhrase(*ctx_, m.date, m.d, QString(), flags, m.o, m.place)).trimmed());
     if (!body.isEmpty() && !body.startsWith(QStringLiteral("&nbsp;")))
         body.prepend(QStringLiteral("&nbsp;"));
+    if (notes_)
+        body += sourceNotes(AppendSourceKeys(ownSources, m.memo, true), QStringLiteral("o"));
     const QString separator = on("mEmit") ? (kindUpper == u'T' || kindUpper == u'S' ? QStringLiteral(" von ")
                                                                                       : QStringLiteral(" mit "))
                                           : QStringLiteral("  ");
@@ -474,7 +492,7 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
                 body += separator + t;
             }
         } else if (on("mEText") && !m.text.trimmed().isEmpty()) {
-            body += QStringLiteral(", ") + EscapeText(m.text.trimmed());
+            body += QStringLiteral(", ") + withSourceNotes(EscapeText(m.text.trimmed()));
         }
     } else if (person(partner)) {
         body += separator + LinkedName(partner);
@@ -489,7 +507,8 @@ QString PersonEntries::marriageLine(const MarriageRow& m, int pn, const QString&
         if (on("mEText") && !m.text.trimmed().isEmpty()) {
             const QChar c = m.text.trimmed().front();
             const bool upper = (c >= u'A' && c <= u'Z') || (c >= u'À' && c <= u'Ö') || (c >= u'Ø' && c <= u'Þ');
-            body += (upper ? QStringLiteral(". ") : QStringLiteral(", ")) + EscapeText(m.text.trimmed());
+            body += (upper ? QStringLiteral(". ") : QStringLiteral(", ")) +
+                    withSourceNotes(EscapeText(m.text.trimmed()));
         }
     } else {
         body += u' ' + SuppressedHtml();
@@ -541,12 +560,13 @@ QString PersonEntries::MarriagesHtml(int pn, bool withChildren) {
     const QString sex = p().Geschl.left(1).toLower();
     const QList<MarriageRow> rows = marriages(pn, sex);
     const int n = int(std::count_if(rows.begin(), rows.end(), [](const MarriageRow& m) { return m.selected == u'X'; }));
+    const QString ownSources = personSources();
     QString s;
     int previous = 0;
     for (const MarriageRow& m : rows) {
         if (m.selected != u'X')
             continue;
-        QString line = marriageLine(m, pn, sex, n, previous);
+        QString line = marriageLine(m, pn, sex, n, previous, ownSources);
         if (on("mTRZ")) {
             int c = 0;
             const QString w = WitnessesHtml(m.en, c);
@@ -993,7 +1013,10 @@ QString PersonEntries::block(int pn, bool flowing) {
         if (!part.isEmpty())
             head += part + kBr;
     };
-    add(ReligionOccupationHtml(pn));
+    // The notes of the person's sources without an event sign (or with the burial's) stand
+    // beside religion and occupation.
+    const QString ownNotes = sourceNotes(self.Quellen + CollectMarkedPassages(self.Memo, true), QStringLiteral(" ^"));
+    add(ReligionOccupationHtml(pn) + ownNotes);
     add(BirthEntryHtml(pn));
     const QString godparentsField =
         on("mPatF") && db_.GoToPN(pn) ? db_.ATab->value(f::TaufPat).toString().trimmed() : QString();
@@ -1001,7 +1024,7 @@ QString PersonEntries::block(int pn, bool flowing) {
         QString g = EscapeText(godparentsField);
         if (!g.endsWith(u'.'))
             g += u'.';
-        head += QStringLiteral("<i class=\"spec\">Paten: </i>") + g + kBr;
+        head += QStringLiteral("<i class=\"spec\">Paten: </i>") + withSourceNotes(g) + kBr;
     }
     add(DeathBlockHtml(pn));
     add(ParentsHtml(self.Vater, self.Mutter));
@@ -1024,7 +1047,7 @@ QString PersonEntries::block(int pn, bool flowing) {
     }
     // The person's note: the data's text, never markup of its own.
     if (on("mPMemo") && !self.Memo.trimmed().isEmpty()) {
-        QString memo = EscapeText(self.Memo.trimmed());
+        QString memo = withSourceNotes(EscapeText(self.Memo.trimmed()));
         memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         memo.replace(u'\n', kBr);
         body += QStringLiteral("<div class=\"block\">") + memo + QStringLiteral("</div>\r\n");

@@ -21,6 +21,7 @@
 namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace db { class Table; }
 namespace reports::entries { struct RelationKinds; }
+namespace reports::sources { class HtmlSourceNotes; }
 
 namespace html {
 
@@ -107,6 +108,11 @@ public:
     // The relation kinds whose order groups the connected persons (the settings' by default).
     void setRelationKinds(const reports::entries::RelationKinds& kinds);
 
+    // The note builder of the run's numbered source notes: the person texts then carry the
+    // pop-up links to their sources. Null (the default): no note links, the texts as
+    // without notes. The builder must outlive its use here.
+    void setSourceNotes(reports::sources::HtmlSourceNotes* notes) { notes_ = notes; }
+
     // The text that stands for a hidden person (HTML).
     QString SuppressedHtml();
     reports::phrases::PhraseContext& phrases() { return *ctx_; }
@@ -126,7 +132,16 @@ private:
     QString eventPair(bool death, bool both);
     QString eventLine(int pn, bool death, bool entry);
     QList<MarriageRow> marriages(int pn, const QString& sex);
-    QString marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal);
+    // `ownSources`: the person's sources and marked memo passages (for the marriage's notes).
+    QString marriageLine(const MarriageRow& m, int pn, const QString& sex, int n, int& previousOrdinal,
+                         const QString& ownSources);
+    // The sources of the person read last: the source field and the marked memo passages.
+    QString personSources() const;
+    // The note links of the references in `sources` whose event sign is among `signs`;
+    // empty without notes.
+    QString sourceNotes(const QString& sources, const QString& signs);
+    // The slash tokens of an HTML text with their note links; unchanged without notes.
+    QString withSourceNotes(const QString& html);
     QString connectedLine(int p, int owner, bool withParents, const QString& memo);
     QString connectedList(const QString& kind, bool incoming, int en, int pn, const QString& memoFlag);
     // The persons joined by relation `kind` to person pn (reverse: those pn is joined to) or,
@@ -157,6 +172,7 @@ private:
     std::unique_ptr<reports::phrases::PhraseContext> ctx_;
     std::unique_ptr<reports::entries::RelationKinds> kinds_;
     ReadCursors cursors_;
+    reports::sources::HtmlSourceNotes* notes_ = nullptr;
 };
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,

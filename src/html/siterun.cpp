@@ -733,6 +733,10 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     // appendix and the texts carry no note links (read before the run changes mDOC).
     const bool sourceKeysFromTexts = setting(siteopt::mDOC) && setting(QStringLiteral("mQuell")) &&
                                      setting(siteopt::mQList) && !window(siteopt::mHtmNotes);
+    // The person texts carry numbered pop-up links to the source text pages when the window
+    // asks for source notes and the settings insert them outside the text body.
+    const bool sourceNoteLinks =
+        window(siteopt::mHtmNotes) && setting(siteopt::mDOC) && option(siteopt::QuGrp).toInt() > 0;
     // 5. Settings the run changes, put back however it ends (47).
     OptionRestorer changed(einst_);
     for (const char* id : {"mNamen", "mOrte", "mBerufe"})
@@ -767,6 +771,9 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     QList<ClassSet> classSets = r.classSets;
     std::unique_ptr<NamesPlacesLists> namesPlaces;
     std::unique_ptr<SiteSources> sources;
+    // The note builder reads the site's options for as long as it lives.
+    const SiteOptionSource noteOptions(r.window, db_.options());
+    std::unique_ptr<SiteSourceNotes> sourceNotes;
     std::unique_ptr<PlaceNumbers> placeNumbers;
     // The source list is written whenever the person pages link to it: with the note links
     // of the texts or with the keys linked to their list entries.
@@ -873,10 +880,15 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         if (result.treesWanted)
             writeTreeSets(r, frame, numbering.linkTables(), result);
         // 22, 23. Source notes and the numbering of the sources.
-        skip(22, "StartEndnoteTable", window(mHtmNotes) && option(QuGrp).toInt() > 0);
         if (sources) {
             sources->NumberSources();
             frame.settings().sourceList = sourceListWanted() && sources->table()->recordCount() > 0;
+        }
+        // After the numbering: the text pages' menu links the source list.
+        if (sourceNoteLinks) {
+            sourceNotes = std::make_unique<SiteSourceNotes>(db_, noteOptions, folders, frame.settings());
+            if (!sourceNotes->Start())
+                sourceNotes.reset();
         }
         // 26 to 28. Index pages, index list pages, person pages.
         {
@@ -888,6 +900,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                 links.sourceKeysFromTexts = sources->keysFromTexts();
             }
             PersonEntries entries(db_, pageOptions, links, r.runType, r.runValue);
+            entries.setSourceNotes(sourceNotes ? sourceNotes->builder() : nullptr);
             orderBySort(k);
             PersonPagesRun pages{db_, pageOptions, frame, entries, links, k, onStep};
             // 26 to 28. Index pages, index list pages, person pages.
@@ -1110,12 +1123,19 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                 ShowMessageKind(made.reason, 2);
         }
     }
-    result.pagesFailed = frame.failures();
+    // 46. The last source text page is closed.
+    if (sourceNotes) {
+        sourceNotes->Close();
+        for (const QString& page : sourceNotes->pageNames())
+            result.pagesWritten << folders.html + page;
+    }
+    result.pagesFailed = frame.failures() + (sourceNotes ? sourceNotes->failures() : 0);
     result.outcome = SiteRunResult::Outcome::Written;
     // 48. FinishHtmlRun: the run's own tables go, the result table only when the user agrees.
     classes.reset();  // its scratch tables go with it
     namesPlaces.reset();
     sources.reset();
+    sourceNotes.reset();  // the note table goes with it
     placeNumbers.reset();
     numbering.drop();
     if (!TempDir.isEmpty())

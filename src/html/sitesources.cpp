@@ -1,12 +1,19 @@
 #include "html/sitesources.h"
 
 #include "common/rtftext.h"
+#include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "html/pageframe.h"
+#include "html/sitetext.h"
+#include "html/sourcepages.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "reports/sources/htmlsources.h"
 #include "reports/sources/sourcenotes.h"
+#include "reports/sources/sourceoptions.h"
 #include "reports/sources/sourcereftable.h"
+#include "settings/optionids.h"
 
 namespace html {
 
@@ -142,5 +149,60 @@ void SiteSources::Drop() {
         refs_->Drop();
     refs_.reset();
 }
+
+// ------------------------------------------------------------------ numbered notes
+
+namespace {
+// Complete source texts are long: fewer of them share a page.
+int sourceTextsPerPage(const familydb::OptionSource& o) {
+    return o.number(reports::options::QTGrp) == 0 ? 16 : 64;
+}
+}  // namespace
+
+SiteSourceNotes::SiteSourceNotes(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
+                                 const SiteFolders& folders, const FrameSettings& settings)
+    : notes_(std::make_unique<reports::sources::SourceNotes>(db, options)),
+      perPage_(sourceTextsPerPage(options)) {
+    pages_ = std::make_unique<SourceTextPages>(
+        folders, settings, perPage_, options.number(reports::options::QTGrp) == 1,
+        options.checked(reports::options::mBild) || options.checked(settings::options::mMemoDoK),
+        options.checked(reports::options::mQid));
+}
+
+SiteSourceNotes::~SiteSourceNotes() {
+    // The page first: its footer needs nothing of the note table.
+    pages_.reset();
+    html_.reset();
+    notes_.reset();  // drops the note table
+}
+
+bool SiteSourceNotes::Start() {
+    if (!notes_->StartEndnoteTable())
+        return false;
+    notes_->HtmlNotesActive = true;
+    html_ = std::make_unique<reports::sources::HtmlSourceNotes>(*notes_);
+    html_->HtmlNotesActive = true;
+    SourceTextPages* pages = pages_.get();
+    html_->sourceRefLink = [pages](int num, const QString& anchor) { return pages->SourceRefLink(num, anchor); };
+    html_->writeSourceTextEntry = [pages](int num, const QString& anchor, const QString& rtf) {
+        pages->WriteSourceTextEntry(num, anchor, rtf);
+    };
+    started_ = true;
+    return true;
+}
+
+reports::sources::HtmlSourceNotes* SiteSourceNotes::builder() const { return started_ ? html_.get() : nullptr; }
+
+void SiteSourceNotes::Close() { pages_->Close(); }
+
+QStringList SiteSourceNotes::pageNames() const {
+    QStringList names;
+    const int notes = started_ ? notes_->rowCount() : 0;
+    for (int p = 0; notes > 0 && p <= (notes - 1) / perPage_; ++p)
+        names << PageFileName(QStringLiteral("t"), p);
+    return names;
+}
+
+int SiteSourceNotes::failures() const { return pages_->failures(); }
 
 }  // namespace html

@@ -14,10 +14,18 @@
 #include <memory>
 
 namespace db { class Table; }
-namespace familydb { class FamilyDatabase; }
-namespace reports::sources { class SourceRefTable; }
+namespace familydb { class FamilyDatabase; class OptionSource; }
+namespace reports::sources {
+class SourceRefTable;
+class SourceNotes;
+class HtmlSourceNotes;
+}  // namespace reports::sources
 
 namespace html {
+
+struct SiteFolders;
+struct FrameSettings;
+class SourceTextPages;
 
 // The keys of a person's source field as the person entry shows them: each word after a
 // "$", trimmed (the text before the first "$" is no key).
@@ -57,6 +65,42 @@ private:
     std::unique_ptr<reports::sources::SourceRefTable> refs_;
     std::unique_ptr<db::Table> phases_;
     std::unique_ptr<db::Table> marriages_;
+};
+
+// The numbered source notes of one site run ("Quellenhinweise" with the notes put into the
+// texts): the texts of the person pages carry pop-up links "Q<n>" to the source text pages
+// t<6>.htm, and each cited source gets its number and its text there once. The notes are
+// numbered in the note table of the source notes; the text pages are a second page file
+// beside the run's page frame. Whatever ends the run, the last text page is closed (with
+// its footer) and the note table goes when the object goes.
+class SiteSourceNotes {
+public:
+    // `options`: the site's options (the window's over the settings); it must outlive the
+    // object. The text pages take `settings` as they are now (their menu).
+    SiteSourceNotes(familydb::FamilyDatabase& db, const familydb::OptionSource& options, const SiteFolders& folders,
+                    const FrameSettings& settings);
+    ~SiteSourceNotes();
+    SiteSourceNotes(const SiteSourceNotes&) = delete;
+    SiteSourceNotes& operator=(const SiteSourceNotes&) = delete;
+
+    // Makes the empty note table; false when it cannot be made (the texts then carry no
+    // note links).
+    bool Start();
+    // The note builder the person texts pass their sources through; null before a
+    // successful Start.
+    reports::sources::HtmlSourceNotes* builder() const;
+    // Closes the open text page (with its footer); later notes open a new page.
+    void Close();
+    // The text pages written so far (file names), and the pages that could not be opened.
+    QStringList pageNames() const;
+    int failures() const;
+
+private:
+    std::unique_ptr<reports::sources::SourceNotes> notes_;
+    std::unique_ptr<reports::sources::HtmlSourceNotes> html_;
+    std::unique_ptr<SourceTextPages> pages_;
+    int perPage_;
+    bool started_ = false;
 };
 
 }  // namespace html

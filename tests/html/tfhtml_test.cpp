@@ -2,6 +2,7 @@
 // and subfolder, its settings file kept per database, the option files of its menu, and a
 // start from the window that writes the same site as the headless run.
 
+#include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "html/htmlsettings.h"
 #include "html/tfhtml.h"
@@ -274,6 +275,33 @@ TEST_F(HtmlWindowTest, ThePictureOverviewIsOfferedWhenPicturesArePossibleAndWrit
     EXPECT_TRUE(QString::fromLatin1(page.readAll()).contains(QStringLiteral("Mangels Bilder")));
     EXPECT_TRUE(user.messages().contains(QStringLiteral("Mangels Bilder konnte keine Bilderübersicht erstellt werden.")))
         << qPrintable(user.messages().join(u'|'));
+}
+
+TEST_F(HtmlWindowTest, QuellenhinweiseLinksThePersonsSourcesToTheSourceTextPages) {
+    queryResult();
+    familydb::FamilyDatabase& db = form->database();
+    ASSERT_TRUE(db.GoToPN(1));
+    db.ATab->edit();
+    db.ATab->setValue(f::Quellen, QStringLiteral("$ KB01"));
+    db.ATab->post();
+    // Source notes "einfügen" as "Anmerkungen / Hyperlinks".
+    FEinst->setChecked(QStringLiteral("mDOC"), true);
+    FEinst->setItemIndex(QStringLiteral("QuGrp"), 3);
+    FHTML = new TFHTML(db, *FEinst, form);
+    FHTML->hooks.resultTablePath = [] { return ResultTablePath; };
+    FHTML->hooks.openFile = [](const QString&) {};
+    FHTML->OpenHtmlExport(0, 0);
+    ASSERT_NE(check("mHtmNotes"), nullptr);
+    check("mHtmNotes")->setChecked(true);
+    FHTML->PathEdit->setText(mainPath);
+    FHTML->HtmBtnClick();
+    QFile texts(mainPath + QStringLiteral("Abfrage/html/t000000.htm"));
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly)) << qPrintable(user.messages().join(u'|'));
+    EXPECT_TRUE(QString::fromLatin1(texts.readAll()).contains(QStringLiteral("<a name=\"KB01\"></a>")));
+    QFile persons(mainPath + QStringLiteral("Abfrage/html/p000000.htm"));
+    ASSERT_TRUE(persons.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(persons.readAll()).contains(QStringLiteral("<a href=\"t000000.htm#KB01\"")));
+    EXPECT_TRUE(FEinst->checked(QStringLiteral("mDOC")));
 }
 
 TEST(HtmlWindowNames, SubfoldersBeginWithALetter) {
