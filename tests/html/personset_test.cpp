@@ -233,7 +233,7 @@ TEST_F(PersonSetTest, AdditionalPersonsJoinOnceWithoutTheHidden) {
     EXPECT_TRUE(table.value(5).sort.startsWith(QStringLiteral("Weiß !Luise \"Lu\" !1815"))) << qPrintable(table.value(5).sort);
 }
 
-TEST_F(PersonSetTest, TheRunNamesTheStepsOfLaterWritersInOrderAndBeginsNoneOfTheirPages) {
+TEST_F(PersonSetTest, EveryChosenStepIsWrittenAndTheLogNamesOnlyMissingTemplates) {
     const QString path = resultTable(QStringLiteral("@Abfrage.db"), {1, 3, 6, 8});
     request.resultTablePath = path;
     request.runType = RunResultTable;
@@ -242,40 +242,27 @@ TEST_F(PersonSetTest, TheRunNamesTheStepsOfLaterWritersInOrderAndBeginsNoneOfThe
     request.window.checks[QStringLiteral("mStat")] = true;
     request.window.checks[QStringLiteral("mBildAlb")] = true;
     request.window.checks[QStringLiteral("mVerbrKart")] = true;
-    // The table of source notes at the end of the pages has no writer yet.
     request.window.checks[QStringLiteral("mHtmNotes")] = true;
     einst->setChecked(QStringLiteral("mDOC"), true);
     einst->setValue(QStringLiteral("QuGrp"), 1);
     einst->setChecked(QStringLiteral("mLeg"), true);
-    SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
-    const QList<int> steps = skippedSteps(r);
-    EXPECT_TRUE(std::is_sorted(steps.cbegin(), steps.cend()));
-    EXPECT_TRUE(steps.contains(22));
-    // Legend, index, person pages, the distribution index, the frame set, the picture overview
-    // and the statistics are written now.
-    for (int step : {17, 26, 27, 28, 29, 39, 44, 45})
-        EXPECT_FALSE(steps.contains(step)) << step;
-    EXPECT_FALSE(steps.contains(41));  // top-ancestor pages belong to ancestor sites
-    // Each skipped step and each template the run did not find (the instructions template of
-    // a program folder that has none) is one line of the log.
-    EXPECT_EQ(r.logLines().size(), r.skipped.size() + r.missingTemplates.size());
-    EXPECT_TRUE(r.logLines().first().startsWith(QStringLiteral("Schritt ")));
+    // Legend, index, person pages, source notes, the distribution index, the frame set, the
+    // picture overview and the statistics: no step of them is passed over.
+    EXPECT_TRUE(skippedSteps(r).isEmpty()) << qPrintable(r.logLines().join(u'|'));
+    // Only a template the run did not find (the instructions template of a program folder
+    // that has none) is a line of the log.
+    EXPECT_EQ(r.logLines().size(), r.missingTemplates.size());
     // The legend page and the frame set are there, and the start page leads on to the frame set.
     const QString html = mainPath + request.theme + QStringLiteral("/html/");
     EXPECT_TRUE(QFile::exists(html + QStringLiteral("legend.htm")));
     EXPECT_TRUE(QFile::exists(html + QStringLiteral("frames.htm")));
+    EXPECT_TRUE(QFile::exists(html + QStringLiteral("vkindexframes.htm")));
     QFile welcome(r.startPage);
     ASSERT_TRUE(welcome.open(QIODevice::ReadOnly));
     const QString page = QString::fromLatin1(welcome.readAll());
     EXPECT_TRUE(page.contains(QStringLiteral("href=\"html/frames.htm\"")));
-
-    // With the legend off its step is not named.
-    einst->setChecked(QStringLiteral("mLeg"), false);
-    request.theme = QStringLiteral("Zweite");
-    r = SiteRun(*database, *einst, themes).Start(request);
-    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written);
-    EXPECT_FALSE(skippedSteps(r).contains(17));
 }
 
 TEST_F(PersonSetTest, TreesOfTheProbandNeedTheProbandInTheTable) {
