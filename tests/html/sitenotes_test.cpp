@@ -16,6 +16,7 @@
 #include "settings/tfeinst.h"
 #include "support/headlessdb.h"
 #include "support/keepsite.h"
+#include "siterunfixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,11 +28,6 @@ using namespace html;
 namespace f = familydb::fields;
 
 namespace {
-
-QString siteNotesRead(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
 
 struct NotedPerson {
     int pn;
@@ -47,40 +43,20 @@ const QRegularExpression kNoteLink(
     QStringLiteral(" ?<a href=\"(t\\d{6}\\.htm)#([^\"]*)\" onclick=\"vlnt_Fens\\(this\\.href\\); return false\" "
                    "target=\"QFens\" class=\"quref\">Q(\\d+)</a>"));
 
-class SiteNotesTest : public testsupport::HeadlessDbTest {
+class SiteNotesTest : public sitetest::SiteRunTest {
 protected:
     void SetUp() override {
-        HeadlessDbTest::SetUp();
-        createDatabase();
-        einst = std::make_unique<TFEinst>();
-        einst->store().bindDatabaseState(state());
-        // Persons born from 1920 on are hidden.
-        options.set(QStringLiteral("oLeb"), true);
-        options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
-        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Berg"));
-        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        SiteRunTest::SetUp();
         // Sources "einfügen" as "Anmerkungen / Hyperlinks", the person's memo shown.
         for (const char* id : {"mDOC", "mPMemo"}) {
             options.set(QString::fromLatin1(id), true);
             einst->setChecked(QString::fromLatin1(id), true);
         }
         setQuGrp(3);
-        mainPath = home_->path() + QStringLiteral("web/");
-        QDir().mkpath(mainPath);
-        request.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir,
-                                             QStringLiteral("Quellen"));
-        request.window.texts[QStringLiteral("PathEdit")] = mainPath;
-        request.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Quellen");
+        startRequest(QStringLiteral("Quellen"), QStringLiteral("Quellen"));
         request.window.checks[QStringLiteral("mHtmNotes")] = true;
         request.window.checks[QStringLiteral("mFrames")] = false;
         request.resultTablePath = state().DatabaseDir + QStringLiteral("@Quellen.db");
-        request.theme = QStringLiteral("Quellen");
-        request.today = QStringLiteral("15.12.2026");
-        request.time = QStringLiteral("10:00:00");
-    }
-    void TearDown() override {
-        einst.reset();
-        HeadlessDbTest::TearDown();
     }
 
     void setQuGrp(int item) {
@@ -149,7 +125,7 @@ protected:
         QDirIterator it(mainPath + theme, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
-            pages.insert(it.fileName(), siteNotesRead(it.filePath()));
+            pages.insert(it.fileName(), sitetest::ReadSitePage(it.filePath()));
         }
         return pages;
     }
@@ -179,10 +155,6 @@ protected:
         return m;
     }
 
-    std::unique_ptr<TFEinst> einst;
-    ThemeBook themes;
-    SiteRunRequest request;
-    QString mainPath;
 };
 
 }  // namespace
@@ -442,7 +414,7 @@ TEST_F(SiteNotesTest, TheLastSourceTextPageIsClosedWhenTheNotesEndWithoutTheirCl
         EXPECT_TRUE(QFile::exists(state().DatabaseDir + f::EndNoteTable));
         // No Close: the object's end (as when the run fails) closes the page.
     }
-    const QString page = siteNotesRead(folders.html + QStringLiteral("t000000.htm"));
+    const QString page = sitetest::ReadSitePage(folders.html + QStringLiteral("t000000.htm"));
     EXPECT_TRUE(page.contains(QStringLiteral("<a name=\"KB01\"></a>"))) << qPrintable(page);
     EXPECT_TRUE(page.trimmed().endsWith(QStringLiteral("</html>"))) << qPrintable(page);
     EXPECT_FALSE(QFile::exists(state().DatabaseDir + f::EndNoteTable));
