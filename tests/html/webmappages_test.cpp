@@ -10,6 +10,7 @@
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "support/headlessdb.h"
+#include "support/keepsite.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -120,6 +121,7 @@ TEST_F(WebMapPagesTest, PlaceNamesWithQuotesKeepTheDataScriptValid) {
     const QString index = webMapRead(folders.html + QStringLiteral("on_gmapsindex.htm"));
     EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"./on_@Ergebnis/vln_g3map.htm\">on_@Ergebnis</a>")));
     EXPECT_TRUE(index.contains(QStringLiteral("<hr><em>1 Karte</em>")));
+    testsupport::KeepSiteCopy("VORLIND_KEEP_WEBMAP", folders.html, QStringLiteral("html"));
 }
 
 TEST_F(WebMapPagesTest, ATableWithoutPersonsOfTheSiteMakesNoMap) {
