@@ -22,6 +22,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
 
 namespace exchange::gedcom {
 
@@ -105,6 +106,9 @@ void ExportWriter::prepareFamilies() {
                 first[couple] = en;
         }
     }
+    familyByCouple_.reserve(fam.size());
+    familiesOfMan_.reserve(fam.size());
+    familiesOfWoman_.reserve(fam.size());
     std::set<int> keep;
     for (const auto& [couple, en] : marked)
         keep.insert(en);
@@ -118,13 +122,12 @@ void ExportWriter::prepareFamilies() {
         }
         it->second.fn = it->second.en;
         familyByCouple_[{it->second.pnm, it->second.pnf}] = it->second.fn;
-        familiesOfMan_[it->second.pnm].push_back({it->second.enrm, it->second.fn});
-        familiesOfWoman_[it->second.pnf].push_back({it->second.enrf, it->second.fn});
+        familiesOfMan_.push_back({it->second.pnm, it->second.enrm, it->second.fn});
+        familiesOfWoman_.push_back({it->second.pnf, it->second.enrf, it->second.fn});
         ++it;
     }
-    for (auto* m : {&familiesOfMan_, &familiesOfWoman_})
-        for (auto& [pn, list] : *m)
-            std::sort(list.begin(), list.end());
+    for (auto* list : {&familiesOfMan_, &familiesOfWoman_})
+        std::sort(list->begin(), list->end());
     counts.families = int(fam.size());
 
     QStringList lines;
@@ -320,7 +323,6 @@ private:
 }  // namespace
 
 void ExportWriter::preloadRows() {
-    const std::set<int>& persons = circle.persons();
     {
         ExportTableRows rows(db.LTab, false, {{&f::PN, true}, {&f::Folge, true}, {&f::Art, false}, {&f::Vorzug, false},
                                        {&f::VonDatum, false}, {&kV, false}, {&f::BisDatum, false}, {&kB, false},
@@ -328,7 +330,7 @@ void ExportWriter::preloadRows() {
                                        {&f::Memo, false}});
         rows.each([&](const ExportTableRows& l) {
             const int pn = l.number(0);
-            if (!persons.count(pn))
+            if (!inCircle(pn))
                 return;
             phases_[pn].push_back({l.number(1), l.text(2).trimmed(), l.text(3), l.text(4), l.text(5), l.text(6),
                                    l.text(7), l.text(8), l.text(9), l.text(10), l.text(11), l.text(12)});
@@ -339,7 +341,7 @@ void ExportWriter::preloadRows() {
                                          {&f::D, false}, {&f::Text, false}});
         rows.each([&](const ExportTableRows& m) {
             const int pn = m.number(0);
-            if (persons.count(pn))
+            if (inCircle(pn))
                 mediaRows_[pn].push_back({m.text(1).trimmed(), m.text(2).trimmed(), m.text(3), m.text(4), m.text(5)});
         });
     }
@@ -347,7 +349,7 @@ void ExportWriter::preloadRows() {
         ExportTableRows rows(db.VbTab, true, {{&f::PNV, true}, {&f::Art, false}, {&f::EN, true}, {&f::PN, true}});
         rows.each([&](const ExportTableRows& v) {
             const LinkRow row{v.number(0), v.text(1).trimmed()};
-            if (!circle.contains(row.pnv))
+            if (!inCircle(row.pnv))
                 return;
             const int en = v.number(2);
             if (en > 0)
@@ -393,7 +395,7 @@ void ExportWriter::preloadRows() {
             for (const QString& name : o.unionSpecialFields)
                 special << (name.trimmed().isEmpty() ? QString() : e.text(next++));
         }
-        unionsByCouple_[couple].push_back({e.number(2), couple.first, couple.second, e.text(3), e.text(4), e.text(5), d2,
+        unions_.push_back({e.number(2), couple.first, couple.second, e.text(3), e.text(4), e.text(5), d2,
                                            e.text(7), e.text(8), e.text(9), e.text(10), special});
     });
 }
@@ -581,7 +583,7 @@ void ExportWriter::writeIndi(int pn) {
     // Only a couple that is a family lists its children; the rest (most of them the
     // persons without parents) are not kept.
     if (familyByCouple_.count({father, mother}))
-        childrenByCouple_[{father, mother}].push_back({birthKey, pn});
+        children_.push_back({father, mother, birthKey, pn});
 
     if (o.associations) {
         const auto links = linksByPerson_.find(pn);
@@ -671,10 +673,9 @@ void ExportWriter::writeIndi(int pn) {
                                  : sexField == QLatin1String("f") ? &familiesOfWoman_
                                                                   : nullptr;
     if (spouseFamilies) {
-        const auto it = spouseFamilies->find(pn);
-        if (it != spouseFamilies->end())
-            for (const auto& [ordinal, fn] : it->second)
-                put(u"1 FAMS @F", QString::number(fn) + QLatin1Char('@'));
+        auto it = std::lower_bound(spouseFamilies->begin(), spouseFamilies->end(), SpouseFamily{pn, INT_MIN, INT_MIN});
+        for (; it != spouseFamilies->end() && it->pn == pn; ++it)
+            put(u"1 FAMS @F", QString::number(it->fn) + QLatin1Char('@'));
     }
     if (o.submitterPerPerson && !forscher.trimmed().isEmpty())
         put(QStringLiteral("1 SUBM @X1@"));
@@ -806,7 +807,7 @@ void ExportWriter::writePersons() {
             cursorOnPerson_ = false;
             const int pn = num(a, f::PN);
             currentPn_ = pn;
-            if (!circle.contains(pn))
+            if (!inCircle(pn))
                 continue;
             writeIndi(pn);
             if (++step % 2000 == 0)
@@ -816,7 +817,7 @@ void ExportWriter::writePersons() {
     }
     for (a->first(); !a->eof(); a->next()) {
         const int pn = num(a, f::PN);
-        if (!circle.contains(pn))
+        if (!inCircle(pn))
             continue;
         writeIndi(pn);
         if (num(a, f::PN) != pn)
@@ -934,27 +935,28 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
 
 void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     put(u"0 @F", QString::number(fr.fn) + QStringLiteral("@ FAM"));
-    if (fr.pnm > 0 && circle.contains(fr.pnm))
+    if (fr.pnm > 0 && inCircle(fr.pnm))
         put(u"1 HUSB @I", QString::number(fr.pnm) + QLatin1Char('@'));
-    if (fr.pnf > 0 && circle.contains(fr.pnf))
+    if (fr.pnf > 0 && inCircle(fr.pnf))
         put(u"1 WIFE @I", QString::number(fr.pnf) + QLatin1Char('@'));
-    auto kids = childrenByCouple_.find({fr.pnm, fr.pnf});
-    if (kids != childrenByCouple_.end()) {
-        std::sort(kids->second.begin(), kids->second.end());
-        for (const auto& [key, child] : kids->second)
-            put(u"1 CHIL @I", QString::number(child) + QLatin1Char('@'));
-    }
+    const auto byCouple = [](const auto& x, const auto& y) { return x.pnm != y.pnm ? x.pnm < y.pnm : x.pnf < y.pnf; };
+    const ChildRow couple{fr.pnm, fr.pnf, QString(), 0};
+    for (auto [kid, end] = std::equal_range(children_.cbegin(), children_.cend(), couple, byCouple); kid != end; ++kid)
+        put(u"1 CHIL @I", QString::number(kid->pn) + QLatin1Char('@'));
     // Every union row of the couple is one event of the family (a marriage after an
     // engagement, a divorce).
     QString unionMemo;
     // The citations of the couple's other events (an engagement, a divorce, a licence):
     // their rows are not the family's own, but their sources are the family's.
     QStringList eventMemos;
-    const auto rows = unionsByCouple_.find({fr.pnm, fr.pnf});
-    if (rows != unionsByCouple_.end()) {
-        std::sort(rows->second.begin(), rows->second.end(), [](const UnionRow& x, const UnionRow& y) { return x.en < y.en; });
+    UnionRow unionKey;
+    unionKey.pnm = fr.pnm;
+    unionKey.pnf = fr.pnf;
+    const auto [first, last] = std::equal_range(unions_.cbegin(), unions_.cend(), unionKey, byCouple);
+    if (first != last) {
         const UnionRow* own = nullptr;
-        for (const UnionRow& row : rows->second) {
+        for (auto it = first; it != last; ++it) {
+            const UnionRow& row = *it;
             writeUnionEvent(row);
             if (row.en == fr.en)
                 own = &row;
@@ -991,6 +993,17 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
 }
 
 void ExportWriter::writeFamilies() {
+    // A couple's children by birth (or baptism) key, then number; its unions by number.
+    std::sort(children_.begin(), children_.end(), [](const ChildRow& x, const ChildRow& y) {
+        if (x.pnm != y.pnm)
+            return x.pnm < y.pnm;
+        if (x.pnf != y.pnf)
+            return x.pnf < y.pnf;
+        return x.key != y.key ? x.key < y.key : x.pn < y.pn;
+    });
+    std::stable_sort(unions_.begin(), unions_.end(), [](const UnionRow& x, const UnionRow& y) {
+        return x.pnm != y.pnm ? x.pnm < y.pnm : x.pnf != y.pnf ? x.pnf < y.pnf : x.en < y.en;
+    });
     int step = 0;
     for (const auto& [en, fr] : circle.families()) {
         writeFamily(fr);

@@ -553,6 +553,17 @@ GedcomExportResult ExportWriter::run() {
     // The source writers follow the option store's "Quellenhinweise"; without it no
     // citation is asked for at all.
     o.sourceCitations = o.sourceCitations && options.checked(reports::options::SOURBox);
+    if (!circle.persons().empty()) {
+        const int highest = *circle.persons().rbegin();
+        const std::size_t persons = circle.persons().size();
+        if (*circle.persons().begin() >= 0 && std::size_t(highest) <= 64 * persons + (1u << 20)) {
+            circleByTable_ = true;
+            inCircle_.assign(std::size_t(highest) + 1, false);
+            for (const int pn : circle.persons())
+                if (pn >= 0)
+                    inCircle_[std::size_t(pn)] = true;
+        }
+    }
     prepareFamilies();
     preloadRows();
     openPlaces();
