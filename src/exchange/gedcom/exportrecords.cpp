@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 
 namespace exchange::gedcom {
 
@@ -306,6 +307,22 @@ public:
             return columnOf_[i] < 0 ? QString() : statement_->text(columnOf_[i]);
         return fields_[i].isValid() ? fields_[i].asString() : QString();
     }
+    // Whether the column holds the one letter `lower` (in either case, blanks around it
+    // aside). The plain ASCII text of the statement is read without a copy.
+    bool isLetter(int i, char lower) const {
+        if (statement_ && columnOf_[i] >= 0) {
+            QByteArrayView v = statement_->utf8(columnOf_[i]);
+            if (std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; })) {
+                const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+                while (!v.isEmpty() && space(v.front()))
+                    v = v.sliced(1);
+                while (!v.isEmpty() && space(v.back()))
+                    v.chop(1);
+                return v.size() == 1 && (v.front() == lower || v.front() == char(lower - 'a' + 'A'));
+            }
+        }
+        return text(i).trimmed().toLower() == QLatin1StringView(&lower, 1);
+    }
     int number(int i) const {
         if (statement_)
             return columnOf_[i] < 0 ? 0 : int(statement_->integer(columnOf_[i]));
@@ -332,9 +349,11 @@ void ExportWriter::preloadRows() {
             const int pn = l.number(0);
             if (!inCircle(pn))
                 return;
-            phases_[pn].push_back({l.number(1), l.text(2).trimmed(), l.text(3), l.text(4), l.text(5), l.text(6),
+            phases_.push_back({pn, l.number(1), l.text(2).trimmed(), l.text(3), l.text(4), l.text(5), l.text(6),
                                    l.text(7), l.text(8), l.text(9), l.text(10), l.text(11), l.text(12)});
         });
+        std::stable_sort(phases_.begin(), phases_.end(),
+                         [](const PhaseRow& x, const PhaseRow& y) { return x.pn != y.pn ? x.pn < y.pn : x.folge < y.folge; });
     }
     if (o.mediaTable) {
         ExportTableRows rows(db.MedTab, true, {{&f::PN, true}, {&f::Datei, false}, {&f::Art, false}, {&f::Datum, false},
@@ -370,7 +389,7 @@ void ExportWriter::preloadRows() {
         rows.each([&](const ExportTableRows& a) {
             const int pn = a.number(0);
             if (godparents.contains(pn))
-                maleByPn_.insert(pn, a.text(1).trimmed().toLower() == QLatin1String("m"));
+                maleByPn_.insert(pn, a.isLetter(1, 'm'));
         });
     }
     const bool second = db.ETab && db.ETab->hasField(f::Datum2);
@@ -682,11 +701,13 @@ void ExportWriter::writeIndi(int pn) {
 }
 
 void ExportWriter::writeLifePhases(int pn) {
-    const auto it = phases_.find(pn);
-    if (it == phases_.end())
+    PhaseRow key;
+    key.pn = pn;
+    const auto [first, last] = std::equal_range(phases_.cbegin(), phases_.cend(), key,
+                                                [](const PhaseRow& x, const PhaseRow& y) { return x.pn < y.pn; });
+    if (first == last)
         return;
-    std::vector<PhaseRow>& rows = it->second;
-    std::sort(rows.begin(), rows.end(), [](const PhaseRow& x, const PhaseRow& y) { return x.folge < y.folge; });
+    const auto rows = std::span<const PhaseRow>(&*first, std::size_t(last - first));
     // The preferred phase first, then the others in their order.
     int preferred = -1;
     for (const PhaseRow& r : rows)

@@ -35,6 +35,7 @@ namespace exchange::gedcom {
 // Rows of the family tables the records need, read once per export in one walk over each
 // table (a look-up per person would cost a statement per person and table).
 struct PhaseRow {
+    int pn = 0;
     int folge = 0;
     QString art, vorzug, von, v, bis, b, text, ort, o, zusatz, memo;
 };
@@ -218,7 +219,7 @@ private:
     int currentPn_ = 0;
     std::vector<bool> inCircle_;
     bool circleByTable_ = false;
-    std::unordered_map<int, std::vector<PhaseRow>> phases_;
+    std::vector<PhaseRow> phases_;  // by person and order
     std::unordered_map<int, std::vector<MediaRow>> mediaRows_;
     std::unordered_map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
     std::vector<UnionRow> unions_;  // the unions of the families' couples, by couple and number
