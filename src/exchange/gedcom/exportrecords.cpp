@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <span>
 
 namespace exchange::gedcom {
@@ -345,6 +346,8 @@ void ExportWriter::preloadRows() {
                                        {&f::VonDatum, false}, {&kV, false}, {&f::BisDatum, false}, {&kB, false},
                                        {&f::Lebensph, false}, {&f::Ort, false}, {&f::O, false}, {&f::Zusatz, false},
                                        {&f::Memo, false}});
+        if (db.LTab && db.LTab->isActive())
+            phases_.reserve(std::size_t(std::max(0, db.LTab->recordCount())));
         rows.each([&](const ExportTableRows& l) {
             const int pn = l.number(0);
             if (!inCircle(pn))
@@ -401,6 +404,8 @@ void ExportWriter::preloadRows() {
             if (!name.trimmed().isEmpty())
                 unionColumns.push_back({&name, false});
     ExportTableRows unions(db.ETab, false, std::move(unionColumns));
+    if (db.ETab && db.ETab->isActive())
+        unions_.reserve(std::size_t(std::max(0, db.ETab->recordCount())));
     unions.each([&](const ExportTableRows& e) {
         const std::pair<int, int> couple{e.number(0), e.number(1)};
         if (!familyByCouple_.count(couple))
@@ -886,9 +891,25 @@ bool ExportWriter::openPersonRows() {
         selected << db::quoteIdent(fd.name);
     }
     try {
+        // Rows stored in the key's order (as a table filled in number order has them) are
+        // read as stored, without a look-up through the index per row. The index alone
+        // tells whether they are.
+        QString orderBy = order.join(QStringLiteral(", "));
+        {
+            db::ReadStatement stored(*a, QStringLiteral("SELECT rowid FROM main.data ORDER BY ") + orderBy);
+            db::ReadStatement::Run run(stored);
+            bool rising = true;
+            for (qint64 last = std::numeric_limits<qint64>::min(); rising && stored.step();) {
+                const qint64 rowid = stored.integer(0);
+                rising = rowid > last;
+                last = rowid;
+            }
+            if (rising)
+                orderBy = QStringLiteral("rowid");
+        }
         personRows_ = std::make_unique<db::ReadStatement>(
             *a, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM main.data ORDER BY ") +
-                    order.join(QStringLiteral(", ")));
+                    orderBy);
     } catch (const std::exception&) {
         personRows_.reset();
         return false;

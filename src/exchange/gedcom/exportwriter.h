@@ -195,6 +195,7 @@ private:
     QSet<QString> periodKinds_;
     QSet<QString> copiedMedia_, missingMedia_;
     QString mediaRootFor_, mediaRoot_;  // the media folder and its resolved path
+    QString mediaFolderPath_, mediaFolderRelative_;  // the copies' folder, and as the file names it
     QStringList missingMediaList_;
     // How a field is read from the persons' statement: not at all, as text, as a number,
     // or as a stored date only.

@@ -299,8 +299,12 @@ QString ExportWriter::copyMediaFile(const QString& file) {
                         : video.contains(ext)    ? QStringLiteral("Videos")
                         : pictures.contains(ext) ? QStringLiteral("Bilder")
                                                  : QStringLiteral("Dokumente");
-    const QString relative = QStringLiteral("./") + QFileInfo(fileName).completeBaseName() +
-                             QStringLiteral("-Dateien/") + sub + QLatin1Char('/');
+    // The media folder beside the file, as the file points at it and as a path: made once.
+    if (mediaFolderPath_.isEmpty()) {
+        mediaFolderPath_ = GedcomMediaFolder(fileName);
+        mediaFolderRelative_ = QStringLiteral("./") + QFileInfo(fileName).completeBaseName() + QStringLiteral("-Dateien/");
+    }
+    const QString relative = mediaFolderRelative_ + sub + QLatin1Char('/');
     const QString folder = o.mediaFolder.isEmpty() ? db.state().DatabaseDir : o.mediaFolder;
     // The file the row names: a name with folders ("Schulz/IMG_0001.jpg") is that file below
     // the media folder and keeps its folders in the copy, so two pictures of one name from
@@ -338,7 +342,7 @@ QString ExportWriter::copyMediaFile(const QString& file) {
     } else {
         found = FindFileInPaths(name, folder);
     }
-    const QString dest = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub + QLatin1Char('/') + name;
+    const QString dest = mediaFolderPath_ + QLatin1Char('/') + sub + QLatin1Char('/') + name;
     if (!found.isEmpty() && QDir().mkpath(QFileInfo(dest).absolutePath())) {
         QFile::remove(dest);
         if (QFile::copy(found, dest)) {
