@@ -355,8 +355,10 @@ void ExportWriter::preloadRows() {
             phases_.push_back({pn, l.number(1), l.text(2).trimmed(), l.text(3), l.text(4), l.text(5), l.text(6),
                                    l.text(7), l.text(8), l.text(9), l.text(10), l.text(11), l.text(12)});
         });
-        std::stable_sort(phases_.begin(), phases_.end(),
-                         [](const PhaseRow& x, const PhaseRow& y) { return x.pn != y.pn ? x.pn < y.pn : x.folge < y.folge; });
+        // Rows stored in their key's order need no sorting (and no moving).
+        const auto byKey = [](const PhaseRow& x, const PhaseRow& y) { return x.pn != y.pn ? x.pn < y.pn : x.folge < y.folge; };
+        if (!std::is_sorted(phases_.cbegin(), phases_.cend(), byKey))
+            std::stable_sort(phases_.begin(), phases_.end(), byKey);
     }
     if (o.mediaTable) {
         ExportTableRows rows(db.MedTab, true, {{&f::PN, true}, {&f::Datei, false}, {&f::Art, false}, {&f::Datum, false},
@@ -1043,9 +1045,11 @@ void ExportWriter::writeFamilies() {
             return x.pnf < y.pnf;
         return x.key != y.key ? x.key < y.key : x.pn < y.pn;
     });
-    std::stable_sort(unions_.begin(), unions_.end(), [](const UnionRow& x, const UnionRow& y) {
+    const auto unionOrder = [](const UnionRow& x, const UnionRow& y) {
         return x.pnm != y.pnm ? x.pnm < y.pnm : x.pnf != y.pnf ? x.pnf < y.pnf : x.en < y.en;
-    });
+    };
+    if (!std::is_sorted(unions_.cbegin(), unions_.cend(), unionOrder))
+        std::stable_sort(unions_.begin(), unions_.end(), unionOrder);
     int step = 0;
     for (const auto& [en, fr] : circle.families()) {
         writeFamily(fr);

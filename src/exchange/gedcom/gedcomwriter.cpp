@@ -152,6 +152,15 @@ void ExportWriter::flushIfFull() {
 }
 
 void ExportWriter::putText(const QString& text, const QString& prefix) {
+    // Most texts are one short line: one value line, nothing to cut, no page line to keep
+    // as it is; written without making the list of lines. (Two bytes a character at most
+    // in the 8-bit sets, four per pair in UTF-8: such a line is far below the limit.)
+    const bool pageLine = text.size() > 5 && QStringView(text).mid(1, 5) == QLatin1String(" PAGE");
+    if (!text.isEmpty() && text.size() <= MaxPieceChars && 3 * (prefix.size() + 2 * text.size()) <= MaxLineBytes &&
+        !pageLine && !text.contains(u'\r') && !text.contains(u'\n')) {
+        put(prefix, EncodeGedcomValue(text));
+        return;
+    }
     for (const QString& line : ContinuedTextLines(text, prefix, o.charset))
         put(line);
 }
