@@ -371,6 +371,15 @@ QString RemoveSlashTokens(const QString& text) {
     out.reserve(n);
     qsizetype i = 0;
     while (i < n) {
+        // The text up to the next slash is taken over as it is.
+        qsizetype slash = text.indexOf(u'/', i);
+        if (slash < 0)
+            slash = n;
+        if (slash > i) {
+            out += QStringView(text).mid(i, slash - i);
+            i = slash;
+            continue;
+        }
         const QChar c = text[i];
         const bool opens = c == u'/' && i + 1 < n &&
                            (out.isEmpty() || isTokenSeparator(out.back())) && isTokenLead(text[i + 1]);

@@ -161,8 +161,7 @@ void ExportWriter::putText(const QString& text, const QString& prefix) {
         put(prefix, EncodeGedcomValue(text));
         return;
     }
-    for (const QString& line : ContinuedTextLines(text, prefix, o.charset))
-        put(line);
+    ForEachContinuedTextLine(text, prefix, o.charset, [this](QStringView head, QStringView rest) { put(head, rest); });
 }
 
 void ExportWriter::registerNote(const QString& text, const QString& prefix) {
@@ -514,11 +513,14 @@ void ExportWriter::writeTextRecords() {
         counts.sources = int(sources_->records().size());
     }
     for (const auto& [ident, text] : notes_) {
-        const QStringList lines = ContinuedTextLines(text, QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE "), o.charset);
-        if (lines.isEmpty())
+        bool any = false;
+        ForEachContinuedTextLine(text, QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE "), o.charset,
+                                 [&](QStringView head, QStringView rest) {
+                                     put(head, rest);
+                                     any = true;
+                                 });
+        if (!any)
             put(u"0 @", ident + QStringLiteral("@ NOTE"));
-        for (const QString& l : lines)
-            put(l);
     }
 }
 
