@@ -327,6 +327,8 @@ bool tokenAt(const QString& text, int p, ClosingMarks& closings, int& close) {
 }
 
 QString CollectSlashTokens(const QString& text, bool all) {
+    // A text without a slash holds no token.
+    if (!text.contains(u'/')) return QString();
     const int n = int(text.size());
     ClosingMarks closings(text);
     QString result;

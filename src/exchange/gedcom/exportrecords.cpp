@@ -36,6 +36,11 @@ namespace {
 const QString kV = QStringLiteral("V");
 const QString kB = QStringLiteral("B");
 const QString kSignatur = QStringLiteral("Signatur");
+// The head lines of a person's events, made once.
+const QStringList kBirtLines{QStringLiteral("1 BIRT")};
+const QStringList kChrLines{QStringLiteral("1 CHR")};
+const QStringList kDeatLines{QStringLiteral("1 DEAT")};
+const QStringList kBuriLines{QStringLiteral("1 BURI")};
 
 const QStringList& eventTags() {
     static const QStringList t = {"ADOP", "CHRA", "CONF", "FCOM", "ORDN", "NATU", "EMIG",
@@ -228,6 +233,20 @@ QDate ExportWriter::storedDate(db::Table* t, const QString& name) {
 
 namespace {
 
+// Whether a stored text (UTF-8) is the one letter `lower`, in either case, blanks around it
+// aside. Plain ASCII is looked at as it is, without a copy.
+bool isLetterText(QByteArrayView v, char lower) {
+    if (std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; })) {
+        const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (!v.isEmpty() && space(v.front()))
+            v = v.sliced(1);
+        while (!v.isEmpty() && space(v.back()))
+            v.chop(1);
+        return v.size() == 1 && (v.front() == lower || v.front() == char(lower - 'a' + 'A'));
+    }
+    return QString::fromUtf8(v).trimmed().toLower() == QLatin1StringView(&lower, 1);
+}
+
 // A column one walk over a family table reads: a field by name, as text or as a number.
 struct ExportColumn {
     const QString* name;
@@ -311,17 +330,8 @@ public:
     // Whether the column holds the one letter `lower` (in either case, blanks around it
     // aside). The plain ASCII text of the statement is read without a copy.
     bool isLetter(int i, char lower) const {
-        if (statement_ && columnOf_[i] >= 0) {
-            QByteArrayView v = statement_->utf8(columnOf_[i]);
-            if (std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; })) {
-                const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-                while (!v.isEmpty() && space(v.front()))
-                    v = v.sliced(1);
-                while (!v.isEmpty() && space(v.back()))
-                    v.chop(1);
-                return v.size() == 1 && (v.front() == lower || v.front() == char(lower - 'a' + 'A'));
-            }
-        }
+        if (statement_ && columnOf_[i] >= 0)
+            return isLetterText(statement_->utf8(columnOf_[i]), lower);
         return text(i).trimmed().toLower() == QLatin1StringView(&lower, 1);
     }
     int number(int i) const {
@@ -389,7 +399,37 @@ void ExportWriter::preloadRows() {
         for (const LinkRow& link : links)
             if (link.art == QLatin1String("PAT"))
                 godparents.insert(link.pnv);
-    if (!godparents.isEmpty()) {
+    // Few godparents among many persons are looked up one by one through the number's
+    // index; many are read in one walk over the table.
+    std::unique_ptr<db::ReadStatement> byNumber;
+    db::Table* a = db.ATab;
+    if (!godparents.isEmpty() && a && a->isActive() && !a->filtered() &&
+        qint64(godparents.size()) * 4 < qint64(a->recordCount())) {
+        const db::TableDef def = a->definition();
+        const db::FieldDef* pnField = def.findField(f::PN);
+        const db::FieldDef* sexField = def.findField(f::Geschl);
+        const auto isNumber = [](db::FieldType type) {
+            return type == db::FieldType::Integer || type == db::FieldType::SmallInt || type == db::FieldType::AutoInc;
+        };
+        if (pnField && sexField && isNumber(pnField->type) &&
+            (sexField->type == db::FieldType::Alpha || sexField->type == db::FieldType::Memo)) {
+            try {
+                byNumber = std::make_unique<db::ReadStatement>(
+                    *a, QStringLiteral("SELECT ") + db::quoteIdent(sexField->name) + QStringLiteral(" FROM main.data WHERE ") +
+                            db::quoteIdent(pnField->name) + QStringLiteral(" = ? ORDER BY rowid DESC LIMIT 1"));
+            } catch (const std::exception&) {
+                byNumber.reset();  // the walk reads them then
+            }
+        }
+    }
+    if (byNumber) {
+        for (const int pn : std::as_const(godparents)) {
+            db::ReadStatement::Run run(*byNumber);
+            byNumber->bind(1, pn);
+            if (byNumber->step())
+                maleByPn_.insert(pn, isLetterText(byNumber->utf8(0), 'm'));
+        }
+    } else if (!godparents.isEmpty()) {
         ExportTableRows rows(db.ATab, false, {{&f::PN, true}, {&f::Geschl, false}});
         rows.each([&](const ExportTableRows& a) {
             const int pn = a.number(0);
@@ -655,13 +695,13 @@ void ExportWriter::writeIndi(int pn) {
     }
 
     const QString birthDate = gd == QLatin1String("!") ? QString() : gebDat;
-    if (writeEventDatePlace({QStringLiteral("1 BIRT")}, birthDate, gd, go, gebOrt, birth2, birthPhrase))
+    if (writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2, birthPhrase))
         sourceList(2, sourcesText, QStringLiteral("*"));
     else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
         put(QStringLiteral("1 BIRT"));
         sourceList(2, sourcesText, QStringLiteral("*"));
     }
-    const bool chr = writeEventDatePlace({QStringLiteral("1 CHR")}, taufDat, td, to, taufOrt, QString(), baptismPhrase);
+    const bool chr = writeEventDatePlace(kChrLines, taufDat, td, to, taufOrt, QString(), baptismPhrase);
     if (o.godparents && !taufpat.trimmed().isEmpty()) {
         if (!chr)
             put(QStringLiteral("1 CHR"));
@@ -674,7 +714,7 @@ void ExportWriter::writeIndi(int pn) {
         put(u"2 DATE ", GedcomDateOf(actDate));
     }
     const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
-    if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2, deathPhrase)) {
+    if (writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2, deathPhrase)) {
         sourceList(2, sourcesText, QStringLiteral("+"));
         const QString cause = EncodeGedcomValue(reports::sources::StripEventSignKeys(todesUrs, QStringLiteral(" +"), false).trimmed());
         if (!cause.isEmpty())
@@ -684,7 +724,7 @@ void ExportWriter::writeIndi(int pn) {
         put(QStringLiteral("1 DEAT"));
         sourceList(2, sourcesText, QStringLiteral("+"));
     }
-    writeEventDatePlace({QStringLiteral("1 BURI")}, bestDat, bd, bo, bestOrt, QString(), burialPhrase);
+    writeEventDatePlace(kBuriLines, bestDat, bd, bo, bestOrt, QString(), burialPhrase);
     if (o.specialFields)
         for (int r = 0; r < o.personSpecialFields.size(); ++r)
             if (!o.personSpecialFields.at(r).trimmed().isEmpty())
