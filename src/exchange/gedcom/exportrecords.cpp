@@ -101,29 +101,37 @@ void ExportWriter::prepareFamilies() {
     // unions is marked keeps its first union (by date, then number) as its family, so the
     // couple and their children are not lost.
     auto& fam = circle.families();
-    std::map<std::pair<int, int>, int> marked, first;
+    // Hashed by couple, and the kept unions as a sorted list: a look-up per union.
+    std::unordered_map<std::pair<int, int>, int, CoupleHash> marked, first;
+    std::unordered_map<std::pair<int, int>, const familydb::CircleFamily*, CoupleHash> firstRow;
+    marked.reserve(fam.size());
+    first.reserve(fam.size());
+    firstRow.reserve(fam.size());
     for (const auto& [en, fr] : fam) {
         const std::pair<int, int> couple{fr.pnm, fr.pnf};
         if (fr.v == QLatin1String("X")) {
-            if (!marked.count(couple))
-                marked[couple] = en;
+            marked.try_emplace(couple, en);
         } else {
-            auto it = first.find(couple);
-            if (it == first.end() || fr.dat < fam.at(it->second).dat)
+            const auto [it, added] = firstRow.try_emplace(couple, &fr);
+            if (added || fr.dat < it->second->dat) {
+                it->second = &fr;
                 first[couple] = en;
+            }
         }
     }
     familyByCouple_.reserve(fam.size());
     familiesOfMan_.reserve(fam.size());
     familiesOfWoman_.reserve(fam.size());
-    std::set<int> keep;
+    std::vector<int> keep;
+    keep.reserve(marked.size() + first.size());
     for (const auto& [couple, en] : marked)
-        keep.insert(en);
+        keep.push_back(en);
     for (const auto& [couple, en] : first)
         if (!marked.count(couple))
-            keep.insert(en);
+            keep.push_back(en);
+    std::sort(keep.begin(), keep.end());
     for (auto it = fam.begin(); it != fam.end();) {
-        if (!keep.count(it->first)) {
+        if (!std::binary_search(keep.cbegin(), keep.cend(), it->first)) {
             it = fam.erase(it);
             continue;
         }
@@ -551,12 +559,15 @@ void ExportWriter::writeNames() {
         callName = given.mid(s, mark - s);
         given.remove(QStringLiteral("°"));
     }
-    put(u"1 NAME ", EncodeGedcomValue(given + QStringLiteral(" /") + surname + QLatin1Char('/')));
-    const std::pair<const char*, QString> parts[] = {
-        {"2 GIVN ", given}, {"2 SURN ", surname}, {"2 _RUFNAME ", callName}, {"2 NICK ", nick}};
+    QString name;
+    name.reserve(given.size() + surname.size() + 3);
+    name.append(given).append(u" /").append(surname).append(u'/');
+    put(u"1 NAME ", EncodeGedcomValue(name));
+    const std::pair<const char16_t*, const QString*> parts[] = {
+        {u"2 GIVN ", &given}, {u"2 SURN ", &surname}, {u"2 _RUFNAME ", &callName}, {u"2 NICK ", &nick}};
     for (const auto& [tag, value] : parts)
-        if (!value.isEmpty())
-            put(QLatin1String(tag) + EncodeGedcomValue(value));
+        if (!value->isEmpty())
+            put(QStringView(tag), EncodeGedcomValue(*value));
 
     if (!o.furtherNames)
         return;
@@ -856,6 +867,7 @@ void ExportWriter::writeMediaObjects(int pn) {
 }
 
 void ExportWriter::writePersons() {
+    children_.reserve(circle.persons().size());
     // One walk over the persons in PN order; a writer that moved the cursor (to a
     // godparent, for his sex) has it put back on the person before the walk goes on.
     db::Table* a = db.ATab;
