@@ -229,9 +229,24 @@ QDate ExportWriter::storedDate(db::Table* t, const QString& name) {
     const FieldSlot& s = slot(t, name);
     if (onPersonRow_ && t == db.ATab) {
         if (s.kind == RowKind::Date) {
-            // Stored as ISO text beginning with yyyy-MM-dd, as the table layer reads it.
-            const QString stored = personRows_->text(s.column);
-            return stored.size() < 10 ? QDate() : QDate::fromString(stored.left(10), Qt::ISODate);
+            // Stored as ISO text beginning with yyyy-MM-dd, as the table layer reads it; plain
+            // digits are read as they are.
+            const QByteArrayView stored = personRows_->utf8(s.column);
+            if (stored.size() < 10)
+                return QDate();
+            const auto digits = [&](int from, int n) {
+                int value = 0;
+                for (int i = from; i < from + n; ++i) {
+                    if (stored[i] < '0' || stored[i] > '9')
+                        return -1;
+                    value = value * 10 + (stored[i] - '0');
+                }
+                return value;
+            };
+            const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+            if (year >= 0 && month >= 0 && day >= 0 && stored[4] == '-' && stored[7] == '-')
+                return QDate(year, month, day);
+            return QDate::fromString(QString::fromUtf8(stored.first(10)), Qt::ISODate);
         }
         const db::Field& fd = personField(s);
         return fd.isValid() ? fd.asStoredDate() : QDate();
@@ -783,23 +798,35 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     const QString& art = row.art;
     if (art.isEmpty())
         return;
+    // What a kind is written as is worked out once per kind, not once per row.
+    auto known = phaseKinds_.find(art);
+    if (known == phaseKinds_.end()) {
+        PhaseKind kind;
+        kind.period = periodKinds_.contains(art);
+        kind.tag = lifePhaseTags_.value(art);
+        if (!eventTags().contains(kind.tag) && !attributeTags().contains(kind.tag) && !ldsTags().contains(kind.tag))
+            kind.tag = QStringLiteral("EVEN");
+        if (ldsTags().contains(kind.tag))
+            kind.tag = QStringLiteral("EVEN");
+        kind.event = eventTags().contains(kind.tag);
+        kind.meaning = EncodeGedcomValue(lifePhaseMeanings_.value(art, art));
+        kind.attributePrefix = QStringLiteral("1 ") + kind.tag + QLatin1Char(' ');
+        known = phaseKinds_.insert(art, kind);
+    }
+    const PhaseKind& kind = *known;
+    const bool period = kind.period;
+    const QString& tag = kind.tag;
     QString value = EncodeGedcomValue(row.text.trimmed());
-    const bool period = periodKinds_.contains(art);
-    QString tag = lifePhaseTags_.value(art);
-    if (!eventTags().contains(tag) && !attributeTags().contains(tag) && !ldsTags().contains(tag))
-        tag = QStringLiteral("EVEN");
-    if (ldsTags().contains(tag))
-        tag = QStringLiteral("EVEN");
     if (value.isEmpty())
-        value = EncodeGedcomValue(lifePhaseMeanings_.value(art, art));
+        value = kind.meaning;
     if (tag == QLatin1String("RESI")) {
         put(QStringLiteral("1 RESI"));
-    } else if (eventTags().contains(tag)) {
+    } else if (kind.event) {
         put(u"1 ", tag);
         if (!value.isEmpty())
             putText(value, QStringLiteral("2 TYPE "));
     } else {
-        putText(value, QStringLiteral("1 ") + tag + QLatin1Char(' '));
+        putText(value, kind.attributePrefix);
     }
     const QString& v = row.v;
     const QString& b = row.b;

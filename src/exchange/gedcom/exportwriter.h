@@ -193,6 +193,13 @@ private:
     QHash<QString, QString> lifePhaseTags_;       // kind -> GEDCOM tag
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
+    // A life phase kind as it is written: its tag, whether that is an event, whether the kind
+    // is a period, the value written when a row has no text, and the head of an attribute.
+    struct PhaseKind {
+        QString tag, meaning, attributePrefix;
+        bool event = false, period = false;
+    };
+    QHash<QString, PhaseKind> phaseKinds_;
     QSet<QString> copiedMedia_, missingMedia_;
     QString mediaRootFor_, mediaRoot_;  // the media folder and its resolved path
     QString mediaFolderPath_, mediaFolderRelative_;  // the copies' folder, and as the file names it
