@@ -3,7 +3,6 @@
 #include "common/charsets.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace exchange::gedcom {
 
@@ -81,9 +80,21 @@ QString GedcomDateOf(const QDate& date) {
     // One text built in place: the writer asks for it once per person.
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
-    char text[16];
-    const int n = std::snprintf(text, sizeof text, "%02d %s %d", day, months[month - 1], year);
-    return QString::fromLatin1(text, n);
+    char16_t text[16];
+    int n = 0;
+    text[n++] = char16_t(u'0' + day / 10);
+    text[n++] = char16_t(u'0' + day % 10);
+    text[n++] = u' ';
+    for (const char* m = months[month - 1]; *m; ++m)
+        text[n++] = char16_t(*m);
+    text[n++] = u' ';
+    char16_t digits[4];
+    int k = 0;
+    for (int y = year; y > 0; y /= 10)
+        digits[k++] = char16_t(u'0' + y % 10);
+    while (k > 0)
+        text[n++] = digits[--k];
+    return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
 QString EncodeGedcomValue(const QString& value) {
