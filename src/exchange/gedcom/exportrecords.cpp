@@ -1004,13 +1004,17 @@ bool ExportWriter::openPersonRows() {
 
 void ExportWriter::writeUnionEvent(const UnionRow& row) {
     const QString kind = row.a.trimmed().toUpper().left(1);
+    // The head lines of the common kinds, made once.
+    static const QStringList marriage{QStringLiteral("1 MARR")}, annulment{QStringLiteral("1 ANUL")},
+        church{QStringLiteral("1 MARR"), QStringLiteral("2 TYPE RELI")}, divorce{QStringLiteral("1 DIV")},
+        engagement{QStringLiteral("1 ENGA")}, civil{QStringLiteral("1 MARR"), QStringLiteral("2 TYPE CIVIL")};
     QStringList lines;
-    if (kind.isEmpty()) lines = {QStringLiteral("1 MARR")};
-    else if (kind == QLatin1String("A")) lines = {QStringLiteral("1 ANUL")};
-    else if (kind == QLatin1String("F") || kind == QLatin1String("K")) lines = {QStringLiteral("1 MARR"), QStringLiteral("2 TYPE RELI")};
-    else if (kind == QLatin1String("S")) lines = {QStringLiteral("1 DIV")};
-    else if (kind == QLatin1String("V")) lines = {QStringLiteral("1 ENGA")};
-    else if (kind == QLatin1String("Z")) lines = {QStringLiteral("1 MARR"), QStringLiteral("2 TYPE CIVIL")};
+    if (kind.isEmpty()) lines = marriage;
+    else if (kind == QLatin1String("A")) lines = annulment;
+    else if (kind == QLatin1String("F") || kind == QLatin1String("K")) lines = church;
+    else if (kind == QLatin1String("S")) lines = divorce;
+    else if (kind == QLatin1String("V")) lines = engagement;
+    else if (kind == QLatin1String("Z")) lines = civil;
     else {
         lines = {QStringLiteral("1 EVEN")};
         const int i = ::UnionKinds.indexOf(kind);
