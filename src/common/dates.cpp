@@ -3,6 +3,8 @@
 #include "common/textroutines.h"
 #include "platform/interaction/interaction.h"
 
+#include <algorithm>
+
 namespace {
 
 QChar charAt(const QString& text, int position) {
@@ -62,12 +64,22 @@ QChar QualifierChar(const QString& qualifier) {
 QString DateKeyToDisplay(const QString& stored) {
     // An empty text is read like a bare year: "  .  ." and nothing after it.
     if (stored.size() > 4 || stored.contains(QLatin1Char('.'))) {
-        QString s = stored;
-        if (s.size() == 8)
-            s.append(QStringLiteral("  "));
-        if (s.size() != 10)
+        // A key without its day ("1850.03.") has blanks for it. Built in place: every date
+        // of a list or an export passes here.
+        const qsizetype n = stored.size();
+        if (n != 8 && n != 10)
             return EmptyDisplayDate;
-        return s.mid(8, 2) + QLatin1Char('.') + s.mid(5, 2) + QLatin1Char('.') + s.left(4);
+        const QChar* in = stored.constData();
+        QString display(10, Qt::Uninitialized);
+        QChar* out = display.data();
+        out[0] = n == 10 ? in[8] : QChar(u' ');
+        out[1] = n == 10 ? in[9] : QChar(u' ');
+        out[2] = u'.';
+        out[3] = in[5];
+        out[4] = in[6];
+        out[5] = u'.';
+        std::copy(in, in + 4, out + 6);
+        return display;
     }
     return QStringLiteral("  .  .") + stored;
 }

@@ -233,6 +233,8 @@ QString MemoToRtf(const QString& memo, bool withConfidential, bool withCaptions,
 QString CollectMarkedPassages(const QString& memo, bool lineBreaksToBlanks) {
     const QString open = QStringLiteral("\u00A7/");
     const QString close = QStringLiteral("/\u00A7");
+    // Most memos hold no passage: they are not copied for the search.
+    if (!memo.contains(open)) return QString();
     GapText s(memo);
     QString result;
     // Removing a passage can join its neighbours into a new mark, but only from one
@@ -256,6 +258,12 @@ QString CollectMarkedPassages(const QString& memo, bool lineBreaksToBlanks) {
 QString RemoveMarkedPassages(const QString& memo) {
     const QString open = QStringLiteral("\u00A7/");
     const QString close = QStringLiteral("/\u00A7");
+    if (!memo.contains(open)) {
+        // Nothing to take out (the common case): only the leading blanks go.
+        qsizetype b = 0;
+        while (b < memo.size() && memo[b] == u' ') ++b;
+        return memo.mid(b);
+    }
     GapText s(memo);
     qsizetype from = 0;
     for (;;) {
@@ -319,6 +327,8 @@ bool tokenAt(const QString& text, int p, ClosingMarks& closings, int& close) {
 }
 
 QString CollectSlashTokens(const QString& text, bool all) {
+    // A text without a slash holds no token.
+    if (!text.contains(u'/')) return QString();
     const int n = int(text.size());
     ClosingMarks closings(text);
     QString result;
@@ -356,11 +366,22 @@ QString RemoveSlashTokens(const QString& text) {
     // blank before a slash that had none), the closing mark on the text after it, which no
     // removal has touched.
     const qsizetype n = text.size();
+    // A text without a slash holds no token.
+    if (!text.contains(u'/')) return text;
     ClosingMarks closings(text);
     QString out;
     out.reserve(n);
     qsizetype i = 0;
     while (i < n) {
+        // The text up to the next slash is taken over as it is.
+        qsizetype slash = text.indexOf(u'/', i);
+        if (slash < 0)
+            slash = n;
+        if (slash > i) {
+            out += QStringView(text).mid(i, slash - i);
+            i = slash;
+            continue;
+        }
         const QChar c = text[i];
         const bool opens = c == u'/' && i + 1 < n &&
                            (out.isEmpty() || isTokenSeparator(out.back())) && isTokenLead(text[i + 1]);

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 using exchange::gedcom::ExportCharset;
@@ -348,13 +350,21 @@ TEST_F(GedcomExportTest, GrampsReadsTheExport) {
 }
 
 // Rows stored in another order than their keys (edited, deleted and added again): the life
-// phases and the pictures of a person come out in the order of their numbers.
+// phases and the pictures of a person come out in the order of their numbers, and so do the
+// persons (48 is stored after 50). So many godparents that their sex is read in one walk over
+// the persons rather than one look-up each; one of them has his sex in capitals with a blank.
 class GedcomStoredOrderTest : public GedcomExportTest {
 protected:
     void extraRows() override {
         const QString dir = state().DatabaseDir;
         testsupport::appendRows(dir, familydb::tables::Ahnen,
-                                {testsupport::exportPerson(50, 0, 0, "m", "Brandt", "Otto", "1890.01.01")});
+                                {testsupport::exportPerson(50, 0, 0, "m", "Brandt", "Otto", "1890.01.01"),
+                                 testsupport::exportPerson(48, 0, 0, "f", "Achtundvierzig", "Berta", "1861.01.01"),
+                                 testsupport::exportPerson(49, 0, 0, "M ", "Neunundvierzig", "Carl", "1862.01.01")});
+        QList<QVariantMap> godparents;
+        for (const int pnv : {1, 2, 3, 4, 5, 49})
+            godparents.append({{f::PN, 17}, {f::PNV, pnv}, {f::EN, 0}, {f::Art, "PAT"}});
+        testsupport::appendRows(dir, familydb::tables::Verbund, godparents);
         testsupport::appendRows(dir, familydb::tables::LebPhasen,
                                 {{{f::PN, 50}, {f::Folge, 3}, {f::Art, "BER"}, {f::Lebensph, "Phase drei"}},
                                  {{f::PN, 50}, {f::Folge, 1}, {f::Art, "BER"}, {f::Lebensph, "Phase eins"}},
@@ -381,6 +391,28 @@ TEST_F(GedcomStoredOrderTest, LifePhasesAndPicturesFollowTheirNumbers) {
     const qsizetype first = firstLineWith("2 FILE erstes.jpg"), second = firstLineWith("2 FILE zweites.jpg");
     ASSERT_GE(first, 0);
     EXPECT_LT(first, second);
+}
+
+TEST_F(GedcomStoredOrderTest, PersonsInNumberOrderAndGodparentsByTheirSex) {
+    const GedcomFileView v = exportCircle({}, 1);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    QList<int> numbers;
+    for (const QString& line : v.lines)
+        if (line.startsWith(QLatin1String("0 @I")) && line.endsWith(QLatin1String("@ INDI")))
+            numbers << line.mid(4, line.size() - 10).toInt();
+    ASSERT_TRUE(numbers.contains(48) && numbers.contains(49) && numbers.contains(50)) << v.lines.join('\n').toStdString();
+    EXPECT_TRUE(std::is_sorted(numbers.cbegin(), numbers.cend())) << v.lines.join('\n').toStdString();
+    const qsizetype berta = v.lines.indexOf(QStringLiteral("0 @I48@ INDI"));
+    EXPECT_EQ(v.lines.value(berta + 1), QStringLiteral("1 NAME Berta /Achtundvierzig/"));
+    const qsizetype kurt = v.lines.indexOf(QStringLiteral("0 @I17@ INDI"));
+    ASSERT_GE(kurt, 0);
+    const std::pair<int, const char*> expected[] = {{1, "godfather"}, {2, "godmother"}, {3, "godfather"},
+                                                    {4, "godmother"}, {5, "godmother"}, {49, "godfather"}};
+    for (const auto& [pn, kind] : expected) {
+        const qsizetype asso = v.lines.indexOf(QStringLiteral("1 ASSO @I%1@").arg(pn), kurt);
+        ASSERT_GT(asso, kurt) << pn;
+        EXPECT_TRUE(v.lines.value(asso + 1).endsWith(QLatin1String(kind))) << pn << " " << v.lines.value(asso + 1).toStdString();
+    }
 }
 
 }  // namespace

@@ -34,6 +34,17 @@ TEST(GedcomDates, DisplayDatesWithQualifiers) {
             << c.display;
 }
 
+TEST(GedcomDates, CalendarDates) {
+    // The day always in two digits, the year as it is, however short; none outside 1 to 9999.
+    const std::pair<QDate, const char*> cases[] = {
+        {QDate(2024, 3, 5), "05 MAR 2024"}, {QDate(1850, 12, 31), "31 DEC 1850"}, {QDate(987, 6, 10), "10 JUN 987"},
+        {QDate(7, 1, 1), "01 JAN 7"},        {QDate(9999, 10, 20), "20 OCT 9999"}, {QDate(10000, 1, 1), ""},
+        {QDate(-5, 1, 1), ""},               {QDate(), ""},
+    };
+    for (const auto& [date, expected] : cases)
+        EXPECT_EQ(GedcomDateOf(date), QString::fromLatin1(expected)) << date.toString(Qt::ISODate).toStdString();
+}
+
 TEST(GedcomContinuedText, CutsAtNonBlanksAndKeepsEmptyParagraphs) {
     // 92 characters fit one line; 93 without blanks are cut after 91.
     EXPECT_EQ(ContinuedTextLines(QString(92, 'a'), "1 NOTE ", ExportCharset::Utf8).size(), 1);

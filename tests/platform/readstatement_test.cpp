@@ -66,6 +66,16 @@ TEST_F(ReadStatementTest, BindsStepsAndReadsAgainWithNewValues) {
                                         {2, QStringLiteral("Öhler, Äbi"), 0, true}}));
     EXPECT_EQ(kidsOf(s, 2), (QList<Kid>{{4, QString(), 1910, false}}));
     EXPECT_EQ(kidsOf(s, 99), QList<Kid>{});
+    // The bytes as stored, without a QString made of them: UTF-8, and nothing before a step.
+    {
+        db::ReadStatement::Run run(s);
+        s.bind(1, 1);
+        EXPECT_TRUE(s.utf8(1).isEmpty());
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(s.utf8(1), QByteArrayView("J\xC3\xBCrgen"));
+        ASSERT_TRUE(s.step());
+        EXPECT_EQ(QString::fromUtf8(s.utf8(1)), QStringLiteral("Öhler, Äbi"));
+    }
     // A text value is bound, never pasted: a quote in it is just a character.
     db::ReadStatement byName(*t, QStringLiteral("SELECT PN FROM main.data WHERE Name = ?"));
     for (const auto& [name, pn] : {std::pair{QStringLiteral("Öhler, Äbi"), 2}, {QStringLiteral("x' OR '1'='1"), 0}}) {

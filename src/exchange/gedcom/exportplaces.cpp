@@ -32,6 +32,24 @@ double degreesOf(db::Table& t, QLatin1String name) {
     return t.hasField(name) && TryParseDegrees(textOf(t, name), value) ? value : 0;
 }
 
+// The head of a line, "<level> <tag> ", in a buffer of its own: the lines of a place are
+// written without joining their heads first. (The levels of events are single digits.)
+class LevelHead {
+public:
+    LevelHead(int level, QLatin1StringView tag) {
+        text_[size_++] = char16_t(u'0' + level);
+        text_[size_++] = u' ';
+        for (const char c : tag)
+            text_[size_++] = char16_t(uchar(c));
+        text_[size_++] = u' ';
+    }
+    QStringView view() const { return QStringView(text_, size_); }
+
+private:
+    char16_t text_[16];
+    qsizetype size_ = 0;
+};
+
 // "N49.45000" / "E9.98333": the hemisphere letter and the absolute value with five decimals.
 QString coordinate(double value, QChar positive, QChar negative) {
     return (value > 0 ? positive : negative) + QString::number(std::fabs(value), 'f', 5);
@@ -146,13 +164,16 @@ bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
         while (place.endsWith(QLatin1Char(',')))
             place = place.chopped(1).trimmed();
     }
-    const QString lv = QString::number(level);
     // An event has one address: a further address line continues it.
     const bool joined = !address.isEmpty() && !moreAddress.isEmpty();
+    const bool oneDigit = level >= 0 && level + 2 <= 9;
     if (!address.isEmpty())
-        put(lv + QStringLiteral(" ADDR ") + EncodeGedcomValue(address));
+        put(oneDigit ? LevelHead(level, QLatin1StringView("ADDR")).view() : QString::number(level) + QStringLiteral(" ADDR "),
+            EncodeGedcomValue(address));
     if (joined)
-        put(QString::number(level + 1) + QStringLiteral(" CONT ") + EncodeGedcomValue(moreAddress));
+        put(oneDigit ? LevelHead(level + 1, QLatin1StringView("CONT")).view()
+                     : QString::number(level + 1) + QStringLiteral(" CONT "),
+            EncodeGedcomValue(moreAddress));
     // The uncertainty mark is no part of the place's name: it is taken out, and said in a
     // note where the place is written with its details.
     const int q = place.indexOf(kUnsure);
@@ -163,9 +184,10 @@ bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
         return joined;
     const QString written = placeForImport(place, marked || pq.contains(QLatin1Char('?')));
     PlaceInfo* info = orte_ ? &placeInfo(place) : nullptr;
-    const QString sub = QString::number(level + 1);
     if (!info || !info->found || !extendedPlaces_) {
-        put(lv + QStringLiteral(" PLAC ") + EncodeGedcomValue(written));
+        put(oneDigit ? LevelHead(level, QLatin1StringView("PLAC")).view() : QString::number(level) + QStringLiteral(" PLAC "),
+            EncodeGedcomValue(written));
+        const QString sub = QString::number(level + 1);
         // A plain places table knows postcode and country only; GEDCOM has no standard
         // line for them under PLAC, so they go into the own tags the header declares.
         if (info && info->found && o.placeDetails) {
@@ -178,6 +200,8 @@ bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
     }
     if (place.size() <= 1)
         return joined;
+    const QString lv = QString::number(level);
+    const QString sub = QString::number(level + 1);
     if (!pq.trimmed().isEmpty() || marked)
         put(lv + QStringLiteral(" NOTE Die Ortsangabe ist unsicher."));
     // The lines of a place are the same wherever it is met: they are made once.

@@ -22,6 +22,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <climits>
+#include <limits>
+#include <span>
 
 namespace exchange::gedcom {
 
@@ -33,6 +36,11 @@ namespace {
 const QString kV = QStringLiteral("V");
 const QString kB = QStringLiteral("B");
 const QString kSignatur = QStringLiteral("Signatur");
+// The head lines of a person's events, made once.
+const QStringList kBirtLines{QStringLiteral("1 BIRT")};
+const QStringList kChrLines{QStringLiteral("1 CHR")};
+const QStringList kDeatLines{QStringLiteral("1 DEAT")};
+const QStringList kBuriLines{QStringLiteral("1 BURI")};
 
 const QStringList& eventTags() {
     static const QStringList t = {"ADOP", "CHRA", "CONF", "FCOM", "ORDN", "NATU", "EMIG",
@@ -93,38 +101,48 @@ void ExportWriter::prepareFamilies() {
     // unions is marked keeps its first union (by date, then number) as its family, so the
     // couple and their children are not lost.
     auto& fam = circle.families();
-    std::map<std::pair<int, int>, int> marked, first;
+    // Hashed by couple, and the kept unions as a sorted list: a look-up per union.
+    std::unordered_map<std::pair<int, int>, int, CoupleHash> marked, first;
+    std::unordered_map<std::pair<int, int>, const familydb::CircleFamily*, CoupleHash> firstRow;
+    marked.reserve(fam.size());
+    first.reserve(fam.size());
+    firstRow.reserve(fam.size());
     for (const auto& [en, fr] : fam) {
         const std::pair<int, int> couple{fr.pnm, fr.pnf};
         if (fr.v == QLatin1String("X")) {
-            if (!marked.count(couple))
-                marked[couple] = en;
+            marked.try_emplace(couple, en);
         } else {
-            auto it = first.find(couple);
-            if (it == first.end() || fr.dat < fam.at(it->second).dat)
+            const auto [it, added] = firstRow.try_emplace(couple, &fr);
+            if (added || fr.dat < it->second->dat) {
+                it->second = &fr;
                 first[couple] = en;
+            }
         }
     }
-    std::set<int> keep;
+    familyByCouple_.reserve(fam.size());
+    familiesOfMan_.reserve(fam.size());
+    familiesOfWoman_.reserve(fam.size());
+    std::vector<int> keep;
+    keep.reserve(marked.size() + first.size());
     for (const auto& [couple, en] : marked)
-        keep.insert(en);
+        keep.push_back(en);
     for (const auto& [couple, en] : first)
         if (!marked.count(couple))
-            keep.insert(en);
+            keep.push_back(en);
+    std::sort(keep.begin(), keep.end());
     for (auto it = fam.begin(); it != fam.end();) {
-        if (!keep.count(it->first)) {
+        if (!std::binary_search(keep.cbegin(), keep.cend(), it->first)) {
             it = fam.erase(it);
             continue;
         }
         it->second.fn = it->second.en;
         familyByCouple_[{it->second.pnm, it->second.pnf}] = it->second.fn;
-        familiesOfMan_[it->second.pnm].push_back({it->second.enrm, it->second.fn});
-        familiesOfWoman_[it->second.pnf].push_back({it->second.enrf, it->second.fn});
+        familiesOfMan_.push_back({it->second.pnm, it->second.enrm, it->second.fn});
+        familiesOfWoman_.push_back({it->second.pnf, it->second.enrf, it->second.fn});
         ++it;
     }
-    for (auto* m : {&familiesOfMan_, &familiesOfWoman_})
-        for (auto& [pn, list] : *m)
-            std::sort(list.begin(), list.end());
+    for (auto* list : {&familiesOfMan_, &familiesOfWoman_})
+        std::sort(list->begin(), list->end());
     counts.families = int(fam.size());
 
     QStringList lines;
@@ -211,9 +229,24 @@ QDate ExportWriter::storedDate(db::Table* t, const QString& name) {
     const FieldSlot& s = slot(t, name);
     if (onPersonRow_ && t == db.ATab) {
         if (s.kind == RowKind::Date) {
-            // Stored as ISO text beginning with yyyy-MM-dd, as the table layer reads it.
-            const QString stored = personRows_->text(s.column);
-            return stored.size() < 10 ? QDate() : QDate::fromString(stored.left(10), Qt::ISODate);
+            // Stored as ISO text beginning with yyyy-MM-dd, as the table layer reads it; plain
+            // digits are read as they are.
+            const QByteArrayView stored = personRows_->utf8(s.column);
+            if (stored.size() < 10)
+                return QDate();
+            const auto digits = [&](int from, int n) {
+                int value = 0;
+                for (int i = from; i < from + n; ++i) {
+                    if (stored[i] < '0' || stored[i] > '9')
+                        return -1;
+                    value = value * 10 + (stored[i] - '0');
+                }
+                return value;
+            };
+            const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+            if (year >= 0 && month >= 0 && day >= 0 && stored[4] == '-' && stored[7] == '-')
+                return QDate(year, month, day);
+            return QDate::fromString(QString::fromUtf8(stored.first(10)), Qt::ISODate);
         }
         const db::Field& fd = personField(s);
         return fd.isValid() ? fd.asStoredDate() : QDate();
@@ -222,6 +255,20 @@ QDate ExportWriter::storedDate(db::Table* t, const QString& name) {
 }
 
 namespace {
+
+// Whether a stored text (UTF-8) is the one letter `lower`, in either case, blanks around it
+// aside. Plain ASCII is looked at as it is, without a copy.
+bool isLetterText(QByteArrayView v, char lower) {
+    if (std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; })) {
+        const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (!v.isEmpty() && space(v.front()))
+            v = v.sliced(1);
+        while (!v.isEmpty() && space(v.back()))
+            v.chop(1);
+        return v.size() == 1 && (v.front() == lower || v.front() == char(lower - 'a' + 'A'));
+    }
+    return QString::fromUtf8(v).trimmed().toLower() == QLatin1StringView(&lower, 1);
+}
 
 // A column one walk over a family table reads: a field by name, as text or as a number.
 struct ExportColumn {
@@ -303,6 +350,13 @@ public:
             return columnOf_[i] < 0 ? QString() : statement_->text(columnOf_[i]);
         return fields_[i].isValid() ? fields_[i].asString() : QString();
     }
+    // Whether the column holds the one letter `lower` (in either case, blanks around it
+    // aside). The plain ASCII text of the statement is read without a copy.
+    bool isLetter(int i, char lower) const {
+        if (statement_ && columnOf_[i] >= 0)
+            return isLetterText(statement_->utf8(columnOf_[i]), lower);
+        return text(i).trimmed().toLower() == QLatin1StringView(&lower, 1);
+    }
     int number(int i) const {
         if (statement_)
             return columnOf_[i] < 0 ? 0 : int(statement_->integer(columnOf_[i]));
@@ -320,26 +374,31 @@ private:
 }  // namespace
 
 void ExportWriter::preloadRows() {
-    const std::set<int>& persons = circle.persons();
     {
         ExportTableRows rows(db.LTab, false, {{&f::PN, true}, {&f::Folge, true}, {&f::Art, false}, {&f::Vorzug, false},
                                        {&f::VonDatum, false}, {&kV, false}, {&f::BisDatum, false}, {&kB, false},
                                        {&f::Lebensph, false}, {&f::Ort, false}, {&f::O, false}, {&f::Zusatz, false},
                                        {&f::Memo, false}});
+        if (db.LTab && db.LTab->isActive())
+            phases_.reserve(std::size_t(std::max(0, db.LTab->recordCount())));
         rows.each([&](const ExportTableRows& l) {
             const int pn = l.number(0);
-            if (!persons.count(pn))
+            if (!inCircle(pn))
                 return;
-            phases_[pn].push_back({l.number(1), l.text(2).trimmed(), l.text(3), l.text(4), l.text(5), l.text(6),
+            phases_.push_back({pn, l.number(1), l.text(2).trimmed(), l.text(3), l.text(4), l.text(5), l.text(6),
                                    l.text(7), l.text(8), l.text(9), l.text(10), l.text(11), l.text(12)});
         });
+        // Rows stored in their key's order need no sorting (and no moving).
+        const auto byKey = [](const PhaseRow& x, const PhaseRow& y) { return x.pn != y.pn ? x.pn < y.pn : x.folge < y.folge; };
+        if (!std::is_sorted(phases_.cbegin(), phases_.cend(), byKey))
+            std::stable_sort(phases_.begin(), phases_.end(), byKey);
     }
     if (o.mediaTable) {
         ExportTableRows rows(db.MedTab, true, {{&f::PN, true}, {&f::Datei, false}, {&f::Art, false}, {&f::Datum, false},
                                          {&f::D, false}, {&f::Text, false}});
         rows.each([&](const ExportTableRows& m) {
             const int pn = m.number(0);
-            if (persons.count(pn))
+            if (inCircle(pn))
                 mediaRows_[pn].push_back({m.text(1).trimmed(), m.text(2).trimmed(), m.text(3), m.text(4), m.text(5)});
         });
     }
@@ -347,7 +406,7 @@ void ExportWriter::preloadRows() {
         ExportTableRows rows(db.VbTab, true, {{&f::PNV, true}, {&f::Art, false}, {&f::EN, true}, {&f::PN, true}});
         rows.each([&](const ExportTableRows& v) {
             const LinkRow row{v.number(0), v.text(1).trimmed()};
-            if (!circle.contains(row.pnv))
+            if (!inCircle(row.pnv))
                 return;
             const int en = v.number(2);
             if (en > 0)
@@ -363,12 +422,42 @@ void ExportWriter::preloadRows() {
         for (const LinkRow& link : links)
             if (link.art == QLatin1String("PAT"))
                 godparents.insert(link.pnv);
-    if (!godparents.isEmpty()) {
+    // Few godparents among many persons are looked up one by one through the number's
+    // index; many are read in one walk over the table.
+    std::unique_ptr<db::ReadStatement> byNumber;
+    db::Table* a = db.ATab;
+    if (!godparents.isEmpty() && a && a->isActive() && !a->filtered() &&
+        qint64(godparents.size()) * 4 < qint64(a->recordCount())) {
+        const db::TableDef def = a->definition();
+        const db::FieldDef* pnField = def.findField(f::PN);
+        const db::FieldDef* sexField = def.findField(f::Geschl);
+        const auto isNumber = [](db::FieldType type) {
+            return type == db::FieldType::Integer || type == db::FieldType::SmallInt || type == db::FieldType::AutoInc;
+        };
+        if (pnField && sexField && isNumber(pnField->type) &&
+            (sexField->type == db::FieldType::Alpha || sexField->type == db::FieldType::Memo)) {
+            try {
+                byNumber = std::make_unique<db::ReadStatement>(
+                    *a, QStringLiteral("SELECT ") + db::quoteIdent(sexField->name) + QStringLiteral(" FROM main.data WHERE ") +
+                            db::quoteIdent(pnField->name) + QStringLiteral(" = ? ORDER BY rowid DESC LIMIT 1"));
+            } catch (const std::exception&) {
+                byNumber.reset();  // the walk reads them then
+            }
+        }
+    }
+    if (byNumber) {
+        for (const int pn : std::as_const(godparents)) {
+            db::ReadStatement::Run run(*byNumber);
+            byNumber->bind(1, pn);
+            if (byNumber->step())
+                maleByPn_.insert(pn, isLetterText(byNumber->utf8(0), 'm'));
+        }
+    } else if (!godparents.isEmpty()) {
         ExportTableRows rows(db.ATab, false, {{&f::PN, true}, {&f::Geschl, false}});
         rows.each([&](const ExportTableRows& a) {
             const int pn = a.number(0);
             if (godparents.contains(pn))
-                maleByPn_.insert(pn, a.text(1).trimmed().toLower() == QLatin1String("m"));
+                maleByPn_.insert(pn, a.isLetter(1, 'm'));
         });
     }
     const bool second = db.ETab && db.ETab->hasField(f::Datum2);
@@ -380,6 +469,8 @@ void ExportWriter::preloadRows() {
             if (!name.trimmed().isEmpty())
                 unionColumns.push_back({&name, false});
     ExportTableRows unions(db.ETab, false, std::move(unionColumns));
+    if (db.ETab && db.ETab->isActive())
+        unions_.reserve(std::size_t(std::max(0, db.ETab->recordCount())));
     unions.each([&](const ExportTableRows& e) {
         const std::pair<int, int> couple{e.number(0), e.number(1)};
         if (!familyByCouple_.count(couple))
@@ -393,7 +484,7 @@ void ExportWriter::preloadRows() {
             for (const QString& name : o.unionSpecialFields)
                 special << (name.trimmed().isEmpty() ? QString() : e.text(next++));
         }
-        unionsByCouple_[couple].push_back({e.number(2), couple.first, couple.second, e.text(3), e.text(4), e.text(5), d2,
+        unions_.push_back({e.number(2), couple.first, couple.second, e.text(3), e.text(4), e.text(5), d2,
                                            e.text(7), e.text(8), e.text(9), e.text(10), special});
     });
 }
@@ -483,12 +574,15 @@ void ExportWriter::writeNames() {
         callName = given.mid(s, mark - s);
         given.remove(QStringLiteral("°"));
     }
-    put(u"1 NAME ", EncodeGedcomValue(given + QStringLiteral(" /") + surname + QLatin1Char('/')));
-    const std::pair<const char*, QString> parts[] = {
-        {"2 GIVN ", given}, {"2 SURN ", surname}, {"2 _RUFNAME ", callName}, {"2 NICK ", nick}};
+    QString name;
+    name.reserve(given.size() + surname.size() + 3);
+    name.append(given).append(u" /").append(surname).append(u'/');
+    put(u"1 NAME ", EncodeGedcomValue(name));
+    const std::pair<const char16_t*, const QString*> parts[] = {
+        {u"2 GIVN ", &given}, {u"2 SURN ", &surname}, {u"2 _RUFNAME ", &callName}, {u"2 NICK ", &nick}};
     for (const auto& [tag, value] : parts)
-        if (!value.isEmpty())
-            put(QLatin1String(tag) + EncodeGedcomValue(value));
+        if (!value->isEmpty())
+            put(QStringView(tag), EncodeGedcomValue(*value));
 
     if (!o.furtherNames)
         return;
@@ -581,7 +675,7 @@ void ExportWriter::writeIndi(int pn) {
     // Only a couple that is a family lists its children; the rest (most of them the
     // persons without parents) are not kept.
     if (familyByCouple_.count({father, mother}))
-        childrenByCouple_[{father, mother}].push_back({birthKey, pn});
+        children_.push_back({father, mother, birthKey, pn});
 
     if (o.associations) {
         const auto links = linksByPerson_.find(pn);
@@ -627,13 +721,13 @@ void ExportWriter::writeIndi(int pn) {
     }
 
     const QString birthDate = gd == QLatin1String("!") ? QString() : gebDat;
-    if (writeEventDatePlace({QStringLiteral("1 BIRT")}, birthDate, gd, go, gebOrt, birth2, birthPhrase))
+    if (writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2, birthPhrase))
         sourceList(2, sourcesText, QStringLiteral("*"));
     else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
         put(QStringLiteral("1 BIRT"));
         sourceList(2, sourcesText, QStringLiteral("*"));
     }
-    const bool chr = writeEventDatePlace({QStringLiteral("1 CHR")}, taufDat, td, to, taufOrt, QString(), baptismPhrase);
+    const bool chr = writeEventDatePlace(kChrLines, taufDat, td, to, taufOrt, QString(), baptismPhrase);
     if (o.godparents && !taufpat.trimmed().isEmpty()) {
         if (!chr)
             put(QStringLiteral("1 CHR"));
@@ -646,7 +740,7 @@ void ExportWriter::writeIndi(int pn) {
         put(u"2 DATE ", GedcomDateOf(actDate));
     }
     const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
-    if (writeEventDatePlace({QStringLiteral("1 DEAT")}, deathDate, sd, so, sterOrt, death2, deathPhrase)) {
+    if (writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2, deathPhrase)) {
         sourceList(2, sourcesText, QStringLiteral("+"));
         const QString cause = EncodeGedcomValue(reports::sources::StripEventSignKeys(todesUrs, QStringLiteral(" +"), false).trimmed());
         if (!cause.isEmpty())
@@ -656,7 +750,7 @@ void ExportWriter::writeIndi(int pn) {
         put(QStringLiteral("1 DEAT"));
         sourceList(2, sourcesText, QStringLiteral("+"));
     }
-    writeEventDatePlace({QStringLiteral("1 BURI")}, bestDat, bd, bo, bestOrt, QString(), burialPhrase);
+    writeEventDatePlace(kBuriLines, bestDat, bd, bo, bestOrt, QString(), burialPhrase);
     if (o.specialFields)
         for (int r = 0; r < o.personSpecialFields.size(); ++r)
             if (!o.personSpecialFields.at(r).trimmed().isEmpty())
@@ -671,21 +765,22 @@ void ExportWriter::writeIndi(int pn) {
                                  : sexField == QLatin1String("f") ? &familiesOfWoman_
                                                                   : nullptr;
     if (spouseFamilies) {
-        const auto it = spouseFamilies->find(pn);
-        if (it != spouseFamilies->end())
-            for (const auto& [ordinal, fn] : it->second)
-                put(u"1 FAMS @F", QString::number(fn) + QLatin1Char('@'));
+        auto it = std::lower_bound(spouseFamilies->begin(), spouseFamilies->end(), SpouseFamily{pn, INT_MIN, INT_MIN});
+        for (; it != spouseFamilies->end() && it->pn == pn; ++it)
+            put(u"1 FAMS @F", QString::number(it->fn) + QLatin1Char('@'));
     }
     if (o.submitterPerPerson && !forscher.trimmed().isEmpty())
         put(QStringLiteral("1 SUBM @X1@"));
 }
 
 void ExportWriter::writeLifePhases(int pn) {
-    const auto it = phases_.find(pn);
-    if (it == phases_.end())
+    PhaseRow key;
+    key.pn = pn;
+    const auto [first, last] = std::equal_range(phases_.cbegin(), phases_.cend(), key,
+                                                [](const PhaseRow& x, const PhaseRow& y) { return x.pn < y.pn; });
+    if (first == last)
         return;
-    std::vector<PhaseRow>& rows = it->second;
-    std::sort(rows.begin(), rows.end(), [](const PhaseRow& x, const PhaseRow& y) { return x.folge < y.folge; });
+    const auto rows = std::span<const PhaseRow>(&*first, std::size_t(last - first));
     // The preferred phase first, then the others in their order.
     int preferred = -1;
     for (const PhaseRow& r : rows)
@@ -703,23 +798,35 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     const QString& art = row.art;
     if (art.isEmpty())
         return;
+    // What a kind is written as is worked out once per kind, not once per row.
+    auto known = phaseKinds_.find(art);
+    if (known == phaseKinds_.end()) {
+        PhaseKind kind;
+        kind.period = periodKinds_.contains(art);
+        kind.tag = lifePhaseTags_.value(art);
+        if (!eventTags().contains(kind.tag) && !attributeTags().contains(kind.tag) && !ldsTags().contains(kind.tag))
+            kind.tag = QStringLiteral("EVEN");
+        if (ldsTags().contains(kind.tag))
+            kind.tag = QStringLiteral("EVEN");
+        kind.event = eventTags().contains(kind.tag);
+        kind.meaning = EncodeGedcomValue(lifePhaseMeanings_.value(art, art));
+        kind.attributePrefix = QStringLiteral("1 ") + kind.tag + QLatin1Char(' ');
+        known = phaseKinds_.insert(art, kind);
+    }
+    const PhaseKind& kind = *known;
+    const bool period = kind.period;
+    const QString& tag = kind.tag;
     QString value = EncodeGedcomValue(row.text.trimmed());
-    const bool period = periodKinds_.contains(art);
-    QString tag = lifePhaseTags_.value(art);
-    if (!eventTags().contains(tag) && !attributeTags().contains(tag) && !ldsTags().contains(tag))
-        tag = QStringLiteral("EVEN");
-    if (ldsTags().contains(tag))
-        tag = QStringLiteral("EVEN");
     if (value.isEmpty())
-        value = EncodeGedcomValue(lifePhaseMeanings_.value(art, art));
+        value = kind.meaning;
     if (tag == QLatin1String("RESI")) {
         put(QStringLiteral("1 RESI"));
-    } else if (eventTags().contains(tag)) {
+    } else if (kind.event) {
         put(u"1 ", tag);
         if (!value.isEmpty())
             putText(value, QStringLiteral("2 TYPE "));
     } else {
-        putText(value, QStringLiteral("1 ") + tag + QLatin1Char(' '));
+        putText(value, kind.attributePrefix);
     }
     const QString& v = row.v;
     const QString& b = row.b;
@@ -787,6 +894,7 @@ void ExportWriter::writeMediaObjects(int pn) {
 }
 
 void ExportWriter::writePersons() {
+    children_.reserve(circle.persons().size());
     // One walk over the persons in PN order; a writer that moved the cursor (to a
     // godparent, for his sex) has it put back on the person before the walk goes on.
     db::Table* a = db.ATab;
@@ -806,7 +914,7 @@ void ExportWriter::writePersons() {
             cursorOnPerson_ = false;
             const int pn = num(a, f::PN);
             currentPn_ = pn;
-            if (!circle.contains(pn))
+            if (!inCircle(pn))
                 continue;
             writeIndi(pn);
             if (++step % 2000 == 0)
@@ -816,7 +924,7 @@ void ExportWriter::writePersons() {
     }
     for (a->first(); !a->eof(); a->next()) {
         const int pn = num(a, f::PN);
-        if (!circle.contains(pn))
+        if (!inCircle(pn))
             continue;
         writeIndi(pn);
         if (num(a, f::PN) != pn)
@@ -864,9 +972,25 @@ bool ExportWriter::openPersonRows() {
         selected << db::quoteIdent(fd.name);
     }
     try {
+        // Rows stored in the key's order (as a table filled in number order has them) are
+        // read as stored, without a look-up through the index per row. The index alone
+        // tells whether they are.
+        QString orderBy = order.join(QStringLiteral(", "));
+        {
+            db::ReadStatement stored(*a, QStringLiteral("SELECT rowid FROM main.data ORDER BY ") + orderBy);
+            db::ReadStatement::Run run(stored);
+            bool rising = true;
+            for (qint64 last = std::numeric_limits<qint64>::min(); rising && stored.step();) {
+                const qint64 rowid = stored.integer(0);
+                rising = rowid > last;
+                last = rowid;
+            }
+            if (rising)
+                orderBy = QStringLiteral("rowid");
+        }
         personRows_ = std::make_unique<db::ReadStatement>(
             *a, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM main.data ORDER BY ") +
-                    order.join(QStringLiteral(", ")));
+                    orderBy);
     } catch (const std::exception&) {
         personRows_.reset();
         return false;
@@ -880,13 +1004,17 @@ bool ExportWriter::openPersonRows() {
 
 void ExportWriter::writeUnionEvent(const UnionRow& row) {
     const QString kind = row.a.trimmed().toUpper().left(1);
+    // The head lines of the common kinds, made once.
+    static const QStringList marriage{QStringLiteral("1 MARR")}, annulment{QStringLiteral("1 ANUL")},
+        church{QStringLiteral("1 MARR"), QStringLiteral("2 TYPE RELI")}, divorce{QStringLiteral("1 DIV")},
+        engagement{QStringLiteral("1 ENGA")}, civil{QStringLiteral("1 MARR"), QStringLiteral("2 TYPE CIVIL")};
     QStringList lines;
-    if (kind.isEmpty()) lines = {QStringLiteral("1 MARR")};
-    else if (kind == QLatin1String("A")) lines = {QStringLiteral("1 ANUL")};
-    else if (kind == QLatin1String("F") || kind == QLatin1String("K")) lines = {QStringLiteral("1 MARR"), QStringLiteral("2 TYPE RELI")};
-    else if (kind == QLatin1String("S")) lines = {QStringLiteral("1 DIV")};
-    else if (kind == QLatin1String("V")) lines = {QStringLiteral("1 ENGA")};
-    else if (kind == QLatin1String("Z")) lines = {QStringLiteral("1 MARR"), QStringLiteral("2 TYPE CIVIL")};
+    if (kind.isEmpty()) lines = marriage;
+    else if (kind == QLatin1String("A")) lines = annulment;
+    else if (kind == QLatin1String("F") || kind == QLatin1String("K")) lines = church;
+    else if (kind == QLatin1String("S")) lines = divorce;
+    else if (kind == QLatin1String("V")) lines = engagement;
+    else if (kind == QLatin1String("Z")) lines = civil;
     else {
         lines = {QStringLiteral("1 EVEN")};
         const int i = ::UnionKinds.indexOf(kind);
@@ -934,27 +1062,28 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
 
 void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
     put(u"0 @F", QString::number(fr.fn) + QStringLiteral("@ FAM"));
-    if (fr.pnm > 0 && circle.contains(fr.pnm))
+    if (fr.pnm > 0 && inCircle(fr.pnm))
         put(u"1 HUSB @I", QString::number(fr.pnm) + QLatin1Char('@'));
-    if (fr.pnf > 0 && circle.contains(fr.pnf))
+    if (fr.pnf > 0 && inCircle(fr.pnf))
         put(u"1 WIFE @I", QString::number(fr.pnf) + QLatin1Char('@'));
-    auto kids = childrenByCouple_.find({fr.pnm, fr.pnf});
-    if (kids != childrenByCouple_.end()) {
-        std::sort(kids->second.begin(), kids->second.end());
-        for (const auto& [key, child] : kids->second)
-            put(u"1 CHIL @I", QString::number(child) + QLatin1Char('@'));
-    }
+    const auto byCouple = [](const auto& x, const auto& y) { return x.pnm != y.pnm ? x.pnm < y.pnm : x.pnf < y.pnf; };
+    const ChildRow couple{fr.pnm, fr.pnf, QString(), 0};
+    for (auto [kid, end] = std::equal_range(children_.cbegin(), children_.cend(), couple, byCouple); kid != end; ++kid)
+        put(u"1 CHIL @I", QString::number(kid->pn) + QLatin1Char('@'));
     // Every union row of the couple is one event of the family (a marriage after an
     // engagement, a divorce).
     QString unionMemo;
     // The citations of the couple's other events (an engagement, a divorce, a licence):
     // their rows are not the family's own, but their sources are the family's.
     QStringList eventMemos;
-    const auto rows = unionsByCouple_.find({fr.pnm, fr.pnf});
-    if (rows != unionsByCouple_.end()) {
-        std::sort(rows->second.begin(), rows->second.end(), [](const UnionRow& x, const UnionRow& y) { return x.en < y.en; });
+    UnionRow unionKey;
+    unionKey.pnm = fr.pnm;
+    unionKey.pnf = fr.pnf;
+    const auto [first, last] = std::equal_range(unions_.cbegin(), unions_.cend(), unionKey, byCouple);
+    if (first != last) {
         const UnionRow* own = nullptr;
-        for (const UnionRow& row : rows->second) {
+        for (auto it = first; it != last; ++it) {
+            const UnionRow& row = *it;
             writeUnionEvent(row);
             if (row.en == fr.en)
                 own = &row;
@@ -991,6 +1120,19 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
 }
 
 void ExportWriter::writeFamilies() {
+    // A couple's children by birth (or baptism) key, then number; its unions by number.
+    std::sort(children_.begin(), children_.end(), [](const ChildRow& x, const ChildRow& y) {
+        if (x.pnm != y.pnm)
+            return x.pnm < y.pnm;
+        if (x.pnf != y.pnf)
+            return x.pnf < y.pnf;
+        return x.key != y.key ? x.key < y.key : x.pn < y.pn;
+    });
+    const auto unionOrder = [](const UnionRow& x, const UnionRow& y) {
+        return x.pnm != y.pnm ? x.pnm < y.pnm : x.pnf != y.pnf ? x.pnf < y.pnf : x.en < y.en;
+    };
+    if (!std::is_sorted(unions_.cbegin(), unions_.cend(), unionOrder))
+        std::stable_sort(unions_.begin(), unions_.end(), unionOrder);
     int step = 0;
     for (const auto& [en, fr] : circle.families()) {
         writeFamily(fr);

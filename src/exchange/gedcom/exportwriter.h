@@ -35,6 +35,7 @@ namespace exchange::gedcom {
 // Rows of the family tables the records need, read once per export in one walk over each
 // table (a look-up per person would cost a statement per person and table).
 struct PhaseRow {
+    int pn = 0;
     int folge = 0;
     QString art, vorzug, von, v, bis, b, text, ort, o, zusatz, memo;
 };
@@ -137,6 +138,14 @@ private:
     void writeFamily(const familydb::CircleFamily& f);
     void writeUnionEvent(const UnionRow& row);
     void sourceList(int level, const QString& text, const QString& signs);
+    // Whether a person belongs to the circle: asked for every row of every family table,
+    // so answered from a table by number rather than a search in the circle's set.
+    // (Numbers far beyond the circle's size keep the search: the table would be too large.)
+    bool inCircle(int pn) const {
+        if (!circleByTable_)
+            return circle.contains(pn);
+        return pn >= 0 && std::size_t(pn) < inCircle_.size() && inCircle_[std::size_t(pn)];
+    }
 
 public:
     familydb::FamilyDatabase& db;
@@ -164,13 +173,36 @@ private:
         }
     };
     std::unordered_map<std::pair<int, int>, int, CoupleHash> familyByCouple_;
-    std::unordered_map<std::pair<int, int>, std::vector<std::pair<QString, int>>, CoupleHash> childrenByCouple_;
-    std::unordered_map<int, std::vector<std::pair<int, int>>> familiesOfMan_, familiesOfWoman_;  // (ordinal, FN)
+    // The children of the families as (father, mother, birth key, PN), sorted before the
+    // families are written; one list for all, not one per couple.
+    struct ChildRow {
+        int pnm, pnf;
+        QString key;
+        int pn;
+    };
+    std::vector<ChildRow> children_;
+    // The families of each man and each woman as (PN, ordinal, FN), sorted: one list each
+    // rather than a list per person.
+    struct SpouseFamily {
+        int pn, ordinal, fn;
+        bool operator<(const SpouseFamily& x) const {
+            return pn != x.pn ? pn < x.pn : ordinal != x.ordinal ? ordinal < x.ordinal : fn < x.fn;
+        }
+    };
+    std::vector<SpouseFamily> familiesOfMan_, familiesOfWoman_;
     QHash<QString, QString> lifePhaseTags_;       // kind -> GEDCOM tag
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
+    // A life phase kind as it is written: its tag, whether that is an event, whether the kind
+    // is a period, the value written when a row has no text, and the head of an attribute.
+    struct PhaseKind {
+        QString tag, meaning, attributePrefix;
+        bool event = false, period = false;
+    };
+    QHash<QString, PhaseKind> phaseKinds_;
     QSet<QString> copiedMedia_, missingMedia_;
     QString mediaRootFor_, mediaRoot_;  // the media folder and its resolved path
+    QString mediaFolderPath_, mediaFolderRelative_;  // the copies' folder, and as the file names it
     QStringList missingMediaList_;
     // How a field is read from the persons' statement: not at all, as text, as a number,
     // or as a stored date only.
@@ -193,10 +225,12 @@ private:
     bool onPersonRow_ = false;
     bool cursorOnPerson_ = false;
     int currentPn_ = 0;
-    std::unordered_map<int, std::vector<PhaseRow>> phases_;
+    std::vector<bool> inCircle_;
+    bool circleByTable_ = false;
+    std::vector<PhaseRow> phases_;  // by person and order
     std::unordered_map<int, std::vector<MediaRow>> mediaRows_;
     std::unordered_map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
-    std::unordered_map<std::pair<int, int>, std::vector<UnionRow>, CoupleHash> unionsByCouple_;
+    std::vector<UnionRow> unions_;  // the unions of the families' couples, by couple and number
     // Places: the places table (open only with a place option), whether it is extended,
     // the look-up of every place text met, and the place records in order of first use.
     std::unique_ptr<db::Table> orte_;

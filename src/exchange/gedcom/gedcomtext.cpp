@@ -3,7 +3,6 @@
 #include "common/charsets.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace exchange::gedcom {
 
@@ -81,9 +80,21 @@ QString GedcomDateOf(const QDate& date) {
     // One text built in place: the writer asks for it once per person.
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
-    char text[16];
-    const int n = std::snprintf(text, sizeof text, "%02d %s %d", day, months[month - 1], year);
-    return QString::fromLatin1(text, n);
+    char16_t text[16];
+    int n = 0;
+    text[n++] = char16_t(u'0' + day / 10);
+    text[n++] = char16_t(u'0' + day % 10);
+    text[n++] = u' ';
+    for (const char* m = months[month - 1]; *m; ++m)
+        text[n++] = char16_t(*m);
+    text[n++] = u' ';
+    char16_t digits[4];
+    int k = 0;
+    for (int y = year; y > 0; y /= 10)
+        digits[k++] = char16_t(u'0' + y % 10);
+    while (k > 0)
+        text[n++] = digits[--k];
+    return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
 QString EncodeGedcomValue(const QString& value) {
@@ -157,8 +168,8 @@ int byteBound(const QString& text) {
     return n;
 }
 
-bool fitsLine(const QString& line, ExportCharset charset) {
-    return byteBound(line) <= MaxLineBytes || LineBytes(line, charset).size() <= MaxLineBytes;
+bool fitsLine(const QString& prefix, const QString& piece, ExportCharset charset) {
+    return byteBound(prefix) + byteBound(piece) <= MaxLineBytes || LineBytes(prefix + piece, charset).size() <= MaxLineBytes;
 }
 
 // Where to cut a line that is too long: the number of characters of the first piece.
@@ -181,8 +192,19 @@ int cutPosition(const QString& line, int maxChars) {
 
 QStringList ContinuedTextLines(const QString& text, const QString& prefix, ExportCharset charset) {
     QStringList out;
+    ForEachContinuedTextLine(text, prefix, charset,
+                             [&out](QStringView head, QStringView rest) {
+                                 QString line;
+                                 line.reserve(head.size() + rest.size());
+                                 out.append(line.append(head).append(rest));
+                             });
+    return out;
+}
+
+void ForEachContinuedTextLine(const QString& text, const QString& prefix, ExportCharset charset,
+                              const std::function<void(QStringView head, QStringView rest)>& take) {
     if (text.isEmpty())
-        return out;
+        return;
     const int level = !prefix.isEmpty() && prefix.at(0).isDigit() ? prefix.at(0).digitValue() : 0;
     const bool continuation = prefix.contains(QLatin1String("CONT")) || prefix.contains(QLatin1String("CONC"));
     const int contLevel = continuation ? level : level + 1;
@@ -199,8 +221,8 @@ QStringList ContinuedTextLines(const QString& text, const QString& prefix, Expor
         // An empty paragraph keeps its place as a line of five blanks.
         if (line.isEmpty() && i > 0 && i + 1 < lines.size())
             line = QStringLiteral("     ");
-        if (line.size() > 5 && line.mid(1, 5) == QLatin1String(" PAGE")) {
-            out.append(line);
+        if (line.size() > 5 && QStringView(line).mid(1, 5) == QLatin1String(" PAGE")) {
+            take({}, line);
             written = true;
             continue;
         }
@@ -209,19 +231,18 @@ QStringList ContinuedTextLines(const QString& text, const QString& prefix, Expor
             int n = cutPosition(line, MaxPieceChars);
             QString piece = EncodeGedcomValue(line.left(n));
             // Wide characters may make a piece too long in bytes: cut again, shorter.
-            while (n > 1 && !fitsLine(linePrefix + piece, charset)) {
+            while (n > 1 && !fitsLine(linePrefix, piece, charset)) {
                 n = cutPosition(line, n - 1);
                 piece = EncodeGedcomValue(line.left(n));
             }
             line.remove(0, n);
             if (!piece.isEmpty()) {
-                out.append(linePrefix + piece);
+                take(linePrefix, piece);
                 written = true;
                 linePrefix = concPrefix;
             }
         }
     }
-    return out;
 }
 
 QString RemoveConfidentialPassages(const QString& text) {

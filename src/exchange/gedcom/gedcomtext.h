@@ -7,6 +7,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 namespace exchange::gedcom {
 
@@ -42,6 +45,10 @@ inline constexpr int MaxLineBytes = 255;
 // encoded line would exceed 255 bytes. Lines that begin with a level digit and " PAGE" are
 // kept as they are (citation page lines).
 QStringList ContinuedTextLines(const QString& text, const QString& prefix, ExportCharset charset);
+// The same lines handed one by one to `take`, each as a head (the prefix it starts with;
+// empty for a page line kept as it is) and the rest, without joining them.
+void ForEachContinuedTextLine(const QString& text, const QString& prefix, ExportCharset charset,
+                              const std::function<void(QStringView head, QStringView rest)>& take);
 
 // Deletes every confidential passage "/*" ... "*/". A "/*" without its end hides the rest
 // of the text: a passage meant to be confidential is never written by mistake.

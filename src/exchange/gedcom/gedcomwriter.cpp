@@ -152,8 +152,16 @@ void ExportWriter::flushIfFull() {
 }
 
 void ExportWriter::putText(const QString& text, const QString& prefix) {
-    for (const QString& line : ContinuedTextLines(text, prefix, o.charset))
-        put(line);
+    // Most texts are one short line: one value line, nothing to cut, no page line to keep
+    // as it is; written without making the list of lines. (Two bytes a character at most
+    // in the 8-bit sets, four per pair in UTF-8: such a line is far below the limit.)
+    const bool pageLine = text.size() > 5 && QStringView(text).mid(1, 5) == QLatin1String(" PAGE");
+    if (!text.isEmpty() && text.size() <= MaxPieceChars && 3 * (prefix.size() + 2 * text.size()) <= MaxLineBytes &&
+        !pageLine && !text.contains(u'\r') && !text.contains(u'\n')) {
+        put(prefix, EncodeGedcomValue(text));
+        return;
+    }
+    ForEachContinuedTextLine(text, prefix, o.charset, [this](QStringView head, QStringView rest) { put(head, rest); });
 }
 
 void ExportWriter::registerNote(const QString& text, const QString& prefix) {
@@ -299,8 +307,12 @@ QString ExportWriter::copyMediaFile(const QString& file) {
                         : video.contains(ext)    ? QStringLiteral("Videos")
                         : pictures.contains(ext) ? QStringLiteral("Bilder")
                                                  : QStringLiteral("Dokumente");
-    const QString relative = QStringLiteral("./") + QFileInfo(fileName).completeBaseName() +
-                             QStringLiteral("-Dateien/") + sub + QLatin1Char('/');
+    // The media folder beside the file, as the file points at it and as a path: made once.
+    if (mediaFolderPath_.isEmpty()) {
+        mediaFolderPath_ = GedcomMediaFolder(fileName);
+        mediaFolderRelative_ = QStringLiteral("./") + QFileInfo(fileName).completeBaseName() + QStringLiteral("-Dateien/");
+    }
+    const QString relative = mediaFolderRelative_ + sub + QLatin1Char('/');
     const QString folder = o.mediaFolder.isEmpty() ? db.state().DatabaseDir : o.mediaFolder;
     // The file the row names: a name with folders ("Schulz/IMG_0001.jpg") is that file below
     // the media folder and keeps its folders in the copy, so two pictures of one name from
@@ -338,7 +350,7 @@ QString ExportWriter::copyMediaFile(const QString& file) {
     } else {
         found = FindFileInPaths(name, folder);
     }
-    const QString dest = GedcomMediaFolder(fileName) + QLatin1Char('/') + sub + QLatin1Char('/') + name;
+    const QString dest = mediaFolderPath_ + QLatin1Char('/') + sub + QLatin1Char('/') + name;
     if (!found.isEmpty() && QDir().mkpath(QFileInfo(dest).absolutePath())) {
         QFile::remove(dest);
         if (QFile::copy(found, dest)) {
@@ -501,11 +513,14 @@ void ExportWriter::writeTextRecords() {
         counts.sources = int(sources_->records().size());
     }
     for (const auto& [ident, text] : notes_) {
-        const QStringList lines = ContinuedTextLines(text, QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE "), o.charset);
-        if (lines.isEmpty())
+        bool any = false;
+        ForEachContinuedTextLine(text, QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE "), o.charset,
+                                 [&](QStringView head, QStringView rest) {
+                                     put(head, rest);
+                                     any = true;
+                                 });
+        if (!any)
             put(u"0 @", ident + QStringLiteral("@ NOTE"));
-        for (const QString& l : lines)
-            put(l);
     }
 }
 
@@ -553,6 +568,17 @@ GedcomExportResult ExportWriter::run() {
     // The source writers follow the option store's "Quellenhinweise"; without it no
     // citation is asked for at all.
     o.sourceCitations = o.sourceCitations && options.checked(reports::options::SOURBox);
+    if (!circle.persons().empty()) {
+        const int highest = *circle.persons().rbegin();
+        const std::size_t persons = circle.persons().size();
+        if (*circle.persons().begin() >= 0 && std::size_t(highest) <= 64 * persons + (1u << 20)) {
+            circleByTable_ = true;
+            inCircle_.assign(std::size_t(highest) + 1, false);
+            for (const int pn : circle.persons())
+                if (pn >= 0)
+                    inCircle_[std::size_t(pn)] = true;
+        }
+    }
     prepareFamilies();
     preloadRows();
     openPlaces();

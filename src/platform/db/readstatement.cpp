@@ -92,6 +92,13 @@ QString ReadStatement::text(int column) const {
     return data ? QString::fromUtf8(data, bytes) : QString();
 }
 
+QByteArrayView ReadStatement::utf8(int column) const {
+    if (!running_)
+        return {};
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+}
+
 bool ReadStatement::isNull(int column) const {
     return !running_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }

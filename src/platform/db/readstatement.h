@@ -26,6 +26,7 @@
 
 #include "platform/db/dberror.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -67,6 +68,9 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    // The column's text as the file holds it (UTF-8), without making a QString of it: valid
+    // until the next step. Empty for a blank value.
+    QByteArrayView utf8(int column) const;
     bool isNull(int column) const;
     int columnCount() const;
 
