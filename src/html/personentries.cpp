@@ -11,15 +11,22 @@
 #include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "html/collapsible.h"
 #include "html/htmlsettings.h"
 #include "html/picturerecorder.h"
 #include "html/rtfpage.h"
 #include "html/sitetext.h"
 #include "platform/db/collation.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
 #include "reports/entries/connected.h"
+#include "reports/entries/entryparts.h"
+#include "reports/entries/supplements.h"
+#include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
 #include "reports/sources/htmlsources.h"
+#include "reports/sources/sourcenotes.h"
+#include "settings/settingsglobals.h"
 
 #include <QRegularExpression>
 
@@ -992,6 +999,52 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
 
 // ------------------------------------------------------------------ the block
 
+namespace {
+// The list kind the entry builders write the site's person block as.
+constexpr int kSiteListKind = 8;
+// Where the builders leave the partnership supplements of an HTML run, and the mark that
+// keeps the place through the conversion to HTML (which writes the sign as an entity).
+const QString kBuilderSupplementsMark = QStringLiteral("\u00a7\u00a7\u00a7");
+const QString kSupplementsMark = QStringLiteral("#ehezus#");
+// The block wrapper of the person's texts, as the site writes it everywhere.
+const QString kBlockOpen = QStringLiteral("<div class=\"block\">");
+const QString kBlockClose = QStringLiteral("</div>\r\n");
+}  // namespace
+
+reports::phrases::PhraseContext& PersonEntries::partsContext() {
+    if (!parts_) {
+        partsReport_ = std::make_unique<reports::ReportOutput>(db_, options_, ui::interaction());
+        partsReport_->styles.htmlMode = std::max(runType_, 0);
+        parts_ = std::make_unique<reports::phrases::PhraseContext>(db_, options_, partsReport_.get());
+    }
+    return *parts_;
+}
+
+reports::sources::SourceNotes* PersonEntries::builderNotes() { return notes_ ? &notes_->notes() : nullptr; }
+
+reports::sources::SourceNotes& PersonEntries::mediaNotes() {
+    if (notes_)
+        return notes_->notes();
+    if (!ownNotes_) {
+        ownNotes_ = std::make_unique<reports::sources::SourceNotes>(db_, options_);
+        ownNotes_->HtmlNotesActive = true;
+    }
+    return *ownNotes_;
+}
+
+
+QString PersonEntries::textBlockHtml(const QString& rtf) {
+    if (rtf.isEmpty())
+        return QString();
+    QString r = rtf;
+    r.replace(u'\t', QStringLiteral("\\tab "));
+    // The converter writes a tab as five protected blanks; they mark the table's columns.
+    const QString tabBlanks = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
+    QString h = withSourceNotes(RtfToHtml(r));
+    h.replace(tabBlanks, QStringLiteral("\t"));
+    return kBlockOpen + TabLinesToTable(h) + kBlockClose;
+}
+
 QString PersonEntries::PersonBlockHtml(int pn) { return block(pn, false); }
 QString PersonEntries::PersonBlockFlowingHtml(int pn) { return block(pn, true); }
 
@@ -1030,13 +1083,26 @@ QString PersonEntries::block(int pn, bool flowing) {
     add(ParentsHtml(self.Vater, self.Mutter));
 
     QString body;
+    const int marriageCount = int(marriages(pn, sex).size());
+    if (Folge1) {
+        reports::phrases::PhraseContext& c = partsContext();
+        body += RtfToHtml(reports::entries::PersonMediaText(c, mediaNotes(), pn));
+    }
     body += MarriagesHtml(pn, flowing);
+    if (on("mSchreibw") && number("NamBox2") == 1 && partsContext().SetPerson(pn))
+        body += RtfToHtml(reports::entries::SpellingVariantsText(partsContext()));
     if (on("mPatT")) {
         int c = 0;
         const QString g = GodparentsHtml(pn, true, c);
         if (c > 0)
             body += g;
     }
+    // Origin, life phases and the memo; the partnership supplements stand as a placeholder
+    // until the body is laid out.
+    QString phases =
+        reports::entries::OriginPhasesBlock(partsContext(), pn, marriageCount, sex, kSiteListKind, builderNotes());
+    phases.replace(kBuilderSupplementsMark, kSupplementsMark);
+    body += textBlockHtml(phases);
     if (!flowing)
         body += ChildrenBlockHtml(pn);
     if (on("mPatK")) {
@@ -1045,17 +1111,27 @@ QString PersonEntries::block(int pn, bool flowing) {
         if (c > 0)
             body += g;
     }
-    // The person's note: the data's text, never markup of its own.
-    if (on("mPMemo") && !self.Memo.trimmed().isEmpty()) {
-        QString memo = withSourceNotes(EscapeText(self.Memo.trimmed()));
-        memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        memo.replace(u'\n', kBr);
-        body += QStringLiteral("<div class=\"block\">") + memo + QStringLiteral("</div>\r\n");
-    }
+    body += textBlockHtml(reports::entries::PersonSourcesBlock(partsContext(), pn, kSiteListKind, builderNotes()));
+    person(pn);
     body += SourceLineHtml(pn);
     // The excursus texts the person's sources cite become the site's background topics.
     CollectBackgroundTopicReferences(self.Quellen + CollectMarkedPassages(self.Memo, false));
+    if (partsContext().SetPerson(pn)) {
+        const QString last = RtfToHtml(reports::entries::SourcesAndLastChange(partsContext(), mediaNotes()));
+        if (!last.isEmpty())
+            body += kBlockOpen + withSourceNotes(last) + kBlockClose;
+    }
+    RtfPage page{RtfPageSettings{}};
+    body = page.LayoutPictureBlocks(body);
     body += FurtherKekuleNumbersHtml(pn, true, 0);
+    if (body.contains(kSupplementsMark)) {
+        QString supplements;
+        if (partsContext().SetPerson(pn))
+            supplements = withSourceNotes(RtfToHtml(reports::entries::MarriageSupplementsText(
+                partsContext(), builderNotes(), pn, marriageCount, kSiteListKind, sex)));
+        body.replace(kSupplementsMark, page.LayoutPictureBlocks(supplements));
+    }
+    body = ExpandCollapsibleMarkers(body, on("mTxteinaus"));
     body += ConnectedPersonsBlockHtml(pn);
     person(pn);
     db_.GoToPN(pn);

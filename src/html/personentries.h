@@ -21,7 +21,8 @@
 namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace db { class Table; }
 namespace reports::entries { struct RelationKinds; }
-namespace reports::sources { class HtmlSourceNotes; }
+namespace reports { class ReportOutput; }
+namespace reports::sources { class HtmlSourceNotes; class SourceNotes; }
 
 namespace html {
 
@@ -126,6 +127,14 @@ private:
         QString kind, selected, date, d, place, o, text, memo;
     };
     QString block(int pn, bool flowing);
+    // An RTF block of the builders as a block of the page: tab lines as a table, source keys
+    // as note links.
+    QString textBlockHtml(const QString& rtf);
+    // The notes the builders take: the run's notes, or none without source notes.
+    reports::sources::SourceNotes* builderNotes();
+    // The notes the media and the last-change line need even without the run's notes.
+    reports::sources::SourceNotes& mediaNotes();
+    reports::phrases::PhraseContext& partsContext();
     // Reads pn through the privacy filter; false when missing or hidden.
     bool person(int pn);
     const reports::phrases::PersonData& p() const { return ctx_->person(); }
@@ -173,6 +182,11 @@ private:
     std::unique_ptr<reports::entries::RelationKinds> kinds_;
     ReadCursors cursors_;
     reports::sources::HtmlSourceNotes* notes_ = nullptr;
+    // The builders' context: the same database and options, with a report in HTML mode so that
+    // they write what a page needs (no RTF notes, no copied files, the supplements placeholder).
+    std::unique_ptr<reports::ReportOutput> partsReport_;
+    std::unique_ptr<reports::phrases::PhraseContext> parts_;
+    std::unique_ptr<reports::sources::SourceNotes> ownNotes_;
 };
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,
