@@ -20,10 +20,12 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "reports/entries/connected.h"
+#include "reports/entries/attachments.h"
 #include "reports/entries/entryparts.h"
 #include "reports/entries/supplements.h"
 #include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
+#include "reports/sources/eventsigns.h"
 #include "reports/sources/htmlsources.h"
 #include "reports/sources/sourcenotes.h"
 #include "settings/settingsglobals.h"
@@ -60,6 +62,8 @@ QString SiteOptionSource::text(const QString& id) const {
 namespace {
 
 const QString kBr = QStringLiteral("<br>\r\n");
+// The picture-overview category of the person texts.
+constexpr int kPersonOverviewKind = 1;
 const QString kItemOpen = QStringLiteral("<div class=\"einr\">");
 const QString kItemClose = QStringLiteral("</div>\r\n");
 const QString kEllipsis = QStringLiteral("...");
@@ -595,6 +599,61 @@ QString PersonEntries::MarriagesHtml(int pn, bool withChildren) {
     return s;
 }
 
+QString PersonEntries::MarriageSupplementsHtml(int pn, int n, const QString& sex) {
+    if (!person(pn))
+        return QString();
+    const QString marriageSign = QStringLiteral("o");
+    QList<MarriageRow> rows = marriages(pn, sex);
+    const bool man = sex == QLatin1String("m");
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [man](const MarriageRow& m) { return (man ? m.enrM : m.enrF) > 100; }),
+               rows.end());
+    const bool memos = on("mEMemo");
+    bool wanted = rows.size() > n;
+    for (int i = 0; !wanted && memos && i < rows.size(); ++i)
+        wanted = !reports::sources::StripEventSignKeys(rows[i].memo, marriageSign, true).trimmed().isEmpty();
+    if (!wanted)
+        return QString();
+    const QString ownSources = personSources();
+    QString s;
+    int previous = -1;
+    for (const MarriageRow& m : rows) {
+        QString line = marriageLine(m, pn, sex, n, previous, ownSources);
+        if (m.selected != u'X' && on("mTRZ")) {
+            int c = 0;
+            const QString w = WitnessesHtml(m.en, c);
+            if (c > 0)
+                line += kBr + w;
+        }
+        if (!line.isEmpty())
+            s += kItemOpen + line + kItemClose;
+        if (!memos)
+            continue;
+        QString memo = reports::sources::StripEventSignKeys(m.memo, marriageSign, true);
+        memo = reports::entries::TextAttachments(partsContext(), memo, kPersonOverviewKind);
+        memo = MemoToRtf(memo, on("mSecret"), on("mBild"), MemoInput::EscapedRtf);
+        while (memo.startsWith(u' '))
+            memo.remove(0, 1);
+        if (memo.trimmed().isEmpty() || memo == QLatin1String("\\line "))
+            continue;
+        memo.replace(QStringLiteral("\\line {\\fs09 \\line }\\line"), QStringLiteral("\\line {\\fs09 \\line }"));
+        const QString h = withSourceNotes(RtfToHtml(memo));
+        if (h.isEmpty())
+            continue;
+        // A memo that opens with a source reference stays inside its marriage's item.
+        if (memo.startsWith(u'/') && s.endsWith(kItemClose)) {
+            s.chop(kItemClose.size());
+            s += h + QStringLiteral("</div>\r\n");
+        } else {
+            s += h;
+        }
+    }
+    person(pn);
+    db_.GoToPN(pn);
+    if (s.isEmpty())
+        return s;
+    return QStringLiteral("<i class=\"spec\">Erg&#228;nzungen zu Ehen und Partnerschaften: </i>") + kBr + s;
+}
+
 QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) {
     ctx_->countLookup();
     const QList<int> children = ctx_->childReads().Children(father, mother, false);
@@ -1083,7 +1142,9 @@ QString PersonEntries::block(int pn, bool flowing) {
     add(ParentsHtml(self.Vater, self.Mutter));
 
     QString body;
-    const int marriageCount = int(marriages(pn, sex).size());
+    const QList<MarriageRow> ownMarriages = marriages(pn, sex);
+    const int marriageCount = int(std::count_if(ownMarriages.begin(), ownMarriages.end(),
+                                                [](const MarriageRow& m) { return m.selected == u'X'; }));
     if (Folge1) {
         reports::phrases::PhraseContext& c = partsContext();
         body += RtfToHtml(reports::entries::PersonMediaText(c, mediaNotes(), pn));
@@ -1103,6 +1164,7 @@ QString PersonEntries::block(int pn, bool flowing) {
         reports::entries::OriginPhasesBlock(partsContext(), pn, marriageCount, sex, kSiteListKind, builderNotes());
     phases.replace(kBuilderSupplementsMark, kSupplementsMark);
     body += textBlockHtml(phases);
+    person(pn);
     if (!flowing)
         body += ChildrenBlockHtml(pn);
     if (on("mPatK")) {
@@ -1124,13 +1186,8 @@ QString PersonEntries::block(int pn, bool flowing) {
     RtfPage page{RtfPageSettings{}};
     body = page.LayoutPictureBlocks(body);
     body += FurtherKekuleNumbersHtml(pn, true, 0);
-    if (body.contains(kSupplementsMark)) {
-        QString supplements;
-        if (partsContext().SetPerson(pn))
-            supplements = withSourceNotes(RtfToHtml(reports::entries::MarriageSupplementsText(
-                partsContext(), builderNotes(), pn, marriageCount, kSiteListKind, sex)));
-        body.replace(kSupplementsMark, page.LayoutPictureBlocks(supplements));
-    }
+    if (body.contains(kSupplementsMark))
+        body.replace(kSupplementsMark, page.LayoutPictureBlocks(MarriageSupplementsHtml(pn, marriageCount, sex)));
     body = ExpandCollapsibleMarkers(body, on("mTxteinaus"));
     body += ConnectedPersonsBlockHtml(pn);
     person(pn);

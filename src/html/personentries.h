@@ -97,6 +97,10 @@ public:
     QString ParentsHtml(int father, int mother);
     QString MarriagesHtml(int pn, bool withChildren);
     QString ChildrenBlockHtml(int pn);
+    // The further records of pn's marriages beyond the `n` marked ones and the marriage
+    // notes (with "Ehen-Memo"), under "Ergänzungen zu Ehen und Partnerschaften"; empty when
+    // there is neither.
+    QString MarriageSupplementsHtml(int pn, int n, const QString& sex);
     QString DatabaseChildrenHtml(int father, int mother, int& count);
     QString MemoChildrenHtml(const QString& memo, int ownerPn, int& count);
     QString GodparentsHtml(int pn, bool asItems, int& count);

@@ -52,7 +52,13 @@ protected:
 
     // Person 1 (shown) with an occupation and a residence, another spelling and a memo;
     // person 2 (born 1950, hidden) with phases of its own; both listed.
-    void family() {
+    void family(bool withMarriages = false) {
+        if (withMarriages)
+            testsupport::appendRows(
+                state().DatabaseDir, familydb::tables::Ehen,
+                {{{f::EN, 1}, {f::PNM, 1}, {f::PNF, 0}, {f::ENrM, 1}, {f::ENrF, 0}, {f::V, "X"}, {f::Text, "Fremd"}},
+                 {{f::EN, 2}, {f::PNM, 1}, {f::PNF, 0}, {f::ENrM, 2}, {f::ENrF, 0}, {f::V, " "},
+                  {f::Memo, QStringLiteral("Zweite Trauung <still> verschoben")}}});
         QList<QVariantMap> rows;
         const auto person = [&rows](int pn, const char* born, const char* fname2, const char* memo) {
             rows.append({{f::PN, pn},
@@ -114,8 +120,16 @@ protected:
         return pages;
     }
 
-    // The block of person pn on the person pages: from its anchor to the next heading.
+    // The block of person pn on the person pages, from its anchor to the next heading, with
+    // the umlauts of the fixture's words read back from either entity form (the page's
+    // escaping itself is what the checks look at).
     static QString personBlock(const QMap<QString, QString>& pages, int pn) {
+        QString block = rawBlock(pages, pn);
+        for (const char* e : {"&uuml;", "&#252;"})
+            block.replace(QString::fromLatin1(e), QStringLiteral("\u00fc"));
+        return block;
+    }
+    static QString rawBlock(const QMap<QString, QString>& pages, int pn) {
         const QString anchor = QStringLiteral("<a name=\"P%1\"></a>").arg(pn);
         for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
             if (!it.key().startsWith(u'p'))
@@ -138,13 +152,13 @@ TEST_F(PersonBlockPartsTest, LifePhasesStandInOrderWithTheirPlacesEscaped) {
     const QString block = personBlock(pages, 1);
     ASSERT_FALSE(block.isEmpty());
     const qsizetype smith = block.indexOf(QStringLiteral("Schmied"));
-    const qsizetype dueren = block.indexOf(QStringLiteral("D&uuml;ren"));
-    const qsizetype luebeck = block.indexOf(QStringLiteral("L&uuml;beck"));
+    const qsizetype dueren = block.indexOf(QStringLiteral("D\u00fcren"));
+    const qsizetype luebeck = block.indexOf(QStringLiteral("L\u00fcbeck"));
     ASSERT_GE(smith, 0) << qPrintable(block);
     EXPECT_GT(dueren, smith) << qPrintable(block);
     EXPECT_GT(luebeck, dueren) << qPrintable(block);
     // The addition's markup characters are text.
-    EXPECT_TRUE(block.contains(QStringLiteral("Hof &lt;Nord&gt; &amp; S&uuml;d"))) << qPrintable(block);
+    EXPECT_TRUE(block.contains(QStringLiteral("Hof &lt;Nord&gt; &amp; S\u00fcd"))) << qPrintable(block);
     EXPECT_FALSE(block.contains(QStringLiteral("<Nord>"))) << qPrintable(block);
     // The other spelling under its caption, the memo once and escaped.
     EXPECT_TRUE(block.contains(QStringLiteral("Weitere Schreibweisen:"))) << qPrintable(block);
@@ -189,5 +203,29 @@ TEST_F(PersonBlockPartsTest, EachOptionTakesOnlyItsOwnPartAway) {
             check(c.option, true);
         else
             setNumber("NamBox2", 1);
+    }
+}
+
+// The further marriage records and notes stand where the life-phase block leaves their place,
+// once, their text escaped; without "Partnerschaften" neither they nor their place appear.
+TEST_F(PersonBlockPartsTest, PartnershipSupplementsFillTheirPlace) {
+    family(true);
+    check("mEMemo", true);
+    const struct {
+        bool partnerships;  // mPart
+        int headings;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.partnerships);
+        check("mPart", c.partnerships);
+        const QMap<QString, QString> pages = writeSite(QStringLiteral("Ehen%1").arg(int(c.partnerships)));
+        const QString block = personBlock(pages, 1);
+        ASSERT_FALSE(block.isEmpty());
+        EXPECT_EQ(block.count(QStringLiteral("Partnerschaften: </i>")), c.headings) << qPrintable(block);
+        EXPECT_EQ(block.count(QStringLiteral("Zweite Trauung &lt;still&gt; verschoben")), c.headings)
+            << qPrintable(block);
+        EXPECT_FALSE(block.contains(QStringLiteral("#ehezus#"))) << qPrintable(block);
+        for (const char* sign : {"\u00a7\u00a7", "&sect;&sect;", "&#167;&#167;"})
+            EXPECT_FALSE(block.contains(QString::fromUtf8(sign))) << qPrintable(block);
     }
 }
