@@ -1142,15 +1142,19 @@ QString PersonEntries::block(int pn, bool flowing) {
     add(ParentsHtml(self.Vater, self.Mutter));
 
     QString body;
-    const QList<MarriageRow> ownMarriages = marriages(pn, sex);
-    const int marriageCount = int(std::count_if(ownMarriages.begin(), ownMarriages.end(),
-                                                [](const MarriageRow& m) { return m.selected == u'X'; }));
+    // The marked marriages matter only to the partnership supplements and the marriage notes.
+    int marriageCount = 0;
+    if (on("mPart") || on("mEMemo")) {
+        const QList<MarriageRow> rows = marriages(pn, sex);
+        marriageCount = int(std::count_if(rows.begin(), rows.end(), [](const MarriageRow& m) { return m.selected == u'X'; }));
+    }
     if (Folge1) {
         reports::phrases::PhraseContext& c = partsContext();
         body += RtfToHtml(reports::entries::PersonMediaText(c, mediaNotes(), pn));
     }
     body += MarriagesHtml(pn, flowing);
-    if (on("mSchreibw") && number("NamBox2") == 1 && partsContext().SetPerson(pn))
+    const bool otherSpellings = !self.FName2.trimmed().isEmpty() || !self.VName2.trimmed().isEmpty();
+    if (on("mSchreibw") && number("NamBox2") == 1 && otherSpellings && partsContext().SetPerson(pn))
         body += RtfToHtml(reports::entries::SpellingVariantsText(partsContext()));
     if (on("mPatT")) {
         int c = 0;
@@ -1174,11 +1178,11 @@ QString PersonEntries::block(int pn, bool flowing) {
             body += g;
     }
     body += textBlockHtml(reports::entries::PersonSourcesBlock(partsContext(), pn, kSiteListKind, builderNotes()));
-    person(pn);
     body += SourceLineHtml(pn);
     // The excursus texts the person's sources cite become the site's background topics.
     CollectBackgroundTopicReferences(self.Quellen + CollectMarkedPassages(self.Memo, false));
-    if (partsContext().SetPerson(pn)) {
+    // The source list and the last change are asked for by their own options.
+    if ((on("mDOC") || on("mLastChg")) && partsContext().SetPerson(pn)) {
         const QString last = RtfToHtml(reports::entries::SourcesAndLastChange(partsContext(), mediaNotes()));
         if (!last.isEmpty())
             body += kBlockOpen + withSourceNotes(last) + kBlockClose;
