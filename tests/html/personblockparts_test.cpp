@@ -12,7 +12,6 @@
 #include "support/keepsite.h"
 #include "siterunfixture.h"
 
-#include <QDirIterator>
 #include <QMap>
 #include <gtest/gtest.h>
 
@@ -111,36 +110,17 @@ protected:
         SiteRun run(*database, *einst, themes);
         const SiteRunResult r = run.Start(request);
         EXPECT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
-        QMap<QString, QString> pages;
-        QDirIterator it(mainPath + theme, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            pages.insert(it.fileName(), sitetest::ReadSitePage(it.filePath()));
-        }
-        return pages;
+        return sitetest::SitePagesByName(mainPath + theme);
     }
 
     // The block of person pn on the person pages, from its anchor to the next heading, with
     // the umlauts of the fixture's words read back from either entity form (the page's
     // escaping itself is what the checks look at).
     static QString personBlock(const QMap<QString, QString>& pages, int pn) {
-        QString block = rawBlock(pages, pn);
+        QString block = sitetest::PersonBlock(pages, pn);
         for (const char* e : {"&uuml;", "&#252;"})
             block.replace(QString::fromLatin1(e), QStringLiteral("\u00fc"));
         return block;
-    }
-    static QString rawBlock(const QMap<QString, QString>& pages, int pn) {
-        const QString anchor = QStringLiteral("<a name=\"P%1\"></a>").arg(pn);
-        for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
-            if (!it.key().startsWith(u'p'))
-                continue;
-            const qsizetype at = it.value().indexOf(anchor);
-            if (at < 0)
-                continue;
-            const qsizetype end = it.value().indexOf(QStringLiteral("<h3>"), at);
-            return it.value().mid(at, end < 0 ? -1 : end - at);
-        }
-        return QString();
     }
 };
 
