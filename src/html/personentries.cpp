@@ -16,6 +16,7 @@
 #include "html/picturerecorder.h"
 #include "html/rtfpage.h"
 #include "html/sitetext.h"
+#include "html/treepages.h"
 #include "platform/db/collation.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
@@ -1194,9 +1195,36 @@ QString PersonEntries::block(int pn, bool flowing) {
         body.replace(kSupplementsMark, page.LayoutPictureBlocks(MarriageSupplementsHtml(pn, marriageCount, sex)));
     body = ExpandCollapsibleMarkers(body, on("mTxteinaus"));
     body += ConnectedPersonsBlockHtml(pn);
+    body += TreeLinksHtml(pn);
     person(pn);
     db_.GoToPN(pn);
     return ResolvePersonReferences(head + body);
+}
+
+QString PersonEntries::TreeLinksHtml(int pn) {
+    if (!trees_ || pn < 1)
+        return QString();
+    const struct {
+        TreeKind kind;
+        const char* option;
+        const char* tableOption;
+        const char* page;
+        const char* caption;
+    } trees[] = {{TreeDescendants, "mNFB", "mNFB3", "nfbaump", "Nachfahrenbaum"},
+                 {TreeAncestors, "mATB", "mAB3", "atbaump", "Ahnenbaum"},
+                 {TreeAncestorTable, "mAT2", "mAT3", "atafelp", "Ahnentafel des Probanden"}};
+    QStringList links;
+    for (const auto& t : trees) {
+        if (!on(t.option) && !on(t.tableOption))
+            continue;
+        if (const TreeRegisterRow* row = trees_->find(t.kind, pn))
+            links << QStringLiteral("<a href=\"") + QLatin1String(t.page) + QString::number(row->at) +
+                         QStringLiteral(".htm#P") + QString::number(pn) + QStringLiteral("\"><b>") +
+                         QLatin1String(t.caption) + QStringLiteral("</b></a>");
+    }
+    if (links.isEmpty())
+        return QString();
+    return QStringLiteral("<i class=\"spec\">Weiter zu:</i> ") + links.join(QStringLiteral(", ")) + u'.';
 }
 
 // ------------------------------------------------------------------ short ancestor table

@@ -27,6 +27,7 @@ namespace reports::sources { class HtmlSourceNotes; class SourceNotes; }
 namespace html {
 
 struct HtmlSettings;
+class TreeRegisters;
 
 // The options a site's pages read: the export window's controls where the window has the
 // option, the settings dialog's otherwise.
@@ -118,6 +119,13 @@ public:
     // without notes. The builder must outlive its use here.
     void setSourceNotes(reports::sources::HtmlSourceNotes* notes) { notes_ = notes; }
 
+    // The registers of the run's tree pages (must outlive their use here); null: no tree
+    // was written, the block links none.
+    void setTreeRegisters(const TreeRegisters* registers) { trees_ = registers; }
+    // "Weiter zu:" and the links to the descendant tree, the ancestor tree and the ancestor
+    // table pages that hold pn, each when its pages were asked for and written; empty without.
+    QString TreeLinksHtml(int pn);
+
     // The text that stands for a hidden person (HTML).
     QString SuppressedHtml();
     reports::phrases::PhraseContext& phrases() { return *ctx_; }
@@ -191,6 +199,7 @@ private:
     std::unique_ptr<reports::ReportOutput> partsReport_;
     std::unique_ptr<reports::phrases::PhraseContext> parts_;
     std::unique_ptr<reports::sources::SourceNotes> ownNotes_;
+    const TreeRegisters* trees_ = nullptr;
 };
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,
