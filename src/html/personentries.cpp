@@ -11,15 +11,25 @@
 #include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "html/collapsible.h"
 #include "html/htmlsettings.h"
 #include "html/picturerecorder.h"
 #include "html/rtfpage.h"
 #include "html/sitetext.h"
+#include "html/treepages.h"
 #include "platform/db/collation.h"
 #include "platform/db/table.h"
+#include "platform/interaction/interaction.h"
 #include "reports/entries/connected.h"
+#include "reports/entries/attachments.h"
+#include "reports/entries/entryparts.h"
+#include "reports/entries/supplements.h"
+#include "reports/output/reportoutput.h"
 #include "reports/phrases/datephrases.h"
+#include "reports/sources/eventsigns.h"
 #include "reports/sources/htmlsources.h"
+#include "reports/sources/sourcenotes.h"
+#include "settings/settingsglobals.h"
 
 #include <QRegularExpression>
 
@@ -53,6 +63,8 @@ QString SiteOptionSource::text(const QString& id) const {
 namespace {
 
 const QString kBr = QStringLiteral("<br>\r\n");
+// The picture-overview category of the person texts.
+constexpr int kPersonOverviewKind = 1;
 const QString kItemOpen = QStringLiteral("<div class=\"einr\">");
 const QString kItemClose = QStringLiteral("</div>\r\n");
 const QString kEllipsis = QStringLiteral("...");
@@ -588,6 +600,61 @@ QString PersonEntries::MarriagesHtml(int pn, bool withChildren) {
     return s;
 }
 
+QString PersonEntries::MarriageSupplementsHtml(int pn, int n, const QString& sex) {
+    if (!person(pn))
+        return QString();
+    const QString marriageSign = QStringLiteral("o");
+    QList<MarriageRow> rows = marriages(pn, sex);
+    const bool man = sex == QLatin1String("m");
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [man](const MarriageRow& m) { return (man ? m.enrM : m.enrF) > 100; }),
+               rows.end());
+    const bool memos = on("mEMemo");
+    bool wanted = rows.size() > n;
+    for (int i = 0; !wanted && memos && i < rows.size(); ++i)
+        wanted = !reports::sources::StripEventSignKeys(rows[i].memo, marriageSign, true).trimmed().isEmpty();
+    if (!wanted)
+        return QString();
+    const QString ownSources = personSources();
+    QString s;
+    int previous = -1;
+    for (const MarriageRow& m : rows) {
+        QString line = marriageLine(m, pn, sex, n, previous, ownSources);
+        if (m.selected != u'X' && on("mTRZ")) {
+            int c = 0;
+            const QString w = WitnessesHtml(m.en, c);
+            if (c > 0)
+                line += kBr + w;
+        }
+        if (!line.isEmpty())
+            s += kItemOpen + line + kItemClose;
+        if (!memos)
+            continue;
+        QString memo = reports::sources::StripEventSignKeys(m.memo, marriageSign, true);
+        memo = reports::entries::TextAttachments(partsContext(), memo, kPersonOverviewKind);
+        memo = MemoToRtf(memo, on("mSecret"), on("mBild"), MemoInput::EscapedRtf);
+        while (memo.startsWith(u' '))
+            memo.remove(0, 1);
+        if (memo.trimmed().isEmpty() || memo == QLatin1String("\\line "))
+            continue;
+        memo.replace(QStringLiteral("\\line {\\fs09 \\line }\\line"), QStringLiteral("\\line {\\fs09 \\line }"));
+        const QString h = withSourceNotes(RtfToHtml(memo));
+        if (h.isEmpty())
+            continue;
+        // A memo that opens with a source reference stays inside its marriage's item.
+        if (memo.startsWith(u'/') && s.endsWith(kItemClose)) {
+            s.chop(kItemClose.size());
+            s += h + QStringLiteral("</div>\r\n");
+        } else {
+            s += h;
+        }
+    }
+    person(pn);
+    db_.GoToPN(pn);
+    if (s.isEmpty())
+        return s;
+    return QStringLiteral("<i class=\"spec\">Erg&#228;nzungen zu Ehen und Partnerschaften: </i>") + kBr + s;
+}
+
 QString PersonEntries::DatabaseChildrenHtml(int father, int mother, int& count) {
     ctx_->countLookup();
     const QList<int> children = ctx_->childReads().Children(father, mother, false);
@@ -992,6 +1059,52 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
 
 // ------------------------------------------------------------------ the block
 
+namespace {
+// The list kind the entry builders write the site's person block as.
+constexpr int kSiteListKind = 8;
+// Where the builders leave the partnership supplements of an HTML run, and the mark that
+// keeps the place through the conversion to HTML (which writes the sign as an entity).
+const QString kBuilderSupplementsMark = QStringLiteral("\u00a7\u00a7\u00a7");
+const QString kSupplementsMark = QStringLiteral("#ehezus#");
+// The block wrapper of the person's texts, as the site writes it everywhere.
+const QString kBlockOpen = QStringLiteral("<div class=\"block\">");
+const QString kBlockClose = QStringLiteral("</div>\r\n");
+}  // namespace
+
+reports::phrases::PhraseContext& PersonEntries::partsContext() {
+    if (!parts_) {
+        partsReport_ = std::make_unique<reports::ReportOutput>(db_, options_, ui::interaction());
+        partsReport_->styles.htmlMode = std::max(runType_, 0);
+        parts_ = std::make_unique<reports::phrases::PhraseContext>(db_, options_, partsReport_.get());
+    }
+    return *parts_;
+}
+
+reports::sources::SourceNotes* PersonEntries::builderNotes() { return notes_ ? &notes_->notes() : nullptr; }
+
+reports::sources::SourceNotes& PersonEntries::mediaNotes() {
+    if (notes_)
+        return notes_->notes();
+    if (!ownNotes_) {
+        ownNotes_ = std::make_unique<reports::sources::SourceNotes>(db_, options_);
+        ownNotes_->HtmlNotesActive = true;
+    }
+    return *ownNotes_;
+}
+
+
+QString PersonEntries::textBlockHtml(const QString& rtf) {
+    if (rtf.isEmpty())
+        return QString();
+    QString r = rtf;
+    r.replace(u'\t', QStringLiteral("\\tab "));
+    // The converter writes a tab as five protected blanks; they mark the table's columns.
+    const QString tabBlanks = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
+    QString h = withSourceNotes(RtfToHtml(r));
+    h.replace(tabBlanks, QStringLiteral("\t"));
+    return kBlockOpen + TabLinesToTable(h) + kBlockClose;
+}
+
 QString PersonEntries::PersonBlockHtml(int pn) { return block(pn, false); }
 QString PersonEntries::PersonBlockFlowingHtml(int pn) { return block(pn, true); }
 
@@ -1030,13 +1143,33 @@ QString PersonEntries::block(int pn, bool flowing) {
     add(ParentsHtml(self.Vater, self.Mutter));
 
     QString body;
+    // The marked marriages matter only to the partnership supplements and the marriage notes.
+    int marriageCount = 0;
+    if (on("mPart") || on("mEMemo")) {
+        const QList<MarriageRow> rows = marriages(pn, sex);
+        marriageCount = int(std::count_if(rows.begin(), rows.end(), [](const MarriageRow& m) { return m.selected == u'X'; }));
+    }
+    if (Folge1) {
+        reports::phrases::PhraseContext& c = partsContext();
+        body += RtfToHtml(reports::entries::PersonMediaText(c, mediaNotes(), pn));
+    }
     body += MarriagesHtml(pn, flowing);
+    const bool otherSpellings = !self.FName2.trimmed().isEmpty() || !self.VName2.trimmed().isEmpty();
+    if (on("mSchreibw") && number("NamBox2") == 1 && otherSpellings && partsContext().SetPerson(pn))
+        body += RtfToHtml(reports::entries::SpellingVariantsText(partsContext()));
     if (on("mPatT")) {
         int c = 0;
         const QString g = GodparentsHtml(pn, true, c);
         if (c > 0)
             body += g;
     }
+    // Origin, life phases and the memo; the partnership supplements stand as a placeholder
+    // until the body is laid out.
+    QString phases =
+        reports::entries::OriginPhasesBlock(partsContext(), pn, marriageCount, sex, kSiteListKind, builderNotes());
+    phases.replace(kBuilderSupplementsMark, kSupplementsMark);
+    body += textBlockHtml(phases);
+    person(pn);
     if (!flowing)
         body += ChildrenBlockHtml(pn);
     if (on("mPatK")) {
@@ -1045,21 +1178,53 @@ QString PersonEntries::block(int pn, bool flowing) {
         if (c > 0)
             body += g;
     }
-    // The person's note: the data's text, never markup of its own.
-    if (on("mPMemo") && !self.Memo.trimmed().isEmpty()) {
-        QString memo = withSourceNotes(EscapeText(self.Memo.trimmed()));
-        memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        memo.replace(u'\n', kBr);
-        body += QStringLiteral("<div class=\"block\">") + memo + QStringLiteral("</div>\r\n");
-    }
+    body += textBlockHtml(reports::entries::PersonSourcesBlock(partsContext(), pn, kSiteListKind, builderNotes()));
     body += SourceLineHtml(pn);
     // The excursus texts the person's sources cite become the site's background topics.
     CollectBackgroundTopicReferences(self.Quellen + CollectMarkedPassages(self.Memo, false));
+    // The source list and the last change are asked for by their own options.
+    if ((on("mDOC") || on("mLastChg")) && partsContext().SetPerson(pn)) {
+        const QString last = RtfToHtml(reports::entries::SourcesAndLastChange(partsContext(), mediaNotes()));
+        if (!last.isEmpty())
+            body += kBlockOpen + withSourceNotes(last) + kBlockClose;
+    }
+    RtfPage page{RtfPageSettings{}};
+    body = page.LayoutPictureBlocks(body);
     body += FurtherKekuleNumbersHtml(pn, true, 0);
+    if (body.contains(kSupplementsMark))
+        body.replace(kSupplementsMark, page.LayoutPictureBlocks(MarriageSupplementsHtml(pn, marriageCount, sex)));
+    body = ExpandCollapsibleMarkers(body, on("mTxteinaus"));
     body += ConnectedPersonsBlockHtml(pn);
+    body += TreeLinksHtml(pn);
     person(pn);
     db_.GoToPN(pn);
     return ResolvePersonReferences(head + body);
+}
+
+QString PersonEntries::TreeLinksHtml(int pn) {
+    if (!trees_ || pn < 1)
+        return QString();
+    const struct {
+        TreeKind kind;
+        const char* option;
+        const char* tableOption;
+        const char* page;
+        const char* caption;
+    } trees[] = {{TreeDescendants, "mNFB", "mNFB3", "nfbaump", "Nachfahrenbaum"},
+                 {TreeAncestors, "mATB", "mAB3", "atbaump", "Ahnenbaum"},
+                 {TreeAncestorTable, "mAT2", "mAT3", "atafelp", "Ahnentafel des Probanden"}};
+    QStringList links;
+    for (const auto& t : trees) {
+        if (!on(t.option) && !on(t.tableOption))
+            continue;
+        if (const TreeRegisterRow* row = trees_->find(t.kind, pn))
+            links << QStringLiteral("<a href=\"") + QLatin1String(t.page) + QString::number(row->at) +
+                         QStringLiteral(".htm#P") + QString::number(pn) + QStringLiteral("\"><b>") +
+                         QLatin1String(t.caption) + QStringLiteral("</b></a>");
+    }
+    if (links.isEmpty())
+        return QString();
+    return QStringLiteral("<i class=\"spec\">Weiter zu:</i> ") + links.join(QStringLiteral(", ")) + u'.';
 }
 
 // ------------------------------------------------------------------ short ancestor table

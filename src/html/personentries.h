@@ -21,11 +21,13 @@
 namespace familydb { class FamilyDatabase; class OptionSource; }
 namespace db { class Table; }
 namespace reports::entries { struct RelationKinds; }
-namespace reports::sources { class HtmlSourceNotes; }
+namespace reports { class ReportOutput; }
+namespace reports::sources { class HtmlSourceNotes; class SourceNotes; }
 
 namespace html {
 
 struct HtmlSettings;
+class TreeRegisters;
 
 // The options a site's pages read: the export window's controls where the window has the
 // option, the settings dialog's otherwise.
@@ -96,6 +98,10 @@ public:
     QString ParentsHtml(int father, int mother);
     QString MarriagesHtml(int pn, bool withChildren);
     QString ChildrenBlockHtml(int pn);
+    // The further records of pn's marriages beyond the `n` marked ones and the marriage
+    // notes (with "Ehen-Memo"), under "Ergänzungen zu Ehen und Partnerschaften"; empty when
+    // there is neither.
+    QString MarriageSupplementsHtml(int pn, int n, const QString& sex);
     QString DatabaseChildrenHtml(int father, int mother, int& count);
     QString MemoChildrenHtml(const QString& memo, int ownerPn, int& count);
     QString GodparentsHtml(int pn, bool asItems, int& count);
@@ -113,6 +119,13 @@ public:
     // without notes. The builder must outlive its use here.
     void setSourceNotes(reports::sources::HtmlSourceNotes* notes) { notes_ = notes; }
 
+    // The registers of the run's tree pages (must outlive their use here); null: no tree
+    // was written, the block links none.
+    void setTreeRegisters(const TreeRegisters* registers) { trees_ = registers; }
+    // "Weiter zu:" and the links to the descendant tree, the ancestor tree and the ancestor
+    // table pages that hold pn, each when its pages were asked for and written; empty without.
+    QString TreeLinksHtml(int pn);
+
     // The text that stands for a hidden person (HTML).
     QString SuppressedHtml();
     reports::phrases::PhraseContext& phrases() { return *ctx_; }
@@ -126,6 +139,14 @@ private:
         QString kind, selected, date, d, place, o, text, memo;
     };
     QString block(int pn, bool flowing);
+    // An RTF block of the builders as a block of the page: tab lines as a table, source keys
+    // as note links.
+    QString textBlockHtml(const QString& rtf);
+    // The notes the builders take: the run's notes, or none without source notes.
+    reports::sources::SourceNotes* builderNotes();
+    // The notes the media and the last-change line need even without the run's notes.
+    reports::sources::SourceNotes& mediaNotes();
+    reports::phrases::PhraseContext& partsContext();
     // Reads pn through the privacy filter; false when missing or hidden.
     bool person(int pn);
     const reports::phrases::PersonData& p() const { return ctx_->person(); }
@@ -173,6 +194,12 @@ private:
     std::unique_ptr<reports::entries::RelationKinds> kinds_;
     ReadCursors cursors_;
     reports::sources::HtmlSourceNotes* notes_ = nullptr;
+    // The builders' context: the same database and options, with a report in HTML mode so that
+    // they write what a page needs (no RTF notes, no copied files, the supplements placeholder).
+    std::unique_ptr<reports::ReportOutput> partsReport_;
+    std::unique_ptr<reports::phrases::PhraseContext> parts_;
+    std::unique_ptr<reports::sources::SourceNotes> ownNotes_;
+    const TreeRegisters* trees_ = nullptr;
 };
 
 // The short ancestor table "Ahnentafel" under a person block: the person, parents,

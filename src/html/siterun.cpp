@@ -1,4 +1,5 @@
 #include "html/siterun.h"
+#include "html/treepages.h"
 #include "html/descriptionpages.h"
 #include "html/sourcepages.h"
 #include "html/statisticspages.h"
@@ -877,8 +878,9 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         result.descendantDiagramKind = DescendantDiagramKind(r.runType, r.runValue, option(settings::options::LVGrp2).toInt(),
                                                              option(QStringLiteral("NFGrp")).toInt());
         // 21. Tree set menu, tree page sets, diagram menu.
+        TreeRegisters treeRegisters;
         if (result.treesWanted)
-            writeTreeSets(r, frame, numbering.linkTables(), result);
+            writeTreeSets(r, frame, numbering.linkTables(), result, treeRegisters);
         // 22, 23. Source notes and the numbering of the sources.
         if (sources) {
             sources->NumberSources();
@@ -901,6 +903,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             }
             PersonEntries entries(db_, pageOptions, links, r.runType, r.runValue);
             entries.setSourceNotes(sourceNotes ? sourceNotes->builder() : nullptr);
+            entries.setTreeRegisters(&treeRegisters);
             orderBySort(k);
             PersonPagesRun pages{db_, pageOptions, frame, entries, links, k, onStep};
             // 26 to 28. Index pages, index list pages, person pages.

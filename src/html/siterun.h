@@ -28,6 +28,8 @@ namespace familydb { class FamilyDatabase; }
 
 namespace html {
 
+class TreeRegisters;
+
 // Run types of the window (HtmlMode).
 enum RunType : int {
     RunResultTable = 0,   // persons of the current result table
@@ -192,7 +194,10 @@ private:
     bool writeTemplatePage(int kind, const QString& templatePath, const TemplateSwitches& switches,
                            const PageFrame& frame, SiteRunResult& result);
     // The tree and table sets of the proband and the diagram menu (treesets.cpp).
-    void writeTreeSets(const SiteRunRequest& r, PageFrame& frame, const SiteLinkTables& links, SiteRunResult& result);
+    // The registers of the tree pages written come back in `registers` (the person pages link
+    // the trees that hold their person).
+    void writeTreeSets(const SiteRunRequest& r, PageFrame& frame, const SiteLinkTables& links, SiteRunResult& result,
+                       TreeRegisters& registers);
 
     familydb::FamilyDatabase& db_;
     TFEinst& einst_;

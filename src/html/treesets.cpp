@@ -484,7 +484,7 @@ bool TreeSetRun::WriteDiagramMenu(exchange::CommandRunner& runner) {
 namespace html {
 
 void SiteRun::writeTreeSets(const SiteRunRequest& r, PageFrame& frame, const SiteLinkTables& links,
-                            SiteRunResult& result) {
+                            SiteRunResult& result, TreeRegisters& registers) {
     const SiteOptionSource options(r.window, db_.options());
     TreeSetRequest tr;
     tr.runType = r.runType;
@@ -506,6 +506,7 @@ void SiteRun::writeTreeSets(const SiteRunRequest& r, PageFrame& frame, const Sit
     // The chart sets come here, not after the name indexes: they read nothing those write,
     // and the menu page written above links their index pages.
     trees.WriteGraphicSets(runner);
+    registers = trees.registers();
     result.pagesWritten << trees.pagesWritten();
     for (const QString& p : trees.problems())
         result.skipped.append({21, QStringLiteral("WriteDiagramMenu"), p});

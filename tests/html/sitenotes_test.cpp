@@ -120,30 +120,9 @@ protected:
     }
 
     // Every page of a theme's site, by file name.
-    QMap<QString, QString> sitePages(const QString& theme) {
-        QMap<QString, QString> pages;
-        QDirIterator it(mainPath + theme, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            pages.insert(it.fileName(), sitetest::ReadSitePage(it.filePath()));
-        }
-        return pages;
-    }
+    QMap<QString, QString> sitePages(const QString& theme) { return sitetest::SitePagesByName(mainPath + theme); }
 
-    // The block of person pn on the person pages: from its anchor to the next heading.
-    static QString personBlock(const QMap<QString, QString>& pages, int pn) {
-        const QString anchor = QStringLiteral("<a name=\"P%1\"></a>").arg(pn);
-        for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
-            if (!it.key().startsWith(u'p'))
-                continue;
-            const qsizetype at = it.value().indexOf(anchor);
-            if (at < 0)
-                continue;
-            const qsizetype end = it.value().indexOf(QStringLiteral("<h3>"), at);
-            return it.value().mid(at, end < 0 ? -1 : end - at);
-        }
-        return QString();
-    }
+    static QString personBlock(const QMap<QString, QString>& pages, int pn) { return sitetest::PersonBlock(pages, pn); }
 
     // The numbers of the note links in a text, by anchor.
     static QMap<QString, QList<int>> noteNumbers(const QString& text) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,32 @@ inline QStringList SitePages(const QString& folder) {
     while (it.hasNext())
         files << it.next();
     return files;
+}
+
+// Every page of a folder tree, by file name.
+inline QMap<QString, QString> SitePagesByName(const QString& folder) {
+    QMap<QString, QString> pages;
+    QDirIterator it(folder, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        pages.insert(it.fileName(), ReadSitePage(it.filePath()));
+    }
+    return pages;
+}
+
+// The block of person pn on the person pages: from its anchor to the next heading.
+inline QString PersonBlock(const QMap<QString, QString>& pages, int pn) {
+    const QString anchor = QStringLiteral("<a name=\"P%1\"></a>").arg(pn);
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        if (!it.key().startsWith(u'p'))
+            continue;
+        const qsizetype at = it.value().indexOf(anchor);
+        if (at < 0)
+            continue;
+        const qsizetype end = it.value().indexOf(QStringLiteral("<h3>"), at);
+        return it.value().mid(at, end < 0 ? -1 : end - at);
+    }
+    return QString();
 }
 
 // The database is created but neither filled nor opened: each test's family comes first.

@@ -252,6 +252,34 @@ TEST_F(TreeSetsTest, ASiteRunWritesTheSetsAndLinksTheDiagramMenu) {
     EXPECT_TRUE(page.contains("<a name=\"P1\"></a>"));
     EXPECT_TRUE(page.contains("<a name=\"EN2\"></a>"));
     EXPECT_FALSE(page.contains("<a name=\"EN1\"></a>"));
+    // The person blocks lead on to the trees that hold their person: every such link finds
+    // its page and anchor; the proband's son stands in the descendant tree only, the proband
+    // in both, the hidden daughter in none.
+    QFile persons(html + QStringLiteral("p000000.htm"));
+    ASSERT_TRUE(persons.open(QIODevice::ReadOnly));
+    const QString personPage = QString::fromLatin1(persons.readAll());
+    const QRegularExpression treeLink(QStringLiteral("<a href=\"((?:nfbaump|atbaump|atafelp)\\d+\\.htm)#(P\\d+)\"><b>"));
+    int links = 0;
+    for (auto it = treeLink.globalMatch(personPage); it.hasNext(); ++links) {
+        const QRegularExpressionMatch m = it.next();
+        QFile target(html + m.captured(1));
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly)) << qPrintable(m.captured(0));
+        EXPECT_TRUE(target.readAll().contains(QStringLiteral("<a name=\"%1\"></a>").arg(m.captured(2)).toLatin1()))
+            << qPrintable(m.captured(0));
+    }
+    EXPECT_GT(links, 0);
+    const auto treeLine = [&personPage](int pn) {
+        const qsizetype at = personPage.indexOf(QStringLiteral("<a name=\"P%1\"></a>").arg(pn));
+        const qsizetype end = personPage.indexOf(QStringLiteral("<h3>"), at);
+        const QString block = at < 0 ? QString() : personPage.mid(at, end < 0 ? -1 : end - at);
+        const qsizetype line = block.indexOf(QStringLiteral("<i class=\"spec\">Weiter zu:</i> "));
+        return line < 0 ? QString() : block.mid(line);
+    };
+    EXPECT_TRUE(treeLine(2).contains(QStringLiteral("nfbaump2.htm#P2\"><b>Nachfahrenbaum</b></a>, <a href=\"atafelp2.htm#P2\">")))
+        << qPrintable(treeLine(2));
+    EXPECT_TRUE(treeLine(1).contains(QStringLiteral("nfbaump2.htm#P1\"")));
+    EXPECT_FALSE(treeLine(1).contains(QStringLiteral("atafelp"))) << qPrintable(treeLine(1));
+    EXPECT_FALSE(personPage.contains(QStringLiteral("#P%1\"><b>").arg(kSetHidden)));
     // For a look with a browser, a link checker and tidy.
     testsupport::KeepSiteCopy("VORLIND_KEEP_TREE_SITE", mainPath + QStringLiteral("Stamm"));
 }

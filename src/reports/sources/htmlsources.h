@@ -28,6 +28,9 @@ public:
     // The slash tokens of a text as links, notes or nothing as the options say.
     QString SourceKeysToHtml(const QString& text);
 
+    // The report's notes these links number (the entry builders take them).
+    SourceNotes& notes() { return notes_; }
+
     // "Quellenhinweise" of the site dialog with "einfügen".
     bool HtmlNotesActive = false;
     // Source keys of texts link to the source list pages.
