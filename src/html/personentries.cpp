@@ -1149,10 +1149,9 @@ QString PersonEntries::block(int pn, bool flowing) {
         const QList<MarriageRow> rows = marriages(pn, sex);
         marriageCount = int(std::count_if(rows.begin(), rows.end(), [](const MarriageRow& m) { return m.selected == u'X'; }));
     }
-    if (Folge1) {
-        reports::phrases::PhraseContext& c = partsContext();
-        body += RtfToHtml(reports::entries::PersonMediaText(c, mediaNotes(), pn));
-    }
+    // The person's media list is not written on the person pages: the site's converter copies
+    // no media file, so its pictures and documents would link the user's own disk, broken and
+    // telling on the published site.
     body += MarriagesHtml(pn, flowing);
     const bool otherSpellings = !self.FName2.trimmed().isEmpty() || !self.VName2.trimmed().isEmpty();
     if (on("mSchreibw") && number("NamBox2") == 1 && otherSpellings && partsContext().SetPerson(pn))
