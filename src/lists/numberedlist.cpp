@@ -251,11 +251,14 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         db::TransactionGuard rows({stab});
         DescendantWalk::Line line;
         qint64 steps = 0;
+        // Without the privacy filter every stored person is shown: the walk's own read of
+        // the person answers, and Ahnen.db is not searched for each.
+        const bool filtered = db.options().checked(familydb::options::oLeb);
         while (walk_.Pop(line)) {
             if (++steps % 64 == 0 && run_.control.cancelRequested && run_.control.cancelRequested())
                 throw RunCancelled{};
             if (line.marriage || !walk_.EnterPerson(line.level, line.number)) continue;
-            if (!db.GoToValPN(line.number)) continue;
+            if (filtered ? !db.GoToValPN(line.number) : !ctx_->childReads().Person(line.number).found) continue;
             if (line.level > generations) continue;
             const bool hasChildren = walk_.PushChildren(line.number, line.level + 1, surname, code);
             if (!schematic && hasChildren) walk_.AddToWorkTable(*stab, line.level, line.number, line.code);
@@ -279,7 +282,10 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         listed_.insert(number(stab, f::PN), {gen, lfd, text(stab, f::Sort)});
     }
     listedKnown_ = true;
+    ctx_->listedRows = &listed_;
     auto forget = qScopeGuard([this] {
+        ctx_->listedRows = nullptr;
+        ctx_->lastListed = nullptr;
         listedKnown_ = false;
         listed_.clear();
     });

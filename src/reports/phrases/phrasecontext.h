@@ -138,6 +138,19 @@ public:
     // its work table of persons written (PN, Sort, gen, lfd); either may be null.
     db::Table* numberTable = nullptr;
     db::Table* workTable = nullptr;
+    // The work table's rows by person, held by a list that writes no row of it while its
+    // entries are written (null: none). IsListed then answers from them and leaves the table
+    // where it is; DescendantNumberText gives the row so found while the table has not moved
+    // since (a writer that puts the table on a row itself reads that row).
+    struct ListedRow {
+        int gen = 0;
+        int lfd = 0;
+        QString sort;
+    };
+    const QHash<int, ListedRow>* listedRows = nullptr;
+    // The row IsListed found last in listedRows, and the work table's position then.
+    const ListedRow* lastListed = nullptr;
+    quint64 lastListedSerial = 0;
     // Stems already written by a combined list.
     int StemLetterOffset = 0;
     // The report's source notes; the life-event phrases add theirs here (null: no notes).
