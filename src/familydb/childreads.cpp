@@ -130,6 +130,7 @@ db::ReadStatement* ChildReads::statement(Slot slot) {
 
 void ChildReads::KeepRows(bool keep) {
     keep_ = keep;
+    ++keepSerial_;
     if (keep) return;
     persons_.clear();
     children_.clear();

@@ -70,6 +70,9 @@ public:
     // a caller that changes neither table while this object lives. Off forgets them.
     void KeepRows(bool keep);
     bool keepsRows() const { return keep_; }
+    // Counts the calls of KeepRows: what a caller kept beside these reads stays good while
+    // keepsRows() and the count are as they were when it was read.
+    quint64 keepSerial() const { return keepSerial_; }
 
 private:
     enum Slot { Persons, ByFather, ByMother, Unions, ByHusband, ByWife, SlotCount };
@@ -99,6 +102,7 @@ private:
     // What KeepRows keeps: keys are the person (children by father: pn, by mother: -pn;
     // marriage ranges: pn * SlotCount + slot) or the marriage number.
     bool keep_ = false;
+    quint64 keepSerial_ = 0;
     QHash<int, PersonRow> persons_;
     QHash<int, QList<ChildRow>> children_;
     QHash<qint64, QList<MarriageRow>> ranges_;

@@ -241,10 +241,9 @@ bool GetBeruf(FamilyDatabase& db, int pn) {
     if (!usable(l))
         return false;
     l->setIndexName(QString());
+    // Setting the range stands on its first row (at the end when the person has none).
     l->setRange({pn}, {pn});
-    if (l->isEmpty())
-        return false;
-    for (l->first(); !l->eof(); l->next()) {
+    for (; !l->eof(); l->next()) {
         if (text(l, f::Vorzug).trimmed().toUpper() == QLatin1String("X"))
             return true;
     }

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace familydb { class FamilyDatabase; class ChildReads; }
 namespace db { class Table; }
@@ -187,6 +188,12 @@ private:
     // The Ahnen.db record person_ was read from (positionSerial): a person set again while
     // the table still stands there is not read again.
     quint64 readSerial_ = 0;
+    // The fields of persons shown, kept while the run's reads keep their rows (nothing
+    // writes Ahnen.db then): a person set again after others is not read again. They
+    // belong to the reads' keepSerial keptSerial_.
+    // (A node map: a record of some forty texts is not moved when the map grows.)
+    std::unordered_map<int, PersonData> keptPersons_;
+    quint64 keptSerial_ = 0;
 };
 
 // Data text for RTF: "\", "{" and "}" escaped.
