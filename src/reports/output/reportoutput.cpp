@@ -203,7 +203,10 @@ void ReportOutput::keepOrDropWorkTable() {
 void ReportOutput::write(const QString& text) {
     if (!file_.isOpen())
         return;
-    buffer_ += rtfFile_ ? EncodeCp1252(RtfUnicodeEscapes(text)) : EncodeCp1252(text);
+    if (rtfFile_)
+        AppendRtfBytes(buffer_, text);
+    else
+        buffer_ += EncodeCp1252(text);
     if (buffer_.size() >= kFlushSize)
         flushBuffer();
 }
@@ -227,7 +230,8 @@ void ReportOutput::flushBuffer() {
         return;
     const qint64 n = file_.write(buffer_);
     const bool ok = n == buffer_.size();
-    buffer_.clear();
+    // Emptied, not released: the next lines fill the same memory.
+    buffer_.truncate(0);
     if (!ok)
         failWrite();
 }
