@@ -63,6 +63,11 @@ public:
     QList<MarriageRow> Marriages(int pn, const QString& sex);
     // The selected ("X") marriages of pn as CountXMarriages counts them.
     int CountXMarriages(int pn, const QString& sex);
+    // The marriages CountXMarriages looks at, selected or not, in the order of the range
+    // familydb::CountXMarriages walks.
+    QList<MarriageRow> CountedMarriages(int pn, const QString& sex);
+    // Marked "X" (selected) as the counts take it.
+    static bool IsSelected(const MarriageRow& row);
     // One marriage by its number; false when absent.
     bool Marriage(int en, MarriageRow& row);
 
