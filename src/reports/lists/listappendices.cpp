@@ -97,10 +97,15 @@ void ListAppendices::StoreRefNumber(int pn, int gen, bool replace) {
         held_.append({pn, report_.CurrentIndexKey, gen, false});
         return;
     }
+    appendReference(pn, report_.CurrentIndexKey, gen);
+}
+
+void ListAppendices::appendReference(int pn, const QString& ref, int gen) {
+    db::Table& t = *travail_;
     try {
         t.append();
         t.setValue(f::PN, pn);
-        t.setValue(f::RefNr, report_.CurrentIndexKey);
+        t.setValue(f::RefNr, ref);
         t.setValue(f::Gen, gen);
         t.post();
         storedRefs_.insert(pn);
@@ -128,22 +133,10 @@ void ListAppendices::WriteHeldReferences() {
     heldAt_.clear();
     if (rows.isEmpty() || !travail_ || !travail_->isActive())
         return;
-    db::Table& t = *travail_;
-    db::TransactionGuard transaction({&t});
-    for (const HeldReference& r : rows) {
-        if (r.replaced)
-            continue;
-        try {
-            t.append();
-            t.setValue(f::PN, r.pn);
-            t.setValue(f::RefNr, r.ref);
-            t.setValue(f::Gen, r.gen);
-            t.post();
-            storedRefs_.insert(r.pn);
-        } catch (const std::exception&) {
-            t.cancel();
-        }
-    }
+    db::TransactionGuard transaction({travail_.get()});
+    for (const HeldReference& r : rows)
+        if (!r.replaced)
+            appendReference(r.pn, r.ref, r.gen);
     transaction.commit();
 }
 

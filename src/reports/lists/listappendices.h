@@ -73,6 +73,8 @@ private:
     // Closes and deletes the reference table and closes the work table, nothing more.
     void closeTables();
     void openReferenceTable();
+    // One row of the reference table, written at once.
+    void appendReference(int pn, const QString& ref, int gen);
     void appendixHeading(const QString& title);
 
     FamilyDatabase& db_;
