@@ -130,6 +130,7 @@ db::ReadStatement* ChildReads::statement(Slot slot) {
 
 void ChildReads::KeepRows(bool keep) {
     keep_ = keep;
+    ++keepSerial_;
     if (keep) return;
     persons_.clear();
     children_.clear();
@@ -272,15 +273,20 @@ QList<ChildReads::MarriageRow> ChildReads::Marriages(int pn, const QString& sex)
     return rows;
 }
 
-int ChildReads::CountXMarriages(int pn, const QString& sex) {
+QList<ChildReads::MarriageRow> ChildReads::CountedMarriages(int pn, const QString& sex) {
     QList<MarriageRow> rows = rangeRows(sex == QLatin1String("m") ? ByHusband : ByWife, pn);
     if (rows.isEmpty() && sex != QLatin1String("m")) {
         const PersonRow p = Person(pn);
         if (p.sex == QLatin1String("u")) rows = rangeRows(ByHusband, pn);
     }
-    return int(std::count_if(rows.cbegin(), rows.cend(), [](const MarriageRow& r) {
-        return r.selected.trimmed().toUpper() == QLatin1String("X");
-    }));
+    return rows;
+}
+
+bool ChildReads::IsSelected(const MarriageRow& row) { return row.selected.trimmed().toUpper() == QLatin1String("X"); }
+
+int ChildReads::CountXMarriages(int pn, const QString& sex) {
+    const QList<MarriageRow> rows = CountedMarriages(pn, sex);
+    return int(std::count_if(rows.cbegin(), rows.cend(), IsSelected));
 }
 
 bool ChildReads::Marriage(int en, MarriageRow& row) {

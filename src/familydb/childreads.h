@@ -63,6 +63,11 @@ public:
     QList<MarriageRow> Marriages(int pn, const QString& sex);
     // The selected ("X") marriages of pn as CountXMarriages counts them.
     int CountXMarriages(int pn, const QString& sex);
+    // The marriages CountXMarriages looks at, selected or not, in the order of the range
+    // familydb::CountXMarriages walks.
+    QList<MarriageRow> CountedMarriages(int pn, const QString& sex);
+    // Marked "X" (selected) as the counts take it.
+    static bool IsSelected(const MarriageRow& row);
     // One marriage by its number; false when absent.
     bool Marriage(int en, MarriageRow& row);
 
@@ -70,6 +75,9 @@ public:
     // a caller that changes neither table while this object lives. Off forgets them.
     void KeepRows(bool keep);
     bool keepsRows() const { return keep_; }
+    // Counts the calls of KeepRows: what a caller kept beside these reads stays good while
+    // keepsRows() and the count are as they were when it was read.
+    quint64 keepSerial() const { return keepSerial_; }
 
 private:
     enum Slot { Persons, ByFather, ByMother, Unions, ByHusband, ByWife, SlotCount };
@@ -99,6 +107,7 @@ private:
     // What KeepRows keeps: keys are the person (children by father: pn, by mother: -pn;
     // marriage ranges: pn * SlotCount + slot) or the marriage number.
     bool keep_ = false;
+    quint64 keepSerial_ = 0;
     QHash<int, PersonRow> persons_;
     QHash<int, QList<ChildRow>> children_;
     QHash<qint64, QList<MarriageRow>> ranges_;

@@ -241,10 +241,9 @@ bool GetBeruf(FamilyDatabase& db, int pn) {
     if (!usable(l))
         return false;
     l->setIndexName(QString());
+    // Setting the range stands on its first row (at the end when the person has none).
     l->setRange({pn}, {pn});
-    if (l->isEmpty())
-        return false;
-    for (l->first(); !l->eof(); l->next()) {
+    for (; !l->eof(); l->next()) {
         if (text(l, f::Vorzug).trimmed().toUpper() == QLatin1String("X"))
             return true;
     }
@@ -368,6 +367,11 @@ const QString kWomanIndex = QStringLiteral("PNF;ENrF");
 bool restrictMarriages(db::Table* e, const QString& index, int pn) {
     e->setIndexFieldNames(index);
     e->setRange({pn, 0}, {pn, 100});
+    // The range stands on its first row; when that is the first marriage already, it is
+    // the row the search below would find (rows of equal key follow it).
+    const bool man = index == kManIndex;
+    if (!e->eof() && number(e, man ? f::PNM : f::PNF) == pn && number(e, man ? f::ENrM : f::ENrF) == 1)
+        return true;
     return e->findKey({pn, 1});
 }
 
@@ -492,6 +496,10 @@ void RestEN(FamilyDatabase& db, int pn, int en) {
     DisplayEhen(db, pn);
     db::Table* e = db.ETab;
     if (!usable(e))
+        return;
+    // Marriage numbers are unique: standing on en already (the person's first marriage,
+    // where the display stops), there is no other row of it to find.
+    if (!e->eof() && number(e, f::EN) == en)
         return;
     for (e->first(); !e->eof(); e->next()) {
         if (number(e, f::EN) == en)

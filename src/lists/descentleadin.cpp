@@ -232,10 +232,14 @@ QString DescentLeadIn::DescendantListLeadIn(int pn) {
     familydb::FamilyDatabase& db = c_.database;
     auto back = restorePerson(db);
     db::Table* work = c_.workTable;
-    const ListedAncestors a = WalkListedAncestors(db, MembersOf(work), pn);
+    // A list holding its work rows answers from them; the number is then read after the
+    // same answer, not from the table's row.
+    const ListMembership member = c_.listedRows ? ListMembership([this](int p) { return reports::phrases::IsListed(c_, p); })
+                                                : MembersOf(work);
+    const ListedAncestors a = WalkListedAncestors(db, member, pn);
     problems_ << a.problems;
     auto numberOf = [&](int p) {
-        if (!MembersOf(work)(p)) return QString();
+        if (!member(p)) return QString();
         return reports::phrases::DescendantNumberText(c_);
     };
     fileGenerationEntries(pn, a, numberOf(pn));

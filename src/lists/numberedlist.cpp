@@ -251,11 +251,14 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         db::TransactionGuard rows({stab});
         DescendantWalk::Line line;
         qint64 steps = 0;
+        // Without the privacy filter every stored person is shown: the walk's own read of
+        // the person answers, and Ahnen.db is not searched for each.
+        const bool filtered = db.options().checked(familydb::options::oLeb);
         while (walk_.Pop(line)) {
             if (++steps % 64 == 0 && run_.control.cancelRequested && run_.control.cancelRequested())
                 throw RunCancelled{};
             if (line.marriage || !walk_.EnterPerson(line.level, line.number)) continue;
-            if (!db.GoToValPN(line.number)) continue;
+            if (filtered ? !db.GoToValPN(line.number) : !ctx_->childReads().Person(line.number).found) continue;
             if (line.level > generations) continue;
             const bool hasChildren = walk_.PushChildren(line.number, line.level + 1, surname, code);
             if (!schematic && hasChildren) walk_.AddToWorkTable(*stab, line.level, line.number, line.code);
@@ -279,25 +282,26 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         listed_.insert(number(stab, f::PN), {gen, lfd, text(stab, f::Sort)});
     }
     listedKnown_ = true;
+    ctx_->listedRows = &listed_;
     auto forget = qScopeGuard([this] {
+        ctx_->listedRows = nullptr;
+        ctx_->lastListed = nullptr;
         listedKnown_ = false;
         listed_.clear();
     });
 
     int previousGen = -1, previousFather = 0, previousMother = 0;
     // The reference numbers every entry files (the entry's person, its children, partners)
-    // go in one transaction once the first entry has made their table.
-    std::optional<db::TransactionGuard> references;
+    // go into their table together after the last entry: a child filed under its parent's
+    // entry and again with its own is written once.
+    run_.appendices.HoldReferences();
+    auto dropReferences = qScopeGuard([this] { run_.appendices.DropHeldReferences(); });
     // The entries look their numbers up in the work table, which nothing writes any more.
     db::ReadGuard numbers({stab});
     for (qsizetype at = 0; at < keys.size(); ++at) {
         const auto [gen, lfd] = keys.at(at);
         if (++entries_ % 64 == 0 && run_.control.cancelRequested && run_.control.cancelRequested())
             throw RunCancelled{};
-        if (!references) {
-            db::Table* refs = run_.appendices.referenceTable();
-            if (refs && refs->isActive()) references.emplace(std::initializer_list<db::Table*>{refs});
-        }
         // The entry's row is known from the read above: the work table keeps the order the
         // entries' look-ups of listed persons use and is not moved back and forth.
         const int pn = pns.at(at);
@@ -321,7 +325,7 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
             *ctx_, pn, reports::phrases::FormatDescendantNumber(*ctx_, gen % 100, lfd, sort)));
         WriteEntryBody(gen, lfd, pn, schematic, kind, report.options().number(opt::LayoutGrp) == 1);
     }
-    if (references) references->commit();
+    run_.appendices.WriteHeldReferences();
     familyRead.reset();
     entries_ = int(keys.size());
     for (const QString& cycle : walk_.cycleLines())
@@ -427,9 +431,18 @@ QString NumberedDescendantList::DescendantEntry(int gen, int lfd, int pn, bool s
     entry += QLatin1Char('.') + kBodySuffix;
 
     db.GoToPN(pn);
-    const int count = familydb::CountXMarriages(db, sex);
+    // The unions the count looks at come from the run's reads: the partners are filed
+    // without a walk of Ehen.db, which the marriage lines below search for themselves.
+    const QList<familydb::ChildReads::MarriageRow> unions = ctx_->childReads().CountedMarriages(pn, sex);
+    const int count = int(std::count_if(unions.cbegin(), unions.cend(), familydb::ChildReads::IsSelected));
+    // Without one Ehen.db is left on the person's range, as the count leaves it.
+    if (count <= 0) familydb::CountXMarriages(db, sex);
     if (count > 0) {
-        ent::RegisterXMarriagePartners(*ctx_, &run_.appendices);
+        for (const familydb::ChildReads::MarriageRow& u : unions) {
+            if (!familydb::ChildReads::IsSelected(u)) continue;
+            run_.appendices.StoreRefNumber(u.pnm, -10, false);
+            run_.appendices.StoreRefNumber(u.pnf, -10, false);
+        }
         removeSuffix(entry, kBodySuffix);
         entry += flowing ? ent::PartnerAndChildLines(*ctx_, pn, count, listKind, false, sex)
                          : ent::MarriageBlock(*ctx_, pn, count, sex, listKind, nullptr);
@@ -455,7 +468,8 @@ void NumberedDescendantList::WriteEntryBody(int gen, int lfd, int pn, bool schem
     }
     stripTrailingLine(entry);
     run_.report.write(schematic ? QStringLiteral("{\\fs04 \\par }") : QStringLiteral("\\par "));
-    run_.report.writeLine(entry + QStringLiteral("\\par "));
+    entry += QStringLiteral("\\par ");
+    run_.report.writeLine(entry);
 }
 
 void NumberedDescendantList::WriteChildGroupHeading(int pn, int kind, int& previousFather, int& previousMother) {

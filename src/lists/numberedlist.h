@@ -14,6 +14,7 @@
 #include "lists/ancestorlist.h"
 #include "lists/descendantwalk.h"
 #include "lists/itemprotocol.h"
+#include "reports/phrases/phrasecontext.h"
 
 #include <QHash>
 #include <QStringList>
@@ -95,12 +96,7 @@ private:
     // The work table's rows by person, read once when the walk has written them all: the
     // entries ask for the numbers of parents, children and partners, and the table need not
     // change its order and search for each (only while listedKnown_).
-    struct ListedNumber {
-        int gen = 0;
-        int lfd = 0;
-        QString sort;
-    };
-    QHash<int, ListedNumber> listed_;
+    QHash<int, reports::phrases::PhraseContext::ListedRow> listed_;
     bool listedKnown_ = false;
 };
 

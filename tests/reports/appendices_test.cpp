@@ -125,6 +125,48 @@ TEST_F(AppendicesTest, ReferencesBecomeTheIndexAndTheAlphabeticalPersonList) {
     EXPECT_TRUE(second.contains(QStringLiteral("{\\b Stein\\{x\\}\\\\y}, Karl\\tab \\tab 10\\par"))) << second.toStdString();
 }
 
+// Rows held in memory and written together leave the index that writing each at once
+// leaves: a replacing row drops the person's held rows and its rows from before the hold,
+// and the references of a person keep the order they were filed in.
+TEST_F(AppendicesTest, HeldReferencesGiveTheIndexOfRowsWrittenAtOnce) {
+    persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"}, {f::GebDat, "1850.03.07"}},
+             {{f::PN, 2}, {f::Geschl, "f"}, {f::FName, "Berg"}, {f::VName, "Anna"}},
+             {{f::PN, 3}, {f::Geschl, "m"}, {f::FName, "Stein"}, {f::VName, "Karl"}}});
+    open();
+    options.set(opt::mPersListe, true);
+    const auto personList = [&](const QString& file, bool hold) {
+        openReport(file);
+        refer({{"1", 1}, {"2", 2}});
+        if (hold) lists->HoldReferences();
+        refer({{"3", 3}, {"4", 1}});
+        report->CurrentIndexKey = QStringLiteral("5");
+        lists->StoreRefNumber(2, 1, true);  // replaces a row from before the hold
+        report->CurrentIndexKey = QStringLiteral("6");
+        lists->StoreRefNumber(3, 1, true);  // replaces a held row
+        refer({{"7", 3}});
+        if (hold) lists->WriteHeldReferences();
+        const QString text = closeAndRead(outDir + file);
+        return text.mid(text.indexOf(QStringLiteral("Alphabetische Personen-Liste")));
+    };
+    const QString atOnce = personList(QStringLiteral("sofort_ALS.rtf"), false);
+    const QString held = personList(QStringLiteral("gehalten_ALS.rtf"), true);
+    EXPECT_EQ(held, atOnce);
+    EXPECT_TRUE(held.contains(QStringLiteral("{\\b Berg}, Anna\\tab \\tab 5\\par"))) << held.toStdString();
+    EXPECT_TRUE(held.contains(QStringLiteral("{\\b Müller}, Hans\\tab * 07.03.1850\\tab 1, 4\\par"))) << held.toStdString();
+    EXPECT_TRUE(held.contains(QStringLiteral("{\\b Stein}, Karl\\tab \\tab 6, 7\\par"))) << held.toStdString();
+
+    // Dropped rows never reach the table; the rows from before the hold stay.
+    openReport(QStringLiteral("verworfen_ALS.rtf"));
+    refer({{"1", 1}});
+    lists->HoldReferences();
+    refer({{"2", 1}, {"3", 2}});
+    lists->DropHeldReferences();
+    const QString dropped = closeAndRead(outDir + QStringLiteral("verworfen_ALS.rtf"));
+    EXPECT_TRUE(dropped.contains(QStringLiteral("{\\b Müller}, Hans\\tab * 07.03.1850\\tab 1\\par"))) << dropped.toStdString();
+    EXPECT_FALSE(dropped.contains(QStringLiteral("Berg")));
+    EXPECT_EQ(report->listedPersons, 1);
+}
+
 TEST_F(AppendicesTest, NoReferencesNoPersonList) {
     persons({{{f::PN, 1}, {f::Geschl, "m"}, {f::FName, "Müller"}, {f::VName, "Hans"}}});
     open();

@@ -30,6 +30,26 @@ TEST(RtfDataText, EscapesMarkupAndCharactersOutsideTheCodePage) {
     EXPECT_EQ(RtfUnicodeEscapes(QStringLiteral("{\\b Łó}")), QStringLiteral("{\\b \\u321?ó}"));
 }
 
+TEST(AppendRtfBytes, WritesCodePageBytesAndEscapesTheRest) {
+    const struct {
+        QString in;
+        QByteArray out;
+    } cases[] = {
+        {QStringLiteral("{\\b Meier}\r\n"), QByteArray("{\\b Meier}\r\n")},
+        {QStringLiteral("Müller € ½"), QByteArray("M\xfcller \x80 \xbd")},
+        {QStringLiteral("{\\b Łó}"), QByteArray("{\\b \\u321?\xf3}")},
+        {QStringLiteral("한"), QByteArray("\\u-10916?")},
+        {QString::fromUtf8("\xf0\x9f\x98\x80"), QByteArray("\\u-10179?\\u-8704?")},  // a pair of surrogates
+        {QStringLiteral("x\x01y"), QByteArray("x\x01y")},
+        {QString(), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        QByteArray buffer("vorher ");
+        AppendRtfBytes(buffer, c.in);
+        EXPECT_EQ(buffer, QByteArray("vorher ") + c.out) << c.in.toStdString();
+    }
+}
+
 TEST(ReportStyles, SizesAndPrefixesFollowTheBodySize) {
     ReportStyles s;
     const ReportStyles defaults;

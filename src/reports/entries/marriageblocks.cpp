@@ -485,7 +485,10 @@ QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, Sou
             StripTrailingLine(t);
         } else {
             c.SetPerson(child);
-            appendMarriages(t, childMarriages(c, child, lk::DescendantList, notes));
+            // Most children have no union marked "X": the run's reads tell so without moving
+            // Ehen.db, which the lines of the marriages walk only when there are some.
+            const bool married = c.childReads().CountXMarriages(child, c.person().Geschl) > 0;
+            appendMarriages(t, married ? childMarriages(c, child, lk::DescendantList, notes) : QString());
             // A child without a union marked "X" files no partner: its marriages need not
             // be shown first (the caller goes back to its own marriage afterwards).
             if (refs && hasXMarriage(c, child)) {
@@ -576,7 +579,8 @@ QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, in
             if (listKind == lk::FamilyBook && n == 1) text += familybook::FamilyBookChildFormats(c).FamilyBookChildFormat;
             text += heading + part;
         }
-        GoToMarriage(c, pn, r.EN);
+        // The next marriage (or the end) puts the tables back on pn's marriages: nothing
+        // between reads them.
     }
     GoToMarriage(c, pn, 0);
     return text;

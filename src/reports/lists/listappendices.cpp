@@ -11,6 +11,7 @@
 #include "reports/output/reportoutput.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace reports {
 
@@ -53,6 +54,9 @@ void ListAppendices::openReferenceTable() {
         QFileInfo(travail_->databaseName()) == QFileInfo(db_.state().DatabaseDir))
         return;
     storedRefs_.clear();
+    // Rows held for the table replaced go with it, as its own rows do.
+    held_.clear();
+    heldAt_.clear();
     travail_ = std::make_unique<db::Table>();
     travail_->setDatabaseName(db_.state().DatabaseDir);
     travail_->setTableName(familydb::tables::Travail);
@@ -83,10 +87,25 @@ void ListAppendices::StoreRefNumber(int pn, int gen, bool replace) {
             t.deleteRecord();
         t.setIndexName(QString());
     }
+    if (holding_) {
+        if (replace) {
+            for (const qsizetype at : heldAt_.value(pn))
+                held_[at].replaced = true;
+            heldAt_.remove(pn);
+        }
+        heldAt_[pn].append(held_.size());
+        held_.append({pn, report_.CurrentIndexKey, gen, false});
+        return;
+    }
+    appendReference(pn, report_.CurrentIndexKey, gen);
+}
+
+void ListAppendices::appendReference(int pn, const QString& ref, int gen) {
+    db::Table& t = *travail_;
     try {
         t.append();
         t.setValue(f::PN, pn);
-        t.setValue(f::RefNr, report_.CurrentIndexKey);
+        t.setValue(f::RefNr, ref);
         t.setValue(f::Gen, gen);
         t.post();
         storedRefs_.insert(pn);
@@ -95,7 +114,34 @@ void ListAppendices::StoreRefNumber(int pn, int gen, bool replace) {
     }
 }
 
+void ListAppendices::HoldReferences() {
+    DropHeldReferences();
+    holding_ = true;
+}
+
+void ListAppendices::DropHeldReferences() {
+    holding_ = false;
+    held_.clear();
+    heldAt_.clear();
+}
+
+void ListAppendices::WriteHeldReferences() {
+    if (!holding_)
+        return;
+    holding_ = false;
+    const QList<HeldReference> rows = std::exchange(held_, {});
+    heldAt_.clear();
+    if (rows.isEmpty() || !travail_ || !travail_->isActive())
+        return;
+    db::TransactionGuard transaction({travail_.get()});
+    for (const HeldReference& r : rows)
+        if (!r.replaced)
+            appendReference(r.pn, r.ref, r.gen);
+    transaction.commit();
+}
+
 void ListAppendices::BuildPersonIndex() {
+    WriteHeldReferences();
     if (!hasReferences() || !usable(db_.ATab))
         return;
     familydb::FrozenDisplaysGuard frozen(db_);
@@ -241,6 +287,7 @@ void ListAppendices::closeTables() {
         }
         travail_.reset();
         storedRefs_.clear();
+        DropHeldReferences();
         if (existed) {
             try {
                 db::deleteTable(path);

@@ -7,6 +7,8 @@
 
 #include "reports/lists/listwork.h"
 
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -35,6 +37,14 @@ public:
     // use; with `replace` an earlier row of the person goes first. Nothing for pn <= 0.
     void StoreRefNumber(int pn, int gen, bool replace);
     bool hasReferences() const;
+    // From now on the rows filed wait in memory and go into the table together, in the
+    // order filed, at WriteHeldReferences (DropHeldReferences forgets them). A person filed
+    // under its parent's entry and replaced by its own later (the descendant lists) is then
+    // not written, searched and deleted again. Only for a caller that reads the table
+    // neither itself nor through the closing run before the rows are written.
+    void HoldReferences();
+    void WriteHeldReferences();
+    void DropHeldReferences();
 
     // The closing run's person index: the list work table emptied and filled with one row
     // per referenced person (its references joined, Kek -1, Sort "name !given names !birth").
@@ -63,6 +73,8 @@ private:
     // Closes and deletes the reference table and closes the work table, nothing more.
     void closeTables();
     void openReferenceTable();
+    // One row of the reference table, written at once.
+    void appendReference(int pn, const QString& ref, int gen);
     void appendixHeading(const QString& title);
 
     FamilyDatabase& db_;
@@ -70,6 +82,15 @@ private:
     ListWorkTables work_;
     std::unique_ptr<db::Table> travail_;
     QSet<int> storedRefs_;  // the persons the reference table has a row of
+    struct HeldReference {
+        int pn = 0;
+        QString ref;
+        int gen = 0;
+        bool replaced = false;  // a later row of the person took its place
+    };
+    bool holding_ = false;
+    QList<HeldReference> held_;
+    QHash<int, QList<qsizetype>> heldAt_;  // the rows of held_ by person, not replaced
 };
 
 }  // namespace reports

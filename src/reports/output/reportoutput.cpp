@@ -203,12 +203,28 @@ void ReportOutput::keepOrDropWorkTable() {
 void ReportOutput::write(const QString& text) {
     if (!file_.isOpen())
         return;
-    buffer_ += rtfFile_ ? EncodeCp1252(RtfUnicodeEscapes(text)) : EncodeCp1252(text);
+    appendToBuffer(text);
     if (buffer_.size() >= kFlushSize)
         flushBuffer();
 }
 
-void ReportOutput::writeLine(const QString& text) { write(text + kCrLf); }
+void ReportOutput::writeLine(const QString& text) {
+    if (!file_.isOpen())
+        return;
+    // The line and its end go in one after the other: a long entry is not copied for two
+    // more characters.
+    appendToBuffer(text);
+    buffer_ += "\r\n";
+    if (buffer_.size() >= kFlushSize)
+        flushBuffer();
+}
+
+void ReportOutput::appendToBuffer(const QString& text) {
+    if (rtfFile_)
+        AppendRtfBytes(buffer_, text);
+    else
+        buffer_ += EncodeCp1252(text);
+}
 
 void ReportOutput::writeHeading(int level, const QString& dataText) {
     const QString* prefix = &styles.title;
@@ -227,7 +243,8 @@ void ReportOutput::flushBuffer() {
         return;
     const qint64 n = file_.write(buffer_);
     const bool ok = n == buffer_.size();
-    buffer_.clear();
+    // Emptied, not released: the next lines fill the same memory.
+    buffer_.truncate(0);
     if (!ok)
         failWrite();
 }

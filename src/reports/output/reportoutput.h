@@ -208,6 +208,8 @@ private:
     void flushBuffer();
     void closeFile();
     void failWrite();
+    // The bytes of a text for the file, added to buffer_.
+    void appendToBuffer(const QString& text);
     void keepOrDropWorkTable();
     bool autoSplitWithoutDialog() const;
 

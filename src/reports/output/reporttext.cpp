@@ -60,6 +60,19 @@ QString RtfUnicodeEscapes(const QString& rtf) {
     return out;
 }
 
+void AppendRtfBytes(QByteArray& out, const QString& rtf) {
+    for (QChar c : rtf) {
+        unsigned char b = 0;
+        if (c.unicode() < 0x80 || CharToCp1252Byte(c, b)) {
+            out.append(static_cast<char>(c.unicode() < 0x80 ? c.unicode() : b));
+        } else {
+            QString escape;
+            appendUnicodeEscape(escape, c);
+            out.append(escape.toLatin1());
+        }
+    }
+}
+
 QString RtfDataText(const QString& text) {
     QString out;
     out.reserve(text.size() + 8);

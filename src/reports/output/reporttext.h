@@ -10,6 +10,7 @@
 
 #include "familydb/dboptions.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace reports {
@@ -45,6 +46,10 @@ QString RtfDataText(const QString& text);
 // Characters outside code page 1252 as "\uN?"; everything else unchanged (for RTF that the
 // program built itself).
 QString RtfUnicodeEscapes(const QString& rtf);
+// Appends the bytes of an RTF text to a file buffer: its Windows-1252 characters as such,
+// every other one as its Unicode escape (the bytes of RtfUnicodeEscapes encoded in 1252),
+// without a text or byte copy of its own.
+void AppendRtfBytes(QByteArray& out, const QString& rtf);
 
 // A title from a key or file name ("BL_Neue_Muehle" -> "Neue M\'fchle").
 QString KeyToDisplayName(const QString& key, int htmlMode);

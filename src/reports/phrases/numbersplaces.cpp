@@ -125,7 +125,11 @@ QString DescendantNumberText(const PhraseContext& c, int gen, int lfd, const QSt
 
 QString DescendantNumberText(PhraseContext& c) {
     db::Table* t = c.workTable;
-    if (!familydb::rows::usable(t) || t->eof())
+    if (!familydb::rows::usable(t))
+        return QString();
+    if (c.listedRows && c.lastListed && c.lastListedSerial == t->positionSerial())
+        return DescendantNumberText(c, c.lastListed->gen, c.lastListed->lfd, c.lastListed->sort);
+    if (t->eof())
         return QString();
     return DescendantNumberText(c, familydb::rows::number(t, f::Gen), familydb::rows::number(t, f::Lfd),
                                 familydb::rows::text(t, f::Sort));

@@ -49,7 +49,20 @@ bool PhraseContext::SetPerson(int pn) {
     if (allowed && found && person_.valid && person_.PN == pn && readSerial_ != 0 &&
         readSerial_ == database.ATab->positionSerial() && database.ATab->state() == db::TableState::Browse)
         return true;
-    readCurrent(pn, allowed && found);
+    const bool keep = childReads_ && childReads_->keepsRows();
+    if (keep && keptSerial_ != childReads_->keepSerial()) {
+        keptPersons_.clear();
+        keptSerial_ = childReads_->keepSerial();
+    } else if (!keep && !keptPersons_.empty()) {
+        keptPersons_.clear();
+    }
+    const auto kept = keep && allowed && found ? keptPersons_.find(pn) : keptPersons_.end();
+    if (kept != keptPersons_.end()) {
+        person_ = kept->second;
+    } else {
+        readCurrent(pn, allowed && found);
+        if (keep && allowed && found) keptPersons_.emplace(pn, person_);
+    }
     person_.suppressed = found && !allowed;
     readSerial_ = person_.valid && database.ATab->state() == db::TableState::Browse ? database.ATab->positionSerial() : 0;
     return person_.valid;

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace familydb { class FamilyDatabase; class ChildReads; }
 namespace db { class Table; }
@@ -138,6 +139,19 @@ public:
     // its work table of persons written (PN, Sort, gen, lfd); either may be null.
     db::Table* numberTable = nullptr;
     db::Table* workTable = nullptr;
+    // The work table's rows by person, held by a list that writes no row of it while its
+    // entries are written (null: none). IsListed then answers from them and leaves the table
+    // where it is; DescendantNumberText gives the row so found while the table has not moved
+    // since (a writer that puts the table on a row itself reads that row).
+    struct ListedRow {
+        int gen = 0;
+        int lfd = 0;
+        QString sort;
+    };
+    const QHash<int, ListedRow>* listedRows = nullptr;
+    // The row IsListed found last in listedRows, and the work table's position then.
+    const ListedRow* lastListed = nullptr;
+    quint64 lastListedSerial = 0;
     // Stems already written by a combined list.
     int StemLetterOffset = 0;
     // The report's source notes; the life-event phrases add theirs here (null: no notes).
@@ -174,6 +188,12 @@ private:
     // The Ahnen.db record person_ was read from (positionSerial): a person set again while
     // the table still stands there is not read again.
     quint64 readSerial_ = 0;
+    // The fields of persons shown, kept while the run's reads keep their rows (nothing
+    // writes Ahnen.db then): a person set again after others is not read again. They
+    // belong to the reads' keepSerial keptSerial_.
+    // (A node map: a record of some forty texts is not moved when the map grows.)
+    std::unordered_map<int, PersonData> keptPersons_;
+    quint64 keptSerial_ = 0;
 };
 
 // Data text for RTF: "\", "{" and "}" escaped.

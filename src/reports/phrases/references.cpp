@@ -49,6 +49,16 @@ bool IsListed(PhraseContext& c, int pn) {
     db::Table* t = c.workTable;
     if (!usable(t) || pn <= 0)
         return false;
+    if (c.listedRows) {
+        // A failed search leaves the table, and so the row a number is read from, as it was.
+        c.countLookup();
+        const auto it = c.listedRows->constFind(pn);
+        if (it == c.listedRows->cend())
+            return false;
+        c.lastListed = &*it;
+        c.lastListedSerial = t->positionSerial();
+        return true;
+    }
     try {
         t->setIndexFieldNames(f::PN);
         c.countLookup();
