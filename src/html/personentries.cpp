@@ -1082,7 +1082,7 @@ reports::phrases::PhraseContext& PersonEntries::partsContext() {
 
 reports::sources::SourceNotes* PersonEntries::builderNotes() { return notes_ ? &notes_->notes() : nullptr; }
 
-reports::sources::SourceNotes& PersonEntries::mediaNotes() {
+reports::sources::SourceNotes& PersonEntries::builderNotesOrOwn() {
     if (notes_)
         return notes_->notes();
     if (!ownNotes_) {
@@ -1091,7 +1091,6 @@ reports::sources::SourceNotes& PersonEntries::mediaNotes() {
     }
     return *ownNotes_;
 }
-
 
 QString PersonEntries::textBlockHtml(const QString& rtf) {
     if (rtf.isEmpty())
@@ -1128,7 +1127,7 @@ QString PersonEntries::block(int pn, bool flowing) {
     };
     // The notes of the person's sources without an event sign (or with the burial's) stand
     // beside religion and occupation.
-    const QString ownNotes = sourceNotes(self.Quellen + CollectMarkedPassages(self.Memo, true), QStringLiteral(" ^"));
+    const QString ownNotes = sourceNotes(personSources(), QStringLiteral(" ^"));
     add(ReligionOccupationHtml(pn) + ownNotes);
     add(BirthEntryHtml(pn));
     const QString godparentsField =
@@ -1183,7 +1182,7 @@ QString PersonEntries::block(int pn, bool flowing) {
     CollectBackgroundTopicReferences(self.Quellen + CollectMarkedPassages(self.Memo, false));
     // The source list and the last change are asked for by their own options.
     if ((on("mDOC") || on("mLastChg")) && partsContext().SetPerson(pn)) {
-        const QString last = RtfToHtml(reports::entries::SourcesAndLastChange(partsContext(), mediaNotes()));
+        const QString last = RtfToHtml(reports::entries::SourcesAndLastChange(partsContext(), builderNotesOrOwn()));
         if (!last.isEmpty())
             body += kBlockOpen + withSourceNotes(last) + kBlockClose;
     }

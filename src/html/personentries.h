@@ -144,8 +144,8 @@ private:
     QString textBlockHtml(const QString& rtf);
     // The notes the builders take: the run's notes, or none without source notes.
     reports::sources::SourceNotes* builderNotes();
-    // The notes the media and the last-change line need even without the run's notes.
-    reports::sources::SourceNotes& mediaNotes();
+    // The notes the last-change line needs even without the run's notes.
+    reports::sources::SourceNotes& builderNotesOrOwn();
     reports::phrases::PhraseContext& partsContext();
     // Reads pn through the privacy filter; false when missing or hidden.
     bool person(int pn);

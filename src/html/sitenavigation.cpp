@@ -82,35 +82,33 @@ void WriteNavigationAndFrames(PageFrame& frame, const familydb::OptionSource& o,
                        QStringLiteral(">Diagramme</a></span>"));
         // The pages below are written later in the run than this bar; the run's settings say
         // which of them come.
-        if (s.namesPlaces)
-            frame.line(QStringLiteral("&#8226; <span><a href=\"namorteindex.htm\" ") + placesTitle(s.placeMaps) +
-                       QStringLiteral("target=\"left\"") + JumpTargetAttrs(QStringLiteral("no")) +
-                       QStringLiteral(">Namen und Orte</a></span>"));
-        if (s.descriptions)
-            frame.line(QStringLiteral("&#8226; <span><a href=\"bschindex.htm\" target=\"left\" ") + s.descriptionsTitle +
-                       JumpTargetAttrs(QStringLiteral("bs")) + QStringLiteral(">Beschreibungen</a></span>"));
-        if (s.statistics)
-            frame.line(QStringLiteral("&#8226; <span><a href=\"sninx.htm\" target=\"left\" title=\"Statistik-Diagramme zu "
-                                      "Lebensdaten und Sachgebieten\" ") +
-                       JumpTargetAttrs(QStringLiteral("sta")) + QStringLiteral(">Statistik</a></span>"));
         // The source list is one page that shows its entries in the right frame.
-        if (s.sourceList)
-            frame.line(QStringLiteral("&#8226; <span><a href=\"quindex.htm\" target=\"left\"") +
-                       JumpTargetAttrs(QStringLiteral("ql")) + QStringLiteral(">QuellenListe</a></span>"));
-        if (s.pictureOverview)
-            frame.line(QStringLiteral("&#8226; <span><a href=\"bldinx.htm\" target=\"left\" title=\"Alle vorkommenden "
-                                      "Bilder\" ") +
-                       JumpTargetAttrs(QStringLiteral("bld")) + QStringLiteral(">BilderÜbersicht</a></span>"));
-        if (s.backgroundTopics)
-            frame.line(QStringLiteral("&#8226; <span><a href=\"exkinx.htm\" target=\"left\" title=\"Exkurse\" ") +
-                       JumpTargetAttrs(QStringLiteral("exk")) + QStringLiteral(">Hintergrundthemen</a></span>"));
-        if (s.webMaps)
-            frame.line(QStringLiteral("&#8226; <span><a href=\"gmapsinx.htm\" target=\"left\" title=\"GoogleMaps-Landkarten\" ") +
-                       JumpTargetAttrs(QStringLiteral("gmp")) + QStringLiteral(">Interaktive Landkarten</a></span>"));
-        if (facts.distributionMaps)
-            frame.line(QStringLiteral("&#8226; <span><a href=\"vkindexframes.htm\" target=\"left\" title=\"") +
-                       kDistributionTitle + u'"' + JumpTargetAttrs(QStringLiteral("vkm")) +
-                       QStringLiteral(">NamenVerbreitung</a></span>"));
+        const struct {
+            bool on;
+            QString link;  // address and attributes up to the jump mark
+            const char* id;
+            const char* caption;
+        } later[] = {
+            {s.namesPlaces, QStringLiteral("namorteindex.htm\" ") + placesTitle(s.placeMaps) + QStringLiteral("target=\"left\""),
+             "no", "Namen und Orte"},
+            {s.descriptions, QStringLiteral("bschindex.htm\" target=\"left\" ") + s.descriptionsTitle, "bs", "Beschreibungen"},
+            {s.statistics,
+             QStringLiteral("sninx.htm\" target=\"left\" title=\"Statistik-Diagramme zu Lebensdaten und Sachgebieten\" "),
+             "sta", "Statistik"},
+            {s.sourceList, QStringLiteral("quindex.htm\" target=\"left\""), "ql", "QuellenListe"},
+            {s.pictureOverview, QStringLiteral("bldinx.htm\" target=\"left\" title=\"Alle vorkommenden Bilder\" "), "bld",
+             "BilderÜbersicht"},
+            {s.backgroundTopics, QStringLiteral("exkinx.htm\" target=\"left\" title=\"Exkurse\" "), "exk",
+             "Hintergrundthemen"},
+            {s.webMaps, QStringLiteral("gmapsinx.htm\" target=\"left\" title=\"GoogleMaps-Landkarten\" "), "gmp",
+             "Interaktive Landkarten"},
+            {facts.distributionMaps, QStringLiteral("vkindexframes.htm\" target=\"left\" title=\"") + kDistributionTitle + u'"',
+             "vkm", "NamenVerbreitung"},
+        };
+        for (const auto& e : later)
+            if (e.on)
+                frame.line(QStringLiteral("&#8226; <span><a href=\"") + e.link + JumpTargetAttrs(QString::fromLatin1(e.id)) +
+                           u'>' + QString::fromUtf8(e.caption) + QStringLiteral("</a></span>"));
         frame.line(QStringLiteral("</div></td></tr></table>"));
         frame.WriteHtmlFooter(0);
     }
