@@ -25,6 +25,7 @@
 #include <climits>
 #include <limits>
 #include <span>
+#include <stdexcept>
 
 namespace exchange::gedcom {
 
@@ -277,12 +278,14 @@ struct ExportColumn {
 };
 
 // The rows of one family table, all of them, read through one read-only statement: no
-// cursor moves, no row buffer per record. With keyOrder they come in the order of the
-// primary index; without it in the order they are stored (a plain scan, no look-up per row),
-// for walks that sort what they keep by a unique key anyway. A table the statement cannot
-// stand in for (a filter in force, a key that is not a number, a column read in another form
-// than it is stored) is walked with its cursor instead, in the primary index's order. A field
-// the table lacks reads as empty text or 0.
+// cursor moves, no row buffer per record. They come in the order they are stored (a plain
+// scan, no look-up per row). With keyOrder the walk is for rows wanted in the order of the
+// primary index: the statement gives each row's key besides (keyInto), and the caller puts
+// what it keeps into that order (sortByKeys) - reading them through the index would cost a
+// look-up in the table per row. A table the statement cannot stand in for (a filter in force,
+// a key that is not a number, a column read in another form than it is stored) is walked with
+// its cursor instead, in the primary index's order. A field the table lacks reads as empty
+// text or 0.
 class ExportTableRows {
 public:
     ExportTableRows(db::Table* t, bool keyOrder, std::vector<ExportColumn> columns)
@@ -295,14 +298,13 @@ public:
         };
         const auto isText = [](db::FieldType type) { return type == db::FieldType::Alpha || type == db::FieldType::Memo; };
         bool direct = !t->filtered();
-        QStringList order;
+        QStringList keys;
         if (const db::IndexDef* primary = keyOrder ? def.primaryIndex() : nullptr)
             for (const QString& name : primary->fieldList()) {
                 const db::FieldDef* fd = def.findField(name);
                 direct = direct && fd && isNumber(fd->type);
-                order << (fd ? db::quoteIdent(fd->name) : QString());
+                keys << (fd ? db::quoteIdent(fd->name) : QString());
             }
-        order << QStringLiteral("rowid");
         QStringList selected;
         for (const ExportColumn& c : columns_) {
             const db::FieldDef* fd = def.findField(*c.name);
@@ -315,17 +317,21 @@ public:
             selected << db::quoteIdent(fd->name);
         }
         if (direct && !selected.isEmpty()) {
+            firstKey_ = int(selected.size());
+            keyCount_ = int(keys.size());
             try {
                 statement_ = std::make_unique<db::ReadStatement>(
-                    *t, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
-                            QStringLiteral(" FROM main.data ORDER BY ") + order.join(QStringLiteral(", ")));
+                    *t, QStringLiteral("SELECT ") + (selected + keys).join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM main.data ORDER BY rowid"));
             } catch (const std::exception&) {
                 statement_.reset();  // the cursor reads them then
             }
         }
-        if (!statement_)
+        if (!statement_) {
+            keyCount_ = 0;
             for (const ExportColumn& c : columns_)
                 fields_.push_back(t->findField(*c.name));
+        }
     }
 
     // Calls read(*this) on every row.
@@ -350,6 +356,22 @@ public:
             return columnOf_[i] < 0 ? QString() : statement_->text(columnOf_[i]);
         return fields_[i].isValid() ? fields_[i].asString() : QString();
     }
+    // The column's text added to `to`, as text() would give it.
+    void appendText(int i, RowTexts& to) const {
+        if (!statement_)
+            to.append(text(i));
+        else if (columnOf_[i] < 0)
+            to.append(QByteArrayView());
+        else
+            to.append(statement_->utf8(columnOf_[i]));
+    }
+    // The column's text as the file holds it, when the statement reads it (false: take text()).
+    bool utf8(int i, QByteArrayView& out) const {
+        if (!statement_ || columnOf_[i] < 0)
+            return false;
+        out = statement_->utf8(columnOf_[i]);
+        return true;
+    }
     // Whether the column holds the one letter `lower` (in either case, blanks around it
     // aside). The plain ASCII text of the statement is read without a copy.
     bool isLetter(int i, char lower) const {
@@ -363,15 +385,102 @@ public:
         return fields_[i].isValid() ? fields_[i].asInteger() : 0;
     }
 
+    // The number of key values per row that the caller has to order the rows by: 0 when they
+    // come in the key's order already.
+    int keyCount() const { return keyCount_; }
+    // Adds the current row's key values to `keys`. A blank value comes before every number,
+    // as in the index.
+    void keyInto(std::vector<qint64>& keys) const {
+        for (int k = firstKey_; k < firstKey_ + keyCount_; ++k)
+            keys.push_back(statement_->isNull(k) ? std::numeric_limits<qint64>::min() : statement_->integer(k));
+    }
+
 private:
     db::Table* table_;
     std::vector<ExportColumn> columns_;
     std::vector<int> columnOf_;
     std::vector<db::Field> fields_;
     std::unique_ptr<db::ReadStatement> statement_;
+    int firstKey_ = 0, keyCount_ = 0;
 };
 
+// Puts rows kept from a walk in stored order into the order of their keys (keyCount values
+// per row, in `keys`), rows of equal keys in the order they were stored: the order an
+// ORDER BY over the key and then the rowid gives.
+template <class Row>
+void sortByKeys(std::vector<Row>& rows, const std::vector<qint64>& keys, int keyCount) {
+    if (keyCount == 0 || rows.size() < 2)
+        return;
+    const std::size_t n = rows.size();
+    const auto before = [&](std::size_t x, std::size_t y) {
+        const qint64* a = keys.data() + x * std::size_t(keyCount);
+        const qint64* b = keys.data() + y * std::size_t(keyCount);
+        return std::lexicographical_compare(a, a + keyCount, b, b + keyCount);
+    };
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = i;
+    bool sorted = true;
+    for (std::size_t i = 1; i < n && sorted; ++i)
+        sorted = !before(i, i - 1);
+    if (sorted)
+        return;
+    std::stable_sort(order.begin(), order.end(), before);
+    std::vector<Row> sortedRows;
+    sortedRows.reserve(n);
+    for (const std::size_t i : order)
+        sortedRows.push_back(std::move(rows[i]));
+    rows = std::move(sortedRows);
+}
+
+// Whether a stored date text is the empty date ".  .", blanks around it aside.
+bool isEmptyDateText(QByteArrayView v) {
+    if (std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; })) {
+        const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        while (!v.isEmpty() && space(v.front()))
+            v = v.sliced(1);
+        while (!v.isEmpty() && space(v.back()))
+            v.chop(1);
+        return v == QByteArrayView(".  .");
+    }
+    return QString::fromUtf8(v).trimmed() == QLatin1String(".  .");
+}
+
 }  // namespace
+
+void RowTexts::append(QByteArrayView utf8) {
+    if (!utf8.isNull())
+        bytes_.append(utf8.data(), utf8.size());
+    // The end is held in 31 bits; no table's texts come near that.
+    if (quint64(bytes_.size()) >= kNull)
+        throw std::length_error("row texts too large");
+    ends_.push_back(std::uint32_t(bytes_.size()) | (utf8.isNull() ? kNull : 0));
+}
+
+void RowTexts::append(const QString& text) {
+    if (text.isNull())
+        append(QByteArrayView());
+    else
+        append(QByteArrayView(text.toUtf8()));
+}
+
+void RowTexts::reserve(std::size_t texts, qsizetype bytes) {
+    ends_.reserve(texts);
+    bytes_.reserve(bytes);
+}
+
+QByteArrayView RowTexts::utf8(std::uint32_t i) const {
+    const std::uint32_t end = ends_[i];
+    if (end & kNull)
+        return QByteArrayView();
+    const std::uint32_t start = i ? ends_[i - 1] & ~kNull : 0;
+    return QByteArrayView(bytes_.constData() + start, qsizetype(end - start));
+}
+
+QString RowTexts::text(std::uint32_t i) const {
+    const QByteArrayView v = utf8(i);
+    return v.isNull() ? QString() : QString::fromUtf8(v);
+}
 
 void ExportWriter::preloadRows() {
     {
@@ -379,14 +488,14 @@ void ExportWriter::preloadRows() {
                                        {&f::VonDatum, false}, {&kV, false}, {&f::BisDatum, false}, {&kB, false},
                                        {&f::Lebensph, false}, {&f::Ort, false}, {&f::O, false}, {&f::Zusatz, false},
                                        {&f::Memo, false}});
-        if (db.LTab && db.LTab->isActive())
-            phases_.reserve(std::size_t(std::max(0, db.LTab->recordCount())));
+        static_assert(PhaseRow::TextCount == 11);
         rows.each([&](const ExportTableRows& l) {
             const int pn = l.number(0);
             if (!inCircle(pn))
                 return;
-            phases_.push_back({pn, l.number(1), l.text(2).trimmed(), l.text(3), l.text(4), l.text(5), l.text(6),
-                                   l.text(7), l.text(8), l.text(9), l.text(10), l.text(11), l.text(12)});
+            phases_.push_back({pn, l.number(1), phaseTexts_.next()});
+            for (int c = 2; c < 2 + PhaseRow::TextCount; ++c)
+                l.appendText(c, phaseTexts_);
         });
         // Rows stored in their key's order need no sorting (and no moving).
         const auto byKey = [](const PhaseRow& x, const PhaseRow& y) { return x.pn != y.pn ? x.pn < y.pn : x.folge < y.folge; };
@@ -396,37 +505,78 @@ void ExportWriter::preloadRows() {
     if (o.mediaTable) {
         ExportTableRows rows(db.MedTab, true, {{&f::PN, true}, {&f::Datei, false}, {&f::Art, false}, {&f::Datum, false},
                                          {&f::D, false}, {&f::Text, false}});
+        static_assert(MediaRow::TextCount == 5);
+        std::vector<qint64> keys;
         rows.each([&](const ExportTableRows& m) {
             const int pn = m.number(0);
-            if (inCircle(pn))
-                mediaRows_[pn].push_back({m.text(1).trimmed(), m.text(2).trimmed(), m.text(3), m.text(4), m.text(5)});
+            if (!inCircle(pn))
+                return;
+            mediaRows_.push_back({pn, mediaTexts_.next()});
+            for (int c = 1; c < 1 + MediaRow::TextCount; ++c)
+                m.appendText(c, mediaTexts_);
+            m.keyInto(keys);
         });
+        sortByKeys(mediaRows_, keys, rows.keyCount());
+        // A person's rows in the key's order, found by his number.
+        const auto byPerson = [](const MediaRow& x, const MediaRow& y) { return x.pn < y.pn; };
+        if (!std::is_sorted(mediaRows_.cbegin(), mediaRows_.cend(), byPerson))
+            std::stable_sort(mediaRows_.begin(), mediaRows_.end(), byPerson);
     }
     if (o.associations) {
         ExportTableRows rows(db.VbTab, true, {{&f::PNV, true}, {&f::Art, false}, {&f::EN, true}, {&f::PN, true}});
+        struct Link {
+            LinkRow row;
+            int en, pn;
+        };
+        std::vector<Link> links;
+        std::vector<qint64> keys;
+        // The few kinds of link there are: each kind's text is made once and shared.
+        std::vector<std::pair<QByteArray, QString>> kinds;
         rows.each([&](const ExportTableRows& v) {
-            const LinkRow row{v.number(0), v.text(1).trimmed()};
-            if (!inCircle(row.pnv))
+            const int pnv = v.number(0);
+            if (!inCircle(pnv))
                 return;
-            const int en = v.number(2);
-            if (en > 0)
-                linksByUnion_[en].push_back(row);
-            else
-                linksByPerson_[v.number(3)].push_back(row);
+            QString art;
+            QByteArrayView stored;
+            if (v.utf8(1, stored) && !stored.isNull()) {
+                const auto known = std::find_if(kinds.cbegin(), kinds.cend(), [&](const auto& k) { return QByteArrayView(k.first) == stored; });
+                if (known != kinds.cend()) {
+                    art = known->second;
+                } else {
+                    art = QString::fromUtf8(stored).trimmed();
+                    if (kinds.size() < 64)
+                        kinds.emplace_back(stored.toByteArray(), art);
+                }
+            } else {
+                art = v.text(1).trimmed();
+            }
+            links.push_back({{pnv, art}, v.number(2), v.number(3)});
+            v.keyInto(keys);
         });
+        sortByKeys(links, keys, rows.keyCount());
+        for (const Link& link : links) {
+            if (link.en > 0)
+                linksByUnion_[link.en].push_back(link.row);
+            else
+                linksByPerson_[link.pn].push_back(link.row);
+        }
     }
     // The godparents' sex, for the RELA text of their links: one walk reads it for all of
     // them, instead of a search per link while the persons are written.
-    QSet<int> godparents;
+    std::vector<int> godparents;
     for (const auto& [pn, links] : linksByPerson_)
         for (const LinkRow& link : links)
             if (link.art == QLatin1String("PAT"))
-                godparents.insert(link.pnv);
+                godparents.push_back(link.pnv);
+    // In number order: looked up one after the other, they are found on the table's pages
+    // one after the other.
+    std::sort(godparents.begin(), godparents.end());
+    godparents.erase(std::unique(godparents.begin(), godparents.end()), godparents.end());
     // Few godparents among many persons are looked up one by one through the number's
     // index; many are read in one walk over the table.
     std::unique_ptr<db::ReadStatement> byNumber;
     db::Table* a = db.ATab;
-    if (!godparents.isEmpty() && a && a->isActive() && !a->filtered() &&
+    if (!godparents.empty() && a && a->isActive() && !a->filtered() &&
         qint64(godparents.size()) * 4 < qint64(a->recordCount())) {
         const db::TableDef def = a->definition();
         const db::FieldDef* pnField = def.findField(f::PN);
@@ -446,17 +596,17 @@ void ExportWriter::preloadRows() {
         }
     }
     if (byNumber) {
-        for (const int pn : std::as_const(godparents)) {
+        for (const int pn : godparents) {
             db::ReadStatement::Run run(*byNumber);
             byNumber->bind(1, pn);
             if (byNumber->step())
                 maleByPn_.insert(pn, isLetterText(byNumber->utf8(0), 'm'));
         }
-    } else if (!godparents.isEmpty()) {
+    } else if (!godparents.empty()) {
         ExportTableRows rows(db.ATab, false, {{&f::PN, true}, {&f::Geschl, false}});
         rows.each([&](const ExportTableRows& a) {
             const int pn = a.number(0);
-            if (godparents.contains(pn))
+            if (std::binary_search(godparents.cbegin(), godparents.cend(), pn))
                 maleByPn_.insert(pn, a.isLetter(1, 'm'));
         });
     }
@@ -469,23 +619,37 @@ void ExportWriter::preloadRows() {
             if (!name.trimmed().isEmpty())
                 unionColumns.push_back({&name, false});
     ExportTableRows unions(db.ETab, false, std::move(unionColumns));
-    if (db.ETab && db.ETab->isActive())
-        unions_.reserve(std::size_t(std::max(0, db.ETab->recordCount())));
+    static_assert(UnionRow::TextCount == 8);
     unions.each([&](const ExportTableRows& e) {
         const std::pair<int, int> couple{e.number(0), e.number(1)};
         if (!familyByCouple_.count(couple))
             return;
-        QString d2 = second ? e.text(6) : QString();
-        if (d2.trimmed() == QLatin1String(".  ."))
-            d2.clear();
-        QStringList special;
+        unions_.push_back({e.number(2), couple.first, couple.second, unionTexts_.next()});
+        for (int c = 3; c < 6; ++c)
+            e.appendText(c, unionTexts_);
+        // The second date: blank when the table has none or it is the empty date.
+        QByteArrayView stored;
+        if (!second) {
+            unionTexts_.append(QByteArrayView());
+        } else if (e.utf8(6, stored)) {
+            unionTexts_.append(isEmptyDateText(stored) ? QByteArrayView() : stored);
+        } else {
+            QString d2 = e.text(6);
+            if (d2.trimmed() == QLatin1String(".  ."))
+                d2.clear();
+            unionTexts_.append(d2);
+        }
+        for (int c = 7; c < 11; ++c)
+            e.appendText(c, unionTexts_);
         if (o.specialFields) {
             int next = 11;
-            for (const QString& name : o.unionSpecialFields)
-                special << (name.trimmed().isEmpty() ? QString() : e.text(next++));
+            for (const QString& name : o.unionSpecialFields) {
+                if (name.trimmed().isEmpty())
+                    unionTexts_.append(QByteArrayView());
+                else
+                    e.appendText(next++, unionTexts_);
+            }
         }
-        unions_.push_back({e.number(2), couple.first, couple.second, e.text(3), e.text(4), e.text(5), d2,
-                                           e.text(7), e.text(8), e.text(9), e.text(10), special});
     });
 }
 
@@ -784,7 +948,7 @@ void ExportWriter::writeLifePhases(int pn) {
     // The preferred phase first, then the others in their order.
     int preferred = -1;
     for (const PhaseRow& r : rows)
-        if (r.vorzug.trimmed().toUpper() == QLatin1String("X")) {
+        if (isLetterText(phaseTexts_.utf8(r.texts + PhaseRow::Vorzug), 'x')) {
             preferred = r.folge;
             writeLifePhase(r);
             break;
@@ -795,13 +959,15 @@ void ExportWriter::writeLifePhases(int pn) {
 }
 
 void ExportWriter::writeLifePhase(const PhaseRow& row) {
-    const QString& art = row.art;
-    if (art.isEmpty())
-        return;
-    // What a kind is written as is worked out once per kind, not once per row.
-    auto known = phaseKinds_.find(art);
+    const auto text = [&](PhaseRow::Column t) { return phaseTexts_.text(row.texts + t); };
+    const auto stored = [&](PhaseRow::Column t) { return phaseTexts_.utf8(row.texts + t); };
+    // What a kind is written as is worked out once per kind (as stored), not once per row.
+    const QByteArrayView storedKind = stored(PhaseRow::Art);
+    auto known = phaseKinds_.find(QByteArray::fromRawData(storedKind.data(), storedKind.size()));
     if (known == phaseKinds_.end()) {
+        const QString art = text(PhaseRow::Art).trimmed();
         PhaseKind kind;
+        kind.none = art.isEmpty();
         kind.period = periodKinds_.contains(art);
         kind.tag = lifePhaseTags_.value(art);
         if (!eventTags().contains(kind.tag) && !attributeTags().contains(kind.tag) && !ldsTags().contains(kind.tag))
@@ -811,12 +977,14 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
         kind.event = eventTags().contains(kind.tag);
         kind.meaning = EncodeGedcomValue(lifePhaseMeanings_.value(art, art));
         kind.attributePrefix = QStringLiteral("1 ") + kind.tag + QLatin1Char(' ');
-        known = phaseKinds_.insert(art, kind);
+        known = phaseKinds_.insert(storedKind.toByteArray(), kind);
     }
     const PhaseKind& kind = *known;
+    if (kind.none)
+        return;
     const bool period = kind.period;
     const QString& tag = kind.tag;
-    QString value = EncodeGedcomValue(row.text.trimmed());
+    QString value = EncodeGedcomValue(text(PhaseRow::Text).trimmed());
     if (value.isEmpty())
         value = kind.meaning;
     if (tag == QLatin1String("RESI")) {
@@ -828,14 +996,16 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     } else {
         putText(value, kind.attributePrefix);
     }
-    const QString& v = row.v;
-    const QString& b = row.b;
-    auto dateQualifier = [](const QString& q) {
-        return q.startsWith(QLatin1Char('g')) || q.startsWith(QLatin1Char('i')) ? q.left(1) : QStringLiteral(" ");
+    const QByteArrayView v = stored(PhaseRow::V);
+    const QByteArrayView b = stored(PhaseRow::B);
+    // "g" or "i" when the qualifier begins with it, else a blank.
+    const auto dateQualifier = [](QByteArrayView q) {
+        static const QString g = QStringLiteral("g"), i = QStringLiteral("i"), none = QStringLiteral(" ");
+        return q.startsWith('g') ? g : q.startsWith('i') ? i : none;
     };
     const QString startQ = dateQualifier(v), endQ = dateQualifier(b);
-    const QString s = FormatGedcomDate(row.von, startQ).trimmed();
-    const QString e = FormatGedcomDate(row.bis, endQ).trimmed();
+    const QString s = FormatGedcomDate(text(PhaseRow::Von), startQ).trimmed();
+    const QString e = FormatGedcomDate(text(PhaseRow::Bis), endQ).trimmed();
     QString date;
     if (s.isEmpty() && !e.isEmpty())
         date = endQ == QLatin1String(" ") && period ? QStringLiteral("TO ") + e : e;
@@ -843,18 +1013,19 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
         date = startQ == QLatin1String(" ") && period ? QStringLiteral("FROM ") + s : s;
     else if (!s.isEmpty())
         date = period ? QStringLiteral("FROM ") + s + QStringLiteral(" TO ") + e : QStringLiteral("BET ") + s + QStringLiteral(" AND ") + e;
-    QString memo = row.memo;
+    QString memo = text(PhaseRow::Memo);
     if (!date.trimmed().isEmpty())
         put(u"2 DATE ", date.trimmed());
     else if (const QString phrase = takeDatePhrase(memo, LifePhaseDatePhraseLead); !phrase.isEmpty())
         put(u"2 DATE ", EncodeGedcomValue(phrase));  // a date the import kept as text
-    const QString ort = row.ort.trimmed();
-    const QString zusatz = row.zusatz.trimmed();
-    const bool addressWritten = ort.size() > 1 && writePlaceLines(ort, row.o, 2, zusatz);
+    const QString ort = text(PhaseRow::Ort).trimmed();
+    const QString zusatz = text(PhaseRow::Zusatz).trimmed();
+    const QByteArrayView placeQ = stored(PhaseRow::O);
+    const bool addressWritten = ort.size() > 1 && writePlaceLines(ort, text(PhaseRow::O), 2, zusatz);
     QString uncertain;
-    if (v.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Anfangsdatum dieser Lebensphase ist unsicher.\r\n");
-    if (b.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
-    if (row.o.startsWith(QLatin1Char('?'))) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
+    if (v.startsWith('?')) uncertain += QStringLiteral("Das Anfangsdatum dieser Lebensphase ist unsicher.\r\n");
+    if (b.startsWith('?')) uncertain += QStringLiteral("Das Enddatum dieser Lebensphase ist unsicher.\r\n");
+    if (placeQ.startsWith('?')) uncertain += QStringLiteral("Der Ort dieser Lebensphase ist unsicher.\r\n");
     if (!zusatz.isEmpty() && !addressWritten)
         put(u"2 ADDR ", EncodeGedcomValue(zusatz));
     QString notePart = o.memoTexts ? reports::sources::StripEventSignKeys(memo, QStringLiteral("^"), false) : QString();
@@ -867,24 +1038,28 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
 }
 
 void ExportWriter::writeMediaObjects(int pn) {
-    const auto it = mediaRows_.find(pn);
-    if (!o.mediaTable || it == mediaRows_.end())
+    if (!o.mediaTable)
         return;
-    for (const MediaRow& m : it->second) {
-        const QString& file = m.datei;
+    MediaRow key;
+    key.pn = pn;
+    const auto [first, last] = std::equal_range(mediaRows_.cbegin(), mediaRows_.cend(), key,
+                                                [](const MediaRow& x, const MediaRow& y) { return x.pn < y.pn; });
+    for (auto m = first; m != last; ++m) {
+        const auto text = [&](MediaRow::Column t) { return mediaTexts_.text(m->texts + t); };
+        const QString file = text(MediaRow::Datei).trimmed();
         if (file.isEmpty())
             continue;  // a row without a file has nothing to point at
         put(QStringLiteral("1 OBJE"));
         put(u"2 FILE ", mediaFileValue(file));
-        QString form = m.art.toLower();
+        QString form = text(MediaRow::Art).trimmed().toLower();
         if (form.isEmpty())
             form = QFileInfo(file).suffix().toLower();
         put(u"3 FORM ", form);
         QString title;
-        const QString datum = m.datum.trimmed();
-        if (!datum.isEmpty() && datum != QLatin1String(".  ."))
-            title = FormatGedcomDate(m.datum, m.d) + QLatin1Char(' ');
-        title = (title + m.text).trimmed();
+        const QString datum = text(MediaRow::Datum);
+        if (!datum.trimmed().isEmpty() && datum.trimmed() != QLatin1String(".  ."))
+            title = FormatGedcomDate(datum, text(MediaRow::D)) + QLatin1Char(' ');
+        title = (title + text(MediaRow::Text)).trimmed();
         title.replace(QLatin1String("\r\n"), QLatin1String(" "));
         title.replace(QLatin1Char('\r'), QLatin1Char(' '));
         title.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -1003,7 +1178,8 @@ bool ExportWriter::openPersonRows() {
 }
 
 void ExportWriter::writeUnionEvent(const UnionRow& row) {
-    const QString kind = row.a.trimmed().toUpper().left(1);
+    const auto text = [&](UnionRow::Column t) { return unionTexts_.text(row.texts + t); };
+    const QString kind = text(UnionRow::A).trimmed().toUpper().left(1);
     // The head lines of the common kinds, made once.
     static const QStringList marriage{QStringLiteral("1 MARR")}, annulment{QStringLiteral("1 ANUL")},
         church{QStringLiteral("1 MARR"), QStringLiteral("2 TYPE RELI")}, divorce{QStringLiteral("1 DIV")},
@@ -1021,13 +1197,14 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
         if (i >= 0 && i < ::UnionKindNames.size())
             lines.append(QStringLiteral("2 TYPE ") + EncodeGedcomValue(::UnionKindNames.at(i)));
     }
-    const QString& d = row.d;
-    const QString& oq = row.o;
+    const QString d = text(UnionRow::D);
+    const QString oq = text(UnionRow::O);
+    const QString datum = text(UnionRow::Datum);
     // A date the import kept as text goes back as the event's date phrase, not into the note.
-    QString memo = row.memo;
-    const QString phrase = d == QLatin1String("!") || !displayOf(row.datum).isEmpty() ? QString()
-                                                                                      : takeDatePhrase(memo, UnionDatePhraseLead);
-    if (!writeEventDatePlace(lines, row.datum, d, oq, row.ort, row.datum2, phrase)) {
+    QString memo = text(UnionRow::Memo);
+    const QString phrase = d == QLatin1String("!") || !displayOf(datum).isEmpty() ? QString()
+                                                                                  : takeDatePhrase(memo, UnionDatePhraseLead);
+    if (!writeEventDatePlace(lines, datum, d, oq, text(UnionRow::Ort), text(UnionRow::Datum2), phrase)) {
         // A couple whose union row says no more than that they are a couple: the family
         // record with its partners and children says so; a bare "1 MARR" would claim a
         // marriage nobody recorded. It is written when a note or citation comes under it.
@@ -1040,7 +1217,7 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     QString uncertain;
     if (d == QLatin1String("?")) uncertain += QStringLiteral("Das Datum ist unsicher.\r\n");
     if (oq == QLatin1String("?")) uncertain += QStringLiteral("Der Ort ist unsicher.\r\n");
-    QString t = row.text;
+    QString t = text(UnionRow::Text);
     t.remove(QLatin1Char('\r'));
     t.remove(QLatin1Char('\n'));
     if (t.trimmed() == QLatin1String("unbekannt"))
@@ -1088,16 +1265,16 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
             if (row.en == fr.en)
                 own = &row;
             else
-                eventMemos << row.memo;
+                eventMemos << unionTexts_.text(row.texts + UnionRow::Memo);
         }
         if (own)
-            unionMemo = own->memo;
+            unionMemo = unionTexts_.text(own->texts + UnionRow::Memo);
         // The special fields are those of the family's own union (the one that carries the
         // children), not of whichever event came last.
         if (o.specialFields && own)
-            for (int r = 0; r < own->special.size(); ++r)
+            for (int r = 0; r < o.unionSpecialFields.size(); ++r)
                 if (!o.unionSpecialFields.at(r).trimmed().isEmpty())
-                    putSpecialField(r + 1, own->special.at(r));
+                    putSpecialField(r + 1, unionTexts_.text(own->texts + UnionRow::TextCount + std::uint32_t(r)));
     }
     if (o.associations && fr.en > 0) {
         const auto links = linksByUnion_.find(fr.en);

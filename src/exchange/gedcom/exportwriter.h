@@ -7,6 +7,8 @@
 #include "familydb/personcircle.h"
 #include "platform/db/table.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -16,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -32,24 +35,50 @@ class ReadStatement;
 
 namespace exchange::gedcom {
 
-// Rows of the family tables the records need, read once per export in one walk over each
-// table (a look-up per person would cost a statement per person and table).
+// The texts of a family table's rows, read once per export in one walk over each table (a
+// look-up per person would cost a statement per person and table). They are kept as the file
+// holds them, one block of UTF-8 for the whole table, and made into strings only when a record
+// writes them: a string per field held from the walk to the record would cost an allocation
+// per field and the memory of all of them at once.
+class RowTexts {
+public:
+    // The number the next text gets; a row keeps that of its first text, its further texts
+    // follow it.
+    std::uint32_t next() const { return std::uint32_t(ends_.size()); }
+    // A text as the file holds it; a null view is a blank (null) text.
+    void append(QByteArrayView utf8);
+    void append(const QString& text);
+    void reserve(std::size_t texts, qsizetype bytes);
+    // The text as a string, as reading the column would have given it (a blank one is null).
+    QString text(std::uint32_t i) const;
+    QByteArrayView utf8(std::uint32_t i) const;
+
+private:
+    static constexpr std::uint32_t kNull = 0x80000000u;  // marks a blank text's end
+    QByteArray bytes_;
+    std::vector<std::uint32_t> ends_;  // where each text ends in bytes_
+};
+
 struct PhaseRow {
+    enum Column { Art, Vorzug, Von, V, Bis, B, Text, Ort, O, Zusatz, Memo, TextCount };
     int pn = 0;
     int folge = 0;
-    QString art, vorzug, von, v, bis, b, text, ort, o, zusatz, memo;
+    std::uint32_t texts = 0;  // the first of its texts
 };
 struct MediaRow {
-    QString datei, art, datum, d, text;
+    enum Column { Datei, Art, Datum, D, Text, TextCount };
+    int pn = 0;
+    std::uint32_t texts = 0;
 };
 struct LinkRow {
     int pnv = 0;
     QString art;
 };
 struct UnionRow {
+    // The special fields' values, when they are written, follow the texts.
+    enum Column { A, Datum, D, Datum2, Ort, O, Text, Memo, TextCount };
     int en = 0, pnm = 0, pnf = 0;
-    QString a, datum, d, datum2, ort, o, text, memo;
-    QStringList special;  // the special fields' values, when they are written
+    std::uint32_t texts = 0;
 };
 
 class ExportWriter {
@@ -194,12 +223,13 @@ private:
     QHash<QString, QString> lifePhaseMeanings_;  // kind -> meaning
     QSet<QString> periodKinds_;
     // A life phase kind as it is written: its tag, whether that is an event, whether the kind
-    // is a period, the value written when a row has no text, and the head of an attribute.
+    // is a period, the value written when a row has no text, and the head of an attribute;
+    // none for a row without a kind (not written). By the kind as the table holds it.
     struct PhaseKind {
         QString tag, meaning, attributePrefix;
-        bool event = false, period = false;
+        bool event = false, period = false, none = false;
     };
-    QHash<QString, PhaseKind> phaseKinds_;
+    QHash<QByteArray, PhaseKind> phaseKinds_;
     QSet<QString> copiedMedia_, missingMedia_;
     QString mediaRootFor_, mediaRoot_;  // the media folder and its resolved path
     QString mediaFolderPath_, mediaFolderRelative_;  // the copies' folder, and as the file names it
@@ -228,9 +258,10 @@ private:
     std::vector<bool> inCircle_;
     bool circleByTable_ = false;
     std::vector<PhaseRow> phases_;  // by person and order
-    std::unordered_map<int, std::vector<MediaRow>> mediaRows_;
+    std::vector<MediaRow> mediaRows_;  // by person and order
     std::unordered_map<int, std::vector<LinkRow>> linksByPerson_, linksByUnion_;
     std::vector<UnionRow> unions_;  // the unions of the families' couples, by couple and number
+    RowTexts phaseTexts_, mediaTexts_, unionTexts_;
     // Places: the places table (open only with a place option), whether it is extended,
     // the look-up of every place text met, and the place records in order of first use.
     std::unique_ptr<db::Table> orte_;
