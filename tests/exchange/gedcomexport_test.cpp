@@ -314,6 +314,38 @@ TEST_F(GedcomMediaPathTest, EachCopyIsTheFileItsRowNames) {
     EXPECT_EQ(result.missingMedia, QStringList{QStringLiteral("Schulz/../../geheim.jpg")});
 }
 
+// Besides those rows, names whose folders are not all there: a folder missing below the media
+// folder, one missing inside a folder that exists, and a "folder" that is the picture file
+// itself. Each is a file found nowhere, while the files of the folders that exist, named
+// before and after them, are still copied.
+class GedcomMediaFolderTest : public GedcomMediaPathTest {
+protected:
+    void extraRows() override {
+        GedcomMediaPathTest::extraRows();
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Medien,
+            {{{f::PN, 40}, {f::Folge, 3}, {f::Art, "JPG"}, {f::Datei, "Fehlt/IMG_0001.jpg"}},
+             {{f::PN, 40}, {f::Folge, 4}, {f::Art, "JPG"}, {f::Datei, "Schulz/Fehlt/IMG_0001.jpg"}},
+             {{f::PN, 40}, {f::Folge, 5}, {f::Art, "JPG"}, {f::Datei, "Schulz/IMG_0001.jpg/IMG_0002.jpg"}},
+             {{f::PN, 41}, {f::Folge, 3}, {f::Art, "JPG"}, {f::Datei, "Fehlt/IMG_0002.jpg"}},
+             {{f::PN, 41}, {f::Folge, 4}, {f::Art, "JPG"}, {f::Datei, "Schulz/IMG_0001.jpg"}}});
+    }
+};
+
+TEST_F(GedcomMediaFolderTest, AFileInAMissingFolderIsMissing) {
+    const GedcomFileView v = exportCircle({}, 40);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    for (const char* name : {"Fehlt/IMG_0001.jpg", "Schulz/Fehlt/IMG_0001.jpg", "Schulz/IMG_0001.jpg/IMG_0002.jpg",
+                             "Fehlt/IMG_0002.jpg"})
+        EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE ") + QString::fromUtf8(name))) << name;
+    EXPECT_EQ(v.lines.count(QStringLiteral("2 FILE ./Familie-Dateien/Bilder/Schulz/IMG_0001.jpg")), 2);
+    EXPECT_TRUE(v.hasLine(QStringLiteral("2 FILE ./Familie-Dateien/Bilder/Müller/IMG_0001.jpg")));
+    EXPECT_EQ(copied(QStringLiteral("Schulz/IMG_0001.jpg")), QByteArray("schulz"));
+    EXPECT_EQ(result.missingMedia,
+              (QStringList{QStringLiteral("Fehlt/IMG_0001.jpg"), QStringLiteral("Schulz/Fehlt/IMG_0001.jpg"),
+                           QStringLiteral("Schulz/IMG_0001.jpg/IMG_0002.jpg"), QStringLiteral("Schulz/../../geheim.jpg"),
+                           QStringLiteral("Fehlt/IMG_0002.jpg")}));
+}
+
 TEST_F(GedcomBadInputTest, UnionsOfOneCoupleAreEventsOfOneFamily) {
     const GedcomFileView v = exportCircle();
     EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
@@ -391,6 +423,40 @@ TEST_F(GedcomStoredOrderTest, LifePhasesAndPicturesFollowTheirNumbers) {
     const qsizetype first = firstLineWith("2 FILE erstes.jpg"), second = firstLineWith("2 FILE zweites.jpg");
     ASSERT_GE(first, 0);
     EXPECT_LT(first, second);
+}
+
+// Links stored in another order than their numbers: a person's connected persons, and a
+// family's, come out in the order of the links' numbers.
+class GedcomLinkOrderTest : public GedcomExportTest {
+protected:
+    void extraRows() override {
+        QList<QVariantMap> links;
+        for (const auto& [vn, pnv] : {std::pair{30, 3}, {10, 1}, {20, 2}})
+            links.append({{f::VN, vn}, {f::PN, 17}, {f::PNV, pnv}, {f::EN, 0}, {f::Art, "VOM"}});
+        for (const auto& [vn, pnv] : {std::pair{25, 5}, {15, 4}})
+            links.append({{f::VN, vn}, {f::PN, 0}, {f::PNV, pnv}, {f::EN, 1}, {f::Art, "TRZ"}});
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Verbund, links);
+    }
+    // The numbers of the persons the lines beginning with `head` point at, from line `from`
+    // until the next record.
+    static QList<int> pointers(const GedcomFileView& v, qsizetype from, const QString& head) {
+        QList<int> numbers;
+        for (qsizetype i = from + 1; i < v.lines.size() && !v.lines.at(i).startsWith(QLatin1String("0 ")); ++i)
+            if (v.lines.at(i).startsWith(head))
+                numbers << v.lines.at(i).mid(head.size()).chopped(1).toInt();
+        return numbers;
+    }
+};
+
+TEST_F(GedcomLinkOrderTest, LinksFollowTheirNumbers) {
+    const GedcomFileView v = exportCircle({}, 1);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    const qsizetype kurt = v.lines.indexOf(QStringLiteral("0 @I17@ INDI"));
+    ASSERT_GE(kurt, 0);
+    EXPECT_EQ(pointers(v, kurt, QStringLiteral("1 ASSO @I")), (QList<int>{1, 2, 3})) << v.lines.join('\n').toStdString();
+    const qsizetype family = v.lines.indexOf(QStringLiteral("0 @F1@ FAM"));
+    ASSERT_GE(family, 0) << v.lines.join('\n').toStdString();
+    EXPECT_EQ(pointers(v, family, QStringLiteral("1 _ASSO @I")), (QList<int>{4, 5})) << v.lines.join('\n').toStdString();
 }
 
 TEST_F(GedcomStoredOrderTest, PersonsInNumberOrderAndGodparentsByTheirSex) {

@@ -449,10 +449,10 @@ bool isEmptyDateText(QByteArrayView v) {
 }  // namespace
 
 void RowTexts::append(QByteArrayView utf8) {
-    if (!utf8.isNull())
-        bytes_.append(utf8.data(), utf8.size());
+    if (!utf8.isEmpty())
+        bytes_.append(utf8.data(), std::size_t(utf8.size()));
     // The end is held in 31 bits; no table's texts come near that.
-    if (quint64(bytes_.size()) >= kNull)
+    if (bytes_.size() >= kNull)
         throw std::length_error("row texts too large");
     ends_.push_back(std::uint32_t(bytes_.size()) | (utf8.isNull() ? kNull : 0));
 }
@@ -464,17 +464,13 @@ void RowTexts::append(const QString& text) {
         append(QByteArrayView(text.toUtf8()));
 }
 
-void RowTexts::reserve(std::size_t texts, qsizetype bytes) {
-    ends_.reserve(texts);
-    bytes_.reserve(bytes);
-}
-
 QByteArrayView RowTexts::utf8(std::uint32_t i) const {
     const std::uint32_t end = ends_[i];
     if (end & kNull)
         return QByteArrayView();
     const std::uint32_t start = i ? ends_[i - 1] & ~kNull : 0;
-    return QByteArrayView(bytes_.constData() + start, qsizetype(end - start));
+    // (A string's data is never null: an empty text stays an empty, not a blank, one.)
+    return QByteArrayView(bytes_.data() + start, qsizetype(end - start));
 }
 
 QString RowTexts::text(std::uint32_t i) const {

@@ -22,6 +22,7 @@
 #include <map>
 #include <unordered_map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,14 +49,13 @@ public:
     // A text as the file holds it; a null view is a blank (null) text.
     void append(QByteArrayView utf8);
     void append(const QString& text);
-    void reserve(std::size_t texts, qsizetype bytes);
     // The text as a string, as reading the column would have given it (a blank one is null).
     QString text(std::uint32_t i) const;
     QByteArrayView utf8(std::uint32_t i) const;
 
 private:
     static constexpr std::uint32_t kNull = 0x80000000u;  // marks a blank text's end
-    QByteArray bytes_;
+    std::string bytes_;
     std::vector<std::uint32_t> ends_;  // where each text ends in bytes_
 };
 
@@ -112,6 +112,9 @@ public:
     QString copyMediaFile(const QString& file);
     // The value of a FILE line: the copy when there is one, else the reference as stored.
     QString mediaFileValue(const QString& file);
+    // Whether the folders a relative name leads through exist below the media folder (a
+    // file in a missing folder is missing).
+    bool mediaFoldersExist(const QString& folder, const QString& name);
 
     // ---- records (exportrecords.cpp)
     void prepareFamilies();
@@ -234,6 +237,8 @@ private:
     QString mediaRootFor_, mediaRoot_;  // the media folder and its resolved path
     QString mediaFolderPath_, mediaFolderRelative_;  // the copies' folder, and as the file names it
     QStringList missingMediaList_;
+    QString mediaFoldersOf_;                // the media folder whose folders are known
+    QHash<QString, bool> mediaFolders_;     // relative folder -> whether it exists
     // How a field is read from the persons' statement: not at all, as text, as a number,
     // or as a stored date only.
     enum class RowKind { None, Text, Number, Date };

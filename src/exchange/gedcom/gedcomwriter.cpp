@@ -338,7 +338,7 @@ QString ExportWriter::copyMediaFile(const QString& file) {
         // A file that is not there costs one look; only a file that is has its real path
         // resolved, against the media folder's own, resolved once for the run.
         const QString candidate = QDir(folder).filePath(name);
-        if (QFileInfo(candidate).isFile()) {
+        if (mediaFoldersExist(folder, name) && QFileInfo(candidate).isFile()) {
             if (mediaRootFor_ != folder) {
                 mediaRootFor_ = folder;
                 mediaRoot_ = QFileInfo(folder).canonicalFilePath();
@@ -361,6 +361,24 @@ QString ExportWriter::copyMediaFile(const QString& file) {
     missingMedia_.insert(name);
     missingMediaList_ << file;
     return QString();
+}
+
+bool ExportWriter::mediaFoldersExist(const QString& folder, const QString& name) {
+    // Files of one folder are many, folders few: a file whose folder is missing is known
+    // missing without a look at the file, and each folder is looked at once per run.
+    if (mediaFoldersOf_ != folder) {
+        mediaFoldersOf_ = folder;
+        mediaFolders_.clear();
+    }
+    for (qsizetype slash = name.indexOf(QLatin1Char('/')); slash > 0; slash = name.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QString below = name.left(slash);
+        auto known = mediaFolders_.constFind(below);
+        if (known == mediaFolders_.constEnd())
+            known = mediaFolders_.insert(below, QFileInfo(QDir(folder).filePath(below)).isDir());
+        if (!*known)
+            return false;
+    }
+    return true;
 }
 
 QString ExportWriter::mediaFileValue(const QString& file) {
