@@ -425,6 +425,42 @@ TEST_F(GedcomStoredOrderTest, LifePhasesAndPicturesFollowTheirNumbers) {
     EXPECT_LT(first, second);
 }
 
+// Couples with several unions: one family each. Paul and Rosa have none marked, two of them
+// of one year before a later one; Emil and Frieda have an earlier unmarked one and two marked.
+class GedcomFamilyChoiceTest : public GedcomExportTest {
+protected:
+    void extraRows() override {
+        const QString dir = state().DatabaseDir;
+        testsupport::appendRows(dir, familydb::tables::Ahnen,
+                                {testsupport::exportPerson(70, 0, 0, "m", "Lang", "Paul", "1880.01.01"),
+                                 testsupport::exportPerson(71, 0, 0, "f", "Kurz", "Rosa", "1882.01.01"),
+                                 testsupport::exportPerson(72, 0, 0, "m", "Hahn", "Emil", "1880.01.01"),
+                                 testsupport::exportPerson(73, 0, 0, "f", "Huhn", "Frieda", "1882.01.01")});
+        const auto numbered = [](int en, QVariantMap row) {
+            row.insert(f::EN, en);
+            return row;
+        };
+        testsupport::appendRows(dir, familydb::tables::Ehen,
+                                {numbered(901, testsupport::exportUnion(70, 1, 71, 1, "", "  .  .1910")),
+                                 numbered(902, testsupport::exportUnion(70, 2, 71, 2, "", "  .  .1905")),
+                                 numbered(903, testsupport::exportUnion(70, 3, 71, 3, "", "  .  .1905")),
+                                 numbered(904, testsupport::exportUnion(72, 1, 73, 1, "", "  .  .1900")),
+                                 numbered(905, testsupport::exportUnion(72, 2, 73, 2, "X", "  .  .1920")),
+                                 numbered(906, testsupport::exportUnion(72, 3, 73, 3, "X", "  .  .1910"))});
+    }
+};
+
+TEST_F(GedcomFamilyChoiceTest, ACoupleKeepsItsMarkedOrElseItsFirstUnion) {
+    const GedcomFileView v = exportCircle({}, 70);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    // The first by date, of two of one date the one of the lower number; the first marked.
+    EXPECT_EQ(v.persons["@I70@"].fams, QStringList{QStringLiteral("@F902@")});
+    EXPECT_EQ(v.persons["@I71@"].fams, QStringList{QStringLiteral("@F902@")});
+    EXPECT_EQ(v.persons["@I72@"].fams, QStringList{QStringLiteral("@F905@")});
+    for (const int en : {901, 903, 904, 906})
+        EXPECT_FALSE(v.families.contains(QStringLiteral("@F%1@").arg(en))) << en;
+}
+
 // Links stored in another order than their numbers: a person's connected persons, and a
 // family's, come out in the order of the links' numbers.
 class GedcomLinkOrderTest : public GedcomExportTest {

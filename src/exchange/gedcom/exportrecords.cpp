@@ -22,7 +22,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -95,6 +97,26 @@ QString takeDatePhrase(QString& memo, const QString& lead) {
     return QString();
 }
 
+// A number and what follows it on a line ("12@ FAM"), made on the stack: the pointer lines
+// of a record are written without a string made for each.
+class NumberText {
+public:
+    NumberText(int number, QStringView tail) {
+        char digits[16];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+        for (const char* d = digits; d != end; ++d)
+            chars_[size_++] = char16_t(*d);
+        Q_ASSERT(tail.size() <= qsizetype(std::size(chars_)) - size_);
+        for (const QChar c : tail)
+            chars_[size_++] = c.unicode();
+    }
+    QStringView view() const { return QStringView(chars_, size_); }
+
+private:
+    char16_t chars_[32];
+    qsizetype size_ = 0;
+};
+
 }  // namespace
 
 void ExportWriter::prepareFamilies() {
@@ -102,34 +124,41 @@ void ExportWriter::prepareFamilies() {
     // unions is marked keeps its first union (by date, then number) as its family, so the
     // couple and their children are not lost.
     auto& fam = circle.families();
-    // Hashed by couple, and the kept unions as a sorted list: a look-up per union.
-    std::unordered_map<std::pair<int, int>, int, CoupleHash> marked, first;
-    std::unordered_map<std::pair<int, int>, const familydb::CircleFamily*, CoupleHash> firstRow;
-    marked.reserve(fam.size());
-    first.reserve(fam.size());
-    firstRow.reserve(fam.size());
-    for (const auto& [en, fr] : fam) {
-        const std::pair<int, int> couple{fr.pnm, fr.pnf};
-        if (fr.v == QLatin1String("X")) {
-            marked.try_emplace(couple, en);
-        } else {
-            const auto [it, added] = firstRow.try_emplace(couple, &fr);
-            if (added || fr.dat < it->second->dat) {
-                it->second = &fr;
-                first[couple] = en;
-            }
-        }
-    }
+    // The unions in number order, then grouped by couple (the number order kept within a
+    // couple): one sort rather than a look-up per union.
+    struct Union {
+        int pnm, pnf;
+        const familydb::CircleFamily* row;
+        int en;
+    };
+    std::vector<Union> unions;
+    unions.reserve(fam.size());
+    for (const auto& [en, fr] : fam)
+        unions.push_back({fr.pnm, fr.pnf, &fr, en});
+    std::stable_sort(unions.begin(), unions.end(),
+                     [](const Union& x, const Union& y) { return x.pnm != y.pnm ? x.pnm < y.pnm : x.pnf < y.pnf; });
     familyByCouple_.reserve(fam.size());
     familiesOfMan_.reserve(fam.size());
     familiesOfWoman_.reserve(fam.size());
     std::vector<int> keep;
-    keep.reserve(marked.size() + first.size());
-    for (const auto& [couple, en] : marked)
-        keep.push_back(en);
-    for (const auto& [couple, en] : first)
-        if (!marked.count(couple))
-            keep.push_back(en);
+    keep.reserve(fam.size());
+    for (auto from = unions.cbegin(); from != unions.cend();) {
+        auto to = from;
+        while (to != unions.cend() && to->pnm == from->pnm && to->pnf == from->pnf)
+            ++to;
+        // The couple's first marked union; else its first by date (the lowest number of
+        // those of one date).
+        const auto marked = std::find_if(from, to, [](const Union& u) { return u.row->v == QLatin1String("X"); });
+        auto kept = marked;
+        if (marked == to) {
+            kept = from;
+            for (auto u = from + 1; u != to; ++u)
+                if (u->row->dat < kept->row->dat)
+                    kept = u;
+        }
+        keep.push_back(kept->en);
+        from = to;
+    }
     std::sort(keep.begin(), keep.end());
     for (auto it = fam.begin(); it != fam.end();) {
         if (!std::binary_search(keep.cbegin(), keep.cend(), it->first)) {
@@ -1234,15 +1263,15 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
 }
 
 void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
-    put(u"0 @F", QString::number(fr.fn) + QStringLiteral("@ FAM"));
+    put(u"0 @F", NumberText(fr.fn, u"@ FAM").view());
     if (fr.pnm > 0 && inCircle(fr.pnm))
-        put(u"1 HUSB @I", QString::number(fr.pnm) + QLatin1Char('@'));
+        put(u"1 HUSB @I", NumberText(fr.pnm, u"@").view());
     if (fr.pnf > 0 && inCircle(fr.pnf))
-        put(u"1 WIFE @I", QString::number(fr.pnf) + QLatin1Char('@'));
+        put(u"1 WIFE @I", NumberText(fr.pnf, u"@").view());
     const auto byCouple = [](const auto& x, const auto& y) { return x.pnm != y.pnm ? x.pnm < y.pnm : x.pnf < y.pnf; };
     const ChildRow couple{fr.pnm, fr.pnf, QString(), 0};
     for (auto [kid, end] = std::equal_range(children_.cbegin(), children_.cend(), couple, byCouple); kid != end; ++kid)
-        put(u"1 CHIL @I", QString::number(kid->pn) + QLatin1Char('@'));
+        put(u"1 CHIL @I", NumberText(kid->pn, u"@").view());
     // Every union row of the couple is one event of the family (a marriage after an
     // engagement, a divorce).
     QString unionMemo;
@@ -1276,7 +1305,7 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
         const auto links = linksByUnion_.find(fr.en);
         if (links != linksByUnion_.end())
             for (const LinkRow& link : links->second) {
-                put(u"1 _ASSO @I", QString::number(link.pnv) + QLatin1Char('@'));
+                put(u"1 _ASSO @I", NumberText(link.pnv, u"@").view());
                 put(u"2 RELA ", relationText(link.art));
             }
     }
