@@ -26,6 +26,7 @@
 #include <climits>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -286,17 +287,24 @@ QDate ExportWriter::storedDate(db::Table* t, const QString& name) {
 
 namespace {
 
+// A stored text (UTF-8) without the blanks around it, looked at as it is, without a copy:
+// for plain ASCII only (nothing otherwise), whose blanks are those QString::trimmed takes off.
+std::optional<QByteArrayView> trimmedAscii(QByteArrayView v) {
+    if (!std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; }))
+        return std::nullopt;
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!v.isEmpty() && space(v.front()))
+        v = v.sliced(1);
+    while (!v.isEmpty() && space(v.back()))
+        v.chop(1);
+    return v;
+}
+
 // Whether a stored text (UTF-8) is the one letter `lower`, in either case, blanks around it
-// aside. Plain ASCII is looked at as it is, without a copy.
+// aside.
 bool isLetterText(QByteArrayView v, char lower) {
-    if (std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; })) {
-        const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-        while (!v.isEmpty() && space(v.front()))
-            v = v.sliced(1);
-        while (!v.isEmpty() && space(v.back()))
-            v.chop(1);
-        return v.size() == 1 && (v.front() == lower || v.front() == char(lower - 'a' + 'A'));
-    }
+    if (const auto t = trimmedAscii(v))
+        return t->size() == 1 && (t->front() == lower || t->front() == char(lower - 'a' + 'A'));
     return QString::fromUtf8(v).trimmed().toLower() == QLatin1StringView(&lower, 1);
 }
 
@@ -464,14 +472,8 @@ void sortByKeys(std::vector<Row>& rows, const std::vector<qint64>& keys, int key
 
 // Whether a stored date text is the empty date ".  .", blanks around it aside.
 bool isEmptyDateText(QByteArrayView v) {
-    if (std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; })) {
-        const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-        while (!v.isEmpty() && space(v.front()))
-            v = v.sliced(1);
-        while (!v.isEmpty() && space(v.back()))
-            v.chop(1);
-        return v == QByteArrayView(".  .");
-    }
+    if (const auto t = trimmedAscii(v))
+        return *t == QByteArrayView(".  .");
     return QString::fromUtf8(v).trimmed() == QLatin1String(".  .");
 }
 
