@@ -1206,7 +1206,14 @@ bool ExportWriter::openPersonRows() {
 
 void ExportWriter::writeUnionEvent(const UnionRow& row) {
     const auto text = [&](UnionRow::Column t) { return unionTexts_.text(row.texts + t); };
-    const QString kind = text(UnionRow::A).trimmed().toUpper().left(1);
+    // The first letter of the kind, upper-cased; a plain ASCII one is read as stored.
+    QString kind;
+    if (const auto stored = trimmedAscii(unionTexts_.utf8(row.texts + UnionRow::A))) {
+        if (!stored->isEmpty())
+            kind = QChar(QLatin1Char(stored->front())).toUpper();
+    } else {
+        kind = text(UnionRow::A).trimmed().toUpper().left(1);
+    }
     // The head lines of the common kinds, made once.
     static const QStringList marriage{QStringLiteral("1 MARR")}, annulment{QStringLiteral("1 ANUL")},
         church{QStringLiteral("1 MARR"), QStringLiteral("2 TYPE RELI")}, divorce{QStringLiteral("1 DIV")},

@@ -337,8 +337,8 @@ QString ExportWriter::copyMediaFile(const QString& file) {
     if (name.contains(QLatin1Char('/'))) {
         // A file that is not there costs one look; only a file that is has its real path
         // resolved, against the media folder's own, resolved once for the run.
-        const QString candidate = QDir(folder).filePath(name);
-        if (mediaFoldersExist(folder, name) && QFileInfo(candidate).isFile()) {
+        const QString candidate = mediaFoldersExist(folder, name) ? QDir(folder).filePath(name) : QString();
+        if (!candidate.isEmpty() && QFileInfo(candidate).isFile()) {
             if (mediaRootFor_ != folder) {
                 mediaRootFor_ = folder;
                 mediaRoot_ = QFileInfo(folder).canonicalFilePath();
