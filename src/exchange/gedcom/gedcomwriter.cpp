@@ -143,25 +143,57 @@ void ExportWriter::put(QStringView head, QStringView value) {
     put(line);
 }
 
+void ExportWriter::putEncoded(QStringView head, QStringView value) {
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('@');
+    });
+    if (plain)
+        put(head, value);
+    else
+        put(head, EncodeGedcomValue(value.toString()));
+}
+
+void ExportWriter::putNumbered(QStringView head, qint64 number, QStringView tail) {
+    if (tail.size() > 40) {
+        put(head, QString::number(number) + tail.toString());
+        return;
+    }
+    char16_t text[64];
+    qsizetype n = 0;
+    if (number < 0)
+        text[n++] = u'-';
+    char16_t digits[20];
+    int k = 0;
+    // The digits of the magnitude, taken as unsigned so that the lowest number has one too.
+    for (quint64 v = number < 0 ? 0 - quint64(number) : quint64(number); k == 0 || v > 0; v /= 10)
+        digits[k++] = char16_t(u'0' + v % 10);
+    while (k > 0)
+        text[n++] = digits[--k];
+    std::copy(tail.utf16(), tail.utf16() + tail.size(), text + n);
+    put(head, QStringView(text, n + tail.size()));
+}
+
 void ExportWriter::flushIfFull() {
     if (buffer_.size() < (1 << 20))
         return;
+    ++flushes_;
     if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
         writeFailed_ = true;
     buffer_.resize(0);  // keeps its capacity for the next megabyte
 }
 
-void ExportWriter::putText(const QString& text, const QString& prefix) {
+void ExportWriter::putText(QStringView text, QStringView prefix) {
     // Most texts are one short line: one value line, nothing to cut, no page line to keep
     // as it is; written without making the list of lines. (Two bytes a character at most
     // in the 8-bit sets, four per pair in UTF-8: such a line is far below the limit.)
     const bool pageLine = text.size() > 5 && QStringView(text).mid(1, 5) == QLatin1String(" PAGE");
     if (!text.isEmpty() && text.size() <= MaxPieceChars && 3 * (prefix.size() + 2 * text.size()) <= MaxLineBytes &&
         !pageLine && !text.contains(u'\r') && !text.contains(u'\n')) {
-        put(prefix, EncodeGedcomValue(text));
+        putEncoded(prefix, text);
         return;
     }
-    ForEachContinuedTextLine(text, prefix, o.charset, [this](QStringView head, QStringView rest) { put(head, rest); });
+    ForEachContinuedTextLine(text.toString(), prefix.toString(), o.charset,
+                             [this](QStringView head, QStringView rest) { put(head, rest); });
 }
 
 void ExportWriter::registerNote(const QString& text, const QString& prefix) {
