@@ -590,10 +590,14 @@ GedcomExportResult ExportWriter::run() {
     sources_->writeNote = [this](int level, const QString& text) { writeNote(level, text); };
 
     // One read over the family tables for the whole run, not one per statement.
+    // Their files are read through a memory map meanwhile: the walks read every page.
     std::vector<std::unique_ptr<db::ReadGuard>> reads;
+    std::vector<std::unique_ptr<db::MappedReads>> maps;
     for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab})
-        if (t && t->isActive())
+        if (t && t->isActive()) {
             reads.push_back(std::make_unique<db::ReadGuard>(std::initializer_list<db::Table*>{t}));
+            maps.push_back(std::make_unique<db::MappedReads>(*t, qint64(1) << 30));
+        }
     buffer_.reserve(2 << 20);
     if (o.charset == ExportCharset::Utf8)
         buffer_.append("\xEF\xBB\xBF");
