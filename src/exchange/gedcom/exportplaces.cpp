@@ -167,16 +167,16 @@ bool ExportWriter::writePlaceLines(QStringView placeIn, QStringView pq, int leve
     placeKey_.append(placeIn.utf16(), std::size_t(placeIn.size()));
     const auto known = placeLines_.find(placeKey_);
     if (known != placeLines_.end()) {
-        buffer_.append(known->second.bytes);
+        appendBytes(known->second.bytes);
         flushIfFull();
         return known->second.joined;
     }
-    const qsizetype from = buffer_.size();
+    const qsizetype from = bufferUsed_;
     const quint64 flushes = flushes_;
     const int unrepresentable = counts.unrepresentable;
     const bool joined = writePlaceLinesOnce(placeIn.toString(), pq, level, {});
     if (flushes == flushes_ && unrepresentable == counts.unrepresentable)
-        placeLines_.emplace(placeKey_, PlaceLinesBytes{buffer_.sliced(from), joined});
+        placeLines_.emplace(placeKey_, PlaceLinesBytes{QByteArray(buffer_.constData() + from, bufferUsed_ - from), joined});
     return joined;
 }
 

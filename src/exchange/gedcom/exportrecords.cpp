@@ -846,7 +846,7 @@ void ExportWriter::writeIndi(int pn) {
     }
     if (o.changeDate && actDate.isValid()) {
         put(QStringLiteral("1 CHAN"));
-        put(u"2 DATE ", GedcomDateOf(actDate));
+        put(u"2 DATE ", GedcomDateOfText(actDate).view());
     }
     const QStringView deathDate = sd == QLatin1String("!") ? QStringView() : sterDat.view();
     if (writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2.view(), deathPhrase)) {

@@ -81,6 +81,9 @@ public:
     void holdEventLine(const QString& line);
     void releaseHeldEventLine(QStringView nextLine);
     void flushIfFull();
+    // Room for `bytes` more bytes after those written; appendBytes writes them there.
+    char* bufferRoom(qsizetype bytes);
+    void appendBytes(QByteArrayView bytes);
     void putText(QStringView text, QStringView prefix);  // WriteContinuedText
     void writeNote(int level, const QString& text);             // WriteGedcomNote
     void registerNote(const QString& text, const QString& prefix);
@@ -173,7 +176,13 @@ public:
 private:
     QSaveFile file_;
     bool writeFailed_ = false;
+    // The bytes not yet written to the file: the first bufferUsed_ of the buffer (which is
+    // sized ahead, so that a line is written into it without resizing it twice).
     QByteArray buffer_;
+    qsizetype bufferUsed_ = 0;
+    // Whether the encoder holds the first half of a pair from a line's end (it joins it with
+    // what it encodes next).
+    bool encoderHoldsHalfPair_ = false;
     QStringEncoder utf8_{QStringEncoder::Utf8};
     std::unique_ptr<reports::sources::GedcomSources> sources_;
     // Note ("N") and media ("O") records in the order they were registered.

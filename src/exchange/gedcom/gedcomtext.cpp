@@ -93,29 +93,31 @@ GedcomDateText FormatGedcomDateText(QStringView displayDate, QStringView qualifi
     return result;
 }
 
-QString GedcomDateOf(const QDate& date) {
+QString GedcomDateOf(const QDate& date) { return GedcomDateOfText(date).view().toString(); }
+
+GedcomDateText GedcomDateOfText(const QDate& date) {
     static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    GedcomDateText text;
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return QString();
-    // One text built in place: the writer asks for it once per person.
+        return text;
+    // Built in place: the writer asks for it once per person.
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
-    char16_t text[16];
-    int n = 0;
-    text[n++] = char16_t(u'0' + day / 10);
-    text[n++] = char16_t(u'0' + day % 10);
-    text[n++] = u' ';
+    qsizetype& n = text.size;
+    text.text[n++] = char16_t(u'0' + day / 10);
+    text.text[n++] = char16_t(u'0' + day % 10);
+    text.text[n++] = u' ';
     for (const char* m = months[month - 1]; *m; ++m)
-        text[n++] = char16_t(*m);
-    text[n++] = u' ';
+        text.text[n++] = char16_t(*m);
+    text.text[n++] = u' ';
     char16_t digits[4];
     int k = 0;
     for (int y = year; y > 0; y /= 10)
         digits[k++] = char16_t(u'0' + y % 10);
     while (k > 0)
-        text[n++] = digits[--k];
-    return QString(reinterpret_cast<const QChar*>(text), n);
+        text.text[n++] = digits[--k];
+    return text;
 }
 
 QString EncodeGedcomValue(const QString& value) {

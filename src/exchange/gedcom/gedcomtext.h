@@ -33,6 +33,7 @@ struct GedcomDateText {
 GedcomDateText FormatGedcomDateText(QStringView displayDate, QStringView qualifier);
 // A calendar date as a GEDCOM date ("05 MAR 2024"); empty for an invalid date.
 QString GedcomDateOf(const QDate& date);
+GedcomDateText GedcomDateOfText(const QDate& date);
 
 // A value from the database or the user made safe for a line: line breaks become blanks and
 // "@" is doubled, so no value can open a pointer.

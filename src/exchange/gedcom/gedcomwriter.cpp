@@ -56,41 +56,68 @@ QString withoutControls(const QString& line) {
     return out;
 }
 
+enum class LineChars { Ascii, Wide, Control };
+
+// Copies the plain ASCII characters of a line part to `out` and says whether it held only
+// those; it stops at the first other character.
+LineChars narrowInto(char*& out, QStringView part) {
+    for (const QChar c : part) {
+        const char16_t u = c.unicode();
+        if (isControl(c))
+            return LineChars::Control;
+        if (u >= 0x80)
+            return LineChars::Wide;
+        *out++ = char(u);
+    }
+    return LineChars::Ascii;
+}
+
 }  // namespace
 
+char* ExportWriter::bufferRoom(qsizetype bytes) {
+    if (bufferUsed_ + bytes > buffer_.size())
+        buffer_.resize(std::max(2 * buffer_.size(), bufferUsed_ + bytes + (1 << 16)));
+    return buffer_.data() + bufferUsed_;
+}
+
+void ExportWriter::appendBytes(QByteArrayView bytes) {
+    char* out = bufferRoom(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), out);
+    bufferUsed_ += bytes.size();
+}
+
 bool ExportWriter::appendShortLine(QStringView head, QStringView value) {
-    // Lines with control characters take the slow road, which takes them out.
-    if (std::any_of(value.cbegin(), value.cend(), isControl) || std::any_of(head.cbegin(), head.cend(), isControl))
-        return false;
+    // Plain ASCII lines up to the longest line are their own bytes in every set; the
+    // encoder is left out of them unless it holds half a pair from the line before.
     const qsizetype n = head.size() + value.size();
-    const qsizetype at = buffer_.size();
-    if (o.charset == ExportCharset::Utf8) {
-        // Short lines fit whatever they hold: encoded straight into the buffer.
-        if (n > MaxLineBytes / 3)
-            return false;
-        buffer_.resize(at + utf8_.requiredSpace(n) + 2);
-        char* end = utf8_.appendToBuffer(buffer_.data() + at, head);
-        end = utf8_.appendToBuffer(end, value);
-        *end++ = '\r';
-        *end++ = '\n';
-        buffer_.resize(end - buffer_.constData());
-        return true;
-    }
-    // The 8-bit sets: a line of plain ASCII is its own bytes; others are converted whole.
     if (n > MaxLineBytes)
         return false;
-    buffer_.resize(at + n + 2);
-    char* out = buffer_.data() + at;
-    for (QStringView part : {head, value})
-        for (const QChar c : part) {
-            if (c.unicode() >= 0x80) {
-                buffer_.resize(at);
-                return false;
-            }
-            *out++ = char(c.unicode());
+    // (Three bytes a unit at most, and a replacement for a half pair held from before.)
+    char* const start = bufferRoom(3 * n + 8);
+    char* end = start;
+    LineChars chars = narrowInto(end, head);
+    if (chars == LineChars::Ascii)
+        chars = narrowInto(end, value);
+    // Lines with control characters take the slow road, which takes them out.
+    if (chars == LineChars::Control ||
+        (chars == LineChars::Wide &&
+         (std::any_of(value.cbegin(), value.cend(), isControl) || std::any_of(head.cbegin(), head.cend(), isControl))))
+        return false;
+    if (chars == LineChars::Wide || encoderHoldsHalfPair_) {
+        // The 8-bit sets convert such a line whole; in UTF-8 a short line fits whatever it
+        // holds and is encoded straight into the buffer.
+        if (o.charset != ExportCharset::Utf8 || n > MaxLineBytes / 3)
+            return false;
+        end = utf8_.appendToBuffer(start, head);
+        end = utf8_.appendToBuffer(end, value);
+        if (n > 0) {
+            const QStringView last = value.isEmpty() ? head : value;
+            encoderHoldsHalfPair_ = last.back().isHighSurrogate();
         }
-    *out++ = '\r';
-    *out++ = '\n';
+    }
+    *end++ = '\r';
+    *end++ = '\n';
+    bufferUsed_ = end - buffer_.constData();
     return true;
 }
 
@@ -125,8 +152,8 @@ void ExportWriter::put(const QString& rawLine) {
         // The 8-bit sets write what they cannot hold as "?": counted for the user's warning.
         counts.unrepresentable += int(bytes.count('?') - line.count(u'?'));
     }
-    buffer_.append(bytes);
-    buffer_.append("\r\n");
+    appendBytes(bytes);
+    appendBytes("\r\n");
     flushIfFull();
 }
 
@@ -174,12 +201,12 @@ void ExportWriter::putNumbered(QStringView head, qint64 number, QStringView tail
 }
 
 void ExportWriter::flushIfFull() {
-    if (buffer_.size() < (1 << 20))
+    if (bufferUsed_ < (1 << 20))
         return;
     ++flushes_;
-    if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
+    if (!writeFailed_ && file_.write(buffer_.constData(), bufferUsed_) != bufferUsed_)
         writeFailed_ = true;
-    buffer_.resize(0);  // keeps its capacity for the next megabyte
+    bufferUsed_ = 0;  // the buffer is kept for the next megabyte
 }
 
 void ExportWriter::putText(QStringView text, QStringView prefix) {
@@ -598,9 +625,10 @@ GedcomExportResult ExportWriter::run() {
             reads.push_back(std::make_unique<db::ReadGuard>(std::initializer_list<db::Table*>{t}));
             maps.push_back(std::make_unique<db::MappedReads>(*t, qint64(1) << 30));
         }
-    buffer_.reserve(2 << 20);
+    buffer_.resize((1 << 20) + (1 << 16));
+    bufferUsed_ = 0;
     if (o.charset == ExportCharset::Utf8)
-        buffer_.append("\xEF\xBB\xBF");
+        appendBytes("\xEF\xBB\xBF");
     // The source writers follow the option store's "Quellenhinweise"; without it no
     // citation is asked for at all.
     o.sourceCitations = o.sourceCitations && options.checked(reports::options::SOURBox);
@@ -628,9 +656,10 @@ GedcomExportResult ExportWriter::run() {
     writeTextRecords();
     put(QStringLiteral("0 TRLR"));
 
-    if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
+    if (!writeFailed_ && file_.write(buffer_.constData(), bufferUsed_) != bufferUsed_)
         writeFailed_ = true;
     buffer_.clear();
+    bufferUsed_ = 0;
     if (writeFailed_) {
         result.error = QStringLiteral("Fehler beim Schreiben der Datei ") + fileName + QStringLiteral("\n") + file_.errorString();
         file_.cancelWriting();
