@@ -9,18 +9,9 @@ namespace {
 
 using exchange::gedcom::GedcomExportOptions;
 using exchangetest::GedcomExportTest;
+using exchangetest::RecordOf;
 using testsupport::GedcomFileView;
 namespace f = familydb::fields;
-
-// The lines of the record whose first line begins with `head`, up to the next level-0 line.
-QStringList recordOf(const GedcomFileView& v, const QString& head) {
-    const auto first = std::find_if(v.lines.cbegin(), v.lines.cend(), [&](const QString& l) { return l.startsWith(head); });
-    const int at = first == v.lines.cend() ? -1 : int(first - v.lines.cbegin());
-    QStringList record;
-    for (int i = at; at >= 0 && i < v.lines.size() && (i == at || !v.lines.at(i).startsWith(QLatin1String("0 "))); ++i)
-        record << v.lines.at(i);
-    return record;
-}
 
 const QString kLongMemo = QStringLiteral("Anfang ") + QString(20000, QLatin1Char('x')) + QStringLiteral(" Ende");
 // A cause of death whose line is longer than a third of the longest line, and one whose
@@ -72,13 +63,13 @@ protected:
 TEST_F(GedcomPersonRowsTest, ATextLongerThanTheRowBufferAndTheFieldsAfterItAreWhole) {
     const GedcomFileView v = exportCircle({}, 8, placeOptions());
     ASSERT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
-    const QStringList anna = recordOf(v, QStringLiteral("0 @I40@ INDI"));
+    const QStringList anna = RecordOf(v, QStringLiteral("0 @I40@ INDI"));
     ASSERT_FALSE(anna.isEmpty());
     // The memo comes back whole from its note record.
     const auto noteLine = std::find_if(anna.cbegin(), anna.cend(), [](const QString& l) { return l.startsWith(QLatin1String("1 NOTE @N")); });
     ASSERT_NE(noteLine, anna.cend());
     const QString ident = noteLine->mid(7);
-    const QStringList note = recordOf(v, QStringLiteral("0 ") + ident + QStringLiteral(" NOTE "));
+    const QStringList note = RecordOf(v, QStringLiteral("0 ") + ident + QStringLiteral(" NOTE "));
     ASSERT_FALSE(note.isEmpty());
     QString text = note.first().mid(ident.size() + 8);
     for (const QString& l : note.mid(1)) {
@@ -102,7 +93,7 @@ TEST_F(GedcomPersonRowsTest, ATextLongerThanTheRowBufferAndTheFieldsAfterItAreWh
     EXPECT_TRUE(anna.contains(QStringLiteral("1 RELI RK.")));
     EXPECT_TRUE(anna.contains(QStringLiteral("1 SEX F")));
 
-    const QStringList max = recordOf(v, QStringLiteral("0 @I41@ INDI"));
+    const QStringList max = RecordOf(v, QStringLiteral("0 @I41@ INDI"));
     EXPECT_EQ(max.mid(1, 4), (QStringList{"1 NAME Max@@Home /Kurz/", "2 GIVN Max@@Home", "2 SURN Kurz", "1 SEX M"}));
     EXPECT_TRUE(max.contains(QStringLiteral("1 RELI RÖ.")));
     EXPECT_TRUE(max.contains((QStringLiteral("2 CAUS ") + kOverlongCause).left(255)));
@@ -125,11 +116,11 @@ TEST_F(GedcomPersonRowsTest, SexReligionAndNamesInTheirWrittenForms) {
         int pn = 50;
         for (const auto& [stored, written] : kSexes) {
             SCOPED_TRACE(stored);
-            const QStringList record = recordOf(v, QStringLiteral("0 @I%1@ INDI").arg(pn++));
+            const QStringList record = RecordOf(v, QStringLiteral("0 @I%1@ INDI").arg(pn++));
             EXPECT_TRUE(record.contains(QStringLiteral("1 SEX ") + QLatin1String(written)))
                 << record.join(QLatin1Char('|')).toStdString();
         }
-        const QStringList ada = recordOf(v, QStringLiteral("0 @I42@ INDI"));
+        const QStringList ada = RecordOf(v, QStringLiteral("0 @I42@ INDI"));
         // The wide letter in UTF-8; the 8-bit set has no such letter and writes "?" for each
         // half of its pair (counted for the warning).
         const bool utf8 = charset == exchange::gedcom::ExportCharset::Utf8;

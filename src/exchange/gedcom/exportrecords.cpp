@@ -241,8 +241,11 @@ QStringView ExportWriter::personText(const QString& name) {
     if (s.row != rowNumber_) {
         s.row = rowNumber_;
         const QByteArrayView bytes = personRows_->utf8(s.column);
-        // A UTF-8 text never has more UTF-16 units than bytes.
-        if (std::size_t(rowTextUsed_ + bytes.size()) <= rowText_.size()) {
+        // A UTF-8 text never has more UTF-16 units than bytes. (Most fields are blank.)
+        if (bytes.isEmpty()) {
+            s.at = s.size = 0;
+            s.kept = nullptr;
+        } else if (std::size_t(rowTextUsed_ + bytes.size()) <= rowText_.size()) {
             QChar* at = reinterpret_cast<QChar*>(rowText_.data() + rowTextUsed_);
             s.at = rowTextUsed_;
             s.size = rowDecoder_.appendToBuffer(at, bytes) - at;
