@@ -61,27 +61,41 @@ QChar QualifierChar(const QString& qualifier) {
     return qualifier.isEmpty() ? QLatin1Char(' ') : qualifier.at(0);
 }
 
-QString DateKeyToDisplay(const QString& stored) {
+DisplayDateText DateKeyToDisplayText(QStringView stored) {
+    DisplayDateText display;
+    const auto put = [&display](QStringView part) {
+        std::copy(part.utf16(), part.utf16() + part.size(), display.text + display.size);
+        display.size += part.size();
+    };
     // An empty text is read like a bare year: "  .  ." and nothing after it.
     if (stored.size() > 4 || stored.contains(QLatin1Char('.'))) {
-        // A key without its day ("1850.03.") has blanks for it. Built in place: every date
-        // of a list or an export passes here.
+        // A key without its day ("1850.03.") has blanks for it.
         const qsizetype n = stored.size();
-        if (n != 8 && n != 10)
-            return EmptyDisplayDate;
+        if (n != 8 && n != 10) {
+            put(EmptyDisplayDate);
+            return display;
+        }
         const QChar* in = stored.constData();
-        QString display(10, Qt::Uninitialized);
-        QChar* out = display.data();
-        out[0] = n == 10 ? in[8] : QChar(u' ');
-        out[1] = n == 10 ? in[9] : QChar(u' ');
+        char16_t* out = display.text;
+        out[0] = n == 10 ? in[8].unicode() : u' ';
+        out[1] = n == 10 ? in[9].unicode() : u' ';
         out[2] = u'.';
-        out[3] = in[5];
-        out[4] = in[6];
+        out[3] = in[5].unicode();
+        out[4] = in[6].unicode();
         out[5] = u'.';
-        std::copy(in, in + 4, out + 6);
+        for (int i = 0; i < 4; ++i)
+            out[6 + i] = in[i].unicode();
+        display.size = 10;
         return display;
     }
-    return QStringLiteral("  .  .") + stored;
+    put(u"  .  .");
+    put(stored);
+    return display;
+}
+
+QString DateKeyToDisplay(const QString& stored) {
+    const DisplayDateText display = DateKeyToDisplayText(stored);
+    return display.view() == EmptyDisplayDate ? EmptyDisplayDate : display.view().toString();
 }
 
 QString DisplayToDateKey(const QString& display) {

@@ -30,6 +30,14 @@ struct DateField {
 // year ("" gives "  .  ."); a dated text of another length than 8 or 10 gives the empty
 // display date.
 QString DateKeyToDisplay(const QString& stored);
+// The same, built in place (the display form has at most ten characters): for writers that
+// turn every stored date of a run into its display form without a text of its own each.
+struct DisplayDateText {
+    char16_t text[10];
+    qsizetype size = 0;
+    QStringView view() const { return QStringView(text, size); }
+};
+DisplayDateText DateKeyToDisplayText(QStringView stored);
 // Display form -> stored form. A bare year of up to four characters gets ".  .  " ("" gives
 // ".  .  "); a dated text of another length than 8 or 10 gives the empty text.
 QString DisplayToDateKey(const QString& display);

@@ -38,6 +38,16 @@ inline void CreatePlacesTable(const QString& folder, bool extended = true) {
     t.close();
 }
 
+// The lines of the record whose first line begins with `head`, up to the next level-0 line;
+// empty when there is no such record.
+inline QStringList RecordOf(const testsupport::GedcomFileView& v, const QString& head) {
+    const auto first = std::find_if(v.lines.cbegin(), v.lines.cend(), [&](const QString& l) { return l.startsWith(head); });
+    QStringList record;
+    for (auto it = first; it != v.lines.cend() && (it == first || !it->startsWith(QLatin1String("0 "))); ++it)
+        record << *it;
+    return record;
+}
+
 class GedcomExportTest : public testsupport::HeadlessDbTest {
 protected:
     void SetUp() override {

@@ -13,17 +13,9 @@ namespace {
 
 using exchange::gedcom::GedcomExportOptions;
 using exchangetest::GedcomExportTest;
+using exchangetest::RecordOf;
 using testsupport::GedcomFileView;
 namespace f = familydb::fields;
-
-// The lines of the record that begins with `head`, up to the next level-0 line.
-QStringList recordOf(const GedcomFileView& v, const QString& head) {
-    const int at = v.lines.indexOf(head);
-    QStringList record;
-    for (int i = at; at >= 0 && i < v.lines.size() && (i == at || !v.lines.at(i).startsWith(QLatin1String("0 "))); ++i)
-        record << v.lines.at(i);
-    return record;
-}
 
 // The places table with Köln (coordinates, codes, a description) and Bonn (no coordinates).
 // `extended` false makes it the plain layout without place id and coordinates.
@@ -81,14 +73,14 @@ TEST_F(GedcomPlacesTest, ExtendedTableGivesDetailsAndOneRecordPerPlace) {
     // The address after "#" stays an address of the event, not a part of the place.
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 ADDR Hohe Straße 5")));
 
-    const QStringList p1 = recordOf(v, QStringLiteral("0 @P1@ _LOC"));
+    const QStringList p1 = RecordOf(v, QStringLiteral("0 @P1@ _LOC"));
     EXPECT_EQ(p1.mid(0, 9), (QStringList{"0 @P1@ _LOC", "1 NAME Köln", "1 _FPOST 50667", "1 _FSTAE NW", "1 _FCTRY D",
                                           "1 _GOV KOELNJO30LW", "1 MAP", "2 LATI N50.93333", "2 LONG E6.95000"}));
     ASSERT_EQ(p1.size(), 10);
     ASSERT_TRUE(p1.last().startsWith(QLatin1String("1 NOTE @N")));
     const QString note = p1.last().mid(7);
     EXPECT_TRUE(v.hasLine(QStringLiteral("0 ") + note + QStringLiteral(" NOTE Domstadt am Rhein.")));
-    const QStringList p2 = recordOf(v, QStringLiteral("0 @P2@ _LOC"));
+    const QStringList p2 = RecordOf(v, QStringLiteral("0 @P2@ _LOC"));
     EXPECT_FALSE(p2.contains(QStringLiteral("1 MAP")));
     // The header declares the place tags.
     EXPECT_TRUE(v.hasLine(QStringLiteral("2 @<XREF:PLAC>@ _LOC")));
@@ -152,7 +144,7 @@ protected:
 TEST_F(GedcomRelationsTest, AssociationsNameTheirRelation) {
     const GedcomFileView v = exportCircle({}, 1);
     EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
-    const QStringList karl = recordOf(v, QStringLiteral("0 @I3@ INDI"));
+    const QStringList karl = RecordOf(v, QStringLiteral("0 @I3@ INDI"));
     const int vom = karl.indexOf(QStringLiteral("1 ASSO @I13@"));
     ASSERT_GE(vom, 0);
     EXPECT_EQ(karl.value(vom + 1), QStringLiteral("2 RELA VOM = Vormund (gerichtlich)"));
@@ -162,10 +154,10 @@ TEST_F(GedcomRelationsTest, AssociationsNameTheirRelation) {
     // The hidden person is no association.
     EXPECT_FALSE(karl.contains(QStringLiteral("1 ASSO @I12@")));
     // Godparents: a godfather and a godmother.
-    EXPECT_TRUE(recordOf(v, QStringLiteral("0 @I8@ INDI")).contains(QStringLiteral("2 RELA PAT = Pate / godfather")));
-    EXPECT_TRUE(recordOf(v, QStringLiteral("0 @I6@ INDI")).contains(QStringLiteral("2 RELA PAT = Patin / godmother")));
+    EXPECT_TRUE(RecordOf(v, QStringLiteral("0 @I8@ INDI")).contains(QStringLiteral("2 RELA PAT = Pate / godfather")));
+    EXPECT_TRUE(RecordOf(v, QStringLiteral("0 @I6@ INDI")).contains(QStringLiteral("2 RELA PAT = Patin / godmother")));
     // The witness of the second marriage of 3, from the built-in marriage kinds.
-    const QStringList family = recordOf(v, QStringLiteral("0 @F3@ FAM"));
+    const QStringList family = RecordOf(v, QStringLiteral("0 @F3@ FAM"));
     const int trz = family.indexOf(QStringLiteral("1 _ASSO @I13@"));
     ASSERT_GE(trz, 0) << family.join('\n').toStdString();
     EXPECT_EQ(family.value(trz + 1), QStringLiteral("2 RELA TRZ = Trauzeuge"));
@@ -204,7 +196,7 @@ protected:
 TEST_F(GedcomSpecialFieldsTest, FieldsAreWrittenUnderTheirRowNumbers) {
     const GedcomFileView v = exportCircle({}, 40, special());
     EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
-    const QStringList max = recordOf(v, QStringLiteral("0 @I40@ INDI"));
+    const QStringList max = RecordOf(v, QStringLiteral("0 @I40@ INDI"));
     EXPECT_TRUE(max.contains(QStringLiteral("1 SPFD 1, Köln-Deutz")));
     EXPECT_TRUE(max.contains(QStringLiteral("1 SPFD 3, Bauer")));
     EXPECT_FALSE(v.bytes.contains("SPFD 2,"));
@@ -217,7 +209,7 @@ TEST_F(GedcomSpecialFieldsTest, FieldsAreWrittenUnderTheirRowNumbers) {
     EXPECT_FALSE(v.bytes.contains("Pate(n)"));
     EXPECT_FALSE(v.bytes.contains("Herkunft:"));
     // The family's fields are those of its own union, not of the divorce written after it.
-    const QStringList family = recordOf(v, QStringLiteral("0 ") + v.persons["@I40@"].fams.value(0) + QStringLiteral(" FAM"));
+    const QStringList family = RecordOf(v, QStringLiteral("0 ") + v.persons["@I40@"].fams.value(0) + QStringLiteral(" FAM"));
     EXPECT_TRUE(family.contains(QStringLiteral("1 SPFD 1, kirchlich"))) << family.join('\n').toStdString();
     EXPECT_FALSE(v.bytes.contains("SPFD 1, geschieden"));
 }

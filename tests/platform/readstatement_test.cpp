@@ -1,13 +1,15 @@
 // The read-only statement a run prepares once and asks again for every person: values
 // bound and read back (umlauts, blanks), a run that ends early or by an exception leaves
 // nothing running, writes through a Table on the same file show at the next question, and
-// a statement that would change the table is refused.
+// a statement that would change the table is refused. A memory map over the file reads the
+// same rows, takes writes, and is set back to what it was when its guard ends.
 #include "platform/db/readstatement.h"
 #include "platform/db/connection.h"
 
 #include "tablefixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -35,6 +37,17 @@ struct Kid {
     bool yearBlank;
     bool operator==(const Kid&) const = default;
 };
+
+// The connection's map size as SQLite reports it.
+qint64 mapSizeOf(const db::Table& table) {
+    sqlite3_stmt* stmt = nullptr;
+    qint64 size = -1;
+    if (sqlite3_prepare_v2(db::connectionOf(table)->handle(), "PRAGMA main.mmap_size", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        size = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return size;
+}
 
 QList<Kid> kidsOf(db::ReadStatement& s, qint64 father) {
     QList<Kid> kids;
@@ -158,4 +171,38 @@ TEST_F(ReadStatementTest, RefusesWhatWouldChangeTheTableAndWhatCannotBeRead) {
     closed.setDatabaseName(folder.path());
     closed.setTableName("Kinder.db");
     EXPECT_EQ(errorKindOf([&] { db::ReadStatement s(closed, kChildrenOf); }), db::ErrorKind::InvalidState);
+}
+
+TEST_F(ReadStatementTest, AMappedFileReadsAndTakesWritesAndIsSetBackAfterwards) {
+    db::ReadStatement s(*t, kChildrenOf);
+    const QList<Kid> before = kidsOf(s, 1);
+    const qint64 sizeBefore = mapSizeOf(*t);
+    ASSERT_GE(sizeBefore, 0);
+    {
+        db::MappedReads mapped(*t, qint64(1) << 20);
+        EXPECT_EQ(mapSizeOf(*t), qint64(1) << 20);
+        EXPECT_EQ(kidsOf(s, 1), before);
+        {
+            // Nested: the inner guard sets back the outer one's size, not the first one.
+            db::MappedReads more(*t, qint64(2) << 20);
+            EXPECT_EQ(mapSizeOf(*t), qint64(2) << 20);
+            db::ReadGuard read({t.get()});
+            EXPECT_EQ(kidsOf(s, 1), before);
+        }
+        EXPECT_EQ(mapSizeOf(*t), qint64(1) << 20);
+        // A write through the table while the file is mapped is read back at once, through
+        // the map and by another table object on the file.
+        testsupport::addRow(*t, {{"PN", 7}, {"Vater", 1}, {"Name", QStringLiteral("Mägdalena")}, {"Jahr", 1890}});
+        ASSERT_EQ(kidsOf(s, 1).size(), 3);
+        EXPECT_EQ(kidsOf(s, 1).last(), (Kid{7, QStringLiteral("Mägdalena"), 1890, false}));
+        auto other = folder.open("Kinder.db");
+        ASSERT_TRUE(other->findKey({7}));
+        EXPECT_EQ(other->fieldByName("Name").asString(), QStringLiteral("Mägdalena"));
+    }
+    EXPECT_EQ(mapSizeOf(*t), sizeBefore);
+    // A table that is not open has no file to map: the guard does nothing.
+    db::Table closed;
+    closed.setDatabaseName(folder.path());
+    closed.setTableName("Kinder.db");
+    EXPECT_NO_THROW({ db::MappedReads mapped(closed, qint64(1) << 20); });
 }

@@ -15,6 +15,7 @@
 #include "places/placestring.h"
 #include "platform/db/table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace exchange::gedcom {
@@ -152,7 +153,34 @@ QString ExportWriter::placeForImport(const QString& place, bool uncertain) {
     return written;
 }
 
-bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, int level, const QString& moreAddress) {
+bool ExportWriter::writePlaceLines(QStringView placeIn, QStringView pq, int level, QStringView moreAddress) {
+    // The lines of one place text are the same wherever it is met (what is looked up for it
+    // is kept): the bytes of its first writing are copied after that. Not when they were
+    // parted by a flush, when a letter the character set lacks was counted (the count goes
+    // on per line), or when a held line may go before them.
+    if (!moreAddress.isEmpty() || !heldEventLine_.isEmpty() || level < 0 || level > 9)
+        return writePlaceLinesOnce(placeIn.toString(), pq, level, moreAddress);
+    placeKey_.clear();
+    placeKey_ += char16_t(u'0' + level);
+    placeKey_ += char16_t(std::min<qsizetype>(pq.size(), 0xFFFF));
+    placeKey_.append(pq.utf16(), std::size_t(pq.size()));
+    placeKey_.append(placeIn.utf16(), std::size_t(placeIn.size()));
+    const auto known = placeLines_.find(placeKey_);
+    if (known != placeLines_.end()) {
+        appendBytes(known->second.bytes);
+        flushIfFull();
+        return known->second.joined;
+    }
+    const qsizetype from = bufferUsed_;
+    const quint64 flushes = flushes_;
+    const int unrepresentable = counts.unrepresentable;
+    const bool joined = writePlaceLinesOnce(placeIn.toString(), pq, level, {});
+    if (flushes == flushes_ && unrepresentable == counts.unrepresentable)
+        placeLines_.emplace(placeKey_, PlaceLinesBytes{QByteArray(buffer_.constData() + from, bufferUsed_ - from), joined});
+    return joined;
+}
+
+bool ExportWriter::writePlaceLinesOnce(const QString& placeIn, QStringView pq, int level, QStringView moreAddress) {
     QString place = placeIn.trimmed();
     QString address;
     const int hash = place.indexOf(QLatin1Char('#'));
@@ -173,7 +201,7 @@ bool ExportWriter::writePlaceLines(const QString& placeIn, const QString& pq, in
     if (joined)
         put(oneDigit ? LevelHead(level + 1, QLatin1StringView("CONT")).view()
                      : QString::number(level + 1) + QStringLiteral(" CONT "),
-            EncodeGedcomValue(moreAddress));
+            EncodeGedcomValue(moreAddress.toString()));
     // The uncertainty mark is no part of the place's name: it is taken out, and said in a
     // note where the place is written with its details.
     const int q = place.indexOf(kUnsure);

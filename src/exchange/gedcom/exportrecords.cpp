@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -67,11 +68,17 @@ bool isLetter(QChar c) {
            (u >= 0xD8 && u <= 0xF6) || (u >= 0xF8 && u <= 0xFF);
 }
 
+bool isBlankDate(QStringView text) {
+    const QStringView t = text.trimmed();
+    return t.isEmpty() || t == QLatin1String(".  .");
+}
+
 // A stored date (year.month.day) in display form; empty when nothing is known.
 QString displayOf(const QString& stored) {
-    if (stored.trimmed().isEmpty() || stored.trimmed() == QLatin1String(".  ."))
-        return QString();
-    return DateKeyToDisplay(stored);
+    return isBlankDate(stored) ? QString() : DateKeyToDisplay(stored);
+}
+DisplayDateText displayText(QStringView stored) {
+    return isBlankDate(stored) ? DisplayDateText() : DateKeyToDisplayText(stored);
 }
 
 // The date text of an event whose date the import could not read: the first memo line
@@ -254,6 +261,34 @@ int ExportWriter::num(db::Table* t, const QString& name) {
         return fd.isValid() ? fd.asInteger() : 0;
     }
     return s.field.isValid() ? s.field.asInteger() : 0;
+}
+
+QStringView ExportWriter::personText(const QString& name) {
+    FieldSlot& s = slot(db.ATab, name);
+    if (!onPersonRow_ || s.kind != RowKind::Text) {
+        rowStrings_.push_back(col(db.ATab, name));
+        return rowStrings_.back();
+    }
+    if (s.row != rowNumber_) {
+        s.row = rowNumber_;
+        const QByteArrayView bytes = personRows_->utf8(s.column);
+        // A UTF-8 text never has more UTF-16 units than bytes. (Most fields are blank.)
+        if (bytes.isEmpty()) {
+            s.at = s.size = 0;
+            s.kept = nullptr;
+        } else if (std::size_t(rowTextUsed_ + bytes.size()) <= rowText_.size()) {
+            QChar* at = reinterpret_cast<QChar*>(rowText_.data() + rowTextUsed_);
+            s.at = rowTextUsed_;
+            s.size = rowDecoder_.appendToBuffer(at, bytes) - at;
+            s.kept = nullptr;
+            rowTextUsed_ += s.size;
+        } else {
+            rowTextWanted_ = std::max(rowTextWanted_, 2 * std::size_t(rowTextUsed_ + bytes.size()));
+            rowStrings_.push_back(QString::fromUtf8(bytes));
+            s.kept = &rowStrings_.back();
+        }
+    }
+    return s.kept ? QStringView(*s.kept) : QStringView(rowText_.data() + s.at, s.size);
 }
 
 QDate ExportWriter::storedDate(db::Table* t, const QString& name) {
@@ -680,29 +715,39 @@ void ExportWriter::preloadRows() {
     });
 }
 
-bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, const QString& d, const QString& q,
-                                       const QString& pq, const QString& placeIn, const QString& d2,
-                                       const QString& phrase) {
+bool ExportWriter::writeEventDatePlace(const QStringList& eventLines, QStringView d, QStringView q, QStringView pq,
+                                       QStringView placeIn, QStringView d2, QStringView phrase) {
     bool wrote = false;
-    const QString td = d.trimmed();
-    if ((td.isEmpty() || td == QLatin1String(".  .")) && !phrase.isEmpty()) {
+    if (isBlankDate(d) && !phrase.isEmpty()) {
         for (const QString& l : eventLines)
             put(l);
-        put(u"2 DATE ", EncodeGedcomValue(phrase));
+        putEncoded(u"2 DATE ", phrase);
         wrote = true;
-    } else if (!td.isEmpty() && td != QLatin1String(".  .")) {
-        const QString value = !d2.trimmed().isEmpty() && d2.trimmed() != QLatin1String(".  .")
-                                  ? QStringLiteral("BET ") + FormatGedcomDate(d, QStringLiteral(" ")) +
-                                        QStringLiteral(" AND ") + FormatGedcomDate(d2, QStringLiteral(" "))
-                                  : FormatGedcomDate(d, q);
-        if (!value.trimmed().isEmpty()) {
+    } else if (!isBlankDate(d)) {
+        // Built in place: every dated event of the export passes here.
+        GedcomDateText single;
+        QVarLengthArray<char16_t, 64> range;
+        QStringView value;
+        if (!isBlankDate(d2)) {
+            const auto add = [&range](QStringView part) { range.append(part.utf16(), part.size()); };
+            add(u"BET ");
+            add(FormatGedcomDateText(d, u" ").view());
+            add(u" AND ");
+            add(FormatGedcomDateText(d2, u" ").view());
+            value = QStringView(range.constData(), range.size());
+        } else {
+            single = FormatGedcomDateText(d, q);
+            value = single.view();
+        }
+        value = value.trimmed();
+        if (!value.isEmpty()) {
             for (const QString& l : eventLines)
                 put(l);
-            put(u"2 DATE ", value.trimmed());
+            put(u"2 DATE ", value);
             wrote = true;
         }
     }
-    const QString place = placeIn.trimmed();
+    const QStringView place = placeIn.trimmed();
     if (place.size() > 1) {
         if (!wrote)
             for (const QString& l : eventLines)
@@ -744,135 +789,185 @@ void ExportWriter::putSpecialField(int row, const QString& value) {
     putText(value, QStringLiteral("1 ") + specialTag_ + QLatin1Char(' ') + QString::number(row) + QStringLiteral(", "));
 }
 
+std::vector<const QString*> ExportWriter::personFieldsRead() const {
+    std::vector<const QString*> names = {&f::PN,      &f::FName,   &f::VName,   &f::Geschl,  &f::Vater,   &f::Mutter,
+                                         &f::Memo,    &f::GD,      &f::TD,      &f::SD,      &f::BD,      &f::GebDat,
+                                         &f::TaufDat, &f::SterDat, &f::BestDat, &f::Herkunft, &f::TaufPat, &f::GebOrt,
+                                         &f::TaufOrt, &f::SterOrt, &f::BestOrt, &f::GO,      &f::TO,      &f::SO,
+                                         &f::BO,      &f::Rel,     &f::TodesUrs};
+    if (o.furtherNames)
+        names.insert(names.end(), {&f::VName2, &f::FName2});
+    if (o.identifier)
+        names.push_back(&f::VSig);
+    if (o.ownFields)
+        names.insert(names.end(), {&kSignatur, &f::Status});
+    if (o.sourceCitations)
+        names.push_back(&f::Quellen);
+    if (db.HasSecondDates())
+        names.insert(names.end(), {&f::GebDat2, &f::SterDat2});
+    if (o.submitterPerPerson)
+        names.push_back(&f::Forscher);
+    if (o.changeDate)
+        names.push_back(&f::ActDate);
+    return names;
+}
+
 void ExportWriter::writeNames() {
-    db::Table* a = db.ATab;
-    QString surname = col(a, f::FName).trimmed();
-    QString given = col(a, f::VName).trimmed();
-    QString nick;
-    const int quote = given.indexOf(QLatin1Char('"'));
+    QStringView surname = personText(f::FName).trimmed();
+    QStringView given = personText(f::VName).trimmed();
+    // Texts of their own only for a nickname or a call name; the common name is written
+    // from the row's texts.
+    QString ownGiven, nick, callName;
+    const qsizetype quote = given.indexOf(QLatin1Char('"'));
     if (quote >= 0) {
-        const int close = given.indexOf(QLatin1Char('"'), quote + 1);
-        nick = (close < 0 ? given.mid(quote + 1) : given.mid(quote + 1, close - quote - 1)).trimmed();
+        const qsizetype close = given.indexOf(QLatin1Char('"'), quote + 1);
+        nick = (close < 0 ? given.mid(quote + 1) : given.mid(quote + 1, close - quote - 1)).trimmed().toString();
         // The given names on both sides of the nickname stay given names.
-        given = (given.left(quote) + QLatin1Char(' ') + (close < 0 ? QString() : given.mid(close + 1))).simplified();
+        QString around = given.left(quote).toString() + QLatin1Char(' ');
+        if (close >= 0)
+            around += given.mid(close + 1);
+        ownGiven = around.simplified();
+        given = ownGiven;
     }
-    QString callName;
-    const int mark = given.indexOf(QStringLiteral("°"));
+    const qsizetype mark = given.indexOf(u'°');
     if (mark >= 0) {
-        int s = mark;
+        qsizetype s = mark;
         while (s > 0 && isLetter(given.at(s - 1)))
             --s;
-        callName = given.mid(s, mark - s);
-        given.remove(QStringLiteral("°"));
+        callName = given.mid(s, mark - s).toString();
+        QString withoutMarks = given.toString();
+        withoutMarks.remove(u'°');
+        ownGiven = std::move(withoutMarks);
+        given = ownGiven;
     }
-    QString name;
-    name.reserve(given.size() + surname.size() + 3);
-    name.append(given).append(u" /").append(surname).append(u'/');
-    put(u"1 NAME ", EncodeGedcomValue(name));
-    const std::pair<const char16_t*, const QString*> parts[] = {
-        {u"2 GIVN ", &given}, {u"2 SURN ", &surname}, {u"2 _RUFNAME ", &callName}, {u"2 NICK ", &nick}};
+    QVarLengthArray<char16_t, 128> name;
+    name.append(given.utf16(), given.size());
+    name.append(u" /", 2);
+    name.append(surname.utf16(), surname.size());
+    name.append(u'/');
+    putEncoded(u"1 NAME ", QStringView(name.constData(), name.size()));
+    const std::pair<const char16_t*, QStringView> parts[] = {
+        {u"2 GIVN ", given}, {u"2 SURN ", surname}, {u"2 _RUFNAME ", callName}, {u"2 NICK ", nick}};
     for (const auto& [tag, value] : parts)
-        if (!value->isEmpty())
-            put(QStringView(tag), EncodeGedcomValue(*value));
+        if (!value.isEmpty())
+            putEncoded(QStringView(tag), value);
 
     if (!o.furtherNames)
         return;
-    const QString vname2 = col(a, f::VName2).trimmed();
-    QString fname2 = col(a, f::FName2).trimmed();
+    const QStringView vname2 = personText(f::VName2).trimmed();
+    QStringView fname2 = personText(f::FName2).trimmed();
     if (!fname2.isEmpty()) {
-        const int comma = fname2.indexOf(QLatin1Char(','));
-        const QString firstElement = (comma < 0 ? fname2 : fname2.left(comma)).trimmed();
+        const qsizetype comma = fname2.indexOf(QLatin1Char(','));
+        const QStringView firstElement = (comma < 0 ? fname2 : fname2.left(comma)).trimmed();
         static const QString marks = QStringLiteral("°²³¹");
         if (!firstElement.isEmpty() && marks.contains(firstElement.back()))
-            fname2 = comma < 0 ? QString() : fname2.mid(comma + 1).trimmed();
+            fname2 = comma < 0 ? QStringView() : fname2.mid(comma + 1).trimmed();
     }
     if (o.furtherNamesAsAlia) {
         if (!vname2.isEmpty() || !fname2.isEmpty()) {
-            QString alia = vname2 + QStringLiteral(" /") + fname2 + QLatin1Char('/');
+            QString alia = vname2.toString() + QStringLiteral(" /");
+            alia += fname2;
+            alia += QLatin1Char('/');
             alia.remove(QStringLiteral("°"));
             alia.remove(QLatin1Char('*'));
-            put(u"1 ALIA ", EncodeGedcomValue(alia));
+            putEncoded(u"1 ALIA ", alia);
         }
         return;
     }
     if (fname2.isEmpty())
         return;
-    for (const QString& element : fname2.split(QLatin1Char(','))) {
+    for (const QStringView element : fname2.split(QLatin1Char(','))) {
         if (element.trimmed().isEmpty())
             continue;
-        put(u"1 NAME ", EncodeGedcomValue(QLatin1Char('/') + element.trimmed() + QLatin1Char('/')));
+        putEncoded(u"1 NAME ", QLatin1Char('/') + element.trimmed().toString() + QLatin1Char('/'));
         put(QStringLiteral("2 TYPE aka"));
     }
     if (!vname2.isEmpty()) {
-        put(u"1 NAME ", EncodeGedcomValue(vname2));
+        putEncoded(u"1 NAME ", vname2);
         put(QStringLiteral("2 TYPE aka"));
     }
 }
 
 void ExportWriter::writeIndi(int pn) {
     db::Table* a = db.ATab;
+    // The texts of the person before are no longer looked at: their buffer is taken anew
+    // (larger, when one of them did not fit).
+    rowStrings_.clear();
+    rowTextUsed_ = 0;
+    if (rowText_.size() < rowTextWanted_)
+        rowText_.resize(rowTextWanted_);
     ++counts.persons;
-    put(u"0 @I", QString::number(pn) + QStringLiteral("@ INDI"));
+    putNumbered(u"0 @I", pn, u"@ INDI");
     writeNames();
-    const QString vsig = EncodeGedcomValue(col(a, f::VSig).trimmed());
-    if (o.identifier && !vsig.isEmpty()) {
-        if (o.identifierAsNote)
-            put(u"1 NOTE Kennung = ", vsig);
-        else if (o.identifierAsRefn)
-            put(u"1 REFN ", vsig);
+    if (o.identifier) {
+        const QStringView vsig = personText(f::VSig).trimmed();
+        if (!vsig.isEmpty()) {
+            if (o.identifierAsNote)
+                putEncoded(u"1 NOTE Kennung = ", vsig);
+            else if (o.identifierAsRefn)
+                putEncoded(u"1 REFN ", vsig);
+        }
     }
     // The sex as GEDCOM knows it; an empty or unreadable value is written as unknown.
-    const QString sexField = col(a, f::Geschl).trimmed();
-    QString sex = sexField.toUpper();
-    if (sex.startsWith(QLatin1Char('W')))
-        sex = QStringLiteral("F");
-    if (sex != QLatin1String("M") && sex != QLatin1String("F"))
-        sex = QStringLiteral("U");
+    const QStringView sexField = personText(f::Geschl).trimmed();
+    QStringView sex = u"U";
+    if (!sexField.isEmpty() && sexField.front().unicode() < 0x80) {
+        const char16_t first = sexField.front().unicode();
+        if (first == u'W' || first == u'w' || (sexField.size() == 1 && (first == u'F' || first == u'f')))
+            sex = u"F";
+        else if (sexField.size() == 1 && (first == u'M' || first == u'm'))
+            sex = u"M";
+    } else if (!sexField.isEmpty()) {
+        // A letter whose capital is written with more than one character.
+        const QString upper = sexField.toString().toUpper();
+        if (upper.startsWith(QLatin1Char('W')) || upper == QLatin1String("F"))
+            sex = u"F";
+        else if (upper == QLatin1String("M"))
+            sex = u"M";
+    }
     put(u"1 SEX ", sex);
 
-    // Snapshot of the fields: the source writers may move Ahnen.db.
+    // The row's texts stay as they are while the source writers move Ahnen.db.
     const int father = num(a, f::Vater), mother = num(a, f::Mutter);
-    QString memo = col(a, f::Memo);
+    QString memo = personText(f::Memo).toString();
     // Dates the import kept as text go back as the events' date phrases, not into the note.
-    const QString gd = col(a, f::GD), td = col(a, f::TD), sd = col(a, f::SD), bd = col(a, f::BD);
+    const QStringView gd = personText(f::GD), td = personText(f::TD), sd = personText(f::SD), bd = personText(f::BD);
     // Each stored date is read once and turned into its display form once.
-    const QString storedBirth = col(a, f::GebDat), storedBaptism = col(a, f::TaufDat);
-    const QString storedDeath = col(a, f::SterDat), storedBurial = col(a, f::BestDat);
-    const QString gebDat = displayOf(storedBirth);
-    const QString taufDat = displayOf(storedBaptism);
-    const QString sterDat = displayOf(storedDeath);
-    const QString bestDat = displayOf(storedBurial);
-    const auto phraseOf = [&](const QString& display, const QString& qualifier, QLatin1String lead) {
-        return qualifier == QLatin1String("!") || !display.isEmpty() ? QString() : takeDatePhrase(memo, lead);
+    const QStringView storedBirth = personText(f::GebDat), storedBaptism = personText(f::TaufDat);
+    const QStringView storedDeath = personText(f::SterDat), storedBurial = personText(f::BestDat);
+    const DisplayDateText gebDat = displayText(storedBirth);
+    const DisplayDateText taufDat = displayText(storedBaptism);
+    const DisplayDateText sterDat = displayText(storedDeath);
+    const DisplayDateText bestDat = displayText(storedBurial);
+    const auto phraseOf = [&](const DisplayDateText& display, QStringView qualifier, QLatin1String lead) {
+        return qualifier == QLatin1String("!") || display.size > 0 ? QString() : takeDatePhrase(memo, lead);
     };
     const QString birthPhrase = phraseOf(gebDat, gd, QLatin1String("Notiz zum Geburtsdatum: "));
     const QString baptismPhrase = phraseOf(taufDat, td, QLatin1String("Notiz zum Taufdatum: "));
     const QString deathPhrase = phraseOf(sterDat, sd, QLatin1String("Notiz zum Todessdatum: "));
     const QString burialPhrase = phraseOf(bestDat, bd, QLatin1String("Notiz zum Bestattungsdatum: "));
-    const QString herkunft = col(a, f::Herkunft), signatur = col(a, kSignatur), status = col(a, f::Status);
-    const QString taufpat = col(a, f::TaufPat);
-    const QString quellen = col(a, f::Quellen);
-    const QString gebOrt = col(a, f::GebOrt), taufOrt = col(a, f::TaufOrt), sterOrt = col(a, f::SterOrt),
-                  bestOrt = col(a, f::BestOrt);
-    const QString go = col(a, f::GO), to = col(a, f::TO), so = col(a, f::SO), bo = col(a, f::BO);
+    const QStringView herkunft = personText(f::Herkunft);
+    const QStringView taufpat = personText(f::TaufPat);
+    const QStringView gebOrt = personText(f::GebOrt), taufOrt = personText(f::TaufOrt),
+                      sterOrt = personText(f::SterOrt), bestOrt = personText(f::BestOrt);
+    const QStringView go = personText(f::GO), to = personText(f::TO), so = personText(f::SO), bo = personText(f::BO);
     const bool secondDates = db.HasSecondDates();
-    const QString birth2 = secondDates ? displayOf(col(a, f::GebDat2)) : QString();
-    const QString death2 = secondDates ? displayOf(col(a, f::SterDat2)) : QString();
-    const QString rel = col(a, f::Rel).trimmed();
-    const QString todesUrs = col(a, f::TodesUrs);
-    const QString forscher = col(a, f::Forscher);
+    const DisplayDateText birth2 = secondDates ? displayText(personText(f::GebDat2)) : DisplayDateText();
+    const DisplayDateText death2 = secondDates ? displayText(personText(f::SterDat2)) : DisplayDateText();
+    const QStringView rel = personText(f::Rel).trimmed();
+    const QStringView todesUrs = personText(f::TodesUrs);
     const QDate actDate = o.changeDate ? storedDate(a, f::ActDate) : QDate();
-    const QString birthKey = storedBirth.trimmed().isEmpty() ? storedBaptism : storedBirth;
     // Only a couple that is a family lists its children; the rest (most of them the
     // persons without parents) are not kept.
-    if (familyByCouple_.count({father, mother}))
-        children_.push_back({father, mother, birthKey, pn});
+    const auto famc = familyByCouple_.find({father, mother});
+    if (famc != familyByCouple_.end())
+        children_.push_back({father, mother, (storedBirth.trimmed().isEmpty() ? storedBaptism : storedBirth).toString(), pn});
 
     if (o.associations) {
         const auto links = linksByPerson_.find(pn);
         if (links != linksByPerson_.end()) {
             for (const LinkRow& link : links->second) {
-                put(u"1 ASSO @I", QString::number(link.pnv) + QLatin1Char('@'));
+                putNumbered(u"1 ASSO @I", link.pnv, u"@");
                 if (link.art == QLatin1String("PAT"))
                     put(QStringLiteral("2 RELA ") + link.art +
                         (maleByPn_.value(link.pnv) ? QStringLiteral(" = Pate / godfather") : QStringLiteral(" = Patin / godmother")));
@@ -886,62 +981,82 @@ void ExportWriter::writeIndi(int pn) {
     if (o.specialFields) {
         // The special fields carry the person's own fields as the user mapped them.
     } else if (o.ownFields) {
-        if (!herkunft.isEmpty()) putText(herkunft, QStringLiteral("1 _HERK "));
-        if (!signatur.isEmpty()) putText(signatur, QStringLiteral("1 _SIGN "));
-        if (!status.isEmpty()) putText(status, QStringLiteral("1 _STAT "));
+        const QStringView signatur = personText(kSignatur), status = personText(f::Status);
+        if (!herkunft.isEmpty()) putText(herkunft, u"1 _HERK ");
+        if (!signatur.isEmpty()) putText(signatur, u"1 _SIGN ");
+        if (!status.isEmpty()) putText(status, u"1 _STAT ");
     } else {
-        QString pat = taufpat;
-        pat.remove(QLatin1Char('\r'));
-        pat.remove(QLatin1Char('\n'));
-        if (!pat.isEmpty() && !o.godparents)
-            note = QStringLiteral("Pate(n): ") + pat;
-        if (!herkunft.isEmpty())
-            note += QStringLiteral("\r\nHerkunft: ") + herkunft;
+        if (!o.godparents) {
+            QString pat = taufpat.toString();
+            pat.remove(QLatin1Char('\r'));
+            pat.remove(QLatin1Char('\n'));
+            if (!pat.isEmpty())
+                note = QStringLiteral("Pate(n): ") + pat;
+        }
+        if (!herkunft.isEmpty()) {
+            note += QStringLiteral("\r\nHerkunft: ");
+            note += herkunft;
+        }
     }
     const QString memoPart = o.memoTexts ? RemoveMarkedPassages(memo) : QString();
     note = note.trimmed();
     if (!memoPart.trimmed().isEmpty())
         writeNote(1, note.isEmpty() ? memoPart : note + QStringLiteral("\r\n") + memoPart);
     else if (!note.isEmpty())
-        putText(note, QStringLiteral("1 NOTE "));
+        putText(note, u"1 NOTE ");
 
-    const QString sourcesText = quellen + CollectMarkedPassages(memo, false);
+    // Citations are asked for only under their option; without it no source text is made.
+    const QString sourcesText =
+        o.sourceCitations ? personText(f::Quellen).toString() + CollectMarkedPassages(memo, false) : QString();
     if (o.sourceCitations && sources_) {
         sources_->SpecialFileToGedcom(sourcesText);
         sourceList(1, sourcesText, QStringLiteral(" ^"));
     }
 
-    const QString birthDate = gd == QLatin1String("!") ? QString() : gebDat;
-    if (writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2, birthPhrase))
+    const QStringView birthDate = gd == QLatin1String("!") ? QStringView() : gebDat.view();
+    if (writeEventDatePlace(kBirtLines, birthDate, gd, go, gebOrt, birth2.view(), birthPhrase))
         sourceList(2, sourcesText, QStringLiteral("*"));
     else if (sourcesText.contains(QLatin1Char('*')) && o.sourceCitations) {
         put(QStringLiteral("1 BIRT"));
         sourceList(2, sourcesText, QStringLiteral("*"));
     }
-    const bool chr = writeEventDatePlace(kChrLines, taufDat, td, to, taufOrt, QString(), baptismPhrase);
+    const bool chr = writeEventDatePlace(kChrLines, taufDat.view(), td, to, taufOrt, {}, baptismPhrase);
     if (o.godparents && !taufpat.trimmed().isEmpty()) {
         if (!chr)
             put(QStringLiteral("1 CHR"));
-        putText(taufpat.trimmed(), QStringLiteral("2 _GODP "));
+        putText(taufpat.trimmed(), u"2 _GODP ");
     }
-    if (!rel.isEmpty())
-        put(u"1 RELI ", EncodeGedcomValue(rel.toUpper() + QLatin1Char('.')));
+    if (!rel.isEmpty()) {
+        // The religion in capitals and a point; plain letters are raised in place.
+        if (std::all_of(rel.begin(), rel.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+            QVarLengthArray<char16_t, 32> upper;
+            for (const QChar c : rel)
+                upper.append(c.unicode() >= u'a' && c.unicode() <= u'z' ? char16_t(c.unicode() - u'a' + u'A') : c.unicode());
+            upper.append(u'.');
+            putEncoded(u"1 RELI ", QStringView(upper.constData(), upper.size()));
+        } else {
+            putEncoded(u"1 RELI ", rel.toString().toUpper() + QLatin1Char('.'));
+        }
+    }
     if (o.changeDate && actDate.isValid()) {
         put(QStringLiteral("1 CHAN"));
-        put(u"2 DATE ", GedcomDateOf(actDate));
+        put(u"2 DATE ", GedcomDateOfText(actDate).view());
     }
-    const QString deathDate = sd == QLatin1String("!") ? QString() : sterDat;
-    if (writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2, deathPhrase)) {
+    const QStringView deathDate = sd == QLatin1String("!") ? QStringView() : sterDat.view();
+    if (writeEventDatePlace(kDeatLines, deathDate, sd, so, sterOrt, death2.view(), deathPhrase)) {
         sourceList(2, sourcesText, QStringLiteral("+"));
-        const QString cause = EncodeGedcomValue(reports::sources::StripEventSignKeys(todesUrs, QStringLiteral(" +"), false).trimmed());
-        if (!cause.isEmpty())
-            put(u"2 CAUS ", cause);
-        sourceList(2, CollectSlashTokens(todesUrs, true), QStringLiteral(" +"));
+        if (!todesUrs.isEmpty()) {
+            const QString cause = reports::sources::StripEventSignKeys(todesUrs.toString(), QStringLiteral(" +"), false);
+            if (!QStringView(cause).trimmed().isEmpty())
+                putEncoded(u"2 CAUS ", QStringView(cause).trimmed());
+            if (o.sourceCitations)
+                sourceList(2, CollectSlashTokens(todesUrs.toString(), true), QStringLiteral(" +"));
+        }
     } else if (sourcesText.contains(QLatin1Char('+')) && o.sourceCitations) {
         put(QStringLiteral("1 DEAT"));
         sourceList(2, sourcesText, QStringLiteral("+"));
     }
-    writeEventDatePlace(kBuriLines, bestDat, bd, bo, bestOrt, QString(), burialPhrase);
+    writeEventDatePlace(kBuriLines, bestDat.view(), bd, bo, bestOrt, {}, burialPhrase);
     if (o.specialFields)
         for (int r = 0; r < o.personSpecialFields.size(); ++r)
             if (!o.personSpecialFields.at(r).trimmed().isEmpty())
@@ -949,18 +1064,17 @@ void ExportWriter::writeIndi(int pn) {
 
     writeLifePhases(pn);
     writeMediaObjects(pn);
-    const auto famc = familyByCouple_.find({father, mother});
     if ((father > 0 || mother > 0) && famc != familyByCouple_.end())
-        put(u"1 FAMC @F", QString::number(famc->second) + QLatin1Char('@'));
+        putNumbered(u"1 FAMC @F", famc->second, u"@");
     const auto* spouseFamilies = sexField == QLatin1String("m")   ? &familiesOfMan_
                                  : sexField == QLatin1String("f") ? &familiesOfWoman_
                                                                   : nullptr;
     if (spouseFamilies) {
         auto it = std::lower_bound(spouseFamilies->begin(), spouseFamilies->end(), SpouseFamily{pn, INT_MIN, INT_MIN});
         for (; it != spouseFamilies->end() && it->pn == pn; ++it)
-            put(u"1 FAMS @F", QString::number(it->fn) + QLatin1Char('@'));
+            putNumbered(u"1 FAMS @F", it->fn, u"@");
     }
-    if (o.submitterPerPerson && !forscher.trimmed().isEmpty())
+    if (o.submitterPerPerson && !personText(f::Forscher).trimmed().isEmpty())
         put(QStringLiteral("1 SUBM @X1@"));
 }
 
@@ -1114,6 +1228,7 @@ void ExportWriter::writePersons() {
         while (personRows_->step()) {
             onPersonRow_ = true;
             cursorOnPerson_ = false;
+            ++rowNumber_;
             const int pn = num(a, f::PN);
             currentPn_ = pn;
             if (!inCircle(pn))
@@ -1156,7 +1271,13 @@ bool ExportWriter::openPersonRows() {
     order << QStringLiteral("rowid");
     QStringList selected;
     QHash<QString, std::pair<int, RowKind>> columns;
+    // Only the fields the records read under the options in force are selected.
+    QSet<QString> wanted;
+    for (const QString* name : personFieldsRead())
+        wanted.insert(name->toLower());
     for (const db::FieldDef& fd : def.fields) {
+        if (!wanted.contains(fd.name.toLower()))
+            continue;
         RowKind kind = RowKind::None;
         switch (fd.type) {
         case db::FieldType::Alpha:

@@ -14,15 +14,17 @@
 #include <QList>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <deque>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -97,12 +99,20 @@ public:
     // The common case of both: a line that fits whatever it holds goes straight into the
     // buffer; false (nothing written) for a line that needs converting or cutting.
     bool appendShortLine(QStringView head, QStringView value);
+    // A line of a head and a value from the database or the user: the value is encoded
+    // (EncodeGedcomValue) only when it holds a character that needs it.
+    void putEncoded(QStringView head, QStringView value);
+    // A line "<head><number><tail>" ("1 FAMS @F12@"), built without a text of its own.
+    void putNumbered(QStringView head, qint64 number, QStringView tail);
     // A line that is written only when a line of a deeper level follows it (a marriage
     // without date or place is written only for its note or citations); dropped otherwise.
     void holdEventLine(const QString& line);
     void releaseHeldEventLine(QStringView nextLine);
     void flushIfFull();
-    void putText(const QString& text, const QString& prefix);  // WriteContinuedText
+    // Room for `bytes` more bytes after those written; appendBytes writes them there.
+    char* bufferRoom(qsizetype bytes);
+    void appendBytes(QByteArrayView bytes);
+    void putText(QStringView text, QStringView prefix);  // WriteContinuedText
     void writeNote(int level, const QString& text);             // WriteGedcomNote
     void registerNote(const QString& text, const QString& prefix);
     void registerMedia(const QString& reference, const QString& prefix);
@@ -120,12 +130,12 @@ public:
     void prepareFamilies();
     void writePersons();
     void writeFamilies();
-    bool writeEventDatePlace(const QStringList& eventLines, const QString& date, const QString& q,
-                             const QString& pq, const QString& place, const QString& date2,
-                             const QString& phrase = {});  // written as the date when there is none
+    bool writeEventDatePlace(const QStringList& eventLines, QStringView date, QStringView q, QStringView pq,
+                             QStringView place, QStringView date2,
+                             QStringView phrase = {});  // written as the date when there is none
     // The place lines of an event (exportplaces.cpp). A further address line (a life
     // phase's addition) continues the address after "#" when there is one; true then.
-    bool writePlaceLines(const QString& place, const QString& pq, int level, const QString& moreAddress = {});
+    bool writePlaceLines(QStringView place, QStringView pq, int level, QStringView moreAddress = {});
 
 private:
     // A place text as the places table knows it (found: the record's parts).
@@ -138,6 +148,7 @@ private:
         QStringList lines;
     };
     void openPlaces();
+    bool writePlaceLinesOnce(const QString& place, QStringView pq, int level, QStringView moreAddress);
     // The text to write for a stored place: the text itself, or, where the next import
     // would take it apart differently ("Hyannis, MA" read as Hyannis in the state MA), the
     // text with the country the places table gives it, or an uncertain place with its
@@ -160,6 +171,12 @@ private:
     QString col(db::Table* t, const QString& name);
     int num(db::Table* t, const QString& name);
     QDate storedDate(db::Table* t, const QString& name);  // Field::asStoredDate
+    // A text field of the person being written, valid until the next person: from the
+    // persons' statement it is decoded into the row's buffer, without a text of its own;
+    // a field the statement does not give is read through the cursor and kept for the person.
+    QStringView personText(const QString& name);
+    // The fields the person records read under the options in force.
+    std::vector<const QString*> personFieldsRead() const;
     // The field of the person being written when the persons' statement cannot give it:
     // the cursor is put on the person for it.
     const db::Field& personField(const FieldSlot& s);
@@ -190,7 +207,13 @@ public:
 private:
     QSaveFile file_;
     bool writeFailed_ = false;
+    // The bytes not yet written to the file: the first bufferUsed_ of the buffer (which is
+    // sized ahead, so that a line is written into it without resizing it twice).
     QByteArray buffer_;
+    qsizetype bufferUsed_ = 0;
+    // Whether the encoder holds the first half of a pair from a line's end (it joins it with
+    // what it encodes next).
+    bool encoderHoldsHalfPair_ = false;
     QStringEncoder utf8_{QStringEncoder::Utf8};
     std::unique_ptr<reports::sources::GedcomSources> sources_;
     // Note ("N") and media ("O") records in the order they were registered.
@@ -248,6 +271,10 @@ private:
         db::Field field;
         int column = -1;  // in the persons' statement
         RowKind kind = RowKind::None;
+        // The text of the row `row` as personText read it: in the row's buffer, or kept.
+        quint64 row = 0;
+        qsizetype at = 0, size = 0;
+        const QString* kept = nullptr;
     };
     std::vector<FieldSlot> fieldSlots_;
     std::size_t nextSlot_ = 0;
@@ -258,6 +285,15 @@ private:
     std::unique_ptr<db::ReadStatement> personRows_;
     QHash<QString, std::pair<int, RowKind>> personColumns_;
     bool onPersonRow_ = false;
+    // The texts of the person being written (rowNumber_ counts the persons): decoded one
+    // after the other into one buffer that is never moved while a person is written; what
+    // does not fit is kept as a text of its own, and the buffer grows before the next person.
+    quint64 rowNumber_ = 0;
+    std::vector<char16_t> rowText_;
+    qsizetype rowTextUsed_ = 0;
+    std::size_t rowTextWanted_ = 4096;
+    std::deque<QString> rowStrings_;
+    QStringDecoder rowDecoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     bool cursorOnPerson_ = false;
     int currentPn_ = 0;
     std::vector<bool> inCircle_;
@@ -279,6 +315,16 @@ private:
     std::unique_ptr<TerritoryLists> placeLists_;
     std::unique_ptr<db::Table> placeCountries_;
     QHash<QString, QString> placeForImport_;
+    // The bytes written for a place text at a level with its uncertainty field (key: level
+    // digit, the field's length, the field, the text), copied when the text is met again; and the buffer's flushes,
+    // which tell whether the bytes of one writing are still in the buffer.
+    struct PlaceLinesBytes {
+        QByteArray bytes;
+        bool joined = false;
+    };
+    std::unordered_map<std::u16string, PlaceLinesBytes> placeLines_;
+    std::u16string placeKey_;
+    quint64 flushes_ = 0;
     // Relation definitions (VerbPers.lst, VerbEhe.lst) and the RELA text of each kind met.
     QStringList personRelations_, marriageRelations_;
     QHash<QString, QString> relationTexts_;

@@ -6,24 +6,40 @@
 
 namespace exchange::gedcom {
 
-QString GedcomQualifierPrefix(const QString& qualifier) {
+namespace {
+
+QLatin1StringView qualifierPrefix(QStringView qualifier) {
     if (qualifier.isEmpty())
-        return QString();
+        return {};
     switch (qualifier.at(0).unicode()) {
-    case '<': case 'h': case 'p': case 'v': return QStringLiteral("BEF ");
-    case '>': case 'f': case 'm': case 'n': return QStringLiteral("AFT ");
-    case 'c': case 'u': return QStringLiteral("ABT ");
-    case 'e': return QStringLiteral("CAL ");
-    case 's': return QStringLiteral("EST ");
-    default: return QString();
+    case '<': case 'h': case 'p': case 'v': return QLatin1StringView("BEF ");
+    case '>': case 'f': case 'm': case 'n': return QLatin1StringView("AFT ");
+    case 'c': case 'u': return QLatin1StringView("ABT ");
+    case 'e': return QLatin1StringView("CAL ");
+    case 's': return QLatin1StringView("EST ");
+    default: return {};
     }
 }
 
+}  // namespace
+
+QString GedcomQualifierPrefix(const QString& qualifier) { return qualifierPrefix(qualifier).toString(); }
+
+void GedcomDateText::append(QStringView part) {
+    std::copy(part.utf16(), part.utf16() + part.size(), text + size);
+    size += part.size();
+}
+
 QString FormatGedcomDate(const QString& displayDate, const QString& qualifier) {
-    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    // Read through views and built once: every event of an export passes here.
-    QString result = GedcomQualifierPrefix(qualifier);
+    return FormatGedcomDateText(displayDate, qualifier).view().toString();
+}
+
+GedcomDateText FormatGedcomDateText(QStringView displayDate, QStringView qualifier) {
+    static const char16_t* const months[] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
+                                             u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
+    GedcomDateText result;
+    for (const char c : qualifierPrefix(qualifier))
+        result.text[result.size++] = char16_t(uchar(c));
     QStringView d(displayDate);
     QChar padded[10];
     if (d.size() == 8 && d.startsWith(QLatin1Char('.'))) {
@@ -41,60 +57,67 @@ QString FormatGedcomDate(const QString& displayDate, const QString& qualifier) {
         yearValid = yearValid && d.at(i).isDigit();
     if (!yearValid)
         return result;
-    QString yearText = (bc ? d.mid(7, 3) : d.mid(6, 4)).trimmed().toString();
+    QStringView yearText = (bc ? d.mid(7, 3) : d.mid(6, 4)).trimmed();
     if (bc) {
         // The field pads a short year with zeros ("-025"); the era is written "25 B.C.".
         while (yearText.size() > 1 && yearText.startsWith(QLatin1Char('0')))
-            yearText.remove(0, 1);
-        yearText += QStringLiteral(" B.C.");
+            yearText = yearText.sliced(1);
     }
+    const auto appendYear = [&] {
+        result.append(yearText);
+        if (bc)
+            result.append(u" B.C.");
+    };
     const QChar m0 = d.at(3), m1 = d.at(4);
     const bool monthValid = (m0 == QLatin1Char(' ') || m0 == QLatin1Char('0') || m0 == QLatin1Char('1')) && m1.isDigit();
-    if (!monthValid)
-        return result + yearText;
+    if (!monthValid) {
+        appendYear();
+        return result;
+    }
     const int m = (m0 == QLatin1Char(' ') ? 0 : m0.digitValue()) * 10 + m1.digitValue();
-    result.reserve(result.size() + 12 + yearText.size());
     const QChar d0 = d.at(0), d1 = d.at(1);
     const bool dayValid = (d0 == QLatin1Char(' ') || (d0 >= QLatin1Char('0') && d0 <= QLatin1Char('3'))) && digit(d1);
     if (dayValid) {
-        result += d0 == QLatin1Char(' ') ? QChar(u'0') : d0;
-        result += d1;
-        result += QLatin1Char(' ');
+        result.text[result.size++] = d0 == QLatin1Char(' ') ? u'0' : d0.unicode();
+        result.text[result.size++] = d1.unicode();
+        result.text[result.size++] = u' ';
     }
     if (m >= 1 && m <= 12) {
-        result += QLatin1String(months[m - 1]);
+        result.append(months[m - 1]);
     } else {
-        result += m0 == QLatin1Char(' ') ? QChar(u'0') : m0;
-        result += m1;
+        result.text[result.size++] = m0 == QLatin1Char(' ') ? u'0' : m0.unicode();
+        result.text[result.size++] = m1.unicode();
     }
-    result += QLatin1Char(' ');
-    result += yearText;
+    result.text[result.size++] = u' ';
+    appendYear();
     return result;
 }
 
-QString GedcomDateOf(const QDate& date) {
+QString GedcomDateOf(const QDate& date) { return GedcomDateOfText(date).view().toString(); }
+
+GedcomDateText GedcomDateOfText(const QDate& date) {
     static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    GedcomDateText text;
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return QString();
-    // One text built in place: the writer asks for it once per person.
+        return text;
+    // Built in place: the writer asks for it once per person.
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
-    char16_t text[16];
-    int n = 0;
-    text[n++] = char16_t(u'0' + day / 10);
-    text[n++] = char16_t(u'0' + day % 10);
-    text[n++] = u' ';
+    qsizetype& n = text.size;
+    text.text[n++] = char16_t(u'0' + day / 10);
+    text.text[n++] = char16_t(u'0' + day % 10);
+    text.text[n++] = u' ';
     for (const char* m = months[month - 1]; *m; ++m)
-        text[n++] = char16_t(*m);
-    text[n++] = u' ';
+        text.text[n++] = char16_t(*m);
+    text.text[n++] = u' ';
     char16_t digits[4];
     int k = 0;
     for (int y = year; y > 0; y /= 10)
         digits[k++] = char16_t(u'0' + y % 10);
     while (k > 0)
-        text[n++] = digits[--k];
-    return QString(reinterpret_cast<const QChar*>(text), n);
+        text.text[n++] = digits[--k];
+    return text;
 }
 
 QString EncodeGedcomValue(const QString& value) {

@@ -22,8 +22,18 @@ QString GedcomQualifierPrefix(const QString& qualifier);
 // date ("ABT 05 MAR 1850", "MAR 1850", "BEF 1850", "850 B.C."); only the prefix when the
 // date cannot be read.
 QString FormatGedcomDate(const QString& displayDate, const QString& qualifier);
+// The same, built in place (a GEDCOM date of a display date has at most 23 characters): the
+// writer forms every date of an export through it without a text of its own each.
+struct GedcomDateText {
+    char16_t text[24];
+    qsizetype size = 0;
+    QStringView view() const { return QStringView(text, size); }
+    void append(QStringView part);
+};
+GedcomDateText FormatGedcomDateText(QStringView displayDate, QStringView qualifier);
 // A calendar date as a GEDCOM date ("05 MAR 2024"); empty for an invalid date.
 QString GedcomDateOf(const QDate& date);
+GedcomDateText GedcomDateOfText(const QDate& date);
 
 // A value from the database or the user made safe for a line: line breaks become blanks and
 // "@" is doubled, so no value can open a pointer.

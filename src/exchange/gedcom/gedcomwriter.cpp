@@ -56,41 +56,68 @@ QString withoutControls(const QString& line) {
     return out;
 }
 
+enum class LineChars { Ascii, Wide, Control };
+
+// Copies the plain ASCII characters of a line part to `out` and says whether it held only
+// those; it stops at the first other character.
+LineChars narrowInto(char*& out, QStringView part) {
+    for (const QChar c : part) {
+        const char16_t u = c.unicode();
+        if (isControl(c))
+            return LineChars::Control;
+        if (u >= 0x80)
+            return LineChars::Wide;
+        *out++ = char(u);
+    }
+    return LineChars::Ascii;
+}
+
 }  // namespace
 
+char* ExportWriter::bufferRoom(qsizetype bytes) {
+    if (bufferUsed_ + bytes > buffer_.size())
+        buffer_.resize(std::max(2 * buffer_.size(), bufferUsed_ + bytes + (1 << 16)));
+    return buffer_.data() + bufferUsed_;
+}
+
+void ExportWriter::appendBytes(QByteArrayView bytes) {
+    char* out = bufferRoom(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), out);
+    bufferUsed_ += bytes.size();
+}
+
 bool ExportWriter::appendShortLine(QStringView head, QStringView value) {
-    // Lines with control characters take the slow road, which takes them out.
-    if (std::any_of(value.cbegin(), value.cend(), isControl) || std::any_of(head.cbegin(), head.cend(), isControl))
-        return false;
+    // Plain ASCII lines up to the longest line are their own bytes in every set; the
+    // encoder is left out of them unless it holds half a pair from the line before.
     const qsizetype n = head.size() + value.size();
-    const qsizetype at = buffer_.size();
-    if (o.charset == ExportCharset::Utf8) {
-        // Short lines fit whatever they hold: encoded straight into the buffer.
-        if (n > MaxLineBytes / 3)
-            return false;
-        buffer_.resize(at + utf8_.requiredSpace(n) + 2);
-        char* end = utf8_.appendToBuffer(buffer_.data() + at, head);
-        end = utf8_.appendToBuffer(end, value);
-        *end++ = '\r';
-        *end++ = '\n';
-        buffer_.resize(end - buffer_.constData());
-        return true;
-    }
-    // The 8-bit sets: a line of plain ASCII is its own bytes; others are converted whole.
     if (n > MaxLineBytes)
         return false;
-    buffer_.resize(at + n + 2);
-    char* out = buffer_.data() + at;
-    for (QStringView part : {head, value})
-        for (const QChar c : part) {
-            if (c.unicode() >= 0x80) {
-                buffer_.resize(at);
-                return false;
-            }
-            *out++ = char(c.unicode());
+    // (Three bytes a unit at most, and a replacement for a half pair held from before.)
+    char* const start = bufferRoom(3 * n + 8);
+    char* end = start;
+    LineChars chars = narrowInto(end, head);
+    if (chars == LineChars::Ascii)
+        chars = narrowInto(end, value);
+    // Lines with control characters take the slow road, which takes them out.
+    if (chars == LineChars::Control ||
+        (chars == LineChars::Wide &&
+         (std::any_of(value.cbegin(), value.cend(), isControl) || std::any_of(head.cbegin(), head.cend(), isControl))))
+        return false;
+    if (chars == LineChars::Wide || encoderHoldsHalfPair_) {
+        // The 8-bit sets convert such a line whole; in UTF-8 a short line fits whatever it
+        // holds and is encoded straight into the buffer.
+        if (o.charset != ExportCharset::Utf8 || n > MaxLineBytes / 3)
+            return false;
+        end = utf8_.appendToBuffer(start, head);
+        end = utf8_.appendToBuffer(end, value);
+        if (n > 0) {
+            const QStringView last = value.isEmpty() ? head : value;
+            encoderHoldsHalfPair_ = last.back().isHighSurrogate();
         }
-    *out++ = '\r';
-    *out++ = '\n';
+    }
+    *end++ = '\r';
+    *end++ = '\n';
+    bufferUsed_ = end - buffer_.constData();
     return true;
 }
 
@@ -125,8 +152,8 @@ void ExportWriter::put(const QString& rawLine) {
         // The 8-bit sets write what they cannot hold as "?": counted for the user's warning.
         counts.unrepresentable += int(bytes.count('?') - line.count(u'?'));
     }
-    buffer_.append(bytes);
-    buffer_.append("\r\n");
+    appendBytes(bytes);
+    appendBytes("\r\n");
     flushIfFull();
 }
 
@@ -143,25 +170,57 @@ void ExportWriter::put(QStringView head, QStringView value) {
     put(line);
 }
 
-void ExportWriter::flushIfFull() {
-    if (buffer_.size() < (1 << 20))
-        return;
-    if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
-        writeFailed_ = true;
-    buffer_.resize(0);  // keeps its capacity for the next megabyte
+void ExportWriter::putEncoded(QStringView head, QStringView value) {
+    const bool plain = std::none_of(value.cbegin(), value.cend(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('@');
+    });
+    if (plain)
+        put(head, value);
+    else
+        put(head, EncodeGedcomValue(value.toString()));
 }
 
-void ExportWriter::putText(const QString& text, const QString& prefix) {
+void ExportWriter::putNumbered(QStringView head, qint64 number, QStringView tail) {
+    if (tail.size() > 40) {
+        put(head, QString::number(number) + tail.toString());
+        return;
+    }
+    char16_t text[64];
+    qsizetype n = 0;
+    if (number < 0)
+        text[n++] = u'-';
+    char16_t digits[20];
+    int k = 0;
+    // The digits of the magnitude, taken as unsigned so that the lowest number has one too.
+    for (quint64 v = number < 0 ? 0 - quint64(number) : quint64(number); k == 0 || v > 0; v /= 10)
+        digits[k++] = char16_t(u'0' + v % 10);
+    while (k > 0)
+        text[n++] = digits[--k];
+    std::copy(tail.utf16(), tail.utf16() + tail.size(), text + n);
+    put(head, QStringView(text, n + tail.size()));
+}
+
+void ExportWriter::flushIfFull() {
+    if (bufferUsed_ < (1 << 20))
+        return;
+    ++flushes_;
+    if (!writeFailed_ && file_.write(buffer_.constData(), bufferUsed_) != bufferUsed_)
+        writeFailed_ = true;
+    bufferUsed_ = 0;  // the buffer is kept for the next megabyte
+}
+
+void ExportWriter::putText(QStringView text, QStringView prefix) {
     // Most texts are one short line: one value line, nothing to cut, no page line to keep
     // as it is; written without making the list of lines. (Two bytes a character at most
     // in the 8-bit sets, four per pair in UTF-8: such a line is far below the limit.)
     const bool pageLine = text.size() > 5 && QStringView(text).mid(1, 5) == QLatin1String(" PAGE");
     if (!text.isEmpty() && text.size() <= MaxPieceChars && 3 * (prefix.size() + 2 * text.size()) <= MaxLineBytes &&
         !pageLine && !text.contains(u'\r') && !text.contains(u'\n')) {
-        put(prefix, EncodeGedcomValue(text));
+        putEncoded(prefix, text);
         return;
     }
-    ForEachContinuedTextLine(text, prefix, o.charset, [this](QStringView head, QStringView rest) { put(head, rest); });
+    ForEachContinuedTextLine(text.toString(), prefix.toString(), o.charset,
+                             [this](QStringView head, QStringView rest) { put(head, rest); });
 }
 
 void ExportWriter::registerNote(const QString& text, const QString& prefix) {
@@ -576,13 +635,18 @@ GedcomExportResult ExportWriter::run() {
     sources_->writeNote = [this](int level, const QString& text) { writeNote(level, text); };
 
     // One read over the family tables for the whole run, not one per statement.
+    // Their files are read through a memory map meanwhile: the walks read every page.
     std::vector<std::unique_ptr<db::ReadGuard>> reads;
+    std::vector<std::unique_ptr<db::MappedReads>> maps;
     for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab})
-        if (t && t->isActive())
+        if (t && t->isActive()) {
             reads.push_back(std::make_unique<db::ReadGuard>(std::initializer_list<db::Table*>{t}));
-    buffer_.reserve(2 << 20);
+            maps.push_back(std::make_unique<db::MappedReads>(*t, qint64(1) << 30));
+        }
+    buffer_.resize((1 << 20) + (1 << 16));
+    bufferUsed_ = 0;
     if (o.charset == ExportCharset::Utf8)
-        buffer_.append("\xEF\xBB\xBF");
+        appendBytes("\xEF\xBB\xBF");
     // The source writers follow the option store's "Quellenhinweise"; without it no
     // citation is asked for at all.
     o.sourceCitations = o.sourceCitations && options.checked(reports::options::SOURBox);
@@ -610,9 +674,10 @@ GedcomExportResult ExportWriter::run() {
     writeTextRecords();
     put(QStringLiteral("0 TRLR"));
 
-    if (!writeFailed_ && file_.write(buffer_) != buffer_.size())
+    if (!writeFailed_ && file_.write(buffer_.constData(), bufferUsed_) != bufferUsed_)
         writeFailed_ = true;
     buffer_.clear();
+    bufferUsed_ = 0;
     if (writeFailed_) {
         result.error = QStringLiteral("Fehler beim Schreiben der Datei ") + fileName + QStringLiteral("\n") + file_.errorString();
         file_.cancelWriting();

@@ -105,4 +105,44 @@ bool ReadStatement::isNull(int column) const {
 
 int ReadStatement::columnCount() const { return sqlite3_column_count(stmt_); }
 
+namespace {
+
+// The connection's map size (PRAGMA mmap_size), or -1 when it cannot be read.
+qint64 mappedSize(sqlite3* connection) {
+    sqlite3_stmt* stmt = nullptr;
+    qint64 size = -1;
+    if (sqlite3_prepare_v2(connection, "PRAGMA main.mmap_size", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        size = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return size;
+}
+
+void setMappedSize(sqlite3* connection, qint64 bytes, const QString& path) {
+    execSql(connection, QStringLiteral("PRAGMA main.mmap_size=%1").arg(bytes), QDir::toNativeSeparators(path));
+}
+
+}  // namespace
+
+MappedReads::MappedReads(const Table& table, qint64 bytes) : conn_(connectionOf(table)) {
+    if (!conn_)
+        return;
+    before_ = mappedSize(conn_->handle());
+    if (before_ < 0) {
+        conn_.reset();
+        return;
+    }
+    setMappedSize(conn_->handle(), bytes, conn_->path());
+}
+
+MappedReads::~MappedReads() {
+    if (!conn_)
+        return;
+    try {
+        setMappedSize(conn_->handle(), before_, conn_->path());
+    } catch (const std::exception&) {
+        // The connection keeps the larger map: it reads the same either way.
+    }
+}
+
 }  // namespace db

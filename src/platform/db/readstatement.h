@@ -82,4 +82,20 @@ private:
     bool running_ = false;
 };
 
+// Reads the file of a table through a memory map while it lives (SQLite's mmap_size on the
+// connection every Table of the file shares), for a run that reads large tables whole: their
+// pages are then not copied out of the system's file cache one by one. The size the
+// connection had is set back when the guard ends. A table that is not open is left alone.
+class MappedReads {
+public:
+    MappedReads(const Table& table, qint64 bytes);
+    ~MappedReads();
+    MappedReads(const MappedReads&) = delete;
+    MappedReads& operator=(const MappedReads&) = delete;
+
+private:
+    std::shared_ptr<SharedConnection> conn_;
+    qint64 before_ = 0;
+};
+
 }  // namespace db
