@@ -19,6 +19,8 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace familydb {
@@ -242,16 +244,31 @@ private:
     std::vector<std::pair<QByteArray, QString>> known_;
 };
 
-// The union date as a sortable key, made from the stored text without a copy when it is
-// plain ASCII (as a display date is).
-QString dateKey(const StoredRows& rows, int column) {
-    if (!rows.has(column))
-        return DisplayToDateKey(QString());
-    const QByteArrayView stored = rows.utf8(column);
-    if (std::all_of(stored.begin(), stored.end(), [](char c) { return uchar(c) < 0x80; }))
-        return DisplayToDateKey(QLatin1StringView(stored.data(), stored.size()));
-    return DisplayToDateKey(rows.text(column));
-}
+// The union dates as sortable keys. A key made from plain ASCII (as a display date is) is
+// kept by its stored text and shared by the unions of the same date: a table holds many
+// unions without a date or with a bare year. Only so many are kept, so that a table of
+// all-different dates does not hold each one twice.
+class UnionDates {
+public:
+    QString key(const StoredRows& rows, int column) {
+        if (!rows.has(column))
+            return DisplayToDateKey(QString());
+        const QByteArrayView stored = rows.utf8(column);
+        if (!std::all_of(stored.begin(), stored.end(), [](char c) { return uchar(c) < 0x80; }))
+            return DisplayToDateKey(rows.text(column));
+        std::string text(stored.data() ? stored.data() : "", std::size_t(stored.size()));
+        if (const auto it = known_.find(text); it != known_.end())
+            return it->second;
+        QString key = DisplayToDateKey(QLatin1StringView(stored.data(), stored.size()));
+        if (known_.size() < kKept)
+            known_.emplace(std::move(text), key);
+        return key;
+    }
+
+private:
+    static constexpr std::size_t kKept = 4096;
+    std::unordered_map<std::string, QString> known_;
+};
 
 }  // namespace
 
@@ -305,14 +322,13 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
         return QString();
     };
     const FamilyDatabase::RowSecondDate personSecond = [&](int kind) { return db_.SecondDateOfRow(kind, personText); };
-    std::vector<int> admitted;
     persons.each([&] {
         const int pn = persons.number(0);
+        // The numbers mostly come ascending (the file reads them from their index): each
+        // one then goes to the end without a search.
         if (pn > 0 && (!filter || db_.MayShowPersonRow(personText, personSecond)))
-            admitted.push_back(pn);
+            circle_.emplace_hint(circle_.end(), pn);
     });
-    std::sort(admitted.begin(), admitted.end());
-    circle_.insert(admitted.begin(), admitted.end());  // ascending: each one at the end
     a->last();
     if (!withFamilies)
         return true;
@@ -335,6 +351,7 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
     }
     const CircleMembers members(circle_);
     UnionMarks marks;
+    UnionDates dates;
     bool twice = false;
     unions.each([&] {
         const int pnm = unions.number(1), pnf = unions.number(2);
@@ -348,7 +365,7 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
         fam.enrm = unions.number(3);
         fam.enrf = unions.number(4);
         fam.v = marks.upper(unions, 5);
-        fam.dat = dateKey(unions, 6);
+        fam.dat = dates.key(unions, 6);
         // Stored in number order, each one goes to the end.
         const auto at = families_.empty() || families_.rbegin()->first < fam.en ? families_.end()
                                                                                : families_.lower_bound(fam.en);
