@@ -7,6 +7,7 @@
 // in a process of its own.
 
 #include "benchuser.h"
+#include "folderdatabase.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/personcircle.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -62,17 +62,9 @@ int benchMain(int argc, char** argv) {
             options.set(familydb::options::Edit1, QStringLiteral("1950"));
         }
         FamilyDatabase database;
-        database.setOptions(&options);
-        QString folder = QFileInfo(args[0]).absoluteFilePath();
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        database.state().DatabaseDir = folder;
-        database.state().LookupDir = folder;
-        QString failures;
-        if (!database.OpenDBank(failures)) {
-            std::fprintf(stderr, "cannot open the database in %s\n", qPrintable(folder));
+        const QString folder = OpenFolderDatabase(database, options, args[0]);
+        if (folder.isEmpty())
             return 1;
-        }
         const auto reads = cursors ? familydb::PersonCircle::TableReads::Cursors : familydb::PersonCircle::TableReads::Statements;
         qint64 first = 0, fastest = -1;
         long firstFaults = 0;
