@@ -515,6 +515,8 @@ bool FamilyDatabase::MayShowCurrentPerson() {
 }
 
 const QStringList& FamilyDatabase::PrivacyFilterFields() {
+    // Every field MayShowPersonRow and the archive law read: a reader that selects only these
+    // answers any other field as missing.
     static const QStringList names = {fields::Punt,    fields::GebDat, fields::GD,       fields::GebDat2,
                                       fields::TaufDat, fields::TD,     fields::SterDat,  fields::SD,
                                       fields::SterDat2, fields::BestDat, fields::BD};

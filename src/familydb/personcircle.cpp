@@ -2,9 +2,9 @@
 
 #include "common/dates.h"
 #include "common/showmessage.h"
+#include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
-#include "familydb/dboptions.h"
 #include "familydb/fields.h"
 #include "platform/db/readstatement.h"
 #include "platform/db/table.h"
