@@ -9,6 +9,7 @@
 // with gen_familydb.
 
 #include "benchuser.h"
+#include "folderdatabase.h"
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -105,17 +106,9 @@ int benchMain(int argc, char** argv) {
     try {
         familydb::OptionValues options;
         FamilyDatabase database;
-        database.setOptions(&options);
-        QString folder = QFileInfo(args[0]).absoluteFilePath();
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        database.state().DatabaseDir = folder;
-        database.state().LookupDir = folder;
-        QString failures;
-        if (!database.OpenDBank(failures)) {
-            std::fprintf(stderr, "cannot open the database in %s\n", qPrintable(folder));
+        const QString folder = OpenFolderDatabase(database, options, args[0]);
+        if (folder.isEmpty())
             return 1;
-        }
         if (comprehensive && !QFileInfo::exists(folder + familydb::tables::Orte))
             fillPlaces(database);
         QElapsedTimer timer;

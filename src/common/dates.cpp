@@ -98,18 +98,44 @@ QString DateKeyToDisplay(const QString& stored) {
     return display.view() == EmptyDisplayDate ? EmptyDisplayDate : display.view().toString();
 }
 
-QString DisplayToDateKey(const QString& display) {
-    // An empty text is read like a bare year: nothing, then ".  .  ".
-    if (display.size() > 4 || display.contains(QLatin1Char('.'))) {
-        QString s = display;
-        if (s.size() == 8)
-            s.prepend(QStringLiteral("  "));
-        if (s.size() != 10)
+namespace {
+
+template <class View>
+QString displayToDateKeyOf(View display) {
+    // An empty text is read like a bare year: nothing, then ".  .  ". Built in place: every
+    // union of a person circle passes here.
+    const qsizetype n = display.size();
+    if (n > 4 || display.contains(QLatin1Char('.'))) {
+        // A display date without its day ("03.1850", eight places) has blanks for it.
+        if (n != 8 && n != 10)
             return QString();
-        return s.mid(6, 4) + QLatin1Char('.') + s.mid(3, 2) + QLatin1Char('.') + s.left(2);
+        const qsizetype pad = 10 - n;
+        const auto at = [&](qsizetype i) { return i < pad ? QChar(u' ') : QChar(display[i - pad]); };
+        QString key(10, Qt::Uninitialized);
+        QChar* out = key.data();
+        for (qsizetype i = 0; i < 4; ++i)
+            out[i] = at(6 + i);
+        out[4] = u'.';
+        out[5] = at(3);
+        out[6] = at(4);
+        out[7] = u'.';
+        out[8] = at(0);
+        out[9] = at(1);
+        return key;
     }
-    return display + QStringLiteral(".  .  ");
+    QString key(n + 6, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = QChar(display[i]);
+    std::copy_n(u".  .  ", 6, out + n);
+    return key;
 }
+
+}  // namespace
+
+QString DisplayToDateKey(const QString& display) { return displayToDateKeyOf(QStringView(display)); }
+
+QString DisplayToDateKey(QLatin1StringView display) { return displayToDateKeyOf(display); }
 
 QString NormaliseDisplayDate(const QString& text) {
     if (text.isEmpty() || text == QLatin1String("..."))

@@ -41,6 +41,7 @@ DisplayDateText DateKeyToDisplayText(QStringView stored);
 // Display form -> stored form. A bare year of up to four characters gets ".  .  " ("" gives
 // ".  .  "); a dated text of another length than 8 or 10 gives the empty text.
 QString DisplayToDateKey(const QString& display);
+QString DisplayToDateKey(QLatin1StringView display);
 // "d.m.yyyy" with one- or two-digit parts -> stored form with zero-padded parts; "" and
 // "..." give "...".
 QString NormaliseDisplayDate(const QString& text);

@@ -510,29 +510,48 @@ bool FamilyDatabase::GoToValPN(int pn) {
 }
 
 bool FamilyDatabase::MayShowCurrentPerson() {
+    return MayShowPersonRow([this](const QString& field) { return text(ATab, field); },
+                            [this](int kind) { return SecondDate(kind); });
+}
+
+const QStringList& FamilyDatabase::PrivacyFilterFields() {
+    // Every field MayShowPersonRow and the archive law read: a reader that selects only these
+    // answers any other field as missing.
+    static const QStringList names = {fields::Punt,    fields::GebDat, fields::GD,       fields::GebDat2,
+                                      fields::TaufDat, fields::TD,     fields::SterDat,  fields::SD,
+                                      fields::SterDat2, fields::BestDat, fields::BD};
+    return names;
+}
+
+bool FamilyDatabase::MayShowPersonRow(const RowText& text, const RowSecondDate& second) {
     const OptionSource& o = options();
     if (!o.checked(options::oLeb))
         return true;
-    if (o.checked(options::mPunt) && text(ATab, fields::Punt).trimmed() == QLatin1String("ja"))
+    if (o.checked(options::mPunt) && text(fields::Punt).trimmed() == QLatin1String("ja"))
         return false;
     if (o.number(options::ArchGesBox) > 0)
-        return CheckArchivGesetz();
+        return archiveLawAllows(text, second);
     // The birth-year rule: born before the limit year is shown; without birth and baptism
     // date the person is hidden.
     const int limit = StrToIntOrZero(o.text(options::Edit1));
-    QString birth = text(ATab, fields::GebDat);
-    const QString second = SecondDate(1);
-    if (!second.isEmpty())
-        birth = DisplayToDateKey(second);
+    QString birth = text(fields::GebDat);
+    const QString secondBirth = second(1);
+    if (!secondBirth.isEmpty())
+        birth = DisplayToDateKey(secondBirth);
     if (!isEmptyStored(birth))
         return StrToIntNoBlanks(birth.left(4)) < limit;
-    const QString baptism = text(ATab, fields::TaufDat);
+    const QString baptism = text(fields::TaufDat);
     if (!isEmptyStored(baptism))
         return StrToIntNoBlanks(baptism.left(4)) < limit;
     return false;
 }
 
 bool FamilyDatabase::CheckArchivGesetz() {
+    return archiveLawAllows([this](const QString& field) { return text(ATab, field); },
+                            [this](int kind) { return SecondDate(kind); });
+}
+
+bool FamilyDatabase::archiveLawAllows(const RowText& text, const RowSecondDate& second) {
     double deathPeriod = 0, birthPeriod = 0;
     switch (options().number(options::ArchGesBox)) {
     case 1: deathPeriod = 10; birthPeriod = 90; break;
@@ -547,14 +566,14 @@ bool FamilyDatabase::CheckArchivGesetz() {
     const double today = archiveToday_;
     auto value = [&](const QString& date, const QString& qual, int secondKind, const QString& fallback,
                      const QString& fallbackQual) {
-        QString d = DateKeyToDisplay(text(ATab, date));
-        QString q = text(ATab, qual);
-        const QString second = SecondDate(secondKind);
-        if (!second.isEmpty()) {
-            d = second;
+        QString d = DateKeyToDisplay(text(date));
+        QString q = text(qual);
+        const QString secondDate = second(secondKind);
+        if (!secondDate.isEmpty()) {
+            d = secondDate;
             q = QStringLiteral("v");
         }
-        return FirstOrSecondDateValue(d, q, DateKeyToDisplay(text(ATab, fallback)), text(ATab, fallbackQual));
+        return FirstOrSecondDateValue(d, q, DateKeyToDisplay(text(fallback)), text(fallbackQual));
     };
     const DateValue death = value(fields::SterDat, fields::SD, 2, fields::BestDat, fields::BD);
     if (death.Value > 0 && usableKind(death.Kind))
@@ -563,6 +582,28 @@ bool FamilyDatabase::CheckArchivGesetz() {
     if (birth.Value > 0 && usableKind(birth.Kind))
         return today - birth.Value > birthPeriod;
     return true;
+}
+
+namespace {
+
+// A second date that is blank or only the separators counts as none.
+QString secondDateOrNone(const QString& display) {
+    const QString trimmed = display.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String(".  ."))
+        return QString();
+    return display;
+}
+
+}  // namespace
+
+QString FamilyDatabase::SecondDateOfRow(int kind, const RowText& text) const {
+    if (!hasSecondDates_)
+        return QString();
+    switch (kind) {
+    case 1: return secondDateOrNone(DateKeyToDisplay(text(fields::GebDat2)));
+    case 2: return secondDateOrNone(DateKeyToDisplay(text(fields::SterDat2)));
+    default: return QString();
+    }
 }
 
 QString FamilyDatabase::SecondDate(int kind) const {
@@ -575,16 +616,12 @@ QString FamilyDatabase::SecondDate(int kind) const {
             return QString();
         return text(t, field);
     };
-    QString result;
     switch (kind) {
-    case 1: result = DateKeyToDisplay(read(ATab, fields::GebDat2)); break;
-    case 2: result = DateKeyToDisplay(read(ATab, fields::SterDat2)); break;
-    case 3: result = read(ETab, fields::Datum2); break;
+    case 1:
+    case 2: return SecondDateOfRow(kind, [&](const QString& field) { return read(ATab, field); });
+    case 3: return secondDateOrNone(read(ETab, fields::Datum2));
     default: return QString();
     }
-    if (result.trimmed().isEmpty() || result.trimmed() == QLatin1String(".  ."))
-        return QString();
-    return result;
 }
 
 void FamilyDatabase::ParsePersonDates() {

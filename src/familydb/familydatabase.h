@@ -21,6 +21,7 @@
 
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -162,6 +163,17 @@ public:
     // persons asks it without a search per person).
     bool MayShowCurrentPerson();
     bool CheckArchivGesetz();
+    // The same filter for a person's row read elsewhere (a statement over Ahnen.db): `text`
+    // answers a field's text as rows::text reads it from the table, `second` the second
+    // date of a kind as SecondDate does for the current record.
+    using RowText = std::function<QString(const QString& field)>;
+    using RowSecondDate = std::function<QString(int kind)>;
+    bool MayShowPersonRow(const RowText& text, const RowSecondDate& second);
+    // The Ahnen.db fields the filter may read (for a reader that selects them).
+    static const QStringList& PrivacyFilterFields();
+    // The second birth (1) or death (2) date of a row as SecondDate gives it, from the
+    // row's text.
+    QString SecondDateOfRow(int kind, const RowText& text) const;
     void ParsePersonDates();
     void ParseMarriageDate();
     void ParseLifePhaseDates();
@@ -231,6 +243,7 @@ public:
 
 private:
     void ReportFiliationLoop(const QStringList& lines);
+    bool archiveLawAllows(const RowText& text, const RowSecondDate& second);
 
     DatabaseListener* listener_ = nullptr;
     DatabaseState state_;

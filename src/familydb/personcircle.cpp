@@ -2,16 +2,25 @@
 
 #include "common/dates.h"
 #include "common/showmessage.h"
+#include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
+#include "platform/db/tabledef.h"
+#include "platform/db/tablefile.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <exception>
+#include <limits>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace familydb {
@@ -105,6 +114,164 @@ QString PersonCircle::surnameOf(int pn) {
     return text(db_.ATab, fields::FName).trimmed();
 }
 
+namespace {
+
+bool isNumberField(db::FieldType type) {
+    return type == db::FieldType::Integer || type == db::FieldType::SmallInt || type == db::FieldType::AutoInc;
+}
+
+bool isTextField(db::FieldType type) { return type == db::FieldType::Alpha || type == db::FieldType::Memo; }
+
+// The rows of a family table in the order they are stored, through one read-only statement
+// that selects only the columns asked for: no cursor moves, no index look-up per row. The
+// values read as the cursor's fields give them (a blank number as 0, a blank text as "", a
+// field the table lacks as 0 or a null text). A table the statement cannot stand in for (not
+// open, filtered, a record being edited or inserted, a column stored in another form than it
+// is read) leaves it unusable: the caller walks the cursor then.
+class StoredRows {
+public:
+    struct Column {
+        const QString& name;
+        bool number;
+    };
+
+    StoredRows(db::Table* t, const std::vector<Column>& columns) {
+        if (!t || !t->isActive() || t->filtered() || t->state() != db::TableState::Browse)
+            return;
+        const db::TableDef def = t->definition();
+        QStringList selected;
+        columnOf_.reserve(columns.size());
+        for (const Column& c : columns) {
+            const db::FieldDef* fd = def.findField(c.name);
+            if (!fd) {
+                columnOf_.push_back(-1);
+                continue;
+            }
+            if (c.number ? !isNumberField(fd->type) : !isTextField(fd->type))
+                return;
+            columnOf_.push_back(int(selected.size()));
+            selected << db::quoteIdent(fd->name);
+        }
+        if (selected.isEmpty())
+            return;
+        try {
+            statement_ = std::make_unique<db::ReadStatement>(
+                *t, QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM main.data"));
+        } catch (const std::exception&) {
+            statement_.reset();
+        }
+    }
+
+    bool usable() const { return statement_ != nullptr; }
+
+    // Calls read() on every row.
+    template <class Read>
+    void each(const Read& read) {
+        db::ReadStatement::Run run(*statement_);
+        while (statement_->step())
+            read();
+    }
+
+    int number(int i) const {
+        if (columnOf_[i] < 0)
+            return 0;
+        // A value beyond the integer range reads as 0, as from the cursor.
+        const qint64 n = statement_->integer(columnOf_[i]);
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : 0;
+    }
+
+    bool has(int i) const { return columnOf_[i] >= 0; }
+
+    // The stored bytes (UTF-8); a null view for a blank value.
+    QByteArrayView utf8(int i) const { return statement_->utf8(columnOf_[i]); }
+
+    QString text(int i) const {
+        if (columnOf_[i] < 0)
+            return QString();
+        const QByteArrayView v = utf8(i);
+        return v.data() ? QString::fromUtf8(v) : QString(QLatin1String(""));
+    }
+
+private:
+    std::vector<int> columnOf_;
+    std::unique_ptr<db::ReadStatement> statement_;
+};
+
+// Whether a person is in the circle, for a walk over many unions: a bit per number where the
+// numbers are dense enough, else the set itself.
+class CircleMembers {
+public:
+    explicit CircleMembers(const std::set<int>& circle) : circle_(circle) {
+        if (circle.empty() || *circle.begin() < 0)
+            return;
+        const std::size_t highest = std::size_t(*circle.rbegin());
+        if (highest > 64 * circle.size() + (1u << 20))
+            return;
+        bits_.assign(highest + 1, false);
+        for (const int pn : circle)
+            bits_[std::size_t(pn)] = true;
+    }
+
+    bool contains(int pn) const {
+        if (bits_.empty())
+            return circle_.count(pn) > 0;
+        return pn >= 0 && std::size_t(pn) < bits_.size() && bits_[std::size_t(pn)];
+    }
+
+private:
+    const std::set<int>& circle_;
+    std::vector<bool> bits_;
+};
+
+// The upper-cased union marks, made once per stored value: a table holds only a few.
+class UnionMarks {
+public:
+    QString upper(const StoredRows& rows, int column) {
+        if (!rows.has(column))
+            return QString().toUpper();
+        const QByteArrayView stored = rows.utf8(column);
+        for (const auto& [bytes, mark] : known_)
+            if (bytes.isNull() == stored.isNull() && QByteArrayView(bytes) == stored)
+                return mark;
+        QString mark = rows.text(column).toUpper();
+        if (known_.size() < kKept)
+            known_.emplace_back(stored.isNull() ? QByteArray() : QByteArray(stored.data(), stored.size()), mark);
+        return mark;
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    std::vector<std::pair<QByteArray, QString>> known_;
+};
+
+// The union dates as sortable keys. A key made from plain ASCII (as a display date is) is
+// kept by its stored text and shared by the unions of the same date: a table holds many
+// unions without a date or with a bare year. Only so many are kept, so that a table of
+// all-different dates does not hold each one twice.
+class UnionDates {
+public:
+    QString key(const StoredRows& rows, int column) {
+        if (!rows.has(column))
+            return DisplayToDateKey(QString());
+        const QByteArrayView stored = rows.utf8(column);
+        if (!std::all_of(stored.begin(), stored.end(), [](char c) { return uchar(c) < 0x80; }))
+            return DisplayToDateKey(rows.text(column));
+        std::string text(stored.data() ? stored.data() : "", std::size_t(stored.size()));
+        if (const auto it = known_.find(text); it != known_.end())
+            return it->second;
+        QString key = DisplayToDateKey(QLatin1StringView(stored.data(), stored.size()));
+        if (known_.size() < kKept)
+            known_.emplace(std::move(text), key);
+        return key;
+    }
+
+private:
+    static constexpr std::size_t kKept = 4096;
+    std::unordered_map<std::string, QString> known_;
+};
+
+}  // namespace
+
 void PersonCircle::AddAllPersons(bool withFamilies) {
     // One walk over each table: the privacy filter is asked on the record the walk stands
     // on, and a union is taken from its own row.
@@ -112,13 +279,18 @@ void PersonCircle::AddAllPersons(bool withFamilies) {
     a->setIndexName(QString());
     db_.setParentIndexState(0);
     a->cancelRange();
-    for (a->first(); !a->eof(); a->next()) {
-        const int pn = number(a, fields::PN);
-        if (pn > 0 && db_.MayShowCurrentPerson())
-            circle_.insert(pn);
+    if (reads_ != TableReads::Statements || !addAllPersonsByStatements(withFamilies)) {
+        for (a->first(); !a->eof(); a->next()) {
+            const int pn = number(a, fields::PN);
+            if (pn > 0 && db_.MayShowCurrentPerson())
+                circle_.insert(pn);
+        }
+        if (withFamilies)
+            addAllFamiliesByCursor();
     }
-    if (!withFamilies)
-        return;
+}
+
+void PersonCircle::addAllFamiliesByCursor() {
     db::Table* e = db_.ETab;
     e->cancelRange();
     e->setIndexName(QString());
@@ -127,6 +299,89 @@ void PersonCircle::AddAllPersons(bool withFamilies) {
         if (circle_.count(number(e, fields::PNM)) || circle_.count(number(e, fields::PNF)))
             AddFamilyRow();
     }
+}
+
+bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
+    // The persons in any order (the circle is a set). The cursor then stands where its walk
+    // would have ended: on the last record.
+    namespace f = fields;
+    db::Table* a = db_.ATab;
+    const bool filter = db_.options().checked(options::oLeb);
+    std::vector<StoredRows::Column> personColumns = {{f::PN, true}};
+    if (filter)
+        for (const QString& name : FamilyDatabase::PrivacyFilterFields())
+            personColumns.push_back({name, false});
+    StoredRows persons(a, personColumns);
+    if (!persons.usable())
+        return false;
+    const FamilyDatabase::RowText personText = [&](const QString& field) {
+        const QStringList& names = FamilyDatabase::PrivacyFilterFields();
+        for (int i = 0; i < names.size(); ++i)
+            if (names.at(i) == field)
+                return persons.text(i + 1);
+        return QString();
+    };
+    const FamilyDatabase::RowSecondDate personSecond = [&](int kind) { return db_.SecondDateOfRow(kind, personText); };
+    persons.each([&] {
+        const int pn = persons.number(0);
+        // The numbers mostly come ascending (the file reads them from their index): each
+        // one then goes to the end without a search.
+        if (pn > 0 && (!filter || db_.MayShowPersonRow(personText, personSecond)))
+            circle_.emplace_hint(circle_.end(), pn);
+    });
+    a->last();
+    if (!withFamilies)
+        return true;
+
+    // The unions in stored order, which gives the same families as the primary index's
+    // order as long as no number is stored twice: the first row of a number is kept.
+    db::Table* e = db_.ETab;
+    e->cancelRange();
+    e->setIndexName(QString());
+    StoredRows unions(e, {{f::EN, true},
+                          {f::PNM, true},
+                          {f::PNF, true},
+                          {f::ENrM, true},
+                          {f::ENrF, true},
+                          {f::V, false},
+                          {f::Datum, false}});
+    if (!unions.usable() || !families_.empty()) {
+        addAllFamiliesByCursor();
+        return true;
+    }
+    const CircleMembers members(circle_);
+    UnionMarks marks;
+    UnionDates dates;
+    bool twice = false;
+    unions.each([&] {
+        const int pnm = unions.number(1), pnf = unions.number(2);
+        // A union comes in when either partner may be shown.
+        if (twice || (!members.contains(pnm) && !members.contains(pnf)))
+            return;
+        CircleFamily fam;
+        fam.en = unions.number(0);
+        fam.pnm = pnm;
+        fam.pnf = pnf;
+        fam.enrm = unions.number(3);
+        fam.enrf = unions.number(4);
+        fam.v = marks.upper(unions, 5);
+        fam.dat = dates.key(unions, 6);
+        // Stored in number order, each one goes to the end.
+        const auto at = families_.empty() || families_.rbegin()->first < fam.en ? families_.end()
+                                                                               : families_.lower_bound(fam.en);
+        if (at != families_.end() && at->first == fam.en)
+            twice = true;
+        else
+            families_.emplace_hint(at, fam.en, std::move(fam));
+    });
+    if (twice) {
+        // A number stored twice: which of its rows comes first is the index's to say.
+        families_.clear();
+        addAllFamiliesByCursor();
+        return true;
+    }
+    e->last();
+    return true;
 }
 
 void PersonCircle::AddAncestors(int start, int n, int base) {

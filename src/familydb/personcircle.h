@@ -64,6 +64,12 @@ class PersonCircle {
 public:
     explicit PersonCircle(FamilyDatabase& db);
 
+    // How AddAllPersons reads the tables: through read-only statements over the stored rows
+    // (the default; a table that is filtered or being edited is still walked with its
+    // cursor), or always with the tables' cursors. Both give the same circle.
+    enum class TableReads { Statements, Cursors };
+    void setTableReads(TableReads reads) { reads_ = reads; }
+
     // The whole build from the options. Answers false (with the warning shown through the
     // interaction seam) for a descent line that is not direct or lacks its numbers.
     bool BuildPersonCircle(int startPn, const CircleOptions& options);
@@ -104,8 +110,11 @@ private:
     QList<int> childrenOf(int pn);
     QString surnameOf(int pn);
     bool admitted(int pn);
+    bool addAllPersonsByStatements(bool withFamilies);
+    void addAllFamiliesByCursor();
 
     FamilyDatabase& db_;
+    TableReads reads_ = TableReads::Statements;
     std::map<int, int> work_;
     std::set<int> circle_;
     std::map<int, CircleFamily> families_;

@@ -45,9 +45,17 @@ TEST(DateForms, DisplayToStored) {
         {"5.1850", ""},  // 7 characters
         {"1.05.1850", ""},  // 9 characters
         {"", ".  .  "},  // read as a bare year
+        {"12.05.1850 n", ""},  // 12 characters
+        {"12", "12.  .  "},
     };
-    for (const auto& [display, stored] : cases)
+    for (const auto& [display, stored] : cases) {
         EXPECT_EQ(DisplayToDateKey(u(display)), u(stored)) << display;
+        // Plain ASCII read straight from a file gives the same key, an empty one as null.
+        const QString fromBytes = DisplayToDateKey(QLatin1StringView(display));
+        EXPECT_EQ(fromBytes, u(stored)) << display;
+        EXPECT_EQ(fromBytes.isNull(), DisplayToDateKey(u(display)).isNull()) << display;
+    }
+    EXPECT_TRUE(DisplayToDateKey(QStringLiteral("5.1850")).isNull());
 }
 
 TEST(DateForms, RoundTripOfFullDates) {

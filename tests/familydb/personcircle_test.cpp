@@ -5,9 +5,17 @@
 #include "familydb/fields.h"
 #include "familydb/personcircle.h"
 #include "support/exportfamily.h"
+#include "platform/db/collation.h"
+#include "platform/db/table.h"
 #include "support/headlessdb.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -204,4 +212,166 @@ TEST_F(PersonCirclePins, ChildrenExtensionTakesOnlyTheChildrenOfMarkedMarriages)
     EXPECT_EQ(build(CircleBase::FatherLine, 15, 1, false, true), (std::set<int>{15, 19}));
     // With both partners of the unmarked union as base persons, still no Kurt through it.
     EXPECT_EQ(build(CircleBase::MotherLine, 16, 1, false, true), (std::set<int>{16}));
+}
+
+namespace {
+
+// The fixture family with rows where reading the stored rows could go wrong: a union of a
+// hidden and an unknown partner, one without wife, a person married to himself, one
+// married twice, marks in either case and beyond ASCII, union dates of every stored shape
+// (blank, bare year, without day, not a date, umlauts), a person without any date, one with
+// only a baptism, a second birth date before the limit, a death long ago for the archive
+// law, and a union number beyond the integer range that reads as 0 like another union's.
+class PersonCircleReads : public PersonCircleTest {
+protected:
+    void SetUp() override {
+        PersonCircleTest::SetUp();
+        database->CloseDBank();
+        namespace t = familydb::tables;
+        namespace f = familydb::fields;
+        using testsupport::exportPerson;
+        using testsupport::exportUnion;
+        QList<QVariantMap> persons = {exportPerson(30, 0, 0, "m", "Leer", "Ohne", ""),
+                                      exportPerson(31, 0, 0, "f", "Tauf", "Nur", ""),
+                                      exportPerson(32, 0, 0, "m", "Zweit", "Max", "1990.01.01"),
+                                      exportPerson(33, 0, 0, "f", "Alt", "Erna", "1700.01.01"),
+                                      exportPerson(34, 0, 0, "m", "Jung", "Tim", "2001.05.05")};
+        persons[1].insert(f::TaufDat, QStringLiteral("1890.02.02"));
+        persons[2].insert(f::GebDat2, QStringLiteral("1920.01.01"));
+        persons[3].insert(f::SterDat, QStringLiteral("1760.03.03"));
+        persons[4].insert(f::Punt, QStringLiteral(" JA "));
+        testsupport::appendRows(state().DatabaseDir, t::Ahnen, persons);
+        QList<QVariantMap> unions = {exportUnion(12, 2, 99, 1, "x", "03.1850"),
+                                     exportUnion(30, 1, 0, 0, "", ""),
+                                     exportUnion(32, 1, 32, 1, "ü", "1850"),
+                                     exportUnion(31, 1, 33, 1, "X", "12.12.12"),
+                                     exportUnion(33, 2, 34, 1, " ", "Ostern 1870"),
+                                     exportUnion(34, 2, 30, 2, "X", "01.01.1901 ä")};
+        unions[1].insert(f::EN, 0);
+        testsupport::appendRows(state().DatabaseDir, t::Ehen, unions);
+        {
+            // A number the program never stores, as another program may have left it: it
+            // reads as 0, like the union stored with 0 after it.
+            sqlite3* file = nullptr;
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(state().DatabaseDir + t::Ehen).constData(), &file,
+                                      SQLITE_OPEN_READWRITE, nullptr),
+                      SQLITE_OK);
+            db::registerCollations(file);
+            const int rc = sqlite3_exec(file, "UPDATE data SET EN = 4294967296 WHERE PNM = 12 AND PNF = 99", nullptr,
+                                        nullptr, nullptr);
+            const int changed = sqlite3_changes(file);
+            sqlite3_close_v2(file);
+            ASSERT_EQ(rc, SQLITE_OK);
+            ASSERT_EQ(changed, 1);
+        }
+        ASSERT_TRUE(openDatabase());
+    }
+
+    struct Built {
+        std::map<int, int> work;
+        std::set<int> persons;
+        std::map<int, familydb::CircleFamily> families;
+        int currentPn = 0;
+        bool eof = false;
+    };
+    Built build(PersonCircle::TableReads reads) {
+        PersonCircle c(*database);
+        c.setTableReads(reads);
+        c.BuildPersonCircle(1, {});
+        db::Table* a = database->ATab;
+        return {c.workList(), c.persons(), c.families(), a->isEmpty() ? 0 : a->fieldByName(familydb::fields::PN).asInteger(),
+                a->eof()};
+    }
+    void expectSameCircle(const char* what) {
+        SCOPED_TRACE(what);
+        const Built cursors = build(PersonCircle::TableReads::Cursors);
+        const Built statements = build(PersonCircle::TableReads::Statements);
+        EXPECT_EQ(statements.work, cursors.work);
+        EXPECT_EQ(statements.persons, cursors.persons);
+        EXPECT_EQ(statements.currentPn, cursors.currentPn);
+        EXPECT_EQ(statements.eof, cursors.eof);
+        ASSERT_EQ(statements.families.size(), cursors.families.size());
+        for (auto s = statements.families.cbegin(), c = cursors.families.cbegin(); s != statements.families.cend(); ++s, ++c) {
+            SCOPED_TRACE(c->first);
+            EXPECT_EQ(s->first, c->first);
+            EXPECT_EQ(s->second.en, c->second.en);
+            EXPECT_EQ(s->second.fn, c->second.fn);
+            EXPECT_EQ(std::tie(s->second.pnm, s->second.enrm, s->second.pnf, s->second.enrf),
+                      std::tie(c->second.pnm, c->second.enrm, c->second.pnf, c->second.enrf));
+            EXPECT_EQ(s->second.v, c->second.v);
+            EXPECT_EQ(s->second.v.isNull(), c->second.v.isNull());
+            EXPECT_EQ(s->second.dat, c->second.dat);
+            EXPECT_EQ(s->second.dat.isNull(), c->second.dat.isNull());
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(PersonCircleReads, StoredRowsGiveTheCircleOfTheCursorWalk) {
+    const QString savedToday = TodayText;
+    TodayText = QStringLiteral("15.12.2026");
+    struct Case {
+        const char* what;
+        bool filter, marked;
+        int archiveLaw;
+        const char* limit;
+    };
+    const Case cases[] = {
+        {"no filter", false, false, 0, "1950"},
+        {"birth year and marked persons", true, true, 0, "1950"},
+        {"birth year only, early limit", true, false, 0, "1900"},
+        {"archive law, short periods", true, false, 1, "1950"},
+        {"archive law, long periods, marked persons", true, true, 3, "1950"},
+    };
+    for (const Case& c : cases) {
+        options.set(opt::oLeb, c.filter);
+        options.set(opt::mPunt, c.marked);
+        options.set(opt::ArchGesBox, c.archiveLaw);
+        options.set(opt::Edit1, QString::fromLatin1(c.limit));
+        expectSameCircle(c.what);
+    }
+    TodayText = savedToday;
+    // The cases tell the filter's settings apart (each one hides someone else).
+    options.set(opt::oLeb, true);
+    options.set(opt::mPunt, true);
+    options.set(opt::ArchGesBox, 0);
+    options.set(opt::Edit1, QStringLiteral("1950"));
+    const Built filtered = build(PersonCircle::TableReads::Statements);
+    for (int hidden : {12, 30, 34})
+        EXPECT_EQ(filtered.persons.count(hidden), 0u) << hidden;
+    for (int shown : {31, 32, 33})
+        EXPECT_EQ(filtered.persons.count(shown), 1u) << shown;
+    // 12's union with the unknown 99 is out, 30's without wife too; 32 married to himself is in.
+    const auto has = [&](int pnm, int pnf) {
+        return std::any_of(filtered.families.cbegin(), filtered.families.cend(),
+                           [&](const auto& f) { return f.second.pnm == pnm && f.second.pnf == pnf; });
+    };
+    EXPECT_FALSE(has(12, 99));
+    EXPECT_FALSE(has(30, 0));
+    EXPECT_FALSE(has(34, 30));
+    EXPECT_TRUE(has(32, 32));
+    EXPECT_TRUE(has(33, 34));
+    // Without the filter both unions numbered 0 come in; the one stored with 0 itself is
+    // first in the number's order and is kept, although the other one is stored first.
+    options.set(opt::oLeb, false);
+    const Built all = build(PersonCircle::TableReads::Statements);
+    ASSERT_EQ(all.families.count(0), 1u);
+    EXPECT_EQ(all.families.at(0).pnm, 30);
+    EXPECT_EQ(all.families.at(0).dat, QStringLiteral(".  .  "));
+    EXPECT_EQ(all.families.at(0).v, QString());
+}
+
+TEST_F(PersonCircleReads, AFilteredTableIsReadThroughItsFilter) {
+    database->ATab->setFilter(QStringLiteral("Geschl = 'm'"));
+    database->ATab->setFiltered(true);
+    expectSameCircle("persons filtered");
+    const Built men = build(PersonCircle::TableReads::Statements);
+    EXPECT_EQ(men.persons.count(2), 0u);
+    EXPECT_EQ(men.persons.count(1), 1u);
+    database->ATab->setFiltered(false);
+    database->ETab->setFilter(QStringLiteral("V = 'X'"));
+    database->ETab->setFiltered(true);
+    expectSameCircle("unions filtered");
+    database->ETab->setFiltered(false);
 }

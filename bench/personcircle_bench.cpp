@@ -1,0 +1,103 @@
+// personcircle_bench <database folder> [statements|cursors] [--privacy] [--runs N]
+// Builds the person circle "alle Personen" of the family database in the folder, reading the
+// tables through read-only statements (the default) or with their cursors, and prints the
+// time of the first build (a fresh process, as an export meets it) with the pages it touched
+// first, and the fastest of the further builds. With --privacy the privacy filter is on
+// (birth-year rule, marked persons hidden). Make a database with gen_familydb; run each way
+// in a process of its own.
+
+#include "benchuser.h"
+#include "folderdatabase.h"
+#include "familydb/dboptions.h"
+#include "familydb/familydatabase.h"
+#include "familydb/personcircle.h"
+#include "platform/db/dberror.h"
+#include "platform/interaction/interaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include "benchprogram.h"
+
+namespace bench_personcircle_bench {
+
+namespace {
+
+// The pages the process has touched for the first time so far (a fresh page costs more than
+// the work done on it).
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+}  // namespace
+
+int benchMain(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool privacy = args.removeAll(QStringLiteral("--privacy")) > 0;
+    int runs = 5;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--runs")); at >= 0 && at + 1 < args.size()) {
+        runs = std::max(1, args.at(at + 1).toInt());
+        args.remove(at, 2);
+    }
+    if (args.isEmpty() || args.size() > 2 ||
+        (args.size() == 2 && args[1] != QLatin1String("statements") && args[1] != QLatin1String("cursors"))) {
+        std::fprintf(stderr, "usage: personcircle_bench <database folder> [statements|cursors] [--privacy] [--runs N]\n");
+        return 2;
+    }
+    const bool cursors = args.size() == 2 && args[1] == QLatin1String("cursors");
+    BenchUser user(false, true);
+    ui::setInteraction(&user);
+    try {
+        familydb::OptionValues options;
+        if (privacy) {
+            options.set(familydb::options::oLeb, true);
+            options.set(familydb::options::mPunt, true);
+            options.set(familydb::options::Edit1, QStringLiteral("1950"));
+        }
+        FamilyDatabase database;
+        const QString folder = OpenFolderDatabase(database, options, args[0]);
+        if (folder.isEmpty())
+            return 1;
+        const auto reads = cursors ? familydb::PersonCircle::TableReads::Cursors : familydb::PersonCircle::TableReads::Statements;
+        qint64 first = 0, fastest = -1;
+        long firstFaults = 0;
+        std::size_t persons = 0, unions = 0;
+        for (int run = 0; run <= runs; ++run) {
+            const long faultsBefore = minorFaults();
+            QElapsedTimer timer;
+            timer.start();
+            familydb::PersonCircle circle(database);
+            circle.setTableReads(reads);
+            circle.BuildPersonCircle(1, {});
+            const qint64 ms = timer.elapsed();
+            persons = circle.persons().size();
+            unions = circle.families().size();
+            if (run == 0) {
+                first = ms;
+                firstFaults = minorFaults() - faultsBefore;
+            }
+            else if (fastest < 0 || ms < fastest)
+                fastest = ms;
+        }
+        std::printf("circle (%s%s): %zu persons, %zu unions; first build %lld ms (%ld page faults), further builds at "
+                    "best %lld ms\n",
+                    cursors ? "cursors" : "statements", privacy ? ", privacy filter" : "", persons, unions,
+                    static_cast<long long>(first), firstFaults, static_cast<long long>(fastest));
+        database.CloseDBank();
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "database error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace bench_personcircle_bench
+
+VORLIND_BENCH_PROGRAM(personcircle_bench, bench_personcircle_bench::benchMain)
