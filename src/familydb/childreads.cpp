@@ -39,8 +39,10 @@ QString childReadsColumns(const QStringList& fields) {
 QStringList childReadsFields(int slot, const QString& personKey) {
     switch (slot) {
     case 0: return {f::Vater, f::Mutter, f::Geschl, f::FName, f::VName, personKey};
-    case 1: return {f::PN, f::Mutter, f::GebDat, f::TaufDat, f::Vater};
-    case 2: return {f::PN, f::Vater, f::GebDat, f::TaufDat, f::Mutter};
+    // Children: PN, the other parent, the dates they sort by, the parent asked for, and the
+    // child's own basics (sex, surname, given names) as Persons reads them.
+    case 1: return {f::PN, f::Mutter, f::GebDat, f::TaufDat, f::Vater, f::Geschl, f::FName, f::VName};
+    case 2: return {f::PN, f::Vater, f::GebDat, f::TaufDat, f::Mutter, f::Geschl, f::FName, f::VName};
     default: return {f::EN, f::PNM, f::PNF, f::V, f::Datum, kChildReadsHusbandOrdinal, kChildReadsWifeOrdinal};
     }
 }
@@ -104,7 +106,7 @@ db::ReadStatement* ChildReads::statement(Slot slot) {
                    QStringLiteral(" = ? ORDER BY rowid LIMIT 1");
         case ByFather:
         case ByMother:
-            return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 4)) + from + db::quoteIdent(fields.at(4)) +
+            return QStringLiteral("SELECT ") + childReadsColumns(fields) + from + db::quoteIdent(fields.at(4)) +
                    QStringLiteral(" = ? ORDER BY rowid");
         case Unions:
             return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 5)) + from + db::quoteIdent(f::EN) +
@@ -164,7 +166,23 @@ QList<ChildReads::ChildRow> ChildReads::readChildRows(bool byFather, int parent)
     if (db::ReadStatement* s = statement(byFather ? ByFather : ByMother)) {
         db::ReadStatement::Run run(*s);
         s->bind(1, parent);
-        while (s->step()) kids.append({int(s->integer(0)), int(s->integer(1)), sortValue(s->text(2), s->text(3))});
+        while (s->step()) {
+            const int pn = int(s->integer(0));
+            kids.append({pn, int(s->integer(1)), sortValue(s->text(2), s->text(3))});
+            // The child's row is its only one (PN is the primary key): a walk that asks
+            // for the child next finds it kept and runs no question of its own.
+            if (keep_ && pn > 0 && !persons_.contains(pn)) {
+                PersonRow row;
+                row.found = true;
+                row.pn = pn;
+                row.father = int(s->integer(byFather ? 4 : 1));
+                row.mother = int(s->integer(byFather ? 1 : 4));
+                row.sex = s->text(5);
+                row.surname = s->text(6);
+                row.given = s->text(7);
+                persons_.insert(pn, row);
+            }
+        }
     } else {
         db::Table* a = cursor(byFather ? ByFather : ByMother);
         if (!a) return kids;

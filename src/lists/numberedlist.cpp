@@ -44,6 +44,8 @@ using familydb::rows::text;
 namespace {
 
 const QString kBodySuffix = QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar ");
+// The characters a usual entry takes (head, life dates, marriages, children).
+constexpr qsizetype kEntryRoom = 4096;
 
 QString bold(const QString& s) { return QStringLiteral("{\\b ") + s + QLatin1Char('}'); }
 
@@ -397,6 +399,8 @@ QString NumberedDescendantList::DescendantEntry(int gen, int lfd, int pn, bool s
         work()->findKey({gen, lfd});
         entry = DescendantEntryHead(gen, lfd);
     }
+    // An entry grows from many pieces: room for a usual one at once.
+    entry.reserve(kEntryRoom);
     ctx_->SetPerson(pn);
     entry += reports::phrases::PersonHeadline(*ctx_, nullptr);
     ctx_->SetPerson(pn);

@@ -142,7 +142,8 @@ TEST_F(ChildReadsTest, KeptRowsAnswerAsFreshReadsUntilForgotten) {
         for (const auto& [father, mother, all] : {std::tuple{1, 2, false}, std::tuple{1, 0, true}, std::tuple{0, 2, true},
                                                    std::tuple{0, 2, false}, std::tuple{16, 0, true}})
             for (int child : reads.Children(father, mother, all)) out << QString::number(child);
-        for (int pn : {1, 10, 12, 16, 99}) {
+        // 11 and 15 were first met as children (by father, by mother), 1 and 16 only asked.
+        for (int pn : {1, 10, 11, 12, 15, 16, 99}) {
             const familydb::ChildReads::PersonRow p = reads.Person(pn);
             out << (p.found ? p.given + p.sex + QString::number(p.father) + QString::number(p.mother) : QStringLiteral("-"));
         }
