@@ -43,6 +43,7 @@ QStringList childReadsFields(int slot, const QString& personKey) {
     // child's own basics (sex, surname, given names) as Persons reads them.
     case 1: return {f::PN, f::Mutter, f::GebDat, f::TaufDat, f::Vater, f::Geschl, f::FName, f::VName};
     case 2: return {f::PN, f::Vater, f::GebDat, f::TaufDat, f::Mutter, f::Geschl, f::FName, f::VName};
+    case 6: return {f::Vorzug, personKey};
     default: return {f::EN, f::PNM, f::PNF, f::V, f::Datum, kChildReadsHusbandOrdinal, kChildReadsWifeOrdinal};
     }
 }
@@ -65,7 +66,7 @@ db::Table* ChildReads::cursor(Slot slot) {
     const auto i = static_cast<size_t>(slot);
     if (tried_[i]) return tables_[i].get();
     tried_[i] = true;
-    db::Table* source = slot <= ByMother ? db_.ATab : db_.ETab;
+    db::Table* source = slot <= ByMother ? db_.ATab : slot == LifePhases ? db_.LTab : db_.ETab;
     if (!rows::usable(source)) return nullptr;
     auto t = std::make_unique<db::Table>();
     t->setDatabaseName(source->databaseName());
@@ -111,6 +112,9 @@ db::ReadStatement* ChildReads::statement(Slot slot) {
         case Unions:
             return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 5)) + from + db::quoteIdent(f::EN) +
                    QStringLiteral(" = ? ORDER BY rowid LIMIT 1");
+        case LifePhases:
+            return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 1)) + from + db::quoteIdent(f::PN) +
+                   QStringLiteral(" = ?");
         case ByHusband:
         case ByWife: {
             const QString ordinal = db::quoteIdent(slot == ByHusband ? kChildReadsHusbandOrdinal : kChildReadsWifeOrdinal);
@@ -138,6 +142,7 @@ void ChildReads::KeepRows(bool keep) {
     children_.clear();
     ranges_.clear();
     marriages_.clear();
+    preferredPhases_.clear();
 }
 
 QList<int> ChildReads::Children(int father, int mother, bool all) {
@@ -318,6 +323,25 @@ bool ChildReads::Marriage(int en, MarriageRow& row) {
     if (it->en == 0) return false;
     row = *it;
     return true;
+}
+
+bool ChildReads::MayHavePreferredLifePhase(int pn) {
+    if (pn <= 0) return false;
+    if (keep_) {
+        const auto it = preferredPhases_.constFind(pn);
+        if (it != preferredPhases_.cend()) return *it;
+    }
+    db::ReadStatement* s = statement(LifePhases);
+    if (!s) return true;
+    bool preferred = false;
+    {
+        db::ReadStatement::Run run(*s);
+        s->bind(1, pn);
+        // The test GetBeruf makes of each row.
+        while (!preferred && s->step()) preferred = s->text(0).trimmed().toUpper() == QLatin1String("X");
+    }
+    if (keep_) preferredPhases_.insert(pn, preferred);
+    return preferred;
 }
 
 bool ChildReads::readMarriage(int en, MarriageRow& row) {

@@ -70,6 +70,9 @@ public:
     static bool IsSelected(const MarriageRow& row);
     // One marriage by its number; false when absent.
     bool Marriage(int en, MarriageRow& row);
+    // False when none of pn's life phases is marked preferred ("X"), so that GetBeruf would
+    // find none; true when one is or when the life phases cannot be read here.
+    bool MayHavePreferredLifePhase(int pn);
 
     // From now on answers are kept and given again without asking the database; only for
     // a caller that changes neither table while this object lives. Off forgets them.
@@ -80,7 +83,7 @@ public:
     quint64 keepSerial() const { return keepSerial_; }
 
 private:
-    enum Slot { Persons, ByFather, ByMother, Unions, ByHusband, ByWife, SlotCount };
+    enum Slot { Persons, ByFather, ByMother, Unions, ByHusband, ByWife, LifePhases, SlotCount };
     db::Table* cursor(Slot slot);
     db::ReadStatement* statement(Slot slot);
     // A parent's children as the index gives them, sorted as Children answers them.
@@ -112,6 +115,7 @@ private:
     QHash<int, QList<ChildRow>> children_;
     QHash<qint64, QList<MarriageRow>> ranges_;
     QHash<int, MarriageRow> marriages_;  // a missing marriage is kept with en 0
+    QHash<int, bool> preferredPhases_;
 };
 
 }  // namespace familydb

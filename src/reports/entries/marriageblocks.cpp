@@ -54,8 +54,9 @@ const QString kLine = QStringLiteral("\r\n\\line ");
 
 qint64 childrenFills = 0;
 
-// The characters a child's lines of a children list usually take (name, dates, marriages).
-constexpr qsizetype kChildTextRoom = 640;
+// The characters a child's lines of a children list usually take (name, dates, marriages);
+// a buffer of this size (about 1 KB) still comes from the allocator's fast per-thread lists.
+constexpr qsizetype kChildTextRoom = 500;
 
 // The picture-overview category of persons' memos (web-site runs).
 constexpr int kPersonOverview = 1;
@@ -456,10 +457,7 @@ QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, Sou
     const int n = int(pns.size());
     if (n == 0) return QString();
     const int kindBox = c.number(mopt::KindBox);
-    // The list and each child's lines grow piece by piece: room for them at once, not a
-    // new buffer for every few pieces.
     QString text;
-    text.reserve(n * kChildTextRoom);
     for (int i = 1; i <= n; ++i) {
         const int child = pns[i - 1];
         if (!c.SetPerson(child)) {
@@ -467,6 +465,8 @@ QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, Sou
             continue;
         }
         if (refs) refs->StoreRefNumber(child, -10, false);
+        // A child's lines grow piece by piece: room for them at once, not a new buffer for
+        // every few pieces.
         QString t;
         t.reserve(kChildTextRoom);
         t += start;
@@ -580,7 +580,6 @@ QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, in
                 }
             } else if (listKind == lk::AncestorList || listKind == lk::ClanList || listKind == lk::AncestorList2 ||
                        listKind == lk::ResultList || listKind == lk::ClanList2 || listKind == lk::DescendantList) {
-                // The list has room left for the line's end (its own reserve).
                 part = list.isEmpty() ? QStringLiteral(" - ") : std::move(list);
                 part += kBlockEnd;
             }
