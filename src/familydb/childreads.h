@@ -11,9 +11,10 @@
 // order of the parent's index. Marriages come in the order the marriage display restricts
 // Ehen.db to (by the person's ordinal of the marriage).
 //
-// A run during which nothing writes Ahnen.db or Ehen.db (a list run) may ask the object to
-// keep what it has read (KeepRows): a person, a parent's children or a partner's marriages
-// asked for again then cost no question to the database.
+// A run during which nothing writes Ahnen.db, Ehen.db or LebPhasen.db (a list run) may ask
+// the object to keep what it has read (KeepRows): a person, a parent's children, a partner's
+// marriages or a person's preferred life phase asked for again then cost no question to the
+// database.
 
 #include "familydb/familydatabase.h"
 
@@ -75,7 +76,7 @@ public:
     bool MayHavePreferredLifePhase(int pn);
 
     // From now on answers are kept and given again without asking the database; only for
-    // a caller that changes neither table while this object lives. Off forgets them.
+    // a caller that changes none of these tables while this object lives. Off forgets them.
     void KeepRows(bool keep);
     bool keepsRows() const { return keep_; }
     // Counts the calls of KeepRows: what a caller kept beside these reads stays good while
