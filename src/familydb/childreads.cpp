@@ -39,8 +39,11 @@ QString childReadsColumns(const QStringList& fields) {
 QStringList childReadsFields(int slot, const QString& personKey) {
     switch (slot) {
     case 0: return {f::Vater, f::Mutter, f::Geschl, f::FName, f::VName, personKey};
-    case 1: return {f::PN, f::Mutter, f::GebDat, f::TaufDat, f::Vater};
-    case 2: return {f::PN, f::Vater, f::GebDat, f::TaufDat, f::Mutter};
+    // Children: PN, the other parent, the dates they sort by, the parent asked for, and the
+    // child's own basics (sex, surname, given names) as Persons reads them.
+    case 1: return {f::PN, f::Mutter, f::GebDat, f::TaufDat, f::Vater, f::Geschl, f::FName, f::VName};
+    case 2: return {f::PN, f::Vater, f::GebDat, f::TaufDat, f::Mutter, f::Geschl, f::FName, f::VName};
+    case 6: return {f::Vorzug, personKey};
     default: return {f::EN, f::PNM, f::PNF, f::V, f::Datum, kChildReadsHusbandOrdinal, kChildReadsWifeOrdinal};
     }
 }
@@ -63,7 +66,7 @@ db::Table* ChildReads::cursor(Slot slot) {
     const auto i = static_cast<size_t>(slot);
     if (tried_[i]) return tables_[i].get();
     tried_[i] = true;
-    db::Table* source = slot <= ByMother ? db_.ATab : db_.ETab;
+    db::Table* source = slot <= ByMother ? db_.ATab : slot == LifePhases ? db_.LTab : db_.ETab;
     if (!rows::usable(source)) return nullptr;
     auto t = std::make_unique<db::Table>();
     t->setDatabaseName(source->databaseName());
@@ -104,11 +107,14 @@ db::ReadStatement* ChildReads::statement(Slot slot) {
                    QStringLiteral(" = ? ORDER BY rowid LIMIT 1");
         case ByFather:
         case ByMother:
-            return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 4)) + from + db::quoteIdent(fields.at(4)) +
+            return QStringLiteral("SELECT ") + childReadsColumns(fields) + from + db::quoteIdent(fields.at(4)) +
                    QStringLiteral(" = ? ORDER BY rowid");
         case Unions:
             return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 5)) + from + db::quoteIdent(f::EN) +
                    QStringLiteral(" = ? ORDER BY rowid LIMIT 1");
+        case LifePhases:
+            return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 1)) + from + db::quoteIdent(f::PN) +
+                   QStringLiteral(" = ?");
         case ByHusband:
         case ByWife: {
             const QString ordinal = db::quoteIdent(slot == ByHusband ? kChildReadsHusbandOrdinal : kChildReadsWifeOrdinal);
@@ -136,6 +142,7 @@ void ChildReads::KeepRows(bool keep) {
     children_.clear();
     ranges_.clear();
     marriages_.clear();
+    preferredPhases_.clear();
 }
 
 QList<int> ChildReads::Children(int father, int mother, bool all) {
@@ -164,7 +171,23 @@ QList<ChildReads::ChildRow> ChildReads::readChildRows(bool byFather, int parent)
     if (db::ReadStatement* s = statement(byFather ? ByFather : ByMother)) {
         db::ReadStatement::Run run(*s);
         s->bind(1, parent);
-        while (s->step()) kids.append({int(s->integer(0)), int(s->integer(1)), sortValue(s->text(2), s->text(3))});
+        while (s->step()) {
+            const int pn = int(s->integer(0));
+            kids.append({pn, int(s->integer(1)), sortValue(s->text(2), s->text(3))});
+            // The child's row is its only one (PN is the primary key): a walk that asks
+            // for the child next finds it kept and runs no question of its own.
+            if (keep_ && pn > 0 && !persons_.contains(pn)) {
+                PersonRow row;
+                row.found = true;
+                row.pn = pn;
+                row.father = int(s->integer(byFather ? 4 : 1));
+                row.mother = int(s->integer(byFather ? 1 : 4));
+                row.sex = s->text(5);
+                row.surname = s->text(6);
+                row.given = s->text(7);
+                persons_.insert(pn, row);
+            }
+        }
     } else {
         db::Table* a = cursor(byFather ? ByFather : ByMother);
         if (!a) return kids;
@@ -300,6 +323,25 @@ bool ChildReads::Marriage(int en, MarriageRow& row) {
     if (it->en == 0) return false;
     row = *it;
     return true;
+}
+
+bool ChildReads::MayHavePreferredLifePhase(int pn) {
+    if (pn <= 0) return false;
+    if (keep_) {
+        const auto it = preferredPhases_.constFind(pn);
+        if (it != preferredPhases_.cend()) return *it;
+    }
+    db::ReadStatement* s = statement(LifePhases);
+    if (!s) return true;
+    bool preferred = false;
+    {
+        db::ReadStatement::Run run(*s);
+        s->bind(1, pn);
+        // The test GetBeruf makes of each row.
+        while (!preferred && s->step()) preferred = s->text(0).trimmed().toUpper() == QLatin1String("X");
+    }
+    if (keep_) preferredPhases_.insert(pn, preferred);
+    return preferred;
 }
 
 bool ChildReads::readMarriage(int en, MarriageRow& row) {

@@ -11,9 +11,10 @@
 // order of the parent's index. Marriages come in the order the marriage display restricts
 // Ehen.db to (by the person's ordinal of the marriage).
 //
-// A run during which nothing writes Ahnen.db or Ehen.db (a list run) may ask the object to
-// keep what it has read (KeepRows): a person, a parent's children or a partner's marriages
-// asked for again then cost no question to the database.
+// A run during which nothing writes Ahnen.db, Ehen.db or LebPhasen.db (a list run) may ask
+// the object to keep what it has read (KeepRows): a person, a parent's children, a partner's
+// marriages or a person's preferred life phase asked for again then cost no question to the
+// database.
 
 #include "familydb/familydatabase.h"
 
@@ -70,9 +71,12 @@ public:
     static bool IsSelected(const MarriageRow& row);
     // One marriage by its number; false when absent.
     bool Marriage(int en, MarriageRow& row);
+    // False when none of pn's life phases is marked preferred ("X"), so that GetBeruf would
+    // find none; true when one is or when the life phases cannot be read here.
+    bool MayHavePreferredLifePhase(int pn);
 
     // From now on answers are kept and given again without asking the database; only for
-    // a caller that changes neither table while this object lives. Off forgets them.
+    // a caller that changes none of these tables while this object lives. Off forgets them.
     void KeepRows(bool keep);
     bool keepsRows() const { return keep_; }
     // Counts the calls of KeepRows: what a caller kept beside these reads stays good while
@@ -80,7 +84,7 @@ public:
     quint64 keepSerial() const { return keepSerial_; }
 
 private:
-    enum Slot { Persons, ByFather, ByMother, Unions, ByHusband, ByWife, SlotCount };
+    enum Slot { Persons, ByFather, ByMother, Unions, ByHusband, ByWife, LifePhases, SlotCount };
     db::Table* cursor(Slot slot);
     db::ReadStatement* statement(Slot slot);
     // A parent's children as the index gives them, sorted as Children answers them.
@@ -112,6 +116,7 @@ private:
     QHash<int, QList<ChildRow>> children_;
     QHash<qint64, QList<MarriageRow>> ranges_;
     QHash<int, MarriageRow> marriages_;  // a missing marriage is kept with en 0
+    QHash<int, bool> preferredPhases_;
 };
 
 }  // namespace familydb

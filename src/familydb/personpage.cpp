@@ -491,6 +491,16 @@ bool GoToEN(FamilyDatabase& db, int en) {
     return e->findKey({en});
 }
 
+void FirstDisplayedMarriage(FamilyDatabase& db) {
+    db::Table* e = db.ETab;
+    if (!usable(e))
+        return;
+    // The range stands on its first row when it is set (bof); only the search for the
+    // first marriage may have moved it on.
+    if (!e->bof())
+        e->first();
+}
+
 void RestEN(FamilyDatabase& db, int pn, int en) {
     db.GoToPN(pn);
     DisplayEhen(db, pn);
@@ -501,11 +511,14 @@ void RestEN(FamilyDatabase& db, int pn, int en) {
     // where the display stops), there is no other row of it to find.
     if (!e->eof() && number(e, f::EN) == en)
         return;
-    for (e->first(); !e->eof(); e->next()) {
+    for (FirstDisplayedMarriage(db); !e->eof(); e->next()) {
         if (number(e, f::EN) == en)
             return;
     }
-    e->last();
+    // A walk that went past the last of two or more rows stands on that row already; one
+    // that never moved (one row, none) is put there as before.
+    if (e->bof())
+        e->last();
 }
 
 // ---------------------------------------------------------------- navigation

@@ -116,6 +116,9 @@ ExistenceMarks ExistenceOf(FamilyDatabase& db, int pn, bool marriagesRestricted 
 // which must be the person) and stands on the first marriage (ordinal 1); false when there
 // is none with ordinal 1. The range stays set in every case.
 bool DisplayEhen(FamilyDatabase& db, int pn);
+// Right after DisplayEhen: Ehen.db on the first row of the range, searched again only when
+// the display moved on from it (a range whose first row is the first marriage is not).
+void FirstDisplayedMarriage(FamilyDatabase& db);
 // The partner of pn in the current Ehen.db row; 0 when either side is missing. pnm and pnf
 // receive the row's man and woman.
 int numPartner(FamilyDatabase& db, int pn, int& pnm, int& pnf);

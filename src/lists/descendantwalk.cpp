@@ -265,7 +265,7 @@ void DescendantWalk::PushMarriageChildren(int en, int level, const QString& surn
 
 // ------------------------------------------------------------------ work table
 
-void DescendantWalk::addRow(db::Table& table, int gen, int lfd, int pn, const QString& code) {
+bool DescendantWalk::addRow(db::Table& table, int gen, int lfd, int pn, const QString& code) {
     QString stored = code;
     if (stored.size() > DescendantCodeFieldSize) {
         stored.truncate(DescendantCodeFieldSize);
@@ -280,7 +280,9 @@ void DescendantWalk::addRow(db::Table& table, int gen, int lfd, int pn, const QS
         table.post();
     } catch (const std::exception&) {
         table.cancel();
+        return false;
     }
+    return true;
 }
 
 void DescendantWalk::AddToWorkTable(db::Table& table, int gen, int pn, const QString& code) {
@@ -288,6 +290,10 @@ void DescendantWalk::AddToWorkTable(db::Table& table, int gen, int pn, const QSt
     table.setIndexName(QString());
     if (table.findKey({pn})) return;
     addRow(table, gen, ++counter(gen), pn, code);
+}
+
+bool DescendantWalk::AppendToWorkTable(db::Table& table, int gen, int pn, const QString& code) {
+    return pn > 0 && addRow(table, gen, ++counter(gen), pn, code);
 }
 
 void DescendantWalk::AddChildToWorkTable(db::Table& table, int gen, int pn, const QString& code) {

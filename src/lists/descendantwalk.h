@@ -113,6 +113,9 @@ public:
     // ---- recording in a work table (PN, Sort, gen, lfd)
     // A row for pn unless present; lfd = the generation's counter after adding 1.
     void AddToWorkTable(db::Table& table, int gen, int pn, const QString& code);
+    // A row for pn, which the caller knows the table lacks (no search); lfd as above. False
+    // when the row could not be written.
+    bool AppendToWorkTable(db::Table& table, int gen, int pn, const QString& code);
     // A child numbered in advance; lfd = the counter after subtracting 1.
     void AddChildToWorkTable(db::Table& table, int gen, int pn, const QString& code);
 
@@ -139,7 +142,7 @@ public:
 private:
     bool inStem(int pn, const QString& surname, int kind);
     QList<int> childrenOf(int father, int mother, bool all);
-    void addRow(db::Table& table, int gen, int lfd, int pn, const QString& code);
+    bool addRow(db::Table& table, int gen, int lfd, int pn, const QString& code);
     void push(const QString& line);
 
     familydb::FamilyDatabase& db_;

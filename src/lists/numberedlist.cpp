@@ -44,6 +44,8 @@ using familydb::rows::text;
 namespace {
 
 const QString kBodySuffix = QStringLiteral("\r\n\\par \\pard \\li1134\\widctlpar ");
+// The characters a usual entry takes (head, life dates, marriages, children).
+constexpr qsizetype kEntryRoom = 4096;
 
 QString bold(const QString& s) { return QStringLiteral("{\\b ") + s + QLatin1Char('}'); }
 
@@ -254,6 +256,10 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         // Without the privacy filter every stored person is shown: the walk's own read of
         // the person answers, and Ahnen.db is not searched for each.
         const bool filtered = db.options().checked(familydb::options::oLeb);
+        // A work table without rows at the start holds only the rows of this walk: whether
+        // a person has one is known without searching the table for each.
+        const bool ownRowsOnly = !schematic && stab->isEmpty();
+        QSet<int> rowsWritten;
         while (walk_.Pop(line)) {
             if (++steps % 64 == 0 && run_.control.cancelRequested && run_.control.cancelRequested())
                 throw RunCancelled{};
@@ -261,7 +267,13 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
             if (filtered ? !db.GoToValPN(line.number) : !ctx_->childReads().Person(line.number).found) continue;
             if (line.level > generations) continue;
             const bool hasChildren = walk_.PushChildren(line.number, line.level + 1, surname, code);
-            if (!schematic && hasChildren) walk_.AddToWorkTable(*stab, line.level, line.number, line.code);
+            if (schematic || !hasChildren) continue;
+            if (!ownRowsOnly) {
+                walk_.AddToWorkTable(*stab, line.level, line.number, line.code);
+            } else if (!rowsWritten.contains(line.number) &&
+                       walk_.AppendToWorkTable(*stab, line.level, line.number, line.code)) {
+                rowsWritten.insert(line.number);
+            }
         }
         rows.commit();
     }
@@ -397,6 +409,8 @@ QString NumberedDescendantList::DescendantEntry(int gen, int lfd, int pn, bool s
         work()->findKey({gen, lfd});
         entry = DescendantEntryHead(gen, lfd);
     }
+    // An entry grows from many pieces: room for a usual one at once.
+    entry.reserve(kEntryRoom);
     ctx_->SetPerson(pn);
     entry += reports::phrases::PersonHeadline(*ctx_, nullptr);
     ctx_->SetPerson(pn);

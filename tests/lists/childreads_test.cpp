@@ -18,15 +18,15 @@ namespace {
 
 // Karl has children with Anna and with Rosa; Paul and Emil share a birth date (Emil's row
 // comes first in the table); Ida has no birth year but a baptism; Otto has no dates; Udo's
-// mother is unknown, Lene's father is unknown. Sam (sex "u") stands on the man's side of
-// his union, which is marked " x" and so not counted as selected.
+// mother is unknown, Lene's father is unknown; Mia is Paul's daughter. Sam (sex "u") stands
+// on the man's side of his union, which is marked " x" and so not counted as selected.
 const QList<Person> kFamily = {
     {1, 0, 0, "m", "Berg", "Karl", "1850.01.01"},  {2, 0, 0, "f", "Roth", "Anna", "1852.01.01"},
     {3, 0, 0, "f", "Wörle", "Rosa", "1865.01.01"}, {11, 1, 3, "m", "Berg", "Emil", "1880.05.01"},
     {10, 1, 2, "m", "Berg", "Paul", "1880.05.01"}, {12, 1, 2, "f", "Berg", "Ida", "    .03.01"},
     {13, 1, 3, "m", "Berg", "Otto", ""},           {14, 1, 0, "m", "Berg", "Udo", "1885.01.01"},
     {15, 0, 2, "f", "Roth", "Lene", "1870.01.01"}, {16, 0, 0, "u", "Lang", "Sam", "1860.01.01"},
-    {17, 0, 0, "f", "Kern", "Vera", "1862.01.01"},
+    {17, 0, 0, "f", "Kern", "Vera", "1862.01.01"}, {18, 10, 0, "f", "Berg", "Mia", "1905.01.01"},
 };
 const QList<Union> kUnions = {
     {1, 1, 1, 2, 1, "X", "1875"}, {2, 1, 2, 3, 1, "X", "1879"}, {3, 16, 1, 17, 1, " x", "1885"}};
@@ -36,6 +36,12 @@ protected:
     void SetUp() override {
         ListTest::SetUp();
         writeFamily(kFamily, kUnions);
+        // Karl's second life phase is the preferred one (marked in lower case), Anna has one
+        // without the mark.
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::LebPhasen,
+                                {{{f::PN, 1}, {f::Folge, 1}, {f::Vorzug, QString()}},
+                                 {{f::PN, 1}, {f::Folge, 2}, {f::Vorzug, QStringLiteral("x")}},
+                                 {{f::PN, 2}, {f::Folge, 1}, {f::Vorzug, QString()}}});
         open();
         ASSERT_TRUE(database->GoToPN(12));
         database->ATab->edit();
@@ -140,9 +146,18 @@ TEST_F(ChildReadsTest, KeptRowsAnswerAsFreshReadsUntilForgotten) {
     const auto answers = [](familydb::ChildReads& reads) {
         QStringList out;
         for (const auto& [father, mother, all] : {std::tuple{1, 2, false}, std::tuple{1, 0, true}, std::tuple{0, 2, true},
-                                                   std::tuple{0, 2, false}, std::tuple{16, 0, true}})
-            for (int child : reads.Children(father, mother, all)) out << QString::number(child);
-        for (int pn : {1, 10, 12, 16, 99}) {
+                                                   std::tuple{0, 2, false}, std::tuple{16, 0, true},
+                                                   // children first met as children: with and without their own
+                                                   std::tuple{10, 0, true}, std::tuple{0, 10, true},
+                                                   std::tuple{12, 0, true}, std::tuple{0, 12, true},
+                                                   std::tuple{0, 15, true}})
+        {
+            QStringList kids;
+            for (int child : reads.Children(father, mother, all)) kids << QString::number(child);
+            out << kids.join(u',');
+        }
+        // 11 and 15 were first met as children (by father, by mother), 1 and 16 only asked.
+        for (int pn : {1, 10, 11, 12, 15, 16, 99}) {
             const familydb::ChildReads::PersonRow p = reads.Person(pn);
             out << (p.found ? p.given + p.sex + QString::number(p.father) + QString::number(p.mother) : QStringLiteral("-"));
         }
@@ -176,4 +191,17 @@ TEST_F(ChildReadsTest, KeptRowsAnswerAsFreshReadsUntilForgotten) {
     EXPECT_EQ(kept.Children(1, 2, false), QList<int>{12});
     EXPECT_EQ(kept.Person(10).mother, 3);
     EXPECT_EQ(answers(kept), answers(after));
+}
+
+TEST_F(ChildReadsTest, APreferredLifePhaseIsFoundAsGetBerufFindsIt) {
+    familydb::ChildReads fresh(*database);
+    familydb::ChildReads kept(*database);
+    kept.KeepRows(true);
+    for (const auto& [pn, preferred] : {std::pair{1, true}, std::pair{2, false}, std::pair{3, false}}) {
+        SCOPED_TRACE(pn);
+        EXPECT_EQ(familydb::GetBeruf(*database, pn), preferred);
+        EXPECT_EQ(fresh.MayHavePreferredLifePhase(pn), preferred);
+        EXPECT_EQ(kept.MayHavePreferredLifePhase(pn), preferred);
+        EXPECT_EQ(kept.MayHavePreferredLifePhase(pn), preferred);  // the second time from what was kept
+    }
 }

@@ -54,6 +54,10 @@ const QString kLine = QStringLiteral("\r\n\\line ");
 
 qint64 childrenFills = 0;
 
+// The characters a child's lines of a children list usually take (name, dates, marriages);
+// a buffer of this size (about 1 KB) still comes from the allocator's fast per-thread lists.
+constexpr qsizetype kChildTextRoom = 500;
+
 // The picture-overview category of persons' memos (web-site runs).
 constexpr int kPersonOverview = 1;
 
@@ -149,7 +153,7 @@ QList<MarriageRecord> XMarriages(PhraseContext& c, int pn) {
     familydb::FamilyDatabase& db = c.database;
     if (pn <= 0 || !familydb::rows::usable(db.ETab) || !db.GoToPN(pn)) return list;
     familydb::DisplayEhen(db, pn);
-    for (db.ETab->first(); !db.ETab->eof(); db.ETab->next()) {
+    for (familydb::FirstDisplayedMarriage(db); !db.ETab->eof(); db.ETab->next()) {
         const MarriageRecord r = CurrentMarriage(db);
         if (r.isMarriage()) list << r;
     }
@@ -461,14 +465,23 @@ QString DescendantChildrenList(PhraseContext& c, int fatherPN, int motherPN, Sou
             continue;
         }
         if (refs) refs->StoreRefNumber(child, -10, false);
-        QString t = start + childNumber(i, n);
+        // A child's lines grow piece by piece: room for them at once, not a new buffer for
+        // every few pieces.
+        QString t;
+        t.reserve(kChildTextRoom);
+        t += start;
+        t += childNumber(i, n);
         if (phrases::IsListed(c, child)) {
             const QString number = phrases::DescendantNumberText(c);
-            t += phrases::PersonHeadline(c, notes) + QStringLiteral(" (siehe ") + number + QStringLiteral(") ");
+            t += phrases::PersonHeadline(c, notes);
+            t += QStringLiteral(" (siehe ");
+            t += number;
+            t += QStringLiteral(") ");
             text += t;
             continue;
         }
-        t += phrases::PersonHeadline(c, notes) + kLine;
+        t += phrases::PersonHeadline(c, notes);
+        t += kLine;
         c.SetPerson(child);
         QString sourcesLine;
         if (kindBox < 3) {
@@ -567,7 +580,8 @@ QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, in
                 }
             } else if (listKind == lk::AncestorList || listKind == lk::ClanList || listKind == lk::AncestorList2 ||
                        listKind == lk::ResultList || listKind == lk::ClanList2 || listKind == lk::DescendantList) {
-                part = (list.isEmpty() ? QStringLiteral(" - ") : list) + kBlockEnd;
+                part = list.isEmpty() ? QStringLiteral(" - ") : std::move(list);
+                part += kBlockEnd;
             }
         }
         if (!part.isEmpty()) {
@@ -577,7 +591,8 @@ QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, in
                                         : QStringLiteral("{\\i ") + word + QStringLiteral(": }");
             // The one child of a family-book couple keeps the book's indent.
             if (listKind == lk::FamilyBook && n == 1) text += familybook::FamilyBookChildFormats(c).FamilyBookChildFormat;
-            text += heading + part;
+            text += heading;
+            text += part;
         }
         // The next marriage (or the end) puts the tables back on pn's marriages: nothing
         // between reads them.

@@ -1,6 +1,7 @@
 #include "reports/phrases/headlines.h"
 
 #include "common/memomarkup.h"
+#include "familydb/childreads.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -45,7 +46,11 @@ QString headline(PhraseContext& c, sources::SourceNotes* notes, Kind kind) {
         // A religion stored with its abbreviation's point ("ev.") gets no second one.
         t += QStringLiteral(", ") + Esc(p.Rel) + (p.Rel.trimmed().endsWith(u'.') ? QString() : QStringLiteral("."));
     c.countLookup();
-    if (familydb::GetBeruf(c.database, p.PN)) {
+    // A list run that keeps its reads knows the persons without a preferred life phase:
+    // their range of the life phases is not set up only to find none (every reader of the
+    // life phases sets its own).
+    const bool mayHavePhase = !c.readsKept() || c.childReads().MayHavePreferredLifePhase(p.PN);
+    if (mayHavePhase && familydb::GetBeruf(c.database, p.PN)) {
         db::Table* l = c.database.LTab;
         QString o = LifePhaseText(c, true);
         if (kind != Kind::Plain && notes) {

@@ -38,6 +38,8 @@ familydb::ChildReads& PhraseContext::childReads() {
     return *childReads_;
 }
 
+bool PhraseContext::readsKept() const { return childReads_ && childReads_->keepsRows(); }
+
 bool PhraseContext::SetPerson(int pn) {
     countLookup();
     const bool allowed = pn > 0 && database.ATab && database.GoToValPN(pn);

@@ -116,6 +116,8 @@ public:
     // this context, opened at the first use: nothing is written and the database's tables
     // stay where they are.
     familydb::ChildReads& childReads();
+    // The reads keep their rows (a list run that writes no family table; ChildReads::KeepRows).
+    bool readsKept() const;
     qint64 tableLookups() const { return lookups_; }
     void countLookup(int n = 1) { lookups_ += n; }
 
