@@ -182,7 +182,7 @@ bool blank(QChar c) { return c == QLatin1Char(' '); }
 
 // The UTF-8 length of a text: an upper bound of its length in the 8-bit sets as well
 // (a spelled-out umlaut takes two bytes there, as in UTF-8).
-int byteBound(const QString& text) {
+int byteBound(QStringView text) {
     int n = 0;
     for (const QChar c : text) {
         const ushort u = c.unicode();
@@ -191,12 +191,13 @@ int byteBound(const QString& text) {
     return n;
 }
 
-bool fitsLine(const QString& prefix, const QString& piece, ExportCharset charset) {
-    return byteBound(prefix) + byteBound(piece) <= MaxLineBytes || LineBytes(prefix + piece, charset).size() <= MaxLineBytes;
+bool fitsLine(QStringView prefix, const QString& piece, ExportCharset charset) {
+    return byteBound(prefix) + byteBound(piece) <= MaxLineBytes ||
+           LineBytes(prefix.toString() + piece, charset).size() <= MaxLineBytes;
 }
 
 // Where to cut a line that is too long: the number of characters of the first piece.
-int cutPosition(const QString& line, int maxChars) {
+int cutPosition(QStringView line, int maxChars) {
     if (line.size() <= maxChars)
         return line.size();
     // Largest p (1-based) from maxChars down to half of it where the characters p - 1 and
@@ -234,37 +235,46 @@ void ForEachContinuedTextLine(const QString& text, const QString& prefix, Export
     const QString concPrefix = QString::number(contLevel) + QStringLiteral(" CONC ");
     const QString contPrefix = QString::number(contLevel) + QStringLiteral(" CONT ");
 
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = t.split(QLatin1Char('\n'));
+    // The text's lines end at "\r\n", "\r" or "\n", each one line break; they are looked at
+    // where they stand in the text, pieces included, and copied only as pieces.
+    static const QString emptyParagraph = QStringLiteral("     ");
+    const QStringView all(text);
+    const qsizetype size = all.size();
     bool written = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines.at(i);
+    for (qsizetype pos = 0;;) {
+        qsizetype end = pos;
+        while (end < size && all[end] != u'\r' && all[end] != u'\n')
+            ++end;
+        const bool first = pos == 0;
+        const bool last = end >= size;
+        QStringView line = all.sliced(pos, end - pos);
         // An empty paragraph keeps its place as a line of five blanks.
-        if (line.isEmpty() && i > 0 && i + 1 < lines.size())
-            line = QStringLiteral("     ");
-        if (line.size() > 5 && QStringView(line).mid(1, 5) == QLatin1String(" PAGE")) {
+        if (line.isEmpty() && !first && !last)
+            line = emptyParagraph;
+        if (line.size() > 5 && line.mid(1, 5) == QLatin1String(" PAGE")) {
             take({}, line);
             written = true;
-            continue;
-        }
-        QString linePrefix = written ? contPrefix : prefix;
-        while (!line.isEmpty()) {
-            int n = cutPosition(line, MaxPieceChars);
-            QString piece = EncodeGedcomValue(line.left(n));
-            // Wide characters may make a piece too long in bytes: cut again, shorter.
-            while (n > 1 && !fitsLine(linePrefix, piece, charset)) {
-                n = cutPosition(line, n - 1);
-                piece = EncodeGedcomValue(line.left(n));
+        } else {
+            QStringView linePrefix = written ? QStringView(contPrefix) : QStringView(prefix);
+            while (!line.isEmpty()) {
+                int n = cutPosition(line, MaxPieceChars);
+                QString piece = EncodeGedcomValue(line.first(n).toString());
+                // Wide characters may make a piece too long in bytes: cut again, shorter.
+                while (n > 1 && !fitsLine(linePrefix, piece, charset)) {
+                    n = cutPosition(line, n - 1);
+                    piece = EncodeGedcomValue(line.first(n).toString());
+                }
+                line = line.sliced(n);
+                if (!piece.isEmpty()) {
+                    take(linePrefix, piece);
+                    written = true;
+                    linePrefix = concPrefix;
+                }
             }
-            line.remove(0, n);
-            if (!piece.isEmpty()) {
-                take(linePrefix, piece);
-                written = true;
-                linePrefix = concPrefix;
-            }
         }
+        if (last)
+            break;
+        pos = all[end] == u'\r' && end + 1 < size && all[end + 1] == u'\n' ? end + 2 : end + 1;
     }
 }
 

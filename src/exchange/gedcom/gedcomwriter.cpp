@@ -224,7 +224,7 @@ void ExportWriter::putText(QStringView text, QStringView prefix) {
 }
 
 void ExportWriter::registerNote(const QString& text, const QString& prefix) {
-    if (text.trimmed().isEmpty())
+    if (QStringView(text).trimmed().isEmpty())
         return;
     const QString ident = QStringLiteral("N") + QString::number(++counts.notes);
     notes_.push_back({ident, text});
