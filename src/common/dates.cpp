@@ -63,16 +63,12 @@ QChar QualifierChar(const QString& qualifier) {
 
 DisplayDateText DateKeyToDisplayText(QStringView stored) {
     DisplayDateText display;
-    const auto put = [&display](QStringView part) {
-        std::copy(part.utf16(), part.utf16() + part.size(), display.text + display.size);
-        display.size += part.size();
-    };
     // An empty text is read like a bare year: "  .  ." and nothing after it.
     if (stored.size() > 4 || stored.contains(QLatin1Char('.'))) {
         // A key without its day ("1850.03.") has blanks for it.
         const qsizetype n = stored.size();
         if (n != 8 && n != 10) {
-            put(EmptyDisplayDate);
+            display.append(EmptyDisplayDate);
             return display;
         }
         const QChar* in = stored.constData();
@@ -88,8 +84,8 @@ DisplayDateText DateKeyToDisplayText(QStringView stored) {
         display.size = 10;
         return display;
     }
-    put(u"  .  .");
-    put(stored);
+    display.append(u"  .  .");
+    display.append(stored);
     return display;
 }
 

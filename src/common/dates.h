@@ -10,6 +10,9 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QStringView>
+
+#include <algorithm>
 
 // Today's date in display form (dd.mm.yyyy); set by the main window at start.
 inline QString TodayText;
@@ -32,11 +35,18 @@ struct DateField {
 QString DateKeyToDisplay(const QString& stored);
 // The same, built in place (the display form has at most ten characters): for writers that
 // turn every stored date of a run into its display form without a text of its own each.
-struct DisplayDateText {
-    char16_t text[10];
+template <qsizetype N>
+struct InPlaceText {
+    char16_t text[N];
     qsizetype size = 0;
     QStringView view() const { return QStringView(text, size); }
+    void append(QStringView part) {
+        Q_ASSERT(size + part.size() <= N);
+        std::copy(part.utf16(), part.utf16() + part.size(), text + size);
+        size += part.size();
+    }
 };
+using DisplayDateText = InPlaceText<10>;
 DisplayDateText DateKeyToDisplayText(QStringView stored);
 // Display form -> stored form. A bare year of up to four characters gets ".  .  " ("" gives
 // ".  .  "); a dated text of another length than 8 or 10 gives the empty text.

@@ -515,10 +515,7 @@ void RestEN(FamilyDatabase& db, int pn, int en) {
         if (number(e, f::EN) == en)
             return;
     }
-    // A walk that went past the last of two or more rows stands on that row already; one
-    // that never moved (one row, none) is put there as before.
-    if (e->bof())
-        e->last();
+    e->last();
 }
 
 // ---------------------------------------------------------------- navigation

@@ -23,9 +23,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -104,26 +102,6 @@ QString takeDatePhrase(QString& memo, const QString& lead) {
     }
     return QString();
 }
-
-// A number and what follows it on a line ("12@ FAM"), made on the stack: the pointer lines
-// of a record are written without a string made for each.
-class NumberText {
-public:
-    NumberText(int number, QStringView tail) {
-        char digits[16];
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
-        for (const char* d = digits; d != end; ++d)
-            chars_[size_++] = char16_t(*d);
-        Q_ASSERT(tail.size() <= qsizetype(std::size(chars_)) - size_);
-        for (const QChar c : tail)
-            chars_[size_++] = c.unicode();
-    }
-    QStringView view() const { return QStringView(chars_, size_); }
-
-private:
-    char16_t chars_[32];
-    qsizetype size_ = 0;
-};
 
 }  // namespace
 
@@ -1198,7 +1176,7 @@ void ExportWriter::writeMediaObjects(int pn) {
         put(u"3 FORM ", form);
         QString title;
         const QString datum = text(MediaRow::Datum);
-        if (!datum.trimmed().isEmpty() && datum.trimmed() != QLatin1String(".  ."))
+        if (!isBlankDate(datum))
             title = FormatGedcomDate(datum, text(MediaRow::D)) + QLatin1Char(' ');
         title = (title + text(MediaRow::Text)).trimmed();
         title.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -1393,15 +1371,15 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
 }
 
 void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
-    put(u"0 @F", NumberText(fr.fn, u"@ FAM").view());
+    putNumbered(u"0 @F", fr.fn, u"@ FAM");
     if (fr.pnm > 0 && inCircle(fr.pnm))
-        put(u"1 HUSB @I", NumberText(fr.pnm, u"@").view());
+        putNumbered(u"1 HUSB @I", fr.pnm, u"@");
     if (fr.pnf > 0 && inCircle(fr.pnf))
-        put(u"1 WIFE @I", NumberText(fr.pnf, u"@").view());
+        putNumbered(u"1 WIFE @I", fr.pnf, u"@");
     const auto byCouple = [](const auto& x, const auto& y) { return x.pnm != y.pnm ? x.pnm < y.pnm : x.pnf < y.pnf; };
     const ChildRow couple{fr.pnm, fr.pnf, QString(), 0};
     for (auto [kid, end] = std::equal_range(children_.cbegin(), children_.cend(), couple, byCouple); kid != end; ++kid)
-        put(u"1 CHIL @I", NumberText(kid->pn, u"@").view());
+        putNumbered(u"1 CHIL @I", kid->pn, u"@");
     // Every union row of the couple is one event of the family (a marriage after an
     // engagement, a divorce).
     QString unionMemo;
@@ -1435,7 +1413,7 @@ void ExportWriter::writeFamily(const familydb::CircleFamily& fr) {
         const auto links = linksByUnion_.find(fr.en);
         if (links != linksByUnion_.end())
             for (const LinkRow& link : links->second) {
-                put(u"1 _ASSO @I", NumberText(link.pnv, u"@").view());
+                putNumbered(u"1 _ASSO @I", link.pnv, u"@");
                 put(u"2 RELA ", relationText(link.art));
             }
     }

@@ -25,11 +25,6 @@ QLatin1StringView qualifierPrefix(QStringView qualifier) {
 
 QString GedcomQualifierPrefix(const QString& qualifier) { return qualifierPrefix(qualifier).toString(); }
 
-void GedcomDateText::append(QStringView part) {
-    std::copy(part.utf16(), part.utf16() + part.size(), text + size);
-    size += part.size();
-}
-
 QString FormatGedcomDate(const QString& displayDate, const QString& qualifier) {
     return FormatGedcomDateText(displayDate, qualifier).view().toString();
 }

@@ -3,6 +3,8 @@
 // character set, and the cutting of long texts into a value line with CONC and CONT lines.
 // Pure functions, so the line rules can be checked without a database.
 
+#include "common/dates.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -24,12 +26,7 @@ QString GedcomQualifierPrefix(const QString& qualifier);
 QString FormatGedcomDate(const QString& displayDate, const QString& qualifier);
 // The same, built in place (a GEDCOM date of a display date has at most 23 characters): the
 // writer forms every date of an export through it without a text of its own each.
-struct GedcomDateText {
-    char16_t text[24];
-    qsizetype size = 0;
-    QStringView view() const { return QStringView(text, size); }
-    void append(QStringView part);
-};
+using GedcomDateText = InPlaceText<24>;
 GedcomDateText FormatGedcomDateText(QStringView displayDate, QStringView qualifier);
 // A calendar date as a GEDCOM date ("05 MAR 2024"); empty for an invalid date.
 QString GedcomDateOf(const QDate& date);
