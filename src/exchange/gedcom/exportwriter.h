@@ -109,6 +109,7 @@ public:
     void holdEventLine(const QString& line);
     void releaseHeldEventLine(QStringView nextLine);
     void flushIfFull();
+    void writeBuffered();  // the buffer's bytes to the file, whatever their number
     // Room for `bytes` more bytes after those written; appendBytes writes them there.
     char* bufferRoom(qsizetype bytes);
     void appendBytes(QByteArrayView bytes);
@@ -216,9 +217,21 @@ private:
     bool encoderHoldsHalfPair_ = false;
     QStringEncoder utf8_{QStringEncoder::Utf8};
     std::unique_ptr<reports::sources::GedcomSources> sources_;
-    // Note ("N") and media ("O") records in the order they were registered.
-    std::vector<std::pair<QString, QString>> notes_;
+    // Media ("O") records in the order they were registered.
     std::vector<std::pair<QString, QString>> media_;
+    // Note ("N") records are written when they are registered, into an output of their own
+    // that follows the other records at the end: their texts are not kept until then.
+    struct Output {
+        QByteArray buffer;
+        qsizetype used = 0;
+        bool encoderHoldsHalfPair = false;
+        QStringEncoder utf8{QStringEncoder::Utf8};
+        QString heldEventLine;
+    };
+    Output noteRecords_;
+    bool writingNoteRecords_ = false;  // the buffer is the note records' (it grows, unflushed)
+    class NoteRecordsOutput;
+    void writeNoteRecord(int number, const QString& text);
     // Family number by couple (father, mother) and children by couple, for FAMC and CHIL.
     // Look-ups by person, union or couple, asked once or twice per record: hashed, since
     // none of them is walked in order.

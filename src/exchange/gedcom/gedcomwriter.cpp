@@ -201,8 +201,12 @@ void ExportWriter::putNumbered(QStringView head, qint64 number, QStringView tail
 }
 
 void ExportWriter::flushIfFull() {
-    if (bufferUsed_ < (1 << 20))
+    if (writingNoteRecords_ || bufferUsed_ < (1 << 20))
         return;
+    writeBuffered();
+}
+
+void ExportWriter::writeBuffered() {
     ++flushes_;
     if (!writeFailed_ && file_.write(buffer_.constData(), bufferUsed_) != bufferUsed_)
         writeFailed_ = true;
@@ -223,12 +227,60 @@ void ExportWriter::putText(QStringView text, QStringView prefix) {
                              [this](QStringView head, QStringView rest) { put(head, rest); });
 }
 
+// Puts the note records' output in place of the file's for its lifetime: the buffer, the
+// encoder's state and a held event line are the records' own, and nothing is flushed.
+class ExportWriter::NoteRecordsOutput {
+public:
+    explicit NoteRecordsOutput(ExportWriter& w) : w_(w) {
+        swapOutputs();
+        w_.writingNoteRecords_ = true;
+    }
+    ~NoteRecordsOutput() {
+        w_.writingNoteRecords_ = false;
+        swapOutputs();
+    }
+    NoteRecordsOutput(const NoteRecordsOutput&) = delete;
+    NoteRecordsOutput& operator=(const NoteRecordsOutput&) = delete;
+
+private:
+    void swapOutputs() {
+        Output& other = w_.noteRecords_;
+        std::swap(w_.buffer_, other.buffer);
+        std::swap(w_.bufferUsed_, other.used);
+        std::swap(w_.encoderHoldsHalfPair_, other.encoderHoldsHalfPair);
+        std::swap(w_.utf8_, other.utf8);
+        std::swap(w_.heldEventLine_, other.heldEventLine);
+    }
+    ExportWriter& w_;
+};
+
+void ExportWriter::writeNoteRecord(int number, const QString& text) {
+    const NoteRecordsOutput into(*this);
+    bool any = false;
+    ForEachContinuedTextLine(text, QStringLiteral("0 @N") + QString::number(number) + QStringLiteral("@ NOTE "),
+                             o.charset, [&](QStringView head, QStringView rest) {
+                                 put(head, rest);
+                                 any = true;
+                             });
+    if (!any)
+        putNumbered(u"0 @N", number, u"@ NOTE");
+}
+
 void ExportWriter::registerNote(const QString& text, const QString& prefix) {
     if (QStringView(text).trimmed().isEmpty())
         return;
-    const QString ident = QStringLiteral("N") + QString::number(++counts.notes);
-    notes_.push_back({ident, text});
-    put(prefix + QLatin1Char('@') + ident + QLatin1Char('@'));
+    const int number = ++counts.notes;
+    // The pointer line "<prefix>@N<number>@", its head built without a text of its own.
+    char16_t head[32];
+    if (prefix.size() + 2 <= qsizetype(std::size(head))) {
+        std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), head);
+        head[prefix.size()] = u'@';
+        head[prefix.size() + 1] = u'N';
+        putNumbered(QStringView(head, prefix.size() + 2), number, u"@");
+    } else {
+        putNumbered(prefix + QStringLiteral("@N"), number, u"@");
+    }
+    writeNoteRecord(number, text);
 }
 
 void ExportWriter::registerMedia(const QString& reference, const QString& prefix) {
@@ -304,7 +356,11 @@ void ExportWriter::writeNote(int level, const QString& memo) {
         return;
     if (o.withoutConfidential)
         text = RemoveConfidentialPassages(text).trimmed();
-    const QString notePrefix = QString::number(level) + QStringLiteral(" NOTE ");
+    static const QString levelPrefixes[] = {QStringLiteral("0 NOTE "), QStringLiteral("1 NOTE "), QStringLiteral("2 NOTE "),
+                                            QStringLiteral("3 NOTE "), QStringLiteral("4 NOTE ")};
+    const QString notePrefix = level >= 0 && level < int(std::size(levelPrefixes))
+                                   ? levelPrefixes[level]
+                                   : QString::number(level) + QStringLiteral(" NOTE ");
     if (o.mediaInNotes)
         text = DropBareMediaMarks(text).trimmed();
     while (!text.isEmpty()) {
@@ -589,16 +645,14 @@ void ExportWriter::writeTextRecords() {
         }
         counts.sources = int(sources_->records().size());
     }
-    for (const auto& [ident, text] : notes_) {
-        bool any = false;
-        ForEachContinuedTextLine(text, QStringLiteral("0 @") + ident + QStringLiteral("@ NOTE "), o.charset,
-                                 [&](QStringView head, QStringView rest) {
-                                     put(head, rest);
-                                     any = true;
-                                 });
-        if (!any)
-            put(u"0 @", ident + QStringLiteral("@ NOTE"));
+    // The note records follow, in the order they were registered.
+    if (noteRecords_.used > 0) {
+        writeBuffered();
+        if (!writeFailed_ && file_.write(noteRecords_.buffer.constData(), noteRecords_.used) != noteRecords_.used)
+            writeFailed_ = true;
     }
+    noteRecords_.buffer = QByteArray();
+    noteRecords_.used = 0;
 }
 
 QString ExportWriter::checkSpecialFields() const {
