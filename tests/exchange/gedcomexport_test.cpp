@@ -425,6 +425,73 @@ TEST_F(GedcomStoredOrderTest, LifePhasesAndPicturesFollowTheirNumbers) {
     EXPECT_LT(first, second);
 }
 
+// Notes of every kind: the family's memos, a memo larger than the writer's buffer (over a
+// megabyte, with umlauts and empty lines), and a picture caption with a slash, which becomes a
+// note only while the media records are written.
+class GedcomNoteRecordsTest : public GedcomExportTest {
+protected:
+    void extraRows() override {
+        QString big;
+        for (int i = 0; big.size() < 1200000; ++i)
+            big += QStringLiteral("Zeile %1 über Höfe und Äcker, ohne Ende fortgesetzt ").arg(i) +
+                   (i % 50 == 49 ? QStringLiteral("\n\n") : QStringLiteral("\n"));
+        bigMemo = big.trimmed();
+        QVariantMap large = testsupport::exportPerson(40, 0, 0, "m", "Lang", "Leo", "1890.01.01");
+        large.insert(f::Memo, bigMemo);
+        QVariantMap pictured = testsupport::exportPerson(41, 0, 0, "f", "Bild", "Berta", "1891.01.01");
+        pictured.insert(f::Memo, QStringLiteral("Vorher ~~hof.jpg /°Der Hof/Stall°/ nachher"));
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen, {large, pictured});
+    }
+    QString bigMemo;
+};
+
+TEST_F(GedcomNoteRecordsTest, NoteRecordsFollowEveryOtherRecordInTheirNumbersOrder) {
+    GedcomExportOptions eo;
+    eo.mediaInNotes = true;
+    eo.citationsInTexts = true;
+    const GedcomFileView v = exportCircle({}, 40, eo);
+    EXPECT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+    ASSERT_GE(counts.notes, 3);
+    // The level-0 lines: every other record first, then the notes N1, N2, ... and the trailer.
+    QStringList heads;
+    for (const QString& l : v.lines)
+        if (l.startsWith(QLatin1String("0 ")))
+            heads << l;
+    ASSERT_EQ(heads.last(), QStringLiteral("0 TRLR"));
+    const qsizetype firstNote = heads.size() - 1 - counts.notes;
+    for (int k = 1; k <= counts.notes; ++k)
+        EXPECT_TRUE(heads.at(firstNote + k - 1).startsWith(QStringLiteral("0 @N%1@ NOTE").arg(k))) << heads.at(firstNote + k - 1).left(60).toStdString();
+    EXPECT_FALSE(heads.at(firstNote - 1).contains(QLatin1String(" NOTE")));
+    // Every note is pointed at exactly once.
+    for (int k = 1; k <= counts.notes; ++k) {
+        const QString pointer = QStringLiteral(" NOTE @N%1@").arg(k);
+        EXPECT_EQ(std::count_if(v.lines.cbegin(), v.lines.cend(), [&](const QString& l) { return l.endsWith(pointer); }), 1) << k;
+    }
+    // A record's text read back from its continued lines.
+    const auto noteText = [&](const QString& ident) {
+        const QStringList record = RecordOf(v, QStringLiteral("0 ") + ident + QStringLiteral(" NOTE"));
+        QString text = record.value(0).mid(QStringLiteral("0 ").size() + ident.size() + QStringLiteral(" NOTE ").size());
+        for (const QString& l : record.mid(1)) {
+            if (l.startsWith(QLatin1String("1 CONC ")))
+                text += l.mid(7);
+            else if (l.startsWith(QLatin1String("1 CONT")))
+                text += u'\n' + l.mid(7);
+        }
+        return text;
+    };
+    const QStringList leo = RecordOf(v, QStringLiteral("0 @I40@ INDI"));
+    const auto leoNote = std::find_if(leo.cbegin(), leo.cend(), [](const QString& l) { return l.startsWith(QLatin1String("1 NOTE @N")); });
+    ASSERT_NE(leoNote, leo.cend());
+    QString expected = bigMemo;
+    expected.replace(QStringLiteral("\n\n"), QStringLiteral("\n     \n"));  // an empty line keeps its place
+    EXPECT_EQ(noteText(leoNote->mid(7)), expected);
+    // The caption's note, met while the picture's record was written, stands with the others.
+    const QStringList picture = RecordOf(v, QStringLiteral("0 @O1@ OBJE"));
+    const auto captionNote = std::find_if(picture.cbegin(), picture.cend(), [](const QString& l) { return l.startsWith(QLatin1String("1 NOTE @N")); });
+    ASSERT_NE(captionNote, picture.cend()) << picture.join(u'|').toStdString();
+    EXPECT_EQ(noteText(captionNote->mid(7)), QStringLiteral("Der Hof/Stall"));
+}
+
 // Couples with several unions: one family each. Paul and Rosa have none marked, two of them
 // of one year before a later one; Emil and Frieda have an earlier unmarked one and two marked.
 class GedcomFamilyChoiceTest : public GedcomExportTest {
