@@ -152,7 +152,7 @@ void ExportWriter::prepareFamilies() {
             continue;
         }
         it->second.fn = it->second.en;
-        familyByCouple_[{it->second.pnm, it->second.pnf}] = it->second.fn;
+        familyByCouple_.insertOrAssign(coupleKey(it->second.pnm, it->second.pnf), it->second.fn);
         familiesOfMan_.push_back({it->second.pnm, it->second.enrm, it->second.fn});
         familiesOfWoman_.push_back({it->second.pnf, it->second.enrf, it->second.fn});
         ++it;
@@ -662,7 +662,7 @@ void ExportWriter::preloadRows() {
     static_assert(UnionRow::TextCount == 8);
     unions.each([&](const ExportTableRows& e) {
         const std::pair<int, int> couple{e.number(0), e.number(1)};
-        if (!familyByCouple_.count(couple))
+        if (!familyByCouple_.contains(coupleKey(couple.first, couple.second)))
             return;
         unions_.push_back({e.number(2), couple.first, couple.second, unionTexts_.next()});
         for (int c = 3; c < 6; ++c)
@@ -937,8 +937,8 @@ void ExportWriter::writeIndi(int pn) {
     const QDate actDate = o.changeDate ? storedDate(a, f::ActDate) : QDate();
     // Only a couple that is a family lists its children; the rest (most of them the
     // persons without parents) are not kept.
-    const auto famc = familyByCouple_.find({father, mother});
-    if (famc != familyByCouple_.end())
+    const int* const famc = familyByCouple_.find(coupleKey(father, mother));
+    if (famc)
         children_.push_back({father, mother, (storedBirth.trimmed().isEmpty() ? storedBaptism : storedBirth).toString(), pn});
 
     if (o.associations) {
@@ -1042,8 +1042,8 @@ void ExportWriter::writeIndi(int pn) {
 
     writeLifePhases(pn);
     writeMediaObjects(pn);
-    if ((father > 0 || mother > 0) && famc != familyByCouple_.end())
-        putNumbered(u"1 FAMC @F", famc->second, u"@");
+    if ((father > 0 || mother > 0) && famc)
+        putNumbered(u"1 FAMC @F", *famc, u"@");
     const auto* spouseFamilies = sexField == QLatin1String("m")   ? &familiesOfMan_
                                  : sexField == QLatin1String("f") ? &familiesOfWoman_
                                                                   : nullptr;

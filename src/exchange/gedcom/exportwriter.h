@@ -4,6 +4,7 @@
 
 #include "exchange/gedcom/gedcomwriter.h"
 #include "exchange/gedcom/placedecompose.h"
+#include "common/flatkeymap.h"
 #include "familydb/personcircle.h"
 #include "platform/db/table.h"
 
@@ -232,15 +233,9 @@ private:
     bool writingNoteRecords_ = false;  // the buffer is the note records' (it grows, unflushed)
     class NoteRecordsOutput;
     void writeNoteRecord(int number, const QString& text);
-    // Family number by couple (father, mother) and children by couple, for FAMC and CHIL.
-    // Look-ups by person, union or couple, asked once or twice per record: hashed, since
-    // none of them is walked in order.
-    struct CoupleHash {
-        std::size_t operator()(const std::pair<int, int>& c) const {
-            return std::hash<quint64>()((quint64(quint32(c.first)) << 32) | quint32(c.second));
-        }
-    };
-    std::unordered_map<std::pair<int, int>, int, CoupleHash> familyByCouple_;
+    // Family number by couple (father, mother), asked for every person and union row.
+    static quint64 coupleKey(int pnm, int pnf) { return (quint64(quint32(pnm)) << 32) | quint32(pnf); }
+    FlatKeyMap familyByCouple_;
     // The children of the families as (father, mother, birth key, PN), sorted before the
     // families are written; one list for all, not one per couple.
     struct ChildRow {
