@@ -508,6 +508,14 @@ void RowTexts::append(const QString& text) {
         append(QByteArrayView(text.toUtf8()));
 }
 
+void RowTexts::reserveFor(const db::Table* table) {
+    if (!table || !table->isActive())
+        return;
+    const qint64 stored = QFileInfo(table->filePath()).size();
+    if (stored > 0)
+        bytes_.reserve(bytes_.size() + std::size_t(std::min<qint64>(stored, kNull - 1)));
+}
+
 QByteArrayView RowTexts::utf8(std::uint32_t i) const {
     const std::uint32_t end = ends_[i];
     if (end & kNull)
@@ -529,6 +537,7 @@ void ExportWriter::preloadRows() {
                                        {&f::Lebensph, false}, {&f::Ort, false}, {&f::O, false}, {&f::Zusatz, false},
                                        {&f::Memo, false}});
         static_assert(PhaseRow::TextCount == 11);
+        phaseTexts_.reserveFor(db.LTab);
         rows.each([&](const ExportTableRows& l) {
             const int pn = l.number(0);
             if (!inCircle(pn))
@@ -546,6 +555,7 @@ void ExportWriter::preloadRows() {
         ExportTableRows rows(db.MedTab, true, {{&f::PN, true}, {&f::Datei, false}, {&f::Art, false}, {&f::Datum, false},
                                          {&f::D, false}, {&f::Text, false}});
         static_assert(MediaRow::TextCount == 5);
+        mediaTexts_.reserveFor(db.MedTab);
         std::vector<qint64> keys;
         rows.each([&](const ExportTableRows& m) {
             const int pn = m.number(0);
@@ -659,6 +669,7 @@ void ExportWriter::preloadRows() {
             if (!name.trimmed().isEmpty())
                 unionColumns.push_back({&name, false});
     ExportTableRows unions(db.ETab, false, std::move(unionColumns));
+    unionTexts_.reserveFor(db.ETab);
     static_assert(UnionRow::TextCount == 8);
     unions.each([&](const ExportTableRows& e) {
         const std::pair<int, int> couple{e.number(0), e.number(1)};

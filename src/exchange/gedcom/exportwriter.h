@@ -55,6 +55,9 @@ public:
     // The text as a string, as reading the column would have given it (a blank one is null).
     QString text(std::uint32_t i) const;
     QByteArrayView utf8(std::uint32_t i) const;
+    // Room ahead for the texts of a table: no table's texts take more bytes than its file,
+    // and room that is never written costs no memory.
+    void reserveFor(const db::Table* table);
 
 private:
     static constexpr std::uint32_t kNull = 0x80000000u;  // marks a blank text's end
