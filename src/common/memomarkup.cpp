@@ -258,7 +258,8 @@ QString CollectMarkedPassages(const QString& memo, bool lineBreaksToBlanks) {
 QString RemoveMarkedPassages(const QString& memo) {
     const QString open = QStringLiteral("\u00A7/");
     const QString close = QStringLiteral("/\u00A7");
-    if (!memo.contains(open)) {
+    // (A memo without the paragraph sign is spared the search for the mark.)
+    if (!memo.contains(QChar(0x00A7)) || !memo.contains(open)) {
         // Nothing to take out (the common case): only the leading blanks go.
         qsizetype b = 0;
         while (b < memo.size() && memo[b] == u' ') ++b;

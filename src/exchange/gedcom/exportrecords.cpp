@@ -928,13 +928,19 @@ void ExportWriter::writeIndi(int pn) {
     const DisplayDateText taufDat = displayText(storedBaptism);
     const DisplayDateText sterDat = displayText(storedDeath);
     const DisplayDateText bestDat = displayText(storedBurial);
-    const auto phraseOf = [&](const DisplayDateText& display, QStringView qualifier, QLatin1String lead) {
-        return qualifier == QLatin1String("!") || display.size > 0 ? QString() : takeDatePhrase(memo, lead);
+    // Every such line begins alike: a memo without that beginning is not searched four times.
+    const bool datePhrases = memo.contains(QLatin1String("Notiz zum "));
+    const auto phraseOf = [&](const DisplayDateText& display, QStringView qualifier, const QString& lead) {
+        return !datePhrases || qualifier == QLatin1String("!") || display.size > 0 ? QString() : takeDatePhrase(memo, lead);
     };
-    const QString birthPhrase = phraseOf(gebDat, gd, QLatin1String("Notiz zum Geburtsdatum: "));
-    const QString baptismPhrase = phraseOf(taufDat, td, QLatin1String("Notiz zum Taufdatum: "));
-    const QString deathPhrase = phraseOf(sterDat, sd, QLatin1String("Notiz zum Todessdatum: "));
-    const QString burialPhrase = phraseOf(bestDat, bd, QLatin1String("Notiz zum Bestattungsdatum: "));
+    static const QString birthLead = QStringLiteral("Notiz zum Geburtsdatum: "),
+                         baptismLead = QStringLiteral("Notiz zum Taufdatum: "),
+                         deathLead = QStringLiteral("Notiz zum Todessdatum: "),
+                         burialLead = QStringLiteral("Notiz zum Bestattungsdatum: ");
+    const QString birthPhrase = phraseOf(gebDat, gd, birthLead);
+    const QString baptismPhrase = phraseOf(taufDat, td, baptismLead);
+    const QString deathPhrase = phraseOf(sterDat, sd, deathLead);
+    const QString burialPhrase = phraseOf(bestDat, bd, burialLead);
     const QStringView herkunft = personText(f::Herkunft);
     const QStringView taufpat = personText(f::TaufPat);
     const QStringView gebOrt = personText(f::GebOrt), taufOrt = personText(f::TaufOrt),

@@ -274,6 +274,9 @@ void ForEachContinuedTextLine(const QString& text, const QString& prefix, Export
 }
 
 QString RemoveConfidentialPassages(const QString& text) {
+    // Most texts have no star at all; one quick search for it spares the search for "/*".
+    if (!text.contains(QLatin1Char('*')))
+        return text;
     QString t = text;
     for (int start = t.indexOf(QLatin1String("/*")); start >= 0; start = t.indexOf(QLatin1String("/*"), start)) {
         const int end = t.indexOf(QLatin1String("*/"), start + 2);
