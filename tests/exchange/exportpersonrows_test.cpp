@@ -24,6 +24,20 @@ const std::pair<const char*, const char*> kSexes[] = {
     {"W", "F"}, {"w", "F"}, {"f", "F"}, {"F", "F"}, {"m", "M"}, {"M", "M"}, {"É", "U"}, {"x", "U"}, {" ", "U"},
 };
 
+// A text of 26 plain letters with one other character put in at places before, in and after
+// the first eight and sixteen characters, and how the line writes it: a tab as a blank, other
+// control characters left out, the rest as they are.
+const QChar kOddCharacters[] = {u'\t', QChar(0x7F), QChar(0x01), u'ä', u'~', u' ', QChar(0x0151)};
+const int kOddPlaces[] = {1, 7, 8, 9, 15, 16, 17, 25};
+
+QStringList causesWithOneOddCharacter() {
+    QStringList causes;
+    for (const QChar odd : kOddCharacters)
+        for (const int at : kOddPlaces)
+            causes << QStringLiteral("abcdefghijklmnopqrstuvwxyz").insert(at, odd);
+    return causes;
+}
+
 class GedcomPersonRowsTest : public GedcomExportTest {
 protected:
     void extraRows() override {
@@ -128,6 +142,42 @@ TEST_F(GedcomPersonRowsTest, SexReligionAndNamesInTheirWrittenForms) {
         EXPECT_EQ(ada.mid(1, 3), (QStringList{QStringLiteral("1 NAME ") + given + QStringLiteral(" /Lang/"),
                                               QStringLiteral("2 GIVN ") + given, QStringLiteral("2 SURN Lang")}));
         EXPECT_EQ(counts.unrepresentable, utf8 ? 0 : 4);
+    }
+}
+
+class GedcomLineCharactersTest : public GedcomExportTest {
+protected:
+    void extraRows() override {
+        QList<QVariantMap> persons;
+        int pn = 70;
+        for (const QString& cause : causesWithOneOddCharacter()) {
+            QVariantMap p = testsupport::exportPerson(pn++, 0, 0, "m", "Ursache", "Odo", "1870.01.01");
+            p.insert(f::SterDat, "1900.01.01");
+            p.insert(f::TodesUrs, cause);
+            persons << p;
+        }
+        testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen, persons);
+    }
+};
+
+TEST_F(GedcomLineCharactersTest, LinesWithOneOtherCharacterAnywhere) {
+    for (const auto charset : {exchange::gedcom::ExportCharset::Utf8, exchange::gedcom::ExportCharset::Ansi}) {
+        SCOPED_TRACE(int(charset));
+        GedcomExportOptions eo;
+        eo.charset = charset;
+        const GedcomFileView v = exportCircle({}, 8, eo);
+        ASSERT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
+        int pn = 70;
+        for (QString expected : causesWithOneOddCharacter()) {
+            SCOPED_TRACE(expected.toStdString());
+            expected.replace(u'\t', u' ');
+            expected.remove(QChar(0x7F));
+            expected.remove(QChar(0x01));
+            if (charset == exchange::gedcom::ExportCharset::Ansi)
+                expected.replace(QChar(0x0151), u'?');  // not in the 8-bit set: "?"
+            const QStringList record = RecordOf(v, QStringLiteral("0 @I%1@ INDI").arg(pn++));
+            EXPECT_TRUE(record.contains(QStringLiteral("2 CAUS ") + expected)) << record.join(u'|').toStdString();
+        }
     }
 }
 

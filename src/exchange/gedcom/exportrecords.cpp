@@ -257,7 +257,18 @@ QStringView ExportWriter::personText(const QString& name) {
         } else if (std::size_t(rowTextUsed_ + bytes.size()) <= rowText_.size()) {
             QChar* at = reinterpret_cast<QChar*>(rowText_.data() + rowTextUsed_);
             s.at = rowTextUsed_;
-            s.size = rowDecoder_.appendToBuffer(at, bytes) - at;
+            // A short field's plain ASCII beginning is widened here (calling the decoder costs
+            // more than that); the rest, from its first other byte on, is decoded. No byte
+            // below 0x80 belongs to a longer sequence, so the parts decode as the whole would.
+            qsizetype ascii = 0;
+            if (bytes.size() <= 64) {
+                const auto* b = reinterpret_cast<const uchar*>(bytes.data());
+                while (ascii < bytes.size() && b[ascii] < 0x80) {
+                    at[ascii] = QChar(b[ascii]);
+                    ++ascii;
+                }
+            }
+            s.size = ascii == bytes.size() ? ascii : rowDecoder_.appendToBuffer(at + ascii, bytes.sliced(ascii)) - at;
             s.kept = nullptr;
             rowTextUsed_ += s.size;
         } else {

@@ -14,6 +14,10 @@
 #include "reports/sources/gedcomsources.h"
 #include "reports/sources/sourceoptions.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -61,7 +65,25 @@ enum class LineChars { Ascii, Wide, Control };
 // Copies the plain ASCII characters of a line part to `out` and says whether it held only
 // those; it stops at the first other character.
 LineChars narrowInto(char*& out, QStringView part) {
-    for (const QChar c : part) {
+    const char16_t* in = part.utf16();
+    const char16_t* const stop = in + part.size();
+#if defined(__SSE2__)
+    // Eight characters at a time while all of them are printable ASCII (0x20 to 0x7E); the
+    // block that holds another one is looked at one by one below. (Compared as signed
+    // numbers with the sign bit turned over: the same order as unsigned.)
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    const __m128i low = _mm_set1_epi16(short(0x8020 - 1)), high = _mm_set1_epi16(short(0x807E + 1));
+    while (stop - in >= 8) {
+        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), flip);
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi16(v, low), _mm_cmplt_epi16(v, high));
+        if (_mm_movemask_epi8(printable) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(_mm_xor_si128(v, flip), _mm_setzero_si128()));
+        out += 8;
+        in += 8;
+    }
+#endif
+    for (const QChar c : QStringView(in, stop)) {
         const char16_t u = c.unicode();
         if (isControl(c))
             return LineChars::Control;
