@@ -165,18 +165,22 @@ bool ExportWriter::writePlaceLines(QStringView placeIn, QStringView pq, int leve
     placeKey_ += char16_t(std::min<qsizetype>(pq.size(), 0xFFFF));
     placeKey_.append(pq.utf16(), std::size_t(pq.size()));
     placeKey_.append(placeIn.utf16(), std::size_t(placeIn.size()));
-    const auto known = placeLines_.find(placeKey_);
-    if (known != placeLines_.end()) {
-        appendBytes(known->second.bytes);
+    const quint64 hash = qHash(QStringView(placeKey_.data(), qsizetype(placeKey_.size())), 0);
+    const int* const at = placeLinesByHash_.find(hash);
+    if (at && placeLines_[std::size_t(*at)].key == placeKey_) {
+        const PlaceLinesBytes& known = placeLines_[std::size_t(*at)];
+        appendBytes(known.bytes);
         flushIfFull();
-        return known->second.joined;
+        return known.joined;
     }
     const qsizetype from = bufferUsed_;
     const quint64 flushes = flushes_;
     const int unrepresentable = counts.unrepresentable;
     const bool joined = writePlaceLinesOnce(placeIn.toString(), pq, level, {});
-    if (flushes == flushes_ && unrepresentable == counts.unrepresentable)
-        placeLines_.emplace(placeKey_, PlaceLinesBytes{QByteArray(buffer_.constData() + from, bufferUsed_ - from), joined});
+    if (!at && flushes == flushes_ && unrepresentable == counts.unrepresentable) {
+        placeLinesByHash_.insertOrAssign(hash, int(placeLines_.size()));
+        placeLines_.push_back({placeKey_, QByteArray(buffer_.constData() + from, bufferUsed_ - from), joined});
+    }
     return joined;
 }
 

@@ -328,12 +328,16 @@ private:
     QHash<QString, QString> placeForImport_;
     // The bytes written for a place text at a level with its uncertainty field (key: level
     // digit, the field's length, the field, the text), copied when the text is met again; and the buffer's flushes,
-    // which tell whether the bytes of one writing are still in the buffer.
+    // which tell whether the bytes of one writing are still in the buffer. The entries are
+    // found by the key's hash in a flat table (a node-based hash costs a chain of cache misses
+    // per event); a key whose hash another key has already taken is simply not kept.
     struct PlaceLinesBytes {
+        std::u16string key;
         QByteArray bytes;
         bool joined = false;
     };
-    std::unordered_map<std::u16string, PlaceLinesBytes> placeLines_;
+    std::vector<PlaceLinesBytes> placeLines_;
+    FlatKeyMap placeLinesByHash_;
     std::u16string placeKey_;
     quint64 flushes_ = 0;
     // Relation definitions (VerbPers.lst, VerbEhe.lst) and the RELA text of each kind met.
