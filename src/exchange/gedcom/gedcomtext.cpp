@@ -186,9 +186,18 @@ int byteBound(QStringView text) {
     return n;
 }
 
-bool fitsLine(QStringView prefix, const QString& piece, ExportCharset charset) {
+bool fitsLine(QStringView prefix, QStringView piece, ExportCharset charset) {
     return byteBound(prefix) + byteBound(piece) <= MaxLineBytes ||
-           LineBytes(prefix.toString() + piece, charset).size() <= MaxLineBytes;
+           LineBytes(prefix.toString() + piece.toString(), charset).size() <= MaxLineBytes;
+}
+
+// A piece of a line as it is written: itself, or, when it holds an "@", that doubled (the
+// text lives in `encoded` then). A line holds no line break.
+QStringView encodedPiece(QStringView piece, QString& encoded) {
+    if (!piece.contains(u'@'))
+        return piece;
+    encoded = EncodeGedcomValue(piece.toString());
+    return encoded;
 }
 
 // Where to cut a line that is too long: the number of characters of the first piece.
@@ -253,11 +262,12 @@ void ForEachContinuedTextLine(const QString& text, const QString& prefix, Export
             QStringView linePrefix = written ? QStringView(contPrefix) : QStringView(prefix);
             while (!line.isEmpty()) {
                 int n = cutPosition(line, MaxPieceChars);
-                QString piece = EncodeGedcomValue(line.first(n).toString());
+                QString encoded;
+                QStringView piece = encodedPiece(line.first(n), encoded);
                 // Wide characters may make a piece too long in bytes: cut again, shorter.
                 while (n > 1 && !fitsLine(linePrefix, piece, charset)) {
                     n = cutPosition(line, n - 1);
-                    piece = EncodeGedcomValue(line.first(n).toString());
+                    piece = encodedPiece(line.first(n), encoded);
                 }
                 line = line.sliced(n);
                 if (!piece.isEmpty()) {
