@@ -16,7 +16,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,6 +33,23 @@ template <class Value>
 int keyOf(const std::pair<int, Value>& entry) {
     return entry.first;
 }
+
+// Orders map entries by their key, and finds them by a key alone.
+struct ByKey {
+    using is_transparent = void;
+    template <class Value>
+    bool operator()(const std::pair<int, Value>& a, const std::pair<int, Value>& b) const {
+        return a.first < b.first;
+    }
+    template <class Value>
+    bool operator()(const std::pair<int, Value>& a, int b) const {
+        return a.first < b;
+    }
+    template <class Value>
+    bool operator()(int a, const std::pair<int, Value>& b) const {
+        return a < b.first;
+    }
+};
 
 }  // namespace sortedkeys
 
@@ -52,14 +73,17 @@ public:
 
     std::size_t size() const { return sorted_.size() + below_.size(); }
     bool empty() const { return sorted_.empty() && below_.empty(); }
-    bool contains(int key) const { return findSorted(key) != sorted_.end() || below_.count(key) > 0; }
+    bool contains(int key) const { return findSorted(key) != sorted_.end() || below_.find(key) != below_.end(); }
     std::size_t count(int key) const { return contains(key) ? 1 : 0; }
 
     // The mapped value of a key that is there (as std::map::at, it throws otherwise).
     const auto& at(int key) const {
         if (const auto it = findSorted(key); it != sorted_.end())
             return it->second;
-        return below_.at(key).second;
+        const auto it = below_.find(key);
+        if (it == below_.end())
+            throw std::out_of_range("SortedKeys::at");
+        return it->second;
     }
 
     const_iterator begin() const { return settled().cbegin(); }
@@ -112,10 +136,11 @@ private:
         }
         if (findSorted(key) != sorted_.cend())
             return false;
-        return below_.try_emplace(key, std::forward<E>(entry)).second;
+        return below_.insert(std::forward<E>(entry)).second;
     }
 
-    // The array with the side tree merged in: from the back, each entry moved once.
+    // The array with the side tree merged in: from the back, each entry moved once (taken
+    // out of the tree from its highest key down, so the tree is walked and freed in one go).
     std::vector<Entry>& settled() const {
         if (below_.empty())
             return sorted_;
@@ -123,17 +148,21 @@ private:
         sorted_.resize(kept + below_.size());
         auto to = sorted_.end();
         auto from = sorted_.begin() + std::ptrdiff_t(kept);
-        for (auto it = below_.rbegin(); it != below_.rend(); ++it) {
-            while (from != sorted_.begin() && sortedkeys::keyOf(*(from - 1)) > it->first)
+        while (!below_.empty()) {
+            auto node = below_.extract(std::prev(below_.end()));
+            const int key = sortedkeys::keyOf(node.value());
+            while (from != sorted_.begin() && sortedkeys::keyOf(*(from - 1)) > key)
                 *--to = std::move(*--from);
-            *--to = std::move(it->second);
+            *--to = std::move(node.value());
         }
-        below_.clear();
         return sorted_;
     }
 
+    // The side tree's entries, found by their key alone.
+    using Order = std::conditional_t<std::is_same_v<Entry, int>, std::less<>, sortedkeys::ByKey>;
+
     mutable std::vector<Entry> sorted_;
-    mutable std::map<int, Entry> below_;
+    mutable std::set<Entry, Order> below_;
 };
 
 }  // namespace familydb
