@@ -285,6 +285,7 @@ void PersonCircle::AddAllPersons(bool withFamilies) {
     db_.setParentIndexState(0);
     a->cancelRange();
     if (reads_ != TableReads::Statements || !addAllPersonsByStatements(withFamilies)) {
+        circle_.reserve(circle_.size() + std::size_t(std::max(0, a->recordCount())));
         for (a->first(); !a->eof(); a->next()) {
             const int pn = number(a, fields::PN);
             if (pn > 0 && db_.MayShowCurrentPerson())
@@ -299,6 +300,7 @@ void PersonCircle::addAllFamiliesByCursor() {
     db::Table* e = db_.ETab;
     e->cancelRange();
     e->setIndexName(QString());
+    families_.reserve(families_.size() + std::size_t(std::max(0, e->recordCount())));
     for (e->first(); !e->eof(); e->next()) {
         // A union comes in when either partner may be shown (the admitted set is known).
         if (circle_.count(number(e, fields::PNM)) || circle_.count(number(e, fields::PNF)))
