@@ -2,7 +2,7 @@
 // Builds the person circle "alle Personen" of the family database in the folder, reading the
 // tables through read-only statements (the default) or with their cursors, and prints the
 // time of the first build (a fresh process, as an export meets it) with the pages it touched
-// first, and the fastest of the further builds. With --privacy the privacy filter is on
+// first and the time to free it, and the fastest of the further builds. With --privacy the privacy filter is on
 // (birth-year rule, marked persons hidden). With --base the circle is of base kind K (its
 // place in the choice "Basis-Personenkreis", 0 = "alle Personen") from the person PN (1
 // unless given), over all generations, with the spouses and children of the base persons:
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 #include "benchprogram.h"
 
@@ -85,30 +86,36 @@ int benchMain(int argc, char** argv) {
             return 1;
         const auto reads = cursors ? familydb::PersonCircle::TableReads::Cursors : familydb::PersonCircle::TableReads::Statements;
         qint64 first = 0, fastest = -1;
+        double firstFreed = 0;
         long firstFaults = 0;
         std::size_t persons = 0, unions = 0;
         for (int run = 0; run <= runs; ++run) {
             const long faultsBefore = minorFaults();
             QElapsedTimer timer;
             timer.start();
-            familydb::PersonCircle circle(database);
-            circle.setTableReads(reads);
-            circle.BuildPersonCircle(start, circleOptions);
-            const qint64 ms = timer.elapsed();
-            persons = circle.persons().size();
-            unions = circle.families().size();
+            auto circle = std::make_unique<familydb::PersonCircle>(database);
+            circle->setTableReads(reads);
+            circle->BuildPersonCircle(start, circleOptions);
+            const qint64 ms = timer.restart();
+            persons = circle->persons().size();
+            unions = circle->families().size();
+            // Freed as an export frees it when done.
+            timer.restart();
+            circle.reset();
             if (run == 0) {
                 first = ms;
                 firstFaults = minorFaults() - faultsBefore;
+                firstFreed = double(timer.nsecsElapsed()) / 1e6;
             }
             else if (fastest < 0 || ms < fastest)
                 fastest = ms;
         }
-        std::printf("circle (%s%s%s): %zu persons, %zu unions; first build %lld ms (%ld page faults), further builds at "
-                    "best %lld ms\n",
+        std::printf("circle (%s%s%s): %zu persons, %zu unions; first build %lld ms (%ld page faults), freed in %.1f ms, "
+                    "further builds at best %lld ms\n",
                     cursors ? "cursors" : "statements", privacy ? ", privacy filter" : "",
                     qUtf8Printable(kind), persons, unions,
-                    static_cast<long long>(first), firstFaults, static_cast<long long>(fastest));
+                    static_cast<long long>(first), firstFaults, firstFreed,
+                    static_cast<long long>(fastest));
         database.CloseDBank();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "database error: %s\n", e.what());
