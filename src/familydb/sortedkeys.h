@@ -117,8 +117,6 @@ public:
     // Room for so many entries in the array (an in-order fill then moves nothing).
     void reserve(std::size_t entries) { sorted_.reserve(entries); }
 
-    friend bool operator==(const SortedKeys& a, const SortedKeys& b) { return a.settled() == b.settled(); }
-
 private:
     static bool keyBelow(const Entry& entry, int key) { return sortedkeys::keyOf(entry) < key; }
 
