@@ -335,8 +335,8 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
         return QString();
     };
     const FamilyDatabase::RowSecondDate personSecond = [&](int kind) { return db_.SecondDateOfRow(kind, personText); };
-    // Room for every row at once: the arrays are then filled without being moved on.
-    circle_.reserve(circle_.size() + std::size_t(std::max(0, a->recordCount())));
+    // The persons' array grows as it fills: counting the rows first would read another index
+    // of the table (the numbers are small enough to be moved on).
     persons.each([&] {
         const int pn = persons.number(0);
         // The numbers mostly come ascending (the file reads them from their index): each
@@ -364,6 +364,8 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
         addAllFamiliesByCursor();
         return true;
     }
+    // Room for every union at once: the array of the large entries is filled without being
+    // moved on, and only the pages it uses are touched.
     families_.reserve(std::size_t(std::max(0, e->recordCount())));
     const CircleMembers members(circle_);
     UnionMarks marks;
