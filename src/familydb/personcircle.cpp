@@ -19,6 +19,8 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,13 +62,13 @@ bool PersonCircle::admitted(int pn) { return pn > 0 && db_.GoToValPN(pn); }
 bool PersonCircle::AddToWorkList(int pn, int gen) {
     if (pn < 1)
         return false;
-    return work_.emplace(pn, gen).second;
+    return work_.emplace(pn, gen);
 }
 
 bool PersonCircle::AddToCircle(int pn) {
     if (!admitted(pn))
         return false;
-    return circle_.insert(pn).second;
+    return circle_.insert(pn);
 }
 
 void PersonCircle::AddFamilyRow() {
@@ -79,7 +81,7 @@ void PersonCircle::AddFamilyRow() {
     f.enrf = number(e, fields::ENrF);
     f.v = text(e, QStringLiteral("V")).toUpper();
     f.dat = DisplayToDateKey(text(e, fields::Datum));
-    families_.emplace(f.en, f);
+    families_.emplace(f.en, std::move(f));
 }
 
 QList<PersonCircle::Union> PersonCircle::unionsOf(int pn, bool male) {
@@ -197,11 +199,14 @@ private:
     std::unique_ptr<db::ReadStatement> statement_;
 };
 
+// How much of a table file the whole-table reads map.
+constexpr qint64 kMappedBytes = qint64(1) << 30;
+
 // Whether a person is in the circle, for a walk over many unions: a bit per number where the
 // numbers are dense enough, else the set itself.
 class CircleMembers {
 public:
-    explicit CircleMembers(const std::set<int>& circle) : circle_(circle) {
+    explicit CircleMembers(const CirclePersons& circle) : circle_(circle) {
         if (circle.empty() || *circle.begin() < 0)
             return;
         const std::size_t highest = std::size_t(*circle.rbegin());
@@ -219,7 +224,7 @@ public:
     }
 
 private:
-    const std::set<int>& circle_;
+    const CirclePersons& circle_;
     std::vector<bool> bits_;
 };
 
@@ -280,6 +285,7 @@ void PersonCircle::AddAllPersons(bool withFamilies) {
     db_.setParentIndexState(0);
     a->cancelRange();
     if (reads_ != TableReads::Statements || !addAllPersonsByStatements(withFamilies)) {
+        circle_.reserve(circle_.size() + std::size_t(std::max(0, a->recordCount())));
         for (a->first(); !a->eof(); a->next()) {
             const int pn = number(a, fields::PN);
             if (pn > 0 && db_.MayShowCurrentPerson())
@@ -294,6 +300,7 @@ void PersonCircle::addAllFamiliesByCursor() {
     db::Table* e = db_.ETab;
     e->cancelRange();
     e->setIndexName(QString());
+    families_.reserve(families_.size() + std::size_t(std::max(0, e->recordCount())));
     for (e->first(); !e->eof(); e->next()) {
         // A union comes in when either partner may be shown (the admitted set is known).
         if (circle_.count(number(e, fields::PNM)) || circle_.count(number(e, fields::PNF)))
@@ -314,6 +321,12 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
     StoredRows persons(a, personColumns);
     if (!persons.usable())
         return false;
+    // Both tables are read whole: through a memory map their pages are not copied out of
+    // the system's file cache one by one (into memory the build has to fetch fresh).
+    const db::MappedReads mappedPersons(*a, kMappedBytes);
+    std::optional<db::MappedReads> mappedUnions;
+    if (withFamilies && db_.ETab)
+        mappedUnions.emplace(*db_.ETab, kMappedBytes);
     const FamilyDatabase::RowText personText = [&](const QString& field) {
         const QStringList& names = FamilyDatabase::PrivacyFilterFields();
         for (int i = 0; i < names.size(); ++i)
@@ -322,12 +335,14 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
         return QString();
     };
     const FamilyDatabase::RowSecondDate personSecond = [&](int kind) { return db_.SecondDateOfRow(kind, personText); };
+    // The persons' array grows as it fills: counting the rows first would read another index
+    // of the table (the numbers are small enough to be moved on).
     persons.each([&] {
         const int pn = persons.number(0);
         // The numbers mostly come ascending (the file reads them from their index): each
         // one then goes to the end without a search.
         if (pn > 0 && (!filter || db_.MayShowPersonRow(personText, personSecond)))
-            circle_.emplace_hint(circle_.end(), pn);
+            circle_.insert(pn);
     });
     a->last();
     if (!withFamilies)
@@ -349,6 +364,9 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
         addAllFamiliesByCursor();
         return true;
     }
+    // Room for every union at once: the array of the large entries is filled without being
+    // moved on, and only the pages it uses are touched.
+    families_.reserve(std::size_t(std::max(0, e->recordCount())));
     const CircleMembers members(circle_);
     UnionMarks marks;
     UnionDates dates;
@@ -367,12 +385,8 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
         fam.v = marks.upper(unions, 5);
         fam.dat = dates.key(unions, 6);
         // Stored in number order, each one goes to the end.
-        const auto at = families_.empty() || families_.rbegin()->first < fam.en ? families_.end()
-                                                                               : families_.lower_bound(fam.en);
-        if (at != families_.end() && at->first == fam.en)
+        if (!families_.emplace(fam.en, std::move(fam)))
             twice = true;
-        else
-            families_.emplace_hint(at, fam.en, std::move(fam));
     });
     if (twice) {
         // A number stored twice: which of its rows comes first is the index's to say.
@@ -592,12 +606,9 @@ void PersonCircle::AddAllLinkedPersons(int start, bool withFamilies) {
             enqueue(other);
     }
     // Families whose both partners were refused are not part of the export.
-    for (auto it = families_.begin(); it != families_.end();) {
-        if (!circle_.count(it->second.pnm) && !circle_.count(it->second.pnf))
-            it = families_.erase(it);
-        else
-            ++it;
-    }
+    families_.eraseIf([this](const auto& entry) {
+        return !circle_.contains(entry.second.pnm) && !circle_.contains(entry.second.pnf);
+    });
 }
 
 void PersonCircle::ExtendPersonCircle(bool addSelf, bool spouses, bool children, bool parents) {

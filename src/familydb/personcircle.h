@@ -8,13 +8,16 @@
 //
 // The three lists live in memory, keyed like the work tables of the same role (working
 // list by PN with its generation, circle by PN, families by EN): every membership test is
-// a key look-up and no person is held twice.
+// a key look-up and no person is held twice. Each is an array in number order (see
+// sortedkeys.h): "alle Personen" fills them in that order, so they cost little to build,
+// to walk and to free.
+
+#include "familydb/sortedkeys.h"
 
 #include <QList>
 #include <QString>
 
-#include <map>
-#include <set>
+#include <utility>
 
 namespace familydb {
 
@@ -60,6 +63,10 @@ struct CircleFamily {
     QString dat;  // the union date as a sortable key
 };
 
+using CircleWorkList = SortedKeys<std::pair<int, int>>;  // PN and generation
+using CirclePersons = SortedKeys<int>;                   // PN
+using CircleFamilies = SortedKeys<std::pair<int, CircleFamily>>;  // EN and union
+
 class PersonCircle {
 public:
     explicit PersonCircle(FamilyDatabase& db);
@@ -98,11 +105,11 @@ public:
     // The connected persons of a person (by his unions, by PN and by PNV).
     QList<int> ConnectedPersons(int pn);
 
-    const std::map<int, int>& workList() const { return work_; }
-    const std::set<int>& persons() const { return circle_; }
-    std::map<int, CircleFamily>& families() { return families_; }
-    const std::map<int, CircleFamily>& families() const { return families_; }
-    bool contains(int pn) const { return circle_.count(pn) > 0; }
+    const CircleWorkList& workList() const { return work_; }
+    const CirclePersons& persons() const { return circle_; }
+    CircleFamilies& families() { return families_; }
+    const CircleFamilies& families() const { return families_; }
+    bool contains(int pn) const { return circle_.contains(pn); }
 
 private:
     struct Union { int en, pnm, pnf; QString v; };
@@ -115,9 +122,9 @@ private:
 
     FamilyDatabase& db_;
     TableReads reads_ = TableReads::Statements;
-    std::map<int, int> work_;
-    std::set<int> circle_;
-    std::map<int, CircleFamily> families_;
+    CircleWorkList work_;
+    CirclePersons circle_;
+    CircleFamilies families_;
 };
 
 }  // namespace familydb

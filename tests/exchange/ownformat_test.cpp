@@ -25,6 +25,7 @@
 #include <QFileInfo>
 
 #include <map>
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,7 +108,7 @@ protected:
         co.base = familydb::CircleBase::Ancestors;
         co.generations = 5;
         EXPECT_TRUE(circle.BuildPersonCircle(8, co));
-        circlePersons = circle.persons();
+        circlePersons = std::set<int>(circle.persons().begin(), circle.persons().end());
         exchange::transfer::OwnExportOptions o;
         o.researcher = QStringLiteral("JM");
         o.signatureIsPN = true;

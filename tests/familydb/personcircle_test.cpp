@@ -47,7 +47,7 @@ protected:
         o.connected = connected;
         o.listedPersons = {8, 12, 13};
         c.BuildPersonCircle(start, o);
-        return c.persons();
+        return std::set<int>(c.persons().begin(), c.persons().end());
     }
 };
 
@@ -195,7 +195,7 @@ TEST_F(PersonCirclePins, TopAncestorsCutAtTheLastGenerationHoldThoseWhoStillHave
         SCOPED_TRACE(generations);
         PersonCircle c(*database);
         c.AddTopAncestors(8, generations, 0);
-        EXPECT_EQ(c.workList(), expected);
+        EXPECT_EQ((std::map<int, int>(c.workList().begin(), c.workList().end())), expected);
     }
 }
 
@@ -279,7 +279,10 @@ protected:
         c.setTableReads(reads);
         c.BuildPersonCircle(1, {});
         db::Table* a = database->ATab;
-        return {c.workList(), c.persons(), c.families(), a->isEmpty() ? 0 : a->fieldByName(familydb::fields::PN).asInteger(),
+        return {{c.workList().begin(), c.workList().end()},
+                {c.persons().begin(), c.persons().end()},
+                {c.families().begin(), c.families().end()},
+                a->isEmpty() ? 0 : a->fieldByName(familydb::fields::PN).asInteger(),
                 a->eof()};
     }
     void expectSameCircle(const char* what) {

@@ -146,16 +146,13 @@ void ExportWriter::prepareFamilies() {
         from = to;
     }
     std::sort(keep.begin(), keep.end());
-    for (auto it = fam.begin(); it != fam.end();) {
-        if (!std::binary_search(keep.cbegin(), keep.cend(), it->first)) {
-            it = fam.erase(it);
-            continue;
-        }
-        it->second.fn = it->second.en;
-        familyByCouple_.insertOrAssign(coupleKey(it->second.pnm, it->second.pnf), it->second.fn);
-        familiesOfMan_.push_back({it->second.pnm, it->second.enrm, it->second.fn});
-        familiesOfWoman_.push_back({it->second.pnf, it->second.enrf, it->second.fn});
-        ++it;
+    // The unions not kept go in one pass (the pointers above are not used after it).
+    fam.eraseIf([&keep](const auto& entry) { return !std::binary_search(keep.cbegin(), keep.cend(), entry.first); });
+    for (auto& [en, fr] : fam) {
+        fr.fn = fr.en;
+        familyByCouple_.insertOrAssign(coupleKey(fr.pnm, fr.pnf), fr.fn);
+        familiesOfMan_.push_back({fr.pnm, fr.enrm, fr.fn});
+        familiesOfWoman_.push_back({fr.pnf, fr.enrf, fr.fn});
     }
     for (auto* list : {&familiesOfMan_, &familiesOfWoman_})
         std::sort(list->begin(), list->end());

@@ -173,7 +173,7 @@ OwnExportResult ExportOwnFormat(familydb::FamilyDatabase& db, familydb::PersonCi
         r.error = QStringLiteral("Export-Pfad = Datenbank-Pfad!!");
         return r;
     }
-    const std::set<int>& persons = circle.persons();
+    const auto& persons = circle.persons();
     auto inCircle = [&persons](int pn) { return pn > 0 && persons.count(pn) > 0; };
     auto cut = [&inCircle](db::Table& t, const QString& field) {
         const int pn = t.value(field).toInt();
