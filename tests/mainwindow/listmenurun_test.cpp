@@ -116,9 +116,15 @@ protected:
         }
         ASSERT_EQ(familydb::rows::number(e, f::EN), 2);
     }
+    // The file's bytes, its time of writing left out: the two runs may be a minute apart.
     static QByteArray read(const QString& path) {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const qsizetype at = bytes.indexOf("\\revtim");
+        const qsizetype end = at < 0 ? -1 : bytes.indexOf('}', at);
+        if (end > at)
+            bytes.remove(at, end - at);
+        return bytes;
     }
     // The item's list of Karl without any window, over the copy of the database.
     QByteArray headless(const lists::ReportItem& item, const QString& path) {
