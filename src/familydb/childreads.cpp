@@ -44,7 +44,11 @@ QStringList childReadsFields(int slot, const QString& personKey) {
     case 1: return {f::PN, f::Mutter, f::GebDat, f::TaufDat, f::Vater, f::Geschl, f::FName, f::VName};
     case 2: return {f::PN, f::Vater, f::GebDat, f::TaufDat, f::Mutter, f::Geschl, f::FName, f::VName};
     case 6: return {f::Vorzug, personKey};
-    default: return {f::EN, f::PNM, f::PNF, f::V, f::Datum, kChildReadsHusbandOrdinal, kChildReadsWifeOrdinal};
+    // Marriages: the five fields a marriage by number reads, the ordinals, then the rest of
+    // the row (a person's marriages are read whole).
+    default:
+        return {f::EN, f::PNM, f::PNF, f::V, f::Datum, kChildReadsHusbandOrdinal, kChildReadsWifeOrdinal,
+                f::MarriageKind, f::D, f::Ort, f::O, f::Text, f::Memo};
     }
 }
 
@@ -118,7 +122,7 @@ db::ReadStatement* ChildReads::statement(Slot slot) {
         case ByHusband:
         case ByWife: {
             const QString ordinal = db::quoteIdent(slot == ByHusband ? kChildReadsHusbandOrdinal : kChildReadsWifeOrdinal);
-            return QStringLiteral("SELECT ") + childReadsColumns(fields.mid(0, 5)) + from +
+            return QStringLiteral("SELECT ") + childReadsColumns(fields) + from +
                    db::quoteIdent(slot == ByHusband ? f::PNM : f::PNF) + QStringLiteral(" = ? AND ") + ordinal +
                    QStringLiteral(" BETWEEN %1 AND %2 ORDER BY ").arg(kChildReadsFirstOrdinal).arg(kChildReadsLastOrdinal) + ordinal +
                    QStringLiteral(", rowid");
@@ -253,15 +257,21 @@ QList<ChildReads::MarriageRow> ChildReads::readRangeRows(Slot slot, int pn) {
         db::ReadStatement::Run run(*s);
         s->bind(1, pn);
         while (s->step())
-            rows.append({int(s->integer(0)), int(s->integer(1)), int(s->integer(2)), s->text(3), s->text(4)});
+            rows.append({int(s->integer(0)), int(s->integer(1)), int(s->integer(2)), s->text(3), s->text(4),
+                         int(s->integer(5)), int(s->integer(6)), s->text(7), s->text(8), s->text(9), s->text(10),
+                         s->text(11), s->text(12)});
         return rows;
     }
     db::Table* t = cursor(slot);
     if (!t) return rows;
     // As in Children: the range stands on its first row and stays.
     t->setRange({pn, kChildReadsFirstOrdinal}, {pn, kChildReadsLastOrdinal});
-    for (; !t->eof(); t->next())
-        rows.append({number(t, f::EN), number(t, f::PNM), number(t, f::PNF), text(t, f::V), text(t, f::Datum)});
+    for (; !t->eof(); t->next()) {
+        const auto field = [t](const QString& name) { return t->hasField(name) ? text(t, name) : QString(); };
+        rows.append({number(t, f::EN), number(t, f::PNM), number(t, f::PNF), text(t, f::V), text(t, f::Datum),
+                     number(t, kChildReadsHusbandOrdinal), number(t, kChildReadsWifeOrdinal), field(f::MarriageKind),
+                     field(f::D), field(f::Ort), field(f::O), field(f::Text), field(f::Memo)});
+    }
     return rows;
 }
 
@@ -350,12 +360,22 @@ bool ChildReads::readMarriage(int en, MarriageRow& row) {
         db::ReadStatement::Run run(*s);
         s->bind(1, en);
         if (!s->step()) return false;
-        row = {int(s->integer(0)), int(s->integer(1)), int(s->integer(2)), s->text(3), s->text(4)};
+        row = MarriageRow{};
+        row.en = int(s->integer(0));
+        row.pnm = int(s->integer(1));
+        row.pnf = int(s->integer(2));
+        row.selected = s->text(3);
+        row.date = s->text(4);
         return true;
     }
     db::Table* e = cursor(Unions);
     if (!e || !e->findKey({en})) return false;
-    row = {number(e, f::EN), number(e, f::PNM), number(e, f::PNF), text(e, f::V), text(e, f::Datum)};
+    row = MarriageRow{};
+    row.en = number(e, f::EN);
+    row.pnm = number(e, f::PNM);
+    row.pnf = number(e, f::PNF);
+    row.selected = text(e, f::V);
+    row.date = text(e, f::Datum);
     return true;
 }
 

@@ -49,6 +49,12 @@ public:
         int pnf = 0;
         QString selected;  // the "V" field as stored
         QString date;      // "Datum" as stored
+        // The rest of the row as stored; filled by the marriages of a person (Marriages,
+        // CountedMarriages), not by Marriage.
+        int ordinalM = 0;  // ENrM
+        int ordinalF = 0;  // ENrF
+        QString kind;      // "A"
+        QString dateQualifier, place, placeQualifier, text, memo;  // D, Ort, O, Text, Memo
     };
 
     explicit ChildReads(FamilyDatabase& db);

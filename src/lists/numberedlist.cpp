@@ -10,6 +10,7 @@
 #include "lists/itemprotocol.h"
 #include "lists/listframe.h"
 #include "lists/listoptions.h"
+#include "platform/db/readstatement.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "reports/entries/ancestorentries.h"
@@ -32,6 +33,8 @@
 #include <algorithm>
 #include <optional>
 #include <exception>
+#include <memory>
+#include <vector>
 #include <stdexcept>
 
 namespace lists {
@@ -226,6 +229,12 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     // The walk and the entries read the family tables in one read each, not one per question.
     std::optional<familydb::FamilyReadGuard> familyRead;
     familyRead.emplace(db);
+    // The walk and the entries look up persons and marriages all over their files: the
+    // pages are read through a memory map meanwhile, not copied out of the system's file
+    // cache one by one.
+    std::vector<std::unique_ptr<db::MappedReads>> mappedReads;
+    for (db::Table* t : {db.ATab, db.ETab, db.LTab})
+        if (t && t->isActive()) mappedReads.push_back(std::make_unique<db::MappedReads>(*t, qint64(1) << 30));
     // Nothing in the run writes Ahnen.db or Ehen.db: what the reads have read once stays
     // good until the end, for the walk and for the entries alike.
     ctx_->childReads().KeepRows(true);
@@ -338,6 +347,7 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         WriteEntryBody(gen, lfd, pn, schematic, kind, report.options().number(opt::LayoutGrp) == 1);
     }
     run_.appendices.WriteHeldReferences();
+    mappedReads.clear();
     familyRead.reset();
     entries_ = int(keys.size());
     for (const QString& cycle : walk_.cycleLines())

@@ -11,6 +11,8 @@
 #include "familydb/personpage.h"
 #include "lists/numberedlist.h"
 #include "platform/db/table.h"
+#include "reports/entries/marriageblocks.h"
+#include "reports/phrases/phrasecontext.h"
 
 using namespace liststest;
 
@@ -204,4 +206,47 @@ TEST_F(ChildReadsTest, APreferredLifePhaseIsFoundAsGetBerufFindsIt) {
         EXPECT_EQ(kept.MayHavePreferredLifePhase(pn), preferred);
         EXPECT_EQ(kept.MayHavePreferredLifePhase(pn), preferred);  // the second time from what was kept
     }
+}
+
+// A block that puts Ehen.db on each marriage itself takes the marriages from the kept reads:
+// the same records as the walk of the display's range, every field of the row, in the same
+// order and only those marked "X"; Ahnen.db stands on the person afterwards either way.
+TEST_F(ChildReadsTest, ShownMarriagesAreTheRecordsOfTheDisplay) {
+    // Karl's second marriage carries every field a marriage line prints.
+    ASSERT_TRUE(familydb::GoToEN(*database, 2));
+    database->ETab->edit();
+    database->ETab->setValue(f::MarriageKind, QStringLiteral("K"));
+    database->ETab->setValue(f::D, QStringLiteral("~"));
+    database->ETab->setValue(f::Ort, QStringLiteral("Adorf"));
+    database->ETab->setValue(f::O, QStringLiteral("?"));
+    database->ETab->setValue(f::Text, QStringLiteral("in der Kirche"));
+    database->ETab->setValue(f::Memo, QStringLiteral("Trauzeuge: Max"));
+    database->ETab->post();
+    const auto fields = [](const reports::entries::MarriageRecord& r) {
+        return QStringList{QString::number(r.EN), QString::number(r.PNM), QString::number(r.PNF),
+                           QString::number(r.ENrM), QString::number(r.ENrF), r.A, r.V, r.Datum, r.D, r.Ort, r.O,
+                           r.Text, r.Memo, r.valid ? QStringLiteral("valid") : QString()}
+            .join(u'|');
+    };
+    reports::phrases::PhraseContext c(*database, options);
+    c.childReads().KeepRows(true);
+    const struct {
+        int pn;
+        int marriages;  // marked "X"
+    } cases[] = {{1, 2}, {2, 1}, {3, 1}, {16, 0}, {17, 0}, {10, 0}, {99, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.pn);
+        QStringList walked;
+        for (const reports::entries::MarriageRecord& r : reports::entries::XMarriages(c, k.pn)) walked << fields(r);
+        database->ETab->cancelRange();
+        const QList<reports::entries::MarriageRecord> shown = reports::entries::ShownMarriages(c, k.pn);
+        QStringList read;
+        for (const reports::entries::MarriageRecord& r : shown) read << fields(r);
+        EXPECT_EQ(read, walked);
+        EXPECT_EQ(shown.size(), k.marriages);
+        if (k.pn != 99) EXPECT_EQ(familydb::rows::number(database->ATab, f::PN), k.pn);
+    }
+    ASSERT_EQ(reports::entries::ShownMarriages(c, 1).size(), 2);
+    EXPECT_EQ(fields(reports::entries::ShownMarriages(c, 1).at(1)),
+              QStringLiteral("2|1|3|2|1|K|X|1879|~|Adorf|?|in der Kirche|Trauzeuge: Max|valid"));
 }

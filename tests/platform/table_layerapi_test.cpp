@@ -378,6 +378,106 @@ TEST(TableReadGuard, WritesInsideAGuardCommitAtOnce) {
     EXPECT_FALSE(t->findKey({3}));
 }
 
+// Inside a read a key found before is found again without a search (a report asks for the
+// same persons over and over): the record's fields, the walk on from it and every change
+// since (a write through the table or another one on the file, another order, a range, a
+// filter) are as a search would give them.
+TEST(TableReadGuard, AKeyFoundBeforeIsFoundAgainAsASearchWouldFindIt) {
+    TableFolder folder;
+    auto t = numbers(folder, 10);
+    auto second = folder.open("Zahlen.db");
+    db::ReadGuard guard({t.get(), second.get()});
+    const auto at = [&](int pn) {
+        return t->findKey({pn}) ? t->fieldByName("Name").asString() + QLatin1Char('/') +
+                                      QString::number(t->fieldByName("Gruppe").asInteger())
+                                : QStringLiteral("-");
+    };
+    for (int pn : {3, 7, 5})
+        ASSERT_TRUE(t->findKey({pn}));
+    EXPECT_EQ(at(3), QStringLiteral("N3/0"));
+    EXPECT_EQ(t->fieldByName("PN").asInteger(), 3);
+    EXPECT_EQ(t->fieldByName("PN").value(), QVariant(3));
+    t->next();
+    EXPECT_EQ(t->fieldByName("PN").asInteger(), 4);
+    ASSERT_TRUE(t->findKey({7}));
+    t->prior();
+    EXPECT_EQ(t->fieldByName("PN").asInteger(), 6);
+    ASSERT_TRUE(t->findKey({7}));  // found again and not read: the walk on still starts there
+    t->next();
+    EXPECT_EQ(t->fieldByName("PN").asInteger(), 8);
+    EXPECT_EQ(t->recNo(), 8);
+
+    // Written through another table on the file: the key's record is searched again.
+    ASSERT_TRUE(second->findKey({3}));
+    second->edit();
+    second->setValue("PN", 30);
+    second->post();
+    EXPECT_EQ(at(3), QStringLiteral("-"));
+    EXPECT_EQ(at(30), QStringLiteral("N3/0"));
+    ASSERT_TRUE(t->findKey({7}));
+    t->deleteRecord();
+    EXPECT_EQ(at(7), QStringLiteral("-"));
+    EXPECT_EQ(at(5), QStringLiteral("N5/2"));
+    EXPECT_EQ(at(5), QStringLiteral("N5/2"));
+    t->edit();
+    t->setValue("Name", QStringLiteral("fünf"));
+    t->post();
+    EXPECT_EQ(at(30), QStringLiteral("N3/0"));
+    EXPECT_EQ(at(5), QStringLiteral("fünf/2"));
+
+    // A range or a filter that leaves the record out, and another order.
+    t->setRange({1}, {4});
+    EXPECT_EQ(at(5), QStringLiteral("-"));
+    EXPECT_EQ(at(2), QStringLiteral("N2/2"));
+    t->cancelRange();
+    EXPECT_EQ(at(5), QStringLiteral("fünf/2"));
+    t->setFilter(QStringLiteral("Gruppe = '1'"));
+    t->setFiltered(true);
+    EXPECT_EQ(at(5), QStringLiteral("-"));
+    EXPECT_EQ(at(4), QStringLiteral("N4/1"));
+    t->setFiltered(false);
+    t->setIndexName(QStringLiteral("InxGruppe"));
+    ASSERT_TRUE(t->findKey({2}));
+    EXPECT_EQ(t->fieldByName("PN").asInteger(), 2);
+    t->setIndexName(QString());
+    EXPECT_EQ(at(5), QStringLiteral("fünf/2"));
+}
+
+// Whether a table (in a range) is empty, asked while it stands on a record: not while the
+// record was reached in the present range and nothing was written since; an emptied range,
+// a record written away by another table and a new range are asked anew.
+TEST(TableReadGuard, EmptyIsAnsweredRightWhileStandingOnARecord) {
+    TableFolder folder;
+    auto t = numbers(folder, 9);
+    auto second = folder.open("Zahlen.db");
+    db::ReadGuard guard({t.get(), second.get()});
+    t->setIndexName(QStringLiteral("InxGruppe"));
+    t->setRange({1}, {1});
+    ASSERT_FALSE(t->eof());
+    EXPECT_FALSE(t->isEmpty());
+    t->next();
+    EXPECT_FALSE(t->isEmpty());
+    // Another table moves the range's records out of it; this one still stands on one.
+    second->setIndexName(QStringLiteral("InxGruppe"));
+    second->setRange({1}, {1});
+    while (!second->isEmpty()) {
+        second->edit();
+        second->setValue("Gruppe", 5);
+        second->post();
+        second->first();
+    }
+    EXPECT_TRUE(t->isEmpty());
+    t->setRange({2}, {2});
+    EXPECT_FALSE(t->isEmpty());
+    while (!t->eof() && !t->isEmpty())
+        t->deleteRecord();
+    EXPECT_TRUE(t->isEmpty());
+    t->setRange({5}, {5});
+    EXPECT_FALSE(t->isEmpty());
+    t->setRange({7}, {7});
+    EXPECT_TRUE(t->isEmpty());
+}
+
 TEST(TableReadGuard, AClosedTableIsRefused) {
     TableFolder folder;
     auto t = numbers(folder, 2);

@@ -149,7 +149,7 @@ quint64 nullMask(const QList<BoundValue>& vals) {
 // Keys of prepared statements that depend only on the configuration and a value shape.
 enum StatementKind : quint64 {
     kEnds = 1, kStepAfter, kFindKey, kNearest, kOffset, kCountBefore, kFetch, kVisible, kAny, kCountAll,
-    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen, kCountAfter, kKeyEnd, kSkipAfter
+    kCallbackAll, kCallbackBefore, kInsert, kDelete, kRowExists, kReopen, kCountAfter, kKeyEnd, kSkipAfter, kByRow
 };
 quint64 statementKey(StatementKind kind, Dir d = Dir::Fwd, quint64 shape = 0) {
     return quint64(kind) | (d == Dir::Bwd ? 0x80 : 0) | (shape << 8);
@@ -257,6 +257,32 @@ struct Table::Impl : public SharedConnection::Reader {
         quint64 readEpoch = 0;
         quint64 config = 0;
     } found;
+    // The rows that key searches of a unique order on one whole-number field found, by key,
+    // kept under the conditions `found` is kept under: a report asks for the same persons
+    // again and again between others, and a key found before is stood on by its row id
+    // without a statement (the other fields are read by row id when asked for).
+    struct KnownRow {
+        qint64 row = 0;
+        QVariant key;  // the key field as the search read it
+    };
+    struct KnownRows {
+        quint64 generation = 0;
+        quint64 readEpoch = 0;
+        quint64 config = 0;
+        QHash<qint64, KnownRow> rows;
+    } knownRows;
+    static constexpr qsizetype kMaxKnownRows = 1 << 16;
+    // moveSerial while the cursor stands on a known row whose fields are not read yet (0:
+    // none); the first field read takes them as a search would have.
+    quint64 knownPending = 0;
+    // The order and conditions (configSerial), the generation and the read under which a
+    // statement of them last gave the current record (config 0: the record came otherwise):
+    // while they hold, the table is not empty.
+    struct StoodOn {
+        quint64 config = 0;
+        quint64 generation = 0;
+        quint64 readEpoch = 0;
+    } stoodOn;
     // The last answer of isEmpty, kept while the same read of the file is open, nothing was
     // written through its connection and the conditions are as they were: every bound
     // control of a display asks it again.
@@ -503,6 +529,82 @@ struct Table::Impl : public SharedConnection::Reader {
         found = {};
         if (conn && conn->readOpen() && conn->transactionDepth() == 0)
             found = Found{moveSerial, conn->generation(), conn->readEpoch(), configSerial};
+    }
+
+    // The key of a search knownRows may answer and keep (vals as normalizeKeyInto leaves
+    // them); false when the search must run. Clears knownRows when they belong to another
+    // read, generation or order.
+    bool knownRowKey(const QList<BoundValue>& vals, qint64& key) {
+        if (vals.size() != 1 || keyCols.size() != 1 || !orderUnique || state != TableState::Browse || !conn ||
+            !conn->readOpen() || conn->transactionDepth() != 0 || useCallback() || !isIntegerType(keyCols[0].type) ||
+            isSqlNull(vals[0]))
+            return false;
+        bool ok = false;
+        key = vals[0].value.toLongLong(&ok);
+        if (!ok || double(key) != vals[0].value.toDouble())
+            return false;
+        if (knownRows.generation != conn->generation() || knownRows.readEpoch != conn->readEpoch() ||
+            knownRows.config != configSerial) {
+            knownRows.rows.clear();
+            knownRows.generation = conn->generation();
+            knownRows.readEpoch = conn->readEpoch();
+            knownRows.config = configSerial;
+        }
+        return true;
+    }
+
+    // Stands on the row a search for the key found before (see knownRows).
+    void standOnKnown(const KnownRow& known) {
+        beginMove();
+        standOn(known.row);
+        const int field = keyCols[0].field;
+        values[field] = known.key;
+        loaded[field] = 1;
+        knownPending = moveSerial;
+        noteStoodOn();
+    }
+
+    void noteStoodOn() {
+        stoodOn = conn ? StoodOn{configSerial, conn->generation(), conn->readEpoch()} : StoodOn{};
+    }
+
+    // Before field i of the current record is read: a known row stood on without reading
+    // is read now, by its row id, in the select list of the searches (the fields the caller
+    // reads), and the reads take their values from that statement as after a search.
+    void readKnownRow(int i) {
+        if (knownPending != moveSerial || state != TableState::Browse || !hasCurrent || rowSource || walk ||
+            (i < loaded.size() && loaded[i])) {
+            if (knownPending != moveSerial)
+                knownPending = 0;
+            return;
+        }
+        knownPending = 0;
+        if (projectionDirty)
+            buildProjection();
+        sqlite3_stmt* s = prepareKeyed(statementKey(kByRow), [&] {
+            return QStringLiteral("SELECT %1 FROM main.data WHERE rowid = ?").arg(selectCols);
+        });
+        sqlite3_bind_int64(s, 1, rowId);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            // A walk of one row: the next move starts a new walk from this record.
+            walk = s;
+            walkDir = Dir::Fwd;
+            walkReusable = false;
+            walkStepped = false;
+            walkOnCurrent = true;
+            rowSource = s;
+            return;
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            throwSqliteError(db, rc, displayPath());
+    }
+
+    void keepKnownRow(qint64 key) {
+        if (knownRows.rows.size() >= kMaxKnownRows)
+            knownRows.rows.clear();
+        knownRows.rows.insert(key, KnownRow{rowId, valueAt(keyCols[0].field)});
     }
 
     KeyCol keyColumn(int field, bool caseInsensitive) const {
@@ -870,6 +972,7 @@ struct Table::Impl : public SharedConnection::Reader {
     // Stands on a row without a running walk (after key searches, bookmarks, posts).
     void standOn(qint64 row, bool keepLoaded = false) {
         resetWalk();
+        stoodOn = {};
         rowSource = nullptr;
         rowId = row;
         hasCurrent = true;
@@ -882,6 +985,7 @@ struct Table::Impl : public SharedConnection::Reader {
 
     void clearCurrent() {
         resetWalk();
+        stoodOn = {};
         rowSource = nullptr;
         hasCurrent = false;
         rowId = -1;
@@ -895,13 +999,14 @@ struct Table::Impl : public SharedConnection::Reader {
     struct Saved {
         qint64 rowId;
         bool hasCurrent;
+        StoodOn stoodOn;
     };
 
     // The buffers of the record left behind are kept aside for undoMove. The new buffer's
     // load marks are cleared by whoever stands on a row next (stepWalk, the counting loop);
     // until then nothing reads it.
     Saved beginMove() {
-        Saved s{rowId, hasCurrent};
+        Saved s{rowId, hasCurrent, stoodOn};
         if (rowSource)
             rowSource = nullptr;  // its unread fields are fetched by row id if needed
         std::swap(values, spareValues);
@@ -915,6 +1020,7 @@ struct Table::Impl : public SharedConnection::Reader {
         rowSource = nullptr;
         rowId = s.rowId;
         hasCurrent = s.hasCurrent;
+        stoodOn = s.stoodOn;
     }
 
     bool filterCallback() {
@@ -972,6 +1078,7 @@ struct Table::Impl : public SharedConnection::Reader {
             if (rc == SQLITE_ROW) {
                 rowId = sqlite3_column_int64(walk, 0);
                 hasCurrent = true;
+                noteStoodOn();
                 std::memset(loaded.data(), 0, size_t(loaded.size()));
                 ++moveSerial;
                 rowSource = walk;
@@ -1493,6 +1600,8 @@ Q_ALWAYS_INLINE Table::Impl* readableImpl(const Table* table, int index) {
     d->checkActive();
     if (index < d->lastRead.size())
         d->lastRead[index] = d->moveSerial;
+    if (d->knownPending != 0)
+        d->readKnownRow(index);
     return d;
 }
 
@@ -2047,6 +2156,11 @@ bool Table::isEmpty() const {
         return d->recordCount() == 0;
     d->ensureConfig();
     const bool steadyRead = d->conn->readOpen() && d->conn->transactionDepth() == 0;
+    // A record a statement of the present order and conditions gave, in this read and with
+    // nothing written since, is one the table shows.
+    if (steadyRead && d->hasCurrent && d->state == TableState::Browse && d->stoodOn.config == d->configSerial &&
+        d->stoodOn.generation == d->conn->generation() && d->stoodOn.readEpoch == d->conn->readEpoch())
+        return false;
     Impl::EmptyKnown& known = d->emptyKnown;
     if (steadyRead && known.readEpoch == d->conn->readEpoch() && known.generation == d->conn->generation() &&
         known.config == d->configSerial)
@@ -2205,6 +2319,18 @@ bool Table::findKey(const QVariantList& key) {
         d->notifyData();
         return true;
     }
+    qint64 knownKey = 0;
+    const bool keyKnowable = d->knownRowKey(vals, knownKey);
+    if (keyKnowable) {
+        const auto known = d->knownRows.rows.constFind(knownKey);
+        if (known != d->knownRows.rows.cend()) {
+            d->standOnKnown(*known);
+            d->noteFound();
+            d->runAfter(afterScroll);
+            d->notifyData();
+            return true;
+        }
+    }
     // The first record at or after the key, then a check that it carries the key: the
     // walk so started serves the following moves as well.
     const qint64 row = d->rowId;
@@ -2231,6 +2357,8 @@ bool Table::findKey(const QVariantList& key) {
     }
     d->eofFlag = d->bofFlag = false;
     d->recKind = Impl::Rec::Unknown;
+    if (keyKnowable)
+        d->keepKnownRow(knownKey);
     d->noteFound();
     d->runAfter(afterScroll);
     d->notifyData();

@@ -302,7 +302,7 @@ QString KekuleIdentityLine(PhraseContext& c, int pn, bool force, double k) {
 
 QString MarriagePlainLines(PhraseContext& c, int pn, int marriageCount, const QString& sex, QString& previousPlace) {
     QString text;
-    for (const MarriageRecord& r : XMarriages(c, pn)) {
+    for (const MarriageRecord& r : ShownMarriages(c, pn)) {
         GoToMarriage(c, pn, r.EN);
         const QString line = MarriagePlainText(c, sex, marriageCount, previousPlace);
         if (!line.isEmpty()) text += QStringLiteral(", ") + line;
@@ -316,7 +316,7 @@ QString PartnerAndChildLines(PhraseContext& c, int pn, int marriageCount, int li
     const QString sign = c.text(mopt::Zverh);
     const QString emptyPhrase = sign + QStringLiteral("\\~....");
     const QString emptyChurchPhrase = sign + QStringLiteral(" K\\~....");
-    const QList<MarriageRecord> marriages = XMarriages(c, pn);
+    const QList<MarriageRecord> marriages = ShownMarriages(c, pn);
     c.SetPerson(pn);
     const QString ownSex = c.person().Geschl;
     const int kindBox = c.number(mopt::KindBox);

@@ -160,6 +160,39 @@ QList<MarriageRecord> XMarriages(PhraseContext& c, int pn) {
     return list;
 }
 
+QList<MarriageRecord> ShownMarriages(PhraseContext& c, int pn) {
+    familydb::FamilyDatabase& db = c.database;
+    // The reads answer as the display's range (DisplayEhen) while no filter of Ehen.db
+    // hides rows from it and nothing is being edited there.
+    if (!c.readsKept() || !familydb::rows::usable(db.ETab) || db.ETab->filtered() ||
+        db.ETab->state() != db::TableState::Browse)
+        return XMarriages(c, pn);
+    QList<MarriageRecord> list;
+    if (pn <= 0 || !db.GoToPN(pn)) return list;
+    familydb::ChildReads& reads = c.childReads();
+    // The sex DisplayEhen takes from the person's record.
+    const familydb::ChildReads::PersonRow person = reads.Person(pn);
+    for (const familydb::ChildReads::MarriageRow& m : reads.Marriages(pn, person.sex)) {
+        MarriageRecord r;
+        r.valid = true;
+        r.EN = m.en;
+        r.PNM = m.pnm;
+        r.PNF = m.pnf;
+        r.ENrM = m.ordinalM;
+        r.ENrF = m.ordinalF;
+        r.A = m.kind;
+        r.V = m.selected;
+        r.Datum = m.date;
+        r.D = m.dateQualifier;
+        r.Ort = m.place;
+        r.O = m.placeQualifier;
+        r.Text = m.text;
+        r.Memo = m.memo;
+        if (r.isMarriage()) list << r;
+    }
+    return list;
+}
+
 QString GodparentFieldText(PhraseContext& c, SourceNotes* notes) {
     QString field = familydb::rows::text(c.database.ATab, f::TaufPat).trimmed();
     if (field.isEmpty()) return QString();
@@ -196,7 +229,7 @@ QString OtherEntryChildrenReference(const MarriageRecord& r, const QString& sex,
 QString MarriageBlock(PhraseContext& c, int pn, int marriageCount, const QString& sex, int listKind, SourceNotes* notes) {
     QString text;
     int lastPartner = 0;
-    for (const MarriageRecord& r : XMarriages(c, pn)) {
+    for (const MarriageRecord& r : ShownMarriages(c, pn)) {
         GoToMarriage(c, pn, r.EN);
         const QString phrase = EheEvent(c, sex, marriageCount, lastPartner, pn, listKind, true, notes);
         if (!phrase.isEmpty()) {
@@ -259,7 +292,7 @@ void RegisterXMarriagePartners(PhraseContext& c, ListAppendices* refs) {
 QString ChildMarriageLines(PhraseContext& c, int pn, int marriageCount, const QString& sex, int listKind,
                            SourceNotes* notes) {
     QString lines;
-    for (const MarriageRecord& r : XMarriages(c, pn)) {
+    for (const MarriageRecord& r : ShownMarriages(c, pn)) {
         GoToMarriage(c, pn, r.EN);
         const QString t = ChildMarriageText(c, sex, marriageCount, listKind, notes);
         if (!t.isEmpty()) lines += t + kLine;
@@ -533,7 +566,7 @@ int CountCoupleChildren(PhraseContext& c, int fatherPN, int motherPN, int listKi
 QString PartnerAndChildrenBlock(PhraseContext& c, int pn, const QString& sex, int marriageCount, bool referToOtherEntry,
                                 int listKind, SourceNotes* notes, ListAppendices* refs) {
     QString text;
-    const QList<MarriageRecord> marriages = XMarriages(c, pn);
+    const QList<MarriageRecord> marriages = ShownMarriages(c, pn);
     c.SetPerson(pn);
     const QString ownSex = c.person().Geschl;
     for (const MarriageRecord& r : marriages) {

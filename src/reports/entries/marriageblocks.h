@@ -31,6 +31,11 @@ qint64 ChildrenListFills();
 // The marriages of pn marked "X", in the order of pn's own ordinal, read at once so that a
 // block may move Ehen.db in between; the context is on pn and Ehen.db on pn's marriages.
 QList<MarriageRecord> XMarriages(phrases::PhraseContext& c, int pn);
+// The same records for a block that puts Ehen.db on each of them (GoToMarriage) before it
+// reads Ehen.db and back on pn's marriages at its end: while the context's reads keep their
+// rows they come from there, and Ehen.db is left where it stands instead of walking pn's
+// marriages once more. Ahnen.db stands on pn as after XMarriages.
+QList<MarriageRecord> ShownMarriages(phrases::PhraseContext& c, int pn);
 // The godparent field of the current person, escaped, closed by "." and with its source keys
 // as notes; empty when the field is empty.
 QString GodparentFieldText(phrases::PhraseContext& c, sources::SourceNotes* notes);
