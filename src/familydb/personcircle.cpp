@@ -19,7 +19,6 @@
 #include <exception>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -323,10 +322,7 @@ bool PersonCircle::addAllPersonsByStatements(bool withFamilies) {
         return false;
     // Both tables are read whole: through a memory map their pages are not copied out of
     // the system's file cache one by one (into memory the build has to fetch fresh).
-    const db::MappedReads mappedPersons(*a, kMappedBytes);
-    std::optional<db::MappedReads> mappedUnions;
-    if (withFamilies && db_.ETab)
-        mappedUnions.emplace(*db_.ETab, kMappedBytes);
+    const db::MappedReadsOf mapped({a, withFamilies ? db_.ETab : nullptr}, kMappedBytes);
     const FamilyDatabase::RowText personText = [&](const QString& field) {
         const QStringList& names = FamilyDatabase::PrivacyFilterFields();
         for (int i = 0; i < names.size(); ++i)

@@ -232,9 +232,8 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
     // The walk and the entries look up persons and marriages all over their files: the
     // pages are read through a memory map meanwhile, not copied out of the system's file
     // cache one by one.
-    std::vector<std::unique_ptr<db::MappedReads>> mappedReads;
-    for (db::Table* t : {db.ATab, db.ETab, db.LTab})
-        if (t && t->isActive()) mappedReads.push_back(std::make_unique<db::MappedReads>(*t, qint64(1) << 30));
+    std::optional<db::MappedReadsOf> mappedReads;
+    mappedReads.emplace(std::initializer_list<const db::Table*>{db.ATab, db.ETab, db.LTab}, qint64(1) << 30);
     // Nothing in the run writes Ahnen.db or Ehen.db: what the reads have read once stays
     // good until the end, for the walk and for the entries alike.
     ctx_->childReads().KeepRows(true);
@@ -347,7 +346,7 @@ void NumberedDescendantList::WriteNumberedDescendantList(int proband, int genera
         WriteEntryBody(gen, lfd, pn, schematic, kind, report.options().number(opt::LayoutGrp) == 1);
     }
     run_.appendices.WriteHeldReferences();
-    mappedReads.clear();
+    mappedReads.reset();
     familyRead.reset();
     entries_ = int(keys.size());
     for (const QString& cycle : walk_.cycleLines())

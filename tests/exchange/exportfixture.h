@@ -76,6 +76,13 @@ protected:
         return testsupport::ReadGedcomFile(out, eo.charset == exchange::gedcom::ExportCharset::Utf8);
     }
 
+    // The export of all persons in a character set, other options as they come.
+    testsupport::GedcomFileView exportInCharset(exchange::gedcom::ExportCharset charset) {
+        exchange::gedcom::GedcomExportOptions eo;
+        eo.charset = charset;
+        return exportCircle({}, 8, eo);
+    }
+
     QString out;
     exchange::gedcom::GedcomExportResult result;
     exchange::gedcom::GedcomExportCounts counts;

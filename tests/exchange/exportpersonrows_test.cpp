@@ -123,9 +123,7 @@ TEST_F(GedcomPersonRowsTest, ATextLongerThanTheRowBufferAndTheFieldsAfterItAreWh
 TEST_F(GedcomPersonRowsTest, SexReligionAndNamesInTheirWrittenForms) {
     for (const auto charset : {exchange::gedcom::ExportCharset::Utf8, exchange::gedcom::ExportCharset::Ansi}) {
         SCOPED_TRACE(int(charset));
-        GedcomExportOptions eo;
-        eo.charset = charset;
-        const GedcomFileView v = exportCircle({}, 8, eo);
+        const GedcomFileView v = exportInCharset(charset);
         ASSERT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
         int pn = 50;
         for (const auto& [stored, written] : kSexes) {
@@ -163,9 +161,7 @@ protected:
 TEST_F(GedcomLineCharactersTest, LinesWithOneOtherCharacterAnywhere) {
     for (const auto charset : {exchange::gedcom::ExportCharset::Utf8, exchange::gedcom::ExportCharset::Ansi}) {
         SCOPED_TRACE(int(charset));
-        GedcomExportOptions eo;
-        eo.charset = charset;
-        const GedcomFileView v = exportCircle({}, 8, eo);
+        const GedcomFileView v = exportInCharset(charset);
         ASSERT_TRUE(v.problems.isEmpty()) << v.problems.join('\n').toStdString();
         int pn = 70;
         for (QString expected : causesWithOneOddCharacter()) {

@@ -713,12 +713,10 @@ GedcomExportResult ExportWriter::run() {
     // One read over the family tables for the whole run, not one per statement.
     // Their files are read through a memory map meanwhile: the walks read every page.
     std::vector<std::unique_ptr<db::ReadGuard>> reads;
-    std::vector<std::unique_ptr<db::MappedReads>> maps;
     for (db::Table* t : {db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab})
-        if (t && t->isActive()) {
+        if (t && t->isActive())
             reads.push_back(std::make_unique<db::ReadGuard>(std::initializer_list<db::Table*>{t}));
-            maps.push_back(std::make_unique<db::MappedReads>(*t, qint64(1) << 30));
-        }
+    const db::MappedReadsOf maps({db.ATab, db.ETab, db.LTab, db.MedTab, db.VbTab}, qint64(1) << 30);
     buffer_.resize((1 << 20) + (1 << 16));
     bufferUsed_ = 0;
     if (o.charset == ExportCharset::Utf8)

@@ -29,7 +29,9 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -96,6 +98,27 @@ public:
 private:
     std::shared_ptr<SharedConnection> conn_;
     qint64 before_ = 0;
+};
+
+// MappedReads for the files of several tables (null ones and tables that are not open are
+// left alone). The sizes are set back in the opposite order, so a file named twice ends
+// with the size it had.
+class MappedReadsOf {
+public:
+    MappedReadsOf(std::initializer_list<const Table*> tables, qint64 bytes) {
+        for (const Table* t : tables)
+            if (t)
+                reads_.push_back(std::make_unique<MappedReads>(*t, bytes));
+    }
+    ~MappedReadsOf() {
+        while (!reads_.empty())
+            reads_.pop_back();
+    }
+    MappedReadsOf(const MappedReadsOf&) = delete;
+    MappedReadsOf& operator=(const MappedReadsOf&) = delete;
+
+private:
+    std::vector<std::unique_ptr<MappedReads>> reads_;
 };
 
 }  // namespace db
