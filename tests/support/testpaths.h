@@ -7,13 +7,14 @@ namespace testsupport {
 
 QString testDataDir();
 QString sourceDataDir();
-// The shared real-world test data (large GEDCOM files); may be absent on a developer machine.
+// The real-world test data written by others (GEDCOM files below gedcom/, each with its origin
+// and licence in gedcom/README.md); it travels with the repository beside our own fixtures.
 QString sharedTestDataDir();
 // The LibreOffice a test run shares (tests/support/office.py starts it in this folder of the
 // build tree) and that script.
 QString sharedOfficeDir();
 QString officeScript();
-// True when running under CI, where missing shared test data is an error, not a skip.
+// True when running under CI, where missing test data is an error, not a skip.
 inline bool runningInCi() { return !qEnvironmentVariableIsEmpty("VORLIND_CI"); }
 
 }  // namespace testsupport
