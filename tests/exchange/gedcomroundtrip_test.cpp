@@ -114,8 +114,8 @@ TEST_F(ImportedFileExportTest, GrampsReadsTheExportOfAnImportedFile) {
         const QString source = testsupport::sharedTestDataDir() + QStringLiteral("/gedcom/") + QString::fromUtf8(name);
         if (!QFileInfo::exists(source)) {
             if (testsupport::runningInCi())
-                FAIL() << "shared test data missing: " << source.toStdString();
-            GTEST_SKIP() << "shared test data missing: " << source.toStdString();
+                FAIL() << "GEDCOM test data missing: " << source.toStdString();
+            GTEST_SKIP() << "GEDCOM test data missing: " << source.toStdString();
         }
         database->ATab->cancelRange();
         const int before = database->ATab->recordCount();

@@ -103,8 +103,8 @@ class RealContent : public ImportTest, public ::testing::WithParamInterface<cons
 TEST_P(RealContent, EveryPersonAsTheFileHasIt) {
     const QString dir = testsupport::sharedTestDataDir() + "/gedcom/";
     if (!QFileInfo::exists(dir + "README.md")) {
-        if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing";
-        GTEST_SKIP() << "no shared GEDCOM test data";
+        if (testsupport::runningInCi()) FAIL() << "GEDCOM test data missing";
+        GTEST_SKIP() << "no GEDCOM test data";
     }
     const QString source = dir + QString::fromUtf8(GetParam());
     const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();

@@ -23,7 +23,7 @@ namespace f = familydb::fields;
 
 struct GoldenFile {
     const char* name;  // the name in the fingerprint file
-    const char* path;  // below tests/data, or "shared:" below the shared test data
+    const char* path;  // below tests/data, or "shared:" below the unpacked GEDCOM files of others
 };
 
 const GoldenFile kFiles[] = {
@@ -115,8 +115,8 @@ TEST_P(ImportGolden, TablesAfterTheImportAreWhatTheyWere) {
     if (path.startsWith(QStringLiteral("shared:"))) {
         path = testsupport::sharedTestDataDir() + u'/' + path.mid(7);
         if (!QFileInfo::exists(path)) {
-            if (testsupport::runningInCi()) FAIL() << "shared test data missing: " << path.toStdString();
-            GTEST_SKIP() << "shared test data missing";
+            if (testsupport::runningInCi()) FAIL() << "GEDCOM test data missing: " << path.toStdString();
+            GTEST_SKIP() << "GEDCOM test data missing";
         }
     } else {
         path = testsupport::testDataDir() + u'/' + path;

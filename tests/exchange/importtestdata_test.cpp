@@ -22,7 +22,7 @@ QString gedcomDir() { return testsupport::sharedTestDataDir() + QStringLiteral("
 
 bool haveTestData() {
     if (QFileInfo::exists(gedcomDir() + "README.md")) return true;
-    if (testsupport::runningInCi()) ADD_FAILURE() << "shared GEDCOM test data missing: " << gedcomDir().toStdString();
+    if (testsupport::runningInCi()) ADD_FAILURE() << "GEDCOM test data missing: " << gedcomDir().toStdString();
     return false;
 }
 
@@ -80,7 +80,7 @@ int coupleRecords(db::Table* e) {
 class RealFiles : public ImportTest, public ::testing::WithParamInterface<std::tuple<RealFile, ModeName>> {};
 
 TEST_P(RealFiles, PersonsUnionsAndParentLinks) {
-    if (!haveTestData()) GTEST_SKIP() << "no shared GEDCOM test data";
+    if (!haveTestData()) GTEST_SKIP() << "no GEDCOM test data";
     const RealFile& c = std::get<0>(GetParam());
     importOptions.FamGrp = std::get<1>(GetParam()).mode;
     const QString copy = files_.path() + u'/' + QFileInfo(QString::fromUtf8(c.file)).fileName();
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The edge and torture files: each imports without a crash or an escaping error, and every
 // malformed one leaves its problems in the log.
 TEST_F(ImportTest, EdgeAndTortureFilesImportWithTheirProblemsLogged) {
-    if (!haveTestData()) GTEST_SKIP() << "no shared GEDCOM test data";
+    if (!haveTestData()) GTEST_SKIP() << "no GEDCOM test data";
     QStringList files;
     for (const char* folder : {"edge", "torture"}) {
         QDirIterator it(gedcomDir() + QString::fromUtf8(folder), {"*.ged", "*.GED"}, QDir::Files, QDirIterator::Subdirectories);

@@ -67,8 +67,8 @@ QList<NameSeen> realPersons(const GedcomSummary& s) {
 TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
     const QString source = gedcomDir() + QString::fromUtf8(GetParam());
     if (!QFileInfo::exists(source)) {
-        if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
-        GTEST_SKIP() << "shared GEDCOM test data missing: " << source.toStdString();
+        if (testsupport::runningInCi()) FAIL() << "GEDCOM test data missing: " << source.toStdString();
+        GTEST_SKIP() << "GEDCOM test data missing: " << source.toStdString();
     }
     const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
     ASSERT_TRUE(QFile::copy(source, copy));
@@ -145,8 +145,8 @@ TEST_P(RealRoundTrip, MarriagesAndNamesSurviveImportExportAndReimport) {
 TEST_P(RealRoundTrip, CitationsDatesAndPlacesSurviveImportExportAndReimport) {
     const QString source = gedcomDir() + QString::fromUtf8(GetParam());
     if (!QFileInfo::exists(source)) {
-        if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
-        GTEST_SKIP() << "shared GEDCOM test data missing: " << source.toStdString();
+        if (testsupport::runningInCi()) FAIL() << "GEDCOM test data missing: " << source.toStdString();
+        GTEST_SKIP() << "GEDCOM test data missing: " << source.toStdString();
     }
     const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();
     ASSERT_TRUE(QFile::copy(source, copy));
@@ -287,8 +287,8 @@ TEST_F(ImportTest, GrampsReadsEveryMarriageOfTheExportAsAMarriage) {
     VORLIND_REQUIRE_GRAMPS();
     const QString source = gedcomDir() + QStringLiteral("vendor/rootsmagic-2026-export.ged");
     if (!QFileInfo::exists(source)) {
-        if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
-        GTEST_SKIP() << "shared GEDCOM test data missing";
+        if (testsupport::runningInCi()) FAIL() << "GEDCOM test data missing: " << source.toStdString();
+        GTEST_SKIP() << "GEDCOM test data missing";
     }
     const QString copy = files_.path() + QStringLiteral("/fremd.ged");
     ASSERT_TRUE(QFile::copy(source, copy));
@@ -316,8 +316,8 @@ TEST_F(RealRoundTrip, GrampsKeepsTheMarriageDatesAndPlacesOfOurExport) {
         SCOPED_TRACE(name);
         const QString source = gedcomDir() + QString::fromUtf8(name);
         if (!QFileInfo::exists(source)) {
-            if (testsupport::runningInCi()) FAIL() << "shared GEDCOM test data missing: " << source.toStdString();
-            GTEST_SKIP() << "shared GEDCOM test data missing";
+            if (testsupport::runningInCi()) FAIL() << "GEDCOM test data missing: " << source.toStdString();
+            GTEST_SKIP() << "GEDCOM test data missing";
         }
         freshDatabase(QFileInfo(source).completeBaseName());
         const QString copy = files_.path() + u'/' + QFileInfo(source).fileName();

@@ -458,8 +458,8 @@ TEST_F(RtfSourcesTest, LibreOfficeReadsTheDocument) {
 TEST_F(RtfSourcesTest, RealFilesCiteOnlyEntriesTheLookUpFinds) {
     const QString dir = testsupport::sharedTestDataDir() + QStringLiteral("/gedcom/real/");
     if (!QFileInfo::exists(dir)) {
-        if (testsupport::runningInCi()) FAIL() << "shared test data missing: " << dir.toStdString();
-        GTEST_SKIP() << "shared test data missing";
+        if (testsupport::runningInCi()) FAIL() << "GEDCOM test data missing: " << dir.toStdString();
+        GTEST_SKIP() << "GEDCOM test data missing";
     }
     static const QRegularExpression citation(QStringLiteral("(Qu\\d+_DOC)\\(([^)]*)\\)"));
     for (const char* name : {"pres2020.ged", "kennedy.ged"}) {

@@ -18,7 +18,7 @@ QString gedcomDir() { return testsupport::sharedTestDataDir() + QStringLiteral("
 
 bool haveTestData() {
     if (QFileInfo::exists(gedcomDir() + "README.md")) return true;
-    if (testsupport::runningInCi()) ADD_FAILURE() << "shared GEDCOM test data missing: " << gedcomDir().toStdString();
+    if (testsupport::runningInCi()) ADD_FAILURE() << "GEDCOM test data missing: " << gedcomDir().toStdString();
     return false;
 }
 
@@ -62,7 +62,7 @@ struct CountCase {
 class TestDataCounts : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(TestDataCounts, ReadToTheEndWithTheReadmeCounts) {
-    if (!haveTestData()) GTEST_SKIP() << "no shared GEDCOM test data";
+    if (!haveTestData()) GTEST_SKIP() << "no GEDCOM test data";
     const CountCase& c = GetParam();
     const FileRead r = readFile(c.file);
     EXPECT_EQ(r.indi, c.indi) << c.file << "\n" << r.log.left(3000).toStdString();
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"edge/gedcom7code-5/tiny-1.ged", 0, 0}));
 
 TEST(TestDataTorture, EveryProblemIsLogged) {
-    if (!haveTestData()) GTEST_SKIP() << "no shared GEDCOM test data";
+    if (!haveTestData()) GTEST_SKIP() << "no GEDCOM test data";
     const FileRead levels = readFile("torture/issue102_100levels.ged");
     EXPECT_TRUE(levels.log.contains("zu tief (höchstens 6), Zeile übergangen")) << levels.log.left(2000).toStdString();
     const FileRead jump = readFile("edge/malformed-level-jump-skip.ged");
@@ -167,7 +167,7 @@ QString asciiOnly(const QString& s) {
 }
 
 TEST(TestDataEncodings, OneTreeInSeveralCharacterSetsReadsTheSame) {
-    if (!haveTestData()) GTEST_SKIP() << "no shared GEDCOM test data";
+    if (!haveTestData()) GTEST_SKIP() << "no GEDCOM test data";
     const QStringList ansel = texts(readFile("encoding/willis-ansel.ged"));
     ASSERT_GT(ansel.size(), 19000);
     EXPECT_TRUE(ansel.contains("2 SOUR Footnote: Br\u00F8derbund Family Archive #110, Vol. 1, Ed. 4, Social Security Death "
@@ -191,7 +191,7 @@ QMap<QString, QString> placesByPerson(const FileRead& r) {
 }
 
 TEST(TestDataEncodings, AnselAndUnicodeFilesOfOneCharacterListAgree) {
-    if (!haveTestData()) GTEST_SKIP() << "no shared GEDCOM test data";
+    if (!haveTestData()) GTEST_SKIP() << "no GEDCOM test data";
     // Two pairs of files with one character list: ANSEL with CR LF and with LF, UTF-8 and
     // UTF-16 without byte-order mark (with LF CR line ends).
     const FileRead anselLf = readFile("encoding/ansel-lf.ged");

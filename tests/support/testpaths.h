@@ -8,7 +8,7 @@ namespace testsupport {
 QString testDataDir();
 QString sourceDataDir();
 // The real-world test data written by others (GEDCOM files below gedcom/, each with its origin
-// and licence in gedcom/README.md); it travels with the repository beside our own fixtures.
+// and licence in gedcom/README.md): packed in tests/data, unpacked into the build tree.
 QString sharedTestDataDir();
 // The LibreOffice a test run shares (tests/support/office.py starts it in this folder of the
 // build tree) and that script.
