@@ -52,7 +52,7 @@ TFSyn::TFSyn(QWidget* parent) : QWidget(parent, Qt::Window) {
     FamMemo->setReadOnly(true);
     FamMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     FamMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    // The colour 16777162 of the original form: a pale cyan.
+    // A pale cyan (16777162 as a stored colour value), which sets the memo apart from the chart.
     FamMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: #caffff; }"));
     outer->addWidget(FamMemo, 1);
     FamMemo->installEventFilter(this);

@@ -67,7 +67,7 @@ QString MarriageSortKey(double dateValue) {
 }
 
 QList<int> UnionOrdinals(const QList<UnionForOrdinal>& unions) {
-    // The sort line of the original layout, so that equal dates keep its order.
+    // One fixed-width sort line per union, so that unions with equal dates keep a stable order.
     struct Line {
         QString text;
         int pos;

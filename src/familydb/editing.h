@@ -139,7 +139,7 @@ QString AgeNotComputableText();
 // baptism (burial) has none. False when nothing is copied.
 bool CopySecondToFirstDate(const DateEdit& second, DateEdit& first, bool markCopied);
 
-// Key codes of the original key handling (Windows virtual keys).
+// Key codes of the editing rules (the virtual-key numbers that stored key settings use).
 namespace keys {
 constexpr int Back = 8, Tab = 9, Enter = 13, Shift = 16, Capital = 20, Escape = 27, PageUp = 33,
               PageDown = 34, Left = 37, Up = 38, Right = 39, Down = 40, F1 = 112, F12 = 123, Scroll = 145;

@@ -30,7 +30,7 @@ namespace familydb::suborder {
 enum class SubTable { Marriages, LifePhases, Media };
 
 // One row of the order window: the texts of the shown columns (by field name), and the
-// record it came from (`EN` of a marriage, the original `Folge` of a life phase or medium).
+// record it came from (`EN` of a marriage, the stored `Folge` of a life phase or medium).
 struct OrderRow {
     QMap<QString, QString> cells;
     int origin = 0;

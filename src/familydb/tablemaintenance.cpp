@@ -131,8 +131,8 @@ QString RegenerateTableIndexes(const QString& path, const QList<db::IndexDef>& i
     } catch (const db::DbError& e) {
         return tableError(path, e);
     }
-    // An index over a field the table lacks is left out, as every addition of the original
-    // ignored its own error; nothing else is left out silently.
+    // An index over a field the table lacks is left out (an older layout may lack the field,
+    // and the table is usable without the index); nothing else is left out silently.
     def.indexes.clear();
     for (const db::IndexDef& ix : indexes) {
         bool present = true;

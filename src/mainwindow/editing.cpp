@@ -62,7 +62,7 @@ bool isDateEdit(const QObject* o) {
     return names.contains(o->objectName());
 }
 
-// The key code of the original key handling for a Qt key.
+// The key code of the editing rules (a virtual-key number) for a Qt key.
 int windowsKey(const QKeyEvent* e) {
     const int k = e->key();
     if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))

@@ -544,7 +544,7 @@ void TFormA::buildMenus() {
     addItem(hilfe, QStringLiteral("Wegweiser1"), QStringLiteral("Wegweiser"), 0, [this] { Wegweiser1Click(); });
     addItem(hilfe, QStringLiteral("KurzanleitungPersonenerfassung1"), QStringLiteral("Kurzanleitung Personenerfassung"), 0,
             [this] { launchers::KurzanleitungPersonenerfassung1Click(*this); });
-    // The original's version history has no page here: the two version items are not offered.
+    // Vorlind ships no version history pages: the two version items are not offered.
     later(hilfe, QStringLiteral("Neu in Version 1&5.0"), QStringLiteral("NeuinVersionNeu1"))->setVisible(false);
     later(hilfe, QStringLiteral("Was war neu in Version 1&4.0?"), QStringLiteral("NeuinVersion141"))->setVisible(false);
     // Each topic opens its page of AF_Hilfe/ (offered only while the page is there).

@@ -16,7 +16,7 @@ namespace search {
 
 enum class TermMode { Equal = 0, Begins = 1, Ends = 2, Contains = 3 };
 
-// One term (the original's TSuch): the text without the "%" that set the mode.
+// One search term: the text without the "%" that set the mode.
 struct TSuch {
     QString term;
     TermMode mode = TermMode::Equal;

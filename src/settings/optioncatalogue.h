@@ -68,7 +68,7 @@ enum OptionFlag : unsigned {
     Hidden = 1u << 1,       // invisible at design time
     TextValued = 1u << 2,   // a combo box whose text (not its index) is the value
     Derived = 1u << 3,      // follows another option; needs no key of its own
-    KeyAdded = 1u << 4,     // the original files kept no key; one was added so it survives
+    KeyAdded = 1u << 4,     // older settings files kept no key; one was added so it survives
     NotKept = 1u << 5,      // deliberately not kept across runs
 };
 

@@ -12,7 +12,7 @@ TFEinst::TFEinst(QWidget* parent) : QDialog(parent) {
     handlers_.resize(store_.size());
     registerHandlers();
     SetupPeriodGrid();
-    // Fonts of this platform need more room than the original's 8-point dialog font.
+    // Linux desktop fonts need more room than an 8-point dialog font.
     setFixedSize(1000, 740);
     setAcceptDrops(true);
     buildWindow();

@@ -55,7 +55,7 @@ private:
     mutable std::string what_;
 };
 
-// Thrown by a "before" event handler to abort the operation silently (the original's Abort).
+// Thrown by a "before" event handler to abort the operation silently, without an error message.
 class Abort : public std::exception {
 public:
     const char* what() const noexcept override { return "aborted"; }

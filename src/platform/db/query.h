@@ -24,7 +24,7 @@
 // - SELECT results are read with a forward cursor (first, next, eof); recordCount() counts
 //   the rows once per opening. Result columns keep the names SQLite gives them (the field
 //   name for a plain field, the alias, or the expression as written); a repeated name gets
-//   "_1", "_2", ... as the original engine did.
+//   "_1", "_2", ..., so that stored queries find each column under one name.
 // - INSERT and UPDATE store values as the table does: Alpha cut to its size, AutoInc
 //   numbers assigned from the table's counter, required fields checked (RequiredField),
 //   unique indexes enforced (KeyViolation); the whole statement takes effect or none of it.

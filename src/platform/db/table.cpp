@@ -1927,7 +1927,7 @@ void Table::addIndex(const QString& name, const QString& fields, unsigned option
         throw DbError(ErrorKind::General, QStringLiteral("Der Index %1 existiert bereits in %2").arg(name, QDir::toNativeSeparators(path)));
     if ((options & ixPrimary) && def.primaryIndex())
         throw DbError(ErrorKind::General, QStringLiteral("%1 hat bereits einen Primärindex").arg(QDir::toNativeSeparators(path)));
-    // A primary index comes first, as the original tables keep it.
+    // A primary index comes first: key searches and the default order use it.
     if (options & ixPrimary)
         def.indexes.prepend(IndexDef{name, fields, options});
     else

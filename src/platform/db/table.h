@@ -115,7 +115,7 @@ public:
     bool exists() const;                           // the file exists (not necessarily a table)
 
     // ---- creation and description
-    // The definition used by createTable (the original's FieldDefs and IndexDefs).
+    // The definition used by createTable (its field and index definitions).
     TableDef& definitionForCreate();
     void setDefinitionForCreate(const TableDef& def);
     // Creates the table empty from definitionForCreate(), replacing an existing file.
@@ -181,7 +181,7 @@ public:
     bool hasRecordWith(const QString& fieldList, const QVariantList& values);
 
     // ---- filters
-    // The original's filter expressions: field comparisons with quoted literals
+    // Filter expressions as stored filters and users write them: field comparisons with quoted literals
     // (Geschl = 'm', PN > 10, FName = 'Mül*'), and, or, not, parentheses; the accepted
     // form and its meaning are described in filterexpr.h. Values are bound, never pasted
     // into SQL. A malformed expression raises DbError and leaves the old filter in force.
@@ -192,7 +192,7 @@ public:
     bool filtered() const;
     void setFilterCaseInsensitive(bool on);
     bool filterCaseInsensitive() const;
-    // A filter callback that runs per record while filtered (the original's OnFilterRecord).
+    // A filter callback that runs per record while filtered.
     std::function<bool(Table&)> onFilterRecord;
 
     // ---- fields of the current record
