@@ -126,6 +126,35 @@ TEST_F(ImplexReportTest, TheReportNamesThePairsAndTheParentsKinship) {
     EXPECT_TRUE(rtf.contains(QStringLiteral("nach 3 Generationen")));
 }
 
+// The multiple ancestors follow each other the rarest first, whatever their names: Zorn
+// (twice, at 9 and 13) before Aal (three times, at 8, 10 and 12), although Aal comes first
+// in the alphabet.
+TEST_F(ImplexReportTest, TheRarestMultipleAncestorComesFirst) {
+    writeFamily({{1, 2, 3, "m", "Kern", "Kurt", "1900.01.01"},
+                 {2, 4, 5, "m", "Kern", "Max", "1870.01.01"},
+                 {3, 6, 7, "f", "Bär", "Mia", "1872.01.01"},
+                 {4, 10, 11, "m", "Kern", "Karl", "1840.01.01"},
+                 {5, 10, 20, "f", "Kern", "Lina", "1842.01.01"},
+                 {6, 10, 11, "m", "Kern", "Bruno", "1841.01.01"},
+                 {7, 0, 0, "f", "Lang", "Klara", "1843.01.01"},
+                 {10, 0, 0, "m", "Aal", "Otto", "1810.01.01"},
+                 {11, 0, 0, "f", "Zorn", "Olga", "1812.01.01"},
+                 {20, 0, 0, "f", "Berg", "Berta", "1815.01.01"}},
+                {});
+    open();
+    user.answerFile(outDir + QStringLiteral("Selten.rtf"));
+    report->OpenReportFile(QStringLiteral("Implex"), charts::ReportKindImplex);
+    ASSERT_TRUE(charts::WriteImplexReport(*database, *report, user, 1, 1));
+    const QString rtf = readRtf(QStringLiteral("Selten.rtf"));
+    const qsizetype cases = rtf.indexOf(QStringLiteral("1.Fall:"));
+    ASSERT_GE(cases, 0) << rtf.toStdString();
+    const QString lines = rtf.mid(cases);
+    ASSERT_TRUE(lines.contains(QStringLiteral("Aal"))) << lines.toStdString();
+    EXPECT_LT(lines.indexOf(QStringLiteral("Zorn")), lines.indexOf(QStringLiteral("Aal"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("4.Fall:"))) << "one case for Zorn, three for Aal";
+    EXPECT_FALSE(lines.contains(QStringLiteral("5.Fall:")));
+}
+
 TEST_F(ImplexReportTest, TheWalkStopsAtItsLimitWithAMessage) {
     writeFamily(completeFamily(), completeUnions());
     open();
@@ -446,6 +475,8 @@ TEST_F(ImplexReportTest, GonosomeListNamesTheAncestors) {
 TEST(SynopsisAxisTest, YearsAndColumns) {
     const struct { double birth, death; int y2; } axes[] = {
         {1850.4, 1920.5, 1954}, {1850.4, 0, 1954}, {1950, 0, 2054}, {1700, 1704, 1704}, {1700, 1705, 1754},
+        // Without a death, born up to 1900 counts as dead at 60, born later as living today.
+        {1899, 0, 2004}, {1900, 0, 2004}, {1901, 0, 2054},
     };
     for (const auto& a : axes)
         EXPECT_EQ(charts::SynopsisAxis::forProband(a.birth, a.death, 2026).y2, a.y2) << a.birth << " " << a.death;

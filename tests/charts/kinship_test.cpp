@@ -17,6 +17,7 @@
 #include "chartfixture.h"
 
 #include "charts/graphbuild.h"
+#include "familydb/dboptions.h"
 #include "charts/graphrender.h"
 #include "charts/kinshiplines.h"
 #include "charts/nodepictures.h"
@@ -244,6 +245,22 @@ TEST_F(KinshipChartTest, TheReportWritesEachLineFromTheAncestorDownToBothPersons
     EXPECT_EQ(user.messages(2), QStringList{QStringLiteral("Kein gemeinsamer Vorfahre feststellbar.")});
     EXPECT_TRUE(readRtf(QStringLiteral("Fremd_VWL.rtf")).contains(QStringLiteral("= nicht verwandt")));
     EXPECT_EQ(database->ATab->fieldByName(f::PN).asInteger(), shownBefore) << "the frame goes back to the person";
+}
+
+// With the privacy filter on, a line runs through the hidden persons without naming them:
+// each stands as "..." in its column (Ida, 1920, and Kurt, 1945, are hidden by the birth
+// year 1900; Gustav, 1895, is shown).
+TEST_F(KinshipChartTest, TheLinesNameNoHiddenPerson) {
+    options.set(familydb::options::oLeb, true);
+    options.set(familydb::options::Edit1, QStringLiteral("1900"));
+    user.answerFile(outDir + QStringLiteral("Privat_VWL.rtf"));
+    ASSERT_TRUE(charts::RunKinshipLinesItem(*database, *report, user, 1, 30, QStringLiteral("Kern, Emil")));
+    report->CloseReportFile(false);
+    const QString rtf = readRtf(QStringLiteral("Privat_VWL.rtf"));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Kern, Gustav"))) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("..."))) << rtf.toStdString();
+    for (const char* hidden : {"Ida", "Kurt", "Mohr"})
+        EXPECT_FALSE(rtf.contains(QString::fromUtf8(hidden))) << hidden << "\n" << rtf.toStdString();
 }
 
 TEST_F(KinshipChartTest, TheKinshipLinesChartJoinsBothPersonsThroughTheirAncestors) {

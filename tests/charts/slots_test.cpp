@@ -252,3 +252,48 @@ TEST(ChartLineTest, PiecesAreCutAtTheirColumnAndOnlyTheLastLosesItsBlanks) {
     charts::ChartLine blank;
     EXPECT_EQ(blank.ToRtf(false, 1, 3, true), QStringLiteral("   ")) << "an all-blank piece stays";
 }
+
+// A seven-generation table: the fathers' line reaches slot 32 and its parents 64 and 65, the
+// mothers' line slot 127. Up to slot 63 a date is written as the options say (here in words,
+// "um 1600"); from slot 64 on in the short letter form, without the place. The last slot of
+// the seventh generation is loaded like every other.
+TEST_F(SlotTest, FromSlotSixtyFourOnDatesAreWrittenInTheLetterFormAndSlot127IsLoaded) {
+    const auto ancestor = [this](int pn, int father, int mother, const char* sex, const char* surname) {
+        person(pn, {{f::FName, QString::fromUtf8(surname)},
+                    {f::VName, QStringLiteral("Jörg")},
+                    {f::Geschl, QString::fromLatin1(sex)},
+                    {f::Vater, father},
+                    {f::Mutter, mother},
+                    {f::GebDat, QStringLiteral("1600")},
+                    {f::GD, QStringLiteral("u")},
+                    {f::GebOrt, QStringLiteral("Überlingen")}});
+    };
+    // Fathers: 1, 2, 4, 8, 16, 32, then 64 and 65. Mothers: 3, 7, 15, 31, 63, 127.
+    for (int s = 1; s <= 16; s *= 2)
+        ancestor(s, 2 * s, s == 1 ? 3 : 0, "m", "Kern");
+    ancestor(32, 64, 65, "m", "Kern");
+    ancestor(64, 0, 0, "m", "Alt");
+    ancestor(65, 0, 0, "f", "Ast");
+    for (int s = 3; s <= 63; s = 2 * s + 1)
+        ancestor(s, 0, 2 * s + 1, "f", "Mohr");
+    ancestor(127, 0, 0, "f", "Öhler");
+    open();
+    options.set(reports::options::Unsch, true);
+    ASSERT_TRUE(slotArray().LoadAncestorTable(1, 7, 0, 1));
+    charts::ChartLine line;
+    charts::SlotTexts texts(slotArray(), line);
+
+    const QString words = texts.AtSlotBirthLine(32);
+    EXPECT_TRUE(words.contains(QStringLiteral("um 1600"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Überlingen"))) << words.toStdString();
+    for (const int slot : {64, 65, 127}) {
+        SCOPED_TRACE(slot);
+        ASSERT_TRUE(slotArray().occupied(slot));
+        const QString letters = texts.AtSlotBirthLine(slot);
+        EXPECT_TRUE(letters.contains(QStringLiteral("1600"))) << letters.toStdString();
+        EXPECT_FALSE(letters.contains(QStringLiteral("um "))) << letters.toStdString();
+        EXPECT_FALSE(letters.contains(QStringLiteral("Überlingen"))) << letters.toStdString();
+    }
+    EXPECT_EQ(slotArray().Persons[127], 127);
+    EXPECT_TRUE(texts.AtSlotNameText(127).startsWith(QStringLiteral("127 Öhler"))) << texts.AtSlotNameText(127).toStdString();
+}
