@@ -89,6 +89,24 @@ TEST_F(AncestorTableTest, TablesOfOneFileAreSeparatedByPageBreaksOnly) {
     EXPECT_FALSE(rtf.contains(QStringLiteral("{\\xe"))) << "the menu's tables make no index entries";
 }
 
+// The table of the sixth and seventh generation reaches the last slot, 127, and the first of
+// the seventh generation, 64: a table cut to six generations would leave both out. Read from
+// the RTF itself, so no office is needed to tell.
+TEST_F(AncestorTableTest, TheSeventhGenerationTableReachesSlots64To127) {
+    QList<Person> line;
+    // The fathers' line 1, 2, 4 ... 64 and the mothers' line 3, 7 ... 127.
+    for (int s = 1; s <= 64; s *= 2)
+        line.append({s, s < 64 ? 2 * s : 0, s == 1 ? 3 : 0, "m", s == 64 ? "Vorderst" : "Kern", "Jakob", "1700.01.01"});
+    for (int s = 3; s <= 127; s = 2 * s + 1)
+        line.append({s, 0, s < 127 ? 2 * s + 1 : 0, "f", s == 127 ? "Hinterst" : "Lang", "Eva", "1700.01.01"});
+    writeFamily(line, {});
+    open();
+    const QString rtf = writeTables(QStringLiteral("Sieben_AT.rtf"), {{1, 7, 1}});
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Vorderst"))) << rtf.left(3000).toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Hinterst"))) << rtf.left(3000).toStdString();
+    EXPECT_TRUE(rtf.contains(QStringLiteral("127"))) << "the slot number of the last ancestor";
+}
+
 TEST_F(AncestorTableTest, TheSetsTablesMakeIndexEntriesOfVisiblePersonsOnly) {
     allFamilies();
     options.set(reports::options::mNamen, true);

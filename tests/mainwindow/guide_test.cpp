@@ -70,6 +70,10 @@ TEST_F(GuideTest, EveryMenuOfTheMainWindowAndEachOfItsItemsIsInTheGuide) {
             for (QAction* a : menu->actions()) {
                 if (a->isSeparator() || !a->isVisible())
                     continue;
+                // The entries of the history lists (persons shown, databases opened, windows
+                // open) are the user's own and carry no name.
+                if (!a->menu() && a->objectName().isEmpty())
+                    continue;
                 const QString caption = plain(a->menu() ? a->menu()->title() : a->text());
                 if (caption.isEmpty())
                     continue;
