@@ -84,7 +84,11 @@ QString CalcKinship(familydb::FamilyDatabase& db, const familydb::OptionSource& 
     KinshipResult& r = result ? *result : local;
     const int blood = KinshipBloodGenerations(options);
     const int inLaw = KinshipInLawGenerations(options);
-    const auto personText = [&db](int pn) { return pn > 0 ? familydb::PersonShortText(db, pn) : QString(); };
+    // A person the privacy filter holds back is named "..." only, as in the lines of the report.
+    const auto personText = [&db](int pn) {
+        if (pn <= 0) return QString();
+        return db.GoToValPN(pn) ? familydb::PersonShortText(db, pn) : QStringLiteral("...");
+    };
     QString header = QStringLiteral("Verwandtschaftsbeziehung (Blutsverwandtschaft über ") + QString::number(blood) +
                      QStringLiteral(" Generationen, Verschwägerungen über ") + QString::number(inLaw) +
                      QStringLiteral(" Generationen):\r\n\r\n(2) PN=") + QString::number(person2) + QStringLiteral(": ") +

@@ -247,9 +247,9 @@ TEST_F(KinshipChartTest, TheReportWritesEachLineFromTheAncestorDownToBothPersons
     EXPECT_EQ(database->ATab->fieldByName(f::PN).asInteger(), shownBefore) << "the frame goes back to the person";
 }
 
-// With the privacy filter on, a line runs through the hidden persons without naming them:
-// each stands as "..." in its column (Ida, 1920, and Kurt, 1945, are hidden by the birth
-// year 1900; Gustav, 1895, is shown).
+// With the privacy filter on, the report names no hidden person: each stands as "..." in its
+// column and in the heading (Ida, 1920, and Kurt, 1945, are hidden by the birth year 1900;
+// Gustav, 1895, is shown).
 TEST_F(KinshipChartTest, TheLinesNameNoHiddenPerson) {
     options.set(familydb::options::oLeb, true);
     options.set(familydb::options::Edit1, QStringLiteral("1900"));
