@@ -13,7 +13,7 @@
 #include "charts/tfsyn.h"
 #include "charts/tfzeitm.h"
 #include "commonwin/safeopen.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
 #include "lib/familygen.h"
@@ -105,7 +105,7 @@ int benchMain(int argc, char** argv) {
             QEventLoop settle;
             QTimer::singleShot(400, &settle, &QEventLoop::quit);
             settle.exec();
-            marks->OpenTimeMarkFile(ProgramDir + QStringLiteral("AF_Daten/Zeitmarken/Mitteleuropa.txt"));
+            marks->OpenTimeMarkFile(Program().ProgramDir + QStringLiteral("AF_Daten/Zeitmarken/Mitteleuropa.txt"));
             for (int i : {0, 1})
                 if (i < marks->SrcList->count()) marks->SrcList->item(i)->setSelected(true);
             marks->IncludeBtnClick();

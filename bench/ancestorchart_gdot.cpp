@@ -8,7 +8,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "reports/entries/marriageoptions.h"
 
@@ -42,7 +42,7 @@ int benchMain(int argc, char** argv) {
         std::fprintf(stderr, "no database folder: %s\n", qPrintable(folder));
         return 1;
     }
-    ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDir = familydb::locateProgramDir();
     TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     options.set(reports::options::marriage::Zverh, QStringLiteral("oo"));

@@ -186,7 +186,7 @@ int listBench(int persons) {
 
 int writeBench(const QString& folder, int pn, const QString& file, int generations) {
     reportbench::GeneratedReportDatabase bench;
-    ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDir = familydb::locateProgramDir();
     ProtectedBlank = QStringLiteral("\\~");
     bench.database.state().DatabaseDir = QDir(folder).absolutePath() + QLatin1Char('/');
     bench.database.state().LookupDir = bench.database.state().DatabaseDir;

@@ -17,7 +17,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/tablemaintenance.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"

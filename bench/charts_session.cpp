@@ -12,7 +12,7 @@
 #include "charts/completeness.h"
 #include "charts/tfahnt.h"
 #include "commonwin/safeopen.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
 #include "lib/familygen.h"

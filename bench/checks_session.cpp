@@ -9,7 +9,7 @@
 
 #include "checks/tfcheck.h"
 #include "freshaccount.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/startup.h"

@@ -21,7 +21,7 @@
 #include "common/coordinates.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "familydb/schema.h"
 #include "html/htmlsettings.h"
@@ -164,7 +164,7 @@ int benchMain(int argc, char** argv) {
     }
 
     // The web-map page and its pictures come from the program's data folder.
-    ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDir = familydb::locateProgramDir();
     BenchUser user(true);
     ui::setInteraction(&user);
     TFEinst einst;

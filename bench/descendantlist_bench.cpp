@@ -363,7 +363,7 @@ int menuRun(int argc, char** argv, const QString& folder, int pn, const QString&
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     QApplication app(argc, argv);
-    ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDir = familydb::locateProgramDir();
     commonwin::setDocumentOpener([](const QUrl&) { return true; });
     BenchUser user(true, true);
     user.nextFile = QFileInfo(file).absoluteFilePath();

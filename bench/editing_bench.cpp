@@ -15,7 +15,7 @@
 #include "familydb/deletion.h"
 #include "familydb/editing.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/linking.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"

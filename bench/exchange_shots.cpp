@@ -11,7 +11,7 @@
 // exchange-import-done.png. Meant to run under Xvfb (xvfb-run -s "-screen 0 1600x1000x24").
 
 #include "exchange/tfdexch.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
 #include "mainwindow/programwindows.h"

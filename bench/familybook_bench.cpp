@@ -52,7 +52,7 @@ int benchMain(int argc, char** argv) {
         if (!sql.open(QIODevice::WriteOnly)) return 1;
         sql.write("SELECT PN FROM \"Ahnen.db\" ORDER BY PN");
     }
-    fb::FamilyBookSettings s(bench.folder, ProgramDir);
+    fb::FamilyBookSettings s(bench.folder, Program().ProgramDir);
     s.set(fk::SQLVerz, sqlDir);
     s.places[0] = QStringLiteral("%");
     s.set(fk::genM2, false);

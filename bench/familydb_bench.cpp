@@ -19,7 +19,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/fields.h"
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/kekulecompute.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
@@ -210,8 +210,8 @@ int benchMain(int argc, char** argv) {
     form->CreateLookupTables(folder);
     form->database().state().DatabaseDir = folder;
     form->database().state().LookupDir = folder;
-    form->database().state().PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
-    form->database().state().NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
+    form->database().state().PlaceReloadDir = Program().ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
+    form->database().state().NameReloadDir = Program().ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
     form->database().state().CurrentPN = persons / 2;
 
     std::vector<double> openMs, rawOpenMs, kekMs, rawKekMs, rawMapMs;

@@ -10,7 +10,7 @@
 
 #include "familydb/creators.h"
 #include "freshaccount.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"

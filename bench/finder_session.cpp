@@ -10,7 +10,7 @@
 // go to <folder>/shots/; the time of each keystroke is printed.
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
 #include "lib/familygen.h"

@@ -10,7 +10,7 @@
 // Meant to run under Xvfb (xvfb-run -s "-screen 0 1600x1000x24").
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
 #include "lib/familygen.h"

@@ -15,7 +15,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "reports/output/reportoutput.h"
 
@@ -84,7 +84,7 @@ int benchMain(int argc, char** argv) {
     const benchgen::FamilyData data = implexPedigree(generations, couples);
     benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
     FreshAccount::createEmptyProgramTables(folder);
-    ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDir = familydb::locateProgramDir();
     TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     familydb::FamilyDatabase database;

@@ -10,7 +10,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "reports/charts/kinship.h"
 
@@ -32,7 +32,7 @@ int benchMain(int argc, char** argv) {
     const benchgen::FamilyData data = account.writeGeneratedFamily(persons);
     const QString folder = account.databaseFolder();
     FreshAccount::createEmptyProgramTables(folder);
-    ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDir = familydb::locateProgramDir();
     TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     FamilyDatabase database;

@@ -18,7 +18,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "html/compactentries.h"
 #include "html/htmlsite.h"
@@ -128,7 +128,7 @@ int benchMain(int argc, char** argv) {
     const benchgen::FamilyData data = listPagesPedigree(fullGenerations, &lineStart);
     benchgen::writeFamilyDatabase(folder, data, benchgen::WriteMode::RawSqlite);
     FreshAccount::createEmptyProgramTables(folder);
-    ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDir = familydb::locateProgramDir();
     TodayText = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     familydb::OptionValues options;
     options.set(QStringLiteral("mImplex"), true);
@@ -182,7 +182,7 @@ int benchMain(int argc, char** argv) {
     settings.frames = false;
     settings.mode = 1;
     settings.runValue = 1;
-    settings.headerFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
+    settings.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
     html::PageFrame frame(folders, settings);
     frame.setPageFolder(folders.html);
     html::PersonEntries entries(database, options, links, 1, 1);

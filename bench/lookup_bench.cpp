@@ -12,7 +12,7 @@
 
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/schema.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"

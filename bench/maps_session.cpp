@@ -17,7 +17,7 @@
 #include "commonwin/externalfiles.h"
 #include "mainwindow/historylists.h"
 #include "common/coordinates.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "familydb/schema.h"
 #include "mainwindow/programwindows.h"

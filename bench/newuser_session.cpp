@@ -11,7 +11,7 @@
 #include "familydb/creators.h"
 #include "freshaccount.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
 #include "mainwindow/gridarea.h"

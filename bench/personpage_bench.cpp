@@ -25,7 +25,7 @@
 #include "benchuser.h"
 #include "common/dates.h"
 #include "common/datevalue.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
@@ -384,8 +384,8 @@ int benchMain(int argc, char** argv) {
     form->CreateLookupTables(folder);
     form->database().state().DatabaseDir = folder;
     form->database().state().LookupDir = folder;
-    form->database().state().PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
-    form->database().state().NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
+    form->database().state().PlaceReloadDir = Program().ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
+    form->database().state().NameReloadDir = Program().ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
     form->database().state().CurrentPN = heavy;
     form->OpenDBank();
     if (!form->isDatabaseOpen()) {

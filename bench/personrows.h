@@ -3,7 +3,7 @@
 // of the list benchmarks need pedigrees and descendant trees of a known form.
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lib/rawsqlite.h"
 #include "platform/db/tablefile.h"
 

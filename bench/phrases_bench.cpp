@@ -8,7 +8,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "familydb/schema.h"
 #include "lib/familygen.h"
@@ -147,7 +147,7 @@ Run bestOf(const QString& folder, int persons, const QString& outDir) {
 int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(100, std::atoi(argv[1])) : 10000;
-    ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDir = familydb::locateProgramDir();
     ProtectedBlank = QStringLiteral("\\~");
     QTemporaryDir tmp;
     qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8());

@@ -9,7 +9,7 @@
 
 #include "familydb/creators.h"
 #include "freshaccount.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "familydb/schema.h"
 #include "lib/familygen.h"

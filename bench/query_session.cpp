@@ -14,7 +14,7 @@
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
 #include "commonwin/safeopen.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"
 #include "lib/familygen.h"

@@ -18,7 +18,7 @@
 #include "commonwin/safeopen.h"
 #include "html/tfhtml.h"
 #include "commonwin/windowcontrols.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"

@@ -8,7 +8,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
@@ -43,7 +43,7 @@ public:
     bool open(int persons, quint64 seed) {
         namespace opt = reports::options;
         namespace mopt = reports::options::marriage;
-        ProgramDir = familydb::locateProgramDir();
+        Program().ProgramDir = familydb::locateProgramDir();
         ProtectedBlank = QStringLiteral("\\~");
         qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8());
         folder = tmp.path() + QStringLiteral("/db/");

@@ -7,7 +7,7 @@
 #include "benchuser.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "platform/interaction/interaction.h"
 #include "reports/output/reportoptions.h"
@@ -94,7 +94,7 @@ void printCase(const char* name, int n, double t1, double t2, const char* unit) 
 int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
-    ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDir = familydb::locateProgramDir();
     QTemporaryDir tmp;
     const QString dir = tmp.path() + QStringLiteral("/out/");
     qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8());

@@ -9,7 +9,7 @@
 // The settings, data and temporary folders point into a scratch folder.
 
 #include "common/windowsettings.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsio.h"
 #include "settings/tfeinst.h"
 

@@ -108,7 +108,7 @@ int benchMain(int argc, char** argv) {
     db::Query& query = search::MainQuery(bench.database);
 
     // The join list, from its shipped file.
-    const QString listFolder = search::ListCatalogueFolder(ProgramDir);
+    const QString listFolder = search::ListCatalogueFolder(Program().ProgramDir);
     search::ListCatalogueEntry joinList;
     for (const search::ListCatalogueEntry& e : search::ReadListCatalogue(listFolder))
         if (e.Datei == QStringLiteral("EhePartner.sql"))

@@ -9,7 +9,7 @@
 // lists into the folder. Meant to run under Xvfb (xvfb-run -s "-screen 0 1600x1000x24").
 
 #include "freshaccount.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/startup.h"

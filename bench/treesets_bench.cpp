@@ -61,7 +61,7 @@ int benchMain(int argc, char** argv) {
         QDir().mkpath(folders.html);
         html::FrameSettings settings;
         settings.frames = false;
-        settings.headerFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
+        settings.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
         settings.version = QStringLiteral("15.0");
         html::PageFrame frame(folders, settings);
         frame.setPageFolder(folders.html);

@@ -20,7 +20,7 @@
 #include "commonwin/windowcontrols.h"
 #include "exchange/tfdexch.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "freshaccount.h"

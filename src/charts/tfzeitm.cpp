@@ -1,6 +1,6 @@
 #include "charts/tfzeitm.h"
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 
 #include <QCheckBox>
@@ -155,7 +155,7 @@ void TFZeitM::FormActivate() {
         return;
     }
     TimeMarkSelection s;
-    s.loadSettings(dir, ProgramDir);
+    s.loadSettings(dir, Program().ProgramDir);
     setSelection(s);
     const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect place = charts::LoadTimeMarkWindowPlace(dir, main ? main->pos() : QPoint());
@@ -297,7 +297,7 @@ void TFZeitM::ListeLaden1Click() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("ZeitmarkenVorlage laden");
     const QString current = SharedTimeMarks().file;
-    choice.folder = current.isEmpty() ? ProgramDir + QStringLiteral("AF_Daten/Zeitmarken") : QFileInfo(current).path();
+    choice.folder = current.isEmpty() ? Program().ProgramDir + QStringLiteral("AF_Daten/Zeitmarken") : QFileInfo(current).path();
     choice.proposedName = QFileInfo(current).fileName();
     choice.filters = {QStringLiteral("Text (*.txt)"), QStringLiteral("Alle Dateien (*)")};
     const QString path = seam().chooseOpenFile(choice);

@@ -8,7 +8,7 @@
 #include "familydb/deletion.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "platform/db/batchmove.h"
 #include "platform/db/query.h"
@@ -223,7 +223,7 @@ int RenumberMarriages(FamilyDatabase& db, int startPN) {
 
 bool IsSystemTableName(const QString& fileName) {
     const QString name = QFileInfo(fileName).fileName();
-    for (const QString& s : SystemTables) {
+    for (const QString& s : Program().SystemTables) {
         if (name.compare(s, Qt::CaseInsensitive) == 0)
             return true;
     }

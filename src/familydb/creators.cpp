@@ -3,7 +3,7 @@
 
 #include "familydb/creators.h"
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/schema.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"

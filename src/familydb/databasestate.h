@@ -20,4 +20,13 @@ struct DatabaseState {
     int GenerationOffset = 0;       // added to every generation number ("Bias für Gen.zählung")
 };
 
+// What the person page is doing with the open database: the relative being inserted and
+// the Kekule numbers the person shown and the next person get. Not kept between runs.
+struct EditingState {
+    double CurrentKekule = 0;  // the Kekule number of the person shown
+    double NextKekule = 0;     // the number the next person shown gets (a step or a new relative)
+    int NewRelativeKind = 0;   // 1 father, 2 mother, 3 partner, 4 child, 5 sibling, 6/7 connected, 8 single
+    bool InsertPending = false;  // a new relative is being typed
+};
+
 }  // namespace familydb

@@ -1,6 +1,6 @@
 #include "familydb/datalists.h"
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,7 @@ QString dataListPath(const QString& name) {
         if (QFileInfo::exists(own))
             return own;
     }
-    return findNoCase(ProgramDir + QStringLiteral("AF_Daten/"), name);
+    return findNoCase(Program().ProgramDir + QStringLiteral("AF_Daten/"), name);
 }
 
 bool readTextLines(const QString& path, QStringList& lines) {

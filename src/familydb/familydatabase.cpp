@@ -14,7 +14,7 @@
 #include "familydb/creators.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/paths.h"
 #include "familydb/schema.h"
@@ -317,7 +317,7 @@ QStringList FamilyDatabase::OtherTableFiles(const QString& folder) const {
         const QString base = fi.completeBaseName();
         const bool isKekule = base.startsWith(tables::KekulePrefix, Qt::CaseInsensitive);
         bool system = false;
-        for (const QString& s : SystemTables) {
+        for (const QString& s : Program().SystemTables) {
             if (s.compare(base + tables::TableSuffix, Qt::CaseInsensitive) == 0)
                 system = true;
         }

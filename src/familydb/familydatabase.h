@@ -212,6 +212,9 @@ public:
     // files read and write them.
     DatabaseState& state() { return state_; }
     const DatabaseState& state() const { return state_; }
+    // What the person page is doing: the relative being inserted and the Kekule numbers.
+    EditingState& editing() { return editing_; }
+    const EditingState& editing() const { return editing_; }
     // Highest PN when the database was opened; a new person gets LastPN + 1.
     int LastPN() const { return lastPN_; }
     void setLastPN(int pn) { lastPN_ = pn; }
@@ -247,6 +250,7 @@ private:
 
     DatabaseListener* listener_ = nullptr;
     DatabaseState state_;
+    EditingState editing_;
     const OptionSource* options_ = nullptr;
 
     int lastPN_ = 0;

@@ -4,7 +4,7 @@
 // the destructor and never throw from it.
 
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/db/table.h"
 
 #include <QCursor>

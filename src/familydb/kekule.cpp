@@ -8,7 +8,7 @@
 #include "familydb/descentstack.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/kekulecompute.h"
 #include "platform/db/query.h"
@@ -275,18 +275,18 @@ QList<double> FamilyDatabase::FillKekBox(int pn) {
 }
 
 QStringList FamilyDatabase::ListKekuleTables() {
-    KekuleTables.clear();
+    Program().KekuleTables.clear();
     const QDir dir(state_.DatabaseDir);
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         const QString n = fi.fileName();
         if (n.startsWith(tables::KekulePrefix, Qt::CaseInsensitive) && n.endsWith(tables::TableSuffix, Qt::CaseInsensitive))
-            KekuleTables << n;
+            Program().KekuleTables << n;
     }
-    for (const QString& n : KekuleTables) {
-        if (!SystemTables.contains(n, Qt::CaseInsensitive))
-            SystemTables << n;
+    for (const QString& n : Program().KekuleTables) {
+        if (!Program().SystemTables.contains(n, Qt::CaseInsensitive))
+            Program().SystemTables << n;
     }
-    return KekuleTables;
+    return Program().KekuleTables;
 }
 
 }  // namespace familydb

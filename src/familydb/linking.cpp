@@ -268,7 +268,7 @@ bool CheckPersonIdle(FamilyDatabase& db) {
 
 bool PersonEditSession::StartNewRelative(int kind, double kekule) {
     db::Table* a = db_.ATab;
-    if (!usable(a) || !CheckTablesIdle(db_) || InsertPending)
+    if (!usable(a) || !CheckTablesIdle(db_) || db_.editing().InsertPending)
         return false;
     if (kind != KindSingle && a->isEmpty())
         return false;
@@ -286,16 +286,16 @@ bool PersonEditSession::StartNewRelative(int kind, double kekule) {
         return false;
     }
     kind_ = kind;
-    NewRelativeKind = kind;
-    CurrentKekule = 0;
-    NextKekule = NewRelativeKekule(kind, ref_.kekule, NextKekule);
+    db_.editing().NewRelativeKind = kind;
+    db_.editing().CurrentKekule = 0;
+    db_.editing().NextKekule = NewRelativeKekule(kind, ref_.kekule, db_.editing().NextKekule);
     a->append();
     NewPersonDefaults(db_, kind, ref_.sex, ref_.snapshot, ref_.childFatherPN, researcher);
     if (kind == KindSibling) {
         a->setValue(f::Vater, ref_.fatherPN);
         a->setValue(f::Mutter, ref_.motherPN);
     }
-    InsertPending = true;
+    db_.editing().InsertPending = true;
     lifePhasePresetWanted_ = false;
     if (!presetsEachTime && !presetMarks.isEmpty())
         lifePhasePresetWanted_ = ApplyPresetToPerson(db_, presetMarks, kind, ref_.snapshot);
@@ -304,7 +304,7 @@ bool PersonEditSession::StartNewRelative(int kind, double kekule) {
 
 bool PersonEditSession::ApplyPresetsNow() {
     db::Table* a = db_.ATab;
-    if (!InsertPending || kind_ == KindNone || !usable(a) || a->state() != db::TableState::Insert)
+    if (!db_.editing().InsertPending || kind_ == KindNone || !usable(a) || a->state() != db::TableState::Insert)
         return false;
     lifePhasePresetWanted_ = !presetMarks.isEmpty() && ApplyPresetToPerson(db_, presetMarks, kind_, ref_.snapshot);
     return true;
@@ -342,7 +342,7 @@ bool PersonEditSession::PostPerson(PersonDateInputs dates) {
         ShowMessageKind(missingSexText(), 2);
         return false;
     }
-    const bool inserting = a->state() == db::TableState::Insert && InsertPending;
+    const bool inserting = a->state() == db::TableState::Insert && db_.editing().InsertPending;
     if (inserting && kind_ == KindPartner && sex == ref_.sex) {
         ShowMessageKind(QStringLiteral("Der Partner muss heterosexuell sein!"), 2);
         return false;
@@ -358,7 +358,7 @@ bool PersonEditSession::PostPerson(PersonDateInputs dates) {
     ShowPlainMessages(PersonPlausibility(db_, limits));
     if (!inserting)
         return true;
-    InsertPending = false;
+    db_.editing().InsertPending = false;
     newPN_ = number(a, f::PN);
     if (lifePhasePresetWanted_ && !presetMarks.isEmpty())
         ApplyPresetToLifePhase(db_, presetMarks, kind_, ref_.snapshot, newPN_);
@@ -367,7 +367,7 @@ bool PersonEditSession::PostPerson(PersonDateInputs dates) {
         TakeNewRelativeKekule(kind_, newPN_);
         LinkNewRelative(kind_, newPN_, sex);
     }
-    NewRelativeKind = 0;
+    db_.editing().NewRelativeKind = 0;
     kind_ = 0;
     db_.GoToPN(newPN_);
     return true;
@@ -375,11 +375,11 @@ bool PersonEditSession::PostPerson(PersonDateInputs dates) {
 
 void PersonEditSession::CancelPerson() {
     db::Table* a = db_.ATab;
-    const bool inserting = InsertPending;
+    const bool inserting = db_.editing().InsertPending;
     cancelIfEditing(a);
     lifePhasePresetWanted_ = false;
-    InsertPending = false;
-    NewRelativeKind = 0;
+    db_.editing().InsertPending = false;
+    db_.editing().NewRelativeKind = 0;
     kind_ = 0;
     if (inserting && ref_.pn > 0)
         db_.GoToPN(ref_.pn);
@@ -388,18 +388,18 @@ void PersonEditSession::CancelPerson() {
 void PersonEditSession::Remember(double kekule) { ref_ = RememberReferencePerson(db_, kekule); }
 
 void PersonEditSession::TakeNewRelativeKekule(int kind, int pn) {
-    CurrentKekule = NewRelativeKekule(kind, ref_.kekule, NextKekule);
-    NextKekule = 0;
-    if (CurrentKekule > db_.KekLimit()) {
+    db_.editing().CurrentKekule = NewRelativeKekule(kind, ref_.kekule, db_.editing().NextKekule);
+    db_.editing().NextKekule = 0;
+    if (db_.editing().CurrentKekule > db_.KekLimit()) {
         // The father's 2k and the mother's 2k + 1 would be one and the same double: the
         // relative is linked but gets no number rather than a wrong or shared one.
-        ShowMessageKind(QStringLiteral("Kekule-Überlauf ") + FloatToIntText(CurrentKekule) +
+        ShowMessageKind(QStringLiteral("Kekule-Überlauf ") + FloatToIntText(db_.editing().CurrentKekule) +
                             QStringLiteral("\r\n\r\nDie Person erhält keine Kekule-Nummer."),
                         2);
-        CurrentKekule = 0;
+        db_.editing().CurrentKekule = 0;
         return;
     }
-    StoreKekuleRow(db_, pn, CurrentKekule);
+    StoreKekuleRow(db_, pn, db_.editing().CurrentKekule);
 }
 
 bool PersonEditSession::AssignShownPerson(int kind) {
@@ -418,9 +418,9 @@ bool PersonEditSession::AssignShownPerson(int kind) {
         return false;
     if (connection) {
         // A connection names persons, whatever their sex.
-        NewRelativeKind = kind;
+        db_.editing().NewRelativeKind = kind;
         const bool linked = LinkNewRelative(kind, pn, QString());
-        NewRelativeKind = 0;
+        db_.editing().NewRelativeKind = 0;
         return linked;
     }
     const QString sex = sexLetter(text(a, f::Geschl));
@@ -450,11 +450,11 @@ bool PersonEditSession::AssignShownPerson(int kind) {
         a->post();
         return true;
     }
-    NewRelativeKind = kind;
+    db_.editing().NewRelativeKind = kind;
     if (kind != KindChild)
         TakeNewRelativeKekule(kind, pn);
     const bool linked = LinkNewRelative(kind, pn, sex);
-    NewRelativeKind = 0;
+    db_.editing().NewRelativeKind = 0;
     return linked;
 }
 

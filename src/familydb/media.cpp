@@ -3,7 +3,7 @@
 #include "common/fileservices.h"
 #include "common/memomarkup.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/db/table.h"
 
 #include <QDir>
@@ -36,9 +36,9 @@ int roundHalfEven(double v) {
 
 MediaExtensions MediaExtensions::program() {
     MediaExtensions e;
-    e.picture = PictureExtensions + ExtraPictureExtensions;
-    e.audio = AudioExtensions;
-    e.video = VideoExtensions;
+    e.picture = Program().PictureExtensions + Program().ExtraPictureExtensions;
+    e.audio = Program().AudioExtensions;
+    e.video = Program().VideoExtensions;
     return e;
 }
 

@@ -10,7 +10,7 @@
 #include "common/namekeys.h"
 #include "common/textroutines.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/fieldreads.h"
 #include "platform/db/table.h"
@@ -205,7 +205,7 @@ QString periodWording(FamilyDatabase& db, const QString& vonDate, const QString&
     const QString none = QStringLiteral(" ...");
     const bool hasVon = von != none;
     const bool hasBis = bis != none;
-    const bool period = PeriodKinds.contains(art.trimmed().toUpper());
+    const bool period = Program().PeriodKinds.contains(art.trimmed().toUpper());
     auto bare = [](const QString& q) { return q == QLatin1String("g") || q == QLatin1String("i"); };
     QString result;
     if (hasBis && !hasVon)

@@ -2,7 +2,7 @@
 
 #include "common/charsets.h"
 #include "common/fileservices.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 
 #include <QDir>
@@ -42,15 +42,15 @@ QString withSlash(const QString& folder) {
 }  // namespace
 
 QStringList webPictureExtensions() {
-    if (!ExtraPictureExtensions.isEmpty())
-        return ExtraPictureExtensions;
+    if (!Program().ExtraPictureExtensions.isEmpty())
+        return Program().ExtraPictureExtensions;
     return {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".gif"), QStringLiteral(".png"),
             QStringLiteral(".ico")};
 }
 
 QStringList allPictureExtensions() {
-    if (!PictureExtensions.isEmpty())
-        return PictureExtensions;
+    if (!Program().PictureExtensions.isEmpty())
+        return Program().PictureExtensions;
     QStringList list;
     for (const QByteArray& f : QImageReader::supportedImageFormats())
         list << u'.' + QString::fromLatin1(f).toUpper();
@@ -115,14 +115,14 @@ bool LoadPictureList(const QString& path, const QString& pictureRoot, const std:
     }
     PictureList = lines;
     PictureIndex = 0;
-    CurrentPictureName = lines.first();
-    const QString found = pictureRoot.isEmpty() ? QString() : FindFileInPaths(CurrentPictureName, pictureRoot);
-    CurrentPictureDir = found.isEmpty() ? QString() : found.left(found.lastIndexOf(u'/') + 1);
+    Program().CurrentPictureName = lines.first();
+    const QString found = pictureRoot.isEmpty() ? QString() : FindFileInPaths(Program().CurrentPictureName, pictureRoot);
+    Program().CurrentPictureDir = found.isEmpty() ? QString() : found.left(found.lastIndexOf(u'/') + 1);
     PictureCaptionPrefix = QStringLiteral("Album: ");
     if (found.isEmpty())
         warn(lines.first() + QStringLiteral(" in ") + path + QStringLiteral(" existiert nicht."));
     else if (show)
-        show(CurrentPictureDir + CurrentPictureName);
+        show(Program().CurrentPictureDir + Program().CurrentPictureName);
     return true;
 }
 
@@ -157,13 +157,13 @@ QString SavePictureListAs(const QString& chosenPath, bool beep) {
                                 QStringLiteral("\r\n\r\nkann nicht geschrieben werden!"));
         return QString();
     }
-    PictureListFile = path;
+    Program().PictureListFile = path;
     return path;
 }
 
 void FillPictureListFromFolder(const QString& folder) {
     PictureList.clear();
-    PictureListFile.clear();
+    Program().PictureListFile.clear();
     PictureCaptionPrefix.clear();
     if (folder.isEmpty())
         return;
@@ -175,13 +175,13 @@ void FillPictureListFromFolder(const QString& folder) {
 }
 
 QString StepPicture(Step step, const QString& pictureRoot) {
-    if (PictureList.isEmpty() || !PictureList.contains(CurrentPictureName))
-        FillPictureListFromFolder(CurrentPictureDir);
+    if (PictureList.isEmpty() || !PictureList.contains(Program().CurrentPictureName))
+        FillPictureListFromFolder(Program().CurrentPictureDir);
     const int count = static_cast<int>(PictureList.size());
     if (count == 0)
         return QString();
-    int index = static_cast<int>(PictureList.indexOf(CurrentPictureName));
-    QString dir = CurrentPictureDir;
+    int index = static_cast<int>(PictureList.indexOf(Program().CurrentPictureName));
+    QString dir = Program().CurrentPictureDir;
     for (int tried = 0; tried < count; ++tried) {
         if (step == Step::First && tried == 0)
             index = 0;
@@ -194,8 +194,8 @@ QString StepPicture(Step step, const QString& pictureRoot) {
         const QString path = withSlash(dir) + entry;
         if (QFileInfo(path).isFile()) {
             PictureIndex = index;
-            CurrentPictureDir = withSlash(dir);
-            CurrentPictureName = entry;
+            Program().CurrentPictureDir = withSlash(dir);
+            Program().CurrentPictureName = entry;
             SinglePictureMode = false;
             return path;
         }

@@ -16,7 +16,7 @@
 
 // ---- the picture viewer's state (it outlives the viewer window; the composer, the album
 // writer and the main window work from the last state). PictureListFile, CurrentPictureDir
-// and CurrentPictureName are declared with the program-wide values (familydb/globals.h).
+// and CurrentPictureName are members of the program's context (familydb/programcontext.h).
 inline QStringList PictureList;          // picture file names, without folders
 inline QString PictureCaptionPrefix;     // "Album: " for a loaded or saved list, else empty
 inline bool SinglePictureMode = true;    // true: the caption shows no position in the list

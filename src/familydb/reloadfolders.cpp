@@ -2,7 +2,7 @@
 
 #include "familydb/creators.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
@@ -22,9 +22,9 @@ QStringList nameReloadTables() {
 }
 
 QString usableReloadFolder(const QString& folder, const QStringList& tables) {
-    const QString program = withSlash(QDir::cleanPath(ProgramDir));
+    const QString program = withSlash(QDir::cleanPath(Program().ProgramDir));
     const QString given = withSlash(QDir::cleanPath(folder));
-    if (ProgramDir.isEmpty() || !given.startsWith(program))
+    if (Program().ProgramDir.isEmpty() || !given.startsWith(program))
         return folder;
     const QString dataRoot = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dataRoot.isEmpty())

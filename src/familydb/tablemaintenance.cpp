@@ -6,7 +6,7 @@
 #include "familydb/bulkservices.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/schema.h"
 #include "platform/db/batchmove.h"

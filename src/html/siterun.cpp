@@ -10,7 +10,7 @@
 #include "exchange/gedcom/sharedroutines.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "lists/descendantstemmenu.h"
 #include "settings/listtemplates.h"
@@ -368,7 +368,7 @@ bool SiteRun::preparePersonSet(SiteRunRequest& r, SiteRunResult& prepared) {
             if (onStatus)
                 onStatus(QStringLiteral("Spitzenahnen werden bestimmt"), 0);
             int persons = 0;
-            r.resultTablePath = BuildTopAncestorSiteTable(db_, r.currentPN, x >= 1 ? x : 1, TempDir, &persons);
+            r.resultTablePath = BuildTopAncestorSiteTable(db_, r.currentPN, x >= 1 ? x : 1, Program().TempDir, &persons);
             if (r.resultTablePath.isEmpty()) {
                 ShowMessageKind(QStringLiteral("Keine Tabelle gewählt!"), 2);
                 return false;
@@ -606,7 +606,7 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
     // The preset example address is left out, as an untouched family name leaves out the block.
     if (s.contact.netAddress.trimmed() == settings::kContactHomePagePreset)
         s.contact.netAddress.clear();
-    s.version = ProgramVersion;
+    s.version = Program().ProgramVersion;
     // Rows 5 and 3 of the internet address table: the program's and the society's home page.
     s.homePage = internetAddress(5);
     s.societyPage = internetAddress(3);
@@ -935,7 +935,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             const SiteOptionSource listOptions(r.window, db_.options());
             SiteLinkTables links = numbering.linkTables();
             links.markTargets = window(QStringLiteral("mZMark"));
-            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, TempDir, onStatus, onStep};
+            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, Program().TempDir, onStatus, onStep};
             WriteSiteGenerationIndex(db_, listOptions, frame, links, lists);
         }
         // 32. The list pages of the run type.
@@ -944,7 +944,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             SiteLinkTables links = numbering.linkTables();
             links.markTargets = window(QStringLiteral("mZMark"));
             SiteListRequest lists{r.runType, r.runValue, r.currentPN, r.kekuleStart >= 1 ? r.kekuleStart : 1,
-                                  generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, TempDir,
+                                  generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, Program().TempDir,
                                   onStatus, onStep};
             lists.templates = einst_.listTemplates();
             for (const QString& writer : WriteSiteListPages(db_, listOptions, frame, links, lists).notWritten)
@@ -1086,7 +1086,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             const SiteOptionSource listOptions(r.window, db_.options());
             SiteLinkTables links = numbering.linkTables();
             links.markTargets = window(QStringLiteral("mZMark"));
-            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, TempDir,
+            const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, Program().TempDir,
                                         onStatus, onStep};
             WriteSiteTopAncestors(db_, listOptions, frame, links, lists);
         }
@@ -1141,8 +1141,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     sourceNotes.reset();  // the note table goes with it
     placeNumbers.reset();
     numbering.drop();
-    if (!TempDir.isEmpty())
-        QFile::remove(QDir(TempDir).filePath(QStringLiteral("_KkScr.db")));
+    if (!Program().TempDir.isEmpty())
+        QFile::remove(QDir(Program().TempDir).filePath(QStringLiteral("_KkScr.db")));
     if (!r.resultTablePath.isEmpty() && !QFileInfo(r.resultTablePath).fileName().startsWith(u'@') &&
         QFileInfo(r.resultTablePath).isFile() && tableRun) {
         const QFileInfo info(r.resultTablePath);

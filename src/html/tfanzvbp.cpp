@@ -1,6 +1,6 @@
 #include "html/tfanzvbp.h"
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 
 #include <QEvent>
 #include <QMouseEvent>

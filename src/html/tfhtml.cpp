@@ -6,7 +6,7 @@
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "html/sitegatherings.h"
 #include "html/sitestate.h"
 #include "platform/db/table.h"
@@ -486,7 +486,7 @@ void TFHTML::build() {
 QString TFHTML::databaseSettingsFile() const { return db_.state().DatabaseDir + html::HtmlSettingsFileName; }
 
 HtmlSettings TFHTML::currentSettings() const {
-    HtmlSettings h = html::DefaultHtmlSettings(ProgramDir, db_.state().DatabaseDir);
+    HtmlSettings h = html::DefaultHtmlSettings(Program().ProgramDir, db_.state().DatabaseDir);
     for (const html::SettingsKey& k : html::HtmlTextKeys()) {
         const QString name = QString::fromLatin1(k.control);
         if (QLineEdit* e = edits_.value(name))
@@ -553,7 +553,7 @@ void TFHTML::showSettings(const HtmlSettings& h) {
 }
 
 void TFHTML::loadDatabaseSettings() {
-    const HtmlSettings defaults = html::DefaultHtmlSettings(ProgramDir, db_.state().DatabaseDir, TitEdit->text(),
+    const HtmlSettings defaults = html::DefaultHtmlSettings(Program().ProgramDir, db_.state().DatabaseDir, TitEdit->text(),
                                                             checks_.value(QStringLiteral("mAT2"))->isChecked());
     showSettings(html::LoadHtmlSettings(databaseSettingsFile(), defaults));
 }
@@ -730,7 +730,7 @@ void TFHTML::HtmBtnClick() {
     r.window = currentSettings();
     r.resultTablePath = hooks.resultTablePath ? hooks.resultTablePath() : QString();
     r.theme = UntVEdit->text();
-    r.headerFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
+    r.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
     r.currentPN = hooks.currentPN ? hooks.currentPN() : 0;
     r.kekuleStart = hooks.kekuleNumber ? hooks.kekuleNumber() : 0;
     if (r.window.checked(QStringLiteral("mGrupp")) && hooks.groups) {
@@ -783,7 +783,7 @@ void TFHTML::ThemaBtnClick() {
         html::SiteRun run(db_, einst_, themes_);
         html::SiteRunRequest r;
         r.window = currentSettings();
-        r.headerFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
+        r.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
         if (!run.WriteThemeIndexPage(r, ObTitEdit->text(), &written))
             ShowMessageKind(QStringLiteral("Die Index-Seite\r\n") + index + QStringLiteral("\r\nkonnte nicht geschrieben werden."), 2);
     }

@@ -7,7 +7,7 @@
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lists/listoptions.h"
 #include "platform/db/table.h"
 #include "reports/output/pagetemplate.h"

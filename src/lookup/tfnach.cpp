@@ -10,7 +10,7 @@
 #include "commonwin/windowplace.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "platform/db/structure.h"
 #include "lookup/lookupmaintenance.h"
@@ -136,7 +136,7 @@ TFNach::TFNach(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt::
     AbkCombo->setMaxVisibleItems(16);
     AbkCombo->lineEdit()->setMaxLength(4);
     {
-        QFile list(db::findFileNoCase(ProgramDir + QStringLiteral("AF_Daten"), QStringLiteral("Abkuerz.lst")));
+        QFile list(db::findFileNoCase(Program().ProgramDir + QStringLiteral("AF_Daten"), QStringLiteral("Abkuerz.lst")));
         if (list.open(QIODevice::ReadOnly | QIODevice::Text))
             for (const QString& line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n')))
                 if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char(';')))

@@ -5,7 +5,7 @@
 #include "commonwin/tablebrowse.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lookup/lookuptables.h"
 #include "lookup/windowservices.h"
 #include "platform/db/table.h"
@@ -103,7 +103,7 @@ TFPhras::TFPhras(FamilyDatabase& database, QWidget* parent) : QWidget(parent, Qt
         if (isVisible())
             ShowTableStatus();
     });
-    PhraseImportFile = ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
+    PhraseImportFile = Program().ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
 }
 
 TFPhras::~TFPhras() = default;

@@ -3,7 +3,7 @@
 // names and dates go back into the store and the settings file at once (the reopening
 // reads the settings file, so a date kept only in the page would be lost).
 #include "exchange/tfdexch.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/startup.h"

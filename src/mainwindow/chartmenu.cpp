@@ -347,7 +347,7 @@ void Lebensorte1Click(TFormA& main, int tag) {
         ui.showMessage(1, text);
         return;
     }
-    const QString folder = Autogen.isEmpty() ? ProgramDir + QStringLiteral("AF_Texte/Auto_gen/") : Autogen;
+    const QString folder = Autogen.isEmpty() ? Program().ProgramDir + QStringLiteral("AF_Texte/Auto_gen/") : Autogen;
     const QString path = QDir(folder).filePath(QStringLiteral("LebOrt_p") + QString::number(pn) + QStringLiteral(".txt"));
     QDir().mkpath(folder);
     QSaveFile file(path);

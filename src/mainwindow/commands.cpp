@@ -5,7 +5,7 @@
 #include "familydb/bulkservices.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/tablemaintenance.h"
 #include "lookup/tfnach.h"
@@ -258,7 +258,7 @@ void NamenSchreibwClick(TFormA& form, int tag) {
     if (!db.isDatabaseOpen() || !form.CheckTablesIdle())
         return;
     guarded(form, [&] {
-        familydb::ChangeNameCase(db, tag, SmallLetterWords);
+        familydb::ChangeNameCase(db, tag, Program().SmallLetterWords);
         ui::interaction().showMessage(1, QStringLiteral("Schreibweisen geändert"));
     });
 }
@@ -387,7 +387,7 @@ void Blockadelsen1Click(TFormA& form) {
     if (form.FileCloseBtn)
         form.FileCloseBtn->hide();
     if (Autogen.isEmpty())
-        Autogen = ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
+        Autogen = Program().ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
     if (db.isDatabaseOpen()) {
         form.DisableAnzeigen();
         form.DisplayEltern(db.state().CurrentPN);

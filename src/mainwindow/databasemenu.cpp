@@ -17,7 +17,7 @@
 #include "mainwindow/historylists.h"
 #include "exchange/tfdexch.h"
 #include "familydb/dberrorreport.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "familydb/reloadfolders.h"
@@ -122,9 +122,8 @@ void TFormA::OpenDBank() {
     if (programWindows().FAnzVbP)
         programWindows().FAnzVbP->close();
     ClearNavigationRing();
-    ToolWindowsMayClose = false;
     InitDisplay();
-    setWindowTitle(ProgramTitle + QStringLiteral(": Datenbank wird geöffnet"));
+    setWindowTitle(Program().ProgramTitle + QStringLiteral(": Datenbank wird geöffnet"));
     repaint();
     settingslink::setOptionChecked(settings::options::oLeb, false);
 
@@ -132,7 +131,7 @@ void TFormA::OpenDBank() {
     settingslink::readSettings(QStringLiteral("Vorlind.ini"));
     FormActivate();
     // A database without its own list gets none: numbers of another database name other persons.
-    ExclusionList = charts::ReadLifePlaceExclusions(db_.state().DatabaseDir);
+    Program().ExclusionList = charts::ReadLifePlaceExclusions(db_.state().DatabaseDir);
 
     // 9: a database marked open was not closed properly, or another program has it.
     const bool go = db_.ConfirmOpenMarked();
@@ -161,8 +160,8 @@ void TFormA::OpenDBank() {
     // 38
     CheckSettingsSane();
     db_.state().DatabaseOpening = false;
-    TempDir = familydb::processTempDir();
-    emptyFolder(TempDir);
+    Program().TempDir = familydb::processTempDir();
+    emptyFolder(Program().TempDir);
 }
 
 void TFormA::openTables(bool& mainTableFailed) {
@@ -304,16 +303,16 @@ void TFormA::registerAbbreviations() {
     } catch (const std::exception&) {
         return;
     }
-    for (int i = 0; i < UnionKinds.size() && i < UnionKindNames.size(); ++i)
-        programWindows().FNLad->AddAbbreviation(UnionKinds[i], UnionKindNames[i]);
+    for (int i = 0; i < Program().UnionKinds.size() && i < Program().UnionKindNames.size(); ++i)
+        programWindows().FNLad->AddAbbreviation(Program().UnionKinds[i], Program().UnionKindNames[i]);
     auto addKinds = [](const QStringList& exts, const QString& word) {
         for (const QString& e : exts)
             programWindows().FNLad->AddAbbreviation(e.toUpper(), e.toLower() + word);
     };
-    addKinds(AudioExtensions, QStringLiteral("-Audiodatei"));
-    addKinds(VideoExtensions, QStringLiteral("-Videodatei"));
-    addKinds(PictureExtensions, QStringLiteral("-Bilddatei"));
-    addKinds(DocumentExtensions, QStringLiteral("-Dokument"));
+    addKinds(Program().AudioExtensions, QStringLiteral("-Audiodatei"));
+    addKinds(Program().VideoExtensions, QStringLiteral("-Videodatei"));
+    addKinds(Program().PictureExtensions, QStringLiteral("-Bilddatei"));
+    addKinds(Program().DocumentExtensions, QStringLiteral("-Dokument"));
 }
 
 void TFormA::CheckSettingsSane() {
@@ -387,8 +386,8 @@ void TFormA::CloseDBank() {
     databaseOwned_ = false;
     // 8
     InitDisplay();
-    if (!TempDir.isEmpty())
-        emptyFolder(TempDir);
+    if (!Program().TempDir.isEmpty())
+        emptyFolder(Program().TempDir);
 }
 
 // ---------------------------------------------------------------- new databases

@@ -11,7 +11,7 @@
 #include "familydb/deletion.h"
 #include "familydb/editing.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/linking.h"
 #include "mainwindow/dateedits.h"
 #include "mainwindow/editkeys.h"
@@ -463,7 +463,7 @@ private:
 
     void Einzelperson1Click() {
         configureSession();
-        EditMode = 0;
+        m_.EditMode = 0;
         if (session_.StartSinglePerson(referenceKekule()))
             enterInsert(familydb::KindSingle);
     }
@@ -622,7 +622,7 @@ public:
         m_.VatBtn->setVisible(father);
         m_.MutBtn->setVisible(mother);
         m_.PartBtn->setVisible(m_.MarriagePNM >= 1 && m_.MarriagePNF >= 1);
-        if (EditMode == 0 || EditMode == 1) {
+        if (m_.EditMode == 0 || m_.EditMode == 1) {
             show("Vat1Btn", !father);
             show("Mut1Btn", !mother);
             show("Geschw1Btn", father || mother);
@@ -631,7 +631,7 @@ public:
             follow("Mutter1", "Mut1Btn");
             follow("Geschwister1", "Geschw1Btn");
             follow("Kind1", "Kind1Btn");
-        } else if (EditMode == 2) {
+        } else if (m_.EditMode == 2) {
             if (person1Remembered_) {
                 show("Geschw2Btn", shown("Geschw2Btn") && !father && !mother);
                 show("Kind2Btn", !father && !mother);
@@ -645,7 +645,7 @@ public:
             }
             follow("Geschwister2", "Geschw2Btn");
             follow("Kind2", "Kind2Btn");
-        } else if (EditMode == 4 && !person1Remembered_) {
+        } else if (m_.EditMode == 4 && !person1Remembered_) {
             show("Vat3Btn", !m_.VatBtn->isHidden());
             show("Mut3Btn", !m_.MutBtn->isHidden());
             show("Part3Btn", !m_.PartBtn->isHidden());
@@ -818,7 +818,7 @@ private:
             }
             if (qobject_cast<QComboBox*>(control) && control->objectName().endsWith(QLatin1String("DatCombo"))) {
                 // The explanation of the date qualifiers.
-                TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/DatumUnscharf.txt"));
+                TFormA::OpenFileExternally(Program().ProgramDir + QStringLiteral("AF_Daten/DatumUnscharf.txt"));
                 return true;
             }
             return false;

@@ -1,7 +1,7 @@
 #include "mainwindow/familybookmenu.h"
 
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lists/familybook/fbgenerator.h"
 #include "lists/familybook/tfbuch.h"
 #include "mainwindow/grouplink.h"
@@ -38,7 +38,7 @@ void Familienbuch1Click(TFormA& main) {
     if (!main.CheckTablesIdle()) return;
     if (!window) {
         FamilyDatabase& db = main.database();
-        window = new lists::familybook::TFBuch(db.state().DatabaseDir, ProgramDir, ui::interaction(), &main);
+        window = new lists::familybook::TFBuch(db.state().DatabaseDir, Program().ProgramDir, ui::interaction(), &main);
         window->start = [&main](const lists::familybook::FamilyBookSettings& settings) {
             // "Personen-Optionen" "verwenden": the option file holds for this run only; the
             // guard gives the user's options back however the run ends.

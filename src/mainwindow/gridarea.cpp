@@ -6,7 +6,7 @@
 #include "commonwin/safeopen.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/media.h"
 #include "html/tfanzvbp.h"
 #include "lists/tablelists.h"
@@ -646,7 +646,7 @@ bool GridArea::OpenExternalTable(const QString& path, QString* why) {
                          db_.CPTab})
         if (t && QFileInfo(t->filePath()).canonicalFilePath() == real)
             readOnly = true;
-    for (const QString& name : std::as_const(SystemTables))
+    for (const QString& name : std::as_const(Program().SystemTables))
         if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
             readOnly = true;
     if (fi.fileName().startsWith(tables::KekulePrefix, Qt::CaseInsensitive))

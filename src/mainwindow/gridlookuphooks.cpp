@@ -5,7 +5,7 @@
 #include "common/namekeys.h"
 #include "commonwin/kalend.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lookup/reportlookup.h"
 #include "lookup/tfnach.h"
 #include "mainwindow/gridarea.h"
@@ -119,9 +119,9 @@ private:
             if (edit)
                 sourcedoclink::showEntryAtCaret(edit);
         } else if (field == f::D) {
-            TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/DatumUnscharf.txt"));
+            TFormA::OpenFileExternally(Program().ProgramDir + QStringLiteral("AF_Daten/DatumUnscharf.txt"));
         } else if (field == f::MarriageKind) {
-            TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/EhenArten.txt"));
+            TFormA::OpenFileExternally(Program().ProgramDir + QStringLiteral("AF_Daten/EhenArten.txt"));
         }
     }
 

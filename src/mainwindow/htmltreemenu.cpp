@@ -2,7 +2,7 @@
 
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "html/treecommands.h"
 #include "mainwindow/tforma.h"
@@ -48,8 +48,8 @@ QString htmlTreePage(const QString& title, QString& folder, const QString& propo
 html::TreePageFrame htmlTreeFrame(TFormA& main) {
     const familydb::OptionSource& o = main.database().options();
     html::TreePageFrame f;
-    f.headerFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
-    f.version = ProgramVersion;
+    f.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
+    f.version = Program().ProgramVersion;
     const QStringList rows = o.text(QStringLiteral("IntNetGrid")).split(u'\n');
     f.homePage = rows.size() >= 5 && !rows.at(4).trimmed().isEmpty() ? rows.at(4).trimmed()
                                                                       : settings::DefaultInternetAddress(5);

@@ -5,7 +5,7 @@
 #include "common/textroutines.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "familydb/guards.h"
 #include "lookup/tfnach.h"

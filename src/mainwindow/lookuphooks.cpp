@@ -6,7 +6,7 @@
 #include "common/memotools.h"
 #include "common/namekeys.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lookup/reportlookup.h"
 #include "settings/optionids.h"
 #include "lookup/tfnach.h"
@@ -72,7 +72,7 @@ protected:
                 return true;  // a picture, web address or source-file entry of the sources was shown
             if (edit->objectName() == QLatin1String("EditR")) {
                 // The explanation of the religion abbreviations.
-                TFormA::OpenFileExternally(ProgramDir + QStringLiteral("AF_Daten/FOKOAbkRel.txt"));
+                TFormA::OpenFileExternally(Program().ProgramDir + QStringLiteral("AF_Daten/FOKOAbkRel.txt"));
                 return true;
             }
             const bool cause = edit->objectName() == QLatin1String("EditTodesUrs");

@@ -2,7 +2,7 @@
 
 #include "commonwin/windowplacefile.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/memopopup.h"
 #include "mainwindow/scaling.h"
 #include "platform/db/dberror.h"
@@ -115,7 +115,7 @@ void TFEheM::Speichern1Click() { post(); }
 
 bool TFEheM::FormCloseQuery() {
     db::Table* t = source_ ? source_->table() : nullptr;
-    if (ToolWindowsMayClose || !t || (t->state() != db::TableState::Edit && t->state() != db::TableState::Insert))
+    if (!t || (t->state() != db::TableState::Edit && t->state() != db::TableState::Insert))
         return true;
     const QString name = QFileInfo(t->tableName()).fileName();
     if (ui::interaction().askYesNo(QStringLiteral("Tabelle ") + name +

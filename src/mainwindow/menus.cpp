@@ -1,7 +1,7 @@
 // The menu bar of the main window. Every item carries its component name as object name.
 // Items whose work belongs to subsystems that do not exist yet are present and disabled.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "mainwindow/maplink.h"
 #include "lists/reportitems.h"
@@ -559,7 +559,7 @@ void TFormA::buildMenus() {
             [this] { AnleitungenMusterlisten1Click(); });
     // The handbook is not shipped: the item is offered only where a user put the PDF.
     addItem(hilfe, QStringLiteral("Handbuch1"), QStringLiteral("Handbuch (für die Version 10.0)"), 0, [] {
-        OpenFileExternally(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf"));
+        OpenFileExternally(Program().ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf"));
     })->setVisible(false);
     addItem(hilfe, QStringLiteral("AlteSchrift1"), QStringLiteral("Alte Schrift"), 0, [this] { AlteSchrift1Click(); },
             false);

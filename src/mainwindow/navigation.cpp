@@ -5,7 +5,7 @@
 #include "common/showmessage.h"
 #include "common/textroutines.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
 #include "mainwindow/tforma.h"
@@ -57,9 +57,9 @@ void TFormA::VatMutBtnClick(int tag) {
     const double k = StrToFloatOrZero(KekBox->currentText());
     const bool father = tag == 1;
     db_.state().CurrentPN = ATab->fieldByName(father ? f::Vater : f::Mutter).asInteger();
-    NextKekule = 2 * k;
-    if (!father && NextKekule >= 1)
-        NextKekule += 1;
+    db_.editing().NextKekule = 2 * k;
+    if (!father && db_.editing().NextKekule >= 1)
+        db_.editing().NextKekule += 1;
     moveTo(db_.state().CurrentPN);
 }
 
@@ -84,7 +84,7 @@ void TFormA::PartBtnClick() {
     if (partner <= 0)
         return;
     const double k = StrToFloatOrZero(KekBox->currentText());
-    NextKekule = k > 1 ? (man ? k + 1 : k - 1) : k;
+    db_.editing().NextKekule = k > 1 ? (man ? k + 1 : k - 1) : k;
     db_.state().CurrentPN = partner;
     moveTo(partner);
     // The marriage just left stays selected among the partner's marriages.
@@ -117,7 +117,7 @@ void TFormA::NachkBtnClick() {
         found = familydb::Nachkomme(db_, person, child, childKekule, k);
     }
     if (found) {
-        NextKekule = childKekule;
+        db_.editing().NextKekule = childKekule;
         db_.state().CurrentPN = child;
     } else {
         db_.state().CurrentPN = person;
@@ -128,7 +128,7 @@ void TFormA::NachkBtnClick() {
 // ---------------------------------------------------------------- typed numbers
 
 void TFormA::PNEditExit() {
-    if (!ATab->isActive() || InsertPending || ATab->state() != db::TableState::Browse || !CheckTablesIdle())
+    if (!ATab->isActive() || db_.editing().InsertPending || ATab->state() != db::TableState::Browse || !CheckTablesIdle())
         return;
     const QString typed = PNEdit->text();
     int pn = 0;
@@ -171,12 +171,12 @@ void TFormA::neuKekEditExit() {
         neuKekEdit->clear();
         return;
     }
-    CurrentKekule = k;
-    NextKekule = k;
-    db_.Kekall2(db_.state().CurrentPN, KGenCtr->value(), CurrentKekule);
+    db_.editing().CurrentKekule = k;
+    db_.editing().NextKekule = k;
+    db_.Kekall2(db_.state().CurrentPN, KGenCtr->value(), db_.editing().CurrentKekule);
     neuKekEdit->clear();
     const QSignalBlocker block(KekBox);
-    KekBox->setEditText(FloatToIntText(CurrentKekule));
+    KekBox->setEditText(FloatToIntText(db_.editing().CurrentKekule));
     KekBoxChange();
 }
 
@@ -186,7 +186,7 @@ namespace {
 
 void stepKekule(TFormA& form, bool up) {
     db::Table* kek = form.KekTab;
-    if (!kek->isActive() || InsertPending || !form.CheckTablesIdle())
+    if (!kek->isActive() || form.database().editing().InsertPending || !form.CheckTablesIdle())
         return;
     const double k = StrToFloatOrZero(form.KekBox->currentText());
     kek->setIndexName(QString());
@@ -198,7 +198,7 @@ void stepKekule(TFormA& form, bool up) {
         kek->prior();
     const double target = kek->fieldByName(familydb::fields::Kekule).asFloat();
     const int pn = kek->fieldByName(familydb::fields::PN).asInteger();
-    NextKekule = target;
+    form.database().editing().NextKekule = target;
     form.database().state().CurrentPN = pn;
     form.DisableAnzeigen();
     form.DisplayEltern(pn);

@@ -1,6 +1,6 @@
 // The back button of the person page: walks the ring of the ten persons shown last.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/tforma.h"
 
 #include <cmath>
@@ -19,7 +19,7 @@ void TFormA::PprevBtnClick() {
         return;
     }
     // Showing the person stores it again one position further, where it stood.
-    NextKekule = entry.kekule;
+    db_.editing().NextKekule = entry.kekule;
     navigationRing_.setPosition(back(position));
     DisableAnzeigen();
     DisplayEltern(pn);

@@ -8,7 +8,7 @@
 #include "common/textroutines.h"
 #include "familydb/fields.h"
 #include "familydb/media.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
 #include "mainwindow/dateedits.h"
@@ -72,10 +72,13 @@ void showText(QPlainTextEdit* e, const QString& text) {
 // Clears the display's running mark whatever leaves DisplayPerson (a return, an exception).
 class DisplayRunningGuard {
 public:
-    DisplayRunningGuard() { DisplayRunning = true; }
-    ~DisplayRunningGuard() { DisplayRunning = false; }
+    explicit DisplayRunningGuard(bool& running) : running_(running) { running_ = true; }
+    ~DisplayRunningGuard() { running_ = false; }
     DisplayRunningGuard(const DisplayRunningGuard&) = delete;
     DisplayRunningGuard& operator=(const DisplayRunningGuard&) = delete;
+
+private:
+    bool& running_;
 };
 
 // A file name taken from the data stays inside its folder: no absolute names, no "..".
@@ -165,7 +168,7 @@ void TFormA::DisplayEltern(int pn) {
 void TFormA::DisplayPerson() {
     if (DisplayRunning || !ATab->isActive())
         return;
-    DisplayRunningGuard running;
+    DisplayRunningGuard running(DisplayRunning);
     // The look-ups of one display run in one read of each table file.
     familydb::FamilyReadGuard read(db_);
     if (ATab->isEmpty()) {
@@ -240,8 +243,8 @@ void TFormA::DisplayPerson() {
         connect(statusTimer_, &QTimer::timeout, this, [this] { UpdateStatusleiste(1); });
     }
     statusTimer_->start();
-    if (!InsertPending)
-        NextKekule = 0;
+    if (!db_.editing().InsertPending)
+        db_.editing().NextKekule = 0;
     AddToPersList();
     ShowArchiveLamp(db_.options().number(familydb::options::ArchGesBox) > 0, !protectedPerson);
     if (Grid)
@@ -270,11 +273,12 @@ void TFormA::ShowKekule(int pn) {
     // PN finds. A number asked for (NextKekule) is shown when it is the person's.
     const QList<double> numbers = db_.FillKekBox(pn);
     const double first = numbers.isEmpty() ? 0 : numbers.first();
-    CurrentKekule = NextKekule != 0 && db_.KekToPN(NextKekule) == pn ? NextKekule : first;
+    familydb::EditingState& editing = db_.editing();
+    editing.CurrentKekule = editing.NextKekule != 0 && db_.KekToPN(editing.NextKekule) == pn ? editing.NextKekule : first;
     const int count = ShowKekNumbers(numbers);
     {
         const QSignalBlocker block(KekBox);
-        const QString shown = FloatToIntText(CurrentKekule);
+        const QString shown = FloatToIntText(db_.editing().CurrentKekule);
         if (KekBox->currentText() != shown)
             KekBox->setEditText(shown);
     }
@@ -282,7 +286,7 @@ void TFormA::ShowKekule(int pn) {
     int rows = 0;
     if (KekTab->isActive()) {
         rows = KekTab->recordCount();  // kept by the table between writes
-        if (CurrentKekule > 0) {
+        if (db_.editing().CurrentKekule > 0) {
             // Whether a number lies below and above: a step each way from the number, not
             // its position in the table, which would count the numbers before it.
             KekTab->setIndexName(QString());
@@ -297,13 +301,13 @@ void TFormA::ShowKekule(int pn) {
                     }
                 }
             } quiet(KekTab);
-            if (KekTab->findKey({CurrentKekule})) {
+            if (KekTab->findKey({db_.editing().CurrentKekule})) {
                 KekTab->prior();
                 dn = !KekTab->bof();
-                KekTab->findKey({CurrentKekule});
+                KekTab->findKey({db_.editing().CurrentKekule});
                 KekTab->next();
                 up = !KekTab->eof();
-                KekTab->findKey({CurrentKekule});
+                KekTab->findKey({db_.editing().CurrentKekule});
             }
         }
     }
@@ -357,7 +361,7 @@ bool TFormA::ShowPreferredPicture(const QString& fileName) {
     if (!isPlainRelativeName(fileName))
         return false;
     const QString ext = QLatin1Char('.') + QFileInfo(fileName).suffix().toUpper();
-    if (!PictureExtensions.contains(ext))
+    if (!Program().PictureExtensions.contains(ext))
         return false;
     const QString folder =
         familydb::media::MediaFolderOrDatabase(settingslink::optionText(settings::options::JPGEdit), db_.state().DatabaseDir);

@@ -7,7 +7,7 @@
 #include "commonwin/externalfiles.h"
 #include "commonwin/pictures.h"
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/media.h"
 #include "html/albums.h"
 #include "html/sitestate.h"
@@ -218,14 +218,14 @@ bool TFGBild::ShowPictureFile(const QString& path) {
 }
 
 void TFGBild::ShowPictureInViewer(const QString& path, const QImage& picture, QSize natural, const QString& comment) {
-    CurrentPictureDir = folderOf(path);
-    CurrentPictureName = fileNameOf(path);
+    Program().CurrentPictureDir = folderOf(path);
+    Program().CurrentPictureName = fileNameOf(path);
     Memo1->setVisible(true);
-    if (PictureList.isEmpty() || !PictureList.contains(CurrentPictureName))
-        pics::FillPictureListFromFolder(CurrentPictureDir);
+    if (PictureList.isEmpty() || !PictureList.contains(Program().CurrentPictureName))
+        pics::FillPictureListFromFolder(Program().CurrentPictureDir);
     QString text = comment;
     if (!SinglePictureMode)
-        text = PictureCaptionPrefix + QString::number(PictureList.indexOf(CurrentPictureName) + 1) + u'/' +
+        text = PictureCaptionPrefix + QString::number(PictureList.indexOf(Program().CurrentPictureName) + 1) + u'/' +
                QString::number(PictureList.size()) + QStringLiteral("  ") + comment;
     Memo1->setPlainText(text);
     picture_ = picture;
@@ -292,7 +292,7 @@ void TFGBild::FitWindowToPicture(bool measureMemo) {
             pos.setX(std::max(area.left(), area.right() - clientW));
         move(pos);
     }
-    setWindowTitle(CurrentPictureName + u' ' + QString::number(geometry_.natural().width()) + u':' +
+    setWindowTitle(Program().CurrentPictureName + u' ' + QString::number(geometry_.natural().width()) + u':' +
                    QString::number(geometry_.natural().height()) + QStringLiteral(" # ") +
                    QString::number(geometry_.percent()) + u'%');
 }
@@ -300,15 +300,15 @@ void TFGBild::FitWindowToPicture(bool measureMemo) {
 void TFGBild::ffnen1Click() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("Bild öffnen");
-    choice.folder = CurrentPictureDir.isEmpty() ? pictureRoot() : CurrentPictureDir;
+    choice.folder = Program().CurrentPictureDir.isEmpty() ? pictureRoot() : Program().CurrentPictureDir;
     choice.filters = pictureFilters();
     const QString chosen = ui::interaction().chooseOpenFile(choice);
     if (chosen.isEmpty())
         return;
     const QString name = fileNameOf(chosen);
-    CurrentPictureDir = withSlash(LocateFileFolder(name, folderOf(chosen), pictureRoot()));
+    Program().CurrentPictureDir = withSlash(LocateFileFolder(name, folderOf(chosen), pictureRoot()));
     SinglePictureMode = false;
-    ShowPictureFile(CurrentPictureDir + name);
+    ShowPictureFile(Program().CurrentPictureDir + name);
 }
 
 void TFGBild::nextClick(int tag) {
@@ -346,7 +346,7 @@ void TFGBild::ListeLaden1Click() {
     const QString chosen = ui::interaction().chooseOpenFile(choice);
     if (chosen.isEmpty())
         return;
-    PictureListFile = chosen;
+    Program().PictureListFile = chosen;
     pics::LoadPictureList(chosen, pictureRoot(), [this](const QString& p) {
         SinglePictureMode = false;
         ShowPictureFile(p);
@@ -361,7 +361,7 @@ void TFGBild::BildListeSpeichernunter1Click() {
     stopTimer();
     ui::FileChoice choice;
     choice.title = QStringLiteral("BildListe speichern");
-    choice.proposedName = PictureListFile.isEmpty() ? QStringLiteral("BL_XXXXX.txt") : fileNameOf(PictureListFile);
+    choice.proposedName = Program().PictureListFile.isEmpty() ? QStringLiteral("BL_XXXXX.txt") : fileNameOf(Program().PictureListFile);
     choice.folder = settingslink::optionText(opt::DocEdit);
     choice.defaultSuffix = QStringLiteral("txt");
     choice.filters = listFilters();
@@ -372,11 +372,11 @@ void TFGBild::BildListeSpeichernunter1Click() {
 
 void TFGBild::BildListeaktualisieren1Click() {
     stopTimer();
-    pics::FillPictureListFromFolder(CurrentPictureDir);
-    PictureIndex = std::max(0, int(PictureList.indexOf(CurrentPictureName)));
+    pics::FillPictureListFromFolder(Program().CurrentPictureDir);
+    PictureIndex = std::max(0, int(PictureList.indexOf(Program().CurrentPictureName)));
     SinglePictureMode = false;
-    if (!CurrentPictureName.isEmpty() && QFileInfo(CurrentPictureDir + CurrentPictureName).isFile())
-        ShowPictureFile(CurrentPictureDir + CurrentPictureName);
+    if (!Program().CurrentPictureName.isEmpty() && QFileInfo(Program().CurrentPictureDir + Program().CurrentPictureName).isFile())
+        ShowPictureFile(Program().CurrentPictureDir + Program().CurrentPictureName);
 }
 
 void TFGBild::BildListezusammenstellen1Click() {
@@ -387,12 +387,12 @@ void TFGBild::BildListezusammenstellen1Click() {
 }
 
 void TFGBild::HTMLBildListeSpeichernunter1Click() {
-    if (PictureListFile.isEmpty()) {
+    if (Program().PictureListFile.isEmpty()) {
         warn(QStringLiteral("Sie müssen die Liste abspeichern oder laden"));
         return;
     }
     stopTimer();
-    pictureviewer::SaveListAsHtmlAlbum(PictureListFile);
+    pictureviewer::SaveListAsHtmlAlbum(Program().PictureListFile);
 }
 
 void TFGBild::groesser1Click(int tag) {
@@ -573,7 +573,7 @@ void TFGAlb::UpdateButtons() {
     ExcludeBtn->setEnabled(dstSel);
     UpBtn->setEnabled(dstSel && DstList->count() > 1);
     DnBtn->setEnabled(dstSel && DstList->count() > 1);
-    FillBtn->setEnabled(!PictureListFile.isEmpty());
+    FillBtn->setEnabled(!Program().PictureListFile.isEmpty());
     XferBtn->setEnabled(DstList->count() > 0);
     SrcCount->setText(QString::number(SrcList->count()));
     DstCount->setText(QString::number(DstList->count()));
@@ -638,12 +638,12 @@ void TFGAlb::MoveBtnClick(int direction) {
 }
 
 void TFGAlb::FillBtnClick() {
-    if (PictureListFile.isEmpty()) {
+    if (Program().PictureListFile.isEmpty()) {
         warn(QStringLiteral("Keine BildListe definiert!"));
         return;
     }
     QStringList names;
-    if (pics::ReadPictureListFile(PictureListFile, names)) {
+    if (pics::ReadPictureListFile(Program().PictureListFile, names)) {
         pics::FilterPictureFileList(names);
         SrcList->addItems(names);
     }
@@ -652,13 +652,13 @@ void TFGAlb::FillBtnClick() {
 
 void TFGAlb::VerzBtnClick() {
     QStringList names;
-    if (!CurrentPictureDir.isEmpty())
-        for (const QString& n : QDir(CurrentPictureDir).entryList(QDir::Files, QDir::Name))
+    if (!Program().CurrentPictureDir.isEmpty())
+        for (const QString& n : QDir(Program().CurrentPictureDir).entryList(QDir::Files, QDir::Name))
             names << n;
     pics::FilterPictureFileList(names);
     SrcList->clear();
     SrcList->addItems(names);
-    PictureListFile.clear();
+    Program().PictureListFile.clear();
     UpdateButtons();
 }
 
@@ -678,7 +678,7 @@ void TFGAlb::XferBtnClick() {
     PictureCaptionPrefix = QStringLiteral("Album: ");
     TFGBild& viewer = TFGBild::Open(db_);
     const QString first = PictureList.first();
-    const QString dir = withSlash(LocateFileFolder(first, CurrentPictureDir, pictureRoot()));
+    const QString dir = withSlash(LocateFileFolder(first, Program().CurrentPictureDir, pictureRoot()));
     SinglePictureMode = false;
     if (QFileInfo(dir + first).isFile())
         viewer.ShowPictureFile(dir + first);
@@ -689,8 +689,8 @@ void TFGAlb::XferBtnClick() {
 void TFGAlb::BackBtnClick() {
     PictureList = entries(SrcList);
     TFGBild& viewer = TFGBild::Open(db_);
-    if (QFileInfo(CurrentPictureDir + CurrentPictureName).isFile())
-        viewer.ShowPictureFile(CurrentPictureDir + CurrentPictureName);
+    if (QFileInfo(Program().CurrentPictureDir + Program().CurrentPictureName).isFile())
+        viewer.ShowPictureFile(Program().CurrentPictureDir + Program().CurrentPictureName);
     close();
 }
 
@@ -699,7 +699,7 @@ void TFGAlb::ListClick(QListWidget* list) {
     if (row < 0)
         return;
     const QString name = list->item(row)->text();
-    const QString path = withSlash(LocateFileFolder(name, CurrentPictureDir, pictureRoot())) + name;
+    const QString path = withSlash(LocateFileFolder(name, Program().CurrentPictureDir, pictureRoot())) + name;
     const QSize natural = familydb::media::GetPictureSize(path);
     const pics::PreviewRect r = pics::FitPreview(natural, Image1->size());
     if (!QFileInfo(path).isFile() || r.width <= 0) {
@@ -778,7 +778,7 @@ QString SaveListAsHtmlAlbum(const QString& listFile) {
     html::albums::AlbumOptions o = reportalbums::AlbumOptionsFromSettings();
     o.pictureRoot = pictureRoot();
     o.startPageLink = html::site::AlbumStartPageLink();
-    o.overlayFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
+    o.overlayFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
     const QString pages = folder + QStringLiteral("Bildlisten/");
     const QString page = html::albums::WritePictureAlbum(listFile, QString(), pages, folder + QStringLiteral("images/"),
                                                          settingslink::optionText(opt::AlbumCss), o);
@@ -795,11 +795,11 @@ bool ShowSinglePicture(FamilyDatabase& db, const QString& path) {
 }
 
 void OpenViewerFromMenu(FamilyDatabase& db) {
-    QString path = CurrentPictureDir + CurrentPictureName;
-    if (!PictureListFile.isEmpty())
-        pics::LoadPictureList(PictureListFile, pictureRoot());
-    path = CurrentPictureDir + CurrentPictureName;
-    if (CurrentPictureName.isEmpty() || !QFileInfo(path).isFile()) {
+    QString path = Program().CurrentPictureDir + Program().CurrentPictureName;
+    if (!Program().PictureListFile.isEmpty())
+        pics::LoadPictureList(Program().PictureListFile, pictureRoot());
+    path = Program().CurrentPictureDir + Program().CurrentPictureName;
+    if (Program().CurrentPictureName.isEmpty() || !QFileInfo(path).isFile()) {
         const QString root = pictureRoot();
         path = root.isEmpty() ? QString() : FindFileInPaths(QStringLiteral("*.jpg"), root);
         if (path.isEmpty() || !hasPictureExtension(path)) {
@@ -818,7 +818,7 @@ void InstallPictureListHandler(FamilyDatabase& db) {
             return true;
         }
         if (albumKind == 0) {
-            PictureListFile = path;
+            Program().PictureListFile = path;
             pics::LoadPictureList(path, pictureRoot(), [database](const QString& p) {
                 SinglePictureMode = false;
                 TFGBild::Open(*database).ShowPictureFile(p);

@@ -8,7 +8,7 @@
 #include "settings/settingsglobals.h"
 #include "exchange/placenames.h"
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/placewebhooks.h"
@@ -166,14 +166,14 @@ void groupMigrationMap(TFormA& main, int pn, TFOrt* fort, const QString& title,
 QString choosePersonTable(familydb::FamilyDatabase& db) {
     ui::FileChoice c;
     c.title = QStringLiteral("Tabelle auswählen");
-    c.folder = LastPersonTable.isEmpty() ? db.state().DatabaseDir : QFileInfo(LastPersonTable).path();
-    c.proposedName = QFileInfo(LastPersonTable).fileName();
+    c.folder = Program().LastPersonTable.isEmpty() ? db.state().DatabaseDir : QFileInfo(Program().LastPersonTable).path();
+    c.proposedName = QFileInfo(Program().LastPersonTable).fileName();
     c.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Paradox (*.db)")};
     c.filterIndex = 1;
     c.defaultSuffix = QStringLiteral("db");
     const QString path = ui::interaction().chooseOpenFile(c);
     if (!path.isEmpty())
-        LastPersonTable = path;
+        Program().LastPersonTable = path;
     return path;
 }
 

@@ -26,7 +26,7 @@
 #include "search/tflist.h"
 #include "search/tfsuch.h"
 #include "familydb/paths.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "common/dates.h"
 #include "search/tfind.h"
 #include "search/tfnom.h"
@@ -399,7 +399,7 @@ void Listen1Click(TFormA& main) {
             letzteAbfrage1Click(*m);
         };
         listWindow->hooks.report = [m]() -> reports::ReportOutput* { return &m->Report(); };
-        listWindow->hooks.programDir = [] { return ProgramDir; };
+        listWindow->hooks.programDir = [] { return Program().ProgramDir; };
         listWindow->hooks.tempDir = [] { return familydb::processTempDir(); };
         listWindow->hooks.todayText = [] { return TodayText; };
     }

@@ -1,7 +1,7 @@
 #include "mainwindow/reportalbums.h"
 
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "html/albums.h"
 #include "mainwindow/settingslink.h"
 #include "reports/entries/attachments.h"
@@ -29,7 +29,7 @@ html::albums::AlbumOptions AlbumOptionsFromSettings() {
         o.headerLine = settingslink::optionText(opt::Kopfzeil);
     o.mailAddress = settingslink::optionText(opt::Mail);
     o.programHomePage = settingslink::internetAddress(5);
-    o.programVersion = ProgramVersion;
+    o.programVersion = Program().ProgramVersion;
     return o;
 }
 

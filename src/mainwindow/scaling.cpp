@@ -1,6 +1,6 @@
 #include "mainwindow/scaling.h"
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "mainwindow/recordstatus.h"
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "mainwindow/settingslink.h"
 #include "settings/optionids.h"
@@ -100,16 +100,16 @@ QString DatabaseListEntry(const QString& databaseDir, const QString& lookupDir) 
 void TFormA::UpdateFormCaption() {
     QString caption;
     if (ATab->isActive()) {
-        caption = ProgramTitle;
-        if (!ProgramTitle.contains(ProgramVersion))
-            caption += QLatin1Char(' ') + ProgramVersion;
+        caption = Program().ProgramTitle;
+        if (!Program().ProgramTitle.contains(Program().ProgramVersion))
+            caption += QLatin1Char(' ') + Program().ProgramVersion;
         caption += QStringLiteral(":  ") + DatabaseFolderCaption(db_.state().DatabaseDir);
         // The lookup folder only where it is another one.
         if (programWindows().FOrt && programWindows().FOrt->OrtTab->isActive() &&
             !SameFolder(db_.state().LookupDir, db_.state().DatabaseDir))
             caption += QStringLiteral(" | ") + DatabaseFolderCaption(db_.state().LookupDir);
     } else {
-        caption = ProgramTitle + QStringLiteral(":   Datenbank geschlossen");
+        caption = Program().ProgramTitle + QStringLiteral(":   Datenbank geschlossen");
     }
     setWindowTitle(caption);
     repaint();
@@ -162,7 +162,7 @@ void TFormA::FenstMenuClick(const QString& entry) {
             maplink::Landkarte1Click(*this);
         return;
     }
-    const int pos = ToolWindowNames.indexOf(entry);
+    const int pos = Program().ToolWindowNames.indexOf(entry);
     if (pos < 0)
         return;
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -9,7 +9,7 @@
 #include "commonwin/fenstlist.h"
 
 #include <QMenu>
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "mainwindow/personoptions.h"
 #include "mainwindow/programwindows.h"

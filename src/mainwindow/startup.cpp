@@ -10,7 +10,7 @@
 #include "checks/marriagechecks.h"
 #include "checks/tfcheck.h"
 #include "exchange/tfdexch.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 #include "familydb/paths.h"

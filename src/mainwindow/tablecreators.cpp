@@ -7,7 +7,7 @@
 
 #include "familydb/creators.h"
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "familydb/schema.h"
 #include "lookup/tfnach.h"

@@ -23,7 +23,7 @@
 #include "mainwindow/historylists.h"
 #include "common/textroutines.h"
 #include "familydb/datalists.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "mainwindow/settingslink.h"
@@ -579,13 +579,13 @@ QString TFormA::statusPanel(int panel) const {
 // ---------------------------------------------------------------- creation
 
 void TFormA::loadProgramLists() {
-    ToolWindowNames = {QStringLiteral("FamilienAnalyse"), QStringLiteral("FamilienBlatt / Verwandtschaft"),
+    Program().ToolWindowNames = {QStringLiteral("FamilienAnalyse"), QStringLiteral("FamilienBlatt / Verwandtschaft"),
                        QStringLiteral("Dokument"), QStringLiteral("Stammbaum"), QStringLiteral("Editor"),
                        QStringLiteral("SuchExperte"), QStringLiteral("Reihenfolge"), QStringLiteral("Lebensdaten"),
                        QStringLiteral("Sachgebiete"), QStringLiteral("AbfrageExperte"), QStringLiteral("AT-Analyse"),
                        QStringLiteral("HTML-Seiten-Erstellung"), QStringLiteral("Familienbuch"), QStringLiteral("Anzeige"),
                        QStringLiteral("OrtsSuche"), QStringLiteral("BS-Ahnentafel"), QStringLiteral("Ort ersetzen")};
-    SystemTables = {familydb::tables::Ahnen,     familydb::tables::Ehen,       familydb::tables::LebPhasen,
+    Program().SystemTables = {familydb::tables::Ahnen,     familydb::tables::Ehen,       familydb::tables::LebPhasen,
                     familydb::tables::Medien,    familydb::tables::Verbund,    familydb::tables::Kekule,
                     familydb::tables::Orte,      familydb::tables::EnfTemp,    familydb::tables::FNamen,
                     QStringLiteral("VNamen.db"),    QStringLiteral("TodesUrs.db"),   QStringLiteral("Berufe.db"),
@@ -594,8 +594,8 @@ void TFormA::loadProgramLists() {
                     QStringLiteral("VLN_OV2.db"),   QStringLiteral("Schweiz.DB"),    QStringLiteral("USA.DB"),
                     QStringLiteral("VNamenNL.db"),  QStringLiteral("TodesUrsNL.db"), QStringLiteral("BerufeNL.db"),
                     QStringLiteral("AbkuerzNL.db")};
-    KekuleTables.clear();
-    ExclusionList.clear();
+    Program().KekuleTables.clear();
+    Program().ExclusionList.clear();
 
     // The period kinds and the GEDCOM tag table are part of the installation; when one is
     // missing the program still starts, with an empty list and a warning.
@@ -605,43 +605,43 @@ void TFormA::loadProgramLists() {
                         2);
     };
     QString path;
-    if (!familydb::readDataList(QStringLiteral("AbkPerioden.lst"), PeriodKinds, &path))
+    if (!familydb::readDataList(QStringLiteral("AbkPerioden.lst"), Program().PeriodKinds, &path))
         missing(path);
     QStringList tagLines;
     if (!familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, &path))
         missing(path);
-    TagShortForms = familydb::splitTagColumns(tagLines);
-    familydb::readDataList(QStringLiteral("KlBuchst.lst"), SmallLetterWords, nullptr);
+    Program().TagShortForms = familydb::splitTagColumns(tagLines);
+    familydb::readDataList(QStringLiteral("KlBuchst.lst"), Program().SmallLetterWords, nullptr);
 
-    UnionKinds.clear();
-    UnionKindNames.clear();
+    Program().UnionKinds.clear();
+    Program().UnionKindNames.clear();
     familydb::EnsureUnionKinds();
 
     // Media extension lists.
-    PictureExtensions.clear();
+    Program().PictureExtensions.clear();
     for (const QByteArray& f : QImageReader::supportedImageFormats()) {
         const QString e = QLatin1Char('.') + QString::fromLatin1(f).toUpper();
-        if (!PictureExtensions.contains(e))
-            PictureExtensions << e;
+        if (!Program().PictureExtensions.contains(e))
+            Program().PictureExtensions << e;
     }
-    PictureExtensions.sort();
-    ExtraPictureExtensions = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".gif"),
+    Program().PictureExtensions.sort();
+    Program().ExtraPictureExtensions = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".gif"),
                               QStringLiteral(".png"), QStringLiteral(".ico")};
-    AudioExtensions = {QStringLiteral(".wav"), QStringLiteral(".wma"), QStringLiteral(".mp3"),
+    Program().AudioExtensions = {QStringLiteral(".wav"), QStringLiteral(".wma"), QStringLiteral(".mp3"),
                        QStringLiteral(".mid"), QStringLiteral(".rmi"), QStringLiteral(".aif")};
-    VideoExtensions = {QStringLiteral(".avi"), QStringLiteral(".wmv"), QStringLiteral(".mpg"),
+    Program().VideoExtensions = {QStringLiteral(".avi"), QStringLiteral(".wmv"), QStringLiteral(".mpg"),
                        QStringLiteral(".mpeg"), QStringLiteral(".mov")};
-    DocumentExtensions = {QStringLiteral(".txt"),  QStringLiteral(".rtf"),   QStringLiteral(".doc"),
+    Program().DocumentExtensions = {QStringLiteral(".txt"),  QStringLiteral(".rtf"),   QStringLiteral(".doc"),
                           QStringLiteral(".pdf"),  QStringLiteral(".wpd"),   QStringLiteral(".htm"),
                           QStringLiteral(".html"), QStringLiteral(".mht"),   QStringLiteral(".mhtml"),
                           QStringLiteral(".xml"),  QStringLiteral(".wri"),   QStringLiteral(".wps"),
                           QStringLiteral(".xls"),  QStringLiteral(".djvu"),  QStringLiteral(".docx")};
-    OtherExtensions = {QStringLiteral(".ged"), QStringLiteral(".bin"), QStringLiteral(".tex"), QStringLiteral(".mac")};
+    Program().OtherExtensions = {QStringLiteral(".ged"), QStringLiteral(".bin"), QStringLiteral(".tex"), QStringLiteral(".mac")};
 
     // File-dialog filters: pictures, then audio, video and documents, then one pair per
     // document kind from ".doc" on.
     QStringList pics;
-    for (const QString& e : PictureExtensions)
+    for (const QString& e : Program().PictureExtensions)
         pics << QStringLiteral("*") + e.toLower();
     OpenPictureDialogFilter = QStringLiteral("Alle unterstützten Bildformate (") + pics.join(QLatin1Char(' ')) +
                               QLatin1Char(')');
@@ -652,19 +652,19 @@ void TFormA::loadProgramLists() {
         const QString list = l.join(QStringLiteral("; "));
         return title + list + QStringLiteral(") |") + list;
     };
-    OpenDialogFilter = pair(QStringLiteral("|Audio-Clips ("), AudioExtensions) +
-                       pair(QStringLiteral("|Videoo-Clips ("), VideoExtensions) +
-                       pair(QStringLiteral("|Dokumente ("), DocumentExtensions);
-    for (int i = 2; i < DocumentExtensions.size(); ++i) {
-        const QString& e = DocumentExtensions[i];
+    OpenDialogFilter = pair(QStringLiteral("|Audio-Clips ("), Program().AudioExtensions) +
+                       pair(QStringLiteral("|Videoo-Clips ("), Program().VideoExtensions) +
+                       pair(QStringLiteral("|Dokumente ("), Program().DocumentExtensions);
+    for (int i = 2; i < Program().DocumentExtensions.size(); ++i) {
+        const QString& e = Program().DocumentExtensions[i];
         OpenDialogFilter += QStringLiteral("|") + e.mid(1).toUpper() + QStringLiteral("-Dateien (*") + e +
                             QStringLiteral(")|*") + e;
     }
 }
 
 void TFormA::FormCreate() {
-    ProgramDir = familydb::locateProgramDir();
-    ProgramTitle = QStringLiteral("Vorlind");
+    Program().ProgramDir = familydb::locateProgramDir();
+    Program().ProgramTitle = QStringLiteral("Vorlind");
     ScalingOn = settingslink::readScalingSetting() || screenDpi(this) > 96;
     ScaleFormToScreen(this);
     ApplyWindowFontToMenus(this);
@@ -676,20 +676,19 @@ void TFormA::FormCreate() {
 }
 
 void TFormA::Init() {
-    ToolWindowsMayClose = false;
     DisplayRunning = false;
     settingslink::resetReportState();
-    ProgramDir = familydb::locateProgramDir();
-    ProgramDrive = ProgramDir.left(1);
+    Program().ProgramDir = familydb::locateProgramDir();
+    Program().ProgramDrive = Program().ProgramDir.left(1);
     db_.setKekLimit(9007199254740992.0);
     TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    CurrentYear = StrToIntOrZero(TodayText.mid(6, 4));
-    InsertPending = false;
+    Program().CurrentYear = StrToIntOrZero(TodayText.mid(6, 4));
+    db_.editing().InsertPending = false;
     PageControl1->setCurrentIndex(0);
     EditMode = 1;
-    NewRelativeKind = 0;
-    CurrentKekule = 0;
-    NextKekule = 0;
+    db_.editing().NewRelativeKind = 0;
+    db_.editing().CurrentKekule = 0;
+    db_.editing().NextKekule = 0;
     neuKekEdit->clear();
     FileCloseBtn->hide();
     SeqBtn->move(SuchBtn->pos());
@@ -750,9 +749,9 @@ void TFormA::FormActivate() {
     if (QAction* a = menuItem(QStringLiteral("ZweiteDatumsfelderhinzufgen1")))
         a->setVisible(ATab->isActive() && !ATab->hasField(familydb::fields::GebDat2));
     // The viewer needs all ten pictures, which are not shipped; a user may add them.
-    enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(ProgramDir));
-    GovLinkPrefix = QStringLiteral("GOV-Id: <a href=") + settingslink::internetAddress(6) + QStringLiteral("?id=");
-    GovLinkTitle = QStringLiteral(" title='Link zum GOV'>");
+    enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(Program().ProgramDir));
+    Program().GovLinkPrefix = QStringLiteral("GOV-Id: <a href=") + settingslink::internetAddress(6) + QStringLiteral("?id=");
+    Program().GovLinkTitle = QStringLiteral(" title='Link zum GOV'>");
 }
 
 void TFormA::enableItem(const QString& name, bool on) {
@@ -784,13 +783,13 @@ void TFormA::UpdateMenuStates() {
                !externalfiles::HelpPagePath(QStringLiteral("Uebg00.htm")).isEmpty());
     // A help item is offered only while its page (or the handbook) is there.
     if (QAction* a = menuItem(QStringLiteral("Handbuch1")))
-        a->setVisible(QFileInfo::exists(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf")));
+        a->setVisible(QFileInfo::exists(Program().ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf")));
     int topicCount = 0;
     const launchers::HelpTopic* topics = launchers::HelpTopics(topicCount);
     for (int i = 0; i < topicCount; ++i)
         if (QAction* a = menuItem(QString::fromLatin1(topics[i].objectName)))
             a->setVisible(!externalfiles::HelpPagePath(QString::fromLatin1(topics[i].page)).isEmpty());
-    enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(ProgramDir));
+    enableItem(QStringLiteral("AlteSchrift1"), ScriptPicturesPresent(Program().ProgramDir));
     TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     for (const char* n : {"Bearbeiten1", "Einstellungen1", "Auswertungen1", "berprfungen1", "Dienste1", "Fenster1",
                           "Hilfe1", "AbfrageExperte1", "SuchExperte1", "PersonenVergleich1"})

@@ -200,6 +200,10 @@ public:
     // Man and woman of the marriage row last read.
     int MarriagePNM = 0;
     int MarriagePNF = 0;
+    // The person page's tab: 1 "neu als", 2 "zuordnen als", 4 "lösen zu" (0 while none applies).
+    int EditMode = 1;
+    // Set while DisplayPerson runs, so a display it sets off does not start it again.
+    bool DisplayRunning = false;
     // The ten persons shown last.
     const familydb::NavigationRing& navigationRing() const { return navigationRing_; }
 

@@ -9,7 +9,7 @@
 #include "common/memotools.h"
 #include "familydb/sourcefield.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lookup/tfnach.h"
 #include "mainwindow/memoeditor.h"
 #include "mainwindow/memopopup.h"
@@ -122,11 +122,11 @@ bool TFormA::OpenFileAtCursor(QWidget* control) {
     }
     const QString ext = QLatin1Char('.') + suffix.toLower();
     QString folder = settingslink::optionText(settings::options::DocEdit);
-    if (PictureExtensions.contains(ext.toUpper()) || ExtraPictureExtensions.contains(ext))
+    if (Program().PictureExtensions.contains(ext.toUpper()) || Program().ExtraPictureExtensions.contains(ext))
         folder = settingslink::optionText(settings::options::JPGEdit);
-    else if (AudioExtensions.contains(ext))
+    else if (Program().AudioExtensions.contains(ext))
         folder = settingslink::optionText(settings::options::WAVEdit);
-    else if (VideoExtensions.contains(ext))
+    else if (Program().VideoExtensions.contains(ext))
         folder = settingslink::optionText(settings::options::AVIEdit);
     const QString found = folder.isEmpty() ? QString() : FindFileInPaths(QFileInfo(token).fileName(), folder);
     if (found.isEmpty()) {
@@ -146,8 +146,8 @@ bool TFormA::OpenPictureEntry(const QString& entry) {
     if (!folder.isEmpty() && !entry.contains(QLatin1String("..")) && !QFileInfo(entry).isAbsolute()) {
         found = FindFileInPaths(entry, folder);
         // A name without its extension: the picture kinds in their order.
-        for (int i = 0; found.isEmpty() && QFileInfo(entry).suffix().isEmpty() && i < ExtraPictureExtensions.size(); ++i)
-            found = FindFileInPaths(entry + ExtraPictureExtensions.at(i), folder);
+        for (int i = 0; found.isEmpty() && QFileInfo(entry).suffix().isEmpty() && i < Program().ExtraPictureExtensions.size(); ++i)
+            found = FindFileInPaths(entry + Program().ExtraPictureExtensions.at(i), folder);
     }
     if (found.isEmpty()) {
         warn(entry + QStringLiteral("\r\n\r\n") + QStringLiteral("existiert nicht!"));
@@ -182,7 +182,7 @@ bool TFormA::OpenSourceAtCursor(QPlainTextEdit* memo) {
 // ---------------------------------------------------------------- file management
 
 QStringList TFormA::ProtectedTableNames() const {
-    QStringList names = SystemTables;
+    QStringList names = Program().SystemTables;
     names << familydb::tables::Paten << familydb::tables::PatTemp << familydb::tables::VerbundKonv
           << familydb::tables::Phrasen << db_.state().KekTableName;
     for (const db::Table* t : {ATab, ETab, LTab, MedTab, KekTab, VbTab, PatenTab, CTab, CPTab})
@@ -291,7 +291,7 @@ void TFormA::Dateieinfgen1Click(int tag) {
     const QString name = QFileInfo(path).fileName();
     if (picture) {
         const QString ext = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
-        if (!ExtraPictureExtensions.contains(ext) && ext != QLatin1String(".bmp")) {
+        if (!Program().ExtraPictureExtensions.contains(ext) && ext != QLatin1String(".bmp")) {
             warn(QStringLiteral("Hier nicht erlaubter Bildtyp!"));
             store(t);
             return;

@@ -6,7 +6,7 @@
 #include "commonwin/kalend.h"
 #include "commonwin/revkalend.h"
 #include "commonwin/scriptviewer.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "mainwindow/tsplashform.h"
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 #include "settings/settingsglobals.h"
 
@@ -122,11 +122,11 @@ TSplashForm::TSplashForm(QWidget* parent, bool duringStart)
     layout->addWidget(ProgressBar1);
 
     // The program's name as shown in captions; the executable has no ".exe" here.
-    ProgramTitle = QStringLiteral("Vorlind");
-    LogoName->setText(ProgramTitle);
+    Program().ProgramTitle = QStringLiteral("Vorlind");
+    LogoName->setText(Program().ProgramTitle);
     Label2->setText(QStringLiteral("Genealogieprogramm der HVM"));
-    ProgramVersion = QStringLiteral("15.0");
-    Label3->setText(QStringLiteral("Version ") + ProgramVersion);
+    Program().ProgramVersion = QStringLiteral("15.0");
+    Label3->setText(QStringLiteral("Version ") + Program().ProgramVersion);
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
     show();

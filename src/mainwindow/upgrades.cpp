@@ -4,7 +4,7 @@
 #include "familydb/dberrorreport.h"
 #include "familydb/datalists.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "familydb/schema.h"
 #include "lookup/tfnlad.h"

@@ -8,7 +8,7 @@
 #include "common/fileservices.h"
 #include "common/showmessage.h"
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "maps/calibration.h"
 #include "maps/derivedmaps.h"
@@ -248,14 +248,14 @@ void TFKarte::aktuellePerson1Click(int tag) {
     } else {
         ui::FileChoice c;
         c.title = QStringLiteral("Tabelle auswählen");
-        c.folder = LastPersonTable.isEmpty() ? db_.state().DatabaseDir : QFileInfo(LastPersonTable).path();
-        c.proposedName = QFileInfo(LastPersonTable).fileName();
+        c.folder = Program().LastPersonTable.isEmpty() ? db_.state().DatabaseDir : QFileInfo(Program().LastPersonTable).path();
+        c.proposedName = QFileInfo(Program().LastPersonTable).fileName();
         c.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Paradox (*.db)")};
         c.filterIndex = 1;
         c.defaultSuffix = QStringLiteral("db");
         const QString path = ui::interaction().chooseOpenFile(c);
         if (!path.isEmpty()) {
-            LastPersonTable = path;
+            Program().LastPersonTable = path;
             db::Table persons;
             try {
                 persons.setDatabaseName(QFileInfo(path).path());

@@ -6,7 +6,7 @@
 #include "common/fileservices.h"
 #include "familydb/datalists.h"
 #include "familydb/paths.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "common/showmessage.h"
 #include "places/orteconstants.h"
 #include "platform/db/collation.h"
@@ -165,7 +165,7 @@ QString generatedFolder(const AbbreviationCheckSetup& setup) {
     if (dir.isEmpty())
         dir = Autogen;
     if (dir.isEmpty())
-        dir = ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
+        dir = Program().ProgramDir + QStringLiteral("AF_Texte/Auto_gen/");
     return familydb::withSlash(dir);
 }
 

@@ -7,7 +7,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/personpage.h"
 #include "places/orteconstants.h"
 #include "places/placeregistry.h"
@@ -76,7 +76,7 @@ bool lifePlaceDateMissing(const QString& date) {
 }  // namespace
 
 LifePlaceCollector::LifePlaceCollector(familydb::FamilyDatabase& db, const familydb::OptionSource& options)
-    : LifePlaceCollector(db, LifePlaceRules::fromOptions(options), ::ExclusionList) {}
+    : LifePlaceCollector(db, LifePlaceRules::fromOptions(options), Program().ExclusionList) {}
 
 LifePlaceCollector::LifePlaceCollector(familydb::FamilyDatabase& db, const familydb::OptionSource& options,
                                        const QStringList& exclusionList)

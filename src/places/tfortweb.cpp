@@ -10,7 +10,7 @@
 #include "common/htmltext.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lookup/windowservices.h"
 #include "places/countrycodes.h"
 #include "places/geonames.h"

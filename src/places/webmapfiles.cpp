@@ -1,6 +1,6 @@
 #include "places/webmapfiles.h"
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "places/webmapscript.h"
 #include "platform/interaction/interaction.h"
 
@@ -19,7 +19,7 @@ bool CopyWebMapFiles(const QString& folder) {
     QDir().mkpath(folder);
     bool pageCopied = false;
     for (const char* name : {"vln_g3map.htm", "Marker-Kreis.png", "marker.png", "Cluster.png", "googlemapshilfe.htm"}) {
-        const QString from = ProgramDir + QStringLiteral("AF_Daten/") + QLatin1String(name);
+        const QString from = Program().ProgramDir + QStringLiteral("AF_Daten/") + QLatin1String(name);
         const QString to = folder + QLatin1String(name);
         if (!QFile::exists(from))
             continue;

@@ -3,7 +3,7 @@
 #include "common/namekeys.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/db/table.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"

@@ -4,7 +4,7 @@
 #include "familydb/bulkservices.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/personpage.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -390,7 +390,7 @@ void TFSQL::alsListeausgeben1Click(int tag) {
     reports::ReportOutput* out = hooks.report ? hooks.report() : nullptr;
     if (!out)
         return;
-    const QString folder = ::TempDir.isEmpty() ? database_->state().DatabaseDir : ::TempDir;
+    const QString folder = Program().TempDir.isEmpty() ? database_->state().DatabaseDir : Program().TempDir;
     try {
         search::WritePersonSearchList(*out, ui, *query_, tag, search::PersonSearchTitle(database_->state().DatabaseDir),
                                       search::PersonSearchHeading(searchedKey_, searchedTerms_), folder);

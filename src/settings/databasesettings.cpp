@@ -3,7 +3,7 @@
 
 #include <QMenu>  // before the list, whose menu pointer needs the full type
 #include "commonwin/fenstlist.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
 #include "settings/optionids.h"

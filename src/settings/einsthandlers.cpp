@@ -9,7 +9,7 @@
 #include "common/charsets.h"
 #include "common/fileservices.h"
 #include "common/textroutines.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 #include "settings/chartlines.h"
 #include "settings/internetaddresses.h"

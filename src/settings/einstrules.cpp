@@ -3,7 +3,7 @@
 // tell the report closing which appendix parts are wanted.
 
 #include "common/textroutines.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "settings/tfeinst.h"
 

@@ -1,7 +1,7 @@
 // The settings of the data exchange window (GEDCOM, transfers, researcher contacts,
 // backup) and of the checks window in the database settings file.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/inifile.h"
 #include "settings/settingsfiles.h"
 #include "settings/settingsio.h"

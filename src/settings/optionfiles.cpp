@@ -8,7 +8,7 @@
 // run, that file holds the user's options and the next restore takes them from there.
 
 #include "common/fileservices.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
 #include "settings/settingsfiles.h"

@@ -3,7 +3,7 @@
 
 #include <QMenu>  // before the list, whose menu pointer needs the full type
 #include "commonwin/fenstlist.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 #include "settings/inifile.h"
 #include "settings/settingsfiles.h"
@@ -32,7 +32,7 @@ QRect storedGeometry(const TFEinst& einst) {
 }  // namespace
 
 QString SampleDatabaseEntry() {
-    const QString sample = ProgramDir + QStringLiteral("AF_Daten/AF_DBank/Muster/");
+    const QString sample = Program().ProgramDir + QStringLiteral("AF_Daten/AF_DBank/Muster/");
     return sample + QStringLiteral(" | ") + sample;
 }
 

@@ -2,7 +2,7 @@
 // Program-wide values that come from the settings files or are derived from options of the
 // settings dialog. The settings readers set them; many subsystems read them.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 
 #include <QString>
 #include <array>

@@ -3,7 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/inifile.h"
 #include "settings/optionids.h"
 #include "settings/tfeinst.h"
@@ -84,7 +84,7 @@ QString ResolveDefault(const TFEinst& einst, const QString& pattern) {
         out += pattern.mid(i, open - i);
         const QString name = pattern.mid(open + 1, close - open - 1);
         if (name == QLatin1String("ProgramDir"))
-            out += ProgramDir;
+            out += Program().ProgramDir;
         else if (name == QLatin1String("DatabaseDir"))
             out += einst.dbState().DatabaseDir;
         else if (name == QLatin1String("DefaultDatabaseDir"))

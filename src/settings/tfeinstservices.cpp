@@ -4,7 +4,7 @@
 
 #include "common/fileservices.h"
 #include "commonwin/externalfiles.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 #include "settings/chartlines.h"
 #include "settings/inifile.h"
@@ -406,7 +406,7 @@ void TFEinst::ChooseFolder(const QString& editId) {
     choice.filters = OpenDialogFilters();
     if (editId == QLatin1String("ATSch")) {
         choice.title = QStringLiteral("Ahnentafel-Schablone definieren");
-        choice.folder = ProgramDir + QStringLiteral("AF_Texte/Header/");
+        choice.folder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
         choice.proposedName = text(editId);
         choice.filterIndex = 6;
         const QString path = ui::interaction().chooseOpenFile(choice);

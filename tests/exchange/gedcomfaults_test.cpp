@@ -11,7 +11,7 @@
 
 #include "exchange/gedcom/gedcomwriter.h"
 #include "exchange/gedcom/worktables.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/personcircle.h"
 #include "familydb/runtables.h"
 #include "gedcomcheck.h"
@@ -163,12 +163,12 @@ TEST_F(GedcomFaultsTest, HeadlessExportAndReimportKeepMarriagesAndNames) {
 TEST_F(GedcomFaultsTest, HeadlessExportNamesTheUnionKind) {
     ASSERT_TRUE(importBytes(fixtureBytes(), QStringLiteral("Fremd.ged")));
     // No main window has filled the lists of union kinds in this process.
-    const QStringList kinds = ::UnionKinds, names = ::UnionKindNames;
-    ::UnionKinds.clear();
-    ::UnionKindNames.clear();
+    const QStringList kinds = Program().UnionKinds, names = Program().UnionKindNames;
+    Program().UnionKinds.clear();
+    Program().UnionKindNames.clear();
     const auto restore = qScopeGuard([&] {
-        ::UnionKinds = kinds;
-        ::UnionKindNames = names;
+        Program().UnionKinds = kinds;
+        Program().UnionKindNames = names;
     });
     struct Case {
         const char* kind;

@@ -7,7 +7,7 @@
 
 #include "exchange/gedcomxml/gedcomxmlimport.h"
 #include "exchange/gedcomxml/xmltree.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "support/qtprinters.h"
 
 #include <QRegularExpression>
@@ -72,14 +72,14 @@ protected:
         ImportTest::SetUp();
         importOptions.OrtTabGroup = exchange::gedcom::PlaceMode::None;
         // The union kinds the main window defines at its start.
-        savedKinds_ = ::UnionKinds;
-        savedNames_ = ::UnionKindNames;
-        ::UnionKinds = {QStringLiteral(" "), QStringLiteral("K"), QStringLiteral("S")};
-        ::UnionKindNames = {QStringLiteral("Trauung"), QStringLiteral("Kirchliche Trauung"), QStringLiteral("Scheidung")};
+        savedKinds_ = Program().UnionKinds;
+        savedNames_ = Program().UnionKindNames;
+        Program().UnionKinds = {QStringLiteral(" "), QStringLiteral("K"), QStringLiteral("S")};
+        Program().UnionKindNames = {QStringLiteral("Trauung"), QStringLiteral("Kirchliche Trauung"), QStringLiteral("Scheidung")};
     }
     void TearDown() override {
-        ::UnionKinds = savedKinds_;
-        ::UnionKindNames = savedNames_;
+        Program().UnionKinds = savedKinds_;
+        Program().UnionKindNames = savedNames_;
         ImportTest::TearDown();
     }
     bool importXml(const QByteArray& bytes, const QString& name = QStringLiteral("Familie.xml")) {

@@ -3,7 +3,7 @@
 #include "readerfixture.h"
 
 #include "common/dates.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "support/qtprinters.h"
 
 #include <QFileInfo>
@@ -16,12 +16,12 @@ protected:
     void SetUp() override {
         savedToday_ = TodayText;
         TodayText = QStringLiteral("14.12.2026");
-        savedTitle_ = ProgramTitle;
-        ProgramTitle = QStringLiteral("Vorlind");
+        savedTitle_ = Program().ProgramTitle;
+        Program().ProgramTitle = QStringLiteral("Vorlind");
     }
     void TearDown() override {
         TodayText = savedToday_;
-        ProgramTitle = savedTitle_;
+        Program().ProgramTitle = savedTitle_;
     }
     QTemporaryDir dir;
     testsupport::ScriptedInteraction user;
@@ -75,7 +75,7 @@ TEST_F(ImportLogTest, HeaderNamesTheOptionsOfTheRun) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
     const QStringList expected{
-        "Import von Stamm.ged am 14.12.2026 durch Vorlind " + ProgramVersion + " mit den Optionen",
+        "Import von Stamm.ged am 14.12.2026 durch Vorlind " + Program().ProgramVersion + " mit den Optionen",
         "- Zeichensatz : automatisch",
         "- Orte-Nachschlagetabelle: Ortsbez. direkt abspeichern",
         "- Decodierg. Familien / Filiationen: Aus HUSB, WIFE, CHIL; eigene Ehen-Datensätze für Ehen-Ereignisse",

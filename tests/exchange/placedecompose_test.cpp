@@ -79,7 +79,7 @@ TEST(DecomposePlace, SplitsOffDistrictTerritoryAndState) {
 // The shipped lists: the historic territories, the states in German and English, and the
 // codes of the FOKO abbreviation lists.
 TEST(DecomposePlace, ShippedListsKnowTheUsualNames) {
-    if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
+    if (Program().ProgramDir.isEmpty()) Program().ProgramDir = familydb::locateProgramDir();
     TerritoryLists lists;
     QStringList missing;
     lists.LoadTerritoryLists(&missing);
@@ -98,7 +98,7 @@ TEST(DecomposePlace, ShippedListsKnowTheUsualNames) {
 // regions of the USA, not countries ("DE" is not Germany, "IN" not India, "TN" not Tunisia,
 // "CA" not the French region); a code is a country only as the place's own last part.
 TEST(DecomposePlace, AStateIsOnlyThePlacesLastPart) {
-    if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
+    if (Program().ProgramDir.isEmpty()) Program().ProgramDir = familydb::locateProgramDir();
     TerritoryLists lists;
     lists.LoadTerritoryLists();
     const PlaceMode take = PlaceMode::TakeOver;

@@ -6,7 +6,7 @@
 #include "common/charsets.h"
 #include "exchange/gedcom/rtfsources.h"
 #include "exchange/gedcomxml/gedcomxmlimport.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "importfixture.h"
 #include "reports/output/reportoutput.h"
 #include "reports/sources/sourcefile.h"
@@ -53,8 +53,8 @@ class RtfSourcesTest : public exchangetest::ImportTest {
 protected:
     void SetUp() override {
         ImportTest::SetUp();
-        savedProgramDir_ = ProgramDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         savedOpener_ = reports::ReportOutput::FileOpener;
         reports::ReportOutput::FileOpener = [](const QString&) {};
         docDir = state().DatabaseDir + QStringLiteral("Dokumente/");
@@ -65,7 +65,7 @@ protected:
     void TearDown() override {
         run.reset();
         reports::ReportOutput::FileOpener = savedOpener_;
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         ImportTest::TearDown();
     }
     // The file dialog of each document answered with the name it proposes.
@@ -254,14 +254,14 @@ TEST_F(RtfSourcesTest, SourceTableModeAsksForTheKeyStem) {
 TEST_F(RtfSourcesTest, XmlImportWritesTheSameDocuments) {
     // The union kinds the main window defines at its start.
     struct KindsGuard {
-        QStringList kinds = ::UnionKinds, names = ::UnionKindNames;
+        QStringList kinds = Program().UnionKinds, names = Program().UnionKindNames;
         ~KindsGuard() {
-            ::UnionKinds = kinds;
-            ::UnionKindNames = names;
+            Program().UnionKinds = kinds;
+            Program().UnionKindNames = names;
         }
     } kindsGuard;
-    ::UnionKinds = {QStringLiteral(" "), QStringLiteral("K"), QStringLiteral("S")};
-    ::UnionKindNames = {QStringLiteral("Trauung"), QStringLiteral("Kirchliche Trauung"), QStringLiteral("Scheidung")};
+    Program().UnionKinds = {QStringLiteral(" "), QStringLiteral("K"), QStringLiteral("S")};
+    Program().UnionKindNames = {QStringLiteral("Trauung"), QStringLiteral("Kirchliche Trauung"), QStringLiteral("Scheidung")};
     const QByteArray xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GEDCOM>\n"
         "<SourceRec Id=\"S1\"><Title>Kirchenbuch Großenhain</Title><Note>Taufen 1850, Seite für Seite</Note></SourceRec>"

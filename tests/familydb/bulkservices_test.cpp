@@ -3,7 +3,7 @@
 #include "familydb/bulkservices.h"
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/db/query.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"

@@ -13,7 +13,7 @@
 #include "familydb/deletion.h"
 #include "familydb/editing.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/linking.h"
 #include "familydb/personpage.h"
@@ -66,9 +66,9 @@ public:
     void SetUp() override {
         HeadlessDbTest::SetUp();
         TodayText = QStringLiteral("14.12.2026");
-        InsertPending = false;
-        NewRelativeKind = 0;
-        NextKekule = CurrentKekule = 0;
+        database->editing().InsertPending = false;
+        database->editing().NewRelativeKind = 0;
+        database->editing().NextKekule = database->editing().CurrentKekule = 0;
         createDatabase();
         appendRows(state().DatabaseDir, tables::Ahnen, {
             person(1, 0, 0, "m", "Adam", "Hans", "1820.01.01"),
@@ -90,8 +90,8 @@ public:
     }
     void TearDown() override {
         session.reset();
-        InsertPending = false;
-        NewRelativeKind = 0;
+        database->editing().InsertPending = false;
+        database->editing().NewRelativeKind = 0;
         HeadlessDbTest::TearDown();
     }
 
@@ -373,7 +373,7 @@ TEST_F(EditingTest, TwoInsertsCancelledInARowUseUpTheirNumbers) {
         session->CancelPerson();
         EXPECT_EQ(db().ATab->state(), db::TableState::Browse);
         EXPECT_EQ(db().ATab->fieldByName(f::PN).asInteger(), 7) << "back on the reference person";
-        EXPECT_FALSE(InsertPending);
+        EXPECT_FALSE(database->editing().InsertPending);
     }
     const int pn = addRelative(7, KindFather, 0);
     EXPECT_EQ(pn, start + 3);

@@ -3,7 +3,7 @@
 // the opening of the family tables, the listener calls and the guards of paired calls.
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"

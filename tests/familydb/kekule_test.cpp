@@ -4,7 +4,7 @@
 
 #include "common/dates.h"
 #include "familydb/descentstack.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/fields.h"
 #include "platform/db/dberror.h"
 #include "platform/db/table.h"

@@ -6,7 +6,7 @@
 
 #include "common/dates.h"
 #include "common/textroutines.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/kekulecompute.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"

@@ -4,7 +4,7 @@
 
 #include "common/fileservices.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/media.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"

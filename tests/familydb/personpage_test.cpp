@@ -12,7 +12,7 @@
 #include "common/dates.h"
 #include "familydb/children.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
         TodayText = QStringLiteral("14.12.2026");
-        PeriodKinds = {QStringLiteral("WOH")};
+        Program().PeriodKinds = {QStringLiteral("WOH")};
     }
 
     void openFamily() {

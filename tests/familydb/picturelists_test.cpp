@@ -2,7 +2,7 @@
 // files with the "BL_" prefix, stepping through lists with missing files, and the viewer's
 // zoom and fitting geometry.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/picturelists.h"
 #include "support/scriptedinteraction.h"
 
@@ -38,9 +38,9 @@ protected:
         root = dir_.path() + QStringLiteral("/Bilder/");
         QDir().mkpath(root + QStringLiteral("Familie"));
         PictureList.clear();
-        PictureListFile.clear();
-        CurrentPictureDir.clear();
-        CurrentPictureName.clear();
+        Program().PictureListFile.clear();
+        Program().CurrentPictureDir.clear();
+        Program().CurrentPictureName.clear();
         PictureCaptionPrefix.clear();
         SinglePictureMode = true;
         PictureIndex = 0;
@@ -80,11 +80,11 @@ TEST_F(PictureListTest, LoadingAListFindsItsFirstPictureBelowThePictureFolder) {
     QString shown;
     EXPECT_TRUE(p::LoadPictureList(list, root, [&](const QString& path) { shown = path; }));
     EXPECT_EQ(PictureList, (QStringList{"Oma.jpg", "Opa.JPG"}));
-    EXPECT_EQ(CurrentPictureName, QStringLiteral("Oma.jpg"));
-    EXPECT_EQ(CurrentPictureDir, root + QStringLiteral("Familie/"));
+    EXPECT_EQ(Program().CurrentPictureName, QStringLiteral("Oma.jpg"));
+    EXPECT_EQ(Program().CurrentPictureDir, root + QStringLiteral("Familie/"));
     EXPECT_EQ(shown, root + QStringLiteral("Familie/Oma.jpg"));
     EXPECT_EQ(PictureCaptionPrefix, QStringLiteral("Album: "));
-    EXPECT_TRUE(PictureListFile.isEmpty());
+    EXPECT_TRUE(Program().PictureListFile.isEmpty());
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(PictureListTest, SavedListsGetThePrefixAndAskBeforeOverwriting) {
         InteractionGuard guard(user);
         EXPECT_EQ(p::SavePictureListAs(chosen, false), stored);
         EXPECT_EQ(user.messages(), QStringList{"BL_ wurde hinzugefügt:   BL_Familie.txt"});
-        EXPECT_EQ(PictureListFile, stored);
+        EXPECT_EQ(Program().PictureListFile, stored);
         EXPECT_EQ(PictureCaptionPrefix, QStringLiteral("Album: "));
         EXPECT_FALSE(QFile::exists(chosen));
     }
@@ -177,8 +177,8 @@ TEST_F(PictureListTest, SteppingWrapsAndFindsPicturesInOtherFolders) {
     writePicture(fam + QStringLiteral("b.jpg"));
     writePicture(root + QStringLiteral("Orte/c.png"));
     PictureList = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.png")};
-    CurrentPictureDir = fam;
-    CurrentPictureName = QStringLiteral("b.jpg");
+    Program().CurrentPictureDir = fam;
+    Program().CurrentPictureName = QStringLiteral("b.jpg");
     ScriptedInteraction user;
     InteractionGuard guard(user);
     struct Case {
@@ -193,7 +193,7 @@ TEST_F(PictureListTest, SteppingWrapsAndFindsPicturesInOtherFolders) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(p::StepPicture(c.step, root), c.path);
-        EXPECT_EQ(CurrentPictureDir + CurrentPictureName, c.path);
+        EXPECT_EQ(Program().CurrentPictureDir + Program().CurrentPictureName, c.path);
         EXPECT_FALSE(SinglePictureMode);
     }
     EXPECT_TRUE(user.messages().isEmpty());
@@ -202,14 +202,14 @@ TEST_F(PictureListTest, SteppingWrapsAndFindsPicturesInOtherFolders) {
 TEST_F(PictureListTest, AListWhoseFilesAreAllMissingIsTriedOnceAndStops) {
     const QString fam = root + QStringLiteral("Familie/");
     PictureList = {QStringLiteral("x.jpg"), QStringLiteral("y.jpg"), QStringLiteral("z.jpg")};
-    CurrentPictureDir = fam;
-    CurrentPictureName = QStringLiteral("x.jpg");
+    Program().CurrentPictureDir = fam;
+    Program().CurrentPictureName = QStringLiteral("x.jpg");
     for (p::Step step : {p::Step::Next, p::Step::Previous, p::Step::First}) {
         ScriptedInteraction user;
         InteractionGuard guard(user);
         EXPECT_TRUE(p::StepPicture(step, root).isEmpty());
         EXPECT_EQ(user.messages(2).size(), 3) << int(step);  // every entry once
-        EXPECT_EQ(CurrentPictureName, QStringLiteral("x.jpg"));
+        EXPECT_EQ(Program().CurrentPictureName, QStringLiteral("x.jpg"));
         EXPECT_TRUE(SinglePictureMode);
     }
     // "1. Bild" with a missing first file goes on to the first one that exists.
@@ -221,9 +221,9 @@ TEST_F(PictureListTest, AListWhoseFilesAreAllMissingIsTriedOnceAndStops) {
 }
 
 TEST_F(PictureListTest, AnEmptyFolderGivesNothingToStepTo) {
-    CurrentPictureDir = root + QStringLiteral("Familie/");
-    CurrentPictureName = QStringLiteral("weg.jpg");
-    writeText(CurrentPictureDir + QStringLiteral("Notiz.txt"), "kein Bild");
+    Program().CurrentPictureDir = root + QStringLiteral("Familie/");
+    Program().CurrentPictureName = QStringLiteral("weg.jpg");
+    writeText(Program().CurrentPictureDir + QStringLiteral("Notiz.txt"), "kein Bild");
     ScriptedInteraction user;
     InteractionGuard guard(user);
     for (p::Step step : {p::Step::Next, p::Step::Previous, p::Step::First})
@@ -231,7 +231,7 @@ TEST_F(PictureListTest, AnEmptyFolderGivesNothingToStepTo) {
     EXPECT_TRUE(PictureList.isEmpty());
     EXPECT_TRUE(user.messages().isEmpty());
     // and a folder that does not exist at all
-    CurrentPictureDir = root + QStringLiteral("gibtesnicht/");
+    Program().CurrentPictureDir = root + QStringLiteral("gibtesnicht/");
     EXPECT_TRUE(p::StepPicture(p::Step::Next, root).isEmpty());
 }
 
@@ -241,11 +241,11 @@ TEST_F(PictureListTest, FillingFromAFolderTakesEveryPictureKind) {
     writePicture(fam + QStringLiteral("a.jpg"));
     writePicture(fam + QStringLiteral("c.bmp"));
     writeText(fam + QStringLiteral("d.txt"), "x");
-    PictureListFile = QStringLiteral("/x/BL_alt.txt");
+    Program().PictureListFile = QStringLiteral("/x/BL_alt.txt");
     PictureCaptionPrefix = QStringLiteral("Album: ");
     p::FillPictureListFromFolder(fam);
     EXPECT_EQ(PictureList, (QStringList{"a.jpg", "b.png", "c.bmp"}));
-    EXPECT_TRUE(PictureListFile.isEmpty());
+    EXPECT_TRUE(Program().PictureListFile.isEmpty());
     EXPECT_TRUE(PictureCaptionPrefix.isEmpty());
 }
 

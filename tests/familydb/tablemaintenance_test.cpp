@@ -4,7 +4,7 @@
 
 #include "familydb/creators.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/schema.h"
 #include "platform/db/query.h"
 #include "platform/db/structure.h"
@@ -57,12 +57,12 @@ class MaintenanceTest : public HeadlessDbTest {
 protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
-        savedSystemTables_ = SystemTables;
-        SystemTables.clear();
+        savedSystemTables_ = Program().SystemTables;
+        Program().SystemTables.clear();
     }
     void TearDown() override {
         HeadlessDbTest::TearDown();
-        SystemTables = savedSystemTables_;
+        Program().SystemTables = savedSystemTables_;
     }
     QString dbFile(const QString& name) const { return state().DatabaseDir + name; }
 

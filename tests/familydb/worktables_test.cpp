@@ -3,7 +3,7 @@
 // keep theirs. The syncs are counted by an SQLite file system that wraps the default one.
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/db/table.h"
 #include "support/headlessdb.h"
 

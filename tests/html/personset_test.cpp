@@ -5,7 +5,7 @@
 // (named, never begun) and the theme index of a series.
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "html/siteprepare.h"
 #include "html/siterun.h"
 #include "lists/topancestors.h"
@@ -157,7 +157,7 @@ TEST_F(PersonSetTest, TheTopAncestorsGetTheSiteKeyAndAKekuleWorkTable) {
     const lists::TopAncestorWalk walk = lists::CollectTopAncestors(*database, 8, 53, 1, true);
     ASSERT_FALSE(walk.persons.isEmpty());
     int persons = 0;
-    const QString path = BuildTopAncestorSiteTable(*database, 8, 1, TempDir, &persons);
+    const QString path = BuildTopAncestorSiteTable(*database, 8, 1, Program().TempDir, &persons);
     ASSERT_FALSE(path.isEmpty());
     const QMap<int, Row> table = rows(path);
     EXPECT_EQ(persons, table.size());
@@ -169,7 +169,7 @@ TEST_F(PersonSetTest, TheTopAncestorsGetTheSiteKeyAndAKekuleWorkTable) {
     }
     // The work table of the top-ancestor pages: every row once, nro 0.
     db::Table kk;
-    kk.setDatabaseName(TempDir);
+    kk.setDatabaseName(Program().TempDir);
     kk.setTableName(QStringLiteral("_KkScr.db"));
     kk.setReadOnly(true);
     kk.open();
@@ -188,7 +188,7 @@ TEST_F(PersonSetTest, TheTopAncestorsGetTheSiteKeyAndAKekuleWorkTable) {
     const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
     EXPECT_EQ(r.personsNumbered, table.size());
-    EXPECT_FALSE(QFile::exists(TempDir + QStringLiteral("_KkScr.db")));
+    EXPECT_FALSE(QFile::exists(Program().TempDir + QStringLiteral("_KkScr.db")));
     // The Kekule list of the top ancestors is written; the top-ancestor pages are not
     // wanted with value 2 even when checked.
     EXPECT_FALSE(skippedWriter(r, QStringLiteral("WriteKekuleList")));

@@ -4,7 +4,7 @@
 // and a run request of the result-table site with a title holding an umlaut; and reading the
 // pages a run wrote.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "html/htmlsettings.h"
 #include "html/siterun.h"
 #include "settings/tfeinst.h"
@@ -76,9 +76,9 @@ protected:
         options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
         mainPath = home_->path() + QStringLiteral("web/");
         QDir().mkpath(mainPath);
-        savedTemp = TempDir;
-        TempDir = home_->path() + QStringLiteral("tmp/");
-        QDir().mkpath(TempDir);
+        savedTemp = Program().TempDir;
+        Program().TempDir = home_->path() + QStringLiteral("tmp/");
+        QDir().mkpath(Program().TempDir);
         startRequest(QStringLiteral("Familie Müller"), QStringLiteral("Mueller"));
         request.today = QStringLiteral("15.12.2026");
         request.time = QStringLiteral("10:00:00");
@@ -92,7 +92,7 @@ protected:
     }
     void TearDown() override {
         einst.reset();
-        TempDir = savedTemp;
+        Program().TempDir = savedTemp;
         HeadlessDbTest::TearDown();
     }
 

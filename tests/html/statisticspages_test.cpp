@@ -4,7 +4,7 @@
 // "Statistik" counts the visible persons only and links its statistics from every menu.
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "html/pageframe.h"
 #include "html/siterun.h"
 #include "html/statisticspages.h"

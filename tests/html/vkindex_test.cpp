@@ -5,7 +5,7 @@
 // a person the privacy filter hides, whose surname must not appear.
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "html/personpages.h"
 #include "html/siterun.h"
 #include "platform/db/table.h"

@@ -4,7 +4,7 @@
 // no map.
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "html/pageframe.h"
 #include "html/webmappages.h"
 #include "platform/db/table.h"
@@ -36,7 +36,7 @@ protected:
         createDatabase();
         addPersons({{1, 0, 0, "m", "Berg", "Karl", "18500101"}, {2, 0, 0, "f", "Zahn", "Anna", "19600101"}});
         ASSERT_TRUE(openDatabase());
-        ProgramDir = testsupport::sourceDataDir() + u'/';
+        Program().ProgramDir = testsupport::sourceDataDir() + u'/';
         folders = MakeSiteFolders(home_->path() + QStringLiteral("web"), QStringLiteral("Berg"));
         QDir().mkpath(folders.images);
         settings.frames = false;

@@ -642,7 +642,7 @@ TEST_F(FamilyBookTest, DefaultSettingsWriteTheFamiliesOfEveryPlaceUnderOneHeadin
     writeFamily(kBauer, kBauerUnions);
     open();
     // Every option as shipped: the place list holds only its prompt, the shipped set files.
-    fb::FamilyBookSettings s(state().DatabaseDir, ProgramDir);
+    fb::FamilyBookSettings s(state().DatabaseDir, Program().ProgramDir);
     ASSERT_EQ(s.places[0], fb::FamilyBookSettings::PlacePrompt());
     ASSERT_TRUE(s.checked(fk::genM3));
     const struct {
@@ -685,7 +685,7 @@ TEST_F(FamilyBookTest, TheHouseChronicleWordsThePeriodsOfTheLifePhases) {
           {f::Zusatz, QStringLiteral("Hauptstraße 3")}, {f::VonDatum, QStringLiteral("1915")}}});
     open();
     fb::FamilyBookSettings s = settings();
-    s.set(fk::SQLVerz, ProgramDir + QStringLiteral("AF_Daten/"));
+    s.set(fk::SQLVerz, Program().ProgramDir + QStringLiteral("AF_Daten/"));
     s.set(fk::genM3, true);
     s.set(fk::m2spaltig, false);
     for (const bool houseBook : {false, true}) {

@@ -120,9 +120,9 @@ TEST_F(ListTest, AMissingLegendTemplateWritesNothingAndTheReportStillCloses) {
             QTemporaryDir empty;
             ASSERT_TRUE(empty.isValid());
             QDir().mkpath(empty.path() + QStringLiteral("/AF_Texte/Header"));
-            const QString saved = ProgramDir;
-            ProgramDir = empty.path() + QLatin1Char('/');
-            auto restore = qScopeGuard([&] { ProgramDir = saved; });
+            const QString saved = Program().ProgramDir;
+            Program().ProgramDir = empty.path() + QLatin1Char('/');
+            auto restore = qScopeGuard([&] { Program().ProgramDir = saved; });
             EXPECT_TRUE(lists::LegendTemplateName(c.kind, false).endsWith(QStringLiteral(".rtf")));
             EXPECT_TRUE(reports::FindPageTemplate(QStringLiteral("LEG_SEITE")).isEmpty());
             lists::WriteLegend(*ctx);

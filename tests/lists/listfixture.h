@@ -18,7 +18,7 @@
 
 #include "common/charsets.h"
 #include "familydb/fieldreads.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lists/itemprotocol.h"
 #include "lists/listoptions.h"
 #include "reports/entries/marriageoptions.h"

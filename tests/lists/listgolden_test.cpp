@@ -45,11 +45,11 @@ protected:
         ListTest::SetUp();
         savedToday_ = TodayText;
         TodayText = QStringLiteral("01.02.2003");
-        savedVersion_ = ProgramVersion;
+        savedVersion_ = Program().ProgramVersion;
     }
     void TearDown() override {
         TodayText = savedToday_;
-        ProgramVersion = savedVersion_;
+        Program().ProgramVersion = savedVersion_;
         ListTest::TearDown();
     }
     // The written bytes with what differs from run to run put in words.
@@ -64,7 +64,7 @@ protected:
         words(outDir, "<Ausgabe>/");
         words(state().DatabaseDir, "<Datenbank>/");
         words(state().LookupDir, "<Nachschlagetabellen>/");
-        words(ProgramVersion, "<Version>");
+        words(Program().ProgramVersion, "<Version>");
         static const QRegularExpression clock(QStringLiteral("\\\\hr\\d+\\\\min\\d+"));
         return QString::fromLatin1(bytes).replace(clock, QStringLiteral("\\hr0\\min0")).toLatin1();
     }

@@ -5,7 +5,7 @@
 #include "lookupfixture.h"
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lookup/reportlookup.h"
 #include "lookup/tfnach.h"
 #include "lookup/tfnlad.h"
@@ -43,7 +43,7 @@ protected:
         fname2 = new QLineEdit(page.get());
         fname2->setObjectName("EditFName2");
         fname2->setProperty("dataField", f::FName2);
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         nach = std::make_unique<TFNach>(*database, page.get());
         nach->NachTab->setDatabaseName(state().LookupDir);
     }

@@ -10,7 +10,7 @@
 #include "mainwindow/dateedits.h"
 #include "mainwindow/editing.h"
 #include "mainwindow/editkeys.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/settingslink.h"
 #include "settings/optionids.h"
 #include "commonwin/kalend.h"
@@ -121,7 +121,7 @@ TEST_F(EditingPageTest, EscCancelsTheNewPersonAndShowsTheReferenceAgain) {
     EXPECT_EQ(form->ATab->state(), db::TableState::Browse);
     EXPECT_EQ(form->PNEdit->text(), QStringLiteral("4"));
     EXPECT_EQ(form->ATab->recordCount(), 4);
-    EXPECT_FALSE(InsertPending);
+    EXPECT_FALSE(form->database().editing().InsertPending);
 }
 
 TEST_F(EditingPageTest, LockedFieldsBeepOrUnlock) {

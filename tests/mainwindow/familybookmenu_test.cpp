@@ -4,7 +4,7 @@
 // shows the person it showed before, with no work table left.
 
 #include "commonwin/safeopen.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
 #include "familydb/fields.h"
@@ -30,8 +30,8 @@ class FamilyBookMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = ProgramDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
         createDatabase();
         data = benchgen::generateFamily(800, 5);
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         commonwin::setDocumentOpener(previous_);
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     QWidget* bookWindow() const {

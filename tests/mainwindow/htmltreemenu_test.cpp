@@ -4,7 +4,7 @@
 // the headless command writes; the window shows the same person afterwards.
 
 #include "commonwin/safeopen.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "html/treecommands.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
@@ -25,8 +25,8 @@ class HtmlTreeMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = ProgramDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
         createDatabase();
         data = benchgen::generateFamily(1500, 7);
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         commonwin::setDocumentOpener(previous_);
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     void show(int pn) {
@@ -83,8 +83,8 @@ TEST_F(HtmlTreeMenuTest, TheTableItemWritesThePageTheHeadlessCommandWrites) {
     const QString headlessFolder = folder(QStringLiteral("headless"));
     QDir().mkpath(headlessFolder);
     html::TreePageFrame frame;
-    frame.headerFolder = ProgramDir + QStringLiteral("AF_Texte/Header/");
-    frame.version = ProgramVersion;
+    frame.headerFolder = Program().ProgramDir + QStringLiteral("AF_Texte/Header/");
+    frame.version = Program().ProgramVersion;
     frame.homePage = QStringLiteral("https://example.org/");
     const html::TreeCommandResult r = html::RunAncestorTreeCommand(
         form->database(), form->database().options(), user, html::CommandAncestorTable, proband, 1, 5, headlessFolder, frame);

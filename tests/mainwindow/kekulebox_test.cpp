@@ -2,7 +2,7 @@
 // typed table names are checked, a computation started from the window shows the proband
 // afterwards, and the letters of the ancestor line.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "support/familydbfixture.h"
 
 #include <QComboBox>
@@ -78,8 +78,8 @@ TEST_F(KekuleBoxTest, TypedKekuleTableNames) {
     }
     EXPECT_TRUE(QFile::exists(state().DatabaseDir + QStringLiteral("Kek_Neu.db")));
     EXPECT_EQ(form->KekTab->tableName(), QStringLiteral("Kek_Neu.db"));
-    EXPECT_TRUE(KekuleTables.contains(QStringLiteral("Kek_Neu.db")));
-    EXPECT_TRUE(SystemTables.contains(QStringLiteral("Kek_Neu.db")));
+    EXPECT_TRUE(Program().KekuleTables.contains(QStringLiteral("Kek_Neu.db")));
+    EXPECT_TRUE(Program().SystemTables.contains(QStringLiteral("Kek_Neu.db")));
 }
 
 TEST_F(KekuleBoxTest, AFileThatIsNoTableIsReportedAndThePreviousTableStays) {

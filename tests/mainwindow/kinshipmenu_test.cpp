@@ -5,7 +5,7 @@
 
 #include "charts/graphrender.h"
 #include "commonwin/safeopen.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
 #include "mainwindow/programwindows.h"
@@ -31,8 +31,8 @@ class KinshipMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = ProgramDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
         createDatabase();
         data = benchgen::generateFamily(1500, 7);
@@ -48,7 +48,7 @@ protected:
     void TearDown() override {
         TFormA::OpenFileExternally = savedOpen_;
         commonwin::setDocumentOpener(previous_);
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     void show(int pn) {

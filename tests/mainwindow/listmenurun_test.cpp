@@ -7,7 +7,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/personpage.h"
 #include "lists/alphalist.h"
 #include "lists/familybook/tfbuch.h"
@@ -80,8 +80,8 @@ class ListMenuRunTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = ProgramDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
         createDatabase();
         QList<QVariantMap> persons = kPersons;
@@ -103,7 +103,7 @@ protected:
     }
     void TearDown() override {
         commonwin::setDocumentOpener(previous_);
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     // Karl shown, his second marriage chosen in the marriage grid.

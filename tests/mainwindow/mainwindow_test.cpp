@@ -1,7 +1,7 @@
 // The main window's creation, its program-wide lists, its services and the end of a run.
 
 #include "familydb/datalists.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/settingsglobals.h"
 #include "familydb/paths.h"
 #include "mainwindow/foldercaption.h"
@@ -54,33 +54,33 @@ TEST_F(MainWindowTest, ShowMessageKindGoesThroughTheSeamWithItsKind) {
 }
 
 TEST_F(MainWindowTest, ProgramWideListsOfTheCreation) {
-    EXPECT_EQ(ToolWindowNames.size(), 17);
-    EXPECT_EQ(ToolWindowNames.first(), QStringLiteral("FamilienAnalyse"));
-    EXPECT_EQ(ToolWindowNames.last(), QStringLiteral("Ort ersetzen"));
-    EXPECT_EQ(SystemTables.size(), 25);
-    EXPECT_EQ(SystemTables.at(19), QStringLiteral("Schweiz.DB"));
-    ASSERT_EQ(UnionKinds.size(), 16);
-    ASSERT_EQ(UnionKindNames.size(), 16);
-    EXPECT_EQ(UnionKinds.at(2), QStringLiteral("K"));
-    EXPECT_EQ(UnionKindNames.at(2), QStringLiteral("RELI"));
-    EXPECT_EQ(UnionKinds.at(0), QStringLiteral(" "));
-    EXPECT_EQ(UnionKindNames.at(15), QStringLiteral("Unbestimmte Verbindung"));
-    EXPECT_TRUE(PictureExtensions.contains(QStringLiteral(".PNG")));
-    EXPECT_TRUE(PictureExtensions.contains(QStringLiteral(".JPG")));
-    QStringList sorted = PictureExtensions;
+    EXPECT_EQ(Program().ToolWindowNames.size(), 17);
+    EXPECT_EQ(Program().ToolWindowNames.first(), QStringLiteral("FamilienAnalyse"));
+    EXPECT_EQ(Program().ToolWindowNames.last(), QStringLiteral("Ort ersetzen"));
+    EXPECT_EQ(Program().SystemTables.size(), 25);
+    EXPECT_EQ(Program().SystemTables.at(19), QStringLiteral("Schweiz.DB"));
+    ASSERT_EQ(Program().UnionKinds.size(), 16);
+    ASSERT_EQ(Program().UnionKindNames.size(), 16);
+    EXPECT_EQ(Program().UnionKinds.at(2), QStringLiteral("K"));
+    EXPECT_EQ(Program().UnionKindNames.at(2), QStringLiteral("RELI"));
+    EXPECT_EQ(Program().UnionKinds.at(0), QStringLiteral(" "));
+    EXPECT_EQ(Program().UnionKindNames.at(15), QStringLiteral("Unbestimmte Verbindung"));
+    EXPECT_TRUE(Program().PictureExtensions.contains(QStringLiteral(".PNG")));
+    EXPECT_TRUE(Program().PictureExtensions.contains(QStringLiteral(".JPG")));
+    QStringList sorted = Program().PictureExtensions;
     sorted.sort();
-    EXPECT_EQ(PictureExtensions, sorted);
+    EXPECT_EQ(Program().PictureExtensions, sorted);
     // The shipped lists: period kinds, the tag table and the name particles.
-    EXPECT_TRUE(PeriodKinds.contains(QStringLiteral("WOH")));
-    const int occu = TagShortForms[1].indexOf(QStringLiteral("OCCU"));
+    EXPECT_TRUE(Program().PeriodKinds.contains(QStringLiteral("WOH")));
+    const int occu = Program().TagShortForms[1].indexOf(QStringLiteral("OCCU"));
     ASSERT_GE(occu, 0);
-    EXPECT_EQ(TagShortForms[0].at(occu), QStringLiteral("BER"));
-    EXPECT_EQ(TagShortForms[2].at(occu), QStringLiteral("Beruf"));
-    const int nati = TagShortForms[1].indexOf(QStringLiteral("NATU"));
+    EXPECT_EQ(Program().TagShortForms[0].at(occu), QStringLiteral("BER"));
+    EXPECT_EQ(Program().TagShortForms[2].at(occu), QStringLiteral("Beruf"));
+    const int nati = Program().TagShortForms[1].indexOf(QStringLiteral("NATU"));
     ASSERT_GE(nati, 0);
-    EXPECT_EQ(TagShortForms[2].at(nati), QStringLiteral("Einbürgerung"));
+    EXPECT_EQ(Program().TagShortForms[2].at(nati), QStringLiteral("Einbürgerung"));
     for (const char* w : {"von", "zu", "van", "de"})
-        EXPECT_TRUE(SmallLetterWords.contains(QString::fromLatin1(w))) << w;
+        EXPECT_TRUE(Program().SmallLetterWords.contains(QString::fromLatin1(w))) << w;
 }
 
 TEST_F(MainWindowTest, FileDialogFiltersOfTheMediaKinds) {
@@ -119,8 +119,8 @@ TEST(DataLists, ReadAsCodePage1252AndTheUsersCopyFirst) {
     const QString program = home.path() + QStringLiteral("prog/");
     writeFile(program + QStringLiteral("AF_Daten/KlBuchst.lst"), "von\r\nzu\r\n");
     writeFile(program + QStringLiteral("AF_Daten/GCXLPTags.lst"), "NAT\tNATI\tNationalit\xE4t\r\n");
-    const QString saved = ProgramDir;
-    ProgramDir = program;
+    const QString saved = Program().ProgramDir;
+    Program().ProgramDir = program;
     QStringList lines;
     ASSERT_TRUE(familydb::readDataList(QStringLiteral("GCXLPTags.lst"), lines, nullptr));
     EXPECT_EQ(lines, QStringList{QStringLiteral("NAT\tNATI\tNationalität")});
@@ -129,7 +129,7 @@ TEST(DataLists, ReadAsCodePage1252AndTheUsersCopyFirst) {
     writeFile(home.path() + QStringLiteral(".local/share/Vorlind/AF_Daten/KlBuchst.lst"), "van\n");
     ASSERT_TRUE(familydb::readDataList(QStringLiteral("KlBuchst.lst"), lines, nullptr));
     EXPECT_EQ(lines, QStringList{QStringLiteral("van")});
-    ProgramDir = saved;
+    Program().ProgramDir = saved;
 }
 
 // Without the period kinds and the tag table the program still starts, with empty lists
@@ -143,10 +143,10 @@ TEST(MainWindowStart, MissingDataListsGiveWarningsAndEmptyLists) {
     {
         testsupport::InteractionGuard guard(user);
         TFormA* form = CreateProgramWindows(nullptr);
-        EXPECT_TRUE(PeriodKinds.isEmpty());
-        for (const QStringList& c : TagShortForms)
+        EXPECT_TRUE(Program().PeriodKinds.isEmpty());
+        for (const QStringList& c : Program().TagShortForms)
             EXPECT_TRUE(c.isEmpty());
-        EXPECT_TRUE(SmallLetterWords.isEmpty());
+        EXPECT_TRUE(Program().SmallLetterWords.isEmpty());
         const QStringList warnings = user.messages(2);
         ASSERT_EQ(warnings.size(), 2);
         EXPECT_TRUE(warnings[0].contains(QStringLiteral("AbkPerioden.lst")));
@@ -231,10 +231,10 @@ TEST_F(MainWindowTest, CaptionOfOpenAndClosedDatabase) {
     openDatabase();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vorlind 15.0:  ") + state().DatabaseDir + QStringLiteral(" | ") + state().LookupDir);
     EXPECT_EQ(ApplicationTitle, QStringLiteral("/../db"));
-    ProgramTitle = QStringLiteral("Vorlind15.0");
+    Program().ProgramTitle = QStringLiteral("Vorlind15.0");
     form->UpdateFormCaption();
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Vorlind15.0:  "))) << "no second version number";
-    ProgramTitle = QStringLiteral("Vorlind");
+    Program().ProgramTitle = QStringLiteral("Vorlind");
     form->CloseDBank();
     EXPECT_EQ(ApplicationTitle, QStringLiteral("DB geschlossen"));
 }

@@ -1,7 +1,7 @@
 // The menu commands that create or open tables report a table that cannot be made in the
 // database error dialog and the program goes on.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "support/familydbfixture.h"
 
 #include <QDialog>

@@ -69,7 +69,7 @@ TEST_F(OpenTest, OpensSilentlyAndReopensAtTheLastPerson) {
     form->CloseDBank();
     EXPECT_FALSE(form->isDatabaseOpen());
     EXPECT_FALSE(state().DBStatus);
-    EXPECT_EQ(form->windowTitle(), ProgramTitle + QStringLiteral(":   Datenbank geschlossen"));
+    EXPECT_EQ(form->windowTitle(), Program().ProgramTitle + QStringLiteral(":   Datenbank geschlossen"));
     EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("EnfTemp.db")));
     EXPECT_FALSE(QFile::exists(state().DatabaseDir + QStringLiteral("PatTemp.db")));
 
@@ -98,11 +98,11 @@ TEST_F(OpenTest, CancelledOpeningKeepsTheOpenDatabase) {
 TEST_F(OpenTest, OpeningEmptiesThisProgramsTemporaryFolder) {
     createDatabase();
     openDatabase();
-    ASSERT_FALSE(TempDir.isEmpty());
-    EXPECT_TRUE(TempDir.startsWith(home_->path() + QStringLiteral(".cache/Vorlind/AF_Temp-")));
-    writeText(TempDir + QStringLiteral("rest.txt"), "x");
+    ASSERT_FALSE(Program().TempDir.isEmpty());
+    EXPECT_TRUE(Program().TempDir.startsWith(home_->path() + QStringLiteral(".cache/Vorlind/AF_Temp-")));
+    writeText(Program().TempDir + QStringLiteral("rest.txt"), "x");
     form->CloseDBank();
-    EXPECT_FALSE(QFile::exists(TempDir + QStringLiteral("rest.txt")));
+    EXPECT_FALSE(QFile::exists(Program().TempDir + QStringLiteral("rest.txt")));
 }
 
 // The window brings the lookup folder up to date before its places window opens Orte.db
@@ -192,7 +192,7 @@ TEST_F(OpenTest, ADatabaseLeftMarkedOpenAsksBeforeOpening) {
     ASSERT_EQ(user.questions().size(), 1);
     EXPECT_TRUE(user.questions()[0].startsWith(QStringLiteral("Zu öffnende Datenbank\r\n") + state().DatabaseDir));
     EXPECT_TRUE(user.questions()[0].endsWith(QStringLiteral("- oder bereits in Benutzung.\r\n\r\nFortfahren?")));
-    EXPECT_FALSE(TempDir.isEmpty()) << "the temporary folder is set up also when the user declines";
+    EXPECT_FALSE(Program().TempDir.isEmpty()) << "the temporary folder is set up also when the user declines";
 
     user.answerYes();
     openDatabase();
@@ -212,7 +212,7 @@ TEST_F(OpenTest, AnErrorInTheMiddleOfOpeningClosesTheDatabaseAndIsReported) {
     const QStringList errors = user.messages(3);
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Datenbank kann nicht geöffnet werden:\r\n\r\n") + state().DatabaseDir));
-    EXPECT_EQ(form->windowTitle(), ProgramTitle + QStringLiteral(":   Datenbank geschlossen"));
+    EXPECT_EQ(form->windowTitle(), Program().ProgramTitle + QStringLiteral(":   Datenbank geschlossen"));
 }
 
 
@@ -312,8 +312,8 @@ namespace {
 // uses the user's own copies, made with the program's empty tables, and says nothing.
 TEST_F(OpenTest, ShippedReloadFoldersAreUsedThroughTheUsersCopy) {
     createDatabase();
-    state().PlaceReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
-    state().NameReloadDir = ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
+    state().PlaceReloadDir = Program().ProgramDir + QStringLiteral("AF_Daten/AF_NLOrte/");
+    state().NameReloadDir = Program().ProgramDir + QStringLiteral("AF_Daten/AF_NLallg/");
     openDatabase();
     ASSERT_TRUE(form->isDatabaseOpen());
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(QLatin1Char('|')).toStdString();

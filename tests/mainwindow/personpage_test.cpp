@@ -9,7 +9,7 @@
 
 #include "common/dates.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/scaling.h"
 #include "places/tfort.h"
@@ -200,7 +200,7 @@ TEST_F(PersonPageTest, StrangeRecordsDoNotBreakThePage) {
         << "sex u stored as the man";
     show(21);
     EXPECT_EQ(shownPN(), 21);
-    EXPECT_FALSE(DisplayRunning);
+    EXPECT_FALSE(form->DisplayRunning);
     show(22);
     EXPECT_EQ(shownPN(), 22);
     EXPECT_FALSE(exists(form->StaticText2)) << "ordinals above 100 are no marriages of the page";
@@ -251,7 +251,7 @@ TEST_F(PersonPageTest, PreferredPictureShownOrHidden) {
         show(c.pn);
         EXPECT_EQ(shownPN(), c.pn);
         EXPECT_EQ(form->XBildPanel->isVisibleTo(form), c.shown);
-        EXPECT_FALSE(DisplayRunning) << "the display is never left stuck";
+        EXPECT_FALSE(form->DisplayRunning) << "the display is never left stuck";
         EXPECT_TRUE(exists(form->StaticText1) || c.pn == 1);
     }
     FEinst->setChecked(QStringLiteral("mXBild"), false);

@@ -4,7 +4,7 @@
 
 #include "common/windowsettings.h"
 #include "exchange/tfdexch.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/picturelists.h"
 #include "mainwindow/pictureviewer.h"
 #include "mainwindow/programwindows.h"
@@ -44,9 +44,9 @@ protected:
         pictures = scratch_.path() + QStringLiteral("/Bilder/");
         QDir().mkpath(pictures);
         PictureList.clear();
-        PictureListFile.clear();
-        CurrentPictureDir.clear();
-        CurrentPictureName.clear();
+        Program().PictureListFile.clear();
+        Program().CurrentPictureDir.clear();
+        Program().CurrentPictureName.clear();
         SinglePictureMode = true;
     }
     void TearDown() override {
@@ -100,12 +100,12 @@ TEST_F(PictureWindowTest, StepsShowThePositionAndTheSlideShowStopsOnAListOfMissi
     ASSERT_TRUE(form->ShowSinglePicture(pictures + QStringLiteral("a.png")));
     TFGBild* viewer = TFGBild::Instance();
     viewer->nextClick(0);
-    EXPECT_EQ(CurrentPictureName, QStringLiteral("b.png"));
+    EXPECT_EQ(Program().CurrentPictureName, QStringLiteral("b.png"));
     EXPECT_TRUE(viewer->Memo1->toPlainText().startsWith(QStringLiteral("2/2  ")));
 
     // a list whose files are all gone: one warning per entry, then the slide show stops
     PictureList = {QStringLiteral("x.jpg"), QStringLiteral("y.jpg")};
-    CurrentPictureName = QStringLiteral("x.jpg");
+    Program().CurrentPictureName = QStringLiteral("x.jpg");
     viewer->automatisch1Click();
     EXPECT_TRUE(viewer->slideShowRunning());
     user.clearCalls();
@@ -204,8 +204,8 @@ TEST_F(PictureWindowTest, TheViewerSavesItsListUnderThePrefix) {
     ASSERT_EQ(PictureList, QStringList{"a.png"});
     user.answerFile(scratch_.path() + QStringLiteral("/Familie.txt"));
     viewer->BildListeSpeichernunter1Click();
-    EXPECT_EQ(PictureListFile, scratch_.path() + QStringLiteral("/BL_Familie.txt"));
-    EXPECT_TRUE(QFile::exists(PictureListFile));
+    EXPECT_EQ(Program().PictureListFile, scratch_.path() + QStringLiteral("/BL_Familie.txt"));
+    EXPECT_TRUE(QFile::exists(Program().PictureListFile));
     EXPECT_TRUE(user.messages().contains(QStringLiteral("BL_ wurde hinzugefügt:   BL_Familie.txt")));
 }
 

@@ -5,7 +5,7 @@
 
 #include "commonwin/externalfiles.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/orteconstants.h"
@@ -283,7 +283,7 @@ TEST_F(PlaceWebMapsTest, ThePlacesAndMovesOfTheQueryTablesPersons) {
             t.post();
         }
     }
-    LastPersonTable.clear();
+    Program().LastPersonTable.clear();
     form->DisplayEltern(1);
     user.answerFile(path);
     QAction* placesItem = testsupport::findMenuItem(*places, QStringLiteral("Anzeigen in GoogleMaps/Orte/aus Abfrage-Tabelle"));

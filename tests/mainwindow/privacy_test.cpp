@@ -1,7 +1,7 @@
 // The privacy filter every output asks, and the parsed dates of the current person.
 
 #include "common/dates.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/tfeinst.h"
 #include "support/familydbfixture.h"
 

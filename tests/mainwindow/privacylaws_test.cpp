@@ -5,7 +5,7 @@
 // Every case goes through one question, shownWith(): set the filter's options, ask whether
 // the person may appear.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/tfeinst.h"
 #include "support/familydbfixture.h"
 

@@ -2,7 +2,7 @@
 // a start without any settings file creates the default database and uses the built-in
 // window and folders; closing and starting again brings them back.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/settingslink.h"
 #include "support/familydbfixture.h"
 

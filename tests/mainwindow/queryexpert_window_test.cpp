@@ -79,8 +79,8 @@ class QueryExpertWindowTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = ProgramDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
         createDatabase();
         QList<QVariantMap> rows;
@@ -105,7 +105,7 @@ protected:
     }
     void TearDown() override {
         commonwin::setDocumentOpener(previous_);
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     QString db(const char* name) { return state().DatabaseDir + QString::fromLatin1(name); }

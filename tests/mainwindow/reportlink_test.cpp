@@ -7,7 +7,7 @@
 #include "support/testpaths.h"
 #include "commonwin/externalfiles.h"
 #include "commonwin/safeopen.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "maps/mapoptions.h"
 #include "maps/rastermap.h"
 #include "maps/tfkarte.h"
@@ -31,8 +31,8 @@ class ReportLinkTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = ProgramDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         QDir().mkpath(folder(QStringLiteral("out")));
         previous_ = commonwin::setDocumentOpener([this](const QUrl& url) {
             opened << url;
@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override {
         commonwin::setDocumentOpener(previous_);
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     QList<QUrl> opened;

@@ -4,7 +4,7 @@
 #include "commonwin/fenstlist.h"
 #include "commonwin/safeopen.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lib/familygen.h"
 #include "lib/familytables.h"
 #include "mainwindow/programwindows.h"
@@ -38,8 +38,8 @@ class SheetMenuTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = ProgramDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         previous_ = commonwin::setDocumentOpener([](const QUrl&) { return true; });
         createDatabase();
         data = benchgen::generateFamily(1500, 7);
@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         commonwin::setDocumentOpener(previous_);
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     void show(int pn) {

@@ -8,7 +8,7 @@
 #include "support/qtprinters.h"
 
 #include "common/windowsettings.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/menulaunchers.h"
 
 #include <QAction>
@@ -100,11 +100,11 @@ TEST_F(ToolsMenuTest, EveryOfferedHelpTopicOpensItsPage) {
 
     // Pages that are not installed: the topics are not offered; a user's handbook is.
     QTemporaryDir empty;
-    ProgramDir = empty.path() + u'/';
-    commonWindowPlaces().programDir = ProgramDir;
-    commonWindowPlaces().userDataDir = ProgramDir + QStringLiteral("AF_Daten/");
-    QDir().mkpath(ProgramDir + QStringLiteral("Anleitungen"));
-    QFile pdf(ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf"));
+    Program().ProgramDir = empty.path() + u'/';
+    commonWindowPlaces().programDir = Program().ProgramDir;
+    commonWindowPlaces().userDataDir = Program().ProgramDir + QStringLiteral("AF_Daten/");
+    QDir().mkpath(Program().ProgramDir + QStringLiteral("Anleitungen"));
+    QFile pdf(Program().ProgramDir + QStringLiteral("Anleitungen/VorlindHB_10.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.close();
     form->UpdateMenuStates();

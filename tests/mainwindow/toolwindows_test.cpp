@@ -5,7 +5,7 @@
 #include "commonwin/revkalend.h"
 #include "commonwin/scriptviewer.h"
 #include "common/windowsettings.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "support/familydbfixture.h"
 
 #include <QAction>
@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
         savedPlaces_ = commonWindowPlaces();
-        savedProgramDir_ = ProgramDir;
+        savedProgramDir_ = Program().ProgramDir;
         commonWindowPlaces() = {programDir(), scratch_.path() + QStringLiteral("/config/"),
                                 scratch_.path() + QStringLiteral("/userdata/")};
     }
@@ -29,7 +29,7 @@ protected:
         commonWindowPlaces() = savedPlaces_;
         // The scratch folder goes with the test; tests after this one (in a shuffled run)
         // must find the program folder they started with.
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     QString programDir() const { return scratch_.path() + QStringLiteral("/program/"); }
@@ -41,7 +41,7 @@ protected:
             ASSERT_TRUE(img.save(programDir() + QStringLiteral("AF_Daten/") + f, "JPG")) << f.toStdString();
     }
     void activate() {
-        ProgramDir = programDir();
+        Program().ProgramDir = programDir();
         form->FormActivate();
     }
 

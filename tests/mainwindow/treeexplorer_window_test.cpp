@@ -4,7 +4,7 @@
 // and prints the tree list, the same file as the headless run writes.
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/tforma.h"
 #include "places/orteconstants.h"
@@ -44,8 +44,8 @@ class UsageAndTreeWindowTest : public testsupport::FamilyDbTest {
 protected:
     void SetUp() override {
         FamilyDbTest::SetUp();
-        savedProgramDir_ = ProgramDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        savedProgramDir_ = Program().ProgramDir;
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         savedOpener_ = reports::ReportOutput::FileOpener;
         reports::ReportOutput::FileOpener = [this](const QString& path) { shown << path; };
         createDatabase();
@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override {
         reports::ReportOutput::FileOpener = savedOpener_;
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         FamilyDbTest::TearDown();
     }
     QStringList shown;

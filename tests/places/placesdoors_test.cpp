@@ -11,7 +11,7 @@
 #include "support/windowdoors.h"
 
 #include "commonwin/externalfiles.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/schema.h"
 #include "places/orteconstants.h"
 #include "places/placewebhooks.h"
@@ -80,11 +80,11 @@ protected:
         state().PlaceReloadDir = state().DatabaseDir + QStringLiteral("nlorte/");
         QDir().mkpath(state().PlaceReloadDir);
         // The program folder: the shipped abbreviation lists, and room for generated lists.
-        ProgramDir = state().DatabaseDir + QStringLiteral("program/");
-        QDir().mkpath(ProgramDir + QStringLiteral("AF_Daten"));
+        Program().ProgramDir = state().DatabaseDir + QStringLiteral("program/");
+        QDir().mkpath(Program().ProgramDir + QStringLiteral("AF_Daten"));
         for (const char* list : {"FOKOAbkStaat.txt", "FOKOAbkTerr.txt"})
             QFile::copy(testsupport::sourceDataDir() + QStringLiteral("/AF_Daten/") + QLatin1String(list),
-                        ProgramDir + QStringLiteral("AF_Daten/") + QLatin1String(list));
+                        Program().ProgramDir + QStringLiteral("AF_Daten/") + QLatin1String(list));
         placestest::makeOrte(state().LookupDir, {{"Altdorf", "", "", "90518", "D", "BY"},
                                                  {"Musterstadt", "Lindenau", ",", "12345", "D", "NW"},
                                                  {"Zell", "Mosel", "a.d.", "56856", "XX", "RP"}})

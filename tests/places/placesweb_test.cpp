@@ -12,7 +12,7 @@
 #include "support/windowdoors.h"
 
 #include "commonwin/externalfiles.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "lookup/windowservices.h"
 #include "places/orteconstants.h"
 #include "places/placewebhooks.h"

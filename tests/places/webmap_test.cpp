@@ -8,7 +8,7 @@
 #include "support/testpaths.h"
 
 #include "exchange/placenames.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "places/orteconstants.h"
 #include "places/placegov.h"
 #include "places/migrationmap.h"
@@ -186,7 +186,7 @@ TEST_F(WebMapTablesTest, ThePageDrawsThePointsWithoutTilesAndShowsEveryNameAsTex
             FAIL() << "chromium is missing (scripts/install-deps.sh installs it)";
         GTEST_SKIP() << "chromium is not installed";
     }
-    ProgramDir = testsupport::sourceDataDir() + QLatin1Char('/');
+    Program().ProgramDir = testsupport::sourceDataDir() + QLatin1Char('/');
     auto orte = placestest::makeOrte(state().LookupDir, {{"Fürth"}, {"Groß & Klein Döbbern"}, {"Nürnberg"}});
     orte->append();
     orte->setValue(f::Ort, kHostile);

@@ -380,9 +380,9 @@ TEST_F(PlaceAppendicesTest, LegendStandsBeforeThePlaceNameLists) {
             ASSERT_TRUE(QFile::copy(shipped.filePath(name), header + name)) << name.toStdString();
         }
     }
-    const QString saved = ProgramDir;
-    ProgramDir = program.path() + QLatin1Char('/');
-    const auto restore = qScopeGuard([&] { ProgramDir = saved; });
+    const QString saved = Program().ProgramDir;
+    Program().ProgramDir = program.path() + QLatin1Char('/');
+    const auto restore = qScopeGuard([&] { Program().ProgramDir = saved; });
     openReport(QStringLiteral("ohnelegende_ALS.rtf"));
     refer({{"1", 1}, {"2", 2}});
     report->registers[1].add(QStringLiteral("Musterstadt"), QStringLiteral("1"));

@@ -9,7 +9,7 @@
 #include "exchange/placenames.h"
 #include "familydb/dboptions.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/schema.h"
 #include "lists/descriptionslist.h"
 #include "platform/db/table.h"
@@ -28,8 +28,8 @@ namespace opt = reports::options;
 using reportstest::readBytes;
 
 TEST(HasDescription, WhatCountsAsADescription) {
-    const QStringList savedPictures = PictureExtensions;
-    PictureExtensions = {QStringLiteral(".JPG")};
+    const QStringList savedPictures = Program().PictureExtensions;
+    Program().PictureExtensions = {QStringLiteral(".JPG")};
     struct Case {
         const char* memo;
         bool confidential, pictures, documents;
@@ -58,7 +58,7 @@ TEST(HasDescription, WhatCountsAsADescription) {
         media.documents = c.documents;
         EXPECT_EQ(exchange::HasDescription(QString::fromUtf8(c.memo), c.confidential, media), c.expected) << c.memo;
     }
-    PictureExtensions = savedPictures;
+    Program().PictureExtensions = savedPictures;
 }
 
 TEST(DescriptionCandidates, NamesAndTermsAsTheLookupTablesHoldThem) {

@@ -8,7 +8,7 @@
 // texts below are worked out by hand from that rule.
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/dboptions.h"
 #include "platform/db/table.h"
 #include "reports/statistics/lifedatacollection.h"

@@ -2,7 +2,7 @@
 // their ini file, where templates are found, and the shipped templates.
 
 #include "common/charsets.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "reports/output/pagetemplate.h"
 #include "reports/output/reportkinds.h"
 #include "reportfixture.h"

@@ -2,7 +2,7 @@
 // A headless report run: a scratch family database, option values, a scripted user, the
 // shipped page templates, and the settings folder in the scratch home.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "reports/output/reportoutput.h"
 #include "settings/settingsio.h"
 #include "support/headlessdb.h"
@@ -29,9 +29,9 @@ class ReportTest : public testsupport::HeadlessDbTest {
 protected:
     void SetUp() override {
         HeadlessDbTest::SetUp();
-        savedProgramDir_ = ProgramDir;
+        savedProgramDir_ = Program().ProgramDir;
         savedSettingsDir_ = settings::settingsPlaces().settingsDir;
-        ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
+        Program().ProgramDir = testsupport::sourceDataDir() + QStringLiteral("/");
         settings::settingsPlaces().settingsDir = home_->path() + QStringLiteral(".config/Vorlind/");
         outDir = home_->path() + QStringLiteral("out/");
         QDir().mkpath(outDir);
@@ -43,7 +43,7 @@ protected:
     void TearDown() override {
         report.reset();
         reports::ReportOutput::FileOpener = savedOpener_;
-        ProgramDir = savedProgramDir_;
+        Program().ProgramDir = savedProgramDir_;
         settings::settingsPlaces().settingsDir = savedSettingsDir_;
         HeadlessDbTest::TearDown();
     }

@@ -105,7 +105,7 @@ TEST_F(ReportOutputTest, AutomaticDisplayExceptForImportDocuments) {
 TEST_F(ReportOutputTest, HeaderTextAndTemplateGroupsAreRewritten) {
     const QString header = home_->path() + QStringLiteral("prog/AF_Texte/Header/");
     QDir().mkpath(header);
-    ProgramDir = home_->path() + QStringLiteral("prog/");
+    Program().ProgramDir = home_->path() + QStringLiteral("prog/");
     writeBytes(header + QStringLiteral("AL_SEITE.rtf"),
                "{\\rtf1\\ansi\\ansicpg1252\\deff1\r\n"
                "{\\stylesheet{\\f5\\fs20 Normal;}}\r\n"
@@ -134,7 +134,7 @@ TEST_F(ReportOutputTest, HeaderTextAndTemplateGroupsAreRewritten) {
 TEST_F(ReportOutputTest, BadTemplatesAndUnknownCodesLeaveNoReportOpen) {
     const QString header = home_->path() + QStringLiteral("prog/AF_Texte/Header/");
     QDir().mkpath(header);
-    ProgramDir = home_->path() + QStringLiteral("prog/");
+    Program().ProgramDir = home_->path() + QStringLiteral("prog/");
     const QString target = outDir + QStringLiteral("keep_ALS.rtf");
     writeBytes(target, "old content");
     const struct {

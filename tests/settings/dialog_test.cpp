@@ -392,8 +392,8 @@ TEST_F(DialogTest, DeactivationWritesTheDefinitionsToTheUsersDataFolder) {
     const QString user = dir("userdata/AF_Daten/");
     EXPECT_EQ(rebuilt, (QStringList{user + "VerbPers.lst", user + "VerbEhe.lst"}));
     EXPECT_TRUE(settingstest::fileBytes(user + "VerbEhe.lst").endsWith("BEI\tBeistand\t\t\t\t\t\r\n"));
-    EXPECT_FALSE(QFile::exists(ProgramDir + "AF_Daten/VerbPers.lst"));
-    EXPECT_FALSE(QFile::exists(ProgramDir + "AF_Daten/VerbEhe.lst"));
+    EXPECT_FALSE(QFile::exists(Program().ProgramDir + "AF_Daten/VerbPers.lst"));
+    EXPECT_FALSE(QFile::exists(Program().ProgramDir + "AF_Daten/VerbEhe.lst"));
     // The next dialog starts from the user's copy.
     TFEinst next;
     bindState(next);

@@ -123,9 +123,9 @@ TEST_F(SettingsTest, AHandWrittenDatabaseSettingsFileIsReadKeyByKey) {
     EXPECT_EQ(e.value("TFAhnL.Fontitalic"), true);
     EXPECT_TRUE(e.checked("TFOrt.PLZBox"));
     EXPECT_EQ(e.value("TFOrt.ComboBox2"), 1);
-    EXPECT_EQ(PictureListFile, "/daten/bilder/liste.htm");
-    EXPECT_EQ(CurrentPictureName, "opa.jpg");
-    EXPECT_EQ(CurrentPictureDir, "/daten/bilder/");
+    EXPECT_EQ(Program().PictureListFile, "/daten/bilder/liste.htm");
+    EXPECT_EQ(Program().CurrentPictureName, "opa.jpg");
+    EXPECT_EQ(Program().CurrentPictureDir, "/daten/bilder/");
 }
 
 TEST_F(SettingsTest, AHandWrittenOptionFileIsReadKeyByKey) {

@@ -156,7 +156,7 @@ TEST_F(SettingsTest, AnEmptyOptionFileGivesEveryReadDefault) {
     const IniFile file(saved);
     EXPECT_EQ(file.sections(), QStringList{"Einstellungen"});
     QMap<QString, QString> expected = displayDefaultsByKey();
-    expected.insert("AlbumCss", ProgramDir + "AF_Texte/Header/StyleSheet/");
+    expected.insert("AlbumCss", Program().ProgramDir + "AF_Texte/Header/StyleSheet/");
     // Three check boxes of the dialog that the block keeps as well, so that an option file
     // brings back their state too.
     for (const char* key : {"mVbPInx", "pCompr", "pLandscape"})
@@ -188,7 +188,7 @@ TEST_F(SettingsTest, AnEmptyOptionFileGivesEveryReadDefault) {
         {"FillFarb", 0xD5 | (0xFF << 8) | (0xD5 << 16)},
         {"PerCtr", 3},
         {"PerGrid", QStringList{"1640", "1740", "1840"}},
-        {"AlbumCss", ProgramDir + "AF_Texte/Header/StyleSheet/"},
+        {"AlbumCss", Program().ProgramDir + "AF_Texte/Header/StyleSheet/"},
         {"TFDOC.AbsMarke", 1},
     };
     for (const Known& k : known)
@@ -361,9 +361,9 @@ TEST_F(SettingsTest, TheNeverWrittenFileGivesEveryDefault) {
         {"MapOptFN", st.DatabaseDir + "Karten.opt"},
         {"SortFileN", st.DatabaseDir + "Sort1.sor"},
         {"OrtFileN", st.DatabaseDir + "Orte1.opt"},
-        {"Delrtf", ProgramDir + "AF_Texte/Auto_gen/"},
-        {"Delged", ProgramDir + "AF_Texte/Auto_gen"},
-        {"Deldb", ProgramDir + "AF_Texte/Auto_gen/"},
+        {"Delrtf", Program().ProgramDir + "AF_Texte/Auto_gen/"},
+        {"Delged", Program().ProgramDir + "AF_Texte/Auto_gen"},
+        {"Deldb", Program().ProgramDir + "AF_Texte/Auto_gen/"},
         {"LstFileN", st.DatabaseDir + "ListenVorlage.lst"},
         {"TFAbfr.ProbTabFN", st.DatabaseDir},
         {"PageCtrlVP", "TabSheet13"},
@@ -460,7 +460,7 @@ TEST_F(SettingsTest, ANewDatabaseStartsWithTheCurrentOptionsButNoState) {
     EXPECT_EQ(MapOptFN, folder + "Karten.opt");
     EXPECT_EQ(e.text("DocEdit"), "/neu/Dokumente/");  // kept for the new database
     EXPECT_EQ(e.text("JPGEdit"), "/neu/Bilder/");
-    EXPECT_EQ(e.text("MapEdit"), ProgramDir + "AF_Karten/");
+    EXPECT_EQ(e.text("MapEdit"), Program().ProgramDir + "AF_Karten/");
     EXPECT_FALSE(KeepMediaFolders);
     EXPECT_TRUE(e.checked("mPatT"));
 }
@@ -482,8 +482,8 @@ TEST_F(SettingsTest, KeptMediaFoldersAreFoldersNotTheEditsNames) {
         const char* id;
         QString folder;
     } cases[] = {
-        {"DocEdit", ProgramDir + "AF_Texte/Dokumente/"},
-        {"WAVEdit", ProgramDir + "AF_Audios/"},
+        {"DocEdit", Program().ProgramDir + "AF_Texte/Dokumente/"},
+        {"WAVEdit", Program().ProgramDir + "AF_Audios/"},
         {"JPGEdit", "/alt/Bilder/"},  // a folder the user had is kept
     };
     for (const Case& c : cases)

@@ -4,7 +4,7 @@
 // that fill every stored option with random values.
 
 #include "common/windowsettings.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "support/qtprinters.h"
 #include "settings/optionstore.h"
 #include "settings/settingsglobals.h"
@@ -27,12 +27,12 @@ protected:
         savedPlaces_ = settings::settingsPlaces();
         settings::settingsPlaces().settingsDir = dir("config/Vorlind/");
         settings::settingsPlaces().homeDir = dir("home/");
-        ProgramDir = dir("prog/");
+        Program().ProgramDir = dir("prog/");
         st.DatabaseDir = dir("db/");
         st.LookupDir = st.DatabaseDir;
         st.DatabaseOpening = false;
         KeepMediaFolders = false;
-        QDir().mkpath(ProgramDir);
+        QDir().mkpath(Program().ProgramDir);
         QDir().mkpath(st.DatabaseDir);
         // Lists the program writes for the user (relation definitions ...) stay in here.
         savedUserData_ = commonWindowPlaces().userDataDir;

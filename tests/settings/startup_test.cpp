@@ -61,8 +61,8 @@ TEST_F(SettingsTest, AFirstStartUsesTheBuiltInPlaces) {
     EXPECT_EQ(st.DatabaseDir, dir("home/Vorlind_Daten/AF_DBank/"));
     EXPECT_TRUE(QDir(st.DatabaseDir).exists());
     EXPECT_EQ(st.LookupDir, st.DatabaseDir);
-    EXPECT_EQ(st.PlaceReloadDir, ProgramDir + "AF_Daten/AF_NLOrte/");
-    EXPECT_EQ(st.NameReloadDir, ProgramDir + "AF_Daten/AF_NLallg/");
+    EXPECT_EQ(st.PlaceReloadDir, Program().ProgramDir + "AF_Daten/AF_NLOrte/");
+    EXPECT_EQ(st.NameReloadDir, Program().ProgramDir + "AF_Daten/AF_NLallg/");
     EXPECT_EQ(e.text("NLOrte"), st.PlaceReloadDir);
     EXPECT_EQ(st.CurrentPN, 1);
     EXPECT_EQ(main.databases.Capacity(), 8);

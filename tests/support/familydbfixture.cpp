@@ -35,7 +35,7 @@ void FamilyDbTest::TearDown() {
     DestroyProgramWindows();
     form = nullptr;
     familydb::removeProcessTempDir();
-    TempDir.clear();
+    Program().TempDir.clear();
     guard_.reset();
     home_.reset();
 }

@@ -3,7 +3,7 @@
 // folders point into a temporary folder, the user is scripted, and the database, lookup
 // and reload folders are fresh folders of their own.
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
 #include "platform/db/table.h"

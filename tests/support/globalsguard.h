@@ -4,7 +4,7 @@
 // would otherwise change what later tests of a shuffled run find there (help files, shipped
 // lists).
 #include "common/windowsettings.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@ namespace testsupport {
 class ProgramFoldersGuard : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
-        programDir_ = ProgramDir;
-        programDrive_ = ProgramDrive;
+        programDir_ = Program().ProgramDir;
+        programDrive_ = Program().ProgramDrive;
         places_ = commonWindowPlaces();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
-        ProgramDir = programDir_;
-        ProgramDrive = programDrive_;
+        Program().ProgramDir = programDir_;
+        Program().ProgramDrive = programDrive_;
         commonWindowPlaces() = places_;
     }
 

@@ -1,7 +1,7 @@
 #include "support/headlessdb.h"
 
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "platform/db/table.h"
 

@@ -5,7 +5,7 @@
 
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "support/scratchhome.h"
 #include "support/scriptedinteraction.h"
 

@@ -8,7 +8,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/db/readstatement.h"
 #include "platform/db/table.h"
 #include "platform/db/tabledef.h"
@@ -169,7 +169,7 @@ void ExportWriter::prepareFamilies() {
             }
         }
     }
-    QStringList periods = ::PeriodKinds;
+    QStringList periods = Program().PeriodKinds;
     if (periods.isEmpty())
         familydb::readDataList(QStringLiteral("AbkPerioden.lst"), periods, nullptr);
     for (const QString& p : periods)
@@ -1351,9 +1351,9 @@ void ExportWriter::writeUnionEvent(const UnionRow& row) {
     else if (kind == QLatin1String("Z")) lines = civil;
     else {
         lines = {QStringLiteral("1 EVEN")};
-        const int i = ::UnionKinds.indexOf(kind);
-        if (i >= 0 && i < ::UnionKindNames.size())
-            lines.append(QStringLiteral("2 TYPE ") + EncodeGedcomValue(::UnionKindNames.at(i)));
+        const int i = Program().UnionKinds.indexOf(kind);
+        if (i >= 0 && i < Program().UnionKindNames.size())
+            lines.append(QStringLiteral("2 TYPE ") + EncodeGedcomValue(Program().UnionKindNames.at(i)));
     }
     const QString d = text(UnionRow::D);
     const QString oq = text(UnionRow::O);

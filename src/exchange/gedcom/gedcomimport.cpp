@@ -13,7 +13,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/runtables.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/media.h"
 #include "familydb/paths.h"

@@ -6,7 +6,7 @@
 #include "familydb/unionkinds.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/personcircle.h"
 #include "lookup/reportlookup.h"
 #include "platform/db/readstatement.h"
@@ -526,7 +526,7 @@ QString ExportWriter::mediaFileValue(const QString& file) {
 void ExportWriter::writeHeader() {
     put(QStringLiteral("0 HEAD"));
     put(QStringLiteral("1 SOUR VORLIND"));
-    put(u"2 VERS ", ::ProgramVersion);
+    put(u"2 VERS ", Program().ProgramVersion);
     put(QStringLiteral("2 NAME Vorlind"));
     put(u"2 CORP ", EncodeGedcomValue(QStringLiteral("Vorlind-Projekt")));
     put(QStringLiteral("3 ADDR Hauptstraße 1"));

@@ -11,7 +11,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/db/table.h"
 
 namespace exchange::gedcom {
@@ -146,8 +146,8 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
             if (upper == QLatin1String("RELI")) code = QStringLiteral("K");
             else if (upper == QLatin1String("CIVIL")) code = QStringLiteral("Z");
             else {
-                for (qsizetype i = 0; i < UnionKindNames.size() && i < UnionKinds.size(); ++i)
-                    if (UnionKindNames.at(i).compare(v, Qt::CaseInsensitive) == 0) code = UnionKinds.at(i);
+                for (qsizetype i = 0; i < Program().UnionKindNames.size() && i < Program().UnionKinds.size(); ++i)
+                    if (Program().UnionKindNames.at(i).compare(v, Qt::CaseInsensitive) == 0) code = Program().UnionKinds.at(i);
             }
             db::Table* e = db_.ETab;
             if (ownRows && (group == Group::Marriage || group == Group::FamilyEvent)) {
@@ -402,7 +402,7 @@ void GedcomImport::eventDate(int parent) {
         l->setValue(f::B, qualifierText(to.qualifier));
         // A single date of a kind that lasts (an occupation, a residence) holds "in" that year.
         const QString kind = l->value(f::Art).toString().trimmed();
-        if (!kind.isEmpty() && PeriodKinds.contains(kind) && dateText(to.date).isEmpty() &&
+        if (!kind.isEmpty() && Program().PeriodKinds.contains(kind) && dateText(to.date).isEmpty() &&
             !dateText(from.date).isEmpty() && !value.toUpper().contains(QLatin1String("FROM")) &&
             qualifierText(from.qualifier).isEmpty())
             l->setValue(f::V, QStringLiteral("i"));

@@ -3,7 +3,7 @@
 #include "common/dates.h"
 #include "common/showmessage.h"
 #include "exchange/gedcom/importcontext.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -97,11 +97,11 @@ bool ImportLog::create() {
         return false;
     }
     const QString today = TodayText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")) : TodayText;
-    const QString program = ProgramTitle.isEmpty() ? QStringLiteral("Vorlind") : ProgramTitle;
+    const QString program = Program().ProgramTitle.isEmpty() ? QStringLiteral("Vorlind") : Program().ProgramTitle;
     const ImportOptions& o = options_;
     writeLine((o.nurListe ? QStringLiteral("Auslistung") : QStringLiteral("Import")) + QStringLiteral(" von ") +
               QFileInfo(gedcomPath_).fileName() + QStringLiteral(" am ") + today + QStringLiteral(" durch ") + program +
-              u' ' + ProgramVersion + QStringLiteral(" mit den Optionen"));
+              u' ' + Program().ProgramVersion + QStringLiteral(" mit den Optionen"));
     writeLine(QStringLiteral("- ") + captions::gcCharSet + QStringLiteral(": ") + CharsetItems().value(int(o.gcCharSet)));
     writeLine(QStringLiteral("- ") + captions::OrtTabGroup + QStringLiteral(": ") + PlaceModeItems().value(int(o.OrtTabGroup)));
     writeLine(QStringLiteral("- ") + captions::FamGrp + QStringLiteral(": ") + FamilyModeHint(o.FamGrp));

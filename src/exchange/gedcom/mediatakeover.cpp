@@ -2,7 +2,7 @@
 
 #include "exchange/gedcom/importlog.h"
 #include "exchange/gedcom/importoptions.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -51,13 +51,13 @@ int MediaTakeOver::kindOf(const QString& path) const {
     const QString suffix = QFileInfo(path).suffix();
     if (suffix.size() <= 1) return 0;
     const QString ext = u'.' + suffix;
-    if (listed(ext, orDefault(AudioExtensions, {".wav", ".wma", ".mp3", ".mid", ".rmi", ".aif"}))) return 1;
-    if (listed(ext, orDefault(VideoExtensions, {".avi", ".wmv", ".mpg", ".mpeg", ".mov"}))) return 2;
-    if (listed(ext, orDefault(DocumentExtensions, {".txt", ".rtf", ".doc", ".pdf", ".wpd", ".htm", ".html", ".mht",
+    if (listed(ext, orDefault(Program().AudioExtensions, {".wav", ".wma", ".mp3", ".mid", ".rmi", ".aif"}))) return 1;
+    if (listed(ext, orDefault(Program().VideoExtensions, {".avi", ".wmv", ".mpg", ".mpeg", ".mov"}))) return 2;
+    if (listed(ext, orDefault(Program().DocumentExtensions, {".txt", ".rtf", ".doc", ".pdf", ".wpd", ".htm", ".html", ".mht",
                                                    ".mhtml", ".xml", ".wri", ".wps", ".xls", ".djvu", ".docx"})))
         return 3;
-    if (listed(ext, orDefault(PictureExtensions, {".bmp", ".tif", ".tiff", ".webp"})) ||
-        listed(ext, orDefault(ExtraPictureExtensions, {".jpg", ".jpeg", ".gif", ".png", ".ico"})))
+    if (listed(ext, orDefault(Program().PictureExtensions, {".bmp", ".tif", ".tiff", ".webp"})) ||
+        listed(ext, orDefault(Program().ExtraPictureExtensions, {".jpg", ".jpeg", ".gif", ".png", ".ico"})))
         return 4;
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/paths.h"
 #include "platform/db/table.h"
 
@@ -267,8 +267,8 @@ int AppendImportPersonRow(familydb::FamilyDatabase& db, const std::optional<QStr
 }
 
 std::array<QStringList, 4> ImportTagColumns(int readColumn) {
-    if (!::TagShortForms[readColumn].isEmpty()) return ::TagShortForms;
-    if (ProgramDir.isEmpty()) ProgramDir = familydb::locateProgramDir();
+    if (!Program().TagShortForms[readColumn].isEmpty()) return Program().TagShortForms;
+    if (Program().ProgramDir.isEmpty()) Program().ProgramDir = familydb::locateProgramDir();
     QStringList tagLines;
     if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), tagLines, nullptr))
         return familydb::splitTagColumns(tagLines);

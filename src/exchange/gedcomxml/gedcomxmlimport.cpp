@@ -10,7 +10,7 @@
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "familydb/dboptions.h"
 #include "common/dates.h"

@@ -8,7 +8,7 @@
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/db/table.h"
 
 namespace exchange::gedcomxml {
@@ -118,9 +118,9 @@ void GedcomXmlImport::familyUnion(const XmlNode& event, int husband, int enrM, i
     const bool primary = type.contains(QLatin1String("primary"));
     const QString kind = primary ? type.section(u',', 0, 0) : type;
     QString code = QStringLiteral(" ");
-    for (qsizetype i = 0; i < ::UnionKindNames.size() && i < ::UnionKinds.size(); ++i)
-        if (::UnionKindNames[i].compare(kind.trimmed(), Qt::CaseInsensitive) == 0) {
-            code = ::UnionKinds[i];
+    for (qsizetype i = 0; i < Program().UnionKindNames.size() && i < Program().UnionKinds.size(); ++i)
+        if (Program().UnionKindNames[i].compare(kind.trimmed(), Qt::CaseInsensitive) == 0) {
+            code = Program().UnionKinds[i];
             break;
         }
     e->setValue(f::V, primary ? QStringLiteral("X") : QStringLiteral(" "));

@@ -8,7 +8,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/personpage.h"
 #include "platform/db/table.h"
 #include "reports/charts/kinship.h"
@@ -296,9 +296,9 @@ QString EheEvent4(PhraseContext& c, const QString& sex, int marriageCount, int& 
     }
     const QString k = upperKind(r);
     QString text;
-    const qsizetype kindIndex = k.isEmpty() ? -1 : UnionKinds.indexOf(k);
-    if (kindIndex >= 0 && kindIndex < UnionKindNames.size())
-        text = UnionKindNames[kindIndex] + QStringLiteral(": ") + body + QStringLiteral(".");
+    const qsizetype kindIndex = k.isEmpty() ? -1 : Program().UnionKinds.indexOf(k);
+    if (kindIndex >= 0 && kindIndex < Program().UnionKindNames.size())
+        text = Program().UnionKindNames[kindIndex] + QStringLiteral(": ") + body + QStringLiteral(".");
     else
         text = assemble(c, r, sex, marriageCount, body);
     if (!text.isEmpty() && own != lastOrdinal && !r.A.trimmed().isEmpty() && !(own == 1 && r.partnerOrdinal(sex) == 1))

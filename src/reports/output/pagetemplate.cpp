@@ -2,7 +2,7 @@
 
 #include "common/charsets.h"
 #include "common/fileservices.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "settings/inifile.h"
 #include "settings/settingsio.h"
 
@@ -91,7 +91,7 @@ QString PageTemplateFileName(int orientation) {
     return orientation == 1 ? QStringLiteral("AL_SEITE_Q.rtf") : QStringLiteral("AL_SEITE.rtf");
 }
 
-QString ShippedHeaderDir() { return ProgramDir + QStringLiteral("AF_Texte/Header/"); }
+QString ShippedHeaderDir() { return Program().ProgramDir + QStringLiteral("AF_Texte/Header/"); }
 
 QString UserHeaderDir() {
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -12,7 +12,7 @@
 #include "common/textroutines.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/guards.h"
 #include "platform/interaction/interaction.h"
 #include "reports/output/pagetemplate.h"
@@ -880,8 +880,8 @@ void ReportOutput::ClosingRemark(bool atVolumeEnd) {
                   QStringLiteral(" Personen,\\par "));
     else
         writeLine(QStringLiteral("\\par \\pard "));
-    const QString program = ProgramTitle.isEmpty() ? QStringLiteral("Vorlind") : ProgramTitle;
-    writeLine(QStringLiteral("Erstellt mit ") + RtfDataText(program) + QStringLiteral(" ") + RtfDataText(ProgramVersion) +
+    const QString program = Program().ProgramTitle.isEmpty() ? QStringLiteral("Vorlind") : Program().ProgramTitle;
+    writeLine(QStringLiteral("Erstellt mit ") + RtfDataText(program) + QStringLiteral(" ") + RtfDataText(Program().ProgramVersion) +
               QStringLiteral(" am ") + RtfDataText(TodayText) + QStringLiteral("\\par aus Datenbank im Verzeichnis ") +
               RtfDataText(QDir::toNativeSeparators(db_.state().DatabaseDir)) +
               QStringLiteral("\\par und Nachschlagetabellen in     ") +

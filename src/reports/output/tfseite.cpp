@@ -1,7 +1,7 @@
 #include "reports/output/tfseite.h"
 
 #include "common/fileservices.h"
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "platform/interaction/interaction.h"
 #include "settings/settingsio.h"
 

@@ -251,8 +251,8 @@ TEST_F(MarriageBlockTest, MarriageNotesUnderTheirHeading) {
 
 TEST_F(MarriageBlockTest, MemoLinksStayInsideThePictureFolder) {
     family();
-    const QStringList saved = ExtraPictureExtensions;
-    ExtraPictureExtensions = {QStringLiteral(".jpg")};
+    const QStringList saved = Program().ExtraPictureExtensions;
+    Program().ExtraPictureExtensions = {QStringLiteral(".jpg")};
     // A picture inside the picture folder and one beside it.
     const QString pictures = home_->path() + QStringLiteral("pics/");
     QDir().mkpath(pictures + QStringLiteral("sub"));
@@ -277,5 +277,5 @@ TEST_F(MarriageBlockTest, MemoLinksStayInsideThePictureFolder) {
     // Without "Bilder" no picture is included.
     options.set(opt::mBild, false);
     EXPECT_FALSE(PersonPicturesText(*ctx, QStringLiteral("Bild ~~bild.jpg"), true, false).contains(QStringLiteral("INCLUDEPICTURE")));
-    ExtraPictureExtensions = saved;
+    Program().ExtraPictureExtensions = saved;
 }

@@ -7,7 +7,7 @@
 
 #include "../phrases/phrasefixture.h"
 
-#include "familydb/globals.h"
+#include "familydb/programcontext.h"
 #include "familydb/personpage.h"
 #include "reports/entries/marriageoptions.h"
 #include "reports/sources/sourceoptions.h"
@@ -23,11 +23,11 @@ class MarriageTest : public PhraseTest {
 protected:
     void SetUp() override {
         PhraseTest::SetUp();
-        savedKinds_ = UnionKinds;
-        savedNames_ = UnionKindNames;
-        UnionKinds = {QStringLiteral(" "), QStringLiteral("K"), QStringLiteral("Z"), QStringLiteral("V"),
+        savedKinds_ = Program().UnionKinds;
+        savedNames_ = Program().UnionKindNames;
+        Program().UnionKinds = {QStringLiteral(" "), QStringLiteral("K"), QStringLiteral("Z"), QStringLiteral("V"),
                       QStringLiteral("U"), QStringLiteral("S"), QStringLiteral("T")};
-        UnionKindNames = {QStringLiteral("Trauung"),  QStringLiteral("Kirchliche Trauung"),
+        Program().UnionKindNames = {QStringLiteral("Trauung"),  QStringLiteral("Kirchliche Trauung"),
                           QStringLiteral("Ziviltrauung"), QStringLiteral("Verlobung"),
                           QStringLiteral("Uneheliche Verbindung"), QStringLiteral("Scheidung"),
                           QStringLiteral("Trennung")};
@@ -40,8 +40,8 @@ protected:
         options.set(mopt::LayoutGrp, 0);
     }
     void TearDown() override {
-        UnionKinds = savedKinds_;
-        UnionKindNames = savedNames_;
+        Program().UnionKinds = savedKinds_;
+        Program().UnionKindNames = savedNames_;
         PhraseTest::TearDown();
     }
 

@@ -250,8 +250,8 @@ TEST_F(SupplementsTest, MediaFollowTheSettingsAndStayInsideTheMediaFolders) {
         outside.write("x");
     }
     // Pictures are known by the program's extension list.
-    const QStringList savedExtensions = PictureExtensions;
-    PictureExtensions = {QStringLiteral(".JPG")};
+    const QStringList savedExtensions = Program().PictureExtensions;
+    Program().PictureExtensions = {QStringLiteral(".JPG")};
     options.set(opt::mBmk, true);
     options.set(opt::wwwGrp, opt::mediachoice::All);
     options.set(opt::BildGrp, opt::mediachoice::Marked);
@@ -283,7 +283,7 @@ TEST_F(SupplementsTest, MediaFollowTheSettingsAndStayInsideTheMediaFolders) {
     EXPECT_FALSE(PersonMediaText(*ctx, notes, 3).isEmpty());
     protectLiving(true);
     EXPECT_EQ(PersonMediaText(*ctx, notes, 3), QString());
-    PictureExtensions = savedExtensions;
+    Program().PictureExtensions = savedExtensions;
 }
 
 TEST_F(SupplementsTest, LastChangeLine) {

@@ -1,0 +1,6 @@
+#include "familydb/programcontext.h"
+
+ProgramContext& Program() {
+    static ProgramContext context;
+    return context;
+}
