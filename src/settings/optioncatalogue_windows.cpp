@@ -170,10 +170,10 @@ void DeclareProgramWideValues(Catalogue& c) {
     d.stateText("DatabaseDir", &familydb::DatabaseState::DatabaseDir).keep(Store::StartFiles, "Files", "{DefaultDatabaseDir}").withKey("DBName");
     d.stateText("LookupDir", &familydb::DatabaseState::LookupDir).keep(Store::StartFiles, "Files", "{DefaultDatabaseDir}").withKey("NSName");
     d.stateText("PlaceReloadDir", &familydb::DatabaseState::PlaceReloadDir)
-        .keep(Store::StartFiles, "Files", "{Program().ProgramDir}AF_Daten/AF_NLOrte/")
+        .keep(Store::StartFiles, "Files", "{ProgramDir}AF_Daten/AF_NLOrte/")
         .withKey("NLName");
     d.stateText("NameReloadDir", &familydb::DatabaseState::NameReloadDir)
-        .keep(Store::StartFiles, "Files", "{Program().ProgramDir}AF_Daten/AF_NLallg/")
+        .keep(Store::StartFiles, "Files", "{ProgramDir}AF_Daten/AF_NLallg/")
         .withKey("NLadName");
     d.globalBool("mBildvorMemo", &mBildvorMemo, false).prog(on(false));
     d.globalBool("noQuZdrag", &noQuZdrag, false).prog(on(false));
@@ -196,7 +196,7 @@ void DeclareProgramWideValues(Catalogue& c) {
         .flag(DbStateOnly);
 
     // ---- database settings file: files and folders last used
-    const QString autoGen = QStringLiteral("{Program().ProgramDir}AF_Texte/Auto_gen/");
+    const QString autoGen = QStringLiteral("{ProgramDir}AF_Texte/Auto_gen/");
     d.globalText("ImpFileN", &ImpFileN).files(autoGen + "*.*");
     d.globalText("Autogen", &Autogen).files(autoGen);
     d.globalText("BildListPath", &BildListPath).files(autoGen + "BilderListen/");
@@ -208,7 +208,7 @@ void DeclareProgramWideValues(Catalogue& c) {
     d.globalText("ExtTabName", &ExtTabName).files("{DatabaseDir}");
     d.globalText("DestFileN", &DestFileN).files(autoGen + "*.*");
     d.globalText("SrcFileN", &SrcFileN).files("{DatabaseDir}");
-    d.globalText("SQLName", &SQLName).files("{Program().ProgramDir}AF_Daten/AF_Editor/*.*");
+    d.globalText("SQLName", &SQLName).files("{ProgramDir}AF_Daten/AF_Editor/*.*");
     d.globalText("Deltxt", &Deltxt).files("{DatabaseDir}");
     d.globalText("Delrtf", &Delrtf).files("{opt:Autogen}");
     d.globalText("Delged", &Delged).files("{folderNoSlash:ImpFileN}");
