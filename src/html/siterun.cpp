@@ -925,6 +925,10 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             entries.setTreeRegisters(&treeRegisters);
             orderBySort(k);
             PersonPagesRun pages{db_, pageOptions, frame, entries, links, k, onStep};
+            // The index and person pages look persons up all over the family tables: one read
+            // for this family of pages instead of one per statement (a write in between ends
+            // it, and the next look-up begins another).
+            familydb::FamilyReadGuard familyRead(db_);
             // 26 to 28. Index pages, index list pages, person pages.
             if (onStatus)
                 onStatus(QStringLiteral("IndexIndexSeiten werden erstellt"), k.recordCount());
@@ -967,6 +971,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                                   generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, TempDir,
                                   onStatus, onStep};
             lists.templates = einst_.listTemplates();
+            familydb::FamilyReadGuard familyRead(db_);
             for (const SiteListNotWritten& n : WriteSiteListPages(db_, listOptions, frame, links, lists).notWritten)
                 skip(32, n.writer, n.reason);
         }
