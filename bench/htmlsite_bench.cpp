@@ -15,6 +15,9 @@
 // --notes [persons] generates a family (default 25,000 persons, seed 7) whose persons each cite
 // one of 400 sources, and writes its site twice: without and with the numbered source note
 // links ("Quellenhinweise", notes as "Anmerkungen / Hyperlinks"); prints both and the ratios.
+// VORLIND_SITE_OPTIONS (comma-separated) switches more options on for a look at real files:
+// "privacy" (persons born from 1920 on hidden), "onefile" (one person a page), "frames",
+// "folding" (long texts foldable, with intermediate headings).
 // --trees adds the proband's tree and table sets (of PN, else of the youngest person of the folder),
 // the sets by a table of the proband and his parents and the charts; ",frames" writes the site
 // with frames (--trees=PN,frames).
@@ -173,6 +176,19 @@ SiteFacts writeSite(const QString& folderIn, const QString& outIn, const QString
             request.window.checks[QString::fromLatin1(id)] = true;
         for (const char* id : {"ATbaumTab", "NFbaumTab", "ALgrafTab", "ATgrafTab"})
             request.window.texts[QString::fromLatin1(id)] = setTable;
+    }
+    const QStringList more = qEnvironmentVariable("VORLIND_SITE_OPTIONS").split(u',', Qt::SkipEmptyParts);
+    if (more.contains(QStringLiteral("privacy"))) {
+        einst.setChecked(QStringLiteral("oLeb"), true);
+        einst.setText(QStringLiteral("Edit1"), QStringLiteral("1920"));
+    }
+    if (more.contains(QStringLiteral("onefile")))
+        request.window.checks[QStringLiteral("m1PersFile")] = true;
+    if (more.contains(QStringLiteral("frames")))
+        request.window.checks[QStringLiteral("mFrames")] = true;
+    if (more.contains(QStringLiteral("folding"))) {
+        request.window.checks[QStringLiteral("mTxteinaus")] = true;
+        einst.setChecked(QStringLiteral("mZwiUeb"), true);
     }
     QElapsedTimer timer;
     timer.start();

@@ -13,6 +13,9 @@
 //   is noted in startpage2.txt. Picture: html-descendants-window.png.
 // - "Auswertungen" > "Beschreibungen" > "als HTML-Dateien" opens the window for run type 4.
 //   Picture: html-descriptions.png.
+// With VORLIND_SITE_FOLD set, the first person gets a memo of 468 characters and the site is
+// made with "Texte ein-/ausblendbar" checked in the window (and "Zwischenüberschriften" in the
+// settings); the person page holding it is noted in foldpage.txt.
 // The start page is meant to be shown with headless Chromium afterwards. Meant to run under
 // Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
@@ -32,6 +35,8 @@
 #include "settings/tfeinst.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -119,6 +124,24 @@ int benchMain(int argc, char** argv) {
             tx.commit();
             work.closeListTable();
         }
+        const bool fold = qEnvironmentVariableIsSet("VORLIND_SITE_FOLD");
+        int foldPN = 0;
+        if (fold) {
+            db::Table people;
+            people.setDatabaseName(folder);
+            people.setTableName(QStringLiteral("Ahnen.db"));
+            people.open();
+            people.first();
+            foldPN = people.value(f::PN).toInt();
+            people.edit();
+            people.setValue(f::Memo, QStringLiteral("Er war Müller und Bauer im Dorf, später Schöffe am Gericht. ")
+                                         .repeated(8)
+                                         .left(468));
+            people.post();
+            people.close();
+            FEinst->setChecked(QStringLiteral("mZwiUeb"), true);
+            FEinst->setChecked(QStringLiteral("mPMemo"), true);
+        }
         // The query window's list button with HTML output.
         OpenHtmlExportClick(*main, 0, 0);
         TFHTML* w = FHTML;
@@ -130,6 +153,12 @@ int benchMain(int argc, char** argv) {
         w->move(300, 80);
         w->PathEdit->setText(outDir + QStringLiteral("web/"));
         w->TitEdit->setText(QStringLiteral("Familien unserer Gegend"));
+        if (fold) {
+            if (auto* box = w->findChild<QCheckBox*>(QStringLiteral("mTxteinaus")))
+                box->setChecked(true);
+            else
+                std::fprintf(stderr, "no check box mTxteinaus\n");
+        }
         std::printf("run type %d, subfolder \"%s\", %s, %s\n", w->runType(), qPrintable(w->UntVEdit->text()),
                     qPrintable(w->Label16->text()), qPrintable(w->Label17->text()));
         ok = ShootScreen(outDir + QStringLiteral("html-window.png")) && ok;
@@ -137,6 +166,12 @@ int benchMain(int argc, char** argv) {
         std::printf("start page %s\n", qPrintable(opened));
         ok = !opened.isEmpty() && QFile::exists(opened) && ok;
         ok = ShootScreen(outDir + QStringLiteral("html-done.png")) && ok;
+        if (fold) {
+            QFile::remove(outDir + QStringLiteral("foldpage.txt"));
+            QFile foldNote(outDir + QStringLiteral("foldpage.txt"));
+            if (foldNote.open(QIODevice::WriteOnly))
+                foldNote.write(QStringLiteral("%1 P%2").arg(QFileInfo(opened).absolutePath()).arg(foldPN).toUtf8());
+        }
         QFile::remove(outDir + QStringLiteral("startpage.txt"));
         QFile note(outDir + QStringLiteral("startpage.txt"));
         if (note.open(QIODevice::WriteOnly))

@@ -536,7 +536,8 @@ QList<places::LifePlace> PersonLifePlaces(familydb::FamilyDatabase& db, db::Tabl
 
 MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& pns,
                                       const QString& title, bool standardMarker, bool allPhases,
-                                      const std::function<QString(int)>& nameOf) {
+                                      const std::function<QString(int)>& nameOf,
+                                      const std::function<QString(int)>& personData) {
     MigrationScript r;
     QList<QList<places::LifePlace>> lives;
     QStringList placeLines;
@@ -582,7 +583,8 @@ MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& o
         QStringList path;
         if (!places::PersonPathLines(lives.at(i), colour, nump, lineIndex, path))
             continue;
-        r.lines << path << places::PersonLine(r.moved, nump, nameOf ? nameOf(pns.at(i)) : QString(), colour);
+        r.lines << path << places::PersonLine(r.moved, nump, nameOf ? nameOf(pns.at(i)) : QString(), colour,
+                                              personData ? personData(pns.at(i)) : QString());
         ++r.moved;
     }
     return r;

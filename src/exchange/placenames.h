@@ -127,7 +127,8 @@ QList<places::LifePlace> PersonLifePlaces(familydb::FamilyDatabase& db, db::Tabl
 
 // The web-map script of the moves of persons ("Ortswechsel"): the located places of their
 // lives as place lines, then the migration block with each person's path in its colour and
-// the person's line (name from nameOf). Persons the privacy filter holds back are left out.
+// the person's line (name from nameOf, the link to the person's data from personData, see
+// places::PersonLine). Persons the privacy filter holds back are left out.
 // `moved` tells how many persons moved.
 struct MigrationScript {
     QStringList lines;
@@ -135,7 +136,8 @@ struct MigrationScript {
 };
 MigrationScript PersonMigrationScript(familydb::FamilyDatabase& db, db::Table& orte, const QList<int>& pns,
                                       const QString& title, bool standardMarker, bool allPhases,
-                                      const std::function<QString(int)>& nameOf);
+                                      const std::function<QString(int)>& nameOf,
+                                      const std::function<QString(int)>& personData = {});
 
 // "Vorfahren-Orte": the places of the ancestors of pn over `generations` generations (the
 // proband included; persons the privacy filter holds back left out), collected into the

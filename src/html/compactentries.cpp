@@ -9,6 +9,7 @@
 #include "familydb/personpage.h"
 #include "html/personentries.h"
 #include "html/picturerecorder.h"
+#include "html/rtfpage.h"
 #include "html/sitelists.h"
 #include "html/sitetext.h"
 #include "platform/db/table.h"
@@ -276,10 +277,10 @@ QString CompactEntries::CompactNameBlock(int pn) {
     QString s = p.FName;
     if (s.startsWith(QStringLiteral("verh ")))
         s = QStringLiteral("NN.");
-    s = compactNbsp(EscapeText(s));
+    s = compactNbsp(EscapedWithEmphasis(s));
     if (on("mKekm") && !s.isEmpty() && entries_.phrases().HasKekuleNumber(pn))
         s = QStringLiteral("<span class=\"kek\">") + s + QStringLiteral("</span>");
-    const QString g = compactNbsp(EscapeText(p.VName));
+    const QString g = compactNbsp(EscapedWithEmphasis(p.VName));
     return QStringLiteral("<b>") + s + QStringLiteral("<br>") + g + QStringLiteral("</b>");
 }
 

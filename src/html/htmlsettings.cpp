@@ -195,4 +195,22 @@ QString HtmOptionFileName(const QString& chosen) {
 
 bool IsHtmOptionFileName(const QString& name) { return name.contains(QStringLiteral("_HTM.")); }
 
+std::span<const ExclusivePair> ExclusiveTreeOptions() {
+    static constexpr ExclusivePair pairs[] = {
+        {"mAT2", "mAT3"}, {"mATB", "mAB3"}, {"mNFB", "mNFB3"}, {"mAT1graf", "mAT2graf"}, {"mNF1graf", "mNF2graf"}};
+    return pairs;
+}
+
+QStringList ResolveExclusiveTreeOptions(HtmlSettings& settings) {
+    QStringList dropped;
+    for (const ExclusivePair& p : ExclusiveTreeOptions()) {
+        const QString proband = QString::fromLatin1(p.proband);
+        if (settings.checked(proband) && settings.checked(QString::fromLatin1(p.tableSet))) {
+            settings.checks[proband] = false;
+            dropped << proband;
+        }
+    }
+    return dropped;
+}
+
 }  // namespace html

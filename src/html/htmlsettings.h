@@ -55,6 +55,17 @@ struct HtmlSettings {
     bool operator==(const HtmlSettings&) const = default;
 };
 
+// The proband trees and tables and their table-set counterparts: both write the same pages,
+// so each pair excludes the other (the proband option first).
+struct ExclusivePair {
+    const char* proband;
+    const char* tableSet;
+};
+std::span<const ExclusivePair> ExclusiveTreeOptions();
+// Settings that hold both options of a pair (an option file can) keep the table set alone;
+// the names of the proband options taken off.
+QStringList ResolveExclusiveTreeOptions(HtmlSettings& settings);
+
 // The defaults of a database: program folder and database folder fill the path keys;
 // `title` is what the title field holds already; `at2` the state of "AT2" before loading.
 HtmlSettings DefaultHtmlSettings(const QString& programDir, const QString& databaseDir, const QString& title = QString(),

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace html {
 
@@ -38,6 +39,20 @@ QString EscapeUrl(const QString& target) {
     if (t.isEmpty() || !IsSafeLinkTarget(t))
         return QString();
     return EscapeAttribute(t);
+}
+
+bool IsLinkableWebAddress(const QString& word) {
+    const QString w = word.trimmed();
+    return !w.isEmpty() && !w.contains(u' ') &&
+           (w.startsWith(QStringLiteral("http:"), Qt::CaseInsensitive) ||
+            w.startsWith(QStringLiteral("https:"), Qt::CaseInsensitive) ||
+            w.startsWith(QStringLiteral("www."), Qt::CaseInsensitive));
+}
+
+QString EscapeStrayAmpersands(const QString& html) {
+    static const QRegularExpression stray(QStringLiteral("&(?![A-Za-z][A-Za-z0-9]*;|#[0-9]+;|#[xX][0-9A-Fa-f]+;)"));
+    QString t = html;
+    return t.replace(stray, QStringLiteral("&amp;"));
 }
 
 bool IsSafeFolderName(const QString& name) {
@@ -88,6 +103,20 @@ bool IsInsideFolder(const QString& path, const QString& folder) {
     const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + u'/';
     const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     return p.startsWith(base) && p.size() > base.size();
+}
+
+bool SiteFoldersAreOwn(const SiteFolders& folders) {
+    const QString base = QFileInfo(folders.mainPath).canonicalFilePath();
+    if (base.isEmpty())
+        return false;
+    for (const QString& dir : {folders.site, folders.html, folders.images, folders.docs, folders.avmedia}) {
+        const QFileInfo fi(QDir::cleanPath(dir));
+        if (fi.isSymLink())
+            return false;
+        if (fi.exists() && !IsInsideFolder(fi.canonicalFilePath(), base))
+            return false;
+    }
+    return true;
 }
 
 namespace {

@@ -25,6 +25,13 @@ QString EscapeAttribute(const QString& text);
 // The target escaped for a double-quoted href or src, or empty when it is not an http, https
 // or mailto address nor a relative target.
 QString EscapeUrl(const QString& target);
+// True when a whole word is a web address to link: it begins with "http:", "https:" or "www."
+// and holds no blank. A file-like word ("S0001/page_02.jpg") is no address: linked, it
+// would lead to a page of the site that does not exist.
+bool IsLinkableWebAddress(const QString& word);
+// Markup made elsewhere with every "&" that starts no character reference ("&amp;", "&#39;",
+// "&#x27;") written as "&amp;", as an address's query separators must be in an attribute.
+QString EscapeStrayAmpersands(const QString& html);
 // Every character outside ASCII as a numeric entity (markup of the program stays markup).
 QString AsciiEntities(const QString& html);
 
@@ -52,6 +59,10 @@ SiteFolders MakeSiteFolders(const QString& mainPath, const QString& theme);
 // True when `path` lies inside `folder` (after resolving "." and ".."), so that a copy or a
 // deletion there cannot reach the user's other files.
 bool IsInsideFolder(const QString& path, const QString& folder);
+// True when the site's folders that exist are real folders whose resolved paths lie inside
+// the resolved main path: a folder that is a link (or lies below one) would have the run
+// delete and write elsewhere.
+bool SiteFoldersAreOwn(const SiteFolders& folders);
 
 // ---- links
 // The page-number tables a link builder reads; any of them may be null (then no link).

@@ -473,7 +473,7 @@ void NamesPlacesLists::WritePlacesNamesList(const QString& title, bool linkNames
                     d.govId = npValue(*table_, kNpFokoId);
                     d.caption = QStringLiteral("[Karte]");
                     d.withGov = options_.checked(QStringLiteral("mGOVneu"));
-                    link = places::MapServiceLink(mapSettings, d);
+                    link = EscapeStrayAmpersands(places::MapServiceLink(mapSettings, d));
                 }
                 cells += link.isEmpty() ? QStringLiteral("<td>&nbsp;</td>") : QStringLiteral("<td>") + link + QStringLiteral("</td>");
             } else {

@@ -85,6 +85,9 @@ bool PageFrame::WriteHtmlHead(int flags, const QString& fileName, const QString&
         return false;
     pagePath_ = pageFolder_ + name;
     writeFailed_ = false;
+    // A link planted under a page's name is replaced, never written through.
+    if (QFileInfo(pagePath_).isSymLink())
+        QFile::remove(pagePath_);
     for (;;) {
         QDir().mkpath(pageFolder_);
         auto f = std::make_unique<QFile>(pagePath_);

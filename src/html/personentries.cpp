@@ -69,21 +69,6 @@ const QString kItemOpen = QStringLiteral("<div class=\"einr\">");
 const QString kItemClose = QStringLiteral("</div>\r\n");
 const QString kEllipsis = QStringLiteral("...");
 
-// The name marks "§" and "°" survive the escaping as characters of their own, so that the
-// emphasis conversion finds them and no entity of the data can pose as one.
-constexpr char16_t kBoldMark = 0xFDD0;
-constexpr char16_t kItalicMark = 0xFDD1;
-
-QString escapeKeepingMarks(const QString& text) {
-    QString s = text;
-    s.replace(u'§', QChar(kBoldMark)).replace(u'°', QChar(kItalicMark));
-    s = EscapeText(s);
-    // EscapeText writes every character outside ASCII as a numeric entity.
-    s.replace(QStringLiteral("&#") + QString::number(kBoldMark) + u';', QStringLiteral("§"));
-    s.replace(QStringLiteral("&#") + QString::number(kItalicMark) + u';', QStringLiteral("°"));
-    return s;
-}
-
 QString nbsp(QString s) { return s.replace(u' ', QStringLiteral("&nbsp;")); }
 
 QString numberText(double k) { return QString::number(k, 'f', 0); }
@@ -175,7 +160,7 @@ QString PersonEntries::PersonNameHtml(int pn) {
     QString surname = p().FName;
     if (surname.startsWith(QStringLiteral("verh ")))
         surname = QStringLiteral("NN.");
-    surname = escapeKeepingMarks(surname);
+    surname = EscapedWithEmphasis(surname);
     if (on("mKekm") && !surname.isEmpty() && ctx_->HasKekuleNumber(pn))
         surname = QStringLiteral("<span class=\"kek\">") + surname + QStringLiteral("</span>");
     const bool forms = on("mSchreibw") && number("NamBox2") == 0;
@@ -184,7 +169,7 @@ QString PersonEntries::PersonNameHtml(int pn) {
         QString f2 = p().FName2;
         while (!f2.isEmpty() && (f2.front() == u' ' || f2.front() == u','))
             f2.remove(0, 1);
-        other = escapeKeepingMarks(f2.trimmed());
+        other = EscapedWithEmphasis(f2.trimmed());
     }
     if (!on("mFN2fett")) {
         if (!surname.isEmpty())
@@ -197,9 +182,9 @@ QString PersonEntries::PersonNameHtml(int pn) {
         if (!surname.isEmpty())
             surname = QStringLiteral("<b>") + surname + QStringLiteral("</b>");
     }
-    QString given = escapeKeepingMarks(p().VName);
+    QString given = EscapedWithEmphasis(p().VName);
     if (forms && !p().VName2.trimmed().isEmpty())
-        given += QStringLiteral(" (") + escapeKeepingMarks(p().VName2.trimmed()) + u')';
+        given += QStringLiteral(" (") + EscapedWithEmphasis(p().VName2.trimmed()) + u')';
     QString name;
     switch (number("NamBox1")) {
     case 1:
@@ -212,7 +197,7 @@ QString PersonEntries::PersonNameHtml(int pn) {
         name = surname + u' ' + given;
         break;
     }
-    return EmphasisMarksToHtml(name);
+    return name;
 }
 
 QString PersonEntries::PersonNameDetailsHtml(int pn) {
@@ -358,9 +343,7 @@ QString PersonEntries::SourceLineHtml(int pn) {
             const QString w = part.trimmed();
             if (w.isEmpty())
                 continue;
-            words << (links_.sources ? SourceLink(links_, w) : IsSafeLinkTarget(w) && w.contains(u'.') && w.contains(u'/')
-                                                                   ? HtmlLink(w)
-                                                                   : EscapeText(w));
+            words << (links_.sources ? SourceLink(links_, w) : IsLinkableWebAddress(w) ? HtmlLink(w) : EscapeText(w));
         }
         refs = words.join(QStringLiteral("; "));
     }
@@ -409,8 +392,10 @@ QString PersonEntries::ResolvePersonReferences(const QString& textIn) {
             s.insert(at, link);
             int close = s.size();
             const int after = at + link.size();
+            // A later reference ends the link as well: it is resolved on its own, and links
+            // do not nest.
             for (const QString& stop : {QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral(","),
-                                        QStringLiteral("&gt;")}) {
+                                        QStringLiteral("&gt;"), QStringLiteral("PN=")}) {
                 const int i = s.indexOf(stop, after);
                 if (i >= 0 && i < close)
                     close = i;
@@ -1053,7 +1038,7 @@ QString PersonEntries::ConnectedPersonsBlockHtml(int pn) {
     if (s.isEmpty())
         return s;
     if (on("mZwiUeb"))
-        s = QStringLiteral("<i class=\"spec\">Verbundene Personen:</i>") + kBr + s;
+        s = WrapCollapsibleBlock(QStringLiteral("<i class=\"spec\">Verbundene Personen:</i>") + kBr, s, on("mTxteinaus"));
     return s;
 }
 

@@ -124,7 +124,9 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
     if (!names)
         return 0;
     const QString title = HtmlNbspText(titleIn);
-    int count = k.recordCount();
+    // The persons listed, counted as they are written: a hidden person whose name group
+    // holds no one shown is never reached, and the count must not reveal it.
+    int count = 0;
     const int flags = letter == u'j' ? 401 : (o.checked(QStringLiteral("mRobInx")) && letter == u'i' ? 149 : 145);
     int openPage = -1;
     bool firstPage = true;
@@ -184,9 +186,8 @@ int WriteIndexPages(PersonPagesRun& run, const QString& titleIn, const QString& 
             const bool inGroup = name.contains(u'!') ? groupKey == SortGroupKey(name) : groupKey == name;
             if (!inGroup || (r + 1 < rows.size() && subKey == next))
                 break;
-            if (!run.db.GoToValPN(pn)) {
-                --count;
-            } else {
+            if (run.db.GoToValPN(pn)) {
+                ++count;
                 QString life = run.entries.BirthLineHtml(pn);
                 const QString death = run.entries.DeathLineHtml(pn);
                 if (!death.isEmpty() && !death.contains(QStringLiteral("...")))

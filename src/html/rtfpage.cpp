@@ -601,28 +601,57 @@ bool isNameLetter(QChar c) {
 }
 }  // namespace
 
-QString EmphasisMarksToHtml(const QString& text) {
+namespace {
+struct EmphasisTags {
+    QString boldOpen, boldClose, italicOpen, italicClose;
+};
+
+QString placeEmphasisMarks(const QString& text, const EmphasisTags& tags) {
     QString t = text;
     for (;;) {
         const qsizetype p = t.indexOf(QChar(0xA7), 1);
         if (p < 1)
             break;
-        t.replace(p, 1, QStringLiteral("</b>"));
+        t.replace(p, 1, tags.boldClose);
         qsizetype q = p - 1;
         while (q >= 0 && !t.at(q).isDigit())
             --q;
-        t.insert(q < 0 ? 0 : q, QStringLiteral("<b>"));
+        t.insert(q < 0 ? 0 : q, tags.boldOpen);
     }
     for (;;) {
         const qsizetype p = t.indexOf(QChar(0xB0), 1);
         if (p < 1)
             break;
-        t.replace(p, 1, QStringLiteral("</i>"));
+        t.replace(p, 1, tags.italicClose);
         qsizetype q = p - 1;
         while (q >= 0 && (isNameLetter(t.at(q)) || t.at(q) == u'&' || t.at(q) == u';' || t.at(q) == u'}'))
             --q;
-        t.insert(q < 0 ? 0 : q, QStringLiteral("<i>"));
+        t.insert(q < 0 ? 0 : q, tags.italicOpen);
     }
+    return t;
+}
+
+// Stand-ins for the tags while the marks are placed on the plain text: noncharacters, taken
+// out of the data first, so that nothing of the data can pose as one.
+constexpr char16_t kStandIns[] = {0xFDD0, 0xFDD1, 0xFDD2, 0xFDD3};
+}  // namespace
+
+QString EmphasisMarksToHtml(const QString& text) {
+    return placeEmphasisMarks(text, {QStringLiteral("<b>"), QStringLiteral("</b>"), QStringLiteral("<i>"),
+                                     QStringLiteral("</i>")});
+}
+
+QString EscapedWithEmphasis(const QString& text) {
+    QString t = text;
+    for (char16_t c : kStandIns)
+        t.remove(QChar(c));
+    // The marks are placed while every letter is still one character; the escaping comes after,
+    // so that no tag lands inside the entity of a letter.
+    t = placeEmphasisMarks(t, {QChar(kStandIns[0]), QChar(kStandIns[1]), QChar(kStandIns[2]), QChar(kStandIns[3])});
+    t = EscapeText(t);
+    const QString tags[] = {QStringLiteral("<b>"), QStringLiteral("</b>"), QStringLiteral("<i>"), QStringLiteral("</i>")};
+    for (int i = 0; i < 4; ++i)
+        t.replace(EscapeText(QString(QChar(kStandIns[i]))), tags[i]);
     return t;
 }
 

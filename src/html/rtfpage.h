@@ -62,6 +62,9 @@ private:
 // Name emphasis marks: "§" after a name part bolds it back to the nearest digit before it
 // (or the start), "°" italicises back to the nearest character that is not a letter.
 QString EmphasisMarksToHtml(const QString& text);
+// A plain text escaped for a page with its emphasis marks turned into tags; the marks are
+// placed before the escaping, so letters outside ASCII stay whole.
+QString EscapedWithEmphasis(const QString& text);
 // Lines (paragraphs) holding a tab as table rows; a text without a tab comes back unchanged.
 QString TabLinesToTable(const QString& text);
 QString TabParagraphsToTable(const QString& text);

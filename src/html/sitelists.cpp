@@ -79,7 +79,9 @@ SiteListOutcome WriteSiteListPages(familydb::FamilyDatabase& db, const familydb:
         if (WriteStemList(run, entries, v % 10, options.checked(QStringLiteral("mPGeschw")), generations) > 0)
             out.indexPages << QStringLiteral("alvindex.htm");
         else
-            out.notWritten << QStringLiteral("WriteStemList");
+            out.notWritten.append({QStringLiteral("WriteStemList"), entries.isEmpty()
+                                                                       ? QStringLiteral("keine Listenvorlage gewählt")
+                                                                       : QStringLiteral("keine Person der Vorlage in der Liste")});
     }
     if (descendants) {
         if (auto t = OpenSiteTable(r.resultTablePath)) {
@@ -124,7 +126,7 @@ SiteListOutcome WriteSiteGenerationIndex(familydb::FamilyDatabase& db, const fam
         if (WriteGenerationIndex(run, t) > 0)
             out.indexPages << QStringLiteral("nfgregindex.htm");
         else
-            out.notWritten << QStringLiteral("WriteGenerationIndex");
+            out.notWritten.append({QStringLiteral("WriteGenerationIndex"), QStringLiteral("keine Generationen-Zeilen")});
     });
 }
 

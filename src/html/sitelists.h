@@ -37,11 +37,17 @@ struct SiteListRequest {
     settings::ListTemplates* templates = nullptr;  // the ancestor list template of stem lists
 };
 
+// A list the run asked for that wrote nothing: the writer and why, for the run's log.
+struct SiteListNotWritten {
+    QString writer;
+    QString reason;
+};
+
 // What the list writers did: the index pages written, and the lists the run asked for but
-// that are not written (named for the run's log).
+// that are not written.
 struct SiteListOutcome {
     QStringList indexPages;
-    QStringList notWritten;
+    QList<SiteListNotWritten> notWritten;
     int kekuleRows = 0;
 };
 

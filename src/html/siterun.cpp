@@ -268,6 +268,9 @@ bool SiteRun::checkDiagramTables(const SiteRunRequest& r) {
 SiteRunResult SiteRun::Start(const SiteRunRequest& given) {
     SiteRunResult refused;
     SiteRunRequest request = given;
+    // A proband option and its table-set counterpart write the same pages: the set's would
+    // overwrite the proband's and the person pages would link anchors that are gone.
+    ResolveExclusiveTreeOptions(request.window);
     if (checkDiagramTables(request)) {
         ShowMessageKind(QStringLiteral("Abbruch!"), 2);
         return refused;
@@ -539,10 +542,24 @@ bool SiteRun::prepareOutputFolder(const SiteRunRequest& r, SiteFolders& folders,
         return false;
     }
     folders = MakeSiteFolders(path, theme);
+    // Nothing is deleted or written through a link: the decision is made on resolved paths.
+    if (!SiteFoldersAreOwn(folders)) {
+        ShowMessageKind(QStringLiteral("Das Verzeichnis \r\n") + folders.site +
+                            QStringLiteral("\r\n oder einer seiner Unterordner ist eine Verknüpfung und wird nicht "
+                                           "verwendet!"),
+                        2);
+        return false;
+    }
     QDir site(folders.site);
     if (site.exists() && !site.entryList({QStringLiteral("*.htm")}, QDir::Files).isEmpty()) {
+        // The question names exactly what goes: the files beside the start page and the
+        // whole html folder, the user's own files there among them.
         if (!ui::interaction().askOkCancel(QStringLiteral("Sollen die bereits vorhandenen HTML-Dateien überschrieben "
-                                                          "werden?"),
+                                                          "werden?\r\n\r\nGelöscht werden alle Dateien im Ordner\r\n") +
+                                               QDir::toNativeSeparators(folders.site) +
+                                               QStringLiteral("\r\nund der Ordner\r\n") +
+                                               QDir::toNativeSeparators(folders.html) +
+                                               QStringLiteral("\r\nmit allem, was er enthält."),
                                            ui::QuestionKind::Warning)) {
             ShowMessageKind(QStringLiteral("HTML-Erzeugung abgebrochen"), 2);
             return false;
@@ -551,7 +568,8 @@ bool SiteRun::prepareOutputFolder(const SiteRunRequest& r, SiteFolders& folders,
             onStatus(QStringLiteral("Vorhandene HTML-Dateien werden gelöscht"), 1000);
         // Only the site's own folder tree is cleared; links inside it are removed, not followed.
         QDir html(folders.html);
-        if (html.exists() && IsInsideFolder(folders.html, folders.mainPath))
+        if (html.exists() && IsInsideFolder(QFileInfo(QDir::cleanPath(folders.html)).canonicalFilePath(),
+                                            QFileInfo(folders.mainPath).canonicalFilePath()))
             html.removeRecursively();
         for (const QFileInfo& fi : site.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
             if (IsInsideFolder(fi.absoluteFilePath(), folders.site))
@@ -603,8 +621,11 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
                  contactText(o, "Stat"),    contactText(o, "BLZ"),      contactText(o, "Platz"),
                  contactText(o, "Telefon"), contactText(o, "Faxx"),     contactText(o, "Mail"),
                  contactText(o, "NetAddress")};
-    // The preset example address is left out, as an untouched family name leaves out the block.
-    if (s.contact.netAddress.trimmed() == settings::kContactHomePagePreset)
+    // The preset example address is left out, as an untouched family name leaves out the block;
+    // so is a text that is no web address (a field never filled): linked, it would be a page
+    // of the site that does not exist.
+    if (s.contact.netAddress.trimmed() == settings::kContactHomePagePreset ||
+        !IsLinkableWebAddress(s.contact.netAddress))
         s.contact.netAddress.clear();
     s.version = Program().ProgramVersion;
     // Rows 5 and 3 of the internet address table: the program's and the society's home page.
@@ -697,17 +718,13 @@ bool SiteRun::writeTemplatePage(int kind, const QString& templatePath, const Tem
     return false;
 }
 
-namespace {
-const QString kNotYet = QStringLiteral("noch nicht verfügbar, übersprungen");
-}  // namespace
-
 SiteRunResult SiteRun::run(const SiteRunRequest& r) {
     SiteRunResult result;
-    // A step whose switch is on but whose page writer is not there: named in the log, and
+    // A step whose switch is on but that wrote nothing: named in the log with the reason, and
     // no page of it is begun (the menus link only pages that were written).
-    const auto skip = [&result](int number, const char* writer, bool wanted = true) {
+    const auto skip = [&result](int number, const QString& writer, const QString& reason, bool wanted = true) {
         if (wanted)
-            result.skipped.append({number, QString::fromLatin1(writer), kNotYet});
+            result.skipped.append({number, writer, reason});
     };
     const auto window = [&r](const QString& id) { return r.window.checked(id); };
     const auto setting = [this](const QString& id) { return option(id).toBool(); };
@@ -854,7 +871,9 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             if (legendWritten)
                 result.pagesWritten << frame.pagePath();
         }
-        if (setting(siteopt::mONList)) {
+        // The places legend explains the names/places lists: without their rows there is no
+        // list to explain and no page that would link it.
+        if (setting(siteopt::mONList) && frame.settings().namesPlaces) {
             // Its own footer links it; the pages after it only when it was written.
             frame.settings().placesLegend = true;
             placesLegendWritten = WritePlacesLegendPage(
@@ -906,6 +925,10 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             entries.setTreeRegisters(&treeRegisters);
             orderBySort(k);
             PersonPagesRun pages{db_, pageOptions, frame, entries, links, k, onStep};
+            // The index and person pages look persons up all over the family tables: one read
+            // for this family of pages instead of one per statement (a write in between ends
+            // it, and the next look-up begins another).
+            familydb::FamilyReadGuard familyRead(db_);
             // 26 to 28. Index pages, index list pages, person pages.
             if (onStatus)
                 onStatus(QStringLiteral("IndexIndexSeiten werden erstellt"), k.recordCount());
@@ -936,7 +959,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             SiteLinkTables links = numbering.linkTables();
             links.markTargets = window(QStringLiteral("mZMark"));
             const SiteListRequest lists{r.runType, r.runValue, r.currentPN, 1, 0, result.personTable, Program().TempDir, onStatus, onStep};
-            WriteSiteGenerationIndex(db_, listOptions, frame, links, lists);
+            for (const SiteListNotWritten& n : WriteSiteGenerationIndex(db_, listOptions, frame, links, lists).notWritten)
+                skip(30, n.writer, n.reason);
         }
         // 32. The list pages of the run type.
         {
@@ -947,8 +971,9 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                                   generations(r.runValue / 10 == 3 ? 10 : 53), result.personTable, Program().TempDir,
                                   onStatus, onStep};
             lists.templates = einst_.listTemplates();
-            for (const QString& writer : WriteSiteListPages(db_, listOptions, frame, links, lists).notWritten)
-                skip(32, writer.toLatin1().constData());
+            familydb::FamilyReadGuard familyRead(db_);
+            for (const SiteListNotWritten& n : WriteSiteListPages(db_, listOptions, frame, links, lists).notWritten)
+                skip(32, n.writer, n.reason);
         }
         // 33, 34. Names and places (the table was built before the person pages).
         if (namesPlaces && namesPlaces->rows() > 0) {
@@ -1018,13 +1043,15 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             },
             [&placeNumbers](const QString& place, const QString& postcode) {
                 return placeNumbers ? placeNumbers->NamesAtPlaceLink(place, postcode) : QString();
-            });
+            },
+            [links = numbering.linkTables()](int pn) { return PersonDataLink(links, pn); });
         for (const QString& folder : made)
             result.pagesWritten << folders.html + folder + QStringLiteral("/vln_g3map.htm");
         frame.settings().webMaps = true;
     } else {
-        skip(36, "WriteWebMapPages", webMaps);
-        skip(38, "WriteWebMapMenu", webMaps);
+        const QString why = QStringLiteral("Karten nur zu einer Personen-Tabelle");
+        skip(36, QStringLiteral("WriteWebMapPages"), why, webMaps);
+        skip(38, QStringLiteral("WriteWebMapMenu"), why, webMaps);
     }
     // 39. Frames and the start page: the start page is written; the frame set comes with
     // the navigation pages.
@@ -1064,7 +1091,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
         WriteDescriptionsFrames(frame, nav.title, descriptions, nav.topFrameHeight, nav.indexFrameWidth);
         wayOn = DescriptionsWayOnLines(window(siteopt::mFrames), descriptions);
     } else {
-        skip(39, "WriteFramesAndWelcome (frames.htm)", window(siteopt::mFrames));
+        skip(39, QStringLiteral("WriteFramesAndWelcome (frames.htm)"),
+             QStringLiteral("kein Rahmen zu dieser Seitenart"), window(siteopt::mFrames));
     }
     writeWelcomePage(r, frame, result, wayOn);
     if (tableRun) {
@@ -1075,7 +1103,8 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
             GroupPagesRun groupRun{db_, classOptions, frame, links, r.runType, r.runValue, onStatus, onStep};
             WriteGroupPages(groupRun, r.groups);
         } else {
-            skip(40, "WriteGroupPages", window(siteopt::mGrupp) && !r.groupTables.isEmpty());
+            skip(40, QStringLiteral("WriteGroupPages"), QStringLiteral("keine gültige Gruppe gewählt"),
+                 window(siteopt::mGrupp) && !r.groupTables.isEmpty());
         }
         if (classes && classTotal > 0) {
             SiteLinkTables links = numbering.linkTables();
@@ -1108,7 +1137,7 @@ SiteRunResult SiteRun::run(const SiteRunRequest& r) {
                                     sourceOptions) > 0)
                     result.pagesWritten << frame.folders().html + QStringLiteral("quindex.htm");
             } catch (const std::exception&) {
-                skip(43, "WriteSourceList");
+                skip(43, QStringLiteral("WriteSourceList"), QStringLiteral("Quellen-Tabelle nicht lesbar"));
             }
         }
         // 44. The picture overview and the background topics.

@@ -120,7 +120,7 @@ struct SiteRunRequest {
 };
 
 // One step of the run order that did not write: its number in the order, the writer's name
-// and why ("noch nicht verfügbar" for page families of later work).
+// and why (a short German text such as "keine Listenvorlage gewählt").
 struct SiteRunStep {
     int number = 0;
     QString writer;

@@ -1,6 +1,7 @@
 #include "html/sitetext.h"
 
 #include "html/rtfpage.h"
+#include "reports/entries/entryparts.h"
 
 namespace html {
 
@@ -26,16 +27,7 @@ QString SortGroupKey(const QString& sort) {
 }
 
 QString WrapCollapsible(const QString& heading, const QString& text, bool collapsible) {
-    if (!collapsible || (text.size() <= 300 && !text.contains(QStringLiteral("INCLUDEPICTURE"))))
-        return heading + text;
-    QString head = heading;
-    QString breaks;
-    qsizetype p;
-    while ((p = head.indexOf(QStringLiteral("\\par "))) >= 0) {
-        head.remove(p, 5);
-        breaks += QStringLiteral("<br>");
-    }
-    return QStringLiteral("#klapp0#") + head + QStringLiteral("#klapp1#") + breaks + text + QStringLiteral("#klapp2#");
+    return reports::entries::WrapCollapsible(heading, text, collapsible);
 }
 
 }  // namespace html

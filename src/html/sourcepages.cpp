@@ -246,9 +246,7 @@ void SourceTextPages::WriteSourceTextEntry(int number, const QString& key, const
     f.line(QStringLiteral("<hr><div class=\"block\"><span><a name=\"") + EscapeAttribute(key) + QStringLiteral("\"></a>"));
     QString text = AsciiEntities(RtfToHtml(rtf).trimmed());
     const QString plain = rtf.trimmed();
-    if (IsWebAddress(plain) && (plain.startsWith(QStringLiteral("http:")) || plain.startsWith(QStringLiteral("https:")) ||
-                                plain.startsWith(QStringLiteral("www."))) &&
-        !plain.contains(u' ')) {
+    if (IsLinkableWebAddress(plain)) {
         text = HtmlLink(plain);
     } else if (markKey_) {
         const qsizetype colon = text.indexOf(u':');

@@ -393,11 +393,9 @@ void TFHTML::build() {
     grg->addWidget(reset2, r, 0, 1, 3);
     dl->addWidget(graphics, 0, 1);
     // A proband option and its table counterpart exclude each other.
-    const std::pair<const char*, const char*> pairs[] = {
-        {"mAT2", "mAT3"}, {"mATB", "mAB3"}, {"mNFB", "mNFB3"}, {"mAT1graf", "mAT2graf"}, {"mNF1graf", "mNF2graf"}};
-    for (const auto& [a, b] : pairs) {
-        QCheckBox* ca = checks_.value(u8(a));
-        QCheckBox* cb = checks_.value(u8(b));
+    for (const html::ExclusivePair& pair : html::ExclusiveTreeOptions()) {
+        QCheckBox* ca = checks_.value(u8(pair.proband));
+        QCheckBox* cb = checks_.value(u8(pair.tableSet));
         connect(ca, &QCheckBox::clicked, this, [ca, cb] {
             if (ca->isChecked())
                 cb->setChecked(false);
@@ -750,10 +748,11 @@ void TFHTML::HtmBtnClick() {
     HtmBtn->setEnabled(true);
     if (lastRun_.outcome != html::SiteRunResult::Outcome::Written)
         return;
-    // Page families of later work were skipped: said where the user looks, never hidden.
+    // Page families that wrote nothing: said where the user looks, with the first reason.
     if (!lastRun_.skipped.isEmpty())
-        HtmSBar1->showMessage(QStringLiteral("HTML-Erstellung beendet; %1 Seitenarten noch nicht verfügbar")
-                                  .arg(lastRun_.skipped.size()));
+        HtmSBar1->showMessage(QStringLiteral("HTML-Erstellung beendet; %1 Seitenarten ohne Seiten (%2)")
+                                  .arg(lastRun_.skipped.size())
+                                  .arg(lastRun_.skipped.first().note));
     if (!themes_.themes.isEmpty()) {
         ThemaBtn->show();
         ThTreatedBox->show();

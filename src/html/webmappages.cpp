@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -51,6 +52,22 @@ QString webMapPersonName(familydb::FamilyDatabase& db, int pn) {
     return name + reports::phrases::LifeDatesSummary(c, true);
 }
 
+// The map page of a site uses the library copied beside it only: the system's folder is not
+// there once the site is copied elsewhere, and a link to it would be dead.
+bool dropSystemLibraryLines(const QString& page) {
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    QByteArray kept;
+    for (const QByteArray& line : lines)
+        if (!line.contains("/usr/share/javascript/"))
+            kept += line + '\n';
+    kept.chop(1);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(kept) == kept.size();
+}
+
 // The map page, its pictures, the map library and the script into one folder; false when
 // the folder or the script cannot be written.
 bool webMapFolder(const QString& folder, const QStringList& script, const QString& leafletFolder, bool& library) {
@@ -60,7 +77,7 @@ bool webMapFolder(const QString& folder, const QStringList& script, const QStrin
         return false;
     places::CopyWebMapFiles(folder);
     library = CopyLeaflet(folder + QStringLiteral("leaflet/"), leafletFolder);
-    return QFileInfo::exists(folder + places::kWebMapPage);
+    return QFileInfo::exists(folder + places::kWebMapPage) && dropSystemLibraryLines(folder + places::kWebMapPage);
 }
 
 }  // namespace
@@ -118,7 +135,7 @@ WebMapPagesResult WriteWebMapPages(PageFrame& frame, familydb::FamilyDatabase& d
         }
         if (r.kind == WebMapKind::Migration) {
             script = exchange::PersonMigrationScript(db, *orte, persons, title, r.standardMarker, r.allPhases,
-                                                     [&db](int pn) { return webMapPersonName(db, pn); })
+                                                     [&db](int pn) { return webMapPersonName(db, pn); }, r.personData)
                          .lines;
         } else if (!fromPersons) {
             if (!sitePlaces)
@@ -254,7 +271,8 @@ namespace html {
 QStringList WriteSiteWebMaps(PageFrame& frame, familydb::FamilyDatabase& db, const HtmlSettings& window,
                              const QString& resultTablePath, db::Table* sitePlaces, bool standardMarker,
                              bool allPhases, const std::function<bool(int)>& isListed,
-                             const std::function<QString(const QString&, const QString&)>& namesAtPlace) {
+                             const std::function<QString(const QString&, const QString&)>& namesAtPlace,
+                             const std::function<QString(int)>& personData) {
     QStringList made;
     const bool places = window.gmAlle1 || (window.gmTableIncl1 && !window.mapTables1.isEmpty());
     const bool migration = window.gmAlle2 || (window.gmTableIncl2 && !window.mapTables2.isEmpty());
@@ -277,6 +295,7 @@ QStringList WriteSiteWebMaps(PageFrame& frame, familydb::FamilyDatabase& db, con
         r.baseSet = window.gmAlle2;
         r.useTables = window.gmTableIncl2;
         r.tables = window.mapTables2;
+        r.personData = personData;
         made += WriteWebMapPages(frame, db, nullptr, r, isListed).folders;
     }
     WriteWebMapMenu(frame, places, false, migration);

@@ -39,6 +39,8 @@ struct WebMapRequest {
     // The link of a place (name, postcode) to "Namen am Ort" of the site's places/names list
     // (PlaceNumbers); unset or empty: the kind's own link.
     std::function<QString(const QString&, const QString&)> namesAtPlace;
+    // The "Personendaten" link of a person of a migration map (PersonDataLink); unset: none.
+    std::function<QString(int)> personData;
 };
 
 struct WebMapPagesResult {
@@ -76,6 +78,7 @@ struct HtmlSettings;
 QStringList WriteSiteWebMaps(PageFrame& frame, familydb::FamilyDatabase& db, const HtmlSettings& window,
                              const QString& resultTablePath, db::Table* sitePlaces, bool standardMarker,
                              bool allPhases, const std::function<bool(int)>& isListed,
-                             const std::function<QString(const QString&, const QString&)>& namesAtPlace = {});
+                             const std::function<QString(const QString&, const QString&)>& namesAtPlace = {},
+                             const std::function<QString(int)>& personData = {});
 
 }  // namespace html

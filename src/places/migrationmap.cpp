@@ -60,11 +60,12 @@ bool PersonPathLines(const QList<LifePlace>& life, const QString& colour, int nu
     return moved;
 }
 
-QString PersonLine(int personIndex, int nump, const QString& name, const QString& colour) {
-    return QStringLiteral("\tpersonne[%1] = new person(%2, %3, %4, \"\"); ")
+QString PersonLine(int personIndex, int nump, const QString& name, const QString& colour,
+                   const QString& personData) {
+    return QStringLiteral("\tpersonne[%1] = new person(%2, %3, %4, %5); ")
         .arg(personIndex)
         .arg(nump)
-        .arg(JsString(name), JsString(colour));
+        .arg(JsString(name), JsString(colour), personData.isEmpty() ? QStringLiteral("\"\"") : personData);
 }
 
 }  // namespace places

@@ -28,7 +28,10 @@ QStringList MigrationDefinitions();
 // lineIndex runs on over all persons. False when the person did not move.
 bool PersonPathLines(const QList<LifePlace>& life, const QString& colour, int nump, int& lineIndex,
                      QStringList& lines);
-// "\tpersonne[i] = new person(nump, "name", "colour", pdat); " with an empty pdat.
-QString PersonLine(int personIndex, int nump, const QString& name, const QString& colour);
+// "\tpersonne[i] = new person(nump, "name", "colour", pdat); ". pdat is the script string
+// literal of the link to the person's data (a site's "Personendaten"), made by the caller
+// with its values escaped; empty gives the empty string "".
+QString PersonLine(int personIndex, int nump, const QString& name, const QString& colour,
+                   const QString& personData = QString());
 
 }  // namespace places

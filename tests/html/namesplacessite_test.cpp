@@ -96,6 +96,19 @@ protected:
 
 }  // namespace
 
+TEST_F(NamesPlacesSiteTest, APageFamilyThatWritesNothingSaysWhy) {
+    placeNames({{QStringLiteral("Berg"), QStringLiteral("Marburg"), 1800, 1850}});
+    // Migration maps need the persons of a table; this site has none.
+    request.window.gmAlle2 = true;
+    const SiteRunResult r = SiteRun(*database, *einst, themes).Start(request);
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QStringList log = r.logLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("Schritt 36: WriteWebMapPages - Karten nur zu einer Personen-Tabelle")))
+        << qPrintable(log.join(u'|'));
+    for (const QString& line : log)
+        EXPECT_FALSE(line.contains(QStringLiteral("nicht verfügbar"))) << qPrintable(line);
+}
+
 TEST_F(NamesPlacesSiteTest, TheExportsTableBecomesAWholeSiteWithAndWithoutFrames) {
     for (const bool frames : {true, false}) {
         placeNames({{QStringLiteral("Berg"), QStringLiteral("Marburg"), 1800, 1850},

@@ -7,6 +7,7 @@
 #include "familydb/children.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
+#include "html/collapsible.h"
 #include "html/htmlsite.h"
 #include "html/personentries.h"
 #include "html/indexframes.h"
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QDirIterator>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace html;
@@ -137,6 +139,8 @@ protected:
         links = numbering->linkTables();
     }
 
+    SiteRunResult writeSite(const std::function<void(SiteRunRequest&, TFEinst&)>& adjust = {});
+
     std::unique_ptr<PersonEntries> entries() {
         return std::make_unique<PersonEntries>(*database, options, links, 0, 0);
     }
@@ -174,6 +178,17 @@ TEST_F(PersonPagesTest, NamesFollowTheNameOptions) {
          QStringLiteral("<b>Berg (Berck)</b> Anton")},
         {"markup in the data", QStringLiteral("<i>X</i>"), QStringLiteral("A&B"), {}, 0, false, false,
          QStringLiteral("<b>&lt;i&gt;X&lt;/i&gt;</b> A&amp;B")},
+        // Emphasis marks are placed before the letters become entities, so no tag cuts one.
+        {"italic mark after an umlaut", QStringLiteral("Müller°"), QStringLiteral("Anton"), {}, 0, false, false,
+         QStringLiteral("<b><i>M&#252;ller</i></b> Anton")},
+        {"bold mark after an umlaut", QStringLiteral("Berg"), QStringLiteral("Jürgen§"), {}, 0, false, false,
+         QStringLiteral("<b>Berg</b> <b>J&#252;rgen</b>")},
+        {"italic mark after a letter beyond Latin-1", QStringLiteral("Berg"), QStringLiteral("Łukasz°"), {}, 0, false,
+         false, QStringLiteral("<b>Berg</b> <i>&#321;ukasz</i>")},
+        {"italic second given name", QStringLiteral("Berg"), QStringLiteral("Georg Müller°"), {}, 0, false, false,
+         QStringLiteral("<b>Berg</b> Georg<i> M&#252;ller</i>")},
+        {"italic mark inside the bold surname", QStringLiteral("Berg°"), QStringLiteral("Anton"), {}, 2, false, false,
+         QStringLiteral("Anton <b><i>Berg</i></b>")},
     };
     int pn = 100;
     QList<QVariantMap> rows;
@@ -192,6 +207,53 @@ TEST_F(PersonPagesTest, NamesFollowTheNameOptions) {
         options.set(QStringLiteral("NamBox2"), 0);
         options.set(QStringLiteral("mFN2fett"), c.formsBold);
         EXPECT_EQ(entries()->PersonNameHtml(++pn), c.expected) << c.what;
+    }
+}
+
+TEST_F(PersonPagesTest, SourceWordsLinkOnlyWebAddresses) {
+    QVariantMap m = person(30, 0, 0, "m", QStringLiteral("Quelle"), QStringLiteral("Quirin"), QStringLiteral("18000101"));
+    m.insert(f::Quellen, QStringLiteral("KB Berg $S0001/page_02/bild.jpg$www.example.org/kb$https://a.example/b?x=1&y=2"
+                                        "$Band 3/4. Teil"));
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Ahnen, {m});
+    ASSERT_TRUE(openDatabase());
+    const QString line = entries()->SourceLineHtml(30);
+    // A file-like word stays text: linked, it would lead to a page that does not exist.
+    EXPECT_TRUE(line.contains(QStringLiteral("S0001/page_02/bild.jpg;"))) << qPrintable(line);
+    EXPECT_FALSE(line.contains(QStringLiteral("href=\"S0001"))) << qPrintable(line);
+    EXPECT_FALSE(line.contains(QStringLiteral("href=\"Band"))) << qPrintable(line);
+    EXPECT_TRUE(line.contains(QStringLiteral("<a href=\"http://www.example.org/kb\""))) << qPrintable(line);
+    EXPECT_TRUE(line.contains(QStringLiteral("<a href=\"https://a.example/b?x=1&amp;y=2\""))) << qPrintable(line);
+}
+
+TEST_F(PersonPagesTest, ALongMemoFoldsWhenTextsAreFoldable) {
+    const QString longMemo = QStringLiteral("Lebenslauf mit Umlauten äöü. ").repeated(16);  // 464 characters
+    database->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, t::Ahnen,
+                            {person(31, 0, 0, "m", QStringLiteral("Lang"), QStringLiteral("Lukas"),
+                                    QStringLiteral("18000101"), QString(), longMemo),
+                             person(32, 0, 0, "m", QStringLiteral("Kurz"), QStringLiteral("Kuno"),
+                                    QStringLiteral("18000101"), QString(), QStringLiteral("Nur ein Satz."))});
+    ASSERT_TRUE(openDatabase());
+    options.set(QStringLiteral("mZwiUeb"), true);
+    const QString folding = QStringLiteral("<div class=\"klapp nojav\">");
+    struct Case {
+        const char* what;
+        int pn;
+        bool foldable;
+        bool folded;
+    };
+    for (const Case& c : {Case{"long memo, foldable", 31, true, true}, Case{"long memo, not foldable", 31, false, false},
+                          Case{"short memo, foldable", 32, true, false}}) {
+        options.set(QStringLiteral("mTxteinaus"), c.foldable);
+        const QString block = entries()->PersonBlockHtml(c.pn);
+        EXPECT_TRUE(block.contains(QStringLiteral("Notizen zu"))) << c.what << qPrintable(block);
+        EXPECT_EQ(block.count(folding), c.folded ? 1 : 0) << c.what << qPrintable(block);
+        EXPECT_EQ(block.count(kFoldSwitch), c.folded ? 1 : 0) << c.what;
+        // No mark is left for the page, and the heading stands before the switch.
+        EXPECT_FALSE(block.contains(QStringLiteral("#klapp"))) << c.what;
+        if (c.folded)
+            EXPECT_LT(block.indexOf(QStringLiteral("Notizen zu")), block.indexOf(kFoldSwitch)) << c.what;
     }
 }
 
@@ -226,6 +288,11 @@ TEST_F(PersonPagesTest, PersonReferencesLinkOnlyVisiblePersonsWithAPage) {
         {"a hidden person vanishes", QStringLiteral("geheim PN=8."), QStringLiteral("geheim .")},
         {"the whole number is read, not its first digit", QStringLiteral("PN=41"), QString()},
         {"a bare marker", QStringLiteral("PN= x"), QStringLiteral(" x")},
+        // A link that would run to the end stops at the next reference, which is resolved too.
+        {"a hidden person after a link to the end", QStringLiteral("siehe PN=4 und PN=8 (Neffe)"),
+         QStringLiteral("siehe ") + MarkedPersonLink(links, 4) + QStringLiteral(" und </a> (Neffe)")},
+        {"two links", QStringLiteral("PN=4 und PN=4"),
+         MarkedPersonLink(links, 4) + QStringLiteral(" und </a>") + MarkedPersonLink(links, 4) + QStringLiteral("</a>")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(e->ResolvePersonReferences(c.in), c.out) << c.what;
@@ -363,9 +430,11 @@ TEST_F(PersonPagesTest, MoreThanFiftyOneRelationKindsLoseNoneAndKeepTheGridOrder
 using sitetest::ReadSitePage;
 using sitetest::SitePages;
 
-TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) {
+// The fixture's family as a site of its result table into "web/Berg" with the window's
+// defaults, legend and names/places list; `adjust` changes the window's options.
+SiteRunResult PersonPagesTest::writeSite(const std::function<void(SiteRunRequest&, TFEinst&)>& adjust) {
     database->CloseDBank();
-    ASSERT_TRUE(openDatabase());
+    EXPECT_TRUE(openDatabase());
     TFEinst einst;
     einst.store().bindDatabaseState(state());
     ThemeBook themes;
@@ -385,13 +454,20 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     request.theme = QStringLiteral("Berg");
     request.today = QStringLiteral("15.12.2026");
     request.time = QStringLiteral("10:00:00");
+    if (adjust)
+        adjust(request, einst);
     numberAll();
     numbering->drop();
     result->close();
     request.resultTablePath = resultPath;
     SiteRun run(*database, einst, themes);
-    const SiteRunResult r = run.Start(request);
+    return run.Start(request);
+}
+
+TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) {
+    const SiteRunResult r = writeSite();
     ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString mainPath = home_->path() + QStringLiteral("web/");
     EXPECT_EQ(r.personsNumbered, 12);
     // For looking at the fixture's site with outside checkers, a copy where the caller asks.
     if (const QString keep = qEnvironmentVariable("VORLIND_KEEP_FIXTURE_SITE"); !keep.isEmpty()) {
@@ -406,8 +482,12 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
     }
     const QString html = mainPath + QStringLiteral("Berg/html/");
     for (const char* page : {"p000000.htm", "i000000.htm", "fnindexunten.htm", "fnindexframes.htm", "fnindexoben.htm",
-                             "jumps.htm", "frames.htm", "legend.htm", "onlegend.htm", "anleitg.htm"})
+                             "jumps.htm", "frames.htm", "legend.htm", "anleitg.htm"})
         EXPECT_TRUE(QFile::exists(html + QString::fromLatin1(page))) << page;
+    // No person has a place of the places table: no names/places list, so no legend of it
+    // that no page would link.
+    EXPECT_FALSE(QFile::exists(html + QStringLiteral("onlegend.htm")));
+    EXPECT_EQ(sitetest::DeadReferences(mainPath + QStringLiteral("Berg")), QStringList());
     const QString persons = ReadSitePage(html + QStringLiteral("p000000.htm"));
     for (int pn : {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 15, 16})
         EXPECT_TRUE(persons.contains(QStringLiteral("<a name=\"P%1\"></a>").arg(pn))) << pn;
@@ -452,6 +532,20 @@ TEST_F(PersonPagesTest, TheSiteListsEveryVisiblePersonAndNothingOfTheHiddenOne) 
         EXPECT_FALSE(text.contains(kPlanted)) << qPrintable(file);
         EXPECT_FALSE(text.contains(QStringLiteral("<i>&"))) << qPrintable(file);
     }
+}
+
+TEST_F(PersonPagesTest, OnePersonAFileWithFramesAndFoldingLeavesNoDeadLinkOrPicture) {
+    options.set(QStringLiteral("mZwiUeb"), true);
+    const SiteRunResult r = writeSite([](SiteRunRequest& request, TFEinst& einst) {
+        for (const char* id : {"mFrames", "m1PersFile", "mTxteinaus"})
+            request.window.checks[QString::fromLatin1(id)] = true;
+        einst.setChecked(QStringLiteral("mZwiUeb"), true);
+    });
+    ASSERT_EQ(r.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString site = home_->path() + QStringLiteral("web/Berg");
+    // The window and print icons of the person headings are part of the site.
+    EXPECT_TRUE(ReadSitePage(site + QStringLiteral("/html/p000001.htm")).contains(QStringLiteral("src=\"outopen.gif\"")));
+    EXPECT_EQ(sitetest::DeadReferences(site), QStringList());
 }
 
 TEST(IndexCountTextTest, OneIsSingular) {

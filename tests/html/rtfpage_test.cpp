@@ -224,6 +224,19 @@ TEST(SiteTextHelpers, EmphasisTabsAndUmlauts) {
     };
     for (const auto& c : emphasis)
         EXPECT_EQ(EmphasisMarksToHtml(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+    // Plain text: the marks are placed first, then the text is escaped once.
+    const struct {
+        const char* in;
+        const char* out;
+    } escaped[] = {
+        {"Müller°", "<i>M&#252;ller</i>"},
+        {"Jürgen§", "<b>J&#252;rgen</b>"},
+        {"Georg Müller°", "Georg<i> M&#252;ller</i>"},
+        // Stand-ins of the tags in the data never become tags.
+        {"Hans\xef\xb7\x90\xef\xb7\x91 Berg°", "Hans<i> Berg</i>"},
+    };
+    for (const auto& c : escaped)
+        EXPECT_EQ(EscapedWithEmphasis(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
     const struct {
         const char* in;
         const char* out;

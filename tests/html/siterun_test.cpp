@@ -356,6 +356,34 @@ TEST_F(SiteRunTest, AllPersonsHiddenStillMakesAStartPage) {
     EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("Berg/welcome.htm")));
 }
 
+TEST_F(SiteRunTest, TheIndexCountsOnlyThePersonsItShows) {
+    // The hidden persons have a surname of their own: no index group ever reaches them.
+    QList<Member> list = family(QStringLiteral("Berg"), 2, 1);
+    QList<Member> hidden = family(QStringLiteral("Geheim"), 3, 50);
+    for (Member& m : hidden)
+        m.hidden = true;
+    list << hidden << Member{60, QStringLiteral("Berg"), QStringLiteral("Zora"), true};
+    members(list);
+    ASSERT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    const QMap<QString, QString> pages = sitetest::SitePagesByName(mainPath + QStringLiteral("Berg"));
+    const QString index = pages.value(QStringLiteral("fnindexunten.htm"));
+    ASSERT_FALSE(index.isEmpty());
+    EXPECT_TRUE(index.contains(QStringLiteral("(zu&nbsp;2&nbsp;Personen)"))) << qPrintable(index);
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it)
+        EXPECT_FALSE(it.value().contains(QStringLiteral("Geheim"))) << qPrintable(it.key());
+}
+
+TEST_F(SiteRunTest, NoPlacesLegendWithoutPlacesToList) {
+    // The family has no place at all: the names/places lists stay empty.
+    members(family(QStringLiteral("Berg"), 2, 1));
+    einst->setChecked(QStringLiteral("mONList"), true);
+    request.headerFolder = siteRunHeaderFolder();
+    ASSERT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    const QString site = mainPath + QStringLiteral("Berg");
+    EXPECT_FALSE(QFile::exists(site + QStringLiteral("/html/onlegend.htm")));
+    EXPECT_EQ(sitetest::DeadReferences(site), QStringList());
+}
+
 TEST_F(SiteRunTest, OverwritingAnOldSiteIsAskedAndClearsOnlyItsOwnFolder) {
     members(family(QStringLiteral("Berg"), 2, 1));
     const QString site = mainPath + QStringLiteral("Berg/");
@@ -381,6 +409,56 @@ TEST_F(SiteRunTest, OverwritingAnOldSiteIsAskedAndClearsOnlyItsOwnFolder) {
     EXPECT_FALSE(QFile::exists(site + QStringLiteral("html/alt.htm")));
     EXPECT_TRUE(QFile::exists(mainPath + QStringLiteral("nachbar.htm")));
     EXPECT_TRUE(QFile::exists(home_->path() + QStringLiteral("aussen/wichtig.txt")));
+}
+
+TEST_F(SiteRunTest, TheOverwriteQuestionNamesWhatGoes) {
+    members(family(QStringLiteral("Berg"), 2, 1));
+    const QString site = mainPath + QStringLiteral("Berg/");
+    QDir().mkpath(site + QStringLiteral("html"));
+    QFile old(site + QStringLiteral("welcome.htm"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    user.answer(false);
+    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
+    ASSERT_FALSE(user.questions().isEmpty());
+    const QString question = user.questions().first();
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Sollen die bereits vorhandenen HTML-Dateien überschrieben werden?")));
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(site))) << qPrintable(question);
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(site + QStringLiteral("html/")))) << qPrintable(question);
+}
+
+TEST_F(SiteRunTest, APlantedLinkInTheSiteIsNeverFollowed) {
+    members(family(QStringLiteral("Berg"), 2, 1));
+    const QString outside = home_->path() + QStringLiteral("aussen/");
+    QDir().mkpath(outside);
+    const auto plant = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    plant(outside + QStringLiteral("brief.txt"), "mein Brief");
+    plant(outside + QStringLiteral("p000000.htm"), "meine Seite");
+    const QString site = mainPath + QStringLiteral("Berg/");
+    // The site's html folder is a link out of the main path; the site looks like an old one.
+    QDir().mkpath(site);
+    plant(site + QStringLiteral("welcome.htm"), "alt");
+    ASSERT_TRUE(QFile::link(QDir::cleanPath(outside), site + QStringLiteral("html")));
+    // Refused before the question: nothing is deleted.
+    EXPECT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Refused);
+    EXPECT_TRUE(user.messages().last().contains(QStringLiteral("Verknüpfung"))) << qPrintable(user.messages().last());
+    EXPECT_TRUE(QFile::exists(outside + QStringLiteral("brief.txt")));
+    EXPECT_EQ(sitetest::ReadSitePage(outside + QStringLiteral("p000000.htm")), QStringLiteral("meine Seite"));
+
+    // A page name planted as a link in a real html folder is replaced, not written through.
+    QFile::remove(site + QStringLiteral("html"));
+    QFile::remove(site + QStringLiteral("welcome.htm"));
+    QDir().mkpath(site + QStringLiteral("html"));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("p000000.htm"), site + QStringLiteral("html/p000000.htm")));
+    user.clearCalls();
+    ASSERT_EQ(SiteRun(*database, *einst, themes).Start(request).outcome, SiteRunResult::Outcome::Written);
+    EXPECT_EQ(sitetest::ReadSitePage(outside + QStringLiteral("p000000.htm")), QStringLiteral("meine Seite"));
+    EXPECT_FALSE(QFileInfo(site + QStringLiteral("html/p000000.htm")).isSymLink());
+    EXPECT_TRUE(sitetest::ReadSitePage(site + QStringLiteral("html/p000000.htm")).contains(QStringLiteral("<a name=\"P1\">")));
 }
 
 TEST_F(SiteRunTest, ASecondThemeOfTheSameNameIsRefusedInASeries) {
@@ -469,6 +547,8 @@ TEST_F(SiteRunTest, TheStartPageLeavesOutThePresetHomePageOfTheContactData) {
         QString address;
         bool linked;
     } cases[] = {{settings::kContactHomePagePreset, false},
+                 // the text of a field never filled
+                 {QStringLiteral("NetAddress"), false},
                  {QStringLiteral("https://familie-berg.example.org/"), true}};
     int n = 0;
     for (const auto& c : cases) {

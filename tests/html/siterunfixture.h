@@ -12,8 +12,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +62,50 @@ inline QString PersonBlock(const QMap<QString, QString>& pages, int pn) {
         return it.value().mid(at, end < 0 ? -1 : end - at);
     }
     return QString();
+}
+
+// The links and pictures of a site's pages that lead nowhere: a file of the site that does
+// not exist, or an anchor ("#name") missing from its page. Addresses out of the site (a
+// scheme such as "http:") are not followed. Each entry names the page and the target.
+inline QStringList DeadReferences(const QString& folder) {
+    static const QRegularExpression reference(QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]*)\""),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    QMap<QString, QString> texts;
+    const auto text = [&](const QString& path) -> const QString& {
+        auto it = texts.find(path);
+        if (it == texts.end())
+            it = texts.insert(path, ReadSitePage(path));
+        return it.value();
+    };
+    QStringList dead;
+    QDirIterator it(folder, {QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = it.next();
+        for (const auto& m : reference.globalMatch(text(page))) {
+            QString target = m.captured(1);
+            target.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            if (target.isEmpty() || scheme.match(target).hasMatch())
+                continue;
+            const qsizetype hash = target.indexOf(u'#');
+            QString file = hash < 0 ? target : target.left(hash);
+            const QString anchor = hash < 0 ? QString() : target.mid(hash + 1);
+            file = file.section(u'?', 0, 0);
+            const QString path =
+                file.isEmpty() ? page : QDir::cleanPath(QFileInfo(page).absolutePath() + u'/' + file);
+            if (!QFileInfo(path).isFile()) {
+                dead << QFileInfo(page).fileName() + QStringLiteral(": ") + target;
+                continue;
+            }
+            if (anchor.isEmpty() || !path.endsWith(QStringLiteral(".htm")))
+                continue;
+            const QString& t = text(path);
+            if (!t.contains(QStringLiteral("name=\"") + anchor + u'"') && !t.contains(QStringLiteral("id=\"") + anchor + u'"'))
+                dead << QFileInfo(page).fileName() + QStringLiteral(": ") + target;
+        }
+    }
+    return dead;
 }
 
 // The database is created but neither filled nor opened: each test's family comes first.

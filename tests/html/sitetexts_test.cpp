@@ -5,11 +5,13 @@
 #include "html/htmlsettings.h"
 #include "html/htmlsite.h"
 #include "html/sitetext.h"
+#include "places/maplinks.h"
 #include "settings/inifile.h"
 #include "support/scriptedinteraction.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,36 @@ TEST(SiteEscapers, TextAttributesAndLinks) {
     };
     for (const auto& l : links)
         EXPECT_EQ(EscapeUrl(QString::fromUtf8(l.target)), QString::fromUtf8(l.href)) << l.target;
+}
+
+TEST(SiteEscapers, MapServiceLinksAndWebWords) {
+    // A map service's address is built with bare "&" between its values; in the page every
+    // one is a character reference, and references already there stay as they are.
+    places::MapLinkSettings settings;
+    settings.service = 1;
+    settings.address = [](int) { return QStringLiteral("https://karte.example/"); };
+    places::PlaceLinkData place;
+    place.lon = QStringLiteral("8.5");
+    place.lat = QStringLiteral("50.1");
+    place.name = QStringLiteral("Bad Homburg");
+    place.caption = QStringLiteral("[Karte]");
+    const QString link = EscapeStrayAmpersands(places::MapServiceLink(settings, place));
+    ASSERT_FALSE(link.isEmpty());
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("&(?!amp;)")).match(link).hasMatch()) << qPrintable(link);
+    EXPECT_TRUE(link.contains(QStringLiteral("&amp;latitude=50.1"))) << qPrintable(link);
+    EXPECT_EQ(EscapeStrayAmpersands(QStringLiteral("a&b &amp; &#39; &#x27; &nbsp; &;")),
+              QStringLiteral("a&amp;b &amp; &#39; &#x27; &nbsp; &amp;;"));
+    // Only a word that is a web address as a whole is linked.
+    const struct {
+        const char* word;
+        bool linked;
+    } words[] = {
+        {"https://a.example/b", true}, {"HTTP://A.EXAMPLE", true},     {"www.example.org/kb", true},
+        {"S0001/page_02/bild.jpg", false}, {"Band 3/4. Teil", false}, {"NetAddress", false},
+        {"siehe www.example.org", false},  {"", false},
+    };
+    for (const auto& w : words)
+        EXPECT_EQ(IsLinkableWebAddress(QString::fromUtf8(w.word)), w.linked) << w.word;
 }
 
 TEST(SiteFolderNames, OnlyPlainFolderNamesMakeASite) {

@@ -17,6 +17,7 @@
 #include "support/headlessdb.h"
 #include "support/keepsite.h"
 #include "support/testpaths.h"
+#include "siterunfixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -87,6 +88,37 @@ protected:
         r.descendantProbands = {proband};
         for (const QString* id : on)
             r.window.checks.insert(*id, true);
+        return r;
+    }
+
+    // A site run without frames of the family's result table into "web/Stamm" (the main
+    // path), the father 2 being the person shown.
+    SiteRunRequest siteRequest() {
+        options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Stamm"));
+        options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
+        SiteRunRequest r;
+        const QString mainPath = home_->path() + QStringLiteral("web/");
+        QDir().mkpath(mainPath);
+        r.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir, QStringLiteral("Stamm"));
+        r.window.texts[QStringLiteral("PathEdit")] = mainPath;
+        r.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Stamm");
+        r.window.checks[siteopt::mFrames] = false;
+        r.resultTablePath = state().DatabaseDir + QStringLiteral("@Ergebnis.db");
+        r.theme = QStringLiteral("Stamm");
+        r.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
+        r.currentPN = 2;
+        reports::ListWorkTables work(*database);
+        work.createResultTable(r.resultTablePath);
+        db::Table* k = work.listTable();
+        for (int pn : {1, 2, 3, 4, 5, 6, 7, 202, 203, kSetHidden, 51}) {
+            k->append();
+            k->setValue(f::PN, pn);
+            k->setValue(f::Sort, QStringLiteral("Stamm !%1 !").arg(pn, 4, 10, QLatin1Char('0')));
+            // A list by stems: the proband's son Vater1 heads stem B, the rest is stem A.
+            k->setValue(f::Gen, pn == 1 ? 201 : 101);
+            k->post();
+        }
+        work.closeListTable();
         return r;
     }
 
@@ -194,40 +226,39 @@ TEST_F(TreeSetsTest, TitlesOfSetIndexes) {
               QStringLiteral("title=\"Grafische Darstellungen von Personenverbindungen: Ahnentafel, Ahnenbaum\" "));
 }
 
+TEST_F(TreeSetsTest, AProbandOptionAndItsTableSetTogetherLeaveNoDeadLink) {
+    // An option file can hold both; the window never lets them be checked together.
+    auto einst = std::make_unique<TFEinst>();
+    einst->store().bindDatabaseState(state());
+    SiteRunRequest r = siteRequest();
+    const QString mainPath = r.window.text(QStringLiteral("PathEdit"));
+    // The page sets of trees and tables (the graphic ones need the drawing program).
+    for (const ExclusivePair& pair : ExclusiveTreeOptions()) {
+        if (QByteArray(pair.proband).contains("graf"))
+            continue;
+        r.window.checks[QString::fromLatin1(pair.proband)] = true;
+        r.window.checks[QString::fromLatin1(pair.tableSet)] = true;
+    }
+    for (const char* table : {"ATbaumTab", "NFbaumTab"})
+        r.window.texts[QString::fromLatin1(table)] = r.resultTablePath;
+    ThemeBook themes;
+    const SiteRunResult result = SiteRun(*database, *einst, themes).Start(r);
+    ASSERT_EQ(result.outcome, SiteRunResult::Outcome::Written) << qPrintable(user.messages().join(u'|'));
+    const QString html = mainPath + QStringLiteral("Stamm/html/");
+    // The sets' pages are written, and every link of the site finds its page and anchor.
+    EXPECT_TRUE(QFileInfo::exists(html + QStringLiteral("atafelp2.htm")) || QFileInfo::exists(html + QStringLiteral("atbaump2.htm")));
+    EXPECT_EQ(sitetest::DeadReferences(mainPath + QStringLiteral("Stamm")), QStringList());
+}
+
 // The whole run: the proband's sets come with the site, the start page and the person pages'
 // menu link the diagram menu, and the tree pages link the person pages.
 TEST_F(TreeSetsTest, ASiteRunWritesTheSetsAndLinksTheDiagramMenu) {
     auto einst = std::make_unique<TFEinst>();
     einst->store().bindDatabaseState(state());
-    options.set(QStringLiteral("TFDExch.Nachname"), QStringLiteral("Stamm"));
-    options.set(QStringLiteral("TFDExch.Vorname"), QStringLiteral("Anna"));
-    SiteRunRequest r;
-    const QString mainPath = home_->path() + QStringLiteral("web/");
-    QDir().mkpath(mainPath);
-    r.window = DefaultHtmlSettings(home_->path() + QStringLiteral("prog/"), state().DatabaseDir, QStringLiteral("Stamm"));
-    r.window.texts[QStringLiteral("PathEdit")] = mainPath;
-    r.window.texts[QStringLiteral("TitEdit")] = QStringLiteral("Familie Stamm");
-    r.window.checks[siteopt::mFrames] = false;
+    SiteRunRequest r = siteRequest();
+    const QString mainPath = r.window.text(QStringLiteral("PathEdit"));
     r.window.checks[siteopt::mAT2] = true;
     r.window.checks[siteopt::mNFB] = true;
-    r.resultTablePath = state().DatabaseDir + QStringLiteral("@Ergebnis.db");
-    r.theme = QStringLiteral("Stamm");
-    r.headerFolder = testsupport::sourceDataDir() + QStringLiteral("/AF_Texte/Header/");
-    r.currentPN = 2;
-    {
-        reports::ListWorkTables work(*database);
-        work.createResultTable(r.resultTablePath);
-        db::Table* k = work.listTable();
-        for (int pn : {1, 2, 3, 4, 5, 6, 7, 202, 203, kSetHidden, 51}) {
-            k->append();
-            k->setValue(f::PN, pn);
-            k->setValue(f::Sort, QStringLiteral("Stamm !%1 !").arg(pn, 4, 10, QLatin1Char('0')));
-            // A list by stems: the proband's son Vater1 heads stem B, the rest is stem A.
-            k->setValue(f::Gen, pn == 1 ? 201 : 101);
-            k->post();
-        }
-        work.closeListTable();
-    }
     ThemeBook themes;
     SiteRun site(*database, *einst, themes);
     const SiteRunResult result = site.Start(r);

@@ -5,8 +5,12 @@
 
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
+#include "html/htmlsettings.h"
+#include "html/htmlsite.h"
 #include "html/pageframe.h"
+#include "html/siterun.h"
 #include "html/webmappages.h"
+#include "places/placesfixture.h"
 #include "platform/db/table.h"
 #include "reports/lists/listwork.h"
 #include "support/headlessdb.h"
@@ -14,6 +18,8 @@
 #include "support/testpaths.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <tuple>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -122,6 +128,66 @@ TEST_F(WebMapPagesTest, PlaceNamesWithQuotesKeepTheDataScriptValid) {
     EXPECT_TRUE(index.contains(QStringLiteral("<a href=\"./on_@Ergebnis/vln_g3map.htm\">on_@Ergebnis</a>")));
     EXPECT_TRUE(index.contains(QStringLiteral("<hr><em>1 Karte</em>")));
     testsupport::KeepSiteCopy("VORLIND_KEEP_WEBMAP", folders.html, QStringLiteral("html"));
+}
+
+TEST_F(WebMapPagesTest, AMigrationPathLeadsToThePersonsData) {
+    // Karl moved from Adorf to Bdorf; Anna is hidden and leaves no line and no link.
+    ASSERT_TRUE(database->GoToPN(1));
+    database->ATab->edit();
+    database->ATab->setValue(f::GebOrt, QStringLiteral("Adorf"));
+    database->ATab->setValue(f::SterDat, QStringLiteral("1910.05.02"));
+    database->ATab->setValue(f::SterOrt, QStringLiteral("Bdorf"));
+    database->ATab->post();
+    auto orte = placestest::makeOrte(state().LookupDir, {{"Adorf"}, {"Bdorf"}});
+    for (const auto& [place, lon, lat] : {std::tuple{"Adorf", "11:00:00", "49:00:00"}, {"Bdorf", "12:00:00", "50:00:00"}}) {
+        ASSERT_TRUE(orte->locate(QStringLiteral("Ort"), {QString::fromLatin1(place)}));
+        orte->edit();
+        orte->setValue(QStringLiteral("gLaenge"), QString::fromLatin1(lon));
+        orte->setValue(QStringLiteral("gBreite"), QString::fromLatin1(lat));
+        orte->post();
+    }
+    orte.reset();
+    options.set(QStringLiteral("oLeb"), true);
+    options.set(QStringLiteral("Edit1"), QStringLiteral("1920"));
+    {
+        reports::ListWorkTables work(*database);
+        work.createResultTable(resultTable);
+        for (int pn : {1, 2}) {
+            work.listTable()->append();
+            work.listTable()->setValue(f::PN, pn);
+            work.listTable()->setValue(f::Sort, QStringLiteral("P !%1 !").arg(pn));
+            work.listTable()->post();
+        }
+        work.closeListTable();
+    }
+    SiteNumbering numbering(*database, false);
+    numbering.open();
+    db::Table k;
+    k.setDatabaseName(state().DatabaseDir);
+    k.setTableName(QFileInfo(resultTable).fileName());
+    k.open();
+    numbering.numberPersons(k);
+    k.close();
+    const SiteLinkTables links = numbering.linkTables();
+    PageFrame frame(folders, settings);
+    frame.setPageFolder(folders.html);
+    HtmlSettings window;
+    window.gmAlle2 = true;
+    const QStringList made = WriteSiteWebMaps(
+        frame, *database, window, resultTable, nullptr, true, false, [](int) { return true; }, {},
+        [&links](int pn) { return PersonDataLink(links, pn); });
+    ASSERT_EQ(made, QStringList{QStringLiteral("mi_@Ergebnis")});
+    const QString script = webMapRead(folders.html + made.first() + QStringLiteral("/vln_gorte.js"));
+    const QStringList persons = script.split(u'\n').filter(QStringLiteral("personne["));
+    ASSERT_EQ(persons.size(), 1) << qPrintable(script);
+    EXPECT_TRUE(persons.first().contains(QStringLiteral("'<a href=\"../p000000.htm#P1\">Personendaten</a>'")))
+        << qPrintable(persons.first());
+    EXPECT_FALSE(script.contains(QStringLiteral("Zahn"))) << qPrintable(script);
+    // The site's copy of the map page uses the library beside it only.
+    const QString page = webMapRead(folders.html + made.first() + QStringLiteral("/vln_g3map.htm"));
+    EXPECT_TRUE(page.contains(QStringLiteral("src=\"leaflet/leaflet.js\"")));
+    EXPECT_FALSE(page.contains(QStringLiteral("/usr/share/"))) << qPrintable(page);
+    numbering.drop();
 }
 
 TEST_F(WebMapPagesTest, ATableWithoutPersonsOfTheSiteMakesNoMap) {

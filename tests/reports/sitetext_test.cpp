@@ -87,6 +87,6 @@ TEST(SiteText, SortGroupsAndCollapsibleTexts) {
     const QString longText(301, u'x');
     EXPECT_EQ(WrapCollapsible(head, longText, false), head + longText);
     EXPECT_EQ(WrapCollapsible(head, longText, true),
-              QStringLiteral("#klapp0#Quellen#klapp1#<br><br>") + longText + QStringLiteral("#klapp2#"));
+              QStringLiteral("#klapp0#Quellen#klapp1#\r\n\\line ") + longText + QStringLiteral("#klapp2#"));
     EXPECT_TRUE(WrapCollapsible(QStringLiteral("B"), QStringLiteral("INCLUDEPICTURE x"), true).startsWith(QStringLiteral("#klapp0#B")));
 }

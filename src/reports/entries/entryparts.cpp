@@ -132,14 +132,37 @@ QString headingName(PhraseContext& c, int pn) {
     return phrases::PersonNameText(c);
 }
 
+}  // namespace
+
+QString WrapCollapsible(const QString& heading, const QString& body, bool foldable) {
+    if (!foldable || (body.size() <= 300 && !body.contains(QStringLiteral("INCLUDEPICTURE"))))
+        return heading + body;
+    QString head = heading;
+    head.replace(QStringLiteral("\\par "), kLine);
+    QString lead;
+    if (head.contains(kLine)) {
+        head.remove(kLine);
+        lead = kLine;
+    }
+    return QStringLiteral("#klapp0#") + head + QStringLiteral("#klapp1#") + lead + body + QStringLiteral("#klapp2#");
+}
+
+QString WrapCollapsible(PhraseContext& c, const QString& heading, const QString& body) {
+    // The option belongs to the site's window: asked only in a site run, where it is known.
+    return WrapCollapsible(heading, body, c.HtmlRun() && c.on(QStringLiteral("mTxteinaus")));
+}
+
+namespace {
+
 // The media of pn, under "Medien zu" when intermediate headings are asked for.
 QString mediaBlock(PhraseContext& c, int pn, bool withHeading, SourceNotes* notes) {
     if (!notes) return QString();
     const QString m = PersonMediaText(c, *notes, pn);
     back(c, pn);
     if (m.isEmpty() || !withHeading || !c.on(opt::mZwiUeb)) return m;
-    return QStringLiteral("{\\i Medien zu ") + headingName(c, pn) + QStringLiteral("}") +
-           (c.HtmlRun() ? kLine : kPar) + m;
+    return WrapCollapsible(c, QStringLiteral("{\\i Medien zu ") + headingName(c, pn) + QStringLiteral("}") +
+                                  (c.HtmlRun() ? kLine : kPar),
+                           m);
 }
 
 // The memo of pn with its attachments, under the notes heading when asked for.
@@ -154,7 +177,7 @@ QString memoBlock(PhraseContext& c, int pn, SourceNotes* notes) {
     if (!c.on(opt::mZwiUeb)) return n;
     const QString word = c.on(opt::mBild) && memo.contains(QStringLiteral("~~")) ? QStringLiteral("Notizen / Bilder zu ")
                                                                                    : QStringLiteral("Notizen zu ");
-    return QStringLiteral("{\\i ") + word + headingName(c, pn) + kLine + QStringLiteral("}") + n;
+    return WrapCollapsible(c, QStringLiteral("{\\i ") + word + headingName(c, pn) + kLine + QStringLiteral("}"), n);
 }
 
 // The further marriage records of pn with witnesses and notes; the context is back on pn.

@@ -38,6 +38,14 @@ QString ExpandAbbreviations(phrases::PhraseContext& c, const QString& text);
 // "Paten: " with the godparent field of the current person, its source keys as notes.
 QString VariantsAndGodparentField(phrases::PhraseContext& c, sources::SourceNotes* notes);
 
+// heading + body (RTF); with `foldable` a body longer than 300 characters or holding a
+// picture field is marked for folding on a web page: "#klapp0#" heading "#klapp1#" body
+// "#klapp2#", the heading's paragraph and line breaks moved, as one line break, in front of
+// the body. The site turns the marks into a folding block.
+QString WrapCollapsible(const QString& heading, const QString& body, bool foldable);
+// The same, foldable in a web-site run with "Texte ein-/ausblendbar" set.
+QString WrapCollapsible(phrases::PhraseContext& c, const QString& heading, const QString& body);
+
 // Origin, life phases, partnerships, media and notes of pn in the order of the settings.
 // marriageCount is the number of pn's marriages as the calling entry counted them, sex pn's
 // Geschl; list kind 10 prints no origin.
