@@ -242,6 +242,7 @@ int firstHit(int n, const QString& scratch, int clones) {
         HitCursor cursor(a, unnamed, bSide, index, options, k.same, true);
         const std::optional<DuplicateHit> first = cursor.next();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const qint64 pairsToFirst = cursor.stats().pairsScored;
         timer.restart();
         int more = 0;
         while (more < 1000 && cursor.next()) ++more;
@@ -249,7 +250,7 @@ int firstHit(int n, const QString& scratch, int clones) {
         if (first)
             std::printf("%s: first hit: %.1f ms (PNA=%d, PNB=%d, %d points, %lld pairs scored; %.0f ms with the "
                         "summaries read), next %d hits %.3f ms each\n",
-                        k.name, ms, first->a->pn, first->b->pn, first->score, (long long)cursor.stats().pairsScored,
+                        k.name, ms, first->a->pn, first->b->pn, first->score, (long long)pairsToFirst,
                         ms + double(readMs), more, perHit);
         else
             std::printf("%s: no hit (%.1f ms)\n", k.name, ms);
