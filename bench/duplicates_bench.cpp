@@ -296,27 +296,17 @@ int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     try {
-        if (args.value(0) == QLatin1String("--plant")) {
+        const bool planting = args.value(0) == QLatin1String("--plant");
+        if (planting || args.value(0) == QLatin1String("--first-hit")) {
             const int n = args.value(1).toInt();
             const int clones = args.contains(QStringLiteral("--clones"))
                                    ? args.value(args.indexOf(QStringLiteral("--clones")) + 1).toInt()
                                    : 1000;
             if (n < 100 || args.size() < 3) {
-                std::fprintf(stderr, "usage: duplicates_bench --plant N <scratch folder> [--clones K]\n");
+                std::fprintf(stderr, "usage: duplicates_bench %s N <scratch folder> [--clones K]\n", qPrintable(args.value(0)));
                 return 2;
             }
-            return plant(n, args[2], std::min(clones, n / 2));
-        }
-        if (args.value(0) == QLatin1String("--first-hit")) {
-            const int n = args.value(1).toInt();
-            const int clones = args.contains(QStringLiteral("--clones"))
-                                   ? args.value(args.indexOf(QStringLiteral("--clones")) + 1).toInt()
-                                   : 1000;
-            if (n < 100 || args.size() < 3) {
-                std::fprintf(stderr, "usage: duplicates_bench --first-hit N <scratch folder> [--clones K]\n");
-                return 2;
-            }
-            return firstHit(n, args[2], std::min(clones, n / 2));
+            return (planting ? plant : firstHit)(n, args[2], std::min(clones, n / 2));
         }
         checks::ComparisonOptions options;
         auto take = [&](const char* name, int& value) {

@@ -431,14 +431,7 @@ void TFFus::ResetWindow() {
     personsB_.reset();
     shownA_ = shownB_ = 0;
     AGrid1->setRowCount(0);
-    for (DetailPage& p : pages_) {
-        p.a.reset();
-        p.b.reset();
-        p.keysA.clear();
-        p.keysB.clear();
-        p.gridA->setRowCount(0);
-        p.gridB->setRowCount(0);
-    }
+    closeDetailTables();
     MemoView->hide();
     ClearHitCombo();
 }
@@ -1001,7 +994,7 @@ void TFFus::buildDetailPage(QTabWidget* tabs, int number, const QString& caption
     tabs->addTab(w, caption);
 }
 
-void TFFus::openDetailTables() {
+void TFFus::closeDetailTables() {
     for (DetailPage& p : pages_) {
         p.a.reset();
         p.b.reset();
@@ -1009,6 +1002,12 @@ void TFFus::openDetailTables() {
         p.keysB.clear();
         p.gridA->setRowCount(0);
         p.gridB->setRowCount(0);
+    }
+}
+
+void TFFus::openDetailTables() {
+    closeDetailTables();
+    for (DetailPage& p : pages_) {
         auto open = [&](const QString& folder, bool readOnly) -> std::unique_ptr<db::Table> {
             auto table = std::make_unique<db::Table>();
             table->setDatabaseName(folder);

@@ -155,6 +155,7 @@ private:
     void buildDetailPage(QTabWidget* tabs, int number, const QString& caption, DetailKind kind, const QString& table,
                          QTableWidget*& a, QTableWidget*& b, QPushButton*& button);
     void openDetailTables();
+    void closeDetailTables();
     void fillDetailGrid(DetailPage& p, bool sideA, int pn);
     bool selectDetail(DetailPage& p, bool sideA);
     QString sexOfA();

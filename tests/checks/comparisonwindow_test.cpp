@@ -81,6 +81,25 @@ void whenStatusBegins(TFFus& window, const QString& prefix, std::function<void()
     QMetaObject::invokeMethod(&window, [step] { if (*step) (*step)(); }, Qt::QueuedConnection);
 }
 
+// The row of the person grid that shows `field`; -1 when none does.
+int personGridRow(const TFFus& window, const QString& field) {
+    for (int r = 0; r < window.AGrid1->rowCount(); ++r)
+        if (window.AGrid1->item(r, 0)->text() == field) return r;
+    return -1;
+}
+
+// Stores `memo` as the memo of person pn in the database of `folder`.
+void setPersonMemo(const QString& folder, int pn, const QString& memo) {
+    db::Table table;
+    table.setDatabaseName(folder);
+    table.setTableName(t::Ahnen);
+    table.open();
+    ASSERT_TRUE(table.findKey({pn}));
+    table.edit();
+    table.setValue(f::Memo, memo);
+    table.post();
+}
+
 QStringList fileLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -123,9 +142,7 @@ TEST_F(ComparisonWindowTest, StepsThroughHitsAndCarriesABirthDate) {
     EXPECT_TRUE(window.PersB->text().startsWith(QStringLiteral("Schmitt, Johann *"))) << window.PersB->text().toStdString();
     EXPECT_TRUE(window.SBar->text().startsWith(QStringLiteral("Treffer: "))) << window.SBar->text().toStdString();
 
-    int gebRow = -1;
-    for (int r = 0; r < window.AGrid1->rowCount(); ++r)
-        if (window.AGrid1->item(r, 0)->text() == f::GebDat) gebRow = r;
+    const int gebRow = personGridRow(window, f::GebDat);
     ASSERT_GE(gebRow, 0);
     EXPECT_EQ(window.AGrid1->item(gebRow, 1)->text(), QStringLiteral("1850.00.00"));
     EXPECT_EQ(window.AGrid1->item(gebRow, 2)->text(), QStringLiteral("1850.03.04"));
@@ -819,9 +836,7 @@ TEST_F(ComparisonWindowTest, SwapInsideOneDatabase) {
     EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("1"));
     EXPECT_EQ(window.PersA->text(), shownB);
     EXPECT_EQ(window.PersB->text(), shownA);
-    int nameRow = -1;
-    for (int r = 0; r < window.AGrid1->rowCount(); ++r)
-        if (window.AGrid1->item(r, 0)->text() == f::FName) nameRow = r;
+    const int nameRow = personGridRow(window, f::FName);
     ASSERT_GE(nameRow, 0);
     EXPECT_EQ(window.AGrid1->item(nameRow, 1)->text(), QStringLiteral("Huber"));
     EXPECT_EQ(window.AGrid1->item(nameRow, 2)->text(), QStringLiteral("Schmidt"));
@@ -829,15 +844,9 @@ TEST_F(ComparisonWindowTest, SwapInsideOneDatabase) {
 
 // The memo buttons show the memos of A's and B's person, or of their selected marriages.
 TEST_F(ComparisonWindowTest, MemoViewShowsTheMemosOfBothSides) {
+    setPersonMemo(state().DatabaseDir, 1, QStringLiteral("Pate: Onkel Jörg"));
+    setPersonMemo(folderB, 7, QStringLiteral("Aus dem Kirchenbuch"));
     {
-        db::Table a;
-        a.setDatabaseName(state().DatabaseDir);
-        a.setTableName(t::Ahnen);
-        a.open();
-        ASSERT_TRUE(a.findKey({1}));
-        a.edit();
-        a.setValue(f::Memo, QStringLiteral("Pate: Onkel Jörg"));
-        a.post();
         db::Table e;
         e.setDatabaseName(state().DatabaseDir);
         e.setTableName(t::Ehen);
@@ -851,16 +860,6 @@ TEST_F(ComparisonWindowTest, MemoViewShowsTheMemosOfBothSides) {
     }
     testsupport::appendRows(folderB, t::Ehen,
                             {{{f::PNM, 7}, {f::ENrM, 1}, {f::PNF, 0}, {f::ENrF, 1}, {f::Memo, QStringLiteral("Trauung in Mülheim")}}});
-    {
-        db::Table b;
-        b.setDatabaseName(folderB);
-        b.setTableName(t::Ahnen);
-        b.open();
-        ASSERT_TRUE(b.findKey({7}));
-        b.edit();
-        b.setValue(f::Memo, QStringLiteral("Aus dem Kirchenbuch"));
-        b.post();
-    }
     TFFus window(*database);
     window.EditB->setText(folderB);
     ASSERT_TRUE(window.OpenBtnClick());

@@ -106,6 +106,14 @@ protected:
         return out;
     }
 
+    // A's person pnA beside B's person pnB, as typed into the two number edits.
+    static void showPair(TFFus& window, int pnA, int pnB) {
+        window.PNAEdit->setText(QString::number(pnA));
+        window.PNEditExit(1);
+        window.PNBEdit->setText(QString::number(pnB));
+        window.PNEditExit(2);
+    }
+
     QString folderB;
     DesktopSpy desktop;  // the finished hit lists are handed to it
 };
@@ -283,10 +291,7 @@ TEST_F(TransferTest, PersonMemoIsShownAndCarried) {
     TFFus window(*database);
     window.EditB->setText(folderB);
     ASSERT_TRUE(window.OpenBtnClick());
-    window.PNAEdit->setText(QStringLiteral("1"));
-    window.PNEditExit(1);
-    window.PNBEdit->setText(QStringLiteral("7"));
-    window.PNEditExit(2);
+    showPair(window, 1, 7);
     int memoRow = -1;
     for (int r = 0; r < window.AGrid1->rowCount(); ++r)
         if (window.AGrid1->item(r, 0)->text() == f::Memo) memoRow = r;
@@ -304,10 +309,7 @@ TEST_F(TransferTest, PersonMemoIsShownAndCarried) {
     }
 
     // Karl: A's memo kept, B's added behind it.
-    window.PNAEdit->setText(QStringLiteral("2"));
-    window.PNEditExit(1);
-    window.PNBEdit->setText(QStringLiteral("9"));
-    window.PNEditExit(2);
+    showPair(window, 2, 9);
     window.ButtonA->click();
     window.AGrid1->setCurrentCell(memoRow, 1);
     ASSERT_TRUE(window.TransferField(true));
@@ -325,10 +327,7 @@ TEST_F(TransferTest, WholeRecordsAreNotAddedTwice) {
     TFFus window(*database);
     window.EditB->setText(folderB);
     ASSERT_TRUE(window.OpenBtnClick());
-    window.PNAEdit->setText(QStringLiteral("1"));
-    window.PNEditExit(1);
-    window.PNBEdit->setText(QStringLiteral("7"));
-    window.PNEditExit(2);
+    showPair(window, 1, 7);
     ASSERT_EQ(window.MGridB->rowCount(), 1);
     auto copyAll = [&] {
         for (QPushButton* b : {window.ButtonE, window.ButtonL, window.ButtonM}) b->click();
