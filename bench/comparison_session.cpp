@@ -121,7 +121,14 @@ int benchMain(int argc, char** argv) {
         a.setValue(f::PN, clone);
         a.setValue(f::Vater, 0);
         a.setValue(f::Mutter, 0);
+        // The two records hold different memos, shown side by side later.
+        a.setValue(f::Memo, QStringLiteral("Zweiter Eintrag, aus dem Kirchenbuch von Überlingen:\nohne Eltern abgeschrieben."));
         a.post();
+        if (a.findKey({original})) {
+            a.edit();
+            a.setValue(f::Memo, QStringLiteral("Taufe in St. Martin.\nPate: der Onkel Jörg Schäffer."));
+            a.post();
+        }
         guard.commit();
     }
 
@@ -167,7 +174,7 @@ int benchMain(int argc, char** argv) {
             fus->move(40, 40);
             fus->BtnB->click();
             std::printf("B chosen: %s\n", qPrintable(fus->EditB->text()));
-            ok = fus->EditB->text() == folderB && ok;
+            ok = QDir::cleanPath(fus->EditB->text()) == QDir::cleanPath(folderB) && ok;
             fus->OpenBtn->click();
             fus->StartBtn->click();
             int gebRow = -1;
@@ -253,7 +260,8 @@ int benchMain(int argc, char** argv) {
                         qPrintable(fus->PNAEdit->text()), qPrintable(fus->PNBEdit->text()));
             ok = swapShown && fus->PNAEdit->text() == QString::number(original) && ok;
             fus->Button3->click();
-            fus->MemoView->move(120, 420);
+            fus->MemoView->resize(600, 260);
+            fus->MemoView->move(660, 720);
             QApplication::processEvents();
             std::printf("memo view: %s, A %lld characters, B %lld characters\n", qPrintable(fus->MemoCaption->text()),
                         (long long)fus->MemoA->toPlainText().size(), (long long)fus->MemoB->toPlainText().size());
