@@ -3,11 +3,12 @@
 // A user on a fresh account whose database folder holds a generated family, and a second
 // database "Familie" beside it with the same persons whose birth dates are complete where
 // the first holds only the years of a few persons, opens "Suchen" > "&PersonenVergleich",
-// names the second folder as B, opens, starts the search ("comparison-hit.png"), steps to a
+// chooses the second folder as B with "Durchsuchen...", opens, starts the search ("comparison-hit.png"), steps to a
 // hit whose birth dates differ, carries the birth date from B into A ("comparison-carried.png")
 // and closes the window. Then, with B = A, a list run cancelled while its estimate shows
 // ("comparison-cancel.png"), and the father of a person carried onto a second record of it
-// that lacks its parents ("comparison-parents.png"); the search parameters page last
+// that lacks its parents ("comparison-parents.png"), the two records swapped and their memos
+// side by side ("comparison-swap-memo.png"); the search parameters page last
 // ("comparison-parameters.png"). Meant to run under Xvfb; prints the person and the date carried.
 
 #include "checks/tffus.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -119,13 +121,28 @@ int benchMain(int argc, char** argv) {
         a.setValue(f::PN, clone);
         a.setValue(f::Vater, 0);
         a.setValue(f::Mutter, 0);
+        // The two records hold different memos, shown side by side later.
+        a.setValue(f::Memo, QStringLiteral("Zweiter Eintrag, aus dem Kirchenbuch von Überlingen:\nohne Eltern abgeschrieben."));
         a.post();
+        if (a.findKey({original})) {
+            a.edit();
+            a.setValue(f::Memo, QStringLiteral("Taufe in St. Martin.\nPate: der Onkel Jörg Schäffer."));
+            a.post();
+        }
         guard.commit();
     }
 
     TFormA* main = CreateProgramWindows(nullptr);
     FreshAccount::createEmptyProgramTables(folder);
-    ScreenUser user;
+    // The file dialog of "Durchsuchen..." is answered with B's Ahnen.db.
+    struct ComparisonUser : ScreenUser {
+        QString openFile;
+        QString chooseOpenFile(const ui::FileChoice& choice) override {
+            std::printf("open dialog: %s in %s -> %s\n", qPrintable(choice.title), qPrintable(choice.folder), qPrintable(openFile));
+            return openFile;
+        }
+    } user;
+    user.openFile = folderB + QStringLiteral("Ahnen.db");
     // The finished hit lists would start the desktop's editor on the screen: the session
     // only notes which file the window handed over.
     const externalfiles::Launcher previousLauncher = externalfiles::setLauncher([](const QUrl& url) {
@@ -155,7 +172,9 @@ int benchMain(int argc, char** argv) {
                 return;
             }
             fus->move(40, 40);
-            fus->EditB->setText(folderB);
+            fus->BtnB->click();
+            std::printf("B chosen: %s\n", qPrintable(fus->EditB->text()));
+            ok = QDir::cleanPath(fus->EditB->text()) == QDir::cleanPath(folderB) && ok;
             fus->OpenBtn->click();
             fus->StartBtn->click();
             int gebRow = -1;
@@ -234,6 +253,20 @@ int benchMain(int argc, char** argv) {
             ok = !fus->VatA->text().isEmpty() && fus->VatA->text() == fus->VatB->text() && ok;
             ok = ShootScreen(outDir + QStringLiteral("comparison-parents.png")) && ok;
             fus->ButtonA->click();
+            // Inside one database the two records change places; their memos side by side.
+            const bool swapShown = fus->SwapBtn->isVisible();
+            fus->SwapBtn->click();
+            std::printf("swap button %s; after the swap A = %s, B = %s\n", swapShown ? "shown" : "missing",
+                        qPrintable(fus->PNAEdit->text()), qPrintable(fus->PNBEdit->text()));
+            ok = swapShown && fus->PNAEdit->text() == QString::number(original) && ok;
+            fus->Button3->click();
+            fus->MemoView->resize(600, 260);
+            fus->MemoView->move(660, 720);
+            QApplication::processEvents();
+            std::printf("memo view: %s, A %lld characters, B %lld characters\n", qPrintable(fus->MemoCaption->text()),
+                        (long long)fus->MemoA->toPlainText().size(), (long long)fus->MemoB->toPlainText().size());
+            ok = ShootScreen(outDir + QStringLiteral("comparison-swap-memo.png")) && ok;
+            fus->MemoView->hide();
             fus->PageControl1->setCurrentIndex(fus->PageControl1->count() - 1);
             ok = ShootScreen(outDir + QStringLiteral("comparison-parameters.png")) && ok;
             fus->reject();

@@ -1,5 +1,5 @@
 // duplicates_bench <folder A> <folder B> [--mode 0|1|2] [--direct] [--threshold N] [--years N]
-//                  [--start PN] [--with-nn]
+//                  [--start PN] [--with-nn] [--hit-by-hit]
 // Runs the duplicate candidate search of database A against database B (the same folder, in
 // any spelling, searches A for its own duplicates), writes the hit list file into A's folder
 // and prints persons, pairs scored (against all pairs), times and peak memory; its last line
@@ -9,6 +9,17 @@
 // Generates two databases of N persons each in <scratch>/A and <scratch>/B, plants K clones of
 // A persons into B (surname spelled another way, birth one year later, given names swapped),
 // runs the search with the default settings and reports the recall of the planted pairs.
+//
+// duplicates_bench --first-hit N <scratch folder> [--clones K]
+// Generates the two databases as --plant does and times the step search of the comparison
+// window: "first hit: <time> ms" for each search kind (from the start of the search, after
+// the summaries are read; the reading is printed on its own), the peak memory, and the list
+// run's hit list: its time per hit, streamed and written hit by hit as before (both files
+// must be the same but for their time lines).
+//
+// --hit-by-hit (with the folders) writes the hit list one hit at a time, each line formatted
+// again for every hit, as the list run did before it streamed: the baseline of the list's
+// time and bytes.
 
 #include "checks/candidatesearch.h"
 #include "lib/familygen.h"
@@ -23,6 +34,7 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include "benchprogram.h"
 
@@ -38,12 +50,37 @@ long peakMemoryKb() {
     return -1;
 }
 
+// Starts the peak memory anew (the generation of the databases is not part of the figures).
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 struct Outcome {
     std::vector<std::pair<int, int>> pairs;
     QString file;
 };
 
-Outcome runSearch(const QString& folderA, const QString& folderB, const checks::ComparisonOptions& options) {
+// The hit list header of a search with these options.
+checks::HitListHeader headerFor(const QString& folderA, const QString& folderB, const checks::ComparisonOptions& options,
+                                int countA, int countB) {
+    checks::HitListHeader header;
+    header.folderA = folderA;
+    header.folderB = folderB;
+    header.countA = countA;
+    header.countB = countB;
+    header.startPN = options.startPN;
+    const char* modes[] = {"umfassend", "vereinfacht", "mit Eltern"};
+    header.modeText = QString::fromLatin1(modes[options.mode]);
+    header.yearDiff = options.params.yearDiff;
+    header.threshold = options.params.threshold;
+    header.treatment = options.phonetic ? QStringLiteral("phonetisch") : QStringLiteral("direkt");
+    header.start = QDateTime::currentDateTime();
+    return header;
+}
+
+Outcome runSearch(const QString& folderA, const QString& folderB, const checks::ComparisonOptions& options,
+                  bool hitByHit = false) {
     using namespace checks;
     QElapsedTimer timer;
     timer.start();
@@ -56,37 +93,38 @@ Outcome runSearch(const QString& folderA, const QString& folderB, const checks::
     const qint64 readMs = timer.restart();
     const CandidateIndex index(bSide, options.mode);
     const qint64 indexMs = timer.restart();
-    SearchStats stats;
-    const QDateTime start = QDateTime::currentDateTime();
-    const auto hits = RunCandidateSearch(a, unnamed, index, options, same, stats);
-    const qint64 searchMs = timer.restart();
-
-    HitListHeader header;
-    header.folderA = folderA;
-    header.folderB = folderB;
-    header.countA = int(a.size());
-    header.countB = int(bSide.size());
-    header.startPN = options.startPN;
-    const char* modes[] = {"umfassend", "vereinfacht", "mit Eltern"};
-    header.modeText = QString::fromLatin1(modes[options.mode]);
-    header.yearDiff = options.params.yearDiff;
-    header.threshold = options.params.threshold;
-    header.treatment = options.phonetic ? QStringLiteral("phonetisch") : QStringLiteral("direkt");
-    header.start = start;
+    const HitListHeader header = headerFor(folderA, folderB, options, int(a.size()), int(bSide.size()));
     HitListWriter writer(HitListFileName(folderA, folderB, same, options.startPN));
     Outcome out;
-    for (const DuplicateHit& h : hits) {
-        writer.addHit(header, h.score, FormatSummaryLine(*h.a, true, options.mode), FormatSummaryLine(*h.b, false, options.mode));
-        out.pairs.push_back({h.a->pn, h.b->pn});
+    SearchStats stats;
+    qint64 searchMs = 0;
+    if (hitByHit) {
+        // The search first, then every hit formatted and written on its own.
+        const auto hits = RunCandidateSearch(a, unnamed, index, options, same, stats);
+        searchMs = timer.restart();
+        for (const DuplicateHit& h : hits) {
+            writer.addHit(header, h.score, FormatSummaryLine(*h.a, true, options.mode), FormatSummaryLine(*h.b, false, options.mode));
+            out.pairs.push_back({h.a->pn, h.b->pn});
+        }
+    } else {
+        // The list run: the hits go to the file as they are found.
+        HitCursor cursor(a, unnamed, bSide, &index, options, same, false);
+        StreamHitsToList(cursor, bSide, writer, header, options.mode, {},
+                         [&](const DuplicateHit& h) { out.pairs.push_back({h.a->pn, h.b->pn}); });
+        stats = cursor.stats();
     }
     writer.finish(false, 0, QDateTime::currentDateTime());
     const qint64 writeMs = timer.elapsed();
     const double all = double(a.size()) * double(bSide.size());
     std::printf("persons A %zu, B %zu%s\n", a.size(), bSide.size(), same ? " (same database)" : "");
-    std::printf("read %lld ms, index %lld ms, search %lld ms, hit list %lld ms\n", (long long)readMs,
-                (long long)indexMs, (long long)searchMs, (long long)writeMs);
+    if (hitByHit)
+        std::printf("read %lld ms, index %lld ms, search %lld ms, hit list hit by hit %lld ms\n", (long long)readMs,
+                    (long long)indexMs, (long long)searchMs, (long long)writeMs);
+    else
+        std::printf("read %lld ms, index %lld ms, search and streamed hit list %lld ms\n", (long long)readMs,
+                    (long long)indexMs, (long long)writeMs);
     std::printf("A persons compared %d, pairs scored %lld of %.0f (%.4f %%), hits %zu\n", stats.aPersons,
-                (long long)stats.pairsScored, all, all > 0 ? 100.0 * double(stats.pairsScored) / all : 0.0, hits.size());
+                (long long)stats.pairsScored, all, all > 0 ? 100.0 * double(stats.pairsScored) / all : 0.0, out.pairs.size());
     std::printf("peak memory %ld kB\n", peakMemoryKb());
     if (writer.failed()) std::printf("Trefferliste kann nicht geöffnet werden!\n");
     out.file = writer.hits() > 0 && !writer.failed() ? writer.path() : QString();
@@ -111,7 +149,9 @@ QString respelled(const QString& name) {
     return name;
 }
 
-int plant(int n, const QString& scratch, int clones) {
+// Two databases of n persons in <scratch>/A and <scratch>/B, with `clones` persons of A
+// planted into B; returns the planted pairs (A, B).
+std::set<std::pair<int, int>> generatePlanted(int n, const QString& scratch, int clones) {
     const QString folderA = scratch + QStringLiteral("/A/"), folderB = scratch + QStringLiteral("/B/");
     QDir().mkpath(folderA);
     QDir().mkpath(folderB);
@@ -152,6 +192,12 @@ int plant(int n, const QString& scratch, int clones) {
     benchgen::writeFamilyDatabase(folderA, a, benchgen::WriteMode::RawSqlite);
     benchgen::writeFamilyDatabase(folderB, b, benchgen::WriteMode::RawSqlite);
     std::printf("generated 2 x %d persons, %zu planted clones in %lld ms\n", n, planted.size(), (long long)timer.elapsed());
+    return planted;
+}
+
+int plant(int n, const QString& scratch, int clones) {
+    const std::set<std::pair<int, int>> planted = generatePlanted(n, scratch, clones);
+    const QString folderA = scratch + QStringLiteral("/A/"), folderB = scratch + QStringLiteral("/B/");
     const Outcome outcome = runSearch(folderA, folderB, checks::ComparisonOptions{});
     const std::set<std::pair<int, int>> found(outcome.pairs.begin(), outcome.pairs.end());
     size_t recalled = 0;
@@ -165,22 +211,102 @@ int plant(int n, const QString& scratch, int clones) {
     return recalled == planted.size() ? 0 : 1;
 }
 
+// The step search of the comparison window on generated databases: how long until the first
+// hit is shown, and the list run's hit list per hit.
+int firstHit(int n, const QString& scratch, int clones) {
+    using namespace checks;
+    generatePlanted(n, scratch, clones);
+    const QString folderA = scratch + QStringLiteral("/A/"), folderB = scratch + QStringLiteral("/B/");
+    ComparisonOptions options;
+    resetPeakMemory();
+    QElapsedTimer timer;
+    timer.start();
+    QSet<int> unnamed;
+    const std::vector<PersonSummary> a = ReadPersonSummaries(folderA, options.mode, options.phonetic, options.surnameA, &unnamed);
+    const std::vector<PersonSummary> b = ReadPersonSummaries(folderB, options.mode, options.phonetic, options.surnameB);
+    const qint64 readMs = timer.restart();
+    std::printf("summaries of A and B read in %lld ms (the window's \"Erstellung Hilfstabelle B\")\n", (long long)readMs);
+    const CandidateIndex indexB(b, options.mode), indexA(a, options.mode);
+    std::printf("candidate indexes built in %lld ms\n", (long long)timer.restart());
+    std::printf("peak memory with the summaries read %ld kB\n", peakMemoryKb());
+    bool ok = true;
+    struct Kind {
+        const char* name;
+        bool same, selective;
+    };
+    for (const Kind& k : {Kind{"selektiv, A gegen B", false, true}, Kind{"sequentiell, A gegen B", false, false},
+                          Kind{"selektiv, Dubletten in A", true, true}, Kind{"sequentiell, Dubletten in A", true, false}}) {
+        const std::vector<PersonSummary>& bSide = k.same ? a : b;
+        const CandidateIndex* index = !k.selective ? nullptr : k.same ? &indexA : &indexB;
+        timer.restart();
+        HitCursor cursor(a, unnamed, bSide, index, options, k.same, true);
+        const std::optional<DuplicateHit> first = cursor.next();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const qint64 pairsToFirst = cursor.stats().pairsScored;
+        timer.restart();
+        int more = 0;
+        while (more < 1000 && cursor.next()) ++more;
+        const double perHit = more > 0 ? double(timer.nsecsElapsed()) / 1e6 / more : 0.0;
+        if (first)
+            std::printf("%s: first hit: %.1f ms (PNA=%d, PNB=%d, %d points, %lld pairs scored; %.0f ms with the "
+                        "summaries read), next %d hits %.3f ms each\n",
+                        k.name, ms, first->a->pn, first->b->pn, first->score, (long long)pairsToFirst,
+                        ms + double(readMs), more, perHit);
+        else
+            std::printf("%s: no hit (%.1f ms)\n", k.name, ms);
+        ok = ok && first && ms < 1000.0;
+    }
+    std::printf("peak memory after the step searches %ld kB\n", peakMemoryKb());
+
+    // The list run, A against B: the hits counted without a file, then streamed into the hit
+    // list, then written hit by hit as before.
+    const HitListHeader header = headerFor(folderA, folderB, options, int(a.size()), int(b.size()));
+    timer.restart();
+    HitCursor counting(a, unnamed, b, &indexB, options, false, false);
+    qint64 hits = 0;
+    while (counting.next()) ++hits;
+    const double searchMs = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    HitCursor streaming(a, unnamed, b, &indexB, options, false, false);
+    HitListWriter streamed(scratch + QStringLiteral("/Treffer_gestreamt.txt"));
+    StreamHitsToList(streaming, b, streamed, header, options.mode);
+    streamed.finish(false, 0, QDateTime::currentDateTime());
+    const double streamedMs = double(timer.nsecsElapsed()) / 1e6;
+    auto perHitUs = [&](double ms) { return hits > 0 ? 1000.0 * (ms - searchMs) / double(hits) : 0.0; };
+    std::printf("list run: %lld hits, search alone %.0f ms\n", (long long)hits, searchMs);
+    std::printf("hit list streamed: %.0f ms, %.2f us per hit\n", streamedMs, perHitUs(streamedMs));
+    std::printf("peak memory of the streamed list run %ld kB\n", peakMemoryKb());
+    timer.restart();
+    SearchStats stats;
+    const std::vector<DuplicateHit> all = RunCandidateSearch(a, unnamed, indexB, options, false, stats);
+    HitListWriter single(scratch + QStringLiteral("/Treffer_einzeln.txt"));
+    for (const DuplicateHit& h : all)
+        single.addHit(header, h.score, FormatSummaryLine(*h.a, true, options.mode), FormatSummaryLine(*h.b, false, options.mode));
+    single.finish(false, 0, QDateTime::currentDateTime());
+    const double singleMs = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("hit list hit by hit: %.0f ms, %.2f us per hit\n", singleMs, perHitUs(singleMs));
+    std::printf("peak memory with every hit held %ld kB\n", peakMemoryKb());
+    std::printf("%s\n%s\n", qPrintable(streamed.path()), qPrintable(single.path()));
+    return ok && !streamed.failed() && streamed.hits() == hits ? 0 : 1;
+}
+
 }  // namespace
 
 int benchMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     try {
-        if (args.value(0) == QLatin1String("--plant")) {
+        const bool planting = args.value(0) == QLatin1String("--plant");
+        if (planting || args.value(0) == QLatin1String("--first-hit")) {
             const int n = args.value(1).toInt();
             const int clones = args.contains(QStringLiteral("--clones"))
                                    ? args.value(args.indexOf(QStringLiteral("--clones")) + 1).toInt()
                                    : 1000;
             if (n < 100 || args.size() < 3) {
-                std::fprintf(stderr, "usage: duplicates_bench --plant N <scratch folder> [--clones K]\n");
+                std::fprintf(stderr, "usage: duplicates_bench %s N <scratch folder> [--clones K]\n", qPrintable(args.value(0)));
                 return 2;
             }
-            return plant(n, args[2], std::min(clones, n / 2));
+            return (planting ? plant : firstHit)(n, args[2], std::min(clones, n / 2));
         }
         checks::ComparisonOptions options;
         auto take = [&](const char* name, int& value) {
@@ -196,13 +322,14 @@ int benchMain(int argc, char** argv) {
         take("--start", options.startPN);
         options.phonetic = args.removeAll(QStringLiteral("--direct")) == 0;
         options.skipUnnamed = args.removeAll(QStringLiteral("--with-nn")) == 0;
+        const bool hitByHit = args.removeAll(QStringLiteral("--hit-by-hit")) > 0;
         if (args.size() != 2 || options.mode < 0 || options.mode > 2) {
             std::fprintf(stderr, "usage: duplicates_bench <folder A> <folder B> [--mode 0|1|2] [--direct] "
-                                 "[--threshold N] [--years N] [--start PN] [--with-nn]\n");
+                                 "[--threshold N] [--years N] [--start PN] [--with-nn] [--hit-by-hit]\n");
             return 2;
         }
         auto folder = [](const QString& f) { return QDir(f).absolutePath() + u'/'; };
-        const Outcome outcome = runSearch(folder(args[0]), folder(args[1]), options);
+        const Outcome outcome = runSearch(folder(args[0]), folder(args[1]), options, hitByHit);
         std::printf("%s\n", outcome.file.isEmpty() ? "keine Treffer" : qPrintable(outcome.file));
         return 0;
     } catch (const db::DbError& e) {

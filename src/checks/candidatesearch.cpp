@@ -202,75 +202,109 @@ std::vector<const PersonSummary*> CandidateIndex::candidates(const PersonSummary
     return out;
 }
 
+HitCursor::HitCursor(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA, const std::vector<PersonSummary>& b,
+                     const CandidateIndex* index, const ComparisonOptions& options, bool sameDatabase, bool stepRun)
+    : a_(a), unnamed_(unnamedA), b_(b), index_(index), options_(options), same_(sameDatabase), stepRun_(stepRun) {
+    const int start = std::max(1, options.startPN);
+    ia_ = size_t(std::find_if(a.begin(), a.end(), [&](const PersonSummary& s) { return s.pn >= start; }) - a.begin());
+    total_ = int(a.size() - ia_);
+}
+
+// Sets up the A person at ia_ (false when the run was cancelled before it).
+bool HitCursor::enter(const std::function<bool(int, int)>& progress) {
+    const PersonSummary& pa = a_[ia_];
+    // Against a long list, 250 A persons are many millions of pairs: the window also hears
+    // from the sequential run after every couple of million pairs, so a cancel is never far off.
+    const bool due = done_ % 250 == 0 || (!index_ && stats_.pairsScored - pairsAtLastCall_ >= (qint64(1) << 21));
+    if (progress && done_ > 0 && due) {
+        pairsAtLastCall_ = stats_.pairsScored;
+        if (!progress(done_, total_)) {
+            stats_.aborted = true;
+            stats_.abortedAt = pa.pn;
+            ended_ = true;
+            return false;
+        }
+    }
+    const bool wholeList = done_ == 0 && stepRun_;
+    ++done_;
+    if (options_.skipUnnamed && unnamed_.contains(pa.pn)) return true;
+    // A list run by parents leaves out who has none: they would be paired with everybody of
+    // their sex. A step run compares them all the same.
+    if (index_ && !stepRun_ && options_.mode == ModeParents && pa.father + pa.mother <= 0) return true;
+    ++stats_.aPersons;
+    if (index_) {
+        candidates_ = index_->candidates(pa, options_.params.yearDiff);
+        ib_ = 0;
+    } else {
+        ib_ = same_ && !wholeList ? ia_ : 0;
+    }
+    entered_ = true;
+    return true;
+}
+
+std::optional<DuplicateHit> HitCursor::next(const std::function<bool(int, int)>& progress) {
+    while (!ended_) {
+        if (!entered_) {
+            if (ia_ >= a_.size()) {
+                ended_ = true;
+                if (progress) progress(done_, total_);
+                break;
+            }
+            if (!enter(progress)) break;
+            if (!entered_) {
+                ++ia_;
+                continue;
+            }
+        }
+        const PersonSummary& pa = a_[ia_];
+        if (index_) {
+            while (ib_ < candidates_.size()) {
+                const PersonSummary* pb = candidates_[ib_++];
+                if (same_ && pb->pn <= pa.pn) continue;
+                ++stats_.pairsScored;
+                const int score = ScorePersonPair(pa, *pb, options_.params, options_.mode);
+                if (score >= options_.params.threshold) return DuplicateHit{score, &pa, pb};
+            }
+        } else {
+            while (ib_ < b_.size()) {
+                const PersonSummary& pb = b_[ib_++];
+                if (same_ && pb.pn == pa.pn) continue;
+                ++stats_.pairsScored;
+                const int score = ScorePersonPair(pa, pb, options_.params, options_.mode);
+                if (score >= options_.params.threshold) return DuplicateHit{score, &pa, &pb};
+            }
+        }
+        entered_ = false;
+        ++ia_;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::vector<DuplicateHit> allHits(HitCursor& cursor, SearchStats& stats, const std::function<bool(int, int)>& progress) {
+    std::vector<DuplicateHit> hits;
+    while (const std::optional<DuplicateHit> hit = cursor.next(progress)) hits.push_back(*hit);
+    stats = cursor.stats();
+    return hits;
+}
+
+}  // namespace
+
 std::vector<DuplicateHit> RunCandidateSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
                                              const CandidateIndex& b, const ComparisonOptions& options, bool sameDatabase,
                                              SearchStats& stats, const std::function<bool(int, int)>& progress) {
-    std::vector<DuplicateHit> hits;
-    stats = {};
-    const int start = std::max(1, options.startPN);
-    auto first = std::find_if(a.begin(), a.end(), [&](const PersonSummary& s) { return s.pn >= start; });
-    const int total = int(a.end() - first);
-    int done = 0;
-    for (auto it = first; it != a.end(); ++it) {
-        const PersonSummary& pa = *it;
-        if (progress && done > 0 && done % 250 == 0 && !progress(done, total)) {
-            stats.aborted = true;
-            stats.abortedAt = pa.pn;
-            return hits;
-        }
-        ++done;
-        if (options.skipUnnamed && unnamedA.contains(pa.pn)) continue;
-        ++stats.aPersons;
-        for (const PersonSummary* pb : b.candidates(pa, options.params.yearDiff)) {
-            if (sameDatabase && pb->pn <= pa.pn) continue;
-            ++stats.pairsScored;
-            const int score = ScorePersonPair(pa, *pb, options.params, options.mode);
-            if (score >= options.params.threshold) hits.push_back({score, &pa, pb});
-        }
-    }
-    if (progress) progress(done, total);
-    return hits;
+    static const std::vector<PersonSummary> noList;
+    HitCursor cursor(a, unnamedA, noList, &b, options, sameDatabase, false);
+    return allHits(cursor, stats, progress);
 }
 
 std::vector<DuplicateHit> RunSequentialSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
                                               const std::vector<PersonSummary>& b, const ComparisonOptions& options,
                                               bool sameDatabase, SearchStats& stats, bool firstWithWholeList,
                                               const std::function<bool(int, int)>& progress) {
-    std::vector<DuplicateHit> hits;
-    stats = {};
-    const int start = std::max(1, options.startPN);
-    auto first = std::find_if(a.begin(), a.end(), [&](const PersonSummary& s) { return s.pn >= start; });
-    const int total = int(a.end() - first);
-    int done = 0;
-    qint64 pairsAtLastCall = 0;
-    for (auto it = first; it != a.end(); ++it) {
-        const PersonSummary& pa = *it;
-        // Against a long list, 250 A persons are many millions of pairs: the window also hears
-        // from the run after every couple of million pairs, so a cancel is never far off.
-        const bool due = done % 250 == 0 || stats.pairsScored - pairsAtLastCall >= (qint64(1) << 21);
-        if (progress && done > 0 && due) {
-            pairsAtLastCall = stats.pairsScored;
-            if (!progress(done, total)) {
-                stats.aborted = true;
-                stats.abortedAt = pa.pn;
-                return hits;
-            }
-        }
-        const bool wholeList = done == 0 && firstWithWholeList;
-        ++done;
-        if (options.skipUnnamed && unnamedA.contains(pa.pn)) continue;
-        ++stats.aPersons;
-        const size_t from = sameDatabase && !wholeList ? size_t(it - a.begin()) : 0;
-        for (size_t j = from; j < b.size(); ++j) {
-            const PersonSummary& pb = b[j];
-            if (sameDatabase && pb.pn == pa.pn) continue;
-            ++stats.pairsScored;
-            const int score = ScorePersonPair(pa, pb, options.params, options.mode);
-            if (score >= options.params.threshold) hits.push_back({score, &pa, &pb});
-        }
-    }
-    if (progress) progress(done, total);
-    return hits;
+    HitCursor cursor(a, unnamedA, b, nullptr, options, sameDatabase, firstWithWholeList);
+    return allHits(cursor, stats, progress);
 }
 
 // ---- hit list file
@@ -351,7 +385,39 @@ bool HitListWriter::addHit(const HitListHeader& header, int score, const QString
     return true;
 }
 
+bool HitListWriter::open() {
+    if (file_) return file_->isOpen();
+    file_ = std::make_unique<QFile>(path_);
+    return file_->open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool HitListWriter::flushPending() {
+    if (pending_.isEmpty()) return true;
+    const bool written = file_ && file_->write(pending_) == pending_.size();
+    pending_.clear();
+    return written;
+}
+
+bool HitListWriter::addEncodedHit(const HitListHeader& header, int score, const QByteArray& lineA, const QByteArray& lineB) {
+    if (failed_) return false;
+    if (hits_ == 0) {
+        start_ = header.start;
+        if (!open()) {
+            failed_ = true;
+            return false;
+        }
+        pending_ = EncodeCp1252(HitListHeaderLines(header).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+    ++hits_;
+    pending_ += QByteArray::number(hits_) + ".) " + QByteArray::number(score) + " Punkte:\r\n";
+    pending_ += lineA + "\r\n";
+    pending_ += lineB + "\r\n\r\n";
+    if (pending_.size() >= (1 << 20) && !flushPending()) failed_ = true;
+    return !failed_;
+}
+
 bool HitListWriter::finish(bool aborted, int abortedAtPN, const QDateTime& end) {
+    if (hits_ > 0 && !failed_ && !flushPending()) failed_ = true;
     if (hits_ <= 0 || failed_) return !failed_;
     QStringList lines;
     if (aborted) lines << QStringLiteral("Suche abgebrochen bei PNA=%1").arg(abortedAtPN);
@@ -360,6 +426,37 @@ bool HitListWriter::finish(bool aborted, int abortedAtPN, const QDateTime& end) 
     if (!append(lines) || !file_->flush()) failed_ = true;
     file_->close();
     return !failed_;
+}
+
+QByteArray EncodedSummaryLine(const PersonSummary& s, bool isA, int mode) {
+    return EncodeCp1252(FormatSummaryLine(s, isA, mode));
+}
+
+void StreamHitsToList(HitCursor& cursor, const std::vector<PersonSummary>& bList, HitListWriter& writer,
+                      const HitListHeader& header, int mode, const std::function<bool(int, int)>& progress,
+                      const std::function<void(const DuplicateHit&)>& onHit) {
+    // A person with many hits is formatted once: A's line while the hits of that A person
+    // follow each other, B's lines in a table by list position, filled when first needed.
+    const PersonSummary* lastA = nullptr;
+    QByteArray lineA;
+    std::vector<QByteArray> linesB(bList.size());
+    const PersonSummary* firstB = bList.data();
+    while (const std::optional<DuplicateHit> hit = cursor.next(progress)) {
+        if (hit->a != lastA) {
+            lastA = hit->a;
+            lineA = EncodedSummaryLine(*hit->a, true, mode);
+        }
+        const std::ptrdiff_t at = hit->b - firstB;
+        QByteArray lineB;
+        if (at >= 0 && size_t(at) < linesB.size()) {
+            if (linesB[size_t(at)].isNull()) linesB[size_t(at)] = EncodedSummaryLine(*hit->b, false, mode);
+            lineB = linesB[size_t(at)];
+        } else {
+            lineB = EncodedSummaryLine(*hit->b, false, mode);
+        }
+        if (onHit) onHit(*hit);
+        if (!writer.addEncodedHit(header, hit->score, lineA, lineB)) return;
+    }
 }
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace checks {
@@ -71,8 +72,44 @@ struct SearchStats {
     int abortedAt = 0;  // the A person at which the run stopped
 };
 
+// A search that stops at each hit: next() scores on from the pair after the last hit and
+// returns the next hit, so the first hit is there as soon as it is found and nothing grows
+// with the number of hits. With `index` the candidates of each A person are scored (the
+// selective search), without it every entry of `b` (the sequential search). A step run
+// (`stepRun`) compares the start person with B's whole list in the sequential search inside
+// one database, and in the mode "mit Eltern" also the A persons without parents (against every
+// B person of their sex); a list run skips those. The vectors and the index must outlive the
+// cursor.
+class HitCursor {
+public:
+    HitCursor(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA, const std::vector<PersonSummary>& b,
+              const CandidateIndex* index, const ComparisonOptions& options, bool sameDatabase, bool stepRun);
+    // The next hit; none at the end, or when `progress` (called every 250 A persons, in the
+    // sequential search also after every 2^21 pairs, and once at the end) returned false:
+    // stats().aborted is set then.
+    std::optional<DuplicateHit> next(const std::function<bool(int done, int total)>& progress = {});
+    const SearchStats& stats() const { return stats_; }
+
+private:
+    bool enter(const std::function<bool(int, int)>& progress);
+    const std::vector<PersonSummary>& a_;
+    const QSet<int>& unnamed_;
+    const std::vector<PersonSummary>& b_;
+    const CandidateIndex* index_;
+    ComparisonOptions options_;
+    bool same_, stepRun_;
+    size_t ia_ = 0;         // the current A person
+    bool entered_ = false;  // its candidates are set up and partly scored
+    std::vector<const PersonSummary*> candidates_;
+    size_t ib_ = 0;         // the next candidate or list entry to score
+    int done_ = 0, total_ = 0;
+    qint64 pairsAtLastCall_ = 0;
+    bool ended_ = false;
+    SearchStats stats_;
+};
+
 // Runs the selective list search: every A person from startPN on (unnamed ones skipped when
-// asked) against its candidates; in same-database mode only candidates with a greater
+// asked, in the mode "mit Eltern" those without parents too) against its candidates; in same-database mode only candidates with a greater
 // person number, so each pair is reported once and no person with itself. `progress` is
 // called every 250 A persons and after the last; returning false stops the run.
 std::vector<DuplicateHit> RunCandidateSearch(const std::vector<PersonSummary>& a, const QSet<int>& unnamedA,
@@ -117,6 +154,9 @@ public:
     ~HitListWriter();
     // Creates the file with its header at the first hit; false when it cannot be written.
     bool addHit(const HitListHeader& header, int score, const QString& lineA, const QString& lineB);
+    // The same with the person lines already in the file's encoding; the hits are gathered
+    // and written in large pieces (the rest by finish()).
+    bool addEncodedHit(const HitListHeader& header, int score, const QByteArray& lineA, const QByteArray& lineB);
     // The end lines ("Suche abgebrochen bei PNA=" when aborted, end time, duration); only
     // when a hit was written. False when the file could not be completed.
     bool finish(bool aborted, int abortedAtPN, const QDateTime& end);
@@ -126,12 +166,26 @@ public:
 
 private:
     bool append(const QStringList& lines);
+    bool open();
+    bool flushPending();
     QString path_;
+    QByteArray pending_;  // encoded hits not yet written
     std::unique_ptr<QFile> file_;  // open from the first hit to the end lines
     int hits_ = 0;
     bool failed_ = false;
     QDateTime start_;
 };
+
+// A person's line of the hit list in the file's encoding.
+QByteArray EncodedSummaryLine(const PersonSummary& s, bool isA, int mode);
+
+// The list run: runs `cursor` to its end and writes each hit to `writer` as it is found. The
+// line of each person is formatted once (B persons through a table over `bList`, the list the
+// cursor's hits point into). `onHit` (may be empty) hears every hit. Stops when the file
+// cannot be written (writer.failed()).
+void StreamHitsToList(HitCursor& cursor, const std::vector<PersonSummary>& bList, HitListWriter& writer,
+                      const HitListHeader& header, int mode, const std::function<bool(int done, int total)>& progress = {},
+                      const std::function<void(const DuplicateHit&)>& onHit = {});
 
 // The header lines as written (without line ends).
 QStringList HitListHeaderLines(const HitListHeader& header);

@@ -101,6 +101,44 @@ int BlockTransferRecord(db::Table& a, const db::Table& b, const QStringList& fie
     return storeFields(a, values, false) ? int(values.size()) : 0;
 }
 
+QString DetailKindText(DetailKind kind) {
+    switch (kind) {
+    case DetailKind::Marriage: return QStringLiteral("Ehe");
+    case DetailKind::LifePhase: return QStringLiteral("Lebensphase");
+    case DetailKind::Medium: return QStringLiteral("Medium");
+    }
+    return {};
+}
+
+namespace {
+
+// Whether A already holds, for the person pnA, the row a copy of B's current record would add.
+// `partner` is the partner number the copied marriage would get. A's cursor and range are left
+// reset to the primary index.
+bool holdsSameRow(db::Table& a, const db::Table& b, DetailKind kind, int pnA, bool woman, int partner) {
+    QStringList same;
+    if (kind == DetailKind::Marriage) same = {f::Datum};
+    else if (kind == DetailKind::LifePhase) same = {f::Art, f::Lebensph, f::VonDatum, f::BisDatum, f::Ort};
+    else same = {f::Datei};
+    auto equal = [&] {
+        if (kind == DetailKind::Marriage && a.value(woman ? f::PNM : f::PNF).toInt() != partner) return false;
+        for (const QString& field : same)
+            if (text(a, field).trimmed() != text(b, field).trimmed()) return false;
+        return true;
+    };
+    bool held = false;
+    a.cancelRange();
+    if (kind == DetailKind::Marriage) a.setIndexName(woman ? f::InxFrau : f::InxMann);
+    else a.setIndexName(QString());
+    a.setRange({pnA}, {pnA});
+    for (a.first(); !a.eof() && !held; a.next()) held = equal();
+    a.cancelRange();
+    a.setIndexName(QString());
+    return held;
+}
+
+}  // namespace
+
 WholeRecordResult CopyWholeRecord(db::Table& a, const db::Table& b, DetailKind kind, int pnA, const QString& sexA,
                                   bool sameDatabase) {
     WholeRecordResult r;
@@ -108,13 +146,19 @@ WholeRecordResult CopyWholeRecord(db::Table& a, const db::Table& b, DetailKind k
         r.error = QStringLiteral("Übertragung unmöglich!");
         return r;
     }
+    const bool woman = sexA.trimmed().toLower() != QStringLiteral("m");
+    const int partner = !sameDatabase || kind != DetailKind::Marriage ? 0 : b.value(woman ? f::PNM : f::PNF).toInt();
     try {
+        if (holdsSameRow(a, b, kind, pnA, woman, partner)) {
+            r.alreadyHeld = true;
+            return r;
+        }
         db::TransactionGuard transaction{&a};
         a.append();
         for (const db::FieldDef& d : a.definition().fields)
             if (d.type != db::FieldType::AutoInc && b.hasField(d.name)) a.setValue(d.name, b.value(d.name));
         if (kind == DetailKind::Marriage) {
-            if (sexA.trimmed().toLower() != QStringLiteral("m")) {
+            if (woman) {
                 a.setValue(f::PNF, pnA);
                 if (!sameDatabase) a.setValue(f::PNM, 0);
             } else {

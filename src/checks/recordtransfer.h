@@ -51,14 +51,20 @@ int BlockTransferRecord(db::Table& a, const db::Table& b, const QStringList& fie
 
 struct WholeRecordResult {
     bool stored = false;
+    bool alreadyHeld = false;  // A holds the same row already: nothing was added
     int folge = 0;  // life phases and media: the Folge it was stored under
     QString error;
 };
 
+// What a whole-record copy is called in the window's messages: "Ehe", "Lebensphase", "Medium".
+QString DetailKindText(DetailKind kind);
+
 // A copy of B's selected detail record appended to A for the person pnA: every field by name
 // but auto-increment fields. A marriage goes to the partner side of A's sex (a woman's
 // marriage gets PNF = pnA; across two databases the other partner becomes 0); a life phase or
-// medium whose PN and Folge A already holds is stored under the next free Folge.
+// medium whose PN and Folge A already holds is stored under the next free Folge. A row that A
+// already holds for pnA is never added twice (`alreadyHeld`): a marriage with the same partner
+// and date, a life phase with the same kind, text, dates and place, a medium with the same file.
 WholeRecordResult CopyWholeRecord(db::Table& a, const db::Table& b, DetailKind kind, int pnA, const QString& sexA,
                                   bool sameDatabase);
 

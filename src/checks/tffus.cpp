@@ -23,10 +23,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace checks {
 
@@ -91,6 +94,8 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     row->addWidget(PNALab);
     row->addWidget(new QLabel(QStringLiteral("B:")));
     row->addWidget(EditB, 1);
+    BtnB = named(new QPushButton(QStringLiteral("Durchsuchen...")), "BtnB");
+    row->addWidget(BtnB);
     row->addWidget(PNBLab);
     for (QWidget* w : {static_cast<QWidget*>(BABtn), static_cast<QWidget*>(OpenBtn), static_cast<QWidget*>(StartBtn),
                        static_cast<QWidget*>(NextBtn), static_cast<QWidget*>(ListBtn), static_cast<QWidget*>(Label8)})
@@ -201,7 +206,12 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     BlockBtnA = named(new QPushButton(QStringLiteral("alle leeren Felder füllen")), "BlockBtnA");
     BlockBtnA->setVisible(false);
     TransferBtn = named(new QPushButton(QStringLiteral("Daten nach A übertragen")), "TransferBtn");
+    Button3 = named(new QPushButton(QStringLiteral("Memo")), "Button3");
+    SwapBtn = named(new QPushButton(QStringLiteral("<- vertauschen ->")), "SwapBtn");
+    SwapBtn->setVisible(false);  // one database on both sides only
     personButtons->addWidget(ButtonA);
+    personButtons->addWidget(Button3);
+    personButtons->addWidget(SwapBtn);
     personButtons->addWidget(BlockBtnA);
     personButtons->addWidget(TransferBtn);
     personButtons->addStretch(1);
@@ -254,6 +264,12 @@ TFFus::TFFus(FamilyDatabase& database, QWidget* parent) : QDialog(parent), datab
     connect(FNGrpA, &QComboBox::currentIndexChanged, this, [this] { FNGrpAChange(); });
     connect(FNGrpB, &QComboBox::currentIndexChanged, this, [this] { FNGrpBChange(); });
     connect(BABtn, &QPushButton::clicked, this, [this] { BABtnClick(); });
+    connect(BtnB, &QPushButton::clicked, this, [this] { BtnBClick(); });
+    connect(SwapBtn, &QPushButton::clicked, this, [this] { SwapBtnClick(); });
+    const std::pair<QPushButton*, int> memoButtons[] = {{Button3, 1}, {Button5, 2}, {Button6, 3}, {Button7, 4}, {Button8, 5}};
+    for (const auto& [button, tag] : memoButtons)
+        connect(button, &QPushButton::clicked, this, [this, tag = tag] { MemoBtnClick(tag); });
+    buildMemoView();
     connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
     connect(StartBtn, &QPushButton::clicked, this, [this] { StartBtnClick(); });
     connect(NextBtn, &QPushButton::clicked, this, [this] { NextBtnClick(); });
@@ -365,7 +381,8 @@ void TFFus::done(int result) {
         p.a.reset();
         p.b.reset();
     }
-    hits_.clear();
+    cursor_.reset();
+    hit_.reset();
     index_.reset();
     personsA_.reset();
     personsB_.reset();
@@ -374,7 +391,105 @@ void TFFus::done(int result) {
     QDialog::done(result);
 }
 
-void TFFus::BABtnClick() { EditB->setText(EditA->text()); }
+void TFFus::BABtnClick() {
+    if (running_) return;
+    EditB->setText(EditA->text());
+    ResetWindow();
+}
+
+void TFFus::BtnBClick() {
+    if (running_) return;
+    ui::FileChoice choice;
+    choice.title = QStringLiteral("Datenbank-Verzeichnis bestimmen");
+    choice.folder = EditB->text();
+    choice.proposedName = t::Ahnen;
+    choice.filters = {QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("Paradox (*.db)"), QStringLiteral("dBase (*.dbf)"),
+                      QStringLiteral("Trefferlisten (*.txt)")};
+    choice.filterIndex = 1;
+    choice.defaultSuffix = QStringLiteral("db");
+    const QString path = ui::interaction().chooseOpenFile(choice);
+    if (path.isEmpty()) return;
+    EditB->setText(familydb::withSlash(QFileInfo(path).absolutePath()));
+    ResetWindow();
+}
+
+void TFFus::ResetWindow() {
+    if (running_) return;
+    EndEditModes();
+    SBar->clear();
+    PNALab->clear();
+    PNBLab->clear();
+    Label8->clear();
+    for (QLineEdit* e : {PNAEdit, PNBEdit}) e->clear();
+    for (QLabel* l : {PersA, PersB, VatA, MutA, VatB, MutB}) l->clear();
+    for (QPushButton* b : {StartBtn, NextBtn, ListBtn, TransferBtn, AbortBtn}) b->setEnabled(false);
+    SwapBtn->setVisible(false);
+    cursor_.reset();
+    hit_.reset();
+    index_.reset();
+    personsA_.reset();
+    personsB_.reset();
+    shownA_ = shownB_ = 0;
+    AGrid1->setRowCount(0);
+    closeDetailTables();
+    MemoView->hide();
+    ClearHitCombo();
+}
+
+void TFFus::SwapBtnClick() {
+    if (!same_ || !personsA_ || !personsB_) return;
+    const QString a = PNAEdit->text();
+    PNAEdit->setText(PNBEdit->text());
+    PNBEdit->setText(a);
+    PNEditExit(1);
+    PNEditExit(2);
+}
+
+void TFFus::buildMemoView() {
+    MemoView = named(new QWidget(this, Qt::Tool), "MemoView");
+    auto* layout = new QVBoxLayout(MemoView);
+    MemoCaption = named(new QLabel, "MemoCaption");
+    layout->addWidget(MemoCaption);
+    auto* memos = new QBoxLayout(QBoxLayout::LeftToRight);
+    memos->setObjectName(QStringLiteral("MemoLayout"));
+    MemoA = named(new QPlainTextEdit, "MemoA");
+    MemoB = named(new QPlainTextEdit, "MemoB");
+    for (QPlainTextEdit* m : {MemoA, MemoB}) {
+        m->setReadOnly(true);
+        memos->addWidget(m, 1);
+    }
+    layout->addLayout(memos, 1);
+    MemoView->resize(700, 400);
+    MemoView->hide();
+}
+
+QString TFFus::detailMemo(DetailPage& p, bool sideA) {
+    db::Table* table = sideA ? p.a.get() : p.b.get();
+    return table && table->hasField(f::Memo) && selectDetail(p, sideA) ? table->value(f::Memo).toString() : QString();
+}
+
+void TFFus::MemoBtnClick(int tag) {
+    QString caption, a, b;
+    if (tag < 2) {
+        caption = QStringLiteral("Personen-Memos");
+        if (personsA_ && shownA_ > 0 && personsA_->findKey({shownA_})) a = personsA_->value(f::Memo).toString();
+        if (personsB_ && shownB_ > 0 && personsB_->findKey({shownB_})) b = personsB_->value(f::Memo).toString();
+    } else {
+        DetailPage& p = page(tag < 4 ? 2 : 3);
+        caption = tag < 4 ? QStringLiteral("Ehen-Memos") : QStringLiteral("Lebensphasen-Memos");
+        a = detailMemo(p, true);
+        b = detailMemo(p, false);
+    }
+    MemoCaption->setText(caption);
+    MemoView->setWindowTitle(caption);
+    MemoA->setPlainText(a);
+    MemoB->setPlainText(b);
+    // Persons side by side, marriages and life phases one above the other.
+    if (auto* memos = MemoView->findChild<QBoxLayout*>(QStringLiteral("MemoLayout")))
+        memos->setDirection(tag < 2 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    MemoView->show();
+    MemoView->raise();
+}
 
 ComparisonOptions TFFus::options() const {
     ComparisonOptions o;
@@ -395,8 +510,8 @@ bool TFFus::OpenBtnClick() {
     EndEditModes();
     ClearHitCombo();
     Label8->clear();
-    hits_.clear();
-    handWritten_.clear();
+    cursor_.reset();
+    hit_.reset();
     index_.reset();
     personsA_.reset();
     personsB_.reset();
@@ -404,6 +519,7 @@ bool TFFus::OpenBtnClick() {
     for (QPushButton* b : {StartBtn, NextBtn, ListBtn, TransferBtn, AbortBtn}) b->setEnabled(false);
     try {
         same_ = SameDatabaseFolder(EditA->text(), EditB->text());
+        SwapBtn->setVisible(same_);
         personsA_ = std::make_unique<db::Table>();
         personsA_->setDatabaseName(EditA->text());
         personsA_->setTableName(t::Ahnen);
@@ -428,9 +544,9 @@ bool TFFus::OpenBtnClick() {
                         2);
         return false;
     }
-    // The rows of the person grid: the text fields of A's persons.
+    // The rows of the person grid: the text and memo fields of A's persons.
     for (const db::FieldDef& field : personsA_->definition().fields) {
-        if (field.type != db::FieldType::Alpha || field.name == f::Punt) continue;
+        if (!db::isTextType(field.type) || field.name == f::Punt) continue;
         const int r = AGrid1->rowCount();
         AGrid1->insertRow(r);
         AGrid1->setItem(r, 0, new QTableWidgetItem(field.name));
@@ -491,8 +607,9 @@ bool TFFus::prepare(bool stepRun) {
     if (!personsA_ && !OpenBtnClick()) return false;
     // A step run's list still open is closed without end lines; a new one starts at the first hit.
     handList_.reset();
-    handWritten_.clear();
-    hits_.clear();
+    cursor_.reset();
+    hit_.reset();
+    shownHits_ = 0;
     abort_ = false;
     stats_ = {};
     ClearHitCombo();
@@ -570,16 +687,11 @@ std::function<bool(int, int)> TFFus::readProgress(const QString& caption) {
     };
 }
 
-bool TFFus::runSearch(bool stepRun) {
-    const ComparisonOptions o = options();
-    const bool sequential = ComboS->currentIndex() == 0;
-    index_ = std::make_unique<CandidateIndex>(same_ ? a_ : b_, o.mode);
-    SBar->setText(QStringLiteral("Es wird gesucht"));
-    runStart_ = QDateTime::currentDateTime();
+std::function<bool(int, int)> TFFus::searchProgress() {
     // Inside one database the sequential search compares each A person with the persons
     // after it only: the later persons cost less, which the estimate takes into account.
-    const bool shrinking = sequential && same_;
-    auto progress = [this, shrinking](int done, int total) {
+    const bool shrinking = ComboS->currentIndex() == 0 && same_;
+    return [this, shrinking](int done, int total) {
         const QDateTime now = QDateTime::currentDateTime();
         const double elapsed = double(runStart_.msecsTo(now)) / 1000.0;
         SBar->setText(RunEstimateText(QStringLiteral("Suche"), runStart_, now, elapsed,
@@ -589,46 +701,47 @@ bool TFFus::runSearch(bool stepRun) {
         QCoreApplication::processEvents();
         return !abort_;
     };
-    setRunning(true);
-    if (sequential)
-        hits_ = RunSequentialSearch(a_, unnamed_, same_ ? a_ : b_, o, same_, stats_, stepRun, progress);
-    else
-        hits_ = RunCandidateSearch(a_, unnamed_, *index_, o, same_, stats_, progress);
-    setRunning(false);
-    NextBtn->setEnabled(false);
-    StartBtn->setEnabled(true);
-    ListBtn->setEnabled(true);
-    current_ = 0;
-    handWritten_.assign(hits_.size(), false);
-    Label8->setText(QStringLiteral("%1 Treffer").arg(hits_.size()));
+}
+
+bool TFFus::runSearch(bool stepRun) {
+    const ComparisonOptions o = options();
+    const bool sequential = ComboS->currentIndex() == 0;
+    const std::vector<PersonSummary>& bList = same_ ? a_ : b_;
+    index_ = sequential ? nullptr : std::make_unique<CandidateIndex>(bList, o.mode);
+    cursor_ = std::make_unique<HitCursor>(a_, unnamed_, bList, index_.get(), o, same_, stepRun);
+    runStart_ = QDateTime::currentDateTime();
+    if (stepRun) stepOn();
+    else runList();
     return true;
 }
 
-void TFFus::StartBtnClick() {
-    if (!prepare(true)) return;
-    if (stats_.aborted) ShowMessageKind(QStringLiteral("Abbruch!"), 1);
-    if (hits_.empty()) {
-        SBar->clear();
-        if (!stats_.aborted) ShowMessageKind(QStringLiteral("Fertig!"), 1);
-        endStepRun();
+void TFFus::stepOn() {
+    SBar->setText(QStringLiteral("Es wird gesucht"));
+    setRunning(true);
+    hit_ = cursor_->next(searchProgress());
+    setRunning(false);
+    stats_ = cursor_->stats();
+    StartBtn->setEnabled(true);
+    ListBtn->setEnabled(true);
+    NextBtn->setEnabled(hit_.has_value());
+    if (hit_) {
+        ++shownHits_;
+        showHit();
         return;
     }
-    NextBtn->setEnabled(true);
-    showHit();
+    // The end of A, or cancelled: the hit shown last stays in view.
+    cursor_.reset();
+    SBar->clear();
+    ShowMessageKind(stats_.aborted ? QStringLiteral("Abbruch!") : QStringLiteral("Fertig!"), 1);
+    endStepRun();
 }
 
+void TFFus::StartBtnClick() { prepare(true); }
+
 void TFFus::NextBtnClick() {
-    if (running_) return;
+    if (running_ || !cursor_) return;
     EndEditModes();
-    if (current_ + 1 >= hits_.size()) {
-        NextBtn->setEnabled(false);
-        SBar->clear();
-        ShowMessageKind(QStringLiteral("Fertig!"), 1);
-        endStepRun();
-        return;
-    }
-    ++current_;
-    showHit();
+    stepOn();
 }
 
 void TFFus::endStepRun() {
@@ -636,15 +749,15 @@ void TFFus::endStepRun() {
 }
 
 void TFFus::showHit() {
-    const DuplicateHit& h = hits_[current_];
+    const DuplicateHit& h = *hit_;
     showPerson(1, h.a->pn);
     showPerson(2, h.b->pn);
     SBar->setText(QStringLiteral("Treffer: %1 Punkte").arg(h.score));
-    if (mList->isChecked() && current_ < handWritten_.size() && !handWritten_[current_]) writeHandHit(h);
+    Label8->setText(QStringLiteral("%1 Treffer").arg(shownHits_));
+    if (mList->isChecked()) writeHandHit(h);
 }
 
 void TFFus::writeHandHit(const DuplicateHit& h) {
-    handWritten_[current_] = true;
     if (!handList_) {
         handList_ = std::make_unique<HitListWriter>(HitListFileName(EditA->text(), EditB->text(), same_, runStartPN_));
         handHeader_ = hitListHeader();
@@ -684,13 +797,23 @@ void TFFus::openFinishedHitList(const QString& path) {
     externalfiles::OpenFileExternally(path);
 }
 
-void TFFus::ListBtnClick() {
-    if (!prepare(false)) return;
-    const ComparisonOptions o = options();
+void TFFus::ListBtnClick() { prepare(false); }
+
+void TFFus::runList() {
+    // The hits go to the file as they are found: nothing of the run is held but the file's
+    // buffer.
     const HitListHeader header = hitListHeader();
     HitListWriter writer(HitListFileName(EditA->text(), EditB->text(), same_, runStartPN_));
-    for (const DuplicateHit& h : hits_)
-        if (!writer.addHit(header, h.score, FormatSummaryLine(*h.a, true, o.mode), FormatSummaryLine(*h.b, false, o.mode))) break;
+    SBar->setText(QStringLiteral("Es wird gesucht"));
+    setRunning(true);
+    StreamHitsToList(*cursor_, same_ ? a_ : b_, writer, header, options().mode, searchProgress());
+    setRunning(false);
+    stats_ = cursor_->stats();
+    cursor_.reset();
+    NextBtn->setEnabled(false);
+    StartBtn->setEnabled(true);
+    ListBtn->setEnabled(true);
+    Label8->setText(QStringLiteral("%1 Treffer").arg(writer.hits()));
     writer.finish(stats_.aborted, stats_.abortedAt, QDateTime::currentDateTime());
     SBar->clear();
     if (writer.failed()) {
@@ -847,14 +970,31 @@ void TFFus::buildDetailPage(QTabWidget* tabs, int number, const QString& caption
     top->addWidget(p.label);
     top->addStretch(1);
     top->addWidget(button);
+    // The memos of the selected marriages or life phases: "Memo" beside each grid.
+    auto memoButton = [&](QPushButton*& target, const char* name) {
+        target = named(new QPushButton(QStringLiteral("Memo")), name);
+        return target;
+    };
+    QPushButton* memoB = nullptr;
+    if (number == 2) {
+        top->addWidget(memoButton(Button5, "Button5"));
+        memoB = memoButton(Button6, "Button6");
+    } else if (number == 3) {
+        top->addWidget(memoButton(Button7, "Button7"));
+        memoB = memoButton(Button8, "Button8");
+    }
     l->addLayout(top);
     l->addWidget(a, 1);
-    l->addWidget(new QLabel(QStringLiteral("PersonB")));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("PersonB")));
+    bottom->addStretch(1);
+    if (memoB) bottom->addWidget(memoB);
+    l->addLayout(bottom);
     l->addWidget(b, 1);
     tabs->addTab(w, caption);
 }
 
-void TFFus::openDetailTables() {
+void TFFus::closeDetailTables() {
     for (DetailPage& p : pages_) {
         p.a.reset();
         p.b.reset();
@@ -862,6 +1002,12 @@ void TFFus::openDetailTables() {
         p.keysB.clear();
         p.gridA->setRowCount(0);
         p.gridB->setRowCount(0);
+    }
+}
+
+void TFFus::openDetailTables() {
+    closeDetailTables();
+    for (DetailPage& p : pages_) {
         auto open = [&](const QString& folder, bool readOnly) -> std::unique_ptr<db::Table> {
             auto table = std::make_unique<db::Table>();
             table->setDatabaseName(folder);
@@ -1037,6 +1183,7 @@ bool TFFus::feldweise1Click(bool add) {
 
 bool TFFus::gesamterDatensatz1Click() {
     bool any = false;
+    QStringList skipped;
     for (int number = 2; number <= 4; ++number) {
         DetailPage& p = page(number);
         if (!p.mode) continue;
@@ -1045,11 +1192,15 @@ bool TFFus::gesamterDatensatz1Click() {
             continue;
         }
         const WholeRecordResult r = CopyWholeRecord(*p.a, *p.b, p.kind, shownA_, sexOfA(), same_);
-        if (!r.stored) ShowMessageKind(r.error, 2);
+        if (r.alreadyHeld) skipped << DetailKindText(p.kind);
+        else if (!r.stored) ShowMessageKind(r.error, 2);
         any = any || r.stored;
         ToggleEditMode(number);
     }
     showPerson(1, shownA_);
+    // A row A holds already is not added again; the status line says which were left out.
+    if (!skipped.isEmpty())
+        SBar->setText(QStringLiteral("Nicht übertragen, in A schon vorhanden: ") + skipped.join(QStringLiteral(", ")));
     return any;
 }
 

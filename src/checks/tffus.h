@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -20,6 +21,7 @@ class QSpinBox;
 class QTableWidget;
 class QCheckBox;
 class QMenu;
+class QPlainTextEdit;
 class QTabWidget;
 namespace db { class Table; }
 
@@ -33,6 +35,12 @@ public:
     void done(int result) override;
 
     void BABtnClick();
+    // "Durchsuchen...": database B chosen by its Ahnen.db (through the interaction seam); the
+    // window starts over with it.
+    void BtnBClick();
+    // Back to the unopened state: the search buttons off, the display and the hit list box
+    // emptied, the tables closed.
+    void ResetWindow();
     bool OpenBtnClick();
     void StartBtnClick();
     void NextBtnClick();
@@ -60,6 +68,11 @@ public:
     void PNABtnClick();
     void VatBBtnClick(int tag);
     void PNBBtnClick();
+    // One database on both sides only: A's person and B's person change places.
+    void SwapBtnClick();
+    // The memos of the shown A and B persons (tag below 2), of their selected marriages (2, 3)
+    // or life phases (4, 5), side by side in the memo view.
+    void MemoBtnClick(int tag);
     // The person shown in the edit of `column` (1 = A, 2 = B).
     void PNEditExit(int column);
     // With the person mode on and one database on both sides: A's person gets B's father
@@ -104,6 +117,12 @@ public:
     QLineEdit *SepA = nullptr, *SepB = nullptr;
     QCheckBox* mList = nullptr;  // "bei Handbetrieb mit Liste"
     QLabel *PersA = nullptr, *PersB = nullptr, *Label8 = nullptr, *SBar = nullptr, *PNALab = nullptr, *PNBLab = nullptr;
+    QPushButton *BtnB = nullptr, *SwapBtn = nullptr;
+    QPushButton *Button3 = nullptr, *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr;
+    // The memo view: caption and the two memos, A's and B's.
+    QWidget* MemoView = nullptr;
+    QLabel* MemoCaption = nullptr;
+    QPlainTextEdit *MemoA = nullptr, *MemoB = nullptr;
     QPushButton *BABtn = nullptr, *OpenBtn = nullptr, *StartBtn = nullptr, *NextBtn = nullptr, *ListBtn = nullptr,
                 *TransferBtn = nullptr, *BlockBtnA = nullptr;
     QPushButton *ButtonA = nullptr, *ButtonE = nullptr, *ButtonL = nullptr, *ButtonM = nullptr;
@@ -136,6 +155,7 @@ private:
     void buildDetailPage(QTabWidget* tabs, int number, const QString& caption, DetailKind kind, const QString& table,
                          QTableWidget*& a, QTableWidget*& b, QPushButton*& button);
     void openDetailTables();
+    void closeDetailTables();
     void fillDetailGrid(DetailPage& p, bool sideA, int pn);
     bool selectDetail(DetailPage& p, bool sideA);
     QString sexOfA();
@@ -146,6 +166,11 @@ private:
     std::function<bool(int, int)> readProgress(const QString& caption);
     void openFinishedHitList(const QString& path);
     bool runSearch(bool stepRun);
+    std::function<bool(int, int)> searchProgress();
+    void stepOn();
+    void runList();
+    QString detailMemo(DetailPage& p, bool sideA);
+    void buildMemoView();
     HitListHeader hitListHeader() const;
     void setRunning(bool on);
     void writeHandHit(const DuplicateHit& hit);
@@ -160,8 +185,9 @@ private:
     std::vector<PersonSummary> a_, b_;
     QSet<int> unnamed_;
     std::unique_ptr<CandidateIndex> index_;
-    std::vector<DuplicateHit> hits_;
-    size_t current_ = 0;
+    std::unique_ptr<HitCursor> cursor_;  // the step run, waiting at its hit
+    std::optional<DuplicateHit> hit_;     // the hit shown
+    int shownHits_ = 0;
     int shownA_ = 0, shownB_ = 0;
     bool personMode_ = false;
     DetailPage pages_[3];
@@ -179,7 +205,6 @@ private:
     // The hit list of a step run, open from its first shown hit to the end of the run.
     std::unique_ptr<HitListWriter> handList_;
     HitListHeader handHeader_;
-    std::vector<bool> handWritten_;  // which hits of the step run the file holds
 };
 
 }  // namespace checks

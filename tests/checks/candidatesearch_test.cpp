@@ -175,6 +175,139 @@ TEST_F(CandidateSearchTest, SequentialSearchInOneDatabase) {
     EXPECT_FALSE(fromThere.count({11, 1}));
 }
 
+// In the mode "mit Eltern" a list run leaves out the A persons without parents: they would
+// meet everybody of their sex. A step run compares them all the same, and they stay
+// candidates on the B side.
+TEST_F(CandidateSearchTest, ListRunByParentsSkipsPersonsWithoutParents) {
+    QVariantMap child = person(21, "m", "Kunz", "Peter", "1850.01.01");
+    child[f::Vater] = 30;
+    child[f::Mutter] = 31;
+    testsupport::appendRows(folderA, t::Ahnen, {child});
+    QVariantMap sibling = child;
+    sibling[f::PN] = 41;
+    testsupport::appendRows(folderB, t::Ahnen, {sibling, person(42, "m", "Kunz", "Peter", "1850.01.01")});
+    options.mode = ModeParents;
+    const auto list = search(folderA, folderB);
+    EXPECT_EQ(pairs(list), (std::set<std::pair<int, int>>{{21, 41}}));
+    EXPECT_EQ(stats.aPersons, 1);
+
+    HitCursor step(sa, unnamed, sb, index.get(), options, same, true);
+    std::set<std::pair<int, int>> stepped;
+    while (const auto hit = step.next()) stepped.insert({hit->a->pn, hit->b->pn});
+    EXPECT_TRUE(stepped.count({21, 41}));
+    EXPECT_TRUE(stepped.count({1, 11}));  // Johann has no parents: the step run compares him
+    EXPECT_FALSE(stepped.count({21, 42}));  // a known father is matched by the father
+}
+
+// The step search stops at each hit: the first comes before the rest of A is scored, and hit
+// after hit it yields what the list run yields, in the same order.
+TEST_F(CandidateSearchTest, CursorStopsAtEachHitInTheListRunsOrder) {
+    for (const bool sequential : {false, true}) {
+        SCOPED_TRACE(sequential ? "sequentiell" : "selektiv");
+        const auto selective = search(folderA, folderB);
+        SearchStats listStats;
+        const auto list = sequential ? RunSequentialSearch(sa, unnamed, sb, options, false, listStats) : selective;
+        if (!sequential) listStats = stats;
+        ASSERT_GE(list.size(), 3u);
+        HitCursor cursor(sa, unnamed, sb, sequential ? nullptr : index.get(), options, false, true);
+        int calls = 0;
+        const auto progress = [&](int, int) { return ++calls, true; };
+        std::vector<std::pair<int, int>> stepped;
+        while (const auto hit = cursor.next(progress)) {
+            if (stepped.empty()) {
+                EXPECT_EQ(hit->a->pn, 1);
+                EXPECT_LT(cursor.stats().pairsScored, listStats.pairsScored);
+                EXPECT_EQ(cursor.stats().aPersons, 1);
+            }
+            stepped.push_back({hit->a->pn, hit->b->pn});
+        }
+        std::vector<std::pair<int, int>> expected;
+        for (const DuplicateHit& h : list) expected.push_back({h.a->pn, h.b->pn});
+        EXPECT_EQ(stepped, expected);
+        EXPECT_EQ(cursor.stats().pairsScored, listStats.pairsScored);
+        EXPECT_EQ(calls, 1);  // the end, once
+        EXPECT_FALSE(cursor.next(progress).has_value());
+        EXPECT_EQ(calls, 1);
+    }
+}
+
+// The list run writes its hits as it finds them: the file is the one written hit by hit,
+// byte for byte, also when it goes out in several pieces and persons have many hits.
+TEST(HitListFile, StreamedListEqualsTheListWrittenHitByHit) {
+    QTemporaryDir dir;
+    auto summaries = [](int first, int count, const char* name) {
+        std::vector<PersonSummary> out;
+        for (int i = 0; i < count; ++i) {
+            PersonRecord r;
+            r.pn = first + i;
+            r.geschl = QStringLiteral("m");
+            r.fname = QString::fromUtf8(name);
+            r.vname = i % 2 ? QStringLiteral("Jörg") : QStringLiteral("Jörg Peter");
+            r.gebDat = QStringLiteral("%1.01.01").arg(1850 + i % 3);
+            r.sterDat = i % 5 ? QString() : QStringLiteral("1910.02.03");
+            out.push_back(BuildPersonSummary(r, ModeSimple, true, {}));
+        }
+        return out;
+    };
+    const std::vector<PersonSummary> a = summaries(1, 200, "Müller"), b = summaries(1001, 200, "Mueller");
+    const QSet<int> nobodySkipped;
+    ComparisonOptions options;
+    options.params = {2, 30};
+    HitListHeader header;
+    header.folderA = QStringLiteral("/daten/Bäcker/");
+    header.folderB = QStringLiteral("/daten/B/");
+    header.start = QDateTime(QDate(2026, 12, 15), QTime(11, 0, 0));
+    const QDateTime end(QDate(2026, 12, 15), QTime(11, 5, 0));
+
+    SearchStats stats;
+    const auto hits = RunSequentialSearch(a, {}, b, options, false, stats);
+    ASSERT_GT(hits.size(), a.size() * b.size() / 2);
+    HitListWriter oneByOne(dir.path() + QStringLiteral("/einzeln.txt"));
+    for (const DuplicateHit& h : hits)
+        ASSERT_TRUE(oneByOne.addHit(header, h.score, FormatSummaryLine(*h.a, true, ModeSimple), FormatSummaryLine(*h.b, false, ModeSimple)));
+    ASSERT_TRUE(oneByOne.finish(false, 0, end));
+
+    HitCursor cursor(a, nobodySkipped, b, nullptr, options, false, false);
+    HitListWriter streamed(dir.path() + QStringLiteral("/am-stueck.txt"));
+    int heard = 0;
+    StreamHitsToList(cursor, b, streamed, header, ModeSimple, {}, [&](const DuplicateHit&) { ++heard; });
+    ASSERT_FALSE(streamed.failed());
+    ASSERT_TRUE(streamed.finish(false, 0, end));
+    EXPECT_EQ(heard, int(hits.size()));
+    EXPECT_EQ(streamed.hits(), int(hits.size()));
+
+    auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray expected = bytes(oneByOne.path()), written = bytes(streamed.path());
+    EXPECT_GT(expected.size(), 2 << 20);  // more than one piece
+    EXPECT_TRUE(expected.contains("M\xfcller, J\xf6rg"));
+    EXPECT_TRUE(written == expected) << written.size() << " bytes against " << expected.size();
+}
+
+// A list that cannot be created stops the streamed run at its first hit.
+TEST(HitListFile, StreamedListIntoAnUnwritableFolder) {
+    PersonRecord r;
+    r.pn = 1;
+    r.geschl = QStringLiteral("f");
+    r.fname = QStringLiteral("Weber");
+    r.vname = QStringLiteral("Anna");
+    const std::vector<PersonSummary> a{BuildPersonSummary(r, ModeSimple, true, {})};
+    r.pn = 2;
+    const std::vector<PersonSummary> b{BuildPersonSummary(r, ModeSimple, true, {}), BuildPersonSummary(r, ModeSimple, true, {})};
+    ComparisonOptions options;
+    options.params = {2, 30};
+    const QSet<int> nobodySkipped;
+    HitCursor cursor(a, nobodySkipped, b, nullptr, options, false, false);
+    HitListWriter writer(QStringLiteral("/nonexistent-folder/Treffer_X_00001.txt"));
+    int heard = 0;
+    StreamHitsToList(cursor, b, writer, {}, ModeSimple, {}, [&](const DuplicateHit&) { ++heard; });
+    EXPECT_TRUE(writer.failed());
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(writer.hits(), 0);
+}
+
 TEST(HitListFile, EditedListRoundTrip) {
     QTemporaryDir dir;
     // A point in the folder name does not move the "_bearb".

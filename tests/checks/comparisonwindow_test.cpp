@@ -15,12 +15,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTabWidget>
 
 #include <functional>
+#include <utility>
 #include <memory>
 
 // File-local names of this source stay its own inside a unity batch.
@@ -79,6 +81,25 @@ void whenStatusBegins(TFFus& window, const QString& prefix, std::function<void()
     QMetaObject::invokeMethod(&window, [step] { if (*step) (*step)(); }, Qt::QueuedConnection);
 }
 
+// The row of the person grid that shows `field`; -1 when none does.
+int personGridRow(const TFFus& window, const QString& field) {
+    for (int r = 0; r < window.AGrid1->rowCount(); ++r)
+        if (window.AGrid1->item(r, 0)->text() == field) return r;
+    return -1;
+}
+
+// Stores `memo` as the memo of person pn in the database of `folder`.
+void setPersonMemo(const QString& folder, int pn, const QString& memo) {
+    db::Table table;
+    table.setDatabaseName(folder);
+    table.setTableName(t::Ahnen);
+    table.open();
+    ASSERT_TRUE(table.findKey({pn}));
+    table.edit();
+    table.setValue(f::Memo, memo);
+    table.post();
+}
+
 QStringList fileLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -121,9 +142,7 @@ TEST_F(ComparisonWindowTest, StepsThroughHitsAndCarriesABirthDate) {
     EXPECT_TRUE(window.PersB->text().startsWith(QStringLiteral("Schmitt, Johann *"))) << window.PersB->text().toStdString();
     EXPECT_TRUE(window.SBar->text().startsWith(QStringLiteral("Treffer: "))) << window.SBar->text().toStdString();
 
-    int gebRow = -1;
-    for (int r = 0; r < window.AGrid1->rowCount(); ++r)
-        if (window.AGrid1->item(r, 0)->text() == f::GebDat) gebRow = r;
+    const int gebRow = personGridRow(window, f::GebDat);
     ASSERT_GE(gebRow, 0);
     EXPECT_EQ(window.AGrid1->item(gebRow, 1)->text(), QStringLiteral("1850.00.00"));
     EXPECT_EQ(window.AGrid1->item(gebRow, 2)->text(), QStringLiteral("1850.03.04"));
@@ -511,22 +530,53 @@ TEST_F(CancelSearchTest, ListRunStopsWhereCancelledAndSaysSo) {
     }
 }
 
-TEST_F(CancelSearchTest, StepRunCancelledKeepsTheHitsFound) {
-    TFFus window(*database);
-    window.BABtnClick();
-    window.SchwCtr->setValue(14);
-    window.mList->setChecked(false);
-    ASSERT_TRUE(window.OpenBtnClick());
-    whenStatusBegins(window, QStringLiteral("Suche: "), [&] { window.AbortBtn->click(); });
-    window.StartBtnClick();
-    EXPECT_TRUE(user.messages().contains(QStringLiteral("Abbruch!"))) << user.messages().join(u'|').toStdString();
-    EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("5"));
-    EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("305"));
-    // A new run is not cancelled by the old click; it starts at the person shown, after asking.
-    user.answer(true);
-    window.StartBtnClick();
-    EXPECT_EQ(window.Label8->text(), QStringLiteral("2 Treffer"));
-    window.reject();
+// The step run stops at each hit as soon as it is found: the first hit (person 5) is shown
+// before the run reaches the 250th person, where the list run first hears from it. A cancel
+// while "weiter" searches on keeps the hit shown; a new run starts over.
+TEST_F(CancelSearchTest, StepRunStopsAtEachHitAndCancelKeepsTheHitShown) {
+    for (const int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "sequentiell" : "selektiv");
+        user.clearCalls();
+        TFFus window(*database);
+        window.BABtnClick();
+        window.ComboS->setCurrentIndex(kind);
+        window.SchwCtr->setValue(14);
+        window.mList->setChecked(false);
+        ASSERT_TRUE(window.OpenBtnClick());
+        window.PNAEdit->setText(QStringLiteral("1"));
+        bool cancelled = false;
+        whenStatusBegins(window, QStringLiteral("Suche: "), [&] {
+            cancelled = true;
+            window.AbortBtn->click();
+        });
+        window.StartBtnClick();
+        EXPECT_FALSE(cancelled);
+        EXPECT_FALSE(user.messages().contains(QStringLiteral("Abbruch!"))) << user.messages().join(u'|').toStdString();
+        EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("5"));
+        EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("305"));
+        EXPECT_EQ(window.Label8->text(), QStringLiteral("1 Treffer"));
+        EXPECT_TRUE(window.NextBtn->isEnabled());
+
+        // "weiter" goes on from there and is cancelled on its way to the next hit.
+        whenStatusBegins(window, QStringLiteral("Suche: "), [&] { window.AbortBtn->click(); });
+        window.NextBtnClick();
+        EXPECT_TRUE(user.messages().contains(QStringLiteral("Abbruch!"))) << user.messages().join(u'|').toStdString();
+        EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("5"));
+        EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("305"));
+        EXPECT_FALSE(window.NextBtn->isEnabled());
+
+        // A new run is not cancelled by the old click; it starts at the person shown, after asking.
+        user.answer(true);
+        window.StartBtnClick();
+        EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("5"));
+        window.NextBtnClick();
+        EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("400"));
+        EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("550"));
+        EXPECT_EQ(window.Label8->text(), QStringLiteral("2 Treffer"));
+        window.NextBtnClick();
+        EXPECT_TRUE(user.messages().contains(QStringLiteral("Fertig!")));
+        window.reject();
+    }
 }
 
 // A start person that is not A's first person is confirmed before anything is read; Cancel
@@ -720,11 +770,118 @@ TEST_F(CancelSearchTest, CancelWhileTheSummariesOfBAreRead) {
         // The next run is not cancelled by the old click and sees every person of B.
         window.mList->setChecked(false);
         window.StartBtnClick();
-        EXPECT_EQ(window.Label8->text(), QStringLiteral("2 Treffer"));
+        EXPECT_EQ(window.Label8->text(), QStringLiteral("1 Treffer"));
         EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("5"));
         EXPECT_EQ(window.PNBEdit->text(), same ? QStringLiteral("305") : QStringLiteral("590"));
+        window.NextBtnClick();
+        EXPECT_EQ(window.Label8->text(), QStringLiteral("2 Treffer"));
+        EXPECT_EQ(window.PNAEdit->text(), same ? QStringLiteral("400") : QStringLiteral("305"));
+        EXPECT_EQ(window.PNBEdit->text(), same ? QStringLiteral("550") : QStringLiteral("590"));
         window.reject();
     }
+}
+
+// "Durchsuchen..." chooses B by its Ahnen.db; the window starts over with the chosen folder.
+// Cancelling the choice changes nothing.
+TEST_F(ComparisonWindowTest, DatabaseBChosenByBrowsing) {
+    TFFus window(*database);
+    window.BABtnClick();
+    ASSERT_TRUE(window.OpenBtnClick());
+    ASSERT_TRUE(window.StartBtn->isEnabled());
+    user.answerFile(QString());
+    window.BtnB->click();
+    EXPECT_EQ(window.EditB->text(), state().DatabaseDir);
+    EXPECT_TRUE(window.StartBtn->isEnabled());
+
+    user.answerFile(folderB + QStringLiteral("Ahnen.db"));
+    window.BtnB->click();
+    const auto choices = user.callsOf(testsupport::CallKind::OpenFile);
+    ASSERT_EQ(choices.size(), 2);
+    const ui::FileChoice& choice = choices[1].fileChoice;
+    EXPECT_EQ(choice.title, QStringLiteral("Datenbank-Verzeichnis bestimmen"));
+    EXPECT_EQ(choice.folder, state().DatabaseDir);
+    EXPECT_EQ(choice.proposedName, QStringLiteral("Ahnen.db"));
+    EXPECT_EQ(choice.filters.value(choice.filterIndex), QStringLiteral("Paradox (*.db)"));
+    EXPECT_EQ(window.EditB->text(), folderB);
+    // Started over: nothing of the old pair is left to search or carry.
+    EXPECT_FALSE(window.StartBtn->isEnabled());
+    EXPECT_FALSE(window.ListBtn->isEnabled());
+    EXPECT_TRUE(window.PNAEdit->text().isEmpty());
+    EXPECT_TRUE(window.PersB->text().isEmpty());
+    EXPECT_EQ(window.AGrid1->rowCount(), 0);
+    EXPECT_FALSE(window.TransferField());
+    ASSERT_TRUE(window.OpenBtnClick());
+    EXPECT_EQ(window.PNBLab->text(), QStringLiteral("2"));
+    EXPECT_FALSE(window.SwapBtn->isVisibleTo(&window));
+}
+
+// Inside one database the two persons change places; between two databases there is no swap.
+TEST_F(ComparisonWindowTest, SwapInsideOneDatabase) {
+    TFFus window(*database);
+    window.EditB->setText(folderB);
+    ASSERT_TRUE(window.OpenBtnClick());
+    EXPECT_FALSE(window.SwapBtn->isVisibleTo(&window));
+    window.SwapBtnClick();
+    EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("1"));
+
+    window.BABtnClick();
+    ASSERT_TRUE(window.OpenBtnClick());
+    EXPECT_TRUE(window.SwapBtn->isVisibleTo(&window));
+    window.PNBEdit->setText(QStringLiteral("3"));
+    window.PNEditExit(2);
+    const QString shownA = window.PersA->text(), shownB = window.PersB->text();
+    ASSERT_NE(shownA, shownB);
+    window.SwapBtn->click();
+    EXPECT_EQ(window.PNAEdit->text(), QStringLiteral("3"));
+    EXPECT_EQ(window.PNBEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(window.PersA->text(), shownB);
+    EXPECT_EQ(window.PersB->text(), shownA);
+    const int nameRow = personGridRow(window, f::FName);
+    ASSERT_GE(nameRow, 0);
+    EXPECT_EQ(window.AGrid1->item(nameRow, 1)->text(), QStringLiteral("Huber"));
+    EXPECT_EQ(window.AGrid1->item(nameRow, 2)->text(), QStringLiteral("Schmidt"));
+}
+
+// The memo buttons show the memos of A's and B's person, or of their selected marriages.
+TEST_F(ComparisonWindowTest, MemoViewShowsTheMemosOfBothSides) {
+    setPersonMemo(state().DatabaseDir, 1, QStringLiteral("Pate: Onkel Jörg"));
+    setPersonMemo(folderB, 7, QStringLiteral("Aus dem Kirchenbuch"));
+    {
+        db::Table e;
+        e.setDatabaseName(state().DatabaseDir);
+        e.setTableName(t::Ehen);
+        e.open();
+        e.append();
+        for (const auto& [field, value] : {std::pair{f::PNM, QVariant(1)}, std::pair{f::PNF, QVariant(2)},
+                                           std::pair{f::ENrM, QVariant(1)}, std::pair{f::ENrF, QVariant(1)},
+                                           std::pair{f::Memo, QVariant(QStringLiteral("Aufgebot in Köln"))}})
+            e.setValue(field, value);
+        e.post();
+    }
+    testsupport::appendRows(folderB, t::Ehen,
+                            {{{f::PNM, 7}, {f::ENrM, 1}, {f::PNF, 0}, {f::ENrF, 1}, {f::Memo, QStringLiteral("Trauung in Mülheim")}}});
+    TFFus window(*database);
+    window.EditB->setText(folderB);
+    ASSERT_TRUE(window.OpenBtnClick());
+    window.PNBEdit->setText(QStringLiteral("7"));
+    window.PNEditExit(2);
+    EXPECT_FALSE(window.MemoView->isVisible());
+    window.Button3->click();
+    EXPECT_TRUE(window.MemoView->isVisible());
+    EXPECT_EQ(window.MemoCaption->text(), QStringLiteral("Personen-Memos"));
+    EXPECT_EQ(window.MemoA->toPlainText(), QStringLiteral("Pate: Onkel Jörg"));
+    EXPECT_EQ(window.MemoB->toPlainText(), QStringLiteral("Aus dem Kirchenbuch"));
+    ASSERT_EQ(window.EGridA->rowCount(), 1);
+    ASSERT_EQ(window.EGridB->rowCount(), 1);
+    window.Button6->click();
+    EXPECT_EQ(window.MemoCaption->text(), QStringLiteral("Ehen-Memos"));
+    EXPECT_EQ(window.MemoA->toPlainText(), QStringLiteral("Aufgebot in Köln"));
+    EXPECT_EQ(window.MemoB->toPlainText(), QStringLiteral("Trauung in Mülheim"));
+    // Life phases without memos show two empty memos.
+    window.Button7->click();
+    EXPECT_EQ(window.MemoCaption->text(), QStringLiteral("Lebensphasen-Memos"));
+    EXPECT_TRUE(window.MemoA->toPlainText().isEmpty());
+    EXPECT_TRUE(window.MemoB->toPlainText().isEmpty());
 }
 
 }  // namespace

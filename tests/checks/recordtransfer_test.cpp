@@ -19,6 +19,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <utility>
+
 // File-local names of this source stay its own inside a unity batch.
 namespace unit_recordtransfer_test {
 
@@ -102,6 +104,14 @@ protected:
         for (l->first(); !l->eof(); l->next())
             out << l->value(f::Folge).toString() + u':' + l->value(f::Lebensph).toString() + u':' + l->value(f::Ort).toString();
         return out;
+    }
+
+    // A's person pnA beside B's person pnB, as typed into the two number edits.
+    static void showPair(TFFus& window, int pnA, int pnB) {
+        window.PNAEdit->setText(QString::number(pnA));
+        window.PNEditExit(1);
+        window.PNBEdit->setText(QString::number(pnB));
+        window.PNEditExit(2);
     }
 
     QString folderB;
@@ -249,6 +259,131 @@ TEST_F(TransferTest, WindowCarriesWholeRecordsAndBlocks) {
     EXPECT_EQ(a->value(f::SterDat).toString(), QStringLiteral("1910.05.06"));
     EXPECT_EQ(a->value(f::GebOrt).toString(), QStringLiteral("Köln"));
     EXPECT_EQ(a->value(f::GebDat).toString(), QStringLiteral("1850.00.00"));
+}
+
+// The person's memo is a person field like the others: shown beside B's, carried by the block
+// (a long one whole, line breaks and umlauts kept) and added to by a Ctrl-click.
+TEST_F(TransferTest, PersonMemoIsShownAndCarried) {
+    QString memo;
+    for (int i = 0; memo.size() < 3227; ++i)
+        memo += QStringLiteral("Zeile %1: Hofübergabe an den Sohn, Grundbuch Köln-Mülheim.\r\n").arg(i);
+    memo.truncate(3227);
+    const QString memoOfKarl = QStringLiteral("Auswanderung nach Amerika geplant");
+    {
+        db::Table b;
+        b.setDatabaseName(folderB);
+        b.setTableName(t::Ahnen);
+        b.open();
+        for (const auto& [pn, text] : {std::pair{7, memo}, std::pair{9, memoOfKarl}}) {
+            ASSERT_TRUE(b.findKey({pn}));
+            b.edit();
+            b.setValue(f::Memo, text);
+            b.post();
+        }
+    }
+    {
+        auto a = table(state().DatabaseDir, t::Ahnen, false);
+        ASSERT_TRUE(a->findKey({2}));
+        a->edit();
+        a->setValue(f::Memo, QStringLiteral("Aus Bayern"));
+        a->post();
+    }
+    TFFus window(*database);
+    window.EditB->setText(folderB);
+    ASSERT_TRUE(window.OpenBtnClick());
+    showPair(window, 1, 7);
+    int memoRow = -1;
+    for (int r = 0; r < window.AGrid1->rowCount(); ++r)
+        if (window.AGrid1->item(r, 0)->text() == f::Memo) memoRow = r;
+    ASSERT_GE(memoRow, 0);
+    EXPECT_EQ(window.AGrid1->item(memoRow, 1)->text(), QString());
+    EXPECT_EQ(window.AGrid1->item(memoRow, 2)->text(), memo);
+
+    window.ButtonA->click();
+    EXPECT_GE(window.BlockBtnAClick(), 1);
+    EXPECT_EQ(window.AGrid1->item(memoRow, 1)->text(), memo);
+    {
+        auto a = table(state().DatabaseDir, t::Ahnen, true);
+        ASSERT_TRUE(a->findKey({1}));
+        EXPECT_EQ(a->value(f::Memo).toString(), memo);
+    }
+
+    // Karl: A's memo kept, B's added behind it.
+    showPair(window, 2, 9);
+    window.ButtonA->click();
+    window.AGrid1->setCurrentCell(memoRow, 1);
+    ASSERT_TRUE(window.TransferField(true));
+    window.reject();
+    auto a = table(state().DatabaseDir, t::Ahnen, true);
+    ASSERT_TRUE(a->findKey({2}));
+    EXPECT_EQ(a->value(f::Memo).toString(), QStringLiteral("Aus Bayern, ") + memoOfKarl);
+}
+
+// A whole record copied twice is added once: the second time A already holds the marriage
+// (same partner and date), the life phase and the medium, and the status line says so.
+TEST_F(TransferTest, WholeRecordsAreNotAddedTwice) {
+    testsupport::appendRows(folderB, t::Medien,
+                            {{{f::PN, 7}, {f::Folge, 1}, {f::Art, QStringLiteral("BLD")}, {f::Datei, QStringLiteral("bilder/anna.jpg")}}});
+    TFFus window(*database);
+    window.EditB->setText(folderB);
+    ASSERT_TRUE(window.OpenBtnClick());
+    showPair(window, 1, 7);
+    ASSERT_EQ(window.MGridB->rowCount(), 1);
+    auto copyAll = [&] {
+        for (QPushButton* b : {window.ButtonE, window.ButtonL, window.ButtonM}) b->click();
+        for (QTableWidget* g : {window.EGridB, window.LGridB, window.MGridB}) g->setCurrentCell(0, 0);
+        return window.gesamterDatensatz1Click();
+    };
+    ASSERT_TRUE(copyAll());
+    EXPECT_EQ(window.EGridA->rowCount(), 1);
+    EXPECT_EQ(window.LGridA->rowCount(), 3);
+    EXPECT_EQ(window.MGridA->rowCount(), 1);
+    EXPECT_EQ(window.SBar->text(), QString());
+
+    EXPECT_FALSE(copyAll());
+    EXPECT_EQ(window.EGridA->rowCount(), 1);
+    EXPECT_EQ(window.LGridA->rowCount(), 3);
+    EXPECT_EQ(window.MGridA->rowCount(), 1);
+    EXPECT_EQ(window.SBar->text(), QStringLiteral("Nicht übertragen, in A schon vorhanden: Ehe, Lebensphase, Medium"));
+    EXPECT_FALSE(user.messages().contains(QStringLiteral("Übertragung unmöglich!")));
+    window.reject();
+    EXPECT_EQ(phasesOfA(1), (QStringList{"1:Magd:", "2:Näherin:", "3:Bäuerin:Köln"}));
+}
+
+// Only the very same row counts as held: a phase of another place or a marriage of another
+// date is added, inside one database the partner taken from B counts.
+TEST_F(TransferTest, WholeRecordAddedWhenItDiffersFromWhatAHolds) {
+    testsupport::appendRows(folderB, t::LebPhasen, {phase(7, 2, "Bäuerin", "Bonn")});
+    testsupport::appendRows(folderB, t::Ehen,
+                            {{{f::PNM, 9}, {f::ENrM, 1}, {f::PNF, 7}, {f::ENrF, 2}, {f::Datum, QStringLiteral("12.05.1872")}},
+                             {{f::PNM, 8}, {f::ENrM, 2}, {f::PNF, 7}, {f::ENrF, 3}, {f::Datum, QStringLiteral("01.02.1880")}}});
+    const struct {
+        DetailKind kind;
+        const char* table;
+        QVariantList keyB;
+        bool sameDatabase;
+        bool held;
+    } cases[] = {
+        {DetailKind::LifePhase, "LebPhasen.db", {7, 1}, false, false},
+        {DetailKind::LifePhase, "LebPhasen.db", {7, 1}, false, true},   // the same phase again
+        {DetailKind::LifePhase, "LebPhasen.db", {7, 2}, false, false},  // another place
+        {DetailKind::Marriage, "Ehen.db", {1}, true, false},
+        {DetailKind::Marriage, "Ehen.db", {1}, true, true},
+        {DetailKind::Marriage, "Ehen.db", {2}, true, false},  // same date, another partner
+        {DetailKind::Marriage, "Ehen.db", {3}, true, false},  // same partner, another date
+        {DetailKind::Marriage, "Ehen.db", {3}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + QVariant(c.keyB).toStringList().join(u',').toStdString());
+        auto a = table(state().DatabaseDir, QString::fromLatin1(c.table), false);
+        auto b = table(folderB, QString::fromLatin1(c.table), true);
+        ASSERT_TRUE(b->findKey(c.keyB));
+        const int before = a->recordCount();
+        const WholeRecordResult r = CopyWholeRecord(*a, *b, c.kind, 1, QStringLiteral("f"), c.sameDatabase);
+        EXPECT_EQ(r.alreadyHeld, c.held);
+        EXPECT_EQ(r.stored, !c.held) << r.error.toStdString();
+        EXPECT_EQ(a->recordCount(), before + (c.held ? 0 : 1));
+    }
 }
 
 TEST_F(TransferTest, HitListLoadedEditedAndSavedOnClosing) {
