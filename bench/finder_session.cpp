@@ -24,6 +24,7 @@
 #include "settings/tfeinst.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -122,8 +123,10 @@ int benchMain(int argc, char** argv) {
             fail("completion of the surname");
         const int row = finder->ListBox->currentRow();
         const int pn = row >= 0 ? search::LinePersonNumber(finder->lastResult().lines[row]) : 0;
-        finder->ListBoxMouseUp(row);
-        std::printf("chosen %d, main window shows %d\n", pn, main->database().state().CurrentPN);
+        // Enter in the search text opens the selected line's person.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(finder->Edit1, &enter);
+        std::printf("chosen %d by Enter, main window shows %d\n", pn, main->database().state().CurrentPN);
         if (pn <= 0 || main->database().state().CurrentPN != pn)
             fail("the chosen person in the main window");
         ShootScreen(outDir + QStringLiteral("shots/finder-chosen.png"));

@@ -23,6 +23,8 @@
 #include "familydb/paths.h"
 #include "freshaccount.h"
 #include "lib/familygen.h"
+#include "mainwindow/gridarea.h"
+#include "platform/ui/dbgrid.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/tforma.h"
 #include "platform/db/table.h"
@@ -346,6 +348,23 @@ int benchMain(int argc, char** argv) {
         ShootScreen(outDir + QStringLiteral("shots/10-site-window.png"));
         if (FHTML)
             FHTML->close();
+
+        // 11. The result table in the main window's grid, then the marriages: the grid shows
+        // every marriage column again (the result table hid only its own memo).
+        if (!main->Grid->OpenExternalTable(setPath))
+            fail("result table in the main window's grid");
+        ShootScreen(outDir + QStringLiteral("shots/11-result-grid.png"));
+        main->Grid->PopUpTClick(1);
+        QApplication::processEvents();
+        QStringList hidden;
+        for (int c = 0; c < main->Grid->DBGrid1->tableModel()->columnCount(); ++c)
+            if (main->Grid->DBGrid1->isColumnHidden(c))
+                hidden << main->Grid->DBGrid1->tableModel()->columns().value(c).fieldName;
+        std::printf("marriage grid: %s, hidden columns: %s\n", qPrintable(main->Grid->GridLabel->text()),
+                    qPrintable(hidden.join(u' ')));
+        if (!hidden.isEmpty())
+            fail("a marriage column hidden after the result table");
+        ShootScreen(outDir + QStringLiteral("shots/12-marriage-grid.png"));
 
         std::printf("messages shown: %d\n", user.messages);
         main->CloseDBank();

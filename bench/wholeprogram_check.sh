@@ -2,7 +2,7 @@
 # bench/wholeprogram_check.sh <folder> [file.ged]
 #
 # Runs the whole-program walk (build/bench/wholeprogram_session under Xvfb; the GEDCOM file
-# defaults to the shared test data's royal92.ged) into <folder>, then reads every output it
+# defaults to tests/data/gedcom/royal92.ged of the clone) into <folder>, then reads every output it
 # names in <folder>/out/outputs.txt with an independent reader:
 #   rtf     LibreOffice converts it to PDF (soffice --headless --convert-to pdf); pdftotext
 #           must find text in it; the first page is drawn to a PNG to look at
@@ -13,26 +13,49 @@
 #   gedcom  Gramps imports it (its own folder as GRAMPSHOME) and exports its XML; the persons
 #           Gramps read are counted
 #   text    present and not empty
-# Prints one line per output and ends with the number of failures (exit code 1 when any).
+# Prints one line per output and ends with the number of failures (exit code 1 when any): a
+# walk that ended with a failed step (its exit code, its "FAILED:" lines) is one, and so is
+# an output a reader reads nothing of (no words, no nodes, no persons).
 # --no-run reads the outputs of an earlier walk without running it again.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 run=1
 if [ "${1:-}" = "--no-run" ]; then run=0; shift; fi
 folder="${1:?usage: bench/wholeprogram_check.sh [--no-run] <folder> [file.ged]}"
-ged="${2:-$(cd .. && pwd)/shared/testdata/gedcom/real/royal92.ged}"
+ged="${2:-}"
+if [ "$run" = 1 ] && [ -z "$ged" ]; then
+  ged="tests/data/gedcom/royal92.ged"
+  if [ ! -f "$ged" ]; then
+    echo "no GEDCOM file: $ged is not in this clone; give one: bench/wholeprogram_check.sh <folder> <file.ged>" >&2
+    exit 2
+  fi
+fi
+if [ "$run" = 1 ] && [ ! -f "$ged" ]; then
+  echo "GEDCOM file $ged not found" >&2
+  exit 2
+fi
+[ "$run" = 0 ] || ged="$(cd "$(dirname "$ged")" && pwd)/$(basename "$ged")"
 mkdir -p "$folder"
 folder="$(cd "$folder" && pwd)"
-if [ "$run" = 1 ]; then
-  xvfb-run -a -s '-screen 0 1400x1000x24' build/bench/wholeprogram_session "$folder" "$ged" >"$folder/session.log" 2>&1
-  echo "walk: exit $? (log: $folder/session.log)"
-fi
-list="$folder/out/outputs.txt"
-[ -s "$list" ] || { echo "no outputs listed in $list"; exit 1; }
-read_dir="$folder/read"
-rm -rf "$read_dir"; mkdir -p "$read_dir"
 failures=0
 bad() { echo "FAIL $1"; failures=$((failures + 1)); }
+if [ "$run" = 1 ]; then
+  xvfb-run -a -s '-screen 0 1400x1000x24' build/bench/wholeprogram_session "$folder" "$ged" >"$folder/session.log" 2>&1
+  walk=$?
+  if [ $walk -ne 0 ]; then
+    bad "walk: exit $walk (log: $folder/session.log)"
+  else
+    echo "ok   walk: exit 0 (log: $folder/session.log)"
+  fi
+fi
+# A step that failed says so in the log, whatever the exit code.
+if [ -f "$folder/session.log" ]; then
+  while IFS= read -r line; do bad "walk: $line"; done < <(grep '^FAILED:' "$folder/session.log")
+fi
+list="$folder/out/outputs.txt"
+[ -s "$list" ] || { echo "FAIL no outputs listed in $list"; exit 1; }
+read_dir="$folder/read"
+rm -rf "$read_dir"; mkdir -p "$read_dir"
 n=0
 while IFS=$'\t' read -r kind path; do
   [ -n "$kind" ] || continue
@@ -51,7 +74,8 @@ while IFS=$'\t' read -r kind path; do
       ;;
     gv)
       if dot -Tsvg "$path" -o "$base.svg" 2>"$base.err" && [ -s "$base.svg" ]; then
-        echo "ok   gv $path: $(grep -c '<g id="node' "$base.svg") nodes drawn"
+        nodes=$(grep -c '<g id="node' "$base.svg")
+        if [ "$nodes" -gt 0 ]; then echo "ok   gv $path: $nodes nodes drawn"; else bad "gv $path: dot drew no node"; fi
       else
         bad "gv $path: dot: $(head -3 "$base.err")"
       fi
@@ -77,7 +101,13 @@ while IFS=$'\t' read -r kind path; do
       people=$(zcat "$base.gramps" 2>/dev/null | grep -c '<person ')
       [ "$people" -gt 0 ] || people=$(grep -c '<person ' "$base.gramps")
       indi=$(grep -c '^0 @[^@]*@ INDI' "$path")
-      if [ "$people" -ne "$indi" ]; then bad "gedcom $path: Gramps read $people of $indi persons"; else echo "ok   gedcom $path: Gramps read all $people persons"; fi
+      if [ "$people" -eq 0 ]; then
+        bad "gedcom $path: Gramps read no person ($indi in the file)"
+      elif [ "$people" -ne "$indi" ]; then
+        bad "gedcom $path: Gramps read $people of $indi persons"
+      else
+        echo "ok   gedcom $path: Gramps read all $people persons"
+      fi
       ;;
     text)
       if [ -s "$path" ]; then echo "ok   text $path: $(wc -l <"$path") lines"; else bad "text $path: empty"; fi

@@ -165,7 +165,7 @@ QString HelpPagePath(const QString& page) {
 
 const QList<ManagedKind>& ManagedKinds() {
     static const QList<ManagedKind> kinds = {
-        {2, QStringLiteral("Paradox (*.db)"), QStringLiteral("*.db-Tabellen"), true, true},
+        {2, QStringLiteral("Tabellen (*.db)"), QStringLiteral("*.db-Tabellen"), true, true},
         {3, QStringLiteral("dBase (*.dbf)"), QStringLiteral("*.dbf-Tabellen"), true, true},
         {4, QStringLiteral("GEDCOM-Dateien (*.ged)"), QStringLiteral("*.ged-Dateien"), false, true},
         {5, QStringLiteral("Text (*.txt)"), QStringLiteral("*.txt-Dateien"), false, true},

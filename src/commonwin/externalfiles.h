@@ -68,7 +68,7 @@ QString HelpPagePath(const QString& page = QString());
 // The kinds by the filter number of the file dialog.
 struct ManagedKind {
     int number = 0;      // 2 to 12
-    QString filter;      // the dialog's filter ("Paradox (*.db)")
+    QString filter;      // the dialog's filter ("Tabellen (*.db)")
     QString caption;     // the menu item ("*.db-Tabellen")
     bool tables = false; // 2 and 3: tables, the others plain files
     bool renamable = true;

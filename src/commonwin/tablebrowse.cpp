@@ -27,12 +27,20 @@ bool editing(const db::Table& t) {
 }
 }  // namespace
 
+QString RecordPositionText(db::Table& table) {
+    const int count = table.recordCount();
+    // The position the table answers may still be that of the row it stood on before a
+    // filter left nothing.
+    const int position = count > 0 ? std::clamp(table.recNo(), 0, count) : 0;
+    return QStringLiteral("Datensatz ") + QString::number(position) + QStringLiteral(" von ") + QString::number(count) +
+           QStringLiteral(" Datensätzen");
+}
+
 TableStatus StatusOf(db::Table& table, const QString& firstColumnField) {
     TableStatus s;
     if (!table.isActive())
         return s;
-    s.position = QStringLiteral("Datensatz ") + QString::number(std::max(table.recNo(), 0)) + QStringLiteral(" von ") +
-                 QString::number(table.recordCount()) + QStringLiteral(" Datensätzen");
+    s.position = RecordPositionText(table);
     if (table.filtered() && !table.filter().isEmpty()) {
         s.order = QStringLiteral("Filter: ") + table.filter();
     } else {

@@ -25,6 +25,9 @@ struct TableStatus {
     QString order;
 };
 TableStatus StatusOf(db::Table& table, const QString& firstColumnField);
+// "Datensatz n von m Datensätzen"; a table without records (empty, or filtered to nothing)
+// stands on none: "Datensatz 0 von 0 Datensätzen".
+QString RecordPositionText(db::Table& table);
 
 // Orders the table by one field (filter off). When no index serves the field, a
 // case-insensitive one named indexName is made: the table is reopened exclusively for that,

@@ -50,7 +50,7 @@ ui::FileChoice targetChoice(const QString& last) {
     c.title = QStringLiteral("Ziel-Tabelle definieren");
     c.folder = last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
     c.proposedName = QFileInfo(last).fileName();
-    c.filters = {QStringLiteral("Paradox (*.db)"), QStringLiteral("Text (*.txt)")};
+    c.filters = {QStringLiteral("Tabellen (*.db)"), QStringLiteral("Text (*.txt)")};
     c.defaultSuffix = QStringLiteral("db");
     return c;
 }
@@ -73,7 +73,7 @@ void TFDExch::CopySingleTable() {
     c.title = QStringLiteral("Quell-Tabelle definieren");
     c.folder = lastCopySource.isEmpty() ? QString() : QFileInfo(lastCopySource).absolutePath();
     c.proposedName = QFileInfo(lastCopySource).fileName();
-    c.filters = {QStringLiteral("Paradox (*.db)")};
+    c.filters = {QStringLiteral("Tabellen (*.db)")};
     c.defaultSuffix = QStringLiteral("db");
     const QString source = ui::interaction().chooseOpenFile(c);
     if (source.isEmpty())

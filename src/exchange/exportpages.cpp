@@ -423,7 +423,7 @@ bool TFDExch::circleOptions(familydb::CircleOptions& out) {
         ui::FileChoice c;
         c.title = QStringLiteral("Tabelle der Personen wählen");
         c.folder = database_ ? database_->state().DatabaseDir : QString();
-        c.filters = {QStringLiteral("Paradox (*.db)")};
+        c.filters = {QStringLiteral("Tabellen (*.db)")};
         c.defaultSuffix = QStringLiteral("db");
         const QString path = ui::interaction().chooseOpenFile(c);
         if (path.isEmpty()) return false;

@@ -27,7 +27,7 @@ QString OfferImportTable(familydb::FamilyDatabase& db, int shift, int count) {
     c.folder = db.state().DatabaseDir;
     c.proposedName = UniqueFileName(db.state().DatabaseDir, proposed, db.options().checked(reports::options::mUniqFil));
     if (c.proposedName.isEmpty()) c.proposedName = proposed;
-    c.filters = {QStringLiteral("Paradox (*.db)")};
+    c.filters = {QStringLiteral("Tabellen (*.db)")};
     c.defaultSuffix = QStringLiteral("db");
     const QString path = user.chooseSaveFile(c);
     if (path.isEmpty()) return {};

@@ -108,7 +108,7 @@ void TFDExch::DBImportClick() {
     c.title = QStringLiteral("Ahnen.db der zu importierenden Datenbank wählen");
     c.folder = ImportDir;
     c.proposedName = QStringLiteral("Ahnen.db");
-    c.filters = {QStringLiteral("Ahnen-Tabelle (Ahnen.db)"), QStringLiteral("Paradox (*.db)")};
+    c.filters = {QStringLiteral("Ahnen-Tabelle (Ahnen.db)"), QStringLiteral("Tabellen (*.db)")};
     c.defaultSuffix = QStringLiteral("db");
     const QString chosen = user.chooseOpenFile(c);
     if (chosen.isEmpty()) {

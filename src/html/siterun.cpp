@@ -499,7 +499,7 @@ QString SiteRun::buildAncestorTable(const SiteRunRequest& r, int generations) {
     c.title = QStringLiteral("Hilfs-Tabelle definieren");
     c.folder = folder;
     c.proposedName = proposal;
-    c.filters = {QStringLiteral("Paradox (*.db)")};
+    c.filters = {QStringLiteral("Tabellen (*.db)")};
     c.defaultSuffix = QStringLiteral("db");
     const QString chosen = ui::interaction().chooseSaveFile(c);
     if (chosen.isEmpty())

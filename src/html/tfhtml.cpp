@@ -330,11 +330,11 @@ void TFHTML::build() {
         ttl->addWidget(check(u8(c.name), u8(c.caption), treeTables), r++, 0, 1, 3);
     pathRow(ttl, r++, QStringLiteral("Ahnen"), QStringLiteral("ATbaumTab"), QStringLiteral("Button10"), [this] {
         browseFile(edits_.value(QStringLiteral("ATbaumTab")), QStringLiteral("Tabelle für Ahnentafeln definieren"),
-                   QStringLiteral("Paradox (*.db)"), QStringLiteral("db"));
+                   QStringLiteral("Tabellen (*.db)"), QStringLiteral("db"));
     });
     pathRow(ttl, r++, QStringLiteral("Nachfahren"), QStringLiteral("NFbaumTab"), QStringLiteral("Button11"), [this] {
         browseFile(edits_.value(QStringLiteral("NFbaumTab")), QStringLiteral("Tabelle für Nachfahrenlinien definieren"),
-                   QStringLiteral("Paradox (*.db)"), QStringLiteral("db"));
+                   QStringLiteral("Tabellen (*.db)"), QStringLiteral("db"));
     });
     trl->addWidget(treeTables);
     auto* reset1 = new QPushButton(QStringLiteral("alle zurücksetzen"));
@@ -366,15 +366,15 @@ void TFHTML::build() {
         grg->addWidget(check(u8(c.name), u8(c.caption), graphics), r++, 0, 1, 3);
     pathRow(grg, r++, QStringLiteral("Ahnentafeln"), QStringLiteral("ATgrafTab"), QStringLiteral("Button7"), [this] {
         browseFile(edits_.value(QStringLiteral("ATgrafTab")), QStringLiteral("Tabelle für Ahnentafeln definieren"),
-                   QStringLiteral("Paradox (*.db)"), QStringLiteral("db"));
+                   QStringLiteral("Tabellen (*.db)"), QStringLiteral("db"));
     });
     pathRow(grg, r++, QStringLiteral("Nachfahren"), QStringLiteral("NFgrafTab"), QStringLiteral("Button8"), [this] {
         browseFile(edits_.value(QStringLiteral("NFgrafTab")), QStringLiteral("Tabelle für Nachfahrenlinien definieren"),
-                   QStringLiteral("Paradox (*.db)"), QStringLiteral("db"));
+                   QStringLiteral("Tabellen (*.db)"), QStringLiteral("db"));
     });
     pathRow(grg, r++, QStringLiteral("Linien"), QStringLiteral("ALgrafTab"), QStringLiteral("Button6"), [this] {
         browseFile(edits_.value(QStringLiteral("ALgrafTab")), QStringLiteral("Tabelle für Abstammungslinien definieren"),
-                   QStringLiteral("Paradox (*.db)"), QStringLiteral("db"));
+                   QStringLiteral("Tabellen (*.db)"), QStringLiteral("db"));
     });
     pathRow(grg, r++, QStringLiteral("Verzeichnis"), QStringLiteral("GrafVerz"), QStringLiteral("Button9"), [this] {
         const QString folder = ui::interaction().chooseFolder(QStringLiteral("Verzeichnis definieren"),
@@ -426,7 +426,7 @@ void TFHTML::build() {
             ui::FileChoice c;
             c.title = QStringLiteral("Tabelle hinzufügen");
             c.folder = db_.state().DatabaseDir;
-            c.filters = {QStringLiteral("Paradox (*.db)")};
+            c.filters = {QStringLiteral("Tabellen (*.db)")};
             const QString chosen = ui::interaction().chooseOpenFile(c);
             if (!chosen.isEmpty())
                 box->addItem(chosen);

@@ -540,21 +540,31 @@ ItemResult RunCombinedListItem(ListRun& run, const QString& tablePath, const QSt
             }
         });
         const int startPN = report.StartList(QStringLiteral("Gesamtliste"), true, false);
+        {
+            ph::PhraseContext c(db, report.options(), &report);
+            c.SetPerson(startPN > 0 ? startPN : shownPN);
+            WriteListTitlePage(c, QStringLiteral("Gesamtliste"), QStringLiteral("Personenliste"));
+        }
+        // The person list is the clan list of the table; the parts refer to its numbers.
         ResultLists persons(run);
-        persons.WriteResultList(title, false, false);
-        // The person list's persons, for the ancestor part's walk over members.
+        persons.WriteClanList(title, parts.blockHeadings, false);
+        // The person list's persons, for the ancestor part's walk over members: each once,
+        // with the numbers of the parts still to be given.
         run.appendices.work().openWorkTable();
         db::Table* stab = run.appendices.work().workTable();
         report.workTablePath = stab->filePath();
-        for (auto it = persons.resultNumbers().cbegin(); it != persons.resultNumbers().cend(); ++it) {
-            if (it.value() <= 0) continue;
+        for (auto it = persons.clanNumbers().cbegin(); it != persons.clanNumbers().cend(); ++it) {
             stab->setIndexName(QString());
-            if (stab->findKey({it.key()})) continue;
-            stab->append();
-            stab->setValue(f::PN, it.key());
+            if (stab->findKey({it.key()})) {
+                stab->edit();
+            } else {
+                stab->append();
+                stab->setValue(f::PN, it.key());
+            }
             stab->setValue(f::Kek, 0);
             stab->setValue(f::Gen, 0);
             stab->setValue(f::Num, 0);
+            stab->setValue(f::Lfd, 0);
             stab->post();
         }
         // The parts write no source notes.

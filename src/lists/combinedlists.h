@@ -78,6 +78,7 @@ struct CombinedListParts {
     QStringList ancestorEntries;    // empty: no ancestor part
     QStringList descendantEntries;  // empty: no descendant part
     std::function<QString()> chooseTable;  // unset: no table part
+    bool blockHeadings = true;              // "Block-Überschriften" of the person list
 };
 ItemResult RunCombinedListItem(ListRun& run, const QString& tablePath, const QString& title,
                                const CombinedListParts& parts);

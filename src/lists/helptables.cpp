@@ -51,7 +51,7 @@ QString ChooseHelpTablePath(ListRun& run, const QString& proposedName) {
     choice.title = QStringLiteral("Hilfs-Tabelle definieren");
     choice.folder = folder;
     choice.proposedName = TransliterateNoQuotes(proposedName);
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     choice.defaultSuffix = QStringLiteral("db");
     const QString chosen = run.ui.chooseSaveFile(choice);
     if (chosen.isEmpty()) return QString();

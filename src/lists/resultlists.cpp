@@ -183,10 +183,11 @@ int ResultLists::WriteClanList(const QString& title, bool styled, bool standalon
             s->setValue(f::Lfd, c.lfd);
             s->post();
         }
-        if (k->findKey({pn})) {
+        // A table the user chose may lack the result table's number columns.
+        if (k->findKey({pn}) && (k->hasField(f::Gen) || k->hasField(f::Num))) {
             k->edit();
-            k->setValue(f::Gen, c.gen);
-            k->setValue(f::Num, c.lfd);
+            if (k->hasField(f::Gen)) k->setValue(f::Gen, c.gen);
+            if (k->hasField(f::Num)) k->setValue(f::Num, c.lfd);
             k->post();
         }
     }

@@ -494,7 +494,7 @@ void TFNach::Import1Click() {
     choice.title = QStringLiteral("Tabelle für Import auswählen");
     choice.folder = db_.state().DatabaseDir;
     choice.proposedName = NachTab->tableName();
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     const QString path = ui::interaction().chooseOpenFile(choice);
     if (path.isEmpty() || !lookup::IsImportableTableFile(path) || !NachTab->isActive())
         return;
@@ -594,8 +594,7 @@ void TFNach::ShowTableStatus() {
         StatusPanel1->clear();
         return;
     }
-    StatusPanel0->setText(QStringLiteral("Datensatz ") + QString::number(qMax(0, NachTab->recNo())) + QStringLiteral(" von ") +
-                          QString::number(NachTab->recordCount()) + QStringLiteral(" Datensätzen"));
+    StatusPanel0->setText(tablebrowse::RecordPositionText(*NachTab));
     if (NachTab->filtered())
         StatusPanel1->setText(QStringLiteral("Filter: ") + NachTab->filter());
     else if (!NachTab->indexFieldNames().isEmpty())

@@ -167,8 +167,7 @@ void TFNLad::OpenReloadAtEntry(const QString& text, TFNach& lookupWindow) {
 void TFNLad::ShowTableStatus() {
     if (!NLadTab->isActive())
         return;
-    StatusPanel0->setText(QStringLiteral("Datensatz ") + QString::number(qMax(0, NLadTab->recNo())) + QStringLiteral(" von ") +
-                          QString::number(NLadTab->recordCount()) + QStringLiteral(" Datensätzen"));
+    StatusPanel0->setText(tablebrowse::RecordPositionText(*NLadTab));
     if (NLadTab->filtered())
         StatusPanel1->setText(QStringLiteral("Filter: ") + NLadTab->filter());
     else

@@ -195,7 +195,7 @@ void TFPhras::ImportClick() {
     choice.title = QStringLiteral("Tabelle für Import auswählen");
     choice.folder = QFileInfo(PhraseImportFile).absolutePath();
     choice.proposedName = familydb::tables::Phrasen;
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     const QString path = ui::interaction().chooseOpenFile(choice);
     if (path.isEmpty() || QFileInfo(path).suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) != 0 ||
         !PhrTab->isActive())
@@ -211,8 +211,7 @@ void TFPhras::ImportClick() {
 void TFPhras::ShowTableStatus() {
     if (!PhrTab->isActive())
         return;
-    StatusPanel0->setText(QStringLiteral("Datensatz ") + QString::number(qMax(0, PhrTab->recNo())) + QStringLiteral(" von ") +
-                          QString::number(PhrTab->recordCount()) + QStringLiteral(" Datensätzen"));
+    StatusPanel0->setText(tablebrowse::RecordPositionText(*PhrTab));
     StatusPanel1->setText(PhrTab->filtered() ? QStringLiteral("Filter: ") + PhrTab->filter()
                                              : QStringLiteral("Sortierung: ") + familydb::fields::Phrase);
 }

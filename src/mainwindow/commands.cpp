@@ -227,7 +227,7 @@ void Personenblocklschen1Click(TFormA& form) {
     choice.title = QStringLiteral("Löschtabelle auswählen");
     choice.folder = g_deleteListPath.isEmpty() ? db.state().DatabaseDir : QFileInfo(g_deleteListPath).absolutePath();
     choice.proposedName = QStringLiteral("Import1.db");
-    choice.filters = {QStringLiteral("Paradox (*.db)"), QStringLiteral("Alle Dateien (*)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)"), QStringLiteral("Alle Dateien (*)")};
     choice.defaultSuffix = QStringLiteral("db");
     const QString path = user.chooseOpenFile(choice);
     if (path.isEmpty())
@@ -304,7 +304,7 @@ void SQLalsTabClick(TFormA& form) {
     choice.title = QStringLiteral("Tabelle öffnen");
     choice.folder = db.state().DatabaseDir;
     choice.proposedName = QStringLiteral("SQLAbfrage1.db");
-    choice.filters = {QStringLiteral("Paradox (*.db)"), QStringLiteral("Alle Dateien (*)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)"), QStringLiteral("Alle Dateien (*)")};
     choice.defaultSuffix = QStringLiteral("db");
     const QString path = ui::interaction().chooseSaveFile(choice);
     if (path.isEmpty())

@@ -441,7 +441,9 @@ void TFormA::mainTablesCreated(const QString& /*folder*/) {
     settingslink::setKeepMediaFolders(true);
 }
 
-void TFormA::createLookupTables(const QString& folder) { CreateLookupTables(folder); }
+// The opening asks to create the lookup tables when one of them is missing: what exists
+// (the sources, abbreviations, places the user keeps) stays.
+void TFormA::createLookupTables(const QString& folder) { CreateLookupTables(folder, true); }
 
 void TFormA::CreateMediaFolders() {
     const QString q = QStringLiteral("Sollen in \r\n\r\n") + db_.state().DatabaseDir + kCrlf + kCrlf +
@@ -457,14 +459,23 @@ void TFormA::CreateMediaFolders() {
     settingslink::setOptionText(settings::options::AVIEdit, db_.state().DatabaseDir + QStringLiteral("Videos/"));
 }
 
-void TFormA::CreateLookupTables(const QString& folder) {
-    familydb::FNamenNeu(folder, false);
-    familydb::VNamenNeu(folder, false);
-    familydb::TodesUrsNeu(folder, false);
-    familydb::BerufeNeu(folder, false);
-    familydb::OrteNeu(folder, false);
-    AbkuerzNeu(folder, true, false);
-    QuellenNeu(folder, true, false);
+void TFormA::CreateLookupTables(const QString& folder, bool missingOnly) {
+    const auto wanted = [&](const QString& name) { return !missingOnly || !fileExists(folder + name); };
+    namespace t = familydb::tables;
+    if (wanted(t::FNamen))
+        familydb::FNamenNeu(folder, false);
+    if (wanted(t::VNamen))
+        familydb::VNamenNeu(folder, false);
+    if (wanted(t::TodesUrs))
+        familydb::TodesUrsNeu(folder, false);
+    if (wanted(t::Berufe))
+        familydb::BerufeNeu(folder, false);
+    if (wanted(t::Orte))
+        familydb::OrteNeu(folder, false);
+    if (wanted(t::Abkuerz))
+        AbkuerzNeu(folder, true, false);
+    if (wanted(t::Quellen))
+        QuellenNeu(folder, true, false);
 }
 
 void TFormA::NewLookupTables() {

@@ -90,6 +90,8 @@ GridArea::GridArea(TFormA& form, FamilyDatabase& database, QWidget* parent)
     top->addWidget(TabAnsichtBtn);
     GridLabel = new QLabel(this);
     GridLabel->setObjectName(QStringLiteral("GridLabel"));
+    // " Extern: " with a long file name must not widen the main window.
+    GridLabel->setMinimumWidth(1);
     QFont bold = GridLabel->font();
     bold.setBold(true);
     GridLabel->setFont(bold);
@@ -349,6 +351,10 @@ void GridArea::layColumns() {
     DBGrid1->setColumns(columns);
     for (int i = 0; i < widths.size() && i < DBGrid1->tableModel()->columnCount(); ++i)
         DBGrid1->setColumnWidth(i, std::max(widths[i], 1));
+    // The view keeps a hidden column by its position across models: a column an external
+    // table hid (its memo) must not hide the column of that place here.
+    for (int i = 0; i < DBGrid1->tableModel()->columnCount(); ++i)
+        DBGrid1->setColumnHidden(i, false);
 }
 
 void GridArea::ApplyGridConfig(GridId id, db::Table* replacement) {

@@ -168,7 +168,7 @@ QString choosePersonTable(familydb::FamilyDatabase& db) {
     c.title = QStringLiteral("Tabelle auswählen");
     c.folder = Program().LastPersonTable.isEmpty() ? db.state().DatabaseDir : QFileInfo(Program().LastPersonTable).path();
     c.proposedName = QFileInfo(Program().LastPersonTable).fileName();
-    c.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Paradox (*.db)")};
+    c.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Tabellen (*.db)")};
     c.filterIndex = 1;
     c.defaultSuffix = QStringLiteral("db");
     const QString path = ui::interaction().chooseOpenFile(c);

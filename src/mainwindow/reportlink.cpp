@@ -17,6 +17,7 @@
 #include "reports/output/reportoutput.h"
 #include "settings/optionids.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 #include <exception>
 
@@ -86,7 +87,9 @@ public:
         : QObject(&form), report(form.database(), settingslink::einstOptions(), seam_), lists(form.database(), report) {
         setObjectName(kLinkName);
         FamilyDatabase& db = form.database();
-        reports::ReportOutput::FileOpener = reportlink::OpenReportForUser;
+        reports::ReportOutput::FileOpener = [&form](const QString& path) {
+            reportlink::OpenReportForUser(path, [&form](const QString& text) { form.setStatusPanel(2, text); });
+        };
         report.tablesIdle = [&form] { return form.CheckTablesIdle(); };
         report.statusText = [&form](const QString& text) { form.setStatusPanel(2, text); };
         report.openStateChanged = [&form](bool open) {
@@ -184,12 +187,18 @@ namespace reportlink {
 
 reports::ListAppendices& lists(TFormA& form) { return linkOf(form).lists; }
 
-void OpenReportForUser(const QString& path) {
+void OpenReportForUser(const QString& path, const std::function<void(const QString&)>& status) {
     QString why;
-    if (!commonwin::openDocument(path, &why))
-        ui::interaction().showMessage(2, QStringLiteral("Datei ") + path + QStringLiteral("\r\n") +
-                                             QStringLiteral("kann nicht automatisch angezeigt werden") +
-                                             (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why));
+    if (commonwin::openDocument(path, &why))
+        return;
+    if (status && commonwin::checkOpenable(path).allowed()) {
+        status(QStringLiteral("Datei ") + QFileInfo(path).fileName() +
+               QStringLiteral(" kann nicht automatisch angezeigt werden (kein Programm dafür eingerichtet)"));
+        return;
+    }
+    ui::interaction().showMessage(2, QStringLiteral("Datei ") + path + QStringLiteral("\r\n") +
+                                         QStringLiteral("kann nicht automatisch angezeigt werden") +
+                                         (why.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + why));
 }
 
 void reset(TFormA& form) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TFormA;
 namespace familydb { class FamilyDatabase; }
 namespace lists { struct MapsAppendixSource; }
@@ -20,9 +22,11 @@ namespace reportlink {
 // The list tables and appendices of the main window's report.
 reports::ListAppendices& lists(TFormA& form);
 
-// Hands a written report to the desktop through the safe opener; a refused or failed
-// opening is shown as a warning.
-void OpenReportForUser(const QString& path);
+// Hands a written report to the desktop through the safe opener. A file the opener refuses
+// is shown as a warning; a desktop with no program for the file says so through `status`
+// (the status line) without stopping the user, as after every report (a warning when no
+// status line is given).
+void OpenReportForUser(const QString& path, const std::function<void(const QString&)>& status = {});
 
 // The main window's start: no report is open, the close button hidden and wired.
 void reset(TFormA& form);

@@ -119,7 +119,7 @@ void TFinfo::Button1Click() {
     choice.title = QStringLiteral("Tabelle auswählen");
     choice.folder = info_.folder;
     choice.proposedName = QStringLiteral("Ahnen.db");
-    choice.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Paradox (*.db)"), QStringLiteral("dBase (*.dbf)"),
+    choice.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Tabellen (*.db)"), QStringLiteral("dBase (*.dbf)"),
                       QStringLiteral("GEDCOM-Dateien (*.ged)"), QStringLiteral("Text (*.txt)"),
                       QStringLiteral("Liste (*.lst)"), QStringLiteral("Ahnendateien (*.ahn)")};
     choice.filterIndex = 1;

@@ -218,6 +218,10 @@ void TFormA::buildPersonPage() {
     AhnCode->setMaximumWidth(AhnCode->minimumWidth());
     head->addWidget(AhnCode);
     AnzKekLabel = makeLabel(central, QStringLiteral("AnzKekLabel"), QString());
+    // The labels of the person's numbers change with every person: their texts never set
+    // the window's width, so the buttons to their right stay where the pointer is.
+    for (QLabel* l : {mKekLabel, GLabel, AnzKekLabel})
+        l->setMinimumWidth(1);
     head->addWidget(AnzKekLabel);
     head->addStretch(1);
     head->addWidget(launchers::BuildPersonNavigator(*this, central));
@@ -562,6 +566,8 @@ void TFormA::buildStatusBar() {
     for (int i = 0; i < 3; ++i) {
         statusPanels_[i] = new QLabel(bar);
         statusPanels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        // A long text (a file path) is cut at the panel's edge; it never widens the window.
+        statusPanels_[i]->setMinimumWidth(1);
         bar->addWidget(statusPanels_[i], i == 2 ? 1 : 0);
     }
     setStatusBar(bar);

@@ -104,7 +104,9 @@ public:
     void DeleteOtherFiles(const QString& folder);
     void CreateMediaFolders();
     void NewLookupTables();
-    void CreateLookupTables(const QString& folder);
+    // Creates the lookup tables in `folder`, replacing existing ones; with `missingOnly` it
+    // creates only those the folder lacks and leaves every existing table as it is.
+    void CreateLookupTables(const QString& folder, bool missingOnly = false);
     void InitVerbundMenus(const QString& personFile, const QString& marriageFile);
     bool isDatabaseOpen() const { return db_.isDatabaseOpen(); }
 

@@ -78,7 +78,7 @@ bool TFKarte::ChoosePlacesTable(db::Table& table) {
     c.title = QStringLiteral("Orte-Tabelle definieren");
     c.folder = QFileInfo(PlacesTablePath).path();
     c.proposedName = QFileInfo(PlacesTablePath).fileName();
-    c.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Paradox (*.db)")};
+    c.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Tabellen (*.db)")};
     c.filterIndex = 1;
     c.defaultSuffix = QStringLiteral("db");
     const QString path = ui::interaction().chooseOpenFile(c);
@@ -250,7 +250,7 @@ void TFKarte::aktuellePerson1Click(int tag) {
         c.title = QStringLiteral("Tabelle auswählen");
         c.folder = Program().LastPersonTable.isEmpty() ? db_.state().DatabaseDir : QFileInfo(Program().LastPersonTable).path();
         c.proposedName = QFileInfo(Program().LastPersonTable).fileName();
-        c.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Paradox (*.db)")};
+        c.filters = {QStringLiteral("Alle Dateien (*)"), QStringLiteral("Tabellen (*.db)")};
         c.filterIndex = 1;
         c.defaultSuffix = QStringLiteral("db");
         const QString path = ui::interaction().chooseOpenFile(c);

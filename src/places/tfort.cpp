@@ -639,7 +639,7 @@ void TFOrt::buildMenu(QMenuBar* bar) {
     open->addAction(QStringLiteral("andere Tabelle..."), this, [this] {
         ui::FileChoice choice;
         choice.title = QStringLiteral("OrtsTabelle auswählen");
-        choice.filters = {QStringLiteral("Paradox (*.db)")};
+        choice.filters = {QStringLiteral("Tabellen (*.db)")};
         choice.folder = QFileInfo(OrtTab->filePath()).absolutePath();
         const QString path = ui::interaction().chooseOpenFile(choice);
         if (path.isEmpty() || !path.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))
@@ -707,7 +707,7 @@ void TFOrt::BitBtn2Click() {
 void TFOrt::importTable() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("OrtsTabelle für Import auswählen");
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     choice.folder = QFileInfo(OrtTab->filePath()).absolutePath();
     choice.proposedName = QStringLiteral("Orte.db");
     const QString path = ui::interaction().chooseOpenFile(choice);
@@ -795,7 +795,7 @@ void TFOrt::replacePlace() {
 void TFOrt::saveAs() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("Ziel-Tabelle definieren");
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     choice.defaultSuffix = QStringLiteral("db");
     choice.folder = QFileInfo(OrtTab->filePath()).absolutePath();
     const QString path = ui::interaction().chooseSaveFile(choice);
@@ -807,7 +807,7 @@ void TFOrt::saveAs() {
 void TFOrt::newTable() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("Tabelle definieren");
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     choice.defaultSuffix = QStringLiteral("db");
     choice.folder = database_ ? database_->state().LookupDir : QString();
     choice.proposedName = QStringLiteral("AndereOrte.db");

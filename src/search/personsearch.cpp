@@ -187,7 +187,10 @@ void SearchTermHistory::add(const QString& text) {
         texts_.removeLast();
 }
 
-QString PersonSearchTitle(const QString& databaseDir) { return QStringLiteral("Personensuche in ") + databaseDir; }
+QString PersonSearchTitle(const QString& databaseDir) {
+    // The title names the report file: the database's name, not the path to it.
+    return QStringLiteral("Personensuche in ") + QDir(databaseDir).dirName();
+}
 
 QString PersonSearchHeading(const QString& keyText, const QString& termsText) {
     return QStringLiteral("Suchschlüssel = ") + keyText + QLatin1Char('\n') + QStringLiteral("Suchbegriffe = ") +

@@ -75,7 +75,7 @@ private:
     QStringList texts_;
 };
 
-// "Personensuche in " + the database folder.
+// "Personensuche in " + the database's name (its folder's name, without the path).
 QString PersonSearchTitle(const QString& databaseDir);
 // The heading addition: the key and the terms as typed (data, escaped when written).
 QString PersonSearchHeading(const QString& keyText, const QString& termsText);

@@ -18,6 +18,15 @@ namespace search {
 
 namespace f = familydb::fields;
 
+namespace {
+// The columns the grid itself fills on saving; every other column's values travel in `kept`.
+bool GridOwnColumn(const QString& name) {
+    return name.compare(f::PN, Qt::CaseInsensitive) == 0 || name.compare(f::Kek, Qt::CaseInsensitive) == 0 ||
+           name.compare(f::Sort, Qt::CaseInsensitive) == 0 || name.compare(f::Num, Qt::CaseInsensitive) == 0 ||
+           name.compare(f::Memo, Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
 QString BlockNameOfSort(const QString& sort) {
     const qsizetype bang = sort.indexOf(u'!');
     if (bang >= 0)
@@ -59,6 +68,12 @@ ResultGridLoad LoadResultGrid(familydb::FamilyDatabase& db, const QString& path,
         const db::Field pn = t.fieldByName(f::PN);
         const db::Field sort = t.findField(f::Sort);
         const db::Field memo = t.findField(f::Memo);
+        QList<db::Field> further;
+        for (int i = 0; i < t.fieldCount(); ++i) {
+            const db::Field column = t.field(i);
+            if (!GridOwnColumn(column.fieldName()))
+                further << column;
+        }
         for (t.first(); !t.eof(); t.next()) {
             ResultGridRow row;
             const int n = pn.asInteger();
@@ -66,6 +81,9 @@ ResultGridLoad LoadResultGrid(familydb::FamilyDatabase& db, const QString& path,
                 load.missing << n;
             row.block = sort.isValid() ? BlockNameOfSort(sort.asString()) : QString();
             row.memo = memo.isValid() ? memo.asString() : QString();
+            for (const db::Field& column : further)
+                if (!column.isNull())
+                    row.kept.insert(column.fieldName(), column.value());
             load.rows << row;
         }
     } catch (const std::exception& e) {
@@ -144,6 +162,9 @@ int SaveResultGrid(const QString& path, const QList<ResultGridRow>& rows, ui::In
             t.setValue(f::Sort, SavedRowSortKey(row.block, r, sortSize));
             t.setValue(f::Num, r);
             t.setValue(f::Memo, row.memo);
+            for (auto it = row.kept.cbegin(); it != row.kept.cend(); ++it)
+                if (const db::Field column = t.findField(it.key()); column.isValid() && !GridOwnColumn(it.key()))
+                    column.setValue(it.value());
             t.post();
             ++stored;
         }

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 namespace familydb { class FamilyDatabase; }
@@ -25,6 +26,10 @@ struct ResultGridRow {
     QString birth;  // column 5, the year
     QString death;  // column 6, the year
     QString memo;   // column 7
+    // The values of the table's further columns (Gen, and any column of its own), by name:
+    // the grid does not show them, but saving writes them back so that a load and a save
+    // lose nothing.
+    QVariantMap kept;
 };
 
 // The block name of a Sort text: up to its first "!", without it all but the last character.

@@ -266,7 +266,7 @@ QString SelectTargetTable(SearchContext& c, const QString& defaultText, bool new
     choice.proposedName = UniqueFileName(folder, names.fileName, c.options.checked(mUniqFil));
     if (choice.proposedName.isEmpty())
         choice.proposedName = names.fileName;
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     choice.defaultSuffix = QStringLiteral("db");
     const QString chosen = c.ui.chooseSaveFile(choice);
     if (chosen.isEmpty())

@@ -30,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -213,6 +214,7 @@ TFAbfr::TFAbfr(QWidget* parent) : QWidget(parent, Qt::Window) {
         else if (PageControl2->widget(page) == TabSheet4 && ListBox4->count() == 0)
             AhnenClick();
     });
+    connectStoredControls();
 }
 
 TFAbfr::~TFAbfr() = default;
@@ -267,12 +269,61 @@ void TFAbfr::showEvent(QShowEvent* event) {
         ResultTablePath = DestFileN;
     if (FEinst)
         setChosenSortFields(FEinst->list(kChosenSortList));
+    restoreStoredControls();
     if (ListBox1->count() == 0 && RGrp1->ItemIndex() < 0) {
         RGrp1->SetItemIndex(0);
         RGrp1Click(0);
     }
     FillSortFieldList();
     UpdateListPageInfo();
+}
+
+// ------------------------------------------------------------------ stored controls
+
+namespace {
+QString storedId(const QWidget* control) { return QStringLiteral("TFAbfr.") + control->objectName(); }
+}  // namespace
+
+QList<QWidget*> TFAbfr::storedControls() const {
+    return {mHeadL, mQuerF, mEinzeilig, mCSV, mEinz, mEList, mSLmAL, mSLmNF, mSLTab, mSLmALHtml, mSLmNFhtml,
+            VFGenCtr, NFGenCtr, OrteGrp, ProbTabFN};
+}
+
+void TFAbfr::restoreStoredControls() {
+    if (!FEinst)
+        return;
+    restoringControls_ = true;
+    const auto done = qScopeGuard([this] { restoringControls_ = false; });
+    for (QWidget* control : storedControls()) {
+        const QVariant v = FEinst->value(storedId(control));
+        if (auto* check = qobject_cast<QCheckBox*>(control))
+            check->setChecked(v.toBool());
+        else if (auto* spin = qobject_cast<QSpinBox*>(control))
+            spin->setValue(v.toInt());
+        else if (auto* group = qobject_cast<RadioGroup*>(control))
+            group->SetItemIndex(v.toInt());
+        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->setText(v.toString());
+    }
+    UpdateOutputOptions();
+    OrteGrpChange();
+}
+
+void TFAbfr::connectStoredControls() {
+    const auto store = [this](QWidget* control, const QVariant& v) {
+        if (FEinst && !restoringControls_)
+            FEinst->setValue(storedId(control), v);
+    };
+    for (QWidget* control : storedControls()) {
+        if (auto* check = qobject_cast<QCheckBox*>(control))
+            connect(check, &QCheckBox::toggled, this, [store, control](bool on) { store(control, on); });
+        else if (auto* spin = qobject_cast<QSpinBox*>(control))
+            connect(spin, &QSpinBox::valueChanged, this, [store, control](int n) { store(control, n); });
+        else if (auto* group = qobject_cast<RadioGroup*>(control))
+            connect(group, &RadioGroup::Click, this, [store, control](int index) { store(control, index); });
+        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            connect(edit, &QLineEdit::textChanged, this, [store, control](const QString& text) { store(control, text); });
+    }
 }
 
 // ------------------------------------------------------------------ term search
@@ -578,6 +629,7 @@ void TFAbfr::List2BtnClick() {
     const QString path = ResultTablePath;
     const bool blocks = mHeadL->isChecked();
     lists::CombinedListParts parts;
+    parts.blockHeadings = blocks;
     if (mSLmAL->isChecked() && (!hooks.ancestorEntries || !hooks.ancestorEntries(parts.ancestorEntries)))
         return;
     if (mSLmNF->isChecked() && (!hooks.descendantEntries || !hooks.descendantEntries(parts.descendantEntries)))
@@ -587,7 +639,7 @@ void TFAbfr::List2BtnClick() {
             ui::FileChoice choice;
             choice.title = QStringLiteral("Tabelle auswählen");
             choice.folder = db_ ? db_->state().DatabaseDir : QString();
-            choice.filters = {QStringLiteral("Paradox (*.db)")};
+            choice.filters = {QStringLiteral("Tabellen (*.db)")};
             return ui::interaction().chooseOpenFile(choice);
         };
     const bool combined = mSLmAL->isChecked() || mSLmNF->isChecked() || mSLTab->isChecked();

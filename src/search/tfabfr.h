@@ -310,6 +310,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The option boxes, generation counters, place mode and proband table the database's
+    // settings keep (as "TFAbfr.<control>" in the option store): read into the controls when
+    // the window is shown, written to the store as the user changes them.
+    QList<QWidget*> storedControls() const;
+    void restoreStoredControls();
+    void connectStoredControls();
+    bool restoringControls_ = false;
     void buildPlacesTab();
     void buildTimeSpanTab();
     void buildPersonSetTab();

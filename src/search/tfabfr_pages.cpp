@@ -345,7 +345,7 @@ void TFAbfr::buildPersonSetTab() {
         choice.title = QStringLiteral("Probandentabelle auswählen");
         choice.folder = QFileInfo(ProbTabFN->text()).absolutePath();
         choice.proposedName = QFileInfo(ProbTabFN->text()).fileName();
-        choice.filters = {QStringLiteral("Paradox (*.db)")};
+        choice.filters = {QStringLiteral("Tabellen (*.db)")};
         choice.defaultSuffix = QStringLiteral("db");
         const QString path = ui::interaction().chooseOpenFile(choice);
         if (path.isEmpty()) {
@@ -971,7 +971,7 @@ void TFAbfr::GrundBtnClick() {
         choice.title = QStringLiteral("Tabelle auswählen");
         choice.folder = ResultTablePath.isEmpty() ? db_->state().DatabaseDir : QFileInfo(ResultTablePath).absolutePath();
         choice.proposedName = QFileInfo(ResultTablePath).fileName();
-        choice.filters = {QStringLiteral("Paradox (*.db)")};
+        choice.filters = {QStringLiteral("Tabellen (*.db)")};
         const QString path = c->ui.chooseOpenFile(choice);
         if (path.isEmpty())
             return;
@@ -1109,7 +1109,7 @@ void TFAbfr::MengBtnClick() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("Tabelle auswählen");
     choice.folder = ResultTablePath.isEmpty() ? db_->state().DatabaseDir : QFileInfo(ResultTablePath).absolutePath();
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     const QString second = c->ui.chooseOpenFile(choice);
     if (second.isEmpty() || ResultTablePath.isEmpty() || !QFileInfo::exists(ResultTablePath))
         return;
@@ -1202,6 +1202,9 @@ void TFAbfr::setGridRows(const QList<search::ResultGridRow>& rows) {
             auto* item = new QTableWidgetItem(search::GridCell(rows[r], col));
             if (!editableColumn(col))
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            // The row's further columns ride on its PN cell, which moves with the row.
+            if (col == 1 && !rows[r].kept.isEmpty())
+                item->setData(Qt::UserRole, rows[r].kept);
             StringGrid1->setItem(r, col, item);
         }
     gridLoading_ = false;
@@ -1216,6 +1219,8 @@ QList<search::ResultGridRow> TFAbfr::gridRows() const {
         for (int col = 1; col <= 7; ++col)
             if (QTableWidgetItem* i = StringGrid1->item(r, col))
                 search::GridCell(row, col) = i->text();
+        if (QTableWidgetItem* pn = StringGrid1->item(r, 1))
+            row.kept = pn->data(Qt::UserRole).toMap();
         rows << row;
     }
     return rows;
@@ -1341,9 +1346,10 @@ void TFAbfr::BlockNamesClick() {
         return;
     }
     QString value;
+    // Cancelling keeps the block names the user typed.
     if (!ui::interaction().inputText(QStringLiteral("Eingabe für Feld Blockname"), QStringLiteral("Geben Sie den gewünschten Inhalt an"),
                                      value))
-        value.clear();
+        return;
     for (int r = 0; r < StringGrid1->rowCount(); ++r)
         StringGrid1->setItem(r, 3, new QTableWidgetItem(value));
     setPathLabelColour(true);

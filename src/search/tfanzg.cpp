@@ -1,5 +1,7 @@
 #include "search/tfanzg.h"
 
+#include "reports/lists/listwork.h"
+
 #include "commonwin/windowplacefile.h"
 #include "common/fileservices.h"
 #include "commonwin/dberrordialog.h"
@@ -120,6 +122,41 @@ void TFAnzg::FindPersonsUsingEntry(const search::UsageQuery& query) {
     showRowNumber();
     if (redisplay && remembered > 0)
         redisplay(remembered);
+}
+
+void TFAnzg::CreateDisplayTable(const QString& path) {
+    try {
+        search_.CreateDisplayTable(*table_, path);
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+}
+
+void TFAnzg::AddListPersonsAtPlace(const QString& place, const QString& addition) {
+    if (!table_->isActive())
+        return;
+    const QString work = QDir(databaseDir()).filePath(reports::WorkTableName);
+    if (!QFileInfo::exists(work))
+        return;
+    try {
+        db::Table list;
+        list.setTableName(work);
+        list.setReadOnly(true);
+        list.open();
+        search_.AddListPersonsAtPlace(*table_, list, place, addition, 1);
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
+}
+
+void TFAnzg::AddAllPersonsAtPlace(const QString& place, const QString& addition) {
+    if (!table_->isActive())
+        return;
+    try {
+        search_.AddAllPersonsAtPlace(*table_, place, addition, 1);
+    } catch (const db::DbError& e) {
+        TDBError::ShowDatabaseError(e);
+    }
 }
 
 void TFAnzg::SearchName(const QString& text) {

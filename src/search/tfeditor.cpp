@@ -280,7 +280,7 @@ void TFEditor::RebuildClick() { Rebuild->setChecked(!Rebuild->isChecked()); }
 
 namespace {
 const QStringList kLoadFilters{QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("SQL-Dateien (*.sql)"),
-                               QStringLiteral("Filter-Dateien (*.fil)"), QStringLiteral("Paradox-Tabellen (*.db)"),
+                               QStringLiteral("Filter-Dateien (*.fil)"), QStringLiteral("Tabellen (*.db)"),
                                QStringLiteral("dBae-Tabellen (*.dbf)")};
 }
 
@@ -550,7 +550,7 @@ void TFEditor::OfferTable() {
     choice.title = QStringLiteral("Tabelle auswählen");
     choice.folder = database_ ? database_->state().DatabaseDir : QString();
     choice.filters = {QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("SQL-Dateien (*.sql)"),
-                      QStringLiteral("Filter-Dateien (*.fil)"), QStringLiteral("Paradox-Tabellen (*.db)"),
+                      QStringLiteral("Filter-Dateien (*.fil)"), QStringLiteral("Tabellen (*.db)"),
                       QStringLiteral("dBae-Tabellen (*.dbf)")};
     choice.filterIndex = 3;
     const QString path = ui::interaction().chooseOpenFile(choice);

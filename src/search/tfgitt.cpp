@@ -1,5 +1,7 @@
 #include "search/tfgitt.h"
 
+#include "commonwin/tablebrowse.h"
+
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
@@ -218,11 +220,7 @@ void TFGitt::FormActivate() {
 
 void TFGitt::UpdateStatus() {
     if (!table_ || !table_->isActive()) return;
-    // An empty table has no current record: the table layer answers -1 for it, which is no
-    // record number a user should read.
-    StatusPanel1->setText(QStringLiteral("Datensatz %1 von %2 Datensätzen")
-                              .arg(std::max(table_->recNo(), 0))
-                              .arg(table_->recordCount()));
+    StatusPanel1->setText(tablebrowse::RecordPositionText(*table_));
     if (table_->filtered() && !table_->filter().isEmpty()) {
         StatusPanel2->setText(QStringLiteral("Filter: ") + table_->filter());
     } else {

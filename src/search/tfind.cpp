@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +102,8 @@ TFind::TFind(QWidget* parent) : QWidget(parent, Qt::Window) {
             [this](QListWidgetItem* item) { ShowParents(ListBox->row(item)); });
     connect(ListBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ListBoxMouseUp(ListBox->row(item)); });
+    Edit1->installEventFilter(this);
+    ListBox->installEventFilter(this);
     connect(neuBtn, &QPushButton::clicked, this, [this] { neuBtnClick(); });
     connect(FieldsBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { FieldsBoxClick(FieldsBox->row(item)); });
@@ -390,6 +393,17 @@ void TFind::ListBoxMouseUp(int row) {
         return;
     if (hooks.displayPerson)
         hooks.displayPerson(pn);
+}
+
+bool TFind::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Edit1 || watched == ListBox) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ListBoxMouseUp(ListBox->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFind::VatMemoClick(int tag) {

@@ -85,6 +85,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter in the search text or the list opens the person of the selected line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool openTables();

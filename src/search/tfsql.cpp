@@ -410,7 +410,7 @@ void TFSQL::alsTabelleabspeichern1Click() {
     choice.title = QStringLiteral("Tabelle speichern");
     choice.folder = database_->state().DatabaseDir;
     choice.proposedName = QStringLiteral("SQLAbfrage1.db");
-    choice.filters = {QStringLiteral("Paradox (*.db)"), QStringLiteral("Alle Dateien (*)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)"), QStringLiteral("Alle Dateien (*)")};
     choice.defaultSuffix = QStringLiteral("db");
     const QString path = ui.chooseSaveFile(choice);
     if (path.isEmpty())

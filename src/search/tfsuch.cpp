@@ -376,7 +376,7 @@ void TFSuch::SuchBtnClick() {
     choice.folder = DestFileN.isEmpty() ? (database_ ? database_->state().DatabaseDir : QString())
                                         : QFileInfo(DestFileN).absolutePath();
     choice.proposedName = QStringLiteral("Ergebnis1.db");
-    choice.filters = {QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Alle Dateien (*.*)"), QStringLiteral("Tabellen (*.db)")};
     choice.filterIndex = 1;
     choice.defaultSuffix = QStringLiteral("db");
     const QString path = ui::interaction().chooseSaveFile(choice);

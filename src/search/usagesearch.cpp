@@ -202,6 +202,51 @@ void UsageSearch::AddAllPersonsAtPlace(db::Table& display, const QString& place,
     });
 }
 
+void UsageSearch::AddListPersonsAtPlace(db::Table& display, db::Table& list, const QString& place,
+                                        const QString& addition, int comparison, const std::function<void()>& step) {
+    const Impl::SearchScope scope(*d);
+    const auto matches = [&](const QString& value) {
+        return !value.isEmpty() && places::PlaceMatches(place, addition, value, comparison);
+    };
+    db::Table* person = d->personCursor();
+    if (!person)
+        return;
+    // The person's life phases and marriages, each read through a cursor of its own over
+    // the rows of that person.
+    const auto anyRowAt = [&](db::Table* table, const QString& keyField, int pn) {
+        if (!table || !table->hasField(keyField))
+            return false;
+        table->setIndexFieldNames(keyField);
+        table->setRange({pn}, {pn});
+        for (table->first(); !table->eof(); table->next())
+            if (matches(Impl::text(*table, f::Ort)))
+                return true;
+        return false;
+    };
+    const std::unique_ptr<db::Table> phases = d->cursor(t::LebPhasen);
+    const std::unique_ptr<db::Table> unions = d->cursor(t::Ehen);
+    for (list.first(); !list.eof(); list.next()) {
+        if (step)
+            step();
+        const int pn = list.value(f::PN).toInt();
+        if (pn <= 0 || d->listed.contains(pn))
+            continue;
+        person->setIndexName(QString());
+        if (!person->findKey({pn}))
+            continue;
+        bool linked = false;
+        for (const QString& field : {f::GebOrt, f::TaufOrt, f::SterOrt, f::BestOrt, f::Herkunft})
+            if (matches(Impl::text(*person, field))) {
+                linked = true;
+                break;
+            }
+        linked = linked || anyRowAt(phases.get(), f::PN, pn) || anyRowAt(unions.get(), f::PNM, pn) ||
+                 anyRowAt(unions.get(), f::PNF, pn);
+        if (linked)
+            AddPerson(display, pn);
+    }
+}
+
 namespace {
 
 // A source text as the search compares it: " oo" as a blank; a text marked as a reference

@@ -86,6 +86,13 @@ public:
     void AddAllPersonsAtPlace(db::Table& display, const QString& place, const QString& addition, int comparison,
                               const std::function<void()>& step = {});
 
+    // Adds every person of a list (the PN column of `list`, the list work table of a report)
+    // linked to the place: by a place field of the person, else by the place of one of its
+    // life phases, else by the place of one of its marriages. Persons of the list who are
+    // gone are skipped.
+    void AddListPersonsAtPlace(db::Table& display, db::Table& list, const QString& place, const QString& addition,
+                               int comparison, const std::function<void()>& step = {});
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

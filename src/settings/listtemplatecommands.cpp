@@ -244,7 +244,7 @@ bool ListTemplates::LoadTemplateFromTable(int tag) {
     ui::FileChoice choice;
     choice.title = groupList ? QStringLiteral("ListenVorlage aus GruppenListe laden")
                              : QStringLiteral("ListenVorlage aus Tabelle laden");
-    choice.filters = {groupList ? QStringLiteral("Liste (*.lst)") : QStringLiteral("Paradox (*.db)")};
+    choice.filters = {groupList ? QStringLiteral("Liste (*.lst)") : QStringLiteral("Tabellen (*.db)")};
     choice.folder = db_.state().DatabaseDir;
     const QString path = ui::interaction().chooseOpenFile(choice);
     if (path.isEmpty())
@@ -375,7 +375,7 @@ void ListTemplates::alsTabelle1Click(int tag) {
     choice.folder = db_.state().DatabaseDir;
     choice.proposedName = (kind == TemplateKind::Ancestors ? QStringLiteral("@ LVV ") : QStringLiteral("@ LVN ")) +
                           QFileInfo(edit).completeBaseName() + QStringLiteral(".db");
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     const QString path = ui::interaction().chooseSaveFile(choice);
     if (!path.isEmpty())
         SaveTemplateTable(kind, path);

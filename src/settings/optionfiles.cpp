@@ -104,7 +104,7 @@ bool TFEinst::LoadOptionFile(const QString& path) {
 }
 
 QStringList TFEinst::OpenDialogFilters() {
-    return {QStringLiteral("Alle Dateien (*.*)"),        QStringLiteral("Paradox (*.db)"),
+    return {QStringLiteral("Alle Dateien (*.*)"),        QStringLiteral("Tabellen (*.db)"),
             QStringLiteral("Optionen (*.opt)"),          QStringLiteral("Text (*.txt)"),
             QStringLiteral("Liste (*.lst)"),             QStringLiteral("Listenvorlage (*.lv*; *.ln*)"),
             QStringLiteral("AT-Schablonen (_S*.rtf)"),   QStringLiteral("Rich Text Format (*.rtf)"),
@@ -112,7 +112,7 @@ QStringList TFEinst::OpenDialogFilters() {
 }
 
 QStringList TFEinst::SaveDialogFilters() {
-    return {QStringLiteral("Alle Dateien (*.*)"),   QStringLiteral("Paradox (*.db)"),
+    return {QStringLiteral("Alle Dateien (*.*)"),   QStringLiteral("Tabellen (*.db)"),
             QStringLiteral("Optionen (*.opt)"),     QStringLiteral("Text (*.txt)"),
             QStringLiteral("Liste (*.lst)"),        QStringLiteral("LV Vorfahren (*.lv*)"),
             QStringLiteral("LV Nachfahren (*.ln*)"), QStringLiteral("HTML-Seite (*.htm)"),

@@ -75,7 +75,7 @@ int ListTemplates::BuildAncestorHelpTable(int kind, bool askName, QString* table
         choice.title = QStringLiteral("Hilfstabelle speichern");
         choice.folder = db_.state().DatabaseDir;
         choice.proposedName = QFileInfo(path).fileName();
-        choice.filters = {QStringLiteral("Paradox (*.db)")};
+        choice.filters = {QStringLiteral("Tabellen (*.db)")};
         path = ui::interaction().chooseSaveFile(choice);
         if (path.isEmpty()) {
             ShowMessageKind(QStringLiteral("Abbruch"), 1);

@@ -98,7 +98,7 @@ TEST_F(ImportTableOffer, EveryImporterListsExactlyTheNumbersItGave) {
         ASSERT_EQ(saves.size(), 1);
         EXPECT_EQ(saves.first().fileChoice.title, "Import-Tabelle definieren");
         EXPECT_EQ(saves.first().fileChoice.proposedName, "Import1.db");
-        EXPECT_EQ(saves.first().fileChoice.filters, QStringList{"Paradox (*.db)"});
+        EXPECT_EQ(saves.first().fileChoice.filters, QStringList{"Tabellen (*.db)"});
         // The summary comes first, then the offer.
         EXPECT_TRUE(user.messages(1).last().startsWith("GEDCOM-Import abgeschlossen\r\n\r\nVerschiebung um " +
                                                        QString::number(lastBefore)))

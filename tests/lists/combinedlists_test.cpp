@@ -81,6 +81,36 @@ TEST_F(CombinedListTest, LettersRunOnAcrossThePartsAndEntriesReferToThePersonLis
     EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u' ').toStdString();
 }
 
+// The person list of a combined list is the clan list under the title "Gesamtliste" and the
+// heading "Personenliste": with "Einzelpersonen am Ende" a person without a relative in the
+// table stands under "Einzelpersonen" after the families.
+TEST_F(CombinedListTest, ThePersonListIsTheClanListUnderGesamtliste) {
+    cousinFamily();
+    options.set(QStringLiteral("mEinz"), true);
+    // Max (1) and his father Otto (2) are kin; Lina Wörle (9) is no blood relative of either.
+    const QString persons = makeTable(QStringLiteral("Drei.db"), {{1, QStringLiteral("a")}, {2, QStringLiteral("b")},
+                                                                 {9, QStringLiteral("c")}});
+    lists::CombinedListParts parts;
+    parts.ancestorEntries = {QStringLiteral("Kern Max,  [1] #1")};
+    user.answerFile(outDir + QStringLiteral("Drei_RES.rtf"));
+    ASSERT_EQ(lists::RunCombinedListItem(run(), persons, QStringLiteral("Drei"), parts), lists::ItemResult::Written)
+        << user.messages().join(u'\n').toStdString();
+    rtf = DecodeCp1252(reportstest::readBytes(outDir + QStringLiteral("Drei_RES.rtf")));
+    const QString text = plain();
+    const qsizetype title = text.indexOf(QStringLiteral("Gesamtliste"));
+    const qsizetype heading = text.indexOf(QStringLiteral("Personenliste"));
+    const qsizetype alone = text.indexOf(QStringLiteral("Einzelpersonen"));
+    const qsizetype stem = text.indexOf(QStringLiteral("Ahnenliste A: "));
+    ASSERT_GE(title, 0) << text.toStdString();
+    EXPECT_GT(heading, title) << text.toStdString();
+    EXPECT_GT(alone, heading) << text.toStdString();
+    EXPECT_LT(alone, text.indexOf(QStringLiteral("Wörle"), heading)) << text.toStdString();
+    EXPECT_GT(stem, alone) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ergebnisliste"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(", siehe "))) << text.toStdString();
+    EXPECT_TRUE(leftWorkTables().isEmpty()) << leftWorkTables().join(u' ').toStdString();
+}
+
 TEST_F(CombinedListTest, AnImplexRepetitionWithinAStemFoldsIntoARange) {
     cousinFamily();
     options.set(lopt::mImplex, true);

@@ -5,9 +5,11 @@
 #include "listfixture.h"
 
 #include "lists/numberedlist.h"
+#include "reports/entries/marriageoptions.h"
 #include "reports/output/reporttext.h"
 #include "reports/phrases/numbersplaces.h"
 #include "reports/phrases/phraseoptions.h"
+#include "reports/sources/sourceoptions.h"
 
 #include <QRegularExpression>
 
@@ -152,6 +154,31 @@ TEST_F(NumberedListTest, LimitsStemsHiddenPersonsAndCycles) {
     EXPECT_TRUE(plain().contains(QStringLiteral("Die Personenblöcke")));
     ASSERT_EQ(runList(4, QStringLiteral("OhneS.rtf"), lists::SchematicLayout * 10), lists::ItemResult::Written);
     EXPECT_EQ(entryNumbers(), QStringList{QStringLiteral("1")});
+}
+
+// Berta's sources line (in her parents' children block) names the imported source by its
+// title, as the ancestor list and the family book do, and not by its key.
+TEST_F(NumberedListTest, SourcesLineGivesTheSourceTitles) {
+    QList<Person> family = kWorkedFamily;
+    family.removeIf([](const Person& p) { return p.pn == 4; });
+    writeFamily(family, kWorkedUnions);
+    person(4, {{f::FName, QStringLiteral("Pohl")}, {f::VName, QStringLiteral("Berta")}, {f::Vater, 1}, {f::Mutter, 2},
+               {f::Geschl, QStringLiteral("w")}, {f::GebDat, QStringLiteral("1827.01.01")},
+               {f::Quellen, QStringLiteral("$ S0003 ooS0003")}});
+    open();
+    database->PrepareLookupTables();
+    testsupport::appendRows(state().LookupDir, familydb::tables::Quellen,
+                            {{{f::Abk, QStringLiteral("S0003")}, {f::Bedeutung, QStringLiteral("Import from test2.ged")}}});
+    options.set(reports::options::mQuell, true);
+    options.set(reports::options::mDOC, false);
+    // The children of an entry with their details and sources lines.
+    options.set(reports::options::marriage::KindBox, 3);
+    options.set(lopt::GenCtr, 5);
+    ASSERT_EQ(runList(1, QStringLiteral("Quellen.rtf"), lists::NumberedLayout * 10), lists::ItemResult::Written);
+    const QString text = plain();
+    EXPECT_TRUE(text.contains(QStringLiteral("Quellen: Import from test2.ged; oo Import from test2.ged")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("S0003"))) << text.toStdString();
 }
 
 TEST_F(NumberedListTest, ParentageCycleEndsTheWalk) {

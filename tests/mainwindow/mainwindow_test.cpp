@@ -10,10 +10,14 @@
 #include "common/showmessage.h"
 #include "common/dates.h"
 #include "common/textroutines.h"
+#include "mainwindow/gridarea.h"
 #include "mainwindow/settingslink.h"
 #include "platform/interaction/interaction.h"
 #include "support/familydbfixture.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QToolButton>
 #include <QDialog>
 #include <QAction>
 #include <QCheckBox>
@@ -193,6 +197,27 @@ TEST_F(MainWindowTest, IdleCheckNamesTheTablesInEditing) {
               QStringList{QStringLiteral("Tabellen \r\n\r\nAhnen.db   Ehen.db\r\n\r\n sind noch in Bearbeitung!")});
     form->ETab->cancel();
     form->ATab->cancel();
+}
+
+// Long texts in the status line, the grid's caption and the person's number labels are cut
+// at their place: the window keeps its width and the save button stays under the pointer.
+TEST_F(MainWindowTest, LongTextsNeitherWidenTheWindowNorMoveTheSaveButton) {
+    form->resize(760, 560);
+    form->show();
+    QApplication::processEvents();
+    auto* save = form->findChild<QToolButton*>(QStringLiteral("PersNavBtn7"));
+    ASSERT_NE(save, nullptr);
+    const int width = form->width();
+    const QPoint at = save->mapTo(form, QPoint(0, 0));
+    const QString longText = QStringLiteral("/home/benutzer/Vorlind_Daten/AF_DBank/") + QString(300, u'x') + QStringLiteral(".rtf");
+    form->setStatusPanel(1, longText);
+    form->setStatusPanel(2, longText);
+    form->Grid->GridLabel->setText(QStringLiteral(" Extern: ") + longText);
+    for (QLabel* l : {form->mKekLabel, form->GLabel, form->AnzKekLabel})
+        l->setText(QString(120, u'9'));
+    QApplication::processEvents();
+    EXPECT_EQ(form->width(), width);
+    EXPECT_EQ(save->mapTo(form, QPoint(0, 0)), at);
 }
 
 TEST_F(MainWindowTest, GoToPNAndTheStatusBar) {

@@ -8,6 +8,8 @@
 #include "platform/db/structure.h"
 #include "mainwindow/programwindows.h"
 #include "support/familydbfixture.h"
+#include "support/headlessdb.h"
+#include "familydb/fields.h"
 
 #include <QDialog>
 #include <QDir>
@@ -229,6 +231,31 @@ TEST_F(OpenTest, FirstStartInAnEmptyFolderCreatesTheDatabase) {
         EXPECT_TRUE(QFile::exists(state().DatabaseDir + QString::fromLatin1(t))) << t;
     for (const char* t : {"FNamen.db", "VNamen.db", "TodesUrs.db", "Berufe.db", "Orte.db", "Abkuerz.db", "Quellen.db"})
         EXPECT_TRUE(QFile::exists(state().LookupDir + QString::fromLatin1(t))) << t;
+}
+
+// A lookup folder that lacks FNamen.db but holds the user's sources: "Ja" to the question
+// creates what is missing and leaves the sources and abbreviations as they are.
+TEST_F(OpenTest, CreatingMissingLookupTablesKeepsTheExistingOnes) {
+    createDatabase();
+    const QString lookup = state().LookupDir;
+    for (const char* t : {"FNamen.db", "VNamen.db", "Orte.db"})
+        ASSERT_TRUE(QFile::remove(lookup + QString::fromLatin1(t))) << t;
+    namespace f = familydb::fields;
+    testsupport::appendRows(lookup, familydb::tables::Quellen,
+                            {{{f::Abk, "S0001"}, {f::Bedeutung, "Kirchenbuch Neustadt"}},
+                             {{f::Abk, "S0002"}, {f::Bedeutung, "Standesamt Altdorf"}},
+                             {{f::Abk, "S0003"}, {f::Bedeutung, "Import from test2.ged"}},
+                             {{f::Abk, "S0004"}, {f::Bedeutung, "Grabstein Müller"}}});
+    testsupport::appendRows(lookup, familydb::tables::Abkuerz, {{{f::Abk, "ev."}, {f::Bedeutung, "evangelisch"}}});
+    user.answerYes();
+    ASSERT_TRUE(form->database().DBankExists());
+    EXPECT_EQ(user.questions().size(), 1);
+    EXPECT_EQ(rowCount(lookup + familydb::tables::Quellen), 4);
+    EXPECT_EQ(rowCount(lookup + familydb::tables::Abkuerz), 1);
+    for (const char* t : {"FNamen.db", "VNamen.db", "TodesUrs.db", "Berufe.db", "Orte.db"})
+        EXPECT_TRUE(QFile::exists(lookup + QString::fromLatin1(t))) << t;
+    openDatabase();
+    EXPECT_TRUE(form->isDatabaseOpen());
 }
 
 TEST_F(OpenTest, DeclinedCreationLeavesTheFolderEmpty) {

@@ -7,7 +7,9 @@
 #include "familydb/fields.h"
 #include "html/tfhtml.h"
 #include "lookup/tfnach.h"
+#include "mainwindow/gridarea.h"
 #include "mainwindow/programwindows.h"
+#include "platform/ui/dbgrid.h"
 #include "mainwindow/settingslink.h"
 #include "mainwindow/tforma.h"
 #include "commonwin/safeopen.h"
@@ -40,6 +42,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QPair>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -430,6 +434,147 @@ TEST_F(QueryExpertWindowTest, SqlQueryGivesTheBaseSetAndTheSecondSets) {
 // The result table editor: rows dragged at their handle in edit mode, media and source files
 // linked from their folders (never from elsewhere), F12 on a link opens its file, and a table
 // dropped on the list panel becomes the base set.
+// A term search shows its result table in the main window's grid without its memo column;
+// the marriages shown afterwards keep every column, the date among them.
+TEST_F(QueryExpertWindowTest, AResultTableShownOnceHidesNoColumnOfTheMarriageGrid) {
+    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+    TFAbfr* w = programWindows().FAbfr;
+    ASSERT_NE(w, nullptr);
+    w->PageControl2->setCurrentWidget(w->TabSheet3);
+    w->RGrp1->SetItemIndex(0);
+    w->RGrp1Click(0);
+    w->ListBox1Click(QStringLiteral("FName"));
+    w->Edit2->setText(QStringLiteral("Meier"));
+    user.answerFile(db("Meier.db"));
+    w->BegriffeSuchBtn->click();
+    ASSERT_EQ(pns(db("Meier.db")), (QSet<int>{1, 2, 3, 4, 5}));
+    GridArea& grid = *form->Grid;
+    ASSERT_TRUE(grid.GridLabel->text().startsWith(QStringLiteral(" Ergebnis: Meier.db")));
+    const int memo = grid.DBGrid1->tableModel()->columnOfField(f::Memo);
+    ASSERT_GE(memo, 0);
+    EXPECT_TRUE(grid.DBGrid1->isColumnHidden(memo));
+
+    grid.PopUpTClick(1);
+    ASSERT_EQ(grid.GridLabel->text(), QStringLiteral(" Ehen "));
+    ASSERT_GE(grid.DBGrid1->tableModel()->columnOfField(f::Datum), 0);
+    for (int c = 0; c < grid.DBGrid1->tableModel()->columnCount(); ++c)
+        EXPECT_FALSE(grid.DBGrid1->isColumnHidden(c)) << grid.DBGrid1->tableModel()->columns().value(c).fieldName.toStdString();
+}
+
+// The generation counters and option boxes come from the database's settings (53
+// generations when the file sets none) and go back into them: a descendant set of the
+// shown person reaches every generation without the user touching the counter, and what
+// the user sets is there again after the database was closed and opened.
+TEST_F(QueryExpertWindowTest, OptionBoxesAndGenerationCountersFollowTheDatabaseSettings) {
+    // Six generations below Hans: more than the form's 5.
+    QList<QVariantMap> line;
+    for (int pn = 20; pn <= 25; ++pn)
+        line << QVariantMap{{f::PN, pn}, {f::Vater, pn == 20 ? 4 : pn - 1}, {f::Mutter, 0}, {f::Geschl, QStringLiteral("m")},
+                            {f::FName, QStringLiteral("Meier")}, {f::VName, QStringLiteral("Sohn %1").arg(pn)}};
+    form->CloseDBank();
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ahnen, line);
+    openDatabase();
+    form->PNEdit->setText(QStringLiteral("1"));
+    form->PNEditExit();
+
+    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+    TFAbfr* w = programWindows().FAbfr;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->NFGenCtr->value(), 53);
+    EXPECT_EQ(w->VFGenCtr->value(), 53);
+    EXPECT_TRUE(w->mHeadL->isChecked());
+    EXPECT_TRUE(w->mQuerF->isChecked());
+    EXPECT_FALSE(w->mEList->isChecked());
+
+    // "Nachfahren" of the current person into a new table.
+    w->PageControl1->setCurrentWidget(w->TabSheet1);
+    w->PageControl2->setCurrentWidget(w->TabSheet7);
+    w->Mengen->Button(1)->click();
+    user.answerFile(db("Alle.db"));
+    w->PersMengenBtn->click();
+    QSet<int> expected = descendantsOf(1);
+    for (int pn = 20; pn <= 25; ++pn)
+        expected.insert(pn);
+    EXPECT_EQ(pns(db("Alle.db")), expected);
+
+    w->NFGenCtr->setValue(7);
+    w->mEList->setChecked(true);
+    w->mHeadL->setChecked(false);
+    w->close();
+    form->CloseDBank();
+    openDatabase();
+    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+    w = programWindows().FAbfr;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->NFGenCtr->value(), 7);
+    EXPECT_EQ(w->VFGenCtr->value(), 53);
+    EXPECT_TRUE(w->mEList->isChecked());
+    EXPECT_FALSE(w->mHeadL->isChecked());
+}
+
+// A result table with a column of its own and generation numbers: "Laden" and "Speichern"
+// with no edit in between, and again after a row was moved, give back every value.
+TEST_F(QueryExpertWindowTest, EditorLoadAndSaveKeepTheTablesOwnColumns) {
+    const QString path = db("Eigen.db");
+    {
+        db::TableDef def;
+        def.add(f::PN, db::FieldType::Integer, 0, true)
+            .add(f::Kek, db::FieldType::Number)
+            .add(f::Sort, db::FieldType::Alpha, 250)
+            .add(f::Num, db::FieldType::Number)
+            .add(f::Gen, db::FieldType::Number)
+            .add(QStringLiteral("Notiz"), db::FieldType::Alpha, 40);
+        def.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
+        db::Table t;
+        t.setTableName(path);
+        t.setDefinitionForCreate(def);
+        t.createTable();
+    }
+    testsupport::appendRows(state().DatabaseDir, QStringLiteral("Eigen.db"),
+                            {{{f::PN, 2}, {f::Sort, "A !00001 !"}, {f::Num, 1}, {f::Gen, 2}, {QStringLiteral("Notiz"), "sieben"}},
+                             {{f::PN, 5}, {f::Sort, "A !00002 !"}, {f::Num, 2}, {f::Gen, 3}, {QStringLiteral("Notiz"), "elf"}}});
+    const auto columns = [&]() {
+        QMap<int, QPair<int, QString>> out;
+        db::Table t;
+        t.setTableName(path);
+        t.open();
+        for (t.first(); !t.eof(); t.next())
+            out.insert(t.value(f::PN).toInt(), {t.value(f::Gen).toInt(), t.value(QStringLiteral("Notiz")).toString()});
+        return out;
+    };
+    const QMap<int, QPair<int, QString>> before{{2, {2, QStringLiteral("sieben")}}, {5, {3, QStringLiteral("elf")}}};
+    ASSERT_EQ(columns(), before);
+
+    ResultTablePath = path;
+    form->menuItem(QStringLiteral("AbfrageExperte1"))->trigger();
+    TFAbfr* w = programWindows().FAbfr;
+    ASSERT_NE(w, nullptr);
+    w->PageControl1->setCurrentWidget(w->TabSheet6);
+    w->Laden1Click();
+    ASSERT_EQ(w->StringGrid1->rowCount(), 2);
+    w->Speichern1Click();
+    EXPECT_EQ(columns(), before);
+
+    // Moved rows carry their values along; a cancelled "Blocknamen setzen" keeps the block
+    // names typed before.
+    w->Laden1Click();
+    w->MoveGridRow(0, 1);
+    w->SpeedButton2->click();
+    ASSERT_TRUE(w->editMode());
+    user.answerText(QStringLiteral("Kinder"));
+    w->BlockNamesClick();
+    user.cancelInput();
+    w->BlockNamesClick();
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(w->StringGrid1->item(r, 3)->text(), QStringLiteral("Kinder")) << r;
+    w->SpeedButton2->click();
+    w->Speichern1Click();
+    EXPECT_EQ(columns(), before);
+    w->Laden1Click();
+    EXPECT_EQ(w->StringGrid1->item(0, 1)->text(), QStringLiteral("5"));
+    EXPECT_EQ(w->StringGrid1->item(0, 3)->text(), QStringLiteral("Kinder"));
+}
+
 TEST_F(QueryExpertWindowTest, EditorLinksFilesMovesRowsAndTakesDroppedTables) {
     QList<QUrl> opened;
     commonwin::setDocumentOpener([&](const QUrl& url) {

@@ -20,6 +20,7 @@
 #include "settings/optionids.h"
 #include "support/familydbfixture.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -101,6 +102,29 @@ TEST_F(ReportLinkTest, BaseStateClosesAnOpenReport) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().endsWith(QByteArray(20, '}')));
     EXPECT_TRUE(opened.isEmpty()) << "closed without showing it";
+}
+
+// A desktop without a program for RTF: every report still closes without a box to click
+// away; the status line says that the file could not be shown.
+TEST_F(ReportLinkTest, NoProgramForTheReportIsSaidInTheStatusLine) {
+    createDatabase();
+    openDatabase();
+    settingslink::setOptionChecked(settings::options::mWORD, true);
+    commonwin::setDocumentOpener([](const QUrl&) { return false; });
+    reports::ReportOutput& report = form->Report();
+    for (const char* name : {"Liste_ALS.rtf", "Zweite_ALS.rtf"}) {
+        SCOPED_TRACE(name);
+        user.clearCalls();
+        const QString path = folder(QStringLiteral("out")) + QString::fromLatin1(name);
+        user.answerFile(path);
+        report.OpenReportFile(QStringLiteral("Liste"), 4);
+        ASSERT_EQ(report.OpenReportKind(), 4);
+        form->FileCloseBtn->click();
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+        EXPECT_EQ(form->statusPanel(2), QStringLiteral("Datei ") + QString::fromLatin1(name) +
+                                            QStringLiteral(" kann nicht automatisch angezeigt werden (kein Programm dafür eingerichtet)"));
+    }
 }
 
 TEST_F(ReportLinkTest, TheOpenerRefusesWhatIsNoDocument) {

@@ -55,7 +55,7 @@ TEST(ScriptedInteraction, AnswersInOrderAndRecordsEveryCall) {
     open.title = "Externe Tabelle öffnen";
     open.folder = "/data";
     open.proposedName = "Ahnen.db";
-    open.filters = QStringList{"Alle (*.*)", "Paradox (*.db)"};
+    open.filters = QStringList{"Alle (*.*)", "Tabellen (*.db)"};
     open.filterIndex = 1;
     EXPECT_EQ(ia.chooseOpenFile(open), "/tmp/a.db");
     EXPECT_EQ(ia.chooseOpenFiles({}), (QStringList{"/tmp/b.jpg", "/tmp/c.jpg"}));

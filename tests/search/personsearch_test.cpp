@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 #include "reports/reportfixture.h"
 
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -298,6 +299,25 @@ TEST_F(TFSQLTest, SearchShowsRowsParentsAndThePersonAndKeepsTheTerms) {
     search::SearchTermHistory back;
     back.load(state().DatabaseDir);
     EXPECT_EQ(back.texts(), (QStringList{"niemand", "meyer, jo%"}));
+}
+
+// The listed result is proposed under the database's name, not under its folder path.
+TEST_F(TFSQLTest, TheListIsNamedAfterTheDatabase) {
+    window->ShowSearch();
+    window->ComboBox1->setCurrentIndex(0);
+    window->Edit1->setEditText(QStringLiteral("meyer"));
+    window->AnwendenBtn->click();
+    ASSERT_GT(window->rowCount(), 0);
+    user.answerFile(outDir + QStringLiteral("liste.rtf"));
+    window->alsListeausgeben1Click(search::PersonSearchPortrait);
+    const QString name = QDir(state().DatabaseDir).dirName();
+    ASSERT_FALSE(name.isEmpty());
+    QString proposed;
+    for (const testsupport::InteractionCall& call : user.calls())
+        if (call.kind == testsupport::CallKind::SaveFile)
+            proposed = call.fileChoice.proposedName;
+    EXPECT_EQ(proposed, QStringLiteral("Personensuchein") + name + QStringLiteral("_TLH.rtf"));
+    EXPECT_TRUE(QFileInfo::exists(outDir + QStringLiteral("liste.rtf")));
 }
 
 TEST_F(TFSQLTest, AnOwnKeyWithAMissingFieldIsRefusedAndNothingRuns) {

@@ -117,6 +117,33 @@ TEST_F(SortKeyTest, SurnameAndBirthGiveKeysThatReopenInGermanOrder) {
     EXPECT_TRUE(IsSortedResultTable(k));
 }
 
+// Each date field sorts by its own date where the person has both of a pair (birth and
+// baptism, death and burial), and by the other date of the pair only where its own is missing.
+TEST_F(SortKeyTest, EachDateFieldTakesItsOwnDateBeforeTheOtherOfItsPair) {
+    // Hans has all four dates; Anna only a baptism; Fritz only a burial.
+    setPerson(1, f::TaufDat, QStringLiteral("1850.05.20"));
+    setPerson(1, f::SterDat, QStringLiteral("1910.01.02"));
+    setPerson(1, f::BestDat, QStringLiteral("1910.01.05"));
+    setPerson(5, f::BestDat, QStringLiteral("1899.02.03"));
+    struct Case {
+        QString field;
+        QString hans, anna, fritz;
+    };
+    const QList<Case> cases{
+        {f::GebDat, QStringLiteral("1850.05.12"), QStringLiteral("1849.03.01"), QStringLiteral("1840.01.01")},
+        {f::TaufDat, QStringLiteral("1850.05.20"), QStringLiteral("1849.03.01"), QStringLiteral("1840.01.01")},
+        {f::SterDat, QStringLiteral("1910.01.02"), QStringLiteral("..."), QStringLiteral("1899.02.03")},
+        {f::BestDat, QStringLiteral("1910.01.05"), QStringLiteral("..."), QStringLiteral("1899.02.03")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        const QMap<int, QString> keys = sortBy({c.field});
+        EXPECT_EQ(keys.value(1), c.hans + QStringLiteral(" !"));
+        EXPECT_EQ(keys.value(3), c.anna + QStringLiteral(" !"));
+        EXPECT_EQ(keys.value(5), c.fritz + QStringLiteral(" !"));
+    }
+}
+
 TEST_F(SortKeyTest, OneRowWithoutKeyLeavesTheTableInNumberOrder) {
     sortBy({f::FName});
     {

@@ -124,6 +124,8 @@ TEST_F(TableGridTest, FilterIsOneExpressionThatCannotWrite) {
     EXPECT_EQ(grid->FilterBtn->text(), QStringLiteral("&Filter Setzen"));
     EXPECT_TRUE(grid->FindDialog2Find(QStringLiteral("FName = 'meyer'"), true));
     EXPECT_EQ(grid->table()->recordCount(), 0) << "matching case";
+    // Filtered to nothing, the grid stands on no record.
+    EXPECT_EQ(grid->StatusPanel1->text(), QStringLiteral("Datensatz 0 von 0 Datensätzen"));
 
     const char* attacks[] = {
         "PN = 1; DELETE FROM \"Ahnen.db\"",

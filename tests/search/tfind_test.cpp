@@ -11,6 +11,8 @@
 #include "search/searchkeys.h"
 #include "support/headlessdb.h"
 
+#include <QKeyEvent>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -87,6 +89,13 @@ TEST_F(TFindTest, TypingFollowsEachKeyCompletesAndChooses) {
     finder->MutMemo->click();
     finder->ListBoxMouseUp(finder->ListBox->currentRow());
     EXPECT_EQ(shown, (QList<int>{2, 3}));
+    // Enter in the search text, and in the list, opens the selected line's person.
+    for (QWidget* target : {static_cast<QWidget*>(finder->Edit1), static_cast<QWidget*>(finder->ListBox)}) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_EQ(shown.value(shown.size() - 1), 3) << target->objectName().toStdString();
+    }
+    EXPECT_EQ(shown, (QList<int>{2, 3, 3, 3}));
 
     for (const auto& [text, pn] : {std::pair{"d'ang", 4}, std::pair{"ölb", 5}, std::pair{"ÖLBERG", 5}}) {
         finder->Edit1->setText(QString::fromUtf8(text));

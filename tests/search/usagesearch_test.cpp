@@ -211,6 +211,53 @@ TEST_F(UsageSearchTest, WindowShowsHeadingAndCountAndRemovesItsTablesWhenClosed)
     EXPECT_TRUE(dir.exists(QStringLiteral("Meyers.db")));
 }
 
+// The persons of a list linked to a place: Schulz (3) by his birth place, Bauer (6) by the
+// place of his marriage; Otto (4) of the list has no link, Eva (5) and Annabell (2) are
+// linked but not in the list; a person of the list who is gone (99) is skipped.
+TEST_F(UsageSearchTest, ThePersonsOfAListAtAPlace) {
+    const QString work = QDir(state().DatabaseDir).filePath(QStringLiteral("_WorkScr.db"));
+    {
+        db::Table list;
+        db::TableDef def;
+        def.add(f::PN, db::FieldType::Integer, 0, true);
+        def.addIndex(QStringLiteral("PrimaryIndex"), f::PN, db::ixPrimary | db::ixUnique);
+        list.setTableName(work);
+        list.setDefinitionForCreate(def);
+        list.createTable();
+    }
+    appendRows(state().DatabaseDir, QStringLiteral("_WorkScr.db"),
+               {row({{f::PN, 3}}), row({{f::PN, 4}}), row({{f::PN, 6}}), row({{f::PN, 99}})});
+    appendRows(state().DatabaseDir, t::LebPhasen, {row({{f::PN, 4}, {f::Folge, 1}, {f::Ort, "Talheim"}})});
+    struct Case {
+        const char* what;
+        QString place, addition;
+        QList<int> persons;
+    };
+    const QList<Case> cases{
+        {"place with addition", QStringLiteral("Musterstadt"), QStringLiteral("Lindenau"), {3, 6}},
+        {"life phase place", QStringLiteral("Talheim"), QString(), {4}},
+        {"no one of the list", QStringLiteral("Nirgendwo"), QString(), {}},
+    };
+    TFAnzg window(*database, []() -> UsageDescriber {
+        return [](db::Table& p) { return UsageRowTexts{p.value(f::FName).toString(), QString(), p.value(f::FName).toString()}; };
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.CreateDisplayTable(QDir(state().DatabaseDir).filePath(QStringLiteral("_Pers_Orte.db")));
+        window.AddListPersonsAtPlace(c.place, c.addition);
+        QList<int> pns;
+        for (window.table()->first(); !window.table()->eof(); window.table()->next())
+            pns << window.table()->value(f::PN).toInt();
+        std::sort(pns.begin(), pns.end());
+        EXPECT_EQ(pns, c.persons);
+    }
+    // All persons of the database at the place, for comparison: Anna (1) comes in by the
+    // marriage's place.
+    window.CreateDisplayTable(QDir(state().DatabaseDir).filePath(QStringLiteral("_Pers_Orte.db")));
+    window.AddAllPersonsAtPlace(QStringLiteral("Musterstadt"), QStringLiteral("Lindenau"));
+    EXPECT_EQ(window.table()->recordCount(), 3);
+}
+
 TEST(UsageDisplay, FileNameHeadingAndCleanedValue) {
     EXPECT_EQ(UsageDisplayFileName(QStringLiteral("Neustadt am Berg")), QStringLiteral("_Pers_Neustadt$am$Berg.db"));
     EXPECT_EQ(UsageDisplayFileName(QString::fromUtf8("Müller×/../x")), QString::fromUtf8("_Pers_Müller$$$$$x.db"));

@@ -11,7 +11,7 @@ namespace exchange::gedcom {
 
 const QStringList& ExchangeFileFilters() {
     static const QStringList filters{
-        QStringLiteral("Alle Dateien (*)"),       QStringLiteral("Paradox (*.db)"),
+        QStringLiteral("Alle Dateien (*)"),       QStringLiteral("Tabellen (*.db)"),
         QStringLiteral("dBase (*.dbf)"),          QStringLiteral("GEDCOM-Dateien (*.ged)"),
         QStringLiteral("Text (*.txt)"),           QStringLiteral("Liste (*.lst)"),
         QStringLiteral("Ahnendateien (*.dbp)"),   QStringLiteral("XML-Dateien (*.xml)")};

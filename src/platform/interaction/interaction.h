@@ -24,7 +24,7 @@ struct FileChoice {
     QString title;
     QString folder;        // start folder
     QString proposedName;  // file name proposed in the dialog
-    QStringList filters;   // "Paradox (*.db)", ...
+    QStringList filters;   // "Tabellen (*.db)", ...
     int filterIndex = 0;   // 0-based, the filter shown first
     QString defaultSuffix; // added to a saved name typed without extension ("db")
 };

@@ -67,7 +67,7 @@ bool ListWorkTables::openListTable() {
     ui::FileChoice choice;
     choice.title = QStringLiteral("Tabelle wählen");
     choice.folder = db_.state().DatabaseDir;
-    choice.filters = {QStringLiteral("Paradox (*.db)")};
+    choice.filters = {QStringLiteral("Tabellen (*.db)")};
     const QString path = ui::interaction().chooseOpenFile(choice);
     if (path.isEmpty())
         return false;

@@ -8,6 +8,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
+#include "lookup/reportlookup.h"
 #include "places/orteconstants.h"
 #include "places/placesservice.h"
 #include "places/placestring.h"
@@ -36,6 +37,11 @@ PhraseContext::~PhraseContext() = default;
 familydb::ChildReads& PhraseContext::childReads() {
     if (!childReads_) childReads_ = std::make_unique<familydb::ChildReads>(database);
     return *childReads_;
+}
+
+lookup::ReportLookup& PhraseContext::sourceLookup() {
+    if (!sourceLookup_) sourceLookup_ = std::make_unique<lookup::ReportLookup>(database);
+    return *sourceLookup_;
 }
 
 bool PhraseContext::readsKept() const { return childReads_ && childReads_->keepsRows(); }

@@ -22,6 +22,7 @@
 
 namespace familydb { class FamilyDatabase; class ChildReads; }
 namespace db { class Table; }
+namespace lookup { class ReportLookup; }
 
 namespace reports {
 
@@ -116,6 +117,9 @@ public:
     // this context, opened at the first use: nothing is written and the database's tables
     // stay where they are.
     familydb::ChildReads& childReads();
+    // The source table's look-up of this context (its own cursor, opened at the first use):
+    // what turns a source key into its title where the run keeps no source notes.
+    lookup::ReportLookup& sourceLookup();
     // The reads keep their rows (a list run that writes no family table; ChildReads::KeepRows).
     bool readsKept() const;
     qint64 tableLookups() const { return lookups_; }
@@ -184,6 +188,7 @@ private:
     std::unique_ptr<db::Table> orte_;
     QPointer<db::Table> keptOrte_;
     std::unique_ptr<familydb::ChildReads> childReads_;
+    std::unique_ptr<lookup::ReportLookup> sourceLookup_;
     std::map<QString, std::unique_ptr<db::Table>> runTables_;  // by "table|index"; null: cannot be opened
     bool orteTried_ = false;
     qint64 lookups_ = 0;

@@ -107,9 +107,8 @@ QString personBlock(PhraseContext& c, const QList<int>& pns, int pn, int listKin
 // result is RTF. Empty when no key was found in the table: the line then keeps its keys.
 // The Bedeutung of the key's row in the source table (not escaped); nullopt when the table
 // has no such row or cannot be opened. Read through the notes' own look-up cursor.
-std::optional<QString> sourceTitle(SourceNotes& notes, const QString& key) {
+std::optional<QString> sourceTitle(lookup::ReportLookup& l, const QString& key) {
     try {
-        lookup::ReportLookup& l = notes.lookup();
         if (!l.OpenSourceTable()) return std::nullopt;
         db::Table& t = l.table();
         if (!t.isActive() || !t.locate(f::Abk, {key})) return std::nullopt;
@@ -119,7 +118,7 @@ std::optional<QString> sourceTitle(SourceNotes& notes, const QString& key) {
     }
 }
 
-QString keysAsTitles(const QString& keys, SourceNotes& notes) {
+QString keysAsTitles(const QString& keys, lookup::ReportLookup& sources) {
     QString out;
     bool any = false;
     bool previousTitle = false;
@@ -135,7 +134,7 @@ QString keysAsTitles(const QString& keys, SourceNotes& notes) {
         if (!token.contains(u'(') && !token.contains(u'[') && !IsWebAddress(token)) {
             const auto lookUp = [&](const QString& word) {
                 const qsizetype slash = word.indexOf(u'/');
-                const std::optional<QString> t = sourceTitle(notes, slash < 0 ? word : word.left(slash));
+                const std::optional<QString> t = sourceTitle(sources, slash < 0 ? word : word.left(slash));
                 if (!t || t->trimmed().isEmpty()) return false;
                 title = t->trimmed();
                 location = slash < 0 ? QString() : word.mid(slash + 1);
@@ -195,14 +194,16 @@ QString SourcesLine(PhraseContext& c, SourceNotes* notes) {
     if (!(asNotes && c.on(opt::elimZitat))) k = PersonSourceKeys(c, c.person().PN);
     const qsizetype kd = k.indexOf(u'$');
     QString titles;
-    if (kd >= 0 && !c.on(opt::mDOC) && notes) {
+    if (kd >= 0 && !c.on(opt::mDOC)) {
         // Without inserted source texts no other part of the report says what a key stands
-        // for: the keys of the source table read as their titles.
+        // for: the keys of the source table read as their titles, in every run (a run that
+        // keeps no source notes reads them through the context's own look-up).
         QString keys = k.mid(kd + 1);
         StripTrailingLine(keys);
         const qsizetype amp = keys.indexOf(QStringLiteral(" &"));
         if (amp >= 0) keys.remove(amp, 2);
-        titles = keysAsTitles(keys, *notes);
+        SourceNotes* kept = notes ? notes : c.notes;
+        titles = keysAsTitles(keys, kept ? kept->lookup() : c.sourceLookup());
     }
     if (!titles.isEmpty()) {
         k = titles;

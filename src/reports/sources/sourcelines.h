@@ -25,7 +25,8 @@ BlockCodes ConnectedBlockCodes(int listKind);
 
 // "{\i Quellen: }" + free text and keys + "\r\n\line " of the current person, or empty
 // (option "Quellenzeile" off, nothing to print). `notes` (may be null) turns the keys into
-// notes when "einfügen" is set and notes are not written into the body.
+// notes when "einfügen" is set and notes are not written into the body. Without "einfügen"
+// the keys the source table knows read as their titles, with or without notes.
 QString SourcesLine(phrases::PhraseContext& c, SourceNotes* notes);
 // The text followed by the "Quellenliste: " block of the current person's sources (option
 // "bei der Person"), each source once.

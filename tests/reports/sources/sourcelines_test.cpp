@@ -166,6 +166,14 @@ TEST_F(SourceLinesTest, SourcesLineReadsKnownKeysAsTheirTitles) {
         EXPECT_EQ(line.toStdString(), expected.toStdString());
         EXPECT_FALSE(line.contains(QStringLiteral("S0003"))) << line.toStdString();
     }
+    // A run that keeps no source notes (the descendant list, the site) reads the same titles.
+    {
+        const QString line = SourcesLine(*ctx, nullptr);
+        EXPECT_TRUE(line.startsWith(QStringLiteral("{\\i Quellen: }") + reports::phrases::Esc(QStringLiteral("Volkszählung 1910")) +
+                                    QStringLiteral("; oo ")))
+            << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("S0003"))) << line.toStdString();
+    }
     // A person whose keys the table does not know keeps the line as it was.
     ctx->SetPerson(1);
     {
