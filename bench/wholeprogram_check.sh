@@ -2,7 +2,8 @@
 # bench/wholeprogram_check.sh <folder> [file.ged]
 #
 # Runs the whole-program walk (build/bench/wholeprogram_session under Xvfb; the GEDCOM file
-# defaults to tests/data/gedcom/royal92.ged of the clone) into <folder>, then reads every output it
+# defaults to real/royal92.ged of the GEDCOM files by others, which the build unpacks into
+# build/testdata/gedcom/) into <folder>, then reads every output it
 # names in <folder>/out/outputs.txt with an independent reader:
 #   rtf     LibreOffice converts it to PDF (soffice --headless --convert-to pdf); pdftotext
 #           must find text in it; the first page is drawn to a PNG to look at
@@ -24,9 +25,9 @@ if [ "${1:-}" = "--no-run" ]; then run=0; shift; fi
 folder="${1:?usage: bench/wholeprogram_check.sh [--no-run] <folder> [file.ged]}"
 ged="${2:-}"
 if [ "$run" = 1 ] && [ -z "$ged" ]; then
-  ged="tests/data/gedcom/royal92.ged"
+  ged="build/testdata/gedcom/real/royal92.ged"
   if [ ! -f "$ged" ]; then
-    echo "no GEDCOM file: $ged is not in this clone; give one: bench/wholeprogram_check.sh <folder> <file.ged>" >&2
+    echo "no GEDCOM file: $ged is missing (scripts/build.sh unpacks it); give one: bench/wholeprogram_check.sh <folder> <file.ged>" >&2
     exit 2
   fi
 fi
