@@ -604,8 +604,7 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
                  contactText(o, "Telefon"), contactText(o, "Faxx"),     contactText(o, "Mail"),
                  contactText(o, "NetAddress")};
     // The preset example address is left out, as an untouched family name leaves out the block.
-    if (s.contact.netAddress.trimmed() == settings::kContactHomePagePreset)
-        s.contact.netAddress.clear();
+    s.contact.netAddress = settings::PublishableHomePage(s.contact.netAddress);
     s.version = ProgramVersion;
     // Rows 5 and 3 of the internet address table: the program's and the society's home page.
     s.homePage = internetAddress(5);
