@@ -10,6 +10,7 @@
 #include "exchange/gedcom/gedcomwriter.h"
 #include "familydb/personcircle.h"
 #include "familydb/dboptions.h"
+#include "familydb/globals.h"
 #include "settings/optionstore.h"
 #include "support/qtprinters.h"
 
@@ -146,6 +147,25 @@ TEST_F(ImportTest, AnEmptyOptionStoreExportsAsTheLoadedDefaults) {
     ASSERT_TRUE(again.ok) << again.error.toStdString();
     EXPECT_EQ(linesApartFromDates(loaded), lines);
     database->setOptions(&options);
+}
+
+// The library's export without the program folder set (a tool or a script that starts no
+// window) still finds the shipped tag list: occupations, residences and immigrations leave
+// with their own tags, not as EVEN.
+TEST_F(ImportTest, ALibraryRunWithoutTheProgramFolderKeepsTheEventTags) {
+    ASSERT_TRUE(importBytes("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jörg /Kühn/\n1 OCCU Bäcker\n"
+                            "1 RESI\n2 PLAC Ulm\n1 IMMI\n2 DATE 1850\n0 TRLR\n"));
+    ProgramDir.clear();  // put back after the test
+    familydb::PersonCircle circle(*database);
+    ASSERT_TRUE(circle.BuildPersonCircle(run->shift() + 1, {}));
+    const QString path = files_.path() + QStringLiteral("/Kuehn.ged");
+    const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, path, {});
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    const QStringList lines = linesApartFromDates(path);
+    EXPECT_EQ(linesMatching(lines, "^1 OCCU B.+cker$"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^1 RESI$"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^1 IMMI"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^1 EVEN"), 0) << lines.join('\n').toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "familydb/globals.h"
+#include "familydb/paths.h"
 #include "platform/db/readstatement.h"
 #include "platform/db/table.h"
 #include "platform/db/tabledef.h"
@@ -166,6 +167,10 @@ void ExportWriter::prepareFamilies() {
     counts.families = int(fam.size());
 
     QStringList lines;
+    // A run without the main window (a tool, the library alone) finds the shipped tag list
+    // too; without it every life phase would leave as EVEN.
+    if (ProgramDir.isEmpty())
+        ProgramDir = familydb::locateProgramDir();
     if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), lines, nullptr)) {
         for (const QString& line : lines) {
             const QStringList cols = line.split(QLatin1Char('\t'));
