@@ -225,7 +225,7 @@ TEST_F(RtfSourcesTest, SourceTableModeAsksForTheKeyStem) {
         // A title the dialog shows whole; the prompt says what the stem is for, with the
         // keys the preset would give.
         EXPECT_EQ(asked[0].caption, QStringLiteral("Quellenkürzel"));
-        EXPECT_TRUE(asked[0].text.contains(QStringLiteral("Kürzel, die mit diesem Stamm beginnen (z. B. ") +
+        EXPECT_TRUE(asked[0].text.contains(QStringLiteral("Kürzel,\r\ndie mit diesem Stamm beginnen (z. B. ") +
                                           asked[0].inputValue + QStringLiteral(", ") + asked[0].inputValue + u'A'))
             << asked[0].text.toStdString();
         const QString preset = asked[0].inputValue;

@@ -56,7 +56,7 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
     // A title the dialog shows whole; the prompt says what the stem is for, with the
     // keys the preset would give.
     EXPECT_EQ(inputs[0].caption, QStringLiteral("Quellenkürzel"));
-    EXPECT_TRUE(inputs[0].text.contains(QStringLiteral("Kürzel, die mit diesem Stamm beginnen (z. B. ") +
+    EXPECT_TRUE(inputs[0].text.contains(QStringLiteral("Kürzel,\r\ndie mit diesem Stamm beginnen (z. B. ") +
                                       inputs[0].inputValue + QStringLiteral(", ") + inputs[0].inputValue + u'A'))
         << inputs[0].text.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Q[0-9]{2}$")).match(inputs[0].inputValue).hasMatch())

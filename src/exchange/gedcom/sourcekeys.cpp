@@ -23,8 +23,8 @@ QString AskSourceKeyStem(ui::Interaction& user) {
     QString answer = preset;
     // The title is short enough for the dialog's title bar; the prompt says what the stem is for.
     if (!user.inputText(QStringLiteral("Quellenkürzel"),
-                        QStringLiteral("Die Quellen dieser Datei erhalten in der Quellentabelle Kürzel, die mit "
-                                       "diesem Stamm beginnen (z. B. %1, %1A, %1B).\r\n\r\n"
+                        QStringLiteral("Die Quellen dieser Datei erhalten in der Quellentabelle Kürzel,\r\n"
+                                       "die mit diesem Stamm beginnen (z. B. %1, %1A, %1B).\r\n\r\n"
                                        "Stamm (bis zu 6 Zeichen, zuerst ein Buchstabe):")
                             .arg(preset),
                         answer))
