@@ -122,7 +122,7 @@ struct User : ui::Interaction {
     ui::Answer askYesNoCancel(const QString&, ui::QuestionKind, const QString&) override { return ui::Answer::Yes; }
     QString findText;  // the answer to "Suchen"
     bool inputText(const QString& caption, const QString&, QString& value) override {
-        if (caption == QStringLiteral("Stamm für Quellenkürzel")) {
+        if (caption == QStringLiteral("Quellenkürzel")) {
             // The user keeps the proposed stem.
             std::printf("input \"%s\" -> %s\n", qPrintable(caption), qPrintable(value));
             return true;

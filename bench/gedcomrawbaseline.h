@@ -1,5 +1,6 @@
 #pragma once
-// The baseline of the GEDCOM import benchmark: the same file parsed by a plain reader and the
+// The baseline of the GEDCOM import benchmark, a lean floor: the same file mapped and split at
+// its line ends by a plain reader (no decoding, no copies of lines) and the
 // same kinds of rows (persons with names, sex, birth and death, parent links; unions; life
 // phases; media rows) inserted with raw SQLite: prepared statements, one transaction, one
 // database file with the same indexes as the family tables. What the import does beyond
@@ -16,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace rawbaseline {
 
@@ -56,12 +58,24 @@ inline void bind(sqlite3_stmt* s, int pos, const QByteArray& text) {
     else sqlite3_bind_text(s, pos, text.constData(), int(text.size()), SQLITE_STATIC);
 }
 
+// The bytes between `from` and `to` without the blanks (and line-end bytes) at either end.
+inline QByteArrayView trimmedView(const char* from, const char* to) {
+    while (from < to && (*from == ' ' || *from == '\t' || *from == '\r')) ++from;
+    while (to > from && (to[-1] == ' ' || to[-1] == '\t' || to[-1] == '\r')) --to;
+    return QByteArrayView(from, to - from);
+}
+
 inline Result run(const QString& path, const QString& dbFile) {
     Result r;
     QElapsedTimer clock;
     clock.start();
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return r;
+    // The floor of the import: the file mapped, a plain split at line ends, the fields kept
+    // as byte slices until a row needs them.
+    const qint64 size = in.size();
+    const char* const data = size > 0 ? reinterpret_cast<const char*>(in.map(0, size)) : nullptr;
+    if (size > 0 && !data) return r;
     static const QSet<QByteArray> phaseTags{"OCCU", "RESI", "EDUC", "TITL", "RELI", "NATI", "PROP", "FACT",
                                             "CAST", "DSCR", "GRAD", "RETI", "EMIG", "IMMI", "NATU", "CENS",
                                             "EVEN", "CONF", "FCOM", "ORDN", "PROB", "WILL", "ADOP"};
@@ -73,35 +87,38 @@ inline Result run(const QString& path, const QString& dbFile) {
     enum { None, Indi, Fam } record = None;
     QByteArray event;  // the level-1 tag being read
     int folge = 0, mediaFolge = 0;
-    while (!in.atEnd()) {
-        QByteArray line = in.readLine();
-        if (line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);
-        line = line.trimmed();
+    const char* at = data;
+    const char* const end = data + size;
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) at += 3;
+    while (at < end) {
+        const char* eol = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)));
+        if (!eol) eol = end;
+        const QByteArrayView line = trimmedView(at, eol);
+        at = eol + 1;
         if (line.isEmpty()) continue;
         const qsizetype sp = line.indexOf(' ');
-        if (sp < 0) continue;
-        const int level = line.left(sp).toInt();
-        QByteArray rest = line.mid(sp + 1);
-        QByteArray xref;
+        if (sp <= 0) continue;
+        int level = 0;
+        for (qsizetype i = 0; i < sp; ++i) level = level * 10 + (line[i] - '0');
+        QByteArrayView rest = line.sliced(sp + 1);
+        QByteArrayView xref;
         if (rest.startsWith('@')) {
-            const qsizetype end = rest.indexOf('@', 1);
-            if (end > 0) {
-                xref = rest.mid(1, end - 1);
-                rest = rest.mid(end + 1).trimmed();
+            const qsizetype close = rest.indexOf('@', 1);
+            if (close > 0) {
+                xref = rest.sliced(1, close - 1);
+                rest = trimmedView(rest.data() + close + 1, rest.data() + rest.size());
             }
         }
         const qsizetype tsp = rest.indexOf(' ');
-        const QByteArray tag = tsp < 0 ? rest : rest.left(tsp);
-        const QByteArray value = tsp < 0 ? QByteArray() : rest.mid(tsp + 1);
-        // The text as the import reads it (UTF-8 to Unicode and back for the database).
-        const QByteArray text = QString::fromUtf8(value).toUtf8();
+        const QByteArrayView tag = tsp < 0 ? rest : rest.first(tsp);
+        const QByteArrayView text = tsp < 0 ? QByteArrayView() : rest.sliced(tsp + 1);
         if (level == 0) {
             record = tag == "INDI" ? Indi : tag == "FAM" ? Fam : None;
             event.clear();
             if (record == Indi) {
                 persons.append(Person{});
-                persons.last().xref = xref;
-                pnOf.insert(xref, int(persons.size()));
+                persons.last().xref = xref.toByteArray();
+                pnOf.insert(persons.last().xref, int(persons.size()));
                 folge = mediaFolge = 6;
             } else if (record == Fam) {
                 families.append(Family{});
@@ -112,42 +129,47 @@ inline Result run(const QString& path, const QString& dbFile) {
             Person& p = persons.last();
             const int pn = int(persons.size());
             if (level == 1) {
-                event = tag;
+                event = tag.toByteArray();
                 if (tag == "NAME" && p.family.isEmpty() && p.given.isEmpty()) {
                     const qsizetype s1 = text.indexOf('/');
-                    p.given = (s1 < 0 ? text : text.left(s1)).trimmed();
-                    p.family = s1 < 0 ? QByteArray() : text.mid(s1 + 1).split('/').value(0).trimmed();
+                    p.given = (s1 < 0 ? text : text.first(s1)).trimmed().toByteArray();
+                    if (s1 >= 0) {
+                        const QByteArrayView after = text.sliced(s1 + 1);
+                        const qsizetype s2 = after.indexOf('/');
+                        p.family = (s2 < 0 ? after : after.first(s2)).trimmed().toByteArray();
+                    }
                 } else if (tag == "SEX") {
-                    p.sex = text.left(1).toLower();
-                } else if (phaseTags.contains(tag)) {
+                    p.sex = text.first(qMin<qsizetype>(1, text.size())).toByteArray().toLower();
+                } else if (phaseTags.contains(event)) {
                     folge += 3;
-                    phases.append({pn, folge, tag, text, {}, {}});
-                } else if (tag == "OBJE" && !value.startsWith('@')) {  // an embedded medium, not a pointer
+                    phases.append({pn, folge, event, text.toByteArray(), {}, {}});
+                } else if (tag == "OBJE" && !text.startsWith('@')) {  // an embedded medium, not a pointer
                     mediaFolge += 3;
                     media.append({pn, mediaFolge, {}});
                 }
             } else if (level == 2) {
                 if (tag == "DATE" || tag == "PLAC") {
                     const bool date = tag == "DATE";
-                    if (event == "BIRT") (date ? p.birthDate : p.birthPlace) = text;
-                    else if (event == "DEAT") (date ? p.deathDate : p.deathPlace) = text;
+                    if (event == "BIRT") (date ? p.birthDate : p.birthPlace) = text.toByteArray();
+                    else if (event == "DEAT") (date ? p.deathDate : p.deathPlace) = text.toByteArray();
                     else if (phaseTags.contains(event) && !phases.isEmpty() && phases.last().person == pn)
-                        (date ? phases.last().date : phases.last().place) = text;
+                        (date ? phases.last().date : phases.last().place) = text.toByteArray();
                 } else if (tag == "FILE" && event == "OBJE" && !media.isEmpty() && media.last().person == pn) {
-                    media.last().file = text;
+                    media.last().file = text.toByteArray();
                 }
             }
         } else if (record == Fam) {
             Family& f = families.last();
             if (level == 1) {
-                event = tag;
-                const QByteArray ref = value.trimmed().replace("@", "");
+                event = tag.toByteArray();
+                QByteArray ref = text.trimmed().toByteArray();
+                ref.replace("@", "");
                 if (tag == "HUSB") f.husband = ref;
                 else if (tag == "WIFE") f.wife = ref;
                 else if (tag == "CHIL") f.children.append(ref);
             } else if (level == 2 && event == "MARR") {
-                if (tag == "DATE") f.date = text;
-                else if (tag == "PLAC") f.place = text;
+                if (tag == "DATE") f.date = text.toByteArray();
+                else if (tag == "PLAC") f.place = text.toByteArray();
             }
         }
     }

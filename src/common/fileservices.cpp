@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString withSlash(const QString& folder) {
@@ -76,6 +78,11 @@ bool copyReplacing(const QString& source, const QString& target) {
 }
 
 }  // namespace
+
+bool IsRegularFile(const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 bool MatchesFileMask(const QString& name, const QString& mask) {
     if (mask == QLatin1String("*.*") || mask == QLatin1String("*")) return true;

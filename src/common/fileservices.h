@@ -17,6 +17,10 @@
 
 class QTextStream;
 
+// True for a plain file, also behind a link. A FIFO, a device or a socket would block or
+// never end when read: a source that is not a plain file is refused before it is opened.
+bool IsRegularFile(const QString& path);
+
 // True when the file name matches the mask: "*" any run, "?" one character, without regard
 // to case ("*.*" matches every name; "name.*" also matches "name" without extension).
 bool MatchesFileMask(const QString& name, const QString& mask);

@@ -217,6 +217,9 @@ exchange::gedcom::GedcomExportOptions GedcomExportSettings::writerOptions(const 
     o.withoutConfidential = checked(B::MTextsecret);
     o.sourceCitations = checked(B::SOURBox);
     o.citationsInTexts = checked(B::SOURBox) && checked(B::NoteQs);
+    o.fullSourceTexts = checked(B::VollSour);
+    o.specialTextsB = checked(B::BDOC);
+    o.specialTextsX = checked(B::XDOC);
     o.submitterPerPerson = checked(B::SUBMbox);
     o.placeRecords = checked(B::mOrtsDS);
     o.placeDetails = checked(B::mOrtsErg);

@@ -30,6 +30,9 @@ void TFDExch::GedComImpBtnClick() {
     if (!database_ || !database_->isDatabaseOpen()) return;
     const QString path = exchange::gedcom::ChooseGedcomOpenFile(lastGedcomFile);
     if (path.isEmpty()) return;
+    // Nothing of an earlier run stays in view: its status line and its file's submitter.
+    showProgress(QString(), 1000, 0);
+    Memo2->clear();
     AbortFlag = false;
     const exchange::gedcom::ImportOptions options = importOptions();
     exchange::gedcom::GedcomImport run(*database_, options);
@@ -57,7 +60,7 @@ void TFDExch::GedComImpBtnClick() {
     }
     // A file that could not be opened, or a media folder not chosen: the run has said why.
     if (!run.started()) return;
-    if (!run.submitterText().isEmpty()) Memo2->setPlainText(run.submitterText());
+    Memo2->setPlainText(run.submitterText());
     if (options.nurListe) {
         // The listing lies beside the file; the database is untouched, the window stays.
         if (run.logWritten())

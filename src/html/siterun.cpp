@@ -624,8 +624,8 @@ FrameSettings SiteRun::frameSettings(const SiteRunRequest& r) const {
     // The preset example address is left out, as an untouched family name leaves out the block;
     // so is a text that is no web address (a field never filled): linked, it would be a page
     // of the site that does not exist.
-    if (s.contact.netAddress.trimmed() == settings::kContactHomePagePreset ||
-        !IsLinkableWebAddress(s.contact.netAddress))
+    s.contact.netAddress = settings::PublishableHomePage(s.contact.netAddress);
+    if (!IsLinkableWebAddress(s.contact.netAddress))
         s.contact.netAddress.clear();
     s.version = Program().ProgramVersion;
     // Rows 5 and 3 of the internet address table: the program's and the society's home page.

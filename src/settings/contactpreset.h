@@ -8,4 +8,9 @@ namespace settings {
 
 inline const QString kContactHomePagePreset = QStringLiteral("http://www.meine-homepage.example/");
 
+// The home page as it may be published: empty while it is the untouched preset.
+inline QString PublishableHomePage(const QString& netAddress) {
+    return netAddress.trimmed() == kContactHomePagePreset ? QString() : netAddress;
+}
+
 }  // namespace settings

@@ -7,10 +7,14 @@
 
 #include "exchange/exportoptions.h"
 #include "exchange/transfer/gedcomexportrun.h"
+#include "exchange/gedcom/gedcomwriter.h"
+#include "familydb/personcircle.h"
 #include "familydb/dboptions.h"
+#include "familydb/programcontext.h"
 #include "settings/optionstore.h"
 #include "support/qtprinters.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace exchangetest {
@@ -93,6 +97,75 @@ TEST_F(ImportTest, CitationsAndMediaSurviveTheExportWithTheStoredOptions) {
     EXPECT_EQ(linesMatching(lines, "^2 FILE .*johann\\.jpg$"), 1) << lines.join('\n').toStdString();
     EXPECT_EQ(r.counts.sources, 2);
     database->setOptions(&options);
+}
+
+// The lines of a written file without those that say when it was written (the header's
+// date and time, the change dates of the records).
+QStringList linesApartFromDates(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    QString previous;
+    lines.removeIf([&previous](const QString& l) {
+        const bool dated = l.startsWith(QLatin1String("1 DATE ")) && previous == QLatin1String("1 DEST Vorlind");
+        const bool when = dated || l.startsWith(QLatin1String("2 TIME ")) ||
+                          (l.startsWith(QLatin1String("2 DATE ")) && previous == QLatin1String("1 CHAN")) ||
+                          (l.startsWith(QLatin1String("3 TIME ")));
+        previous = l;
+        return when;
+    });
+    return lines;
+}
+
+// The export from its library with an option store that holds nothing (a headless run over
+// an empty settings folder) writes what the export's own options say, citations included,
+// and the same file as a run whose options the program's start-up loaded with their
+// defaults.
+TEST_F(ImportTest, AnEmptyOptionStoreExportsAsTheLoadedDefaults) {
+    ASSERT_TRUE(importBytes(kFile));
+    familydb::OptionValues empty;
+    database->setOptions(&empty);
+    database->GoToPN(run->shift() + 1);
+    familydb::PersonCircle circle(*database);
+    ASSERT_TRUE(circle.BuildPersonCircle(run->shift() + 1, {}));
+    QDir().mkpath(files_.path() + QStringLiteral("/leer"));
+    QDir().mkpath(files_.path() + QStringLiteral("/geladen"));
+    const QString bare = files_.path() + QStringLiteral("/leer/Familie.ged");
+    const auto written = exchange::gedcom::WriteGedcomFile(*database, empty, circle, bare, {});
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    const QStringList lines = linesApartFromDates(bare);
+    EXPECT_EQ(linesMatching(lines, "^0 @[^@]+@ SOUR$"), 2) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^[1-9] SOUR @[^@]+@$"), 3) << "the persons' and the marriage's citations";
+    EXPECT_EQ(linesMatching(lines, "^2 SOUR @[^@]+@$"), 1) << "the marriage's citation";
+
+    StoredOptions stored;
+    database->setOptions(&stored);
+    exchange::GedcomExportSettings page;
+    page.readFrom(stored);
+    const QString loaded = files_.path() + QStringLiteral("/geladen/Familie.ged");
+    const auto again = exchange::gedcom::WriteGedcomFile(*database, stored, circle, loaded, page.writerOptions(stored));
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(linesApartFromDates(loaded), lines);
+    database->setOptions(&options);
+}
+
+// The library's export without the program folder set (a tool or a script that starts no
+// window) still finds the shipped tag list: occupations, residences and immigrations leave
+// with their own tags, not as EVEN.
+TEST_F(ImportTest, ALibraryRunWithoutTheProgramFolderKeepsTheEventTags) {
+    ASSERT_TRUE(importBytes("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jörg /Kühn/\n1 OCCU Bäcker\n"
+                            "1 RESI\n2 PLAC Ulm\n1 IMMI\n2 DATE 1850\n0 TRLR\n"));
+    Program().ProgramDir.clear();  // put back after the test
+    familydb::PersonCircle circle(*database);
+    ASSERT_TRUE(circle.BuildPersonCircle(run->shift() + 1, {}));
+    const QString path = files_.path() + QStringLiteral("/Kuehn.ged");
+    const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, path, {});
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    const QStringList lines = linesApartFromDates(path);
+    EXPECT_EQ(linesMatching(lines, "^1 OCCU B.+cker$"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^1 RESI$"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^1 IMMI"), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesMatching(lines, "^1 EVEN"), 0) << lines.join('\n').toStdString();
 }
 
 }  // namespace

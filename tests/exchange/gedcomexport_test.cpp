@@ -5,6 +5,8 @@
 
 #include "exportfixture.h"
 #include "grampsreader.h"
+#include "familydb/programcontext.h"
+#include "settings/contactpreset.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +130,38 @@ TEST_F(GedcomExportTest, DetailedHeaderCarriesTheSchemaOfOwnTags) {
     EXPECT_TRUE(v.hasLine(QStringLiteral("3 _RUFNAME")));
     EXPECT_FALSE(v.hasLine(QStringLiteral("3 _GODP")));
     EXPECT_TRUE(v.hasLine(QStringLiteral("3 _ASSO @<XREF:INDI>@")));
+}
+
+// The header names the program and its version and no maker's address that nobody
+// entered; the researcher's home page leaves only when it was entered, never as the preset
+// example the contact page starts with.
+TEST_F(GedcomExportTest, HeaderAndSubmitterPublishNothingPlaceholderLike) {
+    struct Case {
+        QString homePage;
+        QStringList www;  // the submitter's WWW lines
+    };
+    const Case cases[] = {{settings::kContactHomePagePreset, {}},
+                          {QStringLiteral("  ") + settings::kContactHomePagePreset + QStringLiteral(" "), {}},
+                          {QString(), {}},
+                          {QStringLiteral("https://kuehn.example.net/"), {QStringLiteral("1 WWW https://kuehn.example.net/")}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.homePage.toStdString());
+        GedcomExportOptions eo;
+        eo.vorname = QStringLiteral("Jörg");
+        eo.nachname = QStringLiteral("Kühn");
+        eo.netAddress = c.homePage;
+        const GedcomFileView v = exportCircle({}, 8, eo);
+        const QStringList header = RecordOf(v, QStringLiteral("0 HEAD"));
+        EXPECT_TRUE(header.contains(QStringLiteral("1 SOUR VORLIND"))) << header.join('\n').toStdString();
+        EXPECT_TRUE(header.contains(QStringLiteral("2 VERS ") + Program().ProgramVersion)) << header.join('\n').toStdString();
+        EXPECT_TRUE(header.contains(QStringLiteral("2 NAME Vorlind")));
+        for (const QString& line : header)
+            for (const char* tag : {" CORP", " ADDR", " WWW", " PHON", " EMAIL"})
+                EXPECT_FALSE(line.contains(QLatin1String(tag))) << line.toStdString();
+        const QStringList submitter = RecordOf(v, QStringLiteral("0 @X1@ SUBM"));
+        ASSERT_FALSE(submitter.isEmpty());
+        EXPECT_EQ(submitter.filter(QRegularExpression(QStringLiteral("^1 WWW"))), c.www) << submitter.join('\n').toStdString();
+    }
 }
 
 TEST_F(GedcomExportTest, WriteErrorLeavesNoFileAndIsReported) {

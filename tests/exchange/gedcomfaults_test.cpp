@@ -9,7 +9,9 @@
 
 #include "importfixture.h"
 
+#include "common/dates.h"
 #include "exchange/gedcom/gedcomwriter.h"
+#include "exchange/gedcom/linesource.h"
 #include "exchange/gedcom/worktables.h"
 #include "familydb/programcontext.h"
 #include "familydb/personcircle.h"
@@ -21,6 +23,8 @@
 
 #include <QDir>
 #include <QScopeGuard>
+
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -196,6 +200,60 @@ TEST_F(GedcomFaultsTest, HeadlessExportNamesTheUnionKind) {
             EXPECT_EQ(v.lines.value(at + 1), QString::fromLatin1(c.type));
         }
     }
+}
+
+// A source that is no plain file is refused before it is opened: a FIFO would wait for a
+// writer and a device never ends, so the run would hang (the test then times out).
+TEST_F(GedcomFaultsTest, SourcesThatAreNoPlainFilesAreRefused) {
+    const QString fifo = files_.path() + QStringLiteral("/Warteschlange.ged");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = files_.path() + QStringLiteral("/Null.ged");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom"), link}) {
+        SCOPED_TRACE(path.toStdString());
+        user.clearCalls();
+        EXPECT_FALSE(importFile(path));
+        EXPECT_FALSE(run->started());
+        ASSERT_FALSE(user.messages().isEmpty());
+        EXPECT_EQ(user.messages().last(), QStringLiteral("Import nicht möglich:\r\n") + path +
+                                              QStringLiteral("\r\nist keine gewöhnliche Datei"));
+        EXPECT_EQ(rows(database->ATab), 0);
+    }
+    // A continuation file is read the same way.
+    LineSource source;
+    EXPECT_FALSE(source.open(fifo));
+    EXPECT_FALSE(source.errorString().isEmpty());
+}
+
+// Dates the file leaves empty are stored as every post of the program writes them (the
+// padded forms), so that the first plausibility check has nothing to pad: persons without
+// any event, an event without a date or with an empty one, a union and life phases alike.
+TEST_F(GedcomFaultsTest, EmptyDatesAreStoredInThePaddedForm) {
+    ASSERT_TRUE(importBytes(ged2("0 @I1@ INDI\n1 NAME Hans /Kühn/\n1 SEX M\n1 BIRT\n2 PLAC Köln\n1 DEAT\n2 DATE\n"
+                                 "1 OCCU Bäcker\n1 RESI\n2 PLAC Bonn\n1 FAMS @F1@\n"
+                                 "0 @I2@ INDI\n1 NAME Grete /Öhler/\n1 SEX F\n1 BIRT\n2 DATE 3 MAR 1850\n1 FAMS @F1@\n"
+                                 "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 PLAC Köln\n")))
+        << logText().toStdString();
+    QStringList personDates{f::GebDat, f::TaufDat, f::SterDat, f::BestDat};
+    if (database->HasSecondDates()) personDates << f::GebDat2 << f::SterDat2;
+    db::Table* a = database->ATab;
+    ASSERT_EQ(rows(a), 2);
+    for (a->first(); !a->eof(); a->next())
+        for (const QString& name : personDates) {
+            const QString v = a->value(name).toString();
+            EXPECT_TRUE(!v.isEmpty() && v == PadMissingYear(v)) << name.toStdString() << " '" << v.toStdString() << "'";
+        }
+    ASSERT_TRUE(person(QStringLiteral("Grete")));
+    EXPECT_TRUE(field(f::GebDat).startsWith(QStringLiteral("1850"))) << field(f::GebDat).toStdString();
+    db::Table* e = database->ETab;
+    ASSERT_EQ(rows(e), 1);
+    e->first();
+    EXPECT_EQ(e->value(f::Datum).toString(), PadMissingDay(QString()));
+    db::Table* l = database->LTab;
+    ASSERT_EQ(rows(l), 2);
+    for (l->first(); !l->eof(); l->next())
+        for (const QString& name : {f::VonDatum, f::BisDatum})
+            EXPECT_EQ(l->value(name).toString(), PadMissingDay(QString())) << name.toStdString();
 }
 
 TEST_F(GedcomFaultsTest, MacintoshCharacterSetWarnsAndStops) {

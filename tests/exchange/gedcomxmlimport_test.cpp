@@ -5,6 +5,8 @@
 #include "exportfixture.h"
 #include "importfixture.h"
 
+#include "common/dates.h"
+
 #include "exchange/gedcomxml/gedcomxmlimport.h"
 #include "exchange/gedcomxml/xmltree.h"
 #include "familydb/programcontext.h"
@@ -131,8 +133,8 @@ TEST_F(XmlImportTest, SmallFamilyGivesPersonsLinksAndUnion) {
     EXPECT_EQ(field(f::GebOrt), QStringLiteral("Lübeck"));
     EXPECT_TRUE(field(f::Quellen).startsWith(u'$')) << (field(f::Quellen)).toStdString();
     EXPECT_TRUE(field(f::Quellen).contains(QStringLiteral("kb.pdf(S1)"))) << (field(f::Quellen)).toStdString();
-    EXPECT_TRUE(of("Heinrich", f::GebDat).trimmed().isEmpty());
-    EXPECT_TRUE(of("Käthe", f::GebDat).trimmed().isEmpty());
+    EXPECT_TRUE(IsEmptyDateText(of("Heinrich", f::GebDat)));
+    EXPECT_TRUE(IsEmptyDateText(of("Käthe", f::GebDat)));
 
     // The union of the marriage event: husband, wife with her ordinal, kind, date, place, text.
     db::Table* e = database->ETab;
@@ -436,7 +438,7 @@ TEST_F(XmlImportTest, UnionsLifePhasesAndEventKinds) {
     EXPECT_EQ(e->value(f::MarriageKind).toString(), QStringLiteral("S"));
     EXPECT_EQ(e->value(f::V).toString().trimmed(), QString());
     EXPECT_EQ(e->value(f::Datum).toString(), QStringLiteral("  .  .1890"));
-    EXPECT_TRUE(of("Heinrich", f::SterDat).trimmed().isEmpty());
+    EXPECT_TRUE(IsEmptyDateText(of("Heinrich", f::SterDat)));
 
     db::Table* l = database->LTab;
     const int heinrich = pnOf("Heinrich");
@@ -505,7 +507,7 @@ TEST_F(XmlImportTest, AssociationsAndUnknownEventTypes) {
     EXPECT_EQ(vb->value(f::PNV).toInt(), ina);
     EXPECT_EQ(xml->connectionsCreated(), 1);
     ASSERT_TRUE(person(QStringLiteral("Ina")));
-    EXPECT_TRUE(field(f::GebDat).trimmed().isEmpty());
+    EXPECT_TRUE(IsEmptyDateText(field(f::GebDat)));
     EXPECT_EQ(field(f::Quellen), QStringLiteral("$ K1"));
 }
 

@@ -3,6 +3,8 @@
 // mode with own union rows one union row per family event.
 #include "importfixture.h"
 
+#include "common/dates.h"
+
 #include "support/qtprinters.h"
 
 namespace exchangetest {
@@ -51,7 +53,7 @@ TEST_F(ImportTest, AssignedUnderscoreTagsFillTheirFields) {
     EXPECT_FALSE(field(f::Memo).contains("zum Eintrag")) << field(f::Memo).toStdString();
     // Inside a citation too.
     EXPECT_EQ(field(f::VSig), "Fußnote zum Eintrag");
-    EXPECT_EQ(field(f::GebDat).trimmed(), "");
+    EXPECT_TRUE(IsEmptyDateText(field(f::GebDat))) << field(f::GebDat).toStdString();
     EXPECT_EQ(number(f::PN), 1);
     // Each occurrence its own life phase of kind EVEN, Folge 9, 12; the first preferred.
     db::Table* l = database->LTab;

@@ -1,6 +1,7 @@
 // The place values of a GEDCOM import taken apart by the territory, state and district lists:
-// the place field keeps the place and at most one further part, the rest becomes the codes of
-// the place's entry in the import's place work table.
+// the place field keeps every named part (the place's name and its addition), and the
+// district, territory and state parts also give the codes of the place's entry in the
+// import's place work table.
 #include "exchange/gedcom/placedecompose.h"
 #include "importfixture.h"
 
@@ -43,22 +44,23 @@ TEST(DecomposePlace, SplitsOffDistrictTerritoryAndState) {
     const TerritoryLists lists = smallLists();
     const PlaceMode take = PlaceMode::TakeOver, direct = PlaceMode::StoreDirectly;
     const Case cases[] = {
-        // Three commas, the state only as its code: the place alone, registered with it.
-        {"Stetten,,,F", take, "Stetten", "Stetten", "", "", "F", ""},
+        // Three commas, the state only as its code: the empty parts go, the code is kept.
+        {"Stetten,,,F", take, "Stetten, F", "Stetten", "F", "", "F", ""},
         // Blanks and commas before a state name: no place part, the value from its first letter.
         {" , , Deutschland", take, "Deutschland", "Deutschland", "", "", "D", ""},
         // The second part inside the first is dropped; an unknown second part stays.
         {"Fürth, Fürth", take, "Fürth", "Fürth", "", "", "", ""},
         {"Fürth, Poppenreuth", take, "Fürth, Poppenreuth", "Fürth", "Poppenreuth", "", "", ""},
         // The places subsystem splits the name at its separator word ("a." for "an der").
-        {"Stetten a.H., Württemberg", take, "Stetten a.H.", "Stetten", "H.", "BW", "", ""},
-        // One territory: the district gives it, the territory name after it stays a part.
-        {"Ansbach, Mittelfranken, Bayern, Deutschland", take, "Ansbach, Bayern", "Ansbach", "Bayern", "BY", "D", ""},
-        {"Czolnok, Ungarn", take, "Czolnok", "Czolnok", "", "", "H", ""},
-        {"Günzburg, BY", take, "Günzburg", "Günzburg", "", "BY", "", ""},
+        {"Stetten a.H., Württemberg", take, "Stetten a.H., Württemberg", "Stetten", "H., Württemberg", "BW", "", ""},
+        // One territory: the district gives it; every part stays in the text.
+        {"Ansbach, Mittelfranken, Bayern, Deutschland", take, "Ansbach, Mittelfranken, Bayern, Deutschland", "Ansbach",
+         "Mittelfranken, Bayern, Deutschland", "BY", "D", ""},
+        {"Czolnok, Ungarn", take, "Czolnok, Ungarn", "Czolnok", "Ungarn", "", "H", ""},
+        {"Günzburg, BY", take, "Günzburg, BY", "Günzburg", "BY", "BY", "", ""},
         {"   ", take, "   ", "", "", "", "", ""},
         // Stored directly: country and postcode split off first and kept in the result.
-        {"D-89312 Günzburg, Bayern", direct, "D-89312 Günzburg", "Günzburg", "", "BY", "D", "89312"},
+        {"D-89312 Günzburg, Bayern", direct, "D-89312 Günzburg, Bayern", "Günzburg", "Bayern", "BY", "D", "89312"},
         // A value without a letter (a year put in the place) is kept, not emptied; it names
         // no place to register.
         {"0473", direct, "0473", "", "", "", "", "0473"},
@@ -103,15 +105,18 @@ TEST(DecomposePlace, AStateIsOnlyThePlacesLastPart) {
     lists.LoadTerritoryLists();
     const PlaceMode take = PlaceMode::TakeOver;
     const Case cases[] = {
-        {"Dyersburg, TN, USA", take, "Dyersburg, TN", "Dyersburg", "TN", "", "USA", ""},
-        {"Wilmington, DE, USA", take, "Wilmington, DE", "Wilmington", "DE", "", "USA", ""},
-        {"Indianapolis, Marion, IN, USA", take, "Indianapolis, Marion", "Indianapolis", "Marion", "", "USA", ""},
-        {"Los Angeles, CA, United States", take, "Los Angeles, CA", "Los Angeles", "CA", "", "USA", ""},
+        {"Dyersburg, TN, USA", take, "Dyersburg, TN, USA", "Dyersburg", "TN, USA", "", "USA", ""},
+        {"Wilmington, DE, USA", take, "Wilmington, DE, USA", "Wilmington", "DE, USA", "", "USA", ""},
+        {"Indianapolis, Marion, IN, USA", take, "Indianapolis, Marion, IN, USA", "Indianapolis", "Marion, IN, USA", "",
+         "USA", ""},
+        {"Los Angeles, CA, United States", take, "Los Angeles, CA, United States", "Los Angeles", "CA, United States", "",
+         "USA", ""},
         // A territory that lies in the place's state is still one.
-        {"Colmar, Alsace, France", take, "Colmar", "Colmar", "", "AL", "F", ""},
-        {"Günzburg, Bayern, Deutschland", take, "Günzburg", "Günzburg", "", "BY", "D", ""},
+        {"Colmar, Alsace, France", take, "Colmar, Alsace, France", "Colmar", "Alsace, France", "AL", "F", ""},
+        {"Günzburg, Bayern, Deutschland", take, "Günzburg, Bayern, Deutschland", "Günzburg", "Bayern, Deutschland", "BY",
+         "D", ""},
         // The last part itself may be a code.
-        {"Berlin, DE", take, "Berlin", "Berlin", "", "", "D", ""},
+        {"Berlin, DE", take, "Berlin, DE", "Berlin", "DE", "", "D", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -124,7 +129,7 @@ TEST(DecomposePlace, AStateIsOnlyThePlacesLastPart) {
     }
 }
 
-// In the import: the person's place field keeps the place, each place is registered once, and
+// In the import: the person's place field keeps the place text, each place is registered once, and
 // with "Orte übernehmen" the entries reach the places table with their codes at the end.
 TEST_F(ImportTest, PlacesAreDecomposedRegisteredOnceAndTakenOver) {
     importOptions.OrtTabGroup = PlaceMode::TakeOver;
@@ -136,8 +141,8 @@ TEST_F(ImportTest, PlacesAreDecomposedRegisteredOnceAndTakenOver) {
                             "0 @I2@ INDI\n1 NAME Anna /Kühn/\n1 BIRT\n2 PLAC Stetten a.H., Württemberg\n"
                             "0 TRLR\n")) << logText().toStdString();
     ASSERT_TRUE(person("Jörg"));
-    EXPECT_EQ(field(f::GebOrt), "Stetten a.H.");
-    EXPECT_EQ(field(f::SterOrt), "Czolnok");
+    EXPECT_EQ(field(f::GebOrt), "Stetten a.H., Württemberg");
+    EXPECT_EQ(field(f::SterOrt), "Czolnok, Ungarn");
     db::Table orte;
     orte.setDatabaseName(state().LookupDir);
     orte.setTableName(familydb::tables::Orte);
@@ -147,7 +152,7 @@ TEST_F(ImportTest, PlacesAreDecomposedRegisteredOnceAndTakenOver) {
         const QString ort = orte.value(f::Ort).toString();
         if (ort == "Stetten") {
             ++stetten;
-            EXPECT_EQ(orte.value(f::Zusatz).toString(), "H.");
+            EXPECT_EQ(orte.value(f::Zusatz).toString(), "H., Württemberg");
             EXPECT_EQ(orte.value(f::Terr).toString(), "BW");
         }
         if (ort == "Czolnok") {
@@ -234,20 +239,21 @@ TEST(DecomposePlace, StoredTextNamesThePlaceAndSurvivesTheNextImport) {
         {",,London,England", take, "London, England"},
         {", , VA", direct, "VA"},
         {", Wiltshire", direct, "Wiltshire"},
-        {", Fontainebleau, 77186, Seine-et-Marne", direct, "Fontainebleau, 77186"},
+        {", Fontainebleau, 77186, Seine-et-Marne", direct, "Fontainebleau, 77186, Seine-et-Marne"},
         {" , , Stafford, Virginia", take, "Stafford, Virginia"},
         // Every repeat of the place name goes, not only the first.
         {"New York, New York, New York", direct, "New York"},
         {"Fürth, Fürth, Fürth", take, "Fürth"},
         // Also after empty parts between them.
-        {", Florence, , Florence, Tuscany, Italy", direct, "Florence, Tuscany"},
-        {"Fürth, , Fürth, Bayern", take, "Fürth"},
+        {", Florence, , Florence, Tuscany, Italy", direct, "Florence, Tuscany, Italy"},
+        {"Fürth, , Fürth, Bayern", take, "Fürth, Bayern"},
         // A repeat is a repeat of whole words: "Ch" is no word of "Chapel".
         {"Welsh Frankton Congregational Chapel, Ch", direct, "Welsh Frankton Congregational Chapel, Ch"},
         {"Frankfurt am Main, Frankfurt", take, "Frankfurt am Main"},
-        // A territory of another state is neither the code nor the text.
-        {"Oyster Bay, Nassau, New York, USA", direct, "Oyster Bay, New York"},
-        {"Oyster Bay, Nassau, New York, USA", take, "Oyster Bay, New York"},
+        // A territory of another state gives no code; the text keeps every part.
+        {"Oyster Bay, Nassau, New York, USA", direct, "Oyster Bay, Nassau, New York, USA"},
+        {"Oyster Bay, Nassau, New York, USA", take, "Oyster Bay, Nassau, New York, USA"},
+        {"Panama City, Bay, FL, USA", direct, "Panama City, Bay, FL, USA"},
     };
     for (const Kept& c : cases) {
         SCOPED_TRACE(c.value);

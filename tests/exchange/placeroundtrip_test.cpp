@@ -3,6 +3,8 @@
 
 #include "importfixture.h"
 
+#include "common/dates.h"
+
 #include "familydb/schema.h"
 #include "platform/db/tablefile.h"
 
@@ -37,13 +39,13 @@ protected:
         ImportTest::SetUp();
         db::createTableFile(state().LookupDir + familydb::tables::Orte, familydb::orteDef());
     }
-    QString exportAll(const QString& name) {
+    QString exportAll(const QString& name, const exchange::gedcom::GedcomExportOptions& exportOptions = {}) {
         const QString path = files_.path() + u'/' + name;
         database->ATab->cancelRange();
         database->ATab->first();
         familydb::PersonCircle circle(*database);
         EXPECT_TRUE(circle.BuildPersonCircle(database->ATab->value(f::PN).toInt(), {}));
-        const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, path, {});
+        const auto written = exchange::gedcom::WriteGedcomFile(*database, options, circle, path, exportOptions);
         EXPECT_TRUE(written.ok) << written.error.toStdString();
         return path;
     }
@@ -86,30 +88,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlaceCase{"1380/1381", "Arundel Castle", "1381", "Arundel Castle"},
                       PlaceCase{"7 Feb 1425-1426", "Windsor", "BET 07 FEB 1425 AND 1426", "Windsor"},
                       PlaceCase{"BET. 1881 - 1885", "Chester Civil Marriage", "BET 1881 AND 1885", "Chester Civil Marriage"},
-                      PlaceCase{"1 JAN 1700", ",,London,England", "01 JAN 1700", "London"},
+                      PlaceCase{"1 JAN 1700", ",,London,England", "01 JAN 1700", "London, England"},
                       PlaceCase{"1 JAN 1700", ", , VA", "01 JAN 1700", "VA"},
                       PlaceCase{"1 JAN 1700", ", Wiltshire", "01 JAN 1700", "Wiltshire"},
                       PlaceCase{"1 JAN 1700", "New York, New York, New York", "01 JAN 1700", "New York"},
-                      PlaceCase{"1 JAN 1700", "Oyster Bay, Nassau, New York, USA", "01 JAN 1700", "Oyster Bay, New York"},
+                      PlaceCase{"1 JAN 1700", "Oyster Bay, Nassau, New York, USA", "01 JAN 1700", "Oyster Bay, Nassau, New York, USA"},
                       PlaceCase{"1 JAN 1700", "Welsh Frankton Congregational Chapel, Cheshire.", "01 JAN 1700",
                                 "Welsh Frankton Congregational Chapel"},
+                      // A text longer than the place field keeps the whole parts that fit.
                       PlaceCase{"1 JAN 1700", ", Fontainebleau, 77186, Seine-et-Marne, Île-de-France, FRANCE", "01 JAN 1700",
-                                "Fontainebleau, 77186"},
+                                "Fontainebleau, 77186, Seine-et-Marne"},
                       // A stored text whose last part the next import would take for a state
                       // (MA, TN) leaves with the country the places table holds for it.
                       PlaceCase{"1 JAN 1700", "Hyannis, , , MA, USA", "01 JAN 1700", "Hyannis, MA, USA"},
                       PlaceCase{"1 JAN 1700", "Dyersburg, TN, USA", "01 JAN 1700", "Dyersburg, TN, USA"},
-                      // A country the lists do not know ("UK") leaves the state before it in
-                      // the stored text; it leaves with another name of that state, else the
-                      // next import would take "England" for the state and drop it.
-                      PlaceCase{"1 JAN 1700", "Shropshire, England, UK", "01 JAN 1700", "Shropshire, England, Großbritannien"},
-                      // Two territories: the first gave the code, the second stayed in the text;
-                      // both leave in their order, the one of the code first.
+                      // A country the lists do not know ("UK") stays in the text as it came.
+                      PlaceCase{"1 JAN 1700", "Shropshire, England, UK", "01 JAN 1700", "Shropshire, England, UK"},
+                      // Two territories, both kept in their order; the country is the part
+                      // beyond the place field's width.
                       PlaceCase{"1 JAN 1700", "Tongeren, Limburg, Vlaams Gewest, Belgium", "01 JAN 1700",
-                                "Tongeren, Limburg, Vlaams Gewest, Belgien"},
+                                "Tongeren, Limburg, Vlaams Gewest"},
                       // The part after "#" is the event's address; the comma before it parted
                       // the two and is no part of the place.
-                      PlaceCase{"1 JAN 1700", "Certified copy, # Cl 513009", "01 JAN 1700", "Certified copy"}));
+                      PlaceCase{"1 JAN 1700", "Certified copy, # Cl 513009", "01 JAN 1700", "Certified copy"},
+                      // Every part beyond the first two leaves again, also those that named a
+                      // region or a country.
+                      PlaceCase{"1 JAN 1700", "Panama City, Bay, FL, USA", "01 JAN 1700", "Panama City, Bay, FL, USA"},
+                      PlaceCase{"1 JAN 1700", "Ansbach, Mittelfranken, Bayern", "01 JAN 1700",
+                                "Ansbach, Mittelfranken, Bayern"}));
 
 
 // Dates the date fields cannot hold (free text, a B.C. year of four digits) leave as the
@@ -123,7 +129,7 @@ TEST_F(RoundTrip, UnreadableDatesLeaveAsTheirTextAndStayTheSame) {
         "0 TRLR\n";
     ASSERT_TRUE(importBytes(file));
     ASSERT_TRUE(database->ATab->findKey({1}));
-    EXPECT_EQ(field(f::GebDat).trimmed(), QString());
+    EXPECT_TRUE(IsEmptyDateText(field(f::GebDat))) << field(f::GebDat).toStdString();
     EXPECT_EQ(field(f::TaufDat), "-560.  .  ");
     EXPECT_TRUE(field(f::Memo).contains("Notiz zum Geburtsdatum: (1076 or 1088)")) << field(f::Memo).toStdString();
 
@@ -151,6 +157,54 @@ TEST_F(RoundTrip, UnreadableDatesLeaveAsTheirTextAndStayTheSame) {
     EXPECT_EQ(QString::fromUtf8(again.readAll()).count(QStringLiteral("1076 or 1088")), 1);
 }
 
+
+// The standard events of a person that the program keeps as life phases leave with their
+// tag, the value of their own line and their TYPE in their places: an adoption once came
+// back as "EVEN" typed "Y", a described event ("1 EVEN Umzug" with "2 TYPE LVG") with its
+// description as the TYPE.
+TEST_F(RoundTrip, IndividualEventsLeaveWithTheirTagValueAndType) {
+    struct Event {
+        const char* line;  // the event's own line as the file has it
+        const char* type;  // its TYPE, or none
+    };
+    const Event events[] = {
+        {"1 ADOP Y", nullptr},      {"1 ADOP", "Stiefkind"},     {"1 CHRA", nullptr}, {"1 CONF", nullptr},
+        {"1 FCOM", nullptr},        {"1 ORDN", nullptr},         {"1 NATU", nullptr}, {"1 EMIG", nullptr},
+        {"1 IMMI", nullptr},        {"1 CENS", nullptr},         {"1 PROB", nullptr}, {"1 WILL", nullptr},
+        {"1 GRAD", nullptr},        {"1 RETI", nullptr},         {"1 EVEN", "Auszeichnung"},
+        {"1 EVEN Umzug nach Ulm", "LVG"}, {"1 EMIG Y", "Nach Amerika"},
+    };
+    QByteArray file = "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Jörg /Kühn/\n1 SEX M\n";
+    for (std::size_t i = 0; i < std::size(events); ++i) {
+        file += QByteArray(events[i].line) + '\n';
+        if (events[i].type) file += QByteArray("2 TYPE ") + events[i].type + '\n';
+        file += "2 DATE " + QByteArray::number(int(i) + 1) + " JAN 1850\n";
+    }
+    file += "0 TRLR\n";
+    ASSERT_TRUE(importBytes(file)) << logText().toStdString();
+    for (const QString& name : {QStringLiteral("erster.ged"), QStringLiteral("zweiter.ged")}) {
+        SCOPED_TRACE(name.toStdString());
+        if (name.startsWith(u'z')) {
+            freshDatabase(QStringLiteral("zweite"));
+            ASSERT_TRUE(importFile(files_.path() + QStringLiteral("/erster.ged")));
+        }
+        QFile written(exportAll(name));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(written.readAll()).split(QStringLiteral("\r\n"));
+        for (std::size_t i = 0; i < std::size(events); ++i) {
+            SCOPED_TRACE(events[i].line);
+            // The event is found by its date; its own line is the level-1 line above it.
+            const qsizetype date = lines.indexOf(QStringLiteral("2 DATE %1 JAN 1850").arg(int(i) + 1, 2, 10, QLatin1Char('0')));
+            ASSERT_GE(date, 0) << lines.join('\n').toStdString();
+            qsizetype head = date;
+            while (head > 0 && !lines[head].startsWith(QLatin1String("1 "))) --head;
+            EXPECT_EQ(lines[head], QString::fromUtf8(events[i].line));
+            const QStringList details = lines.mid(head + 1, date - head - 1);
+            if (events[i].type) EXPECT_EQ(details, QStringList{QStringLiteral("2 TYPE ") + QString::fromUtf8(events[i].type)});
+            else if (QByteArray(events[i].line).endsWith(" Y")) EXPECT_TRUE(details.isEmpty()) << details.join('|').toStdString();
+        }
+    }
+}
 
 struct PhraseCase {
     const char* event;     // the event's line: "1 MARR" of the family, "1 OCCU Müller" of Hans
@@ -306,9 +360,9 @@ TEST_F(RoundTrip, SourcesOfOneTitleStayTwoSourcesWithOrWithoutTheirTexts) {
         const QString tag = texts ? QStringLiteral("-texte") : QString();
         freshDatabase(QStringLiteral("erste") + tag);
         ASSERT_TRUE(importBytes(file));
-        options.set(reports::options::SOURBox, true);
-        options.set(reports::options::VollSour, texts);
-        const QString first = exportAll(QStringLiteral("erster") + tag + QStringLiteral(".ged"));
+        exchange::gedcom::GedcomExportOptions withTexts;
+        withTexts.fullSourceTexts = texts;
+        const QString first = exportAll(QStringLiteral("erster") + tag + QStringLiteral(".ged"), withTexts);
         QFile written(first);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(written.readAll());
@@ -319,9 +373,8 @@ TEST_F(RoundTrip, SourcesOfOneTitleStayTwoSourcesWithOrWithoutTheirTexts) {
 
         freshDatabase(QStringLiteral("zweite") + tag);
         ASSERT_TRUE(importFile(first));
-        options.set(reports::options::SOURBox, true);
-        options.set(reports::options::VollSour, texts);
-        const QMap<QString, QStringList> twice = CitedTitles(exportAll(QStringLiteral("zweiter") + tag + QStringLiteral(".ged")));
+        const QMap<QString, QStringList> twice =
+            CitedTitles(exportAll(QStringLiteral("zweiter") + tag + QStringLiteral(".ged"), withTexts));
         ASSERT_EQ(twice.size(), 2);
         const QStringList hans = twice.first(), anna = twice.last();
         EXPECT_EQ(hans, (QStringList{"1920 Volkszählung", "Kirchenbuch Stetten"}));

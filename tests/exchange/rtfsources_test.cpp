@@ -222,8 +222,12 @@ TEST_F(RtfSourcesTest, SourceTableModeAsksForTheKeyStem) {
         ASSERT_TRUE(importBytes(ged, QStringLiteral("Fall%1.ged").arg(n))) << logText().toStdString();
         const QList<testsupport::InteractionCall> asked = user.callsOf(testsupport::CallKind::Input);
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_EQ(asked[0].caption, QStringLiteral("Stamm für Quellenkürzel"));
-        EXPECT_EQ(asked[0].text, QStringLiteral("Geben Sie einen Namen ein:"));
+        // A title the dialog shows whole; the prompt says what the stem is for, with the
+        // keys the preset would give.
+        EXPECT_EQ(asked[0].caption, QStringLiteral("Quellenkürzel"));
+        EXPECT_TRUE(asked[0].text.contains(QStringLiteral("Kürzel,\r\ndie mit diesem Stamm beginnen (z. B. ") +
+                                          asked[0].inputValue + QStringLiteral(", ") + asked[0].inputValue + u'A'))
+            << asked[0].text.toStdString();
         const QString preset = asked[0].inputValue;
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^Q[0-9]{2}$")).match(preset).hasMatch()) << preset.toStdString();
         const QString stem = c.stem ? QString::fromUtf8(c.stem) : preset;

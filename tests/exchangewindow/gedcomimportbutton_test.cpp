@@ -10,9 +10,12 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -50,8 +53,12 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
 
     const QList<testsupport::InteractionCall> inputs = user.callsOf(testsupport::CallKind::Input);
     ASSERT_EQ(inputs.size(), 1);
-    EXPECT_EQ(inputs[0].caption, QStringLiteral("Stamm für Quellenkürzel"));
-    EXPECT_EQ(inputs[0].text, QStringLiteral("Geben Sie einen Namen ein:"));
+    // A title the dialog shows whole; the prompt says what the stem is for, with the
+    // keys the preset would give.
+    EXPECT_EQ(inputs[0].caption, QStringLiteral("Quellenkürzel"));
+    EXPECT_TRUE(inputs[0].text.contains(QStringLiteral("Kürzel,\r\ndie mit diesem Stamm beginnen (z. B. ") +
+                                      inputs[0].inputValue + QStringLiteral(", ") + inputs[0].inputValue + u'A'))
+        << inputs[0].text.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Q[0-9]{2}$")).match(inputs[0].inputValue).hasMatch())
         << inputs[0].inputValue.toStdString();
     EXPECT_EQ(w.lastGedcomFile, path);
@@ -75,6 +82,50 @@ TEST_F(GedcomImportButton, ImportsTheChosenFileAndShowsTheSummary) {
 
 // Marriage errors found after the import are shown; the marriages of the imported persons
 // may be numbered then, except in the mode that numbered its own union rows already.
+// A second import shows nothing of the first: its file's submitter, or the note that the
+// file names none, and no status of the run before; a file that is refused leaves both empty.
+TEST_F(GedcomImportButton, ASecondImportShowsNothingOfTheFirst) {
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QString first = state().DatabaseDir + "../Erste.ged";
+    write(first, "0 HEAD\n1 CHAR UTF-8\n1 SUBM @U1@\n0 @U1@ SUBM\n1 NAME Eva Forscherin\n"
+                 "0 @I1@ INDI\n1 NAME Jürgen /Müller/\n1 SEX M\n0 TRLR\n");
+    const QString second = state().DatabaseDir + "../Zweite.ged";
+    write(second, "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Zofia /Wiśniewska/\n1 SEX F\n0 TRLR\n");
+    TFDExch w;
+    w.setDatabase(database.get());
+    user.answerFile(first).answerText(QStringLiteral("Q")).answerNo();
+    w.GedComImpBtn->click();
+    EXPECT_TRUE(w.Memo2->toPlainText().contains(QStringLiteral("Eva Forscherin")));
+
+    // A new database, and a file without a submitter.
+    database->CloseDBank();
+    state().DatabaseDir = state().DatabaseDir + QStringLiteral("neu/");
+    QDir().mkpath(state().DatabaseDir);
+    createDatabase();
+    ASSERT_TRUE(openDatabase());
+    w.setDatabase(database.get());
+    w.SBar1Panel0->setText(QStringLiteral("GEDCOM: Daten werden eingetragen: 1"));
+    user.answerFile(second).answerText(QStringLiteral("Q")).answerNo();
+    w.GedComImpBtn->click();
+    EXPECT_EQ(database->ATab->recordCount(), 1);
+    EXPECT_EQ(w.Memo2->toPlainText(), QStringLiteral("Forscher nicht angegeben"));
+    EXPECT_FALSE(w.SBar1Panel0->text().contains(QStringLiteral("eingetragen: 1"))) << w.SBar1Panel0->text().toStdString();
+
+    // A source that is refused: nothing of the run before stays in view.
+    w.Memo2->setPlainText(QStringLiteral("Eva Forscherin"));
+    w.SBar1Panel0->setText(QStringLiteral("GEDCOM: Daten werden eingetragen: 1"));
+    user.answerFile(QStringLiteral("/dev/zero"));
+    w.GedComImpBtn->click();
+    EXPECT_EQ(w.Memo2->toPlainText(), QString());
+    EXPECT_EQ(w.SBar1Panel0->text(), QString());
+}
+
 TEST_F(GedcomImportButton, MarriageErrorsAreShownAndNumberingIsOffered) {
     createDatabase();
     ASSERT_TRUE(openDatabase());

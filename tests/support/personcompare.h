@@ -2,8 +2,10 @@
 // Per-person comparison of two family databases after a round trip (export, then import
 // into an empty database): names, the four events with date, qualifier and place, the
 // parents and the unions. Fields the GEDCOM form cannot carry are named in `lossy` and left
-// out. Answers one line per difference; empty when the persons agree.
+// out. An empty date is empty in whichever form it is stored ("" or padded). Answers one
+// line per difference; empty when the persons agree.
 
+#include "common/dates.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
@@ -24,7 +26,12 @@ inline QStringList ComparePersons(familydb::FamilyDatabase& original, familydb::
     using familydb::rows::text;
     const QStringList compared = {f::FName, f::VName, f::GebDat, f::GD, f::GebOrt, f::TaufDat, f::TD, f::TaufOrt,
                                   f::SterDat, f::SD, f::SterOrt, f::BestDat, f::BD, f::BestOrt};
-    auto unions = [](familydb::FamilyDatabase& db, int pn, const QMap<int, int>* map) {
+    const QSet<QString> dates{f::GebDat, f::TaufDat, f::SterDat, f::BestDat};
+    auto value = [&dates](db::Table* t, const QString& field) {
+        const QString v = text(t, field).trimmed();
+        return (dates.contains(field) || field == f::Datum) && IsEmptyDateText(v) ? QString() : v;
+    };
+    auto unions = [&value](familydb::FamilyDatabase& db, int pn, const QMap<int, int>* map) {
         QStringList result;
         db::Table* e = db.ETab;
         for (const QString& index : {f::InxMann, f::InxFrau}) {
@@ -35,7 +42,7 @@ inline QStringList ComparePersons(familydb::FamilyDatabase& original, familydb::
                 result << QStringLiteral("%1+%2 %3 %4")
                               .arg(map ? map->value(m, m) : m)
                               .arg(map ? map->value(w, w) : w)
-                              .arg(text(e, f::Datum).trimmed(), text(e, f::Ort).trimmed());
+                              .arg(value(e, f::Datum), text(e, f::Ort).trimmed());
             }
             e->cancelRange();
         }
@@ -53,7 +60,7 @@ inline QStringList ComparePersons(familydb::FamilyDatabase& original, familydb::
         QMap<QString, QString> a;
         for (const QString& field : compared)
             if (!lossy.contains(field))
-                a.insert(field, text(original.ATab, field).trimmed());
+                a.insert(field, value(original.ATab, field));
         const int father = number(original.ATab, f::Vater), mother = number(original.ATab, f::Mutter);
         const QStringList ua = unions(original, it.key(), &pnMap);
         if (!imported.GoToPN(it.value())) {
@@ -61,7 +68,7 @@ inline QStringList ComparePersons(familydb::FamilyDatabase& original, familydb::
             continue;
         }
         for (auto field = a.constBegin(); field != a.constEnd(); ++field) {
-            const QString b = text(imported.ATab, field.key()).trimmed();
+            const QString b = value(imported.ATab, field.key());
             if (b != field.value())
                 differences << QStringLiteral("%1 %2: '%3' became '%4'").arg(it.key()).arg(field.key(), field.value(), b);
         }

@@ -4,11 +4,13 @@
 #include "common/memomarkup.h"
 #include "exchange/gedcom/dateimport.h"
 #include "exchange/gedcom/exportwriter.h"
+#include "exchange/gedcom/sharedroutines.h"
 #include "familydb/datalists.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "familydb/programcontext.h"
+#include "familydb/paths.h"
 #include "platform/db/readstatement.h"
 #include "platform/db/table.h"
 #include "platform/db/tabledef.h"
@@ -79,10 +81,10 @@ DisplayDateText displayText(QStringView stored) {
     return isBlankDate(stored) ? DisplayDateText() : DateKeyToDisplayText(stored);
 }
 
-// The date text of an event whose date the import could not read: the first memo line
-// "<lead>(…)" it kept, taken out of `memo` so that the note does not repeat it. Empty when
-// there is none.
-QString takeDatePhrase(QString& memo, const QString& lead) {
+// The value of the first memo line "<lead><value>" whose value `accept` takes, taken out of
+// `memo` so that the note does not repeat it. Empty when there is none.
+template <typename Accept>
+QString takeLeadLine(QString& memo, const QString& lead, Accept accept) {
     // Most memos hold no such line: no line is taken apart for them.
     if (!memo.contains(lead))
         return QString();
@@ -91,16 +93,22 @@ QString takeDatePhrase(QString& memo, const QString& lead) {
         const QString line = lines.at(i).trimmed();
         if (!line.startsWith(lead))
             continue;
-        const QString phrase = line.mid(lead.size()).trimmed();
-        if (!IsDatePhrase(phrase))
+        const QString value = line.mid(lead.size()).trimmed();
+        if (value.isEmpty() || !accept(value))
             continue;
         lines.removeAt(i);
         memo = lines.join(QLatin1Char('\n'));
         if (memo.endsWith(QLatin1Char('\r')))
             memo.chop(1);
-        return phrase;
+        return value;
     }
     return QString();
+}
+
+// The date text of an event whose date the import could not read: the first memo line
+// "<lead>(…)" it kept.
+QString takeDatePhrase(QString& memo, const QString& lead) {
+    return takeLeadLine(memo, lead, [](const QString& phrase) { return IsDatePhrase(phrase); });
 }
 
 }  // namespace
@@ -159,6 +167,10 @@ void ExportWriter::prepareFamilies() {
     counts.families = int(fam.size());
 
     QStringList lines;
+    // A run without the main window (a tool, the library alone) finds the shipped tag list
+    // too; without it every life phase would leave as EVEN.
+    if (Program().ProgramDir.isEmpty())
+        Program().ProgramDir = familydb::locateProgramDir();
     if (familydb::readDataList(QStringLiteral("GCXLPTags.lst"), lines, nullptr)) {
         for (const QString& line : lines) {
             const QStringList cols = line.split(QLatin1Char('\t'));
@@ -1131,8 +1143,18 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
     QString value = EncodeGedcomValue(text(PhaseRow::Text).trimmed());
     if (value.isEmpty())
         value = kind.meaning;
+    QString memo = text(PhaseRow::Memo);
+    // An event that came with a value and a TYPE leaves with both in their places.
+    const QString eventType =
+        kind.event && tag != QLatin1String("RESI") ? takeLeadLine(memo, LifePhaseTypeLead, [](const QString&) { return true; })
+                                                   : QString();
     if (tag == QLatin1String("RESI")) {
         put(QStringLiteral("1 RESI"));
+    } else if (!eventType.isEmpty() || (kind.event && value == QLatin1String("Y"))) {
+        // "Y" says the event took place, on the event's own line as it came.
+        putText(value, kind.attributePrefix);
+        if (!eventType.isEmpty())
+            putText(EncodeGedcomValue(eventType), QStringLiteral("2 TYPE "));
     } else if (kind.event) {
         put(u"1 ", tag);
         if (!value.isEmpty())
@@ -1157,7 +1179,6 @@ void ExportWriter::writeLifePhase(const PhaseRow& row) {
         date = startQ == QLatin1String(" ") && period ? QStringLiteral("FROM ") + s : s;
     else if (!s.isEmpty())
         date = period ? QStringLiteral("FROM ") + s + QStringLiteral(" TO ") + e : QStringLiteral("BET ") + s + QStringLiteral(" AND ") + e;
-    QString memo = text(PhaseRow::Memo);
     if (!date.trimmed().isEmpty())
         put(u"2 DATE ", date.trimmed());
     else if (const QString phrase = takeDatePhrase(memo, LifePhaseDatePhraseLead); !phrase.isEmpty())

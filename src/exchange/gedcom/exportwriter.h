@@ -29,6 +29,9 @@
 #include <utility>
 #include <vector>
 
+namespace reports {
+class ReportOptions;
+}
 namespace reports::sources {
 class GedcomSources;
 }
@@ -220,6 +223,9 @@ private:
     // what it encodes next).
     bool encoderHoldsHalfPair_ = false;
     QStringEncoder utf8_{QStringEncoder::Utf8};
+    // The options the source writers read: the export's own boxes, whatever the option
+    // store holds (an empty store answers every box "off"), the rest from the store.
+    std::unique_ptr<reports::ReportOptions> sourceOptions_;
     std::unique_ptr<reports::sources::GedcomSources> sources_;
     // Media ("O") records in the order they were registered.
     std::vector<std::pair<QString, QString>> media_;

@@ -3,6 +3,7 @@
 #include "places/placesmerge.h"
 
 #include "common/dates.h"
+#include "common/fileservices.h"
 #include "common/showmessage.h"
 #include "exchange/gedcom/mediatakeover.h"
 #include "exchange/gedcom/recordroutines.h"
@@ -61,6 +62,9 @@ const char* furtherPlaceLead(int event) {
     }
 }
 
+// What the submitter box shows for a file that names no submitter.
+const QString kNoSubmitter = QStringLiteral("Forscher nicht angegeben");
+
 }  // namespace
 
 GedcomImport::GedcomImport(familydb::FamilyDatabase& database, const ImportOptions& options)
@@ -109,6 +113,11 @@ bool GedcomImport::GedComImp(const QString& path) {
         ~FlushLog() { log.flush(); }
     } flushLog{log_};
     path_ = path;
+    // A FIFO or a device would block the run or never end: refused before anything is made.
+    if (!IsRegularFile(path)) {
+        ShowMessageKind(QStringLiteral("Import nicht möglich:\r\n") + path + QStringLiteral("\r\nist keine gewöhnliche Datei"), 3);
+        return false;
+    }
     reader_ = std::make_unique<GedcomReader>(ctx_, keywords_, log_, options_);
     tagRowOfPath_.clear();  // its keys are the reader's
     reader_->setFile(path);
@@ -241,7 +250,7 @@ bool GedcomImport::ListOnly() {
         if (ctx_.endFlag) break;
     }
     reader_->close();
-    if (submitter_.isEmpty()) submitter_ = QStringLiteral("Forscher nicht angegeben");
+    if (submitter_.isEmpty()) submitter_ = kNoSubmitter;
     listingPath_ = QFileInfo(path_).absoluteFilePath() + QStringLiteral(".txt");
     QFile out(listingPath_);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -431,6 +440,7 @@ bool GedcomImport::GedcomImportPass1() {
     if (family_.open) startFamilyPass1();  // closes the last family
     family_.open = false;
     commitBatch(true);
+    if (submitter_.isEmpty()) submitter_ = kNoSubmitter;
     return !ctx_.abortFlag;
 }
 
@@ -971,6 +981,8 @@ void GedcomImport::newUnionRow(int husband, int enrM, int wife, int enrF, bool n
     e->setValue(f::PNF, wife);
     e->setValue(f::ENrF, enrF);
     e->setValue(f::MarriageKind, QStringLiteral(" "));
+    e->setValue(f::Datum, PadMissingDay(QString()));
+    if (db_.HasSecondDates() && e->hasField(f::Datum2)) e->setValue(f::Datum2, PadMissingDay(QString()));
     // With own rows for the family events the couple record is chosen once the events are read.
     if (options_.FamGrp != FamilyMode::OwnUnionRows) e->setValue(f::V, QStringLiteral("X"));
     e->post();
@@ -1286,7 +1298,7 @@ void GedcomImport::FlushLifePhasePlace() {
     if (!l->findKey({pn, folge})) return;
     const Place p = registerPlace(pending.place, pending.postcode);
     l->edit();
-    setFitted(l, f::Ort, p.text);
+    setFitted(l, f::Ort, p.text, true);
     l->setValue(f::Zusatz, addition);
     l->setValue(f::O, p.mark);
     l->post();

@@ -11,8 +11,10 @@
 #include "lookup/reportlookup.h"
 #include "platform/db/readstatement.h"
 #include "platform/db/table.h"
+#include "reports/output/reportoutput.h"
 #include "reports/sources/gedcomsources.h"
 #include "reports/sources/sourceoptions.h"
+#include "settings/contactpreset.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -527,12 +529,8 @@ void ExportWriter::writeHeader() {
     put(QStringLiteral("0 HEAD"));
     put(QStringLiteral("1 SOUR VORLIND"));
     put(u"2 VERS ", Program().ProgramVersion);
+    // The program and its version only: no maker's address that nobody entered.
     put(QStringLiteral("2 NAME Vorlind"));
-    put(u"2 CORP ", EncodeGedcomValue(QStringLiteral("Vorlind-Projekt")));
-    put(QStringLiteral("3 ADDR Hauptstraße 1"));
-    put(u"4 CONT ", EncodeGedcomValue(QStringLiteral("10115 Berlin")));
-    put(QStringLiteral("4 CONT Germany"));
-    put(QStringLiteral("3 WWW https://vorlind.example.org"));
     put(o.targetProgram == 0 ? QStringLiteral("1 DEST Vorlind") : QStringLiteral("1 DEST other"));
     put(u"1 DATE ", FormatGedcomDate(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), QString()));
     put(u"2 TIME ", QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
@@ -588,8 +586,10 @@ void ExportWriter::writeSubmitter() {
     const QString city = o.stat + QLatin1Char(' ') + o.blz + QLatin1Char(' ') + o.platz;
     if (city.trimmed().size() > 2)
         put(u"2 CONT ", EncodeGedcomValue(city));
+    // The preset example home page is no address of the researcher's.
+    const QString homePage = settings::PublishableHomePage(o.netAddress);
     const std::pair<const char*, const QString*> more[] = {
-        {"1 PHON ", &o.telefon}, {"1 FAX ", &o.fax}, {"1 EMAIL ", &o.mail}, {"1 WWW ", &o.netAddress}};
+        {"1 PHON ", &o.telefon}, {"1 FAX ", &o.fax}, {"1 EMAIL ", &o.mail}, {"1 WWW ", &homePage}};
     for (const auto& [tag, value] : more)
         if (value->trimmed().size() > 2)
             put(QLatin1String(tag) + EncodeGedcomValue(*value));
@@ -702,7 +702,13 @@ GedcomExportResult ExportWriter::run() {
         result.error = QStringLiteral("Datei kann nicht geschrieben werden: ") + fileName + QStringLiteral("\n") + file_.errorString();
         return result;
     }
-    sources_ = std::make_unique<reports::sources::GedcomSources>(db, options);
+    namespace ro = reports::options;
+    sourceOptions_ = std::make_unique<reports::ReportOptions>(options);
+    for (const auto& [id, on] : {std::pair{ro::SOURBox, o.sourceCitations}, std::pair{ro::VollSour, o.fullSourceTexts},
+                                 std::pair{ro::mMedFilesGC, o.copyMedia}, std::pair{ro::BDOC, o.specialTextsB},
+                                 std::pair{ro::XDOC, o.specialTextsX}})
+        sourceOptions_->override(id, on);
+    sources_ = std::make_unique<reports::sources::GedcomSources>(db, *sourceOptions_);
     sources_->Start();
     sources_->writeLine = [this](const QString& line) {
         for (const QString& l : line.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
@@ -721,9 +727,6 @@ GedcomExportResult ExportWriter::run() {
     bufferUsed_ = 0;
     if (o.charset == ExportCharset::Utf8)
         appendBytes("\xEF\xBB\xBF");
-    // The source writers follow the option store's "Quellenhinweise"; without it no
-    // citation is asked for at all.
-    o.sourceCitations = o.sourceCitations && options.checked(reports::options::SOURBox);
     if (!circle.persons().empty()) {
         const int highest = *circle.persons().rbegin();
         const std::size_t persons = circle.persons().size();

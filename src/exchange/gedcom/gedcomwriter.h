@@ -52,6 +52,9 @@ struct GedcomExportOptions {
     QStringList unionSpecialFields;   // EheGrid, column 1
     bool sourceCitations = true;    // SOURBox
     bool citationsInTexts = false;  // NoteQs
+    bool fullSourceTexts = false;   // VollSour: a cited source's whole text, not its first line
+    bool specialTextsB = true;      // BDOC: the notes of the special texts B_*.rtf
+    bool specialTextsX = false;     // XDOC: the notes of the special texts X_*.rtf
     bool submitterPerPerson = true;  // SUBMbox
     // The researcher's own data for the submitter record.
     QString vorname, nachname, strasse, stat, blz, platz, telefon, fax, mail, netAddress;

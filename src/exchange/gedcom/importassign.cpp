@@ -1,6 +1,7 @@
 // What the second pass enters beyond the standard lines: the values of underscore tags the
 // user assigned a field, the special fields of SPFD lines, and in the family mode with own
 // union rows a union row for every family event.
+#include "common/dates.h"
 #include "exchange/gedcom/gedcomimport.h"
 
 #include "exchange/gedcom/recordroutines.h"
@@ -43,6 +44,8 @@ int GedcomImport::appendLifePhaseRow() {
     l->setValue(f::PN, ctx_.currentPerson);
     l->setValue(f::Folge, ctx_.lifePhaseSequence);
     l->setValue(f::Art, QStringLiteral("EVEN"));
+    l->setValue(f::VonDatum, PadMissingDay(QString()));
+    l->setValue(f::BisDatum, PadMissingDay(QString()));
     if (lifePhasesOfPerson_ == 0) l->setValue(f::Vorzug, QStringLiteral("X"));
     ++lifePhasesOfPerson_;
     return ctx_.lifePhaseSequence;

@@ -7,6 +7,7 @@
 #include "exchange/gedcom/recordroutines.h"
 #include "exchange/gedcom/sharedroutines.h"
 #include "exchange/gedcom/worktables.h"
+#include "common/dates.h"
 #include "common/datevalue.h"
 #include "familydb/dboptions.h"
 #include "familydb/familydatabase.h"
@@ -46,6 +47,10 @@ Group eventGroup(int recordKind, int parent) {
 
 QString qualifierText(QChar q) { return q == u' ' ? QString() : QString(q); }
 QString dateText(const QString& date) { return date.trimmed().isEmpty() ? QString() : date; }
+// The date as the fields hold it: an empty one in the padded form every post writes (the
+// stored form of a person's dates, the shown form of union and life-phase dates).
+QString storedPersonDate(const QString& date) { return PadMissingYear(dateText(date)); }
+QString storedEventDate(const QString& date) { return PadMissingDay(dateText(date)); }
 
 bool endsWithIgnoringBraces(QString text, const QString& tail) {
     while (text.endsWith(u'{') || text.endsWith(u'}') || text.endsWith(u' ')) text.chop(1);
@@ -129,6 +134,11 @@ bool GedcomImport::eventDetailLine(int keyword, int parent, const QString& rest)
             db::Table* l = db_.LTab;
             if (v.isEmpty() || lifePhaseFolge_ <= 0 || !l->findKey({ctx_.currentPerson, lifePhaseFolge_})) return true;
             const QString before = l->value(f::Lebensph).toString();
+            if (!AttributeKeywords().contains(parent) && !before.isEmpty()) {
+                // The event's line carried its own value: its TYPE is kept apart from it.
+                AppendMemo(u'g', 0, LifePhaseTypeLead + v);
+                return true;
+            }
             l->edit();
             if (AttributeKeywords().contains(parent)) {
                 l->setValue(f::Lebensph, (v + QStringLiteral(": ") + before).left(l->fieldByName(f::Lebensph).size()));
@@ -311,13 +321,13 @@ void GedcomImport::eventDate(int parent) {
             // births). The date read first stays unless the later one only makes it more
             // exact; any other later date is kept in the memo, never lost.
             const PeriodDate d = ImportDateWithPeriod(value, false, QString(), nullptr, bc, message);
-            const bool hasSecond = pd->second && !a->value(*pd->second).toString().trimmed().isEmpty();
+            const bool hasSecond = pd->second && !IsEmptyDateText(a->value(*pd->second).toString());
             if (d.periodText.isEmpty() && !hasSecond &&
                 ImpliedByDate(a->value(pd->date).toString(), a->value(pd->qualifier).toString(), d.date))
                 return;  // the same date again, or a coarser one of it, says nothing new
             if (d.periodText.isEmpty() && !hasSecond &&
                 RefinesDate(a->value(pd->date).toString(), a->value(pd->qualifier).toString(), d.date)) {
-                a->setValue(pd->date, dateText(d.date.date));
+                a->setValue(pd->date, storedPersonDate(d.date.date));
                 a->setValue(pd->qualifier, qualifierText(d.date.qualifier));
                 take->dateFrom = take->count;
             } else if (!d.periodText.isEmpty()) {
@@ -332,14 +342,14 @@ void GedcomImport::eventDate(int parent) {
         DatePeriod period;
         if (pd->second && db_.HasSecondDates() && FindDatePeriod(value, &period) != 0) {
             const ParsedDate first = ParseGedcomDate(period.first, false, message);
-            a->setValue(pd->date, dateText(first.date));
+            a->setValue(pd->date, storedPersonDate(first.date));
             a->setValue(pd->qualifier, qualifierText(first.qualifier));
-            a->setValue(*pd->second, dateText(ParseGedcomDate(period.second, false, message).date));
+            a->setValue(*pd->second, storedPersonDate(ParseGedcomDate(period.second, false, message).date));
             if (take && !dateText(first.date).isEmpty()) take->dateFrom = take->count;
             return;
         }
         const PeriodDate d = ImportDateWithPeriod(value, false, QString(), nullptr, bc, message);
-        a->setValue(pd->date, dateText(d.date.date));
+        a->setValue(pd->date, storedPersonDate(d.date.date));
         a->setValue(pd->qualifier, qualifierText(d.date.qualifier));
         if (!d.periodText.isEmpty()) AppendMemo(u'p', 0, QString::fromUtf8(pd->event) + d.periodText);
         if (take && !dateText(d.date.date).isEmpty()) take->dateFrom = take->count;
@@ -363,13 +373,13 @@ void GedcomImport::eventDate(int parent) {
             DatePeriod period;
             if (db_.HasSecondDates() && FindDatePeriod(value, &period) != 0) {
                 const ParsedDate start = ParseGedcomDate(period.first, true, message);
-                e->setValue(f::Datum, dateText(start.date));
+                e->setValue(f::Datum, storedEventDate(start.date));
                 e->setValue(f::D, qualifierText(start.qualifier));
-                e->setValue(f::Datum2, dateText(ParseGedcomDate(period.second, true, message).date));
+                e->setValue(f::Datum2, storedEventDate(ParseGedcomDate(period.second, true, message).date));
                 return;
             }
             const PeriodDate d = ImportDateWithPeriod(value, true, QString(), nullptr, bc, message);
-            e->setValue(f::Datum, dateText(d.date.date));
+            e->setValue(f::Datum, storedEventDate(d.date.date));
             e->setValue(f::D, qualifierText(d.date.qualifier));
             if (!d.periodText.isEmpty()) AppendMemo(u'e', 0, QStringLiteral("Heirat") + d.periodText);
             return;
@@ -396,9 +406,9 @@ void GedcomImport::eventDate(int parent) {
         const ParsedDate to = period.second.isEmpty() ? ParsedDate{} : ParseGedcomDate(period.second, true, message);
         l->findKey({ctx_.currentPerson, lifePhaseFolge_});
         l->edit();
-        l->setValue(f::VonDatum, dateText(from.date));
+        l->setValue(f::VonDatum, storedEventDate(from.date));
         l->setValue(f::V, qualifierText(from.qualifier));
-        l->setValue(f::BisDatum, dateText(to.date));
+        l->setValue(f::BisDatum, storedEventDate(to.date));
         l->setValue(f::B, qualifierText(to.qualifier));
         // A single date of a kind that lasts (an occupation, a residence) holds "in" that year.
         const QString kind = l->value(f::Art).toString().trimmed();

@@ -1,6 +1,7 @@
 // The level-1 lines of the GEDCOM import: persons (names, sex, life phases, media, notes,
 // family links, sources), families (partners and children) and the text records of the
 // first pass (notes, media objects, repositories, sources, places).
+#include "common/dates.h"
 #include "exchange/gedcom/gedcomimport.h"
 
 #include "exchange/gedcom/recordroutines.h"
@@ -235,6 +236,8 @@ void GedcomImport::newLifePhase() {
     l->append();
     l->setValue(f::PN, ctx_.currentPerson);
     l->setValue(f::Folge, ctx_.lifePhaseSequence);
+    l->setValue(f::VonDatum, PadMissingDay(QString()));
+    l->setValue(f::BisDatum, PadMissingDay(QString()));
     l->setValue(f::Art, LifePhaseKindForTag(keywords_, keyword, v, tagColumns_, nullptr).left(4));
     if (!v.isEmpty()) {
         if (keyword == kw::RESI) {

@@ -1,5 +1,7 @@
 #include "exchange/gedcom/linesource.h"
 
+#include "common/fileservices.h"
+
 #include <cstring>
 
 namespace exchange::gedcom {
@@ -17,6 +19,11 @@ void setLine(QByteArray& line, const char* start, qsizetype n) {
 bool LineSource::open(const QString& path, bool detect) {
     close();
     path_ = path;
+    // Opening a FIFO waits for a writer, and a device never ends: only plain files are read.
+    if (!IsRegularFile(path)) {
+        error_ = QStringLiteral("keine gewöhnliche Datei");
+        return false;
+    }
     auto f = std::make_unique<QFile>(path);
     if (!f->open(QIODevice::ReadOnly)) {
         error_ = f->errorString();

@@ -191,7 +191,6 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
         parts.removeAt(next);
     }
     QList<bool> used(parts.size(), false);
-    QList<bool> foreign(parts.size(), false);
     qsizetype last = parts.size() - 1;
     while (last >= 1 && parts[last].isEmpty()) --last;
     // The state first, and only from the last part: a part before it is a region inside it.
@@ -207,25 +206,19 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
         if (parts[i].isEmpty() || used[i]) continue;
         const QString t = lists.territoryOf(parts[i]);
         if (t.isEmpty()) continue;
+        // A part named like a territory of another state ("Nassau" in New York, USA) gives
+        // no code.
         if (lists.territoryLiesIn(t, d.nat)) {
             d.terr = t;
             used[i] = true;
-        } else {
-            foreign[i] = t != parts[i];
         }
     }
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        if (used[i] || d.terr.isEmpty()) continue;
-        const QString t = lists.territoryOf(parts[i]);
-        foreign[i] = !t.isEmpty() && t != parts[i] && !lists.territoryLiesIn(t, d.nat);
-    }
-    // A part named like a territory of another state ("Nassau" in New York, USA) gives no
-    // code here and stays out of the text as well: the next import of the stored text no
-    // longer sees the state and would take it for that territory, so the place would change
-    // on every round. A bare code ("CA" before "USA") stays, as the region's abbreviation.
+    // Every named part stays in the text, also those that gave a code: the place leaves
+    // again as the file wrote it ("Panama City, Bay, FL, USA"), and the next import reads
+    // the same codes from the same text. Only empty parts and repeats of the name go.
     QStringList kept;
     for (qsizetype i = 0; i < parts.size(); ++i)
-        if (!used[i] && !foreign[i] && !parts[i].isEmpty()) kept << parts[i];
+        if (!parts[i].isEmpty()) kept << parts[i];
     QString whole = named;
     if (kept.isEmpty()) {
         // Only codes and names of territories and states: the value from its first letter.
@@ -242,9 +235,9 @@ DecomposedPlace DecomposePlace(const QString& value, PlaceMode mode, const Terri
         else whole = whole.trimmed();
         kept << whole;
     }
-    const QString second = kept.size() > 1 ? QStringLiteral(", ") + kept[1] : QString();
-    d.result = (direct ? whole.section(u',', 0, 0) : kept[0]) + second;
-    QString place = direct ? kept[0] + second : d.result;
+    const QString further = kept.size() > 1 ? QStringLiteral(", ") + kept.mid(1).join(QStringLiteral(", ")) : QString();
+    d.result = (direct ? whole.section(u',', 0, 0) : kept[0]) + further;
+    QString place = direct ? kept[0] + further : d.result;
     QString zusatz, tz, suffix;
     places::SplitPlaceName(place, zusatz, tz, suffix);
     d.ort = place;

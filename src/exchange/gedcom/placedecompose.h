@@ -1,8 +1,8 @@
 #pragma once
-// The place value of a GEDCOM import taken apart: the place name and at most one further
-// part stay in the place field; district, territory and state parts become the territory and
-// state codes of the place's entry in the import's place work table. The name lists are read
-// from "AF_Daten" at the start of each import.
+// The place value of a GEDCOM import taken apart: every named part stays in the place field
+// (the name, the rest as the place's addition); district, territory and state parts also
+// give the territory and state codes of the place's entry in the import's place work table.
+// The name lists are read from "AF_Daten" at the start of each import.
 
 #include "exchange/gedcom/importoptions.h"
 

@@ -27,7 +27,11 @@ bool CheckResearcherContactData(const familydb::OptionSource& options) {
 QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QString& value,
                             const std::array<QStringList, 4>& tagColumns, db::Table* occupations) {
     const QString tag = keywords.text(keyword);
-    const qsizetype row = tagColumns[1].indexOf(tag);
+    qsizetype row = tagColumns[1].indexOf(tag);
+    // A keyword stands for every tag that begins with it ("ADO" for ADOP): without a row of
+    // its own, the row of the tag it begins.
+    for (qsizetype i = 0; row < 0 && !tag.isEmpty() && i < tagColumns[1].size(); ++i)
+        if (tagColumns[1][i].startsWith(tag)) row = i;
     if (row >= 0 && row < tagColumns[0].size()) return tagColumns[0][row];
     if (occupations && occupations->isActive() && !value.trimmed().isEmpty()) {
         namespace f = familydb::fields;

@@ -22,8 +22,14 @@ bool CheckResearcherContactData(const familydb::OptionSource& options);
 // The test alone, without a notice: whether the researcher's family name is filled.
 bool ResearcherNameGiven(const familydb::OptionSource& options);
 
+// The memo line of a life phase that keeps the TYPE of an event whose own line carried a
+// value ("1 EVEN Umzug nach Ulm" with "2 TYPE LVG"): the value stays the phase's text and
+// the export writes both back in their places.
+inline const QString LifePhaseTypeLead = QStringLiteral("Art des Ereignisses: ");
+
 // The life-phase kind of an attribute line: the kind column of the tag list
-// ("GCXLPTags.lst": kind, GEDCOM tag, meaning, fourth column) for the keyword's text; else
+// ("GCXLPTags.lst": kind, GEDCOM tag, meaning, fourth column) for the keyword's text (or,
+// without a row of its own, for the first tag that begins with it: "ADO" of ADOP); else
 // the kind (`Art`) of the value in the occupation lookup table `Berufe.db` (looked up by its
 // index on `Vorlage`; the table stays on that index); else the keyword's text.
 QString LifePhaseKindForTag(const KeywordTable& keywords, int keyword, const QString& value,

@@ -21,7 +21,13 @@ QString AskSourceKeyStem(ui::Interaction& user) {
     const QString preset =
         QStringLiteral("Q") + QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(100), 2, 10, QLatin1Char('0'));
     QString answer = preset;
-    if (!user.inputText(QStringLiteral("Stamm für Quellenkürzel"), QStringLiteral("Geben Sie einen Namen ein:"), answer))
+    // The title is short enough for the dialog's title bar; the prompt says what the stem is for.
+    if (!user.inputText(QStringLiteral("Quellenkürzel"),
+                        QStringLiteral("Die Quellen dieser Datei erhalten in der Quellentabelle Kürzel,\r\n"
+                                       "die mit diesem Stamm beginnen (z. B. %1, %1A, %1B).\r\n\r\n"
+                                       "Stamm (bis zu 6 Zeichen, zuerst ein Buchstabe):")
+                            .arg(preset),
+                        answer))
         return preset;
     return SourceKeyStemFromAnswer(answer, preset);
 }

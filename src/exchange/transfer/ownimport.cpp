@@ -89,13 +89,6 @@ bool presentEntry(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// A plain file, also behind a link: a FIFO, a device or a socket would block or never end
-// when read, so such a source is refused before anything is copied.
-bool isRegularFile(const QString& path) {
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool sameFolder(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
     const QString cb = QFileInfo(b).canonicalFilePath();
@@ -213,7 +206,7 @@ QString Run::readableCopy(const QString& path) {
     for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
         QFile::remove(copy + suffix);
         if (!presentEntry(path + suffix)) continue;
-        if (!isRegularFile(path + suffix) || !QFile::copy(path + suffix, copy + suffix)) return QString();
+        if (!IsRegularFile(path + suffix) || !QFile::copy(path + suffix, copy + suffix)) return QString();
     }
     return copy;
 }
@@ -315,7 +308,7 @@ bool Run::sourcesAreFiles() {
         const bool read = table.startsWith(u'@') || std::any_of(names.cbegin(), names.cend(), [&table](const QString& n) {
                               return n.compare(table, Qt::CaseInsensitive) == 0;
                           });
-        if (read && !isRegularFile(dir_ + entry)) refused << dir_ + entry;
+        if (read && !IsRegularFile(dir_ + entry)) refused << dir_ + entry;
     }
     for (const QString& path : refused)
         error(QStringLiteral("Import nicht möglich:\r\n") + path + QStringLiteral("\r\nist keine gewöhnliche Datei"));
