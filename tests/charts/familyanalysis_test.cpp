@@ -312,6 +312,20 @@ TEST_F(TimeMarkTest, TheWindowKeepsItsPlaceInTheSettingsFile) {
 // F12 in the analysis memo asks, in turn, for the person memo's source at the caret, the
 // source key there and the file or address there, and stops at the first that answers; other
 // keys go to the memo, and the memo's text stays as it was.
+TEST(FamilyAnalysisWindowTest, TheMemoKeeps42PixelsFreeBelowItAndEqualMarginsBesideIt) {
+    TFSyn w;
+    w.show();
+    for (const QSize size : {QSize(820, 560), QSize(600, 400), QSize(1200, 900)}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        QCoreApplication::processEvents();
+        const QRect memo = w.FamMemo->geometry();
+        EXPECT_EQ(w.height() - (memo.y() + memo.height()), 42);
+        EXPECT_EQ(memo.x(), w.width() - (memo.x() + memo.width()));
+        EXPECT_GT(memo.height(), 0);
+    }
+}
+
 TEST(FamilyAnalysisWindowTest, F12LooksUpWhatStandsAtTheCaret) {
     const struct Case {
         bool source, key;
