@@ -407,14 +407,22 @@ void ChartBuilder::AddParentsToGraph(int pn, int level, bool push, double k) {
         addPerson(father, kf, 1, level + 1);
         if (push) stack_ << GraphEntry(father, level + 1, kf);  // pushed last, walked first
     }
+    if (!hasFather && !hasMother) return;
+    const bool x = XLineProband > 0;
+    const int fatherKind = x && hasFather && CountXLineNumbers(father) > 0 ? EdgeXFather : EdgeFather;
+    const int motherKind = x && hasMother && CountXLineNumbers(mother) > 0 ? EdgeXMother : EdgeMother;
     if (hasFather && hasMother && familydb::GetEhe(db_, father, mother)) {
         const int en = number(db_.ETab, f::EN);
         const QString marriageNode = addMarriageNode(en, father, mother);
-        const bool x = XLineProband > 0;
-        graph.AddGraphEdge(PersonNodeName(father), marriageNode, x && CountXLineNumbers(father) > 0 ? EdgeXFather : EdgeFather);
-        graph.AddGraphEdge(PersonNodeName(mother), marriageNode, x && CountXLineNumbers(mother) > 0 ? EdgeXMother : EdgeMother);
+        graph.AddGraphEdge(PersonNodeName(father), marriageNode, fatherKind);
+        graph.AddGraphEdge(PersonNodeName(mother), marriageNode, motherKind);
         graph.AddGraphEdge(marriageNode, PersonNodeName(pn), x && CountXLineNumbers(pn) > 0 ? EdgeXChild : EdgeChild);
+        return;
     }
+    // A parent known alone has no marriage to go through: it is joined to the child directly,
+    // so the line does not break off there. (Two parents without a marked marriage stay apart.)
+    if (hasFather && !hasMother) graph.AddGraphEdge(PersonNodeName(father), PersonNodeName(pn), fatherKind);
+    if (hasMother && !hasFather) graph.AddGraphEdge(PersonNodeName(mother), PersonNodeName(pn), motherKind);
 }
 
 bool ChartBuilder::MakeAncestorChart(int pn, int generations, double k) {
