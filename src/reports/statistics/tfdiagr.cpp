@@ -26,10 +26,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -462,7 +465,17 @@ void TFDiagr::ReadWindowSettings() {
     const settings::IniFile ini(QDir(databaseDir_).filePath(DiagrIniName));
     const QWidget* owner = parentWidget();
     const QPoint base = owner ? owner->pos() : QPoint();
-    commonwin::ReadWindowPlace(&ini, DiagrIniSection, *this, {.size = QSize(550, 550), .place = base + QPoint(100, 150)});
+    // Without a stored place the window stands right of the life-data window that the same
+    // run shows, on the screen: over that window's controls at most, never over its diagrams.
+    const QSize size(790, 602);
+    QPoint place = base + LifeDataWindowOffset + QPoint(LifeDataWindowSize.width() + 8, 0);
+    if (const QScreen* s = owner ? owner->screen() : screen()) {
+        const QRect free = s->availableGeometry();
+        const QSize outer = size + (frameGeometry().size() - geometry().size());  // with the frame
+        place.setX(std::max(free.left(), std::min(place.x(), free.right() + 1 - outer.width())));
+        place.setY(std::max(free.top(), std::min(place.y(), free.bottom() + 1 - outer.height())));
+    }
+    commonwin::ReadWindowPlace(&ini, DiagrIniSection, *this, {.size = size, .place = place});
     Edit1->setText(ini.readString(DiagrIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
 }
 
