@@ -61,6 +61,14 @@ protected:
         form->PNEditExit();
         ASSERT_EQ(state().CurrentPN, pn);
     }
+    // "Grafiken" draws with `dot` into SVG, without the proband's full siblings ("Proband+
+    // Geschwister", on by default).
+    static void drawSvgWith(const QString& dot) {
+        settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
+        settingslink::setOptionValue(QStringLiteral("GrafArt"), 0);
+        settingslink::setOptionValue(QStringLiteral("FrmGrp"), 5);  // svg
+        settingslink::setOptionChecked(QStringLiteral("mPGeschw"), false);
+    }
     static QByteArray drawing(const QString& path) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return {};
@@ -149,11 +157,7 @@ TEST_F(ChartMenuTest, GrafikenAhnentafelDrawsTheChartOfThePersonShown) {
     const int proband = benchgen::probandWithAncestors(data, 3);
     ASSERT_GT(proband, 0);
     show(proband);
-    settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
-    settingslink::setOptionValue(QStringLiteral("GrafArt"), 0);
-    settingslink::setOptionValue(QStringLiteral("FrmGrp"), 5);  // svg
-    // "Proband+Geschwister" (on by default) would add the proband's full siblings.
-    settingslink::setOptionChecked(QStringLiteral("mPGeschw"), false);
+    drawSvgWith(dot);
     QStringList opened;
     const auto savedOpen = TFormA::OpenFileExternally;
     TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
@@ -209,10 +213,7 @@ TEST_F(ChartMenuTest, AnAncestorWithOneKnownParentIsJoinedToThatParent) {
     form->database().ATab->setValue(f::Mutter, 0);
     form->database().ATab->post();
     show(proband);
-    settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
-    settingslink::setOptionValue(QStringLiteral("GrafArt"), 0);
-    settingslink::setOptionValue(QStringLiteral("FrmGrp"), 5);  // svg
-    settingslink::setOptionChecked(QStringLiteral("mPGeschw"), false);
+    drawSvgWith(dot);
     QStringList opened;
     const auto savedOpen = TFormA::OpenFileExternally;
     TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
