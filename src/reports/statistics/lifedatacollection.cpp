@@ -78,6 +78,8 @@ struct LifeDataCollector::Impl {
     SubjectStatistics* subjects;
     familydb::ChildReads reads;
     std::unique_ptr<::db::Table> unions, phases, connections;
+    // One kinship search for the godparents of the whole run.
+    std::unique_ptr<charts::KinshipSearcher> kinship;
     bool unionsTried = false, phasesTried = false, connectionsTried = false;
     bool ancestorRun = false;
     QStringList* out = nullptr;
@@ -191,8 +193,9 @@ struct LifeDataCollector::Impl {
         const QString father = shownSurname(me.father);
         const QString mother = shownSurname(me.mother);
         for (const int g : godparents) {
-            const QString kinship = g > 0 ? charts::GetKinshipText(db, p, g, 5, 5, false, false) : QString();
-            subjects->CountGodparentKinship(Category, Period, kinship);
+            if (g > 0 && !kinship) kinship = std::make_unique<charts::KinshipSearcher>(db);
+            const QString words = g > 0 ? kinship->Text(p, g, 5, 5, false, false) : QString();
+            subjects->CountGodparentKinship(Category, Period, words);
             QString surname, given;
             if (g > 0 && db.GoToValPN(g)) {
                 surname = text(db.ATab, f::FName).trimmed();
