@@ -6,7 +6,8 @@
 // opens the time-mark choice, a shipped file is opened and two of its groups are chosen;
 // "Einfügen" and "Erneuern" add the time marks, "Ausgabe" writes the report; then
 // "Synopsis" > "mit Zeitmarken", "Ahnengleichheit" > "Mehrfachahnen des Probanden" and
-// "Verschiedenes" > "Gonosomen-Vererbung" are written from the menu. A picture of the
+// "Verschiedenes" > "Gonosomen-Vererbung" are written from the menu (before them, the analysis
+// of a man whose marriage is dated by its year alone). A picture of the
 // screen after each step goes to <folder>/shots/, the reports to <folder>/out/.
 // Meant to run under Xvfb (xvfb-run -a -s "-screen 0 1280x1024x24").
 
@@ -126,6 +127,27 @@ int benchMain(int argc, char** argv) {
             syn->Button3->click();
             ShootScreen(outDir + QStringLiteral("shots/04-report-written.png"), 300);
             syn->hide();
+        }
+        // A man whose only marked marriage is dated by its year alone ("  .  .1993"): the
+        // analysis marks the marriage in that year.
+        for (const benchgen::Union& u : data.unions) {
+            if (!syn || u.v != QLatin1String("X") || !u.datum.startsWith(QLatin1String("  .  .")) || u.pnm <= 0 ||
+                u.pnf <= 0 || data.person(u.pnm).birthYear <= 0)
+                continue;
+            int marked = 0;
+            for (const benchgen::Union& w : data.unions)
+                if (w.pnm == u.pnm && w.v == QLatin1String("X")) ++marked;
+            if (marked != 1) continue;
+            main->DisplayEltern(u.pnm);
+            syn->mZeitM->setChecked(false);
+            syn->AnwendenBtn->click();
+            syn->show();
+            syn->move(300, 80);
+            std::printf("marriage dated \"%s\", analysis %s:\n%s\n", qPrintable(u.datum),
+                        qPrintable(syn->FamLabel->text()), qPrintable(syn->FamMemo->toPlainText()));
+            ShootScreen(outDir + QStringLiteral("shots/06-marriage-year-alone.png"), 400);
+            syn->hide();
+            break;
         }
         main->DisplayEltern(proband);
         trigger("SynopsismitZeitmarken1");

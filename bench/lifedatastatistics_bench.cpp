@@ -3,7 +3,8 @@
 //   build/bench/lifedatastatistics_bench [persons ...]
 //       for each size (default 10,000 and 100,000 persons) generates a database, collects
 //       every person into the statistics tables and subjects as a statistics run does (one
-//       reader for the run), and prints the processor time and the SQL statements per person;
+//       reader for the run), and prints the processor time, the SQL statements per person and
+//       a digest of all the counts (to compare two builds);
 //       then, for the first size, saves every diagram picture ("alle Diagramme" with the time
 //       diagrams) and prints their number and the time, then the same for the subject charts.
 #include "reportbench.h"
@@ -14,6 +15,7 @@
 #include "reports/statistics/subjectcharts.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 
 #include <cstdio>
 #include "benchprogram.h"
@@ -47,6 +49,21 @@ int benchMain(int argc, char** argv) {
         const qint64 statements = db::statementCount();
         std::printf("%d persons: collected in %.2f s, %.1f statements per person, %d with an age at death\n",
                     collected, seconds, double(statements) / std::max(1, collected), counts.withAge);
+        // A digest of everything counted, to compare the results of two builds.
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        for (int period = 0; period < reports::LifeDataMaxPeriods; ++period)
+            for (int k = 1; k <= reports::LifeDataSlotCount; ++k)
+                for (int bin = 0; bin <= reports::LifeDataMaxBin; ++bin)
+                    digest.addData(QByteArray::number(counts.tables.count(period, bin, k)) + ',');
+        if (counts.subjects)
+            for (const reports::SubjectRecord& record : reports::CopySubjectRecords(*counts.subjects))
+                for (const QList<reports::SubjectEntry>& category : record.Categories)
+                    for (const reports::SubjectEntry& e : category) {
+                        digest.addData(e.Name.toUtf8());
+                        for (int n : e.Mentions) digest.addData(QByteArray::number(n) + ',');
+                        for (int n : e.Combined) digest.addData(QByteArray::number(n) + ',');
+                    }
+        std::printf("digest of the counts: %s\n", digest.result().toHex().constData());
         if (!pictures) continue;
         pictures = false;
         const double drawStart = reportbench::cpuNow();

@@ -9,6 +9,7 @@
 #include "familydb/fieldreads.h"
 #include "familydb/fields.h"
 #include "reports/entries/marriageoptions.h"
+#include "reports/statistics/lifedatacollection.h"
 #include "reports/statistics/lifedatastatistics.h"
 
 #include <array>
@@ -133,15 +134,6 @@ namespace {
 
 const QString kBlankDate = QStringLiteral("  .  .    ");
 
-// A date of the tables as a display field with its qualifier letter over the day.
-QString dateField(const QString& value, const QString& qualifier) {
-    const QString t = value.trimmed();
-    if (t.isEmpty() || IsEmptyDateText(t)) return kBlankDate;
-    QString display = IsStoredDateText(t) || (t.size() <= 4 && !t.contains(u'.')) ? DateKeyToDisplay(t) : t;
-    display = DateTextToField10(display);
-    return PutQualifierInDateField(display, qualifier);
-}
-
 int yearOf(const QString& field) { return int(DateFieldToYears(field)); }
 
 struct PersonData {
@@ -161,8 +153,8 @@ PersonData readPerson(familydb::FamilyDatabase& db, int pn) {
     }
     p.FName = text(db.ATab, f::FName).trimmed();
     p.VName = text(db.ATab, f::VName).trimmed();
-    p.birth = dateField(text(db.ATab, f::GebDat), text(db.ATab, f::GD));
-    p.death = dateField(text(db.ATab, f::SterDat), text(db.ATab, f::SD));
+    p.birth = reports::LifeDateField(text(db.ATab, f::GebDat), text(db.ATab, f::GD));
+    p.death = reports::LifeDateField(text(db.ATab, f::SterDat), text(db.ATab, f::SD));
     return p;
 }
 
@@ -201,7 +193,7 @@ public:
         u.pnf = number(table_.get(), f::PNF);
         u.chosen = text(table_.get(), f::V).trimmed().toUpper() == QLatin1String("X");
         u.kind = text(table_.get(), f::MarriageKind);
-        u.datum = dateField(text(table_.get(), f::Datum), text(table_.get(), f::D));
+        u.datum = reports::LifeDateField(text(table_.get(), f::Datum), text(table_.get(), f::D));
         u.text = text(table_.get(), f::Text);
         u.memo = text(table_.get(), f::Memo);
         return u;

@@ -5,6 +5,7 @@
 #include "reports/entries/supplementoptions.h"
 
 #include "common/dates.h"
+#include "common/datevalue.h"
 #include "common/kekuleanalysis.h"
 #include "common/textroutines.h"
 #include "familydb/dboptions.h"
@@ -14,6 +15,9 @@
 #include "familydb/children.h"
 #include "familydb/fields.h"
 #include "familydb/personpage.h"
+#include "reports/phrases/datephrases.h"
+#include "reports/phrases/lifeevents.h"
+#include "reports/phrases/phrasecontext.h"
 
 #include <QDir>
 #include <QFile>
@@ -306,8 +310,6 @@ QStringList ChartBuilder::personLabel(int pn, int level, double k) {
     const QString fname = text(a, f::FName);
     QString vname = text(a, f::VName);
     vname.remove(u'°');
-    const QString born = text(a, f::GebDat).trimmed();
-    const QString died = text(a, f::SterDat).trimmed();
     const int count = db_.KekCount(pn);
     const QString suffix = count >= 2 ? QStringLiteral(" /") + QString::number(count) : QString();
     QString num;
@@ -322,13 +324,33 @@ QStringList ChartBuilder::personLabel(int pn, int level, double k) {
         else if (m > 0)
             num = u'[' + FloatToIntText(m) + suffix + u']';
     }
-    QString dates;
-    if (!born.isEmpty()) dates = QStringLiteral("* ") + DateKeyToDisplay(born);
-    if (!died.isEmpty()) dates += (dates.isEmpty() ? QString() : QStringLiteral("  ")) + QStringLiteral("+ ") + DateKeyToDisplay(died);
     if (structureLabels) return {num.isEmpty() ? fname : num + QStringLiteral("  ") + fname};
     lines << num << fname << vname;
+    const QString dates = labelDates(pn);
     if (!dates.isEmpty()) lines << dates;
+    db_.GoToPN(pn);
     return lines;
+}
+
+reports::phrases::PhraseContext& ChartBuilder::phrases() {
+    if (!phrases_) phrases_ = std::make_shared<reports::phrases::PhraseContext>(db_, options_);
+    return *phrases_;
+}
+
+QString ChartBuilder::labelDates(int pn) {
+    // Birth (or baptism) and death (or burial) as the reports show them: display dates, the
+    // qualifier in words ("um 1719"), nothing for a date not known.
+    reports::phrases::PhraseContext& c = phrases();
+    if (!c.SetPerson(pn)) return QString();
+    const QString birth = reports::phrases::BirthDateSign(c, true).trimmed();
+    const QString death = reports::phrases::DeathDateSign(c, true).trimmed();
+    QString dates = birth;
+    if (!death.isEmpty()) dates += (dates.isEmpty() ? QString() : QStringLiteral("  ")) + death;
+    if (ProtectedBlank != QLatin1String(" ")) dates.replace(ProtectedBlank, QStringLiteral(" "));
+    dates.replace(u'~', u'*');
+    dates.replace(QChar(0x2020), u'+');
+    dates.replace(QChar(0x2021), u'+');
+    return dates;
 }
 
 QStringList ChartBuilder::marriageLabel(int en, int man, int woman) {
@@ -340,8 +362,19 @@ QStringList ChartBuilder::marriageLabel(int en, int man, int woman) {
     const QString sign = text(db_.ETab, f::MarriageKind).trimmed().toUpper() == QLatin1String("U")
                              ? QStringLiteral("o-o")
                              : QStringLiteral("oo");
-    const QString date = text(db_.ETab, f::Datum).trimmed();
-    return {date.isEmpty() ? sign : sign + u' ' + date};
+    const QString stored = text(db_.ETab, f::Datum).trimmed();
+    if (IsEmptyDateText(stored)) return {sign};
+    // The union's date as the reports word it; a date kept as typed without its day and
+    // month ("  .  .1993") is read through its key so that it shows as the year alone.
+    const QString key = IsStoredDateText(stored) ? stored : DisplayToDateKey(stored);
+    if (key.isEmpty()) return {sign + u' ' + stored};  // a text that is no date stands as written
+    const bool range = db_.ETab->hasField(f::Datum2) && !IsEmptyDateText(text(db_.ETab, f::Datum2));
+    const reports::phrases::DateFlags flags = reports::phrases::DateFlagsOf(phrases(), true);
+    const QString display = DateKeyToDisplay(key);
+    const QString date = FormatQualifiedDate(display, range ? QStringLiteral("n") : text(db_.ETab, f::D), flags.words,
+                                             flags.yearOnly, options_.text(familydb::options::BCGrp))
+                             .trimmed();
+    return {sign + u' ' + date};
 }
 
 void ChartBuilder::addPerson(int pn, double k, int mark, int level) {
@@ -374,14 +407,22 @@ void ChartBuilder::AddParentsToGraph(int pn, int level, bool push, double k) {
         addPerson(father, kf, 1, level + 1);
         if (push) stack_ << GraphEntry(father, level + 1, kf);  // pushed last, walked first
     }
+    if (!hasFather && !hasMother) return;
+    const bool x = XLineProband > 0;
+    const int fatherKind = x && hasFather && CountXLineNumbers(father) > 0 ? EdgeXFather : EdgeFather;
+    const int motherKind = x && hasMother && CountXLineNumbers(mother) > 0 ? EdgeXMother : EdgeMother;
     if (hasFather && hasMother && familydb::GetEhe(db_, father, mother)) {
         const int en = number(db_.ETab, f::EN);
         const QString marriageNode = addMarriageNode(en, father, mother);
-        const bool x = XLineProband > 0;
-        graph.AddGraphEdge(PersonNodeName(father), marriageNode, x && CountXLineNumbers(father) > 0 ? EdgeXFather : EdgeFather);
-        graph.AddGraphEdge(PersonNodeName(mother), marriageNode, x && CountXLineNumbers(mother) > 0 ? EdgeXMother : EdgeMother);
+        graph.AddGraphEdge(PersonNodeName(father), marriageNode, fatherKind);
+        graph.AddGraphEdge(PersonNodeName(mother), marriageNode, motherKind);
         graph.AddGraphEdge(marriageNode, PersonNodeName(pn), x && CountXLineNumbers(pn) > 0 ? EdgeXChild : EdgeChild);
+        return;
     }
+    // A parent known alone has no marriage to go through: it is joined to the child directly,
+    // so the line does not break off there. (Two parents without a marked marriage stay apart.)
+    if (hasFather && !hasMother) graph.AddGraphEdge(PersonNodeName(father), PersonNodeName(pn), fatherKind);
+    if (hasMother && !hasFather) graph.AddGraphEdge(PersonNodeName(mother), PersonNodeName(pn), motherKind);
 }
 
 bool ChartBuilder::MakeAncestorChart(int pn, int generations, double k) {

@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 
+namespace reports::phrases { class PhraseContext; }
+
 namespace familydb { class FamilyDatabase; class OptionSource; class ChildReads; }
 
 namespace charts {
@@ -228,6 +230,11 @@ private:
     const familydb::OptionSource& options_;
     QStringList stack_;  // DescendantStack
     std::shared_ptr<familydb::ChildReads> reads_;
+    // The dates of the labels are worded as the reports word them.
+    std::shared_ptr<reports::phrases::PhraseContext> phrases_;
+    reports::phrases::PhraseContext& phrases();
+    // The date line of a person's label, empty when no date is known.
+    QString labelDates(int pn);
 };
 
 }  // namespace charts

@@ -21,6 +21,8 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace charts {
@@ -56,6 +58,54 @@ std::function<int(const QString&)> TemplateTextWidth() {
 }
 
 namespace {
+
+// Twips of a pixel at 96 dpi, as the texts are measured.
+constexpr int kTwipsPerPixel = 15;
+// The cell widths the lines of generations 6 and 7 need: the last tab stop and the text after it.
+constexpr int kWideLayoutTwips6 = 2540 + 182 * kTwipsPerPixel;
+constexpr int kWideLayoutTwips7 = 4082 + 68 * kTwipsPerPixel;
+
+// Where a form's table stands while its lines are copied: the right edges of the cells of the
+// current row definition, the gap on either side of a cell's text and the cell the copy is in.
+class FormTableCells {
+public:
+    // Follows the row and cell words of text (a line, or its part before a marker).
+    void read(QStringView text) {
+        static const QRegularExpression word(QStringLiteral("\\\\([a-z]+)(-?\\d+)?"));
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QStringView name = m.capturedView(1);
+            const int value = m.capturedView(2).toInt();
+            if (name == u"trowd") {
+                edges_.clear();
+                gap_ = 0;
+                left_ = 0;
+                cell_ = 0;
+            } else if (name == u"trgaph") {
+                gap_ = value;
+            } else if (name == u"trleft") {
+                left_ = value;
+            } else if (name == u"cellx") {
+                edges_ << value;
+            } else if (name == u"cell") {
+                ++cell_;
+            } else if (name == u"row") {
+                cell_ = 0;
+            }
+        }
+    }
+    // The width for text in the current cell in twips; 0 outside a known cell.
+    int innerWidth() const {
+        if (cell_ >= edges_.size()) return 0;
+        const int start = cell_ == 0 ? left_ : edges_.at(cell_ - 1);
+        return std::max(edges_.at(cell_) - start - 2 * gap_, 0);
+    }
+
+private:
+    QList<int> edges_;
+    int gap_ = 0, left_ = 0;
+    qsizetype cell_ = 0;
+};
 
 // The text a reader sees of a chart text: the marks gone, data characters as they are.
 QString visible(const QString& chartText) {
@@ -94,9 +144,26 @@ public:
         return rtf(fit(nameAndReligion(s), 225)) + QStringLiteral("\\tab ") + rtf(fit(texts_.AtSlotBirthText(s), 68)) +
                QStringLiteral("\\tab ") + rtf(fit(texts_.AtSlotDeathText(s), 68));
     }
+    // The same texts in a cell narrower than the lines above: the name on a line of its own,
+    // the dates below it (generation 6: birth and death lines each on its own line;
+    // generation 7: both dates on one line, the death at the tab stop in the middle of the
+    // cell), everything fitted to the cell.
+    QString narrowSlotText6(int s, int width) {
+        if (s > AncestorSlotArray::SlotCount) return QString();
+        return rtf(fit(nameAndReligion(s), width)) + QStringLiteral("\\par ") + rtf(fit(texts_.AtSlotBirthLine(s), width)) +
+               QStringLiteral("\\par ") + rtf(fit(texts_.AtSlotDeathLine(s), width));
+    }
+    QString narrowSlotText7(int s, int width) {
+        if (s > AncestorSlotArray::SlotCount) return QString();
+        const int half = width / 2 - 2;
+        return rtf(fit(nameAndReligion(s), width)) + QStringLiteral("\\par ") + rtf(fit(texts_.AtSlotBirthText(s), half)) +
+               QStringLiteral("\\tab ") + rtf(fit(texts_.AtSlotDeathText(s), half));
+    }
     QString marriage(int s) { return s <= AncestorSlotArray::SlotCount ? texts_.AtSlotMarriageText(s) : QString(); }
 
-    QString slotText(int e, bool inTable) {
+    // The texts of slot e; `cellTwips` is the inner width of the table cell the marker stands
+    // in (0 in a frame or when not known).
+    QString slotText(int e, bool inTable, int cellTwips) {
         const bool user = kind_ == ReportKindTemplateUser;
         const QString cell = inTable ? QStringLiteral("\\intbl") : QString();
         if (e <= 31) {
@@ -122,6 +189,28 @@ public:
                 t = QStringLiteral("\\pard\\plain \\widctlpar") + cell + QStringLiteral("\\tqr\\tx2760\\adjustright {\\fs16 ") +
                     t + QStringLiteral("}");
             return t;
+        }
+        // The lines of generations 6 and 7 with their tab stops need a wide frame; in a
+        // narrower cell the text after a tab would stand outside the cell, off the page.
+        const int cellPixels = cellTwips / kTwipsPerPixel;
+        if (e <= 63 && cellTwips > 0 && cellTwips < kWideLayoutTwips6) {
+            QString t = narrowSlotText6(e, cellPixels);
+            if (e % 2 == 0)
+                t += QStringLiteral("\\par ") + rtf(fit(marriage(e), cellPixels)) + QStringLiteral("\\par ") +
+                     narrowSlotText6(e + 1, cellPixels);
+            return QStringLiteral("\\pard\\plain \\widctlpar\\intbl\\adjustright {\\fs16 ") + t + QStringLiteral("}");
+        }
+        if (e > 63 && cellTwips > 0 && cellTwips < kWideLayoutTwips7) {
+            // Each couple with its marriage between husband and wife, as in generation 6.
+            QString t = narrowSlotText7(e, cellPixels);
+            if (e % 2 == 0) t += QStringLiteral("\\par ") + rtf(fit(marriage(e), cellPixels));
+            t += QStringLiteral("\\par ") + narrowSlotText7(e + 1, cellPixels) + QStringLiteral("\\par ") +
+                 narrowSlotText7(e + 2, cellPixels);
+            if (e % 2 == 0) t += QStringLiteral("\\par ") + rtf(fit(marriage(e + 2), cellPixels));
+            t += QStringLiteral("\\par ") + narrowSlotText7(e + 3, cellPixels);
+            return QStringLiteral("\\pard \\plain \\widctlpar\\intbl\\tx") +
+                   QString::number((cellPixels / 2) * kTwipsPerPixel) + QStringLiteral("\\adjustright {\\fs16 ") + t +
+                   QStringLiteral("}");
         }
         if (e <= 63) {
             QString t = slotText6(e);
@@ -173,6 +262,10 @@ bool WriteTemplateAncestorTable(familydb::FamilyDatabase& db, reports::ReportOut
         if (out.isOpen()) out.CloseReportFile(false);
         return false;
     }
+    // The row definitions and cells before the first marker set the cell it stands in.
+    FormTableCells cells;
+    for (qsizetype i = 0; i < at; ++i) cells.read(lines[i]);
+    cells.read(QStringView(lines[at]).left(lines[at].indexOf(QStringLiteral("xxx"))));
     lines[at] = lines[at].mid(lines[at].indexOf(QStringLiteral("xxx")));
 
     familydb::FrozenDisplaysGuard frozen(db);
@@ -188,16 +281,21 @@ bool WriteTemplateAncestorTable(familydb::FamilyDatabase& db, reports::ReportOut
     for (qsizetype i = at; i + 1 < lines.size(); ++i) {
         QString line = lines[i];
         const bool inTable = line.contains(QStringLiteral("\\cell")) || line.contains(QStringLiteral("\\intbl"));
+        qsizetype read = 0;
         for (TemplateMarker m = TemplateMarkerNumber(line); m.slot > 0; m = TemplateMarkerNumber(line, m.position)) {
+            cells.read(QStringView(line).mid(read, m.position - read));
             line.remove(m.position, m.length);
+            read = m.position;
             if (m.slot != previous) {
-                const QString t = writer.slotText(m.slot, inTable);
+                const QString t = writer.slotText(m.slot, inTable, cells.innerWidth());
                 line.insert(m.position, t);
                 // Inserted text is never read as a marker again.
                 m.position += t.size();
+                read = m.position;
             }
             previous = m.slot;
         }
+        cells.read(QStringView(line).mid(read));
         out.writeLine(line);
     }
     frozen.release();

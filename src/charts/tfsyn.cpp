@@ -55,6 +55,10 @@ TFSyn::TFSyn(QWidget* parent) : QWidget(parent, Qt::Window) {
     // A pale cyan (16777162 as a stored colour value), which sets the memo apart from the chart.
     FamMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: #caffff; }"));
     outer->addWidget(FamMemo, 1);
+    // The memo keeps 42 pixels free below it whatever the window's size, and equal margins
+    // on its left and right.
+    const QMargins m = outer->contentsMargins();
+    outer->setContentsMargins(m.left(), m.top(), m.left(), MemoBottomMargin);
     FamMemo->installEventFilter(this);
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(GrpDefBtn, &QPushButton::clicked, this, [this] { GrpDefBtnClick(); });

@@ -24,6 +24,9 @@ public:
     explicit TFSyn(QWidget* parent = nullptr);
     ~TFSyn() override;
 
+    // Free pixels between the memo's bottom and the window's bottom edge.
+    static constexpr int MemoBottomMargin = 42;
+
     // What the main window lends the window.
     familydb::FamilyDatabase* database = nullptr;
     const familydb::OptionSource* options = nullptr;

@@ -116,15 +116,26 @@ void ATBtnClick(TFormA& main) {
     w->ShowChart(pn, k);
 }
 
+namespace {
+
+// The whole number typed into a question; a text that is no number is told to the user.
+bool typedNumber(ui::Interaction& ui, const QString& typed, int& n) {
+    bool ok = false;
+    n = typed.trimmed().toInt(&ok);
+    if (!ok) ui.showMessage(2, QStringLiteral("\"") + typed.trimmed() + QStringLiteral("\" ist keine gültige Zahl."));
+    return ok;
+}
+
+}  // namespace
+
 void ATAnalyseClick(TFormA& main) {
     if (!main.database().isDatabaseOpen() || !main.CheckTablesIdle()) return;
     QString value = QString::number(::ATA_maxGen);
     if (!ui::interaction().inputText(QStringLiteral("AhnenTafel-Analyse"),
                                      QStringLiteral("Geben Sie die gewünschte Generationen-Tiefe ein:"), value))
         return;
-    bool ok = false;
-    int depth = value.trimmed().toInt(&ok);
-    if (!ok) return;
+    int depth = 0;
+    if (!typedNumber(ui::interaction(), value, depth)) return;
     depth = std::clamp(depth, 4, charts::AnalysisMaxGenerations);
     ::ATA_maxGen = depth;
     if (!analysis) {
@@ -159,15 +170,19 @@ familydb::ReferencePerson rememberedPerson1(TFormA& main) {
     return {};
 }
 
-// Asks a number of generations; false when cancelled. The absolute value counts, a text that
-// is no number counts 0.
-bool askGenerations(ui::Interaction& ui, const QString& title, const QString& word, int& remembered) {
+enum class GenerationsAnswer { Given, Cancelled, NoNumber };
+
+// Asks a number of generations; the absolute value counts. A text that is no number is told to
+// the user and leaves the remembered value as it was.
+GenerationsAnswer askGenerations(ui::Interaction& ui, const QString& title, const QString& word, int& remembered) {
     QString value = QString::number(remembered);
     if (!ui.inputText(title, QStringLiteral("Geben Sie die gewünschte Anzahl ") + word + QStringLiteral("-Generationen ein:"),
                       value))
-        return false;
-    remembered = std::abs(value.trimmed().toInt());
-    return true;
+        return GenerationsAnswer::Cancelled;
+    int n = 0;
+    if (!typedNumber(ui, value, n)) return GenerationsAnswer::NoNumber;
+    remembered = std::abs(n);
+    return GenerationsAnswer::Given;
 }
 
 }  // namespace
@@ -199,19 +214,21 @@ void GrafikenClick(TFormA& main, int tag) {
     // The generations: ancestors for the kinds with ancestors, descendants for kind 2, both
     // for the kinship and hourglass charts (the second question keeps its value when cancelled).
     if (kind == 1 || kind == 7 || kind == 9 || kind == 10 || tag == 61) {
-        if (!askGenerations(ui, title, QStringLiteral("Vorfahren"), chartAncestorGenerations())) return;
+        using A = GenerationsAnswer;
+        if (askGenerations(ui, title, QStringLiteral("Vorfahren"), chartAncestorGenerations()) != A::Given) return;
         request.generations = chartAncestorGenerations();
         if (kind == 7 || kind == 9) {
-            askGenerations(ui, title, QStringLiteral("Nachfahren"), chartDescendantGenerations());
+            if (askGenerations(ui, title, QStringLiteral("Nachfahren"), chartDescendantGenerations()) == A::NoNumber) return;
             request.descendantGenerations = chartDescendantGenerations();
         }
         if (request.generations <= 0) return;
     } else if (kind == 2) {
-        if (!askGenerations(ui, title, QStringLiteral("Nachfahren"), chartDescendantGenerations())) return;
+        if (askGenerations(ui, title, QStringLiteral("Nachfahren"), chartDescendantGenerations()) != GenerationsAnswer::Given)
+            return;
         request.generations = chartDescendantGenerations();
         if (request.generations <= 0) return;
     } else if (kind == 12) {
-        if (!askGenerations(ui, title, QString(), chartAncestorGenerations())) return;
+        if (askGenerations(ui, title, QString(), chartAncestorGenerations()) != GenerationsAnswer::Given) return;
         request.generations = chartAncestorGenerations();
         if (request.generations <= 0) return;
     }

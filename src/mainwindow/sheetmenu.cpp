@@ -156,10 +156,13 @@ void StatistikErstellenClick(TFormA& main, int which) {
             ConnectStatisticsWindow(main, subjects->closingWithoutQuestion, subjects->windowListChanged,
                                     subjects->scaleToScreen);
         }
-        if (r.counts.subjects)
+        if (r.counts.subjects) {
             subjects->ShowStatistics(r.title, r.counts.tables.PeriodCaptions(),
                                      reports::CopySubjectRecords(*r.counts.subjects), r.folder,
                                      main.database().state().DatabaseDir);
+            // The life-data diagrams stay in front where the screen has no room for both.
+            window->raise();
+        }
     };
     RunListFromWindow(main, [which, show](lists::ListRun& run, int pn, double) {
         run.statisticsPeriods = StatisticsPeriodRows();

@@ -312,6 +312,20 @@ TEST_F(TimeMarkTest, TheWindowKeepsItsPlaceInTheSettingsFile) {
 // F12 in the analysis memo asks, in turn, for the person memo's source at the caret, the
 // source key there and the file or address there, and stops at the first that answers; other
 // keys go to the memo, and the memo's text stays as it was.
+TEST(FamilyAnalysisWindowTest, TheMemoKeeps42PixelsFreeBelowItAndEqualMarginsBesideIt) {
+    TFSyn w;
+    w.show();
+    for (const QSize size : {QSize(820, 560), QSize(600, 400), QSize(1200, 900)}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        QCoreApplication::processEvents();
+        const QRect memo = w.FamMemo->geometry();
+        EXPECT_EQ(w.height() - (memo.y() + memo.height()), 42);
+        EXPECT_EQ(memo.x(), w.width() - (memo.x() + memo.width()));
+        EXPECT_GT(memo.height(), 0);
+    }
+}
+
 TEST(FamilyAnalysisWindowTest, F12LooksUpWhatStandsAtTheCaret) {
     const struct Case {
         bool source, key;
@@ -446,6 +460,38 @@ TEST_F(FamilyAnalysisTest, LivingPersonsAndMissingDates) {
     const charts::FamilyAnalysisResult r = analyse(1, &nothing);
     EXPECT_TRUE(r.noSelection);
     EXPECT_FALSE(r.lines.contains(QStringLiteral("Legende:")));
+}
+
+TEST_F(FamilyAnalysisTest, MarriagesDatedByMonthOrYearAloneAreMarkedInTheirYear) {
+    // Union dates are kept as typed, a missing day and month as blanks in front of the year.
+    person(12, {{f::FName, "Weiß"}, {f::VName, "Jürgen"}, {f::Geschl, "m"}, {f::GebDat, "1960.04.01"}});
+    person(13, {{f::FName, "Weiß"}, {f::VName, "Gisela"}, {f::Geschl, "f"}, {f::GebDat, "1962.01.01"}});
+    person(14, {{f::FName, "Vogt"}, {f::VName, "Franz"}, {f::Geschl, "m"}, {f::GebDat, "1830.01.01"},
+                {f::SterDat, "1890.01.01"}});
+    person(15, {{f::FName, "Vogt"}, {f::VName, "Rösle"}, {f::Geschl, "f"}, {f::GebDat, "1835.01.01"}});
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
+                            {{{f::EN, 6}, {f::PNM, 12}, {f::ENrM, 1}, {f::PNF, 13}, {f::ENrF, 1}, {f::V, "X"},
+                              {f::Datum, "  .  .1993"}},
+                             {{f::EN, 7}, {f::PNM, 14}, {f::ENrM, 1}, {f::PNF, 15}, {f::ENrF, 1}, {f::V, "X"},
+                              {f::Datum, "  .10.1860"}}});
+    open();
+    const struct {
+        int pn, born;
+        double married;
+        const char* marriageAge;  // in the family data: a year alone is no exact date
+    } cases[] = {{12, 1960, 1993, "oo=?"}, {14, 1830, 1860.75, "oo=30.75"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pn);
+        const charts::FamilyAnalysisResult r = analyse(c.pn);
+        ASSERT_GE(r.lines.size(), 4) << r.lines.join(u'\n').toStdString();
+        AnalysisLine axis;
+        axis.WriteAxisLabels(c.born, 2026);
+        EXPECT_EQ(col(r.lines.at(2), axis.column(c.married)), u'o') << r.lines.at(2).toStdString();
+        EXPECT_EQ(col(r.lines.at(3), axis.column(c.married)), u'o') << r.lines.at(3).toStdString();
+        const QString data = r.lines.join(u'\n');
+        EXPECT_TRUE(data.contains(QString::fromUtf8(c.marriageAge))) << data.toStdString();
+        EXPECT_FALSE(data.contains(QStringLiteral("oo=-"))) << data.toStdString();
+    }
 }
 
 TEST_F(FamilyAnalysisTest, MemoChildLinesAndTheirUnions) {

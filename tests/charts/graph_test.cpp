@@ -219,6 +219,57 @@ TEST_F(GraphTest, ParentsWithoutMarriageCyclesAndMissingPersonsAreHandled) {
     }
 }
 
+// The date line of a person's node says the dates as the reports do: nothing for a person
+// without dates, the year alone, the qualifier in words, no death sign for the living; the
+// union's node the same for a date kept as typed without day and month.
+TEST_F(GraphTest, LabelsShowTheDatesAsTheReportsDo) {
+    const struct {
+        int pn;
+        const char* born;
+        const char* bornQualifier;
+        const char* died;
+        const char* line;  // nullptr: no date line
+    } cases[] = {
+        {2, "", "", "", nullptr},
+        {3, "    .  .", "", "    .  .", nullptr},
+        {4, "1719.  .  ", "", "", "* 1719"},
+        {5, "1719.  .  ", "u", "1780.03.  ", "* um 1719  + 03.1780"},
+        {6, "1850.05.12", "", "1900.02.01", "* 12.05.1850  + 01.02.1900"},
+        {7, "1931.10.02", "", "", "* 02.10.1931"},
+    };
+    person(1, {{f::FName, QStringLiteral("Kind")}, {f::VName, QStringLiteral("Ida")}, {f::Geschl, QStringLiteral("f")},
+               {f::Vater, 6}, {f::Mutter, 7}});
+    for (const auto& c : cases)
+        person(c.pn, {{f::FName, QStringLiteral("Müller")},
+                      {f::VName, QStringLiteral("Nr%1").arg(c.pn)},
+                      {f::Geschl, c.pn % 2 == 0 ? QStringLiteral("m") : QStringLiteral("f")},
+                      {f::Vater, c.pn <= 3 ? 0 : c.pn * 2},
+                      {f::GebDat, QString::fromLatin1(c.born)},
+                      {f::GD, QString::fromLatin1(c.bornQualifier)},
+                      {f::SterDat, QString::fromLatin1(c.died)}});
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen,
+                            {{{f::EN, 1}, {f::PNM, 6}, {f::ENrM, 1}, {f::PNF, 7}, {f::ENrF, 1}, {f::V, "X"},
+                              {f::Datum, "  .  .1930"}}});
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pn);
+        charts::ChartBuilder b(*database, report->options());
+        ASSERT_TRUE(b.MakeAncestorChart(c.pn, 1, 0));
+        const charts::GraphNode* n = b.graph.find(charts::PersonNodeName(c.pn));
+        ASSERT_NE(n, nullptr);
+        // The number, the surname, the given names, then the dates.
+        ASSERT_EQ(n->label.size(), c.line ? 4 : 3) << n->label.join(u'|').toStdString();
+        if (c.line) {
+            EXPECT_EQ(n->label.at(3), QString::fromUtf8(c.line));
+        }
+    }
+    charts::ChartBuilder b(*database, report->options());
+    ASSERT_TRUE(b.MakeAncestorChart(1, 2, 0));
+    const charts::GraphNode* marriage = b.graph.find(QStringLiteral("E1"));
+    ASSERT_NE(marriage, nullptr);
+    EXPECT_EQ(marriage->label, QStringList{QStringLiteral("oo 1930")});
+}
+
 TEST_F(GraphTest, TheRealDotDrawsTheAncestorChartWithEveryNodeAndLabel) {
     if (dotProgram().isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
     writeFamily({{1, 2, 3, "m", "O\"Brien\\", "Jörg", "1900.01.01"},

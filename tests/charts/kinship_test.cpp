@@ -171,13 +171,18 @@ TEST_F(KinshipChartTest, KinshipWordsOfEveryKeyAndRelation) {
         {"number 0", 0, 1, QString()},
         {"negative number", 1, -4, QString()},
     };
+    // One searcher kept over all the questions, as a statistics run keeps it, answers each as
+    // a search of its own does.
+    reports::charts::KinshipSearcher kept(*database);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QString got;
-        if (c.how == Chain)
+        if (c.how == Chain) {
             got = GetInLawKinshipText(*database, c.p1, c.p2);
-        else
+        } else {
             got = GetKinshipText(*database, c.p1, c.p2, c.inLaw, 6, c.godparents, c.restricted);
+            EXPECT_EQ(kept.Text(c.p1, c.p2, c.inLaw, 6, c.godparents, c.restricted), c.expected);
+        }
         EXPECT_EQ(got, c.expected);
     }
 }

@@ -6,6 +6,11 @@
 #include "charts/templatetables.h"
 #include "reports/output/pagetemplate.h"
 #include "settings/optioncatalogue.h"
+#include "support/libreoffice.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
 
 using namespace chartstest;
 
@@ -133,4 +138,53 @@ TEST_F(TemplateTest, TheUsersFormOfANewAccountIsShipped) {
         EXPECT_FALSE(rtf.contains(QStringLiteral("xxx")));
         EXPECT_TRUE(rtf.contains(QStringLiteral("Kern"))) << rtf.left(400).toStdString();
     }
+}
+
+// The seven-generation form on the page as LibreOffice lays it out: every date written into
+// the form is there to read, those of the sixth and seventh generation (whose cells are far
+// narrower than a line with tab stops) as well as the others.
+TEST_F(TemplateTest, EveryDateOfTheSevenGenerationFormIsOnThePage) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        if (testsupport::runningInCi()) FAIL() << "soffice or pdftotext missing";
+        GTEST_SKIP() << "soffice or pdftotext missing";
+    }
+    // Seven full generations, person k with Kekule number k, each born and died on a day of
+    // its own; every couple married.
+    QList<QVariantMap> unions;
+    for (int k = 1; k <= 127; ++k) {
+        const int generation = int(std::log2(k)) + 1;
+        const int born = 1960 - 30 * generation + k % 7;
+        const QString day = QStringLiteral("%1.%2").arg(k % 12 + 1, 2, 10, QChar(u'0')).arg(k % 27 + 1, 2, 10, QChar(u'0'));
+        person(k, {{f::FName, k % 2 == 0 || k == 1 ? QStringLiteral("Kühn") : QStringLiteral("Öhler")},
+                   {f::VName, QStringLiteral("Person%1").arg(k)},
+                   {f::Geschl, k % 2 == 0 || k == 1 ? QStringLiteral("m") : QStringLiteral("f")},
+                   {f::Vater, k < 64 ? 2 * k : 0},
+                   {f::Mutter, k < 64 ? 2 * k + 1 : 0},
+                   {f::GebDat, QString::number(born) + u'.' + day},
+                   {f::SterDat, QString::number(born + 61) + u'.' + day}});
+        if (k >= 2 && k % 2 == 0)
+            unions << QVariantMap{{f::EN, k / 2}, {f::PNM, k}, {f::ENrM, 1}, {f::PNF, k + 1}, {f::ENrF, 1}, {f::V, "X"},
+                                  {f::Datum, QStringLiteral("  .  .%1").arg(1960 - 30 * (int(std::log2(k)) + 1) + 25)}};
+    }
+    testsupport::appendRows(state().DatabaseDir, familydb::tables::Ehen, unions);
+    open();
+    user.answerFile(outDir + QStringLiteral("Kuehn_ATT7.rtf"));
+    ASSERT_TRUE(charts::RunTemplateTableItem(*database, *report, user, 1, 1, charts::ReportKindTemplate7))
+        << user.messages().join(u'|').toStdString();
+    const QString rtf = readRtf(QStringLiteral("Kuehn_ATT7.rtf"));
+    static const QRegularExpression date(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}"));
+    QSet<QString> written;
+    for (auto it = date.globalMatch(rtf); it.hasNext();) written << it.next().captured(0);
+    ASSERT_EQ(written.size(), 2 * 127) << "each person's birth and death";
+
+    QString error;
+    const QString pdf = testsupport::convertWithLibreOffice(outDir + QStringLiteral("Kuehn_ATT7.rtf"), QStringLiteral("pdf"),
+                                                            outDir, error);
+    ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
+    const QString page = testsupport::pdfText(pdf);
+    QStringList missing;
+    for (const QString& d : written)
+        if (!page.contains(d)) missing << d;
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " dates not on the page: " << missing.join(u' ').toStdString();
 }

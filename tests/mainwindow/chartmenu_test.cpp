@@ -61,6 +61,14 @@ protected:
         form->PNEditExit();
         ASSERT_EQ(state().CurrentPN, pn);
     }
+    // "Grafiken" draws with `dot` into SVG, without the proband's full siblings ("Proband+
+    // Geschwister", on by default).
+    static void drawSvgWith(const QString& dot) {
+        settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
+        settingslink::setOptionValue(QStringLiteral("GrafArt"), 0);
+        settingslink::setOptionValue(QStringLiteral("FrmGrp"), 5);  // svg
+        settingslink::setOptionChecked(QStringLiteral("mPGeschw"), false);
+    }
     static QByteArray drawing(const QString& path) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return {};
@@ -149,11 +157,7 @@ TEST_F(ChartMenuTest, GrafikenAhnentafelDrawsTheChartOfThePersonShown) {
     const int proband = benchgen::probandWithAncestors(data, 3);
     ASSERT_GT(proband, 0);
     show(proband);
-    settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
-    settingslink::setOptionValue(QStringLiteral("GrafArt"), 0);
-    settingslink::setOptionValue(QStringLiteral("FrmGrp"), 5);  // svg
-    // "Proband+Geschwister" (on by default) would add the proband's full siblings.
-    settingslink::setOptionChecked(QStringLiteral("mPGeschw"), false);
+    drawSvgWith(dot);
     QStringList opened;
     const auto savedOpen = TFormA::OpenFileExternally;
     TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
@@ -187,6 +191,92 @@ TEST_F(ChartMenuTest, GrafikenAhnentafelDrawsTheChartOfThePersonShown) {
     EXPECT_TRUE(user.messages().first().contains(QStringLiteral("Einstellungen - Grafiken")));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(QDir(folder(QStringLiteral("out/menu"))).entryList(QDir::Files).size(), 1);
+    if (FEinst) FEinst->hide();
+}
+
+// An ancestor of whom only the father is recorded: the chart joins the two by the father's
+// edge instead of leaving the father loose beside the tree.
+TEST_F(ChartMenuTest, AnAncestorWithOneKnownParentIsJoinedToThatParent) {
+    const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
+    if (dot.isEmpty()) GTEST_SKIP() << "dot (graphviz) is not installed";
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 3);
+    ASSERT_GT(proband, 0);
+    namespace f = familydb::fields;
+    ASSERT_TRUE(form->database().GoToPN(proband));
+    const int father = form->database().ATab->value(f::Vater).toInt();
+    ASSERT_TRUE(form->database().GoToPN(father));
+    const int grandfather = form->database().ATab->value(f::Vater).toInt();
+    const int grandmother = form->database().ATab->value(f::Mutter).toInt();
+    ASSERT_GT(grandfather, 0);
+    form->database().ATab->edit();
+    form->database().ATab->setValue(f::Mutter, 0);
+    form->database().ATab->post();
+    show(proband);
+    drawSvgWith(dot);
+    QStringList opened;
+    const auto savedOpen = TFormA::OpenFileExternally;
+    TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
+    user.answerText(QStringLiteral("3"));
+    user.answerFile(folder(QStringLiteral("out/menu")) + QStringLiteral("vater.gdot"));
+    form->findChild<QAction*>(QStringLiteral("Ahnentafel1"))->trigger();
+    TFormA::OpenFileExternally = savedOpen;
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join(u'|').toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    QFile svg(opened.first());
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(svg.readAll());
+    text.replace(QStringLiteral("&#45;&gt;"), QStringLiteral("->"));
+    const auto edge = [&](int from, int to) {
+        return text.contains(QStringLiteral("<title>P%1->P%2</title>").arg(from).arg(to));
+    };
+    EXPECT_TRUE(edge(grandfather, father)) << "the father's line ends loose";
+    EXPECT_FALSE(text.contains(QStringLiteral("<title>P%1</title>").arg(grandmother)));
+    // The mother's side keeps its marriage: two persons, their union, the edge to the mother.
+    EXPECT_EQ(countTitles(text, QStringLiteral("P\\d+")), 6);
+    EXPECT_EQ(countTitles(text, QStringLiteral("E\\d+")), 2);
+    if (FEinst) FEinst->hide();
+}
+
+// A generation count typed as text is told to the user, both where the charts ask for it and
+// where the ancestor-table analysis does; nothing is drawn or written.
+TEST_F(ChartMenuTest, AGenerationCountTypedAsTextIsToldToTheUser) {
+    const QString dot = QStandardPaths::findExecutable(QStringLiteral("dot"));
+    openDatabase();
+    const int proband = benchgen::probandWithAncestors(data, 3);
+    ASSERT_GT(proband, 0);
+    show(proband);
+    if (!dot.isEmpty()) settingslink::setOptionText(QStringLiteral("Dot_prg"), dot);
+    QStringList opened;
+    const auto savedOpen = TFormA::OpenFileExternally;
+    TFormA::OpenFileExternally = [&opened](const QString& path) { opened << path; };
+    const int remembered = ::ATA_maxGen;
+    struct Case {
+        const char* item;
+        QStringList answers;  // the last one is the text that is no number
+    };
+    QList<Case> cases{{"ATAnalyse1", {QStringLiteral("abc")}}, {"ATAnalyse1", {QStringLiteral("4x")}},
+                      {"ATAnalyse1", {QString()}}};
+    if (!dot.isEmpty())
+        cases += {{"Ahnentafel1", {QStringLiteral("abc")}},
+                  {"AlleNachfahren1", {QStringLiteral("zwei")}},
+                  {"Alle2", {QStringLiteral("3"), QStringLiteral("abc")}}};  // the descendants of the hourglass
+    for (const Case& c : cases) {
+        SCOPED_TRACE((QString::fromLatin1(c.item) + u' ' + c.answers.join(u'/')).toStdString());
+        QAction* item = form->findChild<QAction*>(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        user.clearCalls();
+        for (const QString& a : c.answers) user.answerText(a);
+        item->trigger();
+        ASSERT_EQ(user.messages().size(), 1) << user.messages().join(u'|').toStdString();
+        EXPECT_EQ(user.messages().first(), u'"' + c.answers.last() + QStringLiteral("\" ist keine gültige Zahl."));
+        EXPECT_EQ(user.pendingAnswers(), 0);
+    }
+    TFormA::OpenFileExternally = savedOpen;
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(::ATA_maxGen, remembered);
+    EXPECT_EQ(QDir(folder(QStringLiteral("out/menu"))).entryList(QDir::Files), QStringList());
     if (FEinst) FEinst->hide();
 }
 

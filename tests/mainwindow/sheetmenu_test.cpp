@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -263,7 +264,14 @@ TEST_F(SheetMenuTest, TheStatisticsWindowsOpenEachAtItsOwnPlace) {
     ASSERT_TRUE(lifeData && subjects);
     ASSERT_TRUE(lifeData->isVisible() && subjects->isVisible());
     EXPECT_EQ(lifeData->pos(), form->pos() + QPoint(50, 100));
-    EXPECT_EQ(subjects->pos(), form->pos() + QPoint(100, 150));
+    // The subject charts stand right of the life-data window, whole on the screen; where the
+    // screen is wide enough for both, beside it without covering any of it.
+    const QRect free = subjects->screen()->availableGeometry();
+    const QRect outer = subjects->frameGeometry();
+    if (free.width() >= outer.width() && free.height() >= outer.height())
+        EXPECT_TRUE(free.contains(outer)) << free.width() << " x " << free.height();
+    if (free.right() >= lifeData->frameGeometry().right() + 8 + outer.width())
+        EXPECT_FALSE(outer.intersects(lifeData->frameGeometry()));
     EXPECT_NE(lifeData->pos(), subjects->pos());
 
     // Moved and closed, each comes back where it was left.

@@ -204,6 +204,40 @@ TEST_F(LifeDataCollectionTest, QualifiedDatesGiveNoValues) {
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("I.oo=25.14 "))) << lines.join(u'|').toStdString();
 }
 
+TEST_F(LifeDataCollectionTest, MarriagesDatedByMonthOrYearAloneKeepTheirYear) {
+    // Union dates are kept as typed: a missing day and month are blanks in front of the year,
+    // which a trimmed value has lost. A month and year is read with the first of the month
+    // (the same 25.14 years as 01.05.1825); a year alone is no exact date and counts nothing.
+    const struct {
+        const char* datum;
+        const char* first;
+        int ageCounts, monthCounts;
+    } cases[] = {
+        {"  .05.1825", "a=70.27 I.oo=25.14 ", 2, 2},
+        {".05.1825", "a=70.27 I.oo=25.14 ", 2, 2},
+        {"  .  .1825", "a=70.27 I.oo=? ", 1, 1},
+        {".  .1825", "a=70.27 I.oo=? ", 1, 1},
+        {"1825", "a=70.27 I.oo=? ", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.datum);
+        ASSERT_TRUE(database->ETab->locate(f::EN, {1}));
+        database->ETab->edit();
+        database->ETab->setValue(f::Datum, QString::fromUtf8(c.datum));
+        database->ETab->post();
+        start();
+        const QStringList lines = collect(1);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.first().startsWith(QString::fromUtf8(c.first))) << lines.join(u'|').toStdString();
+        EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("oo=-"))) << lines.join(u'|').toStdString();
+        EXPECT_EQ(slotTotal(9) + slotTotal(11), c.ageCounts);  // ages at the first and the second marriage
+        EXPECT_EQ(slotTotal(28), c.monthCounts);                // marriage months
+        for (int k : {9, 11, 15, 17, 33})
+            for (int period = 0; period < reports::LifeDataMaxPeriods; ++period)
+                EXPECT_EQ(tables.count(period, 0, k), 0) << "slot " << k << ", period " << period;
+    }
+}
+
 TEST_F(LifeDataCollectionTest, TheRunKeepsItsReaderAndFillsTheTimeDiagrams) {
     reports::LifeDataCounts counts;
     reports::StatisticsSettings s;

@@ -6,10 +6,14 @@
 #include "reports/statistics/lifedatadiagrams.h"
 #include "reports/statistics/lifedatatables.h"
 
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -117,6 +121,32 @@ TEST(LifeDataDiagrams, MonthsAndWeeksHaveTheirOwnAxes) {
     EXPECT_EQ(infants.bars.at(1).points.at(3), QPointF(3, 50.0));
     EXPECT_DOUBLE_EQ(infants.xMax, 13);
     EXPECT_TRUE(infants.bars.at(0).points.isEmpty());  // no boys
+}
+
+// Numbers on the diagrams are written as the German interface writes them: "39,38", not
+// "39.38", on the bars' captions and on the axes the chart writes itself.
+TEST(LifeDataDiagrams, NumbersAreWrittenWithADecimalComma) {
+    const LifeDataTables full = filledTables();
+    static const QRegularExpression point(QStringLiteral("\\d\\.\\d"));
+    QStringList fractions;
+    for (int item = 0; item < LifeDataDiagramCount; ++item) {
+        const LifeDataDiagramItem& it = LifeDataDiagramAt(item);
+        const LifeDataDiagram d =
+            ComputeLifeDataDiagram(full, item, it.kind == DiagramKind::Time ? 3 : 2, QStringLiteral("Test"), true);
+        for (int chart : {1, 2}) {
+            SCOPED_TRACE(std::string(it.text) + " " + std::to_string(chart));
+            std::unique_ptr<QChart> c(CreateDiagramChart(d, chart));
+            EXPECT_TRUE(c->localizeNumbers());
+            EXPECT_EQ(c->locale().decimalPoint(), QStringLiteral(","));
+            for (QAbstractAxis* axis : c->axes())
+                if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+                    for (const QString& caption : categories->categories()) {
+                        EXPECT_FALSE(point.match(caption).hasMatch()) << caption.toStdString();
+                        if (caption.contains(u',')) fractions << caption;
+                    }
+        }
+    }
+    EXPECT_FALSE(fractions.isEmpty()) << "no diagram with fractional bins to look at";
 }
 
 TEST(LifeDataDiagrams, TimeDiagramsShowLivingPersonsAndRates) {

@@ -23,7 +23,8 @@ namespace opt = reports::options;
 using familydb::rows::number;
 using familydb::rows::text;
 
-namespace {
+// The search and what it reads, named so that a searcher of the header can keep one.
+namespace kinshipsearch {
 
 struct Person {
     bool found = false;
@@ -43,7 +44,7 @@ struct CommonAncestor {
 };
 
 // One search: the persons and marriages read through cursors of its own (the main window's
-// tables do not move), each person read once.
+// tables do not move), each person read once. A searcher keeps one over the questions of a run.
 class KinshipSearch {
 public:
     explicit KinshipSearch(familydb::FamilyDatabase& db)
@@ -102,6 +103,10 @@ public:
     // left than before (a walk with fewer would only meet rows already taken), so each
     // ancestor is walked about once instead of once per path.
     void fillAncestors(int x, int generations) {
+        // Asked again for the same person (the godparents of one child), the table stands.
+        if (x > 0 && x == filledFor_ && generations == filledWith_) return;
+        filledFor_ = x;
+        filledWith_ = generations;
         table_.clear();
         walkedWith_.clear();
         struct Item { int pn; int remaining; double k; };
@@ -171,7 +176,17 @@ private:
     QHash<int, Person> cache_;
     QHash<int, AncestorRow> table_;
     QHash<int, int> walkedWith_;  // generations left when a person's ancestors were walked
+    // The person and generations the ancestor table holds (0: none).
+    int filledFor_ = 0, filledWith_ = 0;
 };
+
+}  // namespace kinshipsearch
+
+using kinshipsearch::CommonAncestor;
+using kinshipsearch::KinshipSearch;
+using kinshipsearch::Person;
+
+namespace {
 
 QString degreeSuffix(int a1, int a2) {
     return QStringLiteral(" ") + QString::number(a1 + a2 - 2) + QStringLiteral(".") + ProtectedBlank +
@@ -249,15 +264,16 @@ QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double n
     }
 }
 
-QString GetKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int inLawGenerations,
-                       int bloodGenerations, bool withGodparents, bool restricted, KinshipResult* result) {
+namespace {
+
+QString kinshipText(KinshipSearch& search, int person1, int person2, int inLawGenerations, int bloodGenerations,
+                    bool withGodparents, bool restricted, KinshipResult* result) {
     KinshipResult local;
     KinshipResult& r = result ? *result : local;
     r = KinshipResult{};
     if (person1 <= 0 || person2 <= 0) return QString();
     r.person1 = person1;
     r.person2 = person2;
-    KinshipSearch search(db);
     if (!search.usable()) return QString();
     const Person p1 = search.person(person1);
     const Person p2 = search.person(person2);
@@ -312,6 +328,25 @@ QString GetKinshipText(familydb::FamilyDatabase& db, int person1, int person2, i
             words += words.isEmpty() ? QStringLiteral("Patenkind") : QStringLiteral(", Patenkind");
     }
     return words.trimmed();
+}
+
+}  // namespace
+
+QString GetKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int inLawGenerations,
+                       int bloodGenerations, bool withGodparents, bool restricted, KinshipResult* result) {
+    KinshipSearch search(db);
+    return kinshipText(search, person1, person2, inLawGenerations, bloodGenerations, withGodparents, restricted,
+                       result);
+}
+
+KinshipSearcher::KinshipSearcher(familydb::FamilyDatabase& db) : search_(std::make_unique<KinshipSearch>(db)) {}
+
+KinshipSearcher::~KinshipSearcher() = default;
+
+QString KinshipSearcher::Text(int person1, int person2, int inLawGenerations, int bloodGenerations,
+                              bool withGodparents, bool restricted, KinshipResult* result) {
+    return kinshipText(*search_, person1, person2, inLawGenerations, bloodGenerations, withGodparents, restricted,
+                       result);
 }
 
 QString GetInLawKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int* linkingSpouse) {

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace familydb { class FamilyDatabase; }
 namespace reports::phrases { class PhraseContext; }
 
@@ -46,6 +48,24 @@ QString GetInLawKinshipWord(int a1, int a2, bool male, bool restricted, double n
 // when asked. Empty when there is none or a number is 0 or less. `result` may be null.
 QString GetKinshipText(familydb::FamilyDatabase& db, int person1, int person2, int inLawGenerations,
                        int bloodGenerations, bool withGodparents, bool restricted, KinshipResult* result = nullptr);
+namespace kinshipsearch { class KinshipSearch; }
+
+// GetKinshipText for the many questions of one run during which nothing writes the persons,
+// marriages or connections (a statistics run): each person is read once for the run, and
+// person 1's ancestors are walked once while person 1 and the generations stay the same.
+class KinshipSearcher {
+public:
+    explicit KinshipSearcher(familydb::FamilyDatabase& db);
+    ~KinshipSearcher();
+    KinshipSearcher(const KinshipSearcher&) = delete;
+    KinshipSearcher& operator=(const KinshipSearcher&) = delete;
+    QString Text(int person1, int person2, int inLawGenerations, int bloodGenerations, bool withGodparents,
+                 bool restricted, KinshipResult* result = nullptr);
+
+private:
+    std::unique_ptr<kinshipsearch::KinshipSearch> search_;
+};
+
 // The spouse chain of two persons of the same sex ("2.~Ehefrau des Ehemanns": person 2 is
 // the second wife of person 1's husband); `linkingSpouse` receives that spouse. Empty when
 // there is none.

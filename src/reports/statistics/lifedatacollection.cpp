@@ -27,16 +27,6 @@ namespace {
 constexpr int kLineWidth = 90;
 const QString kBlankDateField = QStringLiteral("  .  .    ");
 
-// A date of the tables as a ten-character display field with the qualifier letter (lower
-// case) over the day, as the date-value routines read it.
-QString statisticsDateField(const QString& value, const QString& qualifier) {
-    const QString t = value.trimmed();
-    if (t.isEmpty() || IsEmptyDateText(t)) return kBlankDateField;
-    QString display = IsStoredDateText(t) || (t.size() <= 4 && !t.contains(u'.')) ? DateKeyToDisplay(t) : t;
-    display = DateTextToField10(display);
-    return PutQualifierInDateField(display, qualifier.trimmed().toLower());
-}
-
 // The month of a date field ("dd.mm.yyyy"), 0 when none.
 int monthOfField(const QString& field) { return StrToIntOrZero(field.mid(3, 2)); }
 
@@ -56,6 +46,16 @@ struct CollectedUnion {
 };
 
 }  // namespace
+
+QString LifeDateField(const QString& value, const QString& qualifier) {
+    const QString t = value.trimmed();
+    if (t.isEmpty() || IsEmptyDateText(t)) return kBlankDateField;
+    // Typed dates go through their key as the person dates do: the blanks of a missing day
+    // and month ("  .  .1993", trimmed ".  .1993") are put back in front, so a year alone
+    // stays a year and is not read from the wrong places.
+    const QString key = IsStoredDateText(t) ? t : DisplayToDateKey(t);
+    return PutQualifierInDateField(DateTextToField10(DateKeyToDisplay(key)), qualifier.trimmed().toLower());
+}
 
 QString RomanNumeral(int n) {
     if (n < 1) return QString();
@@ -78,6 +78,8 @@ struct LifeDataCollector::Impl {
     SubjectStatistics* subjects;
     familydb::ChildReads reads;
     std::unique_ptr<::db::Table> unions, phases, connections;
+    // One kinship search for the godparents of the whole run.
+    std::unique_ptr<charts::KinshipSearcher> kinship;
     bool unionsTried = false, phasesTried = false, connectionsTried = false;
     bool ancestorRun = false;
     QStringList* out = nullptr;
@@ -104,8 +106,8 @@ struct LifeDataCollector::Impl {
         r.shown = db.MayShowCurrentPerson();
         if (!r.shown) return r;
         r.given = text(db.ATab, f::VName).trimmed();
-        r.birth = statisticsDateField(text(db.ATab, f::GebDat), text(db.ATab, f::GD));
-        r.death = statisticsDateField(text(db.ATab, f::SterDat), text(db.ATab, f::SD));
+        r.birth = LifeDateField(text(db.ATab, f::GebDat), text(db.ATab, f::GD));
+        r.death = LifeDateField(text(db.ATab, f::SterDat), text(db.ATab, f::SD));
         r.father = number(db.ATab, f::Vater);
         r.mother = number(db.ATab, f::Mutter);
         r.marks[0] = text(db.ATab, f::Signatur);
@@ -191,8 +193,9 @@ struct LifeDataCollector::Impl {
         const QString father = shownSurname(me.father);
         const QString mother = shownSurname(me.mother);
         for (const int g : godparents) {
-            const QString kinship = g > 0 ? charts::GetKinshipText(db, p, g, 5, 5, false, false) : QString();
-            subjects->CountGodparentKinship(Category, Period, kinship);
+            if (g > 0 && !kinship) kinship = std::make_unique<charts::KinshipSearcher>(db);
+            const QString words = g > 0 ? kinship->Text(p, g, 5, 5, false, false) : QString();
+            subjects->CountGodparentKinship(Category, Period, words);
             QString surname, given;
             if (g > 0 && db.GoToValPN(g)) {
                 surname = text(db.ATab, f::FName).trimmed();
@@ -359,8 +362,7 @@ struct LifeDataCollector::Impl {
         const QString prefix = SeveralMarriages ? RomanNumeral(j) + u'.' : QString();
         QString marriageItem = prefix + QStringLiteral("oo=");
         const int ageSlot = j == 1 ? 9 : 11;
-        // The marriage date may be stored as a key ("1850.05.01") or as typed ("01.05.1850").
-        const QString field = statisticsDateField(u.datum, u.qualifier);
+        const QString field = LifeDateField(u.datum, u.qualifier);
         MarriageValue = ExactDateFieldValue(field);
         if (MarriageValue != 0 && PartnerDeath != 0) {
             const double span = YearSpanNoZero(PartnerDeath, MarriageValue);

@@ -48,6 +48,11 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// A date of the tables as a ten-character display field with the qualifier letter (lower
+// case) over the day, as the date-value routines read it. Person dates come as keys
+// ("1850.05.01", "1993.  .  "), union dates as typed ("01.05.1850", "  .  .1993", "1850").
+QString LifeDateField(const QString& value, const QString& qualifier);
+
 // The Roman numeral of n (1 -> "I", 12 -> "XII"); empty for n < 1.
 QString RomanNumeral(int n);
 

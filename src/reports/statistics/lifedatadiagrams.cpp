@@ -94,7 +94,7 @@ void fillShares(const LifeDataTables& t, int k, int p, int bins, int n, bool inf
 // A bin's edge under its bar: whole numbers without decimals.
 QString binCaption(double x) {
     if (x == std::trunc(x)) return QString::number(static_cast<long long>(x));
-    return FloatToDecimalText(x, 2);
+    return StatisticsLocale().toString(x, 'f', 2);
 }
 
 }  // namespace
@@ -212,9 +212,14 @@ LifeDataDiagram ComputeLifeDataDiagram(const LifeDataTables& t, int item, int p,
     return d;
 }
 
+QLocale StatisticsLocale() { return QLocale(QLocale::German, QLocale::Germany); }
+
 QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart) {
     auto* c = new QChart;
     c->setAnimationOptions(QChart::NoAnimation);
+    // Numbers of the axes as the German interface writes them ("39,38").
+    c->setLocale(StatisticsLocale());
+    c->setLocalizeNumbers(true);
     c->setTheme(QChart::ChartThemeLight);
     QFont titleFont(QStringLiteral("DejaVu Sans"));
     titleFont.setPixelSize(15);

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QLocale>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -65,6 +66,8 @@ LifeDataDiagram ComputeLifeDataDiagram(const LifeDataTables& t, int item, int pe
 // "LD10A2.jpg": number, chart 1 (upper, "A") or 2 (lower, "B"), period.
 QString LifeDataDiagramFileName(int number, int chart, int period);
 
+// The locale of the diagrams' numbers: the German of the interface ("39,38").
+QLocale StatisticsLocale();
 // A chart of the diagram: chart 1 bars, chart 2 lines. The caller owns it.
 QChart* CreateDiagramChart(const LifeDataDiagram& d, int chart);
 

@@ -47,6 +47,8 @@ const SubjectCategoryLook kSubjectCategoryLooks[2] = {{14408703, 9934847, 0xFF00
 
 void styleSubjectChart(QChart& c, const SubjectCharts& d) {
     c.setAnimationOptions(QChart::NoAnimation);
+    c.setLocale(StatisticsLocale());
+    c.setLocalizeNumbers(true);
     c.setTheme(QChart::ChartThemeLight);
     const SubjectCategoryLook& look = kSubjectCategoryLooks[d.category == 2 ? 1 : 0];
     QLinearGradient g(QPointF(0, 1), QPointF(0, 0));
@@ -165,7 +167,7 @@ QChart* CreateSubjectChart(const SubjectCharts& d, int chart, int pieAngle) {
         pie->setPieEndAngle(pieAngle + 360);
         pie->setPieSize(0.62);
         for (const SubjectChartSlice& s : d.pie) {
-            auto* slice = pie->append(s.name + QStringLiteral(" ") + QString::number(s.share, 'f', 1) + QStringLiteral("%"),
+            auto* slice = pie->append(s.name + QStringLiteral(" ") + StatisticsLocale().toString(s.share, 'f', 1) + QStringLiteral("%"),
                                       s.share);
             slice->setBrush(s.colour);
             slice->setLabelFont(small);

@@ -351,7 +351,7 @@ void TFAnaly::ReadWindowSettings() {
     const settings::IniFile ini(QDir(databaseDir).filePath(QStringLiteral("Analy.ini")));
     const QWidget* owner = parentWidget();
     const QPoint base = owner ? owner->pos() : QPoint();
-    commonwin::ReadWindowPlace(&ini, kAnalyIniSection, *this, {.size = QSize(550, 550), .place = base + QPoint(50, 100)});
+    commonwin::ReadWindowPlace(&ini, kAnalyIniSection, *this, {.size = LifeDataWindowSize, .place = base + LifeDataWindowOffset});
     Edit1->setText(ini.readString(kAnalyIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
 }
 

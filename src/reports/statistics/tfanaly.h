@@ -8,6 +8,8 @@
 
 #include "reports/statistics/lifedatatables.h"
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +40,10 @@ void StatisticsWindowShown(QWidget& window, const std::function<void(QWidget*)>&
 // A statistics window closed: taken out of that list.
 void StatisticsWindowClosed(QWidget& window, const std::function<void(const QString&, bool)>& windowListChanged,
                             bool& listed);
+
+// Where the life-data window first stands (beside its owner's corner) and its size.
+inline constexpr QPoint LifeDataWindowOffset(50, 100);
+inline constexpr QSize LifeDataWindowSize(550, 550);
 
 class TFAnaly : public QWidget {
 public:

@@ -26,10 +26,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -194,6 +197,8 @@ TFDiagr::TFDiagr(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* pieLayout = new QGridLayout(pie);
     LinksBtn = diagrButton(QStringLiteral("<"), "LinksBtn", pie);
     RechtsTn = diagrButton(QStringLiteral(">"), "RechtsTn", pie);
+    // The arrows stay narrow: the panel's width is fixed, and the labels beside them are read whole.
+    for (QPushButton* arrow : {LinksBtn, RechtsTn}) arrow->setMaximumWidth(36);
     pieLayout->addWidget(new QLabel(QStringLiteral("Drehung"), pie), 0, 0);
     pieLayout->addWidget(LinksBtn, 0, 1);
     pieLayout->addWidget(RechtsTn, 0, 2);
@@ -462,8 +467,26 @@ void TFDiagr::ReadWindowSettings() {
     const settings::IniFile ini(QDir(databaseDir_).filePath(DiagrIniName));
     const QWidget* owner = parentWidget();
     const QPoint base = owner ? owner->pos() : QPoint();
-    commonwin::ReadWindowPlace(&ini, DiagrIniSection, *this, {.size = QSize(550, 550), .place = base + QPoint(100, 150)});
+    // Without a stored place the window stands right of the life-data window that the same
+    // run shows (where that window stands now, else where it first stands), kept on the
+    // screen; the run brings the life-data window to the front, so its diagrams stay seen
+    // where the screen is too narrow for both side by side.
+    const bool stored = commonwin::StoredWindowPosition(&ini, DiagrIniSection, {}).has_value();
+    commonwin::ReadWindowPlace(&ini, DiagrIniSection, *this, {.size = QSize(790, 602), .place = base});
     Edit1->setText(ini.readString(DiagrIniSection, QStringLiteral("Edit1"), QStringLiteral("85")));
+    if (stored) return;
+    const TFAnaly* lifeData = owner ? owner->findChild<TFAnaly*>() : nullptr;
+    const QRect beside = lifeData && lifeData->isVisible()
+                             ? lifeData->frameGeometry()
+                             : QRect(base + LifeDataWindowOffset, LifeDataWindowSize);
+    QPoint place(beside.right() + 1 + 8, beside.top());
+    if (const QScreen* s = owner ? owner->screen() : screen()) {
+        const QRect free = s->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        place.setX(std::max(free.left(), std::min(place.x(), free.right() + 1 - outer.width())));
+        place.setY(std::max(free.top(), std::min(place.y(), free.bottom() + 1 - outer.height())));
+    }
+    move(place);
 }
 
 void TFDiagr::WriteWindowSettings() {
