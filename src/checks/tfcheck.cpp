@@ -9,6 +9,7 @@
 #include "checks/namecorrections.h"
 #include "common/charsets.h"
 #include "common/dates.h"
+#include "common/safefilewriter.h"
 #include "common/showmessage.h"
 #include "commonwin/externalfiles.h"
 #include "familydb/familydatabase.h"
@@ -36,7 +37,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -801,7 +801,7 @@ void TFCheck::ComboBox1Change() {
     // Only a plain name of the database folder is loaded.
     if (!name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String("(leer)")) {
         QFile file(databaseDir() + name);
-        if (file.open(QIODevice::ReadOnly)) Memo1->setPlainText(DecodeCp1252(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        if (file.open(QIODevice::ReadOnly)) Memo1->setPlainText(DecodeUtf8OrCp1252(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     } else {
         Memo1->clear();
     }
@@ -832,9 +832,7 @@ void TFCheck::SaveBtnClick() {
     if (!name.isEmpty() && memoChanged_ && !name.contains(u'/') && name != QLatin1String("(leer)")) {
         QString text = Memo1->toPlainText();
         text.replace(u'\n', QStringLiteral("\r\n"));
-        QSaveFile file(databaseDir() + name);
-        if (!(file.open(QIODevice::WriteOnly) && file.write(EncodeCp1252(text)) >= 0 && file.commit()))
-            ShowFileInUseMessage(databaseDir() + name);
+        if (!WriteFileSafely(databaseDir() + name, text.toUtf8())) ShowFileInUseMessage(databaseDir() + name);
     }
     memoChanged_ = false;
 }
