@@ -96,7 +96,8 @@ private:
 TFCheck::TFCheck(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FCheck"));
     setWindowTitle(QStringLiteral("Überprüfungen"));
-    resize(640, 440);
+    // The window keeps one size: its tabs are laid out for it.
+    setFixedSize(555, 354);
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
