@@ -1,7 +1,7 @@
 #include "checks/checklog.h"
 
-#include "common/charsets.h"
 #include "common/dates.h"
+#include "common/safefilewriter.h"
 #include "common/showmessage.h"
 
 #include <QDir>
@@ -68,8 +68,10 @@ bool CheckErrorLog::create(const QString& path, const QStringList& headLines) {
     if (isOpen()) close();
     fileName = path;
     writeFailed_ = false;
-    file_ = std::make_unique<QFile>(path);
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A new file takes the name at the end of the group: a link planted under the name is
+    // refused, never written through.
+    file_ = std::make_unique<SafeFileWriter>(path);
+    if (!file_->open()) {
         file_.reset();
         ShowFileInUseMessage(path);
         counter = -1;
@@ -82,15 +84,12 @@ bool CheckErrorLog::create(const QString& path, const QStringList& headLines) {
 
 void CheckErrorLog::writeLine(const QString& line) {
     if (!file_) return;
-    const QByteArray bytes = EncodeCp1252(line + QStringLiteral("\r\n"));
-    if (file_->write(bytes) != bytes.size()) writeFailed_ = true;
+    if (!file_->write((line + QStringLiteral("\r\n")).toUtf8())) writeFailed_ = true;
 }
 
 bool CheckErrorLog::close() {
     if (!file_) return !failed();
-    if (!file_->flush()) writeFailed_ = true;
-    file_->close();
-    if (file_->error() != QFileDevice::NoError) writeFailed_ = true;
+    if (!file_->commit()) writeFailed_ = true;
     file_.reset();
     if (writeFailed_) {
         // A file that lost lines is no record of the run: the user is told, and the run
@@ -106,7 +105,8 @@ bool CheckErrorLog::close() {
 bool CheckErrorLog::isOpen() const { return file_ != nullptr; }
 
 void CheckErrorLog::abandon() {
-    if (file_) file_->close();
+    // What the run wrote before it stopped stays readable.
+    if (file_) file_->commit();
     file_.reset();
 }
 

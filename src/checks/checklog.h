@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class QFile;
+class SafeFileWriter;
 
 namespace checks {
 
@@ -37,7 +37,8 @@ QString LookupFileName(int kind, const QString& stamp);
 
 // The error file being written: the message counter (0 no message yet, so no file;
 // negative: the file could not be created or written, nothing more is written in this run),
-// the file's full name and kind word. Lines go out in the 8-bit code page with CR LF.
+// the file's full name and kind word. Lines go out in UTF-8 with CR LF; the file takes its
+// name when the group ends, replacing an older file (never writing through a link).
 class CheckErrorLog {
 public:
     CheckErrorLog();
@@ -56,7 +57,8 @@ public:
     // told then.
     bool close();
     bool isOpen() const;
-    // Drops an open file without a message (a run that ended by an exception).
+    // Ends an open file without a message (a run that ended by an exception): what was
+    // written stays.
     void abandon();
 
     int counter = 0;
@@ -65,7 +67,7 @@ public:
     bool failed() const { return counter < 0; }
 
 private:
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<SafeFileWriter> file_;
     bool writeFailed_ = false;
 };
 

@@ -147,14 +147,16 @@ private:
     void report() {
         CheckErrorLog& l = log();
         if (l.counter > 0) {
-            r_.messages += l.counter;
+            const int count = l.counter;
+            r_.messages += count;
             const QString file = l.fileName;
             if (!l.close()) {
                 r_.fileFailed = true;
                 return;
             }
             r_.errorFiles << file.mid(file.lastIndexOf(u'/') + 1);
-            ShowMessageKind(QString::number(r_.messages) + u' ' + LookupKindWord(kind_) + QStringLiteral("-Fehler, siehe Datei\r\n\r\n") + file, 1);
+            // The group's own count: the file beside it holds exactly these lines.
+            ShowMessageKind(QString::number(count) + u' ' + LookupKindWord(kind_) + QStringLiteral("-Fehler, siehe Datei\r\n\r\n") + file, 1);
         } else if (l.counter < 0) {
             r_.fileFailed = true;
             ShowMessageKind(LookupKindWord(kind_) + QStringLiteral("-Test: die Fehlerdatei konnte nicht geschrieben werden"), 3);
@@ -642,7 +644,12 @@ void LookupRun::sourceFiles() {
 
 void LookupRun::places() {
     LookupTable orte(db_.state().LookupDir, t::Orte, f::Ort);
-    if (!orte.isOpen()) return;
+    if (!orte.isOpen()) {
+        // As every other group without its table: the user hears of it, and the group stays
+        // checked with its date, since it tested nothing.
+        ShowMessageKind(QStringLiteral("Nachschlagetabelle ") + t::Orte + QStringLiteral(" nicht vorhanden"), 2);
+        return;
+    }
     places::PlaceRegistry registry(*orte.table(), nullptr, [] { return true; });
     registry.BeginNewPlaceCount(o_.ortF.status);
     stamp_ = registry.runStatus();

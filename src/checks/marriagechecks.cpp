@@ -1,7 +1,7 @@
 #include "checks/marriagechecks.h"
 
-#include "common/charsets.h"
 #include "common/dates.h"
+#include "common/safefilewriter.h"
 #include "common/showmessage.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -71,17 +70,16 @@ QString marriageErrorLine(int n, const char* kind, int person, int ordinal, int 
            QStringLiteral(" EheNr. ") + QString::number(ordinal) + QStringLiteral(" mit PN= ") + QString::number(other);
 }
 
-// A check file of the database folder: the head lines, an empty line and the lines, in the
-// 8-bit code page with CR LF, replacing an older file only when complete. False when it
-// could not be written.
+// A check file of the database folder: the head lines, an empty line and the lines, in UTF-8
+// with CR LF, replacing an older file only when complete and never through a link. False
+// when it could not be written.
 bool writeCheckFile(const QString& path, const QString& headLine, const QStringList& lines) {
     const QString crlf = QStringLiteral("\r\n");
     const QString today =
         TodayText.size() >= 10 ? TodayText : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     QString text = headLine + crlf + QStringLiteral("Datum: ") + today + crlf + crlf;
     for (const QString& line : lines) text += line + crlf;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(EncodeCp1252(text)) >= 0 && file.commit();
+    return WriteFileSafely(path, text.toUtf8());
 }
 
 }  // namespace

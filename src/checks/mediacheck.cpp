@@ -3,13 +3,13 @@
 #include "checks/checklog.h"
 
 #include "common/charsets.h"
+#include "common/safefilewriter.h"
 #include "common/dates.h"
 #include "common/memomarkup.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -249,8 +249,7 @@ QStringList MediaChecker::WriteMediaLists(const QString& databaseDir, const QStr
         QString text = QString::fromUtf8(l.title) + QStringLiteral("\r\nDatum: ") + today + QStringLiteral("\r\n\r\n");
         for (const QString& e : l.entries) text += e + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n") + QString::number(l.entries.size()) + QStringLiteral(" Einträge\r\n");
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(EncodeCp1252(text)) >= 0 && file.commit()) written << path;
+        if (WriteFileSafely(path, text.toUtf8())) written << path;
     }
     return written;
 }

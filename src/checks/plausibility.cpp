@@ -917,10 +917,23 @@ void PlausiRun::writePaddedDates() {
     tx.commit();
 }
 
+// A group whose table could not be opened did not run: it says so, never "OK", and stays
+// checked with its date, so that the next run tests it.
+void tableUnavailable(const QString& title, const QString& table) {
+    ShowMessageKind(title + QStringLiteral(": die Tabelle ") + table +
+                        QStringLiteral(" konnte nicht geöffnet werden, der Test wurde nicht ausgeführt"),
+                    3);
+}
+
 PlausiResult PlausiRun::run() {
     db::Table* a = db_.ATab;
     if (!a || !a->isActive()) return r_;
     const QString dir = db_.state().DatabaseDir;
+    const bool unionsOpen = db_.ETab && db_.ETab->isActive();
+    const bool phasesOpen = db_.LTab && db_.LTab->isActive();
+    // Bulk work drives no window record by record: the displays stay frozen for the whole
+    // run (the padding posts many records) and are woken once at its end.
+    familydb::FrozenDisplaysGuard frozen(db_);
     {
         familydb::FamilyReadGuard read(db_);
         loadSnapshot(db_, s_);
@@ -939,7 +952,8 @@ PlausiResult PlausiRun::run() {
     periodKinds_ = firstColumnList(QStringLiteral("AbkPerioden.lst"));
     if (o_.ahn.run && o_.mVNSex) givenNames_ = loadGivenNames(db_.state().LookupDir);
 
-    if (o_.mEhenStruktur) {
+    if (o_.mEhenStruktur && !unionsOpen) tableUnavailable(QStringLiteral("Ehen-Struktur-Test"), t::Ehen);
+    if (o_.mEhenStruktur && unionsOpen) {
         const MarriageStructureResult m =
             CheckMarriageStructure(db_, {o_.mEhenNr, o_.mEhenSeq, o_.mXEhen}, QStringLiteral("Ehen-Struktur"));
         r_.marriageStructureErrors = m.errors;
@@ -961,9 +975,9 @@ PlausiResult PlausiRun::run() {
     }
     try {
         if (o_.ahn.run) personGroup();
-        if (o_.ehe.run) unionGroup();
-        if (o_.phas.run) phaseGroup();
-        if (o_.childs.run) childGroup();
+        if (o_.ehe.run) unionsOpen ? unionGroup() : tableUnavailable(QStringLiteral("Test Ehen.db"), t::Ehen);
+        if (o_.phas.run) phasesOpen ? phaseGroup() : tableUnavailable(QStringLiteral("Test LebPhasen.db"), t::LebPhasen);
+        if (o_.childs.run) unionsOpen ? childGroup() : tableUnavailable(QStringLiteral("Test Kinder"), t::Ehen);
     } catch (...) {
         checkErrorLog().abandon();
         if (media_) r_.mediaLists = media_->WriteMediaLists(dir, o_.ahn.status, MessageWriter::today());

@@ -70,8 +70,9 @@ struct PlausiResult {
 // Runs the checked groups in their order (marriage structure, persons, unions, life phases,
 // child births). Each group's summary goes to the user through ShowMessageKind: "<title> OK"
 // only when the group ended and no message was due; a file that could not be written is
-// reported as such, never as "OK". `progress` (may be empty) hears the number of records
-// done of a walk.
+// reported as such, never as "OK"; a group whose table could not be opened tells so and stays
+// checked with its date. The displays of the database stay frozen for the whole run and wake
+// once at its end. `progress` (may be empty) hears the number of records done of a walk.
 PlausiResult RunPlausibility(familydb::FamilyDatabase& db, PlausiOptions& options,
                              const std::function<void(int done, int total)>& progress = {});
 

@@ -5,6 +5,7 @@
 #include "common/datevalue.h"
 #include "common/dates.h"
 #include "common/rtftext.h"
+#include "common/safefilewriter.h"
 #include "common/showmessage.h"
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -140,8 +140,7 @@ SourceLineResult RunSourceLineCheck(familydb::FamilyDatabase& db, SourceLineOpti
         QString text = QString::fromUtf8(kListTitles[i]) + QStringLiteral("\r\nStatus = ") + r.stamp + QStringLiteral("     Datum: ") +
                        today() + QStringLiteral("\r\n\r\n");
         for (int k = 0; k < r.lists[i].size(); ++k) text += QString::number(k + 1) + QStringLiteral(".) PN= ") + r.lists[i][k] + QStringLiteral("\r\n");
-        QSaveFile file(dir + name);
-        if (!(file.open(QIODevice::WriteOnly) && file.write(EncodeCp1252(text)) >= 0 && file.commit())) {
+        if (!WriteFileSafely(dir + name, text.toUtf8())) {
             ShowFileInUseMessage(dir + name);  // a list that could not be written is not a passed test
             continue;
         }

@@ -9,6 +9,7 @@
 #include "checks/namecorrections.h"
 #include "common/charsets.h"
 #include "common/dates.h"
+#include "common/safefilewriter.h"
 #include "common/showmessage.h"
 #include "commonwin/externalfiles.h"
 #include "familydb/familydatabase.h"
@@ -36,7 +37,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -96,7 +96,12 @@ private:
 TFCheck::TFCheck(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FCheck"));
     setWindowTitle(QStringLiteral("Überprüfungen"));
-    resize(640, 440);
+    // The window keeps one size; its controls take a smaller font than the desktop's, so
+    // that the groups, dates and buttons of each tab are shown whole in it.
+    setFixedSize(555, 354);
+    QFont small = font();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
+    setFont(small);
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -179,18 +184,25 @@ void TFCheck::buildPlausibilityTab() {
     mEhenStruktur = checkBox(page, "mEhenStruktur", QStringLiteral("Ehen-&Struktur"), false);
     groups->addWidget(mEhenStruktur, row++, 0, 1, 3);
     auto* structure = new QGroupBox(QStringLiteral("Ehen-Struktur"), page);
-    auto* sl = new QVBoxLayout(structure);
+    // Two by two, so that the four options fit below the groups in the window's fixed size.
+    auto* sl = new QGridLayout(structure);
+    sl->setContentsMargins(4, 2, 4, 2);
+    sl->setSpacing(2);
     mEhenNr = checkBox(structure, "mEhenNr", QStringLiteral("Ehen-Nummern"), true);
     mEhenSeq = checkBox(structure, "mEhenSeq", QStringLiteral("Ehen-Folgen"), true);
     mXEhen = checkBox(structure, "mXEhen", QStringLiteral("X-Ehen mehrfach"), true);
     mKindEhen = checkBox(structure, "mKindEhen", QStringLiteral("Ehen zu Kindern"), true);
-    for (QCheckBox* b : {mEhenNr, mEhenSeq, mXEhen, mKindEhen}) sl->addWidget(b);
+    int at = 0;
+    for (QCheckBox* b : {mEhenNr, mEhenSeq, mXEhen, mKindEhen}) {
+        sl->addWidget(b, at / 2, at % 2);
+        ++at;
+    }
     groups->addWidget(structure, row++, 0, 1, 3);
     PlauBtn = button(page, "PlauBtn", QStringLiteral("&Ausführen"));
     PlauBtn->setToolTip(QStringLiteral("Operation starten"));
     groups->addWidget(PlauBtn, row++, 0);
     groups->setRowStretch(row, 1);
-    outer->addLayout(groups);
+    outer->addLayout(groups, 1);  // the two option boxes keep their own width, the groups the rest
 
     auto* personBox = new QGroupBox(QStringLiteral("Personen"), page);
     auto* pl = new QVBoxLayout(personBox);
@@ -801,7 +813,7 @@ void TFCheck::ComboBox1Change() {
     // Only a plain name of the database folder is loaded.
     if (!name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != QLatin1String("(leer)")) {
         QFile file(databaseDir() + name);
-        if (file.open(QIODevice::ReadOnly)) Memo1->setPlainText(DecodeCp1252(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        if (file.open(QIODevice::ReadOnly)) Memo1->setPlainText(DecodeUtf8OrCp1252(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     } else {
         Memo1->clear();
     }
@@ -832,9 +844,7 @@ void TFCheck::SaveBtnClick() {
     if (!name.isEmpty() && memoChanged_ && !name.contains(u'/') && name != QLatin1String("(leer)")) {
         QString text = Memo1->toPlainText();
         text.replace(u'\n', QStringLiteral("\r\n"));
-        QSaveFile file(databaseDir() + name);
-        if (!(file.open(QIODevice::WriteOnly) && file.write(EncodeCp1252(text)) >= 0 && file.commit()))
-            ShowFileInUseMessage(databaseDir() + name);
+        if (!WriteFileSafely(databaseDir() + name, text.toUtf8())) ShowFileInUseMessage(databaseDir() + name);
     }
     memoChanged_ = false;
 }

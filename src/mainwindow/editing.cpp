@@ -375,14 +375,23 @@ private:
     }
 
     // ---- the masks of the date edits while a person is edited or inserted
+    // Looked up once: every state change of the person table asks for them, and a search of
+    // the window's whole widget tree each time costs more the more the window holds.
     QList<QLineEdit*> dateEdits() const {
+        if (dateEdits_.isEmpty()) {
+            for (const char* name : {"GDatEdit", "TDatEdit", "SDatEdit", "BDatEdit", "GDat2Edit", "SDat2Edit"}) {
+                if (QLineEdit* e = edit(name))
+                    dateEdits_ << e;
+            }
+        }
         QList<QLineEdit*> list;
-        for (const char* name : {"GDatEdit", "TDatEdit", "SDatEdit", "BDatEdit", "GDat2Edit", "SDat2Edit"}) {
-            if (QLineEdit* e = edit(name))
-                list << e;
+        for (const QPointer<QLineEdit>& e : dateEdits_) {
+            if (e)
+                list << e.data();
         }
         return list;
     }
+    mutable QList<QPointer<QLineEdit>> dateEdits_;
     // The date edits take dates as they are written ("um 1850", "1750", "3.1850"): no mask
     // keeps the caret at the end of an empty field or turns "um 1850" into "18.50.".
     void InsertEditMask() {}

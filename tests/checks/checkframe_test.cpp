@@ -2,7 +2,6 @@
 // failures, the list of error files of a folder and the reading of a clicked error line.
 #include "checks/checklog.h"
 #include "checks/plausibility.h"
-#include "common/charsets.h"
 #include "support/qtprinters.h"
 #include "support/scratchhome.h"
 #include "support/scriptedinteraction.h"
@@ -10,8 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -85,8 +89,14 @@ TEST_F(ErrorLogTest, WritesHeadLinesAndReplacesAnOlderFile) {
     ASSERT_TRUE(log.close());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(DecodeCp1252(f.readAll()), QStringLiteral("Personen-Test führte zu folgenden Meldungen:\r\nStatus = ab\r\n\r\n"
-                                                        "1.) PN= 5 Fehler Lebensalter: 120:0:0\r\n"));
+    // UTF-8, so that every tool on the desktop shows the umlauts.
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    EXPECT_FALSE(utf8.hasError());
+    EXPECT_TRUE(bytes.contains("f\xC3\xBChrte"));
+    EXPECT_EQ(text, QStringLiteral("Personen-Test führte zu folgenden Meldungen:\r\nStatus = ab\r\n\r\n"
+                                   "1.) PN= 5 Fehler Lebensalter: 120:0:0\r\n"));
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
@@ -124,18 +134,62 @@ TEST_F(ErrorLogTest, AFileThatCannotBeCreatedIsReportedAndStopsTheRun) {
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// While the file-size limit of the process is small, the lines beyond it are refused, as on
+// a full disk.
+class SmallFileSizeLimit {
+public:
+    explicit SmallFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // a refused write fails, the process goes on
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~SmallFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousSignal_)(int) = nullptr;
+};
+
 TEST_F(ErrorLogTest, AWriteThatFailsMidwayIsReportedNotPassed) {
-    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no full device";
+    const QString path = home.path() + QStringLiteral("PlausiPersonen_ab.txt");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("vollständige Liste des letzten Laufs\r\n");
+    }
     checks::CheckErrorLog log;
     log.start();
-    // The device takes the open but no byte: the lines are lost, and the close says so.
-    ASSERT_TRUE(log.create(QStringLiteral("/dev/full"), {QStringLiteral("Kopf")}));
-    for (int i = 0; i < 2000; ++i) log.writeLine(QStringLiteral("1.) PN= 1 eine Meldung, die nicht ankommt"));
-    log.counter = 2000;
-    EXPECT_FALSE(log.close());
+    {
+        SmallFileSizeLimit limit(4096);
+        // The file takes the open but not all lines: the lines are lost, and the close says so.
+        ASSERT_TRUE(log.create(path, {QStringLiteral("Kopf")}));
+        for (int i = 0; i < 2000; ++i) log.writeLine(QStringLiteral("1.) PN= 1 eine Meldung, die nicht ankommt"));
+        log.counter = 2000;
+        EXPECT_FALSE(log.close());
+    }
     EXPECT_TRUE(log.failed());
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(user.messages().front().contains(QStringLiteral("nicht vollständig")));
+    // The incomplete list did not replace the last complete one.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("vollständige Liste des letzten Laufs\r\n"));
+}
+
+TEST_F(ErrorLogTest, ADeviceUnderTheNameIsNoErrorFile) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no full device";
+    checks::CheckErrorLog log;
+    log.start();
+    EXPECT_FALSE(log.create(QStringLiteral("/dev/full"), {QStringLiteral("Kopf")}));
+    EXPECT_TRUE(log.failed());
+    EXPECT_FALSE(log.close());
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
+    EXPECT_EQ(user.messages().size(), 1);
 }
 
 TEST_F(ErrorLogTest, ListsTheErrorFilesByPatternOrder) {

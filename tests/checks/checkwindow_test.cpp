@@ -74,6 +74,14 @@ protected:
     QString savedToday_;
 };
 
+TEST_F(CheckWindowTest, OpensAtItsFixedSize) {
+    TFCheck* w = openChecks();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->size(), QSize(555, 354));
+    EXPECT_EQ(w->minimumSize(), QSize(555, 354));
+    EXPECT_EQ(w->maximumSize(), QSize(555, 354));
+}
+
 TEST_F(CheckWindowTest, RunFromTheMenuListTheFileAndJumpToThePerson) {
     TFCheck* w = openChecks();
     ASSERT_NE(w, nullptr);

@@ -99,10 +99,43 @@ TEST_F(LookupCheck, ReportListsTheMissingValuesOfChangedPersons) {
               (QStringList{"1.) PN= 1 Wendelin", "2.) PN= 2 Kunigunde"}));  // Johann and Anna are known
     EXPECT_EQ(messageLines(dir + QStringLiteral("Test_TodUrsachen_ab.txt")), QStringList{"1.) PN= 1 Typhus"});
     EXPECT_EQ(messageLines(dir + QStringLiteral("Test_LebPhasen_ab.txt")), QStringList{"1.) PN= 1 Schmied"});
+    // Each summary counts its own group's lines.
+    for (const char* summary : {"1 FamNamen-Fehler, siehe Datei", "2 VorNamen-Fehler, siehe Datei",
+                                "1 TodUrsachen-Fehler, siehe Datei", "1 LebPhasen-Fehler, siehe Datei"})
+        EXPECT_EQ(user.messages().filter(QString::fromUtf8(summary)).size(), 1) << summary << "\n"
+                                                                                << user.messages().join(u'\n').toStdString();
+    EXPECT_EQ(r.messages, 5);
     EXPECT_EQ(o.fam.status, QStringLiteral("ab"));
     EXPECT_FALSE(o.fam.run);
     EXPECT_EQ(r.added, 0);
     EXPECT_EQ(entries(t::FNamen, f::Vorlage), QStringList{"Müller|"});  // nothing added
+}
+
+// The lookup folder holds no places table: the place group tested nothing. The user is told,
+// and the group stays checked with its date and stamp; the groups beside it run.
+TEST_F(LookupCheck, ThePlaceGroupWithoutItsTableTellsTheUserAndStaysChecked) {
+    ASSERT_FALSE(QFile::exists(state().LookupDir + t::Orte));
+    for (const bool addMissing : {false, true}) {
+        SCOPED_TRACE(addMissing ? "aufnehmen" : "melden");
+        user.clearCalls();
+        checks::LookupCheckOptions o;
+        o.ortF.run = o.fam.run = true;
+        o.ortF.date = QStringLiteral("01.01.2001");
+        o.ortF.status = QStringLiteral("ac");
+        o.addMissing = addMissing;
+        if (!database->ATab->isActive()) {
+            ASSERT_TRUE(openDatabase());
+        }
+        const checks::LookupCheckResult r = checks::RunLookupCheck(*database, o);
+        EXPECT_TRUE(user.messages().contains(QStringLiteral("Nachschlagetabelle Orte.db nicht vorhanden")))
+            << user.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(o.ortF.run);
+        EXPECT_EQ(o.ortF.date, QStringLiteral("01.01.2001"));
+        EXPECT_EQ(o.ortF.status, QStringLiteral("ac"));
+        EXPECT_FALSE(o.fam.run);
+        EXPECT_FALSE(QFile::exists(state().LookupDir + t::Orte));  // nothing made up in its place
+        EXPECT_EQ(r.errorFiles.filter(QStringLiteral("Orte")), QStringList());
+    }
 }
 
 TEST_F(LookupCheck, AddTakesTheReloadEntryOrMakesOne) {

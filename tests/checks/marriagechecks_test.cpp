@@ -64,10 +64,10 @@ TEST_F(MarriageChecks, NumbersAndOrderFromTheFirstImportedMarriage) {
     QFile file(r.errorFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_EQ(DecodeCp1252(bytes).split(QStringLiteral("\r\n")),
+    EXPECT_EQ(QString::fromUtf8(bytes).split(QStringLiteral("\r\n")),
               QStringList({"Ehen-Struktur-Test führte zu folgenden Meldungen:", "Datum: 15.12.2026", ""}) + r.lines +
                   QStringList{""});
-    EXPECT_TRUE(bytes.contains("f\xfchrte"));  // the 8-bit code page
+    EXPECT_TRUE(bytes.contains("f\xC3\xBChrte"));  // UTF-8, as every desktop tool reads it
     file.close();
     // The file cannot be written (a folder stands in its place): the user is told, and
     // nothing counts as found.

@@ -74,6 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {marriage(1, 1, 3, 1, "X", "01.01.1890"), marriage(1, 2, 4, 1, "X", "  .  ."),
                        marriage(1, 3, 5, 1, "X", "01.01.1895")},
                       {}},
+        // Two marriages of one man on the same day (a record and its church wedding, or two
+        // entries of one event) are in order whichever number each carries.
+        StructureCase{"twoMarriagesOnTheSameDay",
+                      {marriage(1, 1, 3, 1, "X", "01.01.1890"), marriage(1, 2, 4, 1, "X", "01.01.1890"),
+                       marriage(2, 2, 5, 1, "X", "01.05.1895"), marriage(2, 1, 5, 2, "", "01.05.1895")},
+                      {}},
         StructureCase{"sameWifeMarkedTwiceInARow",
                       {marriage(10, 1, 11, 1, "X", "01.01.1880"), marriage(10, 2, 11, 2, "X", "01.01.1885")},
                       {"~~~ X-Ehen mehrfach: PN= 10 EheNr. 2 mit PN= 11"}},

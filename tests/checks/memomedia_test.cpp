@@ -134,7 +134,7 @@ TEST_F(MediaTest, ListsAreWrittenSortedWithTheirCount) {
     ASSERT_EQ(files, (QStringList{home.path() + QStringLiteral("Medien_a_b.txt"), home.path() + QStringLiteral("FehlendeMedien_a_b.txt")}));
     QFile missing(files[1]);
     ASSERT_TRUE(missing.open(QIODevice::ReadOnly));
-    EXPECT_EQ(DecodeCp1252(missing.readAll()),
+    EXPECT_EQ(QString::fromUtf8(missing.readAll()),
               QStringLiteral("Liste der fehlenden Medien\r\nDatum: 15.12.2026\r\n\r\nKirche_t.jpg\r\nScheune.jpg\r\n\r\n2 Einträge\r\n"));
 }
 

@@ -47,11 +47,11 @@ QList<MarriageRow> marriagesFrom(db::Table* e, int firstEN) {
     return out;
 }
 
-// The lines of a check file in the system's 8-bit code page.
+// The lines of a check file (UTF-8).
 QStringList fileLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    return DecodeCp1252(file.readAll()).split(QStringLiteral("\r\n"));
+    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
 }
 
 // A family as real trees hold it:
@@ -124,10 +124,10 @@ TEST_F(ParentMarriages, CreatesEachMissingMarriageOnceAndListsIt) {
     EXPECT_EQ(fileLines(listPath()), QStringList({"Für die folgenden Personen gibt es keine elterliche Ehe:",
                                                   "Datum: 15.12.2026", ""}) +
                                          lines + QStringList{""});
-    // Written in the 8-bit code page: "ü" is one byte.
+    // Written in UTF-8, as every desktop tool reads it: "ü" is two bytes.
     QFile raw(listPath());
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(raw.readAll().contains("F\xfcr die"));
+    EXPECT_TRUE(raw.readAll().contains("F\xC3\xBCr die"));
 
     // The next numbers of each parent; "unbekannt" where one parent is missing. The second
     // child of 6 and 7 found the marriage the first one made.

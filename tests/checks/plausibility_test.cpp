@@ -3,10 +3,12 @@
 // one; an error file that cannot be written is never reported as a passed test.
 #include "plausibilityfixture.h"
 
+#include "platform/ui/datasource.h"
 #include "support/qtprinters.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gmock/gmock.h>
@@ -170,6 +172,100 @@ TEST_F(PlantedFaults, AnErrorFileThatCannotBeWrittenIsNeverAPassedTest) {
     EXPECT_TRUE(anyContains(shown, QStringLiteral("konnte nicht geschrieben werden")));
 }
 
+// A table the database could not open (its file missing, or damaged so that it is no table
+// at all): the groups that read it did not run. They never say "OK", they tell the user,
+// and they stay checked with their date for the next run; the other groups run as usual.
+TEST_F(PlantedFaults, AGroupWhoseTableCouldNotBeOpenedNeverPasses) {
+    const QString unions = state().DatabaseDir + t::Ehen;
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        if (database->ATab->isActive()) database->CloseDBank();
+        if (damaged) {
+            QFile file(unions);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            const QByteArray garbage(int(std::max<qint64>(file.size(), 4096)), '\xA5');
+            file.write(garbage);
+        } else {
+            ASSERT_TRUE(QFile::remove(unions));
+        }
+        user.clearCalls();
+        ASSERT_TRUE(openDatabase());
+        ASSERT_FALSE(database->ETab->isActive());
+        checks::PlausiOptions o = allGroups();
+        o.mEhenStruktur = true;
+        const checks::PlausiResult r = run(o);
+        const QStringList shown = user.messages();
+        for (const char* passed : {"Test Ehen.db OK", "Test Kinder OK", "Ehen-Nr.-Test OK", "Ehen-Folge-Test OK"})
+            EXPECT_FALSE(anyContains(shown, QString::fromUtf8(passed))) << passed;
+        EXPECT_TRUE(anyContains(shown, QStringLiteral("Test Ehen.db: die Tabelle Ehen.db konnte nicht geöffnet werden")))
+            << shown.join(u'\n').toStdString();
+        EXPECT_TRUE(anyContains(shown, QStringLiteral("Test Kinder: die Tabelle Ehen.db konnte nicht geöffnet werden")));
+        EXPECT_FALSE(r.unions.ran);
+        EXPECT_FALSE(r.children.ran);
+        for (const checks::CheckGroupEdits* g : {&o.ehe, &o.childs}) {
+            EXPECT_TRUE(g->run);
+            EXPECT_EQ(g->date, QStringLiteral("01.01.1998"));
+            EXPECT_EQ(g->status, QStringLiteral("aa"));
+        }
+        EXPECT_TRUE(o.mEhenStruktur);
+        // The persons' group read its own table.
+        EXPECT_TRUE(r.persons.ran);
+        EXPECT_FALSE(o.ahn.run);
+    }
+}
+
+// The error files are made anew: a link planted under the name of one is refused, and the
+// file it points to (outside the database folder) stays as it was.
+TEST_F(PlantedFaults, AnErrorFileNeverWritesThroughALinkPlantedUnderItsName) {
+    const QString outside = home_->path() + QStringLiteral("anderswo/");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QStringList names{"PlausiPersonen_ab.txt", "EheFehler.txt"};
+    for (const QString& name : names) {
+        QFile victim(outside + name);
+        ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+        victim.write("fremde Daten\n");
+        victim.close();
+        ASSERT_TRUE(QFile::link(outside + name, state().DatabaseDir + name));
+    }
+    checks::PlausiOptions o;
+    o.ahn.run = true;
+    o.mEhenStruktur = true;  // 60 and 61 are marked "X" twice in a row
+    const checks::PlausiResult r = run(o);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile victim(outside + name);
+        ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+        EXPECT_EQ(victim.readAll(), QByteArray("fremde Daten\n"));
+        EXPECT_TRUE(QFileInfo(state().DatabaseDir + name).isSymLink());
+        EXPECT_TRUE(anyContains(user.messages(), name));
+    }
+    EXPECT_TRUE(r.persons.fileFailed);
+    EXPECT_FALSE(anyContains(user.messages(), QStringLiteral(" OK")));
+}
+
+// Windows follow the tables through their data sources (and the main window through the
+// person table's state). A run that pads the stored dates of every person posts each of them:
+// the windows hear nothing per record, only the one wake at the end of the run.
+TEST_F(PlantedFaults, TheRunTellsTheWindowsOnceNotPerRecord) {
+    ASSERT_TRUE(openDatabase());
+    int sourceStates = 0, sourceData = 0, tableStates = 0;
+    std::vector<std::unique_ptr<ui::DataSource>> sources;
+    for (db::Table* table : {database->ATab, database->ETab, database->LTab}) {
+        auto source = std::make_unique<ui::DataSource>(table);
+        QObject::connect(source.get(), &ui::DataSource::stateChanged, [&sourceStates] { ++sourceStates; });
+        QObject::connect(source.get(), &ui::DataSource::dataChanged, [&sourceData] { ++sourceData; });
+        sources.push_back(std::move(source));
+    }
+    const db::Subscription personState = database->ATab->stateChanged.subscribe([&tableStates] { ++tableStates; });
+    checks::PlausiOptions o = allGroups();
+    const checks::PlausiResult r = run(o);
+    ASSERT_GE(r.paddedDates, 20);  // every person of the family was posted
+    EXPECT_EQ(sourceStates, 0);
+    EXPECT_EQ(tableStates, 0);
+    EXPECT_LE(sourceData, 3);  // one wake per table
+    EXPECT_FALSE(database->ATab->controlsDisabled());
+}
+
 TEST_F(PlantedFaults, ClearTextLinesNameEachPersonOnce) {
     checks::PlausiOptions o;
     o.childs.run = true;
@@ -288,6 +384,45 @@ INSTANTIATE_TEST_SUITE_P(
                   person(2, 0, 0, "m", "Bär", "Paul", "1850.01.01", with(kNow, {{f::GD, "u"}}))},
                  {}, "01.01.1998", {"PN= 1 Geburt: Datumsunschärfe '<' nicht gedcomkonform: "}, {}}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- age at marriage
+
+struct UnionAgeCase {
+    const char* name;
+    const char* husbandBirth;
+    const char* wifeBirth;
+    QStringList lines;   // patterns, as expectLines reads them
+    const char* age;     // the span the line names, from its start
+};
+
+class UnionAge : public PlausiTest, public ::testing::WithParamInterface<UnionAgeCase> {};
+
+// Married on 01.06.1862; the least age at marriage is 15 years.
+TEST_P(UnionAge, TheLeastAgeAtMarriage) {
+    const UnionAgeCase& c = GetParam();
+    addRows(t::Ahnen, {person(1, 0, 0, "m", "Bär", "Otto", c.husbandBirth, kChangedNow),
+                       person(2, 0, 0, "f", "Kühn", "Anna", c.wifeBirth, kChangedNow)});
+    addRows(t::Ehen, {marriage(1, 1, 2, 1, "X", "01.06.1862")});
+    checks::PlausiOptions o;
+    o.ehe.run = true;
+    const checks::PlausiResult r = run(o);
+    if (c.lines.isEmpty()) {
+        EXPECT_TRUE(r.unions.file.isEmpty()) << messageLines(r.unions.file).join(u'\n').toStdString();
+        EXPECT_TRUE(user.messages().contains(QStringLiteral("Test Ehen.db OK")));
+        return;
+    }
+    const QStringList lines = withoutNumbers(messageLines(r.unions.file));
+    expectLines(lines, c.lines);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_THAT(lines.first().toStdString(), ::testing::HasSubstr(std::string("Heiratsalter: ") + c.age));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnionAge,
+    ::testing::Values(UnionAgeCase{"husbandAt12", "1850.01.01", "1840.01.01", {"PN= 1 Fehler Heiratsalter: SPAN PNM=1 PNF=2"}, "12:"},
+                      UnionAgeCase{"wifeAt10", "1830.01.01", "1852.01.01", {"PN= 2 Fehler Heiratsalter: SPAN PNM=1 PNF=2"}, "10:"},
+                      UnionAgeCase{"bothAt22", "1840.01.01", "1840.01.01", {}, ""}),
+    [](const ::testing::TestParamInfo<UnionAgeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

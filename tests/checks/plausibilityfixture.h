@@ -50,7 +50,8 @@ inline QVariantMap connection(int pn, int pnv, const char* art) {
 inline QStringList messageLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<missing>")};
-    QStringList lines = DecodeCp1252(file.readAll()).split(QStringLiteral("\r\n"));
+    // UTF-8: a file in another encoding shows its umlauts broken here.
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
     const int empty = int(lines.indexOf(QString()));
     lines = lines.mid(empty + 1);
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

@@ -48,7 +48,7 @@ TEST_F(ImportParents, TheWindowsImportCreatesTheParentsMarriage) {
     EXPECT_EQ(e->value(f::V).toString(), "X");
     QFile list(state().DatabaseDir + "KinderEheFehler.txt");
     ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(list.readAll().contains("PN= 4  Vater= 2  Mutter= 3  Br\xfc" "ckner \xc4nnchen"));
+    EXPECT_TRUE(list.readAll().contains("PN= 4  Vater= 2  Mutter= 3  Br\xC3\xBC" "ckner \xC3\x84nnchen"));  // UTF-8
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "common/safefilewriter.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace {
+
+// A name the writer must not write through or over.
+QString refusedTarget(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) return QStringLiteral("Die Datei ") + path + QStringLiteral(" ist eine Verknüpfung und wird nicht überschrieben");
+    if (info.isDir()) return QStringLiteral("Unter dem Namen ") + path + QStringLiteral(" steht ein Ordner");
+    // A device, a pipe or a socket is no file a list belongs in (and a rename would remove it).
+    if (info.exists() && !info.isFile()) return QStringLiteral("Unter dem Namen ") + path + QStringLiteral(" steht keine gewöhnliche Datei");
+    return QString();
+}
+
+}  // namespace
+
+SafeFileWriter::SafeFileWriter(const QString& path) : path_(path) {}
+
+SafeFileWriter::~SafeFileWriter() { cancel(); }
+
+bool SafeFileWriter::open() {
+    cancel();
+    failed_ = false;
+    error_ = refusedTarget(path_);
+    if (!error_.isEmpty()) return false;
+    const QFileInfo info(path_);
+    // Beside the target, so that the rename stays within one file system.
+    temp_ = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                             QStringLiteral(".XXXXXX"));
+    if (!temp_->open()) {
+        error_ = temp_->errorString();
+        temp_.reset();
+        return false;
+    }
+    // A new file readable as any file the user makes, not only by the owner.
+    temp_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                          QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return true;
+}
+
+bool SafeFileWriter::write(const QByteArray& bytes) {
+    if (!temp_ || failed_) return false;
+    if (temp_->write(bytes) != bytes.size()) {
+        failed_ = true;
+        error_ = temp_->errorString();
+    }
+    return !failed_;
+}
+
+bool SafeFileWriter::commit() {
+    if (!temp_) return false;
+    if (!temp_->flush() && !failed_) {
+        failed_ = true;
+        error_ = temp_->errorString();
+    }
+    const QString tempName = temp_->fileName();
+    temp_->close();
+    if (temp_->error() != QFileDevice::NoError && !failed_) {
+        failed_ = true;
+        error_ = temp_->errorString();
+    }
+    if (!failed_) {
+        const QString refused = refusedTarget(path_);
+        if (!refused.isEmpty()) {
+            failed_ = true;
+            error_ = refused;
+        }
+    }
+    if (!failed_ && std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(path_).constData()) != 0) {
+        failed_ = true;
+        error_ = QStringLiteral("Die Datei ") + path_ + QStringLiteral(" konnte nicht ersetzt werden");
+    }
+    if (failed_) {
+        temp_.reset();  // removes the new file
+        return false;
+    }
+    temp_->setAutoRemove(false);
+    temp_.reset();
+    return true;
+}
+
+void SafeFileWriter::cancel() { temp_.reset(); }
+
+bool SafeFileWriter::isOpen() const { return temp_ != nullptr; }
+
+bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error) {
+    SafeFileWriter writer(path);
+    const bool ok = writer.open() && writer.write(bytes) && writer.commit();
+    if (!ok && error) *error = writer.errorString();
+    return ok;
+}

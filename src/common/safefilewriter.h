@@ -1,0 +1,45 @@
+#pragma once
+// Writing a file so that nothing already standing under its name is written through. The
+// bytes go into a new file beside the target, which then takes the name by a rename: a rename
+// replaces a link planted under the name as a link and never touches what it points to, and
+// an older file is replaced only by a complete new one. A name that is a link, a folder or a
+// device when writing starts or ends is refused, so no file outside its folder is ever changed.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QTemporaryFile;
+
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const QString& path);
+    ~SafeFileWriter();  // an uncommitted new file is removed; the old file stays
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    // Makes the new file. False when the name is a link, a folder or no regular file, or no file could be
+    // made in the folder (errorString() tells why).
+    bool open();
+    // Appends the bytes; false (and the file marked failed) when not all were written.
+    bool write(const QByteArray& bytes);
+    // Puts the new file in place of the name. False when a write failed, the name has become
+    // a link or a folder meanwhile, or the rename failed; the new file is removed then.
+    bool commit();
+    // Removes the new file; the name keeps what it held.
+    void cancel();
+
+    bool isOpen() const;
+    const QString& fileName() const { return path_; }
+    QString errorString() const { return error_; }
+
+private:
+    QString path_;
+    QString error_;
+    std::unique_ptr<QTemporaryFile> temp_;
+    bool failed_ = false;
+};
+
+// The whole file at once; false (with the reason in *error when given) as above.
+bool WriteFileSafely(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -1,0 +1,106 @@
+// Writing a file without writing through what stood under its name before.
+#include "common/safefilewriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+// File-local names of this source stay its own inside a unity batch.
+namespace unit_safefilewriter_test {
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class SafeWriting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid() && outside.isValid());
+        target = folder.path() + QStringLiteral("/Liste.txt");
+        victim = outside.path() + QStringLiteral("/fremd.txt");
+        put(victim, "fremder Inhalt");
+    }
+    // Nothing but the written file may be left in the folder (no stray new file).
+    QStringList folderEntries() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+    QTemporaryDir folder, outside;
+    QString target, victim;
+};
+
+TEST_F(SafeWriting, ReplacesAnOlderFileOnlyWhenComplete) {
+    put(target, "alt");
+    SafeFileWriter w(target);
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.write("neu "));
+    EXPECT_EQ(contents(target), QByteArray("alt"));  // the old file stands until the commit
+    ASSERT_TRUE(w.write("und ganz"));
+    ASSERT_TRUE(w.commit());
+    EXPECT_EQ(contents(target), QByteArray("neu und ganz"));
+    EXPECT_EQ(folderEntries(), QStringList{"Liste.txt"});
+    EXPECT_TRUE(QFileInfo(target).permissions().testFlag(QFileDevice::ReadOther));
+}
+
+TEST_F(SafeWriting, CancelKeepsTheOldFile) {
+    put(target, "alt");
+    {
+        SafeFileWriter w(target);
+        ASSERT_TRUE(w.open());
+        w.write("halb");
+    }  // never committed
+    EXPECT_EQ(contents(target), QByteArray("alt"));
+    EXPECT_EQ(folderEntries(), QStringList{"Liste.txt"});
+}
+
+// A link planted under the name, to a file and to a name that does not exist yet, at the
+// start or between the start and the commit: the link is refused and what it points to stays
+// as it was.
+TEST_F(SafeWriting, NeverWritesThroughALink) {
+    for (const bool dangling : {false, true}) {
+        for (const bool plantedLate : {false, true}) {
+            const QString pointsTo = dangling ? outside.path() + QStringLiteral("/neu.txt") : victim;
+            QFile::remove(target);
+            QFile::remove(outside.path() + QStringLiteral("/neu.txt"));
+            if (!plantedLate) ASSERT_TRUE(QFile::link(pointsTo, target));
+            SafeFileWriter w(target);
+            const bool opened = w.open();
+            EXPECT_EQ(opened, plantedLate) << dangling;
+            if (opened) {
+                w.write("Prüfliste");
+                ASSERT_TRUE(QFile::link(pointsTo, target));
+                EXPECT_FALSE(w.commit()) << dangling;
+            }
+            EXPECT_FALSE(w.errorString().isEmpty());
+            EXPECT_EQ(contents(victim), QByteArray("fremder Inhalt"));
+            EXPECT_FALSE(QFileInfo::exists(outside.path() + QStringLiteral("/neu.txt"))) << dangling << plantedLate;
+            EXPECT_TRUE(QFileInfo(target).isSymLink());
+            EXPECT_EQ(folderEntries(), QStringList{"Liste.txt"}) << dangling << plantedLate;  // no stray new file
+        }
+    }
+    EXPECT_FALSE(WriteFileSafely(target, "x"));
+    EXPECT_EQ(contents(victim), QByteArray("fremder Inhalt"));
+}
+
+TEST_F(SafeWriting, AFolderUnderTheNameOrAMissingFolderFails) {
+    ASSERT_TRUE(QDir().mkpath(target));
+    QString why;
+    EXPECT_FALSE(WriteFileSafely(target, "x", &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(WriteFileSafely(folder.path() + QStringLiteral("/fehlt/Liste.txt"), "x", &why));
+    EXPECT_TRUE(QFileInfo(target).isDir());
+}
+
+}  // namespace
+
+}  // namespace unit_safefilewriter_test
