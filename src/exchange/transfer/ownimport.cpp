@@ -6,6 +6,7 @@
 #include "familydb/fields.h"
 #include "familydb/guards.h"
 #include "familydb/schema.h"
+#include "familydb/stagedreplace.h"
 #include "lookup/lookupmaintenance.h"
 #include "places/placeregistry.h"
 #include "places/placesmerge.h"
@@ -330,6 +331,14 @@ void Run::run() {
     if (sameFolder(dir_, db_.state().DatabaseDir)) {
         error(QStringLiteral("Import nicht möglich:\r\n") + dir_ +
               QStringLiteral("\r\nist die geöffnete Datenbank; sie kann nicht in sich selbst importiert werden"));
+        return;
+    }
+    if (familydb::ReplacementPending(dir_)) {
+        // A restore into that folder was killed while it swapped the tables: they are half
+        // old, half new until the folder is opened once as a database, which finishes it.
+        error(QStringLiteral("Import nicht möglich:\r\n") + dir_ +
+              QStringLiteral("\r\nwurde beim Wiederherstellen unterbrochen. Öffnen Sie diese Datenbank einmal, "
+                             "damit die Wiederherstellung abgeschlossen wird."));
         return;
     }
     if (!sourcesAreFiles()) return;
