@@ -252,6 +252,7 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
 
     // Held exclusively now: what an import killed in its middle left behind can go.
     ClearUnfinishedRunTables(state_.DatabaseDir);
+    ClearAbandonedScratch(state_.DatabaseDir);
     hasSecondDates_ = ATab->hasField(fields::GebDat2);
     ATab->last();
     KinderTempNeu(state_.DatabaseDir);

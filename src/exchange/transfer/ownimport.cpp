@@ -5,6 +5,7 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
+#include "familydb/runtables.h"
 #include "familydb/schema.h"
 #include "familydb/stagedreplace.h"
 #include "lookup/lookupmaintenance.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -136,6 +138,8 @@ public:
         tx_.reset();
         if (!staging_.isEmpty()) QDir(staging_).removeRecursively();
         staging_.clear();
+        if (scratchHold_ >= 0) ::close(scratchHold_);
+        scratchHold_ = -1;
     }
 
 private:
@@ -193,6 +197,7 @@ private:
     std::unordered_map<int, int> ppp_;   // old person number -> new
     std::unordered_map<int, int> ekt_;   // old marriage number -> new
     QString staging_;
+    int scratchHold_ = -1;  // LockScratchFolder of staging_
     QStringList staged_;  // file names in the scratch folder, moved into the database folder
     std::vector<std::unique_ptr<db::Table>> lookups_;
     std::unique_ptr<db::TransactionGuard> tx_;
@@ -342,10 +347,12 @@ void Run::run() {
         return;
     }
     if (!sourcesAreFiles()) return;
-    staging_ = db_.state().DatabaseDir + QStringLiteral(".import-") + QString::number(QCoreApplication::applicationPid()) +
-               u'/';
+    staging_ = db_.state().DatabaseDir + familydb::kImportScratchPrefix +
+               QString::number(QCoreApplication::applicationPid()) + u'/';
     QDir(staging_).removeRecursively();
     QDir().mkpath(staging_);
+    // Held while the run lives: the next opening removes the folder of a killed run only.
+    scratchHold_ = familydb::LockScratchFolder(staging_);
     // The other Ahnen.db first: without it nothing is touched.
     db::Table persons;
     const QString personsPath = findIn(dir_, t::Ahnen).isEmpty() ? dir_ + t::Ahnen : findIn(dir_, t::Ahnen);
