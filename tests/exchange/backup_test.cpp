@@ -226,11 +226,17 @@ TEST_F(Backup, CopyBackupWritesOnlyItsOwnFilesAndAsksBeforeReplacingAnEarlierOne
     EXPECT_FALSE(QFileInfo::exists(docs + "Sicherung"));
 }
 
-// An archive of the table group written by hand: the named files from `from`, plus extras.
+// An archive of the table group written by hand (zip, or tar.gz for TarPacker): the named
+// files from `from`, plus extras.
 void writeTableArchive(const QString& zip, const QString& from, const QStringList& names,
-                       const QList<QPair<QString, QByteArray>>& extra = {}) {
+                       const QList<QPair<QString, QByteArray>>& extra = {}, int kind = ZipPacker) {
     struct archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
+    if (kind == TarPacker) {
+        archive_write_set_format_pax_restricted(a);
+        archive_write_add_filter_gzip(a);
+    } else {
+        archive_write_set_format_zip(a);
+    }
     ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(zip).constData()), ARCHIVE_OK);
     auto add = [&](const QString& name, const QByteArray& data) {
         archive_entry* e = archive_entry_new();
@@ -395,27 +401,10 @@ TEST_F(Backup, ArchiveWithEntriesNoTableBackupHoldsIsRefused) {
         SCOPED_TRACE(junk);
         const QString tgz = home + "Müll.tar.gz";
         QFile::remove(tgz);
-        struct archive* a = archive_write_new();
-        archive_write_set_format_pax_restricted(a);
-        archive_write_add_filter_gzip(a);
-        ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(tgz).constData()), ARCHIVE_OK);
-        auto add = [&](const QString& name, const QByteArray& data) {
-            archive_entry* e = archive_entry_new();
-            archive_entry_set_pathname(e, name.toUtf8().constData());
-            archive_entry_set_filetype(e, AE_IFREG);
-            archive_entry_set_perm(e, 0644);
-            archive_entry_set_size(e, data.size());
-            archive_write_header(a, e);
-            archive_write_data(a, data.constData(), size_t(data.size()));
-            archive_entry_free(e);
-        };
-        for (const QString& name : all)
-            add(name, readFile(state().DatabaseDir + name));
-        add(QString::fromUtf8(junk), "#!/bin/sh");
+        QList<QPair<QString, QByteArray>> extra{{QString::fromUtf8(junk), "#!/bin/sh"}};
         for (int i = 0; i < 50000; ++i)
-            add(QStringLiteral("müll/%1.txt").arg(i), QByteArray());
-        archive_write_close(a);
-        archive_write_free(a);
+            extra.append({QStringLiteral("müll/%1.txt").arg(i), QByteArray()});
+        writeTableArchive(tgz, state().DatabaseDir, all, extra, TarPacker);
 
         user.clearCalls();
         QString lastRestore = "unbekannt";
