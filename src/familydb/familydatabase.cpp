@@ -23,6 +23,7 @@
 #include "platform/db/query.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "platform/interaction/interaction.h"
 
 #include <QDir>
@@ -226,6 +227,7 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
     FinishInterruptedReplacements(state_.DatabaseDir);
     if (state_.LookupDir != state_.DatabaseDir)
         FinishInterruptedReplacements(state_.LookupDir);
+    WarnOfDamagedMainTables();
     for (db::Table* t : {ATab, ETab, LTab, MedTab, KekTab}) {
         t->close();
         t->setDatabaseName(state_.DatabaseDir);
@@ -250,6 +252,7 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
 
     // Held exclusively now: what an import killed in its middle left behind can go.
     ClearUnfinishedRunTables(state_.DatabaseDir);
+    ClearAbandonedScratch(state_.DatabaseDir);
     hasSecondDates_ = ATab->hasField(fields::GebDat2);
     ATab->last();
     KinderTempNeu(state_.DatabaseDir);
@@ -285,6 +288,27 @@ bool FamilyDatabase::OpenDBank(QString& failures) {
     AddPuntField();
     FinishPendingDelete(*this);
     return true;
+}
+
+void FamilyDatabase::WarnOfDamagedMainTables() {
+    // A damaged page is otherwise met only when some command happens to read it. The user
+    // learns of it at once, while a backup of the sound state may still be at hand; the
+    // database still opens, so that what can be read can be saved.
+    QString damaged;
+    for (const QString& name : {tables::Ahnen, tables::Ehen, tables::LebPhasen, tables::Medien, tables::Verbund}) {
+        const QString path = state_.DatabaseDir + name;
+        if (!fileExists(path))
+            continue;
+        const QString problems = db::tableFileProblems(path, db::CheckDepth::Quick);
+        if (!problems.isEmpty())
+            damaged += name + QStringLiteral(": ") + problems.section(QLatin1Char('\n'), 0, 0) + kCrlf;
+    }
+    if (damaged.isEmpty())
+        return;
+    ShowMessageKind(QStringLiteral("Beschädigte Tabelle(n) in") + kCrlf + state_.DatabaseDir + kCrlf + kCrlf + damaged +
+                        kCrlf + QStringLiteral("Was die beschädigten Teile liest, meldet einen Fehler.") + kCrlf +
+                        QStringLiteral("Stellen Sie die Daten aus einer Sicherung wieder her."),
+                    2);
 }
 
 void FamilyDatabase::CloseDBank() {

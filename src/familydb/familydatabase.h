@@ -114,6 +114,9 @@ public:
     // False when Ahnen.db cannot be opened (reported; the tables are closed again). Tables
     // that fail beside it are named, one per line, in `failures`.
     bool OpenDBank(QString& failures);
+    // Runs a quick check over the five main tables of DatabaseDir and names those with damaged
+    // pages in a warning (the opening goes on).
+    void WarnOfDamagedMainTables();
     // Asks before opening a database whose open mark is set (it was not closed properly, or
     // another program has it open); false when the user declines. No mark: true.
     bool ConfirmOpenMarked();

@@ -7,6 +7,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace familydb {
 
 namespace {
@@ -55,6 +60,45 @@ QStringList ClearUnfinishedRunTables(const QString& databaseDir) {
     }
     QFile::remove(journalPath(databaseDir));
     return deleted;
+}
+
+int LockScratchFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QStringList ClearAbandonedScratch(const QString& databaseDir) {
+    QStringList removed;
+    const QDir dir(databaseDir);
+    auto regular = [](const QString& path, mode_t kind) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+    };
+    for (const QString& name : kSiteScratchTables) {
+        const QString path = dir.filePath(name);
+        if (!regular(path, S_IFREG)) continue;
+        try {
+            // Refused while a run of another process has the table open.
+            db::deleteTable(path);
+            removed << name;
+        } catch (const std::exception&) {
+        }
+    }
+    const QStringList folders = dir.entryList({kImportScratchPrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : folders) {
+        const QString path = dir.filePath(name);
+        const int held = LockScratchFolder(path);
+        if (held < 0) continue;  // its import is running
+        QDir(path).removeRecursively();
+        ::close(held);
+        removed << name;
+    }
+    return removed;
 }
 
 }  // namespace familydb

@@ -20,4 +20,18 @@ void EndRunTables(const QString& databaseDir);
 // a plain file name in the folder are passed over. Answers the tables deleted.
 QStringList ClearUnfinishedRunTables(const QString& databaseDir);
 
+// Scratch of runs that may be killed on the way: the site run's tables in the database
+// folder, and the scratch folder an import makes there (kImportScratchPrefix + its process
+// id). A run holds its scratch while it lives (the table layer's lock on a table in use; a
+// lock on the scratch folder, see LockScratchFolder), and the kernel drops the hold when the
+// process dies, however it dies.
+inline const QStringList kSiteScratchTables = {QStringLiteral("_Auxi.db"), QStringLiteral("_WorkScr.db")};
+inline const QString kImportScratchPrefix = QStringLiteral(".import-");
+// Holds the scratch folder `path` for the caller's run: a descriptor to close when the run
+// ends (-1 when the folder cannot be held).
+int LockScratchFolder(const QString& path);
+// At opening: removes the scratch that no living run holds. Links are never followed; a
+// link in a scratch name is left alone. Answers the names removed.
+QStringList ClearAbandonedScratch(const QString& databaseDir);
+
 }  // namespace familydb

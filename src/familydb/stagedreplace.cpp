@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,12 +182,23 @@ bool readJournal(const QString& target, Journal& j) {
     return stagingName.startsWith(kPrefix);
 }
 
-bool writeJournal(const QString& target, const Journal& j, QString& error) {
+// The journal is written and held under an exclusive lock on its file until the
+// replacement ends (`lockFd`, closed by the caller). The kernel drops the lock when the
+// process dies, however it dies: a journal whose lock can be taken has no living owner,
+// whatever process now carries the id written in it.
+bool writeJournal(const QString& target, const Journal& j, int& lockFd, QString& error) {
+    lockFd = -1;
     const QString part = target + QLatin1Char('/') + kJournal + QStringLiteral(".part");
     ::unlink(native(part).constData());
     const int fd = ::open(native(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = QStringLiteral("%1: %2").arg(part, systemError());
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = QStringLiteral("%1: %2").arg(part, systemError());
+        ::close(fd);
+        ::unlink(native(part).constData());
         return false;
     }
     QByteArray text = kMagic + '\n' + QDir(target).relativeFilePath(j.staging).toUtf8() + '\n'
@@ -208,15 +220,52 @@ bool writeJournal(const QString& target, const Journal& j, QString& error) {
         done += n;
     }
     const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
     if (!synced || !renameEntry(part, target + QLatin1Char('/') + kJournal, error)) {
         if (error.isEmpty())
             error = QStringLiteral("%1: %2").arg(part, systemError());
         ::unlink(native(part).constData());
+        ::close(fd);
         return false;
     }
     syncDirectory(target);
+    lockFd = fd;
     return true;
+}
+
+// Takes the lock of the journal at `journalPath` for a replay. kHeld when its replacement is
+// still running (another process, or this one, holds the lock); kGone when there is no
+// journal (any more: its replacement may just have ended).
+constexpr int kHeld = -1;
+constexpr int kGone = -2;
+int lockStaleJournal(const QString& journalPath) {
+    const int fd = ::open(native(journalPath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) {
+            // A link in the journal's place was never written by a replacement.
+            ::unlink(native(journalPath).constData());
+            return kGone;
+        }
+        return errno == ENOENT ? kGone : kHeld;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return kHeld;
+    }
+    // The owner unlinks the journal before it lets go: a lock taken on a file no longer
+    // under that name is the lock of a finished replacement.
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0 || ::lstat(native(journalPath).constData(), &named) != 0 || held.st_ino != named.st_ino
+        || held.st_dev != named.st_dev) {
+        ::close(fd);
+        return kGone;
+    }
+    return fd;
+}
+
+void releaseLock(int& fd) {
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
 }
 
 void dropJournal(const QString& target) {
@@ -328,7 +377,8 @@ bool ReplaceFromStaging(const QString& stagingDir, const QString& targetDir, QSt
             ::close(fd);
         }
     }
-    if (!writeJournal(target, j, error)) {
+    int lock = -1;
+    if (!writeJournal(target, j, lock, error)) {
         DiscardStaging(j.staging);
         return false;
     }
@@ -341,6 +391,7 @@ bool ReplaceFromStaging(const QString& stagingDir, const QString& targetDir, QSt
             for (auto i = moved.crbegin(); i != moved.crend(); ++i)
                 moveBack(j.staging, target, *i);
             dropJournal(target);
+            releaseLock(lock);
             DiscardStaging(j.staging);
             return false;
         }
@@ -349,26 +400,33 @@ bool ReplaceFromStaging(const QString& stagingDir, const QString& targetDir, QSt
     }
     syncDirectory(target);
     dropJournal(target);
+    releaseLock(lock);
     replacementStep("committed");
     DiscardStaging(j.staging);
     replacementStep("cleaned");
     return true;
 }
 
-void FinishInterruptedReplacements(const QString& targetDir) {
+bool ReplacementPending(const QString& targetDir) {
+    return !targetDir.isEmpty() && lexists(QFileInfo(withoutSlash(targetDir)).absoluteFilePath() + QLatin1Char('/') + kJournal);
+}
+
+bool FinishInterruptedReplacements(const QString& targetDir) {
     if (targetDir.isEmpty())
-        return;
+        return true;
     const QString target = QFileInfo(withoutSlash(targetDir)).absoluteFilePath();
     if (!isRealDir(target))
-        return;
+        return true;
     const QString journalPath = target + QLatin1Char('/') + kJournal;
-    if (lexists(journalPath)) {
+    int lock = lexists(journalPath) ? lockStaleJournal(journalPath) : kGone;
+    if (lock == kHeld)
+        return false;  // its replacement is running right now
+    if (lock >= 0) {
         Journal j;
         if (!readJournal(target, j)) {
             // Written in one rename, a journal is never half there: this one is not ours.
             ::unlink(native(journalPath).constData());
-        } else if (processAlive(j.pid)) {
-            return;  // its replacement is running right now
+            releaseLock(lock);
         } else if (isRealDir(j.staging)) {
             QString error;
             bool complete = true;
@@ -379,19 +437,24 @@ void FinishInterruptedReplacements(const QString& targetDir) {
                     break;
                 }
             }
-            if (!complete)
-                return;  // the journal stays: the next opening tries again
+            if (!complete) {
+                releaseLock(lock);
+                return false;  // the journal stays: the next opening tries again
+            }
             syncDirectory(target);
             dropJournal(target);
+            releaseLock(lock);
             DiscardStaging(j.staging);
         } else {
             dropJournal(target);
+            releaseLock(lock);
         }
     }
     ::unlink(native(journalPath + QStringLiteral(".part")).constData());
     const QString name = QFileInfo(target).fileName();
     removeStaleStaging(QFileInfo(target).absolutePath(), name, false);
     removeStaleStaging(target, name, true);
+    return true;
 }
 
 }  // namespace familydb

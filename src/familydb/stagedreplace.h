@@ -34,10 +34,16 @@ bool ReplaceFromStaging(const QString& stagingDir, const QString& targetDir, QSt
 // Removes a staging folder that will not be committed.
 void DiscardStaging(const QString& stagingDir);
 
-// Called whenever a database folder is opened: finishes a replacement of `targetDir` that a
-// killed process left with its journal, and removes staging folders of `targetDir` that
-// never got one (their process no longer runs).
-void FinishInterruptedReplacements(const QString& targetDir);
+// Called whenever a database folder is opened or read as a whole (a backup folder, an import
+// source): finishes a replacement of `targetDir` that a killed process left with its journal,
+// and removes staging folders of `targetDir` that never got one (their process no longer
+// runs). A journal is stale when no process holds its lock, not by the id written in it.
+// False when a journal remains: its replacement is running, or it could not be finished;
+// the folder is then half old, half new and must not be read.
+bool FinishInterruptedReplacements(const QString& targetDir);
+// True when `targetDir` holds the journal of a replacement that has not ended (running, or
+// killed and not yet finished): its files are then half old, half new.
+bool ReplacementPending(const QString& targetDir);
 
 // Test seam: called at every step of a staging fill and of a replacement (a test may end the
 // process there). Empty in the program.

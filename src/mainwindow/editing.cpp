@@ -2,6 +2,7 @@
 // "lösen zu", the items of the menu "Bearbeiten", the keys of the person's fields, the
 // date, age and calendar handling of the date edits, and the delete with its question.
 
+#include "mainwindow/dberrorguard.h"
 #include "mainwindow/editing.h"
 #include "mainwindow/querylink.h"
 
@@ -308,7 +309,7 @@ private:
                   QAction* before = nullptr) {
         auto* a = new QAction(QString::fromUtf8(caption), menu);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        connect(a, &QAction::triggered, this, [handler] { RunReportingDbErrors(handler); });
         menu->insertAction(before, a);
         return a;
     }
@@ -563,8 +564,9 @@ private:
                 a->setObjectName(QStringLiteral("Relation_") + k.at(0));
                 a->setEnabled(page != 4 || connected.contains(k.at(0)));
                 const QString code = k.at(0), caption = k.at(1);
-                connect(a, &QAction::triggered, this,
-                        [this, page, kind, code, caption, shown] { RelationChosen(page, kind, code, caption, shown); });
+                connect(a, &QAction::triggered, this, [this, page, kind, code, caption, shown] {
+                    RunReportingDbErrors([&] { RelationChosen(page, kind, code, caption, shown); });
+                });
             }
         };
         add(m_.PersonRelations, familydb::KindConnectedPerson);

@@ -8,6 +8,7 @@
 #include "mainwindow/sheetmenu.h"
 #include "mainwindow/chartmenu.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/dberrorguard.h"
 #include "mainwindow/familybookmenu.h"
 #include "mainwindow/gridarea.h"
 #include "mainwindow/historylists.h"
@@ -70,7 +71,7 @@ QAction* TFormA::addItem(QMenu* parent, const QString& name, const QString& capt
     a->setObjectName(name.isEmpty() ? designerName(caption) : name);
     a->setProperty("Tag", tag);
     if (handler)
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        connect(a, &QAction::triggered, this, [handler] { RunReportingDbErrors(handler); });
     a->setEnabled(enabled && handler != nullptr);
     return a;
 }

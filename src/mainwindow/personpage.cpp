@@ -12,6 +12,7 @@
 #include "familydb/guards.h"
 #include "familydb/personpage.h"
 #include "mainwindow/dateedits.h"
+#include "mainwindow/dberrorguard.h"
 #include "mainwindow/historylists.h"
 #include "mainwindow/programwindows.h"
 #include "mainwindow/settingslink.h"
@@ -168,6 +169,12 @@ void TFormA::DisplayEltern(int pn) {
 void TFormA::DisplayPerson() {
     if (DisplayRunning || !ATab->isActive())
         return;
+    // Showing a person is reached from table events and timers as well as from commands; a
+    // damaged table it reads ends in the error dialog there too.
+    RunReportingDbErrors([this] { ShowPersonPage(); });
+}
+
+void TFormA::ShowPersonPage() {
     DisplayRunningGuard running(DisplayRunning);
     // The look-ups of one display run in one read of each table file.
     familydb::FamilyReadGuard read(db_);

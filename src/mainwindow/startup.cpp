@@ -42,6 +42,7 @@
 #include "commonwin/dberrordialog.h"
 #include "familydb/dberrorreport.h"
 #include "familydb/familydatabase.h"
+#include "platform/db/dberror.h"
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 #include "platform/ui/widgetinteraction.h"
@@ -59,6 +60,24 @@ std::unique_ptr<FamilyDatabase>& programDatabase() {
     static std::unique_ptr<FamilyDatabase> database;
     return database;
 }
+
+// Every event and every slot a queued signal reaches passes through notify: a failure of
+// the table layer that a handler did not catch (a damaged page read by any window) is shown
+// in the error dialog there, and the program goes on, instead of the exception leaving the
+// event loop and ending the program. Writes in progress have rolled back through their guards
+// on the way out.
+class ProgramApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const db::DbError& e) {
+            familydb::showDbError(e);
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -248,7 +267,7 @@ void SetProgramIdentity() {
 
 int RunProgram(int argc, char** argv) {
     ui::preferGermanDatesInQtWidgets();
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorlind"));
     ui::installQtGermanTranslations(app);
     // The common tool windows keep their small settings files through the program's ini reader.

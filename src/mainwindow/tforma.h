@@ -378,6 +378,8 @@ private:
     QWidget* buttonsPanel_ = nullptr;
     void placeMarksPanel();
     void buildPersonPage();
+    // The work of DisplayPerson; failures of the table layer reach the caller.
+    void ShowPersonPage();
     void buildMenus();
     void buildStatusBar();
     QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);

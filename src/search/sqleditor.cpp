@@ -153,6 +153,11 @@ void setFailure(SqlRunResult& r, const db::DbError& e) {
             return;
         }
     }
+    if (db::isCancelled(e)) {
+        r.cancelled = true;
+        r.message = QStringLiteral("Die Anweisung wurde abgebrochen; es wurde nichts geändert.");
+        return;
+    }
     r.message = SqlEditorErrorText(e);
 }
 

@@ -54,6 +54,7 @@ struct SqlRunResult {
     bool refused = false; // the text was refused before anything ran (or the user said No)
     QString message;      // German text of a failure (empty on success)
     bool beepOnly = false; // the text held nothing to run (only comments): a beep, no box
+    bool cancelled = false; // ended by the query's cancel check (db::Query::setCancelCheck)
 };
 
 // The main window's query (Query1) on the database folder, created when there is none.
@@ -72,6 +73,8 @@ QStringList WithoutEmptyClauses(const QStringList& lines);
 // With countRows false the rows are not counted (rows is -1): the caller reads the result
 // once and counts as it reads.
 SqlRunResult RunEditorQuery(db::Query& query, const QStringList& lines, bool countRows = true);
+// Both runs stop when the query's cancel check answers true: the result is then not ok,
+// cancelled, with a message, and a command has changed nothing.
 // Command mode: asks "ausführen?" first; the statement must not be a SELECT. The query is
 // closed afterwards.
 SqlRunResult RunEditorCommand(db::Query& query, const QStringList& lines, ui::Interaction& user);

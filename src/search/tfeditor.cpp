@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -96,15 +97,20 @@ TFEditor::TFEditor(QWidget* parent) : QWidget(parent, Qt::Window) {
     ResetBtn = new QPushButton(QStringLiteral("Filter zurücksetzen "), this);
     ResetBtn->setObjectName(QStringLiteral("ResetBtn"));
     ResetBtn->hide();
+    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->hide();
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     buttons->addWidget(AnwendenBtn);
     buttons->addWidget(ResetBtn);
+    buttons->addWidget(CancelBtn);
     buttons->addWidget(StatusLabel, 1);
     outer->addLayout(buttons);
 
     connect(AnwendenBtn, &QPushButton::clicked, this, [this] { AnwendenBtnClick(); });
     connect(ResetBtn, &QPushButton::clicked, this, [this] { ResetBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
         if (!filling_)
             Memo1Change();
@@ -203,6 +209,49 @@ void TFEditor::report(const search::SqlRunResult& r) {
         ui::interaction().showMessage(r.refused ? 2 : 3, r.message);
 }
 
+namespace {
+
+// While a statement runs: the user's input reaches only the cancel button; Esc anywhere
+// asks the statement to end. Everything else (painting, timers) goes on.
+class CancelGate : public QObject {
+public:
+    CancelGate(QPushButton* cancel, bool& requested) : cancel_(cancel), requested_(requested) {
+        qApp->installEventFilter(this);
+    }
+    ~CancelGate() override { qApp->removeEventFilter(this); }
+    CancelGate(const CancelGate&) = delete;
+    CancelGate& operator=(const CancelGate&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                requested_ = true;
+                return true;
+            }
+            [[fallthrough]];
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+            return watched != cancel_;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPushButton* cancel_;
+    bool& requested_;
+};
+
+}  // namespace
+
 bool TFEditor::AnwendenBtnClick() {
     if (hooks.tablesIdle && !hooks.tablesIdle())
         return false;
@@ -215,6 +264,24 @@ bool TFEditor::AnwendenBtnClick() {
         AnwendenBtn->setEnabled(true);
     });
     db::Query& query = search::MainQuery(*database_);
+    // A statement may run for hours (a cross join): meanwhile the windows are repainted,
+    // and of the user's input only "Abbrechen" and Esc get through, which end it.
+    cancelRequested_ = false;
+    CancelBtn->show();
+    CancelGate gate(CancelBtn, cancelRequested_);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    query.setCancelCheck([this, &sinceEvents] {
+        if (sinceEvents.elapsed() >= 50) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return cancelRequested_;
+    });
+    const auto endRun = qScopeGuard([this, &query] {
+        query.setCancelCheck({});
+        CancelBtn->hide();
+    });
     search::SqlRunResult r;
     switch (mode_) {
     case SqlEditorMode::Query:

@@ -104,6 +104,10 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* AnwendenBtn = nullptr;
     QPushButton* ResetBtn = nullptr;
+    // "Abbrechen": shown while a statement runs; it (or Esc) ends the statement.
+    QPushButton* CancelBtn = nullptr;
+    // Asks the running statement to end (the cancel button, Esc).
+    void CancelBtnClick() { cancelRequested_ = true; }
     QLabel* StatusLabel = nullptr;
     QListWidget* ListBox1 = nullptr;  // fields of place 1
     QListWidget* ListBox2 = nullptr;  // fields of place 2
@@ -129,4 +133,5 @@ private:
     familydb::FamilyDatabase* database_ = nullptr;
     search::SqlEditorMode mode_ = search::SqlEditorMode::Query;
     bool filling_ = false;  // the text is being set by the program, not typed
+    bool cancelRequested_ = false;
 };

@@ -17,6 +17,9 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 using namespace exchange::backup;
@@ -223,11 +226,17 @@ TEST_F(Backup, CopyBackupWritesOnlyItsOwnFilesAndAsksBeforeReplacingAnEarlierOne
     EXPECT_FALSE(QFileInfo::exists(docs + "Sicherung"));
 }
 
-// An archive of the table group written by hand: the named files from `from`, plus extras.
+// An archive of the table group written by hand (zip, or tar.gz for TarPacker): the named
+// files from `from`, plus extras.
 void writeTableArchive(const QString& zip, const QString& from, const QStringList& names,
-                       const QList<QPair<QString, QByteArray>>& extra = {}) {
+                       const QList<QPair<QString, QByteArray>>& extra = {}, int kind = ZipPacker) {
     struct archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
+    if (kind == TarPacker) {
+        archive_write_set_format_pax_restricted(a);
+        archive_write_add_filter_gzip(a);
+    } else {
+        archive_write_set_format_zip(a);
+    }
     ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(zip).constData()), ARCHIVE_OK);
     auto add = [&](const QString& name, const QByteArray& data) {
         archive_entry* e = archive_entry_new();
@@ -263,10 +272,25 @@ TEST_F(Backup, RestoreOfAnIncompleteOrDamagedGroupIsRefusedAndChangesNothing) {
         QStringList names;
         QList<QPair<QString, QByteArray>> extra;
         const char* said;
+        // Planted in the backup folder only (an archive cannot hold it): the folder's entry.
+        std::function<void(const QString& folder)> plant = {};
     };
+    auto without = [&](const char* table) {
+        return QStringList(all).filter(QRegularExpression(QStringLiteral("^(?!%1$)").arg(QRegularExpression::escape(table))));
+    };
+    const QString outside = home + "Fremde Tabellen/";
+    QDir().mkpath(outside);
+    ASSERT_TRUE(QFile::copy(state().DatabaseDir + "Verbund.db", outside + "Verbund.db"));
     const Case cases[] = {
         {"without Ahnen.db", QStringList(all).filter(QRegularExpression("^(?!Ahnen\\.db$)")), {}, "Ahnen.db"},
         {"without Ehen.db", QStringList(all).filter(QRegularExpression("^(?!Ehen\\.db$)")), {}, "Ehen.db"},
+        // Without its media or connections the backup's persons would meet the old ones.
+        {"without Medien.db", without("Medien.db"), {}, "Medien.db"},
+        {"without Verbund.db", without("Verbund.db"), {}, "Verbund.db"},
+        {"Verbund.db a FIFO", without("Verbund.db"), {}, "Verbund.db",
+         [](const QString& folder) { ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "Verbund.db").constData(), 0644), 0); }},
+        {"Medien.db a link to a table outside", without("Medien.db"), {}, "Medien.db",
+         [&](const QString& folder) { ASSERT_TRUE(QFile::link(outside + "Verbund.db", folder + "Medien.db")); }},
         {"damaged Ehen.db", QStringList(all).filter(QRegularExpression("^(?!Ehen\\.db$)")),
          {{"Ehen.db", damaged}}, "beschädigt"},
         {"not a table", all, {{"Fremd.db", QByteArray("kein SQLite")}}, "Fremd.db"},
@@ -286,6 +310,8 @@ TEST_F(Backup, RestoreOfAnIncompleteOrDamagedGroupIsRefusedAndChangesNothing) {
             QFile::copy(state().DatabaseDir + name, folder + name);
         for (const auto& [name, data] : c.extra)
             writeFile(folder + name, data);
+        if (c.plant)
+            c.plant(folder);
         for (const auto& [source, kind] : {std::pair{zip, int(ZipPacker)}, std::pair{folder, int(NoPacker)}}) {
             user.clearCalls();
             QString lastRestore = "unbekannt";
@@ -293,6 +319,9 @@ TEST_F(Backup, RestoreOfAnIncompleteOrDamagedGroupIsRefusedAndChangesNothing) {
             EXPECT_EQ(lastRestore, "unbekannt");
             ASSERT_EQ(user.messages(2).size(), 1);
             EXPECT_TRUE(user.messages(2).first().contains(c.said)) << user.messages(2).first().toStdString();
+            if (c.plant && kind == NoPacker) {
+                EXPECT_TRUE(user.messages(2).first().contains("keine gewöhnliche Datei")) << user.messages(2).first().toStdString();
+            }
             EXPECT_EQ(filesBelow(back), before);
             EXPECT_EQ(dumpTable(back + "Ahnen.db"), liveRows);
             EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
@@ -359,6 +388,34 @@ TEST_F(Backup, BombArchiveIsRefusedWithAMessageAndLeavesNothing) {
     EXPECT_FALSE(limited.ok);
     EXPECT_TRUE(limited.error.contains("1024 Bytes")) << limited.error.toStdString();
     EXPECT_EQ(readFile(back + "Ahnen.db"), "alt");
+}
+
+// An archive of the tables with entries no backup of the tables writes (a file of another
+// kind, a subfolder) and tens of thousands of them: refused at the first such entry with a
+// message naming it; the database folder gets none of it.
+TEST_F(Backup, ArchiveWithEntriesNoTableBackupHoldsIsRefused) {
+    const QStringList all = QDir(state().DatabaseDir).entryList({"*.db"}, QDir::Files, QDir::Name);
+    const QString back = home + "Zurück/";
+    writeFile(back + "Ahnen.db", "alt");
+    for (const char* junk : {"notiz.sh", "Unterordner/Ahnen.db"}) {
+        SCOPED_TRACE(junk);
+        const QString tgz = home + "Müll.tar.gz";
+        QFile::remove(tgz);
+        QList<QPair<QString, QByteArray>> extra{{QString::fromUtf8(junk), "#!/bin/sh"}};
+        for (int i = 0; i < 50000; ++i)
+            extra.append({QStringLiteral("müll/%1.txt").arg(i), QByteArray()});
+        writeTableArchive(tgz, state().DatabaseDir, all, extra, TarPacker);
+
+        user.clearCalls();
+        QString lastRestore = "unbekannt";
+        EXPECT_FALSE(RestoreData({{1, back, tgz, true}}, TarPacker, QDate(2025, 4, 1), lastRestore));
+        EXPECT_EQ(lastRestore, "unbekannt");
+        ASSERT_EQ(user.messages(2).size(), 1);
+        EXPECT_TRUE(user.messages(2).first().contains(QString::fromUtf8(junk))) << user.messages(2).first().toStdString();
+        EXPECT_EQ(filesBelow(back), QStringList{"Ahnen.db"});
+        EXPECT_EQ(readFile(back + "Ahnen.db"), "alt");
+        EXPECT_TRUE(filesBelow(home).filter("vorlind-").isEmpty()) << filesBelow(home).join(' ').toStdString();
+    }
 }
 
 TEST_F(Backup, LeftoversOfAKilledRestoreGoAtTheNextOpening) {

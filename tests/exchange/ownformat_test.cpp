@@ -12,6 +12,7 @@
 #include "familydb/fields.h"
 #include "familydb/personcircle.h"
 #include "familydb/schema.h"
+#include "familydb/stagedreplace.h"
 #include "platform/db/table.h"
 #include "support/exportfamily.h"
 #include "support/headlessdb.h"
@@ -27,7 +28,9 @@
 #include <map>
 #include <set>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -606,6 +609,40 @@ TEST_F(OwnFormatTest, SourceTablesThatAreNoPlainFilesAreRefused) {
             ASSERT_TRUE(QFile::rename(kept, path));
         }
     }
+}
+
+// A folder whose tables a replacement was swapping when its process was killed holds old and
+// new tables side by side: it is not imported until its next opening has finished the swap.
+TEST_F(OwnFormatTest, AFolderLeftInTheMiddleOfASwapIsRefused) {
+    ASSERT_EQ(exportCircle().status, exchange::transfer::OwnExportResult::Written);
+    openSecondDatabase();
+    const QByteArray before = targetHash();
+    QString error;
+    const QString staging = familydb::CreateStagingFolder(exportDir, error);
+    ASSERT_FALSE(staging.isEmpty()) << error.toStdString();
+    for (const QString& name : {QStringLiteral("Ahnen.db"), QStringLiteral("Ehen.db")})
+        ASSERT_TRUE(QFile::copy(exportDir + name, familydb::StagingIncoming(staging) + u'/' + name));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        familydb::setReplacementStepObserver([](const char* step) {
+            if (QByteArray(step) == "move")
+                ::kill(::getpid(), SIGKILL);
+        });
+        QString childError;
+        familydb::ReplaceFromStaging(staging, exportDir, childError);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the swap was not killed";
+    ASSERT_TRUE(familydb::ReplacementPending(exportDir));
+
+    exchange::transfer::OwnImport run(*database);
+    const OwnImportResult r = run.ImportOwnFormat(exportDir);
+    EXPECT_EQ(r.status, OwnImportResult::Failed);
+    ASSERT_FALSE(r.errorTexts.isEmpty());
+    EXPECT_TRUE(r.errorTexts.first().contains(QStringLiteral("unterbrochen"))) << r.errorTexts.first().toStdString();
+    EXPECT_EQ(targetHash(), before);
 }
 
 TEST_F(OwnFormatTest, ImportOfTheOpenDatabaseIntoItselfIsRefused) {

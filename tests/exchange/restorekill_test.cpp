@@ -17,6 +17,7 @@
 #include <QMap>
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,9 +150,113 @@ protected:
         EXPECT_GT(sawNew, 1);
     }
 
+    // Runs `work` in a child process that meets `atStep` (counted from 1) of the replacement
+    // steps and there kills itself (stop false) or stops until the test ends it (stop true).
+    // Answers the child's id when it was killed or stopped there, 0 when it finished first.
+    pid_t childStoppedAt(const std::function<bool()>& work, int atStep, bool stop) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int step = 0;
+            familydb::setReplacementStepObserver([&](const char*) {
+                if (++step == atStep)
+                    ::kill(::getpid(), stop ? SIGSTOP : SIGKILL);
+            });
+            ::_exit(work() ? 0 : 3);
+        }
+        int status = 0;
+        ::waitpid(child, &status, WUNTRACED);
+        if (WIFSTOPPED(status) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+            return child;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed without a kill";
+        return 0;
+    }
+    static void endChild(pid_t child) {
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+
+    // The tables of the database folder are the old or the new ones, whole.
+    void expectOldOrNew(const char* when) {
+        ASSERT_TRUE(openDatabase()) << failures.toStdString();
+        database->CloseDBank();
+        const auto now = dumpTables(state().DatabaseDir);
+        EXPECT_TRUE(now == oldTables || now == newTables)
+            << when << ": half old, half new: " << now.value(tables::Ahnen).size() << " persons, "
+            << now.value(tables::Ehen).size() << " unions";
+    }
+
     QString home;
     QMap<QString, QStringList> oldTables, newTables;
 };
+
+// A copy backup killed while it swaps its files into the backup folder: the folder is read
+// only once its swap is finished, so the restore gives the backed-up database or, when the
+// kill fell before the swap, the earlier backup; never a mix of both.
+TEST_F(RestoreKill, ACopyBackupKilledInItsSwapRestoresWhole) {
+    const QString backup = home + "Sicherung/MeierHT/";
+    copyFolder(backup, home + "Sicherung-alt/");
+    const BackupGroup group{1, state().DatabaseDir, backup, true};
+    int killedInSwap = 0;
+    bool killed = true;
+    for (int k = 1; killed; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_LT(k, 1000) << "the backup never finished";
+        resetToOld();
+        copyFolder(home + "Sicherung-alt/", backup);
+        const pid_t child = childStoppedAt(
+            [&] {
+                user.answerYes();  // the earlier backup is replaced
+                return backupGroup(group, NoPacker).ok;
+            },
+            k, false);
+        killed = child != 0;
+        if (killed && familydb::ReplacementPending(backup))
+            ++killedInSwap;
+        const RunResult restored = restoreGroup(group, NoPacker);
+        EXPECT_TRUE(restored.ok) << restored.error.toStdString();
+        expectOldOrNew("after the restore");
+    }
+    EXPECT_GT(killedInSwap, 0) << "no kill fell inside the swap";
+}
+
+// A journal is told from a live one by its lock, not by the process id written in it: a
+// restore that is stopped inside its swap keeps its journal from being replayed; once it is
+// killed, the journal is replayed even though its id now names another living process.
+TEST_F(RestoreKill, AJournalIsReplayedOnceItsProcessIsGoneWhateverItsId) {
+    const BackupGroup group{1, state().DatabaseDir, home + "Sicherung/MeierHT", true};
+    const QString journal = state().DatabaseDir + ".vorlind-staging.journal";
+    // The first move of the swap: the journal is written and one table is moved.
+    int firstMove = 0;
+    for (int k = 1; !firstMove; ++k) {
+        ASSERT_LT(k, 1000);
+        resetToOld();
+        const pid_t child = childStoppedAt([&] { return restoreGroup(group, NoPacker).ok; }, k, false);
+        ASSERT_NE(child, 0) << "the restore finished before its swap";
+        if (familydb::ReplacementPending(state().DatabaseDir))
+            firstMove = k + 1;
+    }
+    resetToOld();
+    const pid_t child = childStoppedAt([&] { return restoreGroup(group, NoPacker).ok; }, firstMove, true);
+    ASSERT_NE(child, 0);
+    EXPECT_FALSE(familydb::FinishInterruptedReplacements(state().DatabaseDir)) << "a running swap is left alone";
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    endChild(child);
+
+    // The id in the journal now names a process that lives (this test's parent), as after a
+    // restart that gave the id to another program.
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    ASSERT_GT(lines.size(), 3);
+    lines[2] = QByteArray::number(qint64(::getppid()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join('\n'));
+    file.close();
+    expectOldOrNew("after the next opening");
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
 
 TEST_F(RestoreKill, FromAFolderCopyLeavesTheOldOrTheNewDatabase) {
     killAtEveryStep({1, state().DatabaseDir, home + "Sicherung/MeierHT", true}, NoPacker);

@@ -4,6 +4,7 @@
 // opening, and the fallback for a Kekule table that is gone.
 
 #include "familydb/fields.h"
+#include "familydb/runtables.h"
 #include "familydb/schema.h"
 #include "platform/db/structure.h"
 #include "platform/db/table.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPair>
 #include <QSet>
 
@@ -344,6 +346,70 @@ TEST_F(OpeningTest, AfterAKilledProgramTheOpeningAsksAndOpens) {
                         QStringLiteral("\r\nist\r\n- entweder nicht ordnungsgemäß geschlossen worden\r\n"
                                        "- oder bereits in Benutzung.\r\n\r\nFortfahren?"));
     EXPECT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+}
+
+// A killed site run leaves its tables, a killed import its scratch folder: the next opening
+// removes what no living run holds, keeps what one holds and never follows a link.
+TEST_F(OpeningTest, ScratchOfKilledRunsGoesAtTheOpeningAndScratchInUseStays) {
+    const QString dir = state().DatabaseDir;
+    db::Table maker;
+    for (const QString& name : familydb::kSiteScratchTables) {
+        maker.setDatabaseName(dir);
+        maker.setTableName(name);
+        maker.setDefinitionForCreate(familydb::verbundDef());
+        maker.createTable();
+    }
+    const QString killed = dir + familydb::kImportScratchPrefix + "4194300/";
+    QDir().mkpath(killed + "foreign");
+    QFile(killed + "Ahnen.db").open(QIODevice::WriteOnly);
+    const QString running = dir + familydb::kImportScratchPrefix + "4194301/";
+    QDir().mkpath(running);
+    QFile(running + "Ahnen.db").open(QIODevice::WriteOnly);
+    const int held = familydb::LockScratchFolder(running);
+    ASSERT_GE(held, 0);
+    // A scratch name that is a link: what it points to is no scratch of this folder.
+    const QString outside = home_->path() + "draußen/";
+    QDir().mkpath(outside);
+    QFile(outside + "keep.txt").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(outside, dir + familydb::kImportScratchPrefix + "4194302"));
+
+    // A site run of another process has _WorkScr.db open.
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        db::Table work;
+        work.setTableName(dir + "_WorkScr.db");
+        work.open();
+        char c = 1;
+        (void)!write(ready[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+    ASSERT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+    database->CloseDBank();
+    EXPECT_FALSE(QFileInfo::exists(dir + "_Auxi.db"));
+    EXPECT_TRUE(QFileInfo::exists(dir + "_WorkScr.db")) << "in use by a run";
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(running + "Ahnen.db")) << "its import is running";
+    EXPECT_TRUE(QFileInfo::exists(outside + "keep.txt"));
+
+    // The run ends (killed): the next opening takes the rest.
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(held);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        close(fd);
+    ASSERT_EQ(database->OpenFamilyTables(failures), FamilyDatabase::OpenOutcome::Opened);
+    database->CloseDBank();
+    EXPECT_FALSE(QFileInfo::exists(dir + "_WorkScr.db"));
+    EXPECT_FALSE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(outside + "keep.txt"));
 }
 
 TEST_F(OpeningTest, TheOpenMarkAsksAndANoStopsTheOpening) {

@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -71,7 +72,11 @@ public:
     QString chooseSaveFile(const ui::FileChoice& c) override { return note(c.title), QString(); }
     QString chooseFolder(const QString& title, const QString&) override { return note(title), QString(); }
     void beep() override { note(QStringLiteral("<beep>")); }
-    int execDialog(QDialog& dialog) override { return note(dialog.windowTitle()), 0; }
+    int execDialog(QDialog& dialog) override {
+        dialogs << dialog.objectName();
+        return note(dialog.windowTitle()), 0;
+    }
+    QStringList dialogs;  // object names of the dialogs shown
 
 private:
     void note(const QString& text) {
@@ -589,6 +594,110 @@ TEST_F(DoorsTest, EveryDisabledMenuItemIsListedInTheReadme) {
             stale << path;
     stale.sort();
     EXPECT_TRUE(stale.isEmpty()) << "listed in the README but enabled or gone:\n" << stale.join(u'\n').toStdString();
+}
+
+// ---------------------------------------------------------------- damaged tables
+
+// A main table with damaged pages: every command of the main menu and showing a person end in
+// the database error dialog or do their work; none ends the program, and the opening names
+// the damaged table.
+TEST_F(DoorsTest, EveryMenuItemOverADamagedMainTableEndsInTheErrorDialogOrWorks) {
+    form->CloseDBank();
+    // Enough rows that each table spans many pages: the damage lies in its second half, behind
+    // the pages the opening reads first.
+    const QString longText(150, QLatin1Char('x'));
+    QList<QVariantMap> persons, marriages, phases, media, connections;
+    for (int pn = 5; pn <= 400; ++pn)
+        persons << person(pn, pn > 6 ? pn - 2 : 0, 0, pn % 2 ? "m" : "f", "Müller", "Jürgen");
+    for (int pn = 5; pn <= 400; pn += 2)
+        marriages << QVariantMap{{f::PNM, pn}, {f::ENrM, 1}, {f::PNF, pn + 1}, {f::ENrF, 1}, {f::Text, longText}};
+    for (int pn = 1; pn <= 400; ++pn) {
+        phases << QVariantMap{{f::PN, pn}, {f::Folge, 1}, {f::Art, "BER"}, {f::Lebensph, longText}};
+        media << QVariantMap{{f::PN, pn}, {f::Folge, 1}, {f::Datei, "bild.jpg"}, {f::Text, longText}};
+        connections << QVariantMap{{f::PN, pn}, {f::PNV, 401 - pn}, {f::EN, 0}, {f::Art, "PAT"}, {f::Memo, longText}};
+    }
+    const QString dir = state().DatabaseDir;
+    appendRows(dir, tables::Ahnen, persons);
+    appendRows(dir, tables::Ehen, marriages);
+    appendRows(dir, tables::LebPhasen, phases);
+    appendRows(dir, tables::Medien, media);
+    appendRows(dir, tables::Verbund, connections);
+    const QString keep = folder(QStringLiteral("sound"));
+    QDir().mkpath(keep);
+    const QStringList names{tables::Ahnen, tables::Ehen, tables::LebPhasen, tables::Medien, tables::Verbund};
+    for (const QString& name : names)
+        ASSERT_TRUE(QFile::copy(dir + name, keep + name));
+
+    struct Damage {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> apply;
+    };
+    const Damage damages[] = {
+        {"second half overwritten", [](const QByteArray& b) {
+             const qsizetype half = b.size() / 2 / 4096 * 4096;
+             return b.left(half) + QByteArray(b.size() - half, '\x5a');
+         }},
+        {"cut to half", [](const QByteArray& b) { return b.left(b.size() / 2); }},
+    };
+    // Items that end the session or only ask for a file are left out.
+    const QStringList skipped{"Beenden1", "DatenBankschlieen1", "openDB"};
+    // A window an item runs modally of its own is closed as soon as it is up.
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start();
+    for (const QString& name : names) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE((name + QStringLiteral(", ") + QString::fromLatin1(damage.what)).toStdString());
+            if (form->isDatabaseOpen())
+                form->CloseDBank();
+            for (const QString& n : names) {
+                QFile::remove(dir + n);
+                ASSERT_TRUE(QFile::copy(keep + n, dir + n));
+            }
+            QFile file(dir + name);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray damaged = damage.apply(file.readAll());
+            file.close();
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(damaged);
+            file.close();
+
+            decliner.texts.clear();
+            decliner.dialogs.clear();
+            EXPECT_NO_THROW(openDatabase());
+            EXPECT_TRUE(decliner.texts.join(QLatin1Char('|')).contains(name)) << "the opening names the damaged table";
+            // Walking through the persons reads every table of the page.
+            for (int pn : {1, 3, 200, 399, 400})
+                EXPECT_NO_THROW(form->DisplayEltern(pn)) << pn;
+
+            std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+                for (QAction* a : menu->actions()) {
+                    if (a->menu()) {
+                        walk(a->menu());
+                        continue;
+                    }
+                    if (a->isSeparator() || !a->isEnabled() || skipped.contains(a->objectName()))
+                        continue;
+                    SCOPED_TRACE(a->objectName().toStdString());
+                    const QSet<QWidget*> before = visibleWindows();
+                    EXPECT_NO_THROW({
+                        a->trigger();
+                        QApplication::processEvents();
+                    });
+                    EXPECT_NO_THROW(settle(before));
+                }
+            };
+            form->UpdateMenuStates();
+            for (QAction* top : form->menuBar()->actions())
+                if (top->menu())
+                    walk(top->menu());
+            EXPECT_TRUE(decliner.dialogs.contains(QStringLiteral("DBErrorDialog"))) << "the damage was met";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- keys

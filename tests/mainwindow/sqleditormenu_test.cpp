@@ -15,6 +15,7 @@
 #include "search/tflist.h"
 #include "search/tfsuch.h"
 #include "support/familydbfixture.h"
+#include "support/windowdoors.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,6 +28,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -135,6 +139,46 @@ TEST_F(SqlEditorMenuTest, FilterAndCommandModes) {
     EXPECT_EQ(form->statusPanel(1), QStringLiteral("Keine Ergebnismenge"));
     QString why;
     EXPECT_TRUE(form->Grid->OpenExternalTable(state().DatabaseDir + QStringLiteral("Notizen.db"), &why)) << why.toStdString();
+}
+
+// A count over a cross join of the persons would run for hours: while it runs the window
+// shows "Abbrechen", the user's other input does not reach the windows, and the button or
+// Esc ends the query with a message.
+TEST_F(SqlEditorMenuTest, ALongQueryEndsAtAbbrechenOrEsc) {
+    trigger("Personen3");
+    TFEditor& e = editor();
+    ASSERT_TRUE(e.isVisible());
+    const QString crossJoin = QStringLiteral("SELECT count(*) FROM Ahnen a, Ahnen b, Ahnen c, Ahnen d, Ahnen e, Ahnen f, "
+                                             "Ahnen g, Ahnen h, Ahnen i, Ahnen j, Ahnen k, Ahnen l");
+    struct Case {
+        const char* what;
+        std::function<void(TFEditor&)> cancel;
+    };
+    const Case cases[] = {
+        {"Abbrechen", [](TFEditor& w) { w.CancelBtn->click(); }},
+        {"Esc", [](TFEditor& w) { testsupport::pressKey(w.Memo1, Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        user.clearCalls();
+        e.setLines({crossJoin});
+        bool shownWhileRunning = false;
+        QTimer::singleShot(200, &e, [&] {
+            shownWhileRunning = e.CancelBtn->isVisible();
+            // Typing meanwhile changes nothing.
+            testsupport::pressKey(e.Memo1, Qt::Key_X);
+            c.cancel(e);
+        });
+        EXPECT_FALSE(e.AnwendenBtnClick());
+        EXPECT_TRUE(shownWhileRunning);
+        EXPECT_FALSE(e.CancelBtn->isVisible());
+        EXPECT_EQ(e.lines(), QStringList{crossJoin});
+        ASSERT_EQ(user.messages().size(), 1);
+        EXPECT_TRUE(user.messages().first().contains(QStringLiteral("abgebrochen"))) << user.messages().first().toStdString();
+    }
+    // The next query runs to its end.
+    e.setLines({QStringLiteral("SELECT PN FROM Ahnen")});
+    EXPECT_TRUE(e.AnwendenBtnClick());
 }
 
 TEST_F(SqlEditorMenuTest, ListsAndWizardFromTheirMenus) {

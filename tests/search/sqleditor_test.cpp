@@ -308,6 +308,45 @@ TEST_F(SqlEditorTest, CommandsAskFirstAndChangeAllOrNothing) {
     EXPECT_EQ(user.questions().size(), asked);
 }
 
+// A statement over a cross join of the persons runs for years; the editor's cancel check
+// ends it. A query comes back cancelled with a message; a command that had changed rows
+// before the check answered leaves every row as it was. The query runs normally afterwards.
+TEST_F(SqlEditorTest, LongStatementsEndAtTheCancelCheckAndChangeNothing) {
+    const QList<QVariantMap> before = readTable(t::Ahnen);
+    struct Case {
+        const char* what;
+        QStringList lines;
+        bool command;
+    };
+    const Case cases[] = {
+        {"query", {"SELECT a.PN FROM Ahnen a, Ahnen b, Ahnen c, Ahnen d, Ahnen e, Ahnen f, Ahnen g, Ahnen h"}, false},
+        {"sorted query", {"SELECT a.PN, b.FName FROM Ahnen a, Ahnen b, Ahnen c, Ahnen d, Ahnen e, Ahnen f, Ahnen g",
+                          "ORDER BY b.FName, c.PN"}, false},
+        // Each row's new name counts its own cross join: the first rows are written long
+        // before the last one.
+        {"command", {"UPDATE Ahnen SET FName = (SELECT count(*) FROM Ahnen a, Ahnen b, Ahnen c, Ahnen d, Ahnen e",
+                     "WHERE a.PN <= Ahnen.PN)"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0;
+        query.setCancelCheck([&asked] { return ++asked >= 5; });
+        if (c.command)
+            user.answerYes();
+        const SqlRunResult r = c.command ? RunEditorCommand(query, c.lines, user) : RunEditorQuery(query, c.lines);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.cancelled);
+        EXPECT_EQ(asked, 5);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("abgebrochen"))) << r.message.toStdString();
+        EXPECT_FALSE(query.isActive());
+        EXPECT_EQ(readTable(t::Ahnen), before);
+    }
+    query.setCancelCheck({});
+    const SqlRunResult after = RunEditorQuery(query, {"SELECT PN FROM Ahnen ORDER BY PN"});
+    ASSERT_TRUE(after.ok) << after.message.toStdString();
+    EXPECT_EQ(after.rows, 7);
+}
+
 TEST_F(SqlEditorTest, FilterIsOneExpressionOnTheTable) {
     db::Table places;
     places.setDatabaseName(state().DatabaseDir);

@@ -232,6 +232,12 @@ bool unpackArchive(const QString& archivePath, const QString& intoDir, const Unp
             error = QStringLiteral("%1: Verweis oder Sondereintrag %2").arg(archivePath, raw);
             return false;
         }
+        if (budget.accepts && (type == AE_IFDIR || !budget.accepts(name))) {
+            error = QStringLiteral("%1: Der Eintrag %2 gehört nicht zu einer Sicherung dieser Art. Es wurde nichts "
+                                   "wiederhergestellt.")
+                        .arg(archivePath, raw);
+            return false;
+        }
         const QString dest = QDir(intoDir).filePath(name);
         if (type == AE_IFDIR) {
             QDir().mkpath(dest);

@@ -3,6 +3,8 @@
 // or tar.gz archive of a file list, and extracting one safely into a folder.
 
 #include <QString>
+
+#include <functional>
 #include <QStringList>
 
 namespace exchange::backup {
@@ -42,6 +44,9 @@ struct UnpackBudget {
     qint64 bytes = 0;
     int maxEntries = 0;
     QString whenReached;
+    // When set: the names of the files a backup of this kind holds; any other entry refuses
+    // the archive before it is written.
+    std::function<bool(const QString& name)> accepts;
 };
 UnpackBudget unpackBudget(const QString& source, qint64 sourceBytes, bool packed, const QString& folder,
                           const ExtractLimits& limits);

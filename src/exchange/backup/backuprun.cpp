@@ -122,11 +122,12 @@ bool copyBackup(const BackupGroup& group, const QStringList& files, QString& err
 }
 
 // The tables a restored group must hold at least: without them it is no backup of the
-// group, and restoring the rest would mix it with the old database.
+// group, and restoring the rest would mix it with the old database (persons of the backup
+// beside the media or connections of the database they replace).
 QStringList requiredTables(int number) {
     namespace t = familydb::tables;
     if (number == 1)
-        return {t::Ahnen, t::Ehen, t::LebPhasen};
+        return {t::Ahnen, t::Ehen, t::LebPhasen, t::Medien, t::Verbund};
     if (number == 2)
         return {t::FNamen, t::VNamen, t::Orte};
     return {};
@@ -139,13 +140,22 @@ bool checkTableGroup(int number, const QString& source, const QString& incoming,
         return std::any_of(present.begin(), present.end(),
                            [&](const QString& p) { return p.compare(name, Qt::CaseInsensitive) == 0; });
     };
+    QStringList missing;
     for (const QString& table : requiredTables(number)) {
-        if (!has(table)) {
-            error = QStringLiteral("%1 enthält die Tabelle %2 nicht: Die Sicherung ist unvollständig, es wurde "
-                                   "nichts wiederhergestellt.")
-                        .arg(source, table);
-            return false;
-        }
+        if (has(table))
+            continue;
+        // In a backup folder the name may be taken by a link or a special file, which a
+        // restore never reads.
+        const QString there = QDir(source).filePath(table);
+        missing << (QFileInfo(source).isDir() && lexists(there)
+                        ? QStringLiteral("%1 (keine gewöhnliche Datei)").arg(table)
+                        : table);
+    }
+    if (!missing.isEmpty()) {
+        error = QStringLiteral("%1 enthält die Tabelle(n) %2 nicht: Die Sicherung ist unvollständig, es wurde "
+                               "nichts wiederhergestellt.")
+                    .arg(source, missing.join(QStringLiteral(", ")));
+        return false;
     }
     for (const QString& name : present) {
         if (!name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
@@ -196,6 +206,14 @@ RunResult restoreGroup(const BackupGroup& group, int kind, const ExtractLimits& 
         r.error = QStringLiteral("Archiv-Datei\r\n\r\n%1\r\n\r\nnicht vorhanden!").arg(group.target);
         return r;
     }
+    // A copy backup killed while it swapped its files left a journal in the backup folder:
+    // until it is finished, the folder holds old and new tables side by side.
+    if (copy && !familydb::FinishInterruptedReplacements(group.target)) {
+        r.error = QStringLiteral("Die Sicherung in %1 wird gerade geschrieben oder ist unvollständig, es wurde nichts "
+                                 "wiederhergestellt.")
+                      .arg(group.target);
+        return r;
+    }
     // Everything lands in a staging folder beside the group's folder first; the folder's
     // files are replaced only when all of it is there and sound.
     const QString staging = familydb::CreateStagingFolder(group.sourceDir, r.error);
@@ -208,14 +226,21 @@ RunResult restoreGroup(const BackupGroup& group, int kind, const ExtractLimits& 
         qint64 bytes = 0;
         for (const QString& rel : files)
             bytes += QFileInfo(QDir(group.target).filePath(rel)).size();
-        const UnpackBudget budget = unpackBudget(group.target, bytes, false, staging, limits);
+        // The disk is the one of the group's folder (the staging folder lies beside it or in
+        // it); the message names the folder the user knows.
+        const UnpackBudget budget = unpackBudget(group.target, bytes, false, group.sourceDir, limits);
         if (bytes > budget.bytes)
             r.error = budget.whenReached;
         else
             filled = copyIntoStaging(group.target, files, staging, r.error);
     } else {
-        const UnpackBudget budget =
-            unpackBudget(group.target, QFileInfo(group.target).size(), true, staging, limits);
+        UnpackBudget budget = unpackBudget(group.target, QFileInfo(group.target).size(), true, group.sourceDir, limits);
+        // A table group's archive holds the table files of one folder and nothing else: an
+        // archive of anything more is no such backup and does not reach the database folder.
+        if (isTableGroup(group.number))
+            budget.accepts = [](const QString& name) {
+                return !name.contains(QLatin1Char('/')) && QDir::match(tableMask(), name);
+            };
         filled = unpackArchive(group.target, incoming, budget, nullptr, r.error);
     }
     if (!filled || (isTableGroup(group.number) && !checkTableGroup(group.number, group.target, incoming, r.error))) {

@@ -5,7 +5,9 @@
 #include "familydb/familydatabase.h"
 #include "familydb/fields.h"
 #include "familydb/guards.h"
+#include "familydb/runtables.h"
 #include "familydb/schema.h"
+#include "familydb/stagedreplace.h"
 #include "lookup/lookupmaintenance.h"
 #include "places/placeregistry.h"
 #include "places/placesmerge.h"
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -128,6 +131,8 @@ public:
         tx_.reset();
         if (!staging_.isEmpty()) QDir(staging_).removeRecursively();
         staging_.clear();
+        if (scratchHold_ >= 0) ::close(scratchHold_);
+        scratchHold_ = -1;
     }
 
 private:
@@ -185,6 +190,7 @@ private:
     std::unordered_map<int, int> ppp_;   // old person number -> new
     std::unordered_map<int, int> ekt_;   // old marriage number -> new
     QString staging_;
+    int scratchHold_ = -1;  // LockScratchFolder of staging_
     QStringList staged_;  // file names in the scratch folder, moved into the database folder
     std::vector<std::unique_ptr<db::Table>> lookups_;
     std::unique_ptr<db::TransactionGuard> tx_;
@@ -325,11 +331,21 @@ void Run::run() {
               QStringLiteral("\r\nist die geöffnete Datenbank; sie kann nicht in sich selbst importiert werden"));
         return;
     }
+    if (familydb::ReplacementPending(dir_)) {
+        // A restore into that folder was killed while it swapped the tables: they are half
+        // old, half new until the folder is opened once as a database, which finishes it.
+        error(QStringLiteral("Import nicht möglich:\r\n") + dir_ +
+              QStringLiteral("\r\nwurde beim Wiederherstellen unterbrochen. Öffnen Sie diese Datenbank einmal, "
+                             "damit die Wiederherstellung abgeschlossen wird."));
+        return;
+    }
     if (!sourcesAreFiles()) return;
-    staging_ = db_.state().DatabaseDir + QStringLiteral(".import-") + QString::number(QCoreApplication::applicationPid()) +
-               u'/';
+    staging_ = db_.state().DatabaseDir + familydb::kImportScratchPrefix +
+               QString::number(QCoreApplication::applicationPid()) + u'/';
     QDir(staging_).removeRecursively();
     QDir().mkpath(staging_);
+    // Held while the run lives: the next opening removes the folder of a killed run only.
+    scratchHold_ = familydb::LockScratchFolder(staging_);
     // The other Ahnen.db first: without it nothing is touched.
     db::Table persons;
     const QString personsPath = findIn(dir_, t::Ahnen).isEmpty() ? dir_ + t::Ahnen : findIn(dir_, t::Ahnen);

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -229,6 +230,7 @@ struct Query::Impl : public SqlTableResolver {
     QHash<int, QVariant> paramValues;
 
     SqliteConnection conn;
+    std::function<bool()> cancelCheck;
     bool prepared = false;
     TranslatedSql tr;
     std::vector<std::unique_ptr<Attached>> tables;
@@ -332,6 +334,7 @@ struct Query::Impl : public SqlTableResolver {
         sqlite3_create_function(c, "vln_autoinc", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, &Impl::fnAutoInc,
                                 nullptr, nullptr);
         sqlite3_commit_hook(c, &Impl::commitHook, this);
+        sqlite3_progress_handler(c, kProgressSteps, &Impl::progressHook, this);
     }
 
     void fail(sqlite3_context* ctx, ErrorKind kind, const QString& message) {
@@ -398,6 +401,15 @@ struct Query::Impl : public SqlTableResolver {
 
     // Every commit first checks that each attached path still names the attached file; a
     // non-zero answer turns the commit into a rollback.
+    // How many engine steps pass between two looks at the cancel check: often enough that a
+    // window answering its events stays responsive, rarely enough to cost nothing measurable.
+    static constexpr int kProgressSteps = 20000;
+    static int progressHook(void* p) {
+        auto* self = static_cast<Impl*>(p);
+        // Non-zero ends the statement with SQLITE_INTERRUPT; its savepoint rolls back.
+        return self->cancelCheck && self->cancelCheck() ? 1 : 0;
+    }
+
     static int commitHook(void* p) {
         auto* self = static_cast<Impl*>(p);
         for (const auto& t : self->tables) {
@@ -837,6 +849,15 @@ void Query::unprepare() {
 bool Query::isPrepared() const { return d->prepared; }
 
 void Query::open() { d->openSelect(); }
+
+void Query::setCancelCheck(std::function<bool()> check) { d->cancelCheck = std::move(check); }
+
+bool isCancelled(const DbError& error) {
+    for (const ErrorEntry& e : error.entries())
+        if ((e.nativeCode & 0xff) == SQLITE_INTERRUPT)
+            return true;
+    return false;
+}
 
 void Query::execSql() {
     d->prepare();

@@ -45,9 +45,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace db {
+
+// True for the error of a statement ended through the cancel check.
+bool isCancelled(const DbError& error);
 
 class Query {
 public:
@@ -93,6 +97,10 @@ public:
     bool isPrepared() const;
     // Runs a SELECT and stands on its first row (eof when there is none).
     void open();
+    // Asked again and again while a statement runs (opening, counting, reading, executing):
+    // true ends the statement with a DbError that isCancelled() recognises; a statement that
+    // changes tables is then rolled back whole. Empty: statements run to their end.
+    void setCancelCheck(std::function<bool()> check);
     // Runs any other statement (a SELECT is run and discarded).
     void execSql();
     void close();

@@ -696,14 +696,17 @@ void removeStructureLeftovers(const QString& path) {
     }
 }
 
-QString tableFileProblems(const QString& path) {
+QString tableFileProblems(const QString& path, CheckDepth depth) {
     sqlite3* connection = nullptr;
     try {
         connection = openTableFile(path, false);
         readDefinition(connection);
         QStringList problems;
         {
-            Stmt check(connection, QStringLiteral("PRAGMA integrity_check(20)"), nativePath(path));
+            Stmt check(connection,
+                       depth == CheckDepth::Quick ? QStringLiteral("PRAGMA quick_check(20)")
+                                                  : QStringLiteral("PRAGMA integrity_check(20)"),
+                       nativePath(path));
             int rc;
             while ((rc = sqlite3_step(check.s)) == SQLITE_ROW) {
                 const QString line = columnText(check.s, 0);

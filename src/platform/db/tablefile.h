@@ -54,7 +54,10 @@ TableDef readDefinition(sqlite3* connection);
 // description reads and which passes SQLite's integrity check. A journal beside it is
 // joined with the file on the way (the check opens it for writing). Empty when sound,
 // otherwise what is wrong, for a message.
-QString tableFileProblems(const QString& path);
+// Quick leaves out the comparison of indexes with their rows (SQLite's quick_check): it still
+// reads every page, so damaged pages and a cut file are found, in a fraction of the time.
+enum class CheckDepth { Full, Quick };
+QString tableFileProblems(const QString& path, CheckDepth depth = CheckDepth::Full);
 
 // How much a new table file is worth to the disk: Durable syncs it before it replaces an
 // old one; Scratch (work tables rebuilt at every use) skips every sync.
