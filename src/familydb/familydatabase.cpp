@@ -25,6 +25,7 @@
 #include "platform/db/table.h"
 #include "platform/interaction/interaction.h"
 
+#include <utility>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +90,11 @@ bool isEmptyStored(const QString& d) {
 
 bool usableKind(int kind) { return kind == 1 || kind == 6 || kind == 7 || kind == 8; }
 
+const OptionSource*& installedDefaults() {
+    static const OptionSource* source = nullptr;
+    return source;
+}
+
 const OptionValues& noOptions() {
     static const OptionValues none;
     return none;
@@ -125,6 +131,12 @@ FamilyDatabase::~FamilyDatabase() {
 
 void FamilyDatabase::setListener(DatabaseListener* listener) { listener_ = listener; }
 DatabaseListener& FamilyDatabase::listener() const { return listener_ ? *listener_ : noListener(); }
+const OptionSource* defaultOptions() { return installedDefaults(); }
+
+const OptionSource* setDefaultOptions(const OptionSource* source) {
+    return std::exchange(installedDefaults(), source);
+}
+
 void FamilyDatabase::setOptions(const OptionSource* options) { options_ = options; }
 const OptionSource& FamilyDatabase::options() const { return options_ ? *options_ : noOptions(); }
 

@@ -26,6 +26,7 @@
 #include "familydb/globals.h"
 #include "settings/settingsglobals.h"
 #include "familydb/paths.h"
+#include "settings/programcontext.h"
 #include "mainwindow/settingslink.h"
 #include "settings/optionids.h"
 #include "mainwindow/scaling.h"
@@ -679,11 +680,8 @@ void TFormA::Init() {
     ToolWindowsMayClose = false;
     DisplayRunning = false;
     settingslink::resetReportState();
-    ProgramDir = familydb::locateProgramDir();
-    ProgramDrive = ProgramDir.left(1);
+    settings::PrepareProgramContext();
     db_.setKekLimit(9007199254740992.0);
-    TodayText = ExpandDateCentury(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    CurrentYear = StrToIntOrZero(TodayText.mid(6, 4));
     InsertPending = false;
     PageControl1->setCurrentIndex(0);
     EditMode = 1;
